@@ -1,0 +1,36 @@
+// Program entry: builds the settings value and the engine on a steady clock,
+// then runs the event loop on the GUI thread.
+#include "engine/engine.h"
+#include "engine/settings/settings.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QTimer>
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("ZEVO"));
+    QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZEVO_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("ZEVO live video switcher"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
+                                       QStringLiteral("Quit after N seconds (smoke tests)."),
+                                       QStringLiteral("seconds"));
+    parser.addOption(quitAfter);
+    parser.process(app);
+
+    const tolv::Settings settings;
+    tolv::Engine engine(std::make_shared<tolv::SteadyClock>(), settings);
+
+    if (parser.isSet(quitAfter)) {
+        // A value that is not a whole number counts as 0: quit at the first turn of the loop.
+        const int seconds = parser.value(quitAfter).toInt();
+        QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+    }
+    return app.exec();
+}

@@ -1,0 +1,11 @@
+// Engine hooks of the audio engine and mixer.
+// Stand-in until this feature area is built: it registers no functions and
+// changes nothing, so calls for the area answer "No suitable Function could be found.".
+#include "engine/engine.h"
+
+namespace tolv {
+
+void Engine::registerAudioFunctions() {}
+void Engine::registerAudio2Functions() {}
+void Engine::registerAiAudioFunctions() {}
+} // namespace tolv

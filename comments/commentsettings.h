@@ -1,0 +1,139 @@
+#pragma once
+// The live chat comment record of an input item: the input's comment
+// configuration, the super chat queue and the runtime state the engine keeps
+// for the card renderer, the windows and the state document.
+//
+// Threads: plain values and pure functions; any thread.
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tolv {
+
+// One live chat message as the chat source delivers it.
+struct CommentMessage {
+    enum class Kind : qint32 {
+        Text = 0,
+        SuperChat = 1,
+        SuperSticker = 2,
+        Membership = 3,
+        Milestone = 4,
+        Gift = 5,
+        Other = 6,
+    };
+
+    QString id;
+    QString author;
+    QString channel;
+    QString avatar;
+    qint64 published = 0;  // ms since the epoch, 0 when unknown
+    QString text;
+    Kind kind = Kind::Text;
+    QString amount;
+    qint64 micros = 0;
+    QString currency;
+    qint32 tier = 0;
+    bool owner = false;
+    bool moderator = false;
+    bool member = false;
+    bool verified = false;
+
+    bool operator==(const CommentMessage&) const = default;
+};
+
+enum class CommentMode : qint32 { SuperChat = 0, Chat = 1 };
+enum class CommentFilter : qint32 { All = 0, Major = 1, SuperChat = 2 };
+
+enum class CommentStatus : qint32 {
+    NotConfigured = 0,
+    NeedsConsent = 1,
+    NotConnected = 2,
+    WaitingForLive = 3,
+    Connecting = 4,
+    Connected = 5,
+    QuotaExceeded = 6,
+    Error = 7,
+};
+
+// One line of the running chat.
+struct CommentLine {
+    CommentMessage message;
+    qint64 arrived = 0;  // engine clock ms
+    bool hidden = false;
+    bool operator==(const CommentLine&) const = default;
+};
+
+// The super chat queue of one comment input: what it holds. The queue's
+// operations and its id look-up belong to the comments feature.
+struct CommentQueue {
+    enum class State : qint32 { Pending = 0, Shown = 1, Skipped = 2 };
+
+    struct Entry {
+        CommentMessage message;
+        State state = State::Pending;
+        qint32 shown = 0;
+        bool blocked = false;
+        bool banned = false;
+        bool operator==(const Entry&) const = default;
+    };
+
+    // What is kept of a message after its content was dropped.
+    struct IdRecord {
+        State state = State::Pending;
+        qint64 published = 0;
+        qint32 shown = 0;
+        bool operator==(const IdRecord&) const = default;
+    };
+
+    QList<Entry> items;  // ordered by published, then id
+    QStringList history;
+    QString current;
+    qint64 prunedBefore = 0;
+    QHash<QString, IdRecord> ids;
+
+    bool operator==(const CommentQueue&) const = default;
+};
+
+struct CommentSettings {
+    // Configuration (AddInput, SetCommentProperty, the preset element).
+    CommentMode mode = CommentMode::SuperChat;
+    QString platform = QStringLiteral("YouTube");
+    qint32 destination = 1;  // 1 to 5, or 0 to read the chat of `video`
+    QString video;
+    QString cardTemplate = QStringLiteral("zevo.comment.card");
+    bool stickers = false;
+    bool memberships = false;
+    CommentFilter filter = CommentFilter::All;
+    qint32 lines = 8;
+    qint32 width = 560;
+    bool avatars = true;
+    qint32 delay = 0;
+    QStringList banned;
+
+    // Runtime state; never stored in presets.
+    CommentStatus status = CommentStatus::NotConnected;
+    QString statusText;
+    QString liveChatId;
+    QString channelTitle;
+    CommentQueue queue;
+    QList<CommentLine> chat;
+    bool showing = false;
+    CommentMessage onAir;
+    CommentMessage outgoing;
+    qint32 transition = 0;  // 0 none, 1 in, 2 out, 3 swap
+    qint64 transitionStart = 0;
+    qint64 revision = 1;
+
+    bool operator==(const CommentSettings&) const = default;
+};
+
+namespace comments {
+
+// "NotConfigured" ... "QuotaExceeded"; "Error" for every other value.
+QString statusName(CommentStatus status);
+
+} // namespace comments
+
+} // namespace tolv

@@ -1,0 +1,277 @@
+#include "engine/engine.h"
+
+#include <QDebug>
+
+namespace tolv {
+
+Engine::Engine(std::shared_ptr<Clock> clock, const Settings& settings, QObject* parent)
+    : QObject(parent)
+    , clock_(clock ? std::move(clock) : std::make_shared<SteadyClock>())
+    , settings_(settings)
+{
+    static const int callType = qRegisterMetaType<FunctionCall>();
+    static const int resultType = qRegisterMetaType<FunctionResult>();
+    Q_UNUSED(callType);
+    Q_UNUSED(resultType);
+
+    auto& buttons = state_.transitionButtons;
+    buttons[0] = {QStringLiteral("Fade"), 500};
+    buttons[1] = {QStringLiteral("Merge"), 1000};
+    buttons[2] = {QStringLiteral("Wipe"), 1000};
+    buttons[3] = {QStringLiteral("CubeZoom"), 1000};
+    for (int i = kSwitchedOverlays; i < kOverlayChannels; ++i)
+        state_.overlaySettings[i].effect = QStringLiteral("Cut");
+
+    if (settings_.switcher.overlayModel == OverlayModel::PerScene) {
+        qWarning("ZEVO: overlayModel=perScene is not implemented, using output");
+        settings_.switcher.overlayModel = OverlayModel::Output;
+    }
+
+    registerFunctions();
+}
+
+Engine::~Engine() = default;
+
+void Engine::setSettings(const Settings& settings)
+{
+    settings_ = settings;
+    settings_.switcher.overlayModel = OverlayModel::Output;
+    ++renderRevision_;
+    ++stateRevision_;
+    emit stateChanged();
+    emit settingsChanged();
+}
+
+void Engine::changed(bool stateToo)
+{
+    ++renderRevision_;
+    if (stateToo) {
+        ++stateRevision_;
+        emit stateChanged();
+    }
+}
+
+void Engine::inputsDirty()
+{
+    ++renderRevision_;
+    ++stateRevision_;
+    emit inputsChanged();
+    emit stateChanged();
+}
+
+// --- function table ---------------------------------------------------------
+
+void Engine::reg(const QString& name, FunctionHandler handler, bool transition)
+{
+    const QString key = name.toLower();
+    if (!functions_.contains(key))
+        registrationOrder_.append(name);
+    functions_.insert(key, FunctionEntry{name, std::move(handler), transition});
+}
+
+const FunctionEntry* Engine::findRegistryEntry(const QString& lowerName) const
+{
+    auto it = functions_.constFind(lowerName);
+    return it == functions_.constEnd() ? nullptr : &it.value();
+}
+
+void Engine::registerFunctions()
+{
+    registerCoreFunctions();
+    registerMediaFunctions();
+    registerAudioFunctions();
+    registerPresetFunctions();
+    registerOutputFunctions();
+    registerTitleFunctions();
+    registerInputTypeFunctions();
+    registerDataSourceFunctions();
+    registerControlFunctions();
+    registerVideoFunctions();
+    registerExtrasFunctions();
+    registerReplayFunctions();
+    registerAudio2Functions();
+    registerCallFunctions();
+    registerCommentFunctions();
+    registerShellFunctions();
+    registerYouTubeFunctions();
+    registerAiFunctions();
+    registerAiAudioFunctions();
+    registerLivePenFunctions();
+    registerNewsFunctions();
+    registerLayoutFunctions();
+    registerNewsGfxFunctions();
+    registerQuoteCardFunctions();
+    registerQuoteLibraryFunctions();
+    registerGraphicFunctions();
+    registerNdiFunctions();
+    registerDynamicSlotFunctions();
+}
+
+// --- dispatch ---------------------------------------------------------------
+
+FunctionResult Engine::execute(const FunctionCall& call)
+{
+    const QString name = call.function.trimmed();
+    if (name.isEmpty())
+        return FunctionResult::failure(QStringLiteral("Function parameter is required."));
+
+    const QString mix = call.mix.trimmed();
+    if (!mix.isEmpty() && mix != QLatin1String("0"))
+        return executeMix(call);
+
+    const QString refusal = youtubeDirectRefusal(call);
+    if (!refusal.isEmpty())
+        return FunctionResult::failure(refusal);
+
+    if (const FunctionEntry* entry = findRegistryEntry(name.toLower())) {
+        // Copy the handler: a handler may re-register functions while it runs.
+        const FunctionHandler handler = entry->handler;
+        return handler(call);
+    }
+    return FunctionResult::failure(QStringLiteral("No suitable Function could be found."));
+}
+
+FunctionResult Engine::dispatch(const FunctionCall& call)
+{
+    const bool adoptionCase = hasPlaceholders() && call.origin == Origin::Operator
+        && call.mix.trimmed().isEmpty()
+        && call.function.trimmed().compare(QLatin1String("AddInput"), Qt::CaseInsensitive) == 0;
+    const qsizetype countBefore = state_.inputs.size();
+    const QUuid previewBefore = state_.preview;
+    const QUuid programBefore = state_.program;
+
+    noteAiOverride(call, previewBefore, programBefore, true);
+    const FunctionResult result = execute(call);
+
+    if (result.ok) {
+        noteAiOverride(call, previewBefore, programBefore, false);
+        if (hasPlaceholders()) {
+            if (adoptionCase) {
+                if (state_.inputs.size() == countBefore + 1)
+                    adoptPlaceholder(lastAddedKey_);
+            } else {
+                notePlaceholderTouched(call);
+            }
+        }
+    }
+    emit functionExecuted(call, result);
+    runDueTriggers();
+    return result;
+}
+
+FunctionResult Engine::dispatch(const QString& function, const QString& input, const QString& value,
+                                const QString& duration, const QString& selectedName, const QString& mix,
+                                Origin origin)
+{
+    FunctionCall call;
+    call.function = function;
+    call.input = input;
+    call.value = value;
+    call.duration = duration;
+    call.selectedName = selectedName;
+    call.mix = mix;
+    call.origin = origin;
+    return dispatch(call);
+}
+
+void Engine::processQueue()
+{
+    if (processingQueue_)
+        return;
+    processingQueue_ = true;
+    while (!queue_.isEmpty() && !state_.transition.running) {
+        const FunctionCall call = queue_.takeFirst();
+        const FunctionResult result = execute(call);
+        emit functionExecuted(call, result);
+    }
+    processingQueue_ = false;
+}
+
+// --- input lookup -----------------------------------------------------------
+
+int Engine::numberOf(const QUuid& key) const
+{
+    if (key.isNull())
+        return 0;
+    for (qsizetype i = 0; i < state_.inputs.size(); ++i) {
+        if (state_.inputs[i].key == key)
+            return int(i + 1);
+    }
+    return 0;
+}
+
+const InputItem* Engine::input(const QUuid& key) const
+{
+    const int n = numberOf(key);
+    return n > 0 ? &state_.inputs[n - 1] : nullptr;
+}
+
+const InputItem* Engine::inputAt(int number) const
+{
+    if (number < 1 || number > state_.inputs.size())
+        return nullptr;
+    return &state_.inputs[number - 1];
+}
+
+QUuid Engine::resolveInput(const QString& text, QString* error) const
+{
+    auto fail = [error](const QString& message) {
+        if (error)
+            *error = message;
+        return QUuid();
+    };
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return fail(QStringLiteral("Input parameter is required."));
+
+    bool isNumber = false;
+    const int n = t.toInt(&isNumber, 10);
+    if (isNumber) {
+        if (n == -1) {
+            if (state_.program.isNull() || !input(state_.program))
+                return fail(QStringLiteral("No input in Output."));
+            return state_.program;
+        }
+        if (n == 0) {
+            if (state_.preview.isNull() || !input(state_.preview))
+                return fail(QStringLiteral("No input in Preview."));
+            return state_.preview;
+        }
+        if (const InputItem* item = inputAt(n))
+            return item->key;
+        return fail(QStringLiteral("Input not found: %1").arg(t));
+    }
+
+    const QUuid asKey = QUuid::fromString(t);
+    if (!asKey.isNull() && input(asKey))
+        return asKey;
+
+    for (const InputItem& item : state_.inputs) {
+        if (item.title == t)
+            return item.key;
+    }
+    return fail(QStringLiteral("Input not found: %1").arg(t));
+}
+
+QUuid Engine::resolveOrPreview(const QString& text, QString* error) const
+{
+    if (text.trimmed().isEmpty())
+        return resolveInput(QStringLiteral("0"), error);
+    return resolveInput(text, error);
+}
+
+FunctionResult Engine::addAiInput(const QString& value, Origin origin)
+{
+    const qsizetype before = state_.inputs.size();
+    const FunctionResult added = dispatch(QStringLiteral("AddInput"), QString(), value, QString(), QString(),
+                                          QString(), origin);
+    if (added.ok && state_.inputs.size() > before) {
+        return dispatch(QStringLiteral("SetInputProperty"), lastAddedKey_.toString(QUuid::WithoutBraces),
+                        QStringLiteral("Category,%1").arg(7), QString(), QString(), QString(), origin);
+    }
+    return added;
+}
+
+} // namespace tolv
+
+#include "moc_engine.cpp"

@@ -1,0 +1,56 @@
+#pragma once
+// One named call into the engine and its answer. Plain values: any thread may
+// build and copy them; only the GUI thread hands them to the engine.
+
+#include <QMetaType>
+#include <QString>
+#include <functional>
+
+namespace tolv {
+
+// Who issued a call. Decides whether a transition request is queued while a
+// transition runs and whether placeholder adoption looks at the call.
+enum class Origin : int {
+    Operator = 0,   // the operator's own windows and input tile actions
+    External = 1,   // APIs, web pages, benchmarks, the building of a new production
+    Automatic = 2,  // input triggers, play lists, players that changed by themselves
+};
+
+struct FunctionCall {
+    QString function;
+    QString input;
+    QString value;
+    QString duration;
+    QString selectedName;
+    QString mix;
+    QString selectedIndex;
+    Origin origin = Origin::External;
+    QString channel;
+};
+
+// "Function completed successfully.": the message of a success without one.
+QString successMessage();
+
+struct FunctionResult {
+    bool ok = true;
+    bool queued = false;
+    QString message;
+
+    static FunctionResult success(const QString& message = QString());
+    static FunctionResult queuedForLater();
+    static FunctionResult failure(const QString& message);
+};
+
+using FunctionHandler = std::function<FunctionResult(const FunctionCall&)>;
+
+// One row of the engine's function table, keyed by the lower-cased name.
+struct FunctionEntry {
+    QString name;             // the spelling used at registration
+    FunctionHandler handler;
+    bool transition = false;  // the function puts an input on programme through a transition
+};
+
+} // namespace tolv
+
+Q_DECLARE_METATYPE(tolv::FunctionCall)
+Q_DECLARE_METATYPE(tolv::FunctionResult)

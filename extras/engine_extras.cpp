@@ -1,0 +1,11 @@
+// Engine hooks of the extra input kinds.
+// Stand-in until this feature area is built: it registers no functions and
+// changes nothing, so calls for the area answer "No suitable Function could be found.".
+#include "engine/engine.h"
+
+namespace tolv {
+
+void Engine::registerInputTypeFunctions() {}
+void Engine::registerExtrasFunctions() {}
+void Engine::registerNdiFunctions() {}
+} // namespace tolv

@@ -1,0 +1,9 @@
+// Engine hooks of recording, streaming and outputs.
+// Stand-in until this feature area is built: it registers no functions and
+// changes nothing, so calls for the area answer "No suitable Function could be found.".
+#include "engine/engine.h"
+
+namespace tolv {
+
+void Engine::registerOutputFunctions() {}
+} // namespace tolv

@@ -1,0 +1,126 @@
+#pragma once
+// The news records of an input item: the per-input news settings (person,
+// source label, multi-box layout), the quote card settings and the news bar
+// settings.
+//
+// The source label, quote card and news bar records hold no members yet: the
+// news features that read and write them define their contents.
+//
+// Threads: plain values and pure functions; any thread.
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QUuid>
+
+namespace tolv::news {
+
+enum class LayoutBackground : qint32 { None = 0, Graphic = 1, Blur = 2, Studio = 3, Solid = 4 };
+enum class BoxRole : qint32 { Person = 0, Material = 1, Remote = 2 };
+enum class BoxStyle : qint32 { Bleed = 0, Card = 1, Margins = 2 };
+enum class MarginsProfile : qint32 { Auto = 0, Standard = 1, Tall = 2 };
+enum class LayoutFraming : qint32 { MCU = 0, MS = 1, CU = 2 };
+enum class NameTagRule : qint32 { Auto = 0, Always = 1, Timed = 2 };
+enum class BoxFit : qint32 { Cover = 0, Contain = 1 };
+enum class BoxFocus : qint32 { Face = 0, Centre = 1, Custom = 2 };
+enum class LayoutEnter : qint32 { Grow = 0, Slide = 1 };
+enum class LayoutExit : qint32 { Shrink = 0, Slide = 1 };
+
+// One box of a multi-box layout, in 1920x1080 reference pixels.
+struct LayoutBox {
+    BoxRole role = BoxRole::Person;
+    QRectF rect;
+    BoxFit fit = BoxFit::Cover;
+    BoxFocus focus = BoxFocus::Face;
+    QPointF focusPoint = QPointF(0.5, 403.0 / 1080.0);
+    QString person;
+    bool nameTag = true;
+    bool border = false;
+
+    bool operator==(const LayoutBox&) const = default;
+};
+
+// Per-box on-air state written by the layout frame tick; never saved.
+struct BoxState {
+    bool nameTagOn = false;
+    double nameTagWidth = 0.0;
+    bool nameTagStacked = false;
+    bool sourceLabelOn = false;
+    double sourceLabelWidth = 0.0;
+    bool operator==(const BoxState&) const = default;
+};
+
+// The multi-box layout of one input; an empty preset means no layout.
+struct LayoutSettings {
+    QString preset;
+    BoxStyle style = BoxStyle::Bleed;
+    MarginsProfile marginsProfile = MarginsProfile::Auto;
+    int gap = 8;
+    LayoutBackground background = LayoutBackground::Graphic;
+    QUuid backgroundInput;
+    QColor backgroundColour;  // invalid = none set
+    LayoutFraming framing = LayoutFraming::MCU;
+    bool nameTags = true;
+    NameTagRule tagRule = NameTagRule::Auto;
+    int tagSeconds = 8;
+    bool divider = false;
+    LayoutEnter enter = LayoutEnter::Grow;
+    LayoutExit exit = LayoutExit::Shrink;
+    int duration = 600;  // ms
+    QList<LayoutBox> boxes;  // at most 10
+    QList<QUuid> people;
+    QList<QUuid> material;
+    QList<QList<QUuid>> peopleLists;
+    QList<QList<QUuid>> materialLists;
+    int materialFade = 300;  // ms
+    QList<BoxState> boxStates;  // runtime only; not compared
+
+    bool operator==(const LayoutSettings& o) const
+    {
+        return preset == o.preset && style == o.style && marginsProfile == o.marginsProfile
+            && gap == o.gap && background == o.background && backgroundInput == o.backgroundInput
+            && backgroundColour == o.backgroundColour && framing == o.framing
+            && nameTags == o.nameTags && tagRule == o.tagRule && tagSeconds == o.tagSeconds
+            && divider == o.divider && enter == o.enter && exit == o.exit
+            && duration == o.duration && boxes == o.boxes && people == o.people
+            && material == o.material && peopleLists == o.peopleLists
+            && materialLists == o.materialLists && materialFade == o.materialFade;
+    }
+};
+
+// The source label and masks of an input.
+struct SourceInfo {
+    bool operator==(const SourceInfo&) const = default;
+};
+
+struct InputNews {
+    QString person;  // id of a person of the production
+    SourceInfo source;
+    LayoutSettings layout;
+    bool operator==(const InputNews&) const = default;
+};
+
+// The quote card content and settings of a Quote input.
+struct QuoteSettings {
+    bool operator==(const QuoteSettings&) const = default;
+};
+
+// The news bar settings of a NewsBar input.
+struct NewsBarSettings {
+    bool operator==(const NewsBarSettings&) const = default;
+};
+
+// True for every role but material.
+bool boxIsPersonLike(BoxRole role);
+// The number of boxes before box i of the same kind (material or
+// person-like); 0 when i is 0 or negative. i must lie inside the list.
+int boxCastIndex(const QList<LayoutBox>& boxes, int i);
+// A copy of the prepared source list of box i; empty when i is outside the
+// boxes or the list has no entry for it.
+QList<QUuid> boxList(const LayoutSettings& layout, int i);
+// True exactly for the gaps 0, 4, 8 and 16.
+bool validGap(int gap);
+
+} // namespace tolv::news

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the program and the tests need,
+# asking apt only when something is missing.
+set -euo pipefail
+PACKAGES=(
+  cmake ninja-build g++ pkg-config ccache
+  qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-qpa-plugins libqt6opengl6-dev
+  qt6-httpserver-dev qt6-websockets-dev qt6-serialport-dev qt6-declarative-dev
+  qt6-multimedia-dev qt6-shadertools-dev qt6-shader-baker qt6-svg-dev
+  qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
+  libqrcodegencpp-dev libavahi-compat-libdnssd-dev
+  xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-vulkan-drivers libvulkan-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  fonts-dejavu-core fonts-noto-cjk fontforge-nox
+)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

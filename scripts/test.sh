@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test through ctest.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+"$ROOT/scripts/deps.sh"
+"$ROOT/scripts/build.sh"
+export QT_QPA_PLATFORM=offscreen
+cd "${ZEVO_BUILD_DIR:-$ROOT/build}"
+ctest --output-on-failure -j "${ZEVO_JOBS:-$(nproc)}" "$@"
