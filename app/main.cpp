@@ -2,9 +2,13 @@
 // then runs the event loop on the GUI thread.
 #include "engine/engine.h"
 #include "engine/settings/settings.h"
+#include "i18n/fonts.h"
+#include "i18n/languages.h"
+#include "platform/applog.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QTimer>
 
 int main(int argc, char** argv)
@@ -13,6 +17,7 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("ZEVO"));
     QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZEVO_VERSION));
+    tolv::platform::applog::install(QStringLiteral("ZEVO ") + QCoreApplication::applicationVersion());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("ZEVO live video switcher"));
@@ -25,6 +30,10 @@ int main(int argc, char** argv)
     parser.process(app);
 
     const tolv::Settings settings;
+    const QString language = tolv::i18n::resolve(settings.ui.language, QLocale::system().uiLanguages());
+    if (!tolv::i18n::install(language))
+        qWarning("ZEVO: no translation catalogue for %s", qPrintable(language));
+    tolv::fonts::ensureBundled();
     tolv::Engine engine(std::make_shared<tolv::SteadyClock>(), settings);
 
     if (parser.isSet(quitAfter)) {

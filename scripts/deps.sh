@@ -12,7 +12,7 @@ PACKAGES=(
   libqrcodegencpp-dev libavahi-compat-libdnssd-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-vulkan-drivers libvulkan-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  fonts-dejavu-core fonts-noto-cjk fontforge-nox
+  fonts-dejavu-core fonts-noto-cjk
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

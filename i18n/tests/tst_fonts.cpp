@@ -1,0 +1,147 @@
+#include "i18n/fonts.h"
+#include "i18n/languages.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QFontInfo>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+#include <QtGui/QRawFont>
+#include <QtTest/QtTest>
+
+using namespace tolv;
+
+namespace {
+
+// "Noto Sans KR" already known to the font database before the first call:
+// nothing more is registered.
+int runPreinstalledChild(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/NotoSansKR-Regular.otf"));
+    if (id != 0)
+        return 2;
+    if (!fonts::ensureBundled())
+        return 3;
+    // A face registered after ours would have id 1.
+    if (!QFontDatabase::applicationFontFamilies(1).isEmpty())
+        return 4;
+    const int next = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/NotoSansKR-Bold.otf"));
+    return next == 1 ? 0 : 5;
+}
+
+} // namespace
+
+class TstFonts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(!QFontDatabase::families().contains(fonts::notoFamily()));
+    }
+
+    void resourcesAreCompiledIn()
+    {
+        QVERIFY(QFile::exists(QStringLiteral(":/fonts/NotoSansKR-Regular.otf")));
+        QVERIFY(QFile::exists(QStringLiteral(":/fonts/NotoSansKR-Bold.otf")));
+        QFile licence(QStringLiteral(":/fonts/NotoSansKR-OFL.txt"));
+        QVERIFY(licence.open(QIODevice::ReadOnly));
+        QVERIFY(licence.readAll().contains("SIL OPEN FONT LICENSE Version 1.1"));
+    }
+
+    void registersTheFamily()
+    {
+        QVERIFY(fonts::ensureBundled());
+        QVERIFY(QFontDatabase::families().contains(QStringLiteral("Noto Sans KR")));
+        const QStringList styles = QFontDatabase::styles(QStringLiteral("Noto Sans KR"));
+        QVERIFY2(styles.contains(QStringLiteral("Regular")), qPrintable(styles.join(',')));
+        QVERIFY2(styles.contains(QStringLiteral("Bold")), qPrintable(styles.join(',')));
+        if (QFile::exists(QStringLiteral(":/fonts/NotoSansKR-Medium.otf")))
+            QVERIFY2(styles.contains(QStringLiteral("Medium")), qPrintable(styles.join(',')));
+        QVERIFY(fonts::ensureBundled()); // the cached answer
+    }
+
+    // The family resolves to the built-in faces, covers Hangul and Latin and
+    // paints Korean text.
+    void rendersKorean()
+    {
+        QVERIFY(fonts::ensureBundled());
+        QFont font(fonts::notoFamily(), 32);
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("Noto Sans KR"));
+        const QRawFont raw = QRawFont::fromFont(font);
+        QVERIFY(raw.isValid());
+        QVERIFY(raw.supportsCharacter(QChar(0xD55C))); // 한
+        QVERIFY(raw.supportsCharacter(QLatin1Char('A')));
+        font.setBold(true);
+        QCOMPARE(QRawFont::fromFont(font).style(), QFont::StyleNormal);
+        QVERIFY(QRawFont::fromFont(font).weight() >= QFont::Bold);
+
+        QImage image(200, 60, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            p.setFont(QFont(fonts::notoFamily(), 32));
+            p.setPen(Qt::black);
+            p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("한국어"));
+        }
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        QVERIFY(dark > 300);
+    }
+
+    void uiFamilies_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList kr{"Apple SD Gothic Neo"};
+        const QStringList ja{"Hiragino Sans", "Hiragino Kaku Gothic ProN"};
+        const QStringList zh{"PingFang SC", "Hiragino Sans GB"};
+        const QString system = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+        for (const char *code : {"ko", "en", "de", "fr", "es"})
+            QTest::newRow(code) << code << QStringList{"Noto Sans KR"} + kr + ja + zh;
+        QTest::newRow("ja") << "ja" << QStringList{system} + ja + kr + zh;
+        QTest::newRow("zh_CN") << "zh_CN" << QStringList{system} + zh + kr + ja;
+    }
+    void uiFamilies()
+    {
+        QFETCH(QString, code);
+        QFETCH(QStringList, expected);
+        i18n::install(code);
+        QCOMPARE(fonts::uiFamilies(), expected);
+    }
+
+    void monospaceFamilies()
+    {
+        i18n::install(QStringLiteral("ko"));
+        QCOMPARE(fonts::monospaceFamilies(),
+                 (QStringList{"Menlo", "Noto Sans KR"} + i18n::cjkFallbackFamilies()));
+        i18n::install(QStringLiteral("ja"));
+        QCOMPARE(fonts::monospaceFamilies(QStringLiteral("DejaVu Sans Mono")),
+                 (QStringList{"DejaVu Sans Mono"} + i18n::cjkFallbackFamilies()));
+    }
+
+    void alreadyInstalledFamilyIsNotRegisteredAgain()
+    {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--preinstalled")});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--preinstalled") == 0)
+        return runPreinstalledChild(argc, argv);
+    QGuiApplication app(argc, argv);
+    TstFonts test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_fonts.moc"

@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr" sourcelanguage="ko">
+<context>
+    <name>SharedBlock</name>
+    <message>
+        <source>공유 메모리 %1이(가) 이미 있고 더 작습니다 (다른 실행 중인 인스턴스?)</source>
+        <translation>La mémoire partagée %1 existe déjà et est plus petite (une autre instance en cours d’exécution ?)</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="ko">
+<context>
+    <name>SharedBlock</name>
+    <message>
+        <source>공유 메모리 %1이(가) 이미 있고 더 작습니다 (다른 실행 중인 인스턴스?)</source>
+        <translation>共享内存 %1 已存在且更小（是否有另一个实例正在运行？）</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <memory>
+#include <span>
+
+// Small operating-system queries and settings for status displays,
+// diagnostics and tuning. On Linux the figures come from /proc and /sys;
+// what has no Linux counterpart (GPU memory of the Metal device, low power
+// mode, camera use by other programs, system error texts) answers with the
+// documented "unknown" result.
+//
+// Threads: the free functions are called on the GUI thread. A CpuMonitor is
+// used only by the thread of its owner.
+namespace tolv::platform {
+
+struct CpuSample {
+    double processPercent = 0; // this process, 100 = every logical CPU busy
+    double systemPercent = 0;  // the whole machine
+};
+
+// One raw reading of the counters a sample is computed from.
+struct CpuReading {
+    bool ok = false;             // false: the machine's counters could not be read
+    quint64 busyTicks = 0;       // user + system + nice
+    quint64 totalTicks = 0;      // user + system + idle + nice
+    double processSeconds = 0;   // user + system CPU time of this process
+    double wallSeconds = 0;      // seconds since the epoch
+    int cpus = 1;                // logical CPUs, at least 1
+};
+
+// Measures CPU load between successive samples. The first sample only sets
+// the baseline and returns 0 and 0. Not copyable.
+class CpuMonitor
+{
+public:
+    CpuMonitor();
+    ~CpuMonitor();
+    CpuMonitor(const CpuMonitor &) = delete;
+    CpuMonitor &operator=(const CpuMonitor &) = delete;
+
+    // Reads the live counters and returns the load since the last good sample.
+    CpuSample sample();
+
+    // The same from a given reading (the live path and tests).
+    CpuSample sampleFrom(const CpuReading &reading);
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+// GPU memory in use and its budget for the given device. No device back end
+// on this platform reports these figures, so the result is false and
+// nothing is written ("unknown").
+bool queryGpuMemory(void *device, qint64 *used, qint64 *budget);
+
+// Timers are fine-grained on this platform; does nothing.
+void requestHighResolutionTimers();
+
+// System error hooks for camera error messages; no such table here: 0, 0
+// and an empty text.
+quint32 matchSystemError(const QString &text, std::span<const quint32> codes);
+quint32 findSystemError(const QString &text);
+QString systemErrorText(quint32 code);
+
+namespace sysinfo {
+
+enum class PowerSource { Unknown = 0, Mains = 1, Battery = 2 };
+
+struct PriorityState {
+    bool background = false;      // the process runs at background (idle) priority
+    bool utilityQos = false;      // the calling thread runs in the batch (utility) class
+    bool interactiveQos = false;  // the calling thread runs in the normal interactive class
+    bool userActivity = false;    // a user-initiated activity is held
+    bool latencyCritical = false; // the held activity is latency-critical
+};
+
+// One name per running process (the executable's file name, else the
+// kernel's short name), in ascending process id order.
+QStringList runningProcessNames();
+
+// The source that powers the machine now, from /sys/class/power_supply.
+PowerSource powerSource();
+
+// No low power switch exists on this platform: always false.
+bool lowPowerMode();
+
+// level: "Idle", "BelowNormal", "Normal", "AboveNormal" or "High" (exact
+// case); any other word returns false and changes nothing. See the .cpp for
+// how each word maps onto nice values, scheduling classes and activities.
+bool setProcessPriority(const QString &level);
+
+PriorityState priorityState();
+
+namespace detail {
+
+// Parses the aggregate "cpu" line of /proc/stat into busy and total ticks.
+bool parseProcStat(const QByteArray &text, quint64 *busy, quint64 *total);
+
+// Process names under a /proc-like folder (numeric folders with "exe" and
+// "comm" entries).
+QStringList processNamesIn(const QString &procFolder);
+
+// The power source from a /sys/class/power_supply-like folder.
+PowerSource powerSourceIn(const QString &powerSupplyFolder);
+
+// The token of the activity held now (0 when none); each new activity gets
+// a new token.
+quint64 heldActivity();
+
+} // namespace detail
+
+} // namespace sysinfo
+
+namespace camerausage {
+
+// Telling the system about camera use has no effect on this platform.
+void acquire();
+void release();
+
+// Other programs using the camera: always empty here; *flag is cleared.
+QStringList users(const QString &deviceId, bool ignored, bool *flag = nullptr);
+
+} // namespace camerausage
+
+} // namespace tolv::platform
