@@ -5,10 +5,12 @@
 #include "i18n/fonts.h"
 #include "i18n/languages.h"
 #include "platform/applog.h"
+#include "platform/net/networkmonitor.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QSettings>
 #include <QTimer>
 
 int main(int argc, char** argv)
@@ -35,6 +37,11 @@ int main(int argc, char** argv)
         qWarning("ZEVO: no translation catalogue for %s", qPrintable(language));
     tolv::fonts::ensureBundled();
     tolv::Engine engine(std::make_shared<tolv::SteadyClock>(), settings);
+
+    // Idle until a window asks for network information.
+    tolv::platform::net::NetworkMonitor networkMonitor;
+    networkMonitor.setShowVirtual(QSettings().value(QStringLiteral("network/showVirtual"), false).toBool());
+    networkMonitor.setSlotStorage(QStringLiteral("network/lanSlots"));
 
     if (parser.isSet(quitAfter)) {
         // A value that is not a whole number counts as 0: quit at the first turn of the loop.
