@@ -15,4 +15,11 @@ void Engine::noteAiOverride(const FunctionCall& call, const QUuid& preview, cons
     Q_UNUSED(program);
     Q_UNUSED(before);
 }
+
+// No AI camera frames inputs yet: nothing moves.
+void Engine::tickAi(qint64 nowMs)
+{
+    Q_UNUSED(nowMs);
+}
+
 } // namespace tolv

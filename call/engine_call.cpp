@@ -6,4 +6,15 @@
 namespace tolv {
 
 void Engine::registerCallFunctions() {}
+
+// Call and remote source inputs are not built yet: the kind is not taken.
+bool Engine::addInputCall(const QString& kind, const QString& fields, InputItem& item, QString& error)
+{
+    Q_UNUSED(kind);
+    Q_UNUSED(fields);
+    Q_UNUSED(item);
+    Q_UNUSED(error);
+    return false;
+}
+
 } // namespace tolv

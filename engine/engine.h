@@ -70,6 +70,69 @@ public:
     FunctionResult addAiInput(const QString& value, Origin origin);
     QUuid lastAddedKey() const { return lastAddedKey_; }
 
+    // --- adding and removing inputs (functions_inputs.cpp) -----------------
+    // AddInput: builds the input that the call's Value describes and appends it.
+    FunctionResult addInput(const FunctionCall& call);
+    // RemoveInput: removes the call's Input and keeps a copy for Undo.
+    FunctionResult removeInput(const FunctionCall& call);
+    // Undo: puts the input removed last back at its old number.
+    FunctionResult undo();
+    // Drops preview, programme and overlay references to an input key.
+    void forgetInput(const QUuid& key);
+    static constexpr int kUndoLimit = 20;
+
+    // --- frame tick, transitions, fader and fade to black (tick.cpp) --------
+    // Advances everything that moves with time by one frame; called once per
+    // rendered frame by the render engine.
+    void tick();
+    // The one entry of every transition function: starts, queues, re-times or
+    // ignores a transition to the call's Input (else the preview input).
+    FunctionResult requestTransition(const FunctionCall& call, const QString& effect, int durationMs,
+                                     const QString& source, int button);
+    // Puts an input on programme at once; the old programme goes to preview.
+    FunctionResult cutTo(const QUuid& key);
+    // Hands over preview and programme at the end of a transition or a cut.
+    void completeTransition(QUuid newPreview, QUuid newProgram);
+    // Completes a running transition at once; nothing when none runs.
+    void finishTransitionNow();
+    // The T-bar: Value 0 to 255 moves, completes or cancels a manual transition.
+    FunctionResult setFader(const FunctionCall& call);
+    // Turns fade to black on or off; the tick fades from the level reached.
+    void toggleFadeToBlack();
+    static constexpr int kQueueLimit = 8;
+
+    // --- overlay channels, index 0 to 15 (overlays.cpp) --------------------
+    void overlayIn(int channel, const QUuid& key);
+    void overlayOut(int channel);
+    void overlayClear(int channel);
+    void startOverlayAnim(int channel, OverlayAnim anim);
+    FunctionResult overlayToggle(int channel, const FunctionCall& call);
+    FunctionResult overlayInOnly(int channel, const FunctionCall& call);
+    FunctionResult previewOverlay(int channel, const FunctionCall& call);
+    FunctionResult overlayLast(int channel);
+    FunctionResult overlayZoom(int channel);
+
+    // --- media playback and audio state (media.cpp) ------------------------
+    // A writable input, or none; the caller calls changed() itself.
+    InputItem* mutableInput(const QUuid& key);
+    // Positions a playable item (clamped to 0..duration) and asks its source to seek.
+    void seek(InputItem& item, qint64 ms);
+    // Starts an item, from 0 when it had completed.
+    void play(InputItem& item);
+    // Prepares an input about to go on air (auto restart and auto play).
+    void goingOnAir(const QUuid& key);
+    // Applies auto pause and automatic audio to inputs whose on-air state may have changed.
+    void onAirSettled(const QList<QUuid>& keys);
+    // Advances the input and master volume fades, then the bus fades.
+    void tickMedia(qint64 nowMs, bool& moved);
+    // Reports of the media sources (GUI thread); -1 = not known.
+    void reportPlayback(const QUuid& key, qint64 positionMs, qint64 durationMs);
+    void reportMediaEnded(const QUuid& key);
+    void reportMediaError(const QUuid& key, const QString& text);
+    void updateMeters(const QHash<QUuid, MeterValues>& meters, const MeterValues& master);
+    void setRecordingStatus(bool recording, const QString& text);
+    qint64 recordingSeconds() const;
+
     // --- services the engine does not own ----------------------------------
     void setOutputControl(OutputControl* s) { outputControl_ = s; }
     void setRecordingControl(RecordingControl* s) { recordingControl_ = s; }
@@ -92,6 +155,26 @@ public:
     QString youtubeDirectRefusal(const FunctionCall& call) const;
     void noteAiOverride(const FunctionCall& call, const QUuid& preview, const QUuid& program, bool before);
     void runDueTriggers();
+    void fireTrigger(const QUuid& key, const QString& event);
+    void controlTransition(const QUuid& from, const QUuid& to);
+    void controlOverlays();
+    void titleOverlayIn(const QUuid& key);
+    bool titleOverlayOut(int channel);
+    bool youtubeShownByOthers(const QUuid& key) const;
+    bool youtubePictureOnAir(const QUuid& key) const;
+    QUuid quoteUnderlay(const QUuid& key, const news::QuoteSettings* settings = nullptr) const;
+    bool listMediaEnded(InputItem& item);
+    void applyNewInputAudioDefaults(InputItem& item);
+    // Input kinds of other areas: true when the area took the kind word; an
+    // error text set by it fails the AddInput call.
+    bool addInputExtra(const QString& kind, const QString& fields, InputItem& item, QString& error);
+    bool addInputNdi(const QString& kind, const QString& fields, InputItem& item, QString& error);
+    bool addInputCall(const QString& kind, const QString& fields, InputItem& item, QString& error);
+    bool addInputComments(const QString& kind, const QString& fields, InputItem& item, QString& error);
+    FunctionResult addReplayInput(const QString& fields);
+    // True for the two inputs of an open instant-replay session.
+    bool isReplayPairInput(const QUuid& key) const;
+    FunctionResult removeReplayPair();
     bool hasPlaceholders() const { return !placeholders_.isEmpty(); }
     void adoptPlaceholder(const QUuid& added);
     void notePlaceholderTouched(const FunctionCall& call);
@@ -137,7 +220,29 @@ private:
     // Fills the function table in its fixed order.
     void registerFunctions();
     void registerCoreFunctions();
+    void registerAddRemoveFunctions();
     void registerDynamicSlotFunctions();
+
+    // Per-frame ticks of the feature areas, called by tick() in its order.
+    void tickTitles(qint64 nowMs, bool& changed);
+    void tickVideo(qint64 nowMs, bool& changed);
+    void tickReplay(qint64 nowMs, bool& changed);
+    void tickExtras(qint64 nowMs, bool& changed);
+    void tickControl(qint64 nowMs);
+    void tickYouTube();
+    void tickAi(qint64 nowMs);
+    void tickNewsGfx(qint64 nowMs);
+    void tickNews(qint64 nowMs, bool& changed);
+    void tickLayout(qint64 nowMs, bool& changed);
+    void tickAudio(qint64 nowMs, bool& moved);
+    void tickOverlayStatus();
+
+    // Auto restart and auto play of one playable item going on air.
+    void prepareForAir(InputItem& item);
+    // The device lookup of AddInput (deviceResolver, else the text itself).
+    bool resolveDevice(int kind, const QString& text, QString& id, QString& name, QString& error) const;
+    // Appends a new input with the defaults of new inputs.
+    FunctionResult insertNewInput(InputItem item);
 
     // The register methods of the feature areas, called in this order.
     void registerMediaFunctions();
@@ -174,6 +279,12 @@ private:
     QHash<QString, FunctionEntry> functions_;
     QStringList registrationOrder_;
     QList<FunctionCall> queue_;
+    // A removed input and its 0-based position in the list at removal.
+    struct RemovedInput {
+        InputItem item;
+        int position = 0;
+    };
+    QList<RemovedInput> undoList_;  // oldest first, at most kUndoLimit
     qint64 fadeStartMs_ = 0;
     double fadeStartLevel_ = 0.0;
     quint64 renderRevision_ = 1;

@@ -4,7 +4,14 @@
 
 namespace tolv {
 
-void Engine::registerCoreFunctions() {}
+// The core functions in their fixed order: preview and programme selection,
+// transitions, fader, fade to black, full screen, transition buttons,
+// overlays, snapshots, then adding and removing inputs, then the input list.
+void Engine::registerCoreFunctions()
+{
+    registerAddRemoveFunctions();  // AddInput, RemoveInput, Undo
+}
+
 void Engine::registerDynamicSlotFunctions() {}
 void Engine::registerMediaFunctions() {}
 void Engine::registerPresetFunctions() {}

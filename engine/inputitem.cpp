@@ -90,4 +90,23 @@ bool inputTypeFromPresetName(const QString& word, InputType* type)
     return false;
 }
 
+bool isFileMediaType(InputType type)
+{
+    switch (type) {
+    case InputType::Video:
+    case InputType::VideoList:
+    case InputType::Photos:
+    case InputType::ImageSequence:
+    case InputType::PowerPoint:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isPlayableType(InputType type)
+{
+    return type == InputType::YouTube || isFileMediaType(type);
+}
+
 } // namespace tolv

@@ -88,6 +88,12 @@ QString inputTypePresetName(InputType type);
 // kinds are read by tolv::preset::parseExtraType.
 bool inputTypeFromPresetName(const QString& word, InputType* type);
 
+// Kinds whose media the engine starts, pauses and positions: Video,
+// VideoList, Photos, ImageSequence, PowerPoint and YouTube.
+bool isPlayableType(InputType type);
+// The playable kinds without YouTube: media the system plays from files.
+bool isFileMediaType(InputType type);
+
 struct InputItem {
     // --- identity and source ---------------------------------------------
     QUuid key;  // null until the creator gives it one

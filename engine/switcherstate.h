@@ -88,13 +88,6 @@ struct RunningTransition {
     bool operator==(const RunningTransition&) const = default;
 };
 
-struct MasterAudio {
-    int volume = 100;   // 0..100
-    bool muted = false;
-    double gainDb = 0.0;  // up to 24
-    bool operator==(const MasterAudio&) const = default;
-};
-
 struct SwitcherState {
     QList<InputItem> inputs;  // list order gives the input numbers 1..n
     QUuid preview;
@@ -108,8 +101,24 @@ struct SwitcherState {
     double fadeLevel = 0.0;
     bool fullscreen = false;
     QString fullscreenSource = QStringLiteral("Output");
-    MasterAudio master;
-    int headphoneVolume = 100;
+
+    // Master audio, on the operator's 0 to 100 scale.
+    double masterVolume = 100.0;
+    bool masterMuted = false;
+    double masterGainDb = 0.0;  // 0 to 24
+    int headphonesVolume = 100;  // 0 to 100
+    VolumeFade masterFade;
+    MeterValues masterMeters;
+
+    // Programme recording status, as the recorder reports it.
+    bool recording = false;
+    QString recordingStatusText;
+    qint64 recordingStartMs = 0;  // engine clock
 };
+
+// Whether an input is on air: the programme input, the target of a running
+// transition, or the input of an overlay channel that is on (not one only
+// loaded on preview). False for the null key.
+bool inputOnAir(const SwitcherState& state, const QUuid& key);
 
 } // namespace tolv

@@ -10,4 +10,33 @@ void Engine::registerLayoutFunctions() {}
 void Engine::registerNewsGfxFunctions() {}
 void Engine::registerQuoteCardFunctions() {}
 void Engine::registerQuoteLibraryFunctions() {}
+
+// Quote cards and news bars have no runtime yet: nothing moves.
+void Engine::tickNewsGfx(qint64 nowMs)
+{
+    Q_UNUSED(nowMs);
+}
+
+// On-air news regions are not built yet: nothing moves.
+void Engine::tickNews(qint64 nowMs, bool& changed)
+{
+    Q_UNUSED(nowMs);
+    Q_UNUSED(changed);
+}
+
+// Multi-box layouts are not animated yet: nothing moves.
+void Engine::tickLayout(qint64 nowMs, bool& changed)
+{
+    Q_UNUSED(nowMs);
+    Q_UNUSED(changed);
+}
+
+// Quote card settings hold no underlay yet.
+QUuid Engine::quoteUnderlay(const QUuid& key, const news::QuoteSettings* settings) const
+{
+    Q_UNUSED(key);
+    Q_UNUSED(settings);
+    return QUuid();
+}
+
 } // namespace tolv

@@ -17,4 +17,11 @@ FunctionResult Engine::executeMix(const FunctionCall& call)
     return FunctionResult::failure(QStringLiteral("Mix %1 not found.").arg(mix));
 }
 
+// Layer animations are not built yet: nothing moves.
+void Engine::tickVideo(qint64 nowMs, bool& changed)
+{
+    Q_UNUSED(nowMs);
+    Q_UNUSED(changed);
+}
+
 } // namespace tolv

@@ -1,0 +1,264 @@
+// AddInput, RemoveInput and Undo: how inputs enter and leave a production,
+// and the undo list of removed inputs.
+#include "engine/engine.h"
+
+#include <QColor>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace tolv {
+
+namespace {
+
+bool isWord(const QString& kind, const char* word)
+{
+    return kind.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+bool isAnyWord(const QString& kind, std::initializer_list<const char*> words)
+{
+    for (const char* word : words) {
+        if (isWord(kind, word))
+            return true;
+    }
+    return false;
+}
+
+bool isExistingFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+} // namespace
+
+void Engine::registerAddRemoveFunctions()
+{
+    reg(QStringLiteral("AddInput"), [this](const FunctionCall& call) { return addInput(call); });
+    reg(QStringLiteral("RemoveInput"), [this](const FunctionCall& call) { return removeInput(call); });
+    reg(QStringLiteral("Undo"), [this](const FunctionCall&) { return undo(); });
+}
+
+bool Engine::resolveDevice(int kind, const QString& text, QString& id, QString& name, QString& error) const
+{
+    if (!deviceResolver) {
+        id = text;
+        name = text;
+        return true;
+    }
+    if (deviceResolver(kind, text, id, name, error))
+        return true;
+    // A lookup that fails must say why.
+    if (error.isEmpty()) {
+        error = kind == int(InputType::Camera) ? QStringLiteral("Camera not found: %1").arg(text)
+                                               : QStringLiteral("Audio device not found: %1").arg(text);
+    }
+    return false;
+}
+
+FunctionResult Engine::addInput(const FunctionCall& call)
+{
+    const QString value = call.value.trimmed();
+    const qsizetype bar = value.indexOf(QLatin1Char('|'));
+    const QString kind = (bar < 0 ? value : value.left(bar)).trimmed();
+    const QString fields = bar < 0 ? QString() : value.mid(bar + 1).trimmed();
+
+    InputItem item;
+    item.key = QUuid::createUuid();
+
+    if (isAnyWord(kind, {"Replay", "InstantReplay"}))
+        return addReplayInput(fields);
+
+    const bool audioFile = isAnyWord(kind, {"AudioFile", "Audio"}) && isExistingFile(fields);
+    if (isWord(kind, "Video") || audioFile) {
+        if (!isExistingFile(fields))
+            return FunctionResult::failure(QStringLiteral("Media file not found: %1").arg(fields));
+        const QFileInfo info(fields);
+        item.type = InputType::Video;
+        item.file = info.absoluteFilePath();
+        item.title = info.fileName();
+        item.hasAudio = true;
+        return insertNewInput(std::move(item));
+    }
+
+    if (isAnyWord(kind, {"Camera", "Capture"})) {
+        const QStringList parts = fields.split(QLatin1Char('|'));
+        const QString device = parts.value(0).trimmed();
+        if (device.isEmpty())
+            return FunctionResult::failure(QStringLiteral("Device name is required."));
+        QString error;
+        if (!resolveDevice(int(InputType::Camera), device, item.deviceId, item.deviceName, error))
+            return FunctionResult::failure(error);
+        item.type = InputType::Camera;
+        item.title = item.deviceName;
+
+        static const QRegularExpression sizeSeparator(QStringLiteral("[xX]"));
+        const QStringList size = parts.value(1).trimmed().split(sizeSeparator, Qt::SkipEmptyParts);
+        if (size.size() == 2) {
+            item.width = size[0].toInt();
+            item.height = size[1].toInt();
+        }
+        bool fpsOk = false;
+        const double fps = parts.value(2).trimmed().toDouble(&fpsOk);
+        item.fps = fpsOk && std::isfinite(fps) ? fps : 0.0;
+
+        const QString audioDevice = parts.value(3).trimmed();
+        if (!audioDevice.isEmpty()) {
+            QString audioName;
+            if (!resolveDevice(int(InputType::AudioInput), audioDevice, item.audioDeviceId, audioName, error))
+                return FunctionResult::failure(error);
+        }
+        item.hasAudio = !item.audioDeviceId.isEmpty();
+        return insertNewInput(std::move(item));
+    }
+
+    if (isAnyWord(kind, {"AudioInput", "AudioCapture", "Audio"})) {
+        if (fields.isEmpty())
+            return FunctionResult::failure(QStringLiteral("Device name is required."));
+        QString error;
+        if (!resolveDevice(int(InputType::AudioInput), fields, item.deviceId, item.deviceName, error))
+            return FunctionResult::failure(error);
+        item.type = InputType::AudioInput;
+        item.title = item.deviceName;
+        item.hasAudio = true;
+        return insertNewInput(std::move(item));
+    }
+
+    if (isAnyWord(kind, {"Colour", "Color"})) {
+        const QString compact = QString(fields).remove(QLatin1Char(' '));
+        if (isAnyWord(compact, {"ColourBars", "ColorBars"})) {
+            QString error;
+            if (!addInputExtra(QStringLiteral("ColourBars"), QString(), item, error))
+                return FunctionResult::failure(QStringLiteral("Input type not supported yet: %1").arg(kind));
+            if (!error.isEmpty())
+                return FunctionResult::failure(error);
+            return insertNewInput(std::move(item));
+        }
+        static const QRegularExpression hexDigits(QStringLiteral("^([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$"));
+        QColor colour(Qt::black);
+        if (!fields.isEmpty()) {
+            const QString text = hexDigits.match(fields).hasMatch() ? QLatin1Char('#') + fields : fields;
+            colour = QColor::fromString(text);
+            if (!colour.isValid())
+                return FunctionResult::failure(QStringLiteral("Invalid colour: %1").arg(fields));
+        }
+        item.type = InputType::Colour;
+        item.colour = colour;
+        item.title = QStringLiteral("Colour");
+        return insertNewInput(std::move(item));
+    }
+
+    if (isWord(kind, "Blank")) {
+        item.type = InputType::Blank;
+        item.title = QStringLiteral("Blank");
+        return insertNewInput(std::move(item));
+    }
+
+    if (isWord(kind, "Image")) {
+        if (!isExistingFile(fields))
+            return FunctionResult::failure(QStringLiteral("Image file not found: %1").arg(fields));
+        const QFileInfo info(fields);
+        item.type = InputType::Image;
+        item.file = info.absoluteFilePath();
+        item.title = info.fileName();
+        return insertNewInput(std::move(item));
+    }
+
+    // The kinds of the other areas, each asked in turn.
+    using Handoff = bool (Engine::*)(const QString&, const QString&, InputItem&, QString&);
+    for (Handoff handoff : {&Engine::addInputExtra, &Engine::addInputCall, &Engine::addInputComments,
+                            &Engine::addInputNdi}) {
+        QString error;
+        if (!(this->*handoff)(kind, fields, item, error))
+            continue;
+        if (!error.isEmpty())
+            return FunctionResult::failure(error);
+        return insertNewInput(std::move(item));
+    }
+    return FunctionResult::failure(QStringLiteral("Input type not supported yet: %1").arg(kind));
+}
+
+FunctionResult Engine::insertNewInput(InputItem item)
+{
+    item.autoPlay = settings_.options.autoPlayActive;
+    item.autoRestart = settings_.options.autoRestartActive;
+    item.autoPause = settings_.options.autoPausePreview;
+    item.audioAuto = settings_.audio.autoMixing;
+    applyNewInputAudioDefaults(item);
+
+    const QUuid key = item.key;
+    state_.inputs.append(std::move(item));
+    lastAddedKey_ = key;
+    if (state_.program.isNull())
+        state_.program = key;
+    if (state_.preview.isNull())
+        state_.preview = key;
+
+    InputItem& added = state_.inputs.last();
+    if (added.hasAudio && added.audioAuto)
+        added.muted = !inputOnAir(state_, key);
+    inputsDirty();
+    return FunctionResult::success();
+}
+
+FunctionResult Engine::removeInput(const FunctionCall& call)
+{
+    QString error;
+    const QUuid key = resolveInput(call.input, &error);
+    if (key.isNull())
+        return FunctionResult::failure(error);
+
+    if (isReplayPairInput(key))
+        return removeReplayPair();
+
+    const RunningTransition& t = state_.transition;
+    const bool finished = t.running && (t.from == key || t.to == key);
+    if (finished)
+        finishTransitionNow();
+
+    const int position = numberOf(key) - 1;
+    if (position < 0)
+        return FunctionResult::failure(QStringLiteral("Input not found: %1").arg(call.input.trimmed()));
+    undoList_.append(RemovedInput{state_.inputs.at(position), position});
+    while (undoList_.size() > kUndoLimit)
+        undoList_.removeFirst();
+
+    state_.inputs.removeAt(position);
+    forgetInput(key);
+    inputsDirty();
+    // Calls held back while the transition ran would otherwise wait for
+    // some later transition to end.
+    if (finished)
+        processQueue();
+    return FunctionResult::success();
+}
+
+void Engine::forgetInput(const QUuid& key)
+{
+    if (key.isNull())
+        return;
+    if (state_.preview == key)
+        state_.preview = QUuid();
+    if (state_.program == key)
+        state_.program = QUuid();
+    for (int i = 0; i < kOverlayChannels; ++i) {
+        if (state_.overlays[i].key == key)
+            overlayClear(i);
+        if (state_.overlays[i].lastKey == key)
+            state_.overlays[i].lastKey = QUuid();
+    }
+}
+
+FunctionResult Engine::undo()
+{
+    if (undoList_.isEmpty())
+        return FunctionResult::failure(QStringLiteral("Nothing to undo."));
+    RemovedInput entry = undoList_.takeLast();
+    const qsizetype at = std::min<qsizetype>(entry.position, state_.inputs.size());
+    state_.inputs.insert(at, std::move(entry.item));
+    inputsDirty();
+    return FunctionResult::success();
+}
+
+} // namespace tolv

@@ -1,0 +1,217 @@
+// Media playback and audio state that the engine owns for every input: what
+// happens when inputs go on and off air, volume fades, the reports of the
+// media sources, meters and the recording status.
+#include "engine/engine.h"
+
+#include <algorithm>
+
+namespace tolv {
+
+namespace {
+
+// Moves one volume towards the target of its fade; true when the fade ran.
+bool advanceFade(VolumeFade& fade, double& volume, qint64 nowMs)
+{
+    if (!fade.active)
+        return false;
+    const double fraction = fade.durationMs < 1 ? 1.0 : double(nowMs - fade.startMs) / double(fade.durationMs);
+    if (fraction >= 1.0) {
+        volume = fade.to;
+        fade.active = false;
+    } else {
+        volume = fade.from + (fade.to - fade.from) * std::max(fraction, 0.0);
+    }
+    return true;
+}
+
+} // namespace
+
+InputItem* Engine::mutableInput(const QUuid& key)
+{
+    const int n = numberOf(key);
+    return n > 0 ? &state_.inputs[n - 1] : nullptr;
+}
+
+void Engine::seek(InputItem& item, qint64 ms)
+{
+    qint64 clamped = std::max<qint64>(ms, 0);
+    if (item.duration > 0)
+        clamped = std::min(clamped, item.duration);
+    item.position = clamped;
+    item.completed = false;
+    emit mediaSeekRequested(item.key, clamped);
+}
+
+// Signals go out after the item is written: a listener may copy the state.
+void Engine::play(InputItem& item)
+{
+    const bool rewind = item.completed;
+    if (rewind) {
+        item.position = 0;
+        item.completed = false;
+    }
+    item.playing = true;
+    if (rewind)
+        emit mediaSeekRequested(item.key, 0);
+}
+
+void Engine::prepareForAir(InputItem& item)
+{
+    bool rewind = false;
+    if (item.autoRestart) {
+        item.position = 0;
+        item.completed = false;
+        rewind = true;
+    }
+    if (item.autoPlay) {
+        if (item.completed) {
+            item.position = 0;
+            item.completed = false;
+            rewind = true;
+        }
+        item.playing = true;
+    }
+    if (rewind)
+        emit mediaSeekRequested(item.key, 0);
+}
+
+void Engine::goingOnAir(const QUuid& key)
+{
+    const InputItem* item = input(key);
+    if (!item)
+        return;
+
+    // Inputs that this one shows: the layer slots of a news layout, as many
+    // as the layout has boxes, and the underlay of a quote card.
+    QList<QUuid> shown;
+    const bool hasLayout = !item->news.layout.preset.isEmpty();
+    const QUuid underlay = item->type == InputType::Quote ? quoteUnderlay(key, &item->quote) : QUuid();
+    if (hasLayout || !underlay.isNull()) {
+        const int slotCount = std::min<int>({int(item->news.layout.boxes.size()), 10, int(item->video.layers.size())});
+        for (int i = 0; i < slotCount; ++i) {
+            const QUuid layer = item->video.layers[std::size_t(i)].input;
+            if (!layer.isNull() && layer != key)
+                shown.append(layer);
+        }
+        if (!underlay.isNull())
+            shown.append(underlay);
+    }
+    const InputType type = item->type;
+
+    for (const QUuid& other : std::as_const(shown)) {
+        InputItem* shownItem = mutableInput(other);
+        if (shownItem && isPlayableType(shownItem->type))
+            prepareForAir(*shownItem);
+    }
+    if (isFileMediaType(type) || (type == InputType::YouTube && !youtubeShownByOthers(key))) {
+        if (InputItem* self = mutableInput(key))
+            prepareForAir(*self);
+    }
+}
+
+void Engine::onAirSettled(const QList<QUuid>& keys)
+{
+    for (const QUuid& key : keys) {
+        const InputItem* found = input(key);
+        if (!found)
+            continue;
+        const bool onAir = found->type == InputType::YouTube ? youtubePictureOnAir(key) : inputOnAir(state_, key);
+        InputItem* item = mutableInput(key);
+        if (!item)
+            continue;
+        if (!onAir && isPlayableType(item->type) && item->autoPause)
+            item->playing = false;
+        if (item->hasAudio && item->audioAuto)
+            item->muted = !onAir;
+    }
+}
+
+void Engine::tickMedia(qint64 nowMs, bool& moved)
+{
+    for (qsizetype i = 0; i < state_.inputs.size(); ++i) {
+        if (!state_.inputs.at(i).volumeFade.active)
+            continue;
+        InputItem& item = state_.inputs[i];
+        if (advanceFade(item.volumeFade, item.volume, nowMs))
+            moved = true;
+    }
+    if (advanceFade(state_.masterFade, state_.masterVolume, nowMs))
+        moved = true;
+    tickAudio(nowMs, moved);
+}
+
+void Engine::reportPlayback(const QUuid& key, qint64 positionMs, qint64 durationMs)
+{
+    InputItem* item = mutableInput(key);
+    if (!item)
+        return;
+    bool durationChanged = false;
+    if (durationMs >= 0) {
+        durationChanged = item->duration != durationMs;
+        item->duration = durationMs;
+    }
+    if (positionMs >= 0)
+        item->position = positionMs;
+    if (durationChanged)
+        changed(true);
+    emit playbackProgress();
+}
+
+void Engine::reportMediaEnded(const QUuid& key)
+{
+    InputItem* item = mutableInput(key);
+    if (!item)
+        return;
+    if (listMediaEnded(*item))
+        return;
+    item = mutableInput(key);
+    if (!item || item->loop)
+        return;
+    item->playing = false;
+    item->completed = true;
+    if (item->duration > 0)
+        item->position = item->duration;
+    changed(true);
+    fireTrigger(key, QStringLiteral("OnCompletion"));
+    runDueTriggers();
+}
+
+void Engine::reportMediaError(const QUuid& key, const QString& text)
+{
+    InputItem* item = mutableInput(key);
+    if (!item || item->mediaError == text)
+        return;
+    item->mediaError = text;
+    changed(true);
+}
+
+void Engine::updateMeters(const QHash<QUuid, MeterValues>& meters, const MeterValues& master)
+{
+    for (InputItem& item : state_.inputs) {
+        const MeterValues m = meters.value(item.key);
+        item.meterF1 = m.left;
+        item.meterF2 = m.right;
+    }
+    state_.masterMeters = master;
+    emit metersChanged();
+}
+
+void Engine::setRecordingStatus(bool recording, const QString& text)
+{
+    if (recording && !state_.recording)
+        state_.recordingStartMs = clock_->now();
+    state_.recording = recording;
+    if (!text.isEmpty())
+        state_.recordingStatusText = text;
+    changed(true);
+    emit recordingChanged();
+}
+
+qint64 Engine::recordingSeconds() const
+{
+    if (!state_.recording)
+        return 0;
+    return std::max<qint64>(clock_->now() - state_.recordingStartMs, 0) / 1000;
+}
+
+} // namespace tolv
