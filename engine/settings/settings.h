@@ -25,6 +25,8 @@
 #include <variant>
 #include <vector>
 
+class QSettings;
+
 namespace tolv {
 
 // Where overlay channels apply: to the output as a whole, or per scene.
@@ -263,6 +265,44 @@ struct Settings {
     static OverlayModel parseOverlayModel(const QString& text, bool* ok = nullptr);
     // The trimmed recording folder, or the documents folder + "/ZEVOStorage".
     QString recordingDirectory() const;
+
+    // The settings store (settingsstore.cpp). Every persistent member sits
+    // under its key; a key the store lacks means the default. The secrets
+    // (the API password, the call relay key and room secret, and the output
+    // configuration's stream keys, stream passwords and SRT passphrases) live
+    // only in the secret store's default folder, never in a settings store or
+    // an exported file. These functions run on the GUI thread; each opens its
+    // own store object and closes it before returning.
+    //
+    // A complete value: the defaults, overridden by what `store` holds, with
+    // the secrets from the secret store. Loading never fails.
+    static Settings loadFrom(QSettings& store);
+    // Writes every persistent member to `store` and each secret to the secret
+    // store (an empty secret removes its entry). False, with the names of the
+    // secrets in *error, when the secret store could not take a secret: that
+    // secret then keeps what was stored before, in the secret store and, for a
+    // value of an older store kept in the clear, in `store` as well.
+    bool saveTo(QSettings& store, QString* error = nullptr) const;
+    // The same on the default store (a plain QSettings object); saving also
+    // fails when the store cannot be written.
+    static Settings load();
+    bool save(QString* error = nullptr) const;
+    // Only the recording keys (not recording/memoryBuffer or
+    // recording/autoSetup), or only ui/categoryNames, to the default store.
+    bool saveRecording(QString* error = nullptr) const;
+    bool saveCategoryNames(QString* error = nullptr) const;
+    // Writes an INI file carrying "tolv/settingsVersion" 1 and
+    // "tolv/appVersion", and every persistent member but the secrets. The
+    // suffix ".ini" is appended when missing. The file is written beside the
+    // target and replaces it only when complete; on failure the file that
+    // stood there before is kept. Like saveTo it puts the value's secrets in
+    // the secret store, and a secret the store cannot take fails the export.
+    bool exportTo(const QString& path, QString* error = nullptr) const;
+    // Reads an exported file (a regular file up to kMaxImportBytes) into *out
+    // as a complete value (secrets from the secret store); only settings
+    // version 1 is accepted. On failure *out is untouched and *error says why.
+    static bool importFrom(const QString& path, Settings* out, QString* error = nullptr);
+    static constexpr qint64 kMaxImportBytes = 16 * 1024 * 1024;
 
     // One persistent member: its store key and where it lives in a value.
     using FieldRef = std::variant<bool*, int*, double*, QString*, QSize*, QColor*, QStringList*,

@@ -1,0 +1,181 @@
+#include "platform/secrets.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tolv::platform::secrets {
+
+namespace {
+
+// Names the store and its format version; 15 bytes, followed by the
+// secret's name, as the label the protection hooks receive.
+constexpr char kLabelPrefix[] = "zevo-secrets-v1";
+static_assert(sizeof(kLabelPrefix) - 1 == 15);
+
+QByteArray associatedData(const QString &name)
+{
+    return QByteArray(kLabelPrefix) + name.toLatin1();
+}
+
+bool fail(QString *error, const char *step, int number)
+{
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(QLatin1String(step), qt_error_string(number));
+    return false;
+}
+
+} // namespace
+
+SecretStore::SecretStore(const QString &folder)
+    : m_folder(folder.isEmpty() ? defaultFolder() : folder)
+{
+}
+
+QString SecretStore::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/secrets");
+}
+
+bool SecretStore::validName(const QString &name)
+{
+    // Anchored as a whole: a plain "$" would also accept a trailing line feed.
+    static const QRegularExpression rule(QRegularExpression::anchoredPattern(QStringLiteral("[a-z0-9][a-z0-9-]{0,63}")));
+    return rule.match(name).hasMatch();
+}
+
+QString SecretStore::pathOf(const QString &name) const
+{
+    return QDir(m_folder).filePath(secretFileName(name));
+}
+
+QByteArray SecretStore::read(const QString &name) const
+{
+    if (!validName(name))
+        return {};
+    QFile file(pathOf(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray stored = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {};
+    QByteArray plain;
+    if (!unprotectSecret(stored, &plain, associatedData(name)))
+        return {};
+    return plain;
+}
+
+bool SecretStore::contains(const QString &name) const
+{
+    return validName(name) && QFileInfo::exists(pathOf(name));
+}
+
+bool SecretStore::write(const QString &name, const QByteArray &value, QString *error)
+{
+    if (!validName(name)) {
+        if (error)
+            *error = QStringLiteral("invalid secret name");
+        return false;
+    }
+    QByteArray stored;
+    if (!protectSecret(value, &stored, associatedData(name))) {
+        if (error)
+            *error = QStringLiteral("cannot protect the secret");
+        return false;
+    }
+    return writePrivateFile(pathOf(name), stored, error);
+}
+
+bool SecretStore::remove(const QString &name)
+{
+    if (!validName(name))
+        return false;
+    return ::unlink(QFile::encodeName(pathOf(name)).constData()) == 0 || errno == ENOENT;
+}
+
+QString secretFileName(const QString &name)
+{
+    return name + QStringLiteral(".token");
+}
+
+bool protectSecret(const QByteArray &plain, QByteArray *out, const QByteArray &)
+{
+    *out = plain;
+    return true;
+}
+
+bool unprotectSecret(const QByteArray &stored, QByteArray *out, const QByteArray &)
+{
+    *out = stored;
+    return true;
+}
+
+bool makePrivateFolder(const QString &path)
+{
+    if (path.isEmpty()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (!QDir().mkpath(path))
+        return false;
+    return ::chmod(QFile::encodeName(path).constData(), 0700) == 0;
+}
+
+bool writePrivateFile(const QString &path, const QByteArray &data, QString *error)
+{
+    const QFileInfo info(path);
+    if (!makePrivateFolder(info.absolutePath()))
+        return fail(error, "folder", errno);
+
+    // Paths are used as given: this file system keeps names as they are.
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    // The process id keeps two processes off one temporary file.
+    const QByteArray temporary = target + ".tmp-" + QByteArray::number(qint64(::getpid()));
+    ::unlink(temporary.constData()); // a leftover of a crash of a process with our id
+
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return fail(error, "open", errno);
+
+    auto abandon = [&](int number) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return fail(error, "write", number);
+    };
+    const char *next = data.constData();
+    qint64 left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return abandon(errno);
+        if (written == 0)
+            return abandon(EIO);
+        next += written;
+        left -= written;
+    }
+    // The content is on the disk before the name points at it.
+    if (::fsync(fd) != 0)
+        return abandon(errno);
+    if (::close(fd) != 0) {
+        const int number = errno;
+        ::unlink(temporary.constData());
+        return fail(error, "write", number);
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int number = errno;
+        ::unlink(temporary.constData());
+        return fail(error, "rename", number);
+    }
+    return true;
+}
+
+} // namespace tolv::platform::secrets

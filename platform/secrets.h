@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+// The place for API keys, account tokens and passwords: one small private
+// file per secret, "<name>.token", in a private folder. On this platform the
+// stored bytes are the secret itself, guarded by owner-only permissions (the
+// file 0600, the folder 0700); every write and read still passes through the
+// protection hooks, which here copy the bytes unchanged.
+//
+// Threads: a SecretStore is a plain value (just its folder); any thread may
+// use its own copy. Writes replace a file in one rename, so a reader in
+// another thread or process sees either the old or the new content.
+namespace tolv::platform::secrets {
+
+class SecretStore
+{
+public:
+    // Uses `folder`, or defaultFolder() when it is empty. Creates nothing on disk.
+    explicit SecretStore(const QString &folder = QString());
+
+    // The application-local data folder + "/secrets".
+    static QString defaultFolder();
+
+    // Whether `name` is 1 to 64 characters of lower-case ASCII letters,
+    // digits and hyphens, not starting with a hyphen.
+    static bool validName(const QString &name);
+
+    QString folder() const { return m_folder; }
+
+    // The folder joined with secretFileName(name); the name is not checked.
+    QString pathOf(const QString &name) const;
+
+    // The secret, or an empty array for an invalid name, a file that cannot
+    // be read or a failed unprotect hook (a missing secret reads the same).
+    QByteArray read(const QString &name) const;
+
+    // A valid name whose file exists.
+    bool contains(const QString &name) const;
+
+    // Stores the secret, replacing an earlier value in one step. On failure
+    // returns false, sets *error (when given) and leaves an earlier file as it was.
+    bool write(const QString &name, const QByteArray &value, QString *error = nullptr);
+
+    // False for an invalid name; true when there is no file; otherwise
+    // whether the file was deleted.
+    bool remove(const QString &name);
+
+private:
+    QString m_folder;
+};
+
+// name + ".token" (no check of the name).
+QString secretFileName(const QString &name);
+
+// The protection hooks; on this platform both copy their input to *out and
+// return true.
+bool protectSecret(const QByteArray &plain, QByteArray *out, const QByteArray &associatedData);
+bool unprotectSecret(const QByteArray &stored, QByteArray *out, const QByteArray &associatedData);
+
+// Creates the folder with all missing parents and sets its permissions to
+// 0700; true when both succeed.
+bool makePrivateFolder(const QString &path);
+
+// Writes a whole file readable by its owner only (0600) through a temporary
+// file "<path>.tmp-<pid>" that then replaces `path` in one rename. The file's
+// folder is made private first. On failure returns false and sets *error
+// (when given) to "<step>: <system error>", step one of "folder", "open",
+// "write", "rename"; an earlier file at `path` is left as it was.
+bool writePrivateFile(const QString &path, const QByteArray &data, QString *error = nullptr);
+
+} // namespace tolv::platform::secrets

@@ -1,0 +1,479 @@
+#include "render/compose.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tolv::fx {
+
+namespace {
+
+enum class Kind {
+    Cut,  // "Cut" and the stingers
+    Fade, // "Fade", "Merge" and every unknown name
+    AlphaFade,
+    CrossZoom,
+    Zoom,
+    Wipe,
+    WipeReverse,
+    VerticalWipe,
+    VerticalWipeReverse,
+    BarnDoor,
+    RollerDoor,
+    Slide,
+    SlideReverse,
+    VerticalSlide,
+    VerticalSlideReverse,
+    Fly,
+    FlyRotate,
+    Cube,
+    CubeZoom,
+};
+
+Kind kindOf(const QString& name)
+{
+    struct Entry {
+        const char* name;
+        Kind kind;
+    };
+    static constexpr Entry kEntries[] = {
+        {"Cut", Kind::Cut},
+        {"Fade", Kind::Fade},
+        {"Merge", Kind::Fade},
+        {"AlphaFade", Kind::AlphaFade},
+        {"CrossZoom", Kind::CrossZoom},
+        {"Zoom", Kind::Zoom},
+        {"Wipe", Kind::Wipe},
+        {"WipeReverse", Kind::WipeReverse},
+        {"VerticalWipe", Kind::VerticalWipe},
+        {"VerticalWipeReverse", Kind::VerticalWipeReverse},
+        {"BarnDoor", Kind::BarnDoor},
+        {"RollerDoor", Kind::RollerDoor},
+        {"Slide", Kind::Slide},
+        {"SlideReverse", Kind::SlideReverse},
+        {"VerticalSlide", Kind::VerticalSlide},
+        {"VerticalSlideReverse", Kind::VerticalSlideReverse},
+        {"Fly", Kind::Fly},
+        {"FlyRotate", Kind::FlyRotate},
+        {"Cube", Kind::Cube},
+        {"CubeZoom", Kind::CubeZoom},
+    };
+    for (const Entry& e : kEntries) {
+        if (name == QLatin1String(e.name))
+            return e.kind;
+    }
+    if (name.startsWith(QLatin1String("Stinger")))
+        return Kind::Cut;
+    return Kind::Fade;
+}
+
+const QRectF kUnit(0.0, 0.0, 1.0, 1.0);
+
+DrawItem pictureItem(const QUuid& input)
+{
+    DrawItem item;
+    item.input = input;
+    return item;
+}
+
+// The axis-aligned quad from (x0, y0) to (x1, y1), w = 1.
+void setQuad(DrawItem& item, double x0, double y0, double x1, double y1)
+{
+    item.corners = {QVector3D(float(x0), float(y0), 1.0f), QVector3D(float(x1), float(y0), 1.0f),
+                    QVector3D(float(x1), float(y1), 1.0f), QVector3D(float(x0), float(y1), 1.0f)};
+}
+
+DrawItem clipped(const QUuid& input, double x, double y, double w, double h)
+{
+    DrawItem item = pictureItem(input);
+    item.clip = QRectF(x, y, w, h);
+    return item;
+}
+
+// --- Fly and FlyRotate ---------------------------------------------------
+
+struct Keyframe {
+    double t;
+    double c[4][2];  // top left, top right, bottom right, bottom left; 1920 x 1080 pixels
+};
+
+constexpr Keyframe kFly[11] = {
+    {0.0, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+    {0.102, {{7, -41}, {177, 36.8}, {177, 139.6}, {7, 76.4}}},
+    {0.2, {{-40, -67}, {346, 52.6}, {346, 255}, {-40, 156.9}}},
+    {0.302, {{-80, -81.7}, {519, 63.6}, {519, 360.4}, {-80, 270.1}}},
+    {0.4, {{-120, -150}, {686, 101}, {686, 451.9}, {-120, 397.7}}},
+    {0.502, {{-160, -165}, {860, 109.3}, {860, 540.3}, {-160, 544}}},
+    {0.6, {{-170, -174}, {1033, 108.9}, {1033, 625.9}, {-170, 682.3}}},
+    {0.702, {{-170, -149.6}, {1222, 99.8}, {1222, 717.6}, {-170, 818.4}}},
+    {0.8, {{-150, -110.3}, {1421, 81.5}, {1421, 815.2}, {-150, 930.4}}},
+    {0.902, {{-90, -55.7}, {1654, 49.5}, {1654, 934.7}, {-90, 1019.7}}},
+    {1.0, {{0, 0}, {1920, 0}, {1920, 1080}, {0, 1080}}},
+};
+
+constexpr Keyframe kFlyRotate[11] = {
+    {0.0, {{960, 40}, {960, 40}, {960, 40}, {960, 40}}},
+    {0.102, {{859, 47}, {1061, 47}, {1055, 62}, {865, 62}}},
+    {0.2, {{753, 73}, {1168, 73}, {1138, 138}, {782, 138}}},
+    {0.302, {{631, 78}, {1289, 78}, {1219, 230}, {701, 230}}},
+    {0.4, {{508, 65}, {1412, 65}, {1293, 327}, {627, 327}}},
+    {0.502, {{379, 37}, {1541, 37}, {1371, 436}, {549, 436}}},
+    {0.6, {{262, 4}, {1659, 4}, {1449, 548}, {471, 548}}},
+    {0.702, {{166, 0}, {1755, 0}, {1540, 671}, {381, 671}}},
+    {0.8, {{91, 0}, {1830, 0}, {1640, 796}, {280, 796}}},
+    {0.902, {{33, 0}, {1888, 0}, {1767, 935}, {154, 935}}},
+    {1.0, {{0, 0}, {1920, 0}, {1920, 1080}, {0, 1080}}},
+};
+
+double cross(const QPointF& a, const QPointF& b)
+{
+    return a.x() * b.y() - a.y() * b.x();
+}
+
+// The to picture mapped projectively onto the keyframed quadrilateral at p;
+// false when the quadrilateral has no area.
+bool flyItem(const Keyframe (&table)[11], double p, DrawItem& item)
+{
+    int k = 9;
+    for (int i = 0; i <= 8; ++i) {
+        if (table[i + 1].t >= p) {
+            k = i;
+            break;
+        }
+    }
+    const double f = std::clamp((p - table[k].t) / (table[k + 1].t - table[k].t), 0.0, 1.0);
+    QPointF P[4];
+    for (int i = 0; i < 4; ++i) {
+        const double x = table[k].c[i][0] + (table[k + 1].c[i][0] - table[k].c[i][0]) * f;
+        const double y = table[k].c[i][1] + (table[k + 1].c[i][1] - table[k].c[i][1]) * f;
+        P[i] = QPointF(x / 1920.0, y / 1080.0);
+    }
+    if (0.5 * std::abs(cross(P[2] - P[0], P[3] - P[1])) < 1e-7)
+        return false;
+
+    // Square-to-quadrilateral homography: the corner weights 1, 1 + g,
+    // 1 + g + h and 1 + h make the bilinear corners a projective map.
+    double g = 0.0, h = 0.0;
+    const QPointF S = P[0] - P[1] + P[2] - P[3];
+    if (std::abs(S.x()) > 1e-9 || std::abs(S.y()) > 1e-9) {
+        const QPointF D1 = P[1] - P[2];
+        const QPointF D2 = P[3] - P[2];
+        const double A = cross(D1, D2);
+        if (std::abs(A) > 1e-12) {
+            g = (S.x() * D2.y() - S.y() * D2.x()) / A;
+            h = (D1.x() * S.y() - D1.y() * S.x()) / A;
+            if (std::min({g + 1.0, h + 1.0, g + h + 1.0}) <= 1e-4)
+                g = h = 0.0;
+        }
+    }
+    const double w[4] = {1.0, 1.0 + g, 1.0 + g + h, 1.0 + h};
+    for (int i = 0; i < 4; ++i)
+        item.corners[i] = QVector3D(float(P[i].x() * w[i]), float(P[i].y() * w[i]), float(w[i]));
+    return true;
+}
+
+// --- Cube and CubeZoom -----------------------------------------------------
+
+struct Vec3 {
+    double x, y, z;
+};
+
+struct Face {
+    Vec3 corners[4];
+    Vec3 normal;
+};
+
+// Turns a face, tests that it faces the viewer and projects it. `aboutX`
+// turns about the horizontal axis (Cube), else about the vertical (CubeZoom).
+bool projectFace(const Face& face, bool aboutX, double theta, double distance, double focal,
+                 double aspect, DrawItem& item)
+{
+    const double c = std::cos(theta), s = std::sin(theta);
+    const auto turn = [&](const Vec3& v) {
+        if (aboutX)
+            return Vec3{v.x, v.y * c + v.z * s, v.z * c - v.y * s};
+        return Vec3{v.x * c - v.z * s, v.y, v.x * s + v.z * c};
+    };
+    Vec3 turned[4];
+    Vec3 centre{0.0, 0.0, 0.0};
+    for (int i = 0; i < 4; ++i) {
+        turned[i] = turn(face.corners[i]);
+        centre.x += turned[i].x / 4.0;
+        centre.y += turned[i].y / 4.0;
+        centre.z += (distance + turned[i].z) / 4.0;
+    }
+    const Vec3 n = turn(face.normal);
+    if (!(n.x * centre.x + n.y * centre.y + n.z * centre.z < -1e-6))
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        const double w = (distance + turned[i].z) / focal;
+        item.corners[i] = QVector3D(float(turned[i].x / aspect + 0.5 * w),
+                                    float(0.5 * w - turned[i].y), float(w));
+    }
+    return true;
+}
+
+void cubeItems(double p, const QUuid& from, const QUuid& to, double aspect, QList<DrawItem>& out)
+{
+    const double theta = p * std::numbers::pi / 2.0;
+    const double focal = 0.5 / std::tan(std::numbers::pi / 8.0);
+    const double distance = focal + 0.5;
+    const double e = aspect / 2.0;
+    const Face fromFace{{{-e, 0.5, -0.5}, {e, 0.5, -0.5}, {e, -0.5, -0.5}, {-e, -0.5, -0.5}},
+                        {0.0, 0.0, -1.0}};
+    const Face toFace{{{-e, 0.5, 0.5}, {e, 0.5, 0.5}, {e, 0.5, -0.5}, {-e, 0.5, -0.5}},
+                      {0.0, 1.0, 0.0}};
+    if (!from.isNull()) {
+        DrawItem item = pictureItem(from);
+        if (projectFace(fromFace, true, theta, distance, focal, aspect, item))
+            out.append(item);
+    }
+    if (!to.isNull()) {
+        DrawItem item = pictureItem(to);
+        if (projectFace(toFace, true, theta, distance, focal, aspect, item))
+            out.append(item);
+    }
+}
+
+void cubeZoomItems(double p, const QUuid& from, const QUuid& to, double aspect,
+                   QList<DrawItem>& out)
+{
+    static constexpr double A[6] = {0.0, 0.0024, 0.019, 0.088, 0.247, 0.5};
+    static constexpr double B[6] = {0.0, 0.02, 0.15, 0.605, 0.94, 1.0};
+    const double m = std::clamp((p > 0.5 ? 1.0 - p : p) / 0.1, 0.0, 5.0);
+    const int i = std::min(int(std::floor(m)), 4);
+    const double f = m - i;
+    double a = A[i] + (A[i + 1] - A[i]) * f;
+    if (p > 0.5)
+        a = 1.0 - a;
+    const double b = B[i] + (B[i + 1] - B[i]) * f;
+
+    const double theta = a * std::numbers::pi / 2.0;
+    const double focal = 163.0 / 270.0;
+    const double distance = focal + 0.5 * aspect + 0.6095 * b;
+    const double e = aspect / 2.0;
+    const Face fromFace{{{-e, 0.5, -e}, {e, 0.5, -e}, {e, -0.5, -e}, {-e, -0.5, -e}},
+                        {0.0, 0.0, -1.0}};
+    const Face toFace{{{-e, 0.5, e}, {-e, 0.5, -e}, {-e, -0.5, -e}, {-e, -0.5, e}},
+                      {-1.0, 0.0, 0.0}};
+    if (!from.isNull()) {
+        DrawItem item = pictureItem(from);
+        if (projectFace(fromFace, false, theta, distance, focal, aspect, item))
+            out.append(item);
+    }
+    if (!to.isNull()) {
+        DrawItem item = pictureItem(to);
+        if (projectFace(toFace, false, theta, distance, focal, aspect, item))
+            out.append(item);
+    }
+}
+
+// The items of an effect in the full frame.
+QList<DrawItem> fullFrameItems(Kind kind, double p, const QUuid& from, const QUuid& to,
+                               double aspect)
+{
+    const bool hasFrom = !from.isNull();
+    const bool hasTo = !to.isNull();
+    QList<DrawItem> out;
+    const auto addFrom = [&](const DrawItem& item) {
+        if (hasFrom)
+            out.append(item);
+    };
+    const auto addTo = [&](const DrawItem& item) {
+        if (hasTo)
+            out.append(item);
+    };
+
+    switch (kind) {
+    case Kind::Cut:
+        addFrom(pictureItem(from));
+        if (!hasFrom)
+            addTo(pictureItem(to));
+        break;
+    case Kind::Fade:
+    case Kind::AlphaFade: {
+        DrawItem a = pictureItem(from);
+        a.opacity = float(1.0 - p);
+        addFrom(a);
+        DrawItem b = pictureItem(to);
+        b.opacity = float(p);
+        if (kind == Kind::Fade && hasFrom)
+            b.blend = DrawItem::Additive;
+        addTo(b);
+        break;
+    }
+    case Kind::CrossZoom: {
+        DrawItem a = pictureItem(from);
+        setQuad(a, -p / 2.0, -p / 2.0, 1.0 + p / 2.0, 1.0 + p / 2.0);
+        a.opacity = float(1.0 - p);
+        addFrom(a);
+        DrawItem b = pictureItem(to);
+        setQuad(b, (p - 1.0) / 2.0, (p - 1.0) / 2.0, (3.0 - p) / 2.0, (3.0 - p) / 2.0);
+        b.opacity = float(p);
+        if (hasFrom)
+            b.blend = DrawItem::Additive;
+        addTo(b);
+        break;
+    }
+    case Kind::Zoom:
+        if (p < 0.5) {
+            DrawItem a = pictureItem(from);
+            setQuad(a, p, p, 1.0 - p, 1.0 - p);
+            addFrom(a);
+        } else {
+            DrawItem b = pictureItem(to);
+            setQuad(b, 1.0 - p, 1.0 - p, p, p);
+            addTo(b);
+        }
+        break;
+    case Kind::Wipe:
+        addFrom(clipped(from, p, 0.0, 1.0 - p, 1.0));
+        addTo(clipped(to, 0.0, 0.0, p, 1.0));
+        break;
+    case Kind::WipeReverse:
+        addFrom(clipped(from, 0.0, 0.0, 1.0 - p, 1.0));
+        addTo(clipped(to, 1.0 - p, 0.0, p, 1.0));
+        break;
+    case Kind::VerticalWipe:
+        addFrom(clipped(from, 0.0, p, 1.0, 1.0 - p));
+        addTo(clipped(to, 0.0, 0.0, 1.0, p));
+        break;
+    case Kind::VerticalWipeReverse:
+        addFrom(clipped(from, 0.0, 0.0, 1.0, 1.0 - p));
+        addTo(clipped(to, 0.0, 1.0 - p, 1.0, p));
+        break;
+    case Kind::BarnDoor:
+        addFrom(clipped(from, 0.0, 0.0, 0.5 - p / 2.0, 1.0));
+        addFrom(clipped(from, 0.5 + p / 2.0, 0.0, 0.5 - p / 2.0, 1.0));
+        addTo(clipped(to, 0.5 - p / 2.0, 0.0, p, 1.0));
+        break;
+    case Kind::RollerDoor:
+        addFrom(clipped(from, 0.0, 0.0, 1.0, 0.5 - p / 2.0));
+        addFrom(clipped(from, 0.0, 0.5 + p / 2.0, 1.0, 0.5 - p / 2.0));
+        addTo(clipped(to, 0.0, 0.5 - p / 2.0, 1.0, p));
+        break;
+    case Kind::Slide:
+    case Kind::SlideReverse:
+    case Kind::VerticalSlide:
+    case Kind::VerticalSlideReverse: {
+        addFrom(pictureItem(from));
+        DrawItem b = pictureItem(to);
+        if (kind == Kind::Slide)
+            setQuad(b, p - 1.0, 0.0, p, 1.0);
+        else if (kind == Kind::SlideReverse)
+            setQuad(b, 1.0 - p, 0.0, 2.0 - p, 1.0);
+        else if (kind == Kind::VerticalSlide)
+            setQuad(b, 0.0, p - 1.0, 1.0, p);
+        else
+            setQuad(b, 0.0, 1.0 - p, 1.0, 2.0 - p);
+        addTo(b);
+        break;
+    }
+    case Kind::Fly:
+    case Kind::FlyRotate: {
+        addFrom(pictureItem(from));
+        DrawItem b = pictureItem(to);
+        if (hasTo && flyItem(kind == Kind::Fly ? kFly : kFlyRotate, p, b))
+            out.append(b);
+        break;
+    }
+    case Kind::Cube:
+        cubeItems(p, from, to, aspect, out);
+        break;
+    case Kind::CubeZoom:
+        cubeZoomItems(p, from, to, aspect, out);
+        break;
+    }
+    return out;
+}
+
+} // namespace
+
+QList<DrawItem> effect(const QString& name, double progress, const QUuid& from, const QUuid& to,
+                       const QRectF& rect, const QRectF& crop, double aspect)
+{
+    const Kind kind = kindOf(name);
+    const double p = std::clamp(progress, 0.0, 1.0);
+    QList<DrawItem> items = fullFrameItems(kind, p, from, to, aspect);
+
+    if (!to.isNull()) {
+        for (DrawItem& item : items) {
+            if (item.input == to)
+                item.source = crop;
+        }
+    }
+
+    if (rect != kUnit) {
+        // The perspective effects may leave their rectangle.
+        const bool clipToRect = kind != Kind::Fly && kind != Kind::FlyRotate && kind != Kind::Cube
+            && kind != Kind::CubeZoom;
+        for (DrawItem& item : items) {
+            for (QVector3D& c : item.corners) {
+                const double w = c.z();
+                c = QVector3D(float(c.x() * rect.width() + rect.x() * w),
+                              float(c.y() * rect.height() + rect.y() * w), c.z());
+            }
+            if (item.hasClip()) {
+                item.clip = QRectF(rect.x() + item.clip.x() * rect.width(),
+                                   rect.y() + item.clip.y() * rect.height(),
+                                   item.clip.width() * rect.width(), item.clip.height() * rect.height());
+            } else if (clipToRect) {
+                item.clip = rect;
+            }
+        }
+    }
+    return items;
+}
+
+QList<DrawItem> compose(const Scene& scene, double aspect)
+{
+    QList<DrawItem> items;
+    if (!scene.target.isNull() && scene.progress > 0.0)
+        items = effect(scene.effect, scene.progress, scene.base, scene.target, kUnit, kUnit, aspect);
+    else
+        items = effect(QStringLiteral("Cut"), 0.0, scene.base, QUuid(), kUnit, kUnit, aspect);
+
+    for (const SceneLayer& layer : scene.layers) {
+        if (layer.progress <= 0.0 || layer.input.isNull())
+            continue;
+        const double t = layer.borderWidth;
+        if (t > 0.0 && layer.rect != kUnit) {
+            const double dx = t / (aspect * 1080.0);
+            const double dy = t / 1080.0;
+            DrawItem border;
+            border.colour = layer.borderColour;
+            setQuad(border, layer.rect.x() - dx, layer.rect.y() - dy,
+                    layer.rect.x() + layer.rect.width() + dx, layer.rect.y() + layer.rect.height() + dy);
+            border.opacity = float(std::clamp(layer.progress, 0.0, 1.0));
+            items.append(border);
+        }
+        items.append(effect(layer.effect, layer.progress, QUuid(), layer.input, layer.rect, layer.crop,
+                            aspect));
+    }
+
+    if (!scene.mirrored.isEmpty()) {
+        for (DrawItem& item : items) {
+            if (item.input.isNull() || !scene.mirrored.contains(item.input))
+                continue;
+            std::swap(item.corners[0], item.corners[1]);
+            std::swap(item.corners[2], item.corners[3]);
+            item.source.moveLeft(1.0 - (item.source.x() + item.source.width()));
+        }
+    }
+
+    if (scene.fadeToBlack > 0.0) {
+        DrawItem black;
+        black.colour = QColor(Qt::black);
+        black.opacity = float(std::min(scene.fadeToBlack, 1.0));
+        items.append(black);
+    }
+    return items;
+}
+
+QPointF project(const QVector3D& corner, const QSizeF& size)
+{
+    const double w = corner.z() == 0.0f ? 1.0 : double(corner.z());
+    return QPointF(size.width() * corner.x() / w, size.height() * corner.y() / w);
+}
+
+} // namespace tolv::fx
