@@ -1,0 +1,328 @@
+#include "render/mediacache.h"
+
+#include "engine/engine.h"
+#include "render/colourbars.h"
+
+#include <QImageReader>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QSet>
+
+namespace tolv {
+
+namespace {
+
+// The content of a live picture from its middle row and middle column: the
+// span between the first and the last pixel with alpha above 0 on each.
+QRectF detectContent(const QImage& picture)
+{
+    const int w = picture.width();
+    const int h = picture.height();
+    const QRectF whole(0.0, 0.0, 1.0, 1.0);
+    if (w < 1 || h < 1)
+        return whole;
+    const QImage argb = picture.format() == QImage::Format_ARGB32_Premultiplied
+                            || picture.format() == QImage::Format_ARGB32
+                            || picture.format() == QImage::Format_RGB32
+                        ? picture
+                        : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const auto counts = [&argb](int x, int y) {
+        return qAlpha(reinterpret_cast<const QRgb*>(argb.constScanLine(y))[x]) > 0;
+    };
+
+    const int midY = h / 2;
+    int left = -1;
+    int right = -1;
+    for (int x = 0; x <= w - 2 && left < 0; ++x)
+        if (counts(x, midY))
+            left = x;
+    if (left >= 0)
+        for (int x = w - 1; x > left && right < 0; --x)
+            if (counts(x, midY))
+                right = x;
+
+    const int midX = w / 2;
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y <= h - 2 && top < 0; ++y)
+        if (counts(midX, y))
+            top = y;
+    if (top >= 0)
+        for (int y = h - 1; y > top && bottom < 0; --y)
+            if (counts(midX, y))
+                bottom = y;
+
+    if (right < 0 || bottom < 0)
+        return whole;
+    return QRectF(double(left) / w, double(top) / h, double(right - left + 1) / w, double(bottom - top + 1) / h);
+}
+
+} // namespace
+
+MediaCache::MediaCache(Engine& engine, QSize masterSize, QObject* parent)
+    : QObject(parent), engine_(engine), masterSize_(masterSize)
+{
+    connect(&engine_, &Engine::inputsChanged, this, &MediaCache::sync);
+    sync();
+}
+
+MediaCache::~MediaCache() = default;
+
+QUuid MediaCache::pictureKey(const QUuid& key) const
+{
+    const InputItem* item = engine_.input(key);
+    if (item && !item->ptzVirtualOf.isNull())
+        return item->ptzVirtualOf;
+    return key;
+}
+
+const MediaCache::Entry* MediaCache::entryFor(const QUuid& key) const
+{
+    const auto it = entries_.constFind(pictureKey(key));
+    return it == entries_.constEnd() ? nullptr : &it.value();
+}
+
+const QImage& MediaCache::frame(const QUuid& key) const
+{
+    const Entry* entry = entryFor(key);
+    return entry ? entry->picture : blank_;
+}
+
+quint64 MediaCache::frameRevision(const QUuid& key) const
+{
+    const Entry* entry = entryFor(key);
+    return entry ? entry->revision : 0;
+}
+
+QList<QUuid> MediaCache::keys() const { return entries_.keys(); }
+
+QRectF MediaCache::contentRect(const QUuid& key) const
+{
+    const auto it = entries_.constFind(key);
+    return it == entries_.constEnd() ? QRectF(0.0, 0.0, 1.0, 1.0) : it->contentRect;
+}
+
+QRegion MediaCache::changedSince(const QUuid& key, quint64 revision) const
+{
+    const Entry* entry = entryFor(key);
+    if (revision == 0 || !entry || revision != entry->regionBase)
+        return QRegion();
+    return entry->changedRegion;
+}
+
+bool MediaCache::hasError(const QUuid& key) const
+{
+    const auto it = entries_.constFind(key);
+    return it != entries_.constEnd() && it->error;
+}
+
+QImage MediaCache::thumbnail(const QUuid& key, QSize size)
+{
+    const auto it = entries_.find(pictureKey(key));
+    if (it == entries_.end() || size.width() < 1 || size.height() < 1)
+        return QImage();
+    Entry& entry = it.value();
+    const auto cached = entry.thumbnails.constFind(size);
+    if (cached != entry.thumbnails.constEnd())
+        return cached.value();
+
+    QImage thumb(size, QImage::Format_RGB32);
+    thumb.fill(Qt::black);
+    const QSize target = masterSize_.scaled(size, Qt::KeepAspectRatio);
+    const QRect targetRect(QPoint((size.width() - target.width()) / 2, (size.height() - target.height()) / 2), target);
+    {
+        QPainter painter(&thumb);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(targetRect, entry.picture);
+    }
+    entry.thumbnails.insert(size, thumb);
+    return thumb;
+}
+
+void MediaCache::sync()
+{
+    bool anything = false;
+    QSet<QUuid> seen;
+    for (const InputItem& item : engine_.state().inputs) {
+        seen.insert(item.key);
+        auto it = entries_.find(item.key);
+        if (it != entries_.end()) {
+            const Entry& e = it.value();
+            const bool unchanged = e.type == item.type && e.colour == item.colour && e.file == item.file
+                                   && (item.type != InputType::Graphic || e.graphic == item.graphic);
+            if (unchanged)
+                continue;
+        } else {
+            it = entries_.insert(item.key, Entry());
+        }
+        Entry& entry = it.value();
+        entry.type = item.type;
+        entry.colour = item.colour;
+        entry.file = item.file;
+        entry.graphic = item.graphic;
+        build(entry);
+        entry.revision = nextRevision();
+        anything = true;
+    }
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (!seen.contains(it.key()) && !it->graphicFrame) {
+            it = entries_.erase(it);
+            anything = true;
+        } else {
+            ++it;
+        }
+    }
+    if (anything) {
+        ++revision_;
+        emit changed();
+    }
+}
+
+void MediaCache::build(Entry& entry) const
+{
+    entry.error = false;
+    entry.thumbnails.clear();
+    entry.live = false;
+    entry.regionBase = 0;
+    entry.changedRegion = QRegion();
+    entry.contentRect = QRectF(0.0, 0.0, 1.0, 1.0);
+    const int W = masterSize_.width();
+    const int H = masterSize_.height();
+
+    switch (entry.type) {
+    case InputType::Colour: {
+        QImage picture(masterSize_, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(entry.colour);
+        entry.picture = picture;
+        break;
+    }
+    case InputType::Image: {
+        QImage picture(masterSize_, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QImageReader reader(entry.file);
+        reader.setAutoTransform(true);
+        const QImage source = reader.read();
+        if (source.isNull() || W < 1 || H < 1) {
+            entry.error = source.isNull();
+            entry.picture = picture;
+            break;
+        }
+        const QImage scaled = source.scaled(masterSize_, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const int x = (W - scaled.width()) / 2;
+        const int y = (H - scaled.height()) / 2;
+        {
+            QPainter painter(&picture);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(QPoint(x, y), scaled);
+        }
+        entry.picture = picture;
+        entry.contentRect = QRectF(double(x) / W, double(y) / H, double(scaled.width()) / W,
+                                   double(scaled.height()) / H);
+        break;
+    }
+    case InputType::ColourBars:
+        entry.picture = colourBarsImage(masterSize_);
+        break;
+    default: {
+        // Live inputs show transparency until their first live frame.
+        QImage picture(masterSize_, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        entry.picture = picture;
+        break;
+    }
+    }
+}
+
+void MediaCache::setLiveFrame(const QUuid& key, const QImage& picture)
+{
+    QMutexLocker lock(&liveMutex_);
+    pendingFrames_.insert(key, picture);
+    pendingRegions_.remove(key);
+}
+
+void MediaCache::setLiveFrame(const QUuid& key, const QImage& picture, const QRegion& changed)
+{
+    QMutexLocker lock(&liveMutex_);
+    const bool hadFrame = pendingFrames_.contains(key);
+    pendingFrames_.insert(key, picture);
+    if (changed.isEmpty()) {
+        pendingRegions_.remove(key);
+    } else if (hadFrame) {
+        // An earlier frame without a region already counts as whole and stays so.
+        const auto it = pendingRegions_.find(key);
+        if (it != pendingRegions_.end())
+            *it = it->united(changed);
+    } else {
+        pendingRegions_.insert(key, changed);
+    }
+}
+
+void MediaCache::pollLiveFrames()
+{
+    QHash<QUuid, QImage> frames;
+    QHash<QUuid, QRegion> regions;
+    {
+        QMutexLocker lock(&liveMutex_);
+        frames.swap(pendingFrames_);
+        regions.swap(pendingRegions_);
+    }
+    for (auto it = frames.cbegin(); it != frames.cend(); ++it) {
+        const auto found = entries_.find(it.key());
+        if (found == entries_.end() || it.value().isNull())
+            continue;
+        Entry& entry = found.value();
+        const QSize oldSize = entry.picture.size();
+        entry.picture = it.value();
+        entry.contentRect = detectContent(entry.picture);
+        entry.error = false;
+        entry.thumbnails.clear();
+        entry.regionBase = entry.picture.size() == oldSize && entry.live ? entry.revision : 0;
+        entry.changedRegion = regions.value(it.key());
+        entry.live = true;
+        entry.revision = nextRevision();
+    }
+}
+
+void MediaCache::touchAll()
+{
+    for (Entry& entry : entries_)
+        entry.revision = nextRevision();
+}
+
+void MediaCache::setGraphicFrame(const QUuid& key, const QImage& picture)
+{
+    Entry& entry = entries_[key];
+    entry.graphicFrame = true;
+    entry.picture = picture.format() == QImage::Format_ARGB32_Premultiplied
+                        ? picture
+                        : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    entry.contentRect = QRectF(0.0, 0.0, 1.0, 1.0);
+    entry.thumbnails.clear();
+    entry.live = false;
+    entry.regionBase = 0;
+    entry.changedRegion = QRegion();
+    entry.revision = nextRevision();
+}
+
+void MediaCache::removeGraphicFrame(const QUuid& key)
+{
+    const auto it = entries_.find(key);
+    if (it == entries_.end() || !it->graphicFrame)
+        return;
+    entries_.erase(it);
+    ++revision_;
+}
+
+QList<QUuid> MediaCache::graphicKeys() const
+{
+    QList<QUuid> result;
+    for (auto it = entries_.cbegin(); it != entries_.cend(); ++it)
+        if (it->graphicFrame)
+            result << it.key();
+    return result;
+}
+
+} // namespace tolv
+
+#include "moc_mediacache.cpp"

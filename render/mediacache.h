@@ -1,0 +1,104 @@
+#pragma once
+// tolv::MediaCache: the current picture of every input at the master output
+// size. It builds the pictures it can make itself (colours, still images,
+// colour bars), takes live pictures that source threads hand over and the
+// graphic frames of the news and layout layers, and serves them all to the
+// compositors as a tolv::FrameSource with a revision per picture.
+//
+// Threads: the cache lives on the GUI thread and every member is called
+// there, except setLiveFrame, which any thread may call: it only stores the
+// picture under the live-frame mutex. The render engine takes the stored
+// pictures over once per frame tick with pollLiveFrames on the GUI thread.
+
+#include "engine/inputitem.h"
+#include "graphics/graphicsettings.h"
+#include "render/framesource.h"
+
+#include <QColor>
+#include <QHash>
+#include <QMutex>
+#include <QObject>
+#include <QSize>
+
+namespace tolv {
+
+class Engine;
+
+class MediaCache : public QObject, public FrameSource {
+    Q_OBJECT
+
+public:
+    struct Entry {
+        InputType type = InputType::Blank;  // the input's type when built
+        QColor colour;                      // of a Colour input
+        QString file;                       // the input's source file
+        graphics::GraphicSettings graphic;  // of a Graphic input
+        QImage picture;
+        QRectF contentRect{0.0, 0.0, 1.0, 1.0};
+        bool error = false;        // the input's media failed to load
+        quint64 revision = 0;      // of `picture`
+        QHash<QSize, QImage> thumbnails;  // made from `picture`, by size
+        quint64 regionBase = 0;    // the revision `changedRegion` is relative to; 0 = none
+        QRegion changedRegion;     // changed by the last live frame
+        bool live = false;         // the picture came from a live frame
+        bool graphicFrame = false; // made by setGraphicFrame, not tied to an input
+    };
+
+    MediaCache(Engine& engine, QSize masterSize, QObject* parent = nullptr);
+    ~MediaCache() override;
+
+    // --- tolv::FrameSource -------------------------------------------------
+    const QImage& frame(const QUuid& key) const override;
+    quint64 frameRevision(const QUuid& key) const override;
+    QList<QUuid> keys() const override;
+    QRectF contentRect(const QUuid& key) const override;
+    QRegion changedSince(const QUuid& key, quint64 revision) const override;
+
+    bool hasError(const QUuid& key) const;
+    // The picture as it fills the output frame, letterboxed on black; made
+    // once per size and picture.
+    QImage thumbnail(const QUuid& key, QSize size);
+    // The cache revision; only grows.
+    quint64 revision() const { return revision_; }
+    QSize masterSize() const { return masterSize_; }
+
+    // Any thread: the newest picture of a live input, taken over at the next
+    // pollLiveFrames. Without a region the whole picture counts as changed.
+    void setLiveFrame(const QUuid& key, const QImage& picture);
+    void setLiveFrame(const QUuid& key, const QImage& picture, const QRegion& changed);
+    // GUI thread, once per frame tick: takes the handed-over pictures in.
+    void pollLiveFrames();
+    // Gives every entry a new revision so every consumer takes every picture again.
+    void touchAll();
+
+    // Pictures that are not an input's own, under keys chosen by the caller.
+    void setGraphicFrame(const QUuid& key, const QImage& picture);
+    void removeGraphicFrame(const QUuid& key);
+    QList<QUuid> graphicKeys() const;
+
+public slots:
+    // Brings the entries in line with the engine's input list.
+    void sync();
+
+signals:
+    // After a sync that changed the entries; not for live or graphic frames.
+    void changed();
+
+private:
+    // The key whose picture an input shows: a PTZ virtual input shows its camera's.
+    QUuid pictureKey(const QUuid& key) const;
+    const Entry* entryFor(const QUuid& key) const;
+    void build(Entry& entry) const;
+    quint64 nextRevision() { return ++revision_; }
+
+    Engine& engine_;
+    QSize masterSize_;
+    QHash<QUuid, Entry> entries_;
+    QImage blank_;
+    quint64 revision_ = 1;
+    QMutex liveMutex_;
+    QHash<QUuid, QImage> pendingFrames_;   // guarded by liveMutex_
+    QHash<QUuid, QRegion> pendingRegions_; // guarded by liveMutex_; no entry = whole picture
+};
+
+} // namespace tolv

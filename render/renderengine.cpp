@@ -1,0 +1,201 @@
+#include "render/renderengine.h"
+
+#include "engine/engine.h"
+#include "render/mediacache.h"
+
+#include <cmath>
+
+namespace tolv {
+
+RenderEngine::RenderEngine(Engine& engine, MediaCache& cache, Compositor& compositor, double fps, QObject* parent)
+    : QObject(parent), engine_(engine), cache_(cache), compositor_(compositor)
+{
+    fps_ = std::isfinite(fps) && fps >= 1.0 ? fps : 1.0;
+    intervalMs_ = 1000.0 / fps_;
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &RenderEngine::frameStep);
+}
+
+RenderEngine::~RenderEngine()
+{
+    // The compositor outlives us: it must never call into a destroyed engine.
+    compositor_.setProgramFrameCallback(ProgramFrameCallback());
+    sinks_.clear();
+}
+
+void RenderEngine::setSceneBuilders(SceneBuilder programme, SceneBuilder preview)
+{
+    programmeScene_ = std::move(programme);
+    previewScene_ = std::move(preview);
+}
+
+qint64 RenderEngine::nowNs() const
+{
+    if (timeSource_)
+        return timeSource_();
+    return clock_.isValid() ? clock_.nsecsElapsed() : 0;
+}
+
+void RenderEngine::start()
+{
+    clock_.start();
+    nextTickMs_ = 0.0;
+    windowStartMs_ = nowNs() / 1000000;
+    frameStep();
+}
+
+void RenderEngine::frameStep()
+{
+    engine_.tick();
+    ++frameNumber_;
+    emit frameTick();
+
+    cache_.pollLiveFrames();
+    if (uploadEveryFrame_)
+        cache_.touchAll();
+
+    const qint64 frameTimeNs = nowNs();
+    QElapsedTimer renderTimer;
+    renderTimer.start();
+    const auto buildProgramme = [this] { return programmeScene_ ? programmeScene_() : Scene(); };
+    const auto buildPreview = [this] { return previewScene_ ? previewScene_() : Scene(); };
+
+    bool rendered = false;
+    if (compositor_.isGpu()) {
+        const Scene programme = buildProgramme();
+        const Scene preview = buildPreview();
+        compositor_.render(programme, preview, frameNumber_, frameTimeNs);
+        compositor_.present();
+        rendered = true;
+    } else {
+        // The cheap revision test first; the scenes are compared only after
+        // the engine's render revision moved.
+        const quint64 renderRevision = engine_.renderRevision();
+        const quint64 cacheRevision = cache_.revision();
+        const bool noSinks = sinks_.isEmpty();
+        if (!(renderRevision == lastRenderRevision_ && cacheRevision == lastCacheRevision_ && haveLastScenes_
+              && noSinks)) {
+            const quint64 previousCacheRevision = lastCacheRevision_;
+            lastRenderRevision_ = renderRevision;
+            lastCacheRevision_ = cacheRevision;
+            Scene programme = buildProgramme();
+            Scene preview = buildPreview();
+            const bool same = cacheRevision == previousCacheRevision && haveLastScenes_ && noSinks
+                              && programme == lastProgram_ && preview == lastPreview_;
+            if (!same) {
+                compositor_.render(programme, preview, frameNumber_, frameTimeNs);
+                lastProgram_ = std::move(programme);
+                lastPreview_ = std::move(preview);
+                haveLastScenes_ = true;
+                rendered = true;
+            }
+        }
+    }
+
+    if (rendered) {
+        const double renderMs = renderTimer.nsecsElapsed() / 1e6;
+        const double gpuMs = compositor_.gpuStats().gpuMs;
+        windowRenderMs_ += renderMs;
+        ++windowRendered_;
+        if (gpuMs >= 0.0) {
+            windowGpuMs_ += gpuMs;
+            ++windowGpuFrames_;
+        }
+        emit framesReady();
+        emit frameRendered(renderMs, gpuMs);
+    }
+
+    const quint64 thumbs = compositor_.thumbnailRevision();
+    if (thumbs != thumbnailRevision_) {
+        thumbnailRevision_ = thumbs;
+        emit thumbnailsChanged();
+    }
+
+    ++windowFrames_;
+    const qint64 nowMs = nowNs() / 1000000;
+    const qint64 windowMs = nowMs - windowStartMs_;
+    if (windowMs >= 1000) {
+        measuredFps_ = windowFrames_ * 1000.0 / double(windowMs);
+        averageRenderMs_ = windowRendered_ > 0 ? windowRenderMs_ / windowRendered_ : 0.0;
+        averageGpuMs_ = windowGpuFrames_ > 0 ? windowGpuMs_ / windowGpuFrames_ : -1.0;
+        windowFrames_ = 0;
+        windowRenderMs_ = 0.0;
+        windowRendered_ = 0;
+        windowGpuMs_ = 0.0;
+        windowGpuFrames_ = 0;
+        windowStartMs_ = nowMs;
+    }
+
+    armNextTick();
+}
+
+void RenderEngine::armNextTick()
+{
+    // The ideal time moves by exactly one interval per tick, so the clock
+    // does not drift; after a stall of more than one interval the lost ticks
+    // are counted and the clock restarts from the present.
+    nextTickMs_ += intervalMs_;
+    const double now = double(nowNs()) / 1e6;
+    const double late = now - nextTickMs_;
+    if (late > intervalMs_) {
+        skippedTicks_ += quint64(std::floor(late / intervalMs_));
+        nextTickMs_ = now;
+    }
+    const double left = std::floor(nextTickMs_ - now);
+    timer_.start(left > 0.0 ? int(left) : 0);
+}
+
+int RenderEngine::addProgramSink(ProgramFrameCallback sink)
+{
+    const int id = nextSinkId_++;
+    sinks_.insert(id, std::move(sink));
+    installFanOut();
+    return id;
+}
+
+void RenderEngine::removeProgramSink(int id)
+{
+    if (!sinks_.remove(id))
+        return;
+    installFanOut();
+}
+
+void RenderEngine::installFanOut()
+{
+    if (sinks_.isEmpty()) {
+        compositor_.setProgramFrameCallback(ProgramFrameCallback());
+        return;
+    }
+    compositor_.setProgramFrameCallback([this](const CpuFrame& frame) {
+        // A sink may remove itself or another sink meanwhile: each id is
+        // looked up again when its turn comes, and a copy of the function is
+        // called so that its removal does not destroy it mid-call. Removing
+        // the last sink replaces this very function in the compositor, so
+        // nothing of the closure is read after the first call: the engine
+        // pointer lives on the stack.
+        RenderEngine* const self = this;
+        const QList<int> ids = self->sinks_.keys();
+        for (int id : ids) {
+            const auto it = self->sinks_.constFind(id);
+            if (it == self->sinks_.constEnd())
+                continue;
+            const ProgramFrameCallback sink = it.value();
+            sink(frame);
+        }
+    });
+}
+
+QImage RenderEngine::thumbnail(const QUuid& key, QSize size)
+{
+    const QImage own = compositor_.thumbnail(key);
+    if (own.isNull())
+        return compositor_.isGpu() ? QImage() : cache_.thumbnail(key, size);
+    if (own.size() == size)
+        return own;
+    return own.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace tolv
+
+#include "moc_renderengine.cpp"

@@ -1,0 +1,114 @@
+#pragma once
+// tolv::RenderEngine: the frame clock of the system. A precise single-shot
+// timer, re-armed for the time left to the next ideal tick, runs one frame
+// step per tick: the engine's tick, the frameTick signal for frame-driven
+// services, the take-over of live pictures into the media cache, drawing the
+// programme and preview scenes through the compositor and handing every
+// programme frame to the registered programme sinks. It also keeps the frame
+// statistics of the status bar.
+//
+// Threads: GUI thread only - the timer, the frame step, the sinks, every
+// signal. Sinks are called on the GUI thread from inside the compositor.
+
+#include "engine/scene.h"
+#include "render/compositor.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+namespace tolv {
+
+class Engine;
+class MediaCache;
+
+class RenderEngine : public QObject {
+    Q_OBJECT
+
+public:
+    using SceneBuilder = std::function<Scene()>;
+    // Nanoseconds on the render engine's clock.
+    using TimeSource = std::function<qint64()>;
+
+    // A rate below 1 becomes 1 frame per second. The clock does not run yet.
+    RenderEngine(Engine& engine, MediaCache& cache, Compositor& compositor, double fps, QObject* parent = nullptr);
+    ~RenderEngine() override;
+
+    // Where the programme and preview scenes come from at each tick; until
+    // set, both buses draw the default (black) scene.
+    void setSceneBuilders(SceneBuilder programme, SceneBuilder preview);
+    // Replaces the clock (nanoseconds from an arbitrary start); for tests.
+    void setTimeSource(TimeSource nanoseconds) { timeSource_ = std::move(nanoseconds); }
+
+    // Starts the clock and runs the first frame step at once.
+    void start();
+    // One frame step; the timer's timeout. Arms the timer for the next one.
+    void frameStep();
+
+    // Registers a sink called once per programme frame; ids are 1, 2, 3 ...
+    int addProgramSink(ProgramFrameCallback sink);
+    // Removes a sink; may be called from inside a sink.
+    void removeProgramSink(int id);
+
+    // The compositor's thumbnail of an input, else (CPU path) the cache's.
+    QImage thumbnail(const QUuid& key, QSize size);
+
+    Compositor& compositor() const { return compositor_; }
+    double fps() const { return fps_; }
+    quint64 frameNumber() const { return frameNumber_; }
+    quint64 skippedTicks() const { return skippedTicks_; }
+    double measuredFps() const { return measuredFps_; }
+    double averageRenderMs() const { return averageRenderMs_; }
+    double averageGpuMs() const { return averageGpuMs_; }
+    void setUploadEveryFrame(bool on) { uploadEveryFrame_ = on; }
+    // The delay the timer was last armed with, in ms, and whether it runs.
+    int armedIntervalMs() const { return timer_.interval(); }
+    bool isArmed() const { return timer_.isActive(); }
+
+signals:
+    void frameTick();
+    void framesReady();
+    void frameRendered(double cpuMs, double gpuMs);
+    void thumbnailsChanged();
+
+private:
+    qint64 nowNs() const;
+    void armNextTick();
+    void installFanOut();
+
+    Engine& engine_;
+    MediaCache& cache_;
+    Compositor& compositor_;
+    double fps_ = 1.0;
+    double intervalMs_ = 1000.0;
+    QTimer timer_;
+    QElapsedTimer clock_;
+    TimeSource timeSource_;
+    SceneBuilder programmeScene_;
+    SceneBuilder previewScene_;
+    double nextTickMs_ = 0.0;
+    quint64 lastRenderRevision_ = 0;
+    quint64 lastCacheRevision_ = 0;
+    Scene lastProgram_;
+    Scene lastPreview_;
+    bool haveLastScenes_ = false;
+    quint64 skippedTicks_ = 0;
+    quint64 frameNumber_ = 0;
+    quint64 thumbnailRevision_ = 0;
+    bool uploadEveryFrame_ = false;
+    QHash<int, ProgramFrameCallback> sinks_;
+    int nextSinkId_ = 1;
+    int windowFrames_ = 0;
+    double windowRenderMs_ = 0.0;
+    int windowRendered_ = 0;
+    double windowGpuMs_ = 0.0;
+    int windowGpuFrames_ = 0;
+    qint64 windowStartMs_ = 0;
+    double measuredFps_ = 0.0;
+    double averageRenderMs_ = 0.0;
+    double averageGpuMs_ = -1.0;
+};
+
+} // namespace tolv

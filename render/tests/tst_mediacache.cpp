@@ -1,0 +1,430 @@
+// The media cache: built pictures of colour, image and colour bars inputs,
+// the hand-over of live pictures from other threads, revisions, content
+// rectangles, changed-region merging, graphic frames and thumbnails.
+#include "engine/engine.h"
+#include "render/colourbars.h"
+#include "render/mediacache.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <thread>
+
+using namespace tolv;
+
+namespace {
+
+QUuid addInput(Engine& engine, const QString& value)
+{
+    const FunctionResult result = engine.dispatch(QStringLiteral("AddInput"), QString(), value);
+    if (!result.ok)
+        qWarning("AddInput %s failed: %s", qPrintable(value), qPrintable(result.message));
+    return engine.lastAddedKey();
+}
+
+QImage solid(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+} // namespace
+
+class TestMediaCache : public QObject {
+    Q_OBJECT
+
+private slots:
+    void builtPictures();
+    void imageFitsAndCentres();
+    void unreadableImageIsError();
+    void syncRebuildsOnlyChangedInputs();
+    void liveFrameFromOtherThreads();
+    void onlyNewestPendingFrameSurvives();
+    void regionsMerge_data();
+    void regionsMerge();
+    void regionBaseAndChangedSince();
+    void contentDetection_data();
+    void contentDetection();
+    void graphicFrames();
+    void touchAllRaisesEveryRevision();
+    void ptzVirtualShowsCameraPicture();
+    void thumbnails();
+};
+
+void TestMediaCache::builtPictures()
+{
+    Engine engine;
+    const QUuid colour = addInput(engine, QStringLiteral("Colour|ff0000"));
+    const QUuid bars = addInput(engine, QStringLiteral("ColourBars"));
+    const QUuid blank = addInput(engine, QStringLiteral("Blank"));
+    MediaCache cache(engine, QSize(64, 36));
+
+    const QImage red = cache.frame(colour);
+    QCOMPARE(red.size(), QSize(64, 36));
+    QCOMPARE(red.format(), QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(QColor::fromRgba(red.pixel(10, 10)), QColor(255, 0, 0));
+    QCOMPARE(cache.frame(bars), colourBarsImage(QSize(64, 36)));
+    QCOMPARE(qAlpha(cache.frame(blank).pixel(5, 5)), 0);
+
+    // Every built picture has its own, growing revision and the whole content.
+    QVERIFY(cache.frameRevision(colour) > 0);
+    QVERIFY(cache.frameRevision(bars) > cache.frameRevision(colour));
+    QVERIFY(cache.frameRevision(blank) > cache.frameRevision(bars));
+    QVERIFY(cache.revision() > cache.frameRevision(blank));
+    QCOMPARE(cache.contentRect(colour), QRectF(0, 0, 1, 1));
+    QCOMPARE(cache.keys().size(), 3);
+
+    const QUuid unknown = QUuid::createUuid();
+    QVERIFY(cache.frame(unknown).isNull());
+    QCOMPARE(cache.frameRevision(unknown), quint64(0));
+    QCOMPARE(cache.contentRect(unknown), QRectF(0, 0, 1, 1));
+    QVERIFY(!cache.hasError(unknown));
+}
+
+void TestMediaCache::imageFitsAndCentres()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.png"));
+    QVERIFY(solid(QSize(100, 50), Qt::green).save(path));
+    Engine engine;
+    const QUuid key = addInput(engine, QStringLiteral("Image|") + path);
+    MediaCache cache(engine, QSize(1920, 1080));
+
+    const QImage& picture = cache.frame(key);
+    QCOMPARE(picture.size(), QSize(1920, 1080));
+    QVERIFY(!cache.hasError(key));
+    QCOMPARE(qAlpha(picture.pixel(960, 59)), 0);
+    QCOMPARE(QColor::fromRgba(picture.pixel(960, 60)), QColor(0, 255, 0));
+    QCOMPARE(QColor::fromRgba(picture.pixel(0, 1019)), QColor(0, 255, 0));
+    QCOMPARE(qAlpha(picture.pixel(960, 1020)), 0);
+    const QRectF content = cache.contentRect(key);
+    QCOMPARE(content.x(), 0.0);
+    QCOMPARE(content.y(), 60.0 / 1080);
+    QCOMPARE(content.width(), 1.0);
+    QCOMPARE(content.height(), 960.0 / 1080);
+}
+
+void TestMediaCache::unreadableImageIsError()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("broken.png"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    Engine engine;
+    const QUuid key = addInput(engine, QStringLiteral("Image|") + path);
+    MediaCache cache(engine, QSize(32, 18));
+    QVERIFY(cache.hasError(key));
+    QCOMPARE(cache.frame(key).size(), QSize(32, 18));
+    QCOMPARE(qAlpha(cache.frame(key).pixel(16, 9)), 0);
+
+    // A live frame clears the error.
+    cache.setLiveFrame(key, solid(QSize(32, 18), Qt::white));
+    cache.pollLiveFrames();
+    QVERIFY(!cache.hasError(key));
+}
+
+void TestMediaCache::syncRebuildsOnlyChangedInputs()
+{
+    Engine engine;
+    const QUuid a = addInput(engine, QStringLiteral("Colour|ff0000"));
+    const QUuid b = addInput(engine, QStringLiteral("Colour|0000ff"));
+    MediaCache cache(engine, QSize(16, 9));
+    QSignalSpy changed(&cache, &MediaCache::changed);
+    const quint64 revA = cache.frameRevision(a);
+    const quint64 revB = cache.frameRevision(b);
+
+    // A title change rebuilds nothing and emits nothing.
+    engine.mutableInput(a)->title = QStringLiteral("Renamed");
+    engine.inputsDirty();
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(cache.frameRevision(a), revA);
+
+    // A colour change rebuilds that input only.
+    const quint64 before = cache.revision();
+    engine.mutableInput(a)->colour = QColor(0, 255, 0);
+    engine.inputsDirty();
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(cache.frameRevision(a) > revA);
+    QCOMPARE(cache.frameRevision(b), revB);
+    QCOMPARE(QColor::fromRgba(cache.frame(a).pixel(0, 0)), QColor(0, 255, 0));
+    QCOMPARE(cache.revision(), cache.frameRevision(a) + 1);
+    QVERIFY(cache.revision() > before);
+
+    // A removed input loses its entry.
+    QVERIFY(engine.dispatch(QStringLiteral("RemoveInput"), b.toString()).ok);
+    QCOMPARE(changed.count(), 2);
+    QVERIFY(cache.frame(b).isNull());
+    QCOMPARE(cache.keys(), QList<QUuid>{a});
+}
+
+void TestMediaCache::liveFrameFromOtherThreads()
+{
+    Engine engine;
+    const QUuid key = addInput(engine, QStringLiteral("Blank"));
+    const QUuid other = addInput(engine, QStringLiteral("Blank"));
+    MediaCache cache(engine, QSize(16, 9));
+    const quint64 cacheRevision = cache.revision();
+    const quint64 before = cache.frameRevision(key);
+
+    std::thread source([&cache, key] { cache.setLiveFrame(key, solid(QSize(8, 8), Qt::red)); });
+    source.join();
+    QThread* qthread = QThread::create([&cache, other] {
+        for (int i = 0; i < 200; ++i)
+            cache.setLiveFrame(other, solid(QSize(4, 4), QColor(i, 0, 0)));
+    });
+    qthread->start();
+    QVERIFY(qthread->wait(10000));
+    delete qthread;
+
+    // Nothing reaches the entries before the take-over.
+    QCOMPARE(cache.frameRevision(key), before);
+    QCOMPARE(cache.frame(key).size(), QSize(16, 9));
+
+    cache.pollLiveFrames();
+    QCOMPARE(cache.frame(key).size(), QSize(8, 8));
+    QCOMPARE(QColor::fromRgba(cache.frame(key).pixel(3, 3)), QColor(255, 0, 0));
+    QCOMPARE(QColor::fromRgba(cache.frame(other).pixel(0, 0)), QColor(199, 0, 0));
+    QVERIFY(cache.frameRevision(key) > before);
+    QVERIFY(cache.frameRevision(key) != cache.frameRevision(other));
+    // Live frames raise entry revisions only, never emitting changed().
+    QVERIFY(cache.revision() > cacheRevision);
+
+    // A second poll without new frames changes nothing.
+    const quint64 after = cache.frameRevision(key);
+    cache.pollLiveFrames();
+    QCOMPARE(cache.frameRevision(key), after);
+
+    // Frames of unknown keys and null frames are dropped.
+    const QUuid stranger = QUuid::createUuid();
+    cache.setLiveFrame(stranger, solid(QSize(2, 2), Qt::red));
+    cache.setLiveFrame(key, QImage());
+    cache.pollLiveFrames();
+    QVERIFY(!cache.keys().contains(stranger));
+    QCOMPARE(cache.frameRevision(key), after);
+}
+
+void TestMediaCache::onlyNewestPendingFrameSurvives()
+{
+    Engine engine;
+    const QUuid key = addInput(engine, QStringLiteral("Blank"));
+    MediaCache cache(engine, QSize(16, 9));
+    cache.setLiveFrame(key, solid(QSize(16, 9), Qt::red));
+    cache.setLiveFrame(key, solid(QSize(16, 9), Qt::blue));
+    const quint64 before = cache.revision();
+    cache.pollLiveFrames();
+    QCOMPARE(QColor::fromRgba(cache.frame(key).pixel(0, 0)), QColor(0, 0, 255));
+    // One take-over, one new revision.
+    QCOMPARE(cache.revision(), before + 1);
+    QCOMPARE(cache.frameRevision(key), before + 1);
+}
+
+void TestMediaCache::regionsMerge_data()
+{
+    QTest::addColumn<bool>("firstHasRegion");
+    QTest::addColumn<bool>("secondHasRegion");
+    QTest::addColumn<QRegion>("expected");
+    const QRegion a(0, 0, 4, 4);
+    const QRegion b(8, 4, 4, 4);
+    QTest::newRow("both regions unite") << true << true << a.united(b);
+    QTest::newRow("whole first stays whole") << false << true << QRegion();
+    QTest::newRow("whole second makes whole") << true << false << QRegion();
+}
+
+void TestMediaCache::regionsMerge()
+{
+    QFETCH(bool, firstHasRegion);
+    QFETCH(bool, secondHasRegion);
+    QFETCH(QRegion, expected);
+    Engine engine;
+    const QUuid key = addInput(engine, QStringLiteral("Blank"));
+    MediaCache cache(engine, QSize(16, 9));
+    // A first live frame of the master size makes the entry live.
+    cache.setLiveFrame(key, solid(QSize(16, 9), Qt::black));
+    cache.pollLiveFrames();
+    const quint64 base = cache.frameRevision(key);
+
+    const QImage picture = solid(QSize(16, 9), Qt::white);
+    if (firstHasRegion)
+        cache.setLiveFrame(key, picture, QRegion(0, 0, 4, 4));
+    else
+        cache.setLiveFrame(key, picture);
+    if (secondHasRegion)
+        cache.setLiveFrame(key, picture, QRegion(8, 4, 4, 4));
+    else
+        cache.setLiveFrame(key, picture);
+    cache.pollLiveFrames();
+    QCOMPARE(cache.changedSince(key, base), expected);
+
+    // An empty region given with the frame counts as the whole picture.
+    const quint64 next = cache.frameRevision(key);
+    cache.setLiveFrame(key, picture, QRegion(1, 1, 2, 2));
+    cache.setLiveFrame(key, picture, QRegion());
+    cache.pollLiveFrames();
+    QCOMPARE(cache.changedSince(key, next), QRegion());
+}
+
+void TestMediaCache::regionBaseAndChangedSince()
+{
+    Engine engine;
+    const QUuid key = addInput(engine, QStringLiteral("Blank"));
+    MediaCache cache(engine, QSize(16, 9));
+    const QRegion area(2, 2, 3, 3);
+
+    // First live frame: the entry was not live yet, so no base.
+    cache.setLiveFrame(key, solid(QSize(16, 9), Qt::red), area);
+    cache.pollLiveFrames();
+    const quint64 r1 = cache.frameRevision(key);
+    QCOMPARE(cache.changedSince(key, r1 - 1), QRegion());
+
+    // Same size after a live frame: the region is relative to r1 only.
+    cache.setLiveFrame(key, solid(QSize(16, 9), Qt::blue), area);
+    cache.pollLiveFrames();
+    const quint64 r2 = cache.frameRevision(key);
+    QCOMPARE(cache.changedSince(key, r1), area);
+    QCOMPARE(cache.changedSince(key, r2), QRegion());
+    QCOMPARE(cache.changedSince(key, r1 - 1), QRegion());
+    QCOMPARE(cache.changedSince(key, 0), QRegion());
+
+    // A new size drops the base: every revision gets the whole picture.
+    cache.setLiveFrame(key, solid(QSize(8, 8), Qt::blue), area);
+    cache.pollLiveFrames();
+    QCOMPARE(cache.changedSince(key, r2), QRegion());
+    QCOMPARE(cache.changedSince(key, 0), QRegion());
+
+    // A rebuild carries no region either.
+    cache.setLiveFrame(key, solid(QSize(8, 8), Qt::green), area);
+    cache.pollLiveFrames();
+    const quint64 r4 = cache.frameRevision(key);
+    engine.mutableInput(key)->type = InputType::Colour;
+    engine.mutableInput(key)->colour = Qt::white;
+    engine.inputsDirty();
+    QCOMPARE(cache.frame(key).size(), QSize(16, 9));
+    QCOMPARE(cache.changedSince(key, r4), QRegion());
+}
+
+void TestMediaCache::contentDetection_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<QRectF>("content");
+
+    QTest::newRow("opaque") << solid(QSize(10, 10), Qt::red) << QRectF(0, 0, 1, 1);
+    QImage half = solid(QSize(10, 6), Qt::transparent);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 5; x < 10; ++x)
+            half.setPixel(x, y, qRgba(255, 255, 255, 255));
+    QTest::newRow("right half") << half << QRectF(0.5, 0, 0.5, 1);
+    QImage single = solid(QSize(10, 10), Qt::transparent);
+    single.setPixel(4, 5, qRgba(255, 255, 255, 255));
+    QTest::newRow("one pixel on the middle row") << single << QRectF(0, 0, 1, 1);
+    QImage box = solid(QSize(20, 10), Qt::transparent);
+    for (int y = 2; y < 8; ++y)
+        for (int x = 4; x < 16; ++x)
+            box.setPixel(x, y, qRgba(10, 10, 10, 10));
+    QTest::newRow("centred box") << box << QRectF(0.2, 0.2, 0.6, 0.6);
+    QTest::newRow("transparent") << solid(QSize(10, 10), Qt::transparent) << QRectF(0, 0, 1, 1);
+    QTest::newRow("one pixel picture") << solid(QSize(1, 1), Qt::red) << QRectF(0, 0, 1, 1);
+}
+
+void TestMediaCache::contentDetection()
+{
+    QFETCH(QImage, picture);
+    QFETCH(QRectF, content);
+    Engine engine;
+    const QUuid key = addInput(engine, QStringLiteral("Blank"));
+    MediaCache cache(engine, QSize(16, 9));
+    cache.setLiveFrame(key, picture);
+    cache.pollLiveFrames();
+    QCOMPARE(cache.contentRect(key), content);
+}
+
+void TestMediaCache::graphicFrames()
+{
+    Engine engine;
+    const QUuid input = addInput(engine, QStringLiteral("Colour|ff0000"));
+    MediaCache cache(engine, QSize(16, 9));
+    const QUuid key = QUuid::createUuid();
+    QImage rgb(QSize(16, 9), QImage::Format_RGB32);
+    rgb.fill(Qt::blue);
+    cache.setGraphicFrame(key, rgb);
+    QCOMPARE(cache.frame(key).format(), QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(cache.graphicKeys(), QList<QUuid>{key});
+    QVERIFY(cache.frameRevision(key) > cache.frameRevision(input));
+
+    // A sync does not remove graphic frames; removing an input's key does nothing.
+    engine.inputsDirty();
+    QVERIFY(!cache.frame(key).isNull());
+    const quint64 before = cache.revision();
+    cache.removeGraphicFrame(input);
+    QVERIFY(!cache.frame(input).isNull());
+    QCOMPARE(cache.revision(), before);
+    cache.removeGraphicFrame(key);
+    QVERIFY(cache.frame(key).isNull());
+    QCOMPARE(cache.revision(), before + 1);
+}
+
+void TestMediaCache::touchAllRaisesEveryRevision()
+{
+    Engine engine;
+    const QUuid a = addInput(engine, QStringLiteral("Colour|ff0000"));
+    const QUuid b = addInput(engine, QStringLiteral("ColourBars"));
+    MediaCache cache(engine, QSize(16, 9));
+    QSignalSpy changed(&cache, &MediaCache::changed);
+    const quint64 before = cache.revision();
+    const quint64 ra = cache.frameRevision(a);
+    const quint64 rb = cache.frameRevision(b);
+    cache.touchAll();
+    QVERIFY(cache.frameRevision(a) > before && cache.frameRevision(a) != ra);
+    QVERIFY(cache.frameRevision(b) > before && cache.frameRevision(b) != rb);
+    QVERIFY(cache.frameRevision(a) != cache.frameRevision(b));
+    QCOMPARE(cache.revision(), before + 2);
+    QCOMPARE(changed.count(), 0);
+}
+
+void TestMediaCache::ptzVirtualShowsCameraPicture()
+{
+    Engine engine;
+    const QUuid camera = addInput(engine, QStringLiteral("Colour|00ff00"));
+    const QUuid ptz = addInput(engine, QStringLiteral("Blank"));
+    engine.mutableInput(ptz)->ptzVirtualOf = camera;
+    MediaCache cache(engine, QSize(16, 9));
+    cache.setLiveFrame(camera, solid(QSize(16, 9), Qt::transparent));
+    cache.pollLiveFrames();
+    QCOMPARE(cache.frameRevision(ptz), cache.frameRevision(camera));
+    QCOMPARE(cache.frame(ptz), cache.frame(camera));
+    // The content rectangle is the key's own.
+    QCOMPARE(cache.contentRect(ptz), QRectF(0, 0, 1, 1));
+
+    QVERIFY(engine.dispatch(QStringLiteral("RemoveInput"), camera.toString()).ok);
+    QVERIFY(cache.frame(ptz).isNull());
+    QCOMPARE(cache.frameRevision(ptz), quint64(0));
+}
+
+void TestMediaCache::thumbnails()
+{
+    Engine engine;
+    const QUuid key = addInput(engine, QStringLiteral("Colour|ff0000"));
+    MediaCache cache(engine, QSize(160, 90));
+    QVERIFY(cache.thumbnail(key, QSize(0, 0)).isNull());
+    QVERIFY(cache.thumbnail(QUuid::createUuid(), QSize(16, 16)).isNull());
+
+    // A square thumbnail letterboxes the 16:9 frame on black.
+    const QImage thumb = cache.thumbnail(key, QSize(32, 32));
+    QCOMPARE(thumb.size(), QSize(32, 32));
+    QCOMPARE(QColor::fromRgb(thumb.pixel(16, 2)), QColor(Qt::black));
+    QCOMPARE(QColor::fromRgb(thumb.pixel(16, 16)), QColor(255, 0, 0));
+    QCOMPARE(QColor::fromRgb(thumb.pixel(16, 29)), QColor(Qt::black));
+    QCOMPARE(cache.thumbnail(key, QSize(32, 32)).cacheKey(), thumb.cacheKey());
+
+    // A new picture makes a new thumbnail.
+    cache.setLiveFrame(key, solid(QSize(160, 90), Qt::blue));
+    cache.pollLiveFrames();
+    QCOMPARE(QColor::fromRgb(cache.thumbnail(key, QSize(32, 32)).pixel(16, 16)), QColor(0, 0, 255));
+}
+
+QTEST_MAIN(TestMediaCache)
+#include "tst_mediacache.moc"

@@ -1,0 +1,371 @@
+// The render engine: the frame clock driven by a manual time source (re-arm
+// interval, skipped ticks, restart of the ideal time), the order of a frame
+// step, the CPU path's skipping of unchanged frames, and programme sinks.
+#include "engine/engine.h"
+#include "render/blackcompositor.h"
+#include "render/mediacache.h"
+#include "render/renderengine.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace tolv;
+
+namespace {
+
+// A compositor that records what it was asked to draw.
+class RecordingCompositor final : public Compositor {
+public:
+    QString name() const override { return QStringLiteral("test"); }
+    bool isGpu() const override { return gpu; }
+    void render(const Scene& programme, const Scene&, quint64 frameNumber, qint64 timeNs) override
+    {
+        ++renders;
+        lastBase = programme.base;
+        if (callback)
+            callback(CpuFrame{QImage(), frameNumber, timeNs});
+    }
+    void present() override { ++presents; }
+    const QImage* busImage(Bus) const override { return nullptr; }
+    QWindow* createMonitorWindow(Bus) override { return nullptr; }
+    void setMonitorOverlay(QWindow*, const QImage&) override {}
+    void setProgramFrameCallback(ProgramFrameCallback cb) override { callback = std::move(cb); }
+    void setThumbnailSize(QSize) override {}
+    QImage thumbnail(const QUuid&) const override { return QImage(); }
+    quint64 thumbnailRevision() const override { return thumbRevision; }
+    GpuStats gpuStats() const override { return GpuStats(); }
+
+    bool gpu = false;
+    int renders = 0;
+    int presents = 0;
+    quint64 thumbRevision = 0;
+    QUuid lastBase;
+    ProgramFrameCallback callback;
+};
+
+// One engine, cache, compositor and render engine on a manual clock.
+struct Rig {
+    explicit Rig(double fps = 50.0)
+        : cache(engine, QSize(16, 9)), render(engine, cache, compositor, fps)
+    {
+        render.setTimeSource([this] { return nowNs; });
+    }
+    void setMs(double ms) { nowNs = qint64(ms * 1e6); }
+
+    qint64 nowNs = 0;
+    Engine engine;
+    MediaCache cache;
+    RecordingCompositor compositor;
+    RenderEngine render;
+};
+
+} // namespace
+
+class TestRenderEngine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rateBelowOneIsOne();
+    void rearmsForTimeLeft_data();
+    void rearmsForTimeLeft();
+    void clockDoesNotDrift();
+    void stepOrder();
+    void cpuPathSkipsUnchangedFrames();
+    void gpuPathRendersEveryTick();
+    void sinksReceiveEveryFrame();
+    void sinkRemovesItselfDuringFanOut();
+    void blackCompositorDeliversMasterSize();
+    void thumbnailsChangedSignal();
+    void statisticsWindow();
+};
+
+void TestRenderEngine::rateBelowOneIsOne()
+{
+    Rig rig(0.0);
+    QCOMPARE(rig.render.fps(), 1.0);
+    rig.render.start();
+    QCOMPARE(rig.render.armedIntervalMs(), 1000);
+    Rig negative(-5.0);
+    QCOMPARE(negative.render.fps(), 1.0);
+}
+
+void TestRenderEngine::rearmsForTimeLeft_data()
+{
+    // 50 fps: a 20 ms interval. The first step ran at 0; the second step's
+    // ideal time is 20 ms, it ends at `endMs`, the next ideal time is 40 ms.
+    QTest::addColumn<double>("endMs");
+    QTest::addColumn<int>("armedMs");
+    QTest::addColumn<quint64>("skipped");
+    QTest::addColumn<double>("nextEndMs");  // a step later that shows where the ideal time went
+    QTest::addColumn<int>("nextArmedMs");
+    QTest::newRow("on time") << 20.0 << 20 << quint64(0) << 40.0 << 20;
+    QTest::newRow("late by 0.9 interval") << 38.0 << 2 << quint64(0) << 40.0 << 20;
+    QTest::newRow("fraction left floors") << 20.5 << 19 << quint64(0) << 40.0 << 20;
+    QTest::newRow("exactly 2 intervals late") << 60.0 << 0 << quint64(0) << 60.0 << 0;
+    QTest::newRow("2.5 intervals late restarts") << 70.0 << 0 << quint64(1) << 70.0 << 20;
+    QTest::newRow("long stall") << 20.0 + 20.0 * 10.25 << 0 << quint64(9) << 225.0 << 20;
+}
+
+void TestRenderEngine::rearmsForTimeLeft()
+{
+    QFETCH(double, endMs);
+    QFETCH(int, armedMs);
+    QFETCH(quint64, skipped);
+    QFETCH(double, nextEndMs);
+    QFETCH(int, nextArmedMs);
+    Rig rig;
+    rig.render.start();
+    QVERIFY(rig.render.isArmed());
+    QCOMPARE(rig.render.armedIntervalMs(), 20);
+
+    rig.setMs(endMs);
+    rig.render.frameStep();
+    QCOMPARE(rig.render.armedIntervalMs(), armedMs);
+    QCOMPARE(rig.render.skippedTicks(), skipped);
+
+    rig.setMs(nextEndMs);
+    rig.render.frameStep();
+    QCOMPARE(rig.render.armedIntervalMs(), nextArmedMs);
+    QCOMPARE(rig.render.skippedTicks(), skipped);
+    QCOMPARE(rig.render.frameNumber(), quint64(3));
+}
+
+void TestRenderEngine::clockDoesNotDrift()
+{
+    // At 59.94 fps the interval is 16.683 ms: the delays mix 16 and 17 ms and
+    // stay locked to the ideal times when each step fires when armed.
+    Rig rig(59.94);
+    rig.render.start();
+    double now = 0.0;
+    int sixteen = 0;
+    int seventeen = 0;
+    for (int i = 0; i < 600; ++i) {
+        const int delay = rig.render.armedIntervalMs();
+        QVERIFY2(delay == 16 || delay == 17, qPrintable(QString::number(delay)));
+        (delay == 16 ? sixteen : seventeen)++;
+        now += delay;
+        rig.setMs(now);
+        rig.render.frameStep();
+    }
+    QVERIFY(sixteen > 0 && seventeen > 0);
+    QCOMPARE(rig.render.skippedTicks(), quint64(0));
+    // 601 ideal ticks span 600 intervals; the clock ends within 1 ms of that.
+    QVERIFY(std::abs(now - 600 * 1000.0 / 59.94) < 1.0);
+}
+
+void TestRenderEngine::stepOrder()
+{
+    Rig rig;
+    const QUuid key = rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Blank")).ok
+                          ? rig.engine.lastAddedKey()
+                          : QUuid();
+    QVERIFY(!key.isNull());
+    rig.cache.sync();
+    // A picture handed over during frameTick is taken over in the same tick.
+    QList<QString> order;
+    connect(&rig.render, &RenderEngine::frameTick, &rig.render, [&] {
+        order << QStringLiteral("tick");
+        QImage picture(QSize(16, 9), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::red);
+        rig.cache.setLiveFrame(key, picture);
+    });
+    connect(&rig.render, &RenderEngine::framesReady, &rig.render, [&] {
+        order << QStringLiteral("ready");
+        QCOMPARE(rig.cache.frame(key).pixel(0, 0), qRgb(255, 0, 0));
+    });
+    QSignalSpy rendered(&rig.render, &RenderEngine::frameRendered);
+    const QUuid base = QUuid::createUuid();
+    Scene programme;
+    programme.base = base;
+    rig.render.setSceneBuilders([&] { return programme; }, [] { return Scene(); });
+    rig.render.start();
+    QCOMPARE(order, (QList<QString>{QStringLiteral("tick"), QStringLiteral("ready")}));
+    QCOMPARE(rendered.count(), 1);
+    QVERIFY(rendered.at(0).at(0).toDouble() >= 0.0);
+    QCOMPARE(rendered.at(0).at(1).toDouble(), -1.0);
+    QCOMPARE(rig.compositor.lastBase, base);
+    QCOMPARE(rig.compositor.presents, 0);
+}
+
+void TestRenderEngine::cpuPathSkipsUnchangedFrames()
+{
+    Rig rig;
+    QVERIFY(rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|ff0000")).ok);
+    QSignalSpy ready(&rig.render, &RenderEngine::framesReady);
+    QSignalSpy ticks(&rig.render, &RenderEngine::frameTick);
+    Scene programme;
+    int builds = 0;
+    rig.render.setSceneBuilders(
+        [&] {
+            ++builds;
+            return programme;
+        },
+        [] { return Scene(); });
+    rig.render.start();
+    QCOMPARE(rig.compositor.renders, 1);
+
+    // Nothing changed: no scene build, no drawing, but the tick runs.
+    rig.render.frameStep();
+    QCOMPARE(rig.compositor.renders, 1);
+    QCOMPARE(builds, 1);
+    QCOMPARE(ticks.count(), 2);
+    QCOMPARE(ready.count(), 1);
+
+    // The render revision moves but the scenes stay: built, not drawn.
+    rig.engine.changed(false);
+    rig.render.frameStep();
+    QCOMPARE(builds, 2);
+    QCOMPARE(rig.compositor.renders, 1);
+
+    // A different scene is drawn.
+    programme.base = QUuid::createUuid();
+    rig.engine.changed(false);
+    rig.render.frameStep();
+    QCOMPARE(rig.compositor.renders, 2);
+    QCOMPARE(ready.count(), 2);
+
+    // A media cache change forces a draw without a render revision change.
+    rig.cache.touchAll();
+    rig.render.frameStep();
+    QCOMPARE(rig.compositor.renders, 3);
+
+    // So does the benchmark's upload-every-frame switch, at every tick.
+    rig.render.setUploadEveryFrame(true);
+    rig.render.frameStep();
+    rig.render.frameStep();
+    QCOMPARE(rig.compositor.renders, 5);
+}
+
+void TestRenderEngine::gpuPathRendersEveryTick()
+{
+    Rig rig;
+    rig.compositor.gpu = true;
+    rig.render.start();
+    rig.render.frameStep();
+    rig.render.frameStep();
+    QCOMPARE(rig.compositor.renders, 3);
+    QCOMPARE(rig.compositor.presents, 3);
+}
+
+void TestRenderEngine::sinksReceiveEveryFrame()
+{
+    Rig rig;
+    QList<quint64> a;
+    QList<quint64> b;
+    QList<qint64> times;
+    const int idA = rig.render.addProgramSink([&](const CpuFrame& f) {
+        a << f.frameNumber;
+        times << f.timeNs;
+    });
+    const int idB = rig.render.addProgramSink([&](const CpuFrame& f) { b << f.frameNumber; });
+    QCOMPARE(idA, 1);
+    QCOMPARE(idB, 2);
+    QVERIFY(rig.compositor.callback);
+
+    // With sinks every tick is drawn, even when nothing changed.
+    rig.render.start();
+    rig.setMs(20);
+    rig.render.frameStep();
+    rig.setMs(40);
+    rig.render.frameStep();
+    QCOMPARE(a, (QList<quint64>{1, 2, 3}));
+    QCOMPARE(b, (QList<quint64>{1, 2, 3}));
+    QCOMPARE(times, (QList<qint64>{0, 20000000, 40000000}));
+
+    rig.render.removeProgramSink(idA);
+    rig.render.removeProgramSink(idA);  // unknown now: nothing changes
+    rig.render.frameStep();
+    QCOMPARE(a.size(), 3);
+    QCOMPARE(b.size(), 4);
+
+    // Removing the last sink empties the compositor's callback; ids are never reused.
+    rig.render.removeProgramSink(idB);
+    QVERIFY(!rig.compositor.callback);
+    QCOMPARE(rig.render.addProgramSink([](const CpuFrame&) {}), 3);
+}
+
+void TestRenderEngine::sinkRemovesItselfDuringFanOut()
+{
+    Rig rig;
+    int selfCalls = 0;
+    int otherCalls = 0;
+    int selfId = 0;
+    int otherId = 0;
+    selfId = rig.render.addProgramSink([&](const CpuFrame&) {
+        ++selfCalls;
+        rig.render.removeProgramSink(selfId);
+        rig.render.removeProgramSink(otherId);
+    });
+    otherId = rig.render.addProgramSink([&](const CpuFrame&) { ++otherCalls; });
+    rig.render.start();
+    // Whichever ran first, the self-removing sink ran once, and the other at
+    // most once (only when its turn came before the removal).
+    QCOMPARE(selfCalls, 1);
+    QVERIFY(otherCalls <= 1);
+    rig.render.frameStep();
+    QCOMPARE(selfCalls, 1);
+    QVERIFY(otherCalls <= 1);
+    QVERIFY(!rig.compositor.callback);
+}
+
+void TestRenderEngine::blackCompositorDeliversMasterSize()
+{
+    Engine engine;
+    MediaCache cache(engine, QSize(32, 18));
+    BlackCompositor compositor(QSize(32, 18));
+    int frames = 0;
+    {
+        RenderEngine render(engine, cache, compositor, 59.94);
+        render.addProgramSink([&](const CpuFrame& frame) {
+            ++frames;
+            QCOMPARE(frame.image.size(), QSize(32, 18));
+            QCOMPARE(frame.image.pixel(5, 5), qRgb(0, 0, 0));
+        });
+        render.start();
+        render.frameStep();
+        QCOMPARE(frames, 2);
+        QVERIFY(compositor.busImage(Bus::Programme));
+    }
+    // The destroyed render engine left no callback behind.
+    compositor.render(Scene(), Scene(), 9, 0);
+    QCOMPARE(frames, 2);
+}
+
+void TestRenderEngine::thumbnailsChangedSignal()
+{
+    Rig rig;
+    QSignalSpy changed(&rig.render, &RenderEngine::thumbnailsChanged);
+    rig.render.start();
+    QCOMPARE(changed.count(), 0);
+    rig.compositor.thumbRevision = 5;
+    rig.render.frameStep();  // a skipped frame still reports it
+    QCOMPARE(changed.count(), 1);
+    rig.render.frameStep();
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestRenderEngine::statisticsWindow()
+{
+    Rig rig;
+    rig.render.start();  // drawn once; the rest are skipped
+    for (int i = 1; i < 50; ++i) {
+        rig.setMs(i * 20.0);
+        rig.render.frameStep();
+    }
+    QCOMPARE(rig.render.measuredFps(), 0.0);
+    rig.setMs(1000);
+    rig.render.frameStep();
+    QCOMPARE(rig.render.measuredFps(), 51 * 1000.0 / 1000.0);
+    QVERIFY(rig.render.averageRenderMs() >= 0.0);
+    QCOMPARE(rig.render.averageGpuMs(), -1.0);
+
+    // A window without drawn frames averages 0.
+    rig.setMs(2000);
+    rig.render.frameStep();
+    QCOMPARE(rig.render.averageRenderMs(), 0.0);
+}
+
+QTEST_MAIN(TestRenderEngine)
+#include "tst_renderengine.moc"
