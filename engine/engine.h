@@ -9,6 +9,7 @@
 
 #include "engine/clock.h"
 #include "engine/functioncall.h"
+#include "engine/scene.h"
 #include "engine/services.h"
 #include "engine/settings/settings.h"
 #include "engine/switcherstate.h"
@@ -17,6 +18,7 @@
 #include <QList>
 #include <QObject>
 #include <QUuid>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -66,6 +68,22 @@ public:
     const InputItem* inputAt(int number) const;
     QUuid resolveInput(const QString& text, QString* error = nullptr) const;
     QUuid resolveOrPreview(const QString& text, QString* error = nullptr) const;
+
+    // The display names of every function of a freshly built engine, sorted
+    // without regard to case.
+    static QStringList supportedFunctions();
+
+    // --- scenes (scenes.cpp) ------------------------------------------------
+    // What programme and preview show this frame, built fresh on every call.
+    Scene programScene() const;
+    Scene previewScene() const;
+    // The layer of overlay channel index 0 to 15 showing key at progress.
+    SceneLayer layerFor(int channel, const QUuid& key, double progress, const QString& effect) const;
+
+    // --- dynamic slots: texts that shortcuts refer to, index 0 to 3 ---------
+    static constexpr int kDynamicSlots = 4;
+    QString dynamicInput(int index) const;
+    QString dynamicValue(int index) const;
 
     FunctionResult addAiInput(const QString& value, Origin origin);
     QUuid lastAddedKey() const { return lastAddedKey_; }
@@ -174,6 +192,12 @@ public:
     FunctionResult addReplayInput(const QString& fields);
     // True for the two inputs of an open instant-replay session.
     bool isReplayPairInput(const QUuid& key) const;
+    // The parts of the scenes that the feature areas add.
+    void addVideoToScene(Scene& scene) const;
+    void addNewsToScene(Scene& scene, bool programme) const;
+    void addLayoutGuides(Scene& scene) const;
+    void substituteStagedQuotes(Scene& scene) const;
+    void addNewsStagedToScene(Scene& scene) const;
     FunctionResult removeReplayPair();
     bool hasPlaceholders() const { return !placeholders_.isEmpty(); }
     void adoptPlaceholder(const QUuid& added);
@@ -220,6 +244,13 @@ private:
     // Fills the function table in its fixed order.
     void registerFunctions();
     void registerCoreFunctions();
+    void registerSelectionFunctions();    // functions_switching.cpp
+    void registerTransitionFunctions();   // functions_switching.cpp
+    void registerFadeFunctions();         // functions_fade.cpp
+    void registerTransitionButtonFunctions();  // functions_buttons.cpp
+    void registerOverlayFunctions();      // functions_overlays.cpp
+    void registerOverlaySettingsFunctions();  // functions_overlays.cpp
+    void registerSnapshotFunctions();     // functions_buttons.cpp
     void registerAddRemoveFunctions();
     void registerDynamicSlotFunctions();
 
@@ -290,6 +321,8 @@ private:
     quint64 renderRevision_ = 1;
     QUuid lastAddedKey_;
     QList<QUuid> placeholders_;
+    std::array<QString, kDynamicSlots> dynamicInputs_;
+    std::array<QString, kDynamicSlots> dynamicValues_;
     bool processingQueue_ = false;
 
     OutputControl* outputControl_ = nullptr;

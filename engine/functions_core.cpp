@@ -1,6 +1,9 @@
-// The switcher's core functions and the register methods of the engine's own
-// function groups (media, preset and shell functions).
+// The switcher's core functions in their fixed order, the list of every
+// function name, and the register methods of the engine's own function groups
+// (media, preset and shell functions).
 #include "engine/engine.h"
+
+#include <algorithm>
 
 namespace tolv {
 
@@ -9,10 +12,31 @@ namespace tolv {
 // overlays, snapshots, then adding and removing inputs, then the input list.
 void Engine::registerCoreFunctions()
 {
-    registerAddRemoveFunctions();  // AddInput, RemoveInput, Undo
+    registerSelectionFunctions();         // PreviewInput ... Cut
+    registerTransitionFunctions();        // RovodAvur, Transition1-4, effect names, SetFader
+    registerFadeFunctions();              // FadeToBlack, Fullscreen, FullscreenOn, FullscreenOff
+    registerTransitionButtonFunctions();  // SetTransitionEffect1, SetTransitionDuration1, ...
+    registerOverlayFunctions();           // OverlayInput1 ... PreviewOverlayInput8, OverlayInputAllOff
+    registerOverlaySettingsFunctions();   // SetOverlayType, SetOverlayEffect, SetOverlayProperty
+    registerSnapshotFunctions();          // Snapshot, SnapshotInput
+    registerAddRemoveFunctions();         // AddInput, RemoveInput, Undo
 }
 
-void Engine::registerDynamicSlotFunctions() {}
+QStringList Engine::supportedFunctions()
+{
+    // A throw-away engine on a stopped clock: its constructor fills the table.
+    const Engine engine(std::make_shared<ManualClock>(0), Settings());
+    QStringList names;
+    names.reserve(engine.functions_.size());
+    for (const FunctionEntry& entry : engine.functions_)
+        names.append(entry.name);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
 void Engine::registerMediaFunctions() {}
 void Engine::registerPresetFunctions() {}
 void Engine::registerShellFunctions() {}

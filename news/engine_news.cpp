@@ -39,4 +39,14 @@ QUuid Engine::quoteUnderlay(const QUuid& key, const news::QuoteSettings* setting
     return QUuid();
 }
 
+// News, layout guides and staged quotes do not reach the scenes yet.
+void Engine::addNewsToScene(Scene& scene, bool programme) const
+{
+    Q_UNUSED(scene);
+    Q_UNUSED(programme);
+}
+void Engine::addLayoutGuides(Scene& scene) const { Q_UNUSED(scene); }
+void Engine::substituteStagedQuotes(Scene& scene) const { Q_UNUSED(scene); }
+void Engine::addNewsStagedToScene(Scene& scene) const { Q_UNUSED(scene); }
+
 } // namespace tolv

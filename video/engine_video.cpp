@@ -24,4 +24,7 @@ void Engine::tickVideo(qint64 nowMs, bool& changed)
     Q_UNUSED(changed);
 }
 
+// Input looks do not reach the scenes yet: the scene stays as the engine built it.
+void Engine::addVideoToScene(Scene& scene) const { Q_UNUSED(scene); }
+
 } // namespace tolv

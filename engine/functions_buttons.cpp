@@ -1,0 +1,76 @@
+// The transition button setters, the snapshot requests and the dynamic slots.
+#include "engine/effects.h"
+#include "engine/engine.h"
+#include "engine/valuetext.h"
+
+namespace tolv {
+
+void Engine::registerTransitionButtonFunctions()
+{
+    for (int n = 1; n <= kTransitionButtons; ++n) {
+        const std::size_t index = std::size_t(n - 1);
+        reg(QStringLiteral("SetTransitionEffect%1").arg(n), [this, index](const FunctionCall& call) {
+            const QString effect = effects::canonical(call.value);
+            if (effect.isEmpty())
+                return FunctionResult::failure(QStringLiteral("Unknown transition effect: %1").arg(call.value));
+            state_.transitionButtons[index].effect = effect;
+            changed(true);
+            return FunctionResult::success();
+        });
+        reg(QStringLiteral("SetTransitionDuration%1").arg(n), [this, index](const FunctionCall& call) {
+            const std::optional<int> ms = parseMilliseconds(call.value);
+            if (!ms)
+                return FunctionResult::failure(QStringLiteral("Value must be a duration in milliseconds."));
+            state_.transitionButtons[index].durationMs = *ms;
+            changed(true);
+            return FunctionResult::success();
+        });
+    }
+}
+
+// The render side writes the files; the engine only announces the requests.
+void Engine::registerSnapshotFunctions()
+{
+    reg(QStringLiteral("Snapshot"), [this](const FunctionCall& call) {
+        emit snapshotRequested(call.value.trimmed());
+        return FunctionResult::success();
+    });
+    reg(QStringLiteral("SnapshotInput"), [this](const FunctionCall& call) {
+        QString error;
+        const QUuid key = resolveOrPreview(call.input, &error);
+        if (key.isNull())
+            return FunctionResult::failure(error);
+        emit inputSnapshotRequested(key, call.value.trimmed());
+        return FunctionResult::success();
+    });
+}
+
+// Registered after every other group; the texts are stored exactly as sent.
+void Engine::registerDynamicSlotFunctions()
+{
+    for (int n = 1; n <= kDynamicSlots; ++n) {
+        const std::size_t index = std::size_t(n - 1);
+        reg(QStringLiteral("SetDynamicInput%1").arg(n), [this, index](const FunctionCall& call) {
+            dynamicInputs_[index] = call.value;
+            changed(true);
+            return FunctionResult::success();
+        });
+        reg(QStringLiteral("SetDynamicValue%1").arg(n), [this, index](const FunctionCall& call) {
+            dynamicValues_[index] = call.value;
+            changed(true);
+            return FunctionResult::success();
+        });
+    }
+}
+
+QString Engine::dynamicInput(int index) const
+{
+    return index >= 0 && index < kDynamicSlots ? dynamicInputs_[std::size_t(index)] : QString();
+}
+
+QString Engine::dynamicValue(int index) const
+{
+    return index >= 0 && index < kDynamicSlots ? dynamicValues_[std::size_t(index)] : QString();
+}
+
+} // namespace tolv
