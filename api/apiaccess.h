@@ -1,0 +1,83 @@
+#pragma once
+// Who may use the pages of the HTTP API port: the access record and the one
+// access check that every page, replay document and WebSocket upgrade passes.
+//
+// The check works on plain values (the client address and a few request
+// headers), so that it can be applied to an HTTP request as well as to the
+// request a WebSocket was opened with.
+//
+// Threads: plain values and pure functions; any thread.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtNetwork/QHostAddress>
+
+namespace tolv {
+
+struct Settings;
+
+// The access settings of the HTTP API.
+struct ApiAccess {
+    bool lanOnly = true;                       // only clients on the local network
+    QString username = QStringLiteral("admin");
+    QString password;                          // empty: no login is asked
+    bool localWithoutLogin = true;             // loopback clients skip the login
+    QStringList noLoginPages;                  // areas whose pages skip the login
+
+    bool operator==(const ApiAccess&) const = default;
+};
+
+// The access record of the settings' "api" group: "api/noLoginPages" is split
+// at "|", empty parts skipped, parts not trimmed.
+ApiAccess apiAccessFromSettings(const Settings& settings);
+
+// What the check looks at in one request.
+struct AccessRequest {
+    QHostAddress peer;
+    QByteArray authorization; // the Authorization header
+    QByteArray host;          // the Host header
+    QByteArray origin;        // the Origin header
+    QByteArray secFetchSite;  // the Sec-Fetch-Site header
+};
+
+enum class AccessVerdict {
+    Allowed,
+    NotLocal,      // 403 "Access is restricted to the local network."
+    CrossSite,     // 403: a browser sent the request from another site
+    LoginRequired, // 401 "Login required." with WWW-Authenticate
+};
+
+// The area exemption: with an area the no-login list is consulted; without
+// one (the replay documents) it is not.
+enum class AreaRule { UseNoLoginList, IgnoreNoLoginList };
+
+// The access check:
+// 1. with lanOnly, a client outside the local network is refused (NotLocal);
+// 2. a request a browser marks as sent from another site is refused
+//    (CrossSite): Sec-Fetch-Site "cross-site", or an Origin whose host and
+//    port differ from the Host header's;
+// 3. an area in the no-login list (any case), an empty password, or a
+//    loopback client while localWithoutLogin is set goes through;
+// 4. otherwise the Authorization header must equal "Basic " and the Base64
+//    of "user:password" byte for byte (compared in constant time).
+AccessVerdict checkAccess(const ApiAccess& access, const AccessRequest& request, const QString& area,
+                          AreaRule rule = AreaRule::UseNoLoginList);
+
+// True when a browser marks the request as sent from another site.
+bool isCrossSiteRequest(const QByteArray& host, const QByteArray& origin, const QByteArray& secFetchSite);
+
+// Compares two byte strings in a time that depends on neither their contents
+// nor where they first differ.
+bool constantTimeEquals(const QByteArray& a, const QByteArray& b);
+
+// "Basic " followed by the Base64 of the UTF-8 "user:password".
+QByteArray basicCredentials(const QString& username, const QString& password);
+
+// The answers of a refusal.
+QString notLocalMessage();  // "Access is restricted to the local network."
+QString crossSiteMessage(); // "Cross-site requests are not allowed."
+QString loginMessage();     // "Login required."
+QByteArray authenticateChallenge(); // Basic realm="ZEVO"
+
+} // namespace tolv

@@ -1,0 +1,83 @@
+#pragma once
+// tolv::ApiServer: the one HTTP server of the application. On its port it
+// answers the function API and the XML state document on "/api", the titles
+// page on "/titles" and the replay documents on "/ReplayAPI" and
+// "/ReplayEventsAPI"; other parts of the system add their own pages and
+// WebSocket endpoints through addPage and addWebSocket.
+//
+// Every request that reaches a page, and every WebSocket before its handler
+// sees it, passes one access check (denied, built on tolv::checkAccess).
+//
+// Threads: lives on the GUI thread with the engine; every member is called
+// there, and every request runs synchronously there, one after the other.
+
+#include "api/apiaccess.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtHttpServer/QHttpServer>
+
+#include <functional>
+#include <optional>
+
+class QTcpServer;
+class QWebSocket;
+
+namespace tolv {
+
+class Engine;
+
+class ApiServer : public QObject {
+    Q_OBJECT
+
+public:
+    using PageHandler = std::function<QHttpServerResponse(const QHttpServerRequest&)>;
+    // Takes ownership of the socket.
+    using SocketHandler = std::function<void(QWebSocket*)>;
+
+    // Registers the built-in routes; nothing listens yet and the access
+    // record holds its defaults.
+    explicit ApiServer(Engine& engine, QObject* parent = nullptr);
+    ~ApiServer() override;
+
+    // Replaces the access record; the next request meets the new one.
+    void setAccess(const ApiAccess& access);
+    const ApiAccess& access() const { return access_; }
+
+    // Listens on host (empty: every interface, IPv4 and IPv6) and port (0: a
+    // free one) and serves there. On failure answers false and stores the
+    // listener's error text in *error when given. Called once.
+    bool start(const QString& host, quint16 port, QString* error = nullptr);
+    // The port listened on after a successful start; 0 before.
+    quint16 port() const { return port_; }
+
+    // Adds a page on path (every method) whose requests first pass the access
+    // check with the area. A path already routed is never reached again.
+    void addPage(const QString& path, const QString& area, PageHandler handler);
+    // Accepts WebSocket upgrades on path for requests that pass the access
+    // check with the area, and hands each socket to the handler. Adding a
+    // path again replaces its handler; the area given first stays.
+    void addWebSocket(const QString& path, const QString& area, SocketHandler handler);
+
+    // The answer of "/api" and "/titles": a function call, or the state document.
+    QHttpServerResponse handle(const QHttpServerRequest& request);
+    // The access check: the answer to send instead of the page, or none.
+    std::optional<QHttpServerResponse> denied(const QHttpServerRequest& request, const QString& area) const;
+    // The answer of the replay routes (their check ignores the no-login list).
+    QHttpServerResponse handleReplay(const QHttpServerRequest& request, bool events);
+
+private:
+    void drainWebSockets();
+
+    Engine& engine_;
+    QHttpServer server_;
+    QTcpServer* listener_ = nullptr;
+    quint16 port_ = 0;
+    ApiAccess access_;
+    QHash<QString, SocketHandler> webSocketHandlers_;
+    QHash<QString, QString> webSocketAreas_;
+    bool drainConnected_ = false;
+};
+
+} // namespace tolv

@@ -1,0 +1,312 @@
+// The input element of the state document: one per input, in list order.
+#include "api/statepieces.h"
+#include "api/statexml.h"
+#include "engine/engine.h"
+
+#include <QtCore/QDir>
+
+namespace tolv {
+
+namespace {
+
+void appendBool(QString& out, bool value)
+{
+    out += value ? QLatin1String("True") : QLatin1String("False");
+}
+
+// Kinds that play along a timeline: they report their playback state,
+// position, duration and loop flag.
+bool isTimelineKind(InputType type)
+{
+    switch (type) {
+    case InputType::Video:
+    case InputType::VideoList:
+    case InputType::Photos:
+    case InputType::ImageSequence:
+    case InputType::PowerPoint:
+    case InputType::Replay:
+    case InputType::ReplayPreview:
+    case InputType::YouTube:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QLatin1StringView stateWord(const InputItem& item)
+{
+    static constexpr QLatin1StringView running("Running");
+    static constexpr QLatin1StringView paused("Paused");
+    static constexpr QLatin1StringView completed("Completed");
+    if (isTimelineKind(item.type)) {
+        if (item.playing)
+            return running;
+        return item.completed ? completed : paused;
+    }
+    switch (item.type) {
+    case InputType::Camera:
+    case InputType::AudioInput:
+    case InputType::DesktopCapture:
+    case InputType::Stream:
+    case InputType::VideoDelay:
+    case InputType::Browser:
+    case InputType::VideoCall:
+    case InputType::OMT:
+    case InputType::NDI:
+        return running;
+    case InputType::Title:
+        return item.titleData.running ? running : paused;
+    case InputType::Comments:
+        return item.comments.status == CommentStatus::Connected ? running : paused;
+    default:
+        return paused;
+    }
+}
+
+// The overlay numbers hidden over this YouTube input, programme side first.
+QString youtubeOverlaysHidden(const StateDocumentValues& values, const InputItem& item)
+{
+    QList<int> hidden;
+    for (bool programme : {true, false}) {
+        const OverlayStatusView& status = values.overlayStatus(programme);
+        if (!status.youtubeInputs.contains(item.key))
+            continue;
+        for (int n : status.hiddenOverlays) {
+            if (!hidden.contains(n))
+                hidden.append(n);
+        }
+    }
+    QString text;
+    for (qsizetype i = 0; i < hidden.size(); ++i) {
+        if (i > 0)
+            text += u',';
+        text += QString::number(hidden[i]);
+    }
+    return text;
+}
+
+void appendAudioAttributes(QString& out, const StateDocumentValues& values, const InputItem& item)
+{
+    out += QLatin1String(" muted=\"");
+    appendBool(out, item.muted);
+    out += QLatin1String("\" volume=\"");
+    out += formatVolume(item.volume);
+    out += QLatin1String("\" balance=\"");
+    out += QString::number(item.balance, 'g', 6);
+    out += QLatin1String("\" solo=\"");
+    appendBool(out, item.solo);
+    out += QLatin1String("\" soloPFL=\"");
+    appendBool(out, item.audio.soloPFL);
+    out += QLatin1String("\" audiobusses=\"");
+    out += inputAudioBusses(values, item);
+    out += QLatin1String("\" meterF1=\"");
+    out += formatMeter(item.meterF1);
+    out += QLatin1String("\" meterF2=\"");
+    out += formatMeter(item.meterF2);
+    out += QLatin1String("\" gainDb=\"");
+    out += QString::number(item.audio.gainDb, 'g', 6);
+    out += u'"';
+}
+
+} // namespace
+
+QString inputAudioBusses(const StateDocumentValues& values, const InputItem& item)
+{
+    QString text;
+    if (item.sendToMaster)
+        text += u'M';
+    for (int slot = 1; slot <= kAudioBuses; ++slot) {
+        if ((item.audio.busses & (1u << (slot - 1))) == 0 || !values.audioBusEnabled(slot))
+            continue;
+        if (!text.isEmpty())
+            text += u',';
+        text += audioBusLetter(slot);
+    }
+    return text;
+}
+
+QString aiAudioXmlAttributes(const InputItem& item)
+{
+    QString out;
+    if (item.audioRole.kind != AudioRoleKind::None) {
+        out += QLatin1String(" audioRole=\"");
+        out += xmlClean(item.audioRole.text()).toHtmlEscaped();
+        out += u'"';
+    }
+    if (item.aiAudio) {
+        const double gain = item.aiLive.active ? double(item.aiLive.aiGainDb) : 0.0;
+        out += QLatin1String(" audioAI=\"True\" audioAIGainDb=\"");
+        out += QString::number(gain, 'f', 1);
+        out += u'"';
+    }
+    if (item.deviceChannels.first != 0 || item.deviceChannels.mono) {
+        out += QLatin1String(" audioChannels=\"");
+        out += item.deviceChannels.text();
+        out += u'"';
+    }
+    return out;
+}
+
+QString inputXmlAttributes(const InputItem& item)
+{
+    QString out;
+    switch (item.type) {
+    case InputType::Title:
+        out += QLatin1String(" selectedIndex=\"0\"");
+        break;
+    case InputType::VideoList:
+    case InputType::Photos:
+    case InputType::PowerPoint:
+        out += QLatin1String(" selectedIndex=\"");
+        out += QString::number(item.listItems.isEmpty() ? 1 : item.listSelected + 1);
+        out += u'"';
+        break;
+    case InputType::OMT:
+        if (!item.omtDevice.isEmpty()) {
+            out += QLatin1String(" omtDevice=\"");
+            appendXmlEscaped(out, item.omtDevice);
+            out += QLatin1String("\" omtDeviceName=\"");
+            appendXmlEscaped(out, item.omtDeviceName);
+            out += u'"';
+        }
+        break;
+    case InputType::Graphic:
+        out += QLatin1String(" graphic=\"");
+        appendXmlEscaped(out, item.graphic.style);
+        out += QLatin1String("\" graphicPalette=\"");
+        appendXmlEscaped(out, item.graphic.palette);
+        out += QLatin1String("\" graphicPrimary=\"");
+        out += item.graphic.primary.name();
+        out += QLatin1String("\" graphicSecondary=\"");
+        out += item.graphic.secondary.name();
+        out += u'"';
+        break;
+    case InputType::NDI:
+        out += QLatin1String(" ndiSource=\"");
+        appendXmlEscaped(out, item.ndiSource);
+        out += u'"';
+        if (!item.ndiUrl.isEmpty()) {
+            out += QLatin1String(" ndiUrl=\"");
+            appendXmlEscaped(out, item.ndiUrl);
+            out += u'"';
+        }
+        out += QLatin1String(" ndiBandwidth=\"");
+        out += item.ndiLowBandwidth ? QLatin1String("Lowest") : QLatin1String("Highest");
+        out += QLatin1String("\" ndiAudio=\"");
+        appendBool(out, item.ndiAudio);
+        out += QLatin1String("\" ndiAudioOnly=\"");
+        appendBool(out, item.ndiAudioOnly);
+        out += QLatin1String("\" ndiLowLatency=\"");
+        appendBool(out, item.ndiLowLatency);
+        out += u'"';
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+QString inputXmlChildren(const InputItem& item)
+{
+    QString out;
+    if (item.type == InputType::VideoList) {
+        out += QLatin1String("<list>");
+        for (qsizetype i = 0; i < item.listItems.size(); ++i) {
+            out += i == item.listSelected ? QLatin1String("<item selected=\"true\">") : QLatin1String("<item>");
+            appendXmlEscaped(out, QDir::toNativeSeparators(item.listItems[i]));
+            out += QLatin1String("</item>");
+        }
+        out += QLatin1String("</list>");
+    } else if (item.type == InputType::Title) {
+        int textIndex = 0;
+        int imageIndex = 0;
+        for (const TitleField& field : item.titleData.fields) {
+            if (field.kind == TitleFieldKind::Text) {
+                out += QLatin1String("<text index=\"");
+                out += QString::number(textIndex++);
+                out += QLatin1String("\" name=\"");
+                appendXmlEscaped(out, field.name);
+                out += QLatin1String("\">");
+                appendXmlEscaped(out, field.text);
+                out += QLatin1String("</text>");
+            } else if (field.kind == TitleFieldKind::Image) {
+                out += QLatin1String("<image index=\"");
+                out += QString::number(imageIndex++);
+                out += QLatin1String("\" name=\"");
+                appendXmlEscaped(out, field.name);
+                out += QLatin1String("\">");
+                appendXmlEscaped(out, field.text.contains(QLatin1String("://"))
+                                          ? field.text
+                                          : QDir::toNativeSeparators(field.text));
+                out += QLatin1String("</image>");
+            }
+        }
+    }
+    return out;
+}
+
+void appendInputXml(QString& out, const Engine& engine, const StateDocumentValues& values, const InputItem& item,
+                    int index)
+{
+    const bool timeline = isTimelineKind(item.type);
+
+    // 1: the start of the tag
+    out += QLatin1String("<input key=\"");
+    out += item.key.toString(QUuid::WithoutBraces);
+    out += QLatin1String("\" number=\"");
+    out += QString::number(index + 1);
+    out += QLatin1String("\" type=\"");
+    out += inputTypeXmlName(item.type);
+    out += QLatin1String("\" title=\"");
+    const QString displayTitle = inputDisplayTitle(item);
+    appendXmlEscaped(out, displayTitle);
+    out += QLatin1String("\" shortTitle=\"");
+    appendXmlEscaped(out, item.title);
+    out += QLatin1String("\" state=\"");
+    out += stateWord(item);
+    out += QLatin1String("\" position=\"");
+    out += QString::number(timeline ? item.position : 0);
+    out += QLatin1String("\" duration=\"");
+    out += QString::number(timeline ? item.duration : 0);
+    out += QLatin1String("\" loop=\"");
+    appendBool(out, timeline && item.loop);
+    out += u'"';
+
+    // 2 to 6: call, YouTube and comment attributes
+    out += callXmlAttributes(item);
+    out += youtube::xmlAttributes(item);
+    if (item.type == InputType::YouTube) {
+        const QString hidden = youtubeOverlaysHidden(values, item);
+        if (!hidden.isEmpty()) {
+            out += QLatin1String(" youtubeOverlaysHidden=\"");
+            out += hidden;
+            out += u'"';
+        }
+        if (item.youtube.directControl)
+            out += QLatin1String(" youtubeDirectControl=\"True\"");
+    }
+    out += commentXmlAttributes(item);
+
+    // 7, 8: audio
+    if (item.hasAudio) {
+        appendAudioAttributes(out, values, item);
+        out += aiAudioXmlAttributes(item);
+    }
+
+    // 9, 10: kind attributes, then the title as the element's first text
+    out += inputXmlAttributes(item);
+    out += u'>';
+    appendXmlEscaped(out, displayTitle);
+
+    // 11, 12: children
+    out += inputXmlChildren(item);
+    out += youtube::xmlChildren(item);
+    out += videoInputXml(engine, item);
+    out += inputReplayXml(engine, item);
+    out += livepen::stateXml(engine, item);
+    out += newsInputXml(engine, item);
+    out += layoutInputXml(engine, item);
+    out += QLatin1String("</input>");
+}
+
+} // namespace tolv

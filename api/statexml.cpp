@@ -1,0 +1,395 @@
+#include "api/statexml.h"
+
+#include "api/statepieces.h"
+#include "engine/engine.h"
+
+#include <QtCore/QDir>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tolv {
+
+namespace {
+
+// Whether XML 1.0 allows the UTF-16 unit c at position i of text (surrogates
+// are allowed only as a complete pair).
+bool isForbidden(const QChar* data, qsizetype size, qsizetype i, qsizetype* pairLength)
+{
+    const char16_t c = data[i].unicode();
+    *pairLength = 1;
+    if (c < 0x20)
+        return c != 0x09 && c != 0x0a && c != 0x0d;
+    if (c < 0xd800)
+        return false;
+    if (c <= 0xdbff) {
+        if (i + 1 < size && QChar::isLowSurrogate(data[i + 1].unicode())) {
+            *pairLength = 2;
+            return false;
+        }
+        return true;
+    }
+    if (c <= 0xdfff)
+        return true; // a low surrogate without its high half
+    return c == 0xfffe || c == 0xffff;
+}
+
+qsizetype firstForbidden(const QString& text)
+{
+    const QChar* data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype step = 1;
+    for (qsizetype i = 0; i < size; i += step) {
+        if (isForbidden(data, size, i, &step))
+            return i;
+    }
+    return -1;
+}
+
+void appendBool(QString& out, bool value)
+{
+    out += value ? QLatin1String("True") : QLatin1String("False");
+}
+
+void appendNumber(QString& out, qint64 value)
+{
+    out += QString::number(value);
+}
+
+void appendOverlays(QString& out, const Engine& engine, const StateDocumentValues& values)
+{
+    const SwitcherState& state = engine.state();
+    out += QLatin1String("<overlays>");
+    for (int k = 1; k <= kOverlayChannels; ++k) {
+        const OverlayChannel& channel = state.overlays[size_t(k - 1)];
+        const int n = engine.numberOf(channel.key);
+        if (channel.state == OverlayChannel::Off || n == 0) {
+            out += QLatin1String("<overlay number=\"");
+            appendNumber(out, k);
+            out += QLatin1String("\" />");
+            continue;
+        }
+        QString extra;
+        if (k <= kSwitchedOverlays) {
+            const OverlayStatusView& status = values.overlayStatus(channel.state == OverlayChannel::On);
+            if (status.hiddenOverlays.contains(k))
+                extra += QLatin1String(" youtubeHidden=\"True\"");
+            if (status.coveringOverlay == k)
+                extra += QLatin1String(" coversPicture=\"True\"");
+        }
+        out += QLatin1String("<overlay number=\"");
+        appendNumber(out, k);
+        out += u'"';
+        if (channel.state == OverlayChannel::Preview)
+            out += QLatin1String(" preview=\"True\"");
+        out += extra;
+        out += u'>';
+        appendNumber(out, n);
+        out += QLatin1String("</overlay>");
+    }
+    out += QLatin1String("</overlays>");
+}
+
+void appendRecording(QString& out, const StateDocumentValues& values)
+{
+    QString second;
+    if (!values.outputs.recording2File.isEmpty()) {
+        second = QLatin1String(" filename2=\"");
+        appendXmlEscaped(second, values.outputs.recording2File);
+        second += u'"';
+    }
+    if (values.recordingOn) {
+        out += QLatin1String("<recording duration=\"");
+        appendNumber(out, values.recordingSeconds);
+        out += QLatin1String("\" filename1=\"");
+        appendXmlEscaped(out, values.recordingFile1);
+        out += u'"';
+        out += second;
+        out += QLatin1String(">True</recording>");
+    } else if (!values.recordingFile1.isEmpty()) {
+        out += QLatin1String("<recording filename1=\"");
+        appendXmlEscaped(out, values.recordingFile1);
+        out += u'"';
+        out += second;
+        out += QLatin1String(">False</recording>");
+    } else {
+        out += QLatin1String("<recording>False</recording>");
+    }
+}
+
+void appendStreaming(QString& out, const StateDocumentValues& values)
+{
+    const auto& streams = values.outputs.streams;
+    if (!anyStreamingActive(streams)) {
+        out += QLatin1String("<streaming>False</streaming>");
+        return;
+    }
+    out += QLatin1String("<streaming");
+    for (int c = 1; c <= kStreamSlots; ++c) {
+        out += QLatin1String(" channel");
+        appendNumber(out, c);
+        out += QLatin1String("=\"");
+        appendBool(out, isStreamRunning(streams[size_t(c - 1)].status));
+        out += u'"';
+    }
+    out += QLatin1String(">True</streaming>");
+}
+
+} // namespace
+
+QString xmlClean(const QString& text)
+{
+    const qsizetype first = firstForbidden(text);
+    if (first < 0)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    out.append(text.constData(), first);
+    const QChar* data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype step = 1;
+    for (qsizetype i = first; i < size; i += step) {
+        if (!isForbidden(data, size, i, &step))
+            out.append(data + i, step);
+    }
+    return out;
+}
+
+void appendXmlEscaped(QString& out, const QString& text)
+{
+    const QChar* data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype step = 1;
+    for (qsizetype i = 0; i < size; i += step) {
+        if (isForbidden(data, size, i, &step))
+            continue;
+        if (step == 2) {
+            out.append(data + i, 2);
+            continue;
+        }
+        switch (data[i].unicode()) {
+        case u'"': out += QLatin1String("&quot;"); break;
+        case u'&': out += QLatin1String("&amp;"); break;
+        case u'\'': out += QLatin1String("&apos;"); break;
+        case u'<': out += QLatin1String("&lt;"); break;
+        case u'>': out += QLatin1String("&gt;"); break;
+        default: out += data[i];
+        }
+    }
+}
+
+QString xmlEscape(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    appendXmlEscaped(out, text);
+    return out;
+}
+
+QString formatVolume(double volume)
+{
+    const double x = (volume < 0.0 || std::isnan(volume)) ? 0.0 : std::min(volume, 100.0) / 100.0;
+    const float xf = float(x);
+    const float p = float(std::pow(double(xf), 4.0));
+    const float r = p * 100.0f;
+    return QString::number(double(r), 'g', 7);
+}
+
+QString formatMeter(float level)
+{
+    if (level > 1e-7f)
+        return QString::number(double(level), 'g', 7);
+    return QStringLiteral("0");
+}
+
+QString audioBusesXml(const StateDocumentValues& values)
+{
+    QString out;
+    for (int slot = 1; slot <= kAudioBuses; ++slot) {
+        if (!values.audioBusEnabled(slot))
+            continue;
+        const BusState& bus = values.buses[size_t(slot - 1)];
+        out += QLatin1String("<bus");
+        out += audioBusLetter(slot);
+        out += QLatin1String(" volume=\"");
+        out += formatVolume(bus.volume);
+        out += QLatin1String("\" muted=\"");
+        appendBool(out, bus.muted);
+        out += QLatin1String("\" meterF1=\"");
+        out += formatMeter(bus.meterF1);
+        out += QLatin1String("\" meterF2=\"");
+        out += formatMeter(bus.meterF2);
+        out += QLatin1String("\" solo=\"");
+        appendBool(out, bus.solo);
+        out += QLatin1String("\" sendToMaster=\"");
+        appendBool(out, bus.sendToMaster);
+        out += QLatin1String("\" />");
+    }
+    return out;
+}
+
+QString outputXml(const Engine& engine, QLatin1StringView type, int number, const OutputRoute& route)
+{
+    QString out;
+    out += QLatin1String("<output type=\"");
+    out += type;
+    out += QLatin1String("\" number=\"");
+    appendNumber(out, number);
+    out += QLatin1String("\" source=\"");
+    out += outputs::sourceName(route.source);
+    out += u'"';
+    if (route.source == OutputSource::Mix) {
+        out += QLatin1String(" mix=\"");
+        appendNumber(out, route.mix);
+        out += u'"';
+    } else if (route.source == OutputSource::Input) {
+        out += QLatin1String(" input=\"");
+        appendNumber(out, engine.numberOf(route.input));
+        out += u'"';
+    }
+    out += QLatin1String(" />");
+    return out;
+}
+
+StateDocumentValues stateDocumentValues(const Engine& engine)
+{
+    // Values the engine does not keep yet read as in a new production.
+    const SwitcherState& state = engine.state();
+    StateDocumentValues values;
+    values.recordingOn = state.recording;
+    if (state.recording)
+        values.recordingSeconds = std::max<qint64>(0, engine.clock()->now() - state.recordingStartMs) / 1000;
+    return values;
+}
+
+QString buildStateXml(const Engine& engine)
+{
+    return buildStateXml(engine, stateDocumentValues(engine));
+}
+
+QString buildStateXml(const Engine& engine, const StateDocumentValues& values)
+{
+    const SwitcherState& state = engine.state();
+    const Settings& settings = engine.settings();
+
+    QString out;
+    out.reserve(4096 + 256 * state.inputs.size());
+
+    // 1, 2: version, edition, preset
+    out += QLatin1String("<vozi><version>");
+    appendXmlEscaped(out, settings.reportedVersion.isEmpty() ? Settings::appVersion() : settings.reportedVersion);
+    out += QLatin1String("</version><edition>");
+    appendXmlEscaped(out, settings.edition);
+    out += QLatin1String("</edition>");
+    if (!values.presetPath.isEmpty()) {
+        out += QLatin1String("<preset>");
+        appendXmlEscaped(out, QDir::toNativeSeparators(values.presetPath));
+        out += QLatin1String("</preset>");
+    }
+
+    // 3: inputs
+    out += QLatin1String("<inputs>");
+    for (qsizetype i = 0; i < state.inputs.size(); ++i)
+        appendInputXml(out, engine, values, state.inputs[i], int(i));
+    out += QLatin1String("</inputs>");
+
+    // 4: outputs, full-screen outputs first
+    const auto& routes = values.outputs.outputRoutes;
+    out += QLatin1String("<outputs>");
+    out += outputXml(engine, QLatin1StringView("fullscreen"), 1, routes[kFullscreenRoute1]);
+    out += outputXml(engine, QLatin1StringView("fullscreen"), 2, routes[kFullscreenRoute2]);
+    for (int n = 1; n <= 4; ++n)
+        out += outputXml(engine, QLatin1StringView("output"), n, routes[size_t(n - 1)]);
+    out += QLatin1String("</outputs>");
+
+    // 5: overlays
+    appendOverlays(out, engine, values);
+
+    // 6: preview, active, fade to black
+    out += QLatin1String("<preview>");
+    appendNumber(out, engine.numberOf(state.preview));
+    out += QLatin1String("</preview><active>");
+    appendNumber(out, engine.numberOf(state.program));
+    out += QLatin1String("</active><fadeToBlack>");
+    appendBool(out, state.fadeToBlack);
+    out += QLatin1String("</fadeToBlack>");
+
+    // 7: transitions
+    out += QLatin1String("<transitions>");
+    for (int b = 1; b <= kTransitionButtons; ++b) {
+        const TransitionButton& button = state.transitionButtons[size_t(b - 1)];
+        out += QLatin1String("<transition number=\"");
+        appendNumber(out, b);
+        out += QLatin1String("\" effect=\"");
+        appendXmlEscaped(out, button.effect);
+        out += QLatin1String("\" duration=\"");
+        appendNumber(out, button.durationMs);
+        out += QLatin1String("\" />");
+    }
+    out += QLatin1String("</transitions>");
+
+    // 8: mix inputs
+    out += videoMixXml(engine);
+
+    // 9 to 12
+    appendRecording(out, values);
+    out += QLatin1String("<external>");
+    appendBool(out, values.outputs.externalOn);
+    out += QLatin1String("</external>");
+    appendStreaming(out, values);
+    out += QLatin1String("<playList>");
+    appendBool(out, values.playListRunning);
+    out += QLatin1String("</playList><razuzOvurov>");
+    appendBool(out, values.outputs.razuzOvurovOn);
+    out += QLatin1String("</razuzOvurov><fullscreen>");
+    appendBool(out, state.fullscreen);
+    out += QLatin1String("</fullscreen>");
+
+    // 13: audio
+    out += QLatin1String("<audio><master volume=\"");
+    out += formatVolume(state.masterVolume);
+    out += QLatin1String("\" muted=\"");
+    appendBool(out, state.masterMuted);
+    out += QLatin1String("\" meterF1=\"");
+    out += formatMeter(state.masterMeters.left);
+    out += QLatin1String("\" meterF2=\"");
+    out += formatMeter(state.masterMeters.right);
+    out += QLatin1String("\" headphonesVolume=\"");
+    out += formatVolume(double(state.headphonesVolume));
+    out += QLatin1String("\" />");
+    out += audioBusesXml(values);
+    out += QLatin1String("</audio>");
+
+    // 14: the production's news graphics
+    out += newsProductionXml(engine);
+
+    // 15: dynamic slots
+    out += QLatin1String("<dynamic>");
+    for (int n = 1; n <= 4; ++n) {
+        out += QLatin1String("<input");
+        appendNumber(out, n);
+        out += u'>';
+        appendXmlEscaped(out, values.dynamicInputs[size_t(n - 1)]);
+        out += QLatin1String("</input");
+        appendNumber(out, n);
+        out += u'>';
+    }
+    for (int n = 1; n <= 4; ++n) {
+        out += QLatin1String("<value");
+        appendNumber(out, n);
+        out += u'>';
+        appendXmlEscaped(out, values.dynamicValues[size_t(n - 1)]);
+        out += QLatin1String("</value");
+        appendNumber(out, n);
+        out += u'>';
+    }
+    out += QLatin1String("</dynamic></vozi>");
+
+    // Pieces written by other parts of the system pass through here as well:
+    // whatever they let through, the document stays well-formed.
+    if (firstForbidden(out) >= 0)
+        return xmlClean(out);
+    return out;
+}
+
+} // namespace tolv

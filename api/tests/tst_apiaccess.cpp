@@ -1,0 +1,210 @@
+// The one access check of the HTTP API port, on plain values: local network
+// only, the cross-site refusal, the login exemptions and the Basic login.
+#include "api/apiaccess.h"
+#include "engine/settings/settings.h"
+
+#include <QTest>
+
+using namespace tolv;
+
+Q_DECLARE_METATYPE(tolv::AccessVerdict)
+
+namespace {
+
+const QByteArray kGoodLogin = "Basic " + QByteArray("admin:s3cret").toBase64();
+
+} // namespace
+
+class ApiAccessTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void check_data();
+    void check();
+    void crossSite_data();
+    void crossSite();
+    void constantTimeEquals_data();
+    void constantTimeEquals();
+    void credentialsAreUtf8Base64();
+    void fromSettings();
+};
+
+void ApiAccessTest::check_data()
+{
+    QTest::addColumn<bool>("lanOnly");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("localWithoutLogin");
+    QTest::addColumn<QStringList>("noLogin");
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<bool>("useList");
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<QByteArray>("authorization");
+    QTest::addColumn<AccessVerdict>("verdict");
+
+    const QString pw = QStringLiteral("s3cret");
+    const QStringList none;
+    const QString api = QStringLiteral("API");
+    using V = AccessVerdict;
+
+    QTest::newRow("outside LAN refused before login") << true << pw << true << none << api << true << "100.64.0.1"
+                                                     << kGoodLogin << V::NotLocal;
+    QTest::newRow("outside LAN, exempt area still refused") << true << QString() << true << QStringList{"API"} << api
+                                                           << true << "8.8.8.8" << QByteArray() << V::NotLocal;
+    QTest::newRow("LAN with good login") << true << pw << true << none << api << true << "192.168.1.20" << kGoodLogin
+                                         << V::Allowed;
+    QTest::newRow("LAN without login") << true << pw << true << none << api << true << "192.168.1.20" << QByteArray()
+                                       << V::LoginRequired;
+    QTest::newRow("LAN with wrong login") << true << pw << true << none << api << true << "10.0.0.9"
+                                          << QByteArray("Basic " + QByteArray("admin:wrong").toBase64())
+                                          << V::LoginRequired;
+    QTest::newRow("public allowed without lanOnly") << false << QString() << true << none << api << true << "8.8.8.8"
+                                                    << QByteArray() << V::Allowed;
+    QTest::newRow("empty password lets any user in") << true << QString() << false << none << api << true
+                                                     << "10.1.1.1" << QByteArray("Basic Zm9vOmJhcg==") << V::Allowed;
+    QTest::newRow("loopback without login") << true << pw << true << none << api << true << "127.0.0.1" << QByteArray()
+                                            << V::Allowed;
+    QTest::newRow("v6 loopback without login") << true << pw << true << none << api << true << "::1" << QByteArray()
+                                               << V::Allowed;
+    QTest::newRow("mapped loopback without login") << true << pw << true << none << api << true << "::ffff:127.0.0.1"
+                                                   << QByteArray() << V::Allowed;
+    QTest::newRow("loopback must log in when cleared") << true << pw << false << none << api << true << "127.0.0.1"
+                                                       << QByteArray() << V::LoginRequired;
+    QTest::newRow("loopback logs in when cleared") << true << pw << false << none << api << true << "127.0.0.1"
+                                                   << kGoodLogin << V::Allowed;
+    QTest::newRow("exempt area any case") << true << pw << false << QStringList{"api"} << api << true << "10.0.0.2"
+                                          << QByteArray() << V::Allowed;
+    QTest::newRow("other area not exempt") << true << pw << false << QStringList{"Tally"} << api << true << "10.0.0.2"
+                                           << QByteArray() << V::LoginRequired;
+    QTest::newRow("replay ignores the list") << true << pw << false << QStringList{"api"} << QString() << false
+                                             << "10.0.0.2" << QByteArray() << V::LoginRequired;
+    QTest::newRow("scheme word lower case") << true << pw << false << none << api << true << "10.0.0.2"
+                                            << QByteArray("basic " + QByteArray("admin:s3cret").toBase64())
+                                            << V::LoginRequired;
+    QTest::newRow("base64 without padding") << true << QStringLiteral("pw") << false << none << api << true
+                                            << "10.0.0.2" << QByteArray("Basic YWRtaW46cHc") << V::LoginRequired;
+    QTest::newRow("base64 with padding") << true << QStringLiteral("pw") << false << none << api << true << "10.0.0.2"
+                                         << QByteArray("Basic YWRtaW46cHc=") << V::Allowed;
+    QTest::newRow("login with trailing blank") << true << pw << false << none << api << true << "10.0.0.2"
+                                               << QByteArray(kGoodLogin + ' ') << V::LoginRequired;
+}
+
+void ApiAccessTest::check()
+{
+    QFETCH(bool, lanOnly);
+    QFETCH(QString, password);
+    QFETCH(bool, localWithoutLogin);
+    QFETCH(QStringList, noLogin);
+    QFETCH(QString, area);
+    QFETCH(bool, useList);
+    QFETCH(QString, peer);
+    QFETCH(QByteArray, authorization);
+    QFETCH(AccessVerdict, verdict);
+
+    ApiAccess access;
+    access.lanOnly = lanOnly;
+    access.password = password;
+    access.localWithoutLogin = localWithoutLogin;
+    access.noLoginPages = noLogin;
+    AccessRequest request;
+    request.peer = QHostAddress(peer);
+    request.authorization = authorization;
+    QCOMPARE(checkAccess(access, request, area, useList ? AreaRule::UseNoLoginList : AreaRule::IgnoreNoLoginList),
+             verdict);
+}
+
+void ApiAccessTest::crossSite_data()
+{
+    QTest::addColumn<QByteArray>("host");
+    QTest::addColumn<QByteArray>("origin");
+    QTest::addColumn<QByteArray>("site");
+    QTest::addColumn<bool>("crossSite");
+    QTest::newRow("no browser headers") << QByteArray("127.0.0.1:8088") << QByteArray() << QByteArray() << false;
+    QTest::newRow("sec-fetch cross-site") << QByteArray("127.0.0.1:8088") << QByteArray() << QByteArray("cross-site")
+                                          << true;
+    QTest::newRow("sec-fetch same-origin") << QByteArray("127.0.0.1:8088") << QByteArray()
+                                           << QByteArray("same-origin") << false;
+    QTest::newRow("sec-fetch none (typed address)") << QByteArray("127.0.0.1:8088") << QByteArray()
+                                                    << QByteArray("none") << false;
+    QTest::newRow("same origin") << QByteArray("127.0.0.1:8088") << QByteArray("http://127.0.0.1:8088")
+                                 << QByteArray("same-origin") << false;
+    QTest::newRow("host name case") << QByteArray("LocalHost:8088") << QByteArray("http://localhost:8088")
+                                    << QByteArray() << false;
+    QTest::newRow("other host") << QByteArray("127.0.0.1:8088") << QByteArray("https://example.com") << QByteArray()
+                                << true;
+    QTest::newRow("other port") << QByteArray("127.0.0.1:8088") << QByteArray("http://127.0.0.1:3000")
+                                << QByteArray("same-site") << true;
+    QTest::newRow("default ports") << QByteArray("switcher.lan") << QByteArray("http://switcher.lan") << QByteArray()
+                                   << false;
+    QTest::newRow("v6 literal") << QByteArray("[::1]:8088") << QByteArray("http://[::1]:8088") << QByteArray()
+                                << false;
+    QTest::newRow("opaque origin") << QByteArray("127.0.0.1:8088") << QByteArray("null") << QByteArray() << true;
+    QTest::newRow("origin without host header") << QByteArray() << QByteArray("http://127.0.0.1:8088")
+                                                << QByteArray() << true;
+}
+
+void ApiAccessTest::crossSite()
+{
+    QFETCH(QByteArray, host);
+    QFETCH(QByteArray, origin);
+    QFETCH(QByteArray, site);
+    QFETCH(bool, crossSite);
+    QCOMPARE(isCrossSiteRequest(host, origin, site), crossSite);
+
+    // The refusal stands before every exemption: loopback without login and
+    // an empty password do not let a cross-site request in.
+    ApiAccess open;
+    open.noLoginPages = {QStringLiteral("API")};
+    AccessRequest request{QHostAddress(QHostAddress::LocalHost), QByteArray(), host, origin, site};
+    QCOMPARE(checkAccess(open, request, QStringLiteral("API")),
+             crossSite ? AccessVerdict::CrossSite : AccessVerdict::Allowed);
+}
+
+void ApiAccessTest::constantTimeEquals_data()
+{
+    QTest::addColumn<QByteArray>("a");
+    QTest::addColumn<QByteArray>("b");
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("same") << QByteArray("Basic YWRtaW46cHc=") << QByteArray("Basic YWRtaW46cHc=") << true;
+    QTest::newRow("last byte") << QByteArray("Basic YWRtaW46cHc=") << QByteArray("Basic YWRtaW46cHc-") << false;
+    QTest::newRow("first byte") << QByteArray("Basic YWRtaW46cHc=") << QByteArray("basic YWRtaW46cHc=") << false;
+    QTest::newRow("prefix") << QByteArray("Basic YWRtaW46cHc") << QByteArray("Basic YWRtaW46cHc=") << false;
+    QTest::newRow("empty vs text") << QByteArray() << QByteArray("Basic ") << false;
+    QTest::newRow("both empty") << QByteArray() << QByteArray() << true;
+}
+
+void ApiAccessTest::constantTimeEquals()
+{
+    QFETCH(QByteArray, a);
+    QFETCH(QByteArray, b);
+    QFETCH(bool, equal);
+    QCOMPARE(tolv::constantTimeEquals(a, b), equal);
+    QCOMPARE(tolv::constantTimeEquals(b, a), equal);
+}
+
+void ApiAccessTest::credentialsAreUtf8Base64()
+{
+    QCOMPARE(basicCredentials(QStringLiteral("admin"), QStringLiteral("pw")), QByteArray("Basic YWRtaW46cHc="));
+    const QString user = QString::fromUtf8("\xEC\x9A\xB4\xEC\x98\x81");  // a Korean user name
+    QCOMPARE(basicCredentials(user, QStringLiteral("p:w")),
+             QByteArray("Basic ") + (user + QStringLiteral(":p:w")).toUtf8().toBase64());
+}
+
+void ApiAccessTest::fromSettings()
+{
+    Settings settings;
+    QCOMPARE(apiAccessFromSettings(settings), ApiAccess());  // the defaults agree
+    settings.api.lanOnly = false;
+    settings.api.username = QStringLiteral("op");
+    settings.api.password = QStringLiteral("pw");
+    settings.api.localWithoutLogin = false;
+    settings.api.noLoginPages = QStringLiteral("Tally||Controller | API|");
+    const ApiAccess access = apiAccessFromSettings(settings);
+    QVERIFY(!access.lanOnly);
+    QCOMPARE(access.username, QStringLiteral("op"));
+    QCOMPARE(access.password, QStringLiteral("pw"));
+    QVERIFY(!access.localWithoutLogin);
+    QCOMPARE(access.noLoginPages, QStringList({"Tally", "Controller ", " API"}));
+}
+
+QTEST_GUILESS_MAIN(ApiAccessTest)
+#include "tst_apiaccess.moc"
