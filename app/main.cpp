@@ -112,6 +112,7 @@ int main(int argc, char** argv)
         qWarning("ZEVO: no translation catalogue for %s", qPrintable(language));
     tolv::fonts::ensureBundled();
     tolv::Engine engine(std::make_shared<tolv::SteadyClock>(), settings);
+    engine.setShortcuts(settings.shortcuts.list);
     tolv::MediaCache mediaCache(engine, settings.display.outputSize);
     tolv::BlackCompositor compositor(settings.display.outputSize);
     tolv::RenderEngine renderEngine(engine, mediaCache, compositor, settings.display.frameRate);

@@ -99,6 +99,11 @@ public:
     void forgetInput(const QUuid& key);
     static constexpr int kUndoLimit = 20;
 
+    // --- the input list as a list (functions_inputlist.cpp) ----------------
+    FunctionResult setInputName(const FunctionCall& call);
+    FunctionResult moveInput(const FunctionCall& call);
+    FunctionResult setInputProperty(const FunctionCall& call);
+
     // --- frame tick, transitions, fader and fade to black (tick.cpp) --------
     // Advances everything that moves with time by one frame; called once per
     // rendered frame by the render engine.
@@ -151,6 +156,28 @@ public:
     void setRecordingStatus(bool recording, const QString& text);
     qint64 recordingSeconds() const;
 
+    // --- shortcuts (shortcuts.cpp) -----------------------------------------
+    const QList<Shortcut>& shortcuts() const { return shortcuts_; }
+    // Replaces the whole list and emits shortcutsChanged.
+    void setShortcuts(const QList<Shortcut>& shortcuts);
+    // Runs the entries bound to the key text (case sensitive); when any of
+    // them is preset-only, only those. Answers how many ran.
+    int runShortcut(const QString& text);
+    // Runs one entry as an operator's call, with "Dynamic1".."Dynamic4" in
+    // Input or Value replaced by the dynamic slots.
+    FunctionResult runShortcutEntry(const Shortcut& entry);
+
+    // --- guards and recording of the media functions (functions_media.cpp) --
+    // Runs change on the call's Input (empty = preview) when it can play, then
+    // marks the state changed; answers the lookup or "not a media file" failure.
+    FunctionResult withPlayable(const FunctionCall& call, const std::function<void(InputItem&)>& change);
+    // Runs handler on the call's Input (empty = preview) when it has sound and
+    // marks the state changed when the handler succeeds.
+    FunctionResult withAudio(const FunctionCall& call, const std::function<FunctionResult(InputItem&)>& handler);
+    // Asks the recording service to start or stop; see StartRecording/StopRecording.
+    FunctionResult startRecording();
+    FunctionResult stopRecording();
+
     // --- services the engine does not own ----------------------------------
     void setOutputControl(OutputControl* s) { outputControl_ = s; }
     void setRecordingControl(RecordingControl* s) { recordingControl_ = s; }
@@ -170,6 +197,8 @@ public:
 
     // --- hooks of the feature areas (each defined in its owner's folder) ----
     FunctionResult executeMix(const FunctionCall& call);
+    // Transport functions on a Replay or ReplayPreview input.
+    FunctionResult replayInputPlayback(const FunctionCall& call, InputItem& item);
     QString youtubeDirectRefusal(const FunctionCall& call) const;
     void noteAiOverride(const FunctionCall& call, const QUuid& preview, const QUuid& program, bool before);
     void runDueTriggers();
@@ -252,6 +281,10 @@ private:
     void registerOverlaySettingsFunctions();  // functions_overlays.cpp
     void registerSnapshotFunctions();     // functions_buttons.cpp
     void registerAddRemoveFunctions();
+    void registerInputListFunctions();    // functions_inputlist.cpp
+    void registerPlaybackFunctions();     // functions_media.cpp
+    void registerInputAudioFunctions();   // functions_media.cpp
+    void registerMasterAudioFunctions();  // functions_media.cpp
     void registerDynamicSlotFunctions();
 
     // Per-frame ticks of the feature areas, called by tick() in its order.
@@ -323,6 +356,7 @@ private:
     QList<QUuid> placeholders_;
     std::array<QString, kDynamicSlots> dynamicInputs_;
     std::array<QString, kDynamicSlots> dynamicValues_;
+    QList<Shortcut> shortcuts_;  // in the order set; a key may occur more than once
     bool processingQueue_ = false;
 
     OutputControl* outputControl_ = nullptr;

@@ -1,6 +1,5 @@
 // The switcher's core functions in their fixed order, the list of every
-// function name, and the register methods of the engine's own function groups
-// (media, preset and shell functions).
+// function name, and the register method of the preset functions.
 #include "engine/engine.h"
 
 #include <algorithm>
@@ -20,6 +19,7 @@ void Engine::registerCoreFunctions()
     registerOverlaySettingsFunctions();   // SetOverlayType, SetOverlayEffect, SetOverlayProperty
     registerSnapshotFunctions();          // Snapshot, SnapshotInput
     registerAddRemoveFunctions();         // AddInput, RemoveInput, Undo
+    registerInputListFunctions();         // SetInputName, MoveInput, SetInputProperty
 }
 
 QStringList Engine::supportedFunctions()
@@ -37,8 +37,6 @@ QStringList Engine::supportedFunctions()
     return names;
 }
 
-void Engine::registerMediaFunctions() {}
 void Engine::registerPresetFunctions() {}
-void Engine::registerShellFunctions() {}
 
 } // namespace tolv

@@ -33,4 +33,13 @@ FunctionResult Engine::removeReplayPair()
     return FunctionResult::failure(QStringLiteral("There is no Instant Replay input."));
 }
 
+// No instant replay input can exist yet (the replay engine is not built), so
+// a transport call on a replay channel has nothing to drive.
+FunctionResult Engine::replayInputPlayback(const FunctionCall& call, InputItem& item)
+{
+    Q_UNUSED(call);
+    Q_UNUSED(item);
+    return FunctionResult::failure(QStringLiteral("There is no Instant Replay input."));
+}
+
 } // namespace tolv
