@@ -257,6 +257,11 @@ StateDocumentValues stateDocumentValues(const Engine& engine)
     const SwitcherState& state = engine.state();
     StateDocumentValues values;
     values.recordingOn = state.recording;
+    values.outputs = state.outputs;
+    for (int i = 0; i < 4; ++i) {
+        values.dynamicInputs[i] = engine.dynamicInput(i);
+        values.dynamicValues[i] = engine.dynamicValue(i);
+    }
     if (state.recording)
         values.recordingSeconds = std::max<qint64>(0, engine.clock()->now() - state.recordingStartMs) / 1000;
     return values;

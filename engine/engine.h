@@ -197,6 +197,16 @@ public:
 
     // --- hooks of the feature areas (each defined in its owner's folder) ----
     FunctionResult executeMix(const FunctionCall& call);
+    // Status reports of the outputs; each marks the state changed and, where
+    // the output's status changed, emits outputsChanged.
+    void setStreamStatus(int slot, StreamStatus status, const QString& message);
+    void setRazuzOvurovStatus(bool on);
+    void setSrtOutputStatus(int index, bool on, const QString& message);
+    void setExternalStatus(bool on);
+    void setRecording2Status(bool on, const QString& path);
+    // Makes the full-screen output follow full-screen route 1.
+    void syncFullscreenSource();
+
     // Transport functions on a Replay or ReplayPreview input.
     FunctionResult replayInputPlayback(const FunctionCall& call, InputItem& item);
     QString youtubeDirectRefusal(const FunctionCall& call) const;

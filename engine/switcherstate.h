@@ -4,6 +4,7 @@
 // services during the same thread's work.
 
 #include "engine/inputitem.h"
+#include "media/outputstate.h"
 
 #include <QColor>
 #include <QList>
@@ -114,6 +115,8 @@ struct SwitcherState {
     bool recording = false;
     QString recordingStatusText;
     qint64 recordingStartMs = 0;  // engine clock
+    // What the outputs report: streams, multi-recorder, SRT and external outputs, routes.
+    OutputState outputs;
 };
 
 // Whether an input is on air: the programme input, the target of a running

@@ -5,6 +5,7 @@
 #include "api/statexml.h"
 #include "engine/engine.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -121,7 +122,25 @@ private slots:
     void titleFields();
     void kindAttributes();
     void youtubeOverlays();
+    void engineReportsReachTheDocument();
 };
+
+// Output reports and dynamic slots held by a real engine show in its document.
+void StateXmlTest::engineReportsReachTheDocument()
+{
+    Engine engine(std::make_shared<ManualClock>());
+    QVERIFY(engine.dispatch(QStringLiteral("SetDynamicValue2"), QString(), QStringLiteral("a<b")).ok);
+    QSignalSpy outputs(&engine, &Engine::outputsChanged);
+    engine.setStreamStatus(0, StreamStatus::Live, QString());
+    engine.setExternalStatus(true);
+    QCOMPARE(outputs.size(), 2);
+    engine.setExternalStatus(true);  // no change, no signal
+    QCOMPARE(outputs.size(), 2);
+    const QString doc = buildStateXml(engine);
+    QVERIFY(doc.contains(QLatin1String("<value2>a&lt;b</value2>")));
+    QVERIFY(doc.contains(QLatin1String("<external>True</external>")));
+    QVERIFY(!doc.contains(QLatin1String("<streaming>False</streaming>")));
+}
 
 void StateXmlTest::emptyProduction()
 {
