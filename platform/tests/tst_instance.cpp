@@ -230,7 +230,8 @@ void TestInstance::handOver()
 
     running.release();
     QCOMPARE(running.state(), int(Guard::NotClaimed));
-    QVERIFY(!threadNames().contains(QStringLiteral("ZEVO instance")));
+    // The kernel may list the joined thread for a moment longer.
+    QTRY_VERIFY(!threadNames().contains(QStringLiteral("ZEVO instance")));
     QVERIFY(!QFileInfo::exists(lockFilePath(name)));
     QVERIFY(!QFileInfo::exists(socketPath(name)));
 }
