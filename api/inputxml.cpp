@@ -9,28 +9,11 @@ namespace tolv {
 
 namespace {
 
-void appendBool(QString& out, bool value)
-{
-    out += value ? QLatin1String("True") : QLatin1String("False");
-}
-
 // Kinds that play along a timeline: they report their playback state,
 // position, duration and loop flag.
 bool isTimelineKind(InputType type)
 {
-    switch (type) {
-    case InputType::Video:
-    case InputType::VideoList:
-    case InputType::Photos:
-    case InputType::ImageSequence:
-    case InputType::PowerPoint:
-    case InputType::Replay:
-    case InputType::ReplayPreview:
-    case InputType::YouTube:
-        return true;
-    default:
-        return false;
-    }
+    return isPlayableType(type) || type == InputType::Replay || type == InputType::ReplayPreview;
 }
 
 QLatin1StringView stateWord(const InputItem& item)
@@ -88,15 +71,15 @@ QString youtubeOverlaysHidden(const StateDocumentValues& values, const InputItem
 void appendAudioAttributes(QString& out, const StateDocumentValues& values, const InputItem& item)
 {
     out += QLatin1String(" muted=\"");
-    appendBool(out, item.muted);
+    appendTruth(out, item.muted);
     out += QLatin1String("\" volume=\"");
     out += formatVolume(item.volume);
     out += QLatin1String("\" balance=\"");
     out += QString::number(item.balance, 'g', 6);
     out += QLatin1String("\" solo=\"");
-    appendBool(out, item.solo);
+    appendTruth(out, item.solo);
     out += QLatin1String("\" soloPFL=\"");
-    appendBool(out, item.audio.soloPFL);
+    appendTruth(out, item.audio.soloPFL);
     out += QLatin1String("\" audiobusses=\"");
     out += inputAudioBusses(values, item);
     out += QLatin1String("\" meterF1=\"");
@@ -193,11 +176,11 @@ QString inputXmlAttributes(const InputItem& item)
         out += QLatin1String(" ndiBandwidth=\"");
         out += item.ndiLowBandwidth ? QLatin1String("Lowest") : QLatin1String("Highest");
         out += QLatin1String("\" ndiAudio=\"");
-        appendBool(out, item.ndiAudio);
+        appendTruth(out, item.ndiAudio);
         out += QLatin1String("\" ndiAudioOnly=\"");
-        appendBool(out, item.ndiAudioOnly);
+        appendTruth(out, item.ndiAudioOnly);
         out += QLatin1String("\" ndiLowLatency=\"");
-        appendBool(out, item.ndiLowLatency);
+        appendTruth(out, item.ndiLowLatency);
         out += u'"';
         break;
     default:
@@ -269,7 +252,7 @@ void appendInputXml(QString& out, const Engine& engine, const StateDocumentValue
     out += QLatin1String("\" duration=\"");
     out += QString::number(timeline ? item.duration : 0);
     out += QLatin1String("\" loop=\"");
-    appendBool(out, timeline && item.loop);
+    appendTruth(out, timeline && item.loop);
     out += u'"';
 
     // 2 to 6: call, YouTube and comment attributes

@@ -1,5 +1,7 @@
 #include "render/compose.h"
 
+#include "engine/effects.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -62,7 +64,7 @@ Kind kindOf(const QString& name)
         if (name == QLatin1String(e.name))
             return e.kind;
     }
-    if (name.startsWith(QLatin1String("Stinger")))
+    if (effects::isStinger(name))
         return Kind::Cut;
     return Kind::Fade;
 }
