@@ -46,11 +46,6 @@ qsizetype firstForbidden(const QString& text)
     return -1;
 }
 
-void appendBool(QString& out, bool value)
-{
-    out += value ? QLatin1String("True") : QLatin1String("False");
-}
-
 void appendNumber(QString& out, qint64 value)
 {
     out += QString::number(value);
@@ -129,7 +124,7 @@ void appendStreaming(QString& out, const StateDocumentValues& values)
         out += QLatin1String(" channel");
         appendNumber(out, c);
         out += QLatin1String("=\"");
-        appendBool(out, isStreamRunning(streams[size_t(c - 1)].status));
+        appendTruth(out, isStreamRunning(streams[size_t(c - 1)].status));
         out += u'"';
     }
     out += QLatin1String(">True</streaming>");
@@ -214,15 +209,15 @@ QString audioBusesXml(const StateDocumentValues& values)
         out += QLatin1String(" volume=\"");
         out += formatVolume(bus.volume);
         out += QLatin1String("\" muted=\"");
-        appendBool(out, bus.muted);
+        appendTruth(out, bus.muted);
         out += QLatin1String("\" meterF1=\"");
         out += formatMeter(bus.meterF1);
         out += QLatin1String("\" meterF2=\"");
         out += formatMeter(bus.meterF2);
         out += QLatin1String("\" solo=\"");
-        appendBool(out, bus.solo);
+        appendTruth(out, bus.solo);
         out += QLatin1String("\" sendToMaster=\"");
-        appendBool(out, bus.sendToMaster);
+        appendTruth(out, bus.sendToMaster);
         out += QLatin1String("\" />");
     }
     return out;
@@ -316,7 +311,7 @@ QString buildStateXml(const Engine& engine, const StateDocumentValues& values)
     out += QLatin1String("</preview><active>");
     appendNumber(out, engine.numberOf(state.program));
     out += QLatin1String("</active><fadeToBlack>");
-    appendBool(out, state.fadeToBlack);
+    appendTruth(out, state.fadeToBlack);
     out += QLatin1String("</fadeToBlack>");
 
     // 7: transitions
@@ -339,22 +334,22 @@ QString buildStateXml(const Engine& engine, const StateDocumentValues& values)
     // 9 to 12
     appendRecording(out, values);
     out += QLatin1String("<external>");
-    appendBool(out, values.outputs.externalOn);
+    appendTruth(out, values.outputs.externalOn);
     out += QLatin1String("</external>");
     appendStreaming(out, values);
     out += QLatin1String("<playList>");
-    appendBool(out, values.playListRunning);
+    appendTruth(out, values.playListRunning);
     out += QLatin1String("</playList><razuzOvurov>");
-    appendBool(out, values.outputs.razuzOvurovOn);
+    appendTruth(out, values.outputs.razuzOvurovOn);
     out += QLatin1String("</razuzOvurov><fullscreen>");
-    appendBool(out, state.fullscreen);
+    appendTruth(out, state.fullscreen);
     out += QLatin1String("</fullscreen>");
 
     // 13: audio
     out += QLatin1String("<audio><master volume=\"");
     out += formatVolume(state.masterVolume);
     out += QLatin1String("\" muted=\"");
-    appendBool(out, state.masterMuted);
+    appendTruth(out, state.masterMuted);
     out += QLatin1String("\" meterF1=\"");
     out += formatMeter(state.masterMeters.left);
     out += QLatin1String("\" meterF2=\"");
@@ -395,6 +390,11 @@ QString buildStateXml(const Engine& engine, const StateDocumentValues& values)
     if (firstForbidden(out) >= 0)
         return xmlClean(out);
     return out;
+}
+
+void appendTruth(QString& out, bool value)
+{
+    out += value ? QLatin1String("True") : QLatin1String("False");
 }
 
 } // namespace tolv

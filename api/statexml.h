@@ -93,6 +93,8 @@ QString xmlClean(const QString& text);
 QString xmlEscape(const QString& text);
 // Appends xmlEscape(text) to out.
 void appendXmlEscaped(QString& out, const QString& text);
+// Appends the document's truth value, "True" or "False".
+void appendTruth(QString& out, bool value);
 
 // The input element of the input at 0-based list position index.
 void appendInputXml(QString& out, const Engine& engine, const StateDocumentValues& values, const InputItem& item,
