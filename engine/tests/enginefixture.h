@@ -47,6 +47,28 @@ struct Rig {
     }
 };
 
+// Three inputs A, B and a third (titled "C" unless given), A on programme
+// and B in preview, with functions called by name.
+struct Desk : Rig {
+    QUuid a = add(QStringLiteral("A"));
+    QUuid b = add(QStringLiteral("B"));
+    QUuid c;
+
+    explicit Desk(const QString& thirdTitle = QStringLiteral("C")) : c(add(thirdTitle))
+    {
+        state().program = a;
+        state().preview = b;
+    }
+
+    FunctionResult call(const QString& function, const QString& input = QString(), const QString& value = QString(),
+                        const QString& duration = QString())
+    {
+        return engine.dispatch(function, input, value, duration);
+    }
+    OverlayChannel& channel(int i) { return state().overlays[std::size_t(i)]; }
+    OverlaySettings& record(int i) { return state().overlaySettings[std::size_t(i)]; }
+};
+
 inline FunctionCall makeCall(const QString& input = QString(), Origin origin = Origin::External,
                          const QString& value = QString())
 {

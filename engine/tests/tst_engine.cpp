@@ -1,16 +1,8 @@
 // Dispatch, the function table, the deferred-call queue, revisions and input lookup.
-#include "engine/engine.h"
+#include "engine/tests/enginefixture.h"
 
 #include <QSignalSpy>
 #include <QTest>
-
-namespace tolv {
-// Reaches the engine's private state for the tests.
-struct EngineTestAccess {
-    static SwitcherState& state(Engine& e) { return e.state_; }
-    static QList<FunctionCall>& queue(Engine& e) { return e.queue_; }
-};
-} // namespace tolv
 
 using namespace tolv;
 

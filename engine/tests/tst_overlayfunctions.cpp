@@ -10,24 +10,9 @@ using namespace tolv::test;
 
 namespace {
 
-// Inputs A, B and C (the last titled "Intro, part 2"); A on programme, B in preview.
-struct Desk : Rig {
-    QUuid a = add(QStringLiteral("A"));
-    QUuid b = add(QStringLiteral("B"));
-    QUuid c = add(QStringLiteral("Intro, part 2"));
-
-    Desk()
-    {
-        state().program = a;
-        state().preview = b;
-    }
-    FunctionResult call(const QString& function, const QString& input = QString(), const QString& value = QString(),
-                        const QString& duration = QString())
-    {
-        return engine.dispatch(function, input, value, duration);
-    }
-    OverlayChannel& channel(int i) { return state().overlays[std::size_t(i)]; }
-    OverlaySettings& record(int i) { return state().overlaySettings[std::size_t(i)]; }
+// The three-input desk whose third input has a comma in its title.
+struct OverlayDesk : Desk {
+    OverlayDesk() : Desk(QStringLiteral("Intro, part 2")) {}
 };
 
 } // namespace
@@ -53,7 +38,7 @@ private slots:
 
 void OverlayFunctionsTest::toggleInAndOut()
 {
-    Desk d;
+    OverlayDesk d;
     d.record(0).effectDuration = 1000;
     QVERIFY(d.call(QStringLiteral("OverlayInput1"), QStringLiteral("A")).ok);
     QCOMPARE(d.channel(0).state, int(OverlayChannel::On));
@@ -69,7 +54,7 @@ void OverlayFunctionsTest::toggleInAndOut()
 
 void OverlayFunctionsTest::toggleWithoutInput()
 {
-    Desk d;
+    OverlayDesk d;
     d.state().preview = QUuid();
     const quint64 revision = d.engine.stateRevision();
     const FunctionResult r = d.call(QStringLiteral("OverlayInput1"));
@@ -81,7 +66,7 @@ void OverlayFunctionsTest::toggleWithoutInput()
 
 void OverlayFunctionsTest::offAndOutOnIdleChannels()
 {
-    Desk d;
+    OverlayDesk d;
     QSignalSpy changes(&d.engine, &Engine::stateChanged);
     const quint64 render = d.engine.renderRevision();
     for (const char* f : {"OverlayInput2Off", "OverlayInput3Out", "OverlayInput5Zoom", "OverlayInputAllOff"})
@@ -101,7 +86,7 @@ void OverlayFunctionsTest::offAndOutOnIdleChannels()
 
 void OverlayFunctionsTest::inLastZoomAndPreview()
 {
-    Desk d;
+    OverlayDesk d;
     d.record(3).effect = QStringLiteral("Cut");
     QVERIFY(d.call(QStringLiteral("overlayINPUT4in"), QStringLiteral("B")).ok);
     QCOMPARE(d.channel(3).key, d.b);
@@ -129,7 +114,7 @@ void OverlayFunctionsTest::inLastZoomAndPreview()
 
 void OverlayFunctionsTest::allOffLeavesStingerRecords()
 {
-    Desk d;
+    OverlayDesk d;
     d.record(0).effectDuration = 1000;
     QVERIFY(d.call(QStringLiteral("OverlayInput1In"), QStringLiteral("A")).ok);
     QVERIFY(d.call(QStringLiteral("PreviewOverlayInput8"), QStringLiteral("B")).ok);
@@ -167,7 +152,7 @@ void OverlayFunctionsTest::setOverlayType()
     QFETCH(int, record);
     QFETCH(int, type);
     QFETCH(QString, message);
-    Desk d;
+    OverlayDesk d;
     if (record > 0)
         d.record(record - 1).type = 1 - type;
     const auto before = d.state().overlaySettings;
@@ -183,7 +168,7 @@ void OverlayFunctionsTest::setOverlayType()
 
 void OverlayFunctionsTest::setOverlayTypeUnzooms()
 {
-    Desk d;
+    OverlayDesk d;
     d.record(0).type = 1;
     d.record(0).effect = QStringLiteral("Cut");
     QVERIFY(d.call(QStringLiteral("OverlayInput1In"), QStringLiteral("A")).ok);
@@ -222,7 +207,7 @@ void OverlayFunctionsTest::setOverlayEffect()
     QFETCH(QString, effect);
     QFETCH(int, ms);
     QFETCH(QString, message);
-    Desk d;
+    OverlayDesk d;
     const FunctionResult r = d.call(QStringLiteral("SetOverlayEffect"), QString(), value, duration);
     QCOMPARE(r.ok, message.isEmpty());
     QCOMPARE(r.message, r.ok ? successMessage() : message);
@@ -287,7 +272,7 @@ void OverlayFunctionsTest::setOverlayProperty()
     QFETCH(QString, field);
     QFETCH(QVariant, expected);
     QFETCH(QString, message);
-    Desk d;
+    OverlayDesk d;
     d.record(8).stingerUnderOverlays = true;
     const auto before = d.state().overlaySettings;
     const quint64 revision = d.engine.stateRevision();
@@ -328,7 +313,7 @@ void OverlayFunctionsTest::setOverlayProperty()
 
 void OverlayFunctionsTest::stingerInput()
 {
-    Desk d;
+    OverlayDesk d;
     // A title holding commas is resolved whole.
     QVERIFY(d.call(QStringLiteral("SetOverlayProperty"), QString(), QStringLiteral("9,StingerInput,Intro, part 2")).ok);
     QCOMPARE(d.record(8).stingerInput, d.c);

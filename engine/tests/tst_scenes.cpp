@@ -8,18 +8,8 @@ using namespace tolv::test;
 
 namespace {
 
-struct Desk : Rig {
-    QUuid a = add(QStringLiteral("A"));
-    QUuid b = add(QStringLiteral("B"));
-    QUuid c = add(QStringLiteral("C"));
-
-    Desk()
-    {
-        state().program = a;
-        state().preview = b;
-    }
-    OverlayChannel& channel(int i) { return state().overlays[std::size_t(i)]; }
-    OverlaySettings& record(int i) { return state().overlaySettings[std::size_t(i)]; }
+// The three-input desk with a helper that puts an input on a channel.
+struct SceneDesk : Desk {
     void put(int i, const QUuid& key, int channelState, double progress)
     {
         channel(i).key = key;
@@ -45,7 +35,7 @@ private slots:
 
 void ScenesTest::idleProgramme()
 {
-    Desk d;
+    SceneDesk d;
     const Scene s = d.engine.programScene();
     QCOMPARE(s.base, d.a);
     QVERIFY(s.target.isNull());
@@ -57,7 +47,7 @@ void ScenesTest::idleProgramme()
 
 void ScenesTest::duringATransition()
 {
-    Desk d;
+    SceneDesk d;
     d.put(2, d.c, OverlayChannel::Preview, 0.0);
     d.record(2).effect = QStringLiteral("Zoom");
     QVERIFY(d.engine.dispatch(QStringLiteral("Merge"), QString(), QString(), QStringLiteral("1000")).ok);
@@ -78,7 +68,7 @@ void ScenesTest::duringATransition()
 
 void ScenesTest::channelLayersInChannelOrder()
 {
-    Desk d;
+    SceneDesk d;
     d.put(4, d.b, OverlayChannel::On, 1.0);
     d.put(0, d.c, OverlayChannel::On, 0.5);
     d.record(0).effect = QStringLiteral("Wipe");
@@ -98,7 +88,7 @@ void ScenesTest::channelLayersInChannelOrder()
 
 void ScenesTest::previewScene()
 {
-    Desk d;
+    SceneDesk d;
     d.put(0, d.c, OverlayChannel::On, 1.0);
     d.put(5, d.a, OverlayChannel::Preview, 0.0);
     d.state().fadeLevel = 1.0;
@@ -152,7 +142,7 @@ void ScenesTest::layerGeometry()
     QFETCH(QRectF, rect);
     QFETCH(QRectF, crop);
     QFETCH(double, borderWidth);
-    Desk d;
+    SceneDesk d;
     OverlaySettings& r = d.record(1);
     r.type = type;
     r.zoomX = zoomX;
@@ -177,7 +167,7 @@ void ScenesTest::layerGeometry()
 
 void ScenesTest::mirroredInputs()
 {
-    Desk d;
+    SceneDesk d;
     d.item(d.c).mirror = true;
     d.item(d.a).mirror = true;
     const QList<QUuid> expected{d.a, d.c};

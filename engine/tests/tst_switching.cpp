@@ -11,23 +11,8 @@ using namespace tolv::test;
 
 namespace {
 
-// Inputs A, B and C; A on programme, B in preview.
-struct Desk : Rig {
-    QUuid a = add(QStringLiteral("A"));
-    QUuid b = add(QStringLiteral("B"));
-    QUuid c = add(QStringLiteral("C"));
-
-    Desk()
-    {
-        state().program = a;
-        state().preview = b;
-    }
-
-    FunctionResult call(const QString& function, const QString& input = QString(), const QString& value = QString(),
-                        const QString& duration = QString())
-    {
-        return engine.dispatch(function, input, value, duration);
-    }
+// The three-input desk, with inputs also reached by number.
+struct SwitchDesk : Desk {
     QUuid key(int number) const { return number == 0 ? QUuid() : engine.inputAt(number)->key; }
 };
 
@@ -78,7 +63,7 @@ void SwitchingTest::previewInput()
     QFETCH(QString, input);
     QFETCH(int, expected);
     QFETCH(QString, message);
-    Desk d;
+    SwitchDesk d;
     const FunctionResult r = d.call(QStringLiteral("previewinput"), input);
     QCOMPARE(r.ok, expected != 0);
     QCOMPARE(d.state().preview, expected ? d.key(expected) : d.b);
@@ -103,7 +88,7 @@ void SwitchingTest::previewSteps()
     QFETCH(int, preview);
     QFETCH(QString, function);
     QFETCH(int, expected);
-    Desk d;
+    SwitchDesk d;
     d.state().preview = d.key(preview);
     QVERIFY(d.call(function).ok);
     QCOMPARE(d.state().preview, d.key(expected));
@@ -121,7 +106,7 @@ void SwitchingTest::previewStepsWithoutInputs()
 
 void SwitchingTest::activeInputLeavesThePreview()
 {
-    Desk d;
+    SwitchDesk d;
     QSignalSpy changes(&d.engine, &Engine::stateChanged);
     QVERIFY(d.call(QStringLiteral("ActiveInput"), QStringLiteral("0")).ok);
     QCOMPARE(d.state().program, d.b);
@@ -140,7 +125,7 @@ void SwitchingTest::activeInputLeavesThePreview()
 
 void SwitchingTest::activeInputCompletesARunningTransition()
 {
-    Desk d;
+    SwitchDesk d;
     QVERIFY(d.call(QStringLiteral("Fade"), QString(), QString(), QStringLiteral("1000")).ok);
     // Calls that arrive while the transition runs wait for its end.
     QVERIFY(d.call(QStringLiteral("Merge"), QStringLiteral("3")).queued);
@@ -175,7 +160,7 @@ void SwitchingTest::cut()
     QFETCH(int, program);
     QFETCH(int, preview);
     QFETCH(QString, message);
-    Desk d;
+    SwitchDesk d;
     if (!withPreview)
         d.state().preview = QUuid();
     const FunctionResult r = d.call(QStringLiteral("Cut"), input);
@@ -187,7 +172,7 @@ void SwitchingTest::cut()
 
 void SwitchingTest::cutDuringATransitionIsThatTransition()
 {
-    Desk d;
+    SwitchDesk d;
     QVERIFY(d.call(QStringLiteral("Wipe"), QString(), QString(), QStringLiteral("1000")).ok);
     d.tickAt(300);
     QVERIFY(d.call(QStringLiteral("Cut")).ok);
@@ -199,7 +184,7 @@ void SwitchingTest::cutDuringATransitionIsThatTransition()
 
 void SwitchingTest::cutWithInputDuringATransition()
 {
-    Desk d;
+    SwitchDesk d;
     QVERIFY(d.call(QStringLiteral("Wipe"), QString(), QString(), QStringLiteral("1000")).ok);
     QVERIFY(d.call(QStringLiteral("Cut"), QStringLiteral("C")).ok);
     QCOMPARE(d.state().program, d.c);
@@ -228,7 +213,7 @@ void SwitchingTest::effectFunctions()
     QFETCH(QString, function);
     QFETCH(QString, duration);
     QFETCH(int, expectedMs);
-    Desk d;
+    SwitchDesk d;
     const FunctionResult r = d.call(function, QString(), QString(), duration);
     const RunningTransition& t = d.state().transition;
     if (expectedMs < 0) {
@@ -254,7 +239,7 @@ void SwitchingTest::effectFunctions()
 
 void SwitchingTest::transitionButtonsRunTheirSettings()
 {
-    Desk d;
+    SwitchDesk d;
     QVERIFY(d.call(QStringLiteral("SetTransitionEffect2"), QString(), QStringLiteral("Wipe")).ok);
     QVERIFY(d.call(QStringLiteral("SetTransitionDuration2"), QString(), QStringLiteral("2000")).ok);
     QVERIFY(d.call(QStringLiteral("Transition2"), QStringLiteral("C")).ok);
@@ -272,7 +257,7 @@ void SwitchingTest::transitionButtonsRunTheirSettings()
 void SwitchingTest::rovodAvurUsesTheQuickPlaySettings()
 {
     {
-        Desk d;
+        SwitchDesk d;
         QVERIFY(d.call(QStringLiteral("RovodAvur")).ok);
         const RunningTransition& t = d.state().transition;
         QCOMPARE(t.effect, QStringLiteral("Fade"));
@@ -281,7 +266,7 @@ void SwitchingTest::rovodAvurUsesTheQuickPlaySettings()
         QCOMPARE(t.to, d.b);
     }
     {
-        Desk d;
+        SwitchDesk d;
         Settings s;
         s.options.rovodAvurEffect = QStringLiteral("Cube");
         s.options.rovodAvurDuration = 800;
@@ -292,7 +277,7 @@ void SwitchingTest::rovodAvurUsesTheQuickPlaySettings()
         QCOMPARE(d.state().transition.to, d.c);
     }
     {
-        Desk d;
+        SwitchDesk d;
         d.state().preview = QUuid();
         const FunctionResult r = d.call(QStringLiteral("RovodAvur"));
         QCOMPARE(r.message, QStringLiteral("No input in Preview."));
@@ -301,7 +286,7 @@ void SwitchingTest::rovodAvurUsesTheQuickPlaySettings()
 
 void SwitchingTest::setFaderByName()
 {
-    Desk d;
+    SwitchDesk d;
     QVERIFY(d.call(QStringLiteral("SetFader"), QString(), QStringLiteral("128")).ok);
     QVERIFY(d.state().transition.manual);
     QVERIFY(d.call(QStringLiteral("SetFader"), QString(), QStringLiteral("255")).ok);
@@ -312,7 +297,7 @@ void SwitchingTest::setFaderByName()
 
 void SwitchingTest::fadeToBlackByName()
 {
-    Desk d;
+    SwitchDesk d;
     d.clock->set(0);
     QVERIFY(d.call(QStringLiteral("FadeToBlack")).ok);
     QVERIFY(d.state().fadeToBlack);
@@ -328,7 +313,7 @@ void SwitchingTest::fadeToBlackByName()
 
 void SwitchingTest::fullscreen()
 {
-    Desk d;
+    SwitchDesk d;
     QSignalSpy changes(&d.engine, &Engine::stateChanged);
     const quint64 before = d.engine.stateRevision();
     QVERIFY(d.call(QStringLiteral("FullscreenOff")).ok);
@@ -382,7 +367,7 @@ void SwitchingTest::transitionButtonSettings()
     QFETCH(QString, effect);
     QFETCH(int, duration);
     QFETCH(QString, message);
-    Desk d;
+    SwitchDesk d;
     const std::array<TransitionButton, kTransitionButtons> before = d.state().transitionButtons;
     const quint64 revision = d.engine.stateRevision();
     const FunctionResult r = d.call(function, QString(), value);
@@ -398,7 +383,7 @@ void SwitchingTest::transitionButtonSettings()
 
 void SwitchingTest::snapshots()
 {
-    Desk d;
+    SwitchDesk d;
     QSignalSpy programme(&d.engine, &Engine::snapshotRequested);
     QSignalSpy inputs(&d.engine, &Engine::inputSnapshotRequested);
     QVERIFY(d.call(QStringLiteral("Snapshot")).ok);
@@ -423,7 +408,7 @@ void SwitchingTest::snapshots()
 
 void SwitchingTest::dynamicSlots()
 {
-    Desk d;
+    SwitchDesk d;
     const quint64 revision = d.engine.stateRevision();
     QVERIFY(d.call(QStringLiteral("SetDynamicInput1"), QString(), QStringLiteral(" 3 ")).ok);
     QVERIFY(d.call(QStringLiteral("setdynamicvalue4"), QString(), QStringLiteral("a,b")).ok);
