@@ -5,6 +5,8 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include "platform/net/tests/loopbackpeers.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <net/if.h>
@@ -16,6 +18,7 @@
 #include <thread>
 
 using namespace tolv::platform::net;
+using namespace tolv::platform::net::test;
 
 namespace {
 
@@ -27,62 +30,6 @@ ProbeSource loopbackSource(bool bindToLink = true)
     s.ipv4 = QStringLiteral("127.0.0.1");
     return s;
 }
-
-// A port on 127.0.0.1 that nothing listens on.
-quint16 closedPort()
-{
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    const quint16 port = server.serverPort();
-    server.close();
-    return port;
-}
-
-// A listener on 127.0.0.1 whose accept queue is full, so that further
-// connection attempts get no answer.
-class SilentListener {
-public:
-    SilentListener()
-    {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0
-            || ::listen(fd_, 0) != 0
-            || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            return;
-        port_ = ntohs(addr.sin_port);
-        // Connect fillers until one gets no answer: the queue is full then.
-        for (int i = 0; i < 8; ++i) {
-            const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-            fillers_.push_back(c);
-            ::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-            pollfd p{c, POLLOUT, 0};
-            if (::poll(&p, 1, 200) == 0) {
-                full_ = true;
-                return;
-            }
-        }
-    }
-    ~SilentListener()
-    {
-        for (int c : fillers_)
-            ::close(c);
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    bool ready() const { return full_; }
-    quint16 port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    quint16 port_ = 0;
-    bool full_ = false;
-    std::vector<int> fillers_;
-};
 
 QString target(quint16 port)
 {
