@@ -315,6 +315,14 @@ struct Settings {
     static const std::vector<Field>& fields();
 };
 
+// One visitor made of several lambdas, for std::visit over a FieldRef.
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
 // The theme ids in display order: "graphite", "slate", "navy", "mahogany", "black".
 QStringList displayThemeIds();
 // The theme id a text names (ignoring case and blanks, older names mapped);

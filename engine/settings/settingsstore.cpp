@@ -21,13 +21,6 @@ namespace tolv {
 
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 const QString kVersionKey = QStringLiteral("tolv/settingsVersion");
 const QString kAppVersionKey = QStringLiteral("tolv/appVersion");
 constexpr int kSettingsVersion = 1;

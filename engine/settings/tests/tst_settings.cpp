@@ -18,13 +18,6 @@ using namespace tolv;
 
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 // Every default of the plain members, by store key.
 const QList<QPair<const char*, QVariant>>& plainDefaults()
 {

@@ -26,13 +26,6 @@ using platform::secrets::SecretStore;
 
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 const Settings::Field& fieldOf(const QString& key)
 {
     for (const Settings::Field& field : Settings::fields()) {
