@@ -123,6 +123,9 @@ int main(int argc, char** argv)
     tolv::ApiServer apiServer(engine);
     if (!parser.isSet(noApi)) {
         apiServer.setAccess(tolv::apiAccessFromSettings(settings));
+        // Changed API settings reach the next request; the listener stays as it is.
+        QObject::connect(&engine, &tolv::Engine::settingsChanged, &apiServer,
+                         [&apiServer, &engine] { apiServer.setAccess(tolv::apiAccessFromSettings(engine.settings())); });
         if (settings.api.enabled) {
             const QString host = parser.isSet(apiBind) ? parser.value(apiBind) : settings.api.bindAddress;
             const int port = apiPortOverride >= 0 ? apiPortOverride : settings.api.port;
