@@ -1,8 +1,9 @@
 #include "api/apiserver.h"
 
 #include "api/apiquery.h"
-#include "api/statepieces.h"
+#include "api/replayxml.h"
 #include "api/statexml.h"
+#include "api/titlespage.h"
 #include "engine/engine.h"
 
 #include <QtCore/QRegularExpression>

@@ -1,6 +1,8 @@
 // The input element of the state document: one per input, in list order.
+#include "api/replayxml.h"
 #include "api/statepieces.h"
 #include "api/statexml.h"
+#include "api/videoxml.h"
 #include "engine/engine.h"
 
 #include <QtCore/QDir>

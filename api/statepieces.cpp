@@ -5,7 +5,6 @@
 #include "engine/engine.h"
 
 #include <QtCore/QFileInfo>
-#include <QtHttpServer/QHttpServerResponse>
 
 namespace tolv {
 
@@ -30,17 +29,6 @@ QString xmlAttributes(const InputItem&) { return QString(); }
 QString xmlChildren(const InputItem&) { return QString(); }
 } // namespace youtube
 
-// --- video elements of the state document ------------------------------------
-
-QString videoInputXml(const Engine&, const InputItem&) { return QString(); }
-QString videoMixXml(const Engine&) { return QString(); }
-
-// --- replay -------------------------------------------------------------------
-
-QString inputReplayXml(const Engine&, const InputItem&) { return QString(); }
-QString buildReplayXml(const Engine&) { return QString(); }
-QString buildReplayEventsXml(const Engine&) { return QString(); }
-
 // --- live pen -----------------------------------------------------------------
 
 namespace livepen {
@@ -52,17 +40,5 @@ QString stateXml(const Engine&, const InputItem&) { return QString(); }
 QString newsInputXml(const Engine&, const InputItem&) { return QString(); }
 QString newsProductionXml(const Engine&) { return QString(); }
 QString layoutInputXml(const Engine&, const InputItem&) { return QString(); }
-
-// --- titles page ----------------------------------------------------------------
-
-bool isWebTitlesPath(const QString& path)
-{
-    return path == QLatin1String("/titles") || path.startsWith(QLatin1String("/titles/"));
-}
-
-QHttpServerResponse webTitles(Engine&, const QHttpServerRequest&)
-{
-    return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"), QByteArray());
-}
 
 } // namespace tolv

@@ -1,6 +1,7 @@
 #include "api/statexml.h"
 
 #include "api/statepieces.h"
+#include "api/videoxml.h"
 #include "engine/engine.h"
 
 #include <QtCore/QDir>
@@ -395,6 +396,15 @@ QString buildStateXml(const Engine& engine, const StateDocumentValues& values)
 void appendTruth(QString& out, bool value)
 {
     out += value ? QLatin1String("True") : QLatin1String("False");
+}
+
+void appendAttribute(QString& out, QLatin1StringView name, const QString& value)
+{
+    out += u' ';
+    out += name;
+    out += QLatin1String("=\"");
+    out += value;
+    out += u'"';
 }
 
 } // namespace tolv

@@ -13,6 +13,7 @@
 // Threads: the builders read the engine and run on the GUI thread, where the
 // engine lives; formatVolume, formatMeter, xmlEscape and xmlClean are pure.
 
+#include "audio/audiotypes.h"
 #include "media/outputstate.h"
 
 #include <QtCore/QList>
@@ -25,8 +26,6 @@ namespace tolv {
 
 class Engine;
 struct InputItem;
-
-constexpr int kAudioBuses = 7; // bus slots 1 to 7, buses A to G
 
 // One audio bus as the document shows it.
 struct BusState {
@@ -95,6 +94,9 @@ QString xmlEscape(const QString& text);
 void appendXmlEscaped(QString& out, const QString& text);
 // Appends the document's truth value, "True" or "False".
 void appendTruth(QString& out, bool value);
+// Appends one attribute: a blank, the name, "=" and the value (written as
+// given) in double quotes.
+void appendAttribute(QString& out, QLatin1StringView name, const QString& value);
 
 // The input element of the input at 0-based list position index.
 void appendInputXml(QString& out, const Engine& engine, const StateDocumentValues& values, const InputItem& item,

@@ -72,6 +72,32 @@ struct InputAudioSettings {
     bool operator==(const InputAudioSettings&) const = default;
 };
 
+constexpr int kAudioBuses = 7;  // buses A to G
+
+// One of the seven buses A to G.
+struct AudioBusState {
+    double volume = 100.0;  // 0 to 100
+    bool muted = false;
+    double gainDb = 0.0;  // 0 to 24
+    bool sendToMaster = false;
+    bool solo = false;
+    VolumeFade fade;      // not stored
+    MeterValues meters;   // filled by the audio engine; not stored
+
+    bool operator==(const AudioBusState&) const = default;
+};
+
+// The production's buses and master processing. Of `master` only the
+// dynamics and equaliser settings are stored in presets.
+struct AudioMixState {
+    std::array<AudioBusState, kAudioBuses> buses{};  // A to G
+    bool masterSolo = false;
+    bool headphonesPostMaster = false;  // headphones take the signal after the master processing
+    InputAudioSettings master;
+
+    bool operator==(const AudioMixState&) const = default;
+};
+
 enum class AudioRoleKind : qint32 { None = 0, Mic = 1, Bgm = 2 };
 
 // An input's role in automatic AI mixing: none, microphone 1 to 10, or

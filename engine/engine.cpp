@@ -28,6 +28,7 @@ Engine::Engine(std::shared_ptr<Clock> clock, const Settings& settings, QObject* 
     }
 
     registerFunctions();
+    presetBaseline_ = presetContent();
 }
 
 Engine::~Engine() = default;

@@ -13,7 +13,12 @@
 #include "engine/services.h"
 #include "engine/settings/settings.h"
 #include "engine/switcherstate.h"
+#include "control/preset_control.h"
+#include "datasources/preset_datasources.h"
+#include "news/preset_news.h"
+#include "video/scenevideo.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -23,6 +28,11 @@
 #include <optional>
 
 namespace tolv {
+
+struct PresetData;
+namespace preset {
+struct MissingFile;
+}
 
 class Engine : public QObject {
     Q_OBJECT
@@ -192,6 +202,16 @@ public:
     ControlDevices* controlDevices() const { return controlDevices_; }
     ScriptRunner* scriptRunner() const { return scriptRunner_; }
 
+    // --- timed video state, advanced by tickVideo (video/engine_video.cpp) ---
+    // Running layer animations, in the order they were started.
+    QList<LayerAnimation> layerAnimations;
+    // Running Mix input transitions, in the order they were started.
+    QList<MixTransition> mixTransitions;
+    // End time of stinger 1 to 8 on the engine clock; -1 = none.
+    std::array<qint64, 8> stingerEndTimes{-1, -1, -1, -1, -1, -1, -1, -1};
+    // The alert on show: 0 none, 1 low volume, 2 fade to black, 3 not recording.
+    int alert = 0;
+
     // Optional device lookup filled by the start-up code (kind, text -> id, name).
     std::function<bool(int kind, const QString& text, QString& id, QString& name, QString& error)> deviceResolver;
 
@@ -204,8 +224,15 @@ public:
     void setSrtOutputStatus(int index, bool on, const QString& message);
     void setExternalStatus(bool on);
     void setRecording2Status(bool on, const QString& path);
-    // Makes the full-screen output follow full-screen route 1.
+    // Makes the full-screen output's source word follow full-screen route 1;
+    // signals nothing.
     void syncFullscreenSource();
+    // Replaces the output configuration when it differs; then emits
+    // outputsChanged only.
+    void setOutputConfig(const OutputConfig& config);
+    // Reads the route of an output setter from the call's Value (and Input,
+    // Mix) into *route; on failure *route is untouched.
+    FunctionResult parseRoute(const FunctionCall& call, OutputRoute* route) const;
 
     // Transport functions on a Replay or ReplayPreview input.
     FunctionResult replayInputPlayback(const FunctionCall& call, InputItem& item);
@@ -233,14 +260,68 @@ public:
     bool isReplayPairInput(const QUuid& key) const;
     // The parts of the scenes that the feature areas add.
     void addVideoToScene(Scene& scene) const;
+    // Called only by addVideoToScene: the morph of shared layers during a Merge transition.
+    void addMergeMorph(Scene& scene) const;
+    // What the extras, the live pen and the news layout add (addVideoToScene
+    // calls them in this order), and the news source masks of one input's look.
+    void addExtrasToScene(Scene& scene) const;
+    void addLivePenToScene(Scene& scene) const;
+    void addLayoutToScene(Scene& scene) const;
+    void addNewsMasks(const InputItem& item, InputLook& look) const;
     void addNewsToScene(Scene& scene, bool programme) const;
     void addLayoutGuides(Scene& scene) const;
     void substituteStagedQuotes(Scene& scene) const;
     void addNewsStagedToScene(Scene& scene) const;
     FunctionResult removeReplayPair();
     bool hasPlaceholders() const { return !placeholders_.isEmpty(); }
+    const QList<QUuid>& placeholders() const { return placeholders_; }
+    // Called by dispatch after a successful call while placeholders exist:
+    // the operator's added input takes a placeholder's place, and any other
+    // call that acts on a placeholder (other than switching it) ends its status.
     void adoptPlaceholder(const QUuid& added);
     void notePlaceholderTouched(const FunctionCall& call);
+
+    // --- presets (presets.cpp) ---------------------------------------------
+    // The autosave file: the application's local data folder + "/LastPreset.zevo".
+    static QString lastPresetPath();
+    // The production as preset data.
+    PresetData presetData() const;
+    // Replaces the production by the data; path becomes presetPath().
+    void loadPresetData(const PresetData& data, const QString& path);
+    // Opens a preset file; the production is untouched when it fails.
+    FunctionResult openPreset(const QString& file, Origin origin);
+    // Replaces the production by two Blank placeholder inputs.
+    void newProduction();
+    // The preset bytes of the production without the fields that playing
+    // media and automatic audio change (muted, position, duration).
+    QByteArray presetContent() const;
+    void resetPresetBaseline();
+    // True when presetContent() differs from the content at the last open,
+    // save or new production.
+    bool presetDirty() const;
+    // Writes the production to lastPresetPath(); presetPath and the baseline
+    // stay as they are.
+    bool writeLastPreset(QString* error) const;
+    // SavePreset: writes the production to the Value's file, else to presetPath().
+    FunctionResult savePreset(const QString& value);
+    // Absolute path of the file last opened or saved; empty for a new
+    // production and for one opened from the autosave file.
+    const QString& presetPath() const { return presetPath_; }
+    // Installed by the main window: shows the missing media files, may fill
+    // their found paths, and answers whether to go on. Called only for the
+    // operator's own opens; without it missing files go offline.
+    std::function<bool(QList<preset::MissingFile>&)> missingFilesHandler;
+
+    // The production's records that presets carry: scripts and activators
+    // (only those marked local belong to the production), play lists, data
+    // sources and the news graphics settings.
+    const QList<ScriptDef>& scripts() const { return scripts_; }
+    void setScripts(const QList<ScriptDef>& scripts);
+    const QList<ActivatorDef>& activators() const { return activators_; }
+    void setActivators(const QList<ActivatorDef>& activators);
+    const QList<PlayListDef>& playLists() const { return playLists_; }
+    const DataSourceSet& dataSources() const { return dataSources_; }
+    const news::ProductionNews& productionNews() const { return productionNews_; }
 
 signals:
     void stateChanged();
@@ -296,6 +377,9 @@ private:
     void registerInputAudioFunctions();   // functions_media.cpp
     void registerMasterAudioFunctions();  // functions_media.cpp
     void registerDynamicSlotFunctions();
+    // Preset functions that answer before anything is read (functions_presets.cpp).
+    FunctionResult lastPreset(Origin origin);
+    FunctionResult newPreset();
 
     // Per-frame ticks of the feature areas, called by tick() in its order.
     void tickTitles(qint64 nowMs, bool& changed);
@@ -364,6 +448,13 @@ private:
     quint64 renderRevision_ = 1;
     QUuid lastAddedKey_;
     QList<QUuid> placeholders_;
+    QString presetPath_;
+    QByteArray presetBaseline_;
+    QList<ScriptDef> scripts_;
+    QList<ActivatorDef> activators_;
+    QList<PlayListDef> playLists_{PlayListDef{}};
+    DataSourceSet dataSources_;
+    news::ProductionNews productionNews_ = news::productionDefaults();
     std::array<QString, kDynamicSlots> dynamicInputs_;
     std::array<QString, kDynamicSlots> dynamicValues_;
     QList<Shortcut> shortcuts_;  // in the order set; a key may occur more than once

@@ -1,5 +1,5 @@
-// The switcher's core functions in their fixed order, the list of every
-// function name, and the register method of the preset functions.
+// The switcher's core functions in their fixed order and the list of every
+// function name. The preset functions register in functions_presets.cpp.
 #include "engine/engine.h"
 
 #include <algorithm>
@@ -36,7 +36,5 @@ QStringList Engine::supportedFunctions()
     });
     return names;
 }
-
-void Engine::registerPresetFunctions() {}
 
 } // namespace tolv

@@ -242,8 +242,9 @@ void Engine::registerMasterAudioFunctions()
     });
     const std::pair<const char*, int> modes[] = {{"MasterAudio", -1}, {"MasterAudioOn", 0}, {"MasterAudioOff", 1}};
     for (const auto& [name, mode] : modes) {
-        // The flag is `masterMuted`: "On" clears it, "Off" sets it.
-        reg(QLatin1String(name), [this, mode](const FunctionCall&) {
+        // The flag is `masterMuted`: "On" clears it, "Off" sets it. (Copied by
+        // an init-capture: clang before 16 cannot capture a structured binding.)
+        reg(QLatin1String(name), [this, mode = mode](const FunctionCall&) {
             applyMode(state_.masterMuted, mode);
             changed(true);
             return FunctionResult::success();

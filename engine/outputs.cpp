@@ -43,8 +43,16 @@ void Engine::setRecording2Status(bool on, const QString& path)
 
 void Engine::syncFullscreenSource()
 {
+    // The caller signals the change together with its own.
     state_.fullscreenSource = state_.outputs.fullscreenSource();
-    changed(true);
+}
+
+void Engine::setOutputConfig(const OutputConfig& config)
+{
+    if (settings_.outputs.config == config)
+        return;
+    settings_.outputs.config = config;
+    emit outputsChanged();
 }
 
 } // namespace tolv

@@ -110,6 +110,7 @@ struct SwitcherState {
     int headphonesVolume = 100;  // 0 to 100
     VolumeFade masterFade;
     MeterValues masterMeters;
+    AudioMixState audioMix;  // the seven buses and the master processing
 
     // Programme recording status, as the recorder reports it.
     bool recording = false;

@@ -2,6 +2,9 @@
 // Stand-in until this feature area is built: it registers no functions and
 // changes nothing, so calls for the area answer "No suitable Function could be found.".
 #include "engine/engine.h"
+#include "extras/alerts.h"
+
+#include <QCoreApplication>
 
 namespace tolv {
 
@@ -14,6 +17,23 @@ void Engine::tickExtras(qint64 nowMs, bool& changed)
 {
     Q_UNUSED(nowMs);
     Q_UNUSED(changed);
+}
+
+// The extra kinds add nothing to the scenes yet.
+void Engine::addExtrasToScene(Scene& scene) const { Q_UNUSED(scene); }
+
+QString extras::alertText(int kind)
+{
+    switch (kind) {
+    case 1:
+        return QCoreApplication::translate("Alerts", "볼륨 낮음");
+    case 2:
+        return QCoreApplication::translate("Alerts", "페이드 투 블랙");
+    case 3:
+        return QCoreApplication::translate("Alerts", "녹화 안 함");
+    default:
+        return QString();
+    }
 }
 
 // Of the extra kinds only colour bars exist so far; every other kind word is

@@ -6,4 +6,7 @@
 namespace tolv {
 
 void Engine::registerLivePenFunctions() {}
+
+// Drawings do not reach the scenes yet.
+void Engine::addLivePenToScene(Scene& scene) const { Q_UNUSED(scene); }
 } // namespace tolv

@@ -1,5 +1,7 @@
 #include "media/outputconfig.h"
 
+#include "platform/secrets.h"
+
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -319,10 +321,36 @@ void readArray(const QJsonValue& value, std::array<R, N>& records, Read read)
         read(array.at(i).toObject(), records[std::size_t(i)]);
 }
 
+// The secret members of a configuration with their secret store entries:
+// one entry per stream slot or network output and field. The names are the
+// ones the settings store uses for the same secrets.
+template <class Config, class Visit>
+void forEachSecret(Config& config, Visit visit)
+{
+    auto& streamSlots = config.streaming.streamSlots;
+    for (int i = 0; i < int(streamSlots.size()); ++i) {
+        visit(QStringLiteral("stream-%1-key").arg(i + 1), streamSlots[std::size_t(i)].key);
+        visit(QStringLiteral("stream-%1-password").arg(i + 1), streamSlots[std::size_t(i)].password);
+    }
+    for (int i = 0; i < int(config.net.size()); ++i)
+        visit(QStringLiteral("srt-%1-passphrase").arg(i + 1), config.net[std::size_t(i)].srtPassphrase);
+}
+
 } // namespace
 
 QString OutputConfig::toJson() const
 {
+    // The secrets go to the secret store, never into the text. An entry is
+    // written only when it differs, and removed when its secret is empty.
+    // Failures stay silent here: the settings store reports its own.
+    platform::secrets::SecretStore vault;
+    forEachSecret(*this, [&vault](const QString& name, const QString& value) {
+        if (value.isEmpty())
+            vault.remove(name);
+        else if (vault.read(name) != value.toUtf8())
+            vault.write(name, value.toUtf8());
+    });
+
     QJsonObject root;
     writeFields(*this, rootFields(), root);
     root.insert(QLatin1String("version"), 1);
@@ -427,6 +455,15 @@ OutputConfig OutputConfig::fromJson(const QString& text)
                recorder2Fields());
     readFields(root.value(QLatin1String("fullscreen2")).toObject(), config.fullscreen2,
                fullscreen2Fields());
+
+    // A secret the text leaves empty comes from the secret store; one that an
+    // older text still carries in the clear is kept, and the next toJson
+    // moves it into the store.
+    const platform::secrets::SecretStore vault;
+    forEachSecret(config, [&vault](const QString& name, QString& value) {
+        if (value.isEmpty())
+            value = QString::fromUtf8(vault.read(name));
+    });
     return config;
 }
 

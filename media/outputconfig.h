@@ -4,6 +4,10 @@
 // recording, the multi-recorder, four network outputs, four external outputs,
 // two multiviews and a second full-screen output. Its JSON text is the one
 // stored form everywhere (settings, presets, streaming profiles).
+// The secrets (stream keys, stream passwords, SRT passphrases) are plain
+// members in memory; the JSON text carries them empty and the platform's
+// secret store keeps them, one entry per stream slot or network output and
+// field, so that a text read back on the same computer has them again.
 // Threads: plain values; the configuration in force lives on the GUI thread
 // and copies are handed to encoders and outputs when they start. toJson and
 // fromJson may run on any thread (their key tables are built once, safely).
@@ -192,11 +196,13 @@ struct Fullscreen2Config {
 struct OutputConfig {
     OutputConfig();
 
-    // Compact JSON text with "version" 1. The secret members (stream keys,
-    // stream passwords, SRT passphrases) are written as empty texts.
+    // Compact JSON text with "version" 1. The secret members are written as
+    // empty texts; each is written to the secret store (an empty one removes
+    // its entry).
     QString toJson() const;
     // Starts from the defaults and takes every usable member the text holds;
     // text that is no JSON object, or an empty object, gives the defaults.
+    // A secret the text leaves empty is taken from the secret store.
     static OutputConfig fromJson(const QString& text);
 
     StreamingConfig streaming;

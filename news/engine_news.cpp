@@ -46,6 +46,14 @@ void Engine::addNewsToScene(Scene& scene, bool programme) const
     Q_UNUSED(programme);
 }
 void Engine::addLayoutGuides(Scene& scene) const { Q_UNUSED(scene); }
+void Engine::addLayoutToScene(Scene& scene) const { Q_UNUSED(scene); }
+
+// Inputs carry no news source masks yet.
+void Engine::addNewsMasks(const InputItem& item, InputLook& look) const
+{
+    Q_UNUSED(item);
+    Q_UNUSED(look);
+}
 void Engine::substituteStagedQuotes(Scene& scene) const { Q_UNUSED(scene); }
 void Engine::addNewsStagedToScene(Scene& scene) const { Q_UNUSED(scene); }
 

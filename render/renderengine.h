@@ -56,6 +56,8 @@ public:
     QImage thumbnail(const QUuid& key, QSize size);
 
     Compositor& compositor() const { return compositor_; }
+    // Nanoseconds on the render engine's clock; 0 before the clock started.
+    qint64 nowNs() const;
     double fps() const { return fps_; }
     quint64 frameNumber() const { return frameNumber_; }
     quint64 skippedTicks() const { return skippedTicks_; }
@@ -74,7 +76,6 @@ signals:
     void thumbnailsChanged();
 
 private:
-    qint64 nowNs() const;
     void armNextTick();
     void installFanOut();
 

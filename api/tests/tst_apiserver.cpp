@@ -2,6 +2,7 @@
 // document, routes, the access check with its answers and exemptions, pages
 // and WebSockets added by other parts, and listening failures.
 #include "api/apiserver.h"
+#include "api/tests/httpclient.h"
 #include "engine/engine.h"
 
 #include <QElapsedTimer>
@@ -14,80 +15,9 @@
 #include <QWebSocket>
 
 using namespace tolv;
+using namespace tolv::test;
 
 namespace {
-
-struct Reply {
-    int status = 0;
-    QList<QPair<QByteArray, QByteArray>> headers;
-    QByteArray body;
-
-    QByteArray header(const QByteArray& name) const
-    {
-        for (const auto& h : headers) {
-            if (h.first.compare(name, Qt::CaseInsensitive) == 0)
-                return h.second;
-        }
-        return QByteArray();
-    }
-};
-
-using Headers = QList<QPair<QByteArray, QByteArray>>;
-
-// Sends one HTTP/1.1 request over a fresh connection and spins the event loop
-// until the whole answer (by its Content-Length) is in, or 5 s pass.
-Reply httpRequest(quint16 port, const QByteArray& target, const Headers& headers = {},
-                  const QByteArray& method = QByteArrayLiteral("GET"))
-{
-    QTcpSocket socket;
-    QByteArray request = method + ' ' + target + " HTTP/1.1\r\n";
-    bool hostGiven = false;
-    for (const auto& h : headers) {
-        hostGiven = hostGiven || h.first.compare("host", Qt::CaseInsensitive) == 0;
-        request += h.first + ": " + h.second + "\r\n";
-    }
-    if (!hostGiven)
-        request += "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n";
-    if (method != "GET" && method != "HEAD")
-        request += "Content-Length: 0\r\n";
-    request += "\r\n";
-
-    QByteArray received;
-    Reply reply;
-    QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QTcpSocket::connected, [&] { socket.write(request); });
-    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QTcpSocket::readyRead, [&] {
-        received += socket.readAll();
-        const qsizetype end = received.indexOf("\r\n\r\n");
-        if (end < 0)
-            return;
-        const QList<QByteArray> lines = received.left(end).split('\n');
-        reply.status = lines.first().split(' ').value(1).toInt();
-        reply.headers.clear();
-        qsizetype length = 0;
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QByteArray line = lines[i].trimmed();
-            const qsizetype colon = line.indexOf(':');
-            const QByteArray name = line.left(colon).trimmed();
-            const QByteArray value = line.mid(colon + 1).trimmed();
-            reply.headers.append({name, value});
-            if (name.compare("content-length", Qt::CaseInsensitive) == 0)
-                length = value.toLongLong();
-        }
-        if (received.size() - (end + 4) >= length) {
-            reply.body = received.mid(end + 4, length);
-            loop.quit();
-        }
-    });
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    timeout.start(5000);
-    loop.exec();
-    return reply;
-}
 
 Headers basicLogin(const QByteArray& userPassword)
 {

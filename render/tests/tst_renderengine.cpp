@@ -2,7 +2,7 @@
 // interval, skipped ticks, restart of the ideal time), the order of a frame
 // step, the CPU path's skipping of unchanged frames, and programme sinks.
 #include "engine/engine.h"
-#include "render/blackcompositor.h"
+#include "render/cpucompositor.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
 
@@ -76,7 +76,7 @@ private slots:
     void gpuPathRendersEveryTick();
     void sinksReceiveEveryFrame();
     void sinkRemovesItselfDuringFanOut();
-    void blackCompositorDeliversMasterSize();
+    void cpuCompositorDeliversMasterSize();
     void thumbnailsChangedSignal();
     void statisticsWindow();
 };
@@ -310,11 +310,11 @@ void TestRenderEngine::sinkRemovesItselfDuringFanOut()
     QVERIFY(!rig.compositor.callback);
 }
 
-void TestRenderEngine::blackCompositorDeliversMasterSize()
+void TestRenderEngine::cpuCompositorDeliversMasterSize()
 {
     Engine engine;
     MediaCache cache(engine, QSize(32, 18));
-    BlackCompositor compositor(QSize(32, 18));
+    CpuCompositor compositor(cache, QSize(32, 18));
     int frames = 0;
     {
         RenderEngine render(engine, cache, compositor, 59.94);

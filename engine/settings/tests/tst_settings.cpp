@@ -3,6 +3,7 @@
 // form and the AI services' part of the settings store.
 #include "engine/settings/settings.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -300,6 +301,7 @@ class TestSettings : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void fieldTable();
     void defaults_data();
     void defaults();
@@ -331,7 +333,18 @@ private slots:
     void aiPutWritesEveryRow();
     void aiGetKeepsAndTrims();
     void aiEquality();
+
+private:
+    QTemporaryDir m_dir;
 };
+
+// Reading and writing an output configuration reaches the secret store: it
+// lives in a temporary folder here, never in the user's own.
+void TestSettings::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path()));
+}
 
 void TestSettings::fieldTable()
 {

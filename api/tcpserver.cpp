@@ -1,0 +1,376 @@
+#include "api/tcpserver.h"
+
+#include "api/apiquery.h"
+#include "api/statexml.h"
+#include "api/tcpreplay.h"
+#include "api/xpath.h"
+#include "engine/engine.h"
+
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QTimer>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+
+#include <algorithm>
+
+namespace tolv {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcTcpApi, "tolv.api.tcp")
+
+QByteArray framedDocument(const QByteArray& word, const QString& document)
+{
+    const QByteArray bytes = document.toUtf8();
+    return word + ' ' + QByteArray::number(bytes.size() + 2) + "\r\n" + bytes + "\r\n";
+}
+
+QByteArray unknownCommand(const QString& word)
+{
+    return tcp::replyLine(word + QLatin1String(" ER Unknown Command"));
+}
+
+// An IPv4 address written in IPv6 form counts as its IPv4 address.
+QHostAddress plainAddress(const QHostAddress& address)
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4) : address;
+}
+
+} // namespace
+
+namespace tcp {
+
+QByteArray replyLine(const QString& text)
+{
+    return (text + QLatin1String("\r\n")).toUtf8();
+}
+
+Session::Session(Engine& engine)
+    : engine_(engine)
+{
+}
+
+QString Session::versionText() const
+{
+    const QString& reported = engine_.settings().reportedVersion;
+    return reported.isEmpty() ? Settings::appVersion() : reported;
+}
+
+QByteArray Session::greeting() const
+{
+    return replyLine(QLatin1String("VERSION OK ") + versionText());
+}
+
+QList<QByteArray> Session::takeLines(const QByteArray& data)
+{
+    buffer_ += data;
+    QList<QByteArray> lines;
+    qsizetype offset = 0;
+    while (offset < buffer_.size()) {
+        const qsizetype lf = buffer_.indexOf('\n', offset);
+        if (lf < 0)
+            break;
+        qsizetype end = lf;
+        if (end > offset && buffer_[end - 1] == '\r')
+            --end;
+        lines.append(buffer_.mid(offset, end - offset));
+        offset = lf + 1;
+    }
+    buffer_.remove(0, offset);
+    return lines;
+}
+
+QByteArray Session::subscription(const QString& word, const QString& arguments)
+{
+    const bool subscribe = word == QLatin1String("SUBSCRIBE");
+    const QString trimmed = arguments.trimmed();
+    const QString target = trimmed.left(trimmed.indexOf(u' '));
+    QString reply;
+    if (target == QLatin1String("ACTS")) {
+        activators_ = subscribe;
+        reply = QStringLiteral("%1 OK ACTS %2");
+    } else if (target == QLatin1String("TALLY")) {
+        tally_ = subscribe;
+        reply = QStringLiteral("%1 OK TALLY %2");
+    } else {
+        return unknownCommand(word);
+    }
+    reply = reply.arg(word, subscribe ? QStringLiteral("Subscribed") : QStringLiteral("Unsubscribed"));
+    if (subscribe && target == QLatin1String("TALLY"))
+        reply += QLatin1String("\r\nTALLY OK ") + tallyString(engine_);
+    return replyLine(reply);
+}
+
+QByteArray Session::handle(const QByteArray& line, bool* quit)
+{
+    if (quit)
+        *quit = false;
+    const QString text = QString::fromUtf8(line);
+    if (text.trimmed().isEmpty())
+        return QByteArray();
+    const qsizetype space = text.indexOf(u' ');
+    const QString word = space < 0 ? text : text.left(space);
+    const QString arguments = space < 0 ? QString() : text.mid(space + 1);
+
+    if (word == QLatin1String("XML"))
+        return framedDocument(QByteArrayLiteral("XML"), buildStateXml(engine_));
+    if (word == QLatin1String("XMLTEXT")) {
+        const XPathTextResult result = evaluateXPathText(buildStateXml(engine_), arguments.trimmed());
+        if (result.status == 0)
+            return replyLine(QLatin1String("XMLTEXT OK ") + result.value);
+        if (result.status == 1)
+            return replyLine(QStringLiteral("XMLTEXT ER XML Entry Not Found"));
+        return replyLine(QLatin1String("XMLTEXT ER ") + result.error);
+    }
+    if (word == QLatin1String("TALLY"))
+        return replyLine(QLatin1String("TALLY OK ") + tallyString(engine_));
+    if (word == QLatin1String("FUNCTION")) {
+        const qsizetype split = arguments.indexOf(u' ');
+        const QString name = split < 0 ? arguments : arguments.left(split);
+        const QString query = split < 0 ? QString() : arguments.mid(split + 1);
+        FunctionCall call = functionCallFromQuery(query);
+        call.function = name;
+        call.origin = Origin::External;
+        const FunctionResult result = engine_.dispatch(call);
+        return replyLine(result.ok ? QStringLiteral("FUNCTION OK Completed")
+                                   : QLatin1String("FUNCTION ER ") + result.message);
+    }
+    if (word == QLatin1String("ACTS"))
+        return replyLine(actsQuery(engine_, arguments));
+    if (word == QLatin1String("SUBSCRIBE") || word == QLatin1String("UNSUBSCRIBE"))
+        return subscription(word, arguments);
+    if (word == QLatin1String("VERSION"))
+        return replyLine(QLatin1String("VERSION OK ") + versionText());
+    if (word == QLatin1String("QUIT")) {
+        if (quit)
+            *quit = true;
+        return replyLine(QStringLiteral("QUIT OK Bye"));
+    }
+    if (word.startsWith(QLatin1String("REPLAY"))) {
+        bool handled = false;
+        const QByteArray reply = replayCommand(engine_, word, arguments, &handled);
+        if (handled)
+            return reply;
+    }
+    return unknownCommand(word);
+}
+
+} // namespace tcp
+
+TcpApiServer::TcpApiServer(Engine& engine, QObject* parent)
+    : QObject(parent)
+    , engine_(engine)
+{
+    connect(&engine_, &Engine::stateChanged, this, &TcpApiServer::scheduleFlush);
+    connect(&engine_, &Engine::inputsChanged, this, &TcpApiServer::scheduleFlush);
+    connect(&engine_, &Engine::recordingChanged, this, &TcpApiServer::scheduleFlush);
+    connect(&engine_, &Engine::functionExecuted, this, &TcpApiServer::onFunctionExecuted);
+    tracker_.reset(engine_);
+}
+
+TcpApiServer::~TcpApiServer()
+{
+    stop();
+}
+
+bool TcpApiServer::start(const QString& host, quint16 port, bool lanOnly, QString* error)
+{
+    stop();
+    lanOnly_ = lanOnly;
+    listener_ = new QTcpServer(this);
+    const QHostAddress address = host.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(host);
+    if (!listener_->listen(address, port)) {
+        if (error)
+            *error = listener_->errorString();
+        delete listener_;
+        listener_ = nullptr;
+        return false;
+    }
+    connect(listener_, &QTcpServer::newConnection, this, &TcpApiServer::onNewConnection);
+    tracker_.reset(engine_);
+    return true;
+}
+
+void TcpApiServer::stop()
+{
+    for (const auto& connection : connections_) {
+        QTcpSocket* socket = connection->socket;
+        disconnect(socket, nullptr, this, nullptr);
+        socket->abort();
+        socket->deleteLater();
+    }
+    connections_.clear();
+    if (listener_) {
+        listener_->close();
+        delete listener_;
+        listener_ = nullptr;
+    }
+}
+
+bool TcpApiServer::isListening() const
+{
+    return listener_ && listener_->isListening();
+}
+
+quint16 TcpApiServer::port() const
+{
+    return listener_ ? listener_->serverPort() : 0;
+}
+
+void TcpApiServer::scheduleFlush()
+{
+    if (flushScheduled_)
+        return;
+    flushScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        flushScheduled_ = false;
+        flushEvents();
+    });
+}
+
+void TcpApiServer::onFunctionExecuted(const FunctionCall&, const FunctionResult& result)
+{
+    if (!result.ok)
+        return;
+    tracker_.forceTally();
+    scheduleFlush();
+}
+
+void TcpApiServer::flushEvents()
+{
+    const tcp::EventBatch batch = tracker_.collect(engine_);
+    if (batch.changeLines.isEmpty() && !batch.tallyChanged)
+        return;
+    QByteArray activatorBytes;
+    for (const QString& line : batch.changeLines)
+        activatorBytes += tcp::replyLine(line);
+    const QByteArray tallyBytes = tcp::replyLine(batch.tallyLine);
+
+    // A write may drop a connection, so walk the sockets, not the records.
+    QList<QTcpSocket*> sockets;
+    for (const auto& connection : connections_)
+        sockets.append(connection->socket);
+    for (QTcpSocket* socket : std::as_const(sockets)) {
+        Connection* connection = find(socket);
+        if (!connection)
+            continue;
+        const bool tally = connection->session->tallySubscribed();
+        if (connection->session->activatorsSubscribed() && !activatorBytes.isEmpty() && !send(socket, activatorBytes))
+            continue;
+        if (tally && batch.tallyChanged)
+            send(socket, tallyBytes);
+    }
+}
+
+bool TcpApiServer::admits(const QHostAddress& peer) const
+{
+    const QHostAddress address = plainAddress(peer);
+    if (passwordSet_ && !address.isLoopback()) {
+        qCWarning(lcTcpApi).noquote() << QStringLiteral(
+            "refused %1: an API password is set, and the TCP API has no login, so it serves this computer only")
+                                             .arg(address.toString());
+        return false;
+    }
+    return !lanOnly_ || isLanAddress(address);
+}
+
+void TcpApiServer::onNewConnection()
+{
+    while (QTcpSocket* socket = listener_->nextPendingConnection()) {
+        const QHostAddress peer = peerAddressSource_ ? peerAddressSource_(*socket) : socket->peerAddress();
+        if (!admits(peer)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto connection = std::make_unique<Connection>();
+        connection->socket = socket;
+        connection->session = std::make_unique<tcp::Session>(engine_);
+        const QByteArray greeting = connection->session->greeting();
+        connections_.push_back(std::move(connection));
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); });
+        send(socket, greeting);
+    }
+}
+
+void TcpApiServer::onReadyRead(QTcpSocket* socket)
+{
+    Connection* connection = find(socket);
+    if (!connection)
+        return;
+    const QList<QByteArray> lines = connection->session->takeLines(socket->readAll());
+    for (const QByteArray& line : lines) {
+        bool quit = false;
+        const QByteArray reply = connection->session->handle(line, &quit);
+        if (!reply.isEmpty() && !send(socket, reply))
+            return;
+        flushEvents();
+        connection = find(socket);
+        if (!connection)
+            return;
+        if (quit) {
+            // The rest of this read, and anything after it, is not answered.
+            disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+            socket->flush();
+            socket->disconnectFromHost();
+            return;
+        }
+    }
+    if (connection->session->bufferedBytes() > kMaxLineBytes) {
+        qCWarning(lcTcpApi).noquote() << QStringLiteral("dropped %1: more than %2 bytes without a line feed")
+                                             .arg(socket->peerAddress().toString())
+                                             .arg(kMaxLineBytes);
+        abortConnection(socket);
+    }
+}
+
+TcpApiServer::Connection* TcpApiServer::find(QTcpSocket* socket)
+{
+    for (const auto& connection : connections_) {
+        if (connection->socket == socket)
+            return connection.get();
+    }
+    return nullptr;
+}
+
+void TcpApiServer::drop(QTcpSocket* socket)
+{
+    const auto it = std::find_if(connections_.begin(), connections_.end(),
+                                 [socket](const auto& connection) { return connection->socket == socket; });
+    if (it == connections_.end())
+        return;
+    socket->deleteLater();
+    connections_.erase(it);
+}
+
+void TcpApiServer::abortConnection(QTcpSocket* socket)
+{
+    disconnect(socket, nullptr, this, nullptr);
+    socket->abort();
+    drop(socket);
+}
+
+bool TcpApiServer::send(QTcpSocket* socket, const QByteArray& bytes)
+{
+    socket->write(bytes);
+    if (socket->bytesToWrite() <= writeLimit_)
+        return true;
+    // Hand the operating system what it takes now; what it refuses is what
+    // the client has not read.
+    socket->flush();
+    if (socket->bytesToWrite() <= writeLimit_)
+        return true;
+    qCWarning(lcTcpApi).noquote() << QStringLiteral("dropped %1: %2 bytes waiting to be sent (limit %3); the client does not read")
+                                         .arg(socket->peerAddress().toString())
+                                         .arg(socket->bytesToWrite())
+                                         .arg(writeLimit_);
+    abortConnection(socket);
+    return false;
+}
+
+} // namespace tolv
+
+#include "moc_tcpserver.cpp"

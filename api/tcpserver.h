@@ -1,0 +1,142 @@
+#pragma once
+// The TCP API: a plain text line protocol with which any program on the
+// network runs named functions, reads the XML state document whole or one
+// value of it, reads the tally and single activator values, and subscribes to
+// pushed tally and activator changes.
+//
+// tolv::TcpApiServer owns the listening socket and the accepted connections;
+// each connection has one tolv::tcp::Session, which splits the received bytes
+// into lines and answers each line. Client lines end with LF (one CR before
+// it is dropped); every reply line ends with CR LF; the text is UTF-8.
+//
+// The protocol has no login. While an API password is set (setPasswordSet)
+// the server therefore serves clients on this computer (loopback) only and
+// logs every other peer it refuses; without a password, "LAN only" decides
+// as usual. A connection whose unsent replies and pushed lines pile up past
+// the write limit (a client that does not read) is logged and dropped.
+//
+// Threads: both classes live on the GUI thread beside the engine; every
+// member is called there. Sockets and engine signals arrive on that thread;
+// there are no locks.
+
+#include "api/tallyevents.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtNetwork/QHostAddress>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace tolv {
+
+class Engine;
+struct FunctionCall;
+struct FunctionResult;
+
+namespace tcp {
+
+// text + CR LF in UTF-8.
+QByteArray replyLine(const QString& text);
+
+// One connection's line splitter and command handler.
+class Session {
+public:
+    explicit Session(Engine& engine);
+
+    // "VERSION OK " and the version text, CR LF.
+    QByteArray greeting() const;
+    // Appends data and answers every complete line, in order (without its LF
+    // and one CR before it); an unterminated rest waits for the next read.
+    QList<QByteArray> takeLines(const QByteArray& data);
+    // The reply bytes of one line (empty: no reply); *quit set for QUIT.
+    QByteArray handle(const QByteArray& line, bool* quit = nullptr);
+
+    qsizetype bufferedBytes() const { return buffer_.size(); }
+    bool tallySubscribed() const { return tally_; }
+    bool activatorsSubscribed() const { return activators_; }
+
+private:
+    QString versionText() const;
+    QByteArray subscription(const QString& word, const QString& arguments);
+
+    Engine& engine_;
+    QByteArray buffer_;
+    bool tally_ = false;
+    bool activators_ = false;
+};
+
+} // namespace tcp
+
+class TcpApiServer : public QObject {
+    Q_OBJECT
+
+public:
+    struct Connection {
+        QTcpSocket* socket = nullptr;
+        std::unique_ptr<tcp::Session> session;
+    };
+
+    // The longest line a client may send without a line feed (1 MiB).
+    static constexpr qsizetype kMaxLineBytes = 1048576;
+    // Unsent bytes a connection may have waiting before it is dropped.
+    static constexpr qint64 kDefaultWriteLimit = 16 * 1024 * 1024;
+
+    explicit TcpApiServer(Engine& engine, QObject* parent = nullptr);
+    ~TcpApiServer() override;
+
+    // Stops, then listens on host (empty: every interface, IPv4 and IPv6) and
+    // port (0: a free one). On failure answers false with the listener's
+    // error text in *error when given.
+    bool start(const QString& host, quint16 port, bool lanOnly, QString* error = nullptr);
+    // Closes every connection and the listener; safe when not listening.
+    void stop();
+    bool isListening() const;
+    quint16 port() const;
+
+    // While set (an API password is set), only loopback clients are served.
+    void setPasswordSet(bool set) { passwordSet_ = set; }
+    void setWriteLimit(qint64 bytes) { writeLimit_ = bytes; }
+    // Where a new connection's peer address is read from (tests); the
+    // socket's own peer address when not set.
+    using PeerAddressSource = std::function<QHostAddress(const QTcpSocket&)>;
+    void setPeerAddressSource(PeerAddressSource source) { peerAddressSource_ = std::move(source); }
+
+    int connectionCount() const { return int(connections_.size()); }
+
+    // Folds any number of engine signals within one event-loop pass into one
+    // flushEvents.
+    void scheduleFlush();
+    // Pushes the changed activators and tally to their subscribers.
+    void flushEvents();
+
+private:
+    void onNewConnection();
+    void onReadyRead(QTcpSocket* socket);
+    void onFunctionExecuted(const FunctionCall& call, const FunctionResult& result);
+    Connection* find(QTcpSocket* socket);
+    void drop(QTcpSocket* socket);
+    // Aborts the socket and drops its record at once.
+    void abortConnection(QTcpSocket* socket);
+    // Writes bytes; false when the connection was dropped for its backlog.
+    bool send(QTcpSocket* socket, const QByteArray& bytes);
+    bool admits(const QHostAddress& peer) const;
+
+    Engine& engine_;
+    QTcpServer* listener_ = nullptr;
+    std::vector<std::unique_ptr<Connection>> connections_;
+    tcp::EventTracker tracker_;
+    bool flushScheduled_ = false;
+    bool lanOnly_ = true;
+    bool passwordSet_ = false;
+    qint64 writeLimit_ = kDefaultWriteLimit;
+    PeerAddressSource peerAddressSource_;
+};
+
+} // namespace tolv

@@ -1,0 +1,459 @@
+// The TCP API: line splitting and every command's answer of one session, then
+// real clients on loopback: greeting, several lines per packet, QUIT, pushed
+// tally and activator changes, the line and write limits, who is served, and
+// restarts.
+#include "api/statexml.h"
+#include "api/tcpserver.h"
+#include "engine/tests/enginefixture.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+using namespace tolv;
+
+namespace {
+
+// A switcher of three inputs (A programme, B preview) with a "Probe" function
+// that notes its call and a "Fail" function.
+struct Desk : test::Desk {
+    FunctionCall probed;
+    int probes = 0;
+
+    Desk()
+    {
+        engine.reg(QStringLiteral("Probe"), [this](const FunctionCall& call) {
+            probed = call;
+            ++probes;
+            return FunctionResult::success(QStringLiteral("noted"));
+        });
+        engine.reg(QStringLiteral("Fail"),
+                   [](const FunctionCall&) { return FunctionResult::failure(QStringLiteral("Input not found: x")); });
+    }
+};
+
+// A line client that collects everything it receives.
+struct Client {
+    QTcpSocket socket;
+    QByteArray received;
+    bool closed = false;
+
+    explicit Client(quint16 port, bool reads = true)
+    {
+        if (reads)
+            QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+        QObject::connect(&socket, &QTcpSocket::disconnected, [this] { closed = true; });
+        socket.connectToHost(QHostAddress::LocalHost, port);
+    }
+    void send(const QByteArray& bytes) { socket.write(bytes); }
+    bool waitFor(const QByteArray& text)
+    {
+        return QTest::qWaitFor([&] { return received.contains(text); }, 5000);
+    }
+    bool waitClosed()
+    {
+        return QTest::qWaitFor([&] { return closed; }, 5000);
+    }
+    // Everything received so far, from then on collected afresh.
+    QByteArray take() { return std::exchange(received, QByteArray()); }
+};
+
+struct Served {
+    Desk desk;
+    TcpApiServer server{desk.engine};
+
+    bool start(bool lanOnly = true)
+    {
+        QString error;
+        const bool ok = server.start(QStringLiteral("127.0.0.1"), 0, lanOnly, &error);
+        if (!ok)
+            qWarning() << error;
+        return ok && server.port() != 0;
+    }
+    // A client past its greeting.
+    std::unique_ptr<Client> greeted()
+    {
+        auto client = std::make_unique<Client>(server.port());
+        if (!client->waitFor("\r\n"))
+            return nullptr;
+        client->take();
+        return client;
+    }
+};
+
+QByteArray line(const QByteArray& text)
+{
+    return text + "\r\n";
+}
+
+} // namespace
+
+class TcpServerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void takeLines_data();
+    void takeLines();
+    void answers_data();
+    void answers();
+    void functionCalls();
+    void xmlFraming();
+    void subscriptions();
+
+    void greetingAndPackets();
+    void quitClosesAndIgnoresTheRest();
+    void pushedTally();
+    void pushedActivatorsBeforeTally();
+    void lineLimit();
+    void writeLimitDropsAClientThatDoesNotRead();
+    void whoIsServed_data();
+    void whoIsServed();
+    void restartAndListenFailure();
+};
+
+void TcpServerTest::takeLines_data()
+{
+    QTest::addColumn<QList<QByteArray>>("reads");
+    QTest::addColumn<QList<QByteArray>>("lines");
+    QTest::addColumn<qsizetype>("rest");
+    using L = QList<QByteArray>;
+    QTest::newRow("LF") << L{"TALLY\n"} << L{"TALLY"} << qsizetype(0);
+    QTest::newRow("CR LF") << L{"TALLY\r\n"} << L{"TALLY"} << qsizetype(0);
+    QTest::newRow("two lines, one packet") << L{"TALLY\nVERSION\r\n"} << L{"TALLY", "VERSION"} << qsizetype(0);
+    QTest::newRow("split line") << L{"TAL", "LY\r", "\n"} << L{"TALLY"} << qsizetype(0);
+    QTest::newRow("unterminated rest") << L{"A\nBC"} << L{"A"} << qsizetype(2);
+    QTest::newRow("empty lines kept") << L{"\n\r\n"} << L{"", ""} << qsizetype(0);
+    QTest::newRow("inner CR stays") << L{"A\rB\n"} << L{"A\rB"} << qsizetype(0);
+    QTest::newRow("only one CR dropped") << L{"A\r\r\n"} << L{"A\r"} << qsizetype(0);
+}
+
+void TcpServerTest::takeLines()
+{
+    QFETCH(QList<QByteArray>, reads);
+    QFETCH(QList<QByteArray>, lines);
+    QFETCH(qsizetype, rest);
+    Desk d;
+    tcp::Session session(d.engine);
+    QList<QByteArray> got;
+    for (const QByteArray& read : reads)
+        got += session.takeLines(read);
+    QCOMPARE(got, lines);
+    QCOMPARE(session.bufferedBytes(), rest);
+}
+
+void TcpServerTest::answers_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("reply");
+    const QByteArray version = Settings::appVersion().toUtf8();
+    QTest::newRow("TALLY") << QByteArray("TALLY") << line("TALLY OK 120");
+    QTest::newRow("TALLY with words") << QByteArray("TALLY me now") << line("TALLY OK 120");
+    QTest::newRow("tally in lower case") << QByteArray("tally") << line("tally ER Unknown Command");
+    QTest::newRow("leading space") << QByteArray(" TALLY") << line(" ER Unknown Command");
+    QTest::newRow("tab is no separator") << QByteArray("TALLY\tx") << line("TALLY\tx ER Unknown Command");
+    QTest::newRow("empty line") << QByteArray("") << QByteArray();
+    QTest::newRow("spaces only") << QByteArray("   ") << QByteArray();
+    QTest::newRow("VERSION") << QByteArray("VERSION") << line("VERSION OK " + version);
+    QTest::newRow("QUIT") << QByteArray("QUIT") << line("QUIT OK Bye");
+    QTest::newRow("ACTS") << QByteArray("ACTS input 2") << line("ACTS OK Input 2 0");
+    QTest::newRow("ACTS unknown") << QByteArray("ACTS Nope") << line("ACTS ER Invalid Activator");
+    QTest::newRow("XMLTEXT") << QByteArray("XMLTEXT  /vozi/inputs/input[2]/@title ") << line("XMLTEXT OK B");
+    QTest::newRow("XMLTEXT active") << QByteArray("XMLTEXT vozi/active") << line("XMLTEXT OK 1");
+    QTest::newRow("XMLTEXT nothing") << QByteArray("XMLTEXT /vozi/nothing") << line("XMLTEXT ER XML Entry Not Found");
+    QTest::newRow("XMLTEXT refused") << QByteArray("XMLTEXT /vozi/[") << line("XMLTEXT ER Invalid XPath expression.");
+    QTest::newRow("XMLTEXT empty value") << QByteArray("XMLTEXT /vozi/dynamic/input1") << line("XMLTEXT OK ");
+    QTest::newRow("SUBSCRIBE ACTS") << QByteArray("SUBSCRIBE ACTS") << line("SUBSCRIBE OK ACTS Subscribed");
+    QTest::newRow("SUBSCRIBE two spaces") << QByteArray("SUBSCRIBE  ACTS") << line("SUBSCRIBE OK ACTS Subscribed");
+    QTest::newRow("SUBSCRIBE TALLY") << QByteArray("SUBSCRIBE TALLY now")
+                                     << QByteArray("SUBSCRIBE OK TALLY Subscribed\r\nTALLY OK 120\r\n");
+    QTest::newRow("UNSUBSCRIBE TALLY") << QByteArray("UNSUBSCRIBE TALLY") << line("UNSUBSCRIBE OK TALLY Unsubscribed");
+    QTest::newRow("SUBSCRIBE lower case") << QByteArray("SUBSCRIBE tally") << line("SUBSCRIBE ER Unknown Command");
+    QTest::newRow("SUBSCRIBE nothing") << QByteArray("SUBSCRIBE") << line("SUBSCRIBE ER Unknown Command");
+    // No replay session is open.
+    QTest::newRow("REPLAYXML") << QByteArray("REPLAYXML") << line("REPLAYXML ER Unknown Command");
+    QTest::newRow("REPLAYEVENTSXMLTEXT") << QByteArray("REPLAYEVENTSXMLTEXT /events")
+                                         << line("REPLAYEVENTSXMLTEXT ER Unknown Command");
+    QTest::newRow("replayxml") << QByteArray("replayxml") << line("replayxml ER Unknown Command");
+    QTest::newRow("invalid UTF-8") << QByteArray("X\xff") << line(QString::fromUtf8("X\xef\xbf\xbd").toUtf8() + " ER Unknown Command");
+}
+
+void TcpServerTest::answers()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, reply);
+    Desk d;
+    tcp::Session session(d.engine);
+    bool quit = true;
+    QCOMPARE(session.handle(request, &quit), reply);
+    QCOMPARE(quit, request == "QUIT");
+}
+
+void TcpServerTest::functionCalls()
+{
+    Desk d;
+    tcp::Session session(d.engine);
+    QCOMPARE(session.handle("FUNCTION Probe Input=2&value=a%20b&Function=Fail"), line("FUNCTION OK Completed"));
+    QCOMPARE(d.probes, 1);
+    QCOMPARE(d.probed.function, QStringLiteral("Probe"));
+    QCOMPARE(d.probed.input, QStringLiteral("2"));
+    QCOMPARE(d.probed.value, QStringLiteral("a b"));
+    QCOMPARE(d.probed.origin, Origin::External);
+    QCOMPARE(session.handle("FUNCTION Probe"), line("FUNCTION OK Completed"));
+    QCOMPARE(d.probed.input, QString());
+    QCOMPARE(session.handle("FUNCTION Fail"), line("FUNCTION ER Input not found: x"));
+    QCOMPARE(session.handle("FUNCTION  Probe"), line("FUNCTION ER Function parameter is required."));
+    QCOMPARE(session.handle("FUNCTION NoSuch"), line("FUNCTION ER No suitable Function could be found."));
+    QCOMPARE(d.probes, 2);
+    // A real switch: the tally follows.
+    QCOMPARE(session.handle("FUNCTION PreviewInput Input=3"), line("FUNCTION OK Completed"));
+    QCOMPARE(session.handle("TALLY"), line("TALLY OK 102"));
+}
+
+void TcpServerTest::xmlFraming()
+{
+    Desk d;
+    Settings settings;
+    settings.reportedVersion = QStringLiteral("9.9 ü");
+    d.engine.setSettings(settings);
+    tcp::Session session(d.engine);
+    const QByteArray document = buildStateXml(d.engine).toUtf8();
+    QCOMPARE(session.handle("XML"), "XML " + QByteArray::number(document.size() + 2) + "\r\n" + document + "\r\n");
+    QVERIFY(document.contains("<version>9.9 ü</version>"));
+    QCOMPARE(session.greeting(), line("VERSION OK 9.9 ü"));
+    QCOMPARE(session.handle("VERSION x"), line("VERSION OK 9.9 ü"));
+}
+
+void TcpServerTest::subscriptions()
+{
+    Desk d;
+    tcp::Session session(d.engine);
+    QVERIFY(!session.tallySubscribed() && !session.activatorsSubscribed());
+    session.handle("SUBSCRIBE tally");
+    QVERIFY(!session.tallySubscribed());
+    session.handle("SUBSCRIBE TALLY");
+    session.handle("SUBSCRIBE  ACTS  extra");
+    QVERIFY(session.tallySubscribed() && session.activatorsSubscribed());
+    session.handle("UNSUBSCRIBE TALLY");
+    QVERIFY(!session.tallySubscribed() && session.activatorsSubscribed());
+}
+
+void TcpServerTest::greetingAndPackets()
+{
+    Served s;
+    QVERIFY(s.start());
+    QVERIFY(s.server.isListening());
+    Client client(s.server.port());
+    QVERIFY(client.waitFor("\r\n"));
+    QCOMPARE(client.take(), line("VERSION OK " + Settings::appVersion().toUtf8()));
+    QCOMPARE(s.server.connectionCount(), 1);
+
+    client.send("TALLY\r\nVERSION\nFUNCTION Probe Value=1\n");
+    QVERIFY(client.waitFor("FUNCTION"));
+    QCOMPARE(client.take(), line("TALLY OK 120") + line("VERSION OK " + Settings::appVersion().toUtf8())
+                                + line("FUNCTION OK Completed"));
+    client.socket.disconnectFromHost();
+    QVERIFY(QTest::qWaitFor([&] { return s.server.connectionCount() == 0; }, 5000));
+}
+
+void TcpServerTest::quitClosesAndIgnoresTheRest()
+{
+    Served s;
+    QVERIFY(s.start());
+    auto client = s.greeted();
+    QVERIFY(client);
+    client->send("QUIT\nTALLY\n");
+    QVERIFY(client->waitClosed());
+    QCOMPARE(client->received, line("QUIT OK Bye"));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.connectionCount() == 0; }, 5000));
+}
+
+void TcpServerTest::pushedTally()
+{
+    Served s;
+    QVERIFY(s.start());
+    auto subscriber = s.greeted();
+    auto bystander = s.greeted();
+    QVERIFY(subscriber && bystander);
+    subscriber->send("SUBSCRIBE TALLY\n");
+    QVERIFY(subscriber->waitFor("TALLY OK 120\r\n"));
+    QCOMPARE(subscriber->take(), QByteArray("SUBSCRIBE OK TALLY Subscribed\r\nTALLY OK 120\r\n"));
+
+    // A cut by the operator, not through the API, reaches the subscriber.
+    QVERIFY(s.desk.call(QStringLiteral("Cut")).ok);
+    QVERIFY(subscriber->waitFor("\r\n"));
+    QCOMPARE(subscriber->take(), line("TALLY OK 210"));
+
+    // A transition on the engine's clock: both inputs on programme while it
+    // runs, then the new programme when it completes.
+    s.desk.clock->set(10000);
+    QVERIFY(s.desk.engine.requestTransition(test::makeCall(), QStringLiteral("Fade"), 1000, QStringLiteral("Fade"), 0).ok);
+    QVERIFY(subscriber->waitFor("TALLY OK 110\r\n"));
+    subscriber->take();
+    s.desk.tickAt(10500);
+    s.desk.tickAt(11000);
+    QVERIFY(subscriber->waitFor("TALLY OK 120\r\n"));
+    subscriber->take();
+
+    // A function that changes nothing still sends the tally, once.
+    QVERIFY(s.desk.call(QStringLiteral("Probe")).ok);
+    QVERIFY(subscriber->waitFor("\r\n"));
+    QCOMPARE(subscriber->take(), line("TALLY OK 120"));
+    // A failing one sends nothing; the bystander never got a pushed line.
+    QVERIFY(!s.desk.call(QStringLiteral("Fail")).ok);
+    bystander->send("VERSION\n");
+    QVERIFY(bystander->waitFor("VERSION OK"));
+    QVERIFY(!bystander->received.contains("TALLY"));
+    QCOMPARE(subscriber->received, QByteArray());
+
+    subscriber->send("UNSUBSCRIBE TALLY\n");
+    QVERIFY(subscriber->waitFor("\r\n"));
+    subscriber->take();
+    QVERIFY(s.desk.call(QStringLiteral("Cut")).ok);
+    subscriber->send("VERSION\n");
+    QVERIFY(subscriber->waitFor("VERSION OK"));
+    QVERIFY(!subscriber->received.contains("TALLY"));
+}
+
+void TcpServerTest::pushedActivatorsBeforeTally()
+{
+    Served s;
+    QVERIFY(s.start());
+    auto client = s.greeted();
+    QVERIFY(client);
+    client->send("SUBSCRIBE ACTS\nSUBSCRIBE TALLY\n");
+    QVERIFY(client->waitFor("TALLY OK 120\r\n"));
+    client->take();
+    // The reply of the FUNCTION line comes before the events it caused.
+    client->send("FUNCTION Cut\n");
+    QVERIFY(client->waitFor("TALLY OK 210\r\n"));
+    QCOMPARE(client->take(), line("FUNCTION OK Completed") + line("ACTS OK Input 1 0") + line("ACTS OK Input 2 1")
+                                 + line("ACTS OK InputPreview 2 0") + line("ACTS OK InputPreview 1 1")
+                                 + line("TALLY OK 210"));
+    // Activator changes without a tally change push ACTS lines only.
+    s.desk.state().masterMuted = true;
+    s.desk.engine.changed(true);
+    QVERIFY(client->waitFor("\r\n"));
+    QCOMPARE(client->take(), line("ACTS OK MasterAudio 0"));
+}
+
+void TcpServerTest::lineLimit()
+{
+    Served s;
+    QVERIFY(s.start());
+    auto kept = s.greeted();
+    QVERIFY(kept);
+    // Exactly 1 MiB without a line feed is allowed; the line is then answered.
+    kept->send(QByteArray(TcpApiServer::kMaxLineBytes, 'x') + "\nVERSION\n");
+    QVERIFY(kept->waitFor("VERSION OK"));
+    QVERIFY(kept->received.startsWith("xxxx"));
+    QVERIFY(kept->received.contains("x ER Unknown Command\r\n"));
+    QVERIFY(!kept->closed);
+
+    auto dropped = s.greeted();
+    QVERIFY(dropped);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("more than 1048576 bytes without a line feed")));
+    dropped->send(QByteArray(TcpApiServer::kMaxLineBytes + 1, 'x'));
+    QVERIFY(dropped->waitClosed());
+    QCOMPARE(dropped->received, QByteArray());
+    QVERIFY(QTest::qWaitFor([&] { return s.server.connectionCount() == 1; }, 5000));
+}
+
+void TcpServerTest::writeLimitDropsAClientThatDoesNotRead()
+{
+    Served s;
+    for (int i = 0; i < 60; ++i)
+        s.desk.add(QStringLiteral("A title long enough to make the document grow %1").arg(i));
+    const qint64 limit = 256 * 1024;
+    s.server.setWriteLimit(limit);
+    QVERIFY(s.start());
+    const qsizetype documentBytes = buildStateXml(s.desk.engine).toUtf8().size();
+    QVERIFY(documentBytes * 4 < limit);
+
+    // A client that reads keeps its connection through a few documents.
+    auto reader = s.greeted();
+    QVERIFY(reader);
+    reader->send("XML\nXML\nXML\nXML\nVERSION\n");
+    QVERIFY(reader->waitFor("VERSION OK"));
+    QCOMPARE(reader->received.count("XML "), 4);
+
+    // One that stops reading is dropped once its unsent answers pass the
+    // limit: the answers queue in the server instead of growing without end.
+    Client stalled(s.server.port(), false);
+    stalled.socket.setReadBufferSize(4096);
+    QVERIFY(QTest::qWaitFor([&] { return s.server.connectionCount() == 2; }, 5000));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("waiting to be sent .*the client does not read")));
+    QByteArray requests;
+    for (int i = 0; i < 2000; ++i)
+        requests += "XML\n";
+    stalled.send(requests);
+    // (The stalled client itself reads nothing, so it cannot see the close.)
+    QVERIFY(QTest::qWaitFor([&] { return s.server.connectionCount() == 1; }, 10000));
+    // The reading client is untouched.
+    reader->take();
+    reader->send("TALLY\n");
+    QVERIFY(reader->waitFor("TALLY OK"));
+}
+
+void TcpServerTest::whoIsServed_data()
+{
+    QTest::addColumn<bool>("password");
+    QTest::addColumn<bool>("lanOnly");
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<bool>("greeted");
+    QTest::newRow("no password, LAN only, LAN peer") << false << true << "192.168.1.20" << true;
+    QTest::newRow("no password, LAN only, public peer") << false << true << "8.8.8.8" << false;
+    QTest::newRow("no password, open, public peer") << false << false << "8.8.8.8" << true;
+    QTest::newRow("no password, LAN only, mapped LAN peer") << false << true << "::ffff:10.0.0.7" << true;
+    QTest::newRow("password, LAN peer") << true << true << "192.168.1.20" << false;
+    QTest::newRow("password, open, public peer") << true << false << "8.8.8.8" << false;
+    QTest::newRow("password, loopback") << true << true << "127.0.0.1" << true;
+    QTest::newRow("password, mapped loopback") << true << true << "::ffff:127.0.0.1" << true;
+    QTest::newRow("password, IPv6 loopback") << true << true << "::1" << true;
+}
+
+void TcpServerTest::whoIsServed()
+{
+    QFETCH(bool, password);
+    QFETCH(bool, lanOnly);
+    QFETCH(QString, peer);
+    QFETCH(bool, greeted);
+    Served s;
+    s.server.setPasswordSet(password);
+    s.server.setPeerAddressSource([peer](const QTcpSocket&) { return QHostAddress(peer); });
+    QVERIFY(s.start(lanOnly));
+    if (password && !greeted)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused .*an API password is set")));
+    Client client(s.server.port());
+    if (greeted) {
+        QVERIFY(client.waitFor("VERSION OK"));
+        QCOMPARE(s.server.connectionCount(), 1);
+    } else {
+        QVERIFY(client.waitClosed());
+        QCOMPARE(client.received, QByteArray());
+        QCOMPARE(s.server.connectionCount(), 0);
+    }
+}
+
+void TcpServerTest::restartAndListenFailure()
+{
+    Served s;
+    QVERIFY(s.start());
+    auto client = s.greeted();
+    QVERIFY(client);
+    // A second start closes every connection.
+    QVERIFY(s.server.start(QStringLiteral("127.0.0.1"), 0, true));
+    QCOMPARE(s.server.connectionCount(), 0);
+    QVERIFY(client->waitClosed());
+
+    QTcpServer taken;
+    QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
+    QString error;
+    QVERIFY(!s.server.start(QStringLiteral("127.0.0.1"), taken.serverPort(), true, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!s.server.isListening());
+    QCOMPARE(s.server.port(), quint16(0));
+    s.server.stop(); // safe when not listening
+}
+
+QTEST_GUILESS_MAIN(TcpServerTest)
+#include "tst_tcpserver.moc"

@@ -1,0 +1,32 @@
+#pragma once
+// One value out of an XML text by a small, fixed subset of XPath location
+// paths: child ("/") and descendant ("//") steps over element names or "*",
+// a final "@attribute" or "text()" step, and the predicates [n], [last()],
+// [@name], [@name='literal'] and [child='literal']. API clients read single
+// values of the state and replay documents with it; the subset, the way an
+// element's text is gathered (all character data inside it, descendants
+// included) and the way positions are counted (among the candidates of one
+// context node) are part of what those clients rely on.
+//
+// Threads: a pure function; any thread.
+
+#include <QtCore/QString>
+
+namespace tolv {
+
+struct XPathTextResult {
+    int status = 2; // 0 found, 1 nothing matched, 2 the expression is not accepted
+    QString value;  // the text found (status 0)
+    QString error;  // "Invalid XPath expression." (status 2)
+};
+
+// Parses the expression first and reads the XML only when it is accepted.
+// Malformed XML is read up to its first error; the part read is used.
+XPathTextResult evaluateXPathText(const QString& xml, const QString& expression);
+
+// Trims text; true when what remains is at least two characters long and
+// begins and ends with the same quote character (" or '), *literal then being
+// what lies between them.
+bool parseQuotedLiteral(const QString& text, QString* literal);
+
+} // namespace tolv

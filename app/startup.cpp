@@ -1,0 +1,574 @@
+#include "app/startup.h"
+
+#include "ai/startup_ai.h"
+#include "api/apiserver.h"
+#include "api/tcpserver.h"
+#include "app/adapters.h"
+#include "app/settingslocation.h"
+#include "audio/startup_audio.h"
+#include "call/startup_call.h"
+#include "comments/startup_comments.h"
+#include "control/startup_control.h"
+#include "engine/engine.h"
+#include "i18n/fonts.h"
+#include "i18n/languages.h"
+#include "livepen/startup_livepen.h"
+#include "media/startup_media.h"
+#include "ndi/startup_ndi.h"
+#include "news/startup_news.h"
+#include "platform/applog.h"
+#include "platform/instance.h"
+#include "platform/secrets.h"
+#include "platform/sysinfo.h"
+#include "render/cpucompositor.h"
+#include "render/mediacache.h"
+#include "render/renderengine.h"
+#include "render/outputframes.h"
+#include "replay/startup_replay.h"
+#include "ui/fileopen/fileopen.h"
+#include "ui/startup_ui.h"
+#include "update/startup_update.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
+
+#ifndef ZEVO_ARTICLE_SERVICE
+#define ZEVO_ARTICLE_SERVICE ""
+#endif
+
+namespace tolv::app {
+
+namespace instance = platform::instance;
+
+Startup::Startup(QApplication& application, QStringList arguments, QProcessEnvironment environment)
+    : app_(application), arguments_(std::move(arguments)), env_(std::move(environment))
+{
+    // Files the system asks to open are collected from now on.
+    openQueue_ = std::make_unique<ui::fileopen::OpenQueue>();
+    app_.installEventFilter(openQueue_.get());
+}
+
+Startup::~Startup()
+{
+    if (!shutDown_ && engine_)
+        shutdown(0);
+}
+
+void Startup::splashStep(const char* text, double progress)
+{
+    if (splash_)
+        splash_->showStep(QCoreApplication::translate("main", text), progress);
+}
+
+std::optional<int> Startup::prepare()
+{
+    // Identity is set by the caller with the application object.
+    step(QStringLiteral("settings location"));
+    useSettingsFolder(env_.value(QStringLiteral("ZEVO_SETTINGS_DIR")));
+    migrateEarlierStore();
+    migrateLastPreset(earlierLastPresetPath(), lastPresetPath());
+
+    step(QStringLiteral("log"));
+    platform::applog::install(startLine(arguments_));
+
+    step(QStringLiteral("command line"));
+    const QStringList arguments = relaunchArguments(arguments_, &fromVersion_);
+    parser_ = std::make_unique<QCommandLineParser>();
+    addOptions(*parser_);
+    // A wrong option, help and version end the process here.
+    parser_->process(arguments);
+    options_ = readOptions(*parser_);
+    const QString badPort = portError(options_);
+    if (!badPort.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(badPort));
+        return 2;
+    }
+    if (!options_.benchmark())
+        presetFiles_ = ui::fileopen::presetFiles(options_.positional, QDir::currentPath());
+
+    if (options_.guardRuns()) {
+        step(QStringLiteral("instance guard"));
+        if (!claimInstance())
+            return 0;
+    }
+    if (!presetFiles_.isEmpty()) {
+        step(QStringLiteral("queue preset files"));
+        openQueue_->add(presetFiles_);
+    }
+
+    step(QStringLiteral("update session"));
+    const auto installation = platform::updateinstall::current();
+    update::setSession(update::makeSession(options_.updateUrl.value_or(QString()), options_.updateUrl.has_value(),
+                                           installation.installed, installation.description,
+                                           env_.value(QStringLiteral("ZEVO_NO_UPDATE_CHECK")).toUtf8()));
+
+    step(QStringLiteral("settings"));
+    settings_ = Settings::load();
+    const QString asked = options_.language.value_or(settings_.ui.language);
+    const QStringList system = QLocale::system().uiLanguages();
+    const QString picked = i18n::resolve(asked, system);
+    if (!i18n::install(picked))
+        qWarning("ZEVO: no translation catalogue for %s", qPrintable(picked));
+    qInfo("UI language: %s (setting \"%s\", system %s)", qPrintable(i18n::current()),
+          qPrintable(settings_.ui.language), qPrintable(system.join(QLatin1Char(','))));
+    fonts::ensureBundled();
+    platform::secrets::SecretStore secrets;
+    applyOverrides(settings_, options_, env_, secrets);
+    theme::setTheme(settings_.display.theme);
+    theme::apply(app_);
+
+    if (ui::SplashScreen::wanted(options_.benchmark())) {
+        step(QStringLiteral("splash"));
+        splash_ = new ui::SplashScreen(QCoreApplication::applicationVersion());
+    }
+    splashStep("업데이트 확인 중…", 0.08);
+
+    step(QStringLiteral("update check"));
+    if (update::runAtStartup(settings_)) {
+        delete splash_;
+        update::finishPendingInstall();
+        return 0;
+    }
+    if (splash_)
+        splash_->resume();
+    return std::nullopt;
+}
+
+bool Startup::claimInstance()
+{
+    const QString name = instance::serverName(instance::currentUser(), env_.value(QStringLiteral("ZEVO_SETTINGS_DIR")));
+    guard_ = std::make_unique<instance::Guard>(name);
+    QString error;
+    if (guard_->claim(&error) == instance::Guard::RunningElsewhere) {
+        if (instance::sendToRunning(name, instance::Request{presetFiles_}, 3000, &error)) {
+            qInfo("ZEVO runs already: %s handed to it",
+                  qPrintable(presetFiles_.isEmpty() ? QStringLiteral("\"come to the front\"")
+                                                    : presetFiles_.join(QStringLiteral(", "))));
+            guard_.reset();
+            return false;
+        }
+        qWarning("ZEVO runs already but did not take the request (%s): starting normally", qPrintable(error));
+        guard_->claim(&error);
+    }
+    if (guard_->state() != instance::Guard::Listening)
+        qWarning("Single instance: %s (%s); this ZEVO takes no files from a second one", qPrintable(name),
+                 qPrintable(error));
+    QObject::connect(guard_.get(), &instance::Guard::requested, openQueue_.get(),
+                     [this](const instance::Request& request) { onHandOver(request); });
+    return true;
+}
+
+void Startup::onHandOver(const instance::Request& request)
+{
+    qInfo("Handed over by a second ZEVO: %s", qPrintable(handOverText(request.files)));
+    openQueue_->add(request.files);
+}
+
+void Startup::chooseRenderer()
+{
+    step(QStringLiteral("compositor"));
+    const QSize size = settings_.display.outputSize;
+    if (!options_.cpuRenderer()) {
+        // No GPU compositor is built on this platform yet.
+        const QString error = QStringLiteral("no GPU renderer in this build");
+        rendererFallback_ =
+            QCoreApplication::translate("main", "GPU 렌더러를 시작할 수 없어 CPU 렌더러로 전환했습니다: %1").arg(error);
+    }
+    compositor_ = std::make_unique<CpuCompositor>(*cache_, size);
+}
+
+void Startup::build()
+{
+    splashStep("렌더러 준비 중…", 0.20);
+    platform::requestHighResolutionTimers();
+
+    step(QStringLiteral("news defaults"));
+    {
+        news::ProductionNews news;
+        QString error;
+        if (news::loadDefaults(&news, &error))
+            news::setProductionDefaults(news);
+        else
+            qWarning("News graphics: %s cannot be read (%s); factory defaults", qPrintable(news::defaultsPath()),
+                     qPrintable(error));
+    }
+
+    step(QStringLiteral("engine"));
+    clock_ = std::make_shared<SteadyClock>();
+    engine_ = std::make_unique<Engine>(clock_, settings_);
+    engine_->setShortcuts(settings_.shortcuts.list);
+    theme::setMonitorColours(settings_.display.previewColour, settings_.display.outputColour);
+
+    step(QStringLiteral("media cache"));
+    cache_ = std::make_unique<MediaCache>(*engine_, settings_.display.outputSize);
+
+    chooseRenderer();
+    step(QStringLiteral("render engine"));
+    render_ = std::make_unique<RenderEngine>(*engine_, *cache_, *compositor_, settings_.display.frameRate);
+    Engine* engine = engine_.get();
+    render_->setSceneBuilders([engine] { return engine->programScene(); },
+                              [engine] { return engine->previewScene(); });
+
+    splashStep("오디오·미디어 준비 중…", 0.40);
+    step(QStringLiteral("audio engine"));
+    audio_ = std::make_unique<media::AudioEngine>();
+    QObject::connect(audio_.get(), &media::AudioEngine::outputMessage, &app_,
+                     [this](const QString& text) { lastAudioMessage_ = text; });
+    audio_->noOutputDevice.store(options_.noAudioDevice(), std::memory_order_release);
+    audio_->start(settings_.audio.outputDevice);
+
+    step(QStringLiteral("media manager"));
+    mediaManager_ = std::make_unique<media::MediaManager>(*engine_, *cache_, *audio_, settings_);
+    engine_->deviceResolver = [](int kind, const QString& text, QString& id, QString& name, QString& error) {
+        return media::MediaManager::resolveDevice(kind, text, &id, &name, &error);
+    };
+    QObject::connect(render_.get(), &RenderEngine::frameTick, mediaManager_.get(), &media::MediaManager::onFrame);
+
+    step(QStringLiteral("ndi"));
+    ndi::setBackend(ndi::runtime::backend());
+    ndi::Discovery::instance()->setSettings(ndi::FinderSettings{true, settings_.ndi.groups, settings_.ndi.extraIps});
+
+    step(QStringLiteral("input source manager"));
+    sources_ = std::make_unique<media::InputSourceManager>(*engine_, *cache_, *audio_, *render_, settings_);
+    QObject::connect(render_.get(), &RenderEngine::frameTick, sources_.get(), &media::InputSourceManager::onFrame);
+
+    step(QStringLiteral("news layers"));
+    newsLayers_ = std::make_unique<NewsLayers>(*engine_, *cache_);
+    QObject::connect(render_.get(), &RenderEngine::frameTick, newsLayers_.get(), &NewsLayers::onFrame);
+    step(QStringLiteral("layout layers"));
+    layoutLayers_ = std::make_unique<LayoutLayers>(*engine_, *cache_);
+    QObject::connect(render_.get(), &RenderEngine::frameTick, layoutLayers_.get(), &LayoutLayers::onFrame);
+    RenderEngine* render = render_.get();
+    ui::layoutui::setThumbnails([render](const QUuid& key, QSize size) { return render->thumbnail(key, size); });
+
+    step(QStringLiteral("recorder"));
+    recorder_ = std::make_unique<media::Recorder>(*engine_, *render_, *audio_, settings_);
+
+    splashStep("녹화·송출 준비 중…", 0.55);
+    step(QStringLiteral("media libraries"));
+    media::LibavOutput::warmUp();
+
+    step(QStringLiteral("output frames"));
+    outputFrames_ = std::make_unique<OutputFrames>(*engine_, *cache_, *render_);
+    step(QStringLiteral("output manager"));
+    outputManager_ = std::make_unique<media::OutputManager>(*engine_, *render_, *audio_, *outputFrames_);
+    step(QStringLiteral("recording router"));
+    router_ = std::make_unique<media::RecordingRouter>(*engine_, *recorder_, *outputManager_);
+    // The engine's recording and output controls become the router and the
+    // output manager once they implement them; until then they stay empty.
+    QObject::connect(engine_.get(), &Engine::recordingLogNote, recorder_.get(), &media::Recorder::addLogNote);
+
+    step(QStringLiteral("replay manager"));
+    replay_ = std::make_unique<replay::ReplayManager>(*engine_, *render_, *cache_, *outputFrames_, *audio_);
+
+    splashStep("영상 통화·리플레이 준비 중…", 0.70);
+    step(QStringLiteral("call service"));
+    calls_ = std::make_unique<call::CallService>(*engine_, *cache_, *audio_, *outputFrames_);
+    calls_->start(nullptr);
+
+    step(QStringLiteral("comment service"));
+    comments_ = std::make_unique<comments::CommentService>(*engine_, QString(), QString());
+    comments_->start();
+
+    step(QStringLiteral("ticker sources"));
+    tickers_ = std::make_unique<ui::TickerSources>(*engine_);
+    // The article service's address is a build setting; its access token
+    // lives in the secret store.
+    tickers_->setZevoService(QUrl(QStringLiteral(ZEVO_ARTICLE_SERVICE)), [] {
+        return platform::secrets::SecretStore().read(QStringLiteral("article-service-token"));
+    });
+
+    if (!env_.value(QStringLiteral("TOLV_CALL_TEST_GUEST")).isEmpty()) {
+        step(QStringLiteral("test guest handler"));
+        QObject::connect(engine_.get(), &Engine::inputsChanged, &app_, [this] { onInputsChanged(); });
+    }
+
+    splashStep("API·제어 준비 중…", 0.82);
+    step(QStringLiteral("http api server"));
+    http_ = std::make_unique<ApiServer>(*engine_);
+    if (!options_.noApi) {
+        // Settings the engine takes over (API functions) reach the next request.
+        ApiServer* http = http_.get();
+        QObject::connect(engine_.get(), &Engine::settingsChanged, http,
+                         [http, engine] { http->setAccess(apiAccessFromSettings(engine->settings())); });
+    }
+    step(QStringLiteral("tcp api server"));
+    tcp_ = std::make_unique<TcpApiServer>(*engine_);
+    step(QStringLiteral("script runner"));
+    scripts_ = std::make_unique<control::ScriptRunnerImpl>(*engine_);
+    step(QStringLiteral("control hub"));
+    hub_ = std::make_unique<control::ControlHub>(*engine_, settings_, control::midi::createBackend());
+    step(QStringLiteral("web controller"));
+    web_ = std::make_unique<control::WebController>(*http_);
+    MediaCache* cache = cache_.get();
+    web_->pictureProvider = [cache](const QUuid& key) { return QImage(cache->frame(key)); };
+
+    step(QStringLiteral("vision service"));
+    vision_ = std::make_unique<vision::VisionService>();
+    vision_->setPreferGpu(QSettings().value(QStringLiteral("ai/preferGpu"), true).toBool());
+    vision_->setFrameSource([cache](const QUuid& key) { return QImage(cache->frame(key)); },
+                            [cache](const QUuid& key) { return cache->frameRevision(key); });
+    step(QStringLiteral("ptz adapter"));
+    ptz_ = std::make_unique<PtzVelocity>(&hub_->ptzManager());
+    step(QStringLiteral("ai camera manager"));
+    aiCamera_ = std::make_unique<vision::AiCameraManager>(*engine_, *vision_);
+    aiCamera_->ptzDriver = ptz_.get();
+    QObject::connect(render_.get(), &RenderEngine::frameTick, aiCamera_.get(), &vision::AiCameraManager::onFrame);
+    vision::installVisionApi(*http_, vision_.get(), aiCamera_.get());
+    step(QStringLiteral("live pen web"));
+    livePen_ = std::make_unique<control::LivePenWeb>(*http_);
+    livePen_->backgroundProvider = [engine, cache](const QUuid& key) {
+        return ui::livepenui::backgroundFor(*engine, *cache, key, nullptr);
+    };
+
+    if (!options_.noApi) {
+        step(QStringLiteral("api start"));
+        startApis();
+    }
+
+    splashStep("화면 여는 중…", 0.92);
+    step(QStringLiteral("main window"));
+    window_ = std::make_unique<ui::MainWindow>(*engine_, *cache_, *render_, settings_, *recorder_);
+    // A new production (two Blank inputs) is started here, unless this is a
+    // benchmark run, once the engine offers it.
+    window_->applyStartupSettings();
+    window_->audioEngine = audio_.get();
+    window_->setOutputs(outputManager_.get(), outputFrames_.get());
+    window_->setReplay(replay_.get());
+    window_->interactive = options_.interactive();
+    ui::MainWindow* window = window_.get();
+    QObject::connect(aiCamera_.get(), &vision::AiCameraManager::message, window,
+                     [window](const QString& text) { window->showStatusMessage(text, 6000); });
+    QObject::connect(window, &ui::MainWindow::apiSettingsChanged, &app_, [this](const Settings& changed) {
+        if (options_.noApi)
+            return;
+        reconfigureHttpApi(options_.noApi, *http_, changed);
+        tcp_->stop();
+        if (changed.api.tcpEnabled)
+            startTcpApi(changed, nullptr);
+    });
+
+    step(QStringLiteral("show window"));
+    if (settings_.options.startMaximised)
+        window_->showMaximized();
+    else
+        window_->show();
+    if (splash_)
+        splash_->finish(window);
+
+    showStartupStatus();
+}
+
+void Startup::startApis()
+{
+    http_->setAccess(apiAccessFromSettings(settings_));
+    const int port = settings_.api.port;
+    bool started = false;
+    QString error;
+    if (settings_.api.enabled) {
+        if (port < 0 || port > 65535)
+            error = QStringLiteral("the port is not a number from 0 to 65535");
+        else
+            started = http_->start(settings_.api.bindAddress, quint16(port), &error);
+        if (!started)
+            qWarning("ZEVO: HTTP API cannot listen on %s port %d: %s", qPrintable(settings_.api.bindAddress), port,
+                     qPrintable(error));
+    }
+    apiStatus_ = httpApiStatus(settings_.api.enabled, started, http_->port(), port, error);
+
+    if (settings_.api.tcpEnabled) {
+        QString tcpError;
+        const bool tcpStarted = startTcpApi(settings_, &tcpError);
+        if (!tcpStarted)
+            qWarning("ZEVO: TCP API cannot listen on %s port %d: %s", qPrintable(settings_.api.bindAddress),
+                     settings_.api.tcpPort, qPrintable(tcpError));
+        apiStatus_ += tcpApiStatus(tcpStarted, tcp_->port(), settings_.api.tcpPort, tcpError);
+    }
+}
+
+bool Startup::startTcpApi(const Settings& settings, QString* error)
+{
+    // The line protocol has no login: with an API password only this computer is served.
+    tcp_->setPasswordSet(!settings.api.password.isEmpty());
+    const int port = settings.api.tcpPort;
+    if (port < 0 || port > 65535) {
+        if (error)
+            *error = QStringLiteral("the port is not a number from 0 to 65535");
+        return false;
+    }
+    return tcp_->start(settings.api.bindAddress, quint16(port), settings.api.tcpLanOnly, error);
+}
+
+void Startup::showStartupStatus()
+{
+    step(QStringLiteral("status message"));
+    if (!rendererFallback_.isEmpty())
+        window_->showStatusMessage(rendererFallback_, 10000);
+    else if (!fromVersion_.isEmpty())
+        window_->showStatusMessage(QCoreApplication::translate("main", "ZEVO %1(으)로 업데이트했습니다 (이전 버전 %2)")
+                                       .arg(QCoreApplication::applicationVersion(), fromVersion_),
+                                   10000);
+    else if (!apiStatus_.isEmpty())
+        window_->showStatusMessage(apiStatus_, 8000);
+}
+
+void Startup::onInputsChanged()
+{
+    if (testGuest_)
+        return;
+    for (const InputItem& item : engine_->state().inputs) {
+        if (item.type != InputType::VideoCall)
+            continue;
+        const QString link = calls_->guestLink(item.key);
+        if (link.isEmpty())
+            continue;
+        testGuest_ = std::make_unique<call::CallTestGuest>();
+        const QString address = testGuestAddress(link, env_.value(QStringLiteral("TOLV_CALL_TEST_GUEST")),
+                                                 env_.value(QStringLiteral("TOLV_CALL_TEST_GUEST_RELAY")));
+        qInfo("Call test guest: %s", qPrintable(maskedGuestAddress(address)));
+        const bool selfSigned = calls_->relay() && call::relayAllowsSelfSigned(QUrl(link));
+        testGuest_->start(address, QSize(1280, 720), selfSigned);
+        auto* stats = new QTimer(testGuest_.get());
+        call::CallTestGuest* guest = testGuest_.get();
+        const QString snapPath = env_.value(QStringLiteral("TOLV_CALL_TEST_GUEST_SNAP"));
+        QObject::connect(stats, &QTimer::timeout, guest, [guest, snapPath] {
+            qInfo("Call test guest stats: %s fps %.1f", qPrintable(guest->statsJson()), guest->fps());
+            if (!snapPath.isEmpty())
+                guest->lastFrame().save(snapPath);
+        });
+        stats->start(5000);
+        return;
+    }
+}
+
+void Startup::launch()
+{
+    ui::MainWindow* window = window_.get();
+    QTimer::singleShot(1500, window, [this, window] {
+        if (!lastAudioMessage_.isEmpty())
+            window->showStatusMessage(lastAudioMessage_, 8000);
+    });
+    // No application bundle here: the move-to-Applications message never opens.
+
+    step(QStringLiteral("frame clock"));
+    render_->start();
+
+    if (settings_.options.startFullscreen && !options_.benchmark())
+        engine_->dispatch(QStringLiteral("FullscreenOn"), QString(), QString(), QString(), QString(), QString(),
+                          Origin::Operator);
+    if (!options_.benchmark())
+        window_->startOutputsOnLaunch();
+    step(QStringLiteral("release file-open queue"));
+    openQueue_->setHandler([window](const ui::fileopen::ShellRequest& request) { window->openFromShell(request); });
+    if (splash_)
+        QObject::connect(splash_, &QObject::destroyed, window, [this] { openQueue_->setReady(); });
+    else
+        QTimer::singleShot(0, window, [this] { openQueue_->setReady(); });
+
+    if (options_.grabSettings) {
+        const QString folder = *options_.grabSettings;
+        QTimer::singleShot(1500, window, [window, folder] { window->grabSettings(folder); });
+    }
+    const QString grabNetwork = env_.value(QStringLiteral("TOLV_GRAB_NETWORK"));
+    if (!grabNetwork.isEmpty())
+        QTimer::singleShot(6000, window, [window, grabNetwork] { window->grabNetwork(grabNetwork); });
+
+    if (options_.quitAfter) {
+        step(QStringLiteral("quit timer"));
+        QTimer::singleShot(options_.quitAfterSeconds() * 1000, &app_, &QCoreApplication::quit);
+    }
+    if (options_.benchmark()) {
+        // The render benchmark and the load test are started here once they
+        // exist; until then a benchmark run ends at once.
+        qWarning("ZEVO: the render benchmark is not available in this build");
+        QMetaObject::invokeMethod(&app_, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+}
+
+int Startup::shutdown(int exitCode)
+{
+    if (shutDown_)
+        return exitCode;
+    shutDown_ = true;
+    if (!engine_)
+        return exitCode;
+
+    step(QStringLiteral("clear file-open queue handler"));
+    openQueue_->setHandler({});
+    if (guard_) {
+        step(QStringLiteral("stop listening"));
+        guard_->stopListening();
+    }
+    step(QStringLiteral("stop recordings"));
+    if (recorder_->isRecording())
+        recorder_->stopRecording();
+    if (engine_->state().recording)
+        router_->stopRecording();
+
+    step(QStringLiteral("destroy main window"));
+    window_.reset();
+
+    step(QStringLiteral("clear recording and output control"));
+    engine_->setRecordingControl(nullptr);
+    engine_->setOutputControl(nullptr);
+
+    step(QStringLiteral("stop scripts"));
+    scripts_->stopAll();
+    scripts_->waitIdle(3000);
+
+    step(QStringLiteral("clear replay control, script runner and control devices"));
+    engine_->setReplayControl(nullptr);
+    engine_->setScriptRunner(nullptr);
+    engine_->setControlDevices(nullptr);
+
+    step(QStringLiteral("finish pending update"));
+    update::finishPendingInstall();
+    step(QStringLiteral("media output shutting down"));
+    media::LibavOutput::shutdown(exitCode);
+
+    auto destroy = [this](const char* name, auto& object) {
+        step(QStringLiteral("destroy ") + QLatin1String(name));
+        object.reset();
+    };
+    destroy("live pen web", livePen_);
+    destroy("ai camera manager", aiCamera_);
+    ptz_.reset();
+    destroy("vision service", vision_);
+    destroy("web controller", web_);
+    destroy("control hub", hub_);
+    destroy("script runner", scripts_);
+    destroy("tcp api server", tcp_);
+    destroy("http api server", http_);
+    if (testGuest_)
+        destroy("test guest", testGuest_);
+    destroy("ticker sources", tickers_);
+    destroy("comment service", comments_);
+    destroy("call service", calls_);
+    destroy("replay manager", replay_);
+    router_.reset();
+    destroy("output manager", outputManager_);
+    destroy("output frames", outputFrames_);
+    destroy("recorder", recorder_);
+    destroy("layout layers", layoutLayers_);
+    destroy("news layers", newsLayers_);
+    destroy("input source manager", sources_);
+    destroy("media manager", mediaManager_);
+    destroy("audio engine", audio_);
+    destroy("render engine", render_);
+    destroy("compositor", compositor_);
+    destroy("media cache", cache_);
+    destroy("engine", engine_);
+    clock_.reset();
+    destroy("instance guard", guard_);
+    return exitCode;
+}
+
+} // namespace tolv::app

@@ -1,0 +1,173 @@
+// The zevo executable as a user starts it: help and version texts, the
+// encoder probe, refused port options, the settings folder with the one-time
+// copy of the earlier store, the hand-over to a running copy and SIGTERM.
+// Every run gets its own home folders; the APIs listen on loopback only.
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestRun : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> home_;
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_DATA_HOME", home_->path() + "/data");
+        env.insert("XDG_CONFIG_HOME", home_->path() + "/config");
+        env.insert("XDG_RUNTIME_DIR", home_->path() + "/run");
+        env.insert("ZEVO_SETTINGS_DIR", home_->path() + "/settings");
+        return env;
+    }
+
+    void start(QProcess& process, const QStringList& arguments) const
+    {
+        process.setProcessEnvironment(environment());
+        process.start(QStringLiteral(ZEVO_BINARY), arguments);
+        QVERIFY(process.waitForStarted());
+    }
+
+    // Runs zevo to its end; returns its exit code.
+    int run(const QStringList& arguments, QByteArray* out = nullptr, QByteArray* err = nullptr) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(QStringLiteral(ZEVO_BINARY), arguments);
+        if (!process.waitForFinished(60000))
+            return -1;
+        if (out)
+            *out = process.readAllStandardOutput();
+        if (err)
+            *err = process.readAllStandardError();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    }
+
+    // Reads the process's standard error until a line matches; the text read.
+    static QByteArray waitForError(QProcess& process, const QRegularExpression& pattern)
+    {
+        process.setReadChannel(QProcess::StandardError);
+        QByteArray text;
+        while (!pattern.match(QString::fromUtf8(text)).hasMatch()) {
+            if (!process.waitForReadyRead(30000))
+                break;
+            text += process.readAllStandardError();
+        }
+        return text;
+    }
+
+    QStringList filesUnder(const QString& folder) const
+    {
+        QStringList files;
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        return files;
+    }
+
+private slots:
+    void init()
+    {
+        home_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(home_->isValid());
+        QDir().mkpath(home_->path() + "/run");
+        QFile::setPermissions(home_->path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void helpAndVersion()
+    {
+        QByteArray out;
+        QCOMPARE(run({"--help"}, &out), 0);
+        const QString help = QString::fromUtf8(out);
+        QVERIFY(help.contains("ZEVO live video switcher"));
+        QVERIFY(help.contains("--api-port <port>"));
+        QVERIFY(help.contains("--new-instance"));
+        QVERIFY(help.contains("[preset.zevo]"));
+        QVERIFY(!help.contains("--updated"));
+        // The table order: api-port before api-bind before new-instance.
+        QVERIFY(help.indexOf("--api-port") < help.indexOf("--api-bind"));
+        QVERIFY(help.indexOf("--update-url") < help.indexOf("--new-instance"));
+
+        QCOMPARE(run({"--version"}, &out), 0);
+        QCOMPARE(out.trimmed(), QByteArray("ZEVO 0.1.29"));
+    }
+
+    void probeTouchesNothing()
+    {
+        QByteArray out;
+        QCOMPARE(run({"--quit-after", "1", "--probe-ffmpeg"}, &out), 0);
+        QCOMPARE(out, QByteArray("ok\n"));
+        QCOMPARE(filesUnder(home_->path()), QStringList());
+    }
+
+    void badPortExits2_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("api-port") << "--api-port";
+        QTest::newRow("tcp-port") << "--tcp-port";
+        QTest::newRow("call-port") << "--call-port";
+    }
+    void badPortExits2()
+    {
+        QFETCH(QString, option);
+        QByteArray err;
+        QCOMPARE(run({option, "80a", "--no-api", "--new-instance"}, nullptr, &err), 2);
+        QVERIFY(err.contains(option.mid(2).toUtf8() + " must be a number from 0 to 65535, not \"80a\""));
+    }
+
+    void settingsFolderAndOneTimeCopy()
+    {
+        // The earlier store of the platform: INI text under the config folder.
+        const QString earlier = home_->path() + "/config/TOLV/TOLV.conf";
+        QDir().mkpath(QFileInfo(earlier).absolutePath());
+        {
+            QSettings store(earlier, QSettings::IniFormat);
+            store.setValue("display/theme", "navy");
+            store.setValue("api/username", "operator");
+        }
+        const QStringList quick{"--quit-after", "0", "--no-api"};
+        QCOMPARE(run(quick), 0);
+        const QString ini = home_->path() + "/settings/ZEVO/ZEVO.ini";
+        QVERIFY(QFileInfo::exists(ini));
+        QCOMPARE(QSettings(ini, QSettings::IniFormat).value("api/username").toString(), QStringLiteral("operator"));
+        // The room secret lives in the secret store, never in the settings file.
+        QVERIFY(!QSettings(ini, QSettings::IniFormat).contains("call/roomSecret"));
+        QVERIFY(QFileInfo::exists(home_->path() + "/data/ZEVO/ZEVO/secrets/call-room-secret.token"));
+
+        {
+            QSettings store(earlier, QSettings::IniFormat);
+            store.setValue("api/username", "changed");
+        }
+        QCOMPARE(run(quick), 0);
+        QCOMPARE(QSettings(ini, QSettings::IniFormat).value("api/username").toString(), QStringLiteral("operator"));
+    }
+
+    void handOverAndTerminate()
+    {
+        QProcess first;
+        start(first, {"--api-bind", "127.0.0.1", "--api-port", "0", "--tcp-port", "0"});
+        const QByteArray ready = waitForError(first, QRegularExpression("Status: "));
+        QVERIFY2(ready.contains("Status: "), ready.constData());
+
+        QByteArray err;
+        const QString preset = home_->path() + "/show.zevo";
+        QCOMPARE(run({preset}, nullptr, &err), 0);
+        QVERIFY2(err.contains("handed to it"), err.constData());
+        const QByteArray handed = waitForError(first, QRegularExpression("Handed over by a second ZEVO"));
+        QVERIFY2(handed.contains(("Handed over by a second ZEVO: " + preset).toUtf8()), handed.constData());
+
+        first.terminate(); // SIGTERM
+        QVERIFY(first.waitForFinished(30000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRun)
+#include "tst_run.moc"

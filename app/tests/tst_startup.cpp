@@ -1,0 +1,194 @@
+// The start-up as a whole: the order in which it builds the services and
+// shuts them down, the settings folder, the adapters.
+#include "app/adapters.h"
+#include "app/settingslocation.h"
+#include "api/apiserver.h"
+#include "api/tcpserver.h"
+#include "app/startup.h"
+#include "control/startup_control.h"
+#include "engine/engine.h"
+#include "render/renderengine.h"
+#include "ui/startup_ui.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tolv;
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir home_;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(home_.isValid());
+        // The identity main gives the application object.
+        QCoreApplication::setOrganizationName(QStringLiteral("ZEVO"));
+        QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
+        // Log, secrets and stores of this process go to the temporary folder.
+        qputenv("XDG_DATA_HOME", (home_.path() + "/data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home_.path() + "/config").toUtf8());
+        qputenv("XDG_RUNTIME_DIR", (home_.path() + "/run").toUtf8());
+        QDir().mkpath(home_.path() + "/run");
+        QFile::setPermissions(home_.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void buildAndShutdownInOrder_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<bool>("listening");
+        QTest::newRow("no api") << QStringList{"--no-api", "--new-instance"} << QStringList{} << false;
+        QTest::newRow("api on loopback, test guest")
+            << QStringList{"--api-bind", "127.0.0.1", "--api-port", "0", "--tcp-port", "0", "--new-instance"}
+            << QStringList{"TOLV_CALL_TEST_GUEST", "1"} << true;
+    }
+    void buildAndShutdownInOrder()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        QFETCH(bool, listening);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("ZEVO_SETTINGS_DIR"), home_.path() + "/settings");
+        for (int i = 0; i + 1 < environment.size(); i += 2)
+            env.insert(environment[i], environment[i + 1]);
+
+        app::Startup startup(*qApp, QStringList{"zevo"} + arguments, env);
+        QCOMPARE(startup.prepare(), std::optional<int>());
+        startup.build();
+        QCOMPARE(startup.httpApi()->port() != 0, listening);
+        QCOMPARE(startup.tcpApi()->isListening(), listening);
+        QVERIFY(startup.mainWindow()->isShown());
+        QVERIFY(!startup.mainWindow()->lastStatusMessage().isEmpty());
+        startup.launch();
+        QVERIFY(startup.renderEngine()->isArmed());
+
+        QStringList expected{"settings location", "log", "command line", "update session", "settings",
+                             "update check", "news defaults", "engine", "media cache", "compositor",
+                             "render engine", "audio engine", "media manager", "ndi", "input source manager",
+                             "news layers", "layout layers", "recorder", "media libraries", "output frames",
+                             "output manager", "recording router", "replay manager", "call service",
+                             "comment service", "ticker sources"};
+        if (!environment.isEmpty())
+            expected << "test guest handler";
+        expected << "http api server" << "tcp api server" << "script runner" << "control hub" << "web controller" << "vision service"
+                 << "ptz adapter" << "ai camera manager" << "live pen web";
+        if (listening)
+            expected << "api start";
+        expected << "main window" << "show window" << "status message" << "frame clock" << "release file-open queue";
+        QCOMPARE(startup.steps(), expected);
+
+        const int before = startup.steps().size();
+        QCOMPARE(startup.shutdown(0), 0);
+        const QStringList shutdownSteps = startup.steps().mid(before);
+        const QStringList expectedShutdown{
+            "clear file-open queue handler", "stop recordings", "destroy main window", "clear recording and output control", "stop scripts",
+            "clear replay control, script runner and control devices", "finish pending update",
+            "media output shutting down", "destroy live pen web", "destroy ai camera manager",
+            "destroy vision service", "destroy web controller", "destroy control hub", "destroy script runner",
+            "destroy tcp api server", "destroy http api server", "destroy ticker sources", "destroy comment service", "destroy call service",
+            "destroy replay manager", "destroy output manager", "destroy output frames", "destroy recorder",
+            "destroy layout layers", "destroy news layers", "destroy input source manager",
+            "destroy media manager", "destroy audio engine", "destroy render engine", "destroy compositor",
+            "destroy media cache", "destroy engine", "destroy instance guard"};
+        QCOMPARE(shutdownSteps, expectedShutdown);
+        QCOMPARE(startup.engine(), nullptr);
+    }
+
+    void apiStatusTexts()
+    {
+        QCOMPARE(app::httpApiStatus(true, true, 8123, 0, QString()), QStringLiteral("API: http://127.0.0.1:8123/api"));
+        QCOMPARE(app::httpApiStatus(false, false, 0, 8088, QString()), QString());
+        QVERIFY(app::httpApiStatus(true, false, 0, 8088, "taken").endsWith(": taken"));
+        QVERIFY(app::httpApiStatus(true, false, 0, 8088, "taken").contains("8088"));
+        QCOMPARE(app::tcpApiStatus(true, 8099, 8099, QString()), QStringLiteral("  TCP API: 8099"));
+        QVERIFY(app::tcpApiStatus(false, 0, 8099, "taken").startsWith("  TCP API"));
+    }
+
+    void settingsFolderUsesIni()
+    {
+        QTemporaryDir dir;
+        app::useSettingsFolder(dir.path());
+        QCOMPARE(QSettings().fileName(), dir.path() + "/ZEVO/ZEVO.ini");
+    }
+
+    void lastPresetMigration()
+    {
+        QTemporaryDir dir;
+        const QString oldPath = dir.path() + "/TOLV/TOLV/LastPreset.tolv";
+        const QString newPath = dir.path() + "/ZEVO/ZEVO/LastPreset.zevo";
+        QVERIFY(!app::migrateLastPreset(oldPath, newPath)); // nothing to copy
+        QDir().mkpath(dir.path() + "/TOLV/TOLV");
+        QFile old(oldPath);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("<preset/>");
+        old.close();
+        QVERIFY(!app::migrateLastPreset(oldPath, oldPath));
+        QVERIFY(app::migrateLastPreset(oldPath, newPath));
+        QFile copied(newPath);
+        QVERIFY(copied.open(QIODevice::ReadOnly));
+        QCOMPARE(copied.readAll(), QByteArray("<preset/>"));
+        QVERIFY(!app::migrateLastPreset(oldPath, newPath)); // the new one exists now
+    }
+
+    void earlierLastPresetPathRenamesFolders()
+    {
+        const QString current = QFileInfo(app::lastPresetPath()).absolutePath();
+        QVERIFY(current.contains("/ZEVO/ZEVO"));
+        QString expected = current;
+        expected.replace("/ZEVO/ZEVO", "/TOLV/TOLV");
+        QCOMPARE(app::earlierLastPresetPath(), expected + "/LastPreset.tolv");
+    }
+
+    void ptzVelocityAdapter()
+    {
+        control::PtzManager manager;
+        app::PtzVelocity adapter(&manager);
+        const FunctionResult direct = manager.velocity(QUuid::createUuid(), 0.5, 0, 0);
+        QString error = QStringLiteral("before");
+        QVERIFY(!adapter.velocity(QUuid::createUuid(), 0.5, -0.5, 0.1, &error));
+        QCOMPARE(error, direct.message);
+        QVERIFY(!adapter.velocity(QUuid::createUuid(), 0.5, -0.5, 0.1, nullptr));
+    }
+
+    void handOverTexts()
+    {
+        QCOMPARE(app::handOverText({}), QStringLiteral("come to the front"));
+        QCOMPARE(app::handOverText({"/a.zevo", "/b.zevo"}), QStringLiteral("/a.zevo, /b.zevo"));
+    }
+
+    void testGuestAddress_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("guest");
+        QTest::addColumn<QString>("relay");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("plain") << "https://h/call" << "1" << "" << "https://h/call?name=Test%20Guest&autojoin=1&autostart=1";
+        QTest::newRow("query, stamp, relay") << "https://h/call?r=x" << "stamp" << "1"
+                                             << "https://h/call?r=x&name=Test%20Guest&autojoin=1&autostart=1&stamp=1&relay=1";
+        QTest::newRow("fragment") << "https://h/#r=x" << "yes" << "0" << "https://h/#r=x&name=Test%20Guest&autojoin=1&autostart=1";
+    }
+    void testGuestAddress()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, guest);
+        QFETCH(QString, relay);
+        QFETCH(QString, address);
+        QCOMPARE(app::testGuestAddress(link, guest, relay), address);
+    }
+
+    void guestAddressHidesPasswords()
+    {
+        QCOMPARE(app::maskedGuestAddress("https://h/c?r=1&p=secret&name=x&p="),
+                 QStringLiteral("https://h/c?r=1&p=***&name=x&p=***"));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,51 @@
+#pragma once
+// The audio engine as the start-up sees it, and the bus device entries of the
+// settings value.
+//
+// tolv::media::AudioEngine is a stand-in until the audio engine lands: it
+// opens no device and mixes nothing; start only remembers the device name.
+//
+// Threads: the audio engine is created, started and destroyed on the GUI
+// thread; noOutputDevice may be read from any thread. The bus functions work
+// on a settings value owned by the caller.
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+
+namespace tolv {
+
+struct Settings;
+
+// Entry slot (1 to 7, buses A to G) of "audio/busDevices", trimmed; an empty
+// text for any other slot or a missing entry.
+QString audioBusDevice(const Settings& settings, int slot);
+// Sets entry slot (1 to 7) of "audio/busDevices", keeping seven entries
+// joined by "|"; other slots change nothing.
+void setAudioBusDevice(Settings& settings, int slot, const QString& device);
+
+namespace media {
+
+class AudioEngine : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AudioEngine(QObject* parent = nullptr);
+    ~AudioEngine() override;
+
+    // Set before start: open no output device; mixing and taps go on.
+    std::atomic<bool> noOutputDevice{false};
+
+    void start(const QString& outputDevice);
+    QString outputDevice() const { return outputDevice_; }
+
+signals:
+    // A message about the output device.
+    void outputMessage(const QString& text);
+
+private:
+    QString outputDevice_;
+};
+
+} // namespace media
+} // namespace tolv

@@ -1,0 +1,57 @@
+#include "call/startup_call.h"
+
+#include <QHostAddress>
+#include <QRandomGenerator>
+
+namespace tolv::call {
+
+QString newToken()
+{
+    static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz234567";
+    QString token;
+    token.reserve(26);
+    for (int i = 0; i < 26; ++i)
+        token.append(QLatin1Char(kAlphabet[QRandomGenerator::system()->bounded(32)]));
+    return token;
+}
+
+bool relayAllowsSelfSigned(const QUrl& address)
+{
+    const QHostAddress host(address.host());
+    if (host.isNull())
+        return false;
+    if (host.isLoopback())
+        return true;
+    if (host.protocol() != QAbstractSocket::IPv4Protocol)
+        return false;
+    return host.isInSubnet(QHostAddress(QStringLiteral("10.0.0.0")), 8)
+        || host.isInSubnet(QHostAddress(QStringLiteral("172.16.0.0")), 12)
+        || host.isInSubnet(QHostAddress(QStringLiteral("192.168.0.0")), 16);
+}
+
+CallService::CallService(Engine&, MediaCache&, media::AudioEngine&, OutputFrames&, QObject* parent)
+    : QObject(parent)
+{
+}
+
+CallService::~CallService() = default;
+
+bool CallService::start(QString*)
+{
+    return true;
+}
+
+QString CallService::guestLink(const QUuid&) const
+{
+    return QString();
+}
+
+CallTestGuest::CallTestGuest(QObject* parent) : QObject(parent) {}
+
+CallTestGuest::~CallTestGuest() = default;
+
+void CallTestGuest::start(const QString&, QSize, bool) {}
+
+} // namespace tolv::call
+
+#include "moc_startup_call.cpp"

@@ -1,0 +1,70 @@
+#pragma once
+// What the start-up uses of the video calls: the call service and the
+// loop-back test guest as stand-ins until the calls land (no guest page is
+// served, so no input has a guest link and no guest starts), and the two
+// helpers the start-up needs now: new tokens and the self-signed rule of the
+// relay.
+//
+// Threads: the service and the guest live on the GUI thread; the free
+// functions may be called from any thread.
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+namespace tolv {
+
+class Engine;
+class MediaCache;
+class OutputFrames;
+
+namespace media {
+class AudioEngine;
+}
+
+namespace call {
+
+// A new token: 26 characters of the base-32 alphabet a to z and 2 to 7, from
+// the system's secure random source.
+QString newToken();
+
+// True when the address's host is a loopback address or a private-use IPv4
+// address (10/8, 172.16/12, 192.168/16).
+bool relayAllowsSelfSigned(const QUrl& address);
+
+class CallService : public QObject {
+    Q_OBJECT
+
+public:
+    CallService(Engine& engine, MediaCache& cache, media::AudioEngine& audio, OutputFrames& frames,
+                QObject* parent = nullptr);
+    ~CallService() override;
+
+    bool start(QString* error = nullptr);
+    // No guest page is served yet: every link is empty.
+    QString guestLink(const QUuid& key) const;
+    // The setting call/relay as of the last transport update.
+    bool relay() const { return relay_; }
+
+private:
+    bool relay_ = false;
+};
+
+class CallTestGuest : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CallTestGuest(QObject* parent = nullptr);
+    ~CallTestGuest() override;
+
+    void start(const QString& address, QSize pictureSize, bool allowSelfSigned);
+    double fps() const { return 0.0; }
+    QImage lastFrame() const { return QImage(); }
+    QString statsJson() const { return QStringLiteral("{}"); }
+};
+
+} // namespace call
+} // namespace tolv

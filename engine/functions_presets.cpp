@@ -1,0 +1,58 @@
+// The preset functions: open, save, reopen the autosave and start a new
+// production, from any control path.
+#include "engine/engine.h"
+#include "engine/preset/presetdata.h"
+#include "engine/preset/presetfiles.h"
+
+#include <QFileInfo>
+
+namespace tolv {
+
+void Engine::registerPresetFunctions()
+{
+    reg(QStringLiteral("OpenPreset"), [this](const FunctionCall& call) { return openPreset(call.value, call.origin); });
+    reg(QStringLiteral("SavePreset"), [this](const FunctionCall& call) { return savePreset(call.value); });
+    reg(QStringLiteral("LastPreset"), [this](const FunctionCall& call) { return lastPreset(call.origin); });
+    reg(QStringLiteral("NewPreset"), [this](const FunctionCall&) { return newPreset(); });
+}
+
+FunctionResult Engine::savePreset(const QString& value)
+{
+    QString file = value.trimmed();
+    if (file.isEmpty())
+        file = presetPath_;
+    if (file.isEmpty())
+        return FunctionResult::failure(
+            QStringLiteral("Value (preset file) is required: this production was never saved."));
+
+    // A preset is always written as a ".zevo" file, so a caller's name never
+    // overwrites a file of another kind.
+    const QString target = preset::presetFilePath(file);
+    QString error;
+    if (!preset::writeFile(target, presetData(), &error))
+        return FunctionResult::failure(error);
+
+    presetPath_ = QFileInfo(target).absoluteFilePath();
+    presetBaseline_ = presetContent();
+    emit presetChanged();
+    changed(true);
+    return FunctionResult::success();
+}
+
+FunctionResult Engine::lastPreset(Origin origin)
+{
+    const QString path = lastPresetPath();
+    if (!QFileInfo(path).isFile())
+        return FunctionResult::failure(QStringLiteral("There is no last preset yet."));
+    return openPreset(path, origin);
+}
+
+FunctionResult Engine::newPreset()
+{
+    if (state_.recording)
+        return FunctionResult::failure(QStringLiteral("Cannot start a new preset while recording."));
+    newProduction();
+    return FunctionResult::success();
+}
+
+} // namespace tolv

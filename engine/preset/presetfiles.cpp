@@ -1,0 +1,112 @@
+#include "engine/preset/presetfiles.h"
+
+#include "engine/preset/presetxml.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+
+namespace tolv::preset {
+namespace {
+
+QString cannotOpen(const QString& path)
+{
+    return QCoreApplication::translate("tolv::preset", "Preset file cannot be opened: %1").arg(path);
+}
+
+QString cannotWrite(const QString& path, const QString& reason)
+{
+    return QCoreApplication::translate("tolv::preset", "Preset file cannot be written: %1 (%2)")
+        .arg(path, reason);
+}
+
+bool fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+QString presetFilePath(const QString& path)
+{
+    const QLatin1String suffix(kPresetSuffix);
+    return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
+}
+
+bool readFile(const QString& path, PresetData* out, QString* error)
+{
+    // Only regular files (links to them included) of a bounded size: a named
+    // device, pipe or folder, or a huge file, is refused before reading.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || info.size() > kMaxPresetFileBytes)
+        return fail(error, cannotOpen(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(error, cannotOpen(path));
+    const QByteArray bytes = file.read(kMaxPresetFileBytes + 1);
+    if (bytes.size() > kMaxPresetFileBytes || file.error() != QFileDevice::NoError)
+        return fail(error, cannotOpen(path));
+    return read(bytes, out, error);
+}
+
+bool writeFile(const QString& path, const PresetData& data, QString* error)
+{
+    if (path.isEmpty())
+        return fail(error, cannotWrite(path, QCoreApplication::translate("tolv::preset", "no file name")));
+    const QString target = presetFilePath(path);
+    QDir().mkpath(QFileInfo(target).absolutePath());  // a failure shows when the file is opened
+
+    // The bytes go to a temporary file beside the target, which replaces the
+    // target only after everything was written.
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(error, cannotWrite(target, file.errorString()));
+    const QByteArray bytes = write(data);
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return fail(error, cannotWrite(target, reason));
+    }
+    if (!file.commit())
+        return fail(error, cannotWrite(target, file.errorString()));
+    return true;
+}
+
+QList<MissingFile> missingFiles(const PresetData& data)
+{
+    QList<MissingFile> missing;
+    for (qsizetype i = 0; i < data.inputs.size(); ++i) {
+        const InputItem& item = data.inputs[i];
+        if (item.type != InputType::Image && item.type != InputType::Video)
+            continue;
+        if (!item.file.isEmpty() && QFileInfo(item.file).isFile())
+            continue;
+        missing.append(MissingFile{int(i), item.title, item.file, QString()});
+    }
+    return missing;
+}
+
+int locateInFolder(QList<MissingFile>& files, const QString& folder)
+{
+    int located = 0;
+    const QDir dir(folder);
+    for (MissingFile& entry : files) {
+        if (!entry.found.isEmpty())
+            continue;
+        const QString name = QFileInfo(QDir::fromNativeSeparators(entry.file)).fileName();
+        if (name.isEmpty())
+            continue;
+        const QString candidate = dir.filePath(name);
+        if (!QFileInfo(candidate).isFile())
+            continue;
+        entry.found = QDir::cleanPath(candidate);
+        ++located;
+    }
+    return located;
+}
+
+} // namespace tolv::preset

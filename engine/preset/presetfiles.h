@@ -1,0 +1,59 @@
+#pragma once
+// Preset files on disk: reading and writing whole files, the media files a
+// preset names that are missing, and finding such files by name in a folder.
+//
+// Preset files carry the suffix ".zevo". A written file always has it (it is
+// appended when the name lacks it); any name is read. Reading takes only
+// regular files of at most kMaxPresetFileBytes. Writing goes through a
+// temporary file beside the target that replaces it only once everything was
+// written, so a failed save leaves the earlier file as it was.
+//
+// Threads: functions without shared state; any thread (the engine calls them
+// on the GUI thread).
+
+#include "engine/preset/presetdata.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+namespace tolv::preset {
+
+inline constexpr char kPresetSuffix[] = ".zevo";
+// The largest preset file read: 64 MiB.
+inline constexpr qint64 kMaxPresetFileBytes = qint64(64) * 1024 * 1024;
+
+// One media file that a preset names and that is missing.
+struct MissingFile {
+    int index = -1;  // position of the input in the preset's input list, from 0
+    QString title;   // the input's title
+    QString file;    // the path as the preset stores it
+    QString found;   // where it was found; empty until located
+
+    bool operator==(const MissingFile&) const = default;
+};
+
+// The path a preset is written to: `path` itself when it ends in ".zevo"
+// (any case), else `path` with ".zevo" appended.
+QString presetFilePath(const QString& path);
+
+// Reads a preset file. Failure leaves *out untouched, puts the message into
+// *error (when not null) and answers false: "Preset file cannot be opened: %1"
+// (also for anything but a regular file, or a file above the size limit) or
+// the messages of tolv::preset::read.
+bool readFile(const QString& path, PresetData* out, QString* error);
+
+// Writes a preset file at presetFilePath(path), creating missing folders.
+// On failure the earlier file stays as it was, *error (when not null) gets
+// "Preset file cannot be written: %1 (%2)" and the answer is false.
+bool writeFile(const QString& path, const PresetData& data, QString* error);
+
+// The Image and Video inputs, in list order, whose file path names no
+// existing regular file (missing, a folder, or empty).
+QList<MissingFile> missingFiles(const PresetData& data);
+
+// For every entry not yet found: when `folder` holds a regular file of the
+// entry's file name, stores its cleaned path in `found`. Answers how many
+// entries it located. Sub-folders are not searched.
+int locateInFolder(QList<MissingFile>& files, const QString& folder);
+
+} // namespace tolv::preset

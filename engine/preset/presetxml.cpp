@@ -1,0 +1,504 @@
+#include "engine/preset/presetxml.h"
+
+#include "ai/preset_ai.h"
+#include "call/preset_call.h"
+#include "comments/preset_comments.h"
+#include "engine/effects.h"
+#include "engine/preset/presetaudio.h"
+#include "engine/preset/presetvalues.h"
+#include "extras/preset_extras.h"
+#include "livepen/preset_livepen.h"
+#include "media/presetoutputs.h"
+#include "video/videopreset.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QXmlStreamReader>
+#include <QtCore/QXmlStreamWriter>
+
+namespace tolv::preset {
+namespace {
+
+const QString kRoot = QStringLiteral("zevoPreset");
+const QString kLegacyRoot = QStringLiteral("tolvPreset");
+constexpr int kVersion = 1;
+constexpr int kCategories = 7;  // 1 to 7; 0 = none
+
+// ---------------------------------------------------------------------------
+// Writing
+
+QString typeWord(InputType type)
+{
+    const QString extra = extraTypeName(type);
+    return extra.isEmpty() ? inputTypePresetName(type) : extra;
+}
+
+void writeAttr(QXmlStreamWriter& w, const char* name, const QString& value)
+{
+    w.writeAttribute(QString::fromLatin1(name), value);
+}
+
+void writeInputElement(QXmlStreamWriter& w, const InputItem& item)
+{
+    w.writeStartElement(QStringLiteral("input"));
+    writeAttr(w, "key", keyText(item.key));
+    writeAttr(w, "type", typeWord(item.type));
+    writeAttr(w, "title", presetInputTitle(item));
+    if (item.category > 0)
+        writeAttr(w, "category", QString::number(item.category));
+    if (item.type == InputType::Colour)
+        writeAttr(w, "colour", colourText(item.colour, item.colour.alpha() < 255));
+    else if (item.type == InputType::Graphic)
+        writeAttr(w, "colour", colourText(item.graphic.primary, false));
+    if (item.type == InputType::Camera || item.type == InputType::AudioInput) {
+        writeAttr(w, "deviceId", item.deviceId);
+        writeAttr(w, "deviceName", item.deviceName);
+    }
+    if (item.type == InputType::Image || item.type == InputType::Video)
+        writeAttr(w, "file", pathText(item.file));
+    if (item.type == InputType::Video) {
+        writeAttr(w, "position", QString::number(item.position));
+        writeAttr(w, "duration", QString::number(item.duration));
+        writeAttr(w, "loop", truthText(item.loop));
+        writeAttr(w, "rate", realText(item.rate));
+    }
+    if (item.type == InputType::Camera) {
+        if (item.width >= 0 && item.height >= 0)
+            writeAttr(w, "size", QStringLiteral("%1x%2").arg(item.width).arg(item.height));
+        if (item.fps > 0)
+            writeAttr(w, "fps", realText(item.fps));
+        if (!item.audioDeviceId.isEmpty())
+            writeAttr(w, "audioDeviceId", item.audioDeviceId);
+    }
+    writeAttr(w, "clickAction", item.clickAction);
+    writeAttr(w, "goAction", item.goAction);
+    writeAttr(w, "aspectRatio", item.aspectRatio);
+    writeAttr(w, "audioAuto", truthText(item.audioAuto));
+    writeAttr(w, "mirror", truthText(item.mirror));
+    writeAttr(w, "sharpen", truthText(item.sharpen));
+    writeAttr(w, "deinterlaceBlend", truthText(item.deinterlaceBlend));
+    writeAttr(w, "flattenLayers", truthText(item.flattenLayers));
+    writeAttr(w, "autoPlay", truthText(item.autoPlay));
+    writeAttr(w, "autoRestart", truthText(item.autoRestart));
+    writeAttr(w, "autoPause", truthText(item.autoPause));
+    if (item.collapsed)
+        writeAttr(w, "collapsed", truthText(true));
+
+    if (item.hasAudio) {
+        w.writeStartElement(QStringLiteral("audio"));
+        writeAttr(w, "volume", realText(item.volume));
+        writeAttr(w, "balance", realText(item.balance));
+        writeAttr(w, "muted", truthText(item.muted));
+        writeAttr(w, "auto", truthText(item.audioAuto));
+        writeAttr(w, "busses", inputBussesText(item));
+        writeAttr(w, "solo", truthText(item.solo));
+        writeInputAudio(w, item);
+        w.writeEndElement();
+    }
+
+    writeInputExtras(w, item);
+    writeInputControl(w, item);
+    videopreset::write(w, videoForPreset(item));
+    writeInputCall(w, item);
+    youtube::writePreset(w, item);
+    writeInputAi(w, item);
+    writeInputComments(w, item);
+    livepen::writePreset(w, item);
+    writeInputNews(w, item);
+    w.writeEndElement();  // input
+}
+
+void writeOverlay(QXmlStreamWriter& w, int number, const OverlaySettings& o)
+{
+    w.writeStartElement(QStringLiteral("overlay"));
+    writeAttr(w, "number", QString::number(number));
+    writeAttr(w, "type", o.type == 1 ? QStringLiteral("PictureInPicture") : QStringLiteral("Fullscreen"));
+    writeAttr(w, "effect", o.effect);
+    writeAttr(w, "effectDuration", QString::number(o.effectDuration));
+    writeAttr(w, "autoOff", QString::number(o.autoOff));
+    writeAttr(w, "zoom", realText(o.zoom));
+    writeAttr(w, "zoomX", realText(o.zoomX));
+    writeAttr(w, "zoomY", realText(o.zoomY));
+    writeAttr(w, "borderRadius", realText(o.borderRadius));
+    writeAttr(w, "panX", realText(o.panX));
+    writeAttr(w, "panY", realText(o.panY));
+    writeAttr(w, "cropLeft", realText(o.cropLeft));
+    writeAttr(w, "cropTop", realText(o.cropTop));
+    writeAttr(w, "cropRight", realText(o.cropRight));
+    writeAttr(w, "cropBottom", realText(o.cropBottom));
+    writeAttr(w, "borderColour", colourText(o.borderColour, true));
+    writeAttr(w, "borderThickness", realText(o.borderThickness));
+    writeAttr(w, "alpha", realText(o.alpha));
+    if (o.rotateX != 0 || o.rotateY != 0 || o.rotateZ != 0) {
+        writeAttr(w, "rotateX", realText(o.rotateX));
+        writeAttr(w, "rotateY", realText(o.rotateY));
+        writeAttr(w, "rotateZ", realText(o.rotateZ));
+    }
+    if (number > kSwitchedOverlays) {
+        writeAttr(w, "stingerInput", keyText(o.stingerInput));
+        writeAttr(w, "stingerCutPoint", QString::number(o.stingerCutPoint));
+        writeAttr(w, "stingerUnderOverlays", truthText(o.stingerUnderOverlays));
+    }
+    w.writeEndElement();
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+QString damagedMessage(const QXmlStreamReader& r)
+{
+    return QCoreApplication::translate("tolv::preset", "Preset file is damaged: %1 (line %2)")
+        .arg(r.errorString())
+        .arg(r.lineNumber());
+}
+
+void readInputAttributes(const QXmlStreamAttributes& a, InputItem& item)
+{
+    item.key = readKey(a, "key");
+    if (item.key.isNull())
+        item.key = QUuid::createUuid();
+    item.title = readText(a, "title");
+    const int category = readInt(a, "category", 0);
+    item.category = category >= 0 && category <= kCategories ? category : 0;
+    item.colour = readColour(a, "colour", QColor(0, 0, 0));
+    item.deviceId = readText(a, "deviceId");
+    item.deviceName = readText(a, "deviceName");
+    item.file = readPath(a, "file");
+    item.position = readInt(a, "position", 0);
+    item.duration = readInt(a, "duration", 0);
+    item.loop = readTruth(a, "loop", false);
+    item.rate = readReal(a, "rate", 1.0);
+    const QStringList size = a.value(QLatin1String("size")).toString().split(QLatin1Char('x'));
+    if (size.size() == 2) {
+        item.width = size[0].toInt();  // 0 when it does not parse
+        item.height = size[1].toInt();
+    }
+    item.fps = readReal(a, "fps", 0.0);
+    item.audioDeviceId = readText(a, "audioDeviceId");
+    const QString click = readText(a, "clickAction");
+    item.clickAction = inputActions::clickActions().contains(click) ? click : QStringLiteral("Preview");
+    const QString go = readText(a, "goAction");
+    item.goAction = inputActions::goActions().contains(go) ? go : QStringLiteral("RovodAvur");
+    item.aspectRatio = readText(a, "aspectRatio", QStringLiteral("Source"));
+    item.audioAuto = readTruth(a, "audioAuto", true);
+    item.mirror = readTruth(a, "mirror", false);
+    item.sharpen = readTruth(a, "sharpen", false);
+    item.deinterlaceBlend = readTruth(a, "deinterlaceBlend", false);
+    item.flattenLayers = readTruth(a, "flattenLayers", false);
+    item.autoPlay = readTruth(a, "autoPlay", true);
+    item.autoRestart = readTruth(a, "autoRestart", false);
+    item.autoPause = readTruth(a, "autoPause", true);
+    item.collapsed = readTruth(a, "collapsed", false);
+
+    switch (item.type) {
+    case InputType::Video:
+    case InputType::AudioInput:
+    case InputType::Replay:
+    case InputType::ReplayPreview:
+        item.hasAudio = true;
+        break;
+    case InputType::Camera:
+        item.hasAudio = !item.audioDeviceId.isEmpty();
+        break;
+    default:
+        item.hasAudio = false;
+        break;
+    }
+}
+
+void readAudioElement(const QXmlStreamAttributes& a, InputItem& item)
+{
+    item.volume = readReal(a, "volume", 100.0);
+    item.balance = readReal(a, "balance", 0.0);
+    item.muted = readTruth(a, "muted", false);
+    item.audioAuto = readTruth(a, "auto", true);
+    const QLatin1String busses("busses");
+    item.sendToMaster = !a.hasAttribute(busses) || a.value(busses).contains(QLatin1Char('M'));
+    item.solo = readTruth(a, "solo", false);
+    readInputAudio(a, item);
+}
+
+void readOverlay(const QXmlStreamAttributes& a, PresetData& data)
+{
+    const int number = readInt(a, "number", 0);
+    if (number < 1 || number > kOverlayChannels)
+        return;
+    OverlaySettings& o = data.overlaySettings[std::size_t(number - 1)];
+    o.type = a.value(QLatin1String("type")) == QLatin1String("PictureInPicture") ? 1 : 0;
+    o.effect = readText(a, "effect", o.effect);
+    o.effectDuration = readInt(a, "effectDuration", o.effectDuration);
+    o.autoOff = readInt(a, "autoOff", 0);
+    o.zoom = readReal(a, "zoom", o.zoom);
+    o.zoomX = readReal(a, "zoomX", o.zoom);
+    o.zoomY = readReal(a, "zoomY", o.zoom);
+    o.borderRadius = readReal(a, "borderRadius", 0.0);
+    o.panX = readReal(a, "panX", o.panX);
+    o.panY = readReal(a, "panY", o.panY);
+    o.cropLeft = readReal(a, "cropLeft", 0.0);
+    o.cropTop = readReal(a, "cropTop", 0.0);
+    o.cropRight = readReal(a, "cropRight", 0.0);
+    o.cropBottom = readReal(a, "cropBottom", 0.0);
+    o.borderColour = readColour(a, "borderColour", QColor(255, 255, 255, 255));
+    o.borderThickness = readReal(a, "borderThickness", 0.0);
+    o.alpha = readReal(a, "alpha", 1.0);
+    o.rotateX = readReal(a, "rotateX", 0.0);
+    o.rotateY = readReal(a, "rotateY", 0.0);
+    o.rotateZ = readReal(a, "rotateZ", 0.0);
+    o.stingerInput = readKey(a, "stingerInput");
+    o.stingerCutPoint = readInt(a, "stingerCutPoint", 0);
+    o.stingerUnderOverlays = readTruth(a, "stingerUnderOverlays", false);
+}
+
+void readTransition(const QXmlStreamAttributes& a, PresetData& data)
+{
+    const int number = readInt(a, "number", 0);
+    if (number < 1 || number > kTransitionButtons)
+        return;
+    TransitionButton& t = data.transitionButtons[std::size_t(number - 1)];
+    t.effect = readText(a, "effect", QStringLiteral("Fade"));
+    t.durationMs = readInt(a, "duration", 500);
+}
+
+void readShortcut(const QXmlStreamAttributes& a, PresetData& data)
+{
+    Shortcut s;
+    s.key = readText(a, "key");
+    s.function = readText(a, "function");
+    if (s.key.isEmpty() || s.function.isEmpty())
+        return;
+    s.input = readText(a, "input");
+    s.value = readText(a, "value");
+    s.duration = readInt(a, "duration", 1000);
+    s.inputByNumber = readTruth(a, "inputByNumber", false);
+    s.presetOnly = true;
+    data.shortcuts.append(s);
+}
+
+void readRecording(const QXmlStreamAttributes& a, PresetData& data)
+{
+    data.hasRecording = true;
+    data.recordingFolder = readPath(a, "folder");
+    data.recordingStem = readText(a, "stem", QStringLiteral("capture"));
+    data.recordingBitrateMbps = readInt(a, "bitrateMbps", 8);
+    data.recordingAudioKbps = readInt(a, "audioKbps", 384);
+    data.recordingProfile = readText(a, "profile", QStringLiteral("H264Baseline"));
+    data.recordingHardwareEncoder = readTruth(a, "hardwareEncoder", true);
+    data.recordingNewFileEvery = readInt(a, "newFileEvery", 0);
+    data.recordingFaultTolerant = readTruth(a, "faultTolerant", false);
+}
+
+void readMaster(const QXmlStreamAttributes& a, PresetData& data)
+{
+    data.masterVolume = readReal(a, "volume", 100.0);
+    data.masterMuted = readTruth(a, "muted", false);
+    data.masterGainDb = readReal(a, "gainDb", 0.0);
+    data.headphonesVolume = readInt(a, "headphones", 100);
+    readAudioMaster(a, data.audioMix);
+}
+
+// A selected key that names no input becomes the first input's key, or null.
+void validateSelection(QUuid& key, const QList<InputItem>& inputs)
+{
+    for (const InputItem& item : inputs) {
+        if (item.key == key)
+            return;
+    }
+    key = inputs.isEmpty() ? QUuid() : inputs.first().key;
+}
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+QByteArray write(const PresetData& data)
+{
+    QByteArray bytes;
+    QXmlStreamWriter w(&bytes);
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(1);
+    w.writeStartDocument();
+    w.writeStartElement(kRoot);
+    writeAttr(w, "version", QString::number(kVersion));
+
+    w.writeEmptyElement(QStringLiteral("format"));
+    writeAttr(w, "width", QString::number(data.width));
+    writeAttr(w, "height", QString::number(data.height));
+    writeAttr(w, "frameRate", realText(data.frameRate));
+
+    w.writeStartElement(QStringLiteral("inputs"));
+    for (const InputItem& item : data.inputs)
+        writeInputElement(w, item);
+    w.writeEndElement();
+
+    w.writeEmptyElement(QStringLiteral("selection"));
+    writeAttr(w, "preview", keyText(data.preview));
+    writeAttr(w, "active", keyText(data.active));
+
+    w.writeStartElement(QStringLiteral("transitions"));
+    for (int i = 0; i < kTransitionButtons; ++i) {
+        const TransitionButton& t = data.transitionButtons[std::size_t(i)];
+        w.writeEmptyElement(QStringLiteral("transition"));
+        writeAttr(w, "number", QString::number(i + 1));
+        writeAttr(w, "effect", t.effect);
+        writeAttr(w, "duration", QString::number(t.durationMs));
+    }
+    w.writeEndElement();
+
+    w.writeStartElement(QStringLiteral("overlays"));
+    for (int i = 0; i < kOverlayChannels; ++i)
+        writeOverlay(w, i + 1, data.overlaySettings[std::size_t(i)]);
+    w.writeEndElement();
+
+    w.writeStartElement(QStringLiteral("master"));
+    writeAttr(w, "volume", realText(data.masterVolume));
+    writeAttr(w, "muted", truthText(data.masterMuted));
+    writeAttr(w, "gainDb", realText(data.masterGainDb));
+    writeAttr(w, "headphones", QString::number(data.headphonesVolume));
+    writeAudioMix(w, data.audioMix);  // closes master, then writes the buses
+
+    if (data.hasRecording) {
+        w.writeEmptyElement(QStringLiteral("recording"));
+        writeAttr(w, "folder", pathText(data.recordingFolder));
+        writeAttr(w, "stem", data.recordingStem);
+        writeAttr(w, "bitrateMbps", QString::number(data.recordingBitrateMbps));
+        writeAttr(w, "audioKbps", QString::number(data.recordingAudioKbps));
+        writeAttr(w, "profile", data.recordingProfile);
+        writeAttr(w, "hardwareEncoder", truthText(data.recordingHardwareEncoder));
+        writeAttr(w, "newFileEvery", QString::number(data.recordingNewFileEvery));
+        writeAttr(w, "faultTolerant", truthText(data.recordingFaultTolerant));
+    }
+
+    writeOutputs(w, data);
+    writeReplay(w, data);
+
+    w.writeStartElement(QStringLiteral("shortcuts"));
+    for (const Shortcut& s : data.shortcuts) {
+        w.writeEmptyElement(QStringLiteral("shortcut"));
+        writeAttr(w, "key", s.key);
+        writeAttr(w, "function", s.function);
+        writeAttr(w, "input", s.input);
+        writeAttr(w, "value", s.value);
+        writeAttr(w, "duration", QString::number(s.duration));
+        writeAttr(w, "inputByNumber", truthText(s.inputByNumber));
+    }
+    w.writeEndElement();
+
+    writePresetControl(w, data);
+    writeDataSources(w, data.dataSources);
+    writeProductionNews(w, data);
+
+    w.writeEndElement();  // root
+    w.writeEndDocument();
+    return bytes;
+}
+
+bool read(const QByteArray& bytes, PresetData* out, QString* error)
+{
+    QXmlStreamReader r(bytes);
+    while (!r.atEnd() && !r.isStartElement())
+        r.readNext();
+    if (!r.isStartElement() || (r.name() != kRoot && r.name() != kLegacyRoot)) {
+        setError(error, QCoreApplication::translate("tolv::preset", "Not an ZEVO preset file."));
+        return false;
+    }
+    const int version = readInt(r.attributes(), "version", 0);
+    if (version != kVersion) {
+        setError(error, QCoreApplication::translate("tolv::preset", "Unsupported preset version %1.")
+                            .arg(version));
+        return false;
+    }
+
+    PresetData data;
+    ExtrasReader extras;
+    qsizetype current = -1;  // index of the input being read
+
+    while (!r.atEnd()) {
+        const QXmlStreamReader::TokenType token = r.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (r.name() == QLatin1String("input"))
+                current = -1;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+
+        const QString name = r.name().toString();
+        const QXmlStreamAttributes a = r.attributes();
+        InputItem* item = current >= 0 ? &data.inputs[current] : nullptr;
+
+        if (name == QLatin1String("input")) {
+            InputItem fresh;
+            const QString word = a.value(QLatin1String("type")).toString();
+            if (!inputTypeFromPresetName(word, &fresh.type) && !parseExtraType(word, &fresh.type)) {
+                setError(error, QCoreApplication::translate("tolv::preset", "Unknown input type: %1")
+                                    .arg(word));
+                return false;
+            }
+            readInputAttributes(a, fresh);
+            extras.finishInput(fresh);
+            data.inputs.append(fresh);
+            current = data.inputs.size() - 1;
+        } else if (item && name == QLatin1String("audio")) {
+            readAudioElement(a, *item);
+        } else if (name == QLatin1String("format")) {
+            data.width = readInt(a, "width", 1920);
+            data.height = readInt(a, "height", 1080);
+            data.frameRate = readReal(a, "frameRate", 59.94);
+        } else if (name == QLatin1String("bus")) {
+            readAudioBus(a, data.audioMix);
+        } else if (item && videopreset::read(name, a, *item)) {
+        } else if (name == QLatin1String("master")) {
+            readMaster(a, data);
+        } else if (name == QLatin1String("replay")) {
+            readReplay(r, &data);
+        } else if (name == QLatin1String("overlay")) {
+            readOverlay(a, data);
+        } else if (name == QLatin1String("outputs")) {
+            readOutputs(r, &data);
+        } else if (name == QLatin1String("shortcut")) {
+            readShortcut(a, data);
+        } else if (name == QLatin1String("selection")) {
+            data.preview = readKey(a, "preview");
+            data.active = readKey(a, "active");
+        } else if (name == QLatin1String("recording")) {
+            readRecording(a, data);
+        } else if (name == QLatin1String("transition")) {
+            readTransition(a, data);
+        } else if (readControlElement(name, a, item, &data)) {
+        } else if (item && name == QLatin1String("youtubeEntry")) {
+            youtube::readPresetEntry(a, *item);
+        } else if (item && name == QLatin1String("youtube")) {
+            youtube::readPreset(a, *item);
+        } else if (item && name == QLatin1String("call")) {
+            readInputCall(a, *item);
+        } else if (readAiElement(name, a, item)) {
+        } else if (item && name == QLatin1String("livePen")) {
+            livepen::readPreset(r, *item);
+        } else if (name == QLatin1String("newsGraphics")) {
+            if (item)
+                readInputNews(r, item);
+            else
+                readProductionNews(r, &data);
+        } else if (item && name == QLatin1String("comments")) {
+            readInputComments(a, *item);
+        } else if (item) {
+            extras.readInputElement(r, item);
+        } else {
+            extras.readProductionElement(r, &data);
+        }
+    }
+
+    if (r.hasError()) {
+        setError(error, damagedMessage(r));
+        return false;
+    }
+    validateSelection(data.preview, data.inputs);
+    validateSelection(data.active, data.inputs);
+    *out = std::move(data);
+    return true;
+}
+
+} // namespace tolv::preset

@@ -1,0 +1,311 @@
+// The engine's side of presets: the production as preset data and back,
+// opening preset files with their missing media, a new production, the test
+// whether the production changed since it was last opened or saved, and the
+// autosave of the last production.
+#include "engine/engine.h"
+#include "engine/preset/presetfiles.h"
+#include "engine/preset/presetxml.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace tolv {
+
+QString Engine::lastPresetPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+        + QStringLiteral("/LastPreset.zevo");
+}
+
+PresetData Engine::presetData() const
+{
+    PresetData data;
+    data.width = settings_.display.outputSize.width();
+    data.height = settings_.display.outputSize.height();
+    data.frameRate = settings_.display.frameRate;
+
+    data.inputs = state_.inputs;
+    data.preview = state_.preview;
+    data.active = state_.program;
+    data.overlaySettings = state_.overlaySettings;
+    data.transitionButtons = state_.transitionButtons;
+
+    data.masterVolume = state_.masterVolume;
+    data.masterMuted = state_.masterMuted;
+    data.masterGainDb = state_.masterGainDb;
+    data.headphonesVolume = state_.headphonesVolume;
+    data.audioMix = state_.audioMix;
+
+    const Settings::Recording& rec = settings_.recording;
+    data.hasRecording = true;
+    data.recordingFolder = rec.folder;
+    data.recordingStem = rec.stem;
+    data.recordingBitrateMbps = rec.bitrateMbps;
+    data.recordingAudioKbps = rec.audioKbps;
+    data.recordingProfile = rec.profile;
+    data.recordingHardwareEncoder = rec.hardwareEncoder;
+    data.recordingNewFileEvery = rec.newFileEvery;
+    data.recordingFaultTolerant = rec.faultTolerant;
+
+    data.hasRoutes = true;
+    for (int i = 0; i < kPresetOutputRoutes; ++i)
+        data.outputRoutes[std::size_t(i)] = state_.outputs.outputRoutes[std::size_t(i)];
+    data.fullscreenRoutes[0] = state_.outputs.outputRoutes[kFullscreenRoute1];
+    data.fullscreenRoutes[1] = state_.outputs.outputRoutes[kFullscreenRoute2];
+    data.hasOutputConfig = true;
+    data.outputConfig = settings_.outputs.config;
+
+    for (const Shortcut& entry : shortcuts_) {
+        if (entry.presetOnly)
+            data.shortcuts.append(entry);
+    }
+
+    data.dataSources = dataSources_;
+    for (const ScriptDef& script : scripts_) {
+        if (script.local)
+            data.scripts.append(script);
+    }
+    for (const ActivatorDef& activator : activators_) {
+        if (activator.local)
+            data.activators.append(activator);
+    }
+    data.playLists = playLists_;
+
+    data.hasNews = true;
+    data.news = productionNews_;
+    data.news.guides = false;
+    data.news.guidePlaceholders.clear();
+    return data;
+}
+
+void Engine::loadPresetData(const PresetData& data, const QString& path)
+{
+    // Calls held back for the old production and its removed inputs go.
+    queue_.clear();
+    undoList_.clear();
+
+    // Nothing keeps moving: no transition, fader released, every overlay
+    // channel off at once, fade to black off.
+    state_.transition = RunningTransition();
+    state_.fader = 0;
+    for (OverlayChannel& channel : state_.overlays)
+        channel = OverlayChannel();
+    state_.fadeToBlack = false;
+    state_.fadeLevel = 0.0;
+    fadeStartLevel_ = 0.0;
+
+    state_.inputs.clear();
+    state_.preview = QUuid();
+    state_.program = QUuid();
+    inputsDirty();
+
+    state_.inputs = data.inputs;
+    for (InputItem& item : state_.inputs) {
+        item.playing = false;
+        item.completed = false;
+        item.volumeFade = VolumeFade();
+        item.meterF1 = 0.0f;
+        item.meterF2 = 0.0f;
+        item.audio.meters = MeterValues();
+        item.mediaError = item.fileMissing ? tr("파일 없음") : QString();
+    }
+
+    state_.preview = data.preview;
+    state_.program = data.active;
+    state_.overlaySettings = data.overlaySettings;
+    state_.transitionButtons = data.transitionButtons;
+
+    state_.masterVolume = data.masterVolume;
+    state_.masterMuted = data.masterMuted;
+    state_.masterGainDb = data.masterGainDb;
+    state_.headphonesVolume = data.headphonesVolume;
+    state_.audioMix = data.audioMix;
+    state_.masterFade = VolumeFade();
+    state_.masterMeters = MeterValues();
+    state_.audioMix.master.meters = MeterValues();
+    for (AudioBusState& bus : state_.audioMix.buses) {
+        bus.fade = VolumeFade();
+        bus.meters = MeterValues();
+    }
+
+    lastAddedKey_ = QUuid();
+    placeholders_.clear();
+
+    // Automatic audio: only the programme input can be on air now.
+    for (InputItem& item : state_.inputs) {
+        if (item.hasAudio && item.audioAuto)
+            item.muted = !inputOnAir(state_, item.key);
+    }
+
+    if (data.hasRecording) {
+        Settings::Recording& rec = settings_.recording;
+        rec.folder = data.recordingFolder;
+        rec.stem = data.recordingStem;
+        rec.bitrateMbps = data.recordingBitrateMbps;
+        rec.audioKbps = data.recordingAudioKbps;
+        rec.profile = data.recordingProfile;
+        rec.hardwareEncoder = data.recordingHardwareEncoder;
+        rec.newFileEvery = data.recordingNewFileEvery;
+        rec.faultTolerant = data.recordingFaultTolerant;
+        emit settingsChanged();
+    }
+
+    if (data.hasRoutes) {
+        for (int i = 0; i < kPresetOutputRoutes; ++i)
+            state_.outputs.outputRoutes[std::size_t(i)] = data.outputRoutes[std::size_t(i)];
+        state_.outputs.outputRoutes[kFullscreenRoute1] = data.fullscreenRoutes[0];
+        state_.outputs.outputRoutes[kFullscreenRoute2] = data.fullscreenRoutes[1];
+        syncFullscreenSource();
+    }
+    if (data.hasOutputConfig)
+        settings_.outputs.config = data.outputConfig;
+    if (data.hasRoutes || data.hasOutputConfig)
+        emit outputsChanged();
+
+    // The general shortcuts stay; the production's own are exchanged.
+    QList<Shortcut> shortcuts;
+    for (const Shortcut& entry : std::as_const(shortcuts_)) {
+        if (!entry.presetOnly)
+            shortcuts.append(entry);
+    }
+    shortcuts += data.shortcuts;
+    shortcuts_ = shortcuts;
+    emit shortcutsChanged();
+
+    dataSources_ = data.dataSources;
+    emit dataSourcesChanged();
+
+    QList<ScriptDef> scripts;
+    for (const ScriptDef& script : std::as_const(scripts_)) {
+        if (!script.local)
+            scripts.append(script);
+    }
+    setScripts(scripts + data.scripts);
+    QList<ActivatorDef> activators;
+    for (const ActivatorDef& activator : std::as_const(activators_)) {
+        if (!activator.local)
+            activators.append(activator);
+    }
+    setActivators(activators + data.activators);
+
+    playLists_ = data.playLists.isEmpty() ? QList<PlayListDef>{PlayListDef()} : data.playLists;
+
+    productionNews_ = data.hasNews ? data.news : news::productionDefaults();
+    productionNews_.guides = false;
+    productionNews_.guidePlaceholders.clear();
+    emit newsChanged();
+
+    presetPath_ = path;
+    inputsDirty();
+
+    // Playback resumes where the production was saved.
+    for (const InputItem& item : std::as_const(state_.inputs)) {
+        if (item.type == InputType::Video && item.position > 0 && !item.fileMissing)
+            emit mediaSeekRequested(item.key, item.position);
+    }
+
+    presetBaseline_ = presetContent();
+    emit presetChanged();
+}
+
+FunctionResult Engine::openPreset(const QString& file, Origin origin)
+{
+    const QString path = file.trimmed();
+    if (path.isEmpty())
+        return FunctionResult::failure(QStringLiteral("Value (preset file) is required."));
+    if (state_.recording)
+        return FunctionResult::failure(QStringLiteral("Cannot open a preset while recording."));
+
+    PresetData data;
+    QString error;
+    if (!preset::readFile(path, &data, &error))
+        return FunctionResult::failure(error);
+
+    QList<preset::MissingFile> missing = preset::missingFiles(data);
+    if (!missing.isEmpty() && origin == Origin::Operator && missingFilesHandler) {
+        if (!missingFilesHandler(missing))
+            return FunctionResult::failure(QStringLiteral("Opening the preset was cancelled."));
+    }
+
+    int offline = 0;
+    for (const preset::MissingFile& entry : std::as_const(missing)) {
+        if (entry.index < 0 || entry.index >= data.inputs.size())
+            continue;
+        InputItem& item = data.inputs[entry.index];
+        const QFileInfo found(entry.found);
+        if (!entry.found.isEmpty() && found.isFile()) {
+            item.file = found.absoluteFilePath();
+        } else {
+            item.fileMissing = true;
+            ++offline;
+        }
+    }
+
+    // A production opened from the autosave file has never been saved by the
+    // operator, so it remembers no path.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const bool autosave = !canonical.isEmpty() && canonical == QFileInfo(lastPresetPath()).canonicalFilePath();
+    loadPresetData(data, autosave ? QString() : QFileInfo(path).absoluteFilePath());
+
+    if (offline == 0)
+        return FunctionResult::success();
+    return FunctionResult::success(QStringLiteral("Preset opened; %1 missing file(s) are offline.").arg(offline));
+}
+
+void Engine::newProduction()
+{
+    // A throw-away engine builds the new production the way an operator would.
+    Engine fresh(std::make_shared<ManualClock>(0), settings_);
+    fresh.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Blank"));
+    fresh.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Blank"));
+    fresh.dispatch(QStringLiteral("PreviewInput"), QStringLiteral("2"));
+
+    PresetData data = fresh.presetData();
+    // The recording settings and the output configuration stay as they are.
+    data.hasRecording = false;
+    data.hasOutputConfig = false;
+    loadPresetData(data, QString());
+
+    for (const InputItem& item : std::as_const(state_.inputs))
+        placeholders_.append(item.key);
+}
+
+QByteArray Engine::presetContent() const
+{
+    PresetData data = presetData();
+    for (InputItem& item : data.inputs) {
+        item.muted = false;
+        item.position = 0;
+        item.duration = 0;
+    }
+    return preset::write(data);
+}
+
+void Engine::resetPresetBaseline()
+{
+    presetBaseline_ = presetContent();
+}
+
+bool Engine::presetDirty() const
+{
+    return presetContent() != presetBaseline_;
+}
+
+bool Engine::writeLastPreset(QString* error) const
+{
+    return preset::writeFile(lastPresetPath(), presetData(), error);
+}
+
+void Engine::setScripts(const QList<ScriptDef>& scripts)
+{
+    scripts_ = scripts;
+    emit scriptsChanged();
+}
+
+void Engine::setActivators(const QList<ActivatorDef>& activators)
+{
+    activators_ = activators;
+    emit activatorsChanged();
+}
+
+} // namespace tolv

@@ -1,0 +1,597 @@
+// Presets on the engine's side: the production as preset data and back, the
+// preset functions with their messages, refused files, missing media, a new
+// production and its placeholder inputs, and the change test.
+#include "engine/preset/presetfiles.h"
+#include "engine/preset/presetxml.h"
+#include "engine/tests/enginefixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tolv;
+using namespace tolv::test;
+
+namespace {
+
+QString writeText(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(bytes);
+    return path;
+}
+
+// A production with something set in every part a preset keeps.
+struct Production : Rig {
+    QTemporaryDir dir;
+    QUuid colour, video, camera, blank;
+
+    Production()
+    {
+        const QString media = writeText(dir.filePath(QStringLiteral("clip.mp4")), "not really a video");
+        colour = add(QStringLiteral("Red"), InputType::Colour);
+        item(colour).colour = QColor(200, 10, 20);
+        item(colour).category = 3;
+        video = add(QStringLiteral("Clip"), InputType::Video);
+        InputItem& v = item(video);
+        v.file = media;
+        v.hasAudio = true;
+        v.audioAuto = false;
+        v.volume = 42.5;
+        v.balance = -0.25;
+        v.loop = true;
+        v.rate = 1.5;
+        v.position = 1200;
+        v.duration = 5000;
+        v.audio.busses = 0b101;  // buses A and C
+        v.audio.eq = true;
+        v.audio.eqDb[2] = 3.5;
+        v.audio.delayMs = 120;
+        camera = add(QStringLiteral("Cam"), InputType::Camera);
+        item(camera).deviceId = QStringLiteral("cam-1");
+        item(camera).deviceName = QStringLiteral("Front");
+        item(camera).width = 1280;
+        item(camera).height = 720;
+        blank = add(QStringLiteral("Blank"));
+        item(blank).collapsed = true;
+        item(blank).clickAction = QStringLiteral("Cut");
+
+        state().program = camera;
+        state().preview = video;
+        state().transitionButtons[1] = {QStringLiteral("Wipe"), 750};
+        state().overlaySettings[0].type = 1;
+        state().overlaySettings[0].zoom = 0.8;
+        state().overlaySettings[0].panX = 0.1;
+        state().overlaySettings[9].stingerInput = video;
+        state().overlaySettings[9].stingerCutPoint = 300;
+        state().masterVolume = 80;
+        state().masterGainDb = 3;
+        state().headphonesVolume = 60;
+        state().audioMix.buses[0].volume = 55;
+        state().audioMix.buses[0].sendToMaster = true;
+        state().audioMix.master.compressor = true;
+
+        Shortcut general{QStringLiteral("F1"), QStringLiteral("Cut")};
+        Shortcut own{QStringLiteral("F2"), QStringLiteral("PreviewInput"), QStringLiteral("2")};
+        own.duration = 2500;
+        own.presetOnly = true;
+        engine.setShortcuts({general, own});
+    }
+};
+
+QList<Shortcut> presetOnly(const QList<Shortcut>& list)
+{
+    QList<Shortcut> out;
+    for (const Shortcut& s : list) {
+        if (s.presetOnly)
+            out.append(s);
+    }
+    return out;
+}
+
+} // namespace
+
+class PresetsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void roundTripThroughFile();
+    void loadResetsRunningState();
+    void saveNames_data();
+    void saveNames();
+    void saveBackAndNeverSaved();
+    void saveFailureChangesNothing();
+    void refusedOpens_data();
+    void refusedOpens();
+    void missingFiles();
+    void lastPreset();
+    void newPreset();
+    void placeholderAdoption();
+    void placeholderWhileRecording();
+    void placeholderTouched_data();
+    void placeholderTouched();
+    void dirtyTest();
+    void registeredInOrder();
+};
+
+void PresetsTest::initTestCase()
+{
+    // The autosave file goes to a test folder of its own.
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void PresetsTest::init()
+{
+    QFile::remove(Engine::lastPresetPath());
+}
+
+void PresetsTest::cleanupTestCase()
+{
+    QFile::remove(Engine::lastPresetPath());
+}
+
+void PresetsTest::roundTripThroughFile()
+{
+    Production p;
+    const QString file = p.dir.filePath(QStringLiteral("show"));
+    QSignalSpy saved(&p.engine, &Engine::presetChanged);
+    FunctionResult r = p.engine.dispatch(QStringLiteral("SavePreset"), QString(), file);
+    QVERIFY2(r.ok, qPrintable(r.message));
+    QCOMPARE(r.message, successMessage());
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(p.engine.presetPath(), QFileInfo(file + ".zevo").absoluteFilePath());
+    QVERIFY(!p.engine.presetDirty());
+
+    Rig other;
+    other.engine.setShortcuts({Shortcut{QStringLiteral("F9"), QStringLiteral("Cut")}});
+    QSignalSpy seeks(&other.engine, &Engine::mediaSeekRequested);
+    QSignalSpy opened(&other.engine, &Engine::presetChanged);
+    r = other.engine.dispatch(QStringLiteral("OpenPreset"), QString(), p.engine.presetPath());
+    QVERIFY2(r.ok, qPrintable(r.message));
+    QCOMPARE(r.message, successMessage());
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(other.engine.presetPath(), p.engine.presetPath());
+
+    const SwitcherState& a = p.engine.state();
+    const SwitcherState& b = other.engine.state();
+    QCOMPARE(b.inputs.size(), a.inputs.size());
+    for (qsizetype i = 0; i < a.inputs.size(); ++i) {
+        InputItem expected = a.inputs[i];
+        // Automatic audio follows the on-air state after loading.
+        if (expected.hasAudio && expected.audioAuto)
+            expected.muted = expected.key != a.program;
+        // The reader gives every input a colour, black unless the file names one.
+        if (!expected.colour.isValid())
+            expected.colour = QColor(Qt::black);
+        QVERIFY2(b.inputs[i] == expected, qPrintable(expected.title));
+    }
+    QCOMPARE(b.program, a.program);
+    QCOMPARE(b.preview, a.preview);
+    QCOMPARE(b.transitionButtons, a.transitionButtons);
+    QCOMPARE(b.overlaySettings, a.overlaySettings);
+    QCOMPARE(b.masterVolume, a.masterVolume);
+    QCOMPARE(b.masterGainDb, a.masterGainDb);
+    QCOMPARE(b.headphonesVolume, a.headphonesVolume);
+    QCOMPARE(b.audioMix, a.audioMix);
+
+    // The opener keeps its general shortcuts and takes the production's own.
+    QCOMPARE(other.engine.shortcuts().size(), 2);
+    QCOMPARE(other.engine.shortcuts().first().key, QStringLiteral("F9"));
+    QCOMPARE(presetOnly(other.engine.shortcuts()), presetOnly(p.engine.shortcuts()));
+
+    // Playback resumes where it was saved.
+    QCOMPARE(seeks.count(), 1);
+    QCOMPARE(seeks.first().at(0).toUuid(), p.video);
+    QCOMPARE(seeks.first().at(1).toLongLong(), 1200);
+
+    // Both productions give the same preset.
+    QCOMPARE(other.engine.presetContent(), p.engine.presetContent());
+    QVERIFY(!other.engine.presetDirty());
+}
+
+void PresetsTest::loadResetsRunningState()
+{
+    Desk desk;
+    QVERIFY(desk.call(QStringLiteral("RemoveInput"), QStringLiteral("3")).ok);
+    desk.item(desk.a).hasAudio = true;
+    desk.item(desk.b).hasAudio = true;
+    PresetData data = desk.engine.presetData();
+    data.playLists.clear();
+    data.hasRecording = false;
+    data.hasOutputConfig = false;
+
+    desk.state().transition.running = true;
+    desk.state().transition.to = desk.b;
+    desk.state().fader = 120;
+    desk.state().overlays[2].key = desk.a;
+    desk.state().overlays[2].state = OverlayChannel::On;
+    desk.state().fadeToBlack = true;
+    desk.state().fadeLevel = 0.5;
+    desk.item(desk.a).playing = true;
+    Settings settings = desk.engine.settings();
+    settings.recording.stem = QStringLiteral("keep");
+    desk.engine.setSettings(settings);
+
+    desk.engine.loadPresetData(data, QStringLiteral("/x/show.zevo"));
+    const SwitcherState& s = desk.engine.state();
+    QVERIFY(!s.transition.running);
+    QCOMPARE(s.fader, 0);
+    for (const OverlayChannel& channel : s.overlays)
+        QCOMPARE(channel, OverlayChannel());
+    QVERIFY(!s.fadeToBlack);
+    QCOMPARE(s.fadeLevel, 0.0);
+    QVERIFY(!s.inputs[0].playing);
+    QCOMPARE(EngineTestAccess::undoCount(desk.engine), 0);
+    QCOMPARE(desk.call(QStringLiteral("Undo")).message, QStringLiteral("Nothing to undo."));
+    // Automatic audio: programme input heard, the other muted.
+    QVERIFY(!s.inputs[0].muted);
+    QVERIFY(s.inputs[1].muted);
+    // Sections the data does not carry leave the engine's values alone.
+    QCOMPARE(desk.engine.settings().recording.stem, QStringLiteral("keep"));
+    QCOMPARE(desk.engine.playLists().size(), 1);
+    QCOMPARE(desk.engine.playLists().first().name, QStringLiteral("Default"));
+    QCOMPARE(desk.engine.presetPath(), QStringLiteral("/x/show.zevo"));
+}
+
+void PresetsTest::saveNames_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("no extension") << "show" << "show.zevo";
+    QTest::newRow("zevo kept") << "show.zevo" << "show.zevo";
+    QTest::newRow("upper case kept") << "show.ZEVO" << "show.ZEVO";
+    QTest::newRow("other suffix") << "show.xml" << "show.xml.zevo";
+    QTest::newRow("blanks around") << "  show  " << "show.zevo";
+}
+
+void PresetsTest::saveNames()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    Production p;
+    const QString path = dir.path() + QLatin1Char('/') + value.trimmed();
+    const FunctionResult r = p.engine.dispatch(QStringLiteral("SavePreset"), QString(),
+                                               value.startsWith(' ') ? "  " + path + "  " : path);
+    QVERIFY2(r.ok, qPrintable(r.message));
+    const QString expected = dir.filePath(written);
+    QVERIFY(QFileInfo(expected).isFile());
+    QCOMPARE(p.engine.presetPath(), expected);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+void PresetsTest::saveBackAndNeverSaved()
+{
+    Production p;
+    FunctionResult r = p.engine.dispatch(QStringLiteral("SavePreset"));
+    QVERIFY(!r.ok);
+    QCOMPARE(r.message, QStringLiteral("Value (preset file) is required: this production was never saved."));
+
+    const QString file = p.dir.filePath(QStringLiteral("a.zevo"));
+    QVERIFY(p.engine.dispatch(QStringLiteral("SavePreset"), QString(), file).ok);
+    Rig other;
+    QVERIFY(other.engine.dispatch(QStringLiteral("OpenPreset"), QString(), file).ok);
+    other.item(other.engine.inputAt(1)->key).title = QStringLiteral("Renamed");
+    QVERIFY(other.engine.presetDirty());
+    // Without a Value the production goes back to the file it came from.
+    r = other.engine.dispatch(QStringLiteral("SavePreset"));
+    QVERIFY2(r.ok, qPrintable(r.message));
+    QVERIFY(!other.engine.presetDirty());
+    PresetData read;
+    QVERIFY(preset::readFile(file, &read, nullptr));
+    QCOMPARE(read.inputs.first().title, QStringLiteral("Renamed"));
+
+    // A new production has no file again.
+    QVERIFY(other.engine.dispatch(QStringLiteral("NewPreset")).ok);
+    r = other.engine.dispatch(QStringLiteral("SavePreset"));
+    QCOMPARE(r.message, QStringLiteral("Value (preset file) is required: this production was never saved."));
+}
+
+void PresetsTest::saveFailureChangesNothing()
+{
+    Production p;
+    // A regular file where the folder should be: neither folder nor file can be made.
+    const QString blocker = writeText(p.dir.filePath(QStringLiteral("blocker")), "x");
+    QSignalSpy changed(&p.engine, &Engine::presetChanged);
+    const FunctionResult r =
+        p.engine.dispatch(QStringLiteral("SavePreset"), QString(), blocker + QStringLiteral("/show.zevo"));
+    QVERIFY(!r.ok);
+    QVERIFY2(r.message.startsWith(QStringLiteral("Preset file cannot be written: %1/show.zevo (").arg(blocker)),
+             qPrintable(r.message));
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(p.engine.presetPath().isEmpty());
+}
+
+void PresetsTest::refusedOpens_data()
+{
+    QTest::addColumn<QString>("file");  // name in the test folder, or a literal value
+    QTest::addColumn<QByteArray>("content");  // empty: no file is made
+    QTest::addColumn<bool>("recording");
+    QTest::addColumn<QString>("message");  // %1: the path
+
+    const QByteArray good = "<?xml version=\"1.0\"?><zevoPreset version=\"1\"></zevoPreset>";
+    QTest::newRow("spaces only") << "   " << QByteArray() << false << "Value (preset file) is required.";
+    QTest::newRow("recording") << "good.zevo" << good << true << "Cannot open a preset while recording.";
+    QTest::newRow("missing") << "none.zevo" << QByteArray() << false << "Preset file cannot be opened: %1";
+    QTest::newRow("foreign") << "other.xml" << QByteArray("<?xml version=\"1.0\"?><svg/>") << false
+                             << "Not an ZEVO preset file.";
+    QTest::newRow("newer") << "newer.zevo" << QByteArray("<zevoPreset version=\"2\"/>") << false
+                           << "Unsupported preset version 2.";
+    QTest::newRow("damaged") << "cut.zevo" << QByteArray("<zevoPreset version=\"1\"><inputs><input ") << false
+                             << "Preset file is damaged: ";
+}
+
+void PresetsTest::refusedOpens()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, recording);
+    QFETCH(QString, message);
+    Production p;
+    const QString saved = p.dir.filePath(QStringLiteral("before.zevo"));
+    QVERIFY(p.engine.dispatch(QStringLiteral("SavePreset"), QString(), saved).ok);
+    QString path = file.trimmed().isEmpty() ? file : p.dir.filePath(file);
+    if (!content.isEmpty())
+        writeText(path, content);
+    if (recording)
+        p.engine.setRecordingStatus(true, QString());
+
+    const SwitcherState before = p.engine.state();
+    const QByteArray content0 = p.engine.presetContent();
+    QSignalSpy changed(&p.engine, &Engine::presetChanged);
+    QSignalSpy inputs(&p.engine, &Engine::inputsChanged);
+    const FunctionResult r = p.engine.dispatch(QStringLiteral("OpenPreset"), QString(), path);
+    QVERIFY(!r.ok);
+    if (message.endsWith(QLatin1String(": ")))
+        QVERIFY2(r.message.startsWith(message), qPrintable(r.message));
+    else
+        QCOMPARE(r.message, message.contains(QLatin1String("%1")) ? message.arg(path) : message);
+    QCOMPARE(p.engine.state().inputs, before.inputs);
+    QCOMPARE(p.engine.presetContent(), content0);
+    QCOMPARE(p.engine.presetPath(), saved);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(inputs.count(), 0);
+}
+
+void PresetsTest::missingFiles()
+{
+    Production p;
+    // A second video whose file is gone as well.
+    const QString other = writeText(p.dir.filePath(QStringLiteral("other.mov")), "x");
+    const QUuid second = p.add(QStringLiteral("Other"), InputType::Video);
+    p.item(second).file = other;
+    const QString file = p.dir.filePath(QStringLiteral("show.zevo"));
+    QVERIFY(p.engine.dispatch(QStringLiteral("SavePreset"), QString(), file).ok);
+    QTemporaryDir moved;
+    QVERIFY(QFile::rename(p.dir.filePath(QStringLiteral("clip.mp4")), moved.filePath(QStringLiteral("clip.mp4"))));
+    QVERIFY(QFile::remove(other));
+
+    // Through the API nobody is asked.
+    {
+        Rig rig;
+        int asked = 0;
+        rig.engine.missingFilesHandler = [&](QList<preset::MissingFile>&) { return ++asked, true; };
+        const FunctionResult r = rig.engine.dispatch(QStringLiteral("OpenPreset"), QString(), file);
+        QVERIFY(r.ok);
+        QCOMPARE(r.message, QStringLiteral("Preset opened; 2 missing file(s) are offline."));
+        QCOMPARE(asked, 0);
+        const InputItem* clip = rig.engine.input(p.video);
+        QVERIFY(clip->fileMissing);
+        QCOMPARE(clip->mediaError, QStringLiteral("파일 없음"));
+    }
+    // The operator's handler locates one of them.
+    {
+        Rig rig;
+        rig.engine.missingFilesHandler = [&](QList<preset::MissingFile>& files) {
+            preset::locateInFolder(files, moved.path());
+            return true;
+        };
+        QSignalSpy seeks(&rig.engine, &Engine::mediaSeekRequested);
+        const FunctionResult r = rig.engine.dispatch(QStringLiteral("OpenPreset"), QString(), file, QString(),
+                                                     QString(), QString(), Origin::Operator);
+        QCOMPARE(r.message, QStringLiteral("Preset opened; 1 missing file(s) are offline."));
+        const InputItem* clip = rig.engine.input(p.video);
+        QCOMPARE(clip->file, moved.filePath(QStringLiteral("clip.mp4")));
+        QVERIFY(!clip->fileMissing);
+        QVERIFY(clip->mediaError.isEmpty());
+        QVERIFY(rig.engine.input(second)->fileMissing);
+        QCOMPARE(seeks.count(), 1);  // only the found clip resumes
+    }
+    // The operator cancels: nothing changes.
+    {
+        Rig rig;
+        rig.add(QStringLiteral("Mine"));
+        rig.engine.missingFilesHandler = [](QList<preset::MissingFile>&) { return false; };
+        const FunctionResult r = rig.engine.dispatch(QStringLiteral("OpenPreset"), QString(), file, QString(),
+                                                     QString(), QString(), Origin::Operator);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, QStringLiteral("Opening the preset was cancelled."));
+        QCOMPARE(rig.engine.state().inputs.size(), 1);
+        QCOMPARE(rig.engine.state().inputs.first().title, QStringLiteral("Mine"));
+    }
+}
+
+void PresetsTest::lastPreset()
+{
+    Production p;
+    FunctionResult r = p.engine.dispatch(QStringLiteral("LastPreset"));
+    QVERIFY(!r.ok);
+    QCOMPARE(r.message, QStringLiteral("There is no last preset yet."));
+
+    QString error;
+    QVERIFY2(p.engine.writeLastPreset(&error), qPrintable(error));
+    QVERIFY(p.engine.presetPath().isEmpty());
+
+    Rig rig;
+    r = rig.engine.dispatch(QStringLiteral("LastPreset"));
+    QVERIFY2(r.ok, qPrintable(r.message));
+    QCOMPARE(rig.engine.state().inputs.size(), 4);
+    // The autosave file is never the production's own file.
+    QVERIFY(rig.engine.presetPath().isEmpty());
+    QCOMPARE(rig.engine.dispatch(QStringLiteral("SavePreset")).message,
+             QStringLiteral("Value (preset file) is required: this production was never saved."));
+    // Opened by name it is still the autosave file.
+    QVERIFY(rig.engine.dispatch(QStringLiteral("OpenPreset"), QString(), Engine::lastPresetPath()).ok);
+    QVERIFY(rig.engine.presetPath().isEmpty());
+
+    rig.engine.setRecordingStatus(true, QString());
+    r = rig.engine.dispatch(QStringLiteral("LastPreset"));
+    QCOMPARE(r.message, QStringLiteral("Cannot open a preset while recording."));
+}
+
+void PresetsTest::newPreset()
+{
+    Production p;
+    p.engine.setRecordingStatus(true, QString());
+    FunctionResult r = p.engine.dispatch(QStringLiteral("NewPreset"));
+    QVERIFY(!r.ok);
+    QCOMPARE(r.message, QStringLiteral("Cannot start a new preset while recording."));
+    QCOMPARE(p.engine.state().inputs.size(), 4);
+
+    p.engine.setRecordingStatus(false, QString());
+    Settings settings = p.engine.settings();
+    settings.recording.stem = QStringLiteral("mine");
+    p.engine.setSettings(settings);
+    QSignalSpy changed(&p.engine, &Engine::presetChanged);
+    r = p.engine.dispatch(QStringLiteral("NewPreset"));
+    QVERIFY(r.ok);
+    QCOMPARE(changed.count(), 1);
+    const SwitcherState& s = p.engine.state();
+    QCOMPARE(s.inputs.size(), 2);
+    QCOMPARE(s.inputs[0].type, InputType::Blank);
+    QCOMPARE(s.inputs[1].type, InputType::Blank);
+    QCOMPARE(s.program, s.inputs[0].key);
+    QCOMPARE(s.preview, s.inputs[1].key);
+    QCOMPARE(p.engine.placeholders(), (QList<QUuid>{s.inputs[0].key, s.inputs[1].key}));
+    // The engine's start state of transitions, overlays and audio.
+    QCOMPARE(s.transitionButtons, Rig().engine.state().transitionButtons);
+    QCOMPARE(s.overlaySettings, Rig().engine.state().overlaySettings);
+    QCOMPARE(s.masterVolume, 100.0);
+    // General shortcuts and the recording settings stay.
+    QCOMPARE(p.engine.shortcuts().size(), 1);
+    QCOMPARE(p.engine.shortcuts().first().key, QStringLiteral("F1"));
+    QCOMPARE(p.engine.settings().recording.stem, QStringLiteral("mine"));
+    QVERIFY(!p.engine.presetDirty());
+    QVERIFY(p.engine.presetPath().isEmpty());
+}
+
+void PresetsTest::placeholderAdoption()
+{
+    Rig rig;
+    rig.engine.newProduction();
+    const QUuid blank2 = rig.engine.inputAt(2)->key;
+    auto addColour = [&](const QString& colour, Origin origin = Origin::Operator) {
+        return rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|") + colour,
+                                   QString(), QString(), QString(), origin);
+    };
+
+    QVERIFY(addColour(QStringLiteral("#ff0000")).ok);
+    const QUuid first = rig.engine.lastAddedKey();
+    QCOMPARE(rig.engine.state().inputs.size(), 2);
+    QCOMPARE(rig.engine.inputAt(1)->key, first);
+    QCOMPARE(rig.engine.state().program, first);
+    QCOMPARE(rig.engine.state().preview, blank2);
+
+    QVERIFY(addColour(QStringLiteral("#00ff00")).ok);
+    const QUuid second = rig.engine.lastAddedKey();
+    QCOMPARE(rig.engine.state().inputs.size(), 2);
+    QCOMPARE(rig.engine.inputAt(2)->key, second);
+    QCOMPARE(rig.engine.state().preview, second);
+    QVERIFY(rig.engine.placeholders().isEmpty());
+
+    // Without placeholders inputs are simply appended.
+    QVERIFY(addColour(QStringLiteral("#0000ff")).ok);
+    QCOMPARE(rig.engine.state().inputs.size(), 3);
+
+    // Only the operator's own AddInput adopts.
+    rig.engine.newProduction();
+    QVERIFY(addColour(QStringLiteral("#ff0000"), Origin::External).ok);
+    QCOMPARE(rig.engine.state().inputs.size(), 3);
+    QCOMPARE(rig.engine.placeholders().size(), 2);
+}
+
+void PresetsTest::placeholderWhileRecording()
+{
+    Rig rig;
+    rig.engine.newProduction();
+    const QUuid blank1 = rig.engine.inputAt(1)->key;
+    rig.engine.setRecordingStatus(true, QString());
+    QVERIFY(rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#ff0000"), QString(),
+                                QString(), QString(), Origin::Operator)
+                .ok);
+    const QUuid added = rig.engine.lastAddedKey();
+    QCOMPARE(rig.engine.state().inputs.size(), 2);
+    QCOMPARE(rig.engine.inputAt(1)->key, blank1);
+    QCOMPARE(rig.engine.state().program, blank1);
+    QCOMPARE(rig.engine.inputAt(2)->key, added);
+    QCOMPARE(rig.engine.state().preview, added);
+    QCOMPARE(rig.engine.placeholders(), QList<QUuid>{blank1});
+}
+
+void PresetsTest::placeholderTouched_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("kept");  // input 1 stays a placeholder
+
+    QTest::newRow("rename") << "SetInputName" << "1" << "Host" << false;
+    QTest::newRow("cut") << "Cut" << "1" << "" << true;
+    QTest::newRow("preview") << "previewinput" << "1" << "" << true;
+    QTest::newRow("collapse") << "SetInputCollapsed" << "1" << "True" << true;
+    QTest::newRow("overlay") << "OverlayInput1In" << "1" << "" << false;
+    QTest::newRow("other input") << "SetInputName" << "2" << "Host" << true;
+}
+
+void PresetsTest::placeholderTouched()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, input);
+    QFETCH(QString, value);
+    QFETCH(bool, kept);
+    Rig rig;
+    rig.engine.newProduction();
+    const QUuid blank1 = rig.engine.inputAt(1)->key;
+    QVERIFY(rig.engine.dispatch(function, input, value).ok);
+    QCOMPARE(rig.engine.placeholders().contains(blank1), kept);
+}
+
+void PresetsTest::dirtyTest()
+{
+    Production p;
+    p.engine.resetPresetBaseline();
+    QVERIFY(!p.engine.presetDirty());
+    // Playing media and automatic audio do not count.
+    p.item(p.video).position = 4000;
+    p.item(p.video).duration = 9000;
+    p.item(p.video).playing = true;
+    p.item(p.video).muted = true;
+    QVERIFY(!p.engine.presetDirty());
+    QVERIFY(p.engine.dispatch(QStringLiteral("SetOverlayProperty"), QString(), QStringLiteral("1,Zoom,0.3")).ok);
+    QVERIFY(p.engine.presetDirty());
+    p.engine.resetPresetBaseline();
+    QVERIFY(!p.engine.presetDirty());
+}
+
+void PresetsTest::registeredInOrder()
+{
+    Rig rig;
+    const QStringList names = rig.engine.functionNames();
+    const qsizetype at = names.indexOf(QStringLiteral("OpenPreset"));
+    QVERIFY(at > names.indexOf(QStringLiteral("StartStopRecording")));
+    QCOMPARE(names.mid(at, 4), (QStringList{"OpenPreset", "SavePreset", "LastPreset", "NewPreset"}));
+    for (const char* name : {"openpreset", "savepreset", "lastpreset", "newpreset"})
+        QVERIFY(!rig.engine.findRegistryEntry(QLatin1String(name))->transition);
+}
+
+QTEST_GUILESS_MAIN(PresetsTest)
+#include "tst_presets.moc"

@@ -1,0 +1,30 @@
+#pragma once
+// The preset element "outputs": what outputs 1 to 4 and the two full-screen
+// outputs show, and the whole output configuration as JSON. The JSON text
+// holds no secrets: stream keys, stream passwords and SRT passphrases are
+// written empty (they live in the secret store).
+//
+// Threads: functions without state; any thread.
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+
+namespace tolv {
+
+struct PresetData;
+
+namespace preset {
+
+// Writes "outputs" with six "route" elements when `hasRoutes` and a "config"
+// text element when `hasOutputConfig`; nothing when neither is set.
+void writeOutputs(QXmlStreamWriter& writer, const PresetData& data);
+
+// Called with the reader on the start of "outputs"; returns once its end was
+// consumed, or at the end of the document. Never fails: an unusable value
+// takes its default (source Output, mix 1, overlays 65535, null input), a
+// route number outside the routes changes no route, and an unusable "config"
+// text gives the default configuration.
+void readOutputs(QXmlStreamReader& reader, PresetData* data);
+
+} // namespace preset
+} // namespace tolv

@@ -1,0 +1,134 @@
+#pragma once
+// The media services the start-up builds, as stand-ins until their owners
+// land: the media manager and the input source manager (no sources yet), the
+// programme recorder (never records), the output manager and the recording
+// router (they implement none of the engine's service interfaces yet, so the
+// engine keeps answering that recording and outputs are not available), the
+// process-wide state of the media output layer and the load test options.
+//
+// Threads: every object is created, called and destroyed on the GUI thread;
+// LibavOutput's shutting-down flag may be read from any thread.
+
+#include "media/encodeconfig.h"
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QList>
+
+namespace tolv {
+
+class Engine;
+class MediaCache;
+class RenderEngine;
+class OutputFrames;
+struct Settings;
+
+namespace media {
+
+class AudioEngine;
+
+class MediaManager : public QObject {
+    Q_OBJECT
+
+public:
+    MediaManager(Engine& engine, MediaCache& cache, AudioEngine& audio, const Settings& settings,
+                 QObject* parent = nullptr);
+    ~MediaManager() override;
+
+    // A camera or audio device text as AddInput gives it: no device list
+    // exists yet, so the trimmed text is both id and name; an empty text
+    // fails with "Device name is required.".
+    static bool resolveDevice(int type, const QString& text, QString* deviceId, QString* deviceName,
+                              QString* error);
+
+public slots:
+    void onFrame() {}
+};
+
+class InputSourceManager : public QObject {
+    Q_OBJECT
+
+public:
+    InputSourceManager(Engine& engine, MediaCache& cache, AudioEngine& audio, RenderEngine& render,
+                       const Settings& settings, QObject* parent = nullptr);
+    ~InputSourceManager() override;
+
+public slots:
+    void onFrame() {}
+};
+
+class Recorder : public QObject {
+    Q_OBJECT
+
+public:
+    Recorder(Engine& engine, RenderEngine& render, AudioEngine& audio, const Settings& settings,
+             QObject* parent = nullptr);
+    ~Recorder() override;
+
+    bool isRecording() const { return false; }
+    void stopRecording() {}
+
+public slots:
+    void addLogNote(const QString&) {}
+};
+
+class OutputManager : public QObject {
+    Q_OBJECT
+
+public:
+    OutputManager(Engine& engine, RenderEngine& render, AudioEngine& audio, OutputFrames& frames,
+                  QObject* parent = nullptr);
+    ~OutputManager() override;
+
+    // Pure helpers (recordingconfig.cpp); any thread, also before any output
+    // manager exists. The exact rational rate of a frame rate: 23.976,
+    // 29.97, 59.94 and 119.88 (within 0.01) as n000/1001, every other rate
+    // rounded to thousandths over 1000.
+    static void fpsFraction(double fps, int* num, int* den);
+    // The encoder configuration of a file recording. format is "AVI",
+    // "HQAVI", "FFMPEG" (codec "MPEG-2", "ProRes" or an MP4 choice), "MKV" or
+    // anything else for MP4; profile is a combined text such as
+    // "H264Baseline" or "HEVCMain". url stays empty for the caller to set.
+    static EncodeConfig fileConfig(const QString& format, const QString& codec, const QString& quality,
+                                   int bitrateMbps, const QString& profile, bool hardwareEncoder, int audioKbps,
+                                   bool audioOn, QSize size, double fps);
+};
+
+class RecordingRouter {
+public:
+    RecordingRouter(Engine& engine, Recorder& recorder, OutputManager& outputs);
+    void stopRecording() {}
+};
+
+// The process-wide state of the media output layer.
+class LibavOutput {
+public:
+    // The encoder probe entry: prints "ok" and a line end, returns 0.
+    static int probeMain();
+    // Makes the media libraries ready once per process; after shutdown it
+    // marks them unavailable with the reason "shutting down".
+    static void warmUp();
+    // Raises the shutting-down flag; the argument is not used.
+    static void shutdown(int exitCode);
+    static bool shuttingDown();
+    // Empty while the libraries may be used, else why not.
+    static QString unavailableReason();
+};
+
+// The load test's options with their defaults.
+struct StressOptions {
+    QString clip;
+    QList<int> stages{1, 2, 4, 6, 8, 10, 12, 16, 20, 24};
+    int stageSeconds = 30;
+    int settleSeconds = 8;
+    QStringList streams;
+    bool record = true;
+    int soakMinutes = 0;
+    double lowestClockShare = 0.85;
+    QString resultFile;
+};
+
+} // namespace media
+} // namespace tolv

@@ -1,0 +1,93 @@
+#pragma once
+// tolv::CpuCompositor: the compositor that paints scenes with QPainter into
+// pictures in memory. It draws exactly the draw items of tolv::fx::compose,
+// takes each input's picture from the per-input picture stage
+// (tolv::video::CpuPictures) and, where that has none, from its frame source.
+// Mix inputs are composed by the compositor itself: tolv::CpuMixFrames keeps
+// their pictures and serves them as if they were input pictures.
+//
+// The render engine calls render only when something changed (isGpu is
+// false); tolv::OutputFrames owns one for its route, output and multiview
+// pictures and calls composeMixes and renderScene directly.
+//
+// Threads: GUI thread only, like every compositor; CpuMixFrames has no lock.
+
+#include "render/compositor.h"
+#include "render/framesource.h"
+
+#include <QHash>
+#include <memory>
+
+namespace tolv {
+
+namespace video {
+class CpuPictures;
+}
+
+// The wrapped frame source plus the composed picture of each Mix input.
+class CpuMixFrames final : public FrameSource {
+public:
+    // Mix picture revisions start above this, far from the source's own.
+    static constexpr quint64 kFirstRevision = quint64(1) << 57;
+
+    explicit CpuMixFrames(const FrameSource& source);
+
+    const QImage& frame(const QUuid& key) const override;
+    quint64 frameRevision(const QUuid& key) const override;
+    QList<QUuid> keys() const override;
+    QRectF contentRect(const QUuid& key) const override;
+    // Always empty: no partial-change information for any key.
+    QRegion changedSince(const QUuid& key, quint64 revision) const override;
+
+    // Stores the composed picture of a Mix input under a new revision.
+    void setMixPicture(const QUuid& key, const QImage& picture);
+    // Drops every composed picture whose key is not in `keep`.
+    void keepOnly(const QList<QUuid>& keep);
+    bool hasMixPicture(const QUuid& key) const { return mixPictures.contains(key); }
+
+private:
+    const FrameSource& source;
+    QHash<QUuid, QImage> mixPictures;
+    QHash<QUuid, quint64> mixRevisions;
+    quint64 revisionCounter = kFirstRevision;
+};
+
+class CpuCompositor final : public Compositor {
+public:
+    // Both bus pictures are `size`, premultiplied ARGB, black at first.
+    CpuCompositor(const FrameSource& source, QSize size);
+    ~CpuCompositor() override;
+
+    QString name() const override;
+    bool isGpu() const override { return false; }
+    void render(const Scene& programme, const Scene& preview, quint64 frameNumber, qint64 timeNs) override;
+    void present() override {}
+    const QImage* busImage(Bus bus) const override;
+    QWindow* createMonitorWindow(Bus) override { return nullptr; }
+    void setMonitorOverlay(QWindow*, const QImage&) override {}
+    void setProgramFrameCallback(ProgramFrameCallback callback) override;
+    void setThumbnailSize(QSize) override {}
+    QImage thumbnail(const QUuid&) const override { return QImage(); }
+    quint64 thumbnailRevision() const override { return 0; }
+    GpuStats gpuStats() const override;
+
+    // Composes the Mix inputs of the programme scene at the bus size and
+    // drops the pictures of Mix inputs no longer in it. render does this
+    // first; callers that draw with renderScene alone call it before drawing
+    // anything that shows a Mix input.
+    void composeMixes(const Scene& programme);
+    // Paints one scene into `image`, whatever its size.
+    void renderScene(const Scene& scene, QImage& image) const;
+
+    const CpuMixFrames& mixFrames() const { return *mixFrames_; }
+    video::CpuPictures& pictures() const { return *pictures_; }
+
+private:
+    QImage programImage;
+    QImage previewImage;
+    ProgramFrameCallback programFrameCallback;
+    std::unique_ptr<CpuMixFrames> mixFrames_;
+    std::unique_ptr<video::CpuPictures> pictures_;
+};
+
+} // namespace tolv

@@ -1,0 +1,248 @@
+#include "render/outputframes.h"
+
+#include "engine/engine.h"
+#include "render/cpucompositor.h"
+#include "render/mediacache.h"
+#include "render/renderengine.h"
+
+#include <algorithm>
+
+namespace tolv {
+
+namespace {
+
+constexpr quint32 kAllOverlays = 0xffff;
+
+// Keeps only the overlay channel layers the mask includes; feature layers
+// (channel outside 1..16) go too, unless the mask includes every channel.
+void reduceToOverlays(Scene& scene, quint32 mask)
+{
+    if (mask == kAllOverlays)
+        return;
+    scene.layers.removeIf([mask](const SceneLayer& layer) {
+        return layer.channel < 1 || layer.channel > kOverlayChannels || !(mask & (1u << (layer.channel - 1)));
+    });
+}
+
+QList<int> sortedIds(const QHash<int, OutputFrames::Sink>& sinks)
+{
+    QList<int> ids = sinks.keys();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace
+
+OutputFrames::OutputFrames(Engine& engine, MediaCache& cache, RenderEngine& render, QObject* parent)
+    : QObject(parent),
+      engine_(engine),
+      cache_(cache),
+      render_(render),
+      compositor_(std::make_unique<CpuCompositor>(cache, engine.settings().display.outputSize))
+{
+    connect(&render_, &RenderEngine::frameTick, this, &OutputFrames::onTick);
+}
+
+OutputFrames::~OutputFrames()
+{
+    if (programSinkId_ != 0)
+        render_.removeProgramSink(programSinkId_);
+    programSinkId_ = 0;
+    replayPicture = ReplayPainter();
+    sinks_.clear();
+    compositor_.reset();
+}
+
+int OutputFrames::addSink(Sink sink, bool programmeMayChange)
+{
+    const int id = nextSinkId_++;
+    sinks_.insert(id, std::move(sink));
+    if (programmeMayChange)
+        updateProgramSink();
+    return id;
+}
+
+int OutputFrames::addOutputSink(int n, FrameCallback callback)
+{
+    Sink sink;
+    sink.kind = Output;
+    sink.number = std::clamp(n, 1, 4);
+    sink.callback = std::move(callback);
+    return addSink(std::move(sink), true);
+}
+
+int OutputFrames::addFullscreenSink(int n, FrameCallback callback)
+{
+    Sink sink;
+    sink.kind = Fullscreen;
+    sink.number = n < 2 ? 1 : 2;
+    sink.callback = std::move(callback);
+    return addSink(std::move(sink), true);
+}
+
+int OutputFrames::addInputSink(const QUuid& key, FrameCallback callback)
+{
+    Sink sink;
+    sink.kind = Input;
+    sink.input = key;
+    sink.callback = std::move(callback);
+    return addSink(std::move(sink), false);
+}
+
+int OutputFrames::addRouteSink(const OutputRoute& route, FrameCallback callback)
+{
+    Sink sink;
+    sink.kind = Route;
+    sink.route = route;
+    sink.callback = std::move(callback);
+    return addSink(std::move(sink), true);
+}
+
+void OutputFrames::removeSink(int id)
+{
+    sinks_.remove(id);
+    updateProgramSink();
+}
+
+OutputRoute OutputFrames::routeOf(const Sink& sink) const
+{
+    const auto& routes = engine_.state().outputs.outputRoutes;
+    switch (sink.kind) {
+    case Output:
+        return routes[std::size_t(std::clamp(sink.number, 1, 4) - 1)];
+    case Fullscreen:
+        return routes[std::size_t(sink.number < 2 ? kFullscreenRoute1 : kFullscreenRoute2)];
+    case Input: {
+        OutputRoute route;
+        route.source = OutputSource::Input;
+        route.mix = 1;
+        route.input = sink.input;
+        return route;
+    }
+    case Route:
+        return sink.route;
+    default:
+        return OutputRoute();
+    }
+}
+
+bool OutputFrames::isPlainProgramme(const OutputRoute& route)
+{
+    return route.source == OutputSource::Output && route.overlays == kAllOverlays;
+}
+
+void OutputFrames::updateProgramSink()
+{
+    const bool needed = std::any_of(sinks_.cbegin(), sinks_.cend(), [this](const Sink& sink) {
+        return sink.kind != Input && isPlainProgramme(routeOf(sink));
+    });
+    if (needed && programSinkId_ == 0) {
+        programSinkId_ = render_.addProgramSink([this](const CpuFrame& frame) { onProgramFrame(frame); });
+    } else if (!needed && programSinkId_ != 0) {
+        render_.removeProgramSink(programSinkId_);
+        programSinkId_ = 0;
+    }
+}
+
+void OutputFrames::onProgramFrame(const CpuFrame& frame)
+{
+    for (const int id : sortedIds(sinks_)) {
+        const auto it = sinks_.constFind(id);
+        if (it == sinks_.constEnd() || it->kind == Input || !isPlainProgramme(routeOf(*it)))
+            continue;
+        // A copy: the callback may remove its own sink.
+        const FrameCallback callback = it->callback;
+        callback(frame);
+    }
+}
+
+void OutputFrames::onTick()
+{
+    if (sinks_.isEmpty())
+        return;
+    updateProgramSink();
+    const quint64 frameNumber = render_.frameNumber();
+    const qint64 timeNs = render_.nowNs();
+    QHash<QString, QImage> pictures;  // by route key, for this tick
+    inTick_ = true;
+    mixesReady_ = false;
+    for (const int id : sortedIds(sinks_)) {
+        const auto it = sinks_.constFind(id);
+        if (it == sinks_.constEnd())
+            continue;
+        const OutputRoute route = routeOf(*it);
+        if (it->kind != Input && isPlainProgramme(route))
+            continue;  // served by onProgramFrame
+        const QString key = QStringLiteral("%1/%2/%3/%4")
+                                .arg(int(route.source))
+                                .arg(route.mix)
+                                .arg(route.input.toString())
+                                .arg(route.overlays);
+        auto picture = pictures.constFind(key);
+        if (picture == pictures.constEnd())
+            picture = pictures.insert(key, composite(route));
+        const FrameCallback callback = it->callback;
+        callback(CpuFrame{*picture, frameNumber, timeNs});
+    }
+    inTick_ = false;
+    mixesReady_ = false;
+}
+
+void OutputFrames::ensureMixes()
+{
+    if (mixesReady_)
+        return;
+    compositor_->composeMixes(engine_.programScene());
+    mixesReady_ = inTick_;
+}
+
+QImage OutputFrames::composite(const OutputRoute& route)
+{
+    QImage image(engine_.settings().display.outputSize, QImage::Format_RGBA8888_Premultiplied);
+    if (image.isNull())
+        return image;
+    ensureMixes();
+    switch (route.source) {
+    case OutputSource::Output:
+    case OutputSource::Mix: {
+        // A Mix route shows the programme like an Output route.
+        Scene scene = engine_.programScene();
+        reduceToOverlays(scene, route.overlays);
+        compositor_->renderScene(scene, image);
+        break;
+    }
+    case OutputSource::Preview: {
+        Scene scene = engine_.previewScene();
+        reduceToOverlays(scene, route.overlays);
+        compositor_->renderScene(scene, image);
+        break;
+    }
+    case OutputSource::MultiView:
+        renderMultiView(image, 0);
+        break;
+    case OutputSource::MultiView2:
+        renderMultiView(image, 1);
+        break;
+    case OutputSource::Input: {
+        // The input's picture as the cache holds it, without its look.
+        Scene scene;
+        scene.base = route.input;
+        const InputItem* item = engine_.input(route.input);
+        if (item && item->mirror)
+            scene.mirrored.append(route.input);
+        compositor_->renderScene(scene, image);
+        break;
+    }
+    case OutputSource::Replay:
+    default:
+        image.fill(Qt::black);
+        if (route.source == OutputSource::Replay && replayPicture)
+            replayPicture(image);
+        break;
+    }
+    return image;
+}
+
+} // namespace tolv
+
+#include "moc_outputframes.cpp"

@@ -1,0 +1,330 @@
+#include "render/cpucompositor.h"
+
+#include "engine/engine.h"
+#include "render/mediacache.h"
+#include "render/renderengine.h"
+#include "video/tests/fakeframesource.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tolv;
+using tolv::test::FakeFrameSource;
+using tolv::test::solid;
+
+namespace {
+
+const QUuid kRed = QUuid::createUuid();
+const QUuid kBlue = QUuid::createUuid();
+const QUuid kHalves = QUuid::createUuid();  // left half white, right half green
+const QUuid kMix1 = QUuid::createUuid();
+const QUuid kMix2 = QUuid::createUuid();
+const QUuid kUnknown = QUuid::createUuid();
+const QSize kSize(64, 36);
+
+#define COMPARE_PIXEL(actual, expected) COMPARE_PIXEL_WITHIN(actual, expected, 1)
+
+struct Rig {
+    Rig()
+    {
+        frames.set(kRed, solid(kSize, Qt::red));
+        frames.set(kBlue, solid(kSize, Qt::blue));
+        QImage halves = solid(kSize, Qt::green);
+        for (int y = 0; y < kSize.height(); ++y)
+            for (int x = 0; x < kSize.width() / 2; ++x)
+                halves.setPixel(x, y, qRgb(255, 255, 255));
+        frames.set(kHalves, halves);
+    }
+    QRgb programme(int x, int y) const { return compositor.busImage(Bus::Programme)->pixel(x, y); }
+
+    FakeFrameSource frames;
+    CpuCompositor compositor{frames, kSize};
+};
+
+Scene showing(const QUuid& base)
+{
+    Scene scene;
+    scene.base = base;
+    return scene;
+}
+
+} // namespace
+
+class TestCpuCompositor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void interface();
+    void emptySceneIsBlack();
+    void fadeMixesHalfOfEach();
+    void additiveFadeBelowFullOpacity();
+    void unknownInputDrawsNothing();
+    void layerWithBorderAndCrop();
+    void fadeToBlack_data();
+    void fadeToBlack();
+    void looksReachThePictures();
+    void mixInputs();
+    void mixesComposedBeforeDirectDrawing();
+    void degenerateItemDrawsNothing();
+    void redrawsOnlyOnChange();
+};
+
+void TestCpuCompositor::interface()
+{
+    Rig rig;
+    CpuCompositor& c = rig.compositor;
+    QCOMPARE(c.name(), QStringLiteral("CPU (QPainter)"));
+    QVERIFY(!c.isGpu());
+    QVERIFY(c.busImage(Bus::Programme) != c.busImage(Bus::Preview));
+    QCOMPARE(c.busImage(Bus(7)), c.busImage(Bus::Preview));
+    QCOMPARE(c.busImage(Bus::Programme)->size(), kSize);
+    QCOMPARE(c.busImage(Bus::Programme)->format(), QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(c.busImage(Bus::Preview)->pixel(3, 3), qRgb(0, 0, 0));
+    QVERIFY(!c.createMonitorWindow(Bus::Programme));
+    QVERIFY(c.thumbnail(kRed).isNull());
+    QCOMPARE(c.thumbnailRevision(), 0u);
+    const GpuStats stats = c.gpuStats();
+    QCOMPARE(stats.gpuMs, -1.0);
+    QCOMPARE(stats.memoryUsed, -1);
+    QCOMPARE(stats.memoryBudget, -1);
+    QVERIFY(stats.deviceName.isEmpty());
+    QCOMPARE(stats.frames, 0u);
+}
+
+void TestCpuCompositor::emptySceneIsBlack()
+{
+    Rig rig;
+    rig.compositor.render(showing(kRed), showing(kBlue), 1, 0);
+    QList<CpuFrame> frames;
+    rig.compositor.setProgramFrameCallback([&](const CpuFrame& frame) { frames.append(frame); });
+    rig.compositor.render(Scene(), Scene(), 42, 777);
+    QCOMPARE(rig.programme(10, 10), qRgb(0, 0, 0));
+    QCOMPARE(rig.compositor.busImage(Bus::Preview)->pixel(10, 10), qRgb(0, 0, 0));
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames[0].frameNumber, 42u);
+    QCOMPARE(frames[0].timeNs, 777);
+    QCOMPARE(frames[0].image.format(), QImage::Format_RGBA8888_Premultiplied);
+    QCOMPARE(frames[0].image.size(), kSize);
+    QCOMPARE(frames[0].image.pixel(5, 5), qRgb(0, 0, 0));
+    // An empty callback removes the receiver.
+    rig.compositor.setProgramFrameCallback({});
+    rig.compositor.render(Scene(), Scene(), 43, 0);
+    QCOMPARE(frames.size(), 1);
+}
+
+void TestCpuCompositor::fadeMixesHalfOfEach()
+{
+    Rig rig;
+    Scene scene = showing(kRed);
+    scene.target = kBlue;
+    scene.progress = 0.5;
+    scene.effect = QStringLiteral("Fade");
+    rig.compositor.render(scene, showing(kBlue), 1, 0);
+    COMPARE_PIXEL(rig.programme(32, 18), qRgb(128, 0, 128));
+    COMPARE_PIXEL(rig.programme(1, 1), qRgb(128, 0, 128));
+    QCOMPARE(rig.compositor.busImage(Bus::Preview)->pixel(32, 18), qRgb(0, 0, 255));
+}
+
+void TestCpuCompositor::additiveFadeBelowFullOpacity()
+{
+    // Whatever the effect draws additively, both halves sum to the whole.
+    Rig rig;
+    for (const char* effect : {"Fade", "CrossZoom"}) {
+        Scene scene = showing(kRed);
+        scene.target = kRed;
+        scene.progress = 0.3;
+        scene.effect = QString::fromLatin1(effect);
+        rig.compositor.render(scene, Scene(), 1, 0);
+        const QRgb centre = rig.programme(32, 18);
+        QVERIFY2(qRed(centre) >= 250 && qGreen(centre) == 0, effect);
+    }
+}
+
+void TestCpuCompositor::unknownInputDrawsNothing()
+{
+    Rig rig;
+    Scene scene = showing(kRed);
+    SceneLayer layer;
+    layer.input = kUnknown;
+    layer.progress = 1.0;
+    scene.layers.append(layer);
+    rig.compositor.render(scene, showing(kUnknown), 1, 0);
+    QCOMPARE(rig.programme(32, 18), qRgb(255, 0, 0));
+    QCOMPARE(rig.compositor.busImage(Bus::Preview)->pixel(32, 18), qRgb(0, 0, 0));
+}
+
+void TestCpuCompositor::layerWithBorderAndCrop()
+{
+    // A layer in the top-right quarter showing the right half of its picture,
+    // with a border around it.
+    Rig rig;
+    Scene scene = showing(kRed);
+    SceneLayer layer;
+    layer.input = kHalves;
+    layer.progress = 1.0;
+    layer.rect = QRectF(0.5, 0.0, 0.5, 0.5);
+    layer.crop = QRectF(0.5, 0.0, 0.5, 1.0);
+    layer.borderColour = Qt::yellow;
+    layer.borderWidth = 60.0;  // two pixels of a 36-line frame
+    scene.layers.append(layer);
+    rig.compositor.render(scene, Scene(), 1, 0);
+    // Only the green half shows inside the layer's rectangle.
+    QCOMPARE(rig.programme(36, 8), qRgb(0, 255, 0));
+    QCOMPARE(rig.programme(60, 8), qRgb(0, 255, 0));
+    // The border lies outside the rectangle: left of it and below it.
+    COMPARE_PIXEL(rig.programme(31, 8), qRgb(255, 255, 0));
+    COMPARE_PIXEL(rig.programme(48, 18), qRgb(255, 255, 0));
+    QCOMPARE(rig.programme(28, 8), qRgb(255, 0, 0));
+    QCOMPARE(rig.programme(48, 22), qRgb(255, 0, 0));
+    QCOMPARE(rig.programme(10, 30), qRgb(255, 0, 0));
+}
+
+void TestCpuCompositor::fadeToBlack_data()
+{
+    QTest::addColumn<double>("level");
+    QTest::addColumn<QRgb>("expected");
+    QTest::newRow("none") << 0.0 << qRgb(255, 0, 0);
+    QTest::newRow("half") << 0.5 << qRgb(127, 0, 0);
+    QTest::newRow("full") << 1.0 << qRgb(0, 0, 0);
+}
+
+void TestCpuCompositor::fadeToBlack()
+{
+    QFETCH(double, level);
+    QFETCH(QRgb, expected);
+    Rig rig;
+    Scene scene = showing(kRed);
+    scene.fadeToBlack = level;
+    rig.compositor.render(scene, showing(kRed), 1, 0);
+    COMPARE_PIXEL(rig.programme(20, 20), expected);
+    // The fade is the programme's own; the preview is untouched.
+    QCOMPARE(rig.compositor.busImage(Bus::Preview)->pixel(20, 20), qRgb(255, 0, 0));
+}
+
+void TestCpuCompositor::looksReachThePictures()
+{
+    // The scene's looks go through the per-input picture stage; mirrored
+    // inputs are mirrored by the draw items.
+    Rig rig;
+    Scene scene = showing(kRed);
+    InputLook look;
+    look.adjust.green = 255;
+    scene.looks.insert(kRed, look);
+    Scene mirrored = showing(kHalves);
+    mirrored.mirrored = {kHalves};
+    rig.compositor.render(scene, mirrored, 1, 0);
+    QCOMPARE(rig.programme(20, 20), qRgb(255, 255, 0));
+    QCOMPARE(rig.compositor.busImage(Bus::Preview)->pixel(2, 20), qRgb(0, 255, 0));
+    QCOMPARE(rig.compositor.busImage(Bus::Preview)->pixel(61, 20), qRgb(255, 255, 255));
+}
+
+void TestCpuCompositor::mixInputs()
+{
+    Rig rig;
+    Scene programme = showing(kMix1);
+    programme.mixes = {SceneMix{kMix1, kRed, QUuid(), 0.0, QString()},
+                       SceneMix{kMix2, kRed, kBlue, 0.5, QStringLiteral("Fade")}};
+    SceneLayer layer;
+    layer.input = kBlue;
+    layer.progress = 1.0;
+    layer.rect = QRectF(0.0, 0.0, 0.5, 1.0);
+    programme.mixLayers.insert(kMix1, {layer});
+    SceneLayer second;
+    second.input = kMix2;
+    second.progress = 1.0;
+    second.rect = QRectF(0.5, 0.5, 0.5, 0.5);
+    programme.layers = {second};
+    // The preview's own mixes are not composed.
+    Scene preview = showing(kUnknown);
+    preview.mixes = {SceneMix{kUnknown, kRed, QUuid(), 0.0, QString()}};
+    rig.compositor.render(programme, preview, 1, 0);
+
+    const CpuMixFrames& mixes = rig.compositor.mixFrames();
+    QVERIFY(mixes.frameRevision(kMix1) > CpuMixFrames::kFirstRevision);
+    QCOMPARE(mixes.frameRevision(kMix2), mixes.frameRevision(kMix1) + 1);
+    QCOMPARE(mixes.contentRect(kMix1), QRectF(0, 0, 1, 1));
+    QVERIFY(mixes.changedSince(kRed, 0).isEmpty());
+    QCOMPARE(mixes.frame(kMix1).size(), kSize);
+    QVERIFY(!mixes.hasMixPicture(kUnknown));
+    QCOMPARE(rig.compositor.busImage(Bus::Preview)->pixel(20, 20), qRgb(0, 0, 0));
+    // Mix 1 shows red with its own blue layer on the left; mix 2 the fade.
+    QCOMPARE(rig.programme(10, 5), qRgb(0, 0, 255));
+    QCOMPARE(rig.programme(40, 5), qRgb(255, 0, 0));
+    COMPARE_PIXEL(rig.programme(50, 30), qRgb(128, 0, 128));
+    // The wrapped source still serves every other key.
+    QCOMPARE(mixes.frameRevision(kRed), rig.frames.frameRevision(kRed));
+    QCOMPARE(mixes.keys().size(), rig.frames.keys().size());
+
+    // A mix input that leaves the programme falls back to the wrapped source.
+    const quint64 before = mixes.frameRevision(kMix2);
+    programme.mixes.removeLast();
+    rig.compositor.render(programme, preview, 2, 0);
+    QVERIFY(!mixes.hasMixPicture(kMix2));
+    QCOMPARE(mixes.frameRevision(kMix2), 0u);
+    QVERIFY(mixes.frame(kMix2).isNull());
+    QVERIFY(mixes.frameRevision(kMix1) > before);
+}
+
+void TestCpuCompositor::mixesComposedBeforeDirectDrawing()
+{
+    // Pictures drawn with renderScene alone (routes, tiles, snapshots) show
+    // the Mix input once its scene was composed.
+    Rig rig;
+    Scene programme;
+    programme.mixes = {SceneMix{kMix1, kBlue, QUuid(), 0.0, QString()}};
+    rig.compositor.composeMixes(programme);
+    QImage tile(16, 9, QImage::Format_ARGB32_Premultiplied);
+    rig.compositor.renderScene(showing(kMix1), tile);
+    QCOMPARE(tile.pixel(8, 4), qRgb(0, 0, 255));
+}
+
+void TestCpuCompositor::degenerateItemDrawsNothing()
+{
+    Rig rig;
+    Scene scene = showing(kRed);
+    SceneLayer layer;
+    layer.input = kBlue;
+    layer.progress = 1.0;
+    layer.rect = QRectF(0.5, 0.5, 0.0, 0.0);
+    scene.layers.append(layer);
+    rig.compositor.render(scene, Scene(), 1, 0);
+    QCOMPARE(rig.programme(32, 18), qRgb(255, 0, 0));
+}
+
+void TestCpuCompositor::redrawsOnlyOnChange()
+{
+    const QUuid key = QUuid::createUuid();
+    Engine engine;
+    MediaCache cache(engine, kSize);
+    CpuCompositor compositor(cache, kSize);
+    RenderEngine render(engine, cache, compositor, 30.0);
+    render.setSceneBuilders([key] { return showing(key); }, [] { return Scene(); });
+    QSignalSpy rendered(&render, &RenderEngine::frameRendered);
+    cache.setGraphicFrame(key, solid(kSize, Qt::red));
+    render.start();
+    QCOMPARE(rendered.count(), 1);
+    QCOMPARE(compositor.busImage(Bus::Programme)->pixel(5, 5), qRgb(255, 0, 0));
+    render.frameStep();
+    render.frameStep();
+    QCOMPARE(rendered.count(), 1);
+
+    // A new picture in the cache is drawn at the next tick.
+    cache.setGraphicFrame(key, solid(kSize, Qt::blue));
+    render.frameStep();
+    QCOMPARE(rendered.count(), 2);
+    QCOMPARE(compositor.busImage(Bus::Programme)->pixel(5, 5), qRgb(0, 0, 255));
+
+    // With a programme sink every tick draws.
+    int frames = 0;
+    const int id = render.addProgramSink([&](const CpuFrame&) { ++frames; });
+    render.frameStep();
+    render.frameStep();
+    QCOMPARE(rendered.count(), 4);
+    QCOMPARE(frames, 2);
+    render.removeProgramSink(id);
+    render.frameStep();
+    QCOMPARE(rendered.count(), 4);
+}
+
+QTEST_MAIN(TestCpuCompositor)
+#include "tst_cpucompositor.moc"

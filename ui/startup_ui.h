@@ -1,0 +1,138 @@
+#pragma once
+// What the start-up uses of the user interface, as stand-ins until the main
+// window shell lands. The program runs headless: the main window is a plain
+// object that shows nothing, writes its status bar messages to the log and
+// opens handed-over preset files that need no question;
+// the splash screen, the theme, the ticker sources and the layout thumbnail
+// and live pen background hooks keep what they are given and draw nothing.
+//
+// Threads: GUI thread only.
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QUuid>
+#include <functional>
+
+class QApplication;
+class QColor;
+class QUrl;
+class QWidget;
+
+namespace tolv {
+
+class Engine;
+class MediaCache;
+class OutputFrames;
+class RenderEngine;
+struct Settings;
+
+namespace media {
+class AudioEngine;
+class OutputManager;
+class Recorder;
+} // namespace media
+
+namespace replay {
+class ReplayManager;
+}
+
+namespace ui {
+
+namespace fileopen {
+struct ShellRequest;
+}
+
+class MainWindow : public QObject {
+    Q_OBJECT
+
+public:
+    MainWindow(Engine& engine, MediaCache& cache, RenderEngine& render, const Settings& settings,
+               media::Recorder& recorder, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    void applyStartupSettings() {}
+    void setOutputs(media::OutputManager* outputs, OutputFrames* frames);
+    void setReplay(replay::ReplayManager* replay) { replay_ = replay; }
+    void startOutputsOnLaunch() {}
+    // Opens the request's preset file when its check allows it without asking;
+    // headless, anything else is only logged.
+    void openFromShell(const fileopen::ShellRequest& request);
+    void grabSettings(const QString&) {}
+    void grabNetwork(const QString&) {}
+    // Headless: the message goes to the log.
+    void showStatusMessage(const QString& text, int ms);
+    QString lastStatusMessage() const { return lastStatus_; }
+    void show() { shown_ = true; }
+    void showMaximized() { shown_ = true; }
+    bool isShown() const { return shown_; }
+
+    media::AudioEngine* audioEngine = nullptr;
+    bool interactive = true;
+
+signals:
+    void apiSettingsChanged(const tolv::Settings& settings);
+
+private:
+    Engine& engine_;
+    media::OutputManager* outputs_ = nullptr;
+    OutputFrames* frames_ = nullptr;
+    replay::ReplayManager* replay_ = nullptr;
+    QString lastStatus_;
+    bool shown_ = false;
+};
+
+class SplashScreen : public QObject {
+    Q_OBJECT
+
+public:
+    // No splash can be drawn without the main window shell: always false.
+    static bool wanted(bool benchmark);
+
+    explicit SplashScreen(const QString& version);
+    ~SplashScreen() override;
+
+    void showStep(const QString& text, double progress);
+    void resume() {}
+    void finish(QObject* window);
+    double progress() const { return progress_; }
+
+private:
+    double progress_ = 0.0;
+};
+
+class TickerSources : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TickerSources(Engine& engine, QObject* parent = nullptr);
+    ~TickerSources() override;
+
+    void setZevoService(const QUrl& address, std::function<QByteArray()> token);
+
+private:
+    std::function<QByteArray()> token_;
+};
+
+namespace layoutui {
+using ThumbnailProvider = std::function<QImage(const QUuid&, QSize)>;
+void setThumbnails(ThumbnailProvider provider);
+ThumbnailProvider thumbnails();
+} // namespace layoutui
+
+namespace livepenui {
+// The background picture of a live pen input: none exists yet.
+QImage backgroundFor(const Engine& engine, const MediaCache& cache, const QUuid& key, quint64* revision);
+} // namespace livepenui
+
+} // namespace ui
+
+namespace theme {
+void setTheme(const QString& id);
+QString currentTheme();
+void apply(QApplication& application);
+void setMonitorColours(const QColor& preview, const QColor& program);
+} // namespace theme
+
+} // namespace tolv

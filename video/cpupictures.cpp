@@ -1,0 +1,324 @@
+#include "video/cpupictures.h"
+
+#include "video/pixelprocess.h"
+#include "video/placement.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
+
+#include <algorithm>
+
+namespace tolv::video {
+
+namespace {
+
+constexpr quint64 kOwnRevisionBit = quint64(1) << 62;
+constexpr quint64 kPlaceholderRevision = 1;
+
+// An input at one picture size: the caches keep each size apart.
+struct SizedKey {
+    QUuid key;
+    QSize size;
+    bool operator==(const SizedKey&) const = default;
+};
+
+size_t qHash(const SizedKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.key, k.size.width(), k.size.height());
+}
+
+struct Picture {
+    const QImage* image = nullptr;
+    quint64 revision = 0;
+    explicit operator bool() const { return image != nullptr; }
+};
+
+// One picture drawn inside an input's picture: its underlay or a layer.
+struct SubPicture {
+    Picture picture;
+    VideoLayer layer;  // input and position
+    bool mirror = false;
+};
+
+QList<QDateTime> effectFileTimes(const InputLook& look)
+{
+    QList<QDateTime> times;
+    times.reserve(look.effects.size());
+    for (const InputEffect& effect : look.effects)
+        times.append(effect.file.isEmpty() ? QDateTime() : QFileInfo(effect.file).lastModified());
+    return times;
+}
+
+// Draws `picture` placed by `position` into a target of tw x th pixels.
+void drawPlaced(QPainter& painter, const QImage& picture, const VideoPosition& position, bool rotateSource,
+                bool mirror, QSize borderScale, const QRectF& sourceRect, const QRectF& frameRect, int tw, int th)
+{
+    if (picture.isNull())
+        return;
+    const PlacedQuad q = place(position, double(tw) / std::max(th, 1), rotateSource, sourceRect, frameRect);
+    QPolygonF target;
+    for (const QVector3D& c : q.corners) {
+        const double w = c.z() == 0.0f ? 1.0 : double(c.z());
+        target << QPointF(c.x() / w * tw, c.y() / w * th);
+    }
+    const QRectF src(q.source.x() * picture.width(), q.source.y() * picture.height(),
+                     q.source.width() * picture.width(), q.source.height() * picture.height());
+    if (src.width() <= 0.0 || src.height() <= 0.0)
+        return;
+    QPolygonF from;
+    if (mirror)
+        from << src.topRight() << src.topLeft() << src.bottomLeft() << src.bottomRight();
+    else
+        from << src.topLeft() << src.topRight() << src.bottomRight() << src.bottomLeft();
+    QTransform transform;
+    if (!QTransform::quadToQuad(from, target, transform))
+        return;
+
+    painter.save();
+    painter.setTransform(transform);
+    if (!rotateSource && position.border && (position.borderThickness > 0.0 || position.borderRadius > 0.0)) {
+        const double sx = picture.width() / double(borderScale.width() < 2 ? 1 : borderScale.width());
+        const double sy = picture.height() / double(borderScale.height() < 2 ? 1 : borderScale.height());
+        QPainterPath rounded;
+        rounded.addRoundedRect(src, position.borderRadius * sx, position.borderRadius * sy);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setClipPath(rounded);
+        painter.drawImage(src, picture, src);
+        if (position.borderThickness > 0.0) {
+            QPen pen(position.borderColour);
+            pen.setWidthF((sx + sy) * position.borderThickness);
+            pen.setCapStyle(Qt::SquareCap);
+            pen.setJoinStyle(Qt::BevelJoin);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(rounded);
+        }
+    } else {
+        painter.drawImage(src, picture, src);
+    }
+    painter.restore();
+}
+
+} // namespace
+
+struct CpuPictures::Impl {
+    struct FrameEntry {
+        quint64 revision = 0;
+        QSize target;
+        QImage picture;
+    };
+    struct PixelEntry {
+        quint64 sourceRevision = 0;
+        quint64 fillRevision = 0;
+        QList<QDateTime> fileTimes;
+        InputLook look;
+        QImage picture;
+        quint64 revision = 0;
+    };
+    struct ScaledEntry {
+        quint64 revision = 0;
+        VideoPosition position;
+        QList<quint64> subRevisions;
+        QList<VideoLayer> subLayers;
+        QByteArray mirrors;
+        QSize target;
+        AspectMode aspectMode = AspectMode::Source;
+        QRectF contentRect;
+        bool underlay = false;
+        QImage picture;
+        quint64 pictureRevision = 0;
+    };
+
+    explicit Impl(const FrameSource& s) : source(s) {}
+
+    const FrameSource& source;
+    QHash<SizedKey, std::shared_ptr<FrameEntry>> frames;
+    QHash<SizedKey, std::shared_ptr<PixelEntry>> pixels;  // by the processed picture's size
+    QHash<SizedKey, std::shared_ptr<ScaledEntry>> scaled[3];
+    quint64 revisionCounter = 1;
+    QHash<QUuid, InputLook> looks;
+    QList<QUuid> mirrored;
+    QSize target{-1, -1};
+    QSize master{-1, -1};
+    QImage placeholder;
+
+    quint64 nextRevision() { return (revisionCounter++) | kOwnRevisionBit; }
+
+    Picture sourceFrame(const QUuid& key);
+    Picture buildPicture(const QUuid& key, int depth);
+};
+
+Picture CpuPictures::Impl::sourceFrame(const QUuid& key)
+{
+    const QImage& frame = source.frame(key);
+    if (frame.isNull())
+        return {};
+    const quint64 revision = source.frameRevision(key);
+    if (frame.width() <= 1.01 * target.width() && frame.height() <= 1.01 * target.height())
+        return {&frame, revision};
+    auto& entry = frames[SizedKey{key, target}];
+    if (!entry)
+        entry = std::make_shared<FrameEntry>();
+    if (entry->picture.isNull() || entry->revision != revision || entry->target != target) {
+        entry->revision = revision;
+        entry->target = target;
+        entry->picture = frame.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    return {&entry->picture, revision};
+}
+
+Picture CpuPictures::Impl::buildPicture(const QUuid& key, int depth)
+{
+    const auto lookIt = looks.constFind(key);
+    const InputLook* look = lookIt == looks.constEnd() ? nullptr : &lookIt.value();
+    const QUuid sourceKey = look && !look->liveVirtualSource.isNull() ? look->liveVirtualSource : key;
+
+    Picture current = sourceFrame(sourceKey);
+    if (!current) {
+        if (!look || !(look->hasLayers() || !look->quoteUnderlay.isNull()))
+            return {};
+        if (placeholder.isNull()) {
+            placeholder = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+            placeholder.fill(Qt::transparent);
+        }
+        current = {&placeholder, kPlaceholderRevision};
+    }
+    if (!look)
+        return current;
+
+    if (look->hasPixelOps()) {
+        Picture fill;
+        if (!look->key.keyFillInput.isNull())
+            fill = sourceFrame(look->key.keyFillInput);
+        const QList<QDateTime> fileTimes = effectFileTimes(*look);
+        auto& entry = pixels[SizedKey{key, current.image->size()}];
+        if (!entry)
+            entry = std::make_shared<PixelEntry>();
+        if (entry->picture.isNull() || entry->sourceRevision != current.revision
+            || entry->fillRevision != fill.revision || !(entry->look == *look) || entry->fileTimes != fileTimes) {
+            entry->sourceRevision = current.revision;
+            entry->fillRevision = fill.revision;
+            entry->look = *look;
+            entry->fileTimes = fileTimes;
+            entry->picture = processPixels(*current.image, *look, fill ? *fill.image : QImage());
+            entry->revision = nextRevision();
+        }
+        current = {&entry->picture, entry->revision};
+    }
+
+    const bool wanted = depth <= 1 && (look->hasLayers() || !look->quoteUnderlay.isNull());
+    if (!wanted && look->position.isIdentity() && look->aspectMode == AspectMode::Source)
+        return current;
+
+    QList<SubPicture> subs;
+    bool underlay = false;
+    if (wanted) {
+        if (!look->quoteUnderlay.isNull()) {
+            const Picture under = buildPicture(look->quoteUnderlay, depth + 1);
+            if (under) {
+                VideoLayer record;
+                record.input = look->quoteUnderlay;
+                subs.append({under, record, mirrored.contains(record.input)});
+                underlay = true;
+            }
+        }
+        for (const VideoLayer& layer : look->layers) {
+            if (!layer.visible || layer.input.isNull())
+                continue;
+            const Picture sub = buildPicture(layer.input, depth + 1);
+            if (sub)
+                subs.append({sub, layer, mirrored.contains(layer.input)});
+        }
+    }
+
+    QList<quint64> subRevisions;
+    QList<VideoLayer> subLayers;
+    QByteArray mirrors;
+    for (const SubPicture& sub : subs) {
+        subRevisions.append(sub.picture.revision);
+        subLayers.append(sub.layer);
+        mirrors.append(char(sub.mirror ? 1 : 0));
+    }
+    const QRectF contentRect = source.contentRect(sourceKey);
+
+    auto& entry = scaled[std::clamp(depth, 0, 2)][SizedKey{key, target}];
+    if (!entry)
+        entry = std::make_shared<ScaledEntry>();
+    if (!entry->picture.isNull() && entry->revision == current.revision && entry->position == look->position
+        && entry->subRevisions == subRevisions && entry->subLayers == subLayers && entry->mirrors == mirrors
+        && entry->target == target && entry->aspectMode == look->aspectMode && entry->contentRect == contentRect
+        && entry->underlay == underlay)
+        return {&entry->picture, entry->pictureRevision};
+
+    entry->revision = current.revision;
+    entry->position = look->position;
+    entry->subRevisions = subRevisions;
+    entry->subLayers = subLayers;
+    entry->mirrors = mirrors;
+    entry->target = target;
+    entry->aspectMode = look->aspectMode;
+    entry->contentRect = contentRect;
+    entry->underlay = underlay;
+
+    QImage picture(target, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        const QSize borderScale = master.width() > 0 && master.height() > 0 ? master : target;
+        const int tw = target.width(), th = target.height();
+        const QRectF unit(0.0, 0.0, 1.0, 1.0);
+        const int mode = int(look->aspectMode);
+        const QRectF sourceRect = mode != 0 ? contentRect : unit;
+        const QRectF frameRect = aspectBox(mode, double(tw) / (th < 2 ? 1 : th));
+        qsizetype next = 0;
+        if (underlay) {
+            const SubPicture& sub = subs.at(next++);
+            drawPlaced(painter, *sub.picture.image, sub.layer.position, false, sub.mirror, borderScale, unit, unit,
+                       tw, th);
+        }
+        drawPlaced(painter, *current.image, look->position, true, false, borderScale, sourceRect, frameRect, tw,
+                   th);
+        for (; next < subs.size(); ++next) {
+            const SubPicture& sub = subs.at(next);
+            drawPlaced(painter, *sub.picture.image, sub.layer.position, false, sub.mirror, borderScale, unit, unit,
+                       tw, th);
+        }
+    }
+    entry->picture = std::move(picture);
+    entry->pictureRevision = nextRevision();
+    return {&entry->picture, entry->pictureRevision};
+}
+
+CpuPictures::CpuPictures(const FrameSource& source) : d(std::make_unique<Impl>(source)) {}
+
+CpuPictures::~CpuPictures() = default;
+
+void CpuPictures::setMasterSize(QSize size) { d->master = size; }
+
+const QImage* CpuPictures::picture(const QUuid& key, const QHash<QUuid, InputLook>& looks,
+                                   const QList<QUuid>& mirrored, QSize size)
+{
+    d->looks = looks;
+    d->mirrored = mirrored;
+    d->target = size;
+    if (!looks.contains(key))
+        return nullptr;
+    return d->buildPicture(key, 0).image;
+}
+
+QImage CpuPictures::pictureOrSource(const QUuid& key, const QHash<QUuid, InputLook>& looks,
+                                    const QList<QUuid>& mirrored, QSize size)
+{
+    d->looks = looks;
+    d->mirrored = mirrored;
+    d->target = size;
+    const Picture picture = d->buildPicture(key, 0);
+    return picture ? *picture.image : QImage();
+}
+
+} // namespace tolv::video

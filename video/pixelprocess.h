@@ -1,0 +1,76 @@
+#pragma once
+// The per-pixel operations of an input look, shared by both render paths:
+// tolv::video::PixelParams is what the CPU pass and the GPU process pass both
+// derive from a look, and processPixels is the CPU pass itself. In order: the
+// neighbourhood pass (deinterlace blend, sharpen), straight colour, colour
+// key with chroma distance and spill filter, luma key, key fill, Rec. 601 to
+// Rec. 709, colour adjustment, colour correction, output alpha; then the
+// look's effects (gaussian blur, LUT, alpha mask) and news masks (blur,
+// mosaic, solid) on the float picture, and the conversion back to 8-bit
+// premultiplied ARGB.
+//
+// Rows are processed in parallel bands on the application's global thread
+// pool; the caller blocks until the picture is done.
+//
+// Threads: free functions without state of their own; any thread. The LUT
+// cache and the alpha-mask picture cache are process-wide, each behind its
+// own mutex.
+
+#include "video/inputvideo.h"
+
+#include <QImage>
+#include <QSize>
+#include <array>
+
+namespace tolv::video {
+
+struct PixelParams {
+    std::array<float, 2> texel{1.0f, 1.0f};  // 1 / width, 1 / height
+    float sharpen = 0.0f;
+    bool deinterlaceBlend = false;
+    bool premultiplied = false;
+    bool rec601to709 = false;
+    std::array<float, 9> matrix{1, 0, 0, 0, 1, 0, 0, 0, 1};  // rows
+    float black = 0.0f;
+    float stretch = 1.0f;
+    std::array<float, 3> offset{0.0f, 0.0f, 0.0f};
+    float saturation = 1.0f;
+    float alpha = 1.0f;
+    bool correction = false;
+    std::array<float, 3> lift{0.0f, 0.0f, 0.0f};
+    std::array<float, 3> gammaExponent{1.0f, 1.0f, 1.0f};
+    std::array<float, 3> gain{1.0f, 1.0f, 1.0f};
+    std::array<float, 9> hueMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1};  // rows
+    float correctionSaturation = 1.0f;
+    bool key = false;
+    std::array<float, 3> keyColour{0.0f, 0.0f, 0.0f};
+    std::array<float, 3> tolerance{0.0f, 0.0f, 0.0f};
+    float softness = 0.0f;
+    float chromaThreshold = 0.0f;
+    float keyCb = 0.0f;
+    float keyCr = 0.0f;
+    float spill = 0.0f;
+    int dominant = 0;  // 0 red, 1 green, 2 blue
+    float lumaKey = 0.0f;
+    bool keyFill = false;
+
+    bool operator==(const PixelParams&) const = default;
+};
+
+// The parameters of `look` for a picture of `size`; `keyFillAvailable` says
+// whether the caller has a picture of the key fill input.
+PixelParams pixelParams(const InputLook& look, QSize size, bool keyFillAvailable);
+
+// The 16 parameter vectors of the GPU process pass, in their order.
+std::array<std::array<float, 4>, 16> pixelParamVectors(const PixelParams& params);
+
+// Gaussian sigma in pixels of a blur effect of `strength` on a picture
+// `height` lines high: strength 1 is sigma 60 on 1080 lines.
+double blurSigma(double strength, int height);
+
+// The look applied to `source`; same size, 8-bit premultiplied ARGB. `keyFill`
+// is the key fill input's current picture or a null image. A null source
+// gives a null image.
+QImage processPixels(const QImage& source, const InputLook& look, const QImage& keyFill);
+
+} // namespace tolv::video

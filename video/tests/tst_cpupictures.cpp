@@ -1,0 +1,294 @@
+#include "video/cpupictures.h"
+
+#include "video/tests/fakeframesource.h"
+
+#include <QTest>
+
+using tolv::AspectMode;
+using tolv::InputLook;
+using tolv::test::FakeFrameSource;
+using tolv::test::solid;
+using tolv::video::CpuPictures;
+
+namespace {
+
+const QUuid kA = QUuid::createUuid();
+const QUuid kB = QUuid::createUuid();
+const QUuid kC = QUuid::createUuid();
+const QUuid kD = QUuid::createUuid();
+
+#define COMPARE_PIXEL(actual, expected) COMPARE_PIXEL_WITHIN(actual, expected, 2)
+
+tolv::VideoPosition half()
+{
+    tolv::VideoPosition p = tolv::video::defaultLayerPosition();
+    p.zoomX = p.zoomY = 0.5;
+    return p;
+}
+
+} // namespace
+
+class TestCpuPictures : public QObject {
+    Q_OBJECT
+
+private slots:
+    void withoutLook();
+    void positionOnly();
+    void aspectMode();
+    void pixelPassRunsOnChangeOnly();
+    void sizesKeptApart();
+    void framesReducedBeyondOnePercent_data();
+    void framesReducedBeyondOnePercent();
+    void layersTwoLevelsDeep();
+    void mirroredLayer();
+    void layerBorder_data();
+    void layerBorder();
+    void underlayUnderPlaceholder();
+    void virtualInput();
+};
+
+void TestCpuPictures::withoutLook()
+{
+    FakeFrameSource frames;
+    frames.set(kA, solid(QSize(8, 8), Qt::red));
+    CpuPictures pictures(frames);
+    QVERIFY(!pictures.picture(kA, {}, {}, QSize(8, 8)));
+    QCOMPARE(pictures.pictureOrSource(kA, {}, {}, QSize(8, 8)).pixel(3, 3), qRgb(255, 0, 0));
+    // Nothing to show: no frame and no layers.
+    QHash<QUuid, InputLook> looks{{kB, InputLook()}};
+    QVERIFY(!pictures.picture(kB, looks, {}, QSize(8, 8)));
+    QVERIFY(pictures.pictureOrSource(kB, looks, {}, QSize(8, 8)).isNull());
+    // A default look draws the frame as it is.
+    looks.insert(kA, InputLook());
+    const QImage* picture = pictures.picture(kA, looks, {}, QSize(16, 16));
+    QVERIFY(picture);
+    QCOMPARE(picture->size(), QSize(8, 8));
+    QCOMPARE(picture->cacheKey(), frames.frame(kA).cacheKey());
+}
+
+void TestCpuPictures::positionOnly()
+{
+    // A smaller frame placed by a position is drawn into a picture of the
+    // output size.
+    FakeFrameSource frames;
+    frames.set(kA, solid(QSize(10, 10), Qt::red));
+    CpuPictures pictures(frames);
+    InputLook look;
+    look.position.zoomX = look.position.zoomY = 0.5;
+    const QImage* picture = pictures.picture(kA, {{kA, look}}, {}, QSize(40, 20));
+    QVERIFY(picture);
+    QCOMPARE(picture->size(), QSize(40, 20));
+    QCOMPARE(picture->pixel(20, 10), qRgb(255, 0, 0));
+    QCOMPARE(picture->pixel(2, 2), 0u);
+    QCOMPARE(picture->pixel(38, 10), 0u);
+}
+
+void TestCpuPictures::aspectMode()
+{
+    FakeFrameSource frames;
+    frames.set(kA, solid(QSize(32, 18), Qt::green));
+    CpuPictures pictures(frames);
+    InputLook look;
+    look.aspectMode = AspectMode::Normal;  // 4:3 in 16:9: bars of 1/8 each side
+    const QImage* picture = pictures.picture(kA, {{kA, look}}, {}, QSize(32, 18));
+    QVERIFY(picture);
+    QCOMPARE(picture->pixel(2, 9), 0u);
+    QCOMPARE(picture->pixel(16, 9), qRgb(0, 255, 0));
+    QCOMPARE(picture->pixel(29, 9), 0u);
+}
+
+void TestCpuPictures::pixelPassRunsOnChangeOnly()
+{
+    FakeFrameSource frames;
+    frames.set(kA, solid(QSize(8, 8), QColor(100, 100, 100)));
+    CpuPictures pictures(frames);
+    InputLook look;
+    look.adjust.red = 51;
+    QHash<QUuid, InputLook> looks{{kA, look}};
+    const qint64 first = pictures.picture(kA, looks, {}, QSize(8, 8))->cacheKey();
+    QCOMPARE(pictures.picture(kA, looks, {}, QSize(8, 8))->pixel(1, 1), qRgb(151, 100, 100));
+    // A still picture with the same look is processed once.
+    QCOMPARE(pictures.picture(kA, looks, {}, QSize(8, 8))->cacheKey(), first);
+    // A new frame revision runs the pass again.
+    frames.set(kA, solid(QSize(8, 8), QColor(0, 0, 0)));
+    const QImage* changed = pictures.picture(kA, looks, {}, QSize(8, 8));
+    QVERIFY(changed->cacheKey() != first);
+    QCOMPARE(changed->pixel(1, 1), qRgb(51, 0, 0));
+    // So does a changed look.
+    looks[kA].adjust.red = 0;
+    looks[kA].adjust.green = 51;
+    QCOMPARE(pictures.picture(kA, looks, {}, QSize(8, 8))->pixel(1, 1), qRgb(0, 51, 0));
+}
+
+void TestCpuPictures::sizesKeptApart()
+{
+    // Outputs and multiview tiles of different sizes drawn alternately in the
+    // same tick: each size gets its own picture, and each stays cached.
+    FakeFrameSource frames;
+    frames.set(kA, solid(QSize(64, 36), QColor(100, 100, 100)));
+    CpuPictures pictures(frames);
+    InputLook look;
+    look.adjust.red = 51;
+    const QHash<QUuid, InputLook> looks{{kA, look}};
+    const QImage* full = pictures.picture(kA, looks, {}, QSize(64, 36));
+    QCOMPARE(full->size(), QSize(64, 36));
+    const qint64 fullKey = full->cacheKey();
+    const QImage* tile = pictures.picture(kA, looks, {}, QSize(16, 9));
+    QCOMPARE(tile->size(), QSize(16, 9));
+    QCOMPARE(tile->pixel(3, 3), qRgb(151, 100, 100));
+    const qint64 tileKey = tile->cacheKey();
+    for (int i = 0; i < 2; ++i) {
+        full = pictures.picture(kA, looks, {}, QSize(64, 36));
+        QCOMPARE(full->size(), QSize(64, 36));
+        QCOMPARE(full->cacheKey(), fullKey);
+        tile = pictures.picture(kA, looks, {}, QSize(16, 9));
+        QCOMPARE(tile->size(), QSize(16, 9));
+        QCOMPARE(tile->cacheKey(), tileKey);
+    }
+
+    // The same with a placed picture (composition cache).
+    InputLook placed = look;
+    placed.position.panX = 0.5;
+    const QHash<QUuid, InputLook> placedLooks{{kA, placed}};
+    QCOMPARE(pictures.picture(kA, placedLooks, {}, QSize(64, 36))->size(), QSize(64, 36));
+    QCOMPARE(pictures.picture(kA, placedLooks, {}, QSize(16, 9))->size(), QSize(16, 9));
+    QCOMPARE(pictures.picture(kA, placedLooks, {}, QSize(64, 36))->size(), QSize(64, 36));
+}
+
+void TestCpuPictures::framesReducedBeyondOnePercent_data()
+{
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("within 1%") << QSize(202, 101) << QSize(202, 101);
+    QTest::newRow("twice") << QSize(400, 200) << QSize(200, 100);
+    QTest::newRow("taller") << QSize(100, 400) << QSize(25, 100);
+    QTest::newRow("smaller") << QSize(50, 20) << QSize(50, 20);
+}
+
+void TestCpuPictures::framesReducedBeyondOnePercent()
+{
+    QFETCH(QSize, frame);
+    QFETCH(QSize, expected);
+    FakeFrameSource frames;
+    frames.set(kA, solid(frame, Qt::blue));
+    CpuPictures pictures(frames);
+    const QImage picture = pictures.pictureOrSource(kA, {}, {}, QSize(200, 100));
+    QCOMPARE(picture.size(), expected);
+    QCOMPARE(picture.format(), QImage::Format_ARGB32_Premultiplied);
+}
+
+void TestCpuPictures::layersTwoLevelsDeep()
+{
+    FakeFrameSource frames;
+    frames.set(kA, solid(QSize(40, 40), Qt::red));
+    frames.set(kB, solid(QSize(40, 40), Qt::green));
+    frames.set(kC, solid(QSize(40, 40), Qt::blue));
+    frames.set(kD, solid(QSize(40, 40), Qt::white));
+    QHash<QUuid, InputLook> looks;
+    const auto withLayer = [](const QUuid& input) {
+        InputLook look;
+        look.layers[0].input = input;
+        look.layers[0].position = half();
+        return look;
+    };
+    looks.insert(kA, withLayer(kB));
+    looks.insert(kB, withLayer(kC));
+    looks.insert(kC, withLayer(kD));
+    CpuPictures pictures(frames);
+    const QImage* picture = pictures.picture(kA, looks, {}, QSize(40, 40));
+    QVERIFY(picture);
+    QCOMPARE(picture->pixel(2, 2), qRgb(255, 0, 0));
+    QCOMPARE(picture->pixel(12, 20), qRgb(0, 255, 0));  // B at 0.25..0.75
+    QCOMPARE(picture->pixel(20, 20), qRgb(0, 0, 255));  // C inside B; C's own layer is left out
+
+    // An invisible layer is not drawn.
+    looks[kA].layers[0].visible = false;
+    picture = pictures.picture(kA, looks, {}, QSize(40, 40));
+    QCOMPARE(picture->pixel(20, 20), qRgb(255, 0, 0));
+}
+
+void TestCpuPictures::mirroredLayer()
+{
+    FakeFrameSource frames;
+    frames.set(kA, solid(QSize(20, 10), Qt::red));
+    QImage halves = solid(QSize(20, 10), Qt::black);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            halves.setPixel(x, y, qRgb(255, 255, 255));
+    frames.set(kB, halves);
+    InputLook look;
+    look.layers[0].input = kB;
+    CpuPictures pictures(frames);
+    const QHash<QUuid, InputLook> looks{{kA, look}};
+    QCOMPARE(pictures.picture(kA, looks, {}, QSize(20, 10))->pixel(2, 5), qRgb(255, 255, 255));
+    // The layer's input is mirrored; the input's own picture never is.
+    const QImage* picture = pictures.picture(kA, looks, {kB}, QSize(20, 10));
+    QCOMPARE(picture->pixel(2, 5), qRgb(0, 0, 0));
+    QCOMPARE(picture->pixel(17, 5), qRgb(255, 255, 255));
+    QCOMPARE(pictures.picture(kA, {{kA, InputLook()}}, {kA}, QSize(20, 10))->pixel(2, 5), qRgb(255, 0, 0));
+}
+
+void TestCpuPictures::layerBorder_data()
+{
+    QTest::addColumn<QSize>("layerSize");
+    QTest::newRow("master size") << QSize(192, 108);
+    QTest::newRow("half size") << QSize(96, 54);
+}
+
+void TestCpuPictures::layerBorder()
+{
+    // A border of 4 master pixels is a band 4 pixels wide inside the layer's
+    // edge once drawn at full frame, whatever the layer picture's size.
+    QFETCH(QSize, layerSize);
+    FakeFrameSource frames;
+    frames.set(kA, solid(QSize(192, 108), Qt::black));
+    frames.set(kB, solid(layerSize, Qt::blue));
+    InputLook look;
+    look.layers[0].input = kB;
+    look.layers[0].position.border = true;
+    look.layers[0].position.borderThickness = 4;
+    look.layers[0].position.borderColour = Qt::yellow;
+    CpuPictures pictures(frames);
+    pictures.setMasterSize(QSize(192, 108));
+    const QImage* picture = pictures.picture(kA, {{kA, look}}, {}, QSize(192, 108));
+    QVERIFY(picture);
+    for (int x : {0, 1, 2})
+        COMPARE_PIXEL(picture->pixel(x, 50), qRgb(255, 255, 0));
+    COMPARE_PIXEL(picture->pixel(96, 2), qRgb(255, 255, 0));
+    COMPARE_PIXEL(picture->pixel(6, 50), qRgb(0, 0, 255));
+    COMPARE_PIXEL(picture->pixel(96, 54), qRgb(0, 0, 255));
+}
+
+void TestCpuPictures::underlayUnderPlaceholder()
+{
+    // A quote card without a frame draws its underlay under a transparent
+    // placeholder.
+    FakeFrameSource frames;
+    frames.set(kB, solid(QSize(20, 10), Qt::green));
+    InputLook look;
+    look.quoteUnderlay = kB;
+    CpuPictures pictures(frames);
+    const QImage* picture = pictures.picture(kA, {{kA, look}}, {}, QSize(20, 10));
+    QVERIFY(picture);
+    QCOMPARE(picture->size(), QSize(20, 10));
+    QCOMPARE(picture->pixel(10, 5), qRgb(0, 255, 0));
+}
+
+void TestCpuPictures::virtualInput()
+{
+    // A virtual input shows its live source through its own look.
+    FakeFrameSource frames;
+    frames.set(kB, solid(QSize(8, 8), QColor(0, 0, 100)));
+    InputLook look;
+    look.liveVirtualSource = kB;
+    look.adjust.red = 51;
+    CpuPictures pictures(frames);
+    const QImage* picture = pictures.picture(kA, {{kA, look}}, {}, QSize(8, 8));
+    QVERIFY(picture);
+    QCOMPARE(picture->pixel(4, 4), qRgb(51, 0, 100));
+    // The source's own picture is untouched.
+    QCOMPARE(pictures.pictureOrSource(kB, {{kA, look}}, {}, QSize(8, 8)).pixel(4, 4), qRgb(0, 0, 100));
+}
+
+QTEST_GUILESS_MAIN(TestCpuPictures)
+#include "tst_cpupictures.moc"
