@@ -4,6 +4,7 @@
 set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
+  clang libclang-rt-14-dev
   qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-qpa-plugins libqt6opengl6-dev
   qt6-httpserver-dev qt6-websockets-dev qt6-serialport-dev qt6-declarative-dev
   qt6-multimedia-dev qt6-shadertools-dev qt6-shader-baker qt6-svg-dev
