@@ -6,6 +6,7 @@
 #include "engine/settings/settings.h"
 #include "media/startup_media.h"
 #include "platform/secrets.h"
+#include "render/renderbench.h"
 #include "ui/fileopen/fileopen.h"
 #include "update/startup_update.h"
 
@@ -258,6 +259,18 @@ void applyOverrides(Settings& settings, const StartOptions& o, const QProcessEnv
         if (slot > 0 && audioBusDevice(settings, slot).isEmpty())
             setAudioBusDevice(settings, slot, QStringLiteral("enabled"));
     }
+}
+
+BenchOptions benchOptions(const StartOptions& o)
+{
+    BenchOptions b;
+    bool ok = false;
+    const int seconds = o.bench ? o.bench->toInt(&ok) : 0;
+    b.seconds = ok ? qMax(seconds, 1) : 1;
+    b.out = o.benchOut.value_or(QString());
+    b.upload = o.benchUpload;
+    b.readback = o.benchReadback;
+    return b;
 }
 
 media::StressOptions stressOptions(const StartOptions& o)

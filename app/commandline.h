@@ -16,6 +16,7 @@ class QCommandLineParser;
 
 namespace tolv {
 
+struct BenchOptions;
 struct Settings;
 
 namespace media {
@@ -101,6 +102,10 @@ QStringList relaunchArguments(const QStringList& raw, QString* fromVersion);
 // the secret store (never in the settings file).
 void applyOverrides(Settings& settings, const StartOptions& options, const QProcessEnvironment& environment,
                     platform::secrets::SecretStore& secrets);
+
+// The render benchmark's options: seconds from bench (at least 1, and 1 when
+// it is not an integer), the report file, upload and readback.
+BenchOptions benchOptions(const StartOptions& options);
 
 // The load test's options from the command line.
 media::StressOptions stressOptions(const StartOptions& options);

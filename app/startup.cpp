@@ -22,6 +22,7 @@
 #include "platform/sysinfo.h"
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
+#include "render/renderbench.h"
 #include "render/renderengine.h"
 #include "render/outputframes.h"
 #include "replay/startup_replay.h"
@@ -302,6 +303,13 @@ void Startup::build()
     }
     step(QStringLiteral("tcp api server"));
     tcp_ = std::make_unique<TcpApiServer>(*engine_);
+    {
+        // A password set while running closes the TCP API to other computers
+        // for the next connection too.
+        TcpApiServer* tcp = tcp_.get();
+        QObject::connect(engine_.get(), &Engine::settingsChanged, tcp,
+                         [tcp, engine] { tcp->setPasswordSet(!engine->settings().api.password.isEmpty()); });
+    }
     step(QStringLiteral("script runner"));
     scripts_ = std::make_unique<control::ScriptRunnerImpl>(*engine_);
     step(QStringLiteral("control hub"));
@@ -485,11 +493,20 @@ void Startup::launch()
         step(QStringLiteral("quit timer"));
         QTimer::singleShot(options_.quitAfterSeconds() * 1000, &app_, &QCoreApplication::quit);
     }
-    if (options_.benchmark()) {
-        // The render benchmark and the load test are started here once they
-        // exist; until then a benchmark run ends at once.
-        qWarning("ZEVO: the render benchmark is not available in this build");
+    if (options_.loadTest()) {
+        // The load test is started here once it exists; until then such a
+        // run ends at once.
+        qWarning("ZEVO: the load test is not available in this build");
         QMetaObject::invokeMethod(&app_, &QCoreApplication::quit, Qt::QueuedConnection);
+    } else if (options_.benchmark()) {
+        step(QStringLiteral("render benchmark"));
+        bench_ = std::make_unique<Bench>(*engine_, *render_, benchOptions(options_));
+        Bench* bench = bench_.get();
+        // A report file that could not be written makes the run fail.
+        QObject::connect(
+            bench, &Bench::finished, &app_, [bench] { QCoreApplication::exit(bench->reportFailed() ? 1 : 0); },
+            Qt::QueuedConnection);
+        QTimer::singleShot(500, bench, &Bench::start);
     }
 }
 
@@ -512,6 +529,11 @@ int Startup::shutdown(int exitCode)
         recorder_->stopRecording();
     if (engine_->state().recording)
         router_->stopRecording();
+
+    if (bench_) {
+        step(QStringLiteral("delete benchmark"));
+        bench_.reset();
+    }
 
     step(QStringLiteral("destroy main window"));
     window_.reset();

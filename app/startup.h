@@ -27,6 +27,7 @@ class QCommandLineParser;
 namespace tolv {
 
 class ApiServer;
+class Bench;
 class TcpApiServer;
 class Compositor;
 class Engine;
@@ -113,6 +114,7 @@ public:
     const QStringList& presetFiles() const { return presetFiles_; }
     Engine* engine() const { return engine_.get(); }
     RenderEngine* renderEngine() const { return render_.get(); }
+    Bench* bench() const { return bench_.get(); }
     ApiServer* httpApi() const { return http_.get(); }
     TcpApiServer* tcpApi() const { return tcp_.get(); }
     ui::fileopen::OpenQueue* openQueue() const { return openQueue_.get(); }
@@ -173,6 +175,7 @@ private:
     std::unique_ptr<vision::AiCameraManager> aiCamera_;
     std::unique_ptr<control::LivePenWeb> livePen_;
     std::unique_ptr<ui::MainWindow> window_;
+    std::unique_ptr<Bench> bench_;
     QString rendererFallback_;
     QString apiStatus_;
     bool shutDown_ = false;

@@ -2,14 +2,49 @@
 
 #include "render/compose.h"
 #include "video/cpupictures.h"
+#include "video/pixelprocess.h"
 
 #include <QPainter>
 #include <QPolygonF>
 #include <QTransform>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tolv {
+
+namespace {
+
+// A premultiplied ARGB picture converted to premultiplied RGBA8888 (the red
+// and blue bytes swapped) in parallel bands of rows: the programme frame
+// handed on at every tick.
+QImage toRgba(const QImage& picture)
+{
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied)
+        return picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    QImage out(picture.size(), QImage::Format_RGBA8888_Premultiplied);
+    const uchar* srcBits = picture.constBits();
+    uchar* dstBits = out.bits();
+    const qsizetype srcStride = picture.bytesPerLine(), dstStride = out.bytesPerLine();
+    const int w = picture.width();
+    video::forBands(picture.height(), 32, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            const auto* src = reinterpret_cast<const std::uint32_t*>(srcBits + srcStride * y);
+            auto* dst = reinterpret_cast<std::uint32_t*>(dstBits + dstStride * y);
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t p = src[x];
+                dst[x] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+            }
+        }
+    });
+    return out;
+#else
+    return picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+#endif
+}
+
+} // namespace
 
 // --- CpuMixFrames ------------------------------------------------------------
 
@@ -119,7 +154,7 @@ void CpuCompositor::render(const Scene& programme, const Scene& preview, quint64
     renderScene(preview, previewImage);
     // A copy: a receiver may replace the callback while it runs.
     if (const ProgramFrameCallback callback = programFrameCallback)
-        callback(CpuFrame{programImage.convertToFormat(QImage::Format_RGBA8888_Premultiplied), frameNumber, timeNs});
+        callback(CpuFrame{toRgba(programImage), frameNumber, timeNs});
 }
 
 void CpuCompositor::renderScene(const Scene& scene, QImage& image) const

@@ -15,6 +15,8 @@ RenderEngine::RenderEngine(Engine& engine, MediaCache& cache, Compositor& compos
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &RenderEngine::frameStep);
+    connect(&engine_, &Engine::snapshotRequested, this, &RenderEngine::saveSnapshot);
+    connect(&engine_, &Engine::inputSnapshotRequested, this, &RenderEngine::saveInputSnapshot);
 }
 
 RenderEngine::~RenderEngine()

@@ -69,6 +69,15 @@ public:
     int armedIntervalMs() const { return timer_.interval(); }
     bool isArmed() const { return timer_.isActive(); }
 
+public slots:
+    // Snapshots (snapshots.cpp), connected to the engine's requests at
+    // construction. The programme snapshot saves the next programme frame,
+    // the input snapshot the input's current processed picture; an empty
+    // path means a time-stamped file in the snapshot folder. The files are
+    // written on the global thread pool; failures go only to the log.
+    void saveSnapshot(const QString& path);
+    void saveInputSnapshot(const QUuid& key, const QString& path);
+
 signals:
     void frameTick();
     void framesReady();

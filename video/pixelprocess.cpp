@@ -23,30 +23,12 @@ namespace tolv::video {
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// Parallel bands
+constexpr int kMinRows = 32;  // rows of one band at least
 
-// Runs fn(first, last) over [0, count) in bands on the global thread pool;
-// small jobs run on the calling thread.
-template<typename Fn>
-void forBands(int count, int minBand, Fn&& fn)
-{
-    const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
-    if (count <= 0)
-        return;
-    const int bandCount = std::clamp(count / std::max(minBand, 1), 1, threads * 2);
-    if (bandCount == 1) {
-        fn(0, count);
-        return;
-    }
-    std::vector<std::pair<int, int>> bands;
-    bands.reserve(bandCount);
-    for (int i = 0; i < bandCount; ++i)
-        bands.emplace_back(int(qint64(count) * i / bandCount), int(qint64(count) * (i + 1) / bandCount));
-    QtConcurrent::blockingMap(bands, [&fn](const std::pair<int, int>& band) { fn(band.first, band.second); });
-}
-
-constexpr int kMinRows = 16;  // rows of one band at least
+// Rows are worked through in pieces of this many pixels, so that the five
+// channel arrays of a piece (5 KiB) stay in the first-level cache from one
+// step to the next.
+constexpr int kChunk = 256;
 
 inline long nearest(double v) { return std::lround(v); }
 
@@ -96,11 +78,11 @@ inline long nearest(double v) { return std::lround(v); }
 // One row in separate channel arrays, so that every step is a plain loop.
 
 struct Row {
-    explicit Row(int w) : r(w), g(w), b(w), a(w), k(w) {}
+    explicit Row(int w = kChunk) : r(w), g(w), b(w), a(w), k(w) {}
     std::vector<float> r, g, b, a, k;
 };
 
-void loadBytes(const QRgb* src, Row& row, int w)
+[[gnu::always_inline]] inline void loadBytes(const QRgb* src, Row& row, int w)
 {
     float* __restrict r = row.r.data();
     float* __restrict g = row.g.data();
@@ -116,7 +98,7 @@ void loadBytes(const QRgb* src, Row& row, int w)
     }
 }
 
-void loadFloats(const float* src, Row& row, int w)
+[[gnu::always_inline]] inline void loadFloats(const float* src, Row& row, int w)
 {
     for (int x = 0; x < w; ++x) {
         row.r[x] = src[4 * x];
@@ -126,7 +108,7 @@ void loadFloats(const float* src, Row& row, int w)
     }
 }
 
-void storeFloats(const Row& row, float* dst, int w)
+[[gnu::always_inline]] inline void storeFloats(const Row& row, float* dst, int w)
 {
     for (int x = 0; x < w; ++x) {
         dst[4 * x] = row.r[x];
@@ -138,7 +120,7 @@ void storeFloats(const Row& row, float* dst, int w)
 
 inline std::uint32_t toByte(float v) { return std::uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-void storeBytes(const Row& row, QRgb* dst, int w)
+[[gnu::always_inline]] inline void storeBytes(const Row& row, QRgb* dst, int w)
 {
     const float* __restrict r = row.r.data();
     const float* __restrict g = row.g.data();
@@ -162,11 +144,7 @@ void storeBytes(const float* src, QRgb* dst, int w)
 }
 
 // Steps 2 to 9 on one row: premultiplied source in, premultiplied result out.
-// On x86-64 a second copy for AVX2 processors is chosen at load time.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void pixelSteps(Row& row, const QRgb* fill, const PixelParams& p, int w)
+[[gnu::always_inline]] inline void pixelSteps(Row& row, const QRgb* fill, const PixelParams& p, int w)
 {
     float* __restrict r = row.r.data();
     float* __restrict g = row.g.data();
@@ -321,6 +299,28 @@ void pixelSteps(Row& row, const QRgb* fill, const PixelParams& p, int w)
         b[x] = std::clamp(b[x], 0.0f, 1.0f) * out;
         a[x] = out;
     }
+}
+
+// One piece of a row from its source to its destination: the source is the
+// neighbourhood pass's floats when `floats` is set, else the 8-bit picture;
+// the result goes to the float buffer when `floatOut` is set, else to the
+// 8-bit picture. On x86-64 a second copy for AVX2 processors is chosen at
+// load time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void processPiece(Row& row, const QRgb* bytes, const float* floats, const QRgb* fill, const PixelParams& p, int n,
+                  float* floatOut, QRgb* bytesOut)
+{
+    if (floats)
+        loadFloats(floats, row, n);
+    else
+        loadBytes(bytes, row, n);
+    pixelSteps(row, fill, p, n);
+    if (floatOut)
+        storeFloats(row, floatOut, n);
+    else
+        storeBytes(row, bytesOut, n);
 }
 
 // ---------------------------------------------------------------------------
@@ -650,6 +650,23 @@ void applyMask(std::vector<float>& buf, int w, int h, const LookMask& mask)
 
 // ---------------------------------------------------------------------------
 
+void forBands(int count, int minBand, const std::function<void(int, int)>& fn)
+{
+    const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    if (count <= 0)
+        return;
+    const int bandCount = std::clamp(count / std::max(minBand, 1), 1, threads * 2);
+    if (bandCount == 1) {
+        fn(0, count);
+        return;
+    }
+    std::vector<std::pair<int, int>> bands;
+    bands.reserve(bandCount);
+    for (int i = 0; i < bandCount; ++i)
+        bands.emplace_back(int(qint64(count) * i / bandCount), int(qint64(count) * (i + 1) / bandCount));
+    QtConcurrent::blockingMap(bands, [&fn](const std::pair<int, int>& band) { fn(band.first, band.second); });
+}
+
 PixelParams pixelParams(const InputLook& look, QSize size, bool keyFillAvailable)
 {
     PixelParams p;
@@ -772,7 +789,7 @@ QImage processPixels(const QImage& source, const InputLook& look, const QImage& 
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     std::vector<float> buffer(floatStage ? rowFloats * h : 0);
     forBands(h, kMinRows, [&](int y0, int y1) {
-        Row row(w);
+        Row row;
         std::vector<float> above, here, below, pass;
         if (neighbour) {
             above.resize(rowFloats);
@@ -781,18 +798,17 @@ QImage processPixels(const QImage& source, const InputLook& look, const QImage& 
             pass.resize(rowFloats);
         }
         for (int y = y0; y < y1; ++y) {
-            if (neighbour) {
+            if (neighbour)
                 neighbourhood(sourceFloats, w, h, y, p, above, here, below, pass.data());
-                loadFloats(pass.data(), row, w);
-            } else {
-                loadBytes(reinterpret_cast<const QRgb*>(src.constScanLine(y)), row, w);
-            }
+            const auto* srcRow = reinterpret_cast<const QRgb*>(src.constScanLine(y));
             const QRgb* fillRow = fill.isNull() ? nullptr : reinterpret_cast<const QRgb*>(fill.constScanLine(y));
-            pixelSteps(row, fillRow, p, w);
-            if (floatStage)
-                storeFloats(row, buffer.data() + rowFloats * y, w);
-            else
-                storeBytes(row, reinterpret_cast<QRgb*>(out.scanLine(y)), w);
+            auto* outRow = reinterpret_cast<QRgb*>(out.scanLine(y));
+            float* floatRow = floatStage ? buffer.data() + rowFloats * y : nullptr;
+            for (int x = 0; x < w; x += kChunk) {
+                const int n = std::min(kChunk, w - x);
+                processPiece(row, srcRow + x, neighbour ? pass.data() + 4 * x : nullptr, fillRow ? fillRow + x : nullptr,
+                             p, n, floatRow ? floatRow + 4 * x : nullptr, outRow + x);
+            }
         }
     });
     if (!floatStage)

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QSize>
 #include <array>
+#include <functional>
 
 namespace tolv::video {
 
@@ -72,5 +73,11 @@ double blurSigma(double strength, int height);
 // is the key fill input's current picture or a null image. A null source
 // gives a null image.
 QImage processPixels(const QImage& source, const InputLook& look, const QImage& keyFill);
+
+// Runs fn(first, last) over [0, count) in bands of at least `minBand` items
+// on the global thread pool and returns when every band is done; a job of a
+// single band runs on the calling thread. Shared by the pixel pass and the
+// CPU compositor.
+void forBands(int count, int minBand, const std::function<void(int, int)>& fn);
 
 } // namespace tolv::video

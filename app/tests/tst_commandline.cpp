@@ -1,11 +1,12 @@
 // The command line and environment: each option and variable and the setting
 // it changes, the run kinds, the refused ports, the call room secret and the
-// load test options.
+// benchmark and load test options.
 #include "app/commandline.h"
 #include "audio/startup_audio.h"
 #include "engine/settings/settings.h"
 #include "media/startup_media.h"
 #include "platform/secrets.h"
+#include "render/renderbench.h"
 
 #include <QCommandLineParser>
 #include <QTemporaryDir>
@@ -253,6 +254,31 @@ private slots:
         QVERIFY(line.startsWith(QStringLiteral("ZEVO ")));
         QVERIFY(line.contains(QStringLiteral(", Qt ") + QString::fromLatin1(qVersion()) + QStringLiteral(", ")));
         QVERIFY(line.endsWith(QStringLiteral(", arguments: --quit-after 1")));
+    }
+
+    void benchOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<bool>("upload");
+        QTest::addColumn<bool>("readback");
+        QTest::newRow("plain") << QStringList{"--bench", "20"} << 20 << QString() << false << false;
+        QTest::newRow("below one") << QStringList{"--bench", "0"} << 1 << QString() << false << false;
+        QTest::newRow("negative") << QStringList{"--bench", "-4"} << 1 << QString() << false << false;
+        QTest::newRow("not a number") << QStringList{"--bench", "soon"} << 1 << QString() << false << false;
+        QTest::newRow("every option") << QStringList{"--bench", "3", "--bench-out", "r.txt", "--bench-upload",
+                                                     "--bench-readback"}
+                                      << 3 << "r.txt" << true << true;
+    }
+    void benchOptions()
+    {
+        QFETCH(QStringList, arguments);
+        const BenchOptions b = app::benchOptions(parse(arguments));
+        QTEST(b.seconds, "seconds");
+        QTEST(b.out, "out");
+        QTEST(b.upload, "upload");
+        QTEST(b.readback, "readback");
     }
 
     void stressOptions_data()

@@ -1,6 +1,7 @@
 // The zevo executable as a user starts it: help and version texts, the
 // encoder probe, refused port options, the settings folder with the one-time
-// copy of the earlier store, the hand-over to a running copy and SIGTERM.
+// copy of the earlier store, the hand-over to a running copy, SIGTERM and the
+// render benchmark's report file.
 // Every run gets its own home folders; the APIs listen on loopback only.
 #include <QDir>
 #include <QDirIterator>
@@ -24,6 +25,7 @@ private:
         env.insert("XDG_CONFIG_HOME", home_->path() + "/config");
         env.insert("XDG_RUNTIME_DIR", home_->path() + "/run");
         env.insert("ZEVO_SETTINGS_DIR", home_->path() + "/settings");
+        env.insert("TMPDIR", home_->path() + "/tmp");
         return env;
     }
 
@@ -77,6 +79,7 @@ private slots:
         home_ = std::make_unique<QTemporaryDir>();
         QVERIFY(home_->isValid());
         QDir().mkpath(home_->path() + "/run");
+        QDir().mkpath(home_->path() + "/tmp");
         QFile::setPermissions(home_->path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
@@ -146,6 +149,48 @@ private slots:
         }
         QCOMPARE(run(quick), 0);
         QCOMPARE(QSettings(ini, QSettings::IniFormat).value("api/username").toString(), QStringLiteral("operator"));
+    }
+
+    void benchmarkReport_data()
+    {
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<bool>("readback");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("written") << "report.txt" << false << 0 << 7;
+        QTest::newRow("written with readback") << "report.txt" << true << 0 << 8;
+        QTest::newRow("folder missing") << "missing/report.txt" << false << 1 << 0;
+    }
+    void benchmarkReport()
+    {
+        QFETCH(QString, out);
+        QFETCH(bool, readback);
+        QFETCH(int, exitCode);
+        QFETCH(int, lines);
+        const QString path = home_->path() + "/" + out;
+        QStringList arguments{"--renderer", "cpu", "--bench", "1", "--bench-out", path, "--no-api"};
+        if (readback)
+            arguments << "--bench-readback";
+        QByteArray err;
+        QCOMPARE(run(arguments, nullptr, &err), exitCode);
+        if (exitCode != 0) {
+            QVERIFY2(err.contains("the report could not be written to " + path.toUtf8()), err.constData());
+            QVERIFY(!QFileInfo::exists(path));
+            return;
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList report = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(report.size(), lines);
+        QVERIFY(report.at(0).startsWith("ZEVO bench "));
+        QCOMPARE(report.at(1), QStringLiteral("renderer: CPU (QPainter)"));
+        QVERIFY(report.at(4).startsWith("duration: "));
+        QVERIFY(report.at(5).startsWith("render CPU ms (during transitions, n="));
+        QCOMPARE(report.at(6), QStringLiteral("GPU ms (n=0): avg -1 p95 -1"));
+        if (readback)
+            QVERIFY(report.at(7).startsWith("readback frames delivered: "));
+        // The pictures of the production live in the temporary folder.
+        QVERIFY(QFileInfo::exists(home_->path() + "/tmp/tolv-bench/bench3.png"));
     }
 
     void handOverAndTerminate()

@@ -45,6 +45,8 @@ private slots:
         QTest::addColumn<QStringList>("environment");
         QTest::addColumn<bool>("listening");
         QTest::newRow("no api") << QStringList{"--no-api", "--new-instance"} << QStringList{} << false;
+        QTest::newRow("benchmark") << QStringList{"--no-api", "--bench", "1"} << QStringList{}
+                                   << false;
         QTest::newRow("api on loopback, test guest")
             << QStringList{"--api-bind", "127.0.0.1", "--api-port", "0", "--tcp-port", "0", "--new-instance"}
             << QStringList{"TOLV_CALL_TEST_GUEST", "1"} << true;
@@ -82,13 +84,21 @@ private slots:
         if (listening)
             expected << "api start";
         expected << "main window" << "show window" << "status message" << "frame clock" << "release file-open queue";
+        const bool bench = arguments.contains("--bench");
+        if (bench) {
+            expected << "render benchmark";
+            QVERIFY(startup.bench());
+        }
         QCOMPARE(startup.steps(), expected);
 
         const int before = startup.steps().size();
         QCOMPARE(startup.shutdown(0), 0);
         const QStringList shutdownSteps = startup.steps().mid(before);
-        const QStringList expectedShutdown{
-            "clear file-open queue handler", "stop recordings", "destroy main window", "clear recording and output control", "stop scripts",
+        QStringList expectedShutdown{"clear file-open queue handler", "stop recordings"};
+        if (bench)
+            expectedShutdown << "delete benchmark";
+        expectedShutdown << QStringList{
+            "destroy main window", "clear recording and output control", "stop scripts",
             "clear replay control, script runner and control devices", "finish pending update",
             "media output shutting down", "destroy live pen web", "destroy ai camera manager",
             "destroy vision service", "destroy web controller", "destroy control hub", "destroy script runner",

@@ -5,6 +5,7 @@
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
+#include "render/tests/fakecompositor.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -15,35 +16,7 @@ using namespace tolv;
 
 namespace {
 
-// A compositor that records what it was asked to draw.
-class RecordingCompositor final : public Compositor {
-public:
-    QString name() const override { return QStringLiteral("test"); }
-    bool isGpu() const override { return gpu; }
-    void render(const Scene& programme, const Scene&, quint64 frameNumber, qint64 timeNs) override
-    {
-        ++renders;
-        lastBase = programme.base;
-        if (callback)
-            callback(CpuFrame{QImage(), frameNumber, timeNs});
-    }
-    void present() override { ++presents; }
-    const QImage* busImage(Bus) const override { return nullptr; }
-    QWindow* createMonitorWindow(Bus) override { return nullptr; }
-    void setMonitorOverlay(QWindow*, const QImage&) override {}
-    void setProgramFrameCallback(ProgramFrameCallback cb) override { callback = std::move(cb); }
-    void setThumbnailSize(QSize) override {}
-    QImage thumbnail(const QUuid&) const override { return QImage(); }
-    quint64 thumbnailRevision() const override { return thumbRevision; }
-    GpuStats gpuStats() const override { return GpuStats(); }
-
-    bool gpu = false;
-    int renders = 0;
-    int presents = 0;
-    quint64 thumbRevision = 0;
-    QUuid lastBase;
-    ProgramFrameCallback callback;
-};
+using test::RecordingCompositor;
 
 // One engine, cache, compositor and render engine on a manual clock.
 struct Rig {

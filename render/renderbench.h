@@ -1,0 +1,112 @@
+#pragma once
+// tolv::Bench: the render benchmark. It sets up a fixed, demanding
+// production through the engine's named functions (four full-HD pictures, a
+// full-frame overlay with transparency, a picture-in-picture overlay),
+// runs the menu transitions back to back, samples the render engine's
+// per-frame timings while a transition runs and at the end writes a
+// plain-text report to the log and, when asked, to a file.
+//
+// Threads: GUI thread only - construction, start, the timers, the sample
+// collector and the readback sink (called by the render engine on the GUI
+// thread), finish and destruction.
+
+#include "render/compositor.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace tolv {
+
+class Engine;
+class RenderEngine;
+
+struct BenchOptions {
+    int seconds = 20;       // length of the measurement, at least 1
+    QString out;            // report file; empty = log only
+    bool upload = false;    // every input counts as changed at every tick
+    bool readback = false;  // a programme sink receives every programme frame
+};
+
+// Average, median, 95th percentile and largest of a list of samples; each
+// is -1 for an empty list.
+struct BenchStats {
+    qsizetype n = 0;
+    double avg = -1.0;
+    double p50 = -1.0;
+    double p95 = -1.0;
+    double max = -1.0;
+};
+BenchStats benchStats(QList<double> samples);
+
+// Everything the report is made of.
+struct BenchResult {
+    QDateTime when;
+    QString renderer;
+    bool upload = false;
+    bool readback = false;
+    double seconds = 0.0;
+    quint64 frames = 0;
+    QList<double> cpuSamples;
+    QList<double> gpuSamples;
+    GpuStats gpu;
+    int delivered = 0;
+    double sinkMsTotal = 0.0;
+};
+// The report file for a path named by the caller: it keeps to ".txt" (any
+// case) and gets it appended otherwise.
+QString reportPath(const QString& path);
+// The report text, one line per figure, each ending in "\n".
+QString benchReport(const BenchResult& result);
+
+class Bench : public QObject {
+    Q_OBJECT
+
+public:
+    Bench(Engine& engine, RenderEngine& renderEngine, const BenchOptions& options, QObject* parent = nullptr);
+    ~Bench() override;
+
+    // Paints and adds the pictures, sets up the production and begins the
+    // measurement one second later.
+    void start();
+    // Starts the measurement at once: the clock, the frame count, the first
+    // transition and the timers. `start` calls it after its settling second.
+    void beginMeasurement();
+    // Starts the next menu transition, 1000 ms long.
+    void nextTransition();
+    // Ends the measurement, logs the report and writes it to the report file.
+    void finish();
+
+    // The report file was asked for and could not be written.
+    bool reportFailed() const { return reportFailed_; }
+    // The report of the last finish; empty before.
+    const QString& report() const { return report_; }
+
+signals:
+    void finished();
+
+private:
+    void collect(double cpuMs, double gpuMs);
+
+    Engine& engine_;
+    RenderEngine& renderEngine_;
+    BenchOptions options_;
+    QTimer timer_;
+    QTimer endTimer_;
+    QElapsedTimer clock_;
+    bool measuring_ = false;
+    int transitionCount_ = 0;
+    quint64 startFrame_ = 0;
+    QList<double> cpuSamples_;
+    QList<double> gpuSamples_;
+    int sinkId_ = 0;
+    int delivered_ = 0;
+    double sinkMsTotal_ = 0.0;
+    bool reportFailed_ = false;
+    QString report_;
+};
+
+} // namespace tolv

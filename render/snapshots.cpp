@@ -1,0 +1,139 @@
+#include "render/snapshots.h"
+
+#include "engine/engine.h"
+#include "render/mediacache.h"
+#include "render/renderengine.h"
+#include "video/cpupictures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QThreadPool>
+
+#include <memory>
+
+namespace tolv {
+
+namespace snapshots {
+
+QString defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/ZEVO/Snapshots");
+}
+
+QString timeStamp(const QDateTime& when)
+{
+    return when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss-zzz"));
+}
+
+QString programmePath(const QString& folder, const QDateTime& when)
+{
+    return folder + QStringLiteral("/Snapshot ") + timeStamp(when) + QStringLiteral(".png");
+}
+
+QString inputPath(const QString& folder, const QString& name, const QDateTime& when)
+{
+    QString safe = name;
+    for (QChar& c : safe) {
+        if (QStringView(u"\\/:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    }
+    return folder + QLatin1Char('/') + safe + QLatin1Char(' ') + timeStamp(when) + QStringLiteral(".png");
+}
+
+QString imagePath(const QString& path)
+{
+    static const QStringList suffixes{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                      QStringLiteral("bmp")};
+    QString result = QFileInfo(path).absoluteFilePath();
+    const QString name = QFileInfo(result).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || !suffixes.contains(name.mid(dot + 1), Qt::CaseInsensitive))
+        result += QStringLiteral(".png");
+    return result;
+}
+
+void writeInBackground(const QImage& picture, const QString& path, const char* warning)
+{
+    QThreadPool::globalInstance()->start([picture, path, warning] {
+        // Written beside the target and renamed over it at the end, so a
+        // failed write never leaves a half-written or emptied file behind.
+        QSaveFile file(path);
+        QString reason;
+        if (!file.open(QIODevice::WriteOnly)) {
+            reason = file.errorString();
+        } else {
+            QImageWriter writer(&file, QFileInfo(path).suffix().toLower().toLatin1());
+            if (!writer.write(picture)) {
+                reason = writer.errorString();
+                file.cancelWriting();
+            } else if (!file.commit()) {
+                reason = file.errorString();
+            }
+        }
+        if (!reason.isEmpty())
+            qWarning("%s (%s)", QString::asprintf(warning, path.toLocal8Bit().constData()).toLocal8Bit().constData(),
+                     qPrintable(reason));
+    });
+}
+
+namespace {
+
+// The given path, else the default one, with its image suffix; its folder is
+// made here (a folder that cannot be made lets the write fail later).
+QString targetPath(const QString& given, const QString& fallback)
+{
+    const QString path = snapshots::imagePath(given.isEmpty() ? fallback : given);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
+}
+
+} // namespace
+
+} // namespace snapshots
+
+void RenderEngine::saveSnapshot(const QString& path)
+{
+    const QString target =
+        snapshots::targetPath(path, snapshots::programmePath(snapshots::defaultFolder(), QDateTime::currentDateTime()));
+
+    // The sink acts on the first programme frame only; later frames that
+    // reach it before its removal has run are ignored.
+    struct Holder {
+        int id = 0;
+        bool done = false;
+    };
+    const auto holder = std::make_shared<Holder>();
+    holder->id = addProgramSink([this, holder, target](const CpuFrame& frame) {
+        if (holder->done)
+            return;
+        holder->done = true;
+        snapshots::writeInBackground(frame.image.convertToFormat(QImage::Format_RGB32), target,
+                                     "ZEVO: snapshot could not be written: %s");
+        const int id = holder->id;
+        QMetaObject::invokeMethod(this, [this, id] { removeProgramSink(id); }, Qt::QueuedConnection);
+    });
+    // An idle CPU path draws the next tick at once.
+    haveLastScenes_ = false;
+}
+
+void RenderEngine::saveInputSnapshot(const QUuid& key, const QString& path)
+{
+    const InputItem* item = engine_.input(key);
+    const QString name = item ? item->title : QStringLiteral("Input");
+    const QString target = snapshots::targetPath(
+        path, snapshots::inputPath(snapshots::defaultFolder(), name, QDateTime::currentDateTime()));
+
+    const Scene preview = engine_.previewScene();
+    video::CpuPictures pictures(cache_);
+    pictures.setMasterSize(cache_.masterSize());
+    const QImage picture =
+        pictures.pictureOrSource(key, preview.looks, preview.mirrored, cache_.masterSize()).copy();
+    if (picture.isNull())
+        return;
+    snapshots::writeInBackground(picture, target, "ZEVO: input snapshot could not be written: %s");
+}
+
+} // namespace tolv
