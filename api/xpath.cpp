@@ -1,6 +1,7 @@
 #include "api/xpath.h"
 
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QXmlStreamReader>
 
 #include <memory>
@@ -272,13 +273,77 @@ std::unique_ptr<XmlNode> buildTree(const QString& xml)
     return root;
 }
 
+bool nameMatches(const QString& name, const XmlNode& node)
+{
+    return name == QLatin1String("*") || node.name == name;
+}
+
 void collectDescendants(const XmlNode& node, const QString& name, NodeList& out)
 {
     for (const auto& child : node.children) {
-        if (name == QLatin1String("*") || child->name == name)
+        if (nameMatches(name, *child))
             out.append(child.get());
         collectDescendants(*child, name, out);
     }
+}
+
+// collectDescendants for the context nodes of a step without predicates,
+// each node taken once: a subtree already walked from an earlier context
+// node (the context node itself included) adds nothing new, so it is not
+// walked again.
+void collectNewDescendants(const XmlNode& node, const QString& name, QSet<const XmlNode*>& walked, NodeList& out)
+{
+    for (const auto& child : node.children) {
+        if (walked.contains(child.get()))
+            continue;
+        walked.insert(child.get());
+        if (nameMatches(name, *child))
+            out.append(child.get());
+        collectNewDescendants(*child, name, walked, out);
+    }
+}
+
+// The n-th (1-based, counted down in n) descendant of the node whose name
+// matches, in document order; none when there are fewer. Stops at the match,
+// where collecting every descendant would walk the whole subtree.
+const XmlNode* nthDescendant(const XmlNode& node, const QString& name, int& n)
+{
+    for (const auto& child : node.children) {
+        if (nameMatches(name, *child) && --n == 0)
+            return child.get();
+        if (const XmlNode* found = nthDescendant(*child, name, n))
+            return found;
+    }
+    return nullptr;
+}
+
+// The last descendant of the node in document order whose name matches, or
+// none: searched from the end, a subtree's own descendants before its root.
+const XmlNode* lastDescendant(const XmlNode& node, const QString& name)
+{
+    for (auto child = node.children.rbegin(); child != node.children.rend(); ++child) {
+        if (const XmlNode* found = lastDescendant(**child, name))
+            return found;
+        if (nameMatches(name, **child))
+            return child->get();
+    }
+    return nullptr;
+}
+
+// The list with every node after its first appearance left out.
+NodeList firstAppearances(const NodeList& nodes)
+{
+    QSet<const XmlNode*> seen;
+    seen.reserve(nodes.size());
+    NodeList kept;
+    kept.reserve(nodes.size());
+    for (const XmlNode* node : nodes) {
+        if (!seen.contains(node)) {
+            seen.insert(node);
+            kept.append(node);
+        }
+    }
+    return kept;
 }
 
 bool hasChildWithText(const XmlNode& node, const QString& name, const QString& text)
@@ -376,24 +441,50 @@ XPathTextResult evaluateXPathText(const QString& xml, const QString& expression)
             }
             return notFound();
         }
+        // Every step answers with the first node of its list that fits, so
+        // a node met again later in a list changes no answer; each list keeps
+        // only the first appearance of a node. Without that, descendant
+        // steps from nested context nodes would repeat nodes, and a chain of
+        // them would grow the list without bound.
         NodeList next;
+        if (step.descendant && step.predicates.isEmpty()) {
+            QSet<const XmlNode*> walked;
+            for (const XmlNode* context : std::as_const(current)) {
+                if (!walked.contains(context))
+                    collectNewDescendants(*context, step.name, walked, next);
+            }
+            if (next.isEmpty())
+                return notFound();
+            current = std::move(next);
+            continue;
+        }
         for (const XmlNode* context : std::as_const(current)) {
             NodeList candidates;
-            if (step.descendant) {
+            qsizetype applied = 0;
+            if (step.descendant && step.predicates.first().kind == XPathPredicate::Position) {
+                int n = step.predicates.first().position;
+                if (const XmlNode* node = nthDescendant(*context, step.name, n))
+                    candidates.append(node);
+                applied = 1;
+            } else if (step.descendant && step.predicates.first().kind == XPathPredicate::Last) {
+                if (const XmlNode* node = lastDescendant(*context, step.name))
+                    candidates.append(node);
+                applied = 1;
+            } else if (step.descendant) {
                 collectDescendants(*context, step.name, candidates);
             } else {
                 for (const auto& child : context->children) {
-                    if (step.name == QLatin1String("*") || child->name == step.name)
+                    if (nameMatches(step.name, *child))
                         candidates.append(child.get());
                 }
             }
-            for (const XPathPredicate& predicate : step.predicates)
-                candidates = applyPredicate(candidates, predicate);
+            for (qsizetype i = applied; i < step.predicates.size(); ++i)
+                candidates = applyPredicate(candidates, step.predicates[i]);
             next += candidates;
         }
         if (next.isEmpty())
             return notFound();
-        current = std::move(next);
+        current = firstAppearances(next);
     }
     return found(current.front()->text);
 }

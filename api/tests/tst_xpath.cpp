@@ -79,6 +79,23 @@ void XPathTest::queries_data()
     QTest::newRow("malformed: nothing after the error") << "<d><i>1</i><i>2</x><j/></d>"
                                                         << "/d/j" << 1 << "";
     QTest::newRow("empty document") << "" << "/d" << 1 << "";
+    // Descendant steps from nested context nodes meet the same nodes again;
+    // a chain of them on deep nesting must neither repeat nor hang.
+    const QString deep = QString(QStringLiteral("<a k=\"1\">")).repeated(60) + QStringLiteral("v")
+        + QString(QStringLiteral("</a>")).repeated(60);
+    QTest::newRow("descendant chain on deep nesting") << deep << QString(QStringLiteral("//*")).repeated(12) << 0
+                                                      << "v";
+    QTest::newRow("descendant chain past the deepest") << deep << QString(QStringLiteral("//a")).repeated(61) << 1
+                                                       << "";
+    QTest::newRow("descendant chain with predicates") << deep << QString(QStringLiteral("//a[@k]")).repeated(12) << 0
+                                                      << "v";
+    QTest::newRow("descendant positions on deep nesting")
+        << deep << QStringLiteral("//*") + QString(QStringLiteral("//*[1]")).repeated(40) << 0 << "v";
+    QTest::newRow("last descendant on deep nesting") << deep << "//*//a[last()]/@k" << 0 << "1";
+    QTest::newRow("last descendant in document order") << "<d><i>1<i>2</i></i><j/></d>" << "//i[last()]" << 0 << "2";
+    QTest::newRow("last descendant, later predicate") << "<d><i k=\"1\">1<i>2</i></i></d>" << "//i[last()][@k]" << 1
+                                                      << "";
+    QTest::newRow("descendant position, nested") << "<d><i>1<i>2</i></i><i>3</i></d>" << "/d//i[3]" << 0 << "3";
     QTest::newRow("non-ASCII names") << "<문서><항목>값</항목></문서>" << "/문서/항목" << 0 << "값";
 }
 
