@@ -239,7 +239,7 @@ void applyOverrides(Settings& settings, const StartOptions& o, const QProcessEnv
     if (settings.call.roomSecret.isEmpty()) {
         settings.call.roomSecret = call::newToken() + call::newToken();
         QString error;
-        if (!secrets.write(QStringLiteral("call-room-secret"), settings.call.roomSecret.toUtf8(), &error))
+        if (!secrets.write(QString::fromLatin1(Settings::kCallRoomSecretEntry), settings.call.roomSecret.toUtf8(), &error))
             qWarning("Call room secret cannot be stored: %s", qPrintable(error));
     }
 

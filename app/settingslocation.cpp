@@ -39,11 +39,6 @@ QString earlierLastPresetPath()
     return folder + QStringLiteral("/LastPreset.tolv");
 }
 
-QString lastPresetPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/LastPreset.zevo");
-}
-
 bool migrateLastPreset(const QString& oldPath, const QString& newPath)
 {
     if (oldPath == newPath || !QFileInfo::exists(oldPath) || QFileInfo::exists(newPath))

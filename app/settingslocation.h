@@ -21,9 +21,6 @@ int migrateEarlierStore();
 // The autosaved last preset of the earlier name: the application-local data
 // folder with "/ZEVO/ZEVO" replaced by "/TOLV/TOLV", then "/LastPreset.tolv".
 QString earlierLastPresetPath();
-// The autosaved last preset: the application-local data folder + "/LastPreset.zevo".
-QString lastPresetPath();
-
 // Copies oldPath to newPath (making its folder) when the paths differ, the
 // old file exists and the new one does not. True when a copy was made;
 // failures are ignored.

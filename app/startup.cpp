@@ -75,7 +75,7 @@ std::optional<int> Startup::prepare()
     step(QStringLiteral("settings location"));
     useSettingsFolder(env_.value(QStringLiteral("ZEVO_SETTINGS_DIR")));
     migrateEarlierStore();
-    migrateLastPreset(earlierLastPresetPath(), lastPresetPath());
+    migrateLastPreset(earlierLastPresetPath(), Engine::lastPresetPath());
 
     step(QStringLiteral("log"));
     platform::applog::install(startLine(arguments_));

@@ -329,11 +329,11 @@ void forEachSecret(Config& config, Visit visit)
 {
     auto& streamSlots = config.streaming.streamSlots;
     for (int i = 0; i < int(streamSlots.size()); ++i) {
-        visit(QStringLiteral("stream-%1-key").arg(i + 1), streamSlots[std::size_t(i)].key);
-        visit(QStringLiteral("stream-%1-password").arg(i + 1), streamSlots[std::size_t(i)].password);
+        visit(OutputConfig::streamKeySecret(i + 1), streamSlots[std::size_t(i)].key);
+        visit(OutputConfig::streamPasswordSecret(i + 1), streamSlots[std::size_t(i)].password);
     }
     for (int i = 0; i < int(config.net.size()); ++i)
-        visit(QStringLiteral("srt-%1-passphrase").arg(i + 1), config.net[std::size_t(i)].srtPassphrase);
+        visit(OutputConfig::srtPassphraseSecret(i + 1), config.net[std::size_t(i)].srtPassphrase);
 }
 
 } // namespace

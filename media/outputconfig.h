@@ -205,6 +205,12 @@ struct OutputConfig {
     // A secret the text leaves empty is taken from the secret store.
     static OutputConfig fromJson(const QString& text);
 
+    // Names of the secret store entries of the secret members; slots and
+    // network outputs are numbered from 1.
+    static QString streamKeySecret(int slot) { return QStringLiteral("stream-%1-key").arg(slot); }
+    static QString streamPasswordSecret(int slot) { return QStringLiteral("stream-%1-password").arg(slot); }
+    static QString srtPassphraseSecret(int output) { return QStringLiteral("srt-%1-passphrase").arg(output); }
+
     StreamingConfig streaming;
     std::array<ExternalConfig, 4> external;
     RazuzOvurovConfig razuzOvurov;

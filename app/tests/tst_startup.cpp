@@ -149,7 +149,7 @@ private slots:
 
     void earlierLastPresetPathRenamesFolders()
     {
-        const QString current = QFileInfo(app::lastPresetPath()).absolutePath();
+        const QString current = QFileInfo(Engine::lastPresetPath()).absolutePath();
         QVERIFY(current.contains("/ZEVO/ZEVO"));
         QString expected = current;
         expected.replace("/ZEVO/ZEVO", "/TOLV/TOLV");

@@ -190,6 +190,8 @@ struct Settings {
         QString relayKey;   // a secret: kept in the secret store
         QString roomSecret; // a secret: kept in the secret store
     } call;
+    // The secret store entry of the call room secret.
+    static constexpr char kCallRoomSecretEntry[] = "call-room-secret";
 
     struct Performance {
         bool lowLatencyCapture = false;

@@ -43,19 +43,19 @@ std::vector<Secret> secretsOf(Settings& s)
     std::vector<Secret> list{
         {QStringLiteral("api-password"), &s.api.password, Secret::PlainKey, QStringLiteral("api/password"), 0, {}},
         {QStringLiteral("call-relay-key"), &s.call.relayKey, Secret::PlainKey, QStringLiteral("call/relayKey"), 0, {}},
-        {QStringLiteral("call-room-secret"), &s.call.roomSecret, Secret::PlainKey,
+        {QString::fromLatin1(Settings::kCallRoomSecretEntry), &s.call.roomSecret, Secret::PlainKey,
          QStringLiteral("call/roomSecret"), 0, {}},
     };
     auto& streams = s.outputs.config.streaming.streamSlots;
     for (int i = 0; i < int(streams.size()); ++i) {
-        list.push_back({QStringLiteral("stream-%1-key").arg(i + 1), &streams[i].key, Secret::StreamSlot, {}, i,
+        list.push_back({OutputConfig::streamKeySecret(i + 1), &streams[i].key, Secret::StreamSlot, {}, i,
                         QStringLiteral("key")});
-        list.push_back({QStringLiteral("stream-%1-password").arg(i + 1), &streams[i].password, Secret::StreamSlot,
+        list.push_back({OutputConfig::streamPasswordSecret(i + 1), &streams[i].password, Secret::StreamSlot,
                         {}, i, QStringLiteral("password")});
     }
     auto& net = s.outputs.config.net;
     for (int i = 0; i < int(net.size()); ++i) {
-        list.push_back({QStringLiteral("srt-%1-passphrase").arg(i + 1), &net[i].srtPassphrase, Secret::NetOutput,
+        list.push_back({OutputConfig::srtPassphraseSecret(i + 1), &net[i].srtPassphrase, Secret::NetOutput,
                         {}, i, QStringLiteral("srtPassphrase")});
     }
     return list;
