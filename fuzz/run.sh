@@ -35,11 +35,7 @@ fi
 # the libraries the parsers link are all there; only the fuzz targets and
 # what they link are built.
 ONLY=$(sed -n '/^set(ZEVO_FOLDERS/,/^)/{/^ /p}' "$ROOT/CMakeLists.txt" | tr -d ' ' | grep -vxE 'ui|app|bench' | paste -sd';')
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/zevo-ccache}"
-export CCACHE_BASEDIR="$ROOT"
-export CCACHE_NOHASHDIR=1
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-export CCACHE_MAXSIZE=5G
+source "$ROOT/scripts/ccache-env.sh"
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DZEVO_FUZZ=ON "-DZEVO_ONLY=$ONLY" >/dev/null
 cmake --build "$BUILD" -j "$JOBS" --target fuzz_all
 
