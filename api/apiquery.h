@@ -5,7 +5,7 @@
 //
 // Threads: pure functions; any thread.
 
-#include "engine/functioncall.h"
+#include "engine/model/functioncall.h"
 
 #include <QtCore/QString>
 

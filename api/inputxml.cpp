@@ -1,11 +1,12 @@
 // The input element of the state document: one per input, in list order.
 #include "api/replayxml.h"
-#include "api/statepieces.h"
 #include "api/statexml.h"
 #include "api/videoxml.h"
+#include "engine/area.h"
 #include "engine/engine.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 
 namespace tolv {
 
@@ -94,6 +95,15 @@ void appendAudioAttributes(QString& out, const StateDocumentValues& values, cons
 }
 
 } // namespace
+
+QString inputDisplayTitle(const InputItem& item)
+{
+    if ((item.type == InputType::VideoList || item.type == InputType::Photos) && item.listSelected >= 0
+        && item.listSelected < item.listItems.size()) {
+        return item.title + QLatin1String(" - ") + QFileInfo(item.listItems[item.listSelected]).fileName();
+    }
+    return item.title;
+}
 
 QString inputAudioBusses(const StateDocumentValues& values, const InputItem& item)
 {
@@ -257,9 +267,10 @@ void appendInputXml(QString& out, const Engine& engine, const StateDocumentValue
     appendTruth(out, timeline && item.loop);
     out += u'"';
 
-    // 2 to 6: call, YouTube and comment attributes
-    out += callXmlAttributes(item);
-    out += youtube::xmlAttributes(item);
+    // 2 to 6: the areas' attributes (call, YouTube, comments), then the
+    // YouTube player's overlay rule
+    for (const Area* area : engine.areas())
+        area->writeState(StatePlace::InputAttributes, &item, out);
     if (item.type == InputType::YouTube) {
         const QString hidden = youtubeOverlaysHidden(values, item);
         if (!hidden.isEmpty()) {
@@ -270,7 +281,6 @@ void appendInputXml(QString& out, const Engine& engine, const StateDocumentValue
         if (item.youtube.directControl)
             out += QLatin1String(" youtubeDirectControl=\"True\"");
     }
-    out += commentXmlAttributes(item);
 
     // 7, 8: audio
     if (item.hasAudio) {
@@ -285,12 +295,11 @@ void appendInputXml(QString& out, const Engine& engine, const StateDocumentValue
 
     // 11, 12: children
     out += inputXmlChildren(item);
-    out += youtube::xmlChildren(item);
     out += videoInputXml(engine, item);
     out += inputReplayXml(engine, item);
-    out += livepen::stateXml(engine, item);
-    out += newsInputXml(engine, item);
-    out += layoutInputXml(engine, item);
+    // The areas' children (YouTube, live pen, news, layout).
+    for (const Area* area : engine.areas())
+        area->writeState(StatePlace::InputChildren, &item, out);
     out += QLatin1String("</input>");
 }
 

@@ -1,6 +1,6 @@
 #include "api/statexml.h"
 
-#include "api/statepieces.h"
+#include "engine/area.h"
 #include "api/videoxml.h"
 #include "engine/engine.h"
 
@@ -361,8 +361,9 @@ QString buildStateXml(const Engine& engine, const StateDocumentValues& values)
     out += audioBusesXml(values);
     out += QLatin1String("</audio>");
 
-    // 14: the production's news graphics
-    out += newsProductionXml(engine);
+    // 14: the areas' production elements (the news graphics)
+    for (const Area* area : engine.areas())
+        area->writeState(StatePlace::Production, nullptr, out);
 
     // 15: dynamic slots
     out += QLatin1String("<dynamic>");
@@ -386,8 +387,8 @@ QString buildStateXml(const Engine& engine, const StateDocumentValues& values)
     }
     out += QLatin1String("</dynamic></vozi>");
 
-    // Pieces written by other parts of the system pass through here as well:
-    // whatever they let through, the document stays well-formed.
+    // Text written by the feature areas passes through here as well:
+    // whatever it lets through, the document stays well-formed.
     if (firstForbidden(out) >= 0)
         return xmlClean(out);
     return out;

@@ -13,8 +13,8 @@
 // Threads: the builders read the engine and run on the GUI thread, where the
 // engine lives; formatVolume, formatMeter, xmlEscape and xmlClean are pure.
 
-#include "audio/audiotypes.h"
-#include "media/outputstate.h"
+#include "engine/model/audiotypes.h"
+#include "engine/model/outputstate.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -98,6 +98,9 @@ void appendTruth(QString& out, bool value);
 // given) in double quotes.
 void appendAttribute(QString& out, QLatin1StringView name, const QString& value);
 
+// For a video list or photo input whose selected item lies inside its list:
+// the title, " - " and the file name of that item; otherwise the title.
+QString inputDisplayTitle(const InputItem& item);
 // The input element of the input at 0-based list position index.
 void appendInputXml(QString& out, const Engine& engine, const StateDocumentValues& values, const InputItem& item,
                     int index);

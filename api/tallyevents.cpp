@@ -2,7 +2,7 @@
 
 #include "api/statexml.h"
 #include "api/tcpreplay.h"
-#include "audio/audiotypes.h"
+#include "engine/model/audiotypes.h"
 #include "engine/engine.h"
 
 #include <QtCore/QHash>

@@ -1,6 +1,6 @@
 #include "app/commandline.h"
 
-#include "audio/audiotypes.h"
+#include "engine/model/audiotypes.h"
 #include "audio/startup_audio.h"
 #include "call/startup_call.h"
 #include "engine/settings/settings.h"

@@ -4,6 +4,7 @@
 #include "api/apiserver.h"
 #include "api/tcpserver.h"
 #include "app/adapters.h"
+#include "app/areas.h"
 #include "app/settingslocation.h"
 #include "audio/startup_audio.h"
 #include "call/startup_call.h"
@@ -126,6 +127,17 @@ std::optional<int> Startup::prepare()
     theme::setTheme(settings_.display.theme);
     theme::apply(app_);
 
+    // The feature areas every engine is made with; a function table that
+    // breaks its rule (a name registered twice) is a build fault.
+    step(QStringLiteral("feature areas"));
+    installStandardAreas();
+    const QStringList tableErrors = Engine(std::make_shared<ManualClock>()).registrationErrors();
+    if (!tableErrors.isEmpty()) {
+        for (const QString& error : tableErrors)
+            qCritical("ZEVO: %s", qPrintable(error));
+        return 1;
+    }
+
     if (ui::SplashScreen::wanted(options_.benchmark())) {
         step(QStringLiteral("splash"));
         splash_ = new ui::SplashScreen(QCoreApplication::applicationVersion());
@@ -228,9 +240,9 @@ void Startup::build()
 
     step(QStringLiteral("media manager"));
     mediaManager_ = std::make_unique<media::MediaManager>(*engine_, *cache_, *audio_, settings_);
-    engine_->deviceResolver = [](int kind, const QString& text, QString& id, QString& name, QString& error) {
+    engine_->setDeviceResolver([](int kind, const QString& text, QString& id, QString& name, QString& error) {
         return media::MediaManager::resolveDevice(kind, text, &id, &name, &error);
-    };
+    });
     QObject::connect(render_.get(), &RenderEngine::frameTick, mediaManager_.get(), &media::MediaManager::onFrame);
 
     step(QStringLiteral("ndi"));

@@ -4,7 +4,7 @@
 // for the programme, the preview and everything else.
 
 #include "render/cpucompositor.h"
-#include "render/framesource.h"
+#include "video/framesource.h"
 
 #include <QHash>
 #include <QImage>

@@ -8,7 +8,7 @@
 //
 // Threads: GUI thread only.
 
-#include "engine/functioncall.h"
+#include "engine/model/functioncall.h"
 
 #include <QImage>
 #include <QObject>

@@ -1,5 +1,8 @@
 #include "engine/engine.h"
 
+#include "engine/area.h"
+#include "engine/areacontext.h"
+
 #include <QDebug>
 
 namespace tolv {
@@ -62,50 +65,26 @@ void Engine::inputsDirty()
 
 // --- function table ---------------------------------------------------------
 
-void Engine::reg(const QString& name, FunctionHandler handler, bool transition)
+void Engine::reg(const QString& name, FunctionHandler handler, bool transition,
+                 FunctionTable::Registration registration)
 {
-    const QString key = name.toLower();
-    if (!functions_.contains(key))
-        registrationOrder_.append(name);
-    functions_.insert(key, FunctionEntry{name, std::move(handler), transition});
-}
-
-const FunctionEntry* Engine::findRegistryEntry(const QString& lowerName) const
-{
-    auto it = functions_.constFind(lowerName);
-    return it == functions_.constEnd() ? nullptr : &it.value();
+    functions_.add(registering_, name, std::move(handler), transition, registration);
 }
 
 void Engine::registerFunctions()
 {
+    registering_ = FunctionGroup::Core;
     registerCoreFunctions();
+    registering_ = FunctionGroup::Media;
     registerMediaFunctions();
-    registerAudioFunctions();
+    registering_ = FunctionGroup::Presets;
     registerPresetFunctions();
-    registerOutputFunctions();
-    registerTitleFunctions();
-    registerInputTypeFunctions();
-    registerDataSourceFunctions();
-    registerControlFunctions();
-    registerVideoFunctions();
-    registerExtrasFunctions();
-    registerReplayFunctions();
-    registerAudio2Functions();
-    registerCallFunctions();
-    registerCommentFunctions();
+    registering_ = FunctionGroup::Shell;
     registerShellFunctions();
-    registerYouTubeFunctions();
-    registerAiFunctions();
-    registerAiAudioFunctions();
-    registerLivePenFunctions();
-    registerNewsFunctions();
-    registerLayoutFunctions();
-    registerNewsGfxFunctions();
-    registerQuoteCardFunctions();
-    registerQuoteLibraryFunctions();
-    registerGraphicFunctions();
-    registerNdiFunctions();
+    registering_ = FunctionGroup::DynamicSlots;
     registerDynamicSlotFunctions();
+    // The areas' groups take their places between the engine's own.
+    makeAreas();
 }
 
 // --- dispatch ---------------------------------------------------------------
@@ -116,13 +95,10 @@ FunctionResult Engine::execute(const FunctionCall& call)
     if (name.isEmpty())
         return FunctionResult::failure(QStringLiteral("Function parameter is required."));
 
-    const QString mix = call.mix.trimmed();
-    if (!mix.isEmpty() && mix != QLatin1String("0"))
-        return executeMix(call);
-
-    const QString refusal = youtubeDirectRefusal(call);
-    if (!refusal.isEmpty())
-        return FunctionResult::failure(refusal);
+    // A call aimed at a Mix input, or one an area's rule refuses, is
+    // answered by that area.
+    if (std::optional<FunctionResult> answer = routeToAreas(call))
+        return *answer;
 
     if (const FunctionEntry* entry = findRegistryEntry(name.toLower())) {
         // Copy the handler: a handler may re-register functions while it runs.
@@ -141,11 +117,13 @@ FunctionResult Engine::dispatch(const FunctionCall& call)
     const QUuid previewBefore = state_.preview;
     const QUuid programBefore = state_.program;
 
-    noteAiOverride(call, previewBefore, programBefore, true);
+    for (Area* area : std::as_const(areaList_))
+        area->beforeCall(call);
     const FunctionResult result = execute(call);
+    for (Area* area : std::as_const(areaList_))
+        area->afterCall(call, result, previewBefore, programBefore);
 
     if (result.ok) {
-        noteAiOverride(call, previewBefore, programBefore, false);
         if (hasPlaceholders()) {
             if (adoptionCase) {
                 if (state_.inputs.size() == countBefore + 1)
@@ -156,7 +134,8 @@ FunctionResult Engine::dispatch(const FunctionCall& call)
         }
     }
     emit functionExecuted(call, result);
-    runDueTriggers();
+    for (Area* area : std::as_const(areaList_))
+        area->runDue();
     return result;
 }
 

@@ -3,20 +3,22 @@
 // the settings and the function table through which every change of the
 // production passes (tolv::Engine::dispatch).
 //
+// What the feature areas add (their functions, ticks, scene parts, input
+// kinds, preset and state-document parts) comes from the tolv::Area objects
+// the engine makes from the installed factories (engine/area.h); the engine
+// runs their hooks at fixed points and knows nothing else of them.
+//
 // Threads: one engine lives on the GUI thread for the whole run. Every member
 // function, the clock included, is called on that thread only and takes no
 // locks; other threads bring their calls to the GUI thread with queued calls.
 
 #include "engine/clock.h"
-#include "engine/functioncall.h"
+#include "engine/functiontable.h"
+#include "engine/model/functioncall.h"
+#include "engine/model/switcherstate.h"
 #include "engine/scene.h"
 #include "engine/services.h"
 #include "engine/settings/settings.h"
-#include "engine/switcherstate.h"
-#include "control/preset_control.h"
-#include "datasources/preset_datasources.h"
-#include "news/preset_news.h"
-#include "video/scenevideo.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -24,14 +26,18 @@
 #include <QObject>
 #include <QUuid>
 #include <array>
+#include <functional>
 #include <memory>
-#include <optional>
+#include <vector>
 
 namespace tolv {
 
+class Area;
+class AreaContext;
 struct PresetData;
 namespace preset {
 struct MissingFile;
+class Section;
 }
 
 class Engine : public QObject {
@@ -56,10 +62,13 @@ public:
     void inputsDirty();
 
     // --- function table and dispatch -------------------------------------
-    void reg(const QString& name, FunctionHandler handler, bool transition = false);
-    const FunctionEntry* findRegistryEntry(const QString& lowerName) const;
-    // Names in registration order, as registered (the table's own order is a hash).
-    QStringList functionNames() const { return registrationOrder_; }
+    // Adds a function to the table, in the group the engine registers at the
+    // moment (after construction: the last group).
+    void reg(const QString& name, FunctionHandler handler, bool transition = false,
+             FunctionTable::Registration registration = FunctionTable::New);
+    const FunctionEntry* findRegistryEntry(const QString& lowerName) const { return functions_.find(lowerName); }
+    // The names as first registered, in the table's group order.
+    QStringList functionNames() const { return functions_.names(); }
 
     FunctionResult dispatch(const FunctionCall& call);
     FunctionResult dispatch(const QString& function, const QString& input = QString(),
@@ -87,6 +96,8 @@ public:
     // What programme and preview show this frame, built fresh on every call.
     Scene programScene() const;
     Scene previewScene() const;
+    // What the areas add to a scene being built, step by step (scenes.cpp).
+    void addAreasToScene(Scene& scene, bool programme) const;
     // The layer of overlay channel index 0 to 15 showing key at progress.
     SceneLayer layerFor(int channel, const QUuid& key, double progress, const QString& effect) const;
 
@@ -202,21 +213,15 @@ public:
     ControlDevices* controlDevices() const { return controlDevices_; }
     ScriptRunner* scriptRunner() const { return scriptRunner_; }
 
-    // --- timed video state, advanced by tickVideo (video/engine_video.cpp) ---
-    // Running layer animations, in the order they were started.
-    QList<LayerAnimation> layerAnimations;
-    // Running Mix input transitions, in the order they were started.
-    QList<MixTransition> mixTransitions;
-    // End time of stinger 1 to 8 on the engine clock; -1 = none.
-    std::array<qint64, 8> stingerEndTimes{-1, -1, -1, -1, -1, -1, -1, -1};
-    // The alert on show: 0 none, 1 low volume, 2 fade to black, 3 not recording.
-    int alert = 0;
+    // The device lookup of AddInput, set by the start-up code to the media
+    // manager's: kind 4 (camera) or 5 (audio device), the text the call
+    // gave; fills the device's id and name, or an error text. Without one a
+    // device text becomes both id and name.
+    using DeviceResolver =
+        std::function<bool(int kind, const QString& text, QString& id, QString& name, QString& error)>;
+    void setDeviceResolver(DeviceResolver resolver) { deviceResolver_ = std::move(resolver); }
 
-    // Optional device lookup filled by the start-up code (kind, text -> id, name).
-    std::function<bool(int kind, const QString& text, QString& id, QString& name, QString& error)> deviceResolver;
-
-    // --- hooks of the feature areas (each defined in its owner's folder) ----
-    FunctionResult executeMix(const FunctionCall& call);
+    // --- the outputs' status (outputs.cpp) ---------------------------------
     // Status reports of the outputs; each marks the state changed and, where
     // the output's status changed, emits outputsChanged.
     void setStreamStatus(int slot, StreamStatus status, const QString& message);
@@ -230,49 +235,11 @@ public:
     // Replaces the output configuration when it differs; then emits
     // outputsChanged only.
     void setOutputConfig(const OutputConfig& config);
-    // Reads the route of an output setter from the call's Value (and Input,
-    // Mix) into *route; on failure *route is untouched.
-    FunctionResult parseRoute(const FunctionCall& call, OutputRoute* route) const;
 
-    // Transport functions on a Replay or ReplayPreview input.
-    FunctionResult replayInputPlayback(const FunctionCall& call, InputItem& item);
-    QString youtubeDirectRefusal(const FunctionCall& call) const;
-    void noteAiOverride(const FunctionCall& call, const QUuid& preview, const QUuid& program, bool before);
-    void runDueTriggers();
-    void fireTrigger(const QUuid& key, const QString& event);
-    void controlTransition(const QUuid& from, const QUuid& to);
-    void controlOverlays();
-    void titleOverlayIn(const QUuid& key);
-    bool titleOverlayOut(int channel);
-    bool youtubeShownByOthers(const QUuid& key) const;
-    bool youtubePictureOnAir(const QUuid& key) const;
-    QUuid quoteUnderlay(const QUuid& key, const news::QuoteSettings* settings = nullptr) const;
-    bool listMediaEnded(InputItem& item);
-    void applyNewInputAudioDefaults(InputItem& item);
-    // Input kinds of other areas: true when the area took the kind word; an
-    // error text set by it fails the AddInput call.
-    bool addInputExtra(const QString& kind, const QString& fields, InputItem& item, QString& error);
-    bool addInputNdi(const QString& kind, const QString& fields, InputItem& item, QString& error);
-    bool addInputCall(const QString& kind, const QString& fields, InputItem& item, QString& error);
-    bool addInputComments(const QString& kind, const QString& fields, InputItem& item, QString& error);
-    FunctionResult addReplayInput(const QString& fields);
-    // True for the two inputs of an open instant-replay session.
-    bool isReplayPairInput(const QUuid& key) const;
-    // The parts of the scenes that the feature areas add.
-    void addVideoToScene(Scene& scene) const;
-    // Called only by addVideoToScene: the morph of shared layers during a Merge transition.
-    void addMergeMorph(Scene& scene) const;
-    // What the extras, the live pen and the news layout add (addVideoToScene
-    // calls them in this order), and the news source masks of one input's look.
-    void addExtrasToScene(Scene& scene) const;
-    void addLivePenToScene(Scene& scene) const;
-    void addLayoutToScene(Scene& scene) const;
-    void addNewsMasks(const InputItem& item, InputLook& look) const;
-    void addNewsToScene(Scene& scene, bool programme) const;
-    void addLayoutGuides(Scene& scene) const;
-    void substituteStagedQuotes(Scene& scene) const;
-    void addNewsStagedToScene(Scene& scene) const;
-    FunctionResult removeReplayPair();
+    // --- new inputs and placeholders ---------------------------------------
+    // The audio defaults of a new input, from the settings: every new input
+    // feeds the master, with the default delay, solo-PFL and meter point.
+    void applyNewInputAudioDefaults(InputItem& item) const;
     bool hasPlaceholders() const { return !placeholders_.isEmpty(); }
     const QList<QUuid>& placeholders() const { return placeholders_; }
     // Called by dispatch after a successful call while placeholders exist:
@@ -280,6 +247,30 @@ public:
     // call that acts on a placeholder (other than switching it) ends its status.
     void adoptPlaceholder(const QUuid& added);
     void notePlaceholderTouched(const FunctionCall& call);
+
+    // --- feature areas (engine/area.h) -------------------------------------
+    // The areas this engine made from the installed factories, in area order.
+    const QList<Area*>& areas() const { return areaList_; }
+    // The area of that class, or null when it is not built.
+    template <class T>
+    T* area() const
+    {
+        for (Area* a : areaList_) {
+            if (T* found = dynamic_cast<T*>(a))
+                return found;
+        }
+        return nullptr;
+    }
+    // What the areas put into the look of one input, in area order.
+    void adjustLook(const InputItem& item, InputLook& look) const;
+    // The input drawn under this one, as the areas say; null for none.
+    QUuid underlayOf(const InputItem& item) const;
+    // Tells the areas that something happened to an input ("OnCompletion"),
+    // then lets them run what became due.
+    void inputEvent(const QUuid& key, const QString& event);
+    // Registrations that broke the function table's rule (a name registered
+    // twice); start-up refuses to run when there is one.
+    const QStringList& registrationErrors() const { return functions_.errors(); }
 
     // --- presets (presets.cpp) ---------------------------------------------
     // The autosave file: the application's local data folder + "/LastPreset.zevo".
@@ -310,18 +301,8 @@ public:
     // Installed by the main window: shows the missing media files, may fill
     // their found paths, and answers whether to go on. Called only for the
     // operator's own opens; without it missing files go offline.
-    std::function<bool(QList<preset::MissingFile>&)> missingFilesHandler;
-
-    // The production's records that presets carry: scripts and activators
-    // (only those marked local belong to the production), play lists, data
-    // sources and the news graphics settings.
-    const QList<ScriptDef>& scripts() const { return scripts_; }
-    void setScripts(const QList<ScriptDef>& scripts);
-    const QList<ActivatorDef>& activators() const { return activators_; }
-    void setActivators(const QList<ActivatorDef>& activators);
-    const QList<PlayListDef>& playLists() const { return playLists_; }
-    const DataSourceSet& dataSources() const { return dataSources_; }
-    const news::ProductionNews& productionNews() const { return productionNews_; }
+    using MissingFilesHandler = std::function<bool(QList<preset::MissingFile>&)>;
+    void setMissingFilesHandler(MissingFilesHandler handler) { missingFilesHandler_ = std::move(handler); }
 
 signals:
     void stateChanged();
@@ -340,26 +321,11 @@ signals:
     void shortcutsChanged();
     void outputsChanged();
     void recordingLogNote(const QString& tag);
-    void dataSourceFetchRequested(const QString& name, const QString& url);
-    void dataSourcesChanged();
-    void scriptsChanged();
-    void activatorsChanged();
-    void triggerExecuted(const QUuid& source, const QString& event, const tolv::FunctionCall& call,
-                         const tolv::FunctionResult& result);
-    void replayChanged();
-    void replayShowHideRequested();
-    void replayEventsCompleted(int channel);
-    void replayMessage(const QString& text);
-    void callManagerToggleRequested();
-    void callConnectionChanged(const QUuid& input, bool connected);
-    void aiCameraChanged(const QUuid& input);
-    void commentsChanged(const QUuid& input);
-    void newsChanged();
-    void overlayStatusChanged();
 
 private:
     // Tests reach the state directly through this accessor (defined in tests only).
     friend struct EngineTestAccess;
+    friend class AreaContext;
 
     // Fills the function table in its fixed order.
     void registerFunctions();
@@ -381,61 +347,35 @@ private:
     FunctionResult lastPreset(Origin origin);
     FunctionResult newPreset();
 
-    // Per-frame ticks of the feature areas, called by tick() in its order.
-    void tickTitles(qint64 nowMs, bool& changed);
-    void tickVideo(qint64 nowMs, bool& changed);
-    void tickReplay(qint64 nowMs, bool& changed);
-    void tickExtras(qint64 nowMs, bool& changed);
-    void tickControl(qint64 nowMs);
-    void tickYouTube();
-    void tickAi(qint64 nowMs);
-    void tickNewsGfx(qint64 nowMs);
-    void tickNews(qint64 nowMs, bool& changed);
-    void tickLayout(qint64 nowMs, bool& changed);
-    void tickAudio(qint64 nowMs, bool& moved);
-    void tickOverlayStatus();
-
     // Auto restart and auto play of one playable item going on air.
     void prepareForAir(InputItem& item);
-    // The device lookup of AddInput (deviceResolver, else the text itself).
+    // The device lookup of AddInput (the resolver, else the text itself).
     bool resolveDevice(int kind, const QString& text, QString& id, QString& name, QString& error) const;
     // Appends a new input with the defaults of new inputs.
     FunctionResult insertNewInput(InputItem item);
 
-    // The register methods of the feature areas, called in this order.
-    void registerMediaFunctions();
-    void registerAudioFunctions();
-    void registerPresetFunctions();
-    void registerOutputFunctions();
-    void registerTitleFunctions();
-    void registerInputTypeFunctions();
-    void registerDataSourceFunctions();
-    void registerControlFunctions();
-    void registerVideoFunctions();
-    void registerExtrasFunctions();
-    void registerReplayFunctions();
-    void registerAudio2Functions();
-    void registerCallFunctions();
-    void registerCommentFunctions();
-    void registerShellFunctions();
-    void registerYouTubeFunctions();
-    void registerAiFunctions();
-    void registerAiAudioFunctions();
-    void registerLivePenFunctions();
-    void registerNewsFunctions();
-    void registerLayoutFunctions();
-    void registerNewsGfxFunctions();
-    void registerQuoteCardFunctions();
-    void registerQuoteLibraryFunctions();
-    void registerGraphicFunctions();
-    void registerNdiFunctions();
+    // The engine's own groups of functions registered outside registerCoreFunctions.
+    void registerMediaFunctions();   // functions_media.cpp
+    void registerPresetFunctions();  // functions_presets.cpp
+    void registerShellFunctions();   // functions_shell.cpp
+
+    // The preset sections of the areas, in area order (presets.cpp).
+    QList<const preset::Section*> presetSections() const;
+    // Makes the areas from the installed factories and registers their functions.
+    void makeAreas();
+    // Hooks run over every area (areas.cpp).
+    void transitionStarted(const QUuid& from, const QUuid& to);
+    void overlaysChanged();
+    bool shownElsewhere(const QUuid& key) const;
+    // The first area's answer to a call before the function table; nullopt when none takes it.
+    std::optional<FunctionResult> routeToAreas(const FunctionCall& call);
 
     quint64 stateRevision_ = 1;
     std::shared_ptr<Clock> clock_;
     Settings settings_;
     SwitcherState state_;
-    QHash<QString, FunctionEntry> functions_;
-    QStringList registrationOrder_;
+    FunctionTable functions_;
+    FunctionGroup registering_ = FunctionGroup::Core;  // the group reg() adds to
     QList<FunctionCall> queue_;
     // A removed input and its 0-based position in the list at removal.
     struct RemovedInput {
@@ -450,11 +390,6 @@ private:
     QList<QUuid> placeholders_;
     QString presetPath_;
     QByteArray presetBaseline_;
-    QList<ScriptDef> scripts_;
-    QList<ActivatorDef> activators_;
-    QList<PlayListDef> playLists_{PlayListDef{}};
-    DataSourceSet dataSources_;
-    news::ProductionNews productionNews_ = news::productionDefaults();
     std::array<QString, kDynamicSlots> dynamicInputs_;
     std::array<QString, kDynamicSlots> dynamicValues_;
     QList<Shortcut> shortcuts_;  // in the order set; a key may occur more than once
@@ -466,6 +401,13 @@ private:
     CallControl* callControl_ = nullptr;
     ControlDevices* controlDevices_ = nullptr;
     ScriptRunner* scriptRunner_ = nullptr;
+    DeviceResolver deviceResolver_;
+    MissingFilesHandler missingFilesHandler_;
+
+    // The areas' context comes first: the areas hold a reference to it.
+    std::unique_ptr<AreaContext> context_;
+    std::vector<std::unique_ptr<Area>> areas_;
+    QList<Area*> areaList_;  // the same areas, for iteration
 };
 
 } // namespace tolv

@@ -1,5 +1,5 @@
 // The transition button setters, the snapshot requests and the dynamic slots.
-#include "engine/effects.h"
+#include "engine/model/effects.h"
 #include "engine/engine.h"
 #include "engine/valuetext.h"
 

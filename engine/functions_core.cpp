@@ -26,10 +26,7 @@ QStringList Engine::supportedFunctions()
 {
     // A throw-away engine on a stopped clock: its constructor fills the table.
     const Engine engine(std::make_shared<ManualClock>(0), Settings());
-    QStringList names;
-    names.reserve(engine.functions_.size());
-    for (const FunctionEntry& entry : engine.functions_)
-        names.append(entry.name);
+    QStringList names = engine.functionNames();
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;

@@ -1,7 +1,7 @@
 // SetInputName, MoveInput and SetInputProperty: edits of the input list as a
 // list. Each resolves a non-empty Input (an empty one is refused, never read
 // as the preview input) and marks the inputs changed on success.
-#include "engine/effects.h"
+#include "engine/model/effects.h"
 #include "engine/engine.h"
 
 #include <array>

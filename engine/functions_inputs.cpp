@@ -2,6 +2,8 @@
 // and the undo list of removed inputs.
 #include "engine/engine.h"
 
+#include "engine/area.h"
+
 #include <QColor>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -42,12 +44,12 @@ void Engine::registerAddRemoveFunctions()
 
 bool Engine::resolveDevice(int kind, const QString& text, QString& id, QString& name, QString& error) const
 {
-    if (!deviceResolver) {
+    if (!deviceResolver_) {
         id = text;
         name = text;
         return true;
     }
-    if (deviceResolver(kind, text, id, name, error))
+    if (deviceResolver_(kind, text, id, name, error))
         return true;
     // A lookup that fails must say why.
     if (error.isEmpty()) {
@@ -67,8 +69,13 @@ FunctionResult Engine::addInput(const FunctionCall& call)
     InputItem item;
     item.key = QUuid::createUuid();
 
+    // Kinds that an area adds its own way (an instant replay adds a pair).
+    for (Area* area : std::as_const(areaList_)) {
+        if (std::optional<FunctionResult> added = area->addInputs(kind, fields))
+            return *added;
+    }
     if (isAnyWord(kind, {"Replay", "InstantReplay"}))
-        return addReplayInput(fields);
+        return FunctionResult::failure(QStringLiteral("Input type not supported yet: %1").arg(QStringLiteral("Replay")));
 
     const bool audioFile = isAnyWord(kind, {"AudioFile", "Audio"}) && isExistingFile(fields);
     if (isWord(kind, "Video") || audioFile) {
@@ -128,12 +135,16 @@ FunctionResult Engine::addInput(const FunctionCall& call)
     if (isAnyWord(kind, {"Colour", "Color"})) {
         const QString compact = QString(fields).remove(QLatin1Char(' '));
         if (isAnyWord(compact, {"ColourBars", "ColorBars"})) {
+            // Colour bars belong to the extra kinds.
             QString error;
-            if (!addInputExtra(QStringLiteral("ColourBars"), QString(), item, error))
-                return FunctionResult::failure(QStringLiteral("Input type not supported yet: %1").arg(kind));
-            if (!error.isEmpty())
-                return FunctionResult::failure(error);
-            return insertNewInput(std::move(item));
+            for (Area* area : std::as_const(areaList_)) {
+                if (!area->buildInput(QStringLiteral("ColourBars"), QString(), item, error))
+                    continue;
+                if (!error.isEmpty())
+                    return FunctionResult::failure(error);
+                return insertNewInput(std::move(item));
+            }
+            return FunctionResult::failure(QStringLiteral("Input type not supported yet: %1").arg(kind));
         }
         static const QRegularExpression hexDigits(QStringLiteral("^([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$"));
         QColor colour(Qt::black);
@@ -165,18 +176,24 @@ FunctionResult Engine::addInput(const FunctionCall& call)
         return insertNewInput(std::move(item));
     }
 
-    // The kinds of the other areas, each asked in turn.
-    using Handoff = bool (Engine::*)(const QString&, const QString&, InputItem&, QString&);
-    for (Handoff handoff : {&Engine::addInputExtra, &Engine::addInputCall, &Engine::addInputComments,
-                            &Engine::addInputNdi}) {
+    // The kinds of the areas, each asked in turn.
+    for (Area* area : std::as_const(areaList_)) {
         QString error;
-        if (!(this->*handoff)(kind, fields, item, error))
+        if (!area->buildInput(kind, fields, item, error))
             continue;
         if (!error.isEmpty())
             return FunctionResult::failure(error);
         return insertNewInput(std::move(item));
     }
     return FunctionResult::failure(QStringLiteral("Input type not supported yet: %1").arg(kind));
+}
+
+void Engine::applyNewInputAudioDefaults(InputItem& item) const
+{
+    item.sendToMaster = true;
+    item.audio.delayMs = qBound(0, settings_.audio.defaultDelayMs, 2000);
+    item.audio.soloPFL = settings_.audio.defaultSoloPFL;
+    item.audio.metersPreFader = settings_.audio.defaultMetersPreFader;
 }
 
 FunctionResult Engine::insertNewInput(InputItem item)
@@ -209,8 +226,11 @@ FunctionResult Engine::removeInput(const FunctionCall& call)
     if (key.isNull())
         return FunctionResult::failure(error);
 
-    if (isReplayPairInput(key))
-        return removeReplayPair();
+    // Inputs an area removes its own way (the pair of an instant replay).
+    for (Area* area : std::as_const(areaList_)) {
+        if (std::optional<FunctionResult> removed = area->removeInput(key))
+            return *removed;
+    }
 
     const RunningTransition& t = state_.transition;
     const bool finished = t.running && (t.from == key || t.to == key);

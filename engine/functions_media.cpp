@@ -1,6 +1,8 @@
 // The media transport, input audio, master audio and recording functions, and
 // the two guards through which functions reach one input's media or sound.
 #include "engine/engine.h"
+
+#include "engine/area.h"
 #include "engine/valuetext.h"
 
 #include <cmath>
@@ -76,9 +78,13 @@ FunctionResult Engine::withPlayable(const FunctionCall& call, const std::functio
     if (key.isNull())
         return FunctionResult::failure(error);
     InputItem& item = *mutableInput(key);
-    // Replay channels are driven by the replay engine.
+    // Some inputs' transport is driven by their area (replay channels).
+    for (Area* area : std::as_const(areaList_)) {
+        if (std::optional<FunctionResult> answer = area->playback(call, item))
+            return *answer;
+    }
     if (item.type == InputType::Replay || item.type == InputType::ReplayPreview)
-        return replayInputPlayback(call, item);
+        return FunctionResult::failure(QStringLiteral("There is no Instant Replay input."));
     if (!isPlayableType(item.type))
         return FunctionResult::failure(QStringLiteral("Input %1 is not a media file input.").arg(numberOf(key)));
     change(item);

@@ -1,7 +1,7 @@
 // The overlay switching functions of channels 1 to 8 and the settings
 // functions of the 16 overlay settings records (channels 1 to 8, then the
 // records of Stinger 1 to 8).
-#include "engine/effects.h"
+#include "engine/model/effects.h"
 #include "engine/engine.h"
 #include "engine/valuetext.h"
 

@@ -29,7 +29,7 @@ FunctionResult Engine::savePreset(const QString& value)
     // overwrites a file of another kind.
     const QString target = preset::presetFilePath(file);
     QString error;
-    if (!preset::writeFile(target, presetData(), &error))
+    if (!preset::writeFile(target, presetData(), &error, presetSections()))
         return FunctionResult::failure(error);
 
     presetPath_ = QFileInfo(target).absoluteFilePath();

@@ -1,7 +1,7 @@
 // Preview and programme selection (PreviewInput, stepping the preview,
 // ActiveInput, CutDirect, Cut) and the transition functions (RovodAvur, the
 // four transition buttons, one function per effect, the T-bar).
-#include "engine/effects.h"
+#include "engine/model/effects.h"
 #include "engine/engine.h"
 #include "engine/valuetext.h"
 
@@ -44,7 +44,7 @@ void Engine::registerSelectionFunctions()
         finishTransitionNow();
         const QUuid before = state_.program;
         goingOnAir(key);
-        controlTransition(before, key);
+        transitionStarted(before, key);
         state_.program = key;
         onAirSettled({before, key});
         changed(true);

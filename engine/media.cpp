@@ -3,6 +3,8 @@
 // media sources, meters and the recording status.
 #include "engine/engine.h"
 
+#include "engine/area.h"
+
 #include <algorithm>
 
 namespace tolv {
@@ -85,7 +87,7 @@ void Engine::goingOnAir(const QUuid& key)
     // as the layout has boxes, and the underlay of a quote card.
     QList<QUuid> shown;
     const bool hasLayout = !item->news.layout.preset.isEmpty();
-    const QUuid underlay = item->type == InputType::Quote ? quoteUnderlay(key, &item->quote) : QUuid();
+    const QUuid underlay = item->type == InputType::Quote ? underlayOf(*item) : QUuid();
     if (hasLayout || !underlay.isNull()) {
         const int slotCount = std::min<int>({int(item->news.layout.boxes.size()), 10, int(item->video.layers.size())});
         for (int i = 0; i < slotCount; ++i) {
@@ -103,7 +105,7 @@ void Engine::goingOnAir(const QUuid& key)
         if (shownItem && isPlayableType(shownItem->type))
             prepareForAir(*shownItem);
     }
-    if (isFileMediaType(type) || (type == InputType::YouTube && !youtubeShownByOthers(key))) {
+    if (isFileMediaType(type) || (type == InputType::YouTube && !shownElsewhere(key))) {
         if (InputItem* self = mutableInput(key))
             prepareForAir(*self);
     }
@@ -115,7 +117,7 @@ void Engine::onAirSettled(const QList<QUuid>& keys)
         const InputItem* found = input(key);
         if (!found)
             continue;
-        const bool onAir = found->type == InputType::YouTube ? youtubePictureOnAir(key) : inputOnAir(state_, key);
+        const bool onAir = inputOnAir(state_, key) || (found->type == InputType::YouTube && shownElsewhere(key));
         InputItem* item = mutableInput(key);
         if (!item)
             continue;
@@ -137,7 +139,6 @@ void Engine::tickMedia(qint64 nowMs, bool& moved)
     }
     if (advanceFade(state_.masterFade, state_.masterVolume, nowMs))
         moved = true;
-    tickAudio(nowMs, moved);
 }
 
 void Engine::reportPlayback(const QUuid& key, qint64 positionMs, qint64 durationMs)
@@ -162,8 +163,10 @@ void Engine::reportMediaEnded(const QUuid& key)
     InputItem* item = mutableInput(key);
     if (!item)
         return;
-    if (listMediaEnded(*item))
-        return;
+    for (Area* area : std::as_const(areaList_)) {
+        if (area->mediaEnded(*item))
+            return;
+    }
     item = mutableInput(key);
     if (!item || item->loop)
         return;
@@ -172,8 +175,7 @@ void Engine::reportMediaEnded(const QUuid& key)
     if (item->duration > 0)
         item->position = item->duration;
     changed(true);
-    fireTrigger(key, QStringLiteral("OnCompletion"));
-    runDueTriggers();
+    inputEvent(key, QStringLiteral("OnCompletion"));
 }
 
 void Engine::reportMediaError(const QUuid& key, const QString& text)

@@ -3,6 +3,10 @@
 // a channel on preview.
 #include "engine/engine.h"
 
+#include "engine/area.h"
+
+#include <algorithm>
+
 namespace tolv {
 
 namespace {
@@ -41,14 +45,15 @@ void Engine::overlayIn(int channel, const QUuid& key)
         ch.animStartMs = now;
         ch.animBase = ch.progress;
     }
-    titleOverlayIn(key);
+    for (Area* area : std::as_const(areaList_))
+        area->overlayIn(key);
     goingOnAir(key);
 
     QList<QUuid> settled{key};
     if (!before.isNull() && before != key)
         settled.append(before);
     onAirSettled(settled);
-    controlOverlays();
+    overlaysChanged();
     changed(true);
 }
 
@@ -63,9 +68,11 @@ void Engine::overlayOut(int channel)
         overlayClear(channel);
         return;
     }
-    // A title with an out animation of its own keeps the channel on until
-    // the title's timing ends it.
-    if (!titleOverlayOut(channel)) {
+    // An area that plays the out animation itself (a title with an out
+    // animation of its own) keeps the channel on until its timing ends it.
+    const bool outByArea = std::any_of(areaList_.cbegin(), areaList_.cend(),
+                                       [channel](Area* area) { return area->overlayOut(channel); });
+    if (!outByArea) {
         if (ch.anim != OverlayAnim::Out) {
             if (state_.overlaySettings[channel].isCut()) {
                 overlayClear(channel);
@@ -75,7 +82,7 @@ void Engine::overlayOut(int channel)
                 ch.animBase = ch.progress;
             }
         }
-        controlOverlays();
+        overlaysChanged();
     }
     changed(true);
 }
@@ -95,7 +102,7 @@ void Engine::overlayClear(int channel)
     ch.onAirSinceMs = -1;
     if (wasOn && !key.isNull())
         onAirSettled({key});
-    controlOverlays();
+    overlaysChanged();
     changed(true);
 }
 
@@ -168,7 +175,7 @@ FunctionResult Engine::previewOverlay(int channel, const FunctionCall& call)
     ch.onAirSinceMs = -1;
     if (!leaving.isNull())
         onAirSettled({leaving});
-    controlOverlays();
+    overlaysChanged();
     changed(true);
     return FunctionResult::success();
 }

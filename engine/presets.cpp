@@ -3,6 +3,8 @@
 // whether the production changed since it was last opened or saved, and the
 // autosave of the last production.
 #include "engine/engine.h"
+
+#include "engine/area.h"
 #include "engine/preset/presetfiles.h"
 #include "engine/preset/presetxml.h"
 
@@ -15,6 +17,16 @@ QString Engine::lastPresetPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
         + QStringLiteral("/LastPreset.zevo");
+}
+
+preset::Sections Engine::presetSections() const
+{
+    preset::Sections sections;
+    for (const Area* area : areaList_) {
+        if (const preset::Section* section = area->presetSection())
+            sections.append(section);
+    }
+    return sections;
 }
 
 PresetData Engine::presetData() const
@@ -60,21 +72,9 @@ PresetData Engine::presetData() const
             data.shortcuts.append(entry);
     }
 
-    data.dataSources = dataSources_;
-    for (const ScriptDef& script : scripts_) {
-        if (script.local)
-            data.scripts.append(script);
-    }
-    for (const ActivatorDef& activator : activators_) {
-        if (activator.local)
-            data.activators.append(activator);
-    }
-    data.playLists = playLists_;
-
-    data.hasNews = true;
-    data.news = productionNews_;
-    data.news.guides = false;
-    data.news.guidePlaceholders.clear();
+    // The areas' production-wide parts (data sources, scripts, news, ...).
+    for (const Area* area : areaList_)
+        area->savePreset(data);
     return data;
 }
 
@@ -172,28 +172,8 @@ void Engine::loadPresetData(const PresetData& data, const QString& path)
     shortcuts_ = shortcuts;
     emit shortcutsChanged();
 
-    dataSources_ = data.dataSources;
-    emit dataSourcesChanged();
-
-    QList<ScriptDef> scripts;
-    for (const ScriptDef& script : std::as_const(scripts_)) {
-        if (!script.local)
-            scripts.append(script);
-    }
-    setScripts(scripts + data.scripts);
-    QList<ActivatorDef> activators;
-    for (const ActivatorDef& activator : std::as_const(activators_)) {
-        if (!activator.local)
-            activators.append(activator);
-    }
-    setActivators(activators + data.activators);
-
-    playLists_ = data.playLists.isEmpty() ? QList<PlayListDef>{PlayListDef()} : data.playLists;
-
-    productionNews_ = data.hasNews ? data.news : news::productionDefaults();
-    productionNews_.guides = false;
-    productionNews_.guidePlaceholders.clear();
-    emit newsChanged();
+    for (Area* area : std::as_const(areaList_))
+        area->loadPreset(data);
 
     presetPath_ = path;
     inputsDirty();
@@ -218,12 +198,12 @@ FunctionResult Engine::openPreset(const QString& file, Origin origin)
 
     PresetData data;
     QString error;
-    if (!preset::readFile(path, &data, &error))
+    if (!preset::readFile(path, &data, &error, presetSections()))
         return FunctionResult::failure(error);
 
     QList<preset::MissingFile> missing = preset::missingFiles(data);
-    if (!missing.isEmpty() && origin == Origin::Operator && missingFilesHandler) {
-        if (!missingFilesHandler(missing))
+    if (!missing.isEmpty() && origin == Origin::Operator && missingFilesHandler_) {
+        if (!missingFilesHandler_(missing))
             return FunctionResult::failure(QStringLiteral("Opening the preset was cancelled."));
     }
 
@@ -278,7 +258,7 @@ QByteArray Engine::presetContent() const
         item.position = 0;
         item.duration = 0;
     }
-    return preset::write(data);
+    return preset::write(data, presetSections());
 }
 
 void Engine::resetPresetBaseline()
@@ -293,19 +273,7 @@ bool Engine::presetDirty() const
 
 bool Engine::writeLastPreset(QString* error) const
 {
-    return preset::writeFile(lastPresetPath(), presetData(), error);
-}
-
-void Engine::setScripts(const QList<ScriptDef>& scripts)
-{
-    scripts_ = scripts;
-    emit scriptsChanged();
-}
-
-void Engine::setActivators(const QList<ActivatorDef>& activators)
-{
-    activators_ = activators;
-    emit activatorsChanged();
+    return preset::writeFile(lastPresetPath(), presetData(), error, presetSections());
 }
 
 } // namespace tolv

@@ -14,7 +14,7 @@
 // Threads: plain values; built and read on the GUI thread, any thread may use
 // its own copy.
 
-#include "video/inputvideo.h"
+#include "engine/model/inputvideo.h"
 
 #include <QColor>
 #include <QHash>

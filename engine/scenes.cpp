@@ -1,6 +1,8 @@
 // The programme and preview scenes: what the compositors draw this frame.
 #include "engine/engine.h"
 
+#include "engine/area.h"
+
 #include <algorithm>
 
 namespace tolv {
@@ -70,9 +72,18 @@ Scene Engine::programScene() const
     }
     scene.fadeToBlack = state_.fadeLevel;
     scene.mirrored = mirroredInputs(state_);
-    addVideoToScene(scene);
-    addNewsToScene(scene, true);
+    addAreasToScene(scene, true);
     return scene;
+}
+
+void Engine::addAreasToScene(Scene& scene, bool programme) const
+{
+    // The video steps (looks, feature layers, the Merge morph), then the
+    // news graphics, each over every area in area order.
+    for (SceneStep step : {SceneStep::Looks, SceneStep::Layers, SceneStep::Morph, SceneStep::Graphics}) {
+        for (const Area* area : areaList_)
+            area->addToScene(step, scene, programme);
+    }
 }
 
 Scene Engine::previewScene() const
@@ -85,11 +96,7 @@ Scene Engine::previewScene() const
             scene.layers.append(layerFor(i, ch.key, 1.0, QStringLiteral("Cut")));
     }
     scene.mirrored = mirroredInputs(state_);
-    addVideoToScene(scene);
-    addNewsToScene(scene, false);
-    addLayoutGuides(scene);
-    substituteStagedQuotes(scene);
-    addNewsStagedToScene(scene);
+    addAreasToScene(scene, false);
     return scene;
 }
 

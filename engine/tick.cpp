@@ -2,6 +2,8 @@
 // completion), the T-bar and the fade to black.
 #include "engine/engine.h"
 
+#include "engine/area.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -63,9 +65,9 @@ void Engine::tick()
     }
 
     tickMedia(now, moved);
-    tickTitles(now, moved);
-    tickVideo(now, moved);
-    tickReplay(now, moved);
+    // Titles, video, replay.
+    for (Area* area : std::as_const(areaList_))
+        area->tick(TickStep::BeforeFade, now, moved);
 
     // Fade to black runs from the level of the last toggle toward its target.
     const double target = state_.fadeToBlack ? 1.0 : 0.0;
@@ -78,19 +80,17 @@ void Engine::tick()
         moved = true;
     }
 
-    tickExtras(now, moved);
-    tickControl(now);
-    tickYouTube();
-    tickAi(now);
-    tickNewsGfx(now);
-    tickNews(now, moved);
-    tickLayout(now, moved);
+    // Extras, control, YouTube, AI, news graphics, news, layout.
+    for (Area* area : std::as_const(areaList_))
+        area->tick(TickStep::AfterFade, now, moved);
 
     if (moved)
         ++renderRevision_;
     if (completed)
         processQueue();
-    tickOverlayStatus();
+    // Overlay status.
+    for (Area* area : std::as_const(areaList_))
+        area->tick(TickStep::Settled, now, moved);
 }
 
 FunctionResult Engine::requestTransition(const FunctionCall& call, const QString& effect, int durationMs,
@@ -146,7 +146,7 @@ FunctionResult Engine::requestTransition(const FunctionCall& call, const QString
     t.source = source;
     t.button = button;
     state_.fader = 0;
-    controlTransition(t.from, target);
+    transitionStarted(t.from, target);
     changed(true);
     return FunctionResult::success();
 }
@@ -155,7 +155,7 @@ FunctionResult Engine::cutTo(const QUuid& key)
 {
     const QUuid program = state_.program;
     goingOnAir(key);
-    controlTransition(program, key);
+    transitionStarted(program, key);
     completeTransition(program, key);
     return FunctionResult::success();
 }
@@ -183,7 +183,7 @@ void Engine::completeTransition(QUuid newPreview, QUuid newProgram)
     state_.fader = 0;
 
     onAirSettled(settled);
-    controlOverlays();
+    overlaysChanged();
     changed(true);
 }
 
@@ -242,7 +242,7 @@ FunctionResult Engine::setFader(const FunctionCall& call)
     const QUuid program = state_.program;
     goingOnAir(preview);
     if (settings_.options.tbarTriggers)
-        controlTransition(program, preview);
+        transitionStarted(program, preview);
     if (v >= 255) {
         completeTransition(program, preview);
         processQueue();

@@ -3,7 +3,7 @@
 // which here lives in a temporary folder.
 
 #include "fuzz/fuzzsupport.h"
-#include "media/outputconfig.h"
+#include "engine/settings/outputconfig.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,11 +1,14 @@
-// The preset file reader: a preset document as shared between machines.
+// The preset file reader: a preset document as shared between machines, read
+// with the sections of the areas the application has (video, extras).
 // A refused document leaves the caller's production as it was and says why;
 // a read production written out reads back and writes out the same.
 // Writing an output configuration reaches the secret store, which here lives
 // in a temporary folder.
 
 #include "engine/preset/presetxml.h"
+#include "extras/extrasarea.h"
 #include "fuzz/fuzzsupport.h"
+#include "video/videopreset.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -16,6 +19,10 @@ using namespace tolv;
 // What the caller held before the read: not the default production, so a
 // reader that resets its output on failure is caught.
 PresetData* before = nullptr;
+
+const video::PresetSection videoSection;
+const extras::PresetSection extrasSection;
+const preset::Sections sections{&videoSection, &extrasSection};
 
 bool knownRefusal(const QString& error)
 {
@@ -48,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     PresetData read = *before;
     QString error;
-    if (!preset::read(fuzz::bytes(data, size), &read, &error)) {
+    if (!preset::read(fuzz::bytes(data, size), &read, &error, sections)) {
         fuzz::check(read == *before, "a refused document changed the production");
         fuzz::check(knownRefusal(error), "a refusal without one of its messages");
         return 0;
@@ -56,13 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The reader takes some attributes for every input that the writer keeps
     // only for the types that use them, so the first round may drop values
     // the production never uses; from then on the value stays as it is.
-    const QByteArray written = preset::write(read);
+    const QByteArray written = preset::write(read, sections);
     PresetData again = *before;
-    fuzz::check(preset::read(written, &again, &error), "a written production is refused");
-    const QByteArray rewritten = preset::write(again);
+    fuzz::check(preset::read(written, &again, &error, sections), "a written production is refused");
+    const QByteArray rewritten = preset::write(again, sections);
     fuzz::check(rewritten == written, "writing is not stable");
     PresetData third = *before;
-    fuzz::check(preset::read(rewritten, &third, &error), "a rewritten production is refused");
+    fuzz::check(preset::read(rewritten, &third, &error, sections), "a rewritten production is refused");
     fuzz::check(third == again, "a written production reads back different");
     return 0;
 }

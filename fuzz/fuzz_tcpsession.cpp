@@ -21,10 +21,13 @@ struct Switcher {
     Switcher()
     {
         for (const QString& name : desk.engine.functionNames()) {
-            desk.engine.reg(name, [this](const FunctionCall& call) {
-                calls.append(call);
-                return FunctionResult::success();
-            });
+            desk.engine.reg(
+                name,
+                [this](const FunctionCall& call) {
+                    calls.append(call);
+                    return FunctionResult::success();
+                },
+                false, FunctionTable::Replaces);
         }
     }
 };

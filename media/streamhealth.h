@@ -7,7 +7,7 @@
 // Threads: a Tracker is a plain single-threaded object; the stream monitor
 // uses it on the GUI thread only. serviceName is pure.
 
-#include "media/outputchoices.h"
+#include "engine/settings/outputchoices.h"
 
 #include <QtCore/QString>
 

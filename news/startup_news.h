@@ -5,10 +5,10 @@
 //
 // Threads: GUI thread only.
 
-#include "news/preset_news.h"
-
+#include <QColor>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace tolv {
 
@@ -38,6 +38,18 @@ public slots:
 };
 
 namespace news {
+
+// The production-wide news graphics settings.
+struct ProductionNews {
+    QString themeId = QStringLiteral("zevo.navy");
+    QColor accent;  // invalid: the theme's own accent
+    bool typography = true;
+    bool warnNoSource = true;
+    bool guides = false;            // run-time only; not stored
+    QStringList guidePlaceholders;  // run-time only; not stored
+
+    bool operator==(const ProductionNews&) const = default;
+};
 
 // "newsgraphics.json" in the application's data folder.
 QString defaultsPath();

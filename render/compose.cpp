@@ -1,6 +1,6 @@
 #include "render/compose.h"
 
-#include "engine/effects.h"
+#include "engine/model/effects.h"
 
 #include <algorithm>
 #include <cmath>

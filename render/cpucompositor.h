@@ -13,7 +13,7 @@
 // Threads: GUI thread only, like every compositor; CpuMixFrames has no lock.
 
 #include "render/compositor.h"
-#include "render/framesource.h"
+#include "video/framesource.h"
 
 #include <QHash>
 #include <memory>

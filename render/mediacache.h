@@ -10,9 +10,9 @@
 // picture under the live-frame mutex. The render engine takes the stored
 // pictures over once per frame tick with pollLiveFrames on the GUI thread.
 
-#include "engine/inputitem.h"
-#include "graphics/graphicsettings.h"
-#include "render/framesource.h"
+#include "engine/model/inputitem.h"
+#include "engine/model/graphicsettings.h"
+#include "video/framesource.h"
 
 #include <QColor>
 #include <QHash>

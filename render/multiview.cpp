@@ -3,7 +3,6 @@
 #include "render/outputframes.h"
 
 #include "engine/engine.h"
-#include "extras/alerts.h"
 #include "render/cpucompositor.h"
 
 #include <QFontMetricsF>
@@ -231,7 +230,7 @@ void OutputFrames::renderMultiView(QImage& image, int multiview)
         painter.drawRect(r);
 
         if (i == 1 && head) {
-            const QString alert = extras::alertText(engine_.alert);
+            const QString alert = alertText ? alertText() : QString();
             if (!alert.isEmpty()) {
                 painter.save();
                 QFont alertFont = painter.font();

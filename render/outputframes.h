@@ -16,7 +16,7 @@
 // programme frames. Callbacks run synchronously inside onTick and
 // onProgramFrame and may remove sinks, their own included.
 
-#include "media/outputstate.h"
+#include "engine/model/outputstate.h"
 #include "render/compositor.h"
 
 #include <QHash>
@@ -45,6 +45,7 @@ class OutputFrames : public QObject {
 public:
     using FrameCallback = std::function<void(const CpuFrame&)>;
     using ReplayPainter = std::function<void(QImage&)>;
+    using AlertText = std::function<QString()>;
 
     enum Kind { Output = 0, Fullscreen = 1, Input = 2, Route = 3 };
 
@@ -101,6 +102,9 @@ public:
     // Paints the replay engine's picture into an image of the output size;
     // installed by the replay engine, empty = Replay routes are black.
     ReplayPainter replayPicture;
+    // The production alert the programme tile of multiviews shows ("볼륨
+    // 낮음", ...); installed by the area that keeps the alerts, empty = none.
+    AlertText alertText;
 
 private:
     int addSink(Sink sink, bool programmeMayChange);

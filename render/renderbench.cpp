@@ -1,6 +1,6 @@
 #include "render/renderbench.h"
 
-#include "engine/effects.h"
+#include "engine/model/effects.h"
 #include "engine/engine.h"
 #include "i18n/fonts.h"
 #include "render/renderengine.h"

@@ -15,8 +15,8 @@
 // the object's cache, valid until the next call. The pixel pass itself runs
 // on the global thread pool and may share the process-wide LUT cache.
 
-#include "render/framesource.h"
-#include "video/inputvideo.h"
+#include "video/framesource.h"
+#include "engine/model/inputvideo.h"
 
 #include <QHash>
 #include <QImage>

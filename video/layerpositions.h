@@ -10,7 +10,7 @@
 // Threads: pure functions; builtinLayerTemplates() builds its list once
 // (thread-safe) and hands out a shared read-only reference.
 
-#include "video/inputvideo.h"
+#include "engine/model/inputvideo.h"
 
 #include <QList>
 #include <QString>

@@ -25,8 +25,8 @@ namespace {
 
 constexpr int kMinRows = 32;  // rows of one band at least
 
-// Rows are worked through in pieces of this many pixels, so that the five
-// channel arrays of a piece (5 KiB) stay in the first-level cache from one
+// Rows are worked through in chunks of this many pixels, so that the five
+// channel arrays of a chunk (5 KiB) stay in the first-level cache from one
 // step to the next.
 constexpr int kChunk = 256;
 
@@ -301,7 +301,7 @@ void storeBytes(const float* src, QRgb* dst, int w)
     }
 }
 
-// One piece of a row from its source to its destination: the source is the
+// One chunk of a row from its source to its destination: the source is the
 // neighbourhood pass's floats when `floats` is set, else the 8-bit picture;
 // the result goes to the float buffer when `floatOut` is set, else to the
 // 8-bit picture. On x86-64 a second copy for AVX2 processors is chosen at
@@ -309,7 +309,7 @@ void storeBytes(const float* src, QRgb* dst, int w)
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void processPiece(Row& row, const QRgb* bytes, const float* floats, const QRgb* fill, const PixelParams& p, int n,
+void processChunk(Row& row, const QRgb* bytes, const float* floats, const QRgb* fill, const PixelParams& p, int n,
                   float* floatOut, QRgb* bytesOut)
 {
     if (floats)
@@ -806,7 +806,7 @@ QImage processPixels(const QImage& source, const InputLook& look, const QImage& 
             float* floatRow = floatStage ? buffer.data() + rowFloats * y : nullptr;
             for (int x = 0; x < w; x += kChunk) {
                 const int n = std::min(kChunk, w - x);
-                processPiece(row, srcRow + x, neighbour ? pass.data() + 4 * x : nullptr, fillRow ? fillRow + x : nullptr,
+                processChunk(row, srcRow + x, neighbour ? pass.data() + 4 * x : nullptr, fillRow ? fillRow + x : nullptr,
                              p, n, floatRow ? floatRow + 4 * x : nullptr, outRow + x);
             }
         }

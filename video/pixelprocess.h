@@ -16,7 +16,7 @@
 // cache and the alpha-mask picture cache are process-wide, each behind its
 // own mutex.
 
-#include "video/inputvideo.h"
+#include "engine/model/inputvideo.h"
 
 #include <QImage>
 #include <QSize>

@@ -8,7 +8,7 @@
 //
 // Threads: pure functions; any thread.
 
-#include "video/inputvideo.h"
+#include "engine/model/inputvideo.h"
 
 #include <QRectF>
 #include <QVector3D>

@@ -6,7 +6,7 @@
 //
 // Threads: pure functions; any thread.
 
-#include "video/inputvideo.h"
+#include "engine/model/inputvideo.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,8 +1,9 @@
 #include "video/videopreset.h"
 
-#include "engine/inputitem.h"
+#include "engine/model/inputitem.h"
 #include "engine/preset/presetvalues.h"
 
+#include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
 
 #include <algorithm>
@@ -331,3 +332,18 @@ bool read(const QString& name, const QXmlStreamAttributes& a, InputItem& item)
 }
 
 } // namespace tolv::videopreset
+
+namespace tolv::video {
+
+void PresetSection::writeInput(QXmlStreamWriter& writer, const InputItem& item) const
+{
+    videopreset::write(writer, item.video);
+}
+
+bool PresetSection::readElement(QXmlStreamReader& reader, InputItem* item, PresetData&) const
+{
+    // Every video element is empty: taking one leaves the reader on its start.
+    return item && videopreset::read(reader.name().toString(), reader.attributes(), *item);
+}
+
+} // namespace tolv::video

@@ -7,6 +7,8 @@
 //
 // Threads: functions without state; any thread.
 
+#include "engine/preset/presetsection.h"
+
 #include <QtCore/QString>
 #include <QtCore/QXmlStreamAttributes>
 
@@ -16,6 +18,18 @@ namespace tolv {
 
 struct InputItem;
 struct InputVideo;
+
+namespace video {
+
+// The video area's section of preset files: the elements below inside every
+// input element.
+class PresetSection final : public preset::Section {
+public:
+    void writeInput(QXmlStreamWriter& writer, const InputItem& item) const override;
+    bool readElement(QXmlStreamReader& reader, InputItem* item, PresetData& data) const override;
+};
+
+} // namespace video
 
 namespace videopreset {
 

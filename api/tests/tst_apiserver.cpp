@@ -34,11 +34,14 @@ struct Fixture {
 
     Fixture()
     {
-        engine.reg(QStringLiteral("Cut"), [this](const FunctionCall& call) {
-            lastCall = call;
-            ++calls;
-            return FunctionResult::success();
-        });
+        engine.reg(
+            QStringLiteral("Cut"),
+            [this](const FunctionCall& call) {
+                lastCall = call;
+                ++calls;
+                return FunctionResult::success();
+            },
+            false, FunctionTable::Replaces);
         engine.reg(QStringLiteral("Fail"),
                    [](const FunctionCall&) { return FunctionResult::failure(QStringLiteral("Nope & no.")); });
     }

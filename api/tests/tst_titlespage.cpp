@@ -241,10 +241,13 @@ void TitlesPageTest::presetLinks()
 void TitlesPageTest::closedInput()
 {
     TitleDesk d;
-    d.engine.reg(QStringLiteral("TitlePresetRemove"), [&d](const FunctionCall&) {
-        d.state().inputs.removeLast(); // the title input goes with it
-        return FunctionResult::success();
-    });
+    d.engine.reg(
+        QStringLiteral("TitlePresetRemove"),
+        [&d](const FunctionCall&) {
+            d.state().inputs.removeLast(); // the title input goes with it
+            return FunctionResult::success();
+        },
+        false, FunctionTable::Replaces);
     QVERIFY(d.start());
     const Reply reply = d.get("/titles/?key=" + d.keyText() + "&preset=0&action=delete");
     QCOMPARE(reply.status, 200);

@@ -72,7 +72,7 @@ private slots:
         QVERIFY(startup.renderEngine()->isArmed());
 
         QStringList expected{"settings location", "log", "command line", "update session", "settings",
-                             "update check", "news defaults", "engine", "media cache", "compositor",
+                             "feature areas", "update check", "news defaults", "engine", "media cache", "compositor",
                              "render engine", "audio engine", "media manager", "ndi", "input source manager",
                              "news layers", "layout layers", "recorder", "media libraries", "output frames",
                              "output manager", "recording router", "replay manager", "call service",

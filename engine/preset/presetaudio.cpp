@@ -1,6 +1,6 @@
 #include "engine/preset/presetaudio.h"
 
-#include "engine/inputitem.h"
+#include "engine/model/inputitem.h"
 #include "engine/preset/presetvalues.h"
 
 #include <QtCore/QStringList>

@@ -2,34 +2,32 @@
 // tolv::PresetData: a whole production as one plain value: the output format,
 // every input, preview and programme, the overlay channel and transition
 // settings, master audio and the audio mix, and the optional sections for
-// recording, output routes, the output configuration, replay, shortcuts,
-// scripts, activators, play lists, data sources and the production's news
-// graphics.
+// recording, output routes, the output configuration and shortcuts; the
+// production-wide parts of the feature areas (replay, scripts, activators,
+// play lists, data sources, news graphics, ...) ride along in areaParts, each
+// under its area's name in the area's own value type.
 //
 // The engine turns its live state into one of these and applies one back; the
-// preset file writer and reader turn it into XML and back. Each of the five
-// presence flags (hasRecording, hasRoutes, hasOutputConfig, hasReplay,
-// hasNews) says whether its section is present: it is written only when set,
-// the reader sets it when it meets the section, and the engine applies the
-// section only when it is set.
+// preset file writer and reader turn it into XML and back. Each of the three
+// presence flags (hasRecording, hasRoutes, hasOutputConfig) says whether its
+// section is present: it is written only when set, the reader sets it when it
+// meets the section, and the engine applies the section only when it is set.
 //
 // Threads: a plain value of values and implicitly shared Qt containers;
 // copies are cheap and independent, and any thread may use its own copy.
 
-#include "audio/audiotypes.h"
-#include "control/preset_control.h"
-#include "datasources/preset_datasources.h"
-#include "engine/inputitem.h"
+#include "engine/model/audiotypes.h"
+#include "engine/model/inputitem.h"
+#include "engine/model/outputstate.h"
+#include "engine/model/switcherstate.h"
+#include "engine/settings/outputconfig.h"
 #include "engine/settings/shortcut.h"
-#include "engine/switcherstate.h"
-#include "media/outputconfig.h"
-#include "media/outputstate.h"
-#include "news/preset_news.h"
-#include "replay/preset_replay.h"
 
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QUuid>
+#include <QtCore/QVariant>
 
 #include <array>
 
@@ -39,7 +37,6 @@ constexpr int kPresetOutputRoutes = 4;      // outputs 1 to 4
 constexpr int kPresetFullscreenRoutes = 2;  // full-screen outputs 1 and 2
 
 struct PresetData {
-    PresetData();
 
     // --- format ---------------------------------------------------------------
     int width = 1920;
@@ -86,32 +83,12 @@ struct PresetData {
     bool hasOutputConfig = false;
     OutputConfig outputConfig;
 
-    // --- data sources, control --------------------------------------------------
-    DataSourceSet dataSources;
-    QList<ScriptDef> scripts;        // the production's own
-    QList<ActivatorDef> activators;  // the production's own
-    QList<PlayListDef> playLists;    // one empty list "Default" in a new value
-
-    // --- replay -----------------------------------------------------------------
-    bool hasReplay = false;
-    ReplaySessionConfig replaySession;
-    QString replayChannelMode = QStringLiteral("AB");
-    int replayCameraA = 1;
-    int replayCameraB = 2;
-    int replayCameraC = 1;
-    int replayCameraD = 2;
-    bool replayQuad = false;
-
-    // --- news graphics ----------------------------------------------------------
-    bool hasNews = false;
-    news::ProductionNews news;
+    // --- the feature areas ------------------------------------------------------
+    // Each area's production-wide part by area name (tolv::Area::name), in
+    // the area's own value type; an area absent here takes its defaults.
+    QMap<QString, QVariant> areaParts;
 
     bool operator==(const PresetData&) const = default;
 };
-
-inline PresetData::PresetData()
-    : playLists{PlayListDef{}}
-{
-}
 
 } // namespace tolv

@@ -37,7 +37,7 @@ QString presetFilePath(const QString& path)
     return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
 }
 
-bool readFile(const QString& path, PresetData* out, QString* error)
+bool readFile(const QString& path, PresetData* out, QString* error, const Sections& sections)
 {
     // Only regular files (links to them included) of a bounded size: a named
     // device, pipe or folder, or a huge file, is refused before reading.
@@ -50,10 +50,10 @@ bool readFile(const QString& path, PresetData* out, QString* error)
     const QByteArray bytes = file.read(kMaxPresetFileBytes + 1);
     if (bytes.size() > kMaxPresetFileBytes || file.error() != QFileDevice::NoError)
         return fail(error, cannotOpen(path));
-    return read(bytes, out, error);
+    return read(bytes, out, error, sections);
 }
 
-bool writeFile(const QString& path, const PresetData& data, QString* error)
+bool writeFile(const QString& path, const PresetData& data, QString* error, const Sections& sections)
 {
     if (path.isEmpty())
         return fail(error, cannotWrite(path, QCoreApplication::translate("tolv::preset", "no file name")));
@@ -65,7 +65,7 @@ bool writeFile(const QString& path, const PresetData& data, QString* error)
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return fail(error, cannotWrite(target, file.errorString()));
-    const QByteArray bytes = write(data);
+    const QByteArray bytes = write(data, sections);
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();

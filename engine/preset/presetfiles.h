@@ -12,6 +12,7 @@
 // on the GUI thread).
 
 #include "engine/preset/presetdata.h"
+#include "engine/preset/presetsection.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -40,12 +41,12 @@ QString presetFilePath(const QString& path);
 // *error (when not null) and answers false: "Preset file cannot be opened: %1"
 // (also for anything but a regular file, or a file above the size limit) or
 // the messages of tolv::preset::read.
-bool readFile(const QString& path, PresetData* out, QString* error);
+bool readFile(const QString& path, PresetData* out, QString* error, const Sections& sections = {});
 
 // Writes a preset file at presetFilePath(path), creating missing folders.
 // On failure the earlier file stays as it was, *error (when not null) gets
 // "Preset file cannot be written: %1 (%2)" and the answer is false.
-bool writeFile(const QString& path, const PresetData& data, QString* error);
+bool writeFile(const QString& path, const PresetData& data, QString* error, const Sections& sections = {});
 
 // The Image and Video inputs, in list order, whose file path names no
 // existing regular file (missing, a folder, or empty).

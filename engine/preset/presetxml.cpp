@@ -1,15 +1,9 @@
 #include "engine/preset/presetxml.h"
 
-#include "ai/preset_ai.h"
-#include "call/preset_call.h"
-#include "comments/preset_comments.h"
-#include "engine/effects.h"
+#include "engine/model/effects.h"
 #include "engine/preset/presetaudio.h"
+#include "engine/preset/presetoutputs.h"
 #include "engine/preset/presetvalues.h"
-#include "extras/preset_extras.h"
-#include "livepen/preset_livepen.h"
-#include "media/presetoutputs.h"
-#include "video/videopreset.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QXmlStreamReader>
@@ -23,8 +17,31 @@ const QString kLegacyRoot = QStringLiteral("tolvPreset");
 constexpr int kVersion = 1;
 constexpr int kCategories = 7;  // 1 to 7; 0 = none
 
+struct ExtraWord {
+    InputType type;
+    const char* word;
+};
+
+// The type words of the extra input kinds.
+constexpr ExtraWord kExtraWords[] = {
+    {InputType::Title, "Title"},
+    {InputType::ColourBars, "ColourBars"},
+    {InputType::VideoList, "VideoList"},
+    {InputType::Photos, "Photos"},
+    {InputType::ImageSequence, "ImageSequence"},
+    {InputType::DesktopCapture, "DesktopCapture"},
+    {InputType::Stream, "Stream"},
+    {InputType::VideoDelay, "VideoDelay"},
+    {InputType::PowerPoint, "PowerPoint"},
+    {InputType::Browser, "Browser"},
+    {InputType::VirtualSet, "VirtualSet"},
+    {InputType::OMT, "OMT"},
+    {InputType::NDI, "NDI"},
+};
+
 // ---------------------------------------------------------------------------
 // Writing
+
 
 QString typeWord(InputType type)
 {
@@ -37,12 +54,12 @@ void writeAttr(QXmlStreamWriter& w, const char* name, const QString& value)
     w.writeAttribute(QString::fromLatin1(name), value);
 }
 
-void writeInputElement(QXmlStreamWriter& w, const InputItem& item)
+void writeInputElement(QXmlStreamWriter& w, const InputItem& item, const Sections& sections)
 {
     w.writeStartElement(QStringLiteral("input"));
     writeAttr(w, "key", keyText(item.key));
     writeAttr(w, "type", typeWord(item.type));
-    writeAttr(w, "title", presetInputTitle(item));
+    writeAttr(w, "title", item.title);
     if (item.category > 0)
         writeAttr(w, "category", QString::number(item.category));
     if (item.type == InputType::Colour)
@@ -95,15 +112,8 @@ void writeInputElement(QXmlStreamWriter& w, const InputItem& item)
         w.writeEndElement();
     }
 
-    writeInputExtras(w, item);
-    writeInputControl(w, item);
-    videopreset::write(w, videoForPreset(item));
-    writeInputCall(w, item);
-    youtube::writePreset(w, item);
-    writeInputAi(w, item);
-    writeInputComments(w, item);
-    livepen::writePreset(w, item);
-    writeInputNews(w, item);
+    for (const Section* section : sections)
+        section->writeInput(w, item);
     w.writeEndElement();  // input
 }
 
@@ -313,7 +323,27 @@ void setError(QString* error, const QString& text)
 
 } // namespace
 
-QByteArray write(const PresetData& data)
+QString extraTypeName(InputType type)
+{
+    for (const ExtraWord& w : kExtraWords) {
+        if (w.type == type)
+            return QString::fromLatin1(w.word);
+    }
+    return {};
+}
+
+bool parseExtraType(const QString& word, InputType* type)
+{
+    for (const ExtraWord& w : kExtraWords) {
+        if (word == QLatin1String(w.word)) {
+            *type = w.type;
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArray write(const PresetData& data, const Sections& sections)
 {
     QByteArray bytes;
     QXmlStreamWriter w(&bytes);
@@ -330,7 +360,7 @@ QByteArray write(const PresetData& data)
 
     w.writeStartElement(QStringLiteral("inputs"));
     for (const InputItem& item : data.inputs)
-        writeInputElement(w, item);
+        writeInputElement(w, item, sections);
     w.writeEndElement();
 
     w.writeEmptyElement(QStringLiteral("selection"));
@@ -372,7 +402,6 @@ QByteArray write(const PresetData& data)
     }
 
     writeOutputs(w, data);
-    writeReplay(w, data);
 
     w.writeStartElement(QStringLiteral("shortcuts"));
     for (const Shortcut& s : data.shortcuts) {
@@ -386,16 +415,15 @@ QByteArray write(const PresetData& data)
     }
     w.writeEndElement();
 
-    writePresetControl(w, data);
-    writeDataSources(w, data.dataSources);
-    writeProductionNews(w, data);
+    for (const Section* section : sections)
+        section->writeProduction(w, data);
 
     w.writeEndElement();  // root
     w.writeEndDocument();
     return bytes;
 }
 
-bool read(const QByteArray& bytes, PresetData* out, QString* error)
+bool read(const QByteArray& bytes, PresetData* out, QString* error, const Sections& sections)
 {
     QXmlStreamReader r(bytes);
     while (!r.atEnd() && !r.isStartElement())
@@ -412,7 +440,6 @@ bool read(const QByteArray& bytes, PresetData* out, QString* error)
     }
 
     PresetData data;
-    ExtrasReader extras;
     qsizetype current = -1;  // index of the input being read
 
     while (!r.atEnd()) {
@@ -438,7 +465,8 @@ bool read(const QByteArray& bytes, PresetData* out, QString* error)
                 return false;
             }
             readInputAttributes(a, fresh);
-            extras.finishInput(fresh);
+            for (const Section* section : sections)
+                section->finishInput(fresh);
             data.inputs.append(fresh);
             current = data.inputs.size() - 1;
         } else if (item && name == QLatin1String("audio")) {
@@ -449,11 +477,8 @@ bool read(const QByteArray& bytes, PresetData* out, QString* error)
             data.frameRate = readReal(a, "frameRate", 59.94);
         } else if (name == QLatin1String("bus")) {
             readAudioBus(a, data.audioMix);
-        } else if (item && videopreset::read(name, a, *item)) {
         } else if (name == QLatin1String("master")) {
             readMaster(a, data);
-        } else if (name == QLatin1String("replay")) {
-            readReplay(r, &data);
         } else if (name == QLatin1String("overlay")) {
             readOverlay(a, data);
         } else if (name == QLatin1String("outputs")) {
@@ -467,27 +492,13 @@ bool read(const QByteArray& bytes, PresetData* out, QString* error)
             readRecording(a, data);
         } else if (name == QLatin1String("transition")) {
             readTransition(a, data);
-        } else if (readControlElement(name, a, item, &data)) {
-        } else if (item && name == QLatin1String("youtubeEntry")) {
-            youtube::readPresetEntry(a, *item);
-        } else if (item && name == QLatin1String("youtube")) {
-            youtube::readPreset(a, *item);
-        } else if (item && name == QLatin1String("call")) {
-            readInputCall(a, *item);
-        } else if (readAiElement(name, a, item)) {
-        } else if (item && name == QLatin1String("livePen")) {
-            livepen::readPreset(r, *item);
-        } else if (name == QLatin1String("newsGraphics")) {
-            if (item)
-                readInputNews(r, item);
-            else
-                readProductionNews(r, &data);
-        } else if (item && name == QLatin1String("comments")) {
-            readInputComments(a, *item);
-        } else if (item) {
-            extras.readInputElement(r, item);
         } else {
-            extras.readProductionElement(r, &data);
+            // An element of an area: its section reads it. One that nobody
+            // takes is passed over; the walk goes on into what it holds.
+            for (const Section* section : sections) {
+                if (section->readElement(r, item, data))
+                    break;
+            }
         }
     }
 

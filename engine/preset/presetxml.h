@@ -3,26 +3,37 @@
 //
 // The document is UTF-8 XML indented by one space, root "zevoPreset" with
 // version 1 (the older root "tolvPreset" is read too). The frame of the
-// document is written and read here; the sections of the feature areas are
-// written and read by their own functions, called at fixed places.
+// document is written and read here; the elements of the feature areas are
+// written and read by their sections (engine/preset/presetsection.h), which
+// the caller passes in.
 //
 // Threads: functions without shared state; any thread.
 
 #include "engine/preset/presetdata.h"
+#include "engine/preset/presetsection.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
 namespace tolv::preset {
 
+// The preset type word of an extra kind ("Title", "ColourBars", "VideoList",
+// "Photos", "ImageSequence", "DesktopCapture", "Stream", "VideoDelay",
+// "PowerPoint", "Browser", "VirtualSet", "OMT", "NDI"); empty for any other
+// type. The other kinds' words are tolv::inputTypePresetName's.
+QString extraTypeName(InputType type);
+// Reads one of the words above (exact case) into *type; false for any other
+// word, leaving *type unchanged.
+bool parseExtraType(const QString& word, InputType* type);
+
 // The whole document for a production. Cannot fail.
-QByteArray write(const PresetData& data);
+QByteArray write(const PresetData& data, const Sections& sections = {});
 
 // Reads a document. On success replaces *out with the production read and
 // answers true. On failure leaves *out as it was, puts the reason into *error
 // (when not null) and answers false: "Not an ZEVO preset file.",
 // "Unsupported preset version %1.", "Unknown input type: %1" or
 // "Preset file is damaged: %1 (line %2)".
-bool read(const QByteArray& bytes, PresetData* out, QString* error);
+bool read(const QByteArray& bytes, PresetData* out, QString* error, const Sections& sections = {});
 
 } // namespace tolv::preset

@@ -12,9 +12,9 @@
 // Threads: a plain value copied by value. The application's copy lives on the
 // GUI thread; a copy handed to another thread belongs to that thread.
 
-#include "ai/aisettings.h"
+#include "engine/settings/aisettings.h"
 #include "engine/settings/shortcut.h"
-#include "media/outputconfig.h"
+#include "engine/settings/outputconfig.h"
 
 #include <QtCore/QList>
 #include <QtCore/QSize>

@@ -1,6 +1,6 @@
 // The effect and tile action vocabulary, and the order and contents of the
 // core function table.
-#include "engine/effects.h"
+#include "engine/model/effects.h"
 #include "engine/engine.h"
 
 #include <QTest>

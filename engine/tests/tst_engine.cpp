@@ -31,9 +31,7 @@ private slots:
     void nameMatchesWithoutCaseOrBlanks();
     void missingAndUnknownFunctions_data();
     void missingAndUnknownFunctions();
-    void laterRegistrationWins();
-    void mixCallsGoToTheMixPath_data();
-    void mixCallsGoToTheMixPath();
+    void secondRegistrationMustSayItReplaces();
     void queuedCallsRunWhenTheTransitionEnds();
     void revisionsAndSignals();
     void nullClockMeasuresFromConstruction();
@@ -98,44 +96,35 @@ void EngineTest::missingAndUnknownFunctions()
     QCOMPARE(executed.at(0).at(1).value<FunctionResult>().message, message);
 }
 
-void EngineTest::laterRegistrationWins()
+void EngineTest::secondRegistrationMustSayItReplaces()
 {
     auto engine = makeEngine();
-    engine->reg(QStringLiteral("Twice"), [](const FunctionCall&) { return FunctionResult::success(QStringLiteral("first")); }, true);
-    engine->reg(QStringLiteral("TWICE"), [](const FunctionCall&) { return FunctionResult::success(QStringLiteral("second")); }, false);
+    QVERIFY(engine->registrationErrors().isEmpty());
+    const auto answer = [](const char* text) {
+        return [text](const FunctionCall&) { return FunctionResult::success(QString::fromLatin1(text)); };
+    };
+    engine->reg(QStringLiteral("Twice"), answer("first"), true);
+
+    // A plain second registration is an error and changes nothing.
+    engine->reg(QStringLiteral("TWICE"), answer("second"), false);
+    QCOMPARE(engine->registrationErrors(), QStringList{QStringLiteral("Function TWICE is registered twice.")});
+    QCOMPARE(engine->dispatch(QStringLiteral("twice")).message, QStringLiteral("first"));
+    QVERIFY(engine->findRegistryEntry(QStringLiteral("twice"))->transition);
+
+    // One that says it replaces wins, and the name keeps its spelling and place.
+    const qsizetype place = engine->functionNames().indexOf(QStringLiteral("Twice"));
+    engine->reg(QStringLiteral("TWICE"), answer("third"), false, FunctionTable::Replaces);
     const FunctionEntry* entry = engine->findRegistryEntry(QStringLiteral("twice"));
-    QVERIFY(entry);
-    QCOMPARE(entry->name, QStringLiteral("TWICE"));
+    QCOMPARE(entry->name, QStringLiteral("Twice"));
     QVERIFY(!entry->transition);
-    QCOMPARE(engine->dispatch(QStringLiteral("twice")).message, QStringLiteral("second"));
+    QCOMPARE(engine->dispatch(QStringLiteral("twice")).message, QStringLiteral("third"));
+    QCOMPARE(engine->functionNames().indexOf(QStringLiteral("Twice")), place);
     QCOMPARE(engine->functionNames().count(QStringLiteral("Twice")), 1);
-}
 
-void EngineTest::mixCallsGoToTheMixPath_data()
-{
-    QTest::addColumn<QString>("mix");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("main zero") << "0" << "main";
-    QTest::newRow("main blank") << "  " << "main";
-    QTest::newRow("mix 2") << "2" << "Mix 2 not found.";
-    QTest::newRow("mix 16") << "16" << "Mix must be 0 (main) or the number of a Mix input (1-15).";
-    QTest::newRow("mix text") << "two" << "Mix must be 0 (main) or the number of a Mix input (1-15).";
-}
-
-void EngineTest::mixCallsGoToTheMixPath()
-{
-    QFETCH(QString, mix);
-    QFETCH(QString, message);
-    auto engine = makeEngine();
-    engine->reg(QStringLiteral("Known"), [](const FunctionCall&) { return FunctionResult::success(QStringLiteral("main")); });
-    FunctionCall call;
-    call.function = QStringLiteral("Known");
-    call.mix = mix;
-    QCOMPARE(engine->dispatch(call).message, message);
-    // The mix path answers even for a name the table does not know.
-    call.function = QStringLiteral("UnknownName");
-    if (message != QLatin1String("main"))
-        QCOMPARE(engine->dispatch(call).message, message);
+    // Replacing a name that does not exist is an error too.
+    engine->reg(QStringLiteral("Nowhere"), answer("x"), false, FunctionTable::Replaces);
+    QCOMPARE(engine->registrationErrors().size(), 2);
+    QVERIFY(!engine->findRegistryEntry(QStringLiteral("nowhere")));
 }
 
 void EngineTest::queuedCallsRunWhenTheTransitionEnds()

@@ -107,9 +107,9 @@ void InputsTest::addInputKinds_data()
     ok("camera", "Capture|Cam 1", InputType::Camera, "Cam 1", false);
     ok("colour", "Colour|ff0000", InputType::Colour, "Colour", false);
     ok("colour without bar", "Color", InputType::Colour, "Colour", false);
-    ok("colour bars as a colour", "Color|Colour Bars", InputType::ColourBars, "Colour Bars", false);
-    ok("colour bars any case", "colour|colorbars", InputType::ColourBars, "Colour Bars", false);
-    ok("colour bars kind", "ColourBars", InputType::ColourBars, "Colour Bars", false);
+    // Colour bars belong to the extras area, which these engines do not have.
+    fails("colour bars without their area", "Color|Colour Bars", "Input type not supported yet: Color");
+    fails("colour bars kind without their area", "ColourBars", "Input type not supported yet: ColourBars");
     ok("blank", "BLANK|ignored", InputType::Blank, "Blank", false);
     fails("missing video", "Video|%DIR%/none.mp4", "Media file not found: %DIR%/none.mp4");
     fails("video of a folder", "Video|%DIR%", "Media file not found: %DIR%");
@@ -237,7 +237,7 @@ void InputsTest::deviceResolver()
     QFETCH(QString, value);
     QFETCH(QString, message);
     Rig rig;
-    rig.engine.deviceResolver = [](int kind, const QString& text, QString& id, QString& name, QString& error) {
+    rig.engine.setDeviceResolver([](int kind, const QString& text, QString& id, QString& name, QString& error) {
         if (kind == int(InputType::Camera) && text == QLatin1String("cam-1")) {
             id = QStringLiteral("0x1234");
             name = QStringLiteral("Studio Camera");
@@ -253,7 +253,7 @@ void InputsTest::deviceResolver()
         error = kind == int(InputType::Camera) ? QStringLiteral("Camera not found: %1").arg(text)
                                                : QStringLiteral("Audio device not found: %1").arg(text);
         return false;
-    };
+    });
     const FunctionResult r = addInput(rig.engine, value);
     if (!message.isEmpty()) {
         QVERIFY(!r.ok);

@@ -26,8 +26,6 @@ private slots:
     void playbackReports();
     void mediaEnds_data();
     void mediaEnds();
-    void videoListGoesOnToItsNextEntry_data();
-    void videoListGoesOnToItsNextEntry();
     void mediaErrors();
     void meters();
     void recordingStatus();
@@ -339,55 +337,6 @@ void MediaTest::mediaEnds()
         rig.engine.goingOnAir(key);
         QVERIFY(rig.item(key).playing);
         QCOMPARE(rig.item(key).position, 0);
-    }
-}
-
-void MediaTest::videoListGoesOnToItsNextEntry_data()
-{
-    QTest::addColumn<int>("selected");
-    QTest::addColumn<bool>("loop");
-    QTest::addColumn<bool>("autoNext");
-    QTest::addColumn<int>("next");  // -1: the list stops
-    // Entries 0 to 3; entry 1 is disabled.
-    QTest::newRow("skips a disabled entry") << 0 << false << true << 2;
-    QTest::newRow("last entry stops") << 3 << false << true << -1;
-    QTest::newRow("last entry loops to the first enabled") << 3 << true << true << 0;
-    QTest::newRow("no automatic advance") << 0 << true << false << -1;
-}
-
-void MediaTest::videoListGoesOnToItsNextEntry()
-{
-    QFETCH(int, selected);
-    QFETCH(bool, loop);
-    QFETCH(bool, autoNext);
-    QFETCH(int, next);
-    Rig rig;
-    const QUuid key = rig.add(QStringLiteral("list"), InputType::VideoList);
-    InputItem& item = rig.item(key);
-    item.listItems = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
-    item.listEnabled = {true, false};  // entries without a flag count as enabled
-    item.listSelected = selected;
-    item.loop = loop;
-    item.autoNext = autoNext;
-    item.playing = true;
-    item.duration = 8000;
-    item.position = 7900;
-    rig.clock->set(4242);
-    const quint64 rev = rig.engine.stateRevision();
-    rig.engine.reportMediaEnded(key);
-    const InputItem& after = rig.item(key);
-    QCOMPARE(rig.engine.stateRevision(), rev + 1);
-    if (next >= 0) {
-        QCOMPARE(after.listSelected, next);
-        QCOMPARE(after.listSelectedAt, 4242);
-        QVERIFY(after.playing);
-        QCOMPARE(after.position, 0);
-        QCOMPARE(after.duration, 0);
-    } else {
-        QCOMPARE(after.listSelected, selected);
-        QVERIFY(!after.playing);
-        QVERIFY(after.completed);
-        QCOMPARE(after.position, 8000);
     }
 }
 

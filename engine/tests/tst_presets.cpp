@@ -204,7 +204,6 @@ void PresetsTest::loadResetsRunningState()
     desk.item(desk.a).hasAudio = true;
     desk.item(desk.b).hasAudio = true;
     PresetData data = desk.engine.presetData();
-    data.playLists.clear();
     data.hasRecording = false;
     data.hasOutputConfig = false;
 
@@ -236,8 +235,6 @@ void PresetsTest::loadResetsRunningState()
     QVERIFY(s.inputs[1].muted);
     // Sections the data does not carry leave the engine's values alone.
     QCOMPARE(desk.engine.settings().recording.stem, QStringLiteral("keep"));
-    QCOMPARE(desk.engine.playLists().size(), 1);
-    QCOMPARE(desk.engine.playLists().first().name, QStringLiteral("Default"));
     QCOMPARE(desk.engine.presetPath(), QStringLiteral("/x/show.zevo"));
 }
 
@@ -379,7 +376,7 @@ void PresetsTest::missingFiles()
     {
         Rig rig;
         int asked = 0;
-        rig.engine.missingFilesHandler = [&](QList<preset::MissingFile>&) { return ++asked, true; };
+        rig.engine.setMissingFilesHandler([&](QList<preset::MissingFile>&) { return ++asked, true; });
         const FunctionResult r = rig.engine.dispatch(QStringLiteral("OpenPreset"), QString(), file);
         QVERIFY(r.ok);
         QCOMPARE(r.message, QStringLiteral("Preset opened; 2 missing file(s) are offline."));
@@ -391,10 +388,10 @@ void PresetsTest::missingFiles()
     // The operator's handler locates one of them.
     {
         Rig rig;
-        rig.engine.missingFilesHandler = [&](QList<preset::MissingFile>& files) {
+        rig.engine.setMissingFilesHandler([&](QList<preset::MissingFile>& files) {
             preset::locateInFolder(files, moved.path());
             return true;
-        };
+        });
         QSignalSpy seeks(&rig.engine, &Engine::mediaSeekRequested);
         const FunctionResult r = rig.engine.dispatch(QStringLiteral("OpenPreset"), QString(), file, QString(),
                                                      QString(), QString(), Origin::Operator);
@@ -410,7 +407,7 @@ void PresetsTest::missingFiles()
     {
         Rig rig;
         rig.add(QStringLiteral("Mine"));
-        rig.engine.missingFilesHandler = [](QList<preset::MissingFile>&) { return false; };
+        rig.engine.setMissingFilesHandler([](QList<preset::MissingFile>&) { return false; });
         const FunctionResult r = rig.engine.dispatch(QStringLiteral("OpenPreset"), QString(), file, QString(),
                                                      QString(), QString(), Origin::Operator);
         QVERIFY(!r.ok);

@@ -3,6 +3,7 @@
 // mask setters, the recording log note, and what the state document shows.
 #include "api/statexml.h"
 #include "engine/tests/enginefixture.h"
+#include "media/outputsarea.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -10,6 +11,12 @@
 using namespace tolv;
 
 namespace {
+
+// Engines made here get the outputs area, as the application makes them.
+const bool kOutputsArea = [] {
+    installAreas({[](AreaContext& context) { return std::make_unique<media::OutputsArea>(context); }});
+    return true;
+}();
 
 // An output manager that logs every call and reports its outputs as the real
 // one does; refused starts answer the error text set for them.
@@ -443,7 +450,7 @@ void OutputFunctionsTest::routeMixField()
         FunctionCall call;
         call.value = value;
         call.mix = mix;
-        return bench.engine.parseRoute(call, route);
+        return bench.engine.area<media::OutputsArea>()->parseRoute(call, route);
     };
     OutputRoute route;
     route.source = OutputSource::Preview;

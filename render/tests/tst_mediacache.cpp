@@ -1,7 +1,7 @@
 // The media cache: built pictures of colour, image and colour bars inputs,
 // the hand-over of live pictures from other threads, revisions, content
 // rectangles, changed-region merging, graphic frames and thumbnails.
-#include "engine/engine.h"
+#include "engine/tests/enginefixture.h"
 #include "render/colourbars.h"
 #include "render/mediacache.h"
 
@@ -18,6 +18,16 @@ namespace {
 
 QUuid addInput(Engine& engine, const QString& value)
 {
+    // Colour bars are an extra kind, whose area these engines do not have:
+    // the input is put into the list as AddInput would make it.
+    if (value == QLatin1String("ColourBars")) {
+        InputItem item;
+        item.key = QUuid::createUuid();
+        item.type = InputType::ColourBars;
+        item.title = QStringLiteral("Colour Bars");
+        EngineTestAccess::state(engine).inputs.append(item);
+        return item.key;
+    }
     const FunctionResult result = engine.dispatch(QStringLiteral("AddInput"), QString(), value);
     if (!result.ok)
         qWarning("AddInput %s failed: %s", qPrintable(value), qPrintable(result.message));

@@ -7,12 +7,21 @@
 #include "render/mediacache.h"
 #include "render/outputframes.h"
 #include "render/renderengine.h"
+#include "video/videoarea.h"
 
 #include <QTest>
 
 using namespace tolv;
 
 namespace {
+
+// Engines made here get the video area (looks and Mix inputs), as the
+// application makes them.
+const bool kVideoArea = [] {
+    installAreas({[](AreaContext& context) { return std::make_unique<video::VideoArea>(context); }});
+    return true;
+}();
+
 
 const QSize kSize(160, 90);
 const QColor kRed(255, 0, 0);
@@ -502,7 +511,7 @@ void TestOutputFrames::legacyLayoutAndMeters()
 {
     Studio s;
     s.rig.state().masterMeters = MeterValues{1.0f, 0.0f};
-    s.engine.alert = 2;
+    s.frames.alertText = [] { return QStringLiteral("페이드 투 블랙"); };
     Settings settings = s.engine.settings();
     settings.outputs.config.multiView[0].titlesBottom = false;
     s.engine.setSettings(settings);

@@ -3,7 +3,7 @@
 // manual clock (production, transitions, samples only during transitions,
 // readback), and a report file that cannot be written.
 #include "engine/clock.h"
-#include "engine/effects.h"
+#include "engine/model/effects.h"
 #include "engine/engine.h"
 #include "render/mediacache.h"
 #include "render/renderbench.h"

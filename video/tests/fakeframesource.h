@@ -2,7 +2,7 @@
 // A frame source for tests: pictures set by hand, each set giving the key a
 // new revision; and the pixel comparison the picture tests share.
 
-#include "render/framesource.h"
+#include "video/framesource.h"
 
 #include <QColor>
 #include <QHash>

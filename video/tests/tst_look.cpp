@@ -1,4 +1,4 @@
-#include "video/inputvideo.h"
+#include "engine/model/inputvideo.h"
 
 #include <QTest>
 

@@ -5,6 +5,7 @@
 #include "engine/tests/enginefixture.h"
 #include "video/positionmath.h"
 #include "video/scenevideo.h"
+#include "video/videoarea.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -19,9 +20,23 @@ namespace {
 const QRectF kUnit(0.0, 0.0, 1.0, 1.0);
 
 // Two inputs A and B and a production change made by a test row.
+// Engines made here get the video area, as the application makes them.
+const bool kVideoArea = [] {
+    installAreas({[](AreaContext& context) { return std::make_unique<video::VideoArea>(context); }});
+    return true;
+}();
+
 struct Production : Rig {
     QUuid a = add(QStringLiteral("A"));
     QUuid b = add(QStringLiteral("B"));
+
+    video::VideoArea& video() { return *engine.area<video::VideoArea>(); }
+    // What the video area adds to a scene: the looks, then the Merge morph.
+    void addVideoToScene(Scene& scene)
+    {
+        video().addToScene(SceneStep::Looks, scene, true);
+        video().addToScene(SceneStep::Morph, scene, true);
+    }
 };
 
 using Setup = std::function<void(Production&)>;
@@ -71,6 +86,8 @@ private slots:
     void mixTransitionProgress();
     void mixTransitionEndSwapsInputs();
     void stingerEndTakesChannelOff();
+    void mixCallsGoToTheMixPath_data();
+    void mixCallsGoToTheMixPath();
 };
 
 void TestSceneVideo::looks_data()
@@ -119,7 +136,7 @@ void TestSceneVideo::looks_data()
         anim.layer = 2;
         anim.from = layerOf(p.b, 0.5, -0.5).position;
         anim.duration = 1000;
-        p.engine.layerAnimations.append(anim);
+        p.video().layerAnimations().append(anim);
         p.clock->set(500);
     }) << true << Check([](Production& p, const Scene& s) {
         QCOMPARE(s.looks.value(p.a).layers[2].position.panX, 0.0);
@@ -151,11 +168,11 @@ void TestSceneVideo::animatedLayersApplyInOrder()
     first.duration = 1000;
     LayerAnimation second = first;
     second.from = layerOf(p.b, 0.5, 0.0).position;
-    p.engine.layerAnimations = {first, second};
+    p.video().layerAnimations() = {first, second};
     p.clock->set(500);
     // The first gives panX 0; the second goes from its own 0 towards that 0.
     QCOMPARE(p.engine.programScene().looks.value(p.a).layers[0].position.panX, 0.0);
-    p.engine.layerAnimations = {second, first};
+    p.video().layerAnimations() = {second, first};
     // The second gives 0.5; the first goes from -1 towards 0.5.
     QCOMPARE(p.engine.programScene().looks.value(p.a).layers[0].position.panX, -0.25);
 }
@@ -180,9 +197,9 @@ void TestSceneVideo::mixes_data()
     });
     QTest::newRow("last transition of the mix wins") << Setup([](Production& p) {
         const QUuid mix = p.state().inputs.last().key;
-        p.engine.mixTransitions.append({mix, p.a, p.b, QStringLiteral("Fade"), 0, 1000, 0.25});
-        p.engine.mixTransitions.append({QUuid::createUuid(), p.b, p.a, QStringLiteral("Wipe"), 0, 1000, 0.9});
-        p.engine.mixTransitions.append({mix, p.b, p.a, QStringLiteral("Zoom"), 0, 1000, 0.5});
+        p.video().mixTransitions().append({mix, p.a, p.b, QStringLiteral("Fade"), 0, 1000, 0.25});
+        p.video().mixTransitions().append({QUuid::createUuid(), p.b, p.a, QStringLiteral("Wipe"), 0, 1000, 0.9});
+        p.video().mixTransitions().append({mix, p.b, p.a, QStringLiteral("Zoom"), 0, 1000, 0.5});
     }) << Check([](Production& p, const Scene& s) {
         QCOMPARE(s.mixes.size(), 1);
         QCOMPARE(s.mixes[0], (SceneMix{p.state().inputs.last().key, p.b, p.a, 0.5, QStringLiteral("Zoom")}));
@@ -278,7 +295,7 @@ void TestSceneVideo::rotatedOverlays()
     layer.progress = 0.5;
     layer.effect = QStringLiteral("Wipe");
     scene.layers = {layer};
-    p.engine.addVideoToScene(scene);
+    p.addVideoToScene(scene);
 
     QCOMPARE(scene.layers.size(), 1);
     const SceneLayer& out = scene.layers[0];
@@ -326,13 +343,13 @@ void TestSceneVideo::stingersUnderOverlays()
     scene.layers = {sceneLayer(1, p.a), sceneLayer(9, p.b), sceneLayer(2, p.b), sceneLayer(10, p.a),
                     sceneLayer(12, p.a)};
     Scene plain = scene;
-    p.engine.addVideoToScene(plain);
+    p.addVideoToScene(plain);
     QCOMPARE(plain.layers, scene.layers);
 
     p.state().overlaySettings[9].stingerUnderOverlays = true;   // channel 10
     p.state().overlaySettings[11].stingerUnderOverlays = true;  // channel 12
     p.state().overlaySettings[1].stingerUnderOverlays = true;   // channel 2: not a stinger slot
-    p.engine.addVideoToScene(scene);
+    p.addVideoToScene(scene);
     QList<int> channels;
     for (const SceneLayer& layer : scene.layers)
         channels.append(layer.channel);
@@ -354,7 +371,7 @@ void TestSceneVideo::mergeWithoutSharedLayersChangesNothing()
     Scene expected = scene;
     expected.looks.insert(p.a, p.engine.programScene().looks.value(p.a));
     expected.looks.insert(p.b, p.engine.programScene().looks.value(p.b));
-    p.engine.addVideoToScene(scene);
+    p.addVideoToScene(scene);
     QCOMPARE(scene, expected);
 }
 
@@ -372,7 +389,7 @@ void TestSceneVideo::mergeGrowsTargetFromLayer()
     scene.mirrored = {p.a};
     SceneLayer overlay = sceneLayer(1, c);
     scene.layers = {overlay};
-    p.engine.addVideoToScene(scene);
+    p.addVideoToScene(scene);
 
     const QUuid nothing = video::mergeKey(QStringLiteral("nothing"));
     QCOMPARE(scene.target, nothing);
@@ -415,7 +432,7 @@ void TestSceneVideo::mergeMovesSharedLayers()
     scene.target = p.b;
     scene.effect = QStringLiteral("Merge");
     scene.progress = 0.5;
-    p.engine.addVideoToScene(scene);
+    p.addVideoToScene(scene);
 
     const QUuid derivedA = video::mergeKey(QStringLiteral("%1/merge-a").arg(p.a.toString()));
     const QUuid derivedB = video::mergeKey(QStringLiteral("%1/merge-b").arg(p.b.toString()));
@@ -438,7 +455,7 @@ void TestSceneVideo::mergeMovesSharedLayers()
         still.target = p.b;
         still.effect = QStringLiteral("Merge");
         still.progress = progress;
-        p.engine.addVideoToScene(still);
+        p.addVideoToScene(still);
         QCOMPARE(still.base, p.a);
         QCOMPARE(still.target, p.b);
         QVERIFY(still.layers.isEmpty());
@@ -455,21 +472,21 @@ void TestSceneVideo::animationsEndOnTick()
     LayerAnimation running = instant;
     running.duration = 200;
     running.delay = 100;
-    p.engine.layerAnimations = {instant, running};
+    p.video().layerAnimations() = {instant, running};
 
     quint64 revision = p.engine.renderRevision();
     p.tickAt(1000);  // the instant one ends on the first tick; the other keeps the frame moving
-    QCOMPARE(p.engine.layerAnimations, (QList<LayerAnimation>{running}));
+    QCOMPARE(p.video().layerAnimations(), (QList<LayerAnimation>{running}));
     QVERIFY(p.engine.renderRevision() > revision);
 
     revision = p.engine.renderRevision();
     p.tickAt(1299);
-    QCOMPARE(p.engine.layerAnimations.size(), 1);
+    QCOMPARE(p.video().layerAnimations().size(), 1);
     QVERIFY(p.engine.renderRevision() > revision);
 
     revision = p.engine.renderRevision();
     p.tickAt(1300);
-    QVERIFY(p.engine.layerAnimations.isEmpty());
+    QVERIFY(p.video().layerAnimations().isEmpty());
     QVERIFY(p.engine.renderRevision() > revision);
 
     revision = p.engine.renderRevision();
@@ -502,13 +519,13 @@ void TestSceneVideo::mixTransitionProgress()
     Production p;
     const QUuid mix = p.add(QStringLiteral("M"), InputType::Mix);
     p.item(mix).video.mixActive = p.a;
-    p.engine.mixTransitions = {{mix, p.a, p.b, QStringLiteral("Fade"), start, duration, 0.0}};
+    p.video().mixTransitions() = {{mix, p.a, p.b, QStringLiteral("Fade"), start, duration, 0.0}};
     const quint64 revision = p.engine.renderRevision();
     p.tickAt(now);
     QVERIFY(p.engine.renderRevision() > revision);
-    QCOMPARE(p.engine.mixTransitions.size(), stays ? 1 : 0);
+    QCOMPARE(p.video().mixTransitions().size(), stays ? 1 : 0);
     if (stays) {
-        QCOMPARE(p.engine.mixTransitions[0].progress, progress);
+        QCOMPARE(p.video().mixTransitions()[0].progress, progress);
         QCOMPARE(p.engine.programScene().mixes[0].progress, progress);
         QCOMPARE(p.item(mix).video.mixActive, p.a);  // unchanged until the end
     } else {
@@ -524,16 +541,16 @@ void TestSceneVideo::mixTransitionEndSwapsInputs()
     const QUuid mix2 = p.add(QStringLiteral("M2"), InputType::Mix);
     p.item(mix1).video.mixActive = p.a;
     p.item(mix1).video.mixPreview = c;
-    p.engine.mixTransitions = {{mix1, p.a, p.b, QStringLiteral("Fade"), 0, 100, 0.0},
+    p.video().mixTransitions() = {{mix1, p.a, p.b, QStringLiteral("Fade"), 0, 100, 0.0},
                                {mix2, p.b, c, QStringLiteral("Zoom"), 0, 1000, 0.0}};
     QSignalSpy inputs(&p.engine, &Engine::inputsChanged);
     p.tickAt(100);
     QCOMPARE(p.item(mix1).video.mixActive, p.b);
     QCOMPARE(p.item(mix1).video.mixPreview, p.a);
     QCOMPARE(inputs.count(), 1);
-    QCOMPARE(p.engine.mixTransitions.size(), 1);
-    QCOMPARE(p.engine.mixTransitions[0].input, mix2);
-    QCOMPARE(p.engine.mixTransitions[0].progress, 0.1);
+    QCOMPARE(p.video().mixTransitions().size(), 1);
+    QCOMPARE(p.video().mixTransitions()[0].input, mix2);
+    QCOMPARE(p.video().mixTransitions()[0].progress, 0.1);
     const Scene scene = p.engine.programScene();
     QCOMPARE(scene.mixes[0], (SceneMix{mix1, p.b, QUuid(), 0.0, QString()}));
     QCOMPARE(scene.mixes[1], (SceneMix{mix2, p.b, c, 0.1, QStringLiteral("Zoom")}));
@@ -546,16 +563,44 @@ void TestSceneVideo::stingerEndTakesChannelOff()
     channel.key = p.b;
     channel.state = OverlayChannel::On;
     channel.progress = 1.0;
-    p.engine.stingerEndTimes[1] = 500;
-    p.engine.stingerEndTimes[3] = 500;  // its channel is already off
+    p.video().stingerEndTimes()[1] = 500;
+    p.video().stingerEndTimes()[3] = 500;  // its channel is already off
     p.tickAt(499);
     QCOMPARE(channel.state, int(OverlayChannel::On));
-    QCOMPARE(p.engine.stingerEndTimes[1], qint64(500));
+    QCOMPARE(p.video().stingerEndTimes()[1], qint64(500));
     p.tickAt(500);
     QCOMPARE(channel.state, int(OverlayChannel::Off));
     QVERIFY(channel.key.isNull());
-    QCOMPARE(p.engine.stingerEndTimes[1], qint64(-1));
-    QCOMPARE(p.engine.stingerEndTimes[3], qint64(-1));
+    QCOMPARE(p.video().stingerEndTimes()[1], qint64(-1));
+    QCOMPARE(p.video().stingerEndTimes()[3], qint64(-1));
+}
+
+void TestSceneVideo::mixCallsGoToTheMixPath_data()
+{
+    QTest::addColumn<QString>("mix");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("main zero") << "0" << "main";
+    QTest::newRow("main blank") << "  " << "main";
+    QTest::newRow("mix 2") << "2" << "Mix 2 not found.";
+    QTest::newRow("mix 16") << "16" << "Mix must be 0 (main) or the number of a Mix input (1-15).";
+    QTest::newRow("mix text") << "two" << "Mix must be 0 (main) or the number of a Mix input (1-15).";
+}
+
+void TestSceneVideo::mixCallsGoToTheMixPath()
+{
+    QFETCH(QString, mix);
+    QFETCH(QString, message);
+    Production p;
+    Engine* engine = &p.engine;
+    engine->reg(QStringLiteral("Known"), [](const FunctionCall&) { return FunctionResult::success(QStringLiteral("main")); });
+    FunctionCall call;
+    call.function = QStringLiteral("Known");
+    call.mix = mix;
+    QCOMPARE(engine->dispatch(call).message, message);
+    // The mix path answers even for a name the table does not know.
+    call.function = QStringLiteral("UnknownName");
+    if (message != QLatin1String("main"))
+        QCOMPARE(engine->dispatch(call).message, message);
 }
 
 QTEST_GUILESS_MAIN(TestSceneVideo)

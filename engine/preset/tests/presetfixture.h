@@ -241,11 +241,11 @@ inline QByteArray presetDocument(const QString& body)
 }
 
 // Reads a document that must be valid.
-inline PresetData readValid(const QByteArray& bytes)
+inline PresetData readValid(const QByteArray& bytes, const preset::Sections& sections = {})
 {
     PresetData data;
     QString error;
-    if (!preset::read(bytes, &data, &error))
+    if (!preset::read(bytes, &data, &error, sections))
         qFatal("preset read failed: %s", qPrintable(error));
     return data;
 }

@@ -99,8 +99,6 @@ void TestPresetFile::defaultValueRoundTrip()
     QVERIFY(!bytes.contains("<outputs"));
     const PresetData back = readValid(bytes);
     QVERIFY(back == original);
-    QCOMPARE(back.playLists.size(), 1);
-    QCOMPARE(back.playLists.first().name, QStringLiteral("Default"));
     QCOMPARE(back.transitionButtons[0].effect, QString());
     QCOMPARE(back.transitionButtons[0].durationMs, 0);
 }
@@ -280,10 +278,10 @@ void TestPresetFile::inputTypeWords()
     const PresetData back = readValid(bytes);
     QCOMPARE(int(back.inputs[0].type), type);
 
-    // Sound comes from the kind, never from the file.
+    // Sound comes from the kind, never from the file; the extra kinds with
+    // sound get it from their area's section.
     const QList<InputType> withSound = {InputType::Video, InputType::AudioInput, InputType::Replay,
-                                        InputType::ReplayPreview, InputType::VideoList, InputType::Stream,
-                                        InputType::Browser, InputType::OMT};
+                                        InputType::ReplayPreview};
     QCOMPARE(back.inputs[0].hasAudio, withSound.contains(InputType(type)));
 }
 

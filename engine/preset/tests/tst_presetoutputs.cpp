@@ -1,7 +1,7 @@
 // The "outputs" element of presets: routes, the output configuration, the
 // reading fallbacks, and that no secret reaches the file.
 
-#include "media/presetoutputs.h"
+#include "engine/preset/presetoutputs.h"
 #include "engine/preset/presetdata.h"
 #include "presetfixture.h"
 

@@ -1,0 +1,35 @@
+#include "app/areas.h"
+
+#include "extras/extrasarea.h"
+#include "media/outputsarea.h"
+#include "video/videoarea.h"
+
+namespace tolv::app {
+
+namespace {
+
+template <class T>
+AreaFactory factory()
+{
+    return [](AreaContext& context) -> std::unique_ptr<Area> { return std::make_unique<T>(context); };
+}
+
+} // namespace
+
+QList<AreaFactory> standardAreas()
+{
+    // Planned order of the areas still to come: audio, titles, video, replay,
+    // extras, control, comments (YouTube), AI, live pen, news, outputs, calls, NDI.
+    return {
+        factory<video::VideoArea>(),
+        factory<extras::ExtrasArea>(),
+        factory<media::OutputsArea>(),
+    };
+}
+
+void installStandardAreas()
+{
+    installAreas(standardAreas());
+}
+
+} // namespace tolv::app

@@ -1,0 +1,112 @@
+// The whole function table of an engine with the application's areas, in
+// table order: any change of order or of a name shows here, and so does a
+// name registered twice.
+#include "app/areas.h"
+#include "engine/engine.h"
+
+#include <QSet>
+#include <QTest>
+
+using namespace tolv;
+
+namespace {
+
+// The switcher's core functions, registered first.
+QStringList coreFunctions()
+{
+    QStringList names{"PreviewInput", "PreviewInputNext", "PreviewInputPrevious", "ActiveInput", "CutDirect", "Cut",
+                      "RovodAvur", "Transition1", "Transition2", "Transition3", "Transition4",
+                      // one function per effect but Cut, in the effect list's order
+                      "Fade", "Zoom", "Wipe", "Slide", "Fly", "CrossZoom", "FlyRotate", "Cube", "CubeZoom",
+                      "VerticalWipe", "VerticalSlide", "Merge", "WipeReverse", "SlideReverse", "VerticalWipeReverse",
+                      "VerticalSlideReverse", "BarnDoor", "RollerDoor", "AlphaFade",
+                      "SetFader", "FadeToBlack", "Fullscreen", "FullscreenOn", "FullscreenOff"};
+    for (int n = 1; n <= 4; ++n)
+        names << QStringLiteral("SetTransitionEffect%1").arg(n) << QStringLiteral("SetTransitionDuration%1").arg(n);
+    for (int n = 1; n <= 8; ++n) {
+        const QString base = QStringLiteral("OverlayInput%1").arg(n);
+        names << base << base + "In" << base + "Out" << base + "Off" << base + "Last" << base + "Zoom"
+              << QStringLiteral("PreviewOverlayInput%1").arg(n);
+    }
+    names << "OverlayInputAllOff" << "SetOverlayType" << "SetOverlayEffect" << "SetOverlayProperty" << "Snapshot"
+          << "SnapshotInput" << "AddInput" << "RemoveInput" << "Undo" << "SetInputName" << "MoveInput"
+          << "SetInputProperty";
+    return names;
+}
+
+QStringList dynamicSlotFunctions()
+{
+    QStringList names;
+    for (int n = 1; n <= 4; ++n)
+        names << QStringLiteral("SetDynamicInput%1").arg(n) << QStringLiteral("SetDynamicValue%1").arg(n);
+    return names;
+}
+
+} // namespace
+
+class FunctionTableTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { app::installStandardAreas(); }
+    void wholeTableInOrder();
+    void transitionFlags();
+};
+
+void FunctionTableTest::wholeTableInOrder()
+{
+    QStringList expected = coreFunctions();
+    // Media playback, input audio, master audio and recording.
+    expected << "Play" << "Pause" << "PlayPause" << "Restart" << "Loop" << "LoopOn" << "LoopOff" << "SetPosition"
+             << "SetRate" << "AutoPlayOn" << "AutoPlayOff" << "AutoPauseOn" << "AutoPauseOff" << "AutoRestartOn"
+             << "AutoRestartOff" << "Audio" << "AudioOn" << "AudioOff" << "AudioAuto" << "AudioAutoOn"
+             << "AudioAutoOff" << "SetVolume" << "SetVolumeFade" << "SetBalance" << "Solo" << "SoloOn" << "SoloOff"
+             << "SetMasterVolume" << "SetMasterVolumeFade" << "SetMasterGain" << "MasterAudio" << "MasterAudioOn"
+             << "MasterAudioOff" << "AudioMixerShowHide" << "StartRecording" << "StopRecording"
+             << "StartStopRecording";
+    // Presets.
+    expected << "OpenPreset" << "SavePreset" << "LastPreset" << "NewPreset";
+    // Outputs.
+    expected << "StartStreaming" << "StopStreaming" << "StartStopStreaming" << "StreamingSetURL" << "StreamingSetKey"
+             << "StreamingSetUsername" << "StreamingSetPassword" << "StartRazuzOvurov" << "StopRazuzOvurov"
+             << "StartStopRazuzOvurov" << "StartExternal" << "StopExternal" << "StartStopExternal"
+             << "StartSRTOutput" << "StopSRTOutput" << "StartStopSRTOutput" << "SetOutput2" << "SetOutput3"
+             << "SetOutput4" << "SetOutputExternal2" << "SetOutput5" << "SetOutput6" << "SetOutput7" << "SetOutput8"
+             << "SetOutputFullscreen" << "SetOutputFullscreen2" << "SetOutputProperty"
+             << "WriteDurationToRecordingLog";
+    // Shell.
+    expected << "SetInputCollapsed" << "InputPreviewShowHide";
+    expected += dynamicSlotFunctions();
+
+    QCOMPARE(coreFunctions().size() + dynamicSlotFunctions().size(), 119);
+    const Engine engine(std::make_shared<ManualClock>());
+    QCOMPARE(engine.registrationErrors(), QStringList());
+    const QStringList names = engine.functionNames();
+    // Compared name by name first, so a failure names the first difference.
+    for (qsizetype i = 0; i < std::min(names.size(), expected.size()); ++i)
+        QCOMPARE(names.at(i), expected.at(i));
+    QCOMPARE(names.size(), expected.size());
+
+    // One entry per name, whatever the case of the name.
+    QSet<QString> keys;
+    for (const QString& name : names)
+        keys.insert(name.toLower());
+    QCOMPARE(keys.size(), names.size());
+    for (const QString& name : names)
+        QCOMPARE(engine.findRegistryEntry(name.toLower())->name, name);
+}
+
+void FunctionTableTest::transitionFlags()
+{
+    const Engine engine(std::make_shared<ManualClock>());
+    QStringList flagged;
+    for (const QString& name : engine.functionNames()) {
+        if (engine.findRegistryEntry(name.toLower())->transition)
+            flagged.append(name);
+    }
+    QStringList expected = coreFunctions().mid(3, 27);  // ActiveInput to AlphaFade
+    QCOMPARE(flagged, expected);
+}
+
+QTEST_GUILESS_MAIN(FunctionTableTest)
+#include "tst_functiontable.moc"

@@ -1,7 +1,0 @@
-#include "datasources/preset_datasources.h"
-
-namespace tolv::preset {
-
-void writeDataSources(QXmlStreamWriter&, const DataSourceSet&) {}
-
-} // namespace tolv::preset

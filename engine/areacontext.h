@@ -1,0 +1,55 @@
+#pragma once
+// tolv::AreaContext: what a feature area may reach of its engine. The state
+// and its inputs (to read and to change), the change marks, dispatch, the
+// clock, the settings, the other areas, and the engine's public operations.
+// The engine makes one context and hands it to every area it makes.
+//
+// Threads: GUI thread only, like the engine.
+
+#include "engine/model/functioncall.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QUuid>
+
+namespace tolv {
+
+class Area;
+class Engine;
+struct InputItem;
+struct Settings;
+struct SwitcherState;
+
+class AreaContext {
+public:
+    explicit AreaContext(Engine& engine) : engine_(engine) {}
+
+    // The engine's public operations (overlays, transitions, inputs, services).
+    Engine& engine() const { return engine_; }
+
+    const SwitcherState& state() const;
+    // The state to change; mark every change with changed() or inputsDirty().
+    SwitcherState& mutableState() const;
+    const InputItem* input(const QUuid& key) const;
+    InputItem* mutableInput(const QUuid& key) const;
+    // Resolves an input text as the functions do (-1, 0, number, key, title).
+    QUuid resolveInput(const QString& text, QString* error = nullptr) const;
+
+    // Raises the render revision; with stateToo also the state revision and stateChanged.
+    void changed(bool stateToo) const;
+    // The input list or an input's settings changed.
+    void inputsDirty() const;
+
+    FunctionResult dispatch(const FunctionCall& call) const;
+    // The engine clock, in milliseconds.
+    qint64 now() const;
+    const Settings& settings() const;
+
+    // Every area of the engine, in area order.
+    const QList<Area*>& areas() const;
+
+private:
+    Engine& engine_;
+};
+
+} // namespace tolv

@@ -1,0 +1,20 @@
+#pragma once
+// tolv::ScriptDef: a named script with its language and code, as the script
+// runner starts it (tolv::ScriptRunner, engine/services.h).
+//
+// Threads: a plain value; any thread may use its own copy.
+
+#include <QtCore/QString>
+
+namespace tolv {
+
+struct ScriptDef {
+    QString name = QStringLiteral("Script1");
+    QString code;
+    QString language = QStringLiteral("JavaScript");  // "JavaScript" or "WebScripting"
+    bool local = false;  // belongs to the open production only
+
+    bool operator==(const ScriptDef&) const = default;
+};
+
+} // namespace tolv

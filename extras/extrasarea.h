@@ -1,0 +1,39 @@
+#pragma once
+// tolv::extras::ExtrasArea: the engine side of the extra input kinds. Of the
+// extra kinds only colour bars can be added so far, and video lists move on
+// to their next entry when one ends; the other kind words are left to
+// AddInput, which answers that they are not supported yet. In presets the
+// area completes the extra inputs it reads (the kinds that carry sound).
+//
+// Threads: GUI thread only, like its engine.
+
+#include "engine/area.h"
+#include "engine/preset/presetsection.h"
+
+namespace tolv::extras {
+
+// The extra kinds' section of preset files: so far it only completes the
+// inputs read (VideoList, Stream, Browser and OMT inputs have sound).
+class PresetSection final : public preset::Section {
+public:
+    void finishInput(InputItem& item) const override;
+};
+
+class ExtrasArea final : public Area {
+public:
+    explicit ExtrasArea(AreaContext& context) : context_(context) {}
+
+    QString name() const override { return QStringLiteral("extras"); }
+    // Colour bars ("ColourBars", "ColorBars", "Colour Bars", any case).
+    bool buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error) override;
+    // A VideoList goes on to its next enabled entry (from the first again
+    // when it loops) or stops at the end.
+    bool mediaEnded(InputItem& item) override;
+    const preset::Section* presetSection() const override { return &presetSection_; }
+
+private:
+    AreaContext& context_;
+    PresetSection presetSection_;
+};
+
+} // namespace tolv::extras
