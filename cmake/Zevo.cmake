@@ -14,14 +14,22 @@ function(zevo_library name)
   zevo_warnings(${name})
 endfunction()
 
-# zevo_test(<name> SOURCES ... LIBS ...)
+# zevo_test(<name> [WIDGETS] SOURCES ... LIBS ...)
 # One Qt Test executable per area, registered with CTest, run offscreen.
+# WIDGETS marks a test that links Qt Widgets (through the application): Qt
+# Test's headers read differently there, so it keeps the libraries' shared
+# header and their options.
 function(zevo_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Core Qt6::Gui Qt6::Network Qt6::Test ${ARG_LIBS})
-  target_precompile_headers(${name} REUSE_FROM zevo_pch)
   zevo_warnings(${name})
+  if(ARG_WIDGETS)
+    target_precompile_headers(${name} REUSE_FROM zevo_pch)
+  else()
+    target_precompile_headers(${name} REUSE_FROM zevo_pch_test)
+    zevo_test_options(${name})
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   # Each test gets data and config folders of its own in the build tree, so
   # no test reads or writes the user's settings, logs or secret store.
@@ -49,8 +57,29 @@ if(ZEVO_FUZZ)
   list(APPEND ZEVO_SANITIZE_FLAGS -fsanitize=fuzzer-no-link)
 endif()
 
+# Test code is most of what is compiled; it builds with light optimisation
+# and without debug information (a failing test names its file and line
+# itself), which nearly halves its compile time and still runs the tests
+# quickly. The libraries the tests link keep the build type's options.
+# Qt Test defines the test's own source and build folders for QFINDTESTDATA,
+# which no test here uses; they differ from target to target and would make
+# the shared test header unusable, so they are taken back.
+function(zevo_test_options name)
+  target_compile_options(${name} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+  if(NOT ZEVO_SANITIZE)
+    target_compile_options(${name} PRIVATE -O1 -g0)
+  endif()
+endfunction()
+
+# Warnings fail the build of the project's own code (ZEVO_WERROR=OFF turns
+# that off, for a compiler newer than the tree was written for).
+option(ZEVO_WERROR "Treat warnings as errors" ON)
+
 function(zevo_warnings name)
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(ZEVO_WERROR)
+    target_compile_options(${name} PRIVATE -Werror)
+  endif()
   if(ZEVO_SANITIZE)
     target_compile_options(${name} PRIVATE ${ZEVO_SANITIZE_FLAGS})
     target_link_options(${name} PUBLIC -fsanitize=address,undefined)

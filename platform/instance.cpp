@@ -43,28 +43,28 @@ class Listener : public QObject
 {
 public:
     explicit Listener(std::function<void(const Request &)> deliver)
-        : m_deliver(std::move(deliver))
+        : deliver_(std::move(deliver))
     {
     }
 
     // On the listener thread.
     bool listen(const QString &path, QString *error)
     {
-        m_server = new QLocalServer(this);
-        m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        connect(m_server, &QLocalServer::newConnection, this, &Listener::acceptPending);
-        if (m_server->listen(path))
+        server_ = new QLocalServer(this);
+        server_->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(server_, &QLocalServer::newConnection, this, &Listener::acceptPending);
+        if (server_->listen(path))
             return true;
-        *error = m_server->errorString();
-        delete m_server;
-        m_server = nullptr;
+        *error = server_->errorString();
+        delete server_;
+        server_ = nullptr;
         return false;
     }
 
 private:
     void acceptPending()
     {
-        while (QLocalSocket *socket = m_server->nextPendingConnection())
+        while (QLocalSocket *socket = server_->nextPendingConnection())
             serve(socket);
     }
 
@@ -104,12 +104,12 @@ private:
             socket->flush();
             socket->disconnectFromServer();
             if (good)
-                m_deliver(request);
+                deliver_(request);
         });
     }
 
-    std::function<void(const Request &)> m_deliver;
-    QLocalServer *m_server = nullptr;
+    std::function<void(const Request &)> deliver_;
+    QLocalServer *server_ = nullptr;
 };
 
 QString currentUser()
@@ -219,7 +219,7 @@ bool sendToRunning(const QString &name, const Request &request, int budgetMs, QS
 
 Guard::Guard(const QString &name, QObject *parent)
     : QObject(parent)
-    , m_name(name)
+    , name_(name)
 {
     qRegisterMetaType<Request>();
 }
@@ -232,48 +232,48 @@ Guard::~Guard()
 int Guard::claim(QString *error)
 {
     release();
-    auto lock = std::make_unique<QLockFile>(lockFilePath(m_name));
+    auto lock = std::make_unique<QLockFile>(lockFilePath(name_));
     // Only a holder that no longer runs makes a lock stale, never its age.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
-        m_lock = std::move(lock);
-        QLocalServer::removeServer(socketPath(m_name)); // left by a copy that crashed
+        lock_ = std::move(lock);
+        QLocalServer::removeServer(socketPath(name_)); // left by a copy that crashed
         if (startServer(error)) {
-            m_state = Listening;
+            state_ = Listening;
         } else {
-            m_lock->unlock();
-            m_lock.reset();
-            m_state = NotClaimed;
+            lock_->unlock();
+            lock_.reset();
+            state_ = NotClaimed;
         }
     } else if (lock->error() == QLockFile::LockFailedError) {
-        m_state = RunningElsewhere;
+        state_ = RunningElsewhere;
     } else {
-        m_state = NotClaimed;
+        state_ = NotClaimed;
         if (error)
-            *error = QStringLiteral("lock file %1: error %2").arg(m_name).arg(int(lock->error()));
+            *error = QStringLiteral("lock file %1: error %2").arg(name_).arg(int(lock->error()));
     }
-    return m_state;
+    return state_;
 }
 
 bool Guard::startServer(QString *error)
 {
     stopServer();
-    m_thread = new QThread;
-    m_thread->setObjectName(QStringLiteral("ZEVO instance"));
+    thread_ = new QThread;
+    thread_->setObjectName(QStringLiteral("ZEVO instance"));
     Guard *guard = this;
-    m_listener = new Listener([guard](const Request &request) {
+    listener_ = new Listener([guard](const Request &request) {
         // The guard outlives the thread (stopping waits for it), and a
         // posted call to a guard that is gone is dropped with it.
         QMetaObject::invokeMethod(guard, [guard, request] { emit guard->requested(request); }, Qt::QueuedConnection);
     });
-    m_listener->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_listener, &QObject::deleteLater);
-    m_thread->start();
+    listener_->moveToThread(thread_);
+    connect(thread_, &QThread::finished, listener_, &QObject::deleteLater);
+    thread_->start();
 
     bool listening = false;
     QString reason;
-    Listener *listener = m_listener;
-    const QString path = socketPath(m_name);
+    Listener *listener = listener_;
+    const QString path = socketPath(name_);
     QMetaObject::invokeMethod(
         listener, [listener, path, &listening, &reason] { listening = listener->listen(path, &reason); },
         Qt::BlockingQueuedConnection);
@@ -287,23 +287,23 @@ bool Guard::startServer(QString *error)
 
 void Guard::stopServer()
 {
-    if (!m_thread)
+    if (!thread_)
         return;
-    m_thread->quit();
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
-    m_listener = nullptr;
+    thread_->quit();
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
+    listener_ = nullptr;
 }
 
 void Guard::release()
 {
     stopServer();
-    if (m_lock) {
-        m_lock->unlock();
-        m_lock.reset();
+    if (lock_) {
+        lock_->unlock();
+        lock_.reset();
     }
-    m_state = NotClaimed;
+    state_ = NotClaimed;
 }
 
 namespace detail {

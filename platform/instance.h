@@ -93,8 +93,8 @@ public:
     explicit Guard(const QString &name, QObject *parent = nullptr);
     ~Guard() override; // does what release() does
 
-    QString name() const { return m_name; }
-    int state() const { return m_state; }
+    QString name() const { return name_; }
+    int state() const { return state_; }
 
     // Starts over (stops listening, gives up a held lock), then takes the
     // lock without waiting (a lock left by a process that no longer runs is
@@ -120,11 +120,11 @@ signals:
     void requested(const tolv::platform::instance::Request &request);
 
 private:
-    QString m_name;
-    int m_state = NotClaimed;
-    QThread *m_thread = nullptr;
-    Listener *m_listener = nullptr; // lives on m_thread, which deletes it
-    std::unique_ptr<QLockFile> m_lock;
+    QString name_;
+    int state_ = NotClaimed;
+    QThread *thread_ = nullptr;
+    Listener *listener_ = nullptr; // lives on thread_, which deletes it
+    std::unique_ptr<QLockFile> lock_;
 };
 
 namespace detail {

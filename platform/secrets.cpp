@@ -35,7 +35,7 @@ bool fail(QString *error, const char *step, int number)
 } // namespace
 
 SecretStore::SecretStore(const QString &folder)
-    : m_folder(folder.isEmpty() ? defaultFolder() : folder)
+    : folder_(folder.isEmpty() ? defaultFolder() : folder)
 {
 }
 
@@ -53,7 +53,7 @@ bool SecretStore::validName(const QString &name)
 
 QString SecretStore::pathOf(const QString &name) const
 {
-    return QDir(m_folder).filePath(secretFileName(name));
+    return QDir(folder_).filePath(secretFileName(name));
 }
 
 QByteArray SecretStore::read(const QString &name) const

@@ -27,7 +27,7 @@ public:
     // digits and hyphens, not starting with a hyphen.
     static bool validName(const QString &name);
 
-    QString folder() const { return m_folder; }
+    QString folder() const { return folder_; }
 
     // The folder joined with secretFileName(name); the name is not checked.
     QString pathOf(const QString &name) const;
@@ -48,7 +48,7 @@ public:
     bool remove(const QString &name);
 
 private:
-    QString m_folder;
+    QString folder_;
 };
 
 // name + ".token" (no check of the name).

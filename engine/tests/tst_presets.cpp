@@ -76,8 +76,8 @@ struct Production : Rig {
         state().audioMix.buses[0].sendToMaster = true;
         state().audioMix.master.compressor = true;
 
-        Shortcut general{QStringLiteral("F1"), QStringLiteral("Cut")};
-        Shortcut own{QStringLiteral("F2"), QStringLiteral("PreviewInput"), QStringLiteral("2")};
+        Shortcut general{QStringLiteral("F1"), QStringLiteral("Cut"), QString(), QString()};
+        Shortcut own{QStringLiteral("F2"), QStringLiteral("PreviewInput"), QStringLiteral("2"), QString()};
         own.duration = 2500;
         own.presetOnly = true;
         engine.setShortcuts({general, own});
@@ -151,7 +151,7 @@ void PresetsTest::roundTripThroughFile()
     QVERIFY(!p.engine.presetDirty());
 
     Rig other;
-    other.engine.setShortcuts({Shortcut{QStringLiteral("F9"), QStringLiteral("Cut")}});
+    other.engine.setShortcuts({Shortcut{QStringLiteral("F9"), QStringLiteral("Cut"), QString(), QString()}});
     QSignalSpy seeks(&other.engine, &Engine::mediaSeekRequested);
     QSignalSpy opened(&other.engine, &Engine::presetChanged);
     r = other.engine.dispatch(QStringLiteral("OpenPreset"), QString(), p.engine.presetPath());

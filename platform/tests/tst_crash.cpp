@@ -151,7 +151,7 @@ class TstCrash : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    QTemporaryDir dir_;
 
     QProcess *startChild(const QStringList &args)
     {
@@ -164,7 +164,7 @@ class TstCrash : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase() { QVERIFY(dir_.isValid()); }
 
     void formatLine_data()
     {
@@ -246,7 +246,7 @@ private slots:
     // exit status 128 + 11.
     void segvWithoutChainExits139()
     {
-        const QString log = m_dir.filePath(QStringLiteral("nochain.log"));
+        const QString log = dir_.filePath(QStringLiteral("nochain.log"));
         QProcess *p = startChild({QStringLiteral("segv"), log, QStringLiteral("0")});
         QVERIFY(p->waitForFinished(30000));
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
@@ -262,7 +262,7 @@ private slots:
     // process dies of SIGSEGV.
     void applogChainsToDefaultAction()
     {
-        const QString folder = m_dir.filePath(QStringLiteral("logs"));
+        const QString folder = dir_.filePath(QStringLiteral("logs"));
         QProcess *p = startChild({QStringLiteral("applog"), folder});
         QVERIFY(p->waitForFinished(30000));
         QCOMPARE(p->exitStatus(), QProcess::CrashExit);
@@ -297,7 +297,7 @@ private slots:
     {
         QFETCH(int, signal);
         QFETCH(QString, name);
-        const QString log = m_dir.filePath(QStringLiteral("raise-%1.log").arg(signal));
+        const QString log = dir_.filePath(QStringLiteral("raise-%1.log").arg(signal));
         QProcess *p = startChild({QStringLiteral("raise"), log, QString::number(signal)});
         QVERIFY(p->waitForFinished(30000));
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
@@ -315,7 +315,7 @@ private slots:
     // signal and writes nothing.
     void nestedSignalExitsAtOnce()
     {
-        const QString fifo = m_dir.filePath(QStringLiteral("nested.fifo"));
+        const QString fifo = dir_.filePath(QStringLiteral("nested.fifo"));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         QProcess *p = startChild({QStringLiteral("nested"), fifo});
         QVERIFY(p->waitForReadyRead(30000));

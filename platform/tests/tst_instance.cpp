@@ -102,17 +102,17 @@ private slots:
     void fileAssociationUnsupported();
 
 private:
-    QTemporaryDir m_runtime;
+    QTemporaryDir runtime_;
 };
 
 void TestInstance::initTestCase()
 {
     // The lock files and sockets of these tests stay in a folder of their own.
-    QVERIFY(m_runtime.isValid());
-    QVERIFY(QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
-    QCOMPARE(socketPath(QStringLiteral("ZEVO-x")), m_runtime.filePath(QStringLiteral("ZEVO-x")));
-    QCOMPARE(lockFilePath(QStringLiteral("ZEVO-x")), m_runtime.filePath(QStringLiteral("ZEVO-x.lock")));
+    QVERIFY(runtime_.isValid());
+    QVERIFY(QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+    QCOMPARE(socketPath(QStringLiteral("ZEVO-x")), runtime_.filePath(QStringLiteral("ZEVO-x")));
+    QCOMPARE(lockFilePath(QStringLiteral("ZEVO-x")), runtime_.filePath(QStringLiteral("ZEVO-x.lock")));
 }
 
 void TestInstance::serverName_data()

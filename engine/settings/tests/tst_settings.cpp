@@ -335,15 +335,15 @@ private slots:
     void aiEquality();
 
 private:
-    QTemporaryDir m_dir;
+    QTemporaryDir dir_;
 };
 
 // Reading and writing an output configuration reaches the secret store: it
 // lives in a temporary folder here, never in the user's own.
 void TestSettings::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path()));
+    QVERIFY(dir_.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.path()));
 }
 
 void TestSettings::fieldTable()

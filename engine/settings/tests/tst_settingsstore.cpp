@@ -193,32 +193,32 @@ private slots:
     void importRefusals();
 
 private:
-    QString settingsFile() const { return m_dir.filePath(QStringLiteral("settings/ZEVO/ZEVO.ini")); }
+    QString settingsFile() const { return dir_.filePath(QStringLiteral("settings/ZEVO/ZEVO.ini")); }
 
-    QTemporaryDir m_dir;
+    QTemporaryDir dir_;
 };
 
 void TestSettingsStore::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("data"))));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
+    QVERIFY(dir_.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("config"))));
     // What start-up does with ZEVO_SETTINGS_DIR set.
     QCoreApplication::setOrganizationName(QStringLiteral("ZEVO"));
     QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
-    const QString folder = m_dir.filePath(QStringLiteral("settings"));
+    const QString folder = dir_.filePath(QStringLiteral("settings"));
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, folder);
 
     QCOMPARE(QSettings().fileName(), settingsFile());
-    QCOMPARE(SecretStore::defaultFolder(), m_dir.filePath(QStringLiteral("data/ZEVO/ZEVO/secrets")));
+    QCOMPARE(SecretStore::defaultFolder(), dir_.filePath(QStringLiteral("data/ZEVO/ZEVO/secrets")));
 }
 
 void TestSettingsStore::init()
 {
-    QVERIFY(QDir(m_dir.filePath(QStringLiteral("settings"))).removeRecursively());
-    QVERIFY(QDir(m_dir.filePath(QStringLiteral("data"))).removeRecursively());
+    QVERIFY(QDir(dir_.filePath(QStringLiteral("settings"))).removeRecursively());
+    QVERIFY(QDir(dir_.filePath(QStringLiteral("data"))).removeRecursively());
 }
 
 void TestSettingsStore::roundTripEveryKey_data()
@@ -648,13 +648,13 @@ void TestSettingsStore::exportAndImport()
     change(s, QStringLiteral("ai"));
     s.api.port = 9100;
 
-    const QString path = m_dir.filePath(QStringLiteral("exported"));
+    const QString path = dir_.filePath(QStringLiteral("exported"));
     QString error;
     QVERIFY2(s.exportTo(path, &error), qPrintable(error));
     const QString file = path + QStringLiteral(".ini");
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(QFileInfo::exists(file));
-    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("exported*")}), QStringList{QStringLiteral("exported.ini")});
+    QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("exported*")}), QStringList{QStringLiteral("exported.ini")});
 
     QSettings raw(file, QSettings::IniFormat);
     QCOMPARE(raw.value(QStringLiteral("tolv/settingsVersion")).toInt(), 1);
@@ -670,7 +670,7 @@ void TestSettingsStore::exportAndImport()
     QVERIFY(imported == s);
 
     // A suffix of any case is kept; exporting again replaces the file.
-    const QString upper = m_dir.filePath(QStringLiteral("upper.INI"));
+    const QString upper = dir_.filePath(QStringLiteral("upper.INI"));
     QVERIFY(s.exportTo(upper));
     QVERIFY(Settings().exportTo(upper));
     QVERIFY(Settings::importFrom(upper, &imported));
@@ -679,7 +679,7 @@ void TestSettingsStore::exportAndImport()
 
 void TestSettingsStore::exportKeepsEarlierFileOnFailure()
 {
-    const QString file = m_dir.filePath(QStringLiteral("keep.ini"));
+    const QString file = dir_.filePath(QStringLiteral("keep.ini"));
     writeFile(file, "[tolv]\nsettingsVersion=1\n");
 
     // The secret store cannot take the password: nothing replaces the file.
@@ -690,17 +690,17 @@ void TestSettingsStore::exportKeepsEarlierFileOnFailure()
     QVERIFY(!s.exportTo(file, &error));
     QVERIFY2(error.contains(QStringLiteral("api-password")), qPrintable(error));
     QCOMPARE(contentOf(file), QByteArray("[tolv]\nsettingsVersion=1\n"));
-    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("keep*")}), QStringList{QStringLiteral("keep.ini")});
+    QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("keep*")}), QStringList{QStringLiteral("keep.ini")});
 
     // A folder that cannot exist (a file stands in its way).
-    QVERIFY(!Settings().exportTo(m_dir.filePath(QStringLiteral("keep.ini/x.ini")), &error));
+    QVERIFY(!Settings().exportTo(dir_.filePath(QStringLiteral("keep.ini/x.ini")), &error));
     QVERIFY(!error.isEmpty());
     // A target that cannot be replaced.
-    const QString folder = m_dir.filePath(QStringLiteral("taken.ini"));
+    const QString folder = dir_.filePath(QStringLiteral("taken.ini"));
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/inside")));
     QVERIFY(!Settings().exportTo(folder, &error));
     QVERIFY(QFileInfo(folder).isDir());
-    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("taken*")}), QStringList{QStringLiteral("taken.ini")});
+    QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("taken*")}), QStringList{QStringLiteral("taken.ini")});
 }
 
 void TestSettingsStore::importRefusals_data()
@@ -723,7 +723,7 @@ void TestSettingsStore::importRefusals()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
-    const QString path = m_dir.filePath(QStringLiteral("import-%1.ini").arg(QTest::currentDataTag()));
+    const QString path = dir_.filePath(QStringLiteral("import-%1.ini").arg(QTest::currentDataTag()));
     if (content == "(folder)") {
         QVERIFY(QDir().mkpath(path));
     } else if (content == "(large)") {
