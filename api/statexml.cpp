@@ -249,17 +249,30 @@ QString outputXml(const Engine& engine, QLatin1StringView type, int number, cons
 
 StateDocumentValues stateDocumentValues(const Engine& engine)
 {
-    // Values the engine does not keep yet read as in a new production.
+    // Values that nothing reports yet read as in a new production: the
+    // recording's file name (the recorder), the play list (control) and the
+    // overlay status of YouTube players (comments).
     const SwitcherState& state = engine.state();
     StateDocumentValues values;
     values.recordingOn = state.recording;
     values.outputs = state.outputs;
+    values.presetPath = engine.presetPath();
+    for (int slot = 1; slot <= kAudioBuses; ++slot) {
+        const AudioBusState& bus = state.audioMix.buses[size_t(slot - 1)];
+        BusState& shown = values.buses[size_t(slot - 1)];
+        shown.volume = bus.volume;
+        shown.muted = bus.muted;
+        shown.solo = bus.solo;
+        shown.sendToMaster = bus.sendToMaster;
+        shown.meterF1 = bus.meters.left;
+        shown.meterF2 = bus.meters.right;
+        values.busEnabled[size_t(slot - 1)] = engine.audioBusEnabled(slot);
+    }
     for (int i = 0; i < 4; ++i) {
         values.dynamicInputs[i] = engine.dynamicInput(i);
         values.dynamicValues[i] = engine.dynamicValue(i);
     }
-    if (state.recording)
-        values.recordingSeconds = std::max<qint64>(0, engine.clock()->now() - state.recordingStartMs) / 1000;
+    values.recordingSeconds = engine.recordingSeconds();
     return values;
 }
 

@@ -48,9 +48,8 @@ struct OverlayStatusView {
 
 // The values the document shows beside the switcher state: the output block,
 // recording, play list, audio buses, dynamic slots, the preset path and the
-// overlay status. stateDocumentValues() reads them from the
-// engine; the engine does not keep all of them yet, and what it does not keep
-// reads as the value of a new production.
+// overlay status. stateDocumentValues() reads them from the engine; what no
+// part of the system reports yet reads as the value of a new production.
 struct StateDocumentValues {
     OutputState outputs;
     bool recordingOn = false;

@@ -1,7 +1,7 @@
 #include "app/commandline.h"
 
 #include "engine/model/audiotypes.h"
-#include "audio/startup_audio.h"
+#include "engine/model/audiobuses.h"
 #include "call/startup_call.h"
 #include "engine/settings/settings.h"
 #include "media/startup_media.h"
@@ -22,6 +22,14 @@
 #endif
 
 namespace tolv::app {
+
+QString updateUrlHelp(const QString& defaultManifest)
+{
+    const QString usage = QStringLiteral("Update manifest address for this run%1. Development builds check for "
+                                         "updates only when this option is given.");
+    // A build without a manifest address of its own names no default.
+    return usage.arg(defaultManifest.isEmpty() ? QString() : QStringLiteral(" (default %1)").arg(defaultManifest));
+}
 
 namespace {
 
@@ -63,16 +71,9 @@ const OptionRow kOptions[] = {
     {"update-url", "url", nullptr}, // help text built below
 };
 
-QString updateUrlHelp()
-{
-    return QStringLiteral("Update manifest address for this run (default %1). Development builds check for "
-                          "updates only when this option is given.")
-        .arg(QStringLiteral(ZEVO_UPDATE_MANIFEST));
-}
-
 QCommandLineOption makeOption(const OptionRow& row)
 {
-    const QString help = row.help ? QString::fromUtf8(row.help) : updateUrlHelp();
+    const QString help = row.help ? QString::fromUtf8(row.help) : updateUrlHelp(QStringLiteral(ZEVO_UPDATE_MANIFEST));
     if (row.valueName)
         return QCommandLineOption(QString::fromLatin1(row.name), help, QString::fromLatin1(row.valueName));
     return QCommandLineOption(QString::fromLatin1(row.name), help);

@@ -76,6 +76,10 @@ struct StartOptions {
     bool noAudioDevice() const;
 };
 
+// The help text of --update-url; it names the build's manifest address as
+// the default, and no default when the build has none.
+QString updateUrlHelp(const QString& defaultManifest);
+
 // Registers the description, help and version options, the options in their
 // table order and the positional preset argument, with new-instance last.
 void addOptions(QCommandLineParser& parser);

@@ -1,28 +1,17 @@
 #pragma once
-// The audio engine as the start-up sees it, and the bus device entries of the
-// settings value.
+// The audio engine as the start-up sees it.
 //
 // tolv::media::AudioEngine is a stand-in until the audio engine lands: it
 // opens no device and mixes nothing; start only remembers the device name.
 //
 // Threads: the audio engine is created, started and destroyed on the GUI
-// thread; noOutputDevice may be read from any thread. The bus functions work
-// on a settings value owned by the caller.
+// thread; noOutputDevice may be read from any thread.
 
 #include <QObject>
 #include <QString>
 #include <atomic>
 
 namespace tolv {
-
-struct Settings;
-
-// Entry slot (1 to 7, buses A to G) of "audio/busDevices", trimmed; an empty
-// text for any other slot or a missing entry.
-QString audioBusDevice(const Settings& settings, int slot);
-// Sets entry slot (1 to 7) of "audio/busDevices", keeping seven entries
-// joined by "|"; other slots change nothing.
-void setAudioBusDevice(Settings& settings, int slot, const QString& device);
 
 namespace media {
 

@@ -36,9 +36,12 @@ CallService::CallService(Engine&, MediaCache&, media::AudioEngine&, OutputFrames
 
 CallService::~CallService() = default;
 
-bool CallService::start(QString*)
+bool CallService::start(QString* error)
 {
-    return true;
+    // No guest server exists in this build: nothing was started.
+    if (error)
+        *error = QStringLiteral("Video calls are not available in this build.");
+    return false;
 }
 
 QString CallService::guestLink(const QUuid&) const

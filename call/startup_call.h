@@ -43,6 +43,8 @@ public:
                 QObject* parent = nullptr);
     ~CallService() override;
 
+    // Starts the guest server; none exists in this build, so it fails with a
+    // message that says so.
     bool start(QString* error = nullptr);
     // No guest page is served yet: every link is empty.
     QString guestLink(const QUuid& key) const;

@@ -236,9 +236,13 @@ public:
     // outputsChanged only.
     void setOutputConfig(const OutputConfig& config);
 
-    // --- new inputs and placeholders ---------------------------------------
-    // The audio defaults of a new input, from the settings: every new input
-    // feeds the master, with the default delay, solo-PFL and meter point.
+    // --- audio buses, new inputs and placeholders -------------------------------
+    // Bus slot 1 to 7 (A to G) is enabled: its output device setting is
+    // neither empty nor "none".
+    bool audioBusEnabled(int slot) const;
+    // The audio defaults of a new input, from the settings: the default bus
+    // when it names an enabled bus (then not the master), else the master;
+    // the default delay, solo-PFL and meter point.
     void applyNewInputAudioDefaults(InputItem& item) const;
     bool hasPlaceholders() const { return !placeholders_.isEmpty(); }
     const QList<QUuid>& placeholders() const { return placeholders_; }

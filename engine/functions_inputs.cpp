@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 
 #include "engine/area.h"
+#include "engine/model/audiobuses.h"
 
 #include <QColor>
 #include <QFileInfo>
@@ -188,9 +189,20 @@ FunctionResult Engine::addInput(const FunctionCall& call)
     return FunctionResult::failure(QStringLiteral("Input type not supported yet: %1").arg(kind));
 }
 
+bool Engine::audioBusEnabled(int slot) const
+{
+    return tolv::audioBusEnabled(settings_, slot);
+}
+
 void Engine::applyNewInputAudioDefaults(InputItem& item) const
 {
-    item.sendToMaster = true;
+    const int slot = defaultAudioBusSlot(settings_);
+    if (slot >= 1 && slot <= kAudioBuses && audioBusEnabled(slot)) {
+        item.sendToMaster = false;
+        item.audio.busses = 1u << (slot - 1);
+    } else {
+        item.sendToMaster = true;
+    }
     item.audio.delayMs = qBound(0, settings_.audio.defaultDelayMs, 2000);
     item.audio.soloPFL = settings_.audio.defaultSoloPFL;
     item.audio.metersPreFader = settings_.audio.defaultMetersPreFader;

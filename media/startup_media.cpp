@@ -1,5 +1,8 @@
 #include "media/startup_media.h"
 
+#include "engine/model/inputitem.h"
+#include "media/devices.h"
+
 #include <QMutex>
 #include <atomic>
 #include <cstdio>
@@ -13,18 +16,30 @@ MediaManager::MediaManager(Engine&, MediaCache&, AudioEngine&, const Settings&, 
 
 MediaManager::~MediaManager() = default;
 
-bool MediaManager::resolveDevice(int, const QString& text, QString* deviceId, QString* deviceName, QString* error)
+bool MediaManager::resolveDevice(int kind, const QString& text, QString* deviceId, QString* deviceName,
+                                 QString* error)
 {
-    const QString device = text.trimmed();
-    if (device.isEmpty()) {
+    QByteArray id;
+    QString name;
+    if (kind == int(InputType::Camera)) {
+        const QCameraDevice camera = findCamera(text);
+        id = camera.id();
+        name = camera.description();
+    } else {
+        const QAudioDevice audio = findAudioInput(text);
+        id = audio.id();
+        name = audio.description();
+    }
+    if (id.isEmpty()) {
         if (error)
-            *error = QStringLiteral("Device name is required.");
+            *error = kind == int(InputType::Camera) ? QStringLiteral("Camera not found: %1").arg(text)
+                                                    : QStringLiteral("Audio device not found: %1").arg(text);
         return false;
     }
     if (deviceId)
-        *deviceId = device;
+        *deviceId = QString::fromUtf8(id);
     if (deviceName)
-        *deviceName = device;
+        *deviceName = name;
     return true;
 }
 

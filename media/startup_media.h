@@ -37,9 +37,10 @@ public:
                  QObject* parent = nullptr);
     ~MediaManager() override;
 
-    // A camera or audio device text as AddInput gives it: no device list
-    // exists yet, so the trimmed text is both id and name; an empty text
-    // fails with "Device name is required.".
+    // A camera (kind 4) or audio device (any other kind) text as AddInput
+    // gives it, looked up among the system's devices (media/devices.h):
+    // fills the device's id and description, else fails with "Camera not
+    // found: %1" or "Audio device not found: %1".
     static bool resolveDevice(int type, const QString& text, QString* deviceId, QString* deviceName,
                               QString* error);
 

@@ -1,7 +1,8 @@
 #pragma once
 // The news services the start-up builds, as stand-ins until news rendering
 // lands: the news and layout layers keep no pictures, and the production news
-// defaults stay the factory ones; no defaults file is read.
+// defaults stay the factory ones; a defaults file is not read (its reading
+// fails with a message that says so).
 //
 // Threads: GUI thread only.
 
@@ -53,7 +54,8 @@ struct ProductionNews {
 
 // "newsgraphics.json" in the application's data folder.
 QString defaultsPath();
-// Nothing to read yet: the record keeps its defaults; always true.
+// Resets *news to the built-in defaults. True when there is no defaults file;
+// a file that exists cannot be read by this build yet: false with a message.
 bool loadDefaults(ProductionNews* news, QString* error);
 void setProductionDefaults(const ProductionNews& news);
 

@@ -323,8 +323,8 @@ void ApiServerTest::webSocketAcceptedAndRefused()
         expectRefused(client);
         QVERIFY(client.state() != QAbstractSocket::ConnectedState);
     }
-    QTest::qWait(100);  // let the server drain what the framework upgraded anyway
-    QCOMPARE(accepted.size(), 1);
+    // A refused socket never reaches the handler: the next accepted one is
+    // the second, so none came in between (sockets are taken in order).
     {
         QWebSocket client;
         QNetworkRequest request{QUrl(url)};

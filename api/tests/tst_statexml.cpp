@@ -3,9 +3,13 @@
 // recording, streaming, audio and dynamic forms, escaping with forbidden
 // characters dropped, and the input element of each kind.
 #include "api/statexml.h"
+#include "api/tallyevents.h"
 #include "engine/engine.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -123,6 +127,7 @@ private slots:
     void kindAttributes();
     void youtubeOverlays();
     void engineReportsReachTheDocument();
+    void presetPathAndEnabledBusesReachTheDocument();
 };
 
 // Output reports and dynamic slots held by a real engine show in its document.
@@ -140,6 +145,31 @@ void StateXmlTest::engineReportsReachTheDocument()
     QVERIFY(doc.contains(QLatin1String("<value2>a&lt;b</value2>")));
     QVERIFY(doc.contains(QLatin1String("<external>True</external>")));
     QVERIFY(!doc.contains(QLatin1String("<streaming>False</streaming>")));
+}
+
+// The preset path after a save, and the buses the settings enable, show in
+// a real engine's document and in its activator values.
+void StateXmlTest::presetPathAndEnabledBusesReachTheDocument()
+{
+    QTemporaryDir dir;
+    Settings settings;
+    settings.audio.busDevices = QStringLiteral("enabled||enabled");  // as TOLV_AUDIO_BUSES=AC leaves it
+    Engine engine(std::make_shared<ManualClock>(), settings);
+    QVERIFY(engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|ff0000")).ok);
+    QVERIFY(!buildStateXml(engine).contains(QLatin1String("<preset>")));
+
+    const QString file = dir.filePath(QStringLiteral("show"));
+    QVERIFY(engine.dispatch(QStringLiteral("SavePreset"), QString(), file).ok);
+    const QString doc = buildStateXml(engine);
+    const QString preset = QStringLiteral("</edition><preset>%1</preset><inputs>")
+                               .arg(QDir::toNativeSeparators(QFileInfo(file + ".zevo").absoluteFilePath()));
+    QVERIFY2(doc.contains(preset), qPrintable(doc.left(300)));
+
+    QVERIFY(doc.contains(QLatin1String("<busA volume=")));
+    QVERIFY(!doc.contains(QLatin1String("<busB ")));
+    QVERIFY(doc.contains(QLatin1String("<busC volume=")));
+    QCOMPARE(tcp::globalActivatorValue(engine, QStringLiteral("BusAAudio")), QStringLiteral("1"));
+    QCOMPARE(tcp::globalActivatorValue(engine, QStringLiteral("BusBAudio")), QStringLiteral("0"));
 }
 
 void StateXmlTest::emptyProduction()

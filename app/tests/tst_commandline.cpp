@@ -2,7 +2,7 @@
 // it changes, the run kinds, the refused ports, the call room secret and the
 // benchmark and load test options.
 #include "app/commandline.h"
-#include "audio/startup_audio.h"
+#include "engine/model/audiobuses.h"
 #include "engine/settings/settings.h"
 #include "media/startup_media.h"
 #include "platform/secrets.h"
@@ -143,6 +143,12 @@ private slots:
         QCOMPARE(audioBusDevice(settings, 8), QString());
         setAudioBusDevice(settings, 7, QStringLiteral("enabled"));
         QCOMPARE(settings.audio.busDevices, QStringLiteral("dev1||none||||enabled"));
+    }
+
+    void updateUrlHelpNamesADefaultOnlyWhenThereIsOne()
+    {
+        QVERIFY(!app::updateUrlHelp(QString()).contains(QLatin1String("default")));
+        QVERIFY(app::updateUrlHelp(QStringLiteral("https://u/m.json")).contains(QLatin1String("(default https://u/m.json)")));
     }
 
     void roomSecretMadeOnceIntoSecretStore()

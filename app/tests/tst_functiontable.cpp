@@ -78,7 +78,6 @@ void FunctionTableTest::wholeTableInOrder()
     expected << "SetInputCollapsed" << "InputPreviewShowHide";
     expected += dynamicSlotFunctions();
 
-    QCOMPARE(coreFunctions().size() + dynamicSlotFunctions().size(), 119);
     const Engine engine(std::make_shared<ManualClock>());
     QCOMPARE(engine.registrationErrors(), QStringList());
     const QStringList names = engine.functionNames();

@@ -93,6 +93,7 @@ private slots:
         QVERIFY(help.contains("--new-instance"));
         QVERIFY(help.contains("[preset.zevo]"));
         QVERIFY(!help.contains("--updated"));
+        QVERIFY(!help.contains("(default )"));
         // The table order: api-port before api-bind before new-instance.
         QVERIFY(help.indexOf("--api-port") < help.indexOf("--api-bind"));
         QVERIFY(help.indexOf("--update-url") < help.indexOf("--new-instance"));

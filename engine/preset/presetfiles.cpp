@@ -33,8 +33,11 @@ bool fail(QString* error, const QString& text)
 
 QString presetFilePath(const QString& path)
 {
-    const QLatin1String suffix(kPresetSuffix);
-    return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
+    // ".zevo" and ".xml" are the preset's own suffixes; any other name gets ".zevo".
+    if (path.endsWith(QLatin1String(kPresetSuffix), Qt::CaseInsensitive)
+        || path.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+        return path;
+    return path + QLatin1String(kPresetSuffix);
 }
 
 bool readFile(const QString& path, PresetData* out, QString* error, const Sections& sections)

@@ -2,8 +2,9 @@
 // Preset files on disk: reading and writing whole files, the media files a
 // preset names that are missing, and finding such files by name in a folder.
 //
-// Preset files carry the suffix ".zevo". A written file always has it (it is
-// appended when the name lacks it); any name is read. Reading takes only
+// Preset files carry the suffix ".zevo" (or ".xml", the plain XML name a
+// preset may also be saved under). A written file always has one of them
+// (".zevo" is appended to any other name); any name is read. Reading takes only
 // regular files of at most kMaxPresetFileBytes. Writing goes through a
 // temporary file beside the target that replaces it only once everything was
 // written, so a failed save leaves the earlier file as it was.
@@ -33,8 +34,8 @@ struct MissingFile {
     bool operator==(const MissingFile&) const = default;
 };
 
-// The path a preset is written to: `path` itself when it ends in ".zevo"
-// (any case), else `path` with ".zevo" appended.
+// The path a preset is written to: `path` itself when it ends in ".zevo" or
+// ".xml" (any case), else `path` with ".zevo" appended.
 QString presetFilePath(const QString& path);
 
 // Reads a preset file. Failure leaves *out untouched, puts the message into

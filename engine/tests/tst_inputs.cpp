@@ -59,6 +59,8 @@ private slots:
     void deviceResolver_data();
     void deviceResolver();
     void newInputDefaults();
+    void newInputsGoToAnEnabledDefaultBus_data();
+    void newInputsGoToAnEnabledDefaultBus();
     void firstInputFillsProgrammeAndPreview();
     void removeAndUndoRestoreKeyAndNumber();
     void undoInReverseOrder();
@@ -302,6 +304,36 @@ void InputsTest::newInputDefaults()
     const InputItem& blank = plain.state().inputs.last();
     QVERIFY(blank.autoPlay && !blank.autoRestart && blank.autoPause && blank.audioAuto);
     QCOMPARE(blank.audio.delayMs, 0);
+}
+
+void InputsTest::newInputsGoToAnEnabledDefaultBus_data()
+{
+    QTest::addColumn<QString>("defaultBus");
+    QTest::addColumn<QString>("busDevices");
+    QTest::addColumn<bool>("master");
+    QTest::addColumn<int>("busses");
+    QTest::newRow("master") << "M" << "enabled|enabled" << true << 0;
+    QTest::newRow("enabled bus B") << "B" << "|enabled" << false << 0b10;
+    QTest::newRow("bus G with a device") << "busg" << "||||||dev" << false << 0b1000000;
+    QTest::newRow("bus B off") << "B" << "enabled|NONE" << true << 0;
+    QTest::newRow("bus B without a device entry") << "B" << "enabled" << true << 0;
+    QTest::newRow("no bus named") << "Z" << "enabled|enabled" << true << 0;
+}
+
+void InputsTest::newInputsGoToAnEnabledDefaultBus()
+{
+    QFETCH(QString, defaultBus);
+    QFETCH(QString, busDevices);
+    QFETCH(bool, master);
+    QFETCH(int, busses);
+    Settings settings;
+    settings.audio.defaultBus = defaultBus;
+    settings.audio.busDevices = busDevices;
+    Rig rig(settings);
+    QVERIFY(addInput(rig.engine, QStringLiteral("Audio|Mic")).ok);
+    const InputItem& item = rig.state().inputs.last();
+    QCOMPARE(item.sendToMaster, master);
+    QCOMPARE(int(item.audio.busses), busses);
 }
 
 void InputsTest::firstInputFillsProgrammeAndPreview()

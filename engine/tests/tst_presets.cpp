@@ -246,7 +246,9 @@ void PresetsTest::saveNames_data()
     QTest::newRow("no extension") << "show" << "show.zevo";
     QTest::newRow("zevo kept") << "show.zevo" << "show.zevo";
     QTest::newRow("upper case kept") << "show.ZEVO" << "show.ZEVO";
-    QTest::newRow("other suffix") << "show.xml" << "show.xml.zevo";
+    QTest::newRow("plain XML kept") << "show.xml" << "show.xml";
+    QTest::newRow("XML any case") << "show.XML" << "show.XML";
+    QTest::newRow("other suffix") << "show.txt" << "show.txt.zevo";
     QTest::newRow("blanks around") << "  show  " << "show.zevo";
 }
 

@@ -1,7 +1,9 @@
 #include "i18n/fonts.h"
 #include "i18n/languages.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QProcess>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontInfo>
@@ -137,6 +139,23 @@ private slots:
 
 int main(int argc, char **argv)
 {
+    // The test sees none of the machine's fonts: fontconfig reads a
+    // configuration of its own that names one empty folder, so a family
+    // installed system-wide can neither stand in for the built-in faces nor
+    // hide them. The child process of the last test inherits it.
+    QTemporaryDir fontHome;
+    if (!fontHome.isValid())
+        return 1;
+    QDir(fontHome.path()).mkpath(QStringLiteral("fonts"));
+    QFile config(fontHome.filePath(QStringLiteral("fonts.conf")));
+    if (!config.open(QIODevice::WriteOnly))
+        return 1;
+    config.write(QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1</dir><cachedir>%2</cachedir></fontconfig>")
+                     .arg(fontHome.filePath(QStringLiteral("fonts")), fontHome.filePath(QStringLiteral("cache")))
+                     .toUtf8());
+    config.close();
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(config.fileName()));
+
     if (argc > 1 && qstrcmp(argv[1], "--preinstalled") == 0)
         return runPreinstalledChild(argc, argv);
     QGuiApplication app(argc, argv);

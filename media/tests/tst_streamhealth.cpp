@@ -9,15 +9,23 @@ using namespace tolv::streamhealth;
 
 namespace {
 
-// One step: "<ms> <status letter> <kb/s> <dropped> <queued> = <issue>",
+// One step: "<ms> <status letter> <kb/s> <dropped> <queued> = <health> <issue>",
 // status O(ff), C(onnecting), L(ive), R(econnecting), E(rror), or a number;
-// issue as its name. A tracker answers Good for None on a live stream, Off
-// for None on a stopped one, Bad for Reconnecting and Error, else Warning.
+// health and issue as their names: the verdict expected after the snapshot.
 struct Step {
     qint64 ms = 0;
     Snapshot snapshot;
-    Issue issue = Issue::None;
+    Verdict expected;
 };
+
+Health healthNamed(const QString& name)
+{
+    static const QStringList names{"Off", "Good", "Warning", "Bad"};
+    const int index = int(names.indexOf(name));
+    if (index < 0)
+        QTest::qFail(qPrintable(QStringLiteral("unknown health %1").arg(name)), __FILE__, __LINE__);
+    return Health(std::max(index, 0));
+}
 
 Issue issueNamed(const QString& name)
 {
@@ -35,7 +43,10 @@ QList<Step> steps(const QString& script)
     QList<Step> list;
     for (const QString& line : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList p = line.simplified().split(QLatin1Char(' '));
-        Q_ASSERT(p.size() == 7 && p[5] == QLatin1String("="));
+        if (p.size() != 8 || p[5] != QLatin1String("=")) {
+            QTest::qFail(qPrintable(QStringLiteral("malformed step: %1").arg(line)), __FILE__, __LINE__);
+            return {};
+        }
         Step step;
         step.ms = p[0].toLongLong();
         const int letter = int(letters.indexOf(p[1]));
@@ -43,30 +54,19 @@ QList<Step> steps(const QString& script)
         step.snapshot.kbps = p[2].toDouble();
         step.snapshot.droppedFrames = p[3].toLongLong();
         step.snapshot.queuedFrames = p[4].toInt();
-        step.issue = issueNamed(p[6]);
+        step.expected = Verdict{healthNamed(p[6]), issueNamed(p[7])};
         list.append(step);
     }
     return list;
 }
 
-Health healthOf(const Step& step)
-{
-    switch (step.issue) {
-    case Issue::None:
-        return step.snapshot.status == StreamStatus::Off ? Health::Off : Health::Good;
-    case Issue::Reconnecting:
-    case Issue::Error: return Health::Bad;
-    default: return Health::Warning;
-    }
-}
-
 // A live stream sampled every second from start to end (inclusive) with
-// the same figures, all with the same verdict.
-QString live(qint64 from, qint64 to, const char* figures, const char* issue)
+// the same figures, all with the same verdict ("<health> <issue>").
+QString live(qint64 from, qint64 to, const char* figures, const char* verdict)
 {
     QString script;
     for (qint64 t = from; t <= to; t += 1000)
-        script += QStringLiteral("%1 L %2 = %3;").arg(t).arg(QLatin1String(figures), QLatin1String(issue));
+        script += QStringLiteral("%1 L %2 = %3;").arg(t).arg(QLatin1String(figures), QLatin1String(verdict));
     return script;
 }
 
@@ -90,48 +90,48 @@ void StreamHealthTest::verdicts_data()
     QTest::addColumn<QString>("script");
 
     QTest::newRow("states before live") << 0 << false
-        << "0 O 0 0 0 = None; 1 C 0 0 0 = Connecting; 2 R 0 0 0 = Reconnecting; 3 E 0 0 0 = Error;"
-           "4 O 5000 9 20 = None";
-    QTest::newRow("unknown status counts as live") << 0 << false << "0 9 3000 0 0 = None";
+        << "0 O 0 0 0 = Off None; 1 C 0 0 0 = Warning Connecting; 2 R 0 0 0 = Bad Reconnecting; 3 E 0 0 0 = Bad Error;"
+           "4 O 5000 9 20 = Off None";
+    QTest::newRow("unknown status counts as live") << 0 << false << "0 9 3000 0 0 = Good None";
 
     QTest::newRow("drops before live raise nothing") << 0 << false
-        << "0 L 3000 12 0 = None; 1000 L 3000 13 0 = DroppedFrames; 5999 L 3000 13 0 = DroppedFrames;"
-           "6000 L 3000 13 0 = None";
+        << "0 L 3000 12 0 = Good None; 1000 L 3000 13 0 = Warning DroppedFrames; 5999 L 3000 13 0 = Warning DroppedFrames;"
+           "6000 L 3000 13 0 = Good None";
     QTest::newRow("falling drop count is followed") << 0 << false
-        << "0 L 3000 10 0 = None; 1000 L 3000 4 0 = None; 2000 L 3000 5 0 = DroppedFrames";
+        << "0 L 3000 10 0 = Good None; 1000 L 3000 4 0 = Good None; 2000 L 3000 5 0 = Warning DroppedFrames";
 
     QTest::newRow("no data after grace and hold") << 0 << false
-        << live(0, 4000, "0 0 0", "None") + "4999 L 0 0 0 = None; 5000 L 0 0 0 = None; 8999 L 0 0 0 = None;"
-           "9000 L 0 0 0 = NoData; 12000 L 15.9 0 0 = NoData; 13000 L 16 0 0 = None; 14000 L 0 0 0 = None";
-    QTest::newRow("unmeasured rate raises nothing") << 2628 << true << live(0, 15000, "-1 0 0", "None");
+        << live(0, 4000, "0 0 0", "Good None") + "4999 L 0 0 0 = Good None; 5000 L 0 0 0 = Good None; 8999 L 0 0 0 = Good None;"
+           "9000 L 0 0 0 = Warning NoData; 12000 L 15.9 0 0 = Warning NoData; 13000 L 16 0 0 = Good None; 14000 L 0 0 0 = Good None";
+    QTest::newRow("unmeasured rate raises nothing") << 2628 << true << live(0, 15000, "-1 0 0", "Good None");
     QTest::newRow("not strict: no data, never low") << 2628 << false
-        << live(0, 8000, "10 0 0", "None") + live(9000, 12000, "10 0 0", "NoData") + live(13000, 20000, "1000 0 0", "None");
+        << live(0, 8000, "10 0 0", "Good None") + live(9000, 12000, "10 0 0", "Warning NoData") + live(13000, 20000, "1000 0 0", "Good None");
     QTest::newRow("strict: low after 3 s") << 2628 << true
-        << live(0, 4000, "2000 0 0", "None") + "5000 L 2000 0 0 = None; 7999 L 2000 0 0 = None;"
-           "8000 L 2000 0 0 = LowBitrate; 9000 L 2200 0 0 = None; 10000 L 2000 0 0 = None";
-    QTest::newRow("strict: target 0 disables") << 0 << true << live(0, 12000, "2000 0 0", "None");
+        << live(0, 4000, "2000 0 0", "Good None") + "5000 L 2000 0 0 = Good None; 7999 L 2000 0 0 = Good None;"
+           "8000 L 2000 0 0 = Warning LowBitrate; 9000 L 2200 0 0 = Good None; 10000 L 2000 0 0 = Good None";
+    QTest::newRow("strict: target 0 disables") << 0 << true << live(0, 12000, "2000 0 0", "Good None");
 
-    QTest::newRow("queue above 7 at once") << 0 << false << "0 L 3000 0 8 = Backlog; 1000 L 3000 0 7 = None";
+    QTest::newRow("queue above 7 at once") << 0 << false << "0 L 3000 0 8 = Warning Backlog; 1000 L 3000 0 7 = Good None";
     QTest::newRow("queue of 5 held 3 s") << 0 << false
-        << "0 L 3000 0 5 = None; 1000 L 3000 0 5 = None; 2000 L 3000 0 5 = Backlog; 3000 L 3000 0 6 = Backlog;"
-           "4000 L 3000 0 5 = Backlog";
+        << "0 L 3000 0 5 = Good None; 1000 L 3000 0 5 = Good None; 2000 L 3000 0 5 = Warning Backlog; 3000 L 3000 0 6 = Warning Backlog;"
+           "4000 L 3000 0 5 = Warning Backlog";
     QTest::newRow("queue of 5 for 1.5 s") << 0 << false
-        << "0 L 3000 0 0 = None; 1000 L 3000 0 5 = None; 2500 L 3000 0 5 = None; 3000 L 3000 0 0 = None";
+        << "0 L 3000 0 0 = Good None; 1000 L 3000 0 5 = Good None; 2500 L 3000 0 5 = Good None; 3000 L 3000 0 0 = Good None";
     QTest::newRow("shrinking queue") << 0 << false
-        << "0 L 3000 0 6 = None; 1000 L 3000 0 6 = None; 2000 L 3000 0 4 = None; 3000 L 3000 0 4 = None;"
-           "4000 L 3000 0 4 = None; 5000 L 3000 0 4 = Backlog";
+        << "0 L 3000 0 6 = Good None; 1000 L 3000 0 6 = Good None; 2000 L 3000 0 4 = Good None; 3000 L 3000 0 4 = Good None;"
+           "4000 L 3000 0 4 = Good None; 5000 L 3000 0 4 = Warning Backlog";
     QTest::newRow("calm sample in window") << 0 << false
-        << "0 L 3000 0 5 = None; 1000 L 3000 0 2 = None; 2000 L 3000 0 5 = None; 3000 L 3000 0 5 = None;"
-           "4000 L 3000 0 5 = None; 5000 L 3000 0 5 = Backlog";
+        << "0 L 3000 0 5 = Good None; 1000 L 3000 0 2 = Good None; 2000 L 3000 0 5 = Good None; 3000 L 3000 0 5 = Good None;"
+           "4000 L 3000 0 5 = Good None; 5000 L 3000 0 5 = Warning Backlog";
 
-    QTest::newRow("backlog outranks drops") << 0 << false << "0 L 3000 0 0 = None; 1000 L 3000 1 9 = Backlog;"
-                                                             "2000 L 3000 1 0 = DroppedFrames";
+    QTest::newRow("backlog outranks drops") << 0 << false << "0 L 3000 0 0 = Good None; 1000 L 3000 1 9 = Warning Backlog;"
+                                                             "2000 L 3000 1 0 = Warning DroppedFrames";
     QTest::newRow("drops outrank no data, no data outranks low") << 2628 << true
-        << live(0, 7000, "0 0 0", "None")
-               + "8000 L 0 0 0 = LowBitrate; 9000 L 0 1 0 = DroppedFrames; 14000 L 0 1 0 = NoData";
+        << live(0, 7000, "0 0 0", "Good None")
+               + "8000 L 0 0 0 = Warning LowBitrate; 9000 L 0 1 0 = Warning DroppedFrames; 14000 L 0 1 0 = Warning NoData";
     QTest::newRow("reconnect clears and restarts grace") << 0 << false
-        << "0 L 3000 0 9 = Backlog; 1000 R 0 0 9 = Reconnecting; 2000 L 0 50 0 = None; 6999 L 0 50 0 = None;"
-           "7000 L 0 50 0 = None; 11000 L 0 50 0 = NoData";
+        << "0 L 3000 0 9 = Warning Backlog; 1000 R 0 0 9 = Bad Reconnecting; 2000 L 0 50 0 = Good None; 6999 L 0 50 0 = Good None;"
+           "7000 L 0 50 0 = Good None; 11000 L 0 50 0 = Warning NoData";
 }
 
 void StreamHealthTest::verdicts()
@@ -143,7 +143,7 @@ void StreamHealthTest::verdicts()
     QCOMPARE(tracker.verdict(), Verdict());
     for (const Step& step : steps(script)) {
         const Verdict verdict = tracker.update(step.snapshot, step.ms, target, strict);
-        const Verdict expected{healthOf(step), step.issue};
+        const Verdict& expected = step.expected;
         if (verdict != expected)
             QFAIL(qPrintable(QStringLiteral("at %1 ms: health %2 issue %3, expected %4 %5")
                                  .arg(step.ms)

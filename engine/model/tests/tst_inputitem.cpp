@@ -295,46 +295,17 @@ void TestInputItem::typeWords_data()
     QTest::addColumn<QString>("preset");
     QTest::addColumn<QString>("xml");
 
-    const struct {
-        const char* preset;
-        const char* xml;
-    } words[] = {
-        {"Blank", "Blank"},
-        {"Colour", "Colour"},
-        {"Image", "Image"},
-        {"Video", "Video"},
-        {"Camera", "Capture"},
-        {"AudioInput", "Audio"},
-        {"Title", "GT"},
-        {"ColourBars", "Colour"},
-        {"VideoList", "VideoList"},
-        {"Photos", "Photos"},
-        {"ImageSequence", "ImageSequence"},
-        {"DesktopCapture", "DesktopCapture"},
-        {"Stream", "Stream"},
-        {"VideoDelay", "VideoDelay"},
-        {"PowerPoint", "PowerPoint"},
-        {"Browser", "Browser"},
-        {"Virtual", "Virtual"},
-        {"Mix", "Mix"},
-        {"Replay", "Replay"},
-        {"ReplayPreview", "ReplayPreview"},
-        {"VideoCall", "VideoCall"},
-        {"VirtualSet", "VirtualSet"},
-        {"Comments", "Comments"},
-        {"LivePen", "Telestrator"},
-        {"OMT", "OMT"},
-        {"YouTube", "YouTube"},
-        {"Quote", "Quote"},
-        {"NewsBar", "NewsBar"},
-        {"Colour", "Colour"},
-        {"NDI", "NDI"},
-    };
-    static_assert(std::size(words) == tolv::kInputTypeCount);
-    for (int n = 0; n < tolv::kInputTypeCount; ++n) {
-        QTest::addRow("%d %s", n, words[n].preset)
-            << n << QString::fromLatin1(words[n].preset) << QString::fromLatin1(words[n].xml);
-    }
+    // The kinds whose two words differ, the ones that share a word with
+    // another kind, and the ends of the range; the preset file and the
+    // state document tests read the rest through their writers.
+    QTest::newRow("first kind") << 0 << "Blank" << "Blank";
+    QTest::newRow("camera is a capture") << 4 << "Camera" << "Capture";
+    QTest::newRow("audio device") << 5 << "AudioInput" << "Audio";
+    QTest::newRow("title is GT") << 6 << "Title" << "GT";
+    QTest::newRow("colour bars show as a colour") << 7 << "ColourBars" << "Colour";
+    QTest::newRow("live pen is a telestrator") << 23 << "LivePen" << "Telestrator";
+    QTest::newRow("graphic keeps the colour word") << 28 << "Colour" << "Colour";
+    QTest::newRow("last kind") << 29 << "NDI" << "NDI";
 }
 
 void TestInputItem::typeWords()

@@ -100,7 +100,8 @@ void TestPresetFiles::suffixIsKept_data()
     QTest::newRow("bare") << QStringLiteral("evening") << QStringLiteral("evening.zevo");
     QTest::newRow("has suffix") << QStringLiteral("late.zevo") << QStringLiteral("late.zevo");
     QTest::newRow("suffix any case") << QStringLiteral("LOUD.ZEVO") << QStringLiteral("LOUD.ZEVO");
-    QTest::newRow("other suffix") << QStringLiteral("notes.xml") << QStringLiteral("notes.xml.zevo");
+    QTest::newRow("plain XML suffix") << QStringLiteral("notes.xml") << QStringLiteral("notes.xml");
+    QTest::newRow("other suffix") << QStringLiteral("notes.png") << QStringLiteral("notes.png.zevo");
 }
 
 void TestPresetFiles::suffixIsKept()
