@@ -232,7 +232,9 @@ void applyOverrides(Settings& settings, const StartOptions& o, const QProcessEnv
     if (o.stressFps) {
         bool ok = false;
         const double fps = o.stressFps->toDouble(&ok);
-        if (ok && fps > 0.0)
+        // Any rate above 0 that a production can run at; a rate the frame
+        // clock cannot keep (or no number) leaves the setting alone.
+        if (ok && fps > 0.0 && Settings::isFrameRate(fps))
             settings.display.frameRate = fps;
     }
 

@@ -31,11 +31,12 @@ function(zevo_test name)
     zevo_test_options(${name})
   endif()
   add_test(NAME ${name} COMMAND ${name})
-  # Each test gets data and config folders of its own in the build tree, so
-  # no test reads or writes the user's settings, logs or secret store.
+  # Each test gets a home with data and config folders of its own in the
+  # build tree, so no test reads or writes the user's settings, logs, secret
+  # store or documents.
   set(home ${CMAKE_CURRENT_BINARY_DIR}/${name}.home)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZEVO_TEST=1;XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZEVO_TEST=1;HOME=${home};XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config"
     TIMEOUT 300)
   if(ZEVO_SANITIZE)
     # An undefined-behaviour report carries its stack.

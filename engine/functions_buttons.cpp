@@ -1,6 +1,8 @@
 // The transition button setters, the snapshot requests and the dynamic slots.
 #include "engine/model/effects.h"
 #include "engine/engine.h"
+
+#include "platform/files.h"
 #include "engine/valuetext.h"
 
 namespace tolv {
@@ -29,17 +31,31 @@ void Engine::registerTransitionButtonFunctions()
 }
 
 // The render side writes the files; the engine only announces the requests.
+// A Value that cannot name a file (a folder, a control character) is refused
+// before anything is announced; an empty one asks for the default name.
 void Engine::registerSnapshotFunctions()
 {
-    reg(QStringLiteral("Snapshot"), [this](const FunctionCall& call) {
+    const auto badName = [](const QString& value) {
+        const QString name = value.trimmed();
+        return !name.isEmpty() && platform::files::userFilePath(name, QStringLiteral("/")).isEmpty();
+    };
+    const auto refusal = [](const QString& value) {
+        return FunctionResult::failure(
+            QStringLiteral("Snapshot file cannot be written: %1 (%2)").arg(value.trimmed(), QStringLiteral("not a file name")));
+    };
+    reg(QStringLiteral("Snapshot"), [badName, refusal, this](const FunctionCall& call) {
+        if (badName(call.value))
+            return refusal(call.value);
         emit snapshotRequested(call.value.trimmed());
         return FunctionResult::success();
     });
-    reg(QStringLiteral("SnapshotInput"), [this](const FunctionCall& call) {
+    reg(QStringLiteral("SnapshotInput"), [badName, refusal, this](const FunctionCall& call) {
         QString error;
         const QUuid key = resolveOrPreview(call.input, &error);
         if (key.isNull())
             return FunctionResult::failure(error);
+        if (badName(call.value))
+            return refusal(call.value);
         emit inputSnapshotRequested(key, call.value.trimmed());
         return FunctionResult::success();
     });

@@ -4,6 +4,7 @@
 
 #include "engine/area.h"
 #include "engine/model/audiobuses.h"
+#include "platform/files.h"
 
 #include <QColor>
 #include <QFileInfo>
@@ -27,6 +28,13 @@ bool isAnyWord(const QString& kind, std::initializer_list<const char*> words)
             return true;
     }
     return false;
+}
+
+// A media file the call names: relative names lie in the documents folder;
+// empty when the text cannot name a file.
+QString mediaPath(const QString& text)
+{
+    return platform::files::userFilePath(text, platform::files::documentsFolder());
 }
 
 bool isExistingFile(const QString& path)
@@ -78,11 +86,11 @@ FunctionResult Engine::addInput(const FunctionCall& call)
     if (isAnyWord(kind, {"Replay", "InstantReplay"}))
         return FunctionResult::failure(QStringLiteral("Input type not supported yet: %1").arg(QStringLiteral("Replay")));
 
-    const bool audioFile = isAnyWord(kind, {"AudioFile", "Audio"}) && isExistingFile(fields);
+    const bool audioFile = isAnyWord(kind, {"AudioFile", "Audio"}) && isExistingFile(mediaPath(fields));
     if (isWord(kind, "Video") || audioFile) {
-        if (!isExistingFile(fields))
+        if (!isExistingFile(mediaPath(fields)))
             return FunctionResult::failure(QStringLiteral("Media file not found: %1").arg(fields));
-        const QFileInfo info(fields);
+        const QFileInfo info(mediaPath(fields));
         item.type = InputType::Video;
         item.file = info.absoluteFilePath();
         item.title = info.fileName();
@@ -168,9 +176,9 @@ FunctionResult Engine::addInput(const FunctionCall& call)
     }
 
     if (isWord(kind, "Image")) {
-        if (!isExistingFile(fields))
+        if (!isExistingFile(mediaPath(fields)))
             return FunctionResult::failure(QStringLiteral("Image file not found: %1").arg(fields));
-        const QFileInfo info(fields);
+        const QFileInfo info(mediaPath(fields));
         item.type = InputType::Image;
         item.file = info.absoluteFilePath();
         item.title = info.fileName();

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/preset/presetdata.h"
 #include "engine/preset/presetfiles.h"
+#include "platform/files.h"
 
 #include <QFileInfo>
 
@@ -25,9 +26,15 @@ FunctionResult Engine::savePreset(const QString& value)
         return FunctionResult::failure(
             QStringLiteral("Value (preset file) is required: this production was never saved."));
 
-    // A preset is always written as a ".zevo" file, so a caller's name never
-    // overwrites a file of another kind.
-    const QString target = preset::presetFilePath(file);
+    // A relative name lies in the documents folder; a name that cannot name a
+    // file (a folder, a control character) is refused.
+    const QString path = platform::files::userFilePath(file, platform::files::documentsFolder());
+    if (path.isEmpty())
+        return FunctionResult::failure(
+            QStringLiteral("Preset file cannot be written: %1 (%2)").arg(file, QStringLiteral("not a file name")));
+    // A preset is always written as a ".zevo" (or ".xml") file, so a caller's
+    // name never overwrites a file of another kind.
+    const QString target = preset::presetFilePath(path);
     QString error;
     if (!preset::writeFile(target, presetData(), &error, presetSections()))
         return FunctionResult::failure(error);

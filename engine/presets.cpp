@@ -7,6 +7,7 @@
 #include "engine/area.h"
 #include "engine/preset/presetfiles.h"
 #include "engine/preset/presetxml.h"
+#include "platform/files.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -190,9 +191,12 @@ void Engine::loadPresetData(const PresetData& data, const QString& path)
 
 FunctionResult Engine::openPreset(const QString& file, Origin origin)
 {
-    const QString path = file.trimmed();
-    if (path.isEmpty())
+    if (file.trimmed().isEmpty())
         return FunctionResult::failure(QStringLiteral("Value (preset file) is required."));
+    // A relative name lies in the documents folder.
+    const QString path = platform::files::userFilePath(file, platform::files::documentsFolder());
+    if (path.isEmpty())
+        return FunctionResult::failure(QStringLiteral("Preset file cannot be opened: %1").arg(file.trimmed()));
     if (state_.recording)
         return FunctionResult::failure(QStringLiteral("Cannot open a preset while recording."));
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <malloc.h>
 #include <ctime>
 #include <sched.h>
 #include <sys/prctl.h>
@@ -103,6 +104,11 @@ bool queryGpuMemory(void *device, qint64 *used, qint64 *budget)
 
 void requestHighResolutionTimers()
 {
+}
+
+void releaseFreeMemory()
+{
+    ::malloc_trim(0);
 }
 
 quint32 matchSystemError(const QString &text, std::span<const quint32> codes)

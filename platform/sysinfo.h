@@ -60,6 +60,10 @@ bool queryGpuMemory(void *device, qint64 *used, qint64 *budget);
 // Timers are fine-grained on this platform; does nothing.
 void requestHighResolutionTimers();
 
+// Gives memory that was freed (large pictures of removed inputs) back to the
+// system instead of keeping it in the process's heap for later use.
+void releaseFreeMemory();
+
 // System error hooks for camera error messages; no such table here: 0, 0
 // and an empty text.
 quint32 matchSystemError(const QString &text, std::span<const quint32> codes);

@@ -1,9 +1,10 @@
 #include "render/mediacache.h"
 
 #include "engine/engine.h"
+#include "platform/files.h"
+#include "platform/sysinfo.h"
 #include "render/colourbars.h"
 
-#include <QImageReader>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QSet>
@@ -11,6 +12,9 @@
 namespace tolv {
 
 namespace {
+
+// The largest picture file an Image input reads.
+constexpr qint64 kMaxPictureBytes = qint64(256) * 1024 * 1024;
 
 // The content of a live picture from its middle row and middle column: the
 // span between the first and the last pixel with alpha above 0 on each.
@@ -85,7 +89,33 @@ const MediaCache::Entry* MediaCache::entryFor(const QUuid& key) const
 const QImage& MediaCache::frame(const QUuid& key) const
 {
     const Entry* entry = entryFor(key);
-    return entry ? entry->picture : blank_;
+    if (!entry)
+        return blank_;
+    return entry->solid ? solidPicture(entry->solidColour) : entry->picture;
+}
+
+const QImage& MediaCache::solidPicture(QRgb colour) const
+{
+    SolidPicture& solid = solids_[colour];
+    if (solid.picture.isNull() && masterSize_.width() > 0 && masterSize_.height() > 0) {
+        solid.picture = QImage(masterSize_, QImage::Format_ARGB32_Premultiplied);
+        solid.picture.fill(QColor::fromRgba(colour));
+    }
+    solid.lastUsed = tick_;
+    return solid.picture;
+}
+
+qint64 MediaCache::pictureBytes() const
+{
+    qint64 bytes = 0;
+    for (const Entry& entry : entries_) {
+        bytes += entry.picture.sizeInBytes();
+        for (const QImage& thumb : entry.thumbnails)
+            bytes += thumb.sizeInBytes();
+    }
+    for (const auto& [colour, solid] : solids_)
+        bytes += solid.picture.sizeInBytes();
+    return bytes;
 }
 
 quint64 MediaCache::frameRevision(const QUuid& key) const
@@ -132,8 +162,13 @@ QImage MediaCache::thumbnail(const QUuid& key, QSize size)
     const QRect targetRect(QPoint((size.width() - target.width()) / 2, (size.height() - target.height()) / 2), target);
     {
         QPainter painter(&thumb);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(targetRect, entry.picture);
+        if (entry.solid) {
+            // Drawn from the colour; no full picture is made for it.
+            painter.fillRect(targetRect, QColor::fromRgba(entry.solidColour));
+        } else {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(targetRect, entry.picture);
+        }
     }
     entry.thumbnails.insert(size, thumb);
     return thumb;
@@ -164,14 +199,19 @@ void MediaCache::sync()
         entry.revision = nextRevision();
         anything = true;
     }
+    bool removed = false;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (!seen.contains(it.key()) && !it->graphicFrame) {
             it = entries_.erase(it);
             anything = true;
+            removed = true;
         } else {
             ++it;
         }
     }
+    // The pictures of removed inputs go back to the system, not only to the heap.
+    if (removed)
+        platform::releaseFreeMemory();
     if (anything) {
         ++revision_;
         emit changed();
@@ -183,6 +223,8 @@ void MediaCache::build(Entry& entry) const
     entry.error = false;
     entry.thumbnails.clear();
     entry.live = false;
+    entry.solid = false;
+    entry.picture = QImage();
     entry.regionBase = 0;
     entry.changedRegion = QRegion();
     entry.contentRect = QRectF(0.0, 0.0, 1.0, 1.0);
@@ -190,18 +232,16 @@ void MediaCache::build(Entry& entry) const
     const int H = masterSize_.height();
 
     switch (entry.type) {
-    case InputType::Colour: {
-        QImage picture(masterSize_, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(entry.colour);
-        entry.picture = picture;
+    case InputType::Colour:
+        entry.solid = true;
+        entry.solidColour = entry.colour.rgba();
         break;
-    }
     case InputType::Image: {
         QImage picture(masterSize_, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
-        QImageReader reader(entry.file);
-        reader.setAutoTransform(true);
-        const QImage source = reader.read();
+        // Only a regular file is read (a pipe or device named here reads
+        // as missing and cannot hold the GUI thread).
+        const QImage source = platform::files::readPicture(entry.file, kMaxPictureBytes);
         if (source.isNull() || W < 1 || H < 1) {
             entry.error = source.isNull();
             entry.picture = picture;
@@ -224,13 +264,11 @@ void MediaCache::build(Entry& entry) const
     case InputType::ColourBars:
         entry.picture = colourBarsImage(masterSize_);
         break;
-    default: {
+    default:
         // Live inputs show transparency until their first live frame.
-        QImage picture(masterSize_, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        entry.picture = picture;
+        entry.solid = true;
+        entry.solidColour = 0;
         break;
-    }
     }
 }
 
@@ -260,6 +298,15 @@ void MediaCache::setLiveFrame(const QUuid& key, const QImage& picture, const QRe
 
 void MediaCache::pollLiveFrames()
 {
+    // Solid pictures no frame asked for lately are dropped.
+    ++tick_;
+    for (auto it = solids_.begin(); it != solids_.end();) {
+        if (tick_ - it->second.lastUsed > kSolidKeepTicks)
+            it = solids_.erase(it);
+        else
+            ++it;
+    }
+
     QHash<QUuid, QImage> frames;
     QHash<QUuid, QRegion> regions;
     {
@@ -273,6 +320,7 @@ void MediaCache::pollLiveFrames()
             continue;
         Entry& entry = found.value();
         const QSize oldSize = entry.picture.size();
+        entry.solid = false;
         entry.picture = it.value();
         entry.contentRect = detectContent(entry.picture);
         entry.error = false;
@@ -294,6 +342,7 @@ void MediaCache::setGraphicFrame(const QUuid& key, const QImage& picture)
 {
     Entry& entry = entries_[key];
     entry.graphicFrame = true;
+    entry.solid = false;
     entry.picture = picture.format() == QImage::Format_ARGB32_Premultiplied
                         ? picture
                         : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -5,6 +5,11 @@
 // graphic frames of the news and layout layers, and serves them all to the
 // compositors as a tolv::FrameSource with a revision per picture.
 //
+// Pictures of solid colours (Colour inputs, and the transparency of inputs
+// without a picture yet) are not kept per input: inputs of one colour share
+// one picture, made when a frame asks for it and dropped when no frame has
+// for a while, so a production of many such inputs holds little memory.
+//
 // Threads: the cache lives on the GUI thread and every member is called
 // there, except setLiveFrame, which any thread may call: it only stores the
 // picture under the live-frame mutex. The render engine takes the stored
@@ -19,6 +24,8 @@
 #include <QMutex>
 #include <QObject>
 #include <QSize>
+
+#include <unordered_map>
 
 namespace tolv {
 
@@ -42,6 +49,11 @@ public:
         QRegion changedRegion;     // changed by the last live frame
         bool live = false;         // the picture came from a live frame
         bool graphicFrame = false; // made by setGraphicFrame, not tied to an input
+        // A solid picture (a colour, or transparency until a live frame
+        // comes) holds no pixels of its own: `picture` stays null and the
+        // cache serves a shared full picture of `solidColour` while in use.
+        bool solid = false;
+        QRgb solidColour = 0;  // unpremultiplied ARGB
     };
 
     MediaCache(Engine& engine, QSize masterSize, QObject* parent = nullptr);
@@ -60,6 +72,9 @@ public:
     QImage thumbnail(const QUuid& key, QSize size);
     // The cache revision; only grows.
     quint64 revision() const { return revision_; }
+    // Bytes of picture memory the cache holds now (pictures, shared solid
+    // pictures, thumbnails); for memory checks.
+    qint64 pictureBytes() const;
     QSize masterSize() const { return masterSize_; }
 
     // Any thread: the newest picture of a live input, taken over at the next
@@ -90,12 +105,25 @@ private:
     const Entry* entryFor(const QUuid& key) const;
     void build(Entry& entry) const;
     quint64 nextRevision() { return ++revision_; }
+    // The full picture of a solid colour, made on first use and kept while
+    // frames ask for it.
+    const QImage& solidPicture(QRgb colour) const;
 
     Engine& engine_;
     QSize masterSize_;
     QHash<QUuid, Entry> entries_;
     QImage blank_;
     quint64 revision_ = 1;
+    // Solid pictures by colour, with the tick they were last asked for; a
+    // node-based map, so a reference handed out stays valid while others
+    // are added. Pictures unused for kSolidKeepTicks ticks are dropped.
+    struct SolidPicture {
+        QImage picture;
+        quint64 lastUsed = 0;
+    };
+    mutable std::unordered_map<QRgb, SolidPicture> solids_;
+    quint64 tick_ = 0;  // counts pollLiveFrames
+    static constexpr quint64 kSolidKeepTicks = 120;
     QMutex liveMutex_;
     QHash<QUuid, QImage> pendingFrames_;   // guarded by liveMutex_
     QHash<QUuid, QRegion> pendingRegions_; // guarded by liveMutex_; no entry = whole picture

@@ -1,3 +1,4 @@
+#include "platform/files.h"
 #include "render/snapshots.h"
 
 #include "engine/engine.h"
@@ -81,11 +82,13 @@ void writeInBackground(const QImage& picture, const QString& path, const char* w
 
 namespace {
 
-// The given path, else the default one, with its image suffix; its folder is
-// made here (a folder that cannot be made lets the write fail later).
+// The given path (a relative one inside the default folder), else the
+// default one, with its image suffix; its folder is made here (a folder that
+// cannot be made lets the write fail later).
 QString targetPath(const QString& given, const QString& fallback)
 {
-    const QString path = snapshots::imagePath(given.isEmpty() ? fallback : given);
+    const QString path = snapshots::imagePath(
+        given.isEmpty() ? fallback : platform::files::userFilePath(given, snapshots::defaultFolder()));
     QDir().mkpath(QFileInfo(path).absolutePath());
     return path;
 }

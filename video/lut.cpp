@@ -1,10 +1,11 @@
 #include "video/lut.h"
 
+#include "platform/files.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTextStream>
@@ -22,12 +23,6 @@ namespace {
 constexpr qint64 kMaxCubeBytes = qint64(512) * 1024 * 1024;
 constexpr qint64 kMaxImageBytes = qint64(256) * 1024 * 1024;
 
-bool isReadableFile(const QString& path, qint64 maxBytes)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.size() <= maxBytes;
-}
-
 Lut3D fail(QString* error, const QString& message)
 {
     if (error)
@@ -37,8 +32,8 @@ Lut3D fail(QString* error, const QString& message)
 
 Lut3D loadCube(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!isReadableFile(path, kMaxCubeBytes) || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile file;
+    if (!platform::files::openRegular(path, kMaxCubeBytes, &file))
         return fail(error, QStringLiteral("LUT file cannot be opened: %1").arg(path));
 
     std::array<double, 3> lo{0.0, 0.0, 0.0};
@@ -90,11 +85,7 @@ Lut3D loadCube(const QString& path, QString* error)
 
 Lut3D loadGrid(const QString& path, QString* error)
 {
-    QImage picture;
-    if (isReadableFile(path, kMaxImageBytes)) {
-        QImageReader reader(path);
-        picture = reader.read().convertToFormat(QImage::Format_RGB32);
-    }
+    const QImage picture = platform::files::readPicture(path, kMaxImageBytes).convertToFormat(QImage::Format_RGB32);
     if (picture.isNull())
         return fail(error, QStringLiteral("LUT image cannot be read: %1").arg(path));
 

@@ -1,11 +1,11 @@
 #include "video/pixelprocess.h"
 
+#include "platform/files.h"
 #include "video/lut.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThreadPool>
@@ -467,8 +467,7 @@ QImage maskPicture(const QString& path, int w, int h)
     MaskEntry& entry = maskCache()[path];
     if (!entry.read || entry.modified != modified || entry.bytes != bytes) {
         entry = MaskEntry{true, modified, bytes, QImage(), QImage()};
-        if (info.isFile() && bytes <= kMaxMaskBytes)
-            entry.picture = QImageReader(path).read();
+        entry.picture = platform::files::readPicture(path, kMaxMaskBytes);
     }
     if (entry.picture.isNull())
         return QImage();

@@ -1,5 +1,7 @@
 #include "engine/preset/presetfiles.h"
 
+#include "platform/files.h"
+
 #include "engine/preset/presetxml.h"
 
 #include <QtCore/QCoreApplication>
@@ -44,14 +46,8 @@ bool readFile(const QString& path, PresetData* out, QString* error, const Sectio
 {
     // Only regular files (links to them included) of a bounded size: a named
     // device, pipe or folder, or a huge file, is refused before reading.
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || info.size() > kMaxPresetFileBytes)
-        return fail(error, cannotOpen(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(error, cannotOpen(path));
-    const QByteArray bytes = file.read(kMaxPresetFileBytes + 1);
-    if (bytes.size() > kMaxPresetFileBytes || file.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (!platform::files::readRegular(path, kMaxPresetFileBytes, &bytes))
         return fail(error, cannotOpen(path));
     return read(bytes, out, error, sections);
 }

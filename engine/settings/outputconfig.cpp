@@ -6,6 +6,8 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
+#include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
 
 #include <algorithm>
 #include <cmath>
@@ -336,6 +338,54 @@ void forEachSecret(Config& config, Visit visit)
         visit(OutputConfig::srtPassphraseSecret(i + 1), config.net[std::size_t(i)].srtPassphrase);
 }
 
+// The credentials a stream address may carry: the password of its user part
+// (rtmp://user:pass@host/app) and an SRT passphrase in its query. `address`
+// gets the address without them; the answer is the credentials as one text
+// for the secret store, empty when there are none.
+QString splitAddressSecrets(const QString& url, QString* address)
+{
+    *address = url;
+    QUrl parsed(url, QUrl::TolerantMode);
+    if (!parsed.isValid())
+        return QString();
+    QJsonObject secrets;
+    if (!parsed.password().isEmpty()) {
+        secrets.insert(QLatin1String("password"), parsed.password());
+        parsed.setPassword(QString());
+    }
+    QUrlQuery query(parsed);
+    if (query.hasQueryItem(QStringLiteral("passphrase"))) {
+        secrets.insert(QLatin1String("passphrase"), query.queryItemValue(QStringLiteral("passphrase"), QUrl::FullyDecoded));
+        query.removeAllQueryItems(QStringLiteral("passphrase"));
+        parsed.setQuery(query);
+    }
+    if (secrets.isEmpty())
+        return QString();
+    *address = parsed.toString();
+    return QString::fromUtf8(QJsonDocument(secrets).toJson(QJsonDocument::Compact));
+}
+
+// The address with the credentials that splitAddressSecrets took out of it.
+QString joinAddressSecrets(const QString& address, const QString& secretText)
+{
+    const QJsonObject secrets = QJsonDocument::fromJson(secretText.toUtf8()).object();
+    if (secrets.isEmpty())
+        return address;
+    QUrl parsed(address, QUrl::TolerantMode);
+    if (!parsed.isValid())
+        return address;
+    const QString password = secrets.value(QLatin1String("password")).toString();
+    if (!password.isEmpty() && parsed.password().isEmpty() && !parsed.userName().isEmpty())
+        parsed.setPassword(password);
+    const QString passphrase = secrets.value(QLatin1String("passphrase")).toString();
+    QUrlQuery query(parsed);
+    if (!passphrase.isEmpty() && !query.hasQueryItem(QStringLiteral("passphrase"))) {
+        query.addQueryItem(QStringLiteral("passphrase"), QString::fromUtf8(QUrl::toPercentEncoding(passphrase)));
+        parsed.setQuery(query);
+    }
+    return parsed.toString();
+}
+
 } // namespace
 
 QString OutputConfig::toJson() const
@@ -358,9 +408,19 @@ QString OutputConfig::toJson() const
     QJsonObject streamingObject;
     writeFields(streaming, streamingFields(), streamingObject);
     QJsonArray slotArray;
-    for (const StreamDestination& slot : streaming.streamSlots) {
+    for (int i = 0; i < int(streaming.streamSlots.size()); ++i) {
+        const StreamDestination& slot = streaming.streamSlots[std::size_t(i)];
         QJsonObject slotObject;
         writeFields(slot, destinationFields(), slotObject);
+        // Credentials inside the address go to the secret store as well.
+        QString address;
+        const QString addressSecrets = splitAddressSecrets(slot.url, &address);
+        const QString name = streamAddressSecret(i + 1);
+        if (addressSecrets.isEmpty())
+            vault.remove(name);
+        else if (vault.read(name) != addressSecrets.toUtf8())
+            vault.write(name, addressSecrets.toUtf8());
+        slotObject.insert(QLatin1String("url"), address);
         QJsonObject qualityObject;
         writeFields(slot.quality, qualityFields(), qualityObject);
         slotObject.insert(QLatin1String("quality"), qualityObject);
@@ -464,6 +524,10 @@ OutputConfig OutputConfig::fromJson(const QString& text)
         if (value.isEmpty())
             value = QString::fromUtf8(vault.read(name));
     });
+    for (int i = 0; i < int(config.streaming.streamSlots.size()); ++i) {
+        QString& url = config.streaming.streamSlots[std::size_t(i)].url;
+        url = joinAddressSecrets(url, QString::fromUtf8(vault.read(streamAddressSecret(i + 1))));
+    }
     return config;
 }
 

@@ -197,8 +197,9 @@ struct OutputConfig {
     OutputConfig();
 
     // Compact JSON text with "version" 1. The secret members are written as
-    // empty texts; each is written to the secret store (an empty one removes
-    // its entry).
+    // empty texts, and stream addresses without the credentials they carry;
+    // each secret is written to the secret store (an empty one removes its
+    // entry).
     QString toJson() const;
     // Starts from the defaults and takes every usable member the text holds;
     // text that is no JSON object, or an empty object, gives the defaults.
@@ -210,6 +211,9 @@ struct OutputConfig {
     static QString streamKeySecret(int slot) { return QStringLiteral("stream-%1-key").arg(slot); }
     static QString streamPasswordSecret(int slot) { return QStringLiteral("stream-%1-password").arg(slot); }
     static QString srtPassphraseSecret(int output) { return QStringLiteral("srt-%1-passphrase").arg(output); }
+    // Credentials inside a stream slot's address (a user's password, an SRT
+    // passphrase in the query): the text keeps the address without them.
+    static QString streamAddressSecret(int slot) { return QStringLiteral("stream-%1-address").arg(slot); }
 
     StreamingConfig streaming;
     std::array<ExternalConfig, 4> external;

@@ -1,5 +1,7 @@
 #include "engine/settings/settings.h"
 
+#include <cmath>
+
 #include <QtCore/QStandardPaths>
 
 namespace tolv {
@@ -219,6 +221,11 @@ void Settings::takeChanges(const Settings& before, const Settings& after)
             },
             field.ref(*this));
     }
+}
+
+bool Settings::isFrameRate(double fps)
+{
+    return std::isfinite(fps) && fps >= 1.0 && fps <= 240.0;
 }
 
 QString Settings::appVersion()

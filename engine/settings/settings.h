@@ -258,6 +258,8 @@ struct Settings {
     void takeChanges(const Settings& before, const Settings& after);
 
     static QString appVersion();
+    // A master frame rate a production can run at: a number from 1 to 240.
+    static bool isFrameRate(double fps);
     // The output format label: height, "p", the rate with two decimals
     // without trailing zeros (1080p59.94, 720p50).
     QString formatLabel() const;

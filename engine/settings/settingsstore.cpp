@@ -2,6 +2,7 @@
 // exported and imported as INI.
 #include "engine/settings/settings.h"
 
+#include "platform/files.h"
 #include "platform/secrets.h"
 
 #include <QtCore/QFile>
@@ -10,6 +11,9 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QSettings>
+#include <QtCore/QTemporaryFile>
+#include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
 
 #include <algorithm>
 #include <cerrno>
@@ -270,6 +274,10 @@ Settings Settings::loadFrom(QSettings& store)
 
     if (s.recording.stem.trimmed().isEmpty())
         s.recording.stem = QStringLiteral("capture");
+    // A frame rate no production runs at (or no number) would drive the
+    // frame clock without pause: the default rate takes its place.
+    if (!Settings::isFrameRate(s.display.frameRate))
+        s.display.frameRate = Settings().display.frameRate;
     // Tally colours of earlier versions become today's defaults.
     if (s.display.previewColour == QColor(0xee, 0x88, 0x0e))
         s.display.previewColour = Settings().display.previewColour;
@@ -348,10 +356,62 @@ bool Settings::saveTo(QSettings& store, QString* error) const
     return false;
 }
 
+namespace {
+
+// Secrets an older store (or a hand-edited INI file) holds in the clear move
+// into the secret store now, not at the next save: a run that never saves its
+// settings would otherwise keep them in the clear for ever. A secret the
+// secret store does not take stays where it is.
+void moveClearSecrets(QSettings& store, Settings& s)
+{
+    platform::secrets::SecretStore vault;
+    const QString configKey = QStringLiteral("outputs/config");
+    const QJsonObject config = QJsonDocument::fromJson(store.value(configKey).toString().toUtf8()).object();
+    bool configHoldsSecrets = false;
+    bool configSecretsStored = true;
+    for (const Secret& secret : secretsOf(s)) {
+        if (secret.place == Secret::PlainKey) {
+            if (!store.value(secret.plainKey).toString().isEmpty() && vault.write(secret.name, secret.value->toUtf8()))
+                store.remove(secret.plainKey);
+            continue;
+        }
+        const QJsonValue clear = jsonSecret(config, secret);
+        if (clear.isString() && !clear.toString().isEmpty()) {
+            configHoldsSecrets = true;
+            configSecretsStored = vault.write(secret.name, secret.value->toUtf8()) && configSecretsStored;
+        }
+    }
+    const QJsonArray streamSlots =
+        config.value(QLatin1String("streaming")).toObject().value(QLatin1String("slots")).toArray();
+    for (const QJsonValue& slot : streamSlots) {
+        const QUrl address(slot.toObject().value(QLatin1String("url")).toString(), QUrl::TolerantMode);
+        configHoldsSecrets = configHoldsSecrets || !address.password().isEmpty()
+            || QUrlQuery(address).hasQueryItem(QStringLiteral("passphrase"));
+    }
+    // Written again, the configuration text keeps its secrets in the store;
+    // when the store did not take one, the text stays as it was.
+    if (configHoldsSecrets && configSecretsStored) {
+        const QString text = s.outputs.config.toJson();
+        bool addressesStored = true;
+        for (int i = 0; i < int(s.outputs.config.streaming.streamSlots.size()); ++i) {
+            const QUrl address(s.outputs.config.streaming.streamSlots[std::size_t(i)].url, QUrl::TolerantMode);
+            const bool carries = !address.password().isEmpty() || QUrlQuery(address).hasQueryItem(QStringLiteral("passphrase"));
+            addressesStored = addressesStored && (!carries || !vault.read(OutputConfig::streamAddressSecret(i + 1)).isEmpty());
+        }
+        if (addressesStored)
+            store.setValue(configKey, text);
+    }
+    store.sync();
+}
+
+} // namespace
+
 Settings Settings::load()
 {
     QSettings store;
-    return loadFrom(store);
+    Settings s = loadFrom(store);
+    moveClearSecrets(store, s);
+    return s;
 }
 
 bool Settings::save(QString* error) const
@@ -439,7 +499,17 @@ bool Settings::importFrom(const QString& path, Settings* out, QString* error)
     if (info.size() > kMaxImportBytes)
         return fail(QStringLiteral("%1 is too large for a settings file").arg(path));
 
-    QSettings store(path, QSettings::IniFormat);
+    // The settings reader opens the path itself: it gets a private copy of
+    // what was read from the regular file, so that nothing swapped in at the
+    // path (a pipe, a device) can hold it up.
+    QByteArray bytes;
+    QString reason;
+    if (!platform::files::readRegular(path, kMaxImportBytes, &bytes, &reason))
+        return fail(QStringLiteral("%1 cannot be read: %2").arg(path, reason));
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
+        return fail(QStringLiteral("%1 cannot be read: %2").arg(path, copy.errorString()));
+    QSettings store(copy.fileName(), QSettings::IniFormat);
     if (store.status() != QSettings::NoError)
         return fail(QStringLiteral("%1 is not a readable settings file").arg(path));
     const int version = store.value(kVersionKey).toInt(); // absent: 0

@@ -107,6 +107,7 @@ private slots:
     void loadResetsRunningState();
     void saveNames_data();
     void saveNames();
+    void fileNamesFromCalls();
     void saveBackAndNeverSaved();
     void saveFailureChangesNothing();
     void refusedOpens_data();
@@ -266,6 +267,36 @@ void PresetsTest::saveNames()
     QVERIFY(QFileInfo(expected).isFile());
     QCOMPARE(p.engine.presetPath(), expected);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+// Names that cannot name a preset file are refused before anything is
+// written; a relative name lies in the documents folder, never the working
+// folder.
+void PresetsTest::fileNamesFromCalls()
+{
+    QTemporaryDir dir;
+    Production p;
+    const QString nul = dir.filePath(QStringLiteral("cut")) + QChar(0) + QStringLiteral("short");
+    for (const QString& value : {nul, dir.filePath(QStringLiteral("folder/")), dir.path() + QStringLiteral("/a\tb")}) {
+        const FunctionResult r = p.engine.dispatch(QStringLiteral("SavePreset"), QString(), value);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.message.startsWith(QLatin1String("Preset file cannot be written: ")), qPrintable(r.message));
+        QVERIFY(r.message.endsWith(QLatin1String("(not a file name)")));
+    }
+    QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    QCOMPARE(p.engine.dispatch(QStringLiteral("OpenPreset"), QString(), nul).message,
+             QStringLiteral("Preset file cannot be opened: ") + nul);
+
+    // The test run gives the test a home, and so a documents folder, of its own.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString cwd = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const FunctionResult saved = p.engine.dispatch(QStringLiteral("SavePreset"), QString(), QStringLiteral("relative-show"));
+    QDir::setCurrent(cwd);
+    QVERIFY2(saved.ok, qPrintable(saved.message));
+    QCOMPARE(p.engine.presetPath(), QDir(documents).filePath(QStringLiteral("relative-show.zevo")));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("relative-show.zevo"))));
+    QVERIFY(QFile::remove(p.engine.presetPath()));
 }
 
 void PresetsTest::saveBackAndNeverSaved()

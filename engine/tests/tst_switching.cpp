@@ -399,6 +399,19 @@ void SwitchingTest::snapshots()
     QCOMPARE(inputs[0][1].toString(), QStringLiteral("b.png"));
     QCOMPARE(inputs[1][0].toUuid(), d.c);
 
+    // A Value that cannot name a file is refused and announces nothing: a
+    // NUL would cut the name before its picture suffix.
+    const QString nul = QStringLiteral("/tmp/a") + QChar(0) + QStringLiteral("b");
+    for (const QString& bad : {nul, QStringLiteral("/tmp/shots/")}) {
+        FunctionResult refused = d.call(QStringLiteral("Snapshot"), QString(), bad);
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.message, QStringLiteral("Snapshot file cannot be written: %1 (not a file name)").arg(bad));
+        refused = d.call(QStringLiteral("SnapshotInput"), QStringLiteral("2"), bad);
+        QVERIFY(!refused.ok);
+    }
+    QCOMPARE(programme.size(), 2);
+    QCOMPARE(inputs.size(), 2);
+
     d.state().preview = QUuid();
     const FunctionResult r = d.call(QStringLiteral("SnapshotInput"));
     QVERIFY(!r.ok);

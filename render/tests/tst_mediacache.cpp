@@ -5,12 +5,15 @@
 #include "render/colourbars.h"
 #include "render/mediacache.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <thread>
+
+#include <sys/stat.h>
 
 using namespace tolv;
 
@@ -62,6 +65,8 @@ private slots:
     void touchAllRaisesEveryRevision();
     void ptzVirtualShowsCameraPicture();
     void thumbnails();
+    void pictureFileThatIsNoRegularFileReadsAsMissing();
+    void solidPicturesAreSharedAndGiveMemoryBack();
 };
 
 void TestMediaCache::builtPictures()
@@ -434,6 +439,75 @@ void TestMediaCache::thumbnails()
     cache.setLiveFrame(key, solid(QSize(160, 90), Qt::blue));
     cache.pollLiveFrames();
     QCOMPARE(QColor::fromRgb(cache.thumbnail(key, QSize(32, 32)).pixel(16, 16)), QColor(0, 0, 255));
+}
+
+// A picture file swapped for a named pipe (or a device) reads as missing at
+// once: the cache, on the GUI thread, neither blocks on it nor reads it.
+void TestMediaCache::pictureFileThatIsNoRegularFileReadsAsMissing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("still.png"));
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(path));
+    Engine engine;
+    const QUuid key = addInput(engine, QStringLiteral("Image|") + path);
+    MediaCache cache(engine, QSize(64, 36));
+    QVERIFY(!cache.hasError(key));
+
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    EngineTestAccess::state(engine).inputs.first().file = path + QStringLiteral("#");  // a change the cache sees
+    engine.inputsDirty();
+    EngineTestAccess::state(engine).inputs.first().file = path;
+    engine.inputsDirty();
+    QVERIFY(cache.hasError(key));
+    QCOMPARE(qAlpha(cache.frame(key).pixel(5, 5)), 0);
+}
+
+// Colour and Blank inputs hold no picture of their own: one picture per
+// colour is made when a frame asks for it, shared, and dropped when no frame
+// has asked for it for a while; removed inputs give everything back.
+void TestMediaCache::solidPicturesAreSharedAndGiveMemoryBack()
+{
+    Engine engine;
+    const QSize size(64, 36);
+    const qint64 frameBytes = qint64(size.width()) * size.height() * 4;
+    QList<QUuid> keys;
+    for (int i = 0; i < 300; ++i)
+        keys.append(addInput(engine, QStringLiteral("Colour|%1").arg(i * 4001, 6, 16, QLatin1Char('0'))));
+    const QUuid blank = addInput(engine, QStringLiteral("Blank"));
+    const QUuid sameAsFirst = addInput(engine, QStringLiteral("Colour|000000"));
+    MediaCache cache(engine, size);
+    QCOMPARE(cache.pictureBytes(), qint64(0));
+
+    const QImage& first = cache.frame(keys.at(0));
+    QCOMPARE(first.size(), size);
+    QCOMPARE(first.pixelColor(3, 3), QColor(0, 0, 0));
+    QCOMPARE(cache.frame(keys.at(1)).pixelColor(63, 35), QColor(0x00, 0x0f, 0xa1));
+    QCOMPARE(qAlpha(cache.frame(blank).pixel(0, 0)), 0);
+    // Inputs of one colour share one picture; the first reference stays valid.
+    QCOMPARE(cache.frame(sameAsFirst).constBits(), first.constBits());
+    QCOMPARE(first.pixelColor(3, 3), QColor(0, 0, 0));
+    QCOMPARE(cache.pictureBytes(), 3 * frameBytes);
+
+    // A picture in use each tick stays; the others go after a while.
+    for (int tick = 0; tick < 200; ++tick) {
+        cache.pollLiveFrames();
+        cache.frame(keys.at(1));
+    }
+    QCOMPARE(cache.pictureBytes(), frameBytes);
+
+    // Thumbnails of solid inputs are drawn from their colour.
+    QCOMPARE(cache.thumbnail(keys.at(2), QSize(16, 9)).pixelColor(8, 4), QColor(0x00, 0x1f, 0x42));
+    QCOMPARE(cache.pictureBytes(), frameBytes + 16 * 9 * 4);
+
+    // A new production: the removed inputs' pictures are gone.
+    EngineTestAccess::state(engine).inputs.clear();
+    engine.inputsDirty();
+    for (int tick = 0; tick < 200; ++tick)
+        cache.pollLiveFrames();
+    QCOMPARE(cache.pictureBytes(), qint64(0));
 }
 
 QTEST_MAIN(TestMediaCache)

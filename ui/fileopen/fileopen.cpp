@@ -4,6 +4,7 @@
 #include "engine/preset/presetdata.h"
 #include "engine/preset/presetfiles.h"
 #include "engine/preset/presetxml.h"
+#include "platform/files.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -135,22 +136,19 @@ Check check(const Engine& engine, const QString& path, bool locked, bool atStart
         result.detail = QStringLiteral("Not a file: %1").arg(QDir::toNativeSeparators(path));
         return result;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.status = Check::Unreadable;
-        result.detail = file.errorString();
-        return result;
-    }
-    // Only a preset-sized file is read into memory.
-    if (file.size() > preset::kMaxPresetFileBytes) {
+    // Only a preset-sized regular file is read into memory; the check is made
+    // on the file opened, so a path swapped in the meantime is refused too.
+    const qint64 size = info.size();
+    QByteArray bytes;
+    QString reason;
+    if (size > preset::kMaxPresetFileBytes) {
         result.status = Check::Unreadable;
         result.detail = QStringLiteral("File is larger than %1 bytes.").arg(preset::kMaxPresetFileBytes);
         return result;
     }
-    const QByteArray bytes = file.read(preset::kMaxPresetFileBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > preset::kMaxPresetFileBytes) {
+    if (!platform::files::readRegular(path, preset::kMaxPresetFileBytes, &bytes, &reason)) {
         result.status = Check::Unreadable;
-        result.detail = file.errorString();
+        result.detail = reason;
         return result;
     }
 

@@ -12,6 +12,8 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
 #include <QTest>
 
 using namespace tolv;
@@ -63,6 +65,7 @@ private slots:
     void olderTextWithClearSecret();
     void unusableTextIgnoresStore();
     void settingsFileHoldsNoSecret();
+    void credentialsInStreamAddressesLeaveTheText();
 
 private:
     QTemporaryDir dir_;
@@ -340,6 +343,39 @@ void OutputConfigTest::settingsFileHoldsNoSecret()
     Settings imported;
     QVERIFY2(Settings::importFrom(path, &imported, &error), qPrintable(error));
     QVERIFY(imported.outputs.config == settings.outputs.config);
+}
+
+// A user's password in an RTMP address and an SRT passphrase in its query
+// are secrets like stream keys: the text holds the addresses without them,
+// and reading the text back puts them in again.
+void OutputConfigTest::credentialsInStreamAddressesLeaveTheText()
+{
+    OutputConfig config;
+    config.streaming.streamSlots[0].url = QStringLiteral("rtmp://user:pa%3Ass@host:1935/app");
+    config.streaming.streamSlots[1].url = QStringLiteral("srt://host:9000?latency=200&passphrase=long%20enough%20phrase");
+    config.streaming.streamSlots[2].url = QStringLiteral("rtmp://host/app");
+    const QString text = config.toJson();
+    QVERIFY2(!text.contains(QLatin1String("pa%3Ass")) && !text.contains(QLatin1String("pa:ss")), qPrintable(text));
+    QVERIFY(!text.contains(QLatin1String("long")));
+    QVERIFY(!text.contains(QLatin1String("passphrase")));
+    QVERIFY(text.contains(QLatin1String("rtmp://user@host:1935/app")));
+    QVERIFY(text.contains(QLatin1String("rtmp://host/app")));
+
+    const OutputConfig back = OutputConfig::fromJson(text);
+    const QUrl rtmp(back.streaming.streamSlots[0].url);
+    QCOMPARE(rtmp.userName(), QStringLiteral("user"));
+    QCOMPARE(rtmp.password(), QStringLiteral("pa:ss"));
+    QCOMPARE(rtmp.host(), QStringLiteral("host"));
+    const QUrl srt(back.streaming.streamSlots[1].url);
+    QCOMPARE(QUrlQuery(srt).queryItemValue(QStringLiteral("passphrase"), QUrl::FullyDecoded),
+             QStringLiteral("long enough phrase"));
+    QCOMPARE(QUrlQuery(srt).queryItemValue(QStringLiteral("latency")), QStringLiteral("200"));
+    QCOMPARE(back.streaming.streamSlots[2].url, QStringLiteral("rtmp://host/app"));
+
+    // Without credentials the entry goes again.
+    config.streaming.streamSlots[0].url = QStringLiteral("rtmp://user@host/app");
+    config.toJson();
+    QVERIFY(SecretStore().read(OutputConfig::streamAddressSecret(1)).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(OutputConfigTest)

@@ -380,6 +380,11 @@ void TestSettingsStore::loading_data()
     QTest::newRow("old preview colour upper case") << preview << QStringLiteral("#EE880E") << defaultPreview;
     QTest::newRow("invalid colour") << preview << QStringLiteral("#12345") << defaultPreview;
     QTest::newRow("colour name") << preview << QStringLiteral("red") << QVariant(QColor(Qt::red));
+    const QString rate = QStringLiteral("display/frameRate");
+    QTest::newRow("frame rate 50") << rate << QStringLiteral("50") << QVariant(50.0);
+    QTest::newRow("frame rate no production runs at") << rate << QStringLiteral("1e9") << QVariant(59.94);
+    QTest::newRow("frame rate below 1") << rate << QStringLiteral("0.5") << QVariant(59.94);
+    QTest::newRow("frame rate not a number") << rate << QStringLiteral("nan") << QVariant(59.94);
     QTest::newRow("old programme colour")
         << QStringLiteral("display/outputColour") << QStringLiteral("#15853a") << QVariant(QColor(0xff, 0x2d, 0x3d));
 
@@ -402,7 +407,7 @@ void TestSettingsStore::loading_data()
     QTest::newRow("flag text false") << QStringLiteral("api/enabled") << QStringLiteral("false") << QVariant(false);
     QTest::newRow("flag text true") << QStringLiteral("tally/radioFar") << QStringLiteral("true") << QVariant(true);
     QTest::newRow("integer no number") << QStringLiteral("api/port") << QStringLiteral("abc") << QVariant(0);
-    QTest::newRow("real no number") << QStringLiteral("display/frameRate") << QStringLiteral("fast") << QVariant(0.0);
+    QTest::newRow("real no number") << QStringLiteral("alerts/volumeDb") << QStringLiteral("fast") << QVariant(0.0);
 }
 
 void TestSettingsStore::loading()
@@ -522,9 +527,17 @@ void TestSettingsStore::clearSecretsOfOlderStoreMove()
     QCOMPARE(loaded.outputs.config.streaming.streamSlots[0].key, QStringLiteral("old-stream-key"));
     QCOMPARE(loaded.outputs.config.streaming.streamSlots[0].url, QStringLiteral("rtmp://a/b"));
 
-    // The next save moves them.
+    // Loading moves them at once: a run that never saves its settings keeps
+    // no secret in the clear.
+    QByteArray ini = contentOf(settingsFile());
+    QVERIFY(!ini.contains("old-pass"));
+    QVERIFY(!ini.contains("old-room"));
+    QVERIFY(!ini.contains("old-stream-key"));
+    QVERIFY(Settings::load() == loaded);
+
+    // A save keeps them out.
     QVERIFY(loaded.save());
-    const QByteArray ini = contentOf(settingsFile());
+    ini = contentOf(settingsFile());
     QVERIFY(!ini.contains("old-pass"));
     QVERIFY(!ini.contains("old-room"));
     QVERIFY(!ini.contains("old-stream-key"));
@@ -716,6 +729,7 @@ void TestSettingsStore::importRefusals_data()
     QTest::newRow("empty file") << QByteArray() << QStringLiteral("settings version 0 is not supported (only 1)");
     QTest::newRow("missing file") << QByteArray("(none)") << QStringLiteral("does not exist");
     QTest::newRow("folder") << QByteArray("(folder)") << QStringLiteral("is not a settings file");
+    QTest::newRow("named pipe") << QByteArray("(pipe)") << QStringLiteral("is not a settings file");
     QTest::newRow("too large") << QByteArray("(large)") << QStringLiteral("is too large for a settings file");
 }
 
@@ -726,6 +740,8 @@ void TestSettingsStore::importRefusals()
     const QString path = dir_.filePath(QStringLiteral("import-%1.ini").arg(QTest::currentDataTag()));
     if (content == "(folder)") {
         QVERIFY(QDir().mkpath(path));
+    } else if (content == "(pipe)") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else if (content == "(large)") {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -1,0 +1,128 @@
+#include "platform/files.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QStandardPaths>
+#include <QtGui/QImageReader>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tolv::platform::files {
+
+namespace {
+
+bool fail(QString* error, const QString& reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+// Opens path for reading when it is a regular file of at most maxBytes:
+// the descriptor and its size, or -1 with the reason in *error.
+int openChecked(const QString& path, qint64 maxBytes, qint64* size, QString* error)
+{
+    if (path.isEmpty()) {
+        fail(error, QStringLiteral("no file named"));
+        return -1;
+    }
+    // O_NONBLOCK: opening a FIFO without a writer, or a device, returns at once.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        fail(error, QString::fromLocal8Bit(std::strerror(errno)));
+        return -1;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fail(error, QStringLiteral("not a regular file"));
+        return -1;
+    }
+    if (st.st_size > maxBytes) {
+        ::close(fd);
+        fail(error, QStringLiteral("larger than %1 bytes").arg(maxBytes));
+        return -1;
+    }
+    *size = st.st_size;
+    return fd;
+}
+
+} // namespace
+
+bool openRegular(const QString& path, qint64 maxBytes, QFile* file, QString* error)
+{
+    qint64 size = 0;
+    const int fd = openChecked(path, maxBytes, &size, error);
+    if (fd < 0)
+        return false;
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(error, file->errorString());
+    }
+    return true;
+}
+
+bool readRegular(const QString& path, qint64 maxBytes, QByteArray* out, QString* error)
+{
+    qint64 size = 0;
+    const int fd = openChecked(path, maxBytes, &size, error);
+    if (fd < 0)
+        return false;
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    qsizetype done = 0;
+    // A regular file never blocks; it may still grow or shrink while read.
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+            ::close(fd);
+            return fail(error, reason);
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    bytes.truncate(done);
+    *out = std::move(bytes);
+    return true;
+}
+
+QString userFilePath(const QString& text, const QString& baseFolder)
+{
+    const QString name = text.trimmed();
+    if (name.isEmpty() || name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\')))
+        return QString();
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return QString();
+    }
+    const QString path = QDir::isAbsolutePath(name) ? name : QDir(baseFolder).filePath(name);
+    return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+QString documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QImage readPicture(const QString& path, qint64 maxBytes)
+{
+    QByteArray bytes;
+    if (!readRegular(path, maxBytes, &bytes))
+        return QImage();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+} // namespace tolv::platform::files

@@ -1,0 +1,42 @@
+#pragma once
+// Reading files that a caller named (a preset, a picture, a LUT or mask
+// file, a settings export). Only a regular file is read, and the check is made
+// on the file actually opened: it is opened without waiting (so a named pipe
+// or a device cannot hold the reader up) and inspected through the open
+// descriptor before a byte is read, so a path swapped for something else
+// between a check and the read is still refused. Its size is capped.
+//
+// Threads: functions without shared state; any thread.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QFile>
+#include <QtCore/QString>
+#include <QtGui/QImage>
+
+namespace tolv::platform::files {
+
+// Opens the regular file at path, of at most maxBytes, for reading into
+// *file (which owns the descriptor from then on). On failure answers false
+// with the reason, as readRegular does.
+bool openRegular(const QString& path, qint64 maxBytes, QFile* file, QString* error = nullptr);
+
+// Reads the whole regular file at path, of at most maxBytes. On failure
+// answers false and puts the reason into *error (when given): the system's
+// text for a file that cannot be opened, "not a regular file" or "larger
+// than %1 bytes".
+bool readRegular(const QString& path, qint64 maxBytes, QByteArray* out, QString* error = nullptr);
+
+// The path of a file a caller named (a function's Value): a relative path is
+// taken inside baseFolder (the folder that kind of file belongs in), never
+// the process's working folder; the result is absolute and clean. Empty when
+// the text cannot name a file: it is empty after trimming, holds a control
+// character (a NUL would cut the name short), or ends in a folder separator.
+QString userFilePath(const QString& text, const QString& baseFolder);
+// The user's documents folder, for files no other folder is given for.
+QString documentsFolder();
+
+// The picture in the regular file at path (at most maxBytes), turned as its
+// orientation tag says; a null image when the file cannot be read or decoded.
+QImage readPicture(const QString& path, qint64 maxBytes);
+
+} // namespace tolv::platform::files
