@@ -76,6 +76,8 @@ void FunctionTableTest::wholeTableInOrder()
              << "WriteDurationToRecordingLog";
     // Shell.
     expected << "SetInputCollapsed" << "InputPreviewShowHide";
+    // AI audio.
+    expected << "SetAudioRole" << "AudioAI" << "AudioAIOn" << "AudioAIOff" << "SetAudioInputChannels";
     expected += dynamicSlotFunctions();
 
     QCOMPARE(coreFunctions().size() + dynamicSlotFunctions().size(), 119);
