@@ -106,11 +106,13 @@ FunctionResult AudioArea::addInput(const FunctionCall& call, const FunctionHandl
     }
     FunctionCall inner = call;
     inner.value = fields.join(QLatin1Char('|'));
+    const QUuid addedBefore = context_.engine().lastAddedKey();
     const FunctionResult result = held(inner);
-    if (!result.ok)
+    const QUuid key = context_.engine().lastAddedKey();
+    if (!result.ok || key == addedBefore)
         return result;
     // A system or application sound capture keeps its default pair.
-    InputItem* added = context_.mutableInput(context_.engine().lastAddedKey());
+    InputItem* added = context_.mutableInput(key);
     if (added && hasSelectableDeviceChannels(*added)) {
         added->deviceChannels = channels;
         context_.inputsDirty();

@@ -127,7 +127,7 @@ void DspChain::configure(const DspSettings& next)
         delayWrite_ = 0;
     }
     if (!bandsComputed_ || next.eqDb != settings_.eqDb) {
-        // Q = 1.41: 2Q = 2.82 as the bands are specified.
+        // Every band has Q = 1.41.
         for (int i = 0; i < kEqBands; ++i)
             bands_[std::size_t(i)].filter.set(kEqFrequencies[std::size_t(i)], next.eqDb[std::size_t(i)],
                                               kBandTwoQ / 2.0, kSampleRate);
