@@ -1,5 +1,6 @@
 #include "app/areas.h"
 
+#include "audio/audioarea.h"
 #include "extras/extrasarea.h"
 #include "media/outputsarea.h"
 #include "video/videoarea.h"
@@ -21,6 +22,7 @@ QList<AreaFactory> standardAreas()
     // Planned order of the areas still to come: audio, titles, video, replay,
     // extras, control, comments (YouTube), AI, live pen, news, outputs, calls, NDI.
     return {
+        factory<audio::AudioArea>(),
         factory<video::VideoArea>(),
         factory<extras::ExtrasArea>(),
         factory<media::OutputsArea>(),

@@ -76,6 +76,8 @@ void FunctionTableTest::wholeTableInOrder()
              << "WriteDurationToRecordingLog";
     // Shell.
     expected << "SetInputCollapsed" << "InputPreviewShowHide";
+    // AI audio.
+    expected << "SetAudioRole" << "AudioAI" << "AudioAIOn" << "AudioAIOff" << "SetAudioInputChannels";
     expected += dynamicSlotFunctions();
 
     const Engine engine(std::make_shared<ManualClock>());

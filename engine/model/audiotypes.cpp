@@ -130,6 +130,19 @@ bool DeviceChannels::parse(const QString& text, DeviceChannels* channels)
     return true;
 }
 
+QList<DeviceChannels> deviceChannelChoices(int channelCount)
+{
+    const int count = std::clamp(channelCount, 1, kDeviceChannelLimit);
+    QList<DeviceChannels> choices;
+    choices.reserve(count / 2 + count + 1);
+    choices.append(DeviceChannels{0, false});
+    for (int first = 2; first + 2 <= count; first += 2)
+        choices.append(DeviceChannels{first, false});
+    for (int channel = 0; channel < count; ++channel)
+        choices.append(DeviceChannels{channel, true});
+    return choices;
+}
+
 QString audioBusLetter(int slot)
 {
     if (slot <= 0)

@@ -6,6 +6,7 @@
 // Threads: plain values and pure functions; any thread may use them on its own
 // copies.
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -132,6 +133,11 @@ struct DeviceChannels {
 
     bool operator==(const DeviceChannels&) const = default;
 };
+
+// The selections a capture device with that many channels offers (the count
+// limited to 1..32): the pair 1+2 always, then 3+4, 5+6, ... while the pair's
+// second channel exists, then every single channel.
+QList<DeviceChannels> deviceChannelChoices(int channelCount);
 
 namespace audio {
 

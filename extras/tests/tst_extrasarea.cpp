@@ -1,8 +1,9 @@
 // The extras area: colour bars added by name, video lists that go on to
-// their next entry when one ends, and the extra kinds that carry sound in
-// presets.
+// their next entry when one ends, the extra kinds that carry sound in
+// presets, and the ids of system and application sound captures.
 #include "engine/preset/presetxml.h"
 #include "engine/tests/enginefixture.h"
+#include "extras/deviceids.h"
 #include "extras/extrasarea.h"
 
 #include <QTest>
@@ -29,6 +30,8 @@ private slots:
     void videoListGoesOnToItsNextEntry_data();
     void videoListGoesOnToItsNextEntry();
     void presetInputsWithSound();
+    void soundCaptureIds_data();
+    void soundCaptureIds();
 };
 
 void ExtrasAreaTest::colourBars_data()
@@ -124,6 +127,46 @@ void ExtrasAreaTest::presetInputsWithSound()
             || type == InputType::OMT;
         QCOMPARE(back.inputs.first().hasAudio, sound);
     }
+}
+
+void ExtrasAreaTest::soundCaptureIds_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("loopback");
+    QTest::addColumn<bool>("system");
+    QTest::addColumn<bool>("application");
+    QTest::addColumn<qint64>("pid");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("system") << "loopback:system" << true << true << false << qint64(-1) << "";
+    QTest::newRow("system, other case") << "Loopback:system" << false << false << false << qint64(-1) << "";
+    QTest::newRow("system with more") << "loopback:system2" << true << false << false << qint64(-1) << "";
+    QTest::newRow("application") << "loopback:app:4242" << true << false << true << qint64(4242) << "";
+    QTest::newRow("application with name") << "loopback:app:17:Music: Live" << true << false << true << qint64(17)
+                                           << "Music: Live";
+    QTest::newRow("application, empty name") << "loopback:app:0:" << true << false << true << qint64(0) << "";
+    QTest::newRow("negative process") << "loopback:app:-5" << true << false << false << qint64(-1) << "";
+    QTest::newRow("signed process") << "loopback:app:+5" << true << false << false << qint64(-1) << "";
+    QTest::newRow("no process") << "loopback:app::name" << true << false << false << qint64(-1) << "";
+    QTest::newRow("letters") << "loopback:app:12ab" << true << false << false << qint64(-1) << "";
+    QTest::newRow("too large") << "loopback:app:99999999999999999999" << true << false << false << qint64(-1) << "";
+    QTest::newRow("device") << "alsa_input.usb-1" << false << false << false << qint64(-1) << "";
+}
+
+void ExtrasAreaTest::soundCaptureIds()
+{
+    QFETCH(QString, id);
+    QFETCH(bool, loopback);
+    QFETCH(bool, system);
+    QFETCH(bool, application);
+    QFETCH(qint64, pid);
+    QFETCH(QString, name);
+    QCOMPARE(extras::isLoopbackDevice(id), loopback);
+    QCOMPARE(extras::isSystemAudioDevice(id), system);
+    qint64 gotPid = -1;
+    QString gotName = QStringLiteral("untouched");
+    QCOMPARE(extras::parseApplicationDevice(id, &gotPid, &gotName), application);
+    QCOMPARE(gotPid, pid);
+    QCOMPARE(gotName, application ? name : QStringLiteral("untouched"));
 }
 
 QTEST_GUILESS_MAIN(ExtrasAreaTest)

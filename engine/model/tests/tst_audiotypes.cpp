@@ -52,6 +52,9 @@ private slots:
     void channelsParse();
     void channelsText_data();
     void channelsText();
+    void channelChoices_data();
+    void channelChoices();
+    void channelChoicesStopAt32();
     void busSlot_data();
     void busSlot();
     void busLetter_data();
@@ -203,6 +206,44 @@ void TestAudioTypes::channelsText()
     QCOMPARE(back, channels);
 }
 
+void TestAudioTypes::channelChoices_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("choices");  // the texts joined by ", "
+
+    QTest::newRow("one channel") << 1 << "1+2, 1";
+    QTest::newRow("none is one") << 0 << "1+2, 1";
+    QTest::newRow("two") << 2 << "1+2, 1, 2";
+    QTest::newRow("five") << 5 << "1+2, 3+4, 1, 2, 3, 4, 5";
+    QTest::newRow("six") << 6 << "1+2, 3+4, 5+6, 1, 2, 3, 4, 5, 6";
+}
+
+void TestAudioTypes::channelChoices()
+{
+    QFETCH(int, count);
+    QFETCH(QString, choices);
+    QStringList texts;
+    for (const DeviceChannels& c : tolv::deviceChannelChoices(count))
+        texts.append(c.text());
+    QCOMPARE(texts.join(QStringLiteral(", ")), choices);
+
+    // Every choice reads back as itself.
+    for (const DeviceChannels& c : tolv::deviceChannelChoices(count)) {
+        DeviceChannels back = single(20);
+        QVERIFY(DeviceChannels::parse(c.text(), &back));
+        QCOMPARE(back, c);
+    }
+}
+
+void TestAudioTypes::channelChoicesStopAt32()
+{
+    // 99 channels are limited to 32: sixteen pairs, then 32 single channels.
+    const QList<DeviceChannels> many = tolv::deviceChannelChoices(99);
+    QCOMPARE(many.size(), 48);
+    QCOMPARE(many.at(15), pairAt(30));
+    QCOMPARE(many.last(), single(31));
+}
+
 void TestAudioTypes::busSlot_data()
 {
     QTest::addColumn<QString>("text");
@@ -260,6 +301,7 @@ void TestAudioTypes::busLetter()
 
 void TestAudioTypes::busLetterReadsBack()
 {
+
     for (int slot = 0; slot <= 7; ++slot)
         QCOMPARE(tolv::audioBusSlot(tolv::audioBusLetter(slot)), slot);
     for (int slot = 1; slot <= 7; ++slot)

@@ -1,0 +1,177 @@
+#include "audio/audioconverter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tolv::media {
+
+namespace {
+
+constexpr int kEngineRate = 48000;
+
+template <class Sample> Sample load(const uchar* p)
+{
+    Sample v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+float decodeUInt8(const uchar* p)
+{
+    return (float(*p) - 128.0f) / 128.0f;
+}
+float decodeInt16(const uchar* p)
+{
+    return float(load<qint16>(p)) / 32768.0f;
+}
+float decodeInt32(const uchar* p)
+{
+    return float(double(load<qint32>(p)) / 2147483648.0);
+}
+float decodeFloat(const uchar* p)
+{
+    return load<float>(p);
+}
+
+// Decodes frames of `channels` interleaved samples into stereo: channel 0
+// left, channel 1 right (channel 0 again for mono); answers the floats written.
+template <float (*decode)(const uchar*)>
+std::size_t decodeFrames(const uchar* in, qint64 frames, int channels, int sampleBytes, float* out)
+{
+    const qint64 frameBytes = qint64(channels) * sampleBytes;
+    for (qint64 f = 0; f < frames; ++f) {
+        const uchar* p = in + f * frameBytes;
+        const float left = decode(p);
+        out[2 * f] = left;
+        out[2 * f + 1] = channels > 1 ? decode(p + sampleBytes) : left;
+    }
+    return std::size_t(frames) * 2;
+}
+
+} // namespace
+
+void AudioConverter::setFormat(const Format& format)
+{
+    format_ = format;
+    hasTail_ = false;
+    position_ = 0.0;
+    primed_ = false;
+}
+
+bool AudioConverter::isPassThrough() const
+{
+    return format_.sampleFormat == SampleFormat::Float && format_.channelCount == 2
+        && format_.sampleRate == kEngineRate;
+}
+
+int AudioConverter::bytesPerSample() const
+{
+    switch (format_.sampleFormat) {
+    case SampleFormat::Int16:
+        return 2;
+    case SampleFormat::Int32:
+    case SampleFormat::Float:
+        return 4;
+    case SampleFormat::UInt8:
+    case SampleFormat::Unknown:
+        break;
+    }
+    return 1;
+}
+
+float AudioConverter::sample(const uchar* p) const
+{
+    switch (format_.sampleFormat) {
+    case SampleFormat::UInt8:
+        return decodeUInt8(p);
+    case SampleFormat::Int16:
+        return decodeInt16(p);
+    case SampleFormat::Int32:
+        return decodeInt32(p);
+    case SampleFormat::Float:
+        return decodeFloat(p);
+    case SampleFormat::Unknown:
+        break;
+    }
+    return 0.0f;
+}
+
+std::size_t AudioConverter::decodeStereo(const uchar* in, qint64 frames, float* out) const
+{
+    const int channels = std::max(format_.channelCount, 1);
+    const int bytes = bytesPerSample();
+    switch (format_.sampleFormat) {
+    case SampleFormat::UInt8:
+        return decodeFrames<decodeUInt8>(in, frames, channels, bytes, out);
+    case SampleFormat::Int16:
+        return decodeFrames<decodeInt16>(in, frames, channels, bytes, out);
+    case SampleFormat::Int32:
+        return decodeFrames<decodeInt32>(in, frames, channels, bytes, out);
+    case SampleFormat::Float:
+        return decodeFrames<decodeFloat>(in, frames, channels, bytes, out);
+    case SampleFormat::Unknown:
+        break;
+    }
+    std::fill(out, out + frames * 2, 0.0f);
+    return std::size_t(frames) * 2;
+}
+
+void AudioConverter::convert(const void* data, qint64 bytes, std::vector<float>& out)
+{
+    const int channels = std::max(format_.channelCount, 1);
+    const int sampleBytes = bytesPerSample();
+    const qint64 frames = bytes / (qint64(channels) * sampleBytes);
+    if (frames <= 0 || !data)
+        return;
+    const auto* in = static_cast<const uchar*>(data);
+
+    if (isPassThrough()) {
+        const auto* floats = static_cast<const float*>(data);
+        out.insert(out.end(), floats, floats + frames * 2);
+        return;
+    }
+
+    // The block as stereo, after the frame carried from the last block.
+    const bool carried = primed_ && hasTail_;
+    stereo_.resize(std::size_t(frames) * 2 + 2);
+    std::size_t n = 0;
+    if (carried) {
+        stereo_[n++] = tail_[0];
+        stereo_[n++] = tail_[1];
+    }
+    n += decodeStereo(in, frames, stereo_.data() + n);
+    const std::size_t h = n / 2; // frames in the stereo block
+    const float* s = stereo_.data();
+
+    if (format_.sampleRate == kEngineRate || format_.sampleRate <= 0) {
+        const std::size_t skip = carried ? 2 : 0;
+        out.insert(out.end(), s + skip, s + n);
+    } else {
+        double position = primed_ ? position_ : 0.0;
+        const double step = double(format_.sampleRate) / kEngineRate;
+        const std::size_t before = out.size();
+        // Room for every frame this block can give, so the loop only stores.
+        out.resize(before + std::size_t(double(h) / step + 2.0) * 2);
+        float* o = out.data() + before;
+        while (position + 1.0 < double(h)) {
+            const auto l = std::size_t(position);
+            const float f = float(position - double(l));
+            // A multiply-add of floats: the product is exact in double and
+            // the sum is rounded to float at the end, as a fused multiply-add
+            // would (but for ties of the double rounding).
+            o[0] = float(double(s[2 * l + 2] - s[2 * l]) * f + s[2 * l]);
+            o[1] = float(double(s[2 * l + 3] - s[2 * l + 1]) * f + s[2 * l + 1]);
+            o += 2;
+            position += step;
+        }
+        out.resize(std::size_t(o - out.data()));
+        position_ = position - double(h - 1);
+    }
+    tail_[0] = s[n - 2];
+    tail_[1] = s[n - 1];
+    hasTail_ = true;
+    primed_ = true;
+}
+
+} // namespace tolv::media

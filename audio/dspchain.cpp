@@ -1,0 +1,372 @@
+#include "audio/dspchain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+namespace tolv::audio {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kBandTwoQ = 2.82; // Q = 1.41 for every band of the chain
+
+// Per-frame coefficients at 48 kHz; the time constant is -1 / (48000 ln c).
+constexpr float kGainSmooth = 0.995842f; // channel and make-up gains, ~5 ms
+constexpr float kCompressorAttack = 0.995842f; // ~5 ms
+constexpr float kCompressorRelease = 0.99982643f; // ~120 ms
+constexpr double kAutoMeanSquare = 0.9999479180229799; // ~400 ms
+constexpr float kAutoFollow = 0.9999861f; // ~1.5 s
+constexpr float kGateRise = 0.9591895f; // envelope, ~0.5 ms
+constexpr float kGateFall = 0.9995834f; // envelope, ~50 ms
+constexpr float kGateOpen = 0.97938216f; // gain, ~1 ms
+constexpr float kGateClose = 0.9989589f; // gain, ~20 ms
+constexpr int kGateHoldFrames = 2400; // 50 ms
+constexpr float kSnap = 0.000001f;
+constexpr float kGateFloor = 0.00001f;
+constexpr double kAutoQuiet = 0.0018; // below this RMS the automatic gain holds
+constexpr double kAutoAim = 0.1; // the RMS the automatic gain aims at
+constexpr double kAutoMin = 0.25; // -12 dB
+constexpr double kAutoMax = 15.85; // +24 dB
+constexpr int kDelaySlots = kMaxDelayFrames + 1;
+
+// Moves a smoothed gain toward its target and lands on it when close.
+inline float smooth(float current, float target)
+{
+    const float next = target + (current - target) * kGainSmooth;
+    return std::abs(next - target) < kSnap ? target : next;
+}
+
+double clampFinite(double value, double low, double high)
+{
+    return std::isnan(value) ? low : std::clamp(value, low, high);
+}
+
+} // namespace
+
+double levelGain(double level)
+{
+    const double v = clampFinite(level, 0.0, 100.0) / 100.0;
+    return v * v * v * v;
+}
+
+double trimGain(double db)
+{
+    if (!(db >= 0.0))
+        return 1.0;
+    return std::pow(10.0, std::min(db, 24.0) / 20.0);
+}
+
+DspSettings dspSettingsFor(const InputAudioSettings& audio)
+{
+    DspSettings s;
+    s.delayFrames = std::clamp(audio.delayMs, 0, 2000) * (kSampleRate / 1000);
+    s.separateMono = audio.channelMode == InputAudioSettings::kChannelModeSeparateMono;
+    if (s.separateMono) {
+        s.leftGain = float(levelGain(audio.channelMixer[0]) * levelGain(audio.channelVolume[0])
+                           * trimGain(audio.channelGainDb[0]));
+        s.rightGain = float(levelGain(audio.channelMixer[1]) * levelGain(audio.channelVolume[1])
+                            * trimGain(audio.channelGainDb[1]));
+    } else {
+        s.leftGain = float(levelGain(audio.channelMixer[0]));
+        s.rightGain = float(levelGain(audio.channelMixer[1]));
+    }
+    s.eq = audio.eq;
+    for (int i = 0; i < kEqBands; ++i)
+        s.eqDb[std::size_t(i)] = float(clampFinite(audio.eqDb[std::size_t(i)], -12.0, 12.0));
+    s.compressor = audio.compressor && audio.compressorRatio > 1.0;
+    s.compressorRatio = float(clampFinite(audio.compressorRatio, 1.0, 20.0));
+    s.compressorThresholdDb = float(clampFinite(audio.compressorThresholdDb, -60.0, 0.0));
+    s.gain = float(trimGain(audio.gainDb));
+    s.autoGain = audio.autoGain;
+    s.gate = audio.gate;
+    s.gateThresholdDb = float(clampFinite(audio.gateThresholdDb, -100.0, 0.0));
+    return s;
+}
+
+// --- PeakingFilter ---------------------------------------------------------------
+
+void PeakingFilter::set(double frequency, double gainDb, double q, double sampleRate)
+{
+    flat_ = std::abs(gainDb) < 0.000001;
+    const double a = std::pow(10.0, gainDb / 40.0);
+    const double f = std::min(frequency, 0.49 * sampleRate);
+    const double w = 2.0 * kPi * f / sampleRate;
+    const double alpha = std::sin(w) / (2.0 * q);
+    const double a0 = 1.0 + alpha / a;
+    b0_ = float((1.0 + alpha * a) / a0);
+    b1_ = float(-2.0 * std::cos(w) / a0);
+    b2_ = float((1.0 - alpha * a) / a0);
+    a1_ = float(-2.0 * std::cos(w) / a0);
+    a2_ = float((1.0 - alpha / a) / a0);
+}
+
+double PeakingFilter::responseDb(double frequency, double sampleRate) const
+{
+    if (flat_)
+        return 0.0;
+    const double w = 2.0 * kPi * frequency / sampleRate;
+    const std::complex<double> z1 = std::polar(1.0, -w); // z^-1
+    const std::complex<double> z2 = z1 * z1;
+    const std::complex<double> h
+        = (double(b0_) + double(b1_) * z1 + double(b2_) * z2) / (1.0 + double(a1_) * z1 + double(a2_) * z2);
+    return 20.0 * std::log10(std::abs(h));
+}
+
+// --- DspChain --------------------------------------------------------------------
+
+DspChain::DspChain() = default;
+
+void DspChain::configure(const DspSettings& next)
+{
+    if (next.delayFrames != settings_.delayFrames) {
+        if (next.delayFrames > 0 && delay_.empty())
+            delay_.assign(std::size_t(kDelaySlots) * 2, 0.0f);
+        else
+            std::fill(delay_.begin(), delay_.end(), 0.0f);
+        delayWrite_ = 0;
+    }
+    if (!bandsComputed_ || next.eqDb != settings_.eqDb) {
+        // Every band has Q = 1.41.
+        for (int i = 0; i < kEqBands; ++i)
+            bands_[std::size_t(i)].filter.set(kEqFrequencies[std::size_t(i)], next.eqDb[std::size_t(i)],
+                                              kBandTwoQ / 2.0, kSampleRate);
+        bandsComputed_ = true;
+    }
+    if (next.eq && !settings_.eq) {
+        for (Band& band : bands_) {
+            band.z1[0] = band.z1[1] = 0.0f;
+            band.z2[0] = band.z2[1] = 0.0f;
+        }
+    }
+    settings_ = next;
+}
+
+bool DspChain::identity() const
+{
+    const DspSettings& s = settings_;
+    return s.delayFrames == 0 && !s.separateMono && !s.eq && !s.compressor && !s.autoGain && !s.gate
+        && s.leftGain == 1.0f && s.rightGain == 1.0f && s.gain == 1.0f && gainLeft_ == 1.0f && gainRight_ == 1.0f
+        && makeUp_ == 1.0f;
+}
+
+float DspChain::autoGainDb() const
+{
+    return autoGain_ > 1e-9f ? 20.0f * std::log10(autoGain_) : -180.0f;
+}
+
+void DspChain::process(float* frames, int count)
+{
+    if (count < 1 || !frames)
+        return;
+    if (identity()) {
+        gateGain_ = 1.0f;
+        return;
+    }
+    const DspSettings& s = settings_;
+
+    // Every stage feeds only the stages after it, so each runs over the
+    // whole block in turn: the same result as frame by frame, in tighter loops.
+    const int delay = delay_.empty() ? 0 : std::min(s.delayFrames, kMaxDelayFrames);
+    if (delay > 0)
+        applyDelay(frames, count, delay);
+    applyChannelGains(frames, count);
+    if (s.eq)
+        applyEqualiser(frames, count);
+    if (s.compressor)
+        applyCompressor(frames, count);
+    applyMakeUp(frames, count);
+    if (s.autoGain)
+        applyAutoGain(frames, count);
+    if (s.gate)
+        applyGate(frames, count);
+}
+
+void DspChain::applyDelay(float* frames, int count, int delay)
+{
+    for (int i = 0; i < count; ++i) {
+        float* frame = frames + 2 * i;
+        float* slot = delay_.data() + std::size_t(delayWrite_) * 2;
+        slot[0] = frame[0];
+        slot[1] = frame[1];
+        int from = delayWrite_ - delay;
+        if (from < 0)
+            from += kDelaySlots;
+        frame[0] = delay_[std::size_t(from) * 2];
+        frame[1] = delay_[std::size_t(from) * 2 + 1];
+        delayWrite_ = delayWrite_ == kMaxDelayFrames ? 0 : delayWrite_ + 1;
+    }
+}
+
+void DspChain::applyChannelGains(float* frames, int count)
+{
+    const float targetLeft = settings_.leftGain;
+    const float targetRight = settings_.rightGain;
+    float gl = gainLeft_;
+    float gr = gainRight_;
+    if (settings_.separateMono) {
+        for (int i = 0; i < count; ++i) {
+            gl = smooth(gl, targetLeft);
+            gr = smooth(gr, targetRight);
+            const float mono = frames[2 * i] * gl + frames[2 * i + 1] * gr;
+            frames[2 * i] = mono;
+            frames[2 * i + 1] = mono;
+        }
+    } else if (gl == targetLeft && gr == targetRight) {
+        // Settled gains: a plain multiply (nothing at all for unity).
+        if (gl != 1.0f || gr != 1.0f) {
+            for (int i = 0; i < count; ++i) {
+                frames[2 * i] *= gl;
+                frames[2 * i + 1] *= gr;
+            }
+        }
+    } else {
+        for (int i = 0; i < count; ++i) {
+            gl = smooth(gl, targetLeft);
+            gr = smooth(gr, targetRight);
+            frames[2 * i] *= gl;
+            frames[2 * i + 1] *= gr;
+        }
+    }
+    gainLeft_ = gl;
+    gainRight_ = gr;
+}
+
+void DspChain::applyEqualiser(float* frames, int count)
+{
+    // Both channels of a frame go through a band together, as two lanes of
+    // one vector (the other two lanes idle); the bands of one frame follow
+    // each other, so the bands of neighbouring frames overlap in the CPU.
+    using Lanes = float __attribute__((vector_size(16)));
+    struct Stage {
+        Lanes b0, b1, b2, a1, a2, z1, z2;
+    };
+    std::array<Stage, kEqBands> stages;
+    std::array<Band*, kEqBands> used{};
+    int n = 0;
+    for (Band& band : bands_) {
+        if (band.filter.flat_)
+            continue; // bands at 0 dB cost nothing
+        const PeakingFilter& f = band.filter;
+        Stage& st = stages[std::size_t(n)];
+        st.b0 = Lanes{f.b0_, f.b0_, 0.0f, 0.0f};
+        st.b1 = Lanes{f.b1_, f.b1_, 0.0f, 0.0f};
+        st.b2 = Lanes{f.b2_, f.b2_, 0.0f, 0.0f};
+        st.a1 = Lanes{f.a1_, f.a1_, 0.0f, 0.0f};
+        st.a2 = Lanes{f.a2_, f.a2_, 0.0f, 0.0f};
+        st.z1 = Lanes{band.z1[0], band.z1[1], 0.0f, 0.0f};
+        st.z2 = Lanes{band.z2[0], band.z2[1], 0.0f, 0.0f};
+        used[std::size_t(n++)] = &band;
+    }
+    if (n == 0)
+        return;
+    for (int i = 0; i < count; ++i) {
+        Lanes x{frames[2 * i], frames[2 * i + 1], 0.0f, 0.0f};
+        for (int b = 0; b < n; ++b) {
+            Stage& st = stages[std::size_t(b)];
+            const Lanes y = st.b0 * x + st.z1;
+            st.z1 = st.b1 * x - st.a1 * y + st.z2;
+            st.z2 = st.b2 * x - st.a2 * y;
+            x = y;
+        }
+        frames[2 * i] = x[0];
+        frames[2 * i + 1] = x[1];
+    }
+    for (int b = 0; b < n; ++b) {
+        const Stage& st = stages[std::size_t(b)];
+        Band& band = *used[std::size_t(b)];
+        band.z1[0] = st.z1[0];
+        band.z1[1] = st.z1[1];
+        band.z2[0] = st.z2[0];
+        band.z2[1] = st.z2[1];
+    }
+}
+
+void DspChain::applyCompressor(float* frames, int count)
+{
+    // Compared in the linear domain: the envelope is over the threshold
+    // exactly when its level in dB is. o dB over the threshold gives the
+    // gain 10^(-o * slope / 20), that is (envelope / threshold)^-slope.
+    const float threshold = std::pow(10.0f, settings_.compressorThresholdDb / 20.0f);
+    const float logThreshold = std::log2(threshold);
+    const float slope = 1.0f - 1.0f / std::max(settings_.compressorRatio, 1.0f);
+    float envelope = compressorEnvelope_;
+    for (int i = 0; i < count; ++i) {
+        const float peak = std::max(std::abs(frames[2 * i]), std::abs(frames[2 * i + 1]));
+        const float c = peak > envelope ? kCompressorAttack : kCompressorRelease;
+        envelope = peak + (envelope - peak) * c;
+        if (envelope > threshold) {
+            const float g = std::exp2((logThreshold - std::log2(envelope)) * slope);
+            frames[2 * i] *= g;
+            frames[2 * i + 1] *= g;
+        }
+    }
+    compressorEnvelope_ = envelope;
+}
+
+void DspChain::applyMakeUp(float* frames, int count)
+{
+    const float target = settings_.gain;
+    float g = makeUp_;
+    if (g == target) {
+        if (g != 1.0f) {
+            for (int i = 0; i < 2 * count; ++i)
+                frames[i] *= g;
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        g = smooth(g, target);
+        frames[2 * i] *= g;
+        frames[2 * i + 1] *= g;
+    }
+    makeUp_ = g;
+}
+
+void DspChain::applyAutoGain(float* frames, int count)
+{
+    double meanSquare = autoMeanSquare_;
+    float gain = autoGain_;
+    for (int i = 0; i < count; ++i) {
+        const double l = frames[2 * i];
+        const double r = frames[2 * i + 1];
+        meanSquare = kAutoMeanSquare * meanSquare + (1.0 - kAutoMeanSquare) * ((l * l + r * r) / 2.0);
+        if (meanSquare > kAutoQuiet * kAutoQuiet) {
+            const float wanted = float(std::clamp(kAutoAim / std::sqrt(meanSquare), kAutoMin, kAutoMax));
+            gain = wanted + (gain - wanted) * kAutoFollow;
+        }
+        frames[2 * i] *= gain;
+        frames[2 * i + 1] *= gain;
+    }
+    autoMeanSquare_ = meanSquare;
+    autoGain_ = gain;
+}
+
+void DspChain::applyGate(float* frames, int count)
+{
+    const float threshold = std::pow(10.0f, settings_.gateThresholdDb / 20.0f);
+    float envelope = gateEnvelope_;
+    float gain = gateGain_;
+    int hold = gateHold_;
+    for (int i = 0; i < count; ++i) {
+        const float peak = std::max(std::abs(frames[2 * i]), std::abs(frames[2 * i + 1]));
+        envelope = peak + (envelope - peak) * (peak > envelope ? kGateRise : kGateFall);
+        bool open = true;
+        if (envelope >= threshold)
+            hold = kGateHoldFrames;
+        else if (hold > 0)
+            --hold;
+        else
+            open = false;
+        gain = open ? 1.0f + (gain - 1.0f) * kGateOpen : gain * kGateClose;
+        if (gain < kGateFloor)
+            gain = 0.0f;
+        frames[2 * i] *= gain;
+        frames[2 * i + 1] *= gain;
+    }
+    gateEnvelope_ = envelope;
+    gateGain_ = gain;
+    gateHold_ = hold;
+}
+
+} // namespace tolv::audio
