@@ -191,21 +191,22 @@ void registerCorrectionFunctions(FunctionTable& table, AreaContext& context)
     for (const Array& a : arrays) {
         for (const auto& [channel, index] : channels) {
             const QString name = QStringLiteral("SetCC%1%2").arg(QLatin1String(a.name), QLatin1String(channel));
-            add(table, name, [ctx, name, member = a.member, index, lower = a.lower, upper = a.upper](
-                                 const FunctionCall& call) {
-                double v = 0.0;
-                if (const FunctionResult read = parseRangedValue(call.value, name, lower, upper, v); !read.ok)
-                    return read;
-                return withVideoInput(*ctx, call, [&](InputItem& item) {
-                    ColourCorrection::setValue(item.video.colourCorrection.*member, index, v);
-                    return FunctionResult::success();
+            add(table, name,
+                [ctx, name, member = a.member, index = index, lower = a.lower,
+                 upper = a.upper](const FunctionCall& call) {
+                    double v = 0.0;
+                    if (const FunctionResult read = parseRangedValue(call.value, name, lower, upper, v); !read.ok)
+                        return read;
+                    return withVideoInput(*ctx, call, [&](InputItem& item) {
+                        ColourCorrection::setValue(item.video.colourCorrection.*member, index, v);
+                        return FunctionResult::success();
+                    });
                 });
-            });
         }
     }
 
-    for (const auto& [word, member] : {std::pair{"SetCCHue", &ColourCorrection::hue},
-                                       std::pair{"SetCCSaturation", &ColourCorrection::saturation}}) {
+    for (const auto& [word, member] :
+         {std::pair{"SetCCHue", &ColourCorrection::hue}, std::pair{"SetCCSaturation", &ColourCorrection::saturation}}) {
         const QString name = QLatin1String(word);
         add(table, name, [ctx, name, member = member](const FunctionCall& call) {
             double v = 0.0;

@@ -63,23 +63,24 @@ void VideoArea::wrapAddInput(FunctionTable& table)
     if (!entry)
         return;
     AreaContext* context = &context_;
-    table.add(FunctionGroup::Video, QStringLiteral("AddInput"),
-              [context, earlier = entry->handler](const FunctionCall& call) {
-                  const QString kind = call.value.section(QLatin1Char('|'), 0, 0).trimmed();
-                  if (!isWord(kind, "Mix"))
-                      return earlier(call);
-                  // The engine appends it (buildInput above) with the switches
-                  // of new inputs; a Mix input plays nothing of its own and
-                  // follows no automatic audio.
-                  Engine& engine = context->engine();
-                  const FunctionResult result = engine.addInput(call);
-                  if (result.ok) {
-                      if (InputItem* item = context->mutableInput(engine.lastAddedKey()))
-                          item->autoPlay = item->autoRestart = item->autoPause = item->audioAuto = false;
-                  }
-                  return result;
-              },
-              false, FunctionTable::Replaces);
+    table.add(
+        FunctionGroup::Video, QStringLiteral("AddInput"),
+        [context, earlier = entry->handler](const FunctionCall& call) {
+            const QString kind = call.value.section(QLatin1Char('|'), 0, 0).trimmed();
+            if (!isWord(kind, "Mix"))
+                return earlier(call);
+            // The engine appends it (buildInput above) with the switches
+            // of new inputs; a Mix input plays nothing of its own and
+            // follows no automatic audio.
+            Engine& engine = context->engine();
+            const FunctionResult result = engine.addInput(call);
+            if (result.ok) {
+                if (InputItem* item = context->mutableInput(engine.lastAddedKey()))
+                    item->autoPlay = item->autoRestart = item->autoPause = item->audioAuto = false;
+            }
+            return result;
+        },
+        false, FunctionTable::Replaces);
 }
 
 InputItem* VideoArea::mixInput(int n) const
@@ -107,8 +108,7 @@ bool VideoArea::finishMixTransitions(InputItem& mix)
     return finished;
 }
 
-QUuid VideoArea::mixTarget(const InputItem& mix, const FunctionCall& call, bool previewFallback,
-                           QString& error) const
+QUuid VideoArea::mixTarget(const InputItem& mix, const FunctionCall& call, bool previewFallback, QString& error) const
 {
     const QString text = call.input.trimmed();
     if (!text.isEmpty()) {

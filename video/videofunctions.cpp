@@ -21,8 +21,7 @@ std::optional<double> parseRealText(const QString& text)
     return value;
 }
 
-FunctionResult parseRangedValue(const QString& text, const QString& name, double lower, double upper,
-                                double& value)
+FunctionResult parseRangedValue(const QString& text, const QString& name, double lower, double upper, double& value)
 {
     const std::optional<double> v = parseRealText(text);
     if (!v || *v < lower || *v > upper) {

@@ -39,8 +39,7 @@ std::optional<double> parseRealText(const QString& text);
 // The text as a real number from lower to upper, both included. Success
 // without a message sets value; otherwise the failure
 // "<name> must be <lower> to <upper>." (a text that is no number included).
-FunctionResult parseRangedValue(const QString& text, const QString& name, double lower, double upper,
-                                double& value);
+FunctionResult parseRangedValue(const QString& text, const QString& name, double lower, double upper, double& value);
 
 // A decimal integer that fits 32 bits signed, read after trimming.
 std::optional<int> parseIntText(const QString& text);
