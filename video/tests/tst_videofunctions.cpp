@@ -415,9 +415,13 @@ void VideoFunctionsTest::addMixInputs()
     settings.audio.autoMixing = true;
     Rig rig(settings);
     QSignalSpy inputs(&rig.engine, &Engine::inputsChanged);
+    const quint64 render = rig.engine.renderRevision();
+    const quint64 stateBefore = rig.engine.stateRevision();
 
     // The first input of an empty production goes to programme and preview.
     QVERIFY(rig.engine.dispatch(QStringLiteral("addinput"), QString(), QStringLiteral(" mix |ignored")).ok);
+    QCOMPARE(rig.engine.renderRevision(), render + 1);
+    QCOMPARE(rig.engine.stateRevision(), stateBefore + 1);
     const InputItem first = rig.state().inputs.at(0);
     QCOMPARE(first.type, InputType::Mix);
     QCOMPARE(first.title, QStringLiteral("Mix2"));
@@ -559,11 +563,13 @@ void VideoFunctionsTest::mixCalls()
     if (function == QLatin1String("Transition1"))
         d.video().mixDuration = 0;
     const QList<InputVideo> before = videoOf(d);
+    const quint64 render = d.engine.renderRevision();
     const quint64 state = d.engine.stateRevision();
     const FunctionResult r = d.mix(function, input, value, duration, mix);
     const bool ok = message.isEmpty();
     QCOMPARE(r.message, ok ? successMessage() : message);
     QCOMPARE(r.ok, ok);
+    QCOMPARE(d.engine.renderRevision(), render + (ok ? 1 : 0));
     QCOMPARE(d.engine.stateRevision(), state + (ok ? 1 : 0));
     if (ok) {
         check(d);
