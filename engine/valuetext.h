@@ -18,4 +18,25 @@ inline std::optional<int> parseMilliseconds(const QString& text)
     return v;
 }
 
+// A truth value, read after trimming and without regard to case: "True", "1"
+// or "On" give true, "False", "0" or "Off" give false. Any other text answers
+// false and leaves value as it was.
+inline bool parseBoolText(const QString& text, bool& value)
+{
+    const QString t = text.trimmed();
+    for (const char* word : {"True", "1", "On"}) {
+        if (t.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) {
+            value = true;
+            return true;
+        }
+    }
+    for (const char* word : {"False", "0", "Off"}) {
+        if (t.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) {
+            value = false;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace tolv

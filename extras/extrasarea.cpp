@@ -2,6 +2,7 @@
 
 #include "engine/areacontext.h"
 #include "engine/model/inputitem.h"
+#include "extras/mixoverlay.h"
 
 namespace tolv::extras {
 
@@ -17,6 +18,14 @@ void PresetSection::finishInput(InputItem& item) const
     default:
         break;
     }
+}
+
+std::optional<FunctionResult> ExtrasArea::routeCall(const FunctionCall& call)
+{
+    FunctionResult result;
+    if (mixOverlayCall(context_, call, result))
+        return result;
+    return std::nullopt;
 }
 
 bool ExtrasArea::buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error)

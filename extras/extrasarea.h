@@ -24,6 +24,8 @@ public:
     explicit ExtrasArea(AreaContext& context) : context_(context) {}
 
     QString name() const override { return QStringLiteral("extras"); }
+    // Calls aimed at a Mix input's overlays (mixoverlay.h).
+    std::optional<FunctionResult> routeCall(const FunctionCall& call) override;
     // Colour bars ("ColourBars", "ColorBars", "Colour Bars", any case).
     bool buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error) override;
     // A VideoList goes on to its next enabled entry (from the first again

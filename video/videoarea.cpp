@@ -1,26 +1,23 @@
-// The video area: scene contributions and timed video state.
-// Mix inputs cannot be switched by calls yet: a call aimed at one is refused
-// with the messages callers will see later too.
+// The video area: its functions, scene contributions and timed video state.
+// The Mix inputs' own calls are in mixinputs.cpp.
 #include "video/videoarea.h"
 
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "video/positionmath.h"
+#include "video/videofunctions.h"
 
 #include <algorithm>
 
 namespace tolv::video {
 
-std::optional<FunctionResult> VideoArea::routeCall(const FunctionCall& call)
+void VideoArea::registerFunctions(FunctionTable& table)
 {
-    const QString mix = call.mix.trimmed();
-    if (mix.isEmpty() || mix == QLatin1String("0"))
-        return std::nullopt;
-    bool ok = false;
-    const int n = mix.toInt(&ok);
-    if (!ok || n < 1 || n > 15)
-        return FunctionResult::failure(QStringLiteral("Mix must be 0 (main) or the number of a Mix input (1-15)."));
-    return FunctionResult::failure(QStringLiteral("Mix %1 not found.").arg(mix));
+    // In the order of the video function table.
+    registerCorrectionFunctions(table, context_);
+    registerAdjustFunctions(table, context_);
+    registerKeyFunctions(table, context_);
+    wrapAddInput(table);
 }
 
 void VideoArea::tick(TickStep step, qint64 nowMs, bool& changed)

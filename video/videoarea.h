@@ -5,7 +5,8 @@
 // rotated or rounded overlays, the stinger order and the Merge transition's
 // morph), keeps the timed video state that the frame tick advances (layer
 // animations, Mix input transitions, stinger ends), answers the calls aimed at
-// a Mix input and keeps the video elements of presets.
+// a Mix input and keeps the video elements of presets. Its functions are the
+// video functions of the look (videofunctions.h) and AddInput's Mix kind.
 //
 // Threads: GUI thread only, like its engine.
 
@@ -26,8 +27,15 @@ public:
 
     QString name() const override { return QStringLiteral("video"); }
 
-    // A call whose Mix is neither empty nor "0" is the Mix input's.
+    // The video functions in table order; AddInput wrapped for the Mix kind.
+    void registerFunctions(FunctionTable& table) override;
+    // A call whose Mix is neither empty nor "0" is the Mix input's, unless an
+    // area after this one takes it (the extras take calls aimed at a Mix
+    // input's overlays).
     std::optional<FunctionResult> routeCall(const FunctionCall& call) override;
+    // "Mix" (any case): a new Mix input titled "Mix%1", numbered from 2; at
+    // most 15 of them.
+    bool buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error) override;
     // Layer animations, Mix transitions, then stinger ends (before the fade to black).
     void tick(TickStep step, qint64 nowMs, bool& moved) override;
     void addToScene(SceneStep step, Scene& scene, bool programme) const override;
@@ -40,7 +48,26 @@ public:
     // End time of stinger 1 to 8 on the engine clock; -1 = none.
     std::array<qint64, 8>& stingerEndTimes() { return stingerEndTimes_; }
 
+    static constexpr int kMaxMixInputs = 15;
+
+    // Runs a call aimed at Mix input n (the call's Mix): the switching
+    // functions on the Mix input's own preview and active input.
+    FunctionResult executeMix(const FunctionCall& call);
+
 private:
+    // AddInput gains the Mix kind; every other kind goes to the earlier handler.
+    void wrapAddInput(FunctionTable& table);
+    // The n-th input of type Mix in list order (from 1); null when there is none.
+    InputItem* mixInput(int n) const;
+    // Ends the running transitions of a Mix input at once, the last first;
+    // true when there was one.
+    bool finishMixTransitions(InputItem& mix);
+    // The input a Mix function names: the call's Input, or with the fallback
+    // the Mix input's own preview when the Input is empty.
+    QUuid mixTarget(const InputItem& mix, const FunctionCall& call, bool previewFallback, QString& error) const;
+    // A switch of the Mix input to the target with that effect and duration.
+    FunctionResult switchMix(InputItem& mix, const FunctionCall& call, const QString& effect, int durationMs);
+
     // The looks, Mix inputs, overlay looks and stinger order of a scene.
     void addLooks(Scene& scene) const;
     // The morph of shared layers during a Merge transition.

@@ -74,6 +74,15 @@ void FunctionTableTest::wholeTableInOrder()
              << "SetOutput4" << "SetOutputExternal2" << "SetOutput5" << "SetOutput6" << "SetOutput7" << "SetOutput8"
              << "SetOutputFullscreen" << "SetOutputFullscreen2" << "SetOutputProperty"
              << "WriteDurationToRecordingLog";
+    // Video: colour correction, colour adjustment, colour key (AddInput keeps
+    // its place among the core functions).
+    for (const char* array : {"Lift", "Gamma", "Gain"}) {
+        for (const char* channel : {"R", "G", "B", "RGB", "Y"})
+            expected << QStringLiteral("SetCC%1%2").arg(QLatin1String(array), QLatin1String(channel));
+    }
+    expected << "SetCCHue" << "SetCCSaturation" << "ColourCorrectionReset" << "ColorCorrectionReset"
+             << "SetColourCorrection" << "SetAlpha" << "SetColourAdjust" << "ColourAdjustReset" << "SetColourKey"
+             << "ColourKeyReset";
     // Shell.
     expected << "SetInputCollapsed" << "InputPreviewShowHide";
     // AI audio.

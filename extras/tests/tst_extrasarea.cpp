@@ -5,6 +5,7 @@
 #include "engine/tests/enginefixture.h"
 #include "extras/deviceids.h"
 #include "extras/extrasarea.h"
+#include "video/videoarea.h"
 
 #include <QTest>
 
@@ -14,8 +15,13 @@ using test::Rig;
 namespace {
 
 // Engines made here get the extras area, as the application makes them.
+AreaFactory extrasFactory()
+{
+    return [](AreaContext& context) { return std::make_unique<extras::ExtrasArea>(context); };
+}
+
 const bool kExtrasArea = [] {
-    installAreas({[](AreaContext& context) { return std::make_unique<extras::ExtrasArea>(context); }});
+    installAreas({extrasFactory()});
     return true;
 }();
 
@@ -32,6 +38,7 @@ private slots:
     void presetInputsWithSound();
     void soundCaptureIds_data();
     void soundCaptureIds();
+    void mixCallsReachTheMixInput();
 };
 
 void ExtrasAreaTest::colourBars_data()
@@ -167,6 +174,20 @@ void ExtrasAreaTest::soundCaptureIds()
     QCOMPARE(extras::parseApplicationDevice(id, &gotPid, &gotName), application);
     QCOMPARE(gotPid, pid);
     QCOMPARE(gotName, application ? name : QStringLiteral("untouched"));
+}
+
+// The extras take no call aimed at a Mix input's overlays yet: with the video
+// area before them, as the application orders the areas, the Mix input's own
+// switching answers.
+void ExtrasAreaTest::mixCallsReachTheMixInput()
+{
+    installAreas({[](AreaContext& context) { return std::make_unique<video::VideoArea>(context); }, extrasFactory()});
+    Rig rig;
+    installAreas({extrasFactory()});
+    rig.add(QStringLiteral("Mix2"), InputType::Mix);
+    const FunctionResult r = rig.engine.dispatch(QStringLiteral("OverlayInput1In"), QStringLiteral("1"), QString(),
+                                                 QString(), QString(), QStringLiteral("1"));
+    QCOMPARE(r.message, QStringLiteral("Function OverlayInput1In is not available for Mix inputs."));
 }
 
 QTEST_GUILESS_MAIN(ExtrasAreaTest)

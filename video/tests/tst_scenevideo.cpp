@@ -582,7 +582,8 @@ void TestSceneVideo::mixCallsGoToTheMixPath_data()
     QTest::newRow("main zero") << "0" << "main";
     QTest::newRow("main blank") << "  " << "main";
     QTest::newRow("mix 2") << "2" << "Mix 2 not found.";
-    QTest::newRow("mix 16") << "16" << "Mix must be 0 (main) or the number of a Mix input (1-15).";
+    QTest::newRow("mix 16") << "16" << "Mix 16 not found.";
+    QTest::newRow("mix 00") << "00" << "Mix must be 0 (main) or the number of a Mix input (1-15).";
     QTest::newRow("mix text") << "two" << "Mix must be 0 (main) or the number of a Mix input (1-15).";
 }
 

@@ -1,0 +1,85 @@
+#pragma once
+// The video functions: what the operator does to the look of an input, as
+// named functions of the engine's function table (group Video). This header
+// holds what every family of them shares (the readers of their value texts
+// and the step that finds the input and edits it) and the registration of
+// each family; the video area registers the families in table order.
+//
+// Every handler checks its whole value before it writes anything, so a
+// failed call leaves the input as it was; a successful edit raises the
+// engine's render and state revisions by one each.
+//
+// Threads: the readers are plain functions for any thread; registration and
+// the handlers run on the GUI thread, inside the engine's dispatch.
+
+#include "engine/functiontable.h"
+#include "engine/model/functioncall.h"
+
+#include <QtCore/QString>
+#include <QtGui/QColor>
+
+#include <functional>
+#include <optional>
+
+namespace tolv {
+
+class AreaContext;
+struct InputItem;
+
+namespace video {
+
+// --- value readers -----------------------------------------------------------
+
+// A real number, read after trimming. A text with exactly one comma and no
+// full stop reads the comma as the decimal point ("0,5" is 0.5); otherwise the
+// plain notation with a full stop (exponents allowed). Infinite and
+// not-a-number values do not read.
+std::optional<double> parseRealText(const QString& text);
+
+// The text as a real number from lower to upper, both included. Success
+// without a message sets value; otherwise the failure
+// "<name> must be <lower> to <upper>." (a text that is no number included).
+FunctionResult parseRangedValue(const QString& text, const QString& name, double lower, double upper, double& value);
+
+// A decimal integer that fits 32 bits signed, read after trimming.
+std::optional<int> parseIntText(const QString& text);
+
+// "<property>,<value>": the text before the first comma and everything after
+// it (which may hold commas again), both trimmed. None for an empty text or a
+// text without a comma.
+struct PropertyValue {
+    QString property;
+    QString value;
+};
+std::optional<PropertyValue> splitPropertyValue(const QString& text);
+
+// A colour text, trimmed: hash forms with 3, 6, 8 (alpha first), 9 or 12
+// hexadecimal digits and the SVG colour names; 6 or 8 hexadecimal digits may
+// come without the hash. Invalid for any other text.
+QColor parseColourText(const QString& text);
+
+// The message of a value without a comma in a property function.
+QString propertyValueMessage();
+
+// --- the input edit step -------------------------------------------------------
+
+using InputEdit = std::function<FunctionResult(InputItem& item)>;
+
+// Finds the call's Input (empty = the preview input) and runs the edit on it.
+// The lookup's failure ("No input in Output.", "No input in Preview.",
+// "Input not found: %1") is the answer when nothing is found; an edit that
+// succeeds marks the engine changed (render and state revision, stateChanged).
+FunctionResult withVideoInput(AreaContext& context, const FunctionCall& call, const InputEdit& edit);
+
+// --- the families, each registered in table order ------------------------------
+
+// SetCCLiftR ... SetCCGainY, SetCCHue, SetCCSaturation, ColourCorrectionReset
+// and ColorCorrectionReset.
+void registerCorrectionFunctions(FunctionTable& table, AreaContext& context);
+// SetColourCorrection, SetAlpha, SetColourAdjust and ColourAdjustReset.
+void registerAdjustFunctions(FunctionTable& table, AreaContext& context);
+// SetColourKey and ColourKeyReset.
+void registerKeyFunctions(FunctionTable& table, AreaContext& context);
+
+} // namespace video
+} // namespace tolv
