@@ -3,9 +3,11 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QImageReader>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -53,6 +55,54 @@ int openChecked(const QString& path, qint64 maxBytes, qint64* size, QString* err
 }
 
 } // namespace
+
+bool writeAtomic(const QString& path, const QByteArray& bytes, QString* error, int mode)
+{
+    if (path.isEmpty())
+        return fail(error, QStringLiteral("no file named"));
+    static std::atomic<quint64> serial{0};
+    const QByteArray target = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    // Process id and a serial keep concurrent writers off one temporary file.
+    const QByteArray temporary = target + ".tmp-" + QByteArray::number(qint64(::getpid())) + '-'
+        + QByteArray::number(serial.fetch_add(1));
+    const auto system = [](int number) { return QString::fromLocal8Bit(std::strerror(number)); };
+
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
+    if (fd < 0)
+        return fail(error, system(errno));
+    const auto abandon = [&](int number) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return fail(error, system(number));
+    };
+    const char* next = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return abandon(errno);
+        if (written == 0)
+            return abandon(EIO);
+        next += written;
+        left -= written;
+    }
+    // The content is on the disk before the name points at it.
+    if (::fsync(fd) != 0)
+        return abandon(errno);
+    if (::close(fd) != 0) {
+        const int number = errno;
+        ::unlink(temporary.constData());
+        return fail(error, system(number));
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int number = errno;
+        ::unlink(temporary.constData());
+        return fail(error, system(number));
+    }
+    return true;
+}
 
 bool openRegular(const QString& path, qint64 maxBytes, QFile* file, QString* error)
 {

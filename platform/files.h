@@ -1,4 +1,13 @@
 #pragma once
+// Writing and reading the files of the program.
+//
+// Every file the program writes goes through writeAtomic: the bytes go to a
+// temporary file beside the target, every byte is written and the writes are
+// checked, the data is synced to the disk, and only then does the temporary
+// file take the target's name. On any failure (a full disk, a size limit, a
+// folder that cannot be written) the temporary file goes, the target stays
+// byte for byte as it was, and the caller gets the system's reason.
+//
 // Reading files that a caller named (a preset, a picture, a LUT or mask
 // file, a settings export). Only a regular file is read, and the check is made
 // on the file actually opened: it is opened without waiting (so a named pipe
@@ -14,6 +23,12 @@
 #include <QtGui/QImage>
 
 namespace tolv::platform::files {
+
+// Writes bytes to path as described above, the file made with the given
+// permission bits (0644: readable by all; 0600 for private files). The folder
+// must exist. On failure answers false and puts the system's reason ("No
+// space left on device") into *error when given.
+bool writeAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr, int mode = 0644);
 
 // Opens the regular file at path, of at most maxBytes, for reading into
 // *file (which owns the descriptor from then on). On failure answers false

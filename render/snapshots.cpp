@@ -6,10 +6,10 @@
 #include "render/renderengine.h"
 #include "video/cpupictures.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThreadPool>
 
@@ -59,21 +59,18 @@ QString imagePath(const QString& path)
 void writeInBackground(const QImage& picture, const QString& path, const char* warning)
 {
     QThreadPool::globalInstance()->start([picture, path, warning] {
-        // Written beside the target and renamed over it at the end, so a
-        // failed write never leaves a half-written or emptied file behind.
-        QSaveFile file(path);
+        // Encoded first, then written beside the target and renamed over it
+        // at the end, so a failed write (a full disk) never leaves a
+        // half-written or emptied file behind.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
         QString reason;
-        if (!file.open(QIODevice::WriteOnly)) {
-            reason = file.errorString();
-        } else {
-            QImageWriter writer(&file, QFileInfo(path).suffix().toLower().toLatin1());
-            if (!writer.write(picture)) {
-                reason = writer.errorString();
-                file.cancelWriting();
-            } else if (!file.commit()) {
-                reason = file.errorString();
-            }
-        }
+        if (!writer.write(picture))
+            reason = writer.errorString();
+        else
+            platform::files::writeAtomic(path, bytes, &reason);
         if (!reason.isEmpty())
             qWarning("%s (%s)", QString::asprintf(warning, path.toLocal8Bit().constData()).toLocal8Bit().constData(),
                      qPrintable(reason));

@@ -8,7 +8,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 
 namespace tolv::preset {
 namespace {
@@ -60,18 +59,10 @@ bool writeFile(const QString& path, const PresetData& data, QString* error, cons
     QDir().mkpath(QFileInfo(target).absolutePath());  // a failure shows when the file is opened
 
     // The bytes go to a temporary file beside the target, which replaces the
-    // target only after everything was written.
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, cannotWrite(target, file.errorString()));
-    const QByteArray bytes = write(data, sections);
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    // target only after everything was written and is on the disk.
+    QString reason;
+    if (!platform::files::writeAtomic(target, write(data, sections), &reason))
         return fail(error, cannotWrite(target, reason));
-    }
-    if (!file.commit())
-        return fail(error, cannotWrite(target, file.errorString()));
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QUrl>
 #include <QtCore/QUrlQuery>
@@ -454,10 +455,13 @@ bool Settings::exportTo(const QString& path, QString* error) const
     if (!target.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive))
         target += QStringLiteral(".ini");
 
-    // Written beside the target and moved over it only when complete, so a
-    // failed export never costs the file that stood there.
-    const QString temporary = target + QStringLiteral(".tmp-%1").arg(qint64(::getpid()));
-    QFile::remove(temporary);
+    // The settings are put together in a scratch file, then written beside
+    // the target and moved over it only when complete and on the disk, so a
+    // failed export (a full disk) never costs the file that stood there.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return fail(QStringLiteral("cannot write %1: %2").arg(target, scratch.errorString()));
+    const QString temporary = scratch.filePath(QStringLiteral("export.ini"));
     QString reason;
     bool written = false;
     {
@@ -472,15 +476,12 @@ bool Settings::exportTo(const QString& path, QString* error) const
             reason = QStringLiteral("cannot write %1").arg(target);
         }
     }
-    if (!written) {
-        QFile::remove(temporary);
+    if (!written)
         return fail(reason);
-    }
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-        const int number = errno;
-        QFile::remove(temporary);
-        return fail(QStringLiteral("cannot write %1: %2").arg(target, qt_error_string(number)));
-    }
+    QByteArray bytes;
+    if (!platform::files::readRegular(temporary, kMaxImportBytes, &bytes, &reason)
+        || !platform::files::writeAtomic(target, bytes, &reason))
+        return fail(QStringLiteral("cannot write %1: %2").arg(target, reason));
     return true;
 }
 

@@ -2,14 +2,23 @@
 // opened (a named pipe neither blocks nor reads), sizes capped; and the path
 // a function's Value names.
 #include "platform/files.h"
+#include "platform/tests/filesizelimit.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 using namespace tolv::platform;
 
@@ -24,6 +33,8 @@ private slots:
     void picturesThroughTheSameCheck();
     void userFilePaths_data();
     void userFilePaths();
+    void writesWholeFilesOrNothing();
+    void fullDiskKeepsTheEarlierFile();
 
 private:
     QTemporaryDir dir_;
@@ -115,5 +126,105 @@ void FilesTest::userFilePaths()
     QCOMPARE(files::userFilePath(text, QStringLiteral("/base")), path);
 }
 
-QTEST_GUILESS_MAIN(FilesTest)
+void FilesTest::writesWholeFilesOrNothing()
+{
+    const QString path = dir_.filePath(QStringLiteral("written.bin"));
+    QVERIFY(files::writeAtomic(path, QByteArray(6000, 'a')));
+    QByteArray back;
+    QVERIFY(files::readRegular(path, 10000, &back));
+    QCOMPARE(back, QByteArray(6000, 'a'));
+
+    // A write that cannot be completed (here: past the process's file size
+    // limit) leaves the earlier file as it was and no temporary file behind.
+    QString error;
+    {
+        tolv::testing::FileSizeLimit limit(1000);
+        QVERIFY(!files::writeAtomic(path, QByteArray(6000, 'b'), &error));
+    }
+    QCOMPARE(error, QStringLiteral("File too large"));
+    QVERIFY(files::readRegular(path, 10000, &back));
+    QCOMPARE(back, QByteArray(6000, 'a'));
+    QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("written.bin*")}, QDir::Files),
+             QStringList{QStringLiteral("written.bin")});
+
+    // A folder that does not exist: the system's reason.
+    QVERIFY(!files::writeAtomic(dir_.filePath(QStringLiteral("none/x.bin")), "x", &error));
+    QCOMPARE(error, QStringLiteral("No such file or directory"));
+}
+
+// On a small disk that fills up, a small write (one that fits every buffer)
+// fails with the disk's reason and the earlier file keeps its bytes. The
+// disk is a tmpfs mounted in a child process of this test with its own user
+// and mount namespaces; where the system allows no such namespace the test
+// says so and skips.
+void FilesTest::fullDiskKeepsTheEarlierFile()
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--full-disk"), dir_.path()});
+    QVERIFY(child.waitForFinished(30000));
+    const QByteArray out = child.readAllStandardOutput();
+    if (child.exitCode() == 77)
+        QSKIP(qPrintable(QStringLiteral("no small disk can be mounted here: ") + QString::fromLocal8Bit(out)));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 0, out.constData());
+    QCOMPARE(out.trimmed(), QByteArray("No space left on device"));
+}
+
+namespace {
+
+// The child of fullDiskKeepsTheEarlierFile: mounts a 64 KiB tmpfs under
+// folder, writes an earlier file, fills the disk, then writes the file again.
+int fullDiskChild(const QString& folder)
+{
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+        std::printf("unshare: %s\n", std::strerror(errno));
+        return 77;
+    }
+    const auto writeText = [](const char* file, const QByteArray& text) {
+        QFile f(QString::fromLatin1(file));
+        return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+    };
+    writeText("/proc/self/setgroups", "deny");
+    writeText("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1");
+    writeText("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1");
+    const QString disk = folder + QStringLiteral("/disk");
+    QDir().mkpath(disk);
+    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0) {
+        std::printf("mount: %s\n", std::strerror(errno));
+        return 77;
+    }
+    const QString target = disk + QStringLiteral("/a.png");
+    if (!files::writeAtomic(target, QByteArray(6000, 'a')))
+        return 2;
+    // Fill what is left.
+    QFile filler(disk + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly))
+        return 3;
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+    QString error;
+    if (files::writeAtomic(target, QByteArray(300, 'b'), &error))
+        return 4;
+    QByteArray back;
+    if (!files::readRegular(target, 10000, &back) || back != QByteArray(6000, 'a'))
+        return 5;
+    std::printf("%s\n", qPrintable(error));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The child makes its namespaces before anything could start a thread.
+    if (argc == 3 && qstrcmp(argv[1], "--full-disk") == 0)
+        return fullDiskChild(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    FilesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_files.moc"

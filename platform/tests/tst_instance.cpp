@@ -98,6 +98,7 @@ private slots:
     void noListenerWhileLockHeld();
     void staleLockAndSocketTakenOver();
     void releaseLetsAnotherClaim();
+    void serverThatCannotStartReleasesTheLock();
     void lockError();
     void fileAssociationUnsupported();
 
@@ -365,6 +366,21 @@ void TestInstance::staleLockAndSocketTakenOver()
     QCOMPARE(running.claim(&error), int(Guard::Listening));
     QVERIFY2(sendToRunning(name, Request{{QStringLiteral("/a.zevo")}}, 3000, &error), qPrintable(error));
     QVERIFY(requests.wait(3000));
+}
+
+// A folder standing where the socket goes: the guard cannot listen, so it
+// holds no lock either, and once the folder is gone another claim succeeds.
+void TestInstance::serverThatCannotStartReleasesTheLock()
+{
+    const QString name = uniqueName();
+    QVERIFY(QDir().mkpath(socketPath(name)));
+    Guard first(name);
+    QString error;
+    QCOMPARE(first.claim(&error), int(Guard::NotClaimed));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QDir(socketPath(name)).removeRecursively());
+    Guard second(name);
+    QCOMPARE(second.claim(), int(Guard::Listening));
 }
 
 void TestInstance::releaseLetsAnotherClaim()

@@ -4,6 +4,7 @@
 // the logged failure, and the input snapshot that keeps transparency.
 #include "engine/clock.h"
 #include "engine/engine.h"
+#include "platform/tests/filesizelimit.h"
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
@@ -71,6 +72,7 @@ private slots:
     void firstFrameOnlyAndAlphaDropped();
     void writtenOnThreadPool();
     void failedWriteIsLogged();
+    void failedWriteKeepsTheEarlierPicture();
     void inputSnapshotKeepsTransparency();
 };
 
@@ -234,6 +236,38 @@ void TestSnapshots::failedWriteIsLogged()
     rig.render.frameStep();
     waitForWrites();
     QVERIFY(!QFile::exists(path));
+}
+
+// A snapshot that cannot be written whole (a full disk; here the process's
+// file size limit) is logged with its reason and leaves the earlier picture
+// of that name as it was, even a small one that fits every write buffer.
+void TestSnapshots::failedWriteKeepsTheEarlierPicture()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.png"));
+    QImage earlier(40, 40, QImage::Format_RGB32);
+    earlier.fill(Qt::green);
+    QVERIFY(earlier.save(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    QImage noise(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            noise.setPixel(x, y, qRgb((x * 37 + y * 11) & 255, (x * y) & 255, (x + 3 * y) & 255));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^ZEVO: snapshot could not be written: " + QRegularExpression::escape(path)
+                                            + " \\(File too large\\)$"));
+    {
+        testing::FileSizeLimit limit(rlim_t(before.size()) / 2);
+        snapshots::writeInBackground(noise, path, "ZEVO: snapshot could not be written: %s");
+        waitForWrites();
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.png")});
 }
 
 void TestSnapshots::inputSnapshotKeepsTransparency()

@@ -148,6 +148,9 @@ void TestPixelProcess::pixels_data()
     row("luma key halfway", qRgb(191, 191, 191), [](InputLook& l) { l.key.lumaKey = 255; }, qRgba(95, 95, 95, 127));
     row("luma key below half", qRgb(100, 100, 100), [](InputLook& l) { l.key.lumaKey = 255; }, 0);
     row("luma key white stays", qRgb(255, 255, 255), [](InputLook& l) { l.key.lumaKey = 255; }, qRgb(255, 255, 255));
+    // A coloured pixel shows the weights: Rec. 601 luma 0.886 keeps 0.772;
+    // Rec. 709 weights would keep 0.856.
+    row("luma key yellow", qRgb(255, 255, 0), [](InputLook& l) { l.key.lumaKey = 255; }, qRgba(197, 197, 0, 197));
     row("transparent stays transparent", 0, [](InputLook& l) { l.adjust.red = 255; l.adjust.alpha = 255; }, 0);
     row("key fill input without picture", qRgb(255, 0, 0), [](InputLook& l) { l.key.keyFillInput = kFillInput; },
         qRgb(255, 0, 0));

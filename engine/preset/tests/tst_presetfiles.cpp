@@ -4,6 +4,7 @@
 #include "engine/preset/presetfiles.h"
 #include "engine/preset/presetxml.h"
 #include "presetfixture.h"
+#include "platform/tests/filesizelimit.h"
 
 #include <QtTest/QtTest>
 
@@ -29,29 +30,6 @@ void touch(const QString& path)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("x");
 }
-
-// Limits the size of files this process may write while it lives; writes
-// beyond it fail (EFBIG) instead of raising a signal.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 } // namespace
 
@@ -136,7 +114,7 @@ void TestPresetFiles::failedWriteKeepsEarlierFile()
     QString error;
     bool written = true;
     {
-        FileSizeLimit limit(cap);
+        testing::FileSizeLimit limit(cap);
         written = preset::writeFile(path, richPreset(), &error);
     }
     QVERIFY(!written);
@@ -145,6 +123,19 @@ void TestPresetFiles::failedWriteKeepsEarlierFile()
     QCOMPARE(fileBytes(path), earlier);
     QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("keep*")}, QDir::Files),
              QStringList{QStringLiteral("keep.zevo")});
+
+    // A small preset, one that fits any write buffer at once, fails the same
+    // way when the last bytes cannot be written.
+    PresetData small;
+    small.inputs.append(makeInput(1, InputType::Blank, QStringLiteral("One")));
+    QVERIFY(preset::write(small).size() < 16 * 1024);
+    {
+        testing::FileSizeLimit limit(100);
+        written = preset::writeFile(path, small, &error);
+    }
+    QVERIFY(!written);
+    QCOMPARE(error, QStringLiteral("Preset file cannot be written: %1 (File too large)").arg(path));
+    QCOMPARE(fileBytes(path), earlier);
 }
 
 void TestPresetFiles::readOnlyFolderKeepsEarlierFile()
