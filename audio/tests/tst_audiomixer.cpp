@@ -212,6 +212,14 @@ void AudioMixerTest::listening_data()
         p.busSend[0] = 0.5f;
         d.bus(1).sendToMaster = 1.0f;
     }) << 0.25f << 0.25f << 0.25f;
+    QTest::newRow("muted bus to master") << Setup([](Desk& d, const Input& x) {
+        MixParams& p = d.full(x);
+        p.masterSend = 0.0f;
+        p.busSend[0] = 1.0f;
+        BusParams& a = d.bus(1);
+        a.on = 0.0f;
+        a.sendToMaster = 1.0f;
+    }) << 0.0f << 0.0f << 0.0f;
     QTest::newRow("pre-fader solo with the fader at 0") << Setup([](Desk& d, const Input& x) {
         MixParams& p = d.full(x);
         p.gainLeft = p.gainRight = 0.0f;
@@ -453,6 +461,15 @@ void AudioMixerTest::mixMinus()
     QVERIFY(near(mm(4), 0.0f));
     QVERIFY(near(mm(5), 0.125f)); // headphones before the master fader, without buses
     QVERIFY(near(desk.out(kHeadphonesOutput), 0.25f + 0.125f + 0.0625f));
+
+    // A master fader move ramps the mix-minus across the block like the master.
+    desk.master.gain = 0.25f;
+    desk.apply();
+    Desk::feed(x, 0.25f, 0.25f);
+    Desk::feed(y, 0.125f, 0.125f);
+    desk.mixer.mixAll(kBlock);
+    QVERIFY(near(desk.mixer.mixMinusOutput(1)[0], 0.125f * (0.5f - 0.25f / kBlock)));
+    QVERIFY(near(mm(1), 0.125f * 0.25f));
 }
 
 void AudioMixerTest::inputCaptures()
