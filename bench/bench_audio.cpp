@@ -4,11 +4,22 @@
 // one second of time-stretched output at half speed. Targets: ring 2 us,
 // resampled ring 5 us, chain 50 us, converter 5 us, time stretch 10 ms.
 //
+// The mixer: one 480-frame block of 32 inputs, each sent to the master and
+// two buses with seven buses enabled, the headphones and one mix-minus, at
+// default processing (mixAllIdentity, 0.2 ms) and with the whole chain on
+// every input, eight AI microphones on the built-in speech detector and two
+// AI music inputs (mixAllFull, 2.5 ms); each iteration also writes the block
+// into the 32 rings. One AI microphone block with a scripted detector
+// (aiMicBlock, 15 us) and the built-in detector on one 10 ms frame
+// (speechDetector, 100 us).
+//
 // The global operator new is replaced to count heap allocations inside the
 // timed loops; each benchmark reports them per iteration as "allocs" (0 for
 // everything but the time stretch, whose buffers grow and compact).
 
+#include "audio/aimix.h"
 #include "audio/audioconverter.h"
+#include "audio/audiomixer.h"
 #include "audio/audioring.h"
 #include "audio/dspchain.h"
 #include "audio/timestretch.h"
@@ -106,7 +117,7 @@ void ringResampledRead(benchmark::State& state)
     ringBlocks(state, true);
 }
 
-void dspChainFull(benchmark::State& state)
+tolv::InputAudioSettings fullChainSettings()
 {
     tolv::InputAudioSettings audio;
     audio.delayMs = 120;
@@ -121,8 +132,13 @@ void dspChainFull(benchmark::State& state)
     audio.autoGain = true;
     audio.gate = true;
     audio.gateThresholdDb = -60;
+    return audio;
+}
+
+void dspChainFull(benchmark::State& state)
+{
     tolv::audio::DspChain chain;
-    chain.configure(tolv::audio::dspSettingsFor(audio));
+    chain.configure(tolv::audio::dspSettingsFor(fullChainSettings()));
     const std::vector<float> in = stereoSine(kBlock, 997, 0.3f);
     std::vector<float> block(in.size());
     {
@@ -180,6 +196,137 @@ void timeStretchHalf(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(state.iterations() * 48000);
+}
+
+// 32 inputs on the master and two buses each, seven buses, the headphones
+// and one mix-minus; `full` adds the whole chain on every input, eight AI
+// microphones and two AI music inputs.
+void mixBlocks(benchmark::State& state, bool full)
+{
+    using namespace tolv::audio;
+    const int inputs = int(state.range(0));
+    AudioMixer mixer;
+    QHash<QUuid, MixParams> params;
+    std::vector<std::shared_ptr<AudioRing>> rings;
+    std::vector<std::vector<float>> tones;
+    const DspSettings chain = dspSettingsFor(fullChainSettings());
+    QUuid first;
+    for (int k = 0; k < inputs; ++k) {
+        const QUuid key = QUuid::createUuid();
+        if (k == 0)
+            first = key;
+        rings.push_back(mixer.addSource(key, QStringLiteral("input %1").arg(k), kBlock, 96000, false));
+        tones.push_back(stereoSine(kBlock, 200.0 + 37.0 * k, 0.05f));
+        MixParams p;
+        p.gainLeft = p.gainRight = 0.8f;
+        p.audible = 1.0f;
+        p.masterSend = 1.0f;
+        p.busSend[std::size_t(k % tolv::kAudioBuses)] = 0.7f;
+        p.busSend[std::size_t((k + 3) % tolv::kAudioBuses)] = 0.5f;
+        p.headphones = 0.9f;
+        if (full) {
+            p.dsp = chain;
+            if (k < 8 || k >= inputs - 2) {
+                p.ai.enabled = true;
+                p.ai.role = k < 8 ? tolv::AudioRoleKind::Mic : tolv::AudioRoleKind::Bgm;
+                p.ai.audible = true;
+                p.ai.automix = true;
+            }
+        }
+        params.insert(key, p);
+    }
+    std::array<BusParams, tolv::kAudioBuses> buses{};
+    for (BusParams& bus : buses) {
+        bus.enabled = true;
+        bus.gain = 0.9f;
+        bus.sendToMaster = 1.0f;
+    }
+    HeadphonesParams phones;
+    phones.gain = 0.8f;
+    MasterParams master;
+    master.gain = 0.9f;
+    mixer.setParams(params, master); // the AI channels and speech detectors are made here
+    mixer.setBusParams(buses, phones);
+    mixer.setMixMinus({{1, first, 0}});
+    auto block = [&] {
+        for (std::size_t k = 0; k < rings.size(); ++k)
+            rings[k]->write(tones[k].data(), kBlock);
+        mixer.mixAll(kBlock);
+    };
+    for (int i = 0; i < 3; ++i) // buffers grow, the delay memory is made
+        block();
+    {
+        AllocationCount count(state);
+        for (auto _ : state) {
+            block();
+            benchmark::DoNotOptimize(mixer.output(0));
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock);
+}
+
+void mixAllIdentity(benchmark::State& state)
+{
+    mixBlocks(state, false);
+}
+
+void mixAllFull(benchmark::State& state)
+{
+    mixBlocks(state, true);
+}
+
+// Always hears speech, so the whole microphone law runs.
+class SpeakingDetector final : public tolv::audio::SpeechDetector {
+public:
+    float speechProbability(const float*) override { return 0.9f; }
+};
+
+void aiMicBlock(benchmark::State& state)
+{
+    using namespace tolv::audio;
+    AiChannel channel;
+    channel.setDetector(std::make_unique<SpeakingDetector>());
+    AiMixParams params;
+    params.enabled = true;
+    params.role = tolv::AudioRoleKind::Mic;
+    params.audible = true;
+    params.automix = true;
+    AiBlockShared previous;
+    previous.sharing = 2;
+    previous.powerSum = 0.01;
+    AiBlockShared current;
+    const std::vector<float> in = stereoSine(kBlock, 220, 0.05f);
+    std::vector<float> block(in.size());
+    {
+        AllocationCount count(state);
+        for (auto _ : state) {
+            std::copy(in.begin(), in.end(), block.begin());
+            current = AiBlockShared{};
+            channel.process(block.data(), kBlock, params, previous, current);
+            benchmark::DoNotOptimize(block.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock);
+}
+
+void speechDetector(benchmark::State& state)
+{
+    auto detector = tolv::audio::createSpeechDetector();
+    // Ten different frames of a wandering tone, so the detector keeps adapting.
+    std::vector<float> frames(std::size_t(10 * kBlock));
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        frames[i] = float(0.2 * std::sin(2.0 * kPi * (180.0 + 0.01 * double(i)) * double(i) / 48000.0));
+    int at = 0;
+    {
+        AllocationCount count(state);
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(detector->speechProbability(frames.data() + std::size_t(at) * kBlock));
+            at = (at + 1) % 10;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock);
 }
 
 } // namespace
@@ -254,5 +401,9 @@ BENCHMARK(ringResampledRead);
 BENCHMARK(dspChainFull);
 BENCHMARK(converter44k);
 BENCHMARK(timeStretchHalf)->Unit(benchmark::kMillisecond);
+BENCHMARK(mixAllIdentity)->Arg(32);
+BENCHMARK(mixAllFull)->Arg(32);
+BENCHMARK(aiMicBlock);
+BENCHMARK(speechDetector);
 
 BENCHMARK_MAIN();
