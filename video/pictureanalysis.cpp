@@ -4,50 +4,66 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace tolv::video {
 
 namespace {
 
-// The pixels at every step-th column of every step-th row, as a premultiplied
-// ARGB32 picture of their own. Only those pixels are copied and converted:
-// converting a copy of the gathered pixels gives what converting the whole
-// picture and then sampling it would, since the conversion works pixel by
-// pixel.
-QImage sampleGrid(const QImage& picture, int step)
+// Hands every step-th row of the picture, reduced to every step-th pixel and
+// in premultiplied ARGB32, to take(row number, pixels, count). Only those
+// pixels are copied and converted, a few rows at a time: converting the
+// gathered pixels gives what converting the whole picture and then sampling
+// it would, since the conversion works pixel by pixel. The buffers stay
+// small, so they come from the heap again and again rather than as fresh
+// pages from the system.
+template <typename Take>
+void forEachSampledRow(const QImage& picture, int step, Take take)
 {
     const int columns = (picture.width() + step - 1) / step;
     const int rows = (picture.height() + step - 1) / step;
     const int depth = picture.depth();
     if (depth % 8 != 0) {
         // One-bit pictures have no whole bytes per pixel: read them one by one.
-        QImage grid(columns, rows, QImage::Format_ARGB32_Premultiplied);
+        std::vector<QRgb> line(static_cast<std::size_t>(columns));
         for (int j = 0; j < rows; ++j) {
-            auto* out = reinterpret_cast<QRgb*>(grid.scanLine(j));
             for (int i = 0; i < columns; ++i)
-                out[i] = qPremultiply(picture.pixel(i * step, j * step));
+                line[std::size_t(i)] = qPremultiply(picture.pixel(i * step, j * step));
+            take(j, line.data(), columns);
         }
-        return grid;
+        return;
     }
     const int bytes = depth / 8;
-    QImage grid(columns, rows, picture.format());
-    if (picture.format() == QImage::Format_Indexed8)
-        grid.setColorTable(picture.colorTable());
-    for (int j = 0; j < rows; ++j) {
-        const uchar* in = picture.constScanLine(j * step);
-        uchar* out = grid.scanLine(j);
-        if (bytes == 4) {
-            const auto* from = reinterpret_cast<const quint32*>(in);
-            auto* to = reinterpret_cast<quint32*>(out);
-            for (int i = 0; i < columns; ++i)
-                to[i] = from[std::size_t(i) * std::size_t(step)];
-        } else {
-            for (int i = 0; i < columns; ++i)
-                std::memcpy(out + std::size_t(i) * std::size_t(bytes),
-                            in + std::size_t(i) * std::size_t(step) * std::size_t(bytes), std::size_t(bytes));
+    // Scan lines of a picture on outside memory must start 32-bit aligned.
+    const qsizetype lineBytes = (qsizetype(columns) * bytes + 3) & ~qsizetype(3);
+    constexpr qsizetype kChunkBytes = 32 * 1024;
+    const int chunkRows = int(std::clamp<qsizetype>(kChunkBytes / (qsizetype(columns) * std::max(bytes, 4)), 1, rows));
+    std::vector<quint32> buffer(std::size_t((lineBytes * chunkRows + 3) / 4));
+    auto* data = reinterpret_cast<uchar*>(buffer.data());
+    const QList<QRgb> colours = picture.colorTable();
+    for (int first = 0; first < rows; first += chunkRows) {
+        const int count = std::min(chunkRows, rows - first);
+        for (int k = 0; k < count; ++k) {
+            const uchar* in = picture.constScanLine((first + k) * step);
+            uchar* out = data + k * lineBytes;
+            if (bytes == 4) {
+                const auto* from = reinterpret_cast<const quint32*>(in);
+                auto* to = reinterpret_cast<quint32*>(out);
+                for (int i = 0; i < columns; ++i)
+                    to[i] = from[std::size_t(i) * std::size_t(step)];
+            } else {
+                for (int i = 0; i < columns; ++i)
+                    std::memcpy(out + std::size_t(i) * std::size_t(bytes),
+                                in + std::size_t(i) * std::size_t(step) * std::size_t(bytes), std::size_t(bytes));
+            }
         }
+        QImage chunk(data, columns, count, lineBytes, picture.format());
+        if (!colours.isEmpty())
+            chunk.setColorTable(colours);
+        const QImage converted = chunk.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int k = 0; k < count; ++k)
+            take(first + k, reinterpret_cast<const QRgb*>(converted.constScanLine(k)), columns);
     }
-    return grid.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 double round3(double v)
@@ -63,10 +79,8 @@ PictureStats measurePicture(const QImage& picture)
     if (picture.isNull())
         return stats;
     const int step = std::max(1, std::min(picture.width(), picture.height()) / 270);
-    const QImage grid = sampleGrid(picture, step);
-    for (int j = 0; j < grid.height(); ++j) {
-        const auto* row = reinterpret_cast<const QRgb*>(grid.constScanLine(j));
-        for (int i = 0; i < grid.width(); ++i) {
+    forEachSampledRow(picture, step, [&stats](int, const QRgb* row, int columns) {
+        for (int i = 0; i < columns; ++i) {
             const QRgb p = row[i];
             const int a = qAlpha(p);
             if (a < 128)
@@ -85,7 +99,7 @@ PictureStats measurePicture(const QImage& picture)
             stats.sumB += b;
             ++stats.count;
         }
-    }
+    });
     return stats;
 }
 
@@ -153,13 +167,11 @@ QColor borderKeyColour(const QImage& picture)
     const int step = std::max(1, height / 135);
     // The band is as wide on the left and right as on the top and bottom.
     const int band = std::max(1, height / 20);
-    const QImage grid = sampleGrid(picture, step);
     QList<int> reds, greens, blues;
-    for (int j = 0; j < grid.height(); ++j) {
+    forEachSampledRow(picture, step, [&](int j, const QRgb* row, int columns) {
         const int y = j * step;
         const bool edgeRow = y < band || y >= height - band;
-        const auto* row = reinterpret_cast<const QRgb*>(grid.constScanLine(j));
-        for (int i = 0; i < grid.width(); ++i) {
+        for (int i = 0; i < columns; ++i) {
             const int x = i * step;
             if (!edgeRow && x >= band && x < width - band)
                 continue;
@@ -171,7 +183,7 @@ QColor borderKeyColour(const QImage& picture)
             greens.append(qGreen(p) * 255 / a);
             blues.append(qBlue(p) * 255 / a);
         }
-    }
+    });
     if (reds.isEmpty())
         return QColor(0, 255, 0);
     return QColor(medianOf(reds), medianOf(greens), medianOf(blues));
