@@ -81,8 +81,8 @@ const QImage& pictureIn(int index)
     return it.value();
 }
 
-const char* const kFunctions[] = {"ColourCorrectionAuto", "ColourAdjustAuto", "ColourAdjustAutoWhiteBalance",
-                                  "ColourKeyAutoChroma"};
+const char* const kFunctions[]
+    = {"ColourCorrectionAuto", "ColourAdjustAuto", "ColourAdjustAutoWhiteBalance", "ColourKeyAutoChroma"};
 
 void analysis(benchmark::State& state)
 {

@@ -53,8 +53,8 @@ void registerCorrectionAuto(FunctionTable& table, AreaContext& context, const In
                 return noPicture(*ctx, item);
             const PictureStats stats = measurePicture(picture);
             if (stats.count < kMinSamples) {
-                return FunctionResult::failure(QStringLiteral("Input %1 has no opaque picture to analyse.")
-                                                   .arg(ctx->engine().numberOf(item.key)));
+                return FunctionResult::failure(
+                    QStringLiteral("Input %1 has no opaque picture to analyse.").arg(ctx->engine().numberOf(item.key)));
             }
             const LiftGain values = autoLiftGain(stats);
             ColourCorrection& cc = item.video.colourCorrection;

@@ -257,8 +257,8 @@ void registerLayerFunctions(FunctionTable& table, AreaContext& context, QList<La
 
     // The per-layer property block: a prefix naming the layer (by number, or
     // by the first dynamic value) and a suffix naming the property.
-    const QStringList suffixes{"X", "Y", "Width", "Height", "Zoom", "PanX", "PanY", "CropX1", "CropX2", "CropY1",
-                               "CropY2"};
+    const QStringList suffixes{"X",    "Y",      "Width",  "Height", "Zoom",  "PanX",
+                               "PanY", "CropX1", "CropX2", "CropY1", "CropY2"};
     for (int prefix = 0; prefix <= kVideoLayers; ++prefix) {
         const QString base = prefix == 0 ? QStringLiteral("SetLayerDynamic") : QStringLiteral("SetLayer%1").arg(prefix);
         // The layer of the prefix, or the failure of the dynamic value.

@@ -17,8 +17,7 @@ namespace {
 // it would, since the conversion works pixel by pixel. The buffers stay
 // small, so they come from the heap again and again rather than as fresh
 // pages from the system.
-template <typename Take>
-void forEachSampledRow(const QImage& picture, int step, Take take)
+template <typename Take> void forEachSampledRow(const QImage& picture, int step, Take take)
 {
     const int columns = (picture.width() + step - 1) / step;
     const int rows = (picture.height() + step - 1) / step;

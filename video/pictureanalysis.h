@@ -24,11 +24,11 @@ struct PictureStats {
     std::array<int, 256> histR{};
     std::array<int, 256> histG{};
     std::array<int, 256> histB{};
-    std::array<int, 256> histY{};  // BT.709 luma
+    std::array<int, 256> histY{}; // BT.709 luma
     double sumR = 0.0;
     double sumG = 0.0;
     double sumB = 0.0;
-    int count = 0;  // samples with an alpha of 128 or more
+    int count = 0; // samples with an alpha of 128 or more
 
     bool operator==(const PictureStats&) const = default;
 };

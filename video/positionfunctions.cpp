@@ -65,30 +65,32 @@ FunctionResult setPositionProperty(AreaContext& context, InputItem& item, int n,
             p.zoomX = p.zoomY = z == 0.0 ? 1.0 : z;
         });
     }
-    const std::pair<const char*, double VideoPosition::*> zooms[] = {{"ZoomX", &VideoPosition::zoomX},
-                                                                      {"ZoomY", &VideoPosition::zoomY}};
+    const std::pair<const char*, double VideoPosition::*> zooms[]
+        = {{"ZoomX", &VideoPosition::zoomX}, {"ZoomY", &VideoPosition::zoomY}};
     for (const auto& [word, field] : zooms) {
         if (isWord(property, word))
             return realIn(v, 0.0, 5.0, named("%1 must be 0 to 5."), [&p, f = field](double z) { p.*f = z; });
     }
-    const std::pair<const char*, double VideoPosition::*> pans[] = {{"PanX", &VideoPosition::panX},
-                                                                     {"PanY", &VideoPosition::panY}};
+    const std::pair<const char*, double VideoPosition::*> pans[]
+        = {{"PanX", &VideoPosition::panX}, {"PanY", &VideoPosition::panY}};
     for (const auto& [word, field] : pans) {
         if (isWord(property, word))
             return realIn(v, -2.0, 2.0, named("%1 must be -2 to 2."), [&p, f = field](double x) { p.*f = x; });
     }
-    const std::pair<const char*, double VideoPosition::*> rotations[] = {
-        {"RotateX", &VideoPosition::rotateX}, {"RotateY", &VideoPosition::rotateY},
-        {"RotateZ", &VideoPosition::rotateZ}, {"Rotate", &VideoPosition::rotateZ}};
+    const std::pair<const char*, double VideoPosition::*> rotations[] = {{"RotateX", &VideoPosition::rotateX},
+                                                                         {"RotateY", &VideoPosition::rotateY},
+                                                                         {"RotateZ", &VideoPosition::rotateZ},
+                                                                         {"Rotate", &VideoPosition::rotateZ}};
     for (const auto& [word, field] : rotations) {
         if (isWord(property, word)) {
             return realIn(v, -360.0, 360.0, named("%1 must be -360 to 360 degrees."),
                           [&p, f = field](double x) { p.*f = x; });
         }
     }
-    const std::pair<const char*, double VideoPosition::*> edges[] = {
-        {"CropX1", &VideoPosition::cropX1}, {"CropY1", &VideoPosition::cropY1},
-        {"CropX2", &VideoPosition::cropX2}, {"CropY2", &VideoPosition::cropY2}};
+    const std::pair<const char*, double VideoPosition::*> edges[] = {{"CropX1", &VideoPosition::cropX1},
+                                                                     {"CropY1", &VideoPosition::cropY1},
+                                                                     {"CropX2", &VideoPosition::cropX2},
+                                                                     {"CropY2", &VideoPosition::cropY2}};
     for (const auto& [word, field] : edges) {
         if (isWord(property, word)) {
             // A layer's crop is switched on with its edge; the input's own stays as it is.
@@ -135,8 +137,8 @@ FunctionResult setPositionProperty(AreaContext& context, InputItem& item, int n,
         p.borderColour = c;
         return FunctionResult::success();
     }
-    const std::pair<const char*, double VideoPosition::*> borders[] = {
-        {"BorderThickness", &VideoPosition::borderThickness}, {"BorderRadius", &VideoPosition::borderRadius}};
+    const std::pair<const char*, double VideoPosition::*> borders[]
+        = {{"BorderThickness", &VideoPosition::borderThickness}, {"BorderRadius", &VideoPosition::borderRadius}};
     for (const auto& [word, field] : borders) {
         if (isWord(property, word)) {
             return realIn(v, 0.0, 1000.0, named("%1 must be 0 to 1000 pixels."),
@@ -191,8 +193,9 @@ void registerPositionFunctions(FunctionTable& table, AreaContext& context)
     AreaContext* ctx = &context;
     // The picture switches belong to the input item; they cannot fail once
     // the input is found.
-    const std::pair<const char*, bool InputItem::*> switches[] = {
-        {"Mirror", &InputItem::mirror}, {"Sharpen", &InputItem::sharpen}, {"Deinterlace", &InputItem::deinterlaceBlend}};
+    const std::pair<const char*, bool InputItem::*> switches[] = {{"Mirror", &InputItem::mirror},
+                                                                  {"Sharpen", &InputItem::sharpen},
+                                                                  {"Deinterlace", &InputItem::deinterlaceBlend}};
     for (const auto& [word, field] : switches) {
         for (const bool on : {true, false}) {
             add(table, QLatin1String(word) + (on ? QLatin1String("On") : QLatin1String("Off")),
@@ -215,9 +218,8 @@ void registerPositionFunctions(FunctionTable& table, AreaContext& context)
         });
     }
     add(table, QStringLiteral("SetCrop"), [ctx](const FunctionCall& call) {
-        return withVideoInput(*ctx, call, [&call](InputItem& item) {
-            return setCropRectangle(item.video.position, call.value, false);
-        });
+        return withVideoInput(
+            *ctx, call, [&call](InputItem& item) { return setCropRectangle(item.video.position, call.value, false); });
     });
 }
 

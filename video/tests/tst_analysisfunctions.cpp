@@ -171,9 +171,8 @@ void AnalysisFunctionsTest::levelsOfSpreadBlackAndSingleLevels()
     QCOMPARE(full.black, 1);
     QCOMPARE(full.white, 254);
 
-    const auto balance = [](QRgb colour) {
-        return video::autoWhiteBalance(video::measurePicture(solid(QSize(64, 36), colour)));
-    };
+    const auto balance
+        = [](QRgb colour) { return video::autoWhiteBalance(video::measurePicture(solid(QSize(64, 36), colour))); };
     QCOMPARE(balance(qRgb(200, 100, 0)), (std::array<int, 3>{-100, 0, 100}));
     QCOMPARE(balance(qRgb(90, 90, 90)), (std::array<int, 3>{0, 0, 0}));
     // Means 0, 0, 1 give a grey of 1/3: the offsets round to 0, 0 and -1.
@@ -195,8 +194,8 @@ void AnalysisFunctionsTest::sampling()
     half.setPixel(1, 0, qRgba(60, 60, 60, 127));
     const video::PictureStats s = video::measurePicture(half);
     QCOMPARE(s.count, 1);
-    QCOMPARE(s.histR[199], 1);  // 100 * 255 / 128
-    QCOMPARE(s.histG[99], 1);   // 50 * 255 / 128
+    QCOMPARE(s.histR[199], 1); // 100 * 255 / 128
+    QCOMPARE(s.histG[99], 1); // 50 * 255 / 128
     QCOMPARE(s.sumR, 199.0);
     // Luma 0.2126 * 199 + 0.7152 * 99 = 113.1...
     QCOMPARE(s.histY[113], 1);
@@ -374,11 +373,9 @@ void AnalysisFunctionsTest::missingOrTransparentPicture()
         const char* value;
         QString whenTransparent;
     } cases[] = {
-        {"ColourCorrectionAuto", "", transparent},
-        {"ColorCorrectionAuto", "", transparent},
-        {"ColourAdjustAuto", "", missing},
-        {"ColourAdjustAutoWhiteBalance", "", missing},
-        {"ColourKeyAutoChroma", "2", QString()},  // succeeds with pure green
+        {"ColourCorrectionAuto", "", transparent}, {"ColorCorrectionAuto", "", transparent},
+        {"ColourAdjustAuto", "", missing},         {"ColourAdjustAutoWhiteBalance", "", missing},
+        {"ColourKeyAutoChroma", "2", QString()}, // succeeds with pure green
     };
     for (const bool withCallback : {false, true}) {
         PictureDesk d;

@@ -32,8 +32,14 @@ const Setup kNothing = [](Desk&) {};
 const Check kNoCheck = [](Desk&) {};
 
 // B is the preview input, the target of calls with an empty Input.
-VideoPosition& own(Desk& d) { return d.item(d.b).video.position; }
-VideoLayer& layer(Desk& d, int n) { return d.item(d.b).video.layers[std::size_t(n - 1)]; }
+VideoPosition& own(Desk& d)
+{
+    return d.item(d.b).video.position;
+}
+VideoLayer& layer(Desk& d, int n)
+{
+    return d.item(d.b).video.layers[std::size_t(n - 1)];
+}
 
 VideoPosition at(double zoom, double panX, double panY)
 {
@@ -104,7 +110,7 @@ void LayerFunctionsTest::calls_data()
     QTest::addColumn<QString>("function");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("message");  // empty: success
+    QTest::addColumn<QString>("message"); // empty: success
     QTest::addColumn<Check>("check");
     const auto row = [](const char* name, const Setup& setup, const char* function, const char* input,
                         const char* value, const char* message, const Check& check) {
@@ -119,25 +125,26 @@ void LayerFunctionsTest::calls_data()
     };
 
     // The input's own zoom, pan and crop.
-    row("zoom 0 is full size", [](Desk& d) { own(d).zoomX = own(d).zoomY = 2; }, "SetZoom", "", "0", "",
-        zoomIs(1, 1));
+    row(
+        "zoom 0 is full size", [](Desk& d) { own(d).zoomX = own(d).zoomY = 2; }, "SetZoom", "", "0", "", zoomIs(1, 1));
     row("zoom 5", kNothing, "SetZoom", "", "5", "", zoomIs(5, 5));
     row("zoom above 5", kNothing, "SetZoom", "", "5.01", "Zoom must be 0 to 5.", kNoCheck);
     row("pan at its bounds", kNothing, "SetPanX", "", "-2", "", [](Desk& d) { QCOMPARE(own(d).panX, -2.0); });
-    row("pan with a decimal comma", kNothing, "SetPanY", "C", "1,5", "", [](Desk& d) {
-        QCOMPARE(d.item(d.c).video.position.panY, 1.5);
-    });
+    row("pan with a decimal comma", kNothing, "SetPanY", "C", "1,5", "",
+        [](Desk& d) { QCOMPARE(d.item(d.c).video.position.panY, 1.5); });
     row("pan 2,5 names the property", kNothing, "SetPanX", "", "2,5", "PanX must be -2 to 2.", kNoCheck);
     row("input before value", kNothing, "SetPanX", "99", "9", "Input not found: 99", kNoCheck);
-    row("own crop edge keeps the switch off", [](Desk& d) { own(d).crop = false; }, "SetCropX1", "", "0.25", "",
+    row(
+        "own crop edge keeps the switch off", [](Desk& d) { own(d).crop = false; }, "SetCropX1", "", "0.25", "",
         [](Desk& d) {
             QCOMPARE(own(d).cropX1, 0.25);
             QVERIFY(!own(d).crop);
         });
     row("crop edge range", kNothing, "SetCropY2", "", "1.5", "CropY2 must be 0 to 1.", kNoCheck);
-    row("crop rectangle with blanks", [](Desk& d) { own(d).crop = false; }, "SetCrop", "", "0.1, 0.2 ,0.9,1", "",
+    row(
+        "crop rectangle with blanks", [](Desk& d) { own(d).crop = false; }, "SetCrop", "", "0.1, 0.2 ,0.9,1", "",
         [](Desk& d) {
-            QCOMPARE(own(d).cropRect(), QRectF(0, 0, 1, 1));  // still off
+            QCOMPARE(own(d).cropRect(), QRectF(0, 0, 1, 1)); // still off
             QCOMPARE(own(d).cropX1, 0.1);
             QCOMPARE(own(d).cropY1, 0.2);
             QCOMPARE(own(d).cropX2, 0.9);
@@ -156,27 +163,30 @@ void LayerFunctionsTest::calls_data()
 
     // Picture switches of the input item.
     row("mirror on", kNothing, "MirrorOn", "", "", "", [](Desk& d) { QVERIFY(d.item(d.b).mirror); });
-    row("mirror on again", [](Desk& d) { d.item(d.b).mirror = true; }, "MirrorOn", "", "", "",
+    row(
+        "mirror on again", [](Desk& d) { d.item(d.b).mirror = true; }, "MirrorOn", "", "", "",
         [](Desk& d) { QVERIFY(d.item(d.b).mirror); });
-    row("mirror off", [](Desk& d) { d.item(d.a).mirror = true; }, "mirroroff", "-1", "", "",
+    row(
+        "mirror off", [](Desk& d) { d.item(d.a).mirror = true; }, "mirroroff", "-1", "", "",
         [](Desk& d) { QVERIFY(!d.item(d.a).mirror); });
     row("sharpen on", kNothing, "SharpenOn", "", "", "", [](Desk& d) { QVERIFY(d.item(d.b).sharpen); });
-    row("sharpen off", [](Desk& d) { d.item(d.b).sharpen = true; }, "SharpenOff", "", "", "",
+    row(
+        "sharpen off", [](Desk& d) { d.item(d.b).sharpen = true; }, "SharpenOff", "", "", "",
         [](Desk& d) { QVERIFY(!d.item(d.b).sharpen); });
-    row("deinterlace on", kNothing, "DeinterlaceOn", "", "", "", [](Desk& d) { QVERIFY(d.item(d.b).deinterlaceBlend); });
-    row("deinterlace off", [](Desk& d) { d.item(d.b).deinterlaceBlend = true; }, "DeinterlaceOff", "", "", "",
+    row("deinterlace on", kNothing, "DeinterlaceOn", "", "", "",
+        [](Desk& d) { QVERIFY(d.item(d.b).deinterlaceBlend); });
+    row(
+        "deinterlace off", [](Desk& d) { d.item(d.b).deinterlaceBlend = true; }, "DeinterlaceOff", "", "", "",
         [](Desk& d) { QVERIFY(!d.item(d.b).deinterlaceBlend); });
     row("switch of a missing input", kNothing, "SharpenOn", "Nobody", "", "Input not found: Nobody", kNoCheck);
 
     // Every property through SetInputPosition; 0 is the input's own position.
     row("zoom x 0 stays 0", kNothing, "SetInputPosition", "", "0,ZoomX,0", "", zoomIs(0, 1));
     row("zoom y as written", kNothing, "SetInputPosition", "", "3,zoomy,6", "zoomy must be 0 to 5.", kNoCheck);
-    row("rotate z", kNothing, "SetInputPosition", "", "0,RotateZ,-360", "", [](Desk& d) {
-        QCOMPARE(own(d).rotateZ, -360.0);
-    });
-    row("rotate is z", kNothing, "SetInputPosition", "", "2,Rotate,45", "", [](Desk& d) {
-        QCOMPARE(layer(d, 2).position.rotateZ, 45.0);
-    });
+    row("rotate z", kNothing, "SetInputPosition", "", "0,RotateZ,-360", "",
+        [](Desk& d) { QCOMPARE(own(d).rotateZ, -360.0); });
+    row("rotate is z", kNothing, "SetInputPosition", "", "2,Rotate,45", "",
+        [](Desk& d) { QCOMPARE(layer(d, 2).position.rotateZ, 45.0); });
     row("rotate range", kNothing, "SetInputPosition", "", "1,RotateX,361", "RotateX must be -360 to 360 degrees.",
         kNoCheck);
     row("layer crop edge switches the crop on", kNothing, "SetInputPosition", "", "3,CropX1,0.2", "", [](Desk& d) {
@@ -184,32 +194,27 @@ void LayerFunctionsTest::calls_data()
         QVERIFY(layer(d, 3).position.crop);
     });
     row("crop switch", kNothing, "SetInputPosition", "", "0,crop,Off", "", [](Desk& d) { QVERIFY(!own(d).crop); });
-    row("crop switch truth", kNothing, "SetInputPosition", "", "0,Crop,maybe", "Crop must be True or False.",
-        kNoCheck);
-    row("source rotation", kNothing, "SetInputPosition", "", "0,SourceRotation,270", "", [](Desk& d) {
-        QCOMPARE(own(d).sourceRotation, 270);
-    });
+    row("crop switch truth", kNothing, "SetInputPosition", "", "0,Crop,maybe", "Crop must be True or False.", kNoCheck);
+    row("source rotation", kNothing, "SetInputPosition", "", "0,SourceRotation,270", "",
+        [](Desk& d) { QCOMPARE(own(d).sourceRotation, 270); });
     row("source rotation 450", kNothing, "SetInputPosition", "", "0,SourceRotation,450",
         "SourceRotation must be 0, 90, 180 or 270.", kNoCheck);
     row("source rotation 45", kNothing, "SetInputPosition", "", "0,SourceRotation,45",
         "SourceRotation must be 0, 90, 180 or 270.", kNoCheck);
     row("source rotation of a layer", kNothing, "SetInputPosition", "", "2,SourceRotation,90",
         "Source rotation belongs to the Main position.", kNoCheck);
-    row("rotate 90 of a layer", kNothing, "SetInputPosition", "", "2,Rotate90", "Source rotation belongs to the Main position.",
-        kNoCheck);
+    row("rotate 90 of a layer", kNothing, "SetInputPosition", "", "2,Rotate90",
+        "Source rotation belongs to the Main position.", kNoCheck);
     row("border of the own position", kNothing, "SetInputPosition", "", "0,Border,True",
         "Borders belong to layers 1-10.", kNoCheck);
-    row("border of a layer", kNothing, "SetInputPosition", "", "4,border,on", "", [](Desk& d) {
-        QVERIFY(layer(d, 4).position.border);
-    });
+    row("border of a layer", kNothing, "SetInputPosition", "", "4,border,on", "",
+        [](Desk& d) { QVERIFY(layer(d, 4).position.border); });
     row("border truth", kNothing, "SetInputPosition", "", "4,Border,x", "Border must be True or False.", kNoCheck);
-    row("border colour keeps alpha", kNothing, "SetInputPosition", "", "4,BorderColour,80ff0000", "", [](Desk& d) {
-        QCOMPARE(layer(d, 4).position.borderColour, QColor(255, 0, 0, 128));
-    });
+    row("border colour keeps alpha", kNothing, "SetInputPosition", "", "4,BorderColour,80ff0000", "",
+        [](Desk& d) { QCOMPARE(layer(d, 4).position.borderColour, QColor(255, 0, 0, 128)); });
     row("border color", kNothing, "SetInputPosition", "", "4,BorderColor,nope", "Invalid colour: nope", kNoCheck);
-    row("border thickness", kNothing, "SetInputPosition", "", "4,BorderThickness,1000", "", [](Desk& d) {
-        QCOMPARE(layer(d, 4).position.borderThickness, 1000.0);
-    });
+    row("border thickness", kNothing, "SetInputPosition", "", "4,BorderThickness,1000", "",
+        [](Desk& d) { QCOMPARE(layer(d, 4).position.borderThickness, 1000.0); });
     row("border radius range", kNothing, "SetInputPosition", "", "4,BorderRadius,-1",
         "BorderRadius must be 0 to 1000 pixels.", kNoCheck);
     row("width keeps the left edge", kNothing, "SetInputPosition", "", "0,Width,960", "", [](Desk& d) {
@@ -217,23 +222,30 @@ void LayerFunctionsTest::calls_data()
         QCOMPARE(own(d).panX, -0.5);
         QCOMPARE(video::pixelRect(own(d), 1920, 1080), QRectF(0, 0, 960, 1080));
     });
-    row("x and y in pixels", kNothing, "SetInputPosition", "", "2,Y,-270", "", [](Desk& d) {
-        QCOMPARE(video::pixelRect(layer(d, 2).position, 1920, 1080), QRectF(0, -270, 1920, 1080));
-    });
+    row("x and y in pixels", kNothing, "SetInputPosition", "", "2,Y,-270", "",
+        [](Desk& d) { QCOMPARE(video::pixelRect(layer(d, 2).position, 1920, 1080), QRectF(0, -270, 1920, 1080)); });
     row("pixel range", kNothing, "SetInputPosition", "", "0,X,4097", "X must be -4096 to 4096 pixels.", kNoCheck);
-    row("reset of the own position", [](Desk& d) {
-        own(d) = at(0.5, 1, 1);
-        own(d).sourceRotation = 90;
-    }, "SetInputPosition", "", "0,Reset", "", [](Desk& d) { QCOMPARE(own(d), VideoPosition()); });
-    row("reset of a layer without template", [](Desk& d) { layer(d, 5).position = at(0.5, 1, 1); },
-        "SetInputPosition", "", "5,Reset,ignored", "", [](Desk& d) {
+    row(
+        "reset of the own position",
+        [](Desk& d) {
+            own(d) = at(0.5, 1, 1);
+            own(d).sourceRotation = 90;
+        },
+        "SetInputPosition", "", "0,Reset", "", [](Desk& d) { QCOMPARE(own(d), VideoPosition()); });
+    row(
+        "reset of a layer without template", [](Desk& d) { layer(d, 5).position = at(0.5, 1, 1); }, "SetInputPosition",
+        "", "5,Reset,ignored", "",
+        [](Desk& d) {
             QCOMPARE(layer(d, 5).position, video::defaultLayerPosition());
             QVERIFY(!layer(d, 5).position.crop);
         });
-    row("reset of a layer to its template", [](Desk& d) {
-        layer(d, 5).templatePosition = at(0.4, 0.55, -0.55);
-        layer(d, 5).position = at(0.5, 1, 1);
-    }, "SetInputPosition", "", "5,Reset", "", [](Desk& d) { QCOMPARE(layer(d, 5).position, at(0.4, 0.55, -0.55)); });
+    row(
+        "reset of a layer to its template",
+        [](Desk& d) {
+            layer(d, 5).templatePosition = at(0.4, 0.55, -0.55);
+            layer(d, 5).position = at(0.5, 1, 1);
+        },
+        "SetInputPosition", "", "5,Reset", "", [](Desk& d) { QCOMPARE(layer(d, 5).position, at(0.4, 0.55, -0.55)); });
     row("unknown property", kNothing, "SetInputPosition", "", "0,Bogus,1", "Unknown position property: Bogus",
         kNoCheck);
     row("property without a value", kNothing, "SetInputPosition", "", "0,Zoom", "Zoom must be 0 to 5.", kNoCheck);
@@ -256,11 +268,11 @@ void LayerFunctionsTest::calls_data()
         expected.sourceRotation = 0;
         QCOMPARE(layer(d, 2).position, expected);
     });
-    row("paste own onto own", kPasteSources, "PasteInputPosition", "", "0,3,0", "", [](Desk& d) {
-        QCOMPARE(own(d), d.item(d.c).video.position);
-    });
-    row("paste onto itself", [](Desk& d) { layer(d, 2).position = at(0.5, 1, 0); }, "PasteInputPosition", "",
-        "1,0,2", "", [](Desk& d) { QCOMPARE(layer(d, 1).position, at(0.5, 1, 0)); });
+    row("paste own onto own", kPasteSources, "PasteInputPosition", "", "0,3,0", "",
+        [](Desk& d) { QCOMPARE(own(d), d.item(d.c).video.position); });
+    row(
+        "paste onto itself", [](Desk& d) { layer(d, 2).position = at(0.5, 1, 0); }, "PasteInputPosition", "", "1,0,2",
+        "", [](Desk& d) { QCOMPARE(layer(d, 1).position, at(0.5, 1, 0)); });
     const char* const pasteMessage = "Value must be \"<target 0-10>,<source input>,<source 0-10>\".";
     row("paste of two parts", kNothing, "PasteInputPosition", "", "0,C", pasteMessage, kNoCheck);
     row("paste of four parts", kNothing, "PasteInputPosition", "", "0,C,1,2", pasteMessage, kNoCheck);
@@ -285,9 +297,8 @@ void LayerFunctionsTest::calls_data()
         QCOMPARE(layer(d, 1).input, d.c);
         QVERIFY(layer(d, 1).visible);
     });
-    row("set layer to the input itself", kNothing, "SetMultiViewOverlay", "", "10,2", "", [](Desk& d) {
-        QCOMPARE(layer(d, 10).input, d.b);
-    });
+    row("set layer to the input itself", kNothing, "SetMultiViewOverlay", "", "10,2", "",
+        [](Desk& d) { QCOMPARE(layer(d, 10).input, d.b); });
     row("layer number only clears", shown, "SetLayer", "", "1", "", cleared);
     row("layer None clears", shown, "SetLayer", "", "1,none", "", cleared);
     row("layer 0 clears", shown, "SetMultiViewOverlay", "", "1,0", "", cleared);
@@ -295,37 +306,39 @@ void LayerFunctionsTest::calls_data()
     row("layer 11", kNothing, "SetLayer", "", "11,C", "Value must be \"<layer 1-10>,<input>\".", kNoCheck);
     row("layer input missing", kNothing, "SetLayer", "", "1,Nobody", "Input not found: Nobody", kNoCheck);
     row("layer off", kNothing, "LayerOff", "", "3", "", [](Desk& d) { QVERIFY(!layer(d, 3).visible); });
-    row("layer on when empty", [](Desk& d) { layer(d, 10).visible = false; }, "MultiViewOverlayOn", "", " 10 ", "",
+    row(
+        "layer on when empty", [](Desk& d) { layer(d, 10).visible = false; }, "MultiViewOverlayOn", "", " 10 ", "",
         [](Desk& d) { QVERIFY(layer(d, 10).visible); });
     row("layer toggle", kNothing, "MultiViewOverlay", "", "1", "", [](Desk& d) { QVERIFY(!layer(d, 1).visible); });
     row("layer on 0", kNothing, "LayerOn", "", "0", "Value must be a layer number 1-10.", kNoCheck);
-    row("move layer exchanges everything", [](Desk& d) {
-        layer(d, 2) = VideoLayer{d.c, false, at(0.5, 1, 0), at(0.4, 0, 0)};
-        layer(d, 5) = VideoLayer{d.a, true, at(0.3, 0, 1), std::nullopt};
-    }, "MoveMultiViewOverlay", "", "2,5", "", [](Desk& d) {
-        QCOMPARE(layer(d, 5), (VideoLayer{d.c, false, at(0.5, 1, 0), at(0.4, 0, 0)}));
-        QCOMPARE(layer(d, 2), (VideoLayer{d.a, true, at(0.3, 0, 1), std::nullopt}));
-    });
+    row(
+        "move layer exchanges everything",
+        [](Desk& d) {
+            layer(d, 2) = VideoLayer{d.c, false, at(0.5, 1, 0), at(0.4, 0, 0)};
+            layer(d, 5) = VideoLayer{d.a, true, at(0.3, 0, 1), std::nullopt};
+        },
+        "MoveMultiViewOverlay", "", "2,5", "",
+        [](Desk& d) {
+            QCOMPARE(layer(d, 5), (VideoLayer{d.c, false, at(0.5, 1, 0), at(0.4, 0, 0)}));
+            QCOMPARE(layer(d, 2), (VideoLayer{d.a, true, at(0.3, 0, 1), std::nullopt}));
+        });
     row("move layer onto itself", shown, "MoveLayer", "", "1,1", "", [](Desk& d) { QCOMPARE(layer(d, 1).input, d.c); });
     row("move layer without a comma", kNothing, "MoveLayer", "", "2", "Value must be \"<from 1-10>,<to 1-10>\".",
         kNoCheck);
     row("move layer 0", kNothing, "MoveLayer", "", "0,5", "Value must be \"<from 1-10>,<to 1-10>\".", kNoCheck);
 
     // The per-layer property names.
-    row("layer zoom", kNothing, "SetLayer3Zoom", "", "0.5", "", [](Desk& d) {
-        QCOMPARE(layer(d, 3).position.zoomX, 0.5);
-    });
-    row("layer 10 pan", kNothing, "setlayer10pany", "", "-1", "", [](Desk& d) {
-        QCOMPARE(layer(d, 10).position.panY, -1.0);
-    });
+    row("layer zoom", kNothing, "SetLayer3Zoom", "", "0.5", "",
+        [](Desk& d) { QCOMPARE(layer(d, 3).position.zoomX, 0.5); });
+    row("layer 10 pan", kNothing, "setlayer10pany", "", "-1", "",
+        [](Desk& d) { QCOMPARE(layer(d, 10).position.panY, -1.0); });
     row("layer pan range names the suffix", kNothing, "SetLayer1PanX", "", "3", "PanX must be -2 to 2.", kNoCheck);
     row("layer crop edge", kNothing, "SetLayer3CropY2", "", "0.5", "", [](Desk& d) {
         QVERIFY(layer(d, 3).position.crop);
         QCOMPARE(layer(d, 3).position.cropY2, 0.5);
     });
-    row("layer width in pixels", kNothing, "SetLayer2Width", "", "480", "", [](Desk& d) {
-        QCOMPARE(layer(d, 2).position.zoomX, 0.25);
-    });
+    row("layer width in pixels", kNothing, "SetLayer2Width", "", "480", "",
+        [](Desk& d) { QCOMPARE(layer(d, 2).position.zoomX, 0.25); });
     row("layer crop", kNothing, "SetLayer1Crop", "", "0.1,0,0.9,1", "", [](Desk& d) {
         const VideoPosition& p = layer(d, 1).position;
         QVERIFY(p.crop);
@@ -345,27 +358,28 @@ void LayerFunctionsTest::calls_data()
     row("layer rectangle input", kNothing, "SetLayer1Rectangle", "99", "0,0,1,1", "Input not found: 99", kNoCheck);
 
     // The layer named by the first dynamic value.
-    const Setup dynamic4 = [](Desk& d) { QVERIFY(d.call(QStringLiteral("SetDynamicValue1"), {}, QStringLiteral(" 4")).ok); };
-    const Setup dynamic12 = [](Desk& d) { QVERIFY(d.call(QStringLiteral("SetDynamicValue1"), {}, QStringLiteral("12")).ok); };
+    const Setup dynamic4
+        = [](Desk& d) { QVERIFY(d.call(QStringLiteral("SetDynamicValue1"), {}, QStringLiteral(" 4")).ok); };
+    const Setup dynamic12
+        = [](Desk& d) { QVERIFY(d.call(QStringLiteral("SetDynamicValue1"), {}, QStringLiteral("12")).ok); };
     const char* const dynamicMessage = "DynamicValue1 must hold a layer number 1-10.";
-    row("dynamic zoom", dynamic4, "SetLayerDynamicZoom", "", "0.5", "", [](Desk& d) {
-        QCOMPARE(layer(d, 4).position.zoomY, 0.5);
-    });
-    row("dynamic rectangle", dynamic4, "SetLayerDynamicRectangle", "", "0,0,960,540", "", [](Desk& d) {
-        QCOMPARE(video::pixelRect(layer(d, 4).position, 1920, 1080), QRectF(0, 0, 960, 540));
-    });
+    row("dynamic zoom", dynamic4, "SetLayerDynamicZoom", "", "0.5", "",
+        [](Desk& d) { QCOMPARE(layer(d, 4).position.zoomY, 0.5); });
+    row("dynamic rectangle", dynamic4, "SetLayerDynamicRectangle", "", "0,0,960,540", "",
+        [](Desk& d) { QCOMPARE(video::pixelRect(layer(d, 4).position, 1920, 1080), QRectF(0, 0, 960, 540)); });
     row("dynamic 12 whatever the value", dynamic12, "SetLayerDynamicCrop", "99", "bad", dynamicMessage, kNoCheck);
     row("dynamic unset", kNothing, "SetLayerDynamicX", "", "1", dynamicMessage, kNoCheck);
-    row("dynamic layer 0 is the preview", dynamic4, "SetLayerDynamic", "C", "0", "", [](Desk& d) {
-        QCOMPARE(d.item(d.c).video.layers[3].input, d.b);
-    });
-    row("dynamic layer none", [dynamic4](Desk& d) {
-        dynamic4(d);
-        layer(d, 4).input = d.c;
-    }, "SetLayerDynamic", "", " None ", "", [](Desk& d) { QVERIFY(layer(d, 4).input.isNull()); });
+    row("dynamic layer 0 is the preview", dynamic4, "SetLayerDynamic", "C", "0", "",
+        [](Desk& d) { QCOMPARE(d.item(d.c).video.layers[3].input, d.b); });
+    row(
+        "dynamic layer none",
+        [dynamic4](Desk& d) {
+            dynamic4(d);
+            layer(d, 4).input = d.c;
+        },
+        "SetLayerDynamic", "", " None ", "", [](Desk& d) { QVERIFY(layer(d, 4).input.isNull()); });
     row("dynamic layer 12", dynamic12, "SetLayerDynamic", "", "C", dynamicMessage, kNoCheck);
-    row("dynamic layer input missing", dynamic4, "SetLayerDynamic", "", "Nobody", "Input not found: Nobody",
-        kNoCheck);
+    row("dynamic layer input missing", dynamic4, "SetLayerDynamic", "", "Nobody", "Input not found: Nobody", kNoCheck);
 
     // Layer positions JSON.
     const Setup arranged = [](Desk& d) {
@@ -564,7 +578,8 @@ void LayerFunctionsTest::setLayerAnimatedWithoutMove()
     const InputVideo before = d.item(d.b).video;
     const QString message = QStringLiteral("Value must be \"<layer 1-10>,<input>,<ms>\".");
     for (const char* value : {"4,C,-1", "4,C", "11,C,5", "4,C,5,6", "4,C,soon"})
-        QCOMPARE(d.call(QStringLiteral("SetLayerAnimated"), QStringLiteral("99"), QLatin1String(value)).message, message);
+        QCOMPARE(d.call(QStringLiteral("SetLayerAnimated"), QStringLiteral("99"), QLatin1String(value)).message,
+                 message);
     QCOMPARE(d.call(QStringLiteral("SetLayerAnimated"), QStringLiteral("99"), QStringLiteral("4,Nobody,5")).message,
              QStringLiteral("Input not found: Nobody"));
     QCOMPARE(d.call(QStringLiteral("SetLayerAnimated"), QStringLiteral("99"), QStringLiteral("4,C,5")).message,
@@ -608,7 +623,8 @@ void LayerFunctionsTest::swapLayerAnimated()
     QCOMPARE(animations(d).size(), 2);
     const QString message = QStringLiteral("Value must be \"<layer 1-10>,<layer 1-10>,<ms>\".");
     for (const char* value : {"2,5", "2,11,5", "2,5,-5", "0,5,1"})
-        QCOMPARE(d.call(QStringLiteral("SwapLayerAnimated"), QStringLiteral("99"), QLatin1String(value)).message, message);
+        QCOMPARE(d.call(QStringLiteral("SwapLayerAnimated"), QStringLiteral("99"), QLatin1String(value)).message,
+                 message);
     QCOMPARE(d.call(QStringLiteral("SwapLayerAnimated"), QStringLiteral("99"), QStringLiteral("2,5,5")).message,
              QStringLiteral("Input not found: 99"));
 }
