@@ -305,12 +305,14 @@ void LayerFunctionsTest::calls_data()
     row("layer empty clears", shown, "SetLayer", "", "1,", "", cleared);
     row("layer 11", kNothing, "SetLayer", "", "11,C", "Value must be \"<layer 1-10>,<input>\".", kNoCheck);
     row("layer input missing", kNothing, "SetLayer", "", "1,Nobody", "Input not found: Nobody", kNoCheck);
+    row("layer input before target", kNothing, "SetLayer", "99", "1,Nobody", "Input not found: Nobody", kNoCheck);
+    row("layer target missing", kNothing, "SetLayer", "99", "1,C", "Input not found: 99", kNoCheck);
     row("layer off", kNothing, "LayerOff", "", "3", "", [](Desk& d) { QVERIFY(!layer(d, 3).visible); });
     row(
         "layer on when empty", [](Desk& d) { layer(d, 10).visible = false; }, "MultiViewOverlayOn", "", " 10 ", "",
         [](Desk& d) { QVERIFY(layer(d, 10).visible); });
     row("layer toggle", kNothing, "MultiViewOverlay", "", "1", "", [](Desk& d) { QVERIFY(!layer(d, 1).visible); });
-    row("layer on 0", kNothing, "LayerOn", "", "0", "Value must be a layer number 1-10.", kNoCheck);
+    row("layer on 0", kNothing, "LayerOn", "99", "0", "Value must be a layer number 1-10.", kNoCheck);
     row(
         "move layer exchanges everything",
         [](Desk& d) {
