@@ -30,6 +30,7 @@
 #include "ui/fileopen/fileopen.h"
 #include "ui/startup_ui.h"
 #include "update/startup_update.h"
+#include "video/videoarea.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -222,6 +223,11 @@ void Startup::build()
 
     step(QStringLiteral("media cache"));
     cache_ = std::make_unique<MediaCache>(*engine_, settings_.display.outputSize);
+    // The automatic colour functions read the inputs' source pictures here.
+    if (auto* video = engine_->area<video::VideoArea>()) {
+        MediaCache* pictures = cache_.get();
+        video->setInputPicture([pictures](const QUuid& key) { return QImage(pictures->frame(key)); });
+    }
 
     chooseRenderer();
     step(QStringLiteral("render engine"));
@@ -598,6 +604,8 @@ int Startup::shutdown(int exitCode)
     destroy("audio engine", audio_);
     destroy("render engine", render_);
     destroy("compositor", compositor_);
+    if (auto* video = engine_->area<video::VideoArea>())
+        video->setInputPicture({});
     destroy("media cache", cache_);
     destroy("engine", engine_);
     clock_.reset();

@@ -2,14 +2,17 @@
 // query (the text after "?"), read by the API's query parser, whose Value
 // goes through the video functions' value readers and whose call runs on a
 // switcher of three inputs and one Mix input built in memory with the video
-// area. A Function that names no video function is replaced by one chosen
-// from the input, so every video function is reached; calls with a Mix
-// number go to the Mix input. No file, device, socket or server is touched.
+// area, whose inputs show small pictures for the automatic colour functions.
+// A Function that names no video function is replaced by one chosen from the
+// input, so every video function is reached; calls with a Mix number go to
+// the Mix input. No file, device, socket or server is touched.
 //
 // Promises checked: the readers' (a number read is finite and in range, a
 // split keeps both halves trimmed, a refused truth value leaves its output
-// alone) and the functions' (a failure changes no input and raises no
-// revision, a success raises the state revision by exactly one).
+// alone, four reals are four finite numbers, a refused crop rectangle writes
+// nothing) and the functions' (a failure changes no input and raises no
+// revision, a success raises the state revision by exactly one, layer
+// animations stay within two per layer).
 
 #include "api/apiquery.h"
 #include "engine/tests/enginefixture.h"
@@ -29,11 +32,24 @@ using namespace tolv;
 struct Switcher {
     test::Desk desk;
     QStringList videoFunctions;
+    QHash<QUuid, QImage> pictures;
 
     // engineOwn: the names of an engine without areas.
     explicit Switcher(const QStringList& engineOwn)
     {
         desk.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Mix"));
+        // Input 1 shows a gradient with a transparent corner, input 2
+        // transparency, the others nothing.
+        QImage gradient(48, 27, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < gradient.height(); ++y) {
+            for (int x = 0; x < gradient.width(); ++x)
+                gradient.setPixel(x, y, x < 4 && y < 4 ? 0u : qRgb(x * 5, y * 9, 200 - x * 4));
+        }
+        QImage clear(48, 27, QImage::Format_ARGB32_Premultiplied);
+        clear.fill(Qt::transparent);
+        pictures.insert(desk.a, gradient);
+        pictures.insert(desk.b, clear);
+        desk.engine.area<video::VideoArea>()->setInputPicture([this](const QUuid& key) { return pictures.value(key); });
         for (const QString& name : desk.engine.functionNames()) {
             if (!engineOwn.contains(name))
                 videoFunctions.append(name);
@@ -75,6 +91,21 @@ void checkReaders(const QString& text)
             fuzz::check(value == start, "parseBoolText failed but wrote its value");
     }
     (void)video::parseColourText(text);
+
+    if (const std::optional<std::array<double, 4>> four = video::parseFourReals(text)) {
+        fuzz::check(text.count(QLatin1Char(',')) == 3, "parseFourReals read other than four parts");
+        for (const double v : *four)
+            fuzz::check(std::isfinite(v), "parseFourReals read a value that is not finite");
+    }
+    VideoPosition crop;
+    crop.crop = false;
+    const VideoPosition before = crop;
+    if (video::setCropRectangle(crop, text, true).ok) {
+        fuzz::check(crop.crop && crop.cropX1 >= 0.0 && crop.cropX1 <= 1.0 && crop.cropY2 >= 0.0 && crop.cropY2 <= 1.0,
+                    "setCropRectangle set an edge out of range");
+    } else {
+        fuzz::check(crop == before, "setCropRectangle failed but wrote the position");
+    }
 }
 
 } // namespace
@@ -120,5 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::check(raised == 0, "a failure raised the state revision");
         fuzz::check(switcher->videos() == before, "a failure changed an input");
     }
+    // A swap replaces the animations of its two layers.
+    const qsizetype animations = engine.area<video::VideoArea>()->layerAnimations().size();
+    fuzz::check(animations <= qsizetype(kVideoLayers) * switcher->desk.state().inputs.size(),
+                "layer animations pile up");
     return 0;
 }

@@ -15,8 +15,13 @@ void VideoArea::registerFunctions(FunctionTable& table)
 {
     // In the order of the video function table.
     registerCorrectionFunctions(table, context_);
+    registerCorrectionAuto(table, context_, inputPicture_);
     registerAdjustFunctions(table, context_);
+    registerAdjustAuto(table, context_, inputPicture_);
     registerKeyFunctions(table, context_);
+    registerKeyAuto(table, context_, inputPicture_);
+    registerPositionFunctions(table, context_);
+    registerLayerFunctions(table, context_, layerAnimations_);
     wrapAddInput(table);
 }
 

@@ -8,11 +8,17 @@
 // a Mix input and keeps the video elements of presets. Its functions are the
 // video functions of the look (videofunctions.h) and AddInput's Mix kind.
 //
-// Threads: GUI thread only, like its engine.
+// The automatic colour functions read an input's source picture through the
+// input picture callback, which the application sets from the media cache
+// (the engine knows no pictures); without one they fail for want of a picture.
+//
+// Threads: GUI thread only, like its engine; the input picture callback is
+// called there too.
 
 #include "engine/area.h"
 #include "engine/model/inputvideo.h"
 #include "video/scenevideo.h"
+#include "video/videofunctions.h"
 #include "video/videopreset.h"
 
 #include <QtCore/QList>
@@ -48,6 +54,10 @@ public:
     // End time of stinger 1 to 8 on the engine clock; -1 = none.
     std::array<qint64, 8>& stingerEndTimes() { return stingerEndTimes_; }
 
+    // The input picture callback of the automatic colour functions; an empty
+    // one takes it away again (before the pictures' owner goes).
+    void setInputPicture(InputPicture pictures) { inputPicture_ = std::move(pictures); }
+
     static constexpr int kMaxMixInputs = 15;
 
     // Runs a call aimed at Mix input n (the call's Mix): the switching
@@ -78,6 +88,8 @@ private:
     QList<LayerAnimation> layerAnimations_;
     QList<MixTransition> mixTransitions_;
     std::array<qint64, 8> stingerEndTimes_{-1, -1, -1, -1, -1, -1, -1, -1};
+    // Registered handlers refer to it, so it is set in place, never replaced.
+    InputPicture inputPicture_;
 };
 
 } // namespace tolv::video

@@ -72,6 +72,22 @@ QString propertyValueMessage()
     return QStringLiteral("Value must be \"<Property>,<value>\".");
 }
 
+std::optional<std::array<double, 4>> parseFourReals(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return std::nullopt;
+    std::array<double, 4> values{};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        const double v = parts.at(i).trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(v))
+            return std::nullopt;
+        values[std::size_t(i)] = v;
+    }
+    return values;
+}
+
 FunctionResult withVideoInput(AreaContext& context, const FunctionCall& call, const InputEdit& edit)
 {
     QString error;

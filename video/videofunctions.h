@@ -14,10 +14,15 @@
 
 #include "engine/functiontable.h"
 #include "engine/model/functioncall.h"
+#include "engine/model/inputvideo.h"
 
+#include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QUuid>
 #include <QtGui/QColor>
+#include <QtGui/QImage>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -61,6 +66,11 @@ QColor parseColourText(const QString& text);
 // The message of a value without a comma in a property function.
 QString propertyValueMessage();
 
+// Exactly four comma-separated real numbers, each trimmed and read with a
+// full stop as the decimal point (exponents allowed, no decimal comma), all
+// finite.
+std::optional<std::array<double, 4>> parseFourReals(const QString& text);
+
 // --- the input edit step -------------------------------------------------------
 
 using InputEdit = std::function<FunctionResult(InputItem& item)>;
@@ -71,6 +81,29 @@ using InputEdit = std::function<FunctionResult(InputItem& item)>;
 // succeeds marks the engine changed (render and state revision, stateChanged).
 FunctionResult withVideoInput(AreaContext& context, const FunctionCall& call, const InputEdit& edit);
 
+// --- positions -----------------------------------------------------------------
+
+// Position n of an input: 0 its own position, 1 to 10 the position of that layer.
+VideoPosition& positionOf(InputItem& item, int n);
+
+// Sets one property of position n (0 to 10) from a property name (any case)
+// and a value text, with its range check; writes nothing on failure. The
+// pixel properties (X, Y, Width, Height) work in pixels of the output frame
+// of the engine's settings.
+FunctionResult setPositionProperty(AreaContext& context, InputItem& item, int n, const QString& property,
+                                   const QString& value);
+
+// "X1,Y1,X2,Y2", each 0 to 1 (parseFourReals), as the four crop edges, in
+// that order and unordered; switchOn also sets the crop switch. Writes
+// nothing on failure.
+FunctionResult setCropRectangle(VideoPosition& position, const QString& text, bool switchOn);
+
+// --- pictures -----------------------------------------------------------------
+
+// An input's current source picture by key, before any of its own colour
+// settings; a null image when there is none.
+using InputPicture = std::function<QImage(const QUuid& key)>;
+
 // --- the families, each registered in table order ------------------------------
 
 // SetCCLiftR ... SetCCGainY, SetCCHue, SetCCSaturation, ColourCorrectionReset
@@ -80,6 +113,23 @@ void registerCorrectionFunctions(FunctionTable& table, AreaContext& context);
 void registerAdjustFunctions(FunctionTable& table, AreaContext& context);
 // SetColourKey and ColourKeyReset.
 void registerKeyFunctions(FunctionTable& table, AreaContext& context);
+
+// The analyses of an input's picture, read through `pictures` (which may be
+// empty, or set later: the handlers call it as it is when they run).
+// ColourCorrectionAuto and ColorCorrectionAuto.
+void registerCorrectionAuto(FunctionTable& table, AreaContext& context, const InputPicture& pictures);
+// ColourAdjustAuto and ColourAdjustAutoWhiteBalance.
+void registerAdjustAuto(FunctionTable& table, AreaContext& context, const InputPicture& pictures);
+// ColourKeyAutoChroma.
+void registerKeyAuto(FunctionTable& table, AreaContext& context, const InputPicture& pictures);
+
+// MirrorOn ... DeinterlaceOff, SetZoom, SetPanX, SetPanY, SetCropX1 ...
+// SetCropY2 and SetCrop.
+void registerPositionFunctions(FunctionTable& table, AreaContext& context);
+// SetInputPosition, PasteInputPosition, the layer functions and their
+// MultiViewOverlay names, the per-layer property names, SetLayerDynamic and
+// SetLayerPositions. The animated layer moves go into `animations`.
+void registerLayerFunctions(FunctionTable& table, AreaContext& context, QList<LayerAnimation>& animations);
 
 } // namespace video
 } // namespace tolv

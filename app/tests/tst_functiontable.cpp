@@ -74,15 +74,31 @@ void FunctionTableTest::wholeTableInOrder()
              << "SetOutput4" << "SetOutputExternal2" << "SetOutput5" << "SetOutput6" << "SetOutput7" << "SetOutput8"
              << "SetOutputFullscreen" << "SetOutputFullscreen2" << "SetOutputProperty"
              << "WriteDurationToRecordingLog";
-    // Video: colour correction, colour adjustment, colour key (AddInput keeps
-    // its place among the core functions).
+    // Video: colour correction, colour adjustment, colour key and their
+    // analyses, picture switches, zoom, pan and crop, positions and layers
+    // (AddInput keeps its place among the core functions).
     for (const char* array : {"Lift", "Gamma", "Gain"}) {
         for (const char* channel : {"R", "G", "B", "RGB", "Y"})
             expected << QStringLiteral("SetCC%1%2").arg(QLatin1String(array), QLatin1String(channel));
     }
     expected << "SetCCHue" << "SetCCSaturation" << "ColourCorrectionReset" << "ColorCorrectionReset"
-             << "SetColourCorrection" << "SetAlpha" << "SetColourAdjust" << "ColourAdjustReset" << "SetColourKey"
-             << "ColourKeyReset";
+             << "ColourCorrectionAuto" << "ColorCorrectionAuto" << "SetColourCorrection" << "SetAlpha"
+             << "SetColourAdjust" << "ColourAdjustReset" << "ColourAdjustAuto" << "ColourAdjustAutoWhiteBalance"
+             << "SetColourKey" << "ColourKeyReset" << "ColourKeyAutoChroma" << "MirrorOn" << "MirrorOff"
+             << "SharpenOn" << "SharpenOff" << "DeinterlaceOn" << "DeinterlaceOff" << "SetZoom" << "SetPanX"
+             << "SetPanY" << "SetCropX1" << "SetCropY1" << "SetCropX2" << "SetCropY2" << "SetCrop"
+             << "SetInputPosition" << "PasteInputPosition" << "SetLayer" << "SetMultiViewOverlay" << "LayerOn"
+             << "LayerOff" << "LayerOnOff" << "MultiViewOverlayOn" << "MultiViewOverlayOff" << "MultiViewOverlay"
+             << "MoveLayer" << "MoveMultiViewOverlay" << "SetLayerAnimated" << "SwapLayerAnimated";
+    QStringList prefixes{"SetLayerDynamic"};
+    for (int n = 1; n <= 10; ++n)
+        prefixes << QStringLiteral("SetLayer%1").arg(n);
+    for (const QString& prefix : prefixes) {
+        for (const char* suffix : {"X", "Y", "Width", "Height", "Zoom", "PanX", "PanY", "CropX1", "CropX2", "CropY1",
+                                   "CropY2", "Crop", "Rectangle"})
+            expected << prefix + QLatin1String(suffix);
+    }
+    expected << "SetLayerDynamic" << "SetLayerPositions";
     // Shell.
     expected << "SetInputCollapsed" << "InputPreviewShowHide";
     // AI audio.
