@@ -13,6 +13,12 @@
 // (aiMicBlock, 15 us) and the built-in detector on one 10 ms frame
 // (speechDetector, 100 us).
 //
+// The mixer parameters of one frame tick (mixerParameters/64, 50 us):
+// mixParams, masterParams, busParams and headphonesParams for 64 inputs with
+// the whole chain set, eight AI microphones (so eight output-reach answers,
+// each through a bus that only an output's audio layout could take) and two
+// AI music inputs, a transition running and four buses enabled.
+//
 // The global operator new is replaced to count heap allocations inside the
 // timed loops; each benchmark reports them per iteration as "allocs" (0 for
 // everything but the time stretch, whose buffers grow and compact).
@@ -22,7 +28,11 @@
 #include "audio/audiomixer.h"
 #include "audio/audioring.h"
 #include "audio/dspchain.h"
+#include "audio/mixerparams.h"
 #include "audio/timestretch.h"
+#include "engine/model/inputitem.h"
+#include "engine/model/switcherstate.h"
+#include "engine/settings/settings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -276,6 +286,66 @@ void mixAllFull(benchmark::State& state)
     mixBlocks(state, true);
 }
 
+void mixerParameters(benchmark::State& state)
+{
+    using namespace tolv::audio;
+    const int inputs = int(state.range(0));
+    tolv::Settings settings;
+    settings.audio.busDevices = QStringLiteral("enabled|enabled|dev1|enabled");
+    settings.outputs.config.razuzOvurov.audio = QStringLiteral("CD");
+    tolv::SwitcherState production;
+    for (int k = 0; k < inputs; ++k) {
+        tolv::InputItem item;
+        item.key = QUuid::createUuid();
+        item.type = tolv::InputType::AudioInput;
+        item.hasAudio = true;
+        item.audioAuto = true;
+        item.muted = k != 0;
+        item.volume = 60.0 + k % 40;
+        item.balance = (k % 5 - 2) * 0.25;
+        item.audio = fullChainSettings();
+        item.audio.busses = quint8(1u << (k % 4));
+        item.sendToMaster = k % 3 != 0;
+        if (k < 8) {
+            // Microphones on bus B alone: the reach asks the outputs' layouts.
+            item.aiAudio = true;
+            item.audioRole = tolv::AudioRole::micRole(k + 1);
+            item.sendToMaster = false;
+            item.audio.busses = 0b10;
+            item.muted = false;
+        } else if (k >= inputs - 2) {
+            item.aiAudio = true;
+            item.audioRole = tolv::AudioRole::bgmRole(QStringLiteral("background"));
+        }
+        production.inputs.append(item);
+    }
+    production.program = production.inputs[8].key;
+    production.transition.running = true;
+    production.transition.from = production.inputs[8].key;
+    production.transition.to = production.inputs[9].key;
+    production.transition.progress = 0.4;
+    production.overlays[2].key = production.inputs[10].key;
+    production.overlays[2].state = tolv::OverlayChannel::On;
+    production.fadeLevel = 0.2;
+    production.audioMix.master = fullChainSettings();
+    production.audioMix.buses[1].solo = true;
+    {
+        AllocationCount count(state);
+        for (auto _ : state) {
+            const QHash<QUuid, MixParams> mix = mixParams(production, settings);
+            const MasterParams master = masterParams(production, settings.audio.ftbIncludesAudio);
+            const std::array<BusParams, tolv::kAudioBuses> buses = busParams(production, settings);
+            const HeadphonesParams phones = headphonesParams(production, settings);
+            benchmark::DoNotOptimize(mix);
+            benchmark::DoNotOptimize(master);
+            benchmark::DoNotOptimize(buses);
+            benchmark::DoNotOptimize(phones);
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * inputs);
+}
+
 // Always hears speech, so the whole microphone law runs.
 class SpeakingDetector final : public tolv::audio::SpeechDetector {
 public:
@@ -405,5 +475,6 @@ BENCHMARK(mixAllIdentity)->Arg(32);
 BENCHMARK(mixAllFull)->Arg(32);
 BENCHMARK(aiMicBlock);
 BENCHMARK(speechDetector);
+BENCHMARK(mixerParameters)->Arg(64);
 
 BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -128,6 +129,8 @@ private slots:
     void youtubeOverlays();
     void engineReportsReachTheDocument();
     void presetPathAndEnabledBusesReachTheDocument();
+    void busSettingsShapeTheAudioElement_data();
+    void busSettingsShapeTheAudioElement();
 };
 
 // Output reports and dynamic slots held by a real engine show in its document.
@@ -170,6 +173,47 @@ void StateXmlTest::presetPathAndEnabledBusesReachTheDocument()
     QVERIFY(doc.contains(QLatin1String("<busC volume=")));
     QCOMPARE(tcp::globalActivatorValue(engine, QStringLiteral("BusAAudio")), QStringLiteral("1"));
     QCOMPARE(tcp::globalActivatorValue(engine, QStringLiteral("BusBAudio")), QStringLiteral("0"));
+}
+
+// Which buses the audio element holds follows the bus devices of the
+// settings, and a new input goes to the default bus only while it is enabled.
+void StateXmlTest::busSettingsShapeTheAudioElement_data()
+{
+    QTest::addColumn<QString>("busDevices");
+    QTest::addColumn<QString>("defaultBus");
+    QTest::addColumn<QString>("buses");        // the bus letters of the audio element
+    QTest::addColumn<QString>("audiobusses");  // of a new audio input
+
+    QTest::newRow("as TOLV_AUDIO_BUSES=C leaves it") << "||enabled" << "M" << "C" << "M";
+    QTest::newRow("dev1||none") << "dev1||none" << "M" << "A" << "M";
+    QTest::newRow("default bus A enabled") << "dev1||none" << "A" << "A" << "A";
+    QTest::newRow("default bus C switched off") << "dev1||none" << "C" << "A" << "M";
+}
+
+void StateXmlTest::busSettingsShapeTheAudioElement()
+{
+    QFETCH(QString, busDevices);
+    QFETCH(QString, defaultBus);
+    QFETCH(QString, buses);
+    QFETCH(QString, audiobusses);
+    Settings settings;
+    settings.audio.busDevices = busDevices;
+    settings.audio.defaultBus = defaultBus;
+    Engine engine(std::make_shared<ManualClock>(), settings);
+    QVERIFY(engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Audio|Mic")).ok);
+    const QString doc = buildStateXml(engine);
+
+    const int begin = doc.indexOf(QLatin1String("<audio>"));
+    const int end = doc.indexOf(QLatin1String("</audio>"));
+    QVERIFY(begin >= 0 && end > begin);
+    const QString audio = doc.mid(begin, end - begin);
+    QVERIFY(audio.startsWith(QLatin1String("<audio><master ")));
+    QString letters;
+    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("<bus([A-Z]) ")).globalMatch(audio);
+    while (it.hasNext())
+        letters += it.next().captured(1);
+    QCOMPARE(letters, buses);
+    QVERIFY2(doc.contains(QStringLiteral(" audiobusses=\"%1\" ").arg(audiobusses)), qPrintable(doc));
 }
 
 void StateXmlTest::emptyProduction()

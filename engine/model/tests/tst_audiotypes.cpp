@@ -257,9 +257,13 @@ void TestAudioTypes::busSlot_data()
     QTest::newRow("c") << "c" << 3;
     QTest::newRow("G") << "G" << 7;
     QTest::newRow("BusC") << "BusC" << 3;
+    QTest::newRow("BusM") << "BusM" << 0;
+    QTest::newRow("busc") << "busc" << 3;
     QTest::newRow("busg") << "busg" << 7;
     QTest::newRow("BUSA padded") << "  BUSA " << 1;
     QTest::newRow("bus c, blank inside") << "bus c" << -1;
+    QTest::newRow("Bus C, blank inside") << "Bus C" << -1;
+    QTest::newRow("MA") << "MA" << -1;
     QTest::newRow("H") << "H" << -1;
     QTest::newRow("BusH") << "BusH" << -1;
     QTest::newRow("Bus alone") << "Bus" << -1;
