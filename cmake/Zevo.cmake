@@ -39,8 +39,10 @@ function(zevo_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZEVO_TEST=1;HOME=${home};XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config"
     TIMEOUT 300)
   if(ZEVO_SANITIZE)
-    # An undefined-behaviour report carries its stack.
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1")
+    # An undefined-behaviour report carries its stack; leaks inside the
+    # libraries listed in cmake/lsan.supp are not the program's.
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+      "UBSAN_OPTIONS=print_stacktrace=1" "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
   endif()
 endfunction()
 
