@@ -39,6 +39,10 @@ public:
     void changed(bool stateToo) const;
     // The input list or an input's settings changed.
     void inputsDirty() const;
+    // Appends an input that an area built whole, as it is (none of the
+    // defaults of AddInput's new inputs is applied), makes it the input added
+    // last and marks the input list changed. Preview and programme stay.
+    void appendInput(InputItem item) const;
 
     FunctionResult dispatch(const FunctionCall& call) const;
     // The engine clock, in milliseconds.

@@ -38,6 +38,13 @@ QUuid AreaContext::resolveInput(const QString& text, QString* error) const
 }
 void AreaContext::changed(bool stateToo) const { engine_.changed(stateToo); }
 void AreaContext::inputsDirty() const { engine_.inputsDirty(); }
+void AreaContext::appendInput(InputItem item) const
+{
+    const QUuid key = item.key;
+    engine_.state_.inputs.append(std::move(item));
+    engine_.lastAddedKey_ = key;
+    engine_.inputsDirty();
+}
 FunctionResult AreaContext::dispatch(const FunctionCall& call) const { return engine_.dispatch(call); }
 qint64 AreaContext::now() const { return engine_.clock_->now(); }
 const Settings& AreaContext::settings() const { return engine_.settings_; }

@@ -14,11 +14,6 @@ namespace {
 
 using Channels = ColourCorrection::Channels;
 
-bool isWord(const QString& text, const char* word)
-{
-    return text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
-
 // An integer from lower to upper, both included.
 std::optional<int> intIn(const QString& text, int lower, int upper)
 {

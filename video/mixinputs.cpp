@@ -15,11 +15,6 @@ namespace tolv::video {
 
 namespace {
 
-bool isWord(const QString& text, const char* word)
-{
-    return text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
-
 int mixCount(const SwitcherState& state)
 {
     return int(std::count_if(state.inputs.cbegin(), state.inputs.cend(),

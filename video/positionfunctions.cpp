@@ -17,11 +17,6 @@ namespace tolv::video {
 
 namespace {
 
-bool isWord(const QString& text, const char* word)
-{
-    return text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
-
 void add(FunctionTable& table, const QString& name, FunctionHandler handler)
 {
     table.add(FunctionGroup::Video, name, std::move(handler));

@@ -22,7 +22,11 @@ void VideoArea::registerFunctions(FunctionTable& table)
     registerKeyAuto(table, context_, inputPicture_);
     registerPositionFunctions(table, context_);
     registerLayerFunctions(table, context_, layerAnimations_);
+    registerEffectFunctions(table, context_);
+    registerCopyFunctions(table, context_);
+    registerStingerFunctions(table, context_, stingerEndTimes_);
     wrapAddInput(table);
+    wrapTransitionButtons(table, context_);
 }
 
 void VideoArea::tick(TickStep step, qint64 nowMs, bool& changed)

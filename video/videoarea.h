@@ -6,7 +6,9 @@
 // morph), keeps the timed video state that the frame tick advances (layer
 // animations, Mix input transitions, stinger ends), answers the calls aimed at
 // a Mix input and keeps the video elements of presets. Its functions are the
-// video functions of the look (videofunctions.h) and AddInput's Mix kind.
+// video functions of the look and its effects, virtual inputs, settings
+// copies and stingers (videofunctions.h), AddInput's Mix kind and the
+// transition buttons that run a stinger.
 //
 // The automatic colour functions read an input's source picture through the
 // input picture callback, which the application sets from the media cache
@@ -33,7 +35,8 @@ public:
 
     QString name() const override { return QStringLiteral("video"); }
 
-    // The video functions in table order; AddInput wrapped for the Mix kind.
+    // The video functions in table order; AddInput wrapped for the Mix kind
+    // and Transition1 to Transition4 for the stingers.
     void registerFunctions(FunctionTable& table) override;
     // A call whose Mix is neither empty nor "0" is the Mix input's, unless an
     // area after this one takes it (the extras take calls aimed at a Mix
@@ -52,7 +55,7 @@ public:
     // The running Mix input transitions, in the order they were started.
     QList<MixTransition>& mixTransitions() { return mixTransitions_; }
     // End time of stinger 1 to 8 on the engine clock; -1 = none.
-    std::array<qint64, 8>& stingerEndTimes() { return stingerEndTimes_; }
+    StingerEndTimes& stingerEndTimes() { return stingerEndTimes_; }
 
     // The input picture callback of the automatic colour functions; an empty
     // one takes it away again (before the pictures' owner goes).
@@ -87,7 +90,7 @@ private:
     PresetSection presetSection_;
     QList<LayerAnimation> layerAnimations_;
     QList<MixTransition> mixTransitions_;
-    std::array<qint64, 8> stingerEndTimes_{-1, -1, -1, -1, -1, -1, -1, -1};
+    StingerEndTimes stingerEndTimes_{-1, -1, -1, -1, -1, -1, -1, -1};
     // Registered handlers refer to it, so it is set in place, never replaced.
     InputPicture inputPicture_;
 };

@@ -35,6 +35,12 @@ namespace video {
 
 // --- value readers -----------------------------------------------------------
 
+// The text equals the word, compared without regard to case (no trimming).
+inline bool isWord(const QString& text, const char* word)
+{
+    return text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
 // A real number, read after trimming. A text with exactly one comma and no
 // full stop reads the comma as the decimal point ("0,5" is 0.5); otherwise the
 // plain notation with a full stop (exponents allowed). Infinite and
@@ -130,6 +136,20 @@ void registerPositionFunctions(FunctionTable& table, AreaContext& context);
 // MultiViewOverlay names, the per-layer property names, SetLayerDynamic and
 // SetLayerPositions. The animated layer moves go into `animations`.
 void registerLayerFunctions(FunctionTable& table, AreaContext& context, QList<LayerAnimation>& animations);
+// Effect1 ... SetEffect4Strength, AddInputEffect, RemoveInputEffect,
+// MoveInputEffect and SetInputEffect.
+void registerEffectFunctions(FunctionTable& table, AreaContext& context);
+// CreateVirtualInput and CopyInputSettings.
+void registerCopyFunctions(FunctionTable& table, AreaContext& context);
+
+// End times of stingers 1 to 8 on the engine clock; -1 = none.
+using StingerEndTimes = std::array<qint64, 8>;
+// Stinger1 ... Stinger8: each sets its end time in `endTimes`, which the
+// video area's frame tick reads.
+void registerStingerFunctions(FunctionTable& table, AreaContext& context, StingerEndTimes& endTimes);
+// Transition1 ... Transition4 wrapped: a button whose effect is a stinger
+// runs that stinger's function, any other the earlier handler.
+void wrapTransitionButtons(FunctionTable& table, AreaContext& context);
 
 } // namespace video
 } // namespace tolv

@@ -34,6 +34,61 @@ QStringList coreFunctions()
     return names;
 }
 
+QStringList videoEffectFunctions()
+{
+    QStringList names;
+    for (int n = 1; n <= 4; ++n) {
+        names << QStringLiteral("Effect%1").arg(n) << QStringLiteral("Effect%1On").arg(n)
+              << QStringLiteral("Effect%1Off").arg(n) << QStringLiteral("SetEffect%1Strength").arg(n);
+    }
+    names << "AddInputEffect" << "RemoveInputEffect" << "MoveInputEffect" << "SetInputEffect";
+    return names;
+}
+
+QStringList stingerFunctions()
+{
+    QStringList names;
+    for (int n = 1; n <= 8; ++n)
+        names << QStringLiteral("Stinger%1").arg(n);
+    return names;
+}
+
+// The video group's 238 registrations in their order: colour correction,
+// colour adjustment, colour key and their analyses, picture switches, zoom,
+// pan and crop, positions and layers, effects, virtual inputs, settings
+// copies, stingers, and the wrapped AddInput and transition buttons.
+QStringList videoFunctions()
+{
+    QStringList expected;
+    for (const char* array : {"Lift", "Gamma", "Gain"}) {
+        for (const char* channel : {"R", "G", "B", "RGB", "Y"})
+            expected << QStringLiteral("SetCC%1%2").arg(QLatin1String(array), QLatin1String(channel));
+    }
+    expected << "SetCCHue" << "SetCCSaturation" << "ColourCorrectionReset" << "ColorCorrectionReset"
+             << "ColourCorrectionAuto" << "ColorCorrectionAuto" << "SetColourCorrection" << "SetAlpha"
+             << "SetColourAdjust" << "ColourAdjustReset" << "ColourAdjustAuto" << "ColourAdjustAutoWhiteBalance"
+             << "SetColourKey" << "ColourKeyReset" << "ColourKeyAutoChroma" << "MirrorOn" << "MirrorOff"
+             << "SharpenOn" << "SharpenOff" << "DeinterlaceOn" << "DeinterlaceOff" << "SetZoom" << "SetPanX"
+             << "SetPanY" << "SetCropX1" << "SetCropY1" << "SetCropX2" << "SetCropY2" << "SetCrop"
+             << "SetInputPosition" << "PasteInputPosition" << "SetLayer" << "SetMultiViewOverlay" << "LayerOn"
+             << "LayerOff" << "LayerOnOff" << "MultiViewOverlayOn" << "MultiViewOverlayOff" << "MultiViewOverlay"
+             << "MoveLayer" << "MoveMultiViewOverlay" << "SetLayerAnimated" << "SwapLayerAnimated";
+    QStringList prefixes{"SetLayerDynamic"};
+    for (int n = 1; n <= 10; ++n)
+        prefixes << QStringLiteral("SetLayer%1").arg(n);
+    for (const QString& prefix : prefixes) {
+        for (const char* suffix : {"X", "Y", "Width", "Height", "Zoom", "PanX", "PanY", "CropX1", "CropX2", "CropY1",
+                                   "CropY2", "Crop", "Rectangle"})
+            expected << prefix + QLatin1String(suffix);
+    }
+    expected << "SetLayerDynamic" << "SetLayerPositions";
+    expected += videoEffectFunctions();
+    expected << "CreateVirtualInput" << "CopyInputSettings";
+    expected += stingerFunctions();
+    expected << "AddInput" << "Transition1" << "Transition2" << "Transition3" << "Transition4";
+    return expected;
+}
+
 QStringList dynamicSlotFunctions()
 {
     QStringList names;
@@ -51,6 +106,7 @@ private slots:
     void initTestCase() { app::installStandardAreas(); }
     void wholeTableInOrder();
     void transitionFlags();
+    void videoFunctionsAndFlags();
 };
 
 void FunctionTableTest::wholeTableInOrder()
@@ -74,31 +130,12 @@ void FunctionTableTest::wholeTableInOrder()
              << "SetOutput4" << "SetOutputExternal2" << "SetOutput5" << "SetOutput6" << "SetOutput7" << "SetOutput8"
              << "SetOutputFullscreen" << "SetOutputFullscreen2" << "SetOutputProperty"
              << "WriteDurationToRecordingLog";
-    // Video: colour correction, colour adjustment, colour key and their
-    // analyses, picture switches, zoom, pan and crop, positions and layers
-    // (AddInput keeps its place among the core functions).
-    for (const char* array : {"Lift", "Gamma", "Gain"}) {
-        for (const char* channel : {"R", "G", "B", "RGB", "Y"})
-            expected << QStringLiteral("SetCC%1%2").arg(QLatin1String(array), QLatin1String(channel));
+    // Video (AddInput and Transition1 to Transition4 keep their places among
+    // the core functions).
+    for (const QString& name : videoFunctions()) {
+        if (!coreFunctions().contains(name))
+            expected << name;
     }
-    expected << "SetCCHue" << "SetCCSaturation" << "ColourCorrectionReset" << "ColorCorrectionReset"
-             << "ColourCorrectionAuto" << "ColorCorrectionAuto" << "SetColourCorrection" << "SetAlpha"
-             << "SetColourAdjust" << "ColourAdjustReset" << "ColourAdjustAuto" << "ColourAdjustAutoWhiteBalance"
-             << "SetColourKey" << "ColourKeyReset" << "ColourKeyAutoChroma" << "MirrorOn" << "MirrorOff"
-             << "SharpenOn" << "SharpenOff" << "DeinterlaceOn" << "DeinterlaceOff" << "SetZoom" << "SetPanX"
-             << "SetPanY" << "SetCropX1" << "SetCropY1" << "SetCropX2" << "SetCropY2" << "SetCrop"
-             << "SetInputPosition" << "PasteInputPosition" << "SetLayer" << "SetMultiViewOverlay" << "LayerOn"
-             << "LayerOff" << "LayerOnOff" << "MultiViewOverlayOn" << "MultiViewOverlayOff" << "MultiViewOverlay"
-             << "MoveLayer" << "MoveMultiViewOverlay" << "SetLayerAnimated" << "SwapLayerAnimated";
-    QStringList prefixes{"SetLayerDynamic"};
-    for (int n = 1; n <= 10; ++n)
-        prefixes << QStringLiteral("SetLayer%1").arg(n);
-    for (const QString& prefix : prefixes) {
-        for (const char* suffix : {"X", "Y", "Width", "Height", "Zoom", "PanX", "PanY", "CropX1", "CropX2", "CropY1",
-                                   "CropY2", "Crop", "Rectangle"})
-            expected << prefix + QLatin1String(suffix);
-    }
-    expected << "SetLayerDynamic" << "SetLayerPositions";
     // Shell.
     expected << "SetInputCollapsed" << "InputPreviewShowHide";
     // AI audio.
@@ -131,7 +168,29 @@ void FunctionTableTest::transitionFlags()
             flagged.append(name);
     }
     QStringList expected = coreFunctions().mid(3, 27);  // ActiveInput to AlphaFade
+    expected += stingerFunctions();
     QCOMPARE(flagged, expected);
+}
+
+// The video group's 238 names stay distinct without case, each reaches an
+// entry, and only the stingers and the transition buttons start transitions.
+void FunctionTableTest::videoFunctionsAndFlags()
+{
+    const QStringList names = videoFunctions();
+    QCOMPARE(names.size(), 238);
+    QSet<QString> keys;
+    for (const QString& name : names)
+        keys.insert(name.toLower());
+    QCOMPARE(keys.size(), names.size());
+
+    const Engine engine(std::make_shared<ManualClock>());
+    for (const QString& name : names) {
+        const FunctionEntry* entry = engine.findRegistryEntry(name.toLower());
+        QVERIFY2(entry, qPrintable(name));
+        QCOMPARE(entry->name, name);
+        const bool starts = name.startsWith(QLatin1String("Stinger")) || name.startsWith(QLatin1String("Transition"));
+        QVERIFY2(entry->transition == starts, qPrintable(name));
+    }
 }
 
 QTEST_GUILESS_MAIN(FunctionTableTest)
