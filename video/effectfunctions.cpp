@@ -109,8 +109,8 @@ FunctionResult removeInputEffect(AreaContext& context, const FunctionCall& call)
 
 FunctionResult moveInputEffect(AreaContext& context, const FunctionCall& call)
 {
-    const FunctionResult badValue =
-        FunctionResult::failure(QStringLiteral("Value must be \"<n>,Up|Down|<position>\"."));
+    const FunctionResult badValue
+        = FunctionResult::failure(QStringLiteral("Value must be \"<n>,Up|Down|<position>\"."));
     const std::optional<PropertyValue> split = splitPropertyValue(call.value);
     const std::optional<int> n = split ? parseIntText(split->property) : std::nullopt;
     if (!n)
@@ -181,8 +181,8 @@ FunctionResult setEffectProperty(InputEffect& effect, const QString& property, c
 
 FunctionResult setInputEffect(AreaContext& context, const FunctionCall& call)
 {
-    const FunctionResult badValue =
-        FunctionResult::failure(QStringLiteral("Value must be \"<n>,<Property>,<value>\"."));
+    const FunctionResult badValue
+        = FunctionResult::failure(QStringLiteral("Value must be \"<n>,<Property>,<value>\"."));
     const std::optional<PropertyValue> first = splitPropertyValue(call.value);
     const std::optional<int> n = first ? parseIntText(first->property) : std::nullopt;
     const std::optional<PropertyValue> rest = n ? splitPropertyValue(first->value) : std::nullopt;

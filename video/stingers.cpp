@@ -23,7 +23,7 @@ FunctionResult runStinger(AreaContext& context, StingerEndTimes& endTimes, int m
 {
     Engine& engine = context.engine();
     const QString name = QStringLiteral("Stinger%1").arg(m);
-    const int channel = kSwitchedOverlays + m - 1;  // index of overlay channel m + 8
+    const int channel = kSwitchedOverlays + m - 1; // index of overlay channel m + 8
     const OverlaySettings settings = context.state().overlaySettings[std::size_t(channel)];
     const QUuid stingerKey = settings.stingerInput;
 
@@ -69,12 +69,11 @@ void registerStingerFunctions(FunctionTable& table, AreaContext& context, Stinge
     for (int m = 1; m <= int(endTimes.size()); ++m) {
         const QString name = QStringLiteral("Stinger%1").arg(m);
         // Takes the place of a stinger function registered before, if any.
-        const FunctionTable::Registration registration =
-            table.find(name.toLower()) ? FunctionTable::Replaces : FunctionTable::New;
+        const FunctionTable::Registration registration
+            = table.find(name.toLower()) ? FunctionTable::Replaces : FunctionTable::New;
         table.add(
             FunctionGroup::Video, name,
-            [c, ends, m](const FunctionCall& call) { return runStinger(*c, *ends, m, call); }, true,
-            registration);
+            [c, ends, m](const FunctionCall& call) { return runStinger(*c, *ends, m, call); }, true, registration);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "video/cpupictures.h"
 #include "video/tests/fakeframesource.h"
+#include "video/tests/videocalls.h"
 #include "video/videoarea.h"
 
 #include <QDir>
@@ -19,8 +20,13 @@
 #include <functional>
 
 using namespace tolv;
+using test::Check;
 using test::Desk;
+using test::kNoCheck;
+using test::kNothing;
 using test::Rig;
+using test::Setup;
+using test::videoOf;
 
 namespace {
 
@@ -28,11 +34,6 @@ const bool kAreas = [] {
     installAreas({[](AreaContext& context) { return std::make_unique<video::VideoArea>(context); }});
     return true;
 }();
-
-using Setup = std::function<void(Desk&)>;
-using Check = Setup;
-const Setup kNothing = [](Desk&) {};
-const Check kNoCheck = [](Desk&) {};
 
 // B is the preview input, the target of calls with an empty Input.
 QList<InputEffect>& effects(Desk& d)
@@ -70,14 +71,6 @@ Check namesAre(const QStringList& expected)
     return [expected](Desk& d) { QCOMPARE(namesOf(effects(d)), expected); };
 }
 
-QList<InputVideo> videoOf(Desk& d)
-{
-    QList<InputVideo> all;
-    for (const InputItem& item : d.state().inputs)
-        all.append(item.video);
-    return all;
-}
-
 // A .cube table of size 2 that turns every colour into its complement.
 QByteArray invertingCube()
 {
@@ -85,7 +78,8 @@ QByteArray invertingCube()
     for (int b = 0; b < 2; ++b) {
         for (int g = 0; g < 2; ++g) {
             for (int r = 0; r < 2; ++r)
-                text += QByteArray::number(1 - r) + ' ' + QByteArray::number(1 - g) + ' ' + QByteArray::number(1 - b) + '\n';
+                text += QByteArray::number(1 - r) + ' ' + QByteArray::number(1 - g) + ' ' + QByteArray::number(1 - b)
+                    + '\n';
         }
     }
     return text;
@@ -103,8 +97,6 @@ QString fileAt(const char* name)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Setup)
 
 class EffectFunctionsTest : public QObject {
     Q_OBJECT
@@ -138,7 +130,7 @@ void EffectFunctionsTest::calls_data()
     QTest::addColumn<QString>("function");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("message");  // empty: success
+    QTest::addColumn<QString>("message"); // empty: success
     QTest::addColumn<Check>("check");
     const auto row = [](const char* name, const Setup& setup, const char* function, const char* input,
                         const QString& value, const char* message, const Check& check) {
@@ -189,18 +181,24 @@ void EffectFunctionsTest::calls_data()
     row("effect 3 on with two", withEffects(2), "Effect3On", "", QString(), "Input has no effect 3.", kNoCheck);
     row("effect 1 toggles", withEffects(1), "Effect1", "", text("ignored"), "",
         [](Desk& d) { QVERIFY(!effects(d).first().enabled); });
-    row("effect 1 toggled twice", [](Desk& d) {
-        withEffects(1)(d);
-        QVERIFY(d.call(QStringLiteral("Effect1")).ok);
-    }, "effect1", "", QString(), "", [](Desk& d) { QVERIFY(effects(d).first().enabled); });
+    row(
+        "effect 1 toggled twice",
+        [](Desk& d) {
+            withEffects(1)(d);
+            QVERIFY(d.call(QStringLiteral("Effect1")).ok);
+        },
+        "effect1", "", QString(), "", [](Desk& d) { QVERIFY(effects(d).first().enabled); });
     row("effect 4 off", withEffects(4), "Effect4Off", "", QString(), "", [](Desk& d) {
         QCOMPARE(effects(d).at(3).enabled, false);
         QCOMPARE(effects(d).at(2).enabled, true);
     });
-    row("effect 2 on", [](Desk& d) {
-        withEffects(2)(d);
-        effects(d)[1].enabled = false;
-    }, "EFFECT2ON", "", QString(), "", [](Desk& d) { QVERIFY(effects(d).at(1).enabled); });
+    row(
+        "effect 2 on",
+        [](Desk& d) {
+            withEffects(2)(d);
+            effects(d)[1].enabled = false;
+        },
+        "EFFECT2ON", "", QString(), "", [](Desk& d) { QVERIFY(effects(d).at(1).enabled); });
     row("effect 1 of a missing input", kNothing, "Effect1", "Nobody", QString(), "Input not found: Nobody", kNoCheck);
     row("strength with a decimal comma", withEffects(2), "SetEffect2Strength", "", text("0,5"), "",
         [](Desk& d) { QCOMPARE(effects(d).at(1).strength, 0.5); });
@@ -247,35 +245,40 @@ void EffectFunctionsTest::calls_data()
         kNoCheck);
     row("set crop Y1", withEffects(1), "SetInputEffect", "", text("1,CropY1,0.75"), "",
         [](Desk& d) { QCOMPARE(effects(d).first().cropY1, 0.75); });
-    row("set crop X2 below X1", [](Desk& d) {
-        withEffects(1)(d);
-        effects(d)[0].cropX1 = 0.5;
-    }, "SetInputEffect", "", text("1,CropX2,0.25"), "", [](Desk& d) {
-        QCOMPARE(effects(d).first().cropX1, 0.5);
-        QCOMPARE(effects(d).first().cropX2, 0.25);
-    });
+    row(
+        "set crop X2 below X1",
+        [](Desk& d) {
+            withEffects(1)(d);
+            effects(d)[0].cropX1 = 0.5;
+        },
+        "SetInputEffect", "", text("1,CropX2,0.25"), "",
+        [](Desk& d) {
+            QCOMPARE(effects(d).first().cropX1, 0.5);
+            QCOMPARE(effects(d).first().cropX2, 0.25);
+        });
     row("set crop as written", withEffects(1), "SetInputEffect", "", text("1,cropx2,2"), "cropx2 must be 0 to 1.",
         kNoCheck);
     row("set an unknown property", withEffects(1), "SetInputEffect", "", text("1,Opacity,1"),
         "Unknown effect property: Opacity", kNoCheck);
     row("set without a value", withEffects(1), "SetInputEffect", "", text("1,Name"), setMessage, kNoCheck);
     row("set with an empty rest", withEffects(1), "SetInputEffect", "", text("1,"), setMessage, kNoCheck);
-    row("set a number that is none", withEffects(1), "SetInputEffect", "99", text("one,Name,x"), setMessage,
-        kNoCheck);
+    row("set a number that is none", withEffects(1), "SetInputEffect", "99", text("one,Name,x"), setMessage, kNoCheck);
     row("set a missing effect", withEffects(1), "SetInputEffect", "", text("2,Name,x"), "Input has no effect 2.",
         kNoCheck);
     row("set the value before the input", kNothing, "SetInputEffect", "99", text("1,Name"), setMessage, kNoCheck);
-    row("set on a missing input", kNothing, "SetInputEffect", "99", text("1,Name,x"), "Input not found: 99",
-        kNoCheck);
+    row("set on a missing input", kNothing, "SetInputEffect", "99", text("1,Name,x"), "Input not found: 99", kNoCheck);
 
     // The file of an effect: a readable regular file, or nothing.
     const QString lut = fileAt("invert.cube");
     row("set an existing file", withEffects(1), "SetInputEffect", "", QStringLiteral("1,File, ") + lut, "",
         [lut](Desk& d) { QCOMPARE(effects(d).first().file, lut); });
-    row("clear the file", [](Desk& d) {
-        withEffects(2)(d);
-        effects(d)[1].file = QStringLiteral("/x.cube");
-    }, "SetInputEffect", "", text("2,File,"), "", [](Desk& d) { QCOMPARE(effects(d).at(1).file, QString()); });
+    row(
+        "clear the file",
+        [](Desk& d) {
+            withEffects(2)(d);
+            effects(d)[1].file = QStringLiteral("/x.cube");
+        },
+        "SetInputEffect", "", text("2,File,"), "", [](Desk& d) { QCOMPARE(effects(d).at(1).file, QString()); });
     for (const char* name : {"missing.cube", "folder", "pipe"}) {
         const QString path = fileAt(name);
         QTest::newRow(qPrintable(QStringLiteral("file %1").arg(QLatin1String(name))))
@@ -299,31 +302,15 @@ void EffectFunctionsTest::calls()
 
     Desk d;
     setup(d);
-    const QList<InputVideo> before = videoOf(d);
-    const quint64 render = d.engine.renderRevision();
-    const quint64 state = d.engine.stateRevision();
-    QSignalSpy changed(&d.engine, &Engine::stateChanged);
-    QSignalSpy inputs(&d.engine, &Engine::inputsChanged);
-
-    const FunctionResult r = d.call(function, input, value);
-    const bool ok = message.isEmpty();
-    QCOMPARE(r.message, ok ? successMessage() : message);
-    QCOMPARE(r.ok, ok);
-    QCOMPARE(d.engine.renderRevision(), render + (ok ? 1 : 0));
-    QCOMPARE(d.engine.stateRevision(), state + (ok ? 1 : 0));
-    QCOMPARE(changed.size(), ok ? 1 : 0);
-    QCOMPARE(inputs.size(), 0);
-    if (ok)
-        check(d);
-    else
-        QCOMPARE(videoOf(d), before);
+    test::checkVideoCall(d, function, input, value, message, check);
 }
 
 void EffectFunctionsTest::thirtyTwoEffects()
 {
     Desk d;
     for (int i = 1; i <= kMaxInputEffects; ++i)
-        QVERIFY2(d.call(QStringLiteral("AddInputEffect"), QString(), QStringLiteral("Blur")).ok, qPrintable(QString::number(i)));
+        QVERIFY2(d.call(QStringLiteral("AddInputEffect"), QString(), QStringLiteral("Blur")).ok,
+                 qPrintable(QString::number(i)));
     const quint64 state = d.engine.stateRevision();
     const FunctionResult r = d.call(QStringLiteral("AddInputEffect"), QString(), QStringLiteral("LUT"));
     QCOMPARE(r.message, QStringLiteral("Too many effects on one input."));
@@ -342,7 +329,9 @@ void EffectFunctionsTest::thirtyTwoEffects()
 void EffectFunctionsTest::lutShowsInTheProgramme()
 {
     Desk d;
-    QVERIFY(d.call(QStringLiteral("AddInputEffect"), QStringLiteral("-1"), QStringLiteral("LUT,") + fileAt("invert.cube")).ok);
+    QVERIFY(
+        d.call(QStringLiteral("AddInputEffect"), QStringLiteral("-1"), QStringLiteral("LUT,") + fileAt("invert.cube"))
+            .ok);
     const Scene scene = d.engine.programScene();
     QCOMPARE(scene.base, d.a);
     QVERIFY(scene.looks.contains(d.a));
@@ -358,8 +347,7 @@ void EffectFunctionsTest::lutShowsInTheProgramme()
     // At half strength the table is mixed half with the picture.
     QVERIFY(d.call(QStringLiteral("SetEffect1Strength"), QStringLiteral("-1"), QStringLiteral("0.5")).ok);
     const Scene half = d.engine.programScene();
-    COMPARE_PIXEL_WITHIN(pictures.picture(d.a, half.looks, half.mirrored, size)->pixel(32, 18), qRgb(128, 128, 128),
-                         2);
+    COMPARE_PIXEL_WITHIN(pictures.picture(d.a, half.looks, half.mirrored, size)->pixel(32, 18), qRgb(128, 128, 128), 2);
 }
 
 // An input whose effects are all switched off is drawn from its source: it

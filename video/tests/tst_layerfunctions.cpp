@@ -9,6 +9,7 @@
 #include "video/layerpositions.h"
 #include "video/positionmath.h"
 #include "video/tests/fakeframesource.h"
+#include "video/tests/videocalls.h"
 #include "video/videoarea.h"
 
 #include <QSignalSpy>
@@ -17,7 +18,12 @@
 #include <functional>
 
 using namespace tolv;
+using test::Check;
 using test::Desk;
+using test::kNoCheck;
+using test::kNothing;
+using test::Setup;
+using test::videoOf;
 
 namespace {
 
@@ -25,11 +31,6 @@ const bool kAreas = [] {
     installAreas({[](AreaContext& context) { return std::make_unique<video::VideoArea>(context); }});
     return true;
 }();
-
-using Setup = std::function<void(Desk&)>;
-using Check = Setup;
-const Setup kNothing = [](Desk&) {};
-const Check kNoCheck = [](Desk&) {};
 
 // B is the preview input, the target of calls with an empty Input.
 VideoPosition& own(Desk& d)
@@ -48,14 +49,6 @@ VideoPosition at(double zoom, double panX, double panY)
     p.panX = panX;
     p.panY = panY;
     return p;
-}
-
-QList<InputVideo> videoOf(Desk& d)
-{
-    QList<InputVideo> all;
-    for (const InputItem& item : d.state().inputs)
-        all.append(item.video);
-    return all;
 }
 
 QList<LayerAnimation>& animations(Desk& d)
@@ -77,8 +70,6 @@ const Setup kPasteSources = [](Desk& d) {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(Setup)
 
 class LayerFunctionsTest : public QObject {
     Q_OBJECT
@@ -420,25 +411,8 @@ void LayerFunctionsTest::calls()
 
     Desk d;
     setup(d);
-    const QList<InputVideo> before = videoOf(d);
-    const quint64 render = d.engine.renderRevision();
-    const quint64 state = d.engine.stateRevision();
-    QSignalSpy changed(&d.engine, &Engine::stateChanged);
-    QSignalSpy inputs(&d.engine, &Engine::inputsChanged);
-
-    const FunctionResult r = d.call(function, input, value);
-    const bool ok = message.isEmpty();
-    QCOMPARE(r.message, ok ? successMessage() : message);
-    QCOMPARE(r.ok, ok);
-    QCOMPARE(d.engine.renderRevision(), render + (ok ? 1 : 0));
-    QCOMPARE(d.engine.stateRevision(), state + (ok ? 1 : 0));
-    QCOMPARE(changed.size(), ok ? 1 : 0);
-    QCOMPARE(inputs.size(), 0);
+    test::checkVideoCall(d, function, input, value, message, check);
     QVERIFY(animations(d).isEmpty());
-    if (ok)
-        check(d);
-    else
-        QCOMPARE(videoOf(d), before);
 }
 
 // The programme input's picture as the CPU path draws it: deinterlacing

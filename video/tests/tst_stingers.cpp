@@ -5,6 +5,7 @@
 #include "engine/tests/enginefixture.h"
 #include "video/cpupictures.h"
 #include "video/tests/fakeframesource.h"
+#include "video/tests/videocalls.h"
 #include "video/videoarea.h"
 
 #include <QSignalSpy>
@@ -14,8 +15,13 @@
 #include <functional>
 
 using namespace tolv;
+using test::Check;
 using test::Desk;
+using test::kNoCheck;
+using test::kNothing;
 using test::Rig;
+using test::Setup;
+using test::videoOf;
 
 namespace {
 
@@ -23,19 +29,6 @@ const bool kAreas = [] {
     installAreas({[](AreaContext& context) { return std::make_unique<video::VideoArea>(context); }});
     return true;
 }();
-
-using Setup = std::function<void(Desk&)>;
-using Check = Setup;
-const Setup kNothing = [](Desk&) {};
-const Check kNoCheck = [](Desk&) {};
-
-QList<InputVideo> videoOf(Desk& d)
-{
-    QList<InputVideo> all;
-    for (const InputItem& item : d.state().inputs)
-        all.append(item.video);
-    return all;
-}
 
 InputEffect blur(double strength)
 {
@@ -58,8 +51,6 @@ const Setup kLookOnC = [](Desk& d) {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(Setup)
 
 class StingersTest : public QObject {
     Q_OBJECT
@@ -210,10 +201,10 @@ void StingersTest::copySettings_data()
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("message");  // empty: success
+    QTest::addColumn<QString>("message"); // empty: success
     QTest::addColumn<Check>("check");
-    const auto row = [](const char* name, const Setup& setup, const char* input, const char* value,
-                        const char* message, const Check& check) {
+    const auto row = [](const char* name, const Setup& setup, const char* input, const char* value, const char* message,
+                        const Check& check) {
         QTest::newRow(name) << setup << QString::fromUtf8(input) << QString::fromUtf8(value)
                             << QString::fromUtf8(message) << check;
     };
@@ -230,7 +221,7 @@ void StingersTest::copySettings_data()
             QCOMPARE(to.position, none.position);
             if (colour) {
                 ColourKey key = from.key;
-                key.keyFillInput = QUuid();  // B's key is filled by B: cleared
+                key.keyFillInput = QUuid(); // B's key is filled by B: cleared
                 QCOMPARE(to.key, key);
             } else {
                 QCOMPARE(to.key, none.key);
@@ -243,10 +234,13 @@ void StingersTest::copySettings_data()
     row("color, by title", kLookOnC, "", "C,Color", "", copied(false, true, false));
     row("layers and effects", kLookOnC, "0", " C , layers | EFFECTS ", "", copied(true, false, true));
     row("all three", kLookOnC, "", "3,Layers|Colour|Effects", "", copied(true, true, true));
-    row("key fill kept when not the target", [](Desk& d) {
-        kLookOnC(d);
-        d.item(d.c).video.key.keyFillInput = d.a;
-    }, "", "3,Colour", "", [](Desk& d) { QCOMPARE(d.item(d.b).video.key.keyFillInput, d.a); });
+    row(
+        "key fill kept when not the target",
+        [](Desk& d) {
+            kLookOnC(d);
+            d.item(d.c).video.key.keyFillInput = d.a;
+        },
+        "", "3,Colour", "", [](Desk& d) { QCOMPARE(d.item(d.b).video.key.keyFillInput, d.a); });
     row("only separators", kLookOnC, "", "3,||", "", copied(false, false, false));
     row("onto itself", kLookOnC, "3", "3,Layers|Colour|Effects", "",
         [](Desk& d) { QCOMPARE(d.item(d.c).video.key.keyFillInput, d.b); });
@@ -291,7 +285,7 @@ void StingersTest::copySettings()
 
 namespace {
 
-constexpr int kChannel9 = 8;  // index of overlay channel 9, stinger 1
+constexpr int kChannel9 = 8; // index of overlay channel 9, stinger 1
 
 // A desk with a stinger input S (input 4) of that type set on stinger 1.
 struct StingerDesk : Desk {
@@ -347,7 +341,7 @@ void StingersTest::stillStinger()
 
     d.tickAt(1599);
     QCOMPARE(d.state().program, d.a);
-    QCOMPARE(d.engine.programScene().base, d.a);  // a stinger transition shows no blend
+    QCOMPARE(d.engine.programScene().base, d.a); // a stinger transition shows no blend
     d.tickAt(1600);
     QCOMPARE(d.state().program, d.b);
     QVERIFY(!d.state().transition.running);
@@ -455,9 +449,8 @@ void StingersTest::stingerDuringTransition()
     // From the operator's windows it hurries the running transition along:
     // 600 ms for the whole way, 300 ms from half way.
     d.tickAt(1500);
-    const FunctionResult hurried =
-        d.engine.dispatch(QStringLiteral("Stinger1"), QString(), QString(), QString(), QString(), QString(),
-                          Origin::Operator);
+    const FunctionResult hurried = d.engine.dispatch(QStringLiteral("Stinger1"), QString(), QString(), QString(),
+                                                     QString(), QString(), Origin::Operator);
     QVERIFY(hurried.ok);
     QCOMPARE(d.state().transition.effect, QStringLiteral("Fade"));
     QCOMPARE(d.state().transition.durationMs, 300);
@@ -524,7 +517,8 @@ void StingersTest::presetKeepsCopiesAndVirtualInputs()
 
     Desk d;
     kLookOnC(d);
-    QVERIFY(d.call(QStringLiteral("CopyInputSettings"), QStringLiteral("1"), QStringLiteral("3,Layers|Colour|Effects")).ok);
+    QVERIFY(
+        d.call(QStringLiteral("CopyInputSettings"), QStringLiteral("1"), QStringLiteral("3,Layers|Colour|Effects")).ok);
     QVERIFY(d.call(QStringLiteral("CreateVirtualInput"), QStringLiteral("3")).ok);
     QVERIFY(d.call(QStringLiteral("CreateVirtualInput"), QStringLiteral("4")).ok);
     QVERIFY(d.engine.savePreset(file).ok);

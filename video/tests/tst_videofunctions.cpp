@@ -7,6 +7,7 @@
 #include "engine/valuetext.h"
 #include "video/cpupictures.h"
 #include "video/tests/fakeframesource.h"
+#include "video/tests/videocalls.h"
 #include "video/videoarea.h"
 #include "video/videofunctions.h"
 
@@ -17,7 +18,12 @@
 #include <functional>
 
 using namespace tolv;
+using test::Check;
 using test::Desk;
+using test::kNoCheck;
+using test::kNothing;
+using test::Setup;
+using test::videoOf;
 using test::Rig;
 
 namespace {
@@ -42,30 +48,13 @@ const bool kAreas = [] {
     return true;
 }();
 
-// A change before the call, or a check after it.
-using Setup = std::function<void(Desk&)>;
-using Check = Setup;
-
-const Setup kNothing = [](Desk&) {};
-const Check kNoCheck = [](Desk&) {};
-
 ColourCorrection& cc(Desk& d, const QUuid& key) { return d.item(key).video.colourCorrection; }
 ColourKey& keyOf(Desk& d, const QUuid& key) { return d.item(key).video.key; }
 ColourAdjust& adjustOf(Desk& d, const QUuid& key) { return d.item(key).video.adjust; }
 
 using Ch = ColourCorrection::Channels;
 
-QList<InputVideo> videoOf(Desk& d)
-{
-    QList<InputVideo> all;
-    for (const InputItem& item : d.state().inputs)
-        all.append(item.video);
-    return all;
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(Setup)
 
 class VideoFunctionsTest : public QObject {
     Q_OBJECT
@@ -371,24 +360,7 @@ void VideoFunctionsTest::calls()
 
     Desk d;
     setup(d);
-    const QList<InputVideo> before = videoOf(d);
-    const quint64 render = d.engine.renderRevision();
-    const quint64 state = d.engine.stateRevision();
-    QSignalSpy changed(&d.engine, &Engine::stateChanged);
-    QSignalSpy inputs(&d.engine, &Engine::inputsChanged);
-
-    const FunctionResult r = d.call(function, input, value);
-    const bool ok = message.isEmpty();
-    QCOMPARE(r.message, ok ? successMessage() : message);
-    QCOMPARE(r.ok, ok);
-    QCOMPARE(d.engine.renderRevision(), render + (ok ? 1 : 0));
-    QCOMPARE(d.engine.stateRevision(), state + (ok ? 1 : 0));
-    QCOMPARE(changed.size(), ok ? 1 : 0);
-    QCOMPARE(inputs.size(), 0);
-    if (ok)
-        check(d);
-    else
-        QCOMPARE(videoOf(d), before);
+    test::checkVideoCall(d, function, input, value, message, check);
 }
 
 void VideoFunctionsTest::emptyInputWithoutPreview()
