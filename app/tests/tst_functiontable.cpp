@@ -99,6 +99,8 @@ void FunctionTableTest::wholeTableInOrder()
             expected << prefix + QLatin1String(suffix);
     }
     expected << "SetLayerDynamic" << "SetLayerPositions";
+    // Audio properties of recordings and outputs.
+    expected << "SetOutputAudioProperty";
     // Shell.
     expected << "SetInputCollapsed" << "InputPreviewShowHide";
     // AI audio.
