@@ -14,8 +14,7 @@ const QLatin1String kListSeparator(", ");
 
 bool isDecimalDigits(const QString& text)
 {
-    return !text.isEmpty()
-        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // "<prefix><n>" with n a decimal number 1 to max, the prefix in any case;
@@ -154,7 +153,8 @@ FunctionResult editOutputAudio(const QString& value, OutputConfig* config)
 {
     const QStringList parts = value.split(QLatin1Char(','), Qt::KeepEmptyParts);
     if (parts.size() != 3)
-        return FunctionResult::failure(QStringLiteral("Value must be <target>,<property>,<value> (e.g. Recording,Channels,MAB)."));
+        return FunctionResult::failure(
+            QStringLiteral("Value must be <target>,<property>,<value> (e.g. Recording,Channels,MAB)."));
     const QString target = parts[0].trimmed();
     const QString propertyText = parts[1].trimmed();
     const QString property = propertyText.toLower();
@@ -205,7 +205,8 @@ FunctionResult editOutputAudio(const QString& value, OutputConfig* config)
             result = text.boolean(QStringLiteral("WavRecord must be True or False."), &edited.razuzOvurov.wav);
     } else {
         return FunctionResult::failure(
-            QStringLiteral("Unknown target %1 (Recording, Recording2, Stream1-%2, External1-%3, Output1-%3, RazuzOvurov).")
+            QStringLiteral(
+                "Unknown target %1 (Recording, Recording2, Stream1-%2, External1-%3, Output1-%3, RazuzOvurov).")
                 .arg(target, QString::number(kStreamSlots), QString::number(kExternalOutputs)));
     }
 

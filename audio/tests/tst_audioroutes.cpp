@@ -140,8 +140,7 @@ void TestAudioRoutes::delayLineShiftsByTheDelay_data()
 
     QTest::newRow("2 channels, 480 frames, blocks of 480") << 2 << 480 << QList<int>{480};
     QTest::newRow("2 channels, 480 frames, blocks of 1") << 2 << 480 << QList<int>{1};
-    QTest::newRow("2 channels, 480 frames, blocks of 7, 480, 1000, 0, 3")
-        << 2 << 480 << QList<int>{7, 480, 1000, 0, 3};
+    QTest::newRow("2 channels, 480 frames, blocks of 7, 480, 1000, 0, 3") << 2 << 480 << QList<int>{7, 480, 1000, 0, 3};
     QTest::newRow("2 channels, 480 frames, one block of 2000") << 2 << 480 << QList<int>{2000};
     QTest::newRow("16 channels, 37 frames, blocks of 480") << 16 << 37 << QList<int>{480};
     QTest::newRow("1 channel, 1 frame, blocks of 5 and 2") << 1 << 1 << QList<int>{5, 2};

@@ -39,6 +39,7 @@ const bool kAudioArea = [] {
 }();
 
 const QString kThreeParts = QStringLiteral("Value must be <target>,<property>,<value> (e.g. Recording,Channels,MAB).");
+const QString kDone = QStringLiteral("Function completed successfully.");
 const QString kDelayRange = QStringLiteral("Delay must be a number of milliseconds from -2000 to 2000.");
 
 QString unknownProperty(const QString& property, const QString& target)
@@ -59,8 +60,8 @@ QString notAChoice(const QString& value, const QStringList& list)
         + QStringLiteral(").");
 }
 
-const QStringList kRecordingList{"Master", "BusA", "BusB", "BusC", "BusD", "BusE", "BusF", "BusG", "MA",
-                                 "MAB",    "MABC", "MABCDEFG", "AB", "CD", "ABCD", "DE", "FG", "DEFG"};
+const QStringList kRecordingList{"Master", "BusA", "BusB",     "BusC", "BusD", "BusE", "BusF", "BusG", "MA",
+                                 "MAB",    "MABC", "MABCDEFG", "AB",   "CD",   "ABCD", "DE",   "FG",   "DEFG"};
 const QStringList kStreamingList{"Master", "BusA", "BusB", "BusC", "BusD", "BusE", "BusF", "BusG",
                                  "MA",     "MAB",  "AB",   "CD",   "ABCD", "DE",   "FG",   "DEFG"};
 const QStringList kRazuzOvurovList{"Input", "Master", "None", "BusA", "BusB", "BusC", "BusD",
@@ -145,16 +146,26 @@ void TestOutputAudioChoices::matching_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("entry");
 
-    QTest::newRow("busa with blanks") << kRecordingList << "  busa " << "BusA";
-    QTest::newRow("Bus A with an inner blank") << kRecordingList << "Bus A" << "";
-    QTest::newRow("mabcdefg") << kRecordingList << "mabcdefg" << "MABCDEFG";
-    QTest::newRow("MABC not offered to streams") << kStreamingList << "MABC" << "";
-    QTest::newRow("input on the multi-recorder") << kRazuzOvurovList << "input" << "Input";
-    QTest::newRow("none on the multi-recorder") << kRazuzOvurovList << "NONE" << "None";
-    QTest::newRow("None not offered to recordings") << kRecordingList << "None" << "";
-    QTest::newRow("empty text") << kRecordingList << "" << "";
-    QTest::newRow("blanks only") << kRecordingList << "   " << "";
-    QTest::newRow("the first of two equal entries") << QStringList{"ab", "AB"} << "Ab" << "ab";
+    QTest::newRow("busa with blanks") << kRecordingList << "  busa "
+                                      << "BusA";
+    QTest::newRow("Bus A with an inner blank") << kRecordingList << "Bus A"
+                                               << "";
+    QTest::newRow("mabcdefg") << kRecordingList << "mabcdefg"
+                              << "MABCDEFG";
+    QTest::newRow("MABC not offered to streams") << kStreamingList << "MABC"
+                                                 << "";
+    QTest::newRow("input on the multi-recorder") << kRazuzOvurovList << "input"
+                                                 << "Input";
+    QTest::newRow("none on the multi-recorder") << kRazuzOvurovList << "NONE"
+                                                << "None";
+    QTest::newRow("None not offered to recordings") << kRecordingList << "None"
+                                                    << "";
+    QTest::newRow("empty text") << kRecordingList << ""
+                                << "";
+    QTest::newRow("blanks only") << kRecordingList << "   "
+                                 << "";
+    QTest::newRow("the first of two equal entries") << QStringList{"ab", "AB"} << "Ab"
+                                                    << "ab";
 }
 
 void TestOutputAudioChoices::matching()
@@ -206,12 +217,12 @@ void TestOutputAudioChoices::recordingChannels()
 void TestOutputAudioChoices::edits_data()
 {
     QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("message"); // empty: success
+    QTest::addColumn<QString>("message");
     QTest::addColumn<ConfigChange>("change"); // what success changes
 
     const ConfigChange none = [](OutputConfig&) {};
     auto ok = [](const char* name, const char* value, ConfigChange change) {
-        QTest::newRow(name) << QString::fromUtf8(value) << QString() << change;
+        QTest::newRow(name) << QString::fromUtf8(value) << kDone << change;
     };
     auto fails = [none](const char* name, const char* value, const QString& message) {
         QTest::newRow(name) << QString::fromUtf8(value) << message << none;
@@ -282,7 +293,7 @@ void TestOutputAudioChoices::edits()
     OutputConfig config;
     const OutputConfig before = config;
     const FunctionResult result = editOutputAudio(value, &config);
-    QCOMPARE(result.ok, message.isEmpty());
+    QCOMPARE(result.ok, message == kDone);
     QCOMPARE(result.message, message);
     OutputConfig expected = before;
     change(expected);
@@ -305,22 +316,22 @@ void TestOutputAudioChoices::everyPropertyOfEveryTarget_data()
     };
     QList<Kind> kinds;
     for (const char* recording : {"Recording", "Recording1"}) {
-        kinds.append({QLatin1String(recording),
-                      {[](OutputConfig& c) { c.recordingAudio = "DE"; },
-                       [](OutputConfig& c) { c.recordingAudioOn = false; },
-                       [](OutputConfig& c) { c.recordingAudioDelayMs = 40; },
-                       [](OutputConfig& c) { c.recordingWav = true; }}});
+        kinds.append(
+            {QLatin1String(recording),
+             {[](OutputConfig& c) { c.recordingAudio = "DE"; }, [](OutputConfig& c) { c.recordingAudioOn = false; },
+              [](OutputConfig& c) { c.recordingAudioDelayMs = 40; }, [](OutputConfig& c) { c.recordingWav = true; }}});
     }
-    kinds.append({"Recording2",
-                  {[](OutputConfig& c) { c.recorder2.audio = "DE"; }, [](OutputConfig& c) { c.recorder2.audioOn = false; },
-                   [](OutputConfig& c) { c.recorder2.audioDelayMs = 40; },
-                   [](OutputConfig& c) { c.recorder2.wav = true; }}});
+    kinds.append(
+        {"Recording2",
+         {[](OutputConfig& c) { c.recorder2.audio = "DE"; }, [](OutputConfig& c) { c.recorder2.audioOn = false; },
+          [](OutputConfig& c) { c.recorder2.audioDelayMs = 40; }, [](OutputConfig& c) { c.recorder2.wav = true; }}});
     for (int n = 1; n <= 5; ++n) {
-        kinds.append({QStringLiteral("Stream%1").arg(n),
-                      {[n](OutputConfig& c) { c.streaming.streamSlots[std::size_t(n - 1)].quality.audioChannels = "DE"; },
-                       {},
-                       {},
-                       {}}});
+        kinds.append(
+            {QStringLiteral("Stream%1").arg(n),
+             {[n](OutputConfig& c) { c.streaming.streamSlots[std::size_t(n - 1)].quality.audioChannels = "DE"; },
+              {},
+              {},
+              {}}});
     }
     for (int n = 1; n <= 4; ++n) {
         kinds.append({QStringLiteral("External%1").arg(n),
@@ -332,7 +343,9 @@ void TestOutputAudioChoices::everyPropertyOfEveryTarget_data()
                       {[n](OutputConfig& c) { c.net[std::size_t(n - 1)].audioChannels = "DE"; }, {}, {}, {}}});
     }
     kinds.append({"RazuzOvurov",
-                  {[](OutputConfig& c) { c.razuzOvurov.audio = "DE"; }, {}, {},
+                  {[](OutputConfig& c) { c.razuzOvurov.audio = "DE"; },
+                   {},
+                   {},
                    [](OutputConfig& c) { c.razuzOvurov.wav = true; }}});
 
     const std::array<const char*, 4> properties{"Channels", "Enabled", "Delay", "WavRecord"};
@@ -358,7 +371,7 @@ void TestOutputAudioChoices::everyPropertyOfEveryTarget()
     OutputConfig config;
     const FunctionResult result = editOutputAudio(target + u',' + property + u',' + value, &config);
     QCOMPARE(result.ok, taken);
-    QCOMPARE(result.message, taken ? QString() : unknownProperty(property, target));
+    QCOMPARE(result.message, taken ? kDone : unknownProperty(property, target));
     OutputConfig expected;
     change(expected);
     QCOMPARE(config == expected, true);
@@ -387,21 +400,21 @@ void TestOutputAudioChoices::overHttpApi()
         {"", "RazuzOvurov,WavRecord,on", [](OutputConfig& c) { c.razuzOvurov.wav = true; }},
     };
     OutputConfig expected = defaults;
-    int signals = 0;
+    int signalled = 0;
     for (const Step& step : steps) {
-        const Reply reply = d.call(QStringLiteral("SetOutputAudioProperty"), QLatin1String(step.input),
-                                   QLatin1String(step.value));
+        const Reply reply
+            = d.call(QStringLiteral("SetOutputAudioProperty"), QLatin1String(step.input), QLatin1String(step.value));
         QCOMPARE(reply.status, 200);
-        QCOMPARE(reply.body, QByteArray("Function completed successfully."));
+        QCOMPARE(reply.body, kDone.toUtf8());
         step.change(expected);
         QVERIFY2(d.config() == expected, step.value);
-        QCOMPARE(outputsChanged.count(), ++signals);
+        QCOMPARE(outputsChanged.count(), ++signalled);
     }
 
     // A call that sets what is already set changes nothing and signals nothing.
     Reply reply = d.call(QStringLiteral("SetOutputAudioProperty"), QString(), QStringLiteral("recording,channels,MAB"));
     QCOMPARE(reply.status, 200);
-    QCOMPARE(outputsChanged.count(), signals);
+    QCOMPARE(outputsChanged.count(), signalled);
 
     // Failures leave the configuration as it was.
     for (const char* value : {"Recording,Delay,2001", "Stream6,Channels,Master", "Stream1,Channels,MABC",
@@ -410,7 +423,7 @@ void TestOutputAudioChoices::overHttpApi()
         QCOMPARE(reply.status, 500);
         QVERIFY(!reply.body.isEmpty());
         QVERIFY2(d.config() == expected, value);
-        QCOMPARE(outputsChanged.count(), signals);
+        QCOMPARE(outputsChanged.count(), signalled);
     }
     reply = d.call(QStringLiteral("SetOutputAudioProperty"), QString(), QStringLiteral("Recording,Delay,1.5"));
     QCOMPARE(reply.body, kDelayRange.toUtf8());
@@ -456,8 +469,10 @@ void TestOutputAudioChoices::engineList()
     QCOMPARE(audio2Engine(), first.get());
 
     // The function of the engine found edits that engine's configuration.
-    QVERIFY(audio2Engine()->dispatch(QStringLiteral("SetOutputAudioProperty"), QString(),
-                                     QStringLiteral("Recording,Channels,BusA")).ok);
+    QVERIFY(
+        audio2Engine()
+            ->dispatch(QStringLiteral("SetOutputAudioProperty"), QString(), QStringLiteral("Recording,Channels,BusA"))
+            .ok);
     QCOMPARE(first->settings().outputs.config.recordingAudio, QStringLiteral("BusA"));
 
     first.reset();
