@@ -9,6 +9,8 @@ namespace {
 constexpr int kStreamSlots = 5;
 constexpr int kExternalOutputs = 4;
 constexpr int kNetOutputs = 4;
+// The unknown-target message names one count for both.
+static_assert(kExternalOutputs == kNetOutputs);
 
 const QLatin1String kListSeparator(", ");
 
