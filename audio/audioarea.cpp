@@ -1,6 +1,7 @@
 #include "audio/audioarea.h"
 
 #include "audio/aiaudioconfig.h"
+#include "audio/outputaudiofunctions.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
@@ -51,6 +52,9 @@ void AudioArea::registerFunctions(FunctionTable& table)
             [this, held](const FunctionCall& call) { return addInput(call, held); }, entry->transition,
             FunctionTable::Replaces);
     }
+
+    // SetOutputAudioProperty, in the second audio group.
+    registerAudio2Functions(table, *engine);
 }
 
 FunctionResult AudioArea::setAudioRole(const FunctionCall& call)

@@ -22,7 +22,7 @@ public:
 
     QString name() const override { return QStringLiteral("audio"); }
     // SetAudioRole, AudioAI, AudioAIOn, AudioAIOff, SetAudioInputChannels,
-    // and AddInput wrapped for the channel field.
+    // and AddInput wrapped for the channel field; SetOutputAudioProperty.
     void registerFunctions(FunctionTable& table) override;
 
 private:

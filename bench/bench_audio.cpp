@@ -19,6 +19,9 @@
 // each through a bus that only an output's audio layout could take) and two
 // AI music inputs, a transition running and four buses enabled.
 //
+// The delay line of a routed tap (delayLine, 20 us): one 480-frame block of
+// 16 channels through a 2000 ms delay.
+//
 // The global operator new is replaced to count heap allocations inside the
 // timed loops; each benchmark reports them per iteration as "allocs" (0 for
 // everything but the time stretch, whose buffers grow and compact).
@@ -27,6 +30,7 @@
 #include "audio/audioconverter.h"
 #include "audio/audiomixer.h"
 #include "audio/audioring.h"
+#include "audio/delayline.h"
 #include "audio/dspchain.h"
 #include "audio/mixerparams.h"
 #include "audio/timestretch.h"
@@ -399,6 +403,24 @@ void speechDetector(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBlock);
 }
 
+void delayLine(benchmark::State& state)
+{
+    constexpr int kChannels = 16;
+    tolv::audio::AudioDelayLine line;
+    line.configure(kChannels, 2000 * 48);
+    std::vector<float> block(std::size_t(kChannels) * kBlock);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = float(i % 97) * 0.01f;
+    {
+        AllocationCount count(state);
+        for (auto _ : state) {
+            line.process(block.data(), kBlock);
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock);
+}
+
 } // namespace
 
 void* operator new(std::size_t size)
@@ -476,5 +498,6 @@ BENCHMARK(mixAllFull)->Arg(32);
 BENCHMARK(aiMicBlock);
 BENCHMARK(speechDetector);
 BENCHMARK(mixerParameters)->Arg(64);
+BENCHMARK(delayLine);
 
 BENCHMARK_MAIN();

@@ -35,7 +35,7 @@ enum class FunctionGroup : int {
     Video,         // the per-input look and Mix inputs
     Extras,
     Replay,
-    AudioBuses,    // buses and mixer settings
+    AudioBuses,    // the second audio group: audio properties of recordings and outputs
     Calls,
     Comments,
     Shell,         // window toggles and collapsed inputs

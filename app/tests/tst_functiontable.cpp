@@ -136,6 +136,8 @@ void FunctionTableTest::wholeTableInOrder()
         if (!coreFunctions().contains(name))
             expected << name;
     }
+    // Audio properties of recordings and outputs.
+    expected << "SetOutputAudioProperty";
     // Shell.
     expected << "SetInputCollapsed" << "InputPreviewShowHide";
     // AI audio.
