@@ -19,20 +19,31 @@
 // each through a bus that only an output's audio layout could take) and two
 // AI music inputs, a transition running and four buses enabled.
 //
+// The audio engine's block (engineBlock/32, 0.3 ms CPU): what process does for
+// one block of 32 inputs, run on the audio thread with the clock moved one
+// block per iteration: the mix, two device plans (the master on a float
+// device, bus A on a 16-bit one), an output tap, a layout tap (MAB), an input
+// tap and a mix-minus tap. Its time is the process's CPU time.
+//
 // The global operator new is replaced to count heap allocations inside the
 // timed loops; each benchmark reports them per iteration as "allocs" (0 for
 // everything but the time stretch, whose buffers grow and compact).
 
 #include "audio/aimix.h"
+#include "audio/audioengine.h"
 #include "audio/audioconverter.h"
 #include "audio/audiomixer.h"
 #include "audio/audioring.h"
 #include "audio/dspchain.h"
 #include "audio/mixerparams.h"
+#include "audio/outputrouting.h"
 #include "audio/timestretch.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
 #include "engine/settings/settings.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
 
 #include <benchmark/benchmark.h>
 
@@ -286,6 +297,121 @@ void mixAllFull(benchmark::State& state)
     mixBlocks(state, true);
 }
 
+// Output devices that take every block: "float" any format, "pcm" only
+// 16-bit samples.
+class BenchOutputs final : public tolv::media::AudioOutputs {
+public:
+    QList<tolv::media::AudioOutputDevice> devices() override
+    {
+        return {{"float", QStringLiteral("Float Out")}, {"pcm", QStringLiteral("PCM Out")}};
+    }
+    tolv::media::AudioOutputDevice defaultDevice() override { return {"float", QStringLiteral("Float Out")}; }
+    bool supports(const tolv::media::AudioOutputDevice& device, const QAudioFormat& format) override
+    {
+        return device.id == "float" || format.sampleFormat() == QAudioFormat::Int16;
+    }
+    std::unique_ptr<tolv::media::AudioOutputSink> open(const tolv::media::AudioOutputDevice&, const QAudioFormat&,
+                                                       qint64 bufferBytes) override
+    {
+        return std::make_unique<Sink>(bufferBytes);
+    }
+
+private:
+    class Sink final : public tolv::media::AudioOutputSink {
+    public:
+        explicit Sink(qint64 buffer)
+            : buffer_(buffer)
+        {
+        }
+        bool started() const override { return true; }
+        qint64 bytesFree() const override { return buffer_; }
+        qint64 write(const char* data, qint64 bytes) override
+        {
+            benchmark::DoNotOptimize(data);
+            return bytes;
+        }
+        qint64 bufferSize() const override { return buffer_; }
+
+    private:
+        qint64 buffer_;
+    };
+};
+
+void engineBlock(benchmark::State& state)
+{
+    using namespace tolv::audio;
+    using tolv::media::AudioEngine;
+    const int inputs = int(state.range(0));
+    std::atomic<qint64> nowNs{0};
+    AudioEngine engine(std::make_shared<BenchOutputs>(), [&nowNs] { return nowNs.load(); });
+    AudioMixer& mixer = engine.mixer();
+    QHash<QUuid, MixParams> params;
+    std::vector<std::shared_ptr<AudioRing>> rings;
+    std::vector<std::vector<float>> tones;
+    QUuid first;
+    for (int k = 0; k < inputs; ++k) {
+        const QUuid key = QUuid::createUuid();
+        if (k == 0)
+            first = key;
+        rings.push_back(mixer.addSource(key, QStringLiteral("input %1").arg(k), kBlock, 96000, false));
+        tones.push_back(stereoSine(kBlock, 200.0 + 37.0 * k, 0.05f));
+        MixParams p;
+        p.gainLeft = p.gainRight = 0.8f;
+        p.audible = 1.0f;
+        p.busSend[std::size_t(k % tolv::kAudioBuses)] = 0.7f;
+        params.insert(key, p);
+    }
+    std::array<BusParams, tolv::kAudioBuses> buses{};
+    for (BusParams& bus : buses) {
+        bus.enabled = true;
+        bus.sendToMaster = 1.0f;
+    }
+    mixer.setParams(params, MasterParams());
+    mixer.setBusParams(buses, HeadphonesParams());
+
+    float sink = 0.0f;
+    engine.addTap([&sink](const float* data, int, qint64) { sink += data[0]; }, 0);
+    engine.addLayoutTap(audioLayoutOutputs(QStringLiteral("MAB")),
+                        [&sink](const float* data, int channels, int, qint64) { sink += data[channels - 1]; });
+    engine.addInputTap(first, [&sink](const float* data, int, qint64) { sink += data[1]; }, InputTapPoint::PostFader);
+    engine.addMixMinusTap(first, 0, [&sink](const float* data, int, qint64) { sink += data[2]; });
+
+    OutputRouting routing;
+    routing[0] = {QStringLiteral("float"), QStringLiteral("1 + 2")};
+    routing[1] = {QStringLiteral("pcm"), QStringLiteral("1 + 2")};
+    engine.start(QStringLiteral("float"));
+    engine.setOutputRouting(routing);
+
+    // The loop runs on the audio thread, so the engine's own timer waits.
+    QObject driver;
+    driver.moveToThread(engine.audioThread());
+    qint64 frames = 0;
+    auto block = [&] {
+        for (std::size_t k = 0; k < rings.size(); ++k)
+            rings[k]->write(tones[k].data(), kBlock);
+        frames += kBlock;
+        nowNs.store((frames * 1000000000 + 47999) / 48000);
+        engine.process();
+    };
+    QMetaObject::invokeMethod(
+        &driver,
+        [&] {
+            for (int i = 0; i < 3; ++i) // buffers grow, the delay memory is made
+                block();
+            AllocationCount count(state);
+            for (auto _ : state) {
+                block();
+                benchmark::ClobberMemory();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    engine.stop();
+    benchmark::DoNotOptimize(sink);
+    if (engine.status().devices.size() != 2 || engine.status().resets != 0)
+        state.SkipWithError("the engine did not open both devices or lost blocks");
+    state.SetItemsProcessed(state.iterations() * kBlock);
+}
+
 void mixerParameters(benchmark::State& state)
 {
     using namespace tolv::audio;
@@ -473,8 +599,18 @@ BENCHMARK(converter44k);
 BENCHMARK(timeStretchHalf)->Unit(benchmark::kMillisecond);
 BENCHMARK(mixAllIdentity)->Arg(32);
 BENCHMARK(mixAllFull)->Arg(32);
+BENCHMARK(engineBlock)->Arg(32)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(aiMicBlock);
 BENCHMARK(speechDetector);
 BENCHMARK(mixerParameters)->Arg(64);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv); // the audio engine's thread runs an event loop
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
