@@ -20,8 +20,7 @@ int clampedOutput(int output)
 
 qint64 steadyNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -64,7 +63,8 @@ void AudioEngine::start(const QString& device)
         status_.running = true;
     }
     AudioWorker* worker = worker_;
-    QMetaObject::invokeMethod(worker, [worker, device] { worker->start(device); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker, device] { worker->start(device); }, Qt::QueuedConnection);
 }
 
 void AudioEngine::stop()
@@ -72,7 +72,8 @@ void AudioEngine::stop()
     if (!running_.load(std::memory_order_acquire))
         return;
     AudioWorker* worker = worker_;
-    QMetaObject::invokeMethod(worker, [worker] { worker->stop(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker] { worker->stop(); }, Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
     worker_ = nullptr;
@@ -86,7 +87,8 @@ void AudioEngine::setOutputRouting(const audio::OutputRouting& routing)
     if (!running_.load(std::memory_order_acquire) || !worker_)
         return;
     AudioWorker* worker = worker_;
-    QMetaObject::invokeMethod(worker, [worker, routing] { worker->applyRouting(routing); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker, routing] { worker->applyRouting(routing); }, Qt::QueuedConnection);
 }
 
 int AudioEngine::registerTap(Tap tap)
@@ -179,7 +181,7 @@ void AudioEngine::updateMixMinus()
     QList<audio::AudioMixer::MixMinus> list;
     for (const auto& [id, tap] : taps_) {
         if (tap.mixMinus)
-            list.append({id, tap.mixMinusInput, tap.outputs.isEmpty() ? 0 : tap.outputs.first()});
+            list.append({id, tap.mixMinusInput, tap.outputs.isEmpty() ? 0 : tap.outputs.constFirst()});
     }
     mixer_.setMixMinus(list);
 }
@@ -243,7 +245,7 @@ void AudioEngine::deliver(const std::array<const float*, audio::kMixerOutputs>& 
             if (tap.onBlock)
                 tap.onBlock(inputScratch_.data(), frames, samplePos);
         } else if (tap.onBlock) {
-            const int k = tap.outputs.isEmpty() ? 0 : tap.outputs.first();
+            const int k = tap.outputs.isEmpty() ? 0 : tap.outputs.constFirst();
             tap.onBlock(outputs[std::size_t(k)], frames, samplePos);
         } else if (tap.onLayout && !tap.outputs.isEmpty()) {
             const qsizetype m = tap.outputs.size();

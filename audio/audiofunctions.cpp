@@ -110,8 +110,7 @@ std::optional<PropertyChange> processingProperty(const QString& name, const QStr
         {"CompressorRatio", 1.0, 20.0, &InputAudioSettings::compressorRatio, "Compressor ratio must be 1-20."},
         {"CompressorThreshold", -60.0, 0.0, &InputAudioSettings::compressorThresholdDb,
          "Compressor threshold must be -60 to 0 (dB)."},
-        {"GateThreshold", -100.0, 0.0, &InputAudioSettings::gateThresholdDb,
-         "Gate threshold must be -100 to 0 (dB)."},
+        {"GateThreshold", -100.0, 0.0, &InputAudioSettings::gateThresholdDb, "Gate threshold must be -100 to 0 (dB)."},
     };
     for (const Ranged& row : kRanged) {
         if (!is(row.name))
@@ -253,62 +252,61 @@ void AudioArea::registerAudioFunctions(FunctionTable& table)
                     return changeState([&](SwitcherState&) { applyMode(bus(fixed).muted, muteMode); });
                 });
         }
-        reg(QStringLiteral("BusXAudio") + suffix,
-            [changeState, busRefused, bus, muteMode](const FunctionCall& call) {
+        // A bus named by the Value; below lowest, the message. flag picks the
+        // bus's (or the master's) switch.
+        using Flag = bool& (*)(SwitcherState&, int slot);
+        auto named = [&](const QString& name, int lowest, const QString& message, Flag flag, int flagMode) {
+            reg(name, [changeState, busRefused, lowest, message, flag, flagMode](const FunctionCall& call) {
                 const int slot = audioBusSlot(call.value);
-                if (slot < 0)
-                    return FunctionResult::failure(busValueMessage());
+                if (slot < lowest)
+                    return FunctionResult::failure(message);
                 if (std::optional<FunctionResult> refused = busRefused(slot))
                     return *refused;
-                return changeState([&](SwitcherState& state) {
-                    applyMode(slot == 0 ? state.masterMuted : bus(slot).muted, muteMode);
-                });
+                return changeState([&](SwitcherState& state) { applyMode(flag(state, slot), flagMode); });
             });
-        reg(QStringLiteral("BusXSendToMaster") + suffix,
-            [changeState, busRefused, bus, mode](const FunctionCall& call) {
-                const int slot = audioBusSlot(call.value);
-                if (slot < 1)
-                    return FunctionResult::failure(QStringLiteral("Value must be a bus A-G."));
-                if (std::optional<FunctionResult> refused = busRefused(slot))
-                    return *refused;
-                return changeState([&](SwitcherState&) { applyMode(bus(slot).sendToMaster, mode); });
-            });
-        reg(QStringLiteral("BusXSolo") + suffix,
-            [changeState, busRefused, bus, mode](const FunctionCall& call) {
-                const int slot = audioBusSlot(call.value);
-                if (slot < 0)
-                    return FunctionResult::failure(busValueMessage());
-                if (std::optional<FunctionResult> refused = busRefused(slot))
-                    return *refused;
-                return changeState([&](SwitcherState& state) {
-                    applyMode(slot == 0 ? state.audioMix.masterSolo : bus(slot).solo, mode);
-                });
-            });
+        };
+        named(
+            QStringLiteral("BusXAudio") + suffix, 0, busValueMessage(),
+            [](SwitcherState& s, int slot) -> bool& {
+                return slot == 0 ? s.masterMuted : s.audioMix.buses[std::size_t(slot - 1)].muted;
+            },
+            muteMode);
+        named(
+            QStringLiteral("BusXSendToMaster") + suffix, 1, QStringLiteral("Value must be a bus A-G."),
+            [](SwitcherState& s, int slot) -> bool& { return s.audioMix.buses[std::size_t(slot - 1)].sendToMaster; },
+            mode);
+        named(
+            QStringLiteral("BusXSolo") + suffix, 0, busValueMessage(),
+            [](SwitcherState& s, int slot) -> bool& {
+                return slot == 0 ? s.audioMix.masterSolo : s.audioMix.buses[std::size_t(slot - 1)].solo;
+            },
+            mode);
     }
 
     // --- bus levels, fades and gains, bus by bus -----------------------------
     for (int slot = 1; slot <= kAudioBuses; ++slot) {
         const QString letter = audioBusLetter(slot);
-        reg(QStringLiteral("SetBus%1Volume").arg(letter), [changeState, busRefused, bus, slot](const FunctionCall& call) {
-            const std::optional<double> volume = parseDecimalIn(call.value, 0.0, 100.0);
-            if (!volume)
-                return FunctionResult::failure(rangeMessage());
-            if (std::optional<FunctionResult> refused = busRefused(slot))
-                return *refused;
-            return changeState([&](SwitcherState&) {
-                AudioBusState& b = bus(slot);
-                b.volume = *volume;
-                b.fade.active = false;
+        reg(QStringLiteral("SetBus%1Volume").arg(letter),
+            [changeState, busRefused, bus, slot](const FunctionCall& call) {
+                const std::optional<double> volume = parseDecimalIn(call.value, 0.0, 100.0);
+                if (!volume)
+                    return FunctionResult::failure(rangeMessage());
+                if (std::optional<FunctionResult> refused = busRefused(slot))
+                    return *refused;
+                return changeState([&](SwitcherState&) {
+                    AudioBusState& b = bus(slot);
+                    b.volume = *volume;
+                    b.fade.active = false;
+                });
             });
-        });
         reg(QStringLiteral("SetBus%1VolumeFade").arg(letter),
             [context, changeState, busRefused, bus, slot](const FunctionCall& call) {
                 const std::optional<Pair> pair = splitPair(call.value);
-                const std::optional<double> volume =
-                    pair ? parseDecimalIn(pair->first, 0.0, 100.0) : std::optional<double>();
+                const std::optional<double> volume
+                    = pair ? parseDecimalIn(pair->first, 0.0, 100.0) : std::optional<double>();
                 // The duration is stored in 32 bits.
-                const std::optional<double> ms =
-                    pair ? parseDecimalIn(pair->second, 0.0, double(INT_MAX)) : std::optional<double>();
+                const std::optional<double> ms
+                    = pair ? parseDecimalIn(pair->second, 0.0, double(INT_MAX)) : std::optional<double>();
                 if (!volume || !ms)
                     return FunctionResult::failure(QStringLiteral("Value must be \"<volume 0-100>,<milliseconds>\"."));
                 if (std::optional<FunctionResult> refused = busRefused(slot))
@@ -361,24 +359,25 @@ void AudioArea::registerAudioFunctions(FunctionTable& table)
 
     // --- per-input gains and channel levels ----------------------------------
     // A number within low..high written by set; else message.
-    auto inputNumber = [engine](double low, double high, const QString& message,
-                                std::function<void(InputItem&, double)> set) {
-        return [engine, low, high, message, set](const FunctionCall& call) {
-            const std::optional<double> v = parseDecimalIn(call.value, low, high);
-            if (!v)
-                return FunctionResult::failure(message);
-            return engine->withAudio(call, [&set, v](InputItem& item) {
-                set(item, *v);
-                return FunctionResult::success();
-            });
-        };
-    };
+    auto inputNumber
+        = [engine](double low, double high, const QString& message, std::function<void(InputItem&, double)> set) {
+              return [engine, low, high, message, set](const FunctionCall& call) {
+                  const std::optional<double> v = parseDecimalIn(call.value, low, high);
+                  if (!v)
+                      return FunctionResult::failure(message);
+                  return engine->withAudio(call, [&set, v](InputItem& item) {
+                      set(item, *v);
+                      return FunctionResult::success();
+                  });
+              };
+          };
     reg(QStringLiteral("SetGain"),
         inputNumber(0.0, 24.0, gainMessage(), [](InputItem& item, double v) { item.audio.gainDb = v; }));
     for (int channel = 1; channel <= kInputChannels; ++channel) {
         const std::size_t at = std::size_t(channel - 1);
         reg(QStringLiteral("SetGainChannel%1").arg(channel),
-            inputNumber(0.0, 24.0, gainMessage(), [at](InputItem& item, double v) { item.audio.channelGainDb[at] = v; }));
+            inputNumber(0.0, 24.0, gainMessage(),
+                        [at](InputItem& item, double v) { item.audio.channelGainDb[at] = v; }));
         reg(QStringLiteral("SetVolumeChannel%1").arg(channel),
             inputNumber(0.0, 100.0, rangeMessage(),
                         [at](InputItem& item, double v) { item.audio.channelVolume[at] = v; }));
@@ -427,8 +426,7 @@ void AudioArea::registerAudioFunctions(FunctionTable& table)
     reg(QStringLiteral("SetVolumeChannelMixer"), [setChannelMix](const FunctionCall& call) {
         const std::optional<Pair> pair = splitPair(call.value);
         if (!pair) {
-            return FunctionResult::failure(
-                QStringLiteral("Value must be \"<channel>,<volume 0-100>\" (e.g. 1,80)."));
+            return FunctionResult::failure(QStringLiteral("Value must be \"<channel>,<volume 0-100>\" (e.g. 1,80)."));
         }
         const int channel = pair->first.toInt(nullptr, 10); // unreadable: 0
         if (channel < 1 || channel > kChannelMixerEntries)

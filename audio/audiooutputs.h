@@ -52,7 +52,8 @@ public:
     // Opens a push-mode sink on the device with a buffer of bufferBytes and
     // starts it; null when the device cannot be opened at all.
     virtual std::unique_ptr<AudioOutputSink> open(const AudioOutputDevice& device, const QAudioFormat& format,
-                                                  qint64 bufferBytes) = 0;
+                                                  qint64 bufferBytes)
+        = 0;
 };
 
 // The platform's output devices through Qt Multimedia.

@@ -263,11 +263,11 @@ void AudioWorker::publishStatus()
                 output->carriesMaster = true;
         }
         const QAudioFormat& format = output->format;
-        const QString formatText =
-            QStringLiteral("%1 Hz %2 %3 ch")
-                .arg(format.sampleRate())
-                .arg(format.sampleFormat() == QAudioFormat::Float ? QStringLiteral("Float") : QStringLiteral("Int16"))
-                .arg(format.channelCount());
+        const QString formatText
+            = QStringLiteral("%1 Hz %2 %3 ch")
+                  .arg(format.sampleRate())
+                  .arg(format.sampleFormat() == QAudioFormat::Float ? QStringLiteral("Float") : QStringLiteral("Int16"))
+                  .arg(format.channelCount());
         const int bufferMs = output->sink ? int(format.durationForBytes(int(output->sink->bufferSize())) / 1000) : 0;
         if (output->carriesMaster) {
             status.device = output->description;

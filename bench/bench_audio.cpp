@@ -30,8 +30,8 @@
 // everything but the time stretch, whose buffers grow and compact).
 
 #include "audio/aimix.h"
-#include "audio/audioengine.h"
 #include "audio/audioconverter.h"
+#include "audio/audioengine.h"
 #include "audio/audiomixer.h"
 #include "audio/audioring.h"
 #include "audio/dspchain.h"
@@ -50,6 +50,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -222,27 +223,48 @@ void timeStretchHalf(benchmark::State& state)
 // 32 inputs on the master and two buses each, seven buses, the headphones
 // and one mix-minus; `full` adds the whole chain on every input, eight AI
 // microphones and two AI music inputs.
+// Inputs of a mixer, each with its ring and a tone of its own to write in.
+struct MixerInputs {
+    QHash<QUuid, tolv::audio::MixParams> params;
+    std::vector<std::shared_ptr<tolv::audio::AudioRing>> rings;
+    std::vector<std::vector<float>> tones;
+    QUuid first;
+
+    // count inputs on the master and one bus each; more settings by adjust.
+    MixerInputs(tolv::audio::AudioMixer& mixer, int count,
+                const std::function<void(int k, tolv::audio::MixParams&)>& adjust = {})
+    {
+        for (int k = 0; k < count; ++k) {
+            const QUuid key = QUuid::createUuid();
+            if (k == 0)
+                first = key;
+            rings.push_back(mixer.addSource(key, QStringLiteral("input %1").arg(k), kBlock, 96000, false));
+            tones.push_back(stereoSine(kBlock, 200.0 + 37.0 * k, 0.05f));
+            tolv::audio::MixParams p;
+            p.gainLeft = p.gainRight = 0.8f;
+            p.audible = 1.0f;
+            p.masterSend = 1.0f;
+            p.busSend[std::size_t(k % tolv::kAudioBuses)] = 0.7f;
+            if (adjust)
+                adjust(k, p);
+            params.insert(key, p);
+        }
+    }
+    // One block into every ring.
+    void write()
+    {
+        for (std::size_t k = 0; k < rings.size(); ++k)
+            rings[k]->write(tones[k].data(), kBlock);
+    }
+};
+
 void mixBlocks(benchmark::State& state, bool full)
 {
     using namespace tolv::audio;
     const int inputs = int(state.range(0));
     AudioMixer mixer;
-    QHash<QUuid, MixParams> params;
-    std::vector<std::shared_ptr<AudioRing>> rings;
-    std::vector<std::vector<float>> tones;
     const DspSettings chain = dspSettingsFor(fullChainSettings());
-    QUuid first;
-    for (int k = 0; k < inputs; ++k) {
-        const QUuid key = QUuid::createUuid();
-        if (k == 0)
-            first = key;
-        rings.push_back(mixer.addSource(key, QStringLiteral("input %1").arg(k), kBlock, 96000, false));
-        tones.push_back(stereoSine(kBlock, 200.0 + 37.0 * k, 0.05f));
-        MixParams p;
-        p.gainLeft = p.gainRight = 0.8f;
-        p.audible = 1.0f;
-        p.masterSend = 1.0f;
-        p.busSend[std::size_t(k % tolv::kAudioBuses)] = 0.7f;
+    MixerInputs in(mixer, inputs, [&](int k, MixParams& p) {
         p.busSend[std::size_t((k + 3) % tolv::kAudioBuses)] = 0.5f;
         p.headphones = 0.9f;
         if (full) {
@@ -254,8 +276,7 @@ void mixBlocks(benchmark::State& state, bool full)
                 p.ai.automix = true;
             }
         }
-        params.insert(key, p);
-    }
+    });
     std::array<BusParams, tolv::kAudioBuses> buses{};
     for (BusParams& bus : buses) {
         bus.enabled = true;
@@ -266,12 +287,11 @@ void mixBlocks(benchmark::State& state, bool full)
     phones.gain = 0.8f;
     MasterParams master;
     master.gain = 0.9f;
-    mixer.setParams(params, master); // the AI channels and speech detectors are made here
+    mixer.setParams(in.params, master); // the AI channels and speech detectors are made here
     mixer.setBusParams(buses, phones);
-    mixer.setMixMinus({{1, first, 0}});
+    mixer.setMixMinus({{1, in.first, 0}});
     auto block = [&] {
-        for (std::size_t k = 0; k < rings.size(); ++k)
-            rings[k]->write(tones[k].data(), kBlock);
+        in.write();
         mixer.mixAll(kBlock);
     };
     for (int i = 0; i < 3; ++i) // buffers grow, the delay memory is made
@@ -345,36 +365,22 @@ void engineBlock(benchmark::State& state)
     std::atomic<qint64> nowNs{0};
     AudioEngine engine(std::make_shared<BenchOutputs>(), [&nowNs] { return nowNs.load(); });
     AudioMixer& mixer = engine.mixer();
-    QHash<QUuid, MixParams> params;
-    std::vector<std::shared_ptr<AudioRing>> rings;
-    std::vector<std::vector<float>> tones;
-    QUuid first;
-    for (int k = 0; k < inputs; ++k) {
-        const QUuid key = QUuid::createUuid();
-        if (k == 0)
-            first = key;
-        rings.push_back(mixer.addSource(key, QStringLiteral("input %1").arg(k), kBlock, 96000, false));
-        tones.push_back(stereoSine(kBlock, 200.0 + 37.0 * k, 0.05f));
-        MixParams p;
-        p.gainLeft = p.gainRight = 0.8f;
-        p.audible = 1.0f;
-        p.busSend[std::size_t(k % tolv::kAudioBuses)] = 0.7f;
-        params.insert(key, p);
-    }
+    MixerInputs in(mixer, inputs);
     std::array<BusParams, tolv::kAudioBuses> buses{};
     for (BusParams& bus : buses) {
         bus.enabled = true;
         bus.sendToMaster = 1.0f;
     }
-    mixer.setParams(params, MasterParams());
+    mixer.setParams(in.params, MasterParams());
     mixer.setBusParams(buses, HeadphonesParams());
 
     float sink = 0.0f;
     engine.addTap([&sink](const float* data, int, qint64) { sink += data[0]; }, 0);
     engine.addLayoutTap(audioLayoutOutputs(QStringLiteral("MAB")),
                         [&sink](const float* data, int channels, int, qint64) { sink += data[channels - 1]; });
-    engine.addInputTap(first, [&sink](const float* data, int, qint64) { sink += data[1]; }, InputTapPoint::PostFader);
-    engine.addMixMinusTap(first, 0, [&sink](const float* data, int, qint64) { sink += data[2]; });
+    engine.addInputTap(
+        in.first, [&sink](const float* data, int, qint64) { sink += data[1]; }, InputTapPoint::PostFader);
+    engine.addMixMinusTap(in.first, 0, [&sink](const float* data, int, qint64) { sink += data[2]; });
 
     OutputRouting routing;
     routing[0] = {QStringLiteral("float"), QStringLiteral("1 + 2")};
@@ -387,8 +393,7 @@ void engineBlock(benchmark::State& state)
     driver.moveToThread(engine.audioThread());
     qint64 frames = 0;
     auto block = [&] {
-        for (std::size_t k = 0; k < rings.size(); ++k)
-            rings[k]->write(tones[k].data(), kBlock);
+        in.write();
         frames += kBlock;
         nowNs.store((frames * 1000000000 + 47999) / 48000);
         engine.process();

@@ -14,8 +14,7 @@ constexpr quint64 kMeterFrames = 3;
 
 } // namespace
 
-MediaManager::MediaManager(Engine& engine, MediaCache&, AudioEngine& audio, const Settings& settings,
-                           QObject* parent)
+MediaManager::MediaManager(Engine& engine, MediaCache&, AudioEngine& audio, const Settings& settings, QObject* parent)
     : QObject(parent)
     , engine_(engine)
     , audio_(audio)
@@ -62,8 +61,7 @@ void MediaManager::onFrame()
         engine_.updateAudioMeters(mixer.meterSnapshot());
 }
 
-bool MediaManager::resolveDevice(int kind, const QString& text, QString* deviceId, QString* deviceName,
-                                 QString* error)
+bool MediaManager::resolveDevice(int kind, const QString& text, QString* deviceId, QString* deviceName, QString* error)
 {
     QByteArray id;
     QString name;

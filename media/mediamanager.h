@@ -45,8 +45,7 @@ public:
     // gives it, looked up among the system's devices (media/devices.h):
     // fills the device's id and description, else fails with "Camera not
     // found: %1" or "Audio device not found: %1".
-    static bool resolveDevice(int type, const QString& text, QString* deviceId, QString* deviceName,
-                              QString* error);
+    static bool resolveDevice(int type, const QString& text, QString* deviceId, QString* deviceName, QString* error);
 
 public slots:
     // One output frame: the mixer's parameters, and every third frame the

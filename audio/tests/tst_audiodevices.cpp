@@ -77,9 +77,10 @@ void AudioDevicesTest::initTestCase()
     environment_.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
     server_.setProcessEnvironment(environment_);
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server_.start(program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                            QStringLiteral("--disallow-exit"), QStringLiteral("--log-level=error"),
-                            QStringLiteral("-F"), script.fileName()});
+    server_.start(program,
+                  {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                   QStringLiteral("--disallow-exit"), QStringLiteral("--log-level=error"), QStringLiteral("-F"),
+                   script.fileName()});
     QVERIFY(server_.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(pactl({QStringLiteral("info")}).contains(QLatin1String("zevo_a")), 20000);
@@ -136,8 +137,8 @@ void AudioDevicesTest::defaultDeviceFromStart()
     engine.start(QString());
     QTRY_COMPARE_WITH_TIMEOUT(engine.status().device, QStringLiteral("ZevoA"), 20000);
     QCOMPARE(engine.status().format, QStringLiteral("48000 Hz Float 2 ch"));
-    QTRY_COMPARE_WITH_TIMEOUT(streams(), (QList<Stream>{{QStringLiteral("zevo_a"), QStringLiteral("float32le 2ch 48000Hz")}}),
-                              20000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        streams(), (QList<Stream>{{QStringLiteral("zevo_a"), QStringLiteral("float32le 2ch 48000Hz")}}), 20000);
     // The null sink takes the blocks in real time.
     QTRY_VERIFY_WITH_TIMEOUT(engine.status().writtenFrames >= 48000, 20000);
     QCOMPARE(messages.size(), 0);

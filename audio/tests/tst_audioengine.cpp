@@ -106,19 +106,13 @@ audio::OutputRouting masterOn(const QString& device, const QString& channels = Q
     return routing;
 }
 
-std::vector<float> floatsOf(const QByteArray& bytes)
-{
-    std::vector<float> out(std::size_t(bytes.size()) / sizeof(float));
-    std::memcpy(out.data(), bytes.constData(), out.size() * sizeof(float));
-    return out;
-}
-
 // A source at a fixed level on the master and buses A and B, each at its own
 // level, so the first three outputs differ.
 QUuid feedSource(audio::AudioMixer& mixer)
 {
     const QUuid key = QUuid::createUuid();
-    std::shared_ptr<audio::AudioRing> ring = mixer.addSource(key, QStringLiteral("tone"), kBlock, 96000, false);
+    // A start level of one second: the second written here plays in full.
+    std::shared_ptr<audio::AudioRing> ring = mixer.addSource(key, QStringLiteral("tone"), 48000, 96000, false);
     std::vector<float> second(48000 * 2);
     for (std::size_t i = 0; i < second.size(); i += 2) {
         second[i] = 0.5f;
@@ -280,9 +274,8 @@ void AudioEngineTest::inputAndMixMinusTaps()
     // An input the mixer does not have: silence, not nothing.
     rig.engine->addInputTap(QUuid::createUuid(), rig.recorder(silent), audio::InputTapPoint::PreFader);
     int minusId = 0;
-    minusId = rig.engine->addMixMinusTap(key, 0, rig.recorder(minus, [mixer, &minusId] {
-        return mixer->mixMinusOutput(minusId);
-    }));
+    minusId = rig.engine->addMixMinusTap(
+        key, 0, rig.recorder(minus, [mixer, &minusId] { return mixer->mixMinusOutput(minusId); }));
     QCOMPARE(minusId, 3);
     rig.start();
     rig.tickAt(kBlock);

@@ -150,12 +150,14 @@ void MediaManagerTest::gapHandling()
 {
     QFETCH(QString, gapHandling);
     QFETCH(bool, resamples);
-    // The mixer's rings drift-resample: a ring filled above its start level
-    // reads faster than 1:1.
+    // The mixer's rings drift-resample: a ring that has started and is then
+    // filled far above its start level reads faster than 1:1.
     auto ratioAfterRead = [](AudioEngine& audio) {
         std::shared_ptr<audio::AudioRing> ring = audio.mixer().addSource(QUuid::createUuid(), QStringLiteral("x"));
-        std::vector<float> frames(9600 * 2, 0.1f);
-        ring->write(frames.data(), 9600);
+        std::vector<float> frames(9000 * 2, 0.1f);
+        ring->write(frames.data(), 2400); // the start level: reading begins
+        audio.mixer().mixAll(kBlock);
+        ring->write(frames.data(), 9000); // far above it, below the high-water level
         audio.mixer().mixAll(kBlock);
         return ring->resampleRatio();
     };

@@ -86,7 +86,7 @@ AudioBusState& busOf(SwitcherState& s, int slot)
 
 Q_DECLARE_METATYPE(Change)
 
-class AudioFunctionsTest : public QObject {
+class AudioAreaFunctionsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -97,7 +97,7 @@ private slots:
     void busLevelInStateDocument();
 };
 
-void AudioFunctionsTest::functions_data()
+void AudioAreaFunctionsTest::functions_data()
 {
     QTest::addColumn<QString>("function");
     QTest::addColumn<QString>("input");
@@ -109,19 +109,20 @@ void AudioFunctionsTest::functions_data()
     const Change none;
     auto ok = [&](const char* row, const char* function, const char* input, const char* value, Change change,
                   const QString& buses = QLatin1String(kBusesCG)) {
-        QTest::newRow(row) << QString::fromLatin1(function) << QString::fromLatin1(input)
-                           << QString::fromUtf8(value) << buses << QString() << change;
+        QTest::newRow(row) << QString::fromLatin1(function) << QString::fromLatin1(input) << QString::fromUtf8(value)
+                           << buses << QString() << change;
     };
     auto fails = [&](const char* row, const char* function, const char* input, const char* value,
                      const QString& message, const QString& buses = QLatin1String(kBusesCG)) {
-        QTest::newRow(row) << QString::fromLatin1(function) << QString::fromLatin1(input)
-                           << QString::fromUtf8(value) << buses << message << none;
+        QTest::newRow(row) << QString::fromLatin1(function) << QString::fromLatin1(input) << QString::fromUtf8(value)
+                           << buses << message << none;
     };
 
     // Input routing.
     ok("AudioBus empty toggles the master", "AudioBus", "1", "",
        [](SwitcherState& s) { s.inputs[0].sendToMaster = false; });
-    ok("AudioBusOn C sets the bit", "AudioBusOn", "", "busc", [](SwitcherState& s) { s.inputs[1].audio.busses = 0b100; });
+    ok("AudioBusOn C sets the bit", "AudioBusOn", "", "busc",
+       [](SwitcherState& s) { s.inputs[1].audio.busses = 0b100; });
     ok("AudioBusOff M", "AudioBusOff", "2", "M", [](SwitcherState& s) { s.inputs[1].sendToMaster = false; });
     fails("AudioBus H", "AudioBus", "1", "H", kBusValue);
     fails("AudioBus on a disabled bus", "AudioBus", "1", "A", notEnabled('A'));
@@ -136,10 +137,12 @@ void AudioFunctionsTest::functions_data()
     ok("BusXAudio  c  with spaces", "BusXAudio", "", " c ", [](SwitcherState& s) { busOf(s, 3).muted = true; });
     fails("BusXAudio Bus C names no bus", "BusXAudio", "", "Bus C", kBusValue);
     fails("BusXAudio empty", "BusXAudio", "", "", kBusValue);
-    ok("BusBAudioOn switches bus B on", "BusBAudioOn", "", "", [](SwitcherState& s) { busOf(s, 2).muted = false; },
-       QStringLiteral("|enabled"));
-    ok("BusAAudioOff", "BusAAudioOff", "", "", [](SwitcherState& s) { busOf(s, 1).muted = true; },
-       QStringLiteral("enabled"));
+    ok(
+        "BusBAudioOn switches bus B on", "BusBAudioOn", "", "", [](SwitcherState& s) { busOf(s, 2).muted = false; },
+        QStringLiteral("|enabled"));
+    ok(
+        "BusAAudioOff", "BusAAudioOff", "", "", [](SwitcherState& s) { busOf(s, 1).muted = true; },
+        QStringLiteral("enabled"));
     fails("BusAAudio while A is off", "BusAAudio", "", "", notEnabled('A'));
     ok("BusXSendToMasterOn C", "BusXSendToMasterOn", "", "C",
        [](SwitcherState& s) { busOf(s, 3).sendToMaster = true; });
@@ -181,21 +184,24 @@ void AudioFunctionsTest::functions_data()
         s.audioMix.masterSolo = false; // headphonesPostMaster stays
     });
     ok("SoloPFLOn", "SoloPFLOn", "1", "", [](SwitcherState& s) { s.inputs[0].audio.soloPFL = true; });
-    ok("SoloPFL toggles the preview input", "SoloPFL", "", "", [](SwitcherState& s) { s.inputs[1].audio.soloPFL = true; });
+    ok("SoloPFL toggles the preview input", "SoloPFL", "", "",
+       [](SwitcherState& s) { s.inputs[1].audio.soloPFL = true; });
     fails("SoloPFLOff without audio", "SoloPFLOff", "3", "", kNoAudio);
 
     // Gains and channel levels.
     ok("SetGain 12", "SetGain", "1", "12", [](SwitcherState& s) { s.inputs[0].audio.gainDb = 12.0; });
     fails("SetGain 25", "SetGain", "1", "25", kGain);
     fails("SetGain: the value before the input", "SetGain", "3", "25", kGain);
-    ok("SetGainChannel2", "SetGainChannel2", "1", "6", [](SwitcherState& s) { s.inputs[0].audio.channelGainDb[1] = 6.0; });
+    ok("SetGainChannel2", "SetGainChannel2", "1", "6",
+       [](SwitcherState& s) { s.inputs[0].audio.channelGainDb[1] = 6.0; });
     ok("SetVolumeChannel1", "SetVolumeChannel1", "1", "70",
        [](SwitcherState& s) { s.inputs[0].audio.channelVolume[0] = 70.0; });
     fails("SetVolumeChannel2 101", "SetVolumeChannel2", "1", "101", kRange);
 
     // Bus mix of an input.
-    ok("SetVolumeBusMixer M,80 with no bus enabled", "SetVolumeBusMixer", "1", "M,80",
-       [](SwitcherState& s) { s.inputs[0].audio.busVolume[0] = 80.0; }, QString());
+    ok(
+        "SetVolumeBusMixer M,80 with no bus enabled", "SetVolumeBusMixer", "1", "M,80",
+        [](SwitcherState& s) { s.inputs[0].audio.busVolume[0] = 80.0; }, QString());
     ok("SetVolumeBusMixer g, 30", "SetVolumeBusMixer", "1", "g, 30",
        [](SwitcherState& s) { s.inputs[0].audio.busVolume[7] = 30.0; });
     fails("SetVolumeBusMixer H,80", "SetVolumeBusMixer", "1", "H,80",
@@ -215,7 +221,8 @@ void AudioFunctionsTest::functions_data()
           QStringLiteral("Input audio has 2 channels (channel 3 does not exist)."));
     fails("SetVolumeChannelMixer 3,170", "SetVolumeChannelMixer", "1", "3,170", kRange);
     fails("SetVolumeChannelMixer x,70", "SetVolumeChannelMixer", "1", "x,70", QStringLiteral("Channel must be 1-16."));
-    fails("SetVolumeChannelMixer 17,70", "SetVolumeChannelMixer", "1", "17,70", QStringLiteral("Channel must be 1-16."));
+    fails("SetVolumeChannelMixer 17,70", "SetVolumeChannelMixer", "1", "17,70",
+          QStringLiteral("Channel must be 1-16."));
     fails("SetVolumeChannelMixer without a comma", "SetVolumeChannelMixer", "1", "70",
           QStringLiteral("Value must be \"<channel>,<volume 0-100>\" (e.g. 1,80)."));
     ok("SetVolumeChannelMixer1", "SetVolumeChannelMixer1", "2", "15",
@@ -227,7 +234,8 @@ void AudioFunctionsTest::functions_data()
     const QString propertyForm = QStringLiteral("Value must be \"<Property>,<value>\".");
     ok("eqband10,12", "SetInputAudioProperty", "1", "eqband10,12",
        [](SwitcherState& s) { s.inputs[0].audio.eqDb[9] = 12.0; });
-    fails("EQBand11,1", "SetInputAudioProperty", "1", "EQBand11,1", QStringLiteral("EQ band must be EQBand1-EQBand10."));
+    fails("EQBand11,1", "SetInputAudioProperty", "1", "EQBand11,1",
+          QStringLiteral("EQ band must be EQBand1-EQBand10."));
     fails("EQBand,1", "SetInputAudioProperty", "1", "EQBand,1", QStringLiteral("EQ band must be EQBand1-EQBand10."));
     fails("EQBand3,13", "SetInputAudioProperty", "1", "EQBand3,13",
           QStringLiteral("EQ band gain must be -12 to 12 (dB)."));
@@ -266,7 +274,8 @@ void AudioFunctionsTest::functions_data()
           QStringLiteral("Unknown master audio property: Delay"));
     ok("master EQBand1,-3", "SetMasterAudioProperty", "", "EQBand1,-3",
        [](SwitcherState& s) { s.audioMix.master.eqDb[0] = -3.0; });
-    ok("master Gate,On", "SetMasterAudioProperty", "", "Gate,On", [](SwitcherState& s) { s.audioMix.master.gate = true; });
+    ok("master Gate,On", "SetMasterAudioProperty", "", "Gate,On",
+       [](SwitcherState& s) { s.audioMix.master.gate = true; });
     ok("master HeadphonesPostMasterFader,false", "SetMasterAudioProperty", "", "HeadphonesPostMasterFader,false",
        [](SwitcherState& s) { s.audioMix.headphonesPostMaster = false; });
     fails("master HeadphonesPostMasterFader,maybe", "SetMasterAudioProperty", "", "HeadphonesPostMasterFader,maybe",
@@ -276,7 +285,7 @@ void AudioFunctionsTest::functions_data()
     fails("master no comma", "SetMasterAudioProperty", "", "EQReset", propertyForm);
 }
 
-void AudioFunctionsTest::functions()
+void AudioAreaFunctionsTest::functions()
 {
     QFETCH(QString, function);
     QFETCH(QString, input);
@@ -299,9 +308,9 @@ void AudioFunctionsTest::functions()
     QVERIFY(AudioView(desk.state()) == AudioView(expected));
 }
 
-void AudioFunctionsTest::successMarksStateChanged()
+void AudioAreaFunctionsTest::successMarksStateChanged()
 {
-    AudioDesk desk(QLatin1String(kBusesCG));
+    AudioDesk desk{QLatin1String(kBusesCG)};
     QSignalSpy changes(&desk.engine, &Engine::stateChanged);
     const quint64 revision = desk.engine.stateRevision();
     QVERIFY(desk.call(QStringLiteral("SetBusCVolume"), QString(), QStringLiteral("10")).ok);
@@ -316,7 +325,7 @@ void AudioFunctionsTest::successMarksStateChanged()
     QCOMPARE(desk.engine.stateRevision(), after);
 }
 
-void AudioFunctionsTest::busFades()
+void AudioAreaFunctionsTest::busFades()
 {
     AudioDesk desk(QStringLiteral("enabled"));
     AudioBusState& busA = desk.state().audioMix.buses[0];
@@ -351,7 +360,7 @@ void AudioFunctionsTest::busFades()
     QVERIFY(!busA.fade.active);
 }
 
-void AudioFunctionsTest::busLevelInStateDocument()
+void AudioAreaFunctionsTest::busLevelInStateDocument()
 {
     // What TOLV_AUDIO_BUSES=C gives: bus C on without a device of its own.
     Settings settings;
@@ -364,5 +373,5 @@ void AudioFunctionsTest::busLevelInStateDocument()
     QVERIFY(!xml.contains(QLatin1String("<busA")));
 }
 
-QTEST_GUILESS_MAIN(AudioFunctionsTest)
-#include "tst_audiofunctions.moc"
+QTEST_GUILESS_MAIN(AudioAreaFunctionsTest)
+#include "tst_audioareafunctions.moc"
