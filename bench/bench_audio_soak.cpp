@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     }
 
     engine.start(QStringLiteral("none"));
-    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+    QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &app, &QCoreApplication::quit);
     app.exec();
     engine.stop();
     stop = true;

@@ -181,8 +181,8 @@ void Engine::updateAudioMeters(const AudioMeterSnapshot& snapshot)
     state_.audioMix.master.meters = snapshot.masterInput;
     state_.headphonesMeters = snapshot.headphones;
     for (int bus = 0; bus < kAudioBuses; ++bus) {
-        state_.audioMix.buses[std::size_t(bus)].meters =
-            MeterValues{snapshot.busLeft[std::size_t(bus)], snapshot.busRight[std::size_t(bus)]};
+        state_.audioMix.buses[std::size_t(bus)].meters
+            = MeterValues{snapshot.busLeft[std::size_t(bus)], snapshot.busRight[std::size_t(bus)]};
     }
     emit metersChanged();
 }

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <malloc.h>
 #include <ctime>
 #include <pthread.h>
 #include <sched.h>
-#include <cstring>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
