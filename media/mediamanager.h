@@ -14,8 +14,8 @@
 // The sources of file, camera and audio device inputs are not built yet:
 // the manager keeps none.
 //
-// Threads: GUI thread only, with the engine; resolveDevice may be called from
-// any thread.
+// Threads: GUI thread only, with the engine (resolveDevice too: the engine
+// calls it while it adds an input).
 
 #include "audio/outputrouting.h"
 
