@@ -1,8 +1,9 @@
 // The audio area's functions by name: each call's effect on the switcher
 // state, or its message with nothing changed, checked in the order the
 // functions check (value, enabled bus, input); bus volume fades on the frame
-// tick; and a bus level as the state document shows it.
-#include "api/statexml.h"
+// tick; and a bus level set over the HTTP API as the state document shows it.
+#include "api/apiserver.h"
+#include "api/tests/httpclient.h"
 #include "audio/audioarea.h"
 #include "engine/model/audiobuses.h"
 #include "engine/tests/enginefixture.h"
@@ -366,9 +367,11 @@ void AudioAreaFunctionsTest::busLevelInStateDocument()
     Settings settings;
     setAudioBusDevice(settings, 3, QStringLiteral("enabled"));
     Rig rig(settings);
-    QCOMPARE(rig.engine.dispatch(QStringLiteral("SetBusCVolume"), QString(), QStringLiteral("50")).message,
-             QStringLiteral("Function completed successfully."));
-    const QString xml = buildStateXml(rig.engine);
+    ApiServer server(rig.engine);
+    QVERIFY(server.start(QStringLiteral("127.0.0.1"), 0));
+    const Reply reply = httpRequest(server.port(), "/api?Function=SetBusCVolume&Value=50");
+    QCOMPARE(reply.status, 200);
+    const QString xml = QString::fromUtf8(httpRequest(server.port(), "/api").body);
     QVERIFY2(xml.contains(QLatin1String("<busC volume=\"6.25\" muted=\"False\"")), qPrintable(xml));
     QVERIFY(!xml.contains(QLatin1String("<busA")));
 }
