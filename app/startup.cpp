@@ -6,7 +6,7 @@
 #include "app/adapters.h"
 #include "app/areas.h"
 #include "app/settingslocation.h"
-#include "audio/startup_audio.h"
+#include "audio/audioengine.h"
 #include "call/startup_call.h"
 #include "comments/startup_comments.h"
 #include "control/startup_control.h"
@@ -14,6 +14,7 @@
 #include "i18n/fonts.h"
 #include "i18n/languages.h"
 #include "livepen/startup_livepen.h"
+#include "media/mediamanager.h"
 #include "media/startup_media.h"
 #include "ndi/startup_ndi.h"
 #include "news/startup_news.h"
@@ -241,7 +242,7 @@ void Startup::build()
     audio_ = std::make_unique<media::AudioEngine>();
     QObject::connect(audio_.get(), &media::AudioEngine::outputMessage, &app_,
                      [this](const QString& text) { lastAudioMessage_ = text; });
-    audio_->noOutputDevice.store(options_.noAudioDevice(), std::memory_order_release);
+    audio_->outputsDisabled.store(options_.noAudioDevice(), std::memory_order_release);
     audio_->start(settings_.audio.outputDevice);
 
     step(QStringLiteral("media manager"));

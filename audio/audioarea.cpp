@@ -23,6 +23,8 @@ bool isAudioDeviceKind(const QString& kind)
 
 void AudioArea::registerFunctions(FunctionTable& table)
 {
+    registerAudioFunctions(table);
+
     Engine* const engine = &context_.engine();
     auto reg = [&table](const char* name, FunctionHandler handler) {
         table.add(FunctionGroup::AiAudio, QLatin1String(name), std::move(handler));

@@ -45,20 +45,6 @@
 
 namespace tolv {
 
-// The meters of the last mixed block.
-struct AudioMeterSnapshot {
-    // Per input: meter left, meter right (pre- or post-fader), input level
-    // left and right (the block as read from the ring).
-    QHash<QUuid, std::array<float, 4>> inputs;
-    MeterValues master;
-    MeterValues masterInput;
-    std::array<float, kAudioBuses> busLeft{};
-    std::array<float, kAudioBuses> busRight{};
-    MeterValues headphones;
-    // The live AI state of every input that has an AI channel.
-    QHash<QUuid, audio::AiLiveState> ai;
-};
-
 namespace audio {
 
 constexpr int kMixerOutputs = 9; // master, buses A to G, headphones

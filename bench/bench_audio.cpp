@@ -19,6 +19,11 @@
 // each through a bus that only an output's audio layout could take) and two
 // AI music inputs, a transition running and four buses enabled.
 //
+// The audio engine's block (engineBlock/32, 0.3 ms CPU): what process does for
+// one block of 32 inputs, run on the audio thread with the clock moved one
+// block per iteration: the mix, two device plans (the master on a float
+// device, bus A on a 16-bit one), an output tap, a layout tap (MAB), an input
+// tap and a mix-minus tap. Its time is the process's CPU time.
 // The delay line of a routed tap (delayLine, 20 us): one 480-frame block of
 // 16 channels through a 2000 ms delay.
 //
@@ -28,21 +33,27 @@
 
 #include "audio/aimix.h"
 #include "audio/audioconverter.h"
+#include "audio/audioengine.h"
 #include "audio/audiomixer.h"
 #include "audio/audioring.h"
 #include "audio/delayline.h"
 #include "audio/dspchain.h"
 #include "audio/mixerparams.h"
+#include "audio/outputrouting.h"
 #include "audio/timestretch.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
 #include "engine/settings/settings.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -215,27 +226,48 @@ void timeStretchHalf(benchmark::State& state)
 // 32 inputs on the master and two buses each, seven buses, the headphones
 // and one mix-minus; `full` adds the whole chain on every input, eight AI
 // microphones and two AI music inputs.
+// Inputs of a mixer, each with its ring and a tone of its own to write in.
+struct MixerInputs {
+    QHash<QUuid, tolv::audio::MixParams> params;
+    std::vector<std::shared_ptr<tolv::audio::AudioRing>> rings;
+    std::vector<std::vector<float>> tones;
+    QUuid first;
+
+    // count inputs on the master and one bus each; more settings by adjust.
+    MixerInputs(tolv::audio::AudioMixer& mixer, int count,
+                const std::function<void(int k, tolv::audio::MixParams&)>& adjust = {})
+    {
+        for (int k = 0; k < count; ++k) {
+            const QUuid key = QUuid::createUuid();
+            if (k == 0)
+                first = key;
+            rings.push_back(mixer.addSource(key, QStringLiteral("input %1").arg(k), kBlock, 96000, false));
+            tones.push_back(stereoSine(kBlock, 200.0 + 37.0 * k, 0.05f));
+            tolv::audio::MixParams p;
+            p.gainLeft = p.gainRight = 0.8f;
+            p.audible = 1.0f;
+            p.masterSend = 1.0f;
+            p.busSend[std::size_t(k % tolv::kAudioBuses)] = 0.7f;
+            if (adjust)
+                adjust(k, p);
+            params.insert(key, p);
+        }
+    }
+    // One block into every ring.
+    void write()
+    {
+        for (std::size_t k = 0; k < rings.size(); ++k)
+            rings[k]->write(tones[k].data(), kBlock);
+    }
+};
+
 void mixBlocks(benchmark::State& state, bool full)
 {
     using namespace tolv::audio;
     const int inputs = int(state.range(0));
     AudioMixer mixer;
-    QHash<QUuid, MixParams> params;
-    std::vector<std::shared_ptr<AudioRing>> rings;
-    std::vector<std::vector<float>> tones;
     const DspSettings chain = dspSettingsFor(fullChainSettings());
-    QUuid first;
-    for (int k = 0; k < inputs; ++k) {
-        const QUuid key = QUuid::createUuid();
-        if (k == 0)
-            first = key;
-        rings.push_back(mixer.addSource(key, QStringLiteral("input %1").arg(k), kBlock, 96000, false));
-        tones.push_back(stereoSine(kBlock, 200.0 + 37.0 * k, 0.05f));
-        MixParams p;
-        p.gainLeft = p.gainRight = 0.8f;
-        p.audible = 1.0f;
-        p.masterSend = 1.0f;
-        p.busSend[std::size_t(k % tolv::kAudioBuses)] = 0.7f;
+    MixerInputs in(mixer, inputs, [&](int k, MixParams& p) {
         p.busSend[std::size_t((k + 3) % tolv::kAudioBuses)] = 0.5f;
         p.headphones = 0.9f;
         if (full) {
@@ -247,8 +279,7 @@ void mixBlocks(benchmark::State& state, bool full)
                 p.ai.automix = true;
             }
         }
-        params.insert(key, p);
-    }
+    });
     std::array<BusParams, tolv::kAudioBuses> buses{};
     for (BusParams& bus : buses) {
         bus.enabled = true;
@@ -259,12 +290,11 @@ void mixBlocks(benchmark::State& state, bool full)
     phones.gain = 0.8f;
     MasterParams master;
     master.gain = 0.9f;
-    mixer.setParams(params, master); // the AI channels and speech detectors are made here
+    mixer.setParams(in.params, master); // the AI channels and speech detectors are made here
     mixer.setBusParams(buses, phones);
-    mixer.setMixMinus({{1, first, 0}});
+    mixer.setMixMinus({{1, in.first, 0}});
     auto block = [&] {
-        for (std::size_t k = 0; k < rings.size(); ++k)
-            rings[k]->write(tones[k].data(), kBlock);
+        in.write();
         mixer.mixAll(kBlock);
     };
     for (int i = 0; i < 3; ++i) // buffers grow, the delay memory is made
@@ -288,6 +318,106 @@ void mixAllIdentity(benchmark::State& state)
 void mixAllFull(benchmark::State& state)
 {
     mixBlocks(state, true);
+}
+
+// Output devices that take every block: "float" any format, "pcm" only
+// 16-bit samples.
+class BenchOutputs final : public tolv::media::AudioOutputs {
+public:
+    QList<tolv::media::AudioOutputDevice> devices() override
+    {
+        return {{"float", QStringLiteral("Float Out")}, {"pcm", QStringLiteral("PCM Out")}};
+    }
+    tolv::media::AudioOutputDevice defaultDevice() override { return {"float", QStringLiteral("Float Out")}; }
+    bool supports(const tolv::media::AudioOutputDevice& device, const QAudioFormat& format) override
+    {
+        return device.id == "float" || format.sampleFormat() == QAudioFormat::Int16;
+    }
+    std::unique_ptr<tolv::media::AudioOutputSink> open(const tolv::media::AudioOutputDevice&, const QAudioFormat&,
+                                                       qint64 bufferBytes) override
+    {
+        return std::make_unique<Sink>(bufferBytes);
+    }
+
+private:
+    class Sink final : public tolv::media::AudioOutputSink {
+    public:
+        explicit Sink(qint64 buffer)
+            : buffer_(buffer)
+        {
+        }
+        bool started() const override { return true; }
+        qint64 bytesFree() const override { return buffer_; }
+        qint64 write(const char* data, qint64 bytes) override
+        {
+            benchmark::DoNotOptimize(data);
+            return bytes;
+        }
+        qint64 bufferSize() const override { return buffer_; }
+
+    private:
+        qint64 buffer_;
+    };
+};
+
+void engineBlock(benchmark::State& state)
+{
+    using namespace tolv::audio;
+    using tolv::media::AudioEngine;
+    const int inputs = int(state.range(0));
+    std::atomic<qint64> nowNs{0};
+    AudioEngine engine(std::make_shared<BenchOutputs>(), [&nowNs] { return nowNs.load(); });
+    AudioMixer& mixer = engine.mixer();
+    MixerInputs in(mixer, inputs);
+    std::array<BusParams, tolv::kAudioBuses> buses{};
+    for (BusParams& bus : buses) {
+        bus.enabled = true;
+        bus.sendToMaster = 1.0f;
+    }
+    mixer.setParams(in.params, MasterParams());
+    mixer.setBusParams(buses, HeadphonesParams());
+
+    float sink = 0.0f;
+    engine.addTap([&sink](const float* data, int, qint64) { sink += data[0]; }, 0);
+    engine.addLayoutTap(audioLayoutOutputs(QStringLiteral("MAB")),
+                        [&sink](const float* data, int channels, int, qint64) { sink += data[channels - 1]; });
+    engine.addInputTap(
+        in.first, [&sink](const float* data, int, qint64) { sink += data[1]; }, InputTapPoint::PostFader);
+    engine.addMixMinusTap(in.first, 0, [&sink](const float* data, int, qint64) { sink += data[2]; });
+
+    OutputRouting routing;
+    routing[0] = {QStringLiteral("float"), QStringLiteral("1 + 2")};
+    routing[1] = {QStringLiteral("pcm"), QStringLiteral("1 + 2")};
+    engine.start(QStringLiteral("float"));
+    engine.setOutputRouting(routing);
+
+    // The loop runs on the audio thread, so the engine's own timer waits.
+    QObject driver;
+    driver.moveToThread(engine.audioThread());
+    qint64 frames = 0;
+    auto block = [&] {
+        in.write();
+        frames += kBlock;
+        nowNs.store((frames * 1000000000 + 47999) / 48000);
+        engine.process();
+    };
+    QMetaObject::invokeMethod(
+        &driver,
+        [&] {
+            for (int i = 0; i < 3; ++i) // buffers grow, the delay memory is made
+                block();
+            AllocationCount count(state);
+            for (auto _ : state) {
+                block();
+                benchmark::ClobberMemory();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    engine.stop();
+    benchmark::DoNotOptimize(sink);
+    if (engine.status().devices.size() != 2 || engine.status().resets != 0)
+        state.SkipWithError("the engine did not open both devices or lost blocks");
+    state.SetItemsProcessed(state.iterations() * kBlock);
 }
 
 void mixerParameters(benchmark::State& state)
@@ -495,9 +625,19 @@ BENCHMARK(converter44k);
 BENCHMARK(timeStretchHalf)->Unit(benchmark::kMillisecond);
 BENCHMARK(mixAllIdentity)->Arg(32);
 BENCHMARK(mixAllFull)->Arg(32);
+BENCHMARK(engineBlock)->Arg(32)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(aiMicBlock);
 BENCHMARK(speechDetector);
 BENCHMARK(mixerParameters)->Arg(64);
 BENCHMARK(delayLine);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv); // the audio engine's thread runs an event loop
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

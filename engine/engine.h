@@ -167,13 +167,18 @@ public:
     void goingOnAir(const QUuid& key);
     // Applies auto pause and automatic audio to inputs whose on-air state may have changed.
     void onAirSettled(const QList<QUuid>& keys);
-    // Advances the input and master volume fades, then the bus fades.
+    // Advances the input and master volume fades (the audio area advances the
+    // bus fades right after, in its tick).
     void tickMedia(qint64 nowMs, bool& moved);
     // Reports of the media sources (GUI thread); -1 = not known.
     void reportPlayback(const QUuid& key, qint64 positionMs, qint64 durationMs);
     void reportMediaEnded(const QUuid& key);
     void reportMediaError(const QUuid& key, const QString& text);
-    void updateMeters(const QHash<QUuid, MeterValues>& meters, const MeterValues& master);
+    // Takes the mixer's meters into the state: every input's meter, input
+    // level and AI live state (zeros for an input the snapshot lacks), the
+    // master, master input, headphones and bus meters; then emits
+    // metersChanged. The revisions stay as they are.
+    void updateAudioMeters(const AudioMeterSnapshot& snapshot);
     void setRecordingStatus(bool recording, const QString& text);
     qint64 recordingSeconds() const;
 

@@ -11,24 +11,6 @@ namespace tolv {
 
 namespace {
 
-// A finite number read from the trimmed text with the plain conversion.
-std::optional<double> readNumber(const QString& text)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
-std::optional<double> readNumberIn(const QString& text, double low, double high)
-{
-    const std::optional<double> v = readNumber(text);
-    if (!v || *v < low || *v > high)
-        return std::nullopt;
-    return v;
-}
-
 struct FadeValue {
     double volume = 0.0;
     int durationMs = 0;
@@ -41,7 +23,7 @@ std::optional<FadeValue> readFade(const QString& value)
     if (parts.size() != 2)
         return std::nullopt;
     const std::optional<int> ms = parseMilliseconds(parts.at(1));
-    const std::optional<double> volume = readNumberIn(parts.at(0), 0.0, 100.0);
+    const std::optional<double> volume = parseDecimalIn(parts.at(0), 0.0, 100.0);
     if (!ms || !volume)
         return std::nullopt;
     return FadeValue{*volume, *ms};
@@ -139,14 +121,14 @@ void Engine::registerPlaybackFunctions()
     playable("LoopOff", [](Engine&, InputItem& item) { item.loop = false; });
 
     reg(QStringLiteral("SetPosition"), [this](const FunctionCall& call) {
-        const std::optional<double> ms = readNumber(call.value);
+        const std::optional<double> ms = parseDecimal(call.value);
         if (!ms || *ms < 0)
             return FunctionResult::failure(QStringLiteral("Value must be a position in milliseconds."));
         const qint64 position = std::llround(*ms);
         return withPlayable(call, [this, position](InputItem& item) { seek(item, position); });
     });
     reg(QStringLiteral("SetRate"), [this](const FunctionCall& call) {
-        const std::optional<double> rate = readNumberIn(call.value, 0.1, 4.0);
+        const std::optional<double> rate = parseDecimalIn(call.value, 0.1, 4.0);
         if (!rate)
             return FunctionResult::failure(QStringLiteral("Value must be a playback rate 0.1-4."));
         return withPlayable(call, [r = *rate](InputItem& item) { item.rate = r; });
@@ -188,7 +170,7 @@ void Engine::registerInputAudioFunctions()
     toggles("AudioAuto", &InputItem::audioAuto, false);
 
     reg(QStringLiteral("SetVolume"), [this](const FunctionCall& call) {
-        const std::optional<double> volume = readNumberIn(call.value, 0.0, 100.0);
+        const std::optional<double> volume = parseDecimalIn(call.value, 0.0, 100.0);
         if (!volume)
             return FunctionResult::failure(QStringLiteral("Value must be 0-100."));
         return withAudio(call, [v = *volume](InputItem& item) {
@@ -208,7 +190,7 @@ void Engine::registerInputAudioFunctions()
         });
     });
     reg(QStringLiteral("SetBalance"), [this](const FunctionCall& call) {
-        const std::optional<double> balance = readNumberIn(call.value, -1.0, 1.0);
+        const std::optional<double> balance = parseDecimalIn(call.value, -1.0, 1.0);
         if (!balance)
             return FunctionResult::failure(QStringLiteral("Value must be -1 to 1."));
         return withAudio(call, [b = *balance](InputItem& item) {
@@ -222,7 +204,7 @@ void Engine::registerInputAudioFunctions()
 void Engine::registerMasterAudioFunctions()
 {
     reg(QStringLiteral("SetMasterVolume"), [this](const FunctionCall& call) {
-        const std::optional<double> volume = readNumberIn(call.value, 0.0, 100.0);
+        const std::optional<double> volume = parseDecimalIn(call.value, 0.0, 100.0);
         if (!volume)
             return FunctionResult::failure(QStringLiteral("Value must be 0-100."));
         state_.masterFade.active = false;
@@ -239,7 +221,7 @@ void Engine::registerMasterAudioFunctions()
         return FunctionResult::success();
     });
     reg(QStringLiteral("SetMasterGain"), [this](const FunctionCall& call) {
-        const std::optional<double> gain = readNumberIn(call.value, 0.0, 24.0);
+        const std::optional<double> gain = parseDecimalIn(call.value, 0.0, 24.0);
         if (!gain)
             return FunctionResult::failure(QStringLiteral("Value must be 0-24 (dB)."));
         state_.masterGainDb = *gain;

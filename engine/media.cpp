@@ -9,25 +9,6 @@
 
 namespace tolv {
 
-namespace {
-
-// Moves one volume towards the target of its fade; true when the fade ran.
-bool advanceFade(VolumeFade& fade, double& volume, qint64 nowMs)
-{
-    if (!fade.active)
-        return false;
-    const double fraction = fade.durationMs < 1 ? 1.0 : double(nowMs - fade.startMs) / double(fade.durationMs);
-    if (fraction >= 1.0) {
-        volume = fade.to;
-        fade.active = false;
-    } else {
-        volume = fade.from + (fade.to - fade.from) * std::max(fraction, 0.0);
-    }
-    return true;
-}
-
-} // namespace
-
 InputItem* Engine::mutableInput(const QUuid& key)
 {
     const int n = numberOf(key);
@@ -134,10 +115,10 @@ void Engine::tickMedia(qint64 nowMs, bool& moved)
         if (!state_.inputs.at(i).volumeFade.active)
             continue;
         InputItem& item = state_.inputs[i];
-        if (advanceFade(item.volumeFade, item.volume, nowMs))
+        if (advanceVolumeFade(item.volumeFade, item.volume, nowMs))
             moved = true;
     }
-    if (advanceFade(state_.masterFade, state_.masterVolume, nowMs))
+    if (advanceVolumeFade(state_.masterFade, state_.masterVolume, nowMs))
         moved = true;
 }
 
@@ -187,14 +168,22 @@ void Engine::reportMediaError(const QUuid& key, const QString& text)
     changed(true);
 }
 
-void Engine::updateMeters(const QHash<QUuid, MeterValues>& meters, const MeterValues& master)
+void Engine::updateAudioMeters(const AudioMeterSnapshot& snapshot)
 {
     for (InputItem& item : state_.inputs) {
-        const MeterValues m = meters.value(item.key);
-        item.meterF1 = m.left;
-        item.meterF2 = m.right;
+        const std::array<float, 4> m = snapshot.inputs.value(item.key, std::array<float, 4>{});
+        item.meterF1 = m[0];
+        item.meterF2 = m[1];
+        item.audio.meters = MeterValues{m[2], m[3]};
+        item.aiLive = snapshot.ai.value(item.key);
     }
-    state_.masterMeters = master;
+    state_.masterMeters = snapshot.master;
+    state_.audioMix.master.meters = snapshot.masterInput;
+    state_.headphonesMeters = snapshot.headphones;
+    for (int bus = 0; bus < kAudioBuses; ++bus) {
+        state_.audioMix.buses[std::size_t(bus)].meters
+            = MeterValues{snapshot.busLeft[std::size_t(bus)], snapshot.busRight[std::size_t(bus)]};
+    }
     emit metersChanged();
 }
 

@@ -123,6 +123,7 @@ void Engine::loadPresetData(const PresetData& data, const QString& path)
     state_.audioMix = data.audioMix;
     state_.masterFade = VolumeFade();
     state_.masterMeters = MeterValues();
+    state_.headphonesMeters = MeterValues();
     state_.audioMix.master.meters = MeterValues();
     for (AudioBusState& bus : state_.audioMix.buses) {
         bus.fade = VolumeFade();

@@ -3,6 +3,7 @@
 // Plain functions; any thread.
 
 #include <QString>
+#include <cmath>
 #include <optional>
 
 namespace tolv {
@@ -14,6 +15,26 @@ inline std::optional<int> parseMilliseconds(const QString& text)
     bool ok = false;
     const int v = text.trimmed().toInt(&ok, 10);
     if (!ok || v < 0)
+        return std::nullopt;
+    return v;
+}
+
+// A finite decimal number read after trimming with the plain C notation; no
+// value for any other text, for infinity and for NaN.
+inline std::optional<double> parseDecimal(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+// parseDecimal within low..high, both included.
+inline std::optional<double> parseDecimalIn(const QString& text, double low, double high)
+{
+    const std::optional<double> v = parseDecimal(text);
+    if (!v || *v < low || *v > high)
         return std::nullopt;
     return v;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The media services the start-up builds, as stand-ins until their owners
-// land: the media manager and the input source manager (no sources yet), the
+// land: the input source manager (no sources yet), the
 // programme recorder (never records), the output manager and the recording
 // router (they implement none of the engine's service interfaces yet, so the
 // engine keeps answering that recording and outputs are not available), the
@@ -28,25 +28,6 @@ struct Settings;
 namespace media {
 
 class AudioEngine;
-
-class MediaManager : public QObject {
-    Q_OBJECT
-
-public:
-    MediaManager(Engine& engine, MediaCache& cache, AudioEngine& audio, const Settings& settings,
-                 QObject* parent = nullptr);
-    ~MediaManager() override;
-
-    // A camera (kind 4) or audio device (any other kind) text as AddInput
-    // gives it, looked up among the system's devices (media/devices.h):
-    // fills the device's id and description, else fails with "Camera not
-    // found: %1" or "Audio device not found: %1".
-    static bool resolveDevice(int type, const QString& text, QString* deviceId, QString* deviceName,
-                              QString* error);
-
-public slots:
-    void onFrame() {}
-};
 
 class InputSourceManager : public QObject {
     Q_OBJECT

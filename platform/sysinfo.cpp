@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <malloc.h>
 #include <ctime>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -104,6 +106,18 @@ bool queryGpuMemory(void *device, qint64 *used, qint64 *budget)
 
 void requestHighResolutionTimers()
 {
+}
+
+bool requestRealtimeScheduling(QString *reason)
+{
+    sched_param param{};
+    param.sched_priority = std::min(10, ::sched_get_priority_max(SCHED_FIFO));
+    const int error = ::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &param);
+    if (error == 0)
+        return true;
+    if (reason)
+        *reason = QString::fromLocal8Bit(::strerror(error));
+    return false;
 }
 
 void releaseFreeMemory()

@@ -60,6 +60,12 @@ bool queryGpuMemory(void *device, qint64 *used, qint64 *budget);
 // Timers are fine-grained on this platform; does nothing.
 void requestHighResolutionTimers();
 
+// Asks real-time first-in first-out scheduling (SCHED_FIFO, a low real-time
+// priority) for the calling thread, for threads whose bounded work must not
+// wait behind normal threads. False with the system's reason when it is not
+// granted; the thread then keeps its scheduling. Any thread, for itself.
+bool requestRealtimeScheduling(QString *reason);
+
 // Gives memory that was freed (large pictures of removed inputs) back to the
 // system instead of keeping it in the process's heap for later use.
 void releaseFreeMemory();

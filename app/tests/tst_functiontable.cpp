@@ -120,6 +120,26 @@ void FunctionTableTest::wholeTableInOrder()
              << "SetMasterVolume" << "SetMasterVolumeFade" << "SetMasterGain" << "MasterAudio" << "MasterAudioOn"
              << "MasterAudioOff" << "AudioMixerShowHide" << "StartRecording" << "StopRecording"
              << "StartStopRecording";
+    // Audio: buses, solo, headphones, per-input gains, mixes and processing.
+    expected << "AudioBus" << "AudioBusOn" << "AudioBusOff";
+    for (const char* form : {"", "On", "Off"}) {
+        for (const char* base : {"BusAAudio", "BusBAudio", "BusXAudio", "BusXSendToMaster", "BusXSolo"})
+            expected << QLatin1String(base) + QLatin1String(form);
+    }
+    for (const char* bus : {"A", "B", "C", "D", "E", "F", "G"}) {
+        expected << QStringLiteral("SetBus%1Volume").arg(QLatin1String(bus))
+                 << QStringLiteral("SetBus%1VolumeFade").arg(QLatin1String(bus))
+                 << QStringLiteral("SetBus%1Gain").arg(QLatin1String(bus));
+    }
+    expected << "SetHeadphonesVolume" << "SoloAllOff" << "SoloPFL" << "SoloPFLOn" << "SoloPFLOff" << "SetGain"
+             << "SetGainChannel1" << "SetVolumeChannel1" << "SetGainChannel2" << "SetVolumeChannel2"
+             << "SetVolumeBusMixer";
+    for (const char* bus : {"M", "A", "B", "C", "D", "E", "F", "G"})
+        expected << QStringLiteral("SetVolumeBusMixer%1").arg(QLatin1String(bus));
+    expected << "SetVolumeChannelMixer";
+    for (int n = 1; n <= 16; ++n)
+        expected << QStringLiteral("SetVolumeChannelMixer%1").arg(n);
+    expected << "SetInputAudioProperty" << "SetMasterAudioProperty";
     // Presets.
     expected << "OpenPreset" << "SavePreset" << "LastPreset" << "NewPreset";
     // Outputs.

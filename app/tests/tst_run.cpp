@@ -194,6 +194,34 @@ private slots:
         QVERIFY(QFileInfo::exists(home_->path() + "/tmp/tolv-bench/bench3.png"));
     }
 
+    // Without a sound server the default output is not found and zevo
+    // serves on; with the device option "none" nothing is opened and nothing
+    // said.
+    void audioWithoutSoundServer_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("notFound");
+        QTest::newRow("default device") << QStringList() << true;
+        QTest::newRow("none") << QStringList{"--audio-device", "none"} << false;
+    }
+    void audioWithoutSoundServer()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, notFound);
+        QProcess process;
+        QProcessEnvironment env = environment();
+        env.insert("PULSE_SERVER", "unix:" + home_->path() + "/no-sound-server");
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(ZEVO_BINARY), arguments + QStringList{"--no-api", "--quit-after", "3"});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        const QByteArray err = process.readAllStandardError();
+        QCOMPARE(err.contains("Audio output device not found: default"), notFound);
+        if (!notFound)
+            QVERIFY2(!err.contains("Audio output device"), err.constData());
+    }
+
     void handOverAndTerminate()
     {
         QProcess first;

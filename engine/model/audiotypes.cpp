@@ -28,6 +28,20 @@ bool readSmallNumber(QStringView text, int* out)
 
 } // namespace
 
+bool advanceVolumeFade(VolumeFade& fade, double& volume, qint64 nowMs)
+{
+    if (!fade.active)
+        return false;
+    const double share = fade.durationMs < 1 ? 1.0 : double(nowMs - fade.startMs) / double(fade.durationMs);
+    if (share >= 1.0) {
+        volume = fade.to;
+        fade.active = false;
+    } else {
+        volume = fade.from + (fade.to - fade.from) * std::max(share, 0.0);
+    }
+    return true;
+}
+
 QString AudioRole::text() const
 {
     switch (kind) {

@@ -1,13 +1,15 @@
 #pragma once
 // Audio value types that every input item carries: the mixer-strip processing
 // settings, the AI mixing role, the capture channel pick, level meters and
-// volume fades, plus the bus slot texts.
+// volume fades, plus the bus slot texts and the meter snapshot of the mixer.
 //
 // Threads: plain values and pure functions; any thread may use them on its own
 // copies.
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QUuid>
 #include <QtGlobal>
 #include <array>
 #include <cstddef>
@@ -42,6 +44,11 @@ struct VolumeFade {
     double to = 0.0;
     bool operator==(const VolumeFade&) const = default;
 };
+
+// Moves volume along its running fade at nowMs, on a straight line of the 0
+// to 100 scale; a duration below 1 or an elapsed share of 1 or more lands on
+// the target and ends the fade. False when no fade runs.
+bool advanceVolumeFade(VolumeFade& fade, double& volume, qint64 nowMs);
 
 // Processing settings of one mixer strip (an input, or the master).
 struct InputAudioSettings {
@@ -153,6 +160,20 @@ struct AiLiveState {
 };
 
 } // namespace audio
+
+// The meters of one mixed block, as the mixer hands them to the engine.
+struct AudioMeterSnapshot {
+    // Per input: meter left, meter right (pre- or post-fader), input level
+    // left and right (the block as read from the source).
+    QHash<QUuid, std::array<float, 4>> inputs;
+    MeterValues master;
+    MeterValues masterInput;
+    std::array<float, kAudioBuses> busLeft{};
+    std::array<float, kAudioBuses> busRight{};
+    MeterValues headphones;
+    // The live AI state of every input that has an AI channel.
+    QHash<QUuid, audio::AiLiveState> ai;
+};
 
 // The letter of a bus slot: "M" for 0 or less, "A" to "F" for 1 to 6, "G" for
 // 7 and above.

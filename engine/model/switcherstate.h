@@ -109,7 +109,8 @@ struct SwitcherState {
     double masterGainDb = 0.0;  // 0 to 24
     int headphonesVolume = 100;  // 0 to 100
     VolumeFade masterFade;
-    MeterValues masterMeters;
+    MeterValues masterMeters;  // filled by the audio engine; not stored
+    MeterValues headphonesMeters;  // filled by the audio engine; not stored
     AudioMixState audioMix;  // the seven buses and the master processing
 
     // Programme recording status, as the recorder reports it.

@@ -361,17 +361,45 @@ void MediaTest::meters()
     Rig rig;
     const QUuid a = rig.add(QStringLiteral("a"));
     const QUuid b = rig.add(QStringLiteral("b"));
+    // b had meters, a level and a live AI state from an earlier snapshot.
     rig.item(b).meterF1 = 0.9f;
     rig.item(b).meterF2 = 0.9f;
+    rig.item(b).audio.meters = MeterValues{0.8f, 0.8f};
+    rig.item(b).aiLive.active = true;
+    rig.item(b).aiLive.talking = true;
+    rig.state().audioMix.buses[6].meters = MeterValues{0.7f, 0.7f};
     QSignalSpy spy(&rig.engine, &Engine::metersChanged);
     const quint64 render = rig.engine.renderRevision();
     const quint64 state = rig.engine.stateRevision();
-    rig.engine.updateMeters({{a, MeterValues{0.25f, 0.5f}}}, MeterValues{0.1f, 0.2f});
+
+    AudioMeterSnapshot snapshot;
+    snapshot.inputs.insert(a, {0.25f, 0.5f, 0.3f, 0.6f});
+    audio::AiLiveState live;
+    live.active = true;
+    live.aiGainDb = -3.5f;
+    live.ducking = true;
+    snapshot.ai.insert(a, live);
+    snapshot.master = MeterValues{0.1f, 0.2f};
+    snapshot.masterInput = MeterValues{0.15f, 0.25f};
+    snapshot.headphones = MeterValues{0.05f, 0.06f};
+    snapshot.busLeft[2] = 0.4f;
+    snapshot.busRight[2] = 0.45f;
+    rig.engine.updateAudioMeters(snapshot);
+
     QCOMPARE(rig.item(a).meterF1, 0.25f);
     QCOMPARE(rig.item(a).meterF2, 0.5f);
+    QCOMPARE(rig.item(a).audio.meters, (MeterValues{0.3f, 0.6f}));
+    QCOMPARE(rig.item(a).aiLive, live);
+    // An input the snapshot lacks reads zeros, not its earlier values.
     QCOMPARE(rig.item(b).meterF1, 0.0f);
     QCOMPARE(rig.item(b).meterF2, 0.0f);
+    QCOMPARE(rig.item(b).audio.meters, MeterValues());
+    QCOMPARE(rig.item(b).aiLive, audio::AiLiveState());
     QCOMPARE(rig.state().masterMeters, (MeterValues{0.1f, 0.2f}));
+    QCOMPARE(rig.state().audioMix.master.meters, (MeterValues{0.15f, 0.25f}));
+    QCOMPARE(rig.state().headphonesMeters, (MeterValues{0.05f, 0.06f}));
+    QCOMPARE(rig.state().audioMix.buses[2].meters, (MeterValues{0.4f, 0.45f}));
+    QCOMPARE(rig.state().audioMix.buses[6].meters, MeterValues());
     QCOMPARE(spy.size(), 1);
     QCOMPARE(rig.engine.renderRevision(), render);
     QCOMPARE(rig.engine.stateRevision(), state);

@@ -3,7 +3,7 @@
 // that start-up installs into the engine.
 #include "engine/tests/enginefixture.h"
 #include "media/devices.h"
-#include "media/startup_media.h"
+#include "media/mediamanager.h"
 
 #include <QTest>
 

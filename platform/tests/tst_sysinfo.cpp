@@ -7,6 +7,7 @@
 #include <QtTest/QtTest>
 
 #include <cerrno>
+#include <thread>
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -252,6 +253,30 @@ private slots:
         QVERIFY(after.utilityQos);
         QCOMPARE(sysinfo::detail::heldActivity(), token);
         QVERIFY(sysinfo::setProcessPriority(QStringLiteral("Normal")) || !canSetNormalNice());
+    }
+
+    // Real-time scheduling is granted (and then in force for that thread
+    // alone) or refused with a reason and the thread left as it was.
+    void realtimeScheduling()
+    {
+        bool granted = false;
+        QString reason;
+        int policy = -1;
+        int before = -1;
+        std::thread worker([&] {
+            before = ::sched_getscheduler(0);
+            granted = requestRealtimeScheduling(&reason);
+            policy = ::sched_getscheduler(0);
+        });
+        worker.join();
+        if (granted) {
+            QCOMPARE(policy, SCHED_FIFO);
+            QVERIFY(reason.isEmpty());
+        } else {
+            QCOMPARE(policy, before);
+            QVERIFY(!reason.isEmpty());
+        }
+        QVERIFY(::sched_getscheduler(0) != SCHED_FIFO);
     }
 
     void schedulingClass()
