@@ -485,8 +485,18 @@ QString LibavOutput::Private::openAll()
         return QStringLiteral("Output format %1: %2").arg(muxer, libavErrorText(AVERROR(ENOMEM)));
     videoStream->avg_frame_rate = video->framerate;
 
-    const AVPixelFormat scaled = hwFrames ? reinterpret_cast<AVHWFramesContext*>(hwFrames->data)->sw_format
-                                          : video->pix_fmt;
+    const AVPixelFormat encoded = hwFrames ? reinterpret_cast<AVHWFramesContext*>(hwFrames->data)->sw_format
+                                           : video->pix_fmt;
+    // The full-range "J" formats are laid out as their plain twins; the
+    // scaler writes the twin with a full-range destination instead of
+    // warning about a deprecated format at every opening.
+    AVPixelFormat scaled = encoded;
+    if (encoded == AV_PIX_FMT_YUVJ420P)
+        scaled = AV_PIX_FMT_YUV420P;
+    else if (encoded == AV_PIX_FMT_YUVJ422P)
+        scaled = AV_PIX_FMT_YUV422P;
+    else if (encoded == AV_PIX_FMT_YUVJ444P)
+        scaled = AV_PIX_FMT_YUV444P;
     scaler = sws_alloc_context();
     picture = av_frame_alloc();
     bool scalerOk = scaler && picture;
@@ -505,7 +515,7 @@ QString LibavOutput::Private::openAll()
         const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
         const int fullRange = video->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
         sws_setColorspaceDetails(scaler, bt709, 1, bt709, fullRange, 0, 1 << 16, 1 << 16);
-        picture->format = scaled;
+        picture->format = encoded;
         picture->width = video->width;
         picture->height = video->height;
         scalerOk = av_frame_get_buffer(picture, 0) >= 0;

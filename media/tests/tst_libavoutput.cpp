@@ -471,9 +471,14 @@ void LibavOutputTest::cropEncodesTheMiddle()
 
     const QImage encoded = firstPicture(config.url);
     QCOMPARE(encoded.size(), QSize(608, 1080));
-    for (const int x : {2, 304, 605}) {
+    // Full-range pictures keep full green (a range mix-up would not); the
+    // edge columns carry a little of their neighbours' colour through the
+    // halved chroma, never most of it.
+    for (const int x : {0, 6, 304, 601, 607}) {
         const QColor colour = encoded.pixelColor(x, 540);
-        QVERIFY2(colour.green() > 200 && colour.red() < 50 && colour.blue() < 50,
+        const bool edge = x == 0 || x == 607;
+        QVERIFY2(colour.green() > (edge ? 200 : 245) && colour.red() < (edge ? 128 : 40)
+                     && colour.blue() < (edge ? 128 : 40),
                  qPrintable(QStringLiteral("x %1: %2").arg(x).arg(colour.name())));
     }
 }
@@ -540,6 +545,7 @@ void LibavOutputTest::codecs()
     QTEST(output.stats().encoder, "label");
     for (int i = 0; i < 5; ++i)
         QVERIFY(output.pushVideo(picture(128, 72, QColor(i * 40, 80, 120)), i));
+    output.pushAudio(floats(4800, {0.1f, -0.1f}), 0);
     Result done;
     output.finish(done.handler());
     QVERIFY(done.wait());
