@@ -447,11 +447,11 @@ void LibavOutputTest::crop()
 
 void LibavOutputTest::cropEncodesTheMiddle()
 {
-    // Red left of the vertical crop, green inside it, blue right of it.
+    // Red left of the vertical crop, white inside it, blue right of it.
     QImage source = picture(1920, 1080, Qt::red);
     for (int y = 0; y < 1080; ++y) {
         auto* line = reinterpret_cast<quint32*>(source.scanLine(y));
-        std::fill(line + 656, line + 656 + 608, qToLittleEndian(0xff00ff00u));
+        std::fill(line + 656, line + 656 + 608, 0xffffffffu);
         std::fill(line + 656 + 608, line + 1920, qToLittleEndian(0xffff0000u));
     }
     EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("vertical.avi")), 1920, 1080);
@@ -471,14 +471,13 @@ void LibavOutputTest::cropEncodesTheMiddle()
 
     const QImage encoded = firstPicture(config.url);
     QCOMPARE(encoded.size(), QSize(608, 1080));
-    // Full-range pictures keep full green (a range mix-up would not); the
+    // Full-range pictures keep their white (a range mix-up gives 235); the
     // edge columns carry a little of their neighbours' colour through the
     // halved chroma, never most of it.
     for (const int x : {0, 6, 304, 601, 607}) {
         const QColor colour = encoded.pixelColor(x, 540);
-        const bool edge = x == 0 || x == 607;
-        QVERIFY2(colour.green() > (edge ? 200 : 245) && colour.red() < (edge ? 128 : 40)
-                     && colour.blue() < (edge ? 128 : 40),
+        const int least = x == 0 || x == 607 ? 160 : 248;
+        QVERIFY2(colour.red() >= least && colour.green() >= least && colour.blue() >= least,
                  qPrintable(QStringLiteral("x %1: %2").arg(x).arg(colour.name())));
     }
 }
