@@ -103,9 +103,9 @@ int main(int argc, char** argv)
     if (channelCount < 1 || channelCount > 16)
         return fail(QStringLiteral("--channels must be 1 to 16"));
 
-    EncodeConfig config = OutputManager::fileConfig(QStringLiteral("MP4"), QString(), QString(), 8,
-                                                    QStringLiteral("H264Baseline"), true, 384, true,
-                                                    QSize(width, height), 59.94);
+    EncodeConfig config
+        = OutputManager::fileConfig(QStringLiteral("MP4"), QString(), QString(), 8, QStringLiteral("H264Baseline"),
+                                    true, 384, true, QSize(width, height), 59.94);
     QTemporaryDir scratch;
     if (parser.isSet(out)) {
         config.url = parser.value(out);

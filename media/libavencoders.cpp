@@ -124,15 +124,15 @@ QString LibavOutput::Private::openVideoEncoder()
 {
     const QStringList candidates = videoCandidates(config.videoCodec, config.hardwareEncoder, hardwareDevices());
     const int step = std::max(1, config.frameStep);
-    const double fps = config.fpsNum > 0 && config.fpsDen > 0 ? double(config.fpsNum) / (double(config.fpsDen) * step)
-                                                               : 0.0;
+    const double fps
+        = config.fpsNum > 0 && config.fpsDen > 0 ? double(config.fpsNum) / (double(config.fpsDen) * step) : 0.0;
     const bool globalHeader = format->oformat->flags & AVFMT_GLOBALHEADER;
     const qint64 bitRate = qint64(config.videoKbps) * 1000;
     bool levelOk = false;
     const double levelNumber = config.level.toDouble(&levelOk);
     const int level = levelOk && std::isfinite(levelNumber) && std::abs(levelNumber) < 1000
-                          ? int(std::lround(levelNumber * 10))
-                          : 0;
+        ? int(std::lround(levelNumber * 10))
+        : 0;
     const QString profile = config.profile.toLower();
 
     QStringList failures;
@@ -247,10 +247,10 @@ QString LibavOutput::Private::openVideoEncoder()
         } else if (name == QLatin1String("prores_ks")) {
             context->pix_fmt = AV_PIX_FMT_YUV422P10LE;
             context->bit_rate = 0;
-            const char* proresProfile = profile == QLatin1String("hq")   ? "hq"
-                                        : profile == QLatin1String("sq") ? "standard"
-                                        : profile == QLatin1String("lt") ? "lt"
-                                                                         : "proxy";
+            const char* proresProfile = profile == QLatin1String("hq") ? "hq"
+                : profile == QLatin1String("sq")                       ? "standard"
+                : profile == QLatin1String("lt")                       ? "lt"
+                                                                       : "proxy";
             av_dict_set(&options, "profile", proresProfile, 0);
             av_dict_set(&options, "vendor", "apl0", 0);
             context->thread_count = 0;
@@ -275,7 +275,8 @@ QString LibavOutput::Private::openVideoEncoder()
         const int ret = setupError.isEmpty() ? avcodec_open2(context, codec, &options) : 0;
         av_dict_free(&options);
         if (!setupError.isEmpty() || ret < 0) {
-            failures << QStringLiteral("%1: %2").arg(candidate, setupError.isEmpty() ? libavErrorText(ret) : setupError);
+            failures << QStringLiteral("%1: %2").arg(candidate,
+                                                     setupError.isEmpty() ? libavErrorText(ret) : setupError);
             avcodec_free_context(&context);
             av_buffer_unref(&hwFrames);
             av_buffer_unref(&hwDevice);
@@ -287,9 +288,9 @@ QString LibavOutput::Private::openVideoEncoder()
         }
         video = context;
         const QString label = name
-                            + (hardware   ? QStringLiteral(" (hardware)")
-                               : software ? QStringLiteral(" (software)")
-                                          : QString());
+            + (hardware       ? QStringLiteral(" (hardware)")
+                   : software ? QStringLiteral(" (software)")
+                              : QString());
         QMutexLocker lock(&statsMutex);
         stats.encoder = label;
         return {};

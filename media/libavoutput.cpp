@@ -28,7 +28,7 @@ namespace {
 constexpr int kMaxLogLines = 2000;
 constexpr int kMaxQueuedPictures = 10;
 constexpr qint64 kMaxQueuedAudioFrames = 480000; // 10 s at 48 kHz
-constexpr qint64 kMaxSilenceFrames = 240000;     // 5 s of gap filled per item
+constexpr qint64 kMaxSilenceFrames = 240000; // 5 s of gap filled per item
 constexpr int kSampleRate = 48000;
 constexpr qint64 kWindowMs = 2000;
 
@@ -36,7 +36,7 @@ enum LoadState { NotStarted, Loading, Available, Unavailable };
 std::atomic<int> g_state{NotStarted};
 std::atomic<bool> g_shuttingDown{false};
 QMutex g_mutex;
-QString g_reason;          // why FFmpeg is unavailable; guarded by g_mutex
+QString g_reason; // why FFmpeg is unavailable; guarded by g_mutex
 QString g_probeExecutable; // guarded by g_mutex
 
 QString loadingText()
@@ -216,8 +216,8 @@ QString LibavOutput::muxerName(const EncodeConfig& config)
     const int dot = name.lastIndexOf(u'.');
     const QString suffix = dot < 0 ? QString() : name.mid(dot + 1);
     static const QHash<QString, QString> bySuffix{
-        {QStringLiteral("mpg"), QStringLiteral("vob")}, {QStringLiteral("mkv"), QStringLiteral("matroska")},
-        {QStringLiteral("mov"), QStringLiteral("mov")}, {QStringLiteral("avi"), QStringLiteral("avi")},
+        {QStringLiteral("mpg"), QStringLiteral("vob")},   {QStringLiteral("mkv"), QStringLiteral("matroska")},
+        {QStringLiteral("mov"), QStringLiteral("mov")},   {QStringLiteral("avi"), QStringLiteral("avi")},
         {QStringLiteral("ts"), QStringLiteral("mpegts")},
     };
     return bySuffix.value(suffix, QStringLiteral("mp4"));
@@ -236,7 +236,10 @@ LibavOutput::Crop LibavOutput::cropOf(int width, int height, const QString& crop
 
 // ---- one output ----
 
-LibavOutput::LibavOutput() : _d(std::make_unique<Private>()) {}
+LibavOutput::LibavOutput()
+    : _d(std::make_unique<Private>())
+{
+}
 
 LibavOutput::~LibavOutput()
 {
@@ -485,8 +488,8 @@ QString LibavOutput::Private::openAll()
         return QStringLiteral("Output format %1: %2").arg(muxer, libavErrorText(AVERROR(ENOMEM)));
     videoStream->avg_frame_rate = video->framerate;
 
-    const AVPixelFormat encoded = hwFrames ? reinterpret_cast<AVHWFramesContext*>(hwFrames->data)->sw_format
-                                           : video->pix_fmt;
+    const AVPixelFormat encoded
+        = hwFrames ? reinterpret_cast<AVHWFramesContext*>(hwFrames->data)->sw_format : video->pix_fmt;
     // The full-range "J" formats are laid out as their plain twins; the
     // scaler writes the twin with a full-range destination instead of
     // warning about a deprecated format at every opening.
@@ -624,11 +627,11 @@ void LibavOutput::Private::handleVideo(const Item& item)
     auto* kept = new QImage(source);
     const uint8_t* bits = kept->constBits();
     AVFrame* input = av_frame_alloc();
-    AVBufferRef* buffer = input ? av_buffer_create(
-                                      const_cast<uint8_t*>(bits), size_t(kept->sizeInBytes()),
-                                      [](void* opaque, uint8_t*) { delete static_cast<QImage*>(opaque); }, kept,
-                                      AV_BUFFER_FLAG_READONLY)
-                                : nullptr;
+    AVBufferRef* buffer = input
+        ? av_buffer_create(
+            const_cast<uint8_t*>(bits), size_t(kept->sizeInBytes()),
+            [](void* opaque, uint8_t*) { delete static_cast<QImage*>(opaque); }, kept, AV_BUFFER_FLAG_READONLY)
+        : nullptr;
     if (!buffer) {
         delete kept;
         av_frame_free(&input);
@@ -810,9 +813,8 @@ bool LibavOutput::Private::flushEncoder(AVCodecContext* encoder, AVStream* strea
 {
     const int ret = avcodec_send_frame(encoder, nullptr);
     if (ret < 0 && ret != AVERROR_EOF) {
-        fail(QStringLiteral("%1: %2")
-                 .arg(encoder == video ? QStringLiteral("Video encoder") : QStringLiteral("Audio encoder"),
-                      libavErrorText(ret)));
+        fail(QStringLiteral("%1: %2").arg(
+            encoder == video ? QStringLiteral("Video encoder") : QStringLiteral("Audio encoder"), libavErrorText(ret)));
         return false;
     }
     return writePackets(encoder, stream);

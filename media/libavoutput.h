@@ -40,15 +40,15 @@ Q_DECLARE_LOGGING_CATEGORY(lcLibav)
 class LibavOutput {
 public:
     struct Stats {
-        QString encoder;          // the opened video encoder with its label
-        qint64 framesIn = 0;      // pictures offered while open
+        QString encoder; // the opened video encoder with its label
+        qint64 framesIn = 0; // pictures offered while open
         qint64 framesWritten = 0; // video packets written
         qint64 framesDropped = 0; // pictures refused by a full queue
-        qint64 audioFrames = 0;   // audio frames handed to the audio encoder
-        qint64 bytes = 0;         // bytes of all packets written
-        double kbps = 0;          // bit rate over the last two seconds
-        int queued = 0;           // pictures waiting now
-        QString error;            // the first error; empty while all is well
+        qint64 audioFrames = 0; // audio frames handed to the audio encoder
+        qint64 bytes = 0; // bytes of all packets written
+        double kbps = 0; // bit rate over the last two seconds
+        int queued = 0; // pictures waiting now
+        QString error; // the first error; empty while all is well
     };
 
     using ResultHandler = std::function<void(bool ok, const QString& error)>;

@@ -81,16 +81,16 @@ struct LibavOutput::Private {
     std::vector<AVStream*> extraStreams;
     SwsContext* scaler = nullptr;
     AVPacket* packet = nullptr;
-    AVFrame* picture = nullptr;     // the converted picture, reused
+    AVFrame* picture = nullptr; // the converted picture, reused
     AVBufferRef* hwDevice = nullptr; // a VAAPI encoder's device and frames
     AVBufferRef* hwFrames = nullptr;
-    bool countsAsEncoder = false;    // holds a share of the encoder threads
+    bool countsAsEncoder = false; // holds a share of the encoder threads
     Crop crop;
     qint64 lastStamp = -1;
     std::vector<float> audioBuffer; // interleaved, from audioHead on
-    size_t audioHead = 0;           // floats already taken from the front
-    qint64 audioTaken = 0;          // frames taken since the start
-    qint64 audioStamp = 0;          // running time stamp in samples
+    size_t audioHead = 0; // floats already taken from the front
+    qint64 audioTaken = 0; // frames taken since the start
+    qint64 audioStamp = 0; // running time stamp in samples
 
     // Worker steps (libavoutput.cpp).
     void run(ResultHandler opened);

@@ -322,13 +322,20 @@ void LibavOutputTest::maskedAddress_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("masked");
-    QTest::newRow("rtmp key") << "rtmp://a.example:1935/live2/abcd-efgh" << "rtmp://a.example:1935/live2/••••";
-    QTest::newRow("rtmps capitals") << "RTMPS://a.example:443/app/KEY" << "RTMPS://a.example:443/app/••••";
-    QTest::newRow("login and query") << "rtmp://user:pw@a.example/app/KEY?token=t" << "rtmp://a.example/app/••••";
-    QTest::newRow("rtmp without key") << "rtmp://a.example/app/" << "rtmp://a.example/app/";
-    QTest::newRow("srt query") << "srt://a.example:9000?passphrase=p&streamid=s" << "srt://a.example:9000";
-    QTest::newRow("srt keeps its path") << "srt://a.example:9000/x?mode=caller" << "srt://a.example:9000/x";
-    QTest::newRow("file path") << "/tmp/rec/take 1.mp4" << "/tmp/rec/take 1.mp4";
+    QTest::newRow("rtmp key") << "rtmp://a.example:1935/live2/abcd-efgh"
+                              << "rtmp://a.example:1935/live2/••••";
+    QTest::newRow("rtmps capitals") << "RTMPS://a.example:443/app/KEY"
+                                    << "RTMPS://a.example:443/app/••••";
+    QTest::newRow("login and query") << "rtmp://user:pw@a.example/app/KEY?token=t"
+                                     << "rtmp://a.example/app/••••";
+    QTest::newRow("rtmp without key") << "rtmp://a.example/app/"
+                                      << "rtmp://a.example/app/";
+    QTest::newRow("srt query") << "srt://a.example:9000?passphrase=p&streamid=s"
+                               << "srt://a.example:9000";
+    QTest::newRow("srt keeps its path") << "srt://a.example:9000/x?mode=caller"
+                                        << "srt://a.example:9000/x";
+    QTest::newRow("file path") << "/tmp/rec/take 1.mp4"
+                               << "/tmp/rec/take 1.mp4";
 }
 
 void LibavOutputTest::maskedAddress()
@@ -376,17 +383,39 @@ void LibavOutputTest::muxerName_data()
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("muxer");
-    QTest::newRow("format wins") << "/r/a.mkv" << "mp4" << "mp4";
-    QTest::newRow("RTMPS capitals") << "RTMPS://h/app/k" << "" << "flv";
-    QTest::newRow("srt") << "srt://h:9000" << "" << "mpegts";
-    QTest::newRow("udp") << "udp://239.0.0.1:5000" << "" << "mpegts";
-    QTest::newRow("TS capitals") << "/r/A.TS" << "" << "mpegts";
-    QTest::newRow("mpg") << "/r/a.mpg" << "" << "vob";
-    QTest::newRow("mkv") << "/r/a.mkv" << "" << "matroska";
-    QTest::newRow("mov") << "/r/a.mov" << "" << "mov";
-    QTest::newRow("avi") << "/r/a.avi" << "" << "avi";
-    QTest::newRow("no dot") << "/r.d/take" << "" << "mp4";
-    QTest::newRow("other suffix") << "/r/a.webm" << "" << "mp4";
+    QTest::newRow("format wins") << "/r/a.mkv"
+                                 << "mp4"
+                                 << "mp4";
+    QTest::newRow("RTMPS capitals") << "RTMPS://h/app/k"
+                                    << ""
+                                    << "flv";
+    QTest::newRow("srt") << "srt://h:9000"
+                         << ""
+                         << "mpegts";
+    QTest::newRow("udp") << "udp://239.0.0.1:5000"
+                         << ""
+                         << "mpegts";
+    QTest::newRow("TS capitals") << "/r/A.TS"
+                                 << ""
+                                 << "mpegts";
+    QTest::newRow("mpg") << "/r/a.mpg"
+                         << ""
+                         << "vob";
+    QTest::newRow("mkv") << "/r/a.mkv"
+                         << ""
+                         << "matroska";
+    QTest::newRow("mov") << "/r/a.mov"
+                         << ""
+                         << "mov";
+    QTest::newRow("avi") << "/r/a.avi"
+                         << ""
+                         << "avi";
+    QTest::newRow("no dot") << "/r.d/take"
+                            << ""
+                            << "mp4";
+    QTest::newRow("other suffix") << "/r/a.webm"
+                                  << ""
+                                  << "mp4";
 }
 
 void LibavOutputTest::muxerName()
@@ -493,10 +522,10 @@ void LibavOutputTest::videoCandidates_data()
     QTest::newRow("h264 lower case, no device") << "h264" << true << none << QStringList{"libx264:sw"};
     QTest::newRow("unknown text is H.264") << "VP9" << false << none << QStringList{"libx264:sw"};
     QTest::newRow("hevc, hardware off") << "HEVC" << false << all << QStringList{"libx265:sw"};
-    QTest::newRow("hevc, every device")
-        << "HEVC" << true << all << QStringList{"hevc_nvenc:hw", "hevc_qsv:hw", "hevc_vaapi:hw", "libx265:sw"};
-    QTest::newRow("h264, vaapi only")
-        << "H264" << true << int(LibavOutput::Vaapi) << QStringList{"h264_vaapi:hw", "libx264:sw"};
+    QTest::newRow("hevc, every device") << "HEVC" << true << all
+                                        << QStringList{"hevc_nvenc:hw", "hevc_qsv:hw", "hevc_vaapi:hw", "libx265:sw"};
+    QTest::newRow("h264, vaapi only") << "H264" << true << int(LibavOutput::Vaapi)
+                                      << QStringList{"h264_vaapi:hw", "libx264:sw"};
     QTest::newRow("prores any case") << "prores" << true << all << QStringList{"prores_ks"};
     QTest::newRow("mpeg-2") << "MPEG-2" << true << all << QStringList{"mpeg2video"};
     QTest::newRow("mjpeg") << "MJPEG" << false << none << QStringList{"mjpeg"};
@@ -518,13 +547,26 @@ void LibavOutputTest::codecs_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("readCodec");
     QTest::addColumn<int>("profile");
-    QTest::newRow("h264") << "H264" << "h264.mp4" << "libx264 (software)" << "h264"
-                          << int(FF_PROFILE_H264_CONSTRAINED_BASELINE);
-    QTest::newRow("hevc") << "HEVC" << "hevc.mkv" << "libx265 (software)" << "hevc" << int(FF_PROFILE_HEVC_MAIN);
-    QTest::newRow("prores, baseline gives proxy") << "ProRes" << "prores.mov" << "prores_ks" << "prores"
-                                                  << int(FF_PROFILE_PRORES_PROXY);
-    QTest::newRow("mpeg-2") << "MPEG-2" << "mpeg2.ts" << "mpeg2video" << "mpeg2video" << int(FF_PROFILE_UNKNOWN);
-    QTest::newRow("mjpeg") << "MJPEG" << "mjpeg.avi" << "mjpeg" << "mjpeg" << int(FF_PROFILE_UNKNOWN);
+    QTest::newRow("h264") << "H264"
+                          << "h264.mp4"
+                          << "libx264 (software)"
+                          << "h264" << int(FF_PROFILE_H264_CONSTRAINED_BASELINE);
+    QTest::newRow("hevc") << "HEVC"
+                          << "hevc.mkv"
+                          << "libx265 (software)"
+                          << "hevc" << int(FF_PROFILE_HEVC_MAIN);
+    QTest::newRow("prores, baseline gives proxy") << "ProRes"
+                                                  << "prores.mov"
+                                                  << "prores_ks"
+                                                  << "prores" << int(FF_PROFILE_PRORES_PROXY);
+    QTest::newRow("mpeg-2") << "MPEG-2"
+                            << "mpeg2.ts"
+                            << "mpeg2video"
+                            << "mpeg2video" << int(FF_PROFILE_UNKNOWN);
+    QTest::newRow("mjpeg") << "MJPEG"
+                           << "mjpeg.avi"
+                           << "mjpeg"
+                           << "mjpeg" << int(FF_PROFILE_UNKNOWN);
 }
 
 void LibavOutputTest::codecs()
@@ -572,10 +614,12 @@ void LibavOutputTest::h264Options_data()
     QTest::addColumn<bool>("realtime");
     QTest::addColumn<int>("profile");
     QTest::addColumn<int>("readLevel");
-    QTest::newRow("baseline is constrained") << "Baseline" << "" << false
-                                             << int(FF_PROFILE_H264_CONSTRAINED_BASELINE) << -1;
-    QTest::newRow("main, level 4.1") << "Main" << "4.1" << true << int(FF_PROFILE_H264_MAIN) << 41;
-    QTest::newRow("high, level not a number") << "HIGH" << "1b" << false << int(FF_PROFILE_H264_HIGH) << -1;
+    QTest::newRow("baseline is constrained") << "Baseline"
+                                             << "" << false << int(FF_PROFILE_H264_CONSTRAINED_BASELINE) << -1;
+    QTest::newRow("main, level 4.1") << "Main"
+                                     << "4.1" << true << int(FF_PROFILE_H264_MAIN) << 41;
+    QTest::newRow("high, level not a number") << "HIGH"
+                                              << "1b" << false << int(FF_PROFILE_H264_HIGH) << -1;
 }
 
 void LibavOutputTest::h264Options()
@@ -584,8 +628,8 @@ void LibavOutputTest::h264Options()
     QFETCH(QString, level);
     QFETCH(bool, realtime);
     QFETCH(int, readLevel);
-    EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("h264 %1.mp4").arg(QLatin1String(QTest::currentDataTag()))),
-                                      320, 180);
+    EncodeConfig config = smallConfig(
+        _dir.filePath(QStringLiteral("h264 %1.mp4").arg(QLatin1String(QTest::currentDataTag()))), 320, 180);
     config.videoCodec = QStringLiteral("H264");
     config.profile = profileText;
     config.level = level;
@@ -627,7 +671,8 @@ void LibavOutputTest::av1HasNoEncoder()
     output.openAsync(config, opened.handler());
     QVERIFY(opened.wait());
     QVERIFY(!opened.ok);
-    QCOMPARE(opened.error, QStringLiteral("No video encoder could be opened: AV1: no hardware encoder on this computer"));
+    QCOMPARE(opened.error,
+             QStringLiteral("No video encoder could be opened: AV1: no hardware encoder on this computer"));
     QCOMPARE(output.takeLog().last(), QStringLiteral("Error: ") + opened.error);
 }
 
@@ -650,7 +695,8 @@ void LibavOutputTest::audioEncoders()
 {
     QFETCH(QString, audioCodec);
     QFETCH(int, channels);
-    EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("audio %1.mkv").arg(QLatin1String(QTest::currentDataTag()))));
+    EncodeConfig config
+        = smallConfig(_dir.filePath(QStringLiteral("audio %1.mkv").arg(QLatin1String(QTest::currentDataTag()))));
     config.audioCodec = audioCodec;
     config.audioChannels = channels;
     LibavOutput output;
@@ -758,7 +804,8 @@ void LibavOutputTest::splitStereo()
     QFETCH(int, channels);
     QFETCH(bool, audioFirst);
     QFETCH(int, tracks);
-    EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("split %1.mkv").arg(QLatin1String(QTest::currentDataTag()))));
+    EncodeConfig config
+        = smallConfig(_dir.filePath(QStringLiteral("split %1.mkv").arg(QLatin1String(QTest::currentDataTag()))));
     config.audioChannels = channels;
     config.splitStereo = true;
     config.audioFirst = audioFirst;
@@ -943,8 +990,7 @@ void LibavOutputTest::abortCancelsSlowOpen()
     // A server that takes the connection and never answers the handshake.
     QTcpServer silent;
     QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
-    EncodeConfig config
-        = smallConfig(QStringLiteral("rtmp://127.0.0.1:%1/app/key").arg(silent.serverPort()));
+    EncodeConfig config = smallConfig(QStringLiteral("rtmp://127.0.0.1:%1/app/key").arg(silent.serverPort()));
     config.videoCodec = QStringLiteral("H264");
     LibavOutput output;
     int handlerCalls = 0;
