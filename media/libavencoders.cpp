@@ -277,13 +277,7 @@ QString LibavOutput::Private::openVideoEncoder()
         if (!setupError.isEmpty() || ret < 0) {
             failures << QStringLiteral("%1: %2").arg(candidate,
                                                      setupError.isEmpty() ? libavErrorText(ret) : setupError);
-            avcodec_free_context(&context);
-            av_buffer_unref(&hwFrames);
-            av_buffer_unref(&hwDevice);
-            if (countsAsEncoder) {
-                releaseEncoderThreads();
-                countsAsEncoder = false;
-            }
+            closeVideoEncoder(&context);
             continue;
         }
         video = context;
@@ -298,6 +292,17 @@ QString LibavOutput::Private::openVideoEncoder()
     if (failures.isEmpty())
         failures << QStringLiteral("%1: no hardware encoder on this computer").arg(config.videoCodec);
     return QStringLiteral("No video encoder could be opened: %1").arg(failures.join(QLatin1String("; ")));
+}
+
+void LibavOutput::Private::closeVideoEncoder(AVCodecContext** context)
+{
+    avcodec_free_context(context);
+    av_buffer_unref(&hwFrames);
+    av_buffer_unref(&hwDevice);
+    if (countsAsEncoder) {
+        releaseEncoderThreads();
+        countsAsEncoder = false;
+    }
 }
 
 QString LibavOutput::Private::openAudioEncoder(AVCodecContext** result)

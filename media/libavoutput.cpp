@@ -559,19 +559,13 @@ void LibavOutput::Private::closeAll()
 {
     sws_freeContext(scaler);
     scaler = nullptr;
-    avcodec_free_context(&video);
+    closeVideoEncoder(&video);
     avcodec_free_context(&audio);
     for (AVCodecContext*& extra : extraAudio)
         avcodec_free_context(&extra);
     extraAudio.clear();
     av_packet_free(&packet);
     av_frame_free(&picture);
-    av_buffer_unref(&hwFrames);
-    av_buffer_unref(&hwDevice);
-    if (countsAsEncoder) {
-        releaseEncoderThreads();
-        countsAsEncoder = false;
-    }
     if (format) {
         if (!(format->oformat->flags & AVFMT_NOFILE))
             avio_closep(&format->pb);

@@ -108,6 +108,8 @@ struct LibavOutput::Private {
 
     // Encoder choice (libavencoders.cpp).
     QString openVideoEncoder();
+    // Frees a video encoder with its hardware frames and thread share.
+    void closeVideoEncoder(AVCodecContext** context);
     QString openAudioEncoder(AVCodecContext** context);
 };
 

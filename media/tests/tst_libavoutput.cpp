@@ -76,6 +76,27 @@ struct Result {
     bool wait(int ms = 20000) { return ready.tryAcquire(1, ms); }
 };
 
+// Opens the output and waits for its answer: empty when it opened, else
+// its error.
+QString openOutput(LibavOutput& output, const EncodeConfig& config)
+{
+    Result opened;
+    output.openAsync(config, opened.handler());
+    if (!opened.wait())
+        return QStringLiteral("no answer");
+    return opened.ok ? QString() : QStringLiteral("failed: ") + opened.error;
+}
+
+// Finishes the output and waits for its answer, read as openOutput's.
+QString finishOutput(LibavOutput& output)
+{
+    Result done;
+    output.finish(done.handler());
+    if (!done.wait())
+        return QStringLiteral("no answer");
+    return done.ok ? QString() : QStringLiteral("failed: ") + done.error;
+}
+
 // A picture of the pushed format (RGBX 8888) in one colour.
 QImage picture(int width, int height, QColor colour = Qt::gray)
 {
@@ -435,15 +456,9 @@ void LibavOutputTest::formatOverridesSuffix()
     config.videoCodec = QStringLiteral("H264");
     config.audioCodec = QStringLiteral("aac");
     LibavOutput output;
-    Result opened;
-    output.openAsync(config, opened.handler());
-    QVERIFY(opened.wait());
-    QVERIFY2(opened.ok, qPrintable(opened.error));
+    QCOMPARE(openOutput(output, config), QString());
     QVERIFY(output.pushVideo(picture(64, 36), 0));
-    Result done;
-    output.finish(done.handler());
-    QVERIFY(done.wait());
-    QVERIFY2(done.ok, qPrintable(done.error));
+    QCOMPARE(finishOutput(output), QString());
     const ReadBack file = readBack(config.url);
     QVERIFY(file.ok);
     QVERIFY2(file.format.contains(QLatin1String("mp4")), qPrintable(file.format));
@@ -488,15 +503,9 @@ void LibavOutputTest::cropEncodesTheMiddle()
     config.outWidth = 608;
     config.outHeight = 1080;
     LibavOutput output;
-    Result opened;
-    output.openAsync(config, opened.handler());
-    QVERIFY(opened.wait());
-    QVERIFY2(opened.ok, qPrintable(opened.error));
+    QCOMPARE(openOutput(output, config), QString());
     QVERIFY(output.pushVideo(source, 0));
-    Result done;
-    output.finish(done.handler());
-    QVERIFY(done.wait());
-    QVERIFY2(done.ok, qPrintable(done.error));
+    QCOMPARE(finishOutput(output), QString());
 
     const QImage encoded = firstPicture(config.url);
     QCOMPARE(encoded.size(), QSize(608, 1080));
@@ -579,18 +588,12 @@ void LibavOutputTest::codecs()
     config.hardwareEncoder = false;
     config.audioCodec = QStringLiteral("aac");
     LibavOutput output;
-    Result opened;
-    output.openAsync(config, opened.handler());
-    QVERIFY(opened.wait());
-    QVERIFY2(opened.ok, qPrintable(opened.error));
+    QCOMPARE(openOutput(output, config), QString());
     QTEST(output.stats().encoder, "label");
     for (int i = 0; i < 5; ++i)
         QVERIFY(output.pushVideo(picture(128, 72, QColor(i * 40, 80, 120)), i));
     output.pushAudio(floats(4800, {0.1f, -0.1f}), 0);
-    Result done;
-    output.finish(done.handler());
-    QVERIFY(done.wait());
-    QVERIFY2(done.ok, qPrintable(done.error));
+    QCOMPARE(finishOutput(output), QString());
     const LibavOutput::Stats stats = output.stats();
     QCOMPARE(stats.framesWritten, 5);
     QVERIFY(stats.bytes > 0);
@@ -636,16 +639,10 @@ void LibavOutputTest::h264Options()
     config.realtime = realtime;
     config.audioOn = false;
     LibavOutput output;
-    Result opened;
-    output.openAsync(config, opened.handler());
-    QVERIFY(opened.wait());
-    QVERIFY2(opened.ok, qPrintable(opened.error));
+    QCOMPARE(openOutput(output, config), QString());
     for (int i = 0; i < 10; ++i)
         QVERIFY(output.pushVideo(noise(320, 180), i));
-    Result done;
-    output.finish(done.handler());
-    QVERIFY(done.wait());
-    QVERIFY2(done.ok, qPrintable(done.error));
+    QCOMPARE(finishOutput(output), QString());
 
     const ReadBack read = readBack(config.url);
     QVERIFY(read.ok);
@@ -700,16 +697,10 @@ void LibavOutputTest::audioEncoders()
     config.audioCodec = audioCodec;
     config.audioChannels = channels;
     LibavOutput output;
-    Result opened;
-    output.openAsync(config, opened.handler());
-    QVERIFY(opened.wait());
-    QVERIFY2(opened.ok, qPrintable(opened.error));
+    QCOMPARE(openOutput(output, config), QString());
     QVERIFY(output.pushVideo(picture(64, 36), 0));
     output.pushAudio(floats(4800, QList<float>(channels, 0.1f)), 0);
-    Result done;
-    output.finish(done.handler());
-    QVERIFY(done.wait());
-    QVERIFY2(done.ok, qPrintable(done.error));
+    QCOMPARE(finishOutput(output), QString());
     QCOMPARE(output.stats().audioFrames, 4800);
     const ReadBack read = readBack(config.url);
     QVERIFY(read.ok);
@@ -725,19 +716,13 @@ void LibavOutputTest::frameStep()
     config.frameStep = 2;
     config.audioOn = false;
     LibavOutput output;
-    Result opened;
-    output.openAsync(config, opened.handler());
-    QVERIFY(opened.wait());
-    QVERIFY2(opened.ok, qPrintable(opened.error));
+    QCOMPARE(openOutput(output, config), QString());
     // Odd indices are skipped, index 4 is encoded once, a picture of the
     // wrong size is passed over.
     for (const qint64 index : {0, 1, 2, 3, 4, 4, 5})
         QVERIFY(output.pushVideo(picture(64, 36), index));
     QVERIFY(output.pushVideo(picture(32, 36), 6));
-    Result done;
-    output.finish(done.handler());
-    QVERIFY(done.wait());
-    QVERIFY2(done.ok, qPrintable(done.error));
+    QCOMPARE(finishOutput(output), QString());
     QCOMPARE(output.stats().framesIn, 8);
     QCOMPARE(output.stats().framesWritten, 3);
 
@@ -754,19 +739,13 @@ void LibavOutputTest::audioGapsAndOverlaps()
 {
     EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("gaps.mkv")));
     LibavOutput output;
-    Result opened;
-    output.openAsync(config, opened.handler());
-    QVERIFY(opened.wait());
-    QVERIFY2(opened.ok, qPrintable(opened.error));
+    QCOMPARE(openOutput(output, config), QString());
     QVERIFY(output.pushVideo(picture(64, 36), 0));
     // The first block starts one second in: a second of silence comes first.
     output.pushAudio(floats(480, {0.5f, 2.0f}), 48000);
     // The next overlaps the first by 100 frames, which it loses.
     output.pushAudio(floats(480, {-0.25f, -3.0f}), 48000 + 380);
-    Result done;
-    output.finish(done.handler());
-    QVERIFY(done.wait());
-    QVERIFY2(done.ok, qPrintable(done.error));
+    QCOMPARE(finishOutput(output), QString());
     QCOMPARE(output.stats().audioFrames, 48000 + 480 + 380);
 
     const ReadBack read = readBack(config.url);
@@ -810,19 +789,13 @@ void LibavOutputTest::splitStereo()
     config.splitStereo = true;
     config.audioFirst = audioFirst;
     LibavOutput output;
-    Result opened;
-    output.openAsync(config, opened.handler());
-    QVERIFY(opened.wait());
-    QVERIFY2(opened.ok, qPrintable(opened.error));
+    QCOMPARE(openOutput(output, config), QString());
     QVERIFY(output.pushVideo(picture(64, 36), 0));
     QList<float> values;
     for (int c = 0; c < channels; ++c)
         values << float(c + 1) / 20.f; // channel n carries n/20
     output.pushAudio(floats(960, values), 0);
-    Result done;
-    output.finish(done.handler());
-    QVERIFY(done.wait());
-    QVERIFY2(done.ok, qPrintable(done.error));
+    QCOMPARE(finishOutput(output), QString());
 
     const ReadBack read = readBack(config.url);
     QVERIFY(read.ok);
@@ -872,10 +845,7 @@ void LibavOutputTest::finish()
     // and takes nothing more.
     EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("finish.avi")));
     LibavOutput output;
-    Result opened;
-    output.openAsync(config, opened.handler());
-    QVERIFY(opened.wait());
-    QVERIFY2(opened.ok, qPrintable(opened.error));
+    QCOMPARE(openOutput(output, config), QString());
     for (int i = 0; i < 8; ++i)
         QVERIFY(output.pushVideo(picture(64, 36), i));
     Result done;
