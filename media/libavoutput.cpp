@@ -237,7 +237,7 @@ LibavOutput::Crop LibavOutput::cropOf(int width, int height, const QString& crop
 // ---- one output ----
 
 LibavOutput::LibavOutput()
-    : _d(std::make_unique<Private>())
+    : _d(std::make_shared<Private>())
 {
 }
 
@@ -252,7 +252,7 @@ LibavOutput::~LibavOutput()
         _d->worker.join();
     abort();
     // Destroyed from one of its own callbacks: the worker ends on its own
-    // right after that callback returns.
+    // once that callback returns, keeping the state alive until then.
     if (_d->worker.joinable())
         _d->worker.detach();
 }
@@ -273,7 +273,9 @@ void LibavOutput::openAsync(const EncodeConfig& config, ResultHandler opened)
         _d->config = config;
         _d->mask = AddressMask(config.url, config.options);
     }
-    _d->worker = std::thread([d = _d.get(), opened = std::move(opened)] { d->run(opened); });
+    // The worker holds the state too: an output destroyed from one of its
+    // own callbacks leaves the worker what it still needs to end.
+    _d->worker = std::thread([d = _d, opened = std::move(opened)] { d->run(opened); });
 }
 
 bool LibavOutput::pushVideo(const QImage& picture, qint64 index)

@@ -139,7 +139,7 @@ public:
     struct Private;
 
 private:
-    std::unique_ptr<Private> _d;
+    std::shared_ptr<Private> _d; // shared with the worker, which may outlive the output
 };
 
 } // namespace tolv::media

@@ -314,6 +314,7 @@ private slots:
     void splitStereo();
     void finish();
     void openOnce();
+    void destroyedFromItsCallback();
     void queueLimitAndWriteError();
 
     void refusedRtmpHidesKey();
@@ -877,6 +878,20 @@ void LibavOutputTest::openOnce()
     output.abort();
     QVERIFY(!second.ready.tryAcquire(1, 100));
     QCOMPARE(second.calls, 0);
+}
+
+void LibavOutputTest::destroyedFromItsCallback()
+{
+    // An owner may drop its output when the open result arrives, on the
+    // worker itself.
+    auto output = std::make_unique<LibavOutput>();
+    QSemaphore dropped;
+    output->openAsync(smallConfig(_dir.filePath(QStringLiteral("dropped.avi"))), [&](bool, const QString&) {
+        output.reset();
+        dropped.release();
+    });
+    QVERIFY(dropped.tryAcquire(1, 20000));
+    QVERIFY(!output);
 }
 
 void LibavOutputTest::queueLimitAndWriteError()
