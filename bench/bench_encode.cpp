@@ -157,7 +157,7 @@ int main(int argc, char** argv)
             std::this_thread::sleep_until(start + period * i);
         } else {
             while (output.stats().queued >= 10)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         output.pushVideo(view, i);
         const qint64 soundUntil = (i + 1) * 48000 * config.fpsDen / config.fpsNum;
