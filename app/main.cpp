@@ -4,7 +4,7 @@
 #include "app/startup.h"
 #include "app/termsignal.h"
 #include "engine/settings/settings.h"
-#include "media/startup_media.h"
+#include "media/libavoutput.h"
 
 #include <QApplication>
 #include <QCoreApplication>

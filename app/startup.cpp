@@ -15,6 +15,7 @@
 #include "i18n/languages.h"
 #include "livepen/startup_livepen.h"
 #include "media/mediamanager.h"
+#include "media/libavoutput.h"
 #include "media/startup_media.h"
 #include "ndi/startup_ndi.h"
 #include "news/startup_news.h"
@@ -274,6 +275,7 @@ void Startup::build()
 
     splashStep("녹화·송출 준비 중…", 0.55);
     step(QStringLiteral("media libraries"));
+    media::LibavOutput::setProbeExecutable(QCoreApplication::applicationFilePath());
     media::LibavOutput::warmUp();
 
     step(QStringLiteral("output frames"));

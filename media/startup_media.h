@@ -3,11 +3,10 @@
 // land: the input source manager (no sources yet), the
 // programme recorder (never records), the output manager and the recording
 // router (they implement none of the engine's service interfaces yet, so the
-// engine keeps answering that recording and outputs are not available), the
-// process-wide state of the media output layer and the load test options.
+// engine keeps answering that recording and outputs are not available) and
+// the load test options. The FFmpeg output layer is media/libavoutput.h.
 //
-// Threads: every object is created, called and destroyed on the GUI thread;
-// LibavOutput's shutting-down flag may be read from any thread.
+// Threads: every object is created, called and destroyed on the GUI thread.
 
 #include "media/encodeconfig.h"
 
@@ -82,21 +81,6 @@ class RecordingRouter {
 public:
     RecordingRouter(Engine& engine, Recorder& recorder, OutputManager& outputs);
     void stopRecording() {}
-};
-
-// The process-wide state of the media output layer.
-class LibavOutput {
-public:
-    // The encoder probe entry: prints "ok" and a line end, returns 0.
-    static int probeMain();
-    // Makes the media libraries ready once per process; after shutdown it
-    // marks them unavailable with the reason "shutting down".
-    static void warmUp();
-    // Raises the shutting-down flag; the argument is not used.
-    static void shutdown(int exitCode);
-    static bool shuttingDown();
-    // Empty while the libraries may be used, else why not.
-    static QString unavailableReason();
 };
 
 // The load test's options with their defaults.

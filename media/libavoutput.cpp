@@ -1,0 +1,855 @@
+// One FFmpeg output on its worker thread, and the process-wide side of
+// FFmpeg: initialisation, log capture and the probe mode.
+#include "media/libavoutput_p.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+#include <QtCore/QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+extern "C" {
+#include <libavutil/error.h>
+#include <libavutil/frame.h>
+#include <libavutil/log.h>
+#include <libavutil/opt.h>
+}
+
+namespace tolv::media {
+
+Q_LOGGING_CATEGORY(lcLibav, "tolv.libav")
+
+namespace {
+
+constexpr int kMaxLogLines = 2000;
+constexpr int kMaxQueuedPictures = 10;
+constexpr qint64 kMaxQueuedAudioFrames = 480000; // 10 s at 48 kHz
+constexpr qint64 kMaxSilenceFrames = 240000; // 5 s of gap filled per item
+constexpr int kSampleRate = 48000;
+constexpr qint64 kWindowMs = 2000;
+
+enum LoadState { NotStarted, Loading, Available, Unavailable };
+std::atomic<int> g_state{NotStarted};
+std::atomic<bool> g_shuttingDown{false};
+QMutex g_mutex;
+QString g_reason; // why FFmpeg is unavailable; guarded by g_mutex
+QString g_probeExecutable; // guarded by g_mutex
+
+QString loadingText()
+{
+    return QCoreApplication::translate("LibavOutput", "FFmpeg 라이브러리를 불러오는 중입니다. 잠시 뒤 다시 시도하세요");
+}
+
+// Where the FFmpeg lines of the current thread go besides the process log:
+// set by an output's worker for its whole life.
+struct LogTarget {
+    QStringList* log;
+    QMutex* mutex;
+    const AddressMask* mask;
+};
+thread_local const LogTarget* t_logTarget = nullptr;
+
+void logCallback(void* context, int level, const char* format, va_list args)
+{
+    if ((level & 0xff) > AV_LOG_WARNING)
+        return;
+    char buffer[1024];
+    int printPrefix = 1;
+    av_log_format_line2(context, level, format, args, buffer, sizeof buffer, &printPrefix);
+    QString line = QString::fromUtf8(buffer).trimmed();
+    if (line.isEmpty())
+        return;
+    if (const LogTarget* target = t_logTarget) {
+        // The output's address and secrets leave the line before it is kept
+        // or logged anywhere: FFmpeg's protocols print whole addresses.
+        line = target->mask->apply(line);
+        QMutexLocker lock(target->mutex);
+        if (target->log->size() < kMaxLogLines)
+            target->log->append(line);
+    }
+    qCWarning(lcLibav).noquote() << line;
+}
+
+int interruptCallback(void* opaque)
+{
+    return static_cast<LibavOutput::Private*>(opaque)->aborted.load(std::memory_order_acquire) ? 1 : 0;
+}
+
+int scalerThreads()
+{
+    const QByteArray env = qgetenv("ZEVO_SWS_THREADS");
+    if (!env.isNull()) {
+        bool ok = false;
+        const int n = env.trimmed().toInt(&ok);
+        return ok && n > 1 ? n : 1;
+    }
+    const int cpus = QThread::idealThreadCount();
+    if (cpus < 4)
+        return 1;
+    return cpus >= 20 ? 4 : cpus / 4;
+}
+
+} // namespace
+
+QString libavErrorText(int code)
+{
+    char text[64] = {};
+    if (av_strerror(code, text, sizeof text) < 0)
+        std::snprintf(text, sizeof text, "Error number %d occurred", code);
+    return QString::fromLocal8Bit(text);
+}
+
+// ---- process-wide ----
+
+void LibavOutput::warmUp()
+{
+    int expected = NotStarted;
+    if (!g_state.compare_exchange_strong(expected, Loading))
+        return;
+    if (QCoreApplication::instance())
+        qAddPostRoutine(+[] { g_shuttingDown.store(true, std::memory_order_release); });
+    if (g_shuttingDown.load(std::memory_order_acquire)) {
+        {
+            QMutexLocker lock(&g_mutex);
+            g_reason = QStringLiteral("shutting down");
+        }
+        g_state.store(Unavailable);
+        return;
+    }
+    av_log_set_callback(logCallback);
+    avformat_network_init();
+    {
+        QMutexLocker lock(&g_mutex);
+        g_reason.clear();
+    }
+    g_state.store(Available);
+}
+
+bool LibavOutput::available(QString* reason)
+{
+    warmUp();
+    const int state = g_state.load();
+    if (state == Available)
+        return true;
+    if (reason) {
+        if (state == Loading) {
+            *reason = loadingText();
+        } else {
+            QMutexLocker lock(&g_mutex);
+            *reason = g_reason;
+        }
+    }
+    return false;
+}
+
+bool LibavOutput::waitAvailable(int ms, QString* reason)
+{
+    warmUp();
+    QElapsedTimer timer;
+    timer.start();
+    while (g_state.load() == Loading && timer.elapsed() < ms)
+        QThread::msleep(20);
+    return available(reason);
+}
+
+bool LibavOutput::loading()
+{
+    warmUp();
+    return loadPending();
+}
+
+bool LibavOutput::loadPending()
+{
+    return g_state.load() == Loading;
+}
+
+void LibavOutput::shutdown(int)
+{
+    g_shuttingDown.store(true, std::memory_order_release);
+}
+
+QString LibavOutput::versionText()
+{
+    if (!available())
+        return QStringLiteral("FFmpeg: not loaded");
+    return QStringLiteral("libavformat %1, libavcodec %2 (%3)")
+        .arg(QLatin1String(AV_STRINGIFY(LIBAVFORMAT_VERSION)), QLatin1String(AV_STRINGIFY(LIBAVCODEC_VERSION)),
+             QString::fromUtf8(avformat_license()));
+}
+
+bool LibavOutput::hasEncoderFor(const QString& codec)
+{
+    return codec.compare(QLatin1String("AV1"), Qt::CaseInsensitive) != 0;
+}
+
+int LibavOutput::probeMain()
+{
+    av_log_set_callback(logCallback);
+    avformat_network_init();
+    std::fputs("ok\n", stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+void LibavOutput::setProbeExecutable(const QString& path)
+{
+    QMutexLocker lock(&g_mutex);
+    g_probeExecutable = path;
+}
+
+// ---- rules of opening ----
+
+QString LibavOutput::muxerName(const EncodeConfig& config)
+{
+    if (!config.format.isEmpty())
+        return config.format;
+    const QString url = config.url.toLower();
+    if (url.startsWith(QLatin1String("rtmp")))
+        return QStringLiteral("flv");
+    if (url.startsWith(QLatin1String("srt:")) || url.startsWith(QLatin1String("udp:")))
+        return QStringLiteral("mpegts");
+    const QString name = url.mid(url.lastIndexOf(u'/') + 1);
+    const int dot = name.lastIndexOf(u'.');
+    const QString suffix = dot < 0 ? QString() : name.mid(dot + 1);
+    static const QHash<QString, QString> bySuffix{
+        {QStringLiteral("mpg"), QStringLiteral("vob")},   {QStringLiteral("mkv"), QStringLiteral("matroska")},
+        {QStringLiteral("mov"), QStringLiteral("mov")},   {QStringLiteral("avi"), QStringLiteral("avi")},
+        {QStringLiteral("ts"), QStringLiteral("mpegts")},
+    };
+    return bySuffix.value(suffix, QStringLiteral("mp4"));
+}
+
+LibavOutput::Crop LibavOutput::cropOf(int width, int height, const QString& crop)
+{
+    int cropWidth = width;
+    if (crop.startsWith(QLatin1String("Square")))
+        cropWidth = std::min(width, height);
+    else if (crop.startsWith(QLatin1String("Vertical")))
+        cropWidth = std::min<qint64>(width, std::llround(height * 9.0 / 16.0));
+    cropWidth &= ~1;
+    return Crop{((width - cropWidth) / 2) & ~1, cropWidth};
+}
+
+// ---- one output ----
+
+LibavOutput::LibavOutput()
+    : _d(std::make_shared<Private>())
+{
+}
+
+LibavOutput::~LibavOutput()
+{
+    bool waitForTrailer = false;
+    {
+        QMutexLocker lock(&_d->queueMutex);
+        waitForTrailer = _d->finishRequested && !_d->aborted.load();
+    }
+    if (waitForTrailer && _d->worker.joinable() && _d->worker.get_id() != std::this_thread::get_id())
+        _d->worker.join();
+    abort();
+    // Destroyed from one of its own callbacks: the worker ends on its own
+    // once that callback returns, keeping the state alive until then.
+    if (_d->worker.joinable())
+        _d->worker.detach();
+}
+
+void LibavOutput::openAsync(const EncodeConfig& config, ResultHandler opened)
+{
+    QString reason;
+    if (!available(&reason)) {
+        if (opened)
+            opened(false, reason);
+        return;
+    }
+    {
+        QMutexLocker lock(&_d->queueMutex);
+        if (_d->started)
+            return;
+        _d->started = true;
+        _d->config = config;
+        _d->mask = AddressMask(config.url, config.options);
+    }
+    // The worker holds the state too: an output destroyed from one of its
+    // own callbacks leaves the worker what it still needs to end.
+    _d->worker = std::thread([d = _d, opened = std::move(opened)] { d->run(opened); });
+}
+
+bool LibavOutput::pushVideo(const QImage& picture, qint64 index)
+{
+    QMutexLocker lock(&_d->queueMutex);
+    if (!_d->open || _d->closing)
+        return false;
+    {
+        QMutexLocker stats(&_d->statsMutex);
+        ++_d->stats.framesIn;
+        if (_d->queuedPictures >= kMaxQueuedPictures) {
+            ++_d->stats.framesDropped;
+            return false;
+        }
+    }
+    _d->queue.push_back(Private::Item{Private::Item::Video, picture, index, {}});
+    ++_d->queuedPictures;
+    _d->wake.wakeOne();
+    return true;
+}
+
+void LibavOutput::pushAudio(const QByteArray& samples, qint64 position)
+{
+    QMutexLocker lock(&_d->queueMutex);
+    if (!_d->open || _d->closing || _d->queuedAudioFrames > kMaxQueuedAudioFrames)
+        return;
+    _d->queue.push_back(Private::Item{Private::Item::Audio, {}, position, samples});
+    _d->queuedAudioFrames += samples.size() / (4 * _d->channels());
+    _d->wake.wakeOne();
+}
+
+void LibavOutput::finish(ResultHandler done)
+{
+    QMutexLocker lock(&_d->queueMutex);
+    if (!_d->open || _d->closing) {
+        lock.unlock();
+        QString error;
+        {
+            QMutexLocker stats(&_d->statsMutex);
+            error = _d->stats.error;
+        }
+        if (done)
+            done(error.isEmpty(), error);
+        return;
+    }
+    _d->done = std::move(done);
+    _d->queue.push_back(Private::Item{Private::Item::Finish, {}, 0, {}});
+    _d->closing = true;
+    _d->finishRequested = true;
+    _d->wake.wakeOne();
+}
+
+void LibavOutput::abort()
+{
+    {
+        QMutexLocker lock(&_d->queueMutex);
+        _d->closing = true;
+        _d->aborted.store(true, std::memory_order_release);
+        _d->queue.clear();
+        _d->queuedPictures = 0;
+        _d->queuedAudioFrames = 0;
+        _d->done = nullptr; // an aborted finish never reports
+        _d->wake.wakeAll();
+    }
+    if (_d->worker.joinable() && _d->worker.get_id() != std::this_thread::get_id())
+        _d->worker.join();
+}
+
+LibavOutput::Stats LibavOutput::stats() const
+{
+    Stats stats;
+    {
+        QMutexLocker lock(&_d->statsMutex);
+        stats = _d->stats;
+    }
+    QMutexLocker lock(&_d->queueMutex);
+    stats.queued = _d->queuedPictures;
+    return stats;
+}
+
+void LibavOutput::setErrorHandler(ErrorHandler handler)
+{
+    QMutexLocker lock(&_d->queueMutex);
+    _d->errorHandler = std::move(handler);
+}
+
+QStringList LibavOutput::takeLog()
+{
+    QMutexLocker lock(&_d->statsMutex);
+    return std::exchange(_d->log, {});
+}
+
+// ---- the worker ----
+
+int LibavOutput::Private::channels() const
+{
+    return std::clamp(config.audioChannels, 1, 16);
+}
+
+void LibavOutput::Private::keepLogLine(const QString& line)
+{
+    if (log.size() < kMaxLogLines)
+        log.append(line);
+}
+
+void LibavOutput::Private::run(ResultHandler opened)
+{
+    const LogTarget target{&log, &statsMutex, &mask};
+    t_logTarget = &target;
+
+    const QString error = openAll();
+    if (!error.isEmpty()) {
+        {
+            QMutexLocker lock(&statsMutex);
+            stats.error = error;
+            keepLogLine(QStringLiteral("Error: ") + error);
+        }
+        closeAll();
+        t_logTarget = nullptr;
+        if (opened)
+            opened(false, error);
+        return;
+    }
+    {
+        QMutexLocker lock(&queueMutex);
+        open = true;
+    }
+    if (opened)
+        opened(true, QString());
+
+    for (;;) {
+        Item item;
+        bool hasFailed = false;
+        {
+            QMutexLocker lock(&queueMutex);
+            while (queue.empty() && !closing && !aborted.load())
+                wake.wait(&queueMutex);
+            if (aborted.load() || queue.empty())
+                break;
+            item = std::move(queue.front());
+            queue.pop_front();
+            if (item.kind == Item::Video)
+                --queuedPictures;
+            else if (item.kind == Item::Audio)
+                queuedAudioFrames -= item.audio.size() / (4 * channels());
+            hasFailed = failed;
+        }
+        if (item.kind == Item::Finish) {
+            finishOutput();
+            break;
+        }
+        if (hasFailed)
+            continue; // a failed output takes its items but discards them
+        if (item.kind == Item::Video)
+            handleVideo(item);
+        else
+            handleAudio(item);
+    }
+    closeAll();
+    t_logTarget = nullptr;
+}
+
+QString LibavOutput::Private::openAll()
+{
+    elapsed.start();
+    const QString muxer = muxerName(config);
+    const QByteArray url = config.url.toUtf8();
+    int ret = avformat_alloc_output_context2(&format, nullptr, muxer.toLatin1().constData(), url.constData());
+    if (ret < 0 || !format)
+        return QStringLiteral("Output format %1: %2").arg(muxer, libavErrorText(ret < 0 ? ret : AVERROR(EINVAL)));
+    format->interrupt_callback.callback = interruptCallback;
+    format->interrupt_callback.opaque = this;
+
+    crop = cropOf(config.width, config.height, config.crop);
+
+    if (QString error = openVideoEncoder(); !error.isEmpty())
+        return error;
+    if (config.audioOn) {
+        if (QString error = openAudioEncoder(&audio); !error.isEmpty())
+            return error;
+        if (config.splitStereo) {
+            // One more stereo track per further pair: the second from 4
+            // channels, the third from 6 ...; an odd last channel is left out.
+            for (int pair = 1; channels() > 2 * pair + 1; ++pair) {
+                AVCodecContext* extra = nullptr;
+                if (QString error = openAudioEncoder(&extra); !error.isEmpty())
+                    return error;
+                extraAudio.push_back(extra);
+            }
+        }
+    }
+
+    auto addStream = [this](AVCodecContext* encoder) -> AVStream* {
+        AVStream* stream = avformat_new_stream(format, nullptr);
+        if (!stream || avcodec_parameters_from_context(stream->codecpar, encoder) < 0)
+            return nullptr;
+        stream->time_base = encoder->time_base;
+        return stream;
+    };
+    const bool audioFirst = config.audioFirst && config.audioOn;
+    if (!audioFirst)
+        videoStream = addStream(video);
+    if (audio) {
+        audioStream = addStream(audio);
+        for (AVCodecContext* extra : extraAudio)
+            extraStreams.push_back(addStream(extra));
+    }
+    if (audioFirst)
+        videoStream = addStream(video);
+    if (!videoStream || (audio && !audioStream)
+        || std::find(extraStreams.begin(), extraStreams.end(), nullptr) != extraStreams.end())
+        return QStringLiteral("Output format %1: %2").arg(muxer, libavErrorText(AVERROR(ENOMEM)));
+    videoStream->avg_frame_rate = video->framerate;
+
+    const AVPixelFormat encoded
+        = hwFrames ? reinterpret_cast<AVHWFramesContext*>(hwFrames->data)->sw_format : video->pix_fmt;
+    // The full-range "J" formats are laid out as their plain twins; the
+    // scaler writes the twin with a full-range destination instead of
+    // warning about a deprecated format at every opening.
+    AVPixelFormat scaled = encoded;
+    if (encoded == AV_PIX_FMT_YUVJ420P)
+        scaled = AV_PIX_FMT_YUV420P;
+    else if (encoded == AV_PIX_FMT_YUVJ422P)
+        scaled = AV_PIX_FMT_YUV422P;
+    else if (encoded == AV_PIX_FMT_YUVJ444P)
+        scaled = AV_PIX_FMT_YUV444P;
+    scaler = sws_alloc_context();
+    picture = av_frame_alloc();
+    bool scalerOk = scaler && picture;
+    if (scalerOk) {
+        av_opt_set_int(scaler, "srcw", crop.width, 0);
+        av_opt_set_int(scaler, "srch", config.height, 0);
+        av_opt_set_int(scaler, "src_format", AV_PIX_FMT_RGBA, 0);
+        av_opt_set_int(scaler, "dstw", video->width, 0);
+        av_opt_set_int(scaler, "dsth", video->height, 0);
+        av_opt_set_int(scaler, "dst_format", scaled, 0);
+        av_opt_set_int(scaler, "sws_flags", SWS_BILINEAR, 0);
+        av_opt_set_int(scaler, "threads", scalerThreads(), 0);
+        scalerOk = crop.width > 0 && config.height > 0 && sws_init_context(scaler, nullptr, nullptr) >= 0;
+    }
+    if (scalerOk) {
+        const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+        const int fullRange = video->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
+        sws_setColorspaceDetails(scaler, bt709, 1, bt709, fullRange, 0, 1 << 16, 1 << 16);
+        picture->format = encoded;
+        picture->width = video->width;
+        picture->height = video->height;
+        scalerOk = av_frame_get_buffer(picture, 0) >= 0;
+    }
+    if (!scalerOk)
+        return QStringLiteral("Pixel conversion to %1x%2 is not possible.").arg(video->width).arg(video->height);
+
+    // The caller's options go to both the protocol and the muxer; what
+    // neither takes is dropped.
+    AVDictionary* openOptions = nullptr;
+    AVDictionary* headerOptions = nullptr;
+    for (auto it = config.options.cbegin(); it != config.options.cend(); ++it) {
+        av_dict_set(&openOptions, it.key().toUtf8().constData(), it.value().toUtf8().constData(), 0);
+        av_dict_set(&headerOptions, it.key().toUtf8().constData(), it.value().toUtf8().constData(), 0);
+    }
+    if (!(format->oformat->flags & AVFMT_NOFILE)) {
+        ret = avio_open2(&format->pb, url.constData(), AVIO_FLAG_WRITE, &format->interrupt_callback, &openOptions);
+        if (ret < 0) {
+            av_dict_free(&openOptions);
+            av_dict_free(&headerOptions);
+            if (aborted.load())
+                return QStringLiteral("Cancelled.");
+            return QStringLiteral("Cannot open %1: %2").arg(maskedAddress(config.url), libavErrorText(ret));
+        }
+    }
+    av_dict_free(&openOptions);
+    ret = avformat_write_header(format, &headerOptions);
+    av_dict_free(&headerOptions);
+    if (ret < 0)
+        return QStringLiteral("Cannot start the output: %1").arg(libavErrorText(ret));
+    packet = av_packet_alloc();
+    if (!packet)
+        return QStringLiteral("Cannot start the output: %1").arg(libavErrorText(AVERROR(ENOMEM)));
+    return {};
+}
+
+void LibavOutput::Private::closeAll()
+{
+    sws_freeContext(scaler);
+    scaler = nullptr;
+    closeVideoEncoder(&video);
+    avcodec_free_context(&audio);
+    for (AVCodecContext*& extra : extraAudio)
+        avcodec_free_context(&extra);
+    extraAudio.clear();
+    av_packet_free(&packet);
+    av_frame_free(&picture);
+    if (format) {
+        if (!(format->oformat->flags & AVFMT_NOFILE))
+            avio_closep(&format->pb);
+        avformat_free_context(format);
+        format = nullptr;
+    }
+    videoStream = nullptr;
+    audioStream = nullptr;
+    extraStreams.clear();
+}
+
+void LibavOutput::Private::fail(const QString& message)
+{
+    ErrorHandler handler;
+    {
+        QMutexLocker lock(&queueMutex);
+        if (failed)
+            return;
+        failed = true;
+        if (!aborted.load())
+            handler = errorHandler;
+    }
+    {
+        QMutexLocker lock(&statsMutex);
+        stats.error = message;
+        keepLogLine(QStringLiteral("Error: ") + message);
+    }
+    if (handler)
+        handler(message);
+}
+
+void LibavOutput::Private::handleVideo(const Item& item)
+{
+    const int step = std::max(1, config.frameStep);
+    if (item.stamp % step != 0)
+        return;
+    const qint64 stamp = item.stamp / step;
+    const QImage& source = item.picture;
+    // Only pictures of the announced size with four bytes a pixel can be
+    // read as RGBX rows; anything else is passed over.
+    if (stamp <= lastStamp || source.isNull() || source.width() != config.width || source.height() != config.height
+        || source.depth() != 32)
+        return;
+    lastStamp = stamp;
+
+    int ret = av_frame_make_writable(picture);
+    if (ret < 0) {
+        fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(ret)));
+        return;
+    }
+    // The source rows are handed to the scaler where they are, starting at
+    // the crop's first column; the buffer keeps the picture alive.
+    auto* kept = new QImage(source);
+    const uint8_t* bits = kept->constBits();
+    AVFrame* input = av_frame_alloc();
+    AVBufferRef* buffer = input
+        ? av_buffer_create(
+            const_cast<uint8_t*>(bits), size_t(kept->sizeInBytes()),
+            [](void* opaque, uint8_t*) { delete static_cast<QImage*>(opaque); }, kept, AV_BUFFER_FLAG_READONLY)
+        : nullptr;
+    if (!buffer) {
+        delete kept;
+        av_frame_free(&input);
+        fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(AVERROR(ENOMEM))));
+        return;
+    }
+    input->buf[0] = buffer;
+    input->data[0] = const_cast<uint8_t*>(bits) + crop.x * 4;
+    input->linesize[0] = int(kept->bytesPerLine());
+    input->width = crop.width;
+    input->height = config.height;
+    input->format = AV_PIX_FMT_RGBA;
+    ret = sws_scale_frame(scaler, picture, input);
+    if (ret < 0)
+        sws_scale(scaler, input->data, input->linesize, 0, input->height, picture->data, picture->linesize);
+    av_frame_free(&input);
+
+    picture->pts = stamp;
+    picture->color_range = video->color_range;
+    picture->colorspace = video->colorspace;
+    picture->quality = video->global_quality;
+
+    AVFrame* send = picture;
+    AVFrame* uploaded = nullptr;
+    if (hwFrames) {
+        uploaded = av_frame_alloc();
+        ret = uploaded ? av_hwframe_get_buffer(hwFrames, uploaded, 0) : AVERROR(ENOMEM);
+        if (ret >= 0)
+            ret = av_hwframe_transfer_data(uploaded, picture, 0);
+        if (ret >= 0)
+            ret = av_frame_copy_props(uploaded, picture);
+        if (ret < 0) {
+            av_frame_free(&uploaded);
+            fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(ret)));
+            return;
+        }
+        send = uploaded;
+    }
+    ret = avcodec_send_frame(video, send);
+    av_frame_free(&uploaded);
+    if (ret < 0) {
+        fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(ret)));
+        return;
+    }
+    writePackets(video, videoStream);
+}
+
+void LibavOutput::Private::handleAudio(const Item& item)
+{
+    if (!audio)
+        return;
+    const int c = channels();
+    const qint64 frames = item.audio.size() / (4 * c);
+    const qint64 buffered = qint64(audioBuffer.size() - audioHead) / c;
+    const qint64 expected = audioTaken + buffered;
+    qint64 skip = 0;
+    if (item.stamp > expected)
+        audioBuffer.resize(audioBuffer.size() + size_t(std::min(item.stamp - expected, kMaxSilenceFrames) * c), 0.f);
+    else if (item.stamp < expected)
+        skip = std::min(expected - item.stamp, frames); // that time is already covered
+    const auto* samples = reinterpret_cast<const float*>(item.audio.constData());
+    audioBuffer.insert(audioBuffer.end(), samples + skip * c, samples + frames * c);
+    feedAudio(false);
+}
+
+bool LibavOutput::Private::feedAudio(bool flushing)
+{
+    if (!audio)
+        return true;
+    const int c = channels();
+    const bool anySize = audio->frame_size <= 0 || (audio->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
+    const int chunk = anySize ? 1024 : audio->frame_size;
+    for (;;) {
+        const qint64 available = qint64(audioBuffer.size() - audioHead) / c;
+        const int length = available >= chunk ? chunk : (flushing && available > 0 ? int(available) : 0);
+        if (length == 0)
+            break;
+        const float* from = audioBuffer.data() + audioHead;
+        for (size_t track = 0; track <= extraAudio.size(); ++track) {
+            AVCodecContext* encoder = track == 0 ? audio : extraAudio[track - 1];
+            AVStream* stream = track == 0 ? audioStream : extraStreams[track - 1];
+            const int first = config.splitStereo ? int(2 * track) : 0;
+            const int count = encoder->ch_layout.nb_channels;
+            AVFrame* frame = av_frame_alloc();
+            int ret = frame ? 0 : AVERROR(ENOMEM);
+            if (ret == 0) {
+                frame->format = encoder->sample_fmt;
+                frame->sample_rate = kSampleRate;
+                frame->nb_samples = anySize ? length : encoder->frame_size;
+                ret = av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout);
+            }
+            if (ret >= 0)
+                ret = av_frame_get_buffer(frame, 0);
+            if (ret >= 0) {
+                if (encoder->sample_fmt == AV_SAMPLE_FMT_S16) {
+                    auto* out = reinterpret_cast<int16_t*>(frame->data[0]);
+                    std::fill(out, out + size_t(frame->nb_samples) * count, int16_t(0));
+                    for (int s = 0; s < length; ++s) {
+                        for (int ch = 0; ch < count; ++ch) {
+                            const float x = std::clamp(from[size_t(s) * c + first + ch], -1.f, 1.f);
+                            out[s * count + ch] = int16_t(std::lround(x * 32767.f));
+                        }
+                    }
+                } else {
+                    for (int ch = 0; ch < count; ++ch) {
+                        auto* out = reinterpret_cast<float*>(frame->extended_data[ch]);
+                        std::fill(out, out + frame->nb_samples, 0.f);
+                        for (int s = 0; s < length; ++s)
+                            out[s] = from[size_t(s) * c + first + ch];
+                    }
+                }
+                frame->pts = audioStamp;
+                ret = avcodec_send_frame(encoder, frame);
+            }
+            av_frame_free(&frame);
+            if (ret < 0) {
+                fail(QStringLiteral("Audio encoder: %1").arg(libavErrorText(ret)));
+                return false;
+            }
+            if (!writePackets(encoder, stream))
+                return false;
+        }
+        audioStamp += anySize ? length : audio->frame_size;
+        audioHead += size_t(length) * c;
+        audioTaken += length;
+        {
+            QMutexLocker lock(&statsMutex);
+            stats.audioFrames += length;
+        }
+    }
+    // Keep the buffer from growing: drop what has been taken once it is
+    // most of the buffer.
+    if (audioHead > 0 && audioHead * 2 >= audioBuffer.size()) {
+        audioBuffer.erase(audioBuffer.begin(), audioBuffer.begin() + qsizetype(audioHead));
+        audioHead = 0;
+    }
+    return true;
+}
+
+bool LibavOutput::Private::writePackets(AVCodecContext* encoder, AVStream* stream)
+{
+    const bool isVideo = encoder == video;
+    for (;;) {
+        int ret = avcodec_receive_packet(encoder, packet);
+        if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
+            return true;
+        if (ret < 0) {
+            fail(QStringLiteral("Encoder: %1").arg(libavErrorText(ret)));
+            return false;
+        }
+        // FFmpeg 5.1 frames carry no duration: a video packet lasts one
+        // encoded frame.
+        if (packet->duration <= 0 && isVideo)
+            packet->duration = 1;
+        av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        const int size = packet->size;
+        ret = av_interleaved_write_frame(format, packet);
+        if (ret < 0) {
+            fail(aborted.load() ? QStringLiteral("Cancelled.") : QStringLiteral("Write: %1").arg(libavErrorText(ret)));
+            return false;
+        }
+        const qint64 now = elapsed.elapsed();
+        QMutexLocker lock(&statsMutex);
+        stats.bytes += size;
+        if (isVideo)
+            ++stats.framesWritten;
+        window.emplace_back(now, size);
+        while (!window.empty() && window.front().first < now - kWindowMs)
+            window.pop_front();
+        qint64 bytes = 0;
+        for (const auto& entry : window)
+            bytes += entry.second;
+        stats.kbps = double(bytes * 8) / double(std::max<qint64>(now - window.front().first, 500));
+    }
+}
+
+bool LibavOutput::Private::flushEncoder(AVCodecContext* encoder, AVStream* stream)
+{
+    const int ret = avcodec_send_frame(encoder, nullptr);
+    if (ret < 0 && ret != AVERROR_EOF) {
+        fail(QStringLiteral("%1: %2").arg(
+            encoder == video ? QStringLiteral("Video encoder") : QStringLiteral("Audio encoder"), libavErrorText(ret)));
+        return false;
+    }
+    return writePackets(encoder, stream);
+}
+
+void LibavOutput::Private::finishOutput()
+{
+    bool hasFailed = false;
+    {
+        QMutexLocker lock(&queueMutex);
+        hasFailed = failed;
+    }
+    if (!hasFailed && format) {
+        bool ok = feedAudio(true) && flushEncoder(video, videoStream);
+        if (ok && audio)
+            ok = flushEncoder(audio, audioStream);
+        for (size_t i = 0; ok && i < extraAudio.size(); ++i)
+            ok = flushEncoder(extraAudio[i], extraStreams[i]);
+        if (ok) {
+            const int ret = av_write_trailer(format);
+            if (ret < 0)
+                fail(QStringLiteral("Trailer: %1").arg(libavErrorText(ret)));
+        }
+    }
+    QString error;
+    {
+        QMutexLocker lock(&statsMutex);
+        error = stats.error;
+    }
+    closeAll();
+    ResultHandler callback;
+    {
+        QMutexLocker lock(&queueMutex);
+        open = false;
+        callback = std::move(done);
+        done = nullptr;
+    }
+    if (callback)
+        callback(error.isEmpty(), error);
+}
+
+} // namespace tolv::media

@@ -1,0 +1,145 @@
+#pragma once
+// tolv::media::LibavOutput: one FFmpeg output. It turns pictures (RGBX 8888,
+// as the render engine's CPU frames are) and interleaved float audio into one
+// container file or one network stream (RTMP, RTMPS, SRT, UDP). Each output
+// owns one worker thread that does every FFmpeg call of the output: opening
+// the encoders and the destination, pixel conversion, encoding and writing.
+// Callers only queue data; the queues are bounded (10 pictures, 10 seconds of
+// audio), so a stalled destination costs bounded memory and never blocks a
+// caller.
+//
+// The class also holds the process-wide side of FFmpeg: its one-time
+// initialisation (warmUp, available), the capture of FFmpeg's log lines and
+// the "--probe-ffmpeg" mode of the executable. FFmpeg's warnings and errors
+// are logged in the category "tolv.libav"; a line emitted by an output's
+// worker is first cleaned of the output's address and secrets (AddressMask)
+// and kept in the output's own log (takeLog).
+//
+// Threads: the static members may be called from any thread. An output's
+// members are called from its owner's thread; pushVideo, pushAudio and stats
+// may also be called from other threads (audio comes from the audio thread).
+// The open, finish and error callbacks run on the worker thread: a caller
+// that owns Qt objects passes the results on to its own thread.
+
+#include "media/encodeconfig.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtGui/QImage>
+
+#include <functional>
+#include <memory>
+
+namespace tolv::media {
+
+// The logging category of FFmpeg's own messages: "tolv.libav".
+Q_DECLARE_LOGGING_CATEGORY(lcLibav)
+
+class LibavOutput {
+public:
+    struct Stats {
+        QString encoder; // the opened video encoder with its label
+        qint64 framesIn = 0; // pictures offered while open
+        qint64 framesWritten = 0; // video packets written
+        qint64 framesDropped = 0; // pictures refused by a full queue
+        qint64 audioFrames = 0; // audio frames handed to the audio encoder
+        qint64 bytes = 0; // bytes of all packets written
+        double kbps = 0; // bit rate over the last two seconds
+        int queued = 0; // pictures waiting now
+        QString error; // the first error; empty while all is well
+    };
+
+    using ResultHandler = std::function<void(bool ok, const QString& error)>;
+    using ErrorHandler = std::function<void(const QString& error)>;
+
+    // ---- process-wide ----
+    // Initialises FFmpeg once per process (log capture, network); later
+    // calls return at once.
+    static void warmUp();
+    // Calls warmUp; true when FFmpeg can be used, else *reason (when given)
+    // says why not.
+    static bool available(QString* reason = nullptr);
+    // Like available, after waiting up to ms while FFmpeg is still loading.
+    static bool waitAvailable(int ms, QString* reason = nullptr);
+    // True while the initialisation runs (loading calls warmUp first,
+    // loadPending does not).
+    static bool loading();
+    static bool loadPending();
+    // The application is shutting down: a first warmUp after this leaves
+    // FFmpeg unavailable ("shutting down"). The argument is not used.
+    static void shutdown(int exitCode);
+    // "libavformat %1, libavcodec %2 (%3)": the versions built against and
+    // the licence of the loaded library; "FFmpeg: not loaded" when FFmpeg is
+    // not available.
+    static QString versionText();
+    // False for "AV1" (any case), which has no encoder; true otherwise.
+    static bool hasEncoderFor(const QString& codec);
+    // The "--probe-ffmpeg" mode: initialises FFmpeg, prints "ok" and a line
+    // end, returns 0.
+    static int probeMain();
+    // The executable that answers the probe (the program's own path); kept
+    // for the recorder.
+    static void setProbeExecutable(const QString& path);
+
+    // ---- rules of opening, pure ----
+    // The FFmpeg muxer of a configuration: `format` when set, else from the
+    // address ("rtmp..." flv, "srt:" and "udp:" mpegts) or the file suffix
+    // (mpg vob, mkv matroska, mov, avi, ts mpegts, anything else mp4).
+    static QString muxerName(const EncodeConfig& config);
+    // The encoded columns of a width x height picture: "Square" the middle
+    // min(width, height), "Vertical" the middle 9:16 part, "Original" all;
+    // width and offset even.
+    struct Crop {
+        int x = 0;
+        int width = 0;
+    };
+    static Crop cropOf(int width, int height, const QString& crop);
+    // The hardware video encoders whose device this computer has.
+    enum HardwareDevice { NoDevice = 0, Nvidia = 1, IntelQsv = 2, Vaapi = 4 };
+    static int hardwareDevices();
+    // The video encoder candidates of a codec choice, in the order they are
+    // tried: a hardware candidate ("name:hw") first when asked for and its
+    // device is present, then the software one ("name:sw"); none for AV1.
+    static QStringList videoCandidates(const QString& videoCodec, bool hardwareEncoder, int devices);
+
+    // ---- one output ----
+    LibavOutput();
+    ~LibavOutput();
+    LibavOutput(const LibavOutput&) = delete;
+    LibavOutput& operator=(const LibavOutput&) = delete;
+
+    // Copies config and starts the worker, which opens everything and calls
+    // opened(ok, error). Without FFmpeg, opened(false, reason) is called at
+    // once on this thread. An output opens once: a second call does nothing.
+    void openAsync(const EncodeConfig& config, ResultHandler opened);
+    // Queues a picture of frame index `index` (counted at fpsNum/fpsDen,
+    // before frameStep); false when the output is not open or the queue is
+    // full (counted as dropped).
+    bool pushVideo(const QImage& picture, qint64 index);
+    // Queues interleaved float frames (audioChannels each) whose first frame
+    // is at 48 kHz sample `position` of this output's audio. Gaps become
+    // silence, overlaps are cut.
+    void pushAudio(const QByteArray& samples, qint64 position);
+    // Encodes what is queued, flushes, writes the trailer and closes; done
+    // runs on the worker (at once on this thread when the output is not
+    // open).
+    void finish(ResultHandler done);
+    // Stops at once, dropping what is queued; no trailer; waits for the
+    // worker (unless called from it).
+    void abort();
+    Stats stats() const;
+    // handler(error) runs on the worker with the first error after a
+    // successful open.
+    void setErrorHandler(ErrorHandler handler);
+    // The collected log lines (at most 2000), leaving the log empty.
+    QStringList takeLog();
+
+    struct Private;
+
+private:
+    std::shared_ptr<Private> _d; // shared with the worker, which may outlive the output
+};
+
+} // namespace tolv::media

@@ -1,0 +1,1035 @@
+// FFmpeg outputs: the muxer and crop rules, encoder choice and options, the
+// queues, frame steps, audio gaps and overlaps, split stereo tracks, finish
+// and abort, refused and cancelled network destinations, and the masking of
+// addresses and secrets in every text an output hands on. Files are written
+// to temporary folders and read back with libavformat.
+#include "media/addressmask.h"
+#include "media/libavoutput.h"
+
+#include <QMutex>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUdpSocket>
+#include <QtEndian>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+using namespace tolv;
+using media::EncodeConfig;
+using media::LibavOutput;
+
+namespace {
+
+// Every message logged while a test runs, from any thread.
+QMutex g_messagesMutex;
+QStringList g_messages;
+QtMessageHandler g_previousHandler = nullptr;
+
+void captureMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    {
+        QMutexLocker lock(&g_messagesMutex);
+        g_messages << QString::fromLatin1(context.category ? context.category : "") + QLatin1String(": ") + text;
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+
+QStringList takeMessages()
+{
+    QMutexLocker lock(&g_messagesMutex);
+    return std::exchange(g_messages, {});
+}
+
+// The result of a callback that runs on an output's worker.
+struct Result {
+    QSemaphore ready;
+    QMutex mutex;
+    bool ok = false;
+    QString error;
+    int calls = 0;
+
+    LibavOutput::ResultHandler handler()
+    {
+        return [this](bool success, const QString& text) {
+            {
+                QMutexLocker lock(&mutex);
+                ok = success;
+                error = text;
+                ++calls;
+            }
+            ready.release();
+        };
+    }
+    bool wait(int ms = 20000) { return ready.tryAcquire(1, ms); }
+};
+
+// Opens the output and waits for its answer: empty when it opened, else
+// its error.
+QString openOutput(LibavOutput& output, const EncodeConfig& config)
+{
+    Result opened;
+    output.openAsync(config, opened.handler());
+    if (!opened.wait())
+        return QStringLiteral("no answer");
+    return opened.ok ? QString() : QStringLiteral("failed: ") + opened.error;
+}
+
+// Finishes the output and waits for its answer, read as openOutput's.
+QString finishOutput(LibavOutput& output)
+{
+    Result done;
+    output.finish(done.handler());
+    if (!done.wait())
+        return QStringLiteral("no answer");
+    return done.ok ? QString() : QStringLiteral("failed: ") + done.error;
+}
+
+// A picture of the pushed format (RGBX 8888) in one colour.
+QImage picture(int width, int height, QColor colour = Qt::gray)
+{
+    QImage image(width, height, QImage::Format_RGBX8888);
+    image.fill(colour);
+    return image;
+}
+
+// A picture of random pixels, which no encoder can make small.
+QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGBX8888);
+    quint32 state = 12345;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            line[x] = state | 0xff000000u;
+        }
+    }
+    return image;
+}
+
+QByteArray floats(int frames, const QList<float>& frameValues)
+{
+    QByteArray bytes(int(frames * frameValues.size() * sizeof(float)), Qt::Uninitialized);
+    auto* out = reinterpret_cast<float*>(bytes.data());
+    for (int f = 0; f < frames; ++f) {
+        for (int c = 0; c < frameValues.size(); ++c)
+            *out++ = frameValues[c];
+    }
+    return bytes;
+}
+
+// What libavformat reads back from a written file.
+struct Track {
+    AVMediaType type = AVMEDIA_TYPE_UNKNOWN;
+    QString codec;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    int sampleRate = 0;
+    int profile = 0;
+    int level = 0;
+    int videoDelay = 0;
+    AVColorPrimaries primaries = AVCOL_PRI_UNSPECIFIED;
+    AVColorSpace colorSpace = AVCOL_SPC_UNSPECIFIED;
+    AVRational frameRate{0, 1};
+    AVRational timeBase{0, 1};
+    QList<qint64> pts;
+    QByteArray data; // all packet bytes in order (raw PCM for pcm_s16le)
+};
+struct ReadBack {
+    bool ok = false;
+    QString format;
+    QList<Track> tracks;
+};
+
+ReadBack readBack(const QString& path)
+{
+    ReadBack result;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return result;
+    if (avformat_find_stream_info(format, nullptr) < 0) {
+        avformat_close_input(&format);
+        return result;
+    }
+    result.format = QString::fromLatin1(format->iformat->name);
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVStream* stream = format->streams[i];
+        const AVCodecParameters* p = stream->codecpar;
+        Track track;
+        track.type = p->codec_type;
+        track.codec = QString::fromLatin1(avcodec_get_name(p->codec_id));
+        track.width = p->width;
+        track.height = p->height;
+        track.channels = p->ch_layout.nb_channels;
+        track.sampleRate = p->sample_rate;
+        track.profile = p->profile;
+        track.level = p->level;
+        track.videoDelay = p->video_delay;
+        track.primaries = p->color_primaries;
+        track.colorSpace = p->color_space;
+        track.frameRate = stream->avg_frame_rate;
+        track.timeBase = stream->time_base;
+        result.tracks << track;
+    }
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(format, packet) >= 0) {
+        Track& track = result.tracks[packet->stream_index];
+        track.pts << packet->pts;
+        track.data.append(reinterpret_cast<const char*>(packet->data), packet->size);
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&format);
+    result.ok = true;
+    return result;
+}
+
+// The first picture of the file's first video track, as RGBA.
+QImage firstPicture(const QString& path)
+{
+    QImage image;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return image;
+    avformat_find_stream_info(format, nullptr);
+    const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const AVCodec* codec = index >= 0 ? avcodec_find_decoder(format->streams[index]->codecpar->codec_id) : nullptr;
+    AVCodecContext* decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    if (decoder && avcodec_parameters_to_context(decoder, format->streams[index]->codecpar) >= 0
+        && avcodec_open2(decoder, codec, nullptr) >= 0) {
+        bool got = false;
+        while (!got && av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == index && avcodec_send_packet(decoder, packet) >= 0)
+                got = avcodec_receive_frame(decoder, frame) >= 0;
+            av_packet_unref(packet);
+        }
+        if (!got && avcodec_send_packet(decoder, nullptr) >= 0)
+            got = avcodec_receive_frame(decoder, frame) >= 0;
+        if (got) {
+            image = QImage(frame->width, frame->height, QImage::Format_RGBA8888);
+            SwsContext* scaler = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
+                                                frame->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
+            uint8_t* planes[1] = {image.bits()};
+            const int strides[1] = {int(image.bytesPerLine())};
+            sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+            sws_freeContext(scaler);
+        }
+    }
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&decoder);
+    avformat_close_input(&format);
+    return image;
+}
+
+// A small, fast file configuration: MJPEG pictures and PCM sound.
+EncodeConfig smallConfig(const QString& url, int width = 64, int height = 36)
+{
+    EncodeConfig config;
+    config.url = url;
+    config.width = config.outWidth = width;
+    config.height = config.outHeight = height;
+    config.videoCodec = QStringLiteral("MJPEG");
+    config.audioCodec = QStringLiteral("pcm_s16le");
+    return config;
+}
+
+// A port on the loopback address where nothing listens.
+quint16 closedTcpPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+quint16 closedUdpPort()
+{
+    QUdpSocket socket;
+    socket.bind(QHostAddress::LocalHost, 0);
+    return socket.localPort();
+}
+
+bool containsAny(const QStringList& lines, const QStringList& secrets)
+{
+    for (const QString& line : lines) {
+        for (const QString& secret : secrets) {
+            if (line.contains(secret))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class LibavOutputTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup() { takeMessages(); }
+
+    void maskedAddress_data();
+    void maskedAddress();
+    void maskRemovesSecrets_data();
+    void maskRemovesSecrets();
+
+    void muxerName_data();
+    void muxerName();
+    void formatOverridesSuffix();
+    void crop_data();
+    void crop();
+    void cropEncodesTheMiddle();
+    void videoCandidates_data();
+    void videoCandidates();
+
+    void codecs_data();
+    void codecs();
+    void h264Options_data();
+    void h264Options();
+    void av1HasNoEncoder();
+    void audioEncoders_data();
+    void audioEncoders();
+
+    void frameStep();
+    void audioGapsAndOverlaps();
+    void splitStereo_data();
+    void splitStereo();
+    void finish();
+    void openOnce();
+    void destroyedFromItsCallback();
+    void queueLimitAndWriteError();
+
+    void refusedRtmpHidesKey();
+    void abortCancelsSlowOpen();
+    void srtFailureHidesSecrets();
+
+private:
+    QTemporaryDir _dir;
+};
+
+void LibavOutputTest::initTestCase()
+{
+    QVERIFY(_dir.isValid());
+    // A pipe whose reader went away must fail the write, not end the test.
+    std::signal(SIGPIPE, SIG_IGN);
+    g_previousHandler = qInstallMessageHandler(captureMessage);
+    QString reason;
+    QVERIFY2(LibavOutput::available(&reason), qPrintable(reason));
+}
+
+void LibavOutputTest::cleanupTestCase()
+{
+    qInstallMessageHandler(g_previousHandler);
+}
+
+void LibavOutputTest::maskedAddress_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("masked");
+    QTest::newRow("rtmp key") << "rtmp://a.example:1935/live2/abcd-efgh"
+                              << "rtmp://a.example:1935/live2/••••";
+    QTest::newRow("rtmps capitals") << "RTMPS://a.example:443/app/KEY"
+                                    << "RTMPS://a.example:443/app/••••";
+    QTest::newRow("login and query") << "rtmp://user:pw@a.example/app/KEY?token=t"
+                                     << "rtmp://a.example/app/••••";
+    QTest::newRow("rtmp without key") << "rtmp://a.example/app/"
+                                      << "rtmp://a.example/app/";
+    QTest::newRow("srt query") << "srt://a.example:9000?passphrase=p&streamid=s"
+                               << "srt://a.example:9000";
+    QTest::newRow("srt keeps its path") << "srt://a.example:9000/x?mode=caller"
+                                        << "srt://a.example:9000/x";
+    QTest::newRow("file path") << "/tmp/rec/take 1.mp4"
+                               << "/tmp/rec/take 1.mp4";
+}
+
+void LibavOutputTest::maskedAddress()
+{
+    QFETCH(QString, address);
+    QTEST(media::maskedAddress(address), "masked");
+}
+
+void LibavOutputTest::maskRemovesSecrets_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QStringList>("optionPairs");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("secrets");
+    QTest::newRow("rtmp address, key and password")
+        << "rtmp://user:Pa%24s@a.example/app/KEY123" << QStringList()
+        << "Cannot connect rtmp://user:Pa%24s@a.example/app/KEY123 (KEY123, Pa$s, Pa%24s)"
+        << QStringList{"KEY123", "Pa$s", "Pa%24s"};
+    QTest::newRow("srt passphrase and stream id, raw and decoded")
+        << "srt://a.example:9000?passphrase=long%20secret1&streamid=%23!::r=ab,m=publish" << QStringList()
+        << "srt://a.example:9000?passphrase=long%20secret1&streamid=%23!::r=ab,m=publish: failed; "
+           "passphrase long secret1; stream #!::r=ab,m=publish"
+        << QStringList{"long secret1", "long%20secret1", "#!::r=ab,m=publish", "%23!::r=ab,m=publish"};
+    QTest::newRow("srt secrets given as options")
+        << "srt://a.example:9000" << QStringList{"passphrase", "optionsecret99", "streamid", "studio-7"}
+        << "key optionsecret99 stream studio-7" << QStringList{"optionsecret99", "studio-7"};
+}
+
+void LibavOutputTest::maskRemovesSecrets()
+{
+    QFETCH(QString, address);
+    QFETCH(QStringList, optionPairs);
+    QFETCH(QString, line);
+    QFETCH(QStringList, secrets);
+    QHash<QString, QString> options;
+    for (int i = 0; i + 1 < optionPairs.size(); i += 2)
+        options.insert(optionPairs[i], optionPairs[i + 1]);
+    const QString cleaned = media::AddressMask(address, options).apply(line);
+    QVERIFY2(!containsAny({cleaned}, secrets), qPrintable(cleaned));
+    QVERIFY(cleaned.contains(QStringLiteral("••••")));
+}
+
+void LibavOutputTest::muxerName_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("muxer");
+    QTest::newRow("format wins") << "/r/a.mkv"
+                                 << "mp4"
+                                 << "mp4";
+    QTest::newRow("RTMPS capitals") << "RTMPS://h/app/k"
+                                    << ""
+                                    << "flv";
+    QTest::newRow("srt") << "srt://h:9000"
+                         << ""
+                         << "mpegts";
+    QTest::newRow("udp") << "udp://239.0.0.1:5000"
+                         << ""
+                         << "mpegts";
+    QTest::newRow("TS capitals") << "/r/A.TS"
+                                 << ""
+                                 << "mpegts";
+    QTest::newRow("mpg") << "/r/a.mpg"
+                         << ""
+                         << "vob";
+    QTest::newRow("mkv") << "/r/a.mkv"
+                         << ""
+                         << "matroska";
+    QTest::newRow("mov") << "/r/a.mov"
+                         << ""
+                         << "mov";
+    QTest::newRow("avi") << "/r/a.avi"
+                         << ""
+                         << "avi";
+    QTest::newRow("no dot") << "/r.d/take"
+                            << ""
+                            << "mp4";
+    QTest::newRow("other suffix") << "/r/a.webm"
+                                  << ""
+                                  << "mp4";
+}
+
+void LibavOutputTest::muxerName()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, format);
+    EncodeConfig config;
+    config.url = url;
+    config.format = format;
+    QTEST(LibavOutput::muxerName(config), "muxer");
+}
+
+void LibavOutputTest::formatOverridesSuffix()
+{
+    EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("override.mkv")));
+    config.format = QStringLiteral("mp4");
+    config.videoCodec = QStringLiteral("H264");
+    config.audioCodec = QStringLiteral("aac");
+    LibavOutput output;
+    QCOMPARE(openOutput(output, config), QString());
+    QVERIFY(output.pushVideo(picture(64, 36), 0));
+    QCOMPARE(finishOutput(output), QString());
+    const ReadBack file = readBack(config.url);
+    QVERIFY(file.ok);
+    QVERIFY2(file.format.contains(QLatin1String("mp4")), qPrintable(file.format));
+}
+
+void LibavOutputTest::crop_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("crop");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("cropWidth");
+    QTest::newRow("vertical 607.5 rounds to 608") << 1920 << 1080 << "Vertical" << 656 << 608;
+    QTest::newRow("vertical of a quality") << 1920 << 1080 << "Vertical (9:16)" << 656 << 608;
+    QTest::newRow("square") << 1920 << 1080 << "Square" << 420 << 1080;
+    QTest::newRow("original made even") << 1921 << 1080 << "Original" << 0 << 1920;
+    QTest::newRow("square of a tall picture") << 720 << 1280 << "Square" << 0 << 720;
+    QTest::newRow("compared with case") << 1920 << 1080 << "vertical" << 0 << 1920;
+}
+
+void LibavOutputTest::crop()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QString, crop);
+    const LibavOutput::Crop region = LibavOutput::cropOf(width, height, crop);
+    QTEST(region.x, "x");
+    QTEST(region.width, "cropWidth");
+}
+
+void LibavOutputTest::cropEncodesTheMiddle()
+{
+    // Red left of the vertical crop, white inside it, blue right of it.
+    QImage source = picture(1920, 1080, Qt::red);
+    for (int y = 0; y < 1080; ++y) {
+        auto* line = reinterpret_cast<quint32*>(source.scanLine(y));
+        std::fill(line + 656, line + 656 + 608, 0xffffffffu);
+        std::fill(line + 656 + 608, line + 1920, qToLittleEndian(0xffff0000u));
+    }
+    EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("vertical.avi")), 1920, 1080);
+    config.crop = QStringLiteral("Vertical");
+    config.outWidth = 608;
+    config.outHeight = 1080;
+    LibavOutput output;
+    QCOMPARE(openOutput(output, config), QString());
+    QVERIFY(output.pushVideo(source, 0));
+    QCOMPARE(finishOutput(output), QString());
+
+    const QImage encoded = firstPicture(config.url);
+    QCOMPARE(encoded.size(), QSize(608, 1080));
+    // Full-range pictures keep their white (a range mix-up gives 235); the
+    // edge columns carry a little of their neighbours' colour through the
+    // halved chroma, never most of it.
+    for (const int x : {0, 6, 304, 601, 607}) {
+        const QColor colour = encoded.pixelColor(x, 540);
+        const int least = x == 0 || x == 607 ? 160 : 248;
+        QVERIFY2(colour.red() >= least && colour.green() >= least && colour.blue() >= least,
+                 qPrintable(QStringLiteral("x %1: %2").arg(x).arg(colour.name())));
+    }
+}
+
+void LibavOutputTest::videoCandidates_data()
+{
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<bool>("hardware");
+    QTest::addColumn<int>("devices");
+    QTest::addColumn<QStringList>("candidates");
+    const int none = LibavOutput::NoDevice;
+    const int all = LibavOutput::Nvidia | LibavOutput::IntelQsv | LibavOutput::Vaapi;
+    QTest::newRow("h264 lower case, no device") << "h264" << true << none << QStringList{"libx264:sw"};
+    QTest::newRow("unknown text is H.264") << "VP9" << false << none << QStringList{"libx264:sw"};
+    QTest::newRow("hevc, hardware off") << "HEVC" << false << all << QStringList{"libx265:sw"};
+    QTest::newRow("hevc, every device") << "HEVC" << true << all
+                                        << QStringList{"hevc_nvenc:hw", "hevc_qsv:hw", "hevc_vaapi:hw", "libx265:sw"};
+    QTest::newRow("h264, vaapi only") << "H264" << true << int(LibavOutput::Vaapi)
+                                      << QStringList{"h264_vaapi:hw", "libx264:sw"};
+    QTest::newRow("prores any case") << "prores" << true << all << QStringList{"prores_ks"};
+    QTest::newRow("mpeg-2") << "MPEG-2" << true << all << QStringList{"mpeg2video"};
+    QTest::newRow("mjpeg") << "MJPEG" << false << none << QStringList{"mjpeg"};
+    QTest::newRow("av1") << "av1" << true << all << QStringList();
+}
+
+void LibavOutputTest::videoCandidates()
+{
+    QFETCH(QString, codec);
+    QFETCH(bool, hardware);
+    QFETCH(int, devices);
+    QTEST(LibavOutput::videoCandidates(codec, hardware, devices), "candidates");
+}
+
+void LibavOutputTest::codecs_data()
+{
+    QTest::addColumn<QString>("videoCodec");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("readCodec");
+    QTest::addColumn<int>("profile");
+    QTest::newRow("h264") << "H264"
+                          << "h264.mp4"
+                          << "libx264 (software)"
+                          << "h264" << int(FF_PROFILE_H264_CONSTRAINED_BASELINE);
+    QTest::newRow("hevc") << "HEVC"
+                          << "hevc.mkv"
+                          << "libx265 (software)"
+                          << "hevc" << int(FF_PROFILE_HEVC_MAIN);
+    QTest::newRow("prores, baseline gives proxy") << "ProRes"
+                                                  << "prores.mov"
+                                                  << "prores_ks"
+                                                  << "prores" << int(FF_PROFILE_PRORES_PROXY);
+    QTest::newRow("mpeg-2") << "MPEG-2"
+                            << "mpeg2.ts"
+                            << "mpeg2video"
+                            << "mpeg2video" << int(FF_PROFILE_UNKNOWN);
+    QTest::newRow("mjpeg") << "MJPEG"
+                           << "mjpeg.avi"
+                           << "mjpeg"
+                           << "mjpeg" << int(FF_PROFILE_UNKNOWN);
+}
+
+void LibavOutputTest::codecs()
+{
+    QFETCH(QString, videoCodec);
+    QFETCH(QString, file);
+    QFETCH(int, profile);
+    EncodeConfig config = smallConfig(_dir.filePath(file), 128, 72);
+    config.videoCodec = videoCodec;
+    config.hardwareEncoder = false;
+    config.audioCodec = QStringLiteral("aac");
+    LibavOutput output;
+    QCOMPARE(openOutput(output, config), QString());
+    QTEST(output.stats().encoder, "label");
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(output.pushVideo(picture(128, 72, QColor(i * 40, 80, 120)), i));
+    output.pushAudio(floats(4800, {0.1f, -0.1f}), 0);
+    QCOMPARE(finishOutput(output), QString());
+    const LibavOutput::Stats stats = output.stats();
+    QCOMPARE(stats.framesWritten, 5);
+    QVERIFY(stats.bytes > 0);
+
+    const ReadBack read = readBack(config.url);
+    QVERIFY(read.ok);
+    QCOMPARE(read.tracks.size(), 2);
+    QCOMPARE(read.tracks[0].type, AVMEDIA_TYPE_VIDEO);
+    QTEST(read.tracks[0].codec, "readCodec");
+    QCOMPARE(read.tracks[0].width, 128);
+    QCOMPARE(read.tracks[0].pts.size(), 5);
+    if (profile != FF_PROFILE_UNKNOWN)
+        QCOMPARE(read.tracks[0].profile, profile);
+    QCOMPARE(read.tracks[1].codec, QStringLiteral("aac"));
+}
+
+void LibavOutputTest::h264Options_data()
+{
+    QTest::addColumn<QString>("profileText");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<bool>("realtime");
+    QTest::addColumn<int>("profile");
+    QTest::addColumn<int>("readLevel");
+    QTest::newRow("baseline is constrained") << "Baseline"
+                                             << "" << false << int(FF_PROFILE_H264_CONSTRAINED_BASELINE) << -1;
+    QTest::newRow("main, level 4.1") << "Main"
+                                     << "4.1" << true << int(FF_PROFILE_H264_MAIN) << 41;
+    QTest::newRow("high, level not a number") << "HIGH"
+                                              << "1b" << false << int(FF_PROFILE_H264_HIGH) << -1;
+}
+
+void LibavOutputTest::h264Options()
+{
+    QFETCH(QString, profileText);
+    QFETCH(QString, level);
+    QFETCH(bool, realtime);
+    QFETCH(int, readLevel);
+    EncodeConfig config = smallConfig(
+        _dir.filePath(QStringLiteral("h264 %1.mp4").arg(QLatin1String(QTest::currentDataTag()))), 320, 180);
+    config.videoCodec = QStringLiteral("H264");
+    config.profile = profileText;
+    config.level = level;
+    config.realtime = realtime;
+    config.audioOn = false;
+    LibavOutput output;
+    QCOMPARE(openOutput(output, config), QString());
+    for (int i = 0; i < 10; ++i)
+        QVERIFY(output.pushVideo(noise(320, 180), i));
+    QCOMPARE(finishOutput(output), QString());
+
+    const ReadBack read = readBack(config.url);
+    QVERIFY(read.ok);
+    QCOMPARE(read.tracks.size(), 1);
+    const Track& video = read.tracks[0];
+    QTEST(video.profile, "profile");
+    if (readLevel > 0)
+        QCOMPARE(video.level, readLevel);
+    QCOMPARE(video.videoDelay, 0); // no B-frames
+    QCOMPARE(video.primaries, AVCOL_PRI_BT709);
+    QCOMPARE(video.colorSpace, AVCOL_SPC_BT709);
+    QCOMPARE(video.pts.size(), 10);
+}
+
+void LibavOutputTest::av1HasNoEncoder()
+{
+    QVERIFY(!LibavOutput::hasEncoderFor(QStringLiteral("av1")));
+    QVERIFY(LibavOutput::hasEncoderFor(QStringLiteral("HEVC")));
+    EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("av1.mp4")));
+    config.videoCodec = QStringLiteral("AV1");
+    LibavOutput output;
+    Result opened;
+    output.openAsync(config, opened.handler());
+    QVERIFY(opened.wait());
+    QVERIFY(!opened.ok);
+    QCOMPARE(opened.error,
+             QStringLiteral("No video encoder could be opened: AV1: no hardware encoder on this computer"));
+    QCOMPARE(output.takeLog().last(), QStringLiteral("Error: ") + opened.error);
+}
+
+void LibavOutputTest::audioEncoders_data()
+{
+    QTest::addColumn<QString>("audioCodec");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<QString>("readCodec");
+    QTest::addColumn<int>("readChannels");
+    QTest::newRow("mp3 means aac") << "mp3" << 2 << "aac" << 2;
+    QTest::newRow("PCM in capitals means aac") << "PCM_S16LE" << 2 << "aac" << 2;
+    QTest::newRow("aac mono") << "aac" << 1 << "aac" << 1;
+    QTest::newRow("aac four") << "aac" << 4 << "aac" << 4;
+    QTest::newRow("aac six") << "aac" << 6 << "aac" << 6;
+    QTest::newRow("aac carries the first eight of twelve") << "aac" << 12 << "aac" << 8;
+    QTest::newRow("pcm twelve") << "pcm_s16le" << 12 << "pcm_s16le" << 12;
+}
+
+void LibavOutputTest::audioEncoders()
+{
+    QFETCH(QString, audioCodec);
+    QFETCH(int, channels);
+    EncodeConfig config
+        = smallConfig(_dir.filePath(QStringLiteral("audio %1.mkv").arg(QLatin1String(QTest::currentDataTag()))));
+    config.audioCodec = audioCodec;
+    config.audioChannels = channels;
+    LibavOutput output;
+    QCOMPARE(openOutput(output, config), QString());
+    QVERIFY(output.pushVideo(picture(64, 36), 0));
+    output.pushAudio(floats(4800, QList<float>(channels, 0.1f)), 0);
+    QCOMPARE(finishOutput(output), QString());
+    QCOMPARE(output.stats().audioFrames, 4800);
+    const ReadBack read = readBack(config.url);
+    QVERIFY(read.ok);
+    QCOMPARE(read.tracks.size(), 2);
+    QTEST(read.tracks[1].codec, "readCodec");
+    QTEST(read.tracks[1].channels, "readChannels");
+    QCOMPARE(read.tracks[1].sampleRate, 48000);
+}
+
+void LibavOutputTest::frameStep()
+{
+    EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("step.avi")));
+    config.frameStep = 2;
+    config.audioOn = false;
+    LibavOutput output;
+    QCOMPARE(openOutput(output, config), QString());
+    // Odd indices are skipped, index 4 is encoded once, a picture of the
+    // wrong size is passed over.
+    for (const qint64 index : {0, 1, 2, 3, 4, 4, 5})
+        QVERIFY(output.pushVideo(picture(64, 36), index));
+    QVERIFY(output.pushVideo(picture(32, 36), 6));
+    QCOMPARE(finishOutput(output), QString());
+    QCOMPARE(output.stats().framesIn, 8);
+    QCOMPARE(output.stats().framesWritten, 3);
+
+    const ReadBack read = readBack(config.url);
+    QVERIFY(read.ok);
+    const Track& video = read.tracks[0];
+    QCOMPARE(video.frameRate.num * 1001, video.frameRate.den * 30000);
+    QCOMPARE(video.pts.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(av_rescale_q(video.pts[i], video.timeBase, AVRational{1001, 30000}), qint64(i));
+}
+
+void LibavOutputTest::audioGapsAndOverlaps()
+{
+    EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("gaps.mkv")));
+    LibavOutput output;
+    QCOMPARE(openOutput(output, config), QString());
+    QVERIFY(output.pushVideo(picture(64, 36), 0));
+    // The first block starts one second in: a second of silence comes first.
+    output.pushAudio(floats(480, {0.5f, 2.0f}), 48000);
+    // The next overlaps the first by 100 frames, which it loses.
+    output.pushAudio(floats(480, {-0.25f, -3.0f}), 48000 + 380);
+    QCOMPARE(finishOutput(output), QString());
+    QCOMPARE(output.stats().audioFrames, 48000 + 480 + 380);
+
+    const ReadBack read = readBack(config.url);
+    QVERIFY(read.ok);
+    QCOMPARE(read.tracks[1].codec, QStringLiteral("pcm_s16le"));
+    const QByteArray& pcm = read.tracks[1].data;
+    QCOMPARE(pcm.size(), (48000 + 480 + 380) * 2 * 2);
+    const auto* s = reinterpret_cast<const qint16*>(pcm.constData());
+    auto framesAre = [s](int from, int to, qint16 left, qint16 right) {
+        for (int f = from; f < to; ++f) {
+            if (s[2 * f] != left || s[2 * f + 1] != right)
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(framesAre(0, 48000, 0, 0));
+    // 0.5 x 32767 rounds half away from zero; beyond full scale clamps.
+    QVERIFY(framesAre(48000, 48480, 16384, 32767));
+    QVERIFY(framesAre(48480, 48860, -8192, -32767));
+}
+
+void LibavOutputTest::splitStereo_data()
+{
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<bool>("audioFirst");
+    QTest::addColumn<int>("tracks");
+    QTest::newRow("six channels, three pairs") << 6 << false << 3;
+    QTest::newRow("five channels, the fifth left out") << 5 << false << 2;
+    QTest::newRow("sixteen channels, eight pairs, audio first") << 16 << true << 8;
+    QTest::newRow("stereo stays one track") << 2 << false << 1;
+}
+
+void LibavOutputTest::splitStereo()
+{
+    QFETCH(int, channels);
+    QFETCH(bool, audioFirst);
+    QFETCH(int, tracks);
+    EncodeConfig config
+        = smallConfig(_dir.filePath(QStringLiteral("split %1.mkv").arg(QLatin1String(QTest::currentDataTag()))));
+    config.audioChannels = channels;
+    config.splitStereo = true;
+    config.audioFirst = audioFirst;
+    LibavOutput output;
+    QCOMPARE(openOutput(output, config), QString());
+    QVERIFY(output.pushVideo(picture(64, 36), 0));
+    QList<float> values;
+    for (int c = 0; c < channels; ++c)
+        values << float(c + 1) / 20.f; // channel n carries n/20
+    output.pushAudio(floats(960, values), 0);
+    QCOMPARE(finishOutput(output), QString());
+
+    const ReadBack read = readBack(config.url);
+    QVERIFY(read.ok);
+    QCOMPARE(read.tracks.size(), tracks + 1);
+    const int firstAudio = audioFirst ? 0 : 1;
+    QCOMPARE(read.tracks[audioFirst ? tracks : 0].type, AVMEDIA_TYPE_VIDEO);
+    for (int t = 0; t < tracks; ++t) {
+        const Track& track = read.tracks[firstAudio + t];
+        QCOMPARE(track.type, AVMEDIA_TYPE_AUDIO);
+        QCOMPARE(track.channels, 2);
+        QCOMPARE(track.data.size(), 960 * 2 * 2);
+        const auto* s = reinterpret_cast<const qint16*>(track.data.constData());
+        // Track t carries channels 2t+1 and 2t+2.
+        QCOMPARE(s[0], qint16(std::lround((2 * t + 1) / 20.0 * 32767)));
+        QCOMPARE(s[1], qint16(std::lround((2 * t + 2) / 20.0 * 32767)));
+    }
+}
+
+void LibavOutputTest::finish()
+{
+    // Never asked to open: done at once, fine.
+    {
+        LibavOutput idle;
+        Result done;
+        idle.finish(done.handler());
+        QVERIFY(done.ready.tryAcquire());
+        QVERIFY(done.ok);
+        QVERIFY(done.error.isEmpty());
+    }
+    // Opening failed: done at once with the opening error.
+    {
+        EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("no-folder/take.avi")));
+        LibavOutput broken;
+        Result opened;
+        broken.openAsync(config, opened.handler());
+        QVERIFY(opened.wait());
+        QVERIFY(!opened.ok);
+        QVERIFY2(opened.error.startsWith(QStringLiteral("Cannot open ") + config.url + QLatin1String(": ")),
+                 qPrintable(opened.error));
+        Result done;
+        broken.finish(done.handler());
+        QVERIFY(done.ready.tryAcquire());
+        QVERIFY(!done.ok);
+        QCOMPARE(done.error, opened.error);
+    }
+    // A running output writes what is queued and its trailer, reports once,
+    // and takes nothing more.
+    EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("finish.avi")));
+    LibavOutput output;
+    QCOMPARE(openOutput(output, config), QString());
+    for (int i = 0; i < 8; ++i)
+        QVERIFY(output.pushVideo(picture(64, 36), i));
+    Result done;
+    output.finish(done.handler());
+    QVERIFY(!output.pushVideo(picture(64, 36), 8));
+    Result again;
+    output.finish(again.handler());
+    QVERIFY(again.ready.tryAcquire()); // already closing: answered at once
+    QVERIFY(done.wait());
+    QVERIFY2(done.ok, qPrintable(done.error));
+    QVERIFY(!done.ready.tryAcquire(1, 200));
+    QCOMPARE(done.calls, 1);
+    QCOMPARE(output.stats().framesWritten, 8);
+    const ReadBack read = readBack(config.url);
+    QVERIFY(read.ok);
+    QCOMPARE(read.tracks[0].pts.size(), 8);
+}
+
+void LibavOutputTest::openOnce()
+{
+    EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("once.avi")));
+    LibavOutput output;
+    Result first;
+    Result second;
+    output.openAsync(config, first.handler());
+    output.openAsync(config, second.handler());
+    QVERIFY(first.wait());
+    QVERIFY(first.ok);
+    output.abort();
+    QVERIFY(!second.ready.tryAcquire(1, 100));
+    QCOMPARE(second.calls, 0);
+}
+
+void LibavOutputTest::destroyedFromItsCallback()
+{
+    // An owner may drop its output when the open result arrives, on the
+    // worker itself.
+    auto output = std::make_unique<LibavOutput>();
+    QSemaphore dropped;
+    output->openAsync(smallConfig(_dir.filePath(QStringLiteral("dropped.avi"))), [&](bool, const QString&) {
+        output.reset();
+        dropped.release();
+    });
+    QVERIFY(dropped.tryAcquire(1, 20000));
+    QVERIFY(!output);
+}
+
+void LibavOutputTest::queueLimitAndWriteError()
+{
+    // A pipe nobody reads: the worker blocks on its first write, so every
+    // further picture waits in the queue.
+    const QString fifo = _dir.filePath(QStringLiteral("stalled.ts"));
+    QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    int reader = ::open(fifo.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    ::fcntl(reader, F_SETPIPE_SZ, 4096);
+
+    EncodeConfig config = smallConfig(fifo, 640, 360);
+    config.videoCodec = QStringLiteral("H264");
+    config.videoKbps = 50000;
+    config.audioOn = false;
+    LibavOutput output;
+    QMutex errorsMutex;
+    QStringList errors;
+    QSemaphore failed;
+    output.setErrorHandler([&](const QString& error) {
+        {
+            QMutexLocker lock(&errorsMutex);
+            errors << error;
+        }
+        failed.release();
+    });
+    Result opened;
+    output.openAsync(config, opened.handler());
+    QVERIFY(opened.wait());
+    QVERIFY2(opened.ok, qPrintable(opened.error));
+
+    const QImage busy = noise(640, 360);
+    QVERIFY(output.pushVideo(busy, 0));
+    QTRY_COMPARE(output.stats().queued, 0); // the worker took it and is stuck writing
+    for (int i = 1; i <= 10; ++i)
+        QVERIFY(output.pushVideo(busy, i));
+    QVERIFY(!output.pushVideo(busy, 11));
+    LibavOutput::Stats stats = output.stats();
+    QCOMPARE(stats.queued, 10);
+    QCOMPARE(stats.framesIn, 12);
+    QCOMPARE(stats.framesDropped, 1);
+
+    // The reader goes away: the write fails once, the handler hears it.
+    ::close(reader);
+    QVERIFY(failed.tryAcquire(1, 20000));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().startsWith(QLatin1String("Write: ")), qPrintable(errors.first()));
+    QCOMPARE(output.stats().error, errors.first());
+    QVERIFY(output.takeLog().contains(QStringLiteral("Error: ") + errors.first()));
+    Result done;
+    output.finish(done.handler());
+    QVERIFY(done.wait());
+    QVERIFY(!done.ok);
+    QCOMPARE(done.error, errors.first());
+    QCOMPARE(errors.size(), 1);
+}
+
+void LibavOutputTest::refusedRtmpHidesKey()
+{
+    const quint16 port = closedTcpPort();
+    EncodeConfig config = smallConfig(QStringLiteral("rtmp://streamer:hunter2pw@127.0.0.1:%1/app/KEY4711").arg(port));
+    config.videoCodec = QStringLiteral("H264");
+    config.audioCodec = QStringLiteral("aac");
+    LibavOutput output;
+    Result opened;
+    output.openAsync(config, opened.handler());
+    QVERIFY(opened.wait());
+    QVERIFY(!opened.ok);
+    QCOMPARE(opened.error, QStringLiteral("Cannot open rtmp://127.0.0.1:%1/app/••••: Connection refused").arg(port));
+    const QStringList secrets{QStringLiteral("KEY4711"), QStringLiteral("hunter2pw")};
+    const QStringList log = output.takeLog();
+    QVERIFY(!log.isEmpty());
+    QVERIFY2(!containsAny(log, secrets), qPrintable(log.join(u'\n')));
+    const QStringList messages = takeMessages();
+    QVERIFY2(!containsAny(messages, secrets), qPrintable(messages.join(u'\n')));
+}
+
+void LibavOutputTest::abortCancelsSlowOpen()
+{
+    // A server that takes the connection and never answers the handshake.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    EncodeConfig config = smallConfig(QStringLiteral("rtmp://127.0.0.1:%1/app/key").arg(silent.serverPort()));
+    config.videoCodec = QStringLiteral("H264");
+    LibavOutput output;
+    int handlerCalls = 0;
+    output.setErrorHandler([&](const QString&) { ++handlerCalls; });
+    Result opened;
+    output.openAsync(config, opened.handler());
+    QTRY_VERIFY(silent.hasPendingConnections());
+    QVERIFY(!opened.ready.tryAcquire(1, 300)); // still waiting for the server
+    output.abort();
+    QVERIFY(opened.ready.tryAcquire()); // abort waited for the worker
+    QVERIFY(!opened.ok);
+    QCOMPARE(opened.error, QStringLiteral("Cancelled."));
+    QCOMPARE(handlerCalls, 0);
+}
+
+void LibavOutputTest::srtFailureHidesSecrets()
+{
+    // FFmpeg's SRT protocol prints its whole address when it fails; the
+    // passphrase and the stream id must not reach any log. What the SRT
+    // library itself writes to standard error is checked too.
+    const quint16 port = closedUdpPort();
+    EncodeConfig config = smallConfig(
+        QStringLiteral("srt://127.0.0.1:%1?mode=caller&passphrase=SRTPASS0815xyz&streamid=STREAMID4242").arg(port));
+    config.videoCodec = QStringLiteral("H264");
+    config.audioCodec = QStringLiteral("aac");
+    config.options.insert(QStringLiteral("connect_timeout"), QStringLiteral("300"));
+
+    QTemporaryFile errFile;
+    QVERIFY(errFile.open());
+    std::fflush(stderr);
+    const int savedErr = ::dup(2);
+    ::dup2(errFile.handle(), 2);
+    LibavOutput output;
+    Result opened;
+    output.openAsync(config, opened.handler());
+    const bool answered = opened.wait(30000);
+    std::fflush(stderr);
+    ::dup2(savedErr, 2);
+    ::close(savedErr);
+    QVERIFY(answered);
+    QVERIFY(!opened.ok);
+    QVERIFY2(opened.error.startsWith(QStringLiteral("Cannot open srt://127.0.0.1:%1: ").arg(port)),
+             qPrintable(opened.error));
+
+    const QStringList secrets{QStringLiteral("SRTPASS0815xyz"), QStringLiteral("STREAMID4242")};
+    QVERIFY(!containsAny({opened.error}, secrets));
+    const QStringList log = output.takeLog();
+    QVERIFY2(!containsAny(log, secrets), qPrintable(log.join(u'\n')));
+    const QStringList messages = takeMessages();
+    QVERIFY2(!containsAny(messages, secrets), qPrintable(messages.join(u'\n')));
+    errFile.seek(0);
+    const QString printed = QString::fromUtf8(errFile.readAll());
+    QVERIFY2(!containsAny({printed}, secrets), qPrintable(printed));
+}
+
+QTEST_GUILESS_MAIN(LibavOutputTest)
+#include "tst_libavoutput.moc"
