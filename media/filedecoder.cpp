@@ -217,7 +217,8 @@ struct FileDecoder::State {
         const AudioConverter::SampleFormat packed = packedFormat(source->format);
         if (packed != AudioConverter::SampleFormat::Unknown) {
             const int bytes = av_get_bytes_per_sample(AVSampleFormat(source->format));
-            sound->data = QByteArray(reinterpret_cast<const char*>(source->data[0]), qsizetype(samples) * channels * bytes);
+            sound->data
+                = QByteArray(reinterpret_cast<const char*>(source->data[0]), qsizetype(samples) * channels * bytes);
             sound->format = {packed, channels, source->sample_rate};
             return true;
         }
@@ -226,21 +227,22 @@ struct FileDecoder::State {
             || av_channel_layout_compare(&swrLayout, &source->ch_layout) != 0) {
             swr_free(&swr);
             av_channel_layout_uninit(&swrLayout);
-            if (swr_alloc_set_opts2(&swr, &source->ch_layout, AV_SAMPLE_FMT_FLT, source->sample_rate,
-                                    &source->ch_layout, AVSampleFormat(source->format), source->sample_rate, 0,
-                                    nullptr)
+            if (av_channel_layout_copy(&swrLayout, &source->ch_layout) < 0
+                || swr_alloc_set_opts2(&swr, &swrLayout, AV_SAMPLE_FMT_FLT, source->sample_rate, &swrLayout,
+                                       AVSampleFormat(source->format), source->sample_rate, 0, nullptr)
                     < 0
                 || swr_init(swr) < 0) {
                 swr_free(&swr);
+                av_channel_layout_uninit(&swrLayout);
                 return false;
             }
             swrFormat = source->format;
             swrRate = source->sample_rate;
-            av_channel_layout_copy(&swrLayout, &source->ch_layout);
         }
         sound->data.resize(qsizetype(samples) * channels * qsizetype(sizeof(float)));
         uint8_t* out[1] = {reinterpret_cast<uint8_t*>(sound->data.data())};
-        const int converted = swr_convert(swr, out, samples, const_cast<const uint8_t**>(source->extended_data), samples);
+        const int converted
+            = swr_convert(swr, out, samples, const_cast<const uint8_t**>(source->extended_data), samples);
         if (converted <= 0)
             return false;
         sound->data.truncate(qsizetype(converted) * channels * qsizetype(sizeof(float)));
@@ -282,9 +284,8 @@ struct FileDecoder::State {
                 nextVideoUs = pts + duration;
             } else {
                 const qint64 pts = ts == AV_NOPTS_VALUE ? nextAudioUs : toUs(ts, index);
-                const qint64 duration = frame->sample_rate > 0
-                    ? av_rescale(frame->nb_samples, 1000000, frame->sample_rate)
-                    : 0;
+                const qint64 duration
+                    = frame->sample_rate > 0 ? av_rescale(frame->nb_samples, 1000000, frame->sample_rate) : 0;
                 ok = convertSound(frame, sound);
                 sound->ptsUs = pts;
                 sound->durationUs = duration;
@@ -315,7 +316,10 @@ struct FileDecoder::State {
     }
 };
 
-FileDecoder::FileDecoder() : d_(std::make_unique<State>()) {}
+FileDecoder::FileDecoder()
+    : d_(std::make_unique<State>())
+{
+}
 
 FileDecoder::~FileDecoder() = default;
 
@@ -429,8 +433,11 @@ FileDecoder::Result FileDecoder::next(Picture* picture, Sound* sound)
             }
             continue;
         }
-        if (d_->draining)
-            continue; // the decoders give out what they hold, then EOF
+        if (d_->draining) {
+            // Drained decoders end with EOF; one that asks for more input has nothing left either.
+            d_->videoDone = d_->audioDone = true;
+            return Result::End;
+        }
         const int read = av_read_frame(d_->format, d_->packet);
         if (read < 0) {
             // The end of the file, or a read error: what was read plays out.
@@ -450,8 +457,8 @@ bool FileDecoder::seek(qint64 ms)
     if (!d_->format)
         return false;
     const int64_t target = av_rescale(std::max<qint64>(ms, 0), 1000, 1) + d_->startUs;
-    const int code = avformat_seek_file(d_->format, -1, std::numeric_limits<int64_t>::min(), target, target,
-                                        AVSEEK_FLAG_BACKWARD);
+    const int code
+        = avformat_seek_file(d_->format, -1, std::numeric_limits<int64_t>::min(), target, target, AVSEEK_FLAG_BACKWARD);
     if (d_->packetPending) {
         av_packet_unref(d_->packet);
         d_->packetPending = false;

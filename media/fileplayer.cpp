@@ -43,7 +43,12 @@ QAudioFormat::SampleFormat qtSampleFormat(AudioConverter::SampleFormat format)
 // the command queue belongs to the thread alone.
 class FilePlayer::Worker {
 public:
-    Worker(FilePlayer& player, QString path) : player_(player), clock_(*player.clock_), path_(std::move(path)) {}
+    Worker(FilePlayer& player, QString path)
+        : player_(player)
+        , clock_(*player.clock_)
+        , path_(std::move(path))
+    {
+    }
 
     void run()
     {

@@ -51,9 +51,9 @@ MediaSource::~MediaSource()
     ring_.reset();
 }
 
-void MediaSource::apply(const InputItem&) {}
+void MediaSource::apply(const InputItem&) { }
 
-void MediaSource::seek(qint64) {}
+void MediaSource::seek(qint64) { }
 
 std::shared_ptr<audio::AudioRing> MediaSource::openAudio(const QString& name)
 {

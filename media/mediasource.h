@@ -82,7 +82,8 @@ protected:
     void reportError(const QString& text);
     // A video frame of the platform's players and cameras, converted to a
     // picture and handed on as deliverPicture does. Invalid frames and frames
-    // that do not convert are ignored.
+    // that do not convert are ignored. The conversion (QVideoFrame::toImage)
+    // needs a GUI application object, as the program has.
     void deliverFrame(const QVideoFrame& frame);
     // A decoded picture, padded to the output aspect, becomes the input's
     // newest live frame in the media cache. Null pictures are ignored.

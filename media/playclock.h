@@ -29,7 +29,7 @@ public:
     // Calls wake after every move of a manual clock; answers an id for
     // unwatch. A steady clock never calls it.
     virtual int watch(std::function<void()> wake) { return 0; }
-    virtual void unwatch(int id) {}
+    virtual void unwatch(int id) { }
 };
 
 class SteadyPlayClock final : public PlayClock {
@@ -39,7 +39,10 @@ public:
 
 class ManualPlayClock final : public PlayClock {
 public:
-    explicit ManualPlayClock(qint64 startUs = 0) : now_(startUs) {}
+    explicit ManualPlayClock(qint64 startUs = 0)
+        : now_(startUs)
+    {
+    }
 
     qint64 nowUs() const override { return now_.load(); }
     bool manual() const override { return true; }

@@ -162,7 +162,8 @@ bool makeMedia(const QString& path, const MediaSpec& spec, QString* error)
         if (video)
             description += QStringLiteral(",format=yuv420p");
         else
-            description += pcm ? QStringLiteral(",aformat=sample_fmts=s16") : QStringLiteral(",aformat=sample_fmts=fltp");
+            description
+                += pcm ? QStringLiteral(",aformat=sample_fmts=s16") : QStringLiteral(",aformat=sample_fmts=fltp");
         int result = buildGraph(*track, description, video);
         if (result >= 0)
             result = openEncoder(*track, output, video, pcm);
@@ -190,8 +191,7 @@ bool makeMedia(const QString& path, const MediaSpec& spec, QString* error)
         for (const auto& track : tracks) {
             if (!track->done
                 && (!next
-                    || av_compare_ts(track->nextPts, track->encoder->time_base, next->nextPts,
-                                     next->encoder->time_base)
+                    || av_compare_ts(track->nextPts, track->encoder->time_base, next->nextPts, next->encoder->time_base)
                         < 0))
                 next = track.get();
         }

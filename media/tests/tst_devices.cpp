@@ -48,8 +48,8 @@ void DevicesTest::devicesAreFoundByIdOrDescription_data()
     QTest::newRow("default") << "default" << QByteArray("alsa_input.pci-2");
     QTest::newRow("DEFAULT, trimmed") << "  DeFault " << QByteArray("alsa_input.pci-2");
     QTest::newRow("empty") << "" << QByteArray("alsa_input.pci-2");
-    QTest::newRow("description in another case: the first in list order") << "usb MIC"
-                                                                           << QByteArray("alsa_input.usb-1");
+    QTest::newRow("description in another case: the first in list order")
+        << "usb MIC" << QByteArray("alsa_input.usb-1");
     QTest::newRow("id") << "alsa_input.usb-3" << QByteArray("alsa_input.usb-3");
     QTest::newRow("id in another case") << "ALSA_INPUT.USB-3" << QByteArray();
     QTest::newRow("unknown") << "Studio Mic" << QByteArray();

@@ -72,8 +72,8 @@ struct Desk {
         it.loop = loop;
         it.hasAudio = true;
         cache.sync();
-        source = std::make_unique<media::FileSource>(it, media::MediaContext{&rig.engine, &cache, &mixer, QSize(1920, 1080)},
-                                                     clock);
+        source = std::make_unique<media::FileSource>(
+            it, media::MediaContext{&rig.engine, &cache, &mixer, QSize(1920, 1080)}, clock);
     }
 
     InputItem& item() { return rig.item(key); }
@@ -335,7 +335,8 @@ void FileSourceTest::filesThatCannotBeOpened_data()
     QTest::newRow("named pipe") << "fifo" << kCannotOpen;
     QTest::newRow("device") << "device" << kCannotOpen;
     // FFmpeg's reason is readable: it is shown as it is.
-    QTest::newRow("not media") << "text" << "Invalid data found when processing input";
+    QTest::newRow("not media") << "text"
+                               << "Invalid data found when processing input";
 }
 
 void FileSourceTest::filesThatCannotBeOpened()
@@ -365,7 +366,8 @@ void FileSourceTest::playerErrorTexts_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("readable") << "  Decoder gave up\n" << "Decoder gave up";
+    QTest::newRow("readable") << "  Decoder gave up\n"
+                              << "Decoder gave up";
     QTest::newRow("with U+FFFD") << QStringLiteral("Bad name \uFFFD\uFFFD.mp4") << kCannotOpen;
     QTest::newRow("empty") << "" << kCannotOpen;
     QTest::newRow("blank") << "   " << kCannotOpen;

@@ -18,8 +18,8 @@ namespace {
 // Opens the protected operations to the test.
 class ProbeSource : public media::MediaSource {
 public:
-    using MediaSource::MediaSource;
     using MediaSource::deliverFrame;
+    using MediaSource::MediaSource;
     using MediaSource::openAudio;
     using MediaSource::reportError;
 };
@@ -46,10 +46,7 @@ struct Desk {
     audio::AudioMixer mixer;
 
     Desk() { cache.sync(); }
-    media::MediaContext context(QSize output = QSize(1920, 1080))
-    {
-        return {&rig.engine, &cache, &mixer, output};
-    }
+    media::MediaContext context(QSize output = QSize(1920, 1080)) { return {&rig.engine, &cache, &mixer, output}; }
 };
 
 } // namespace
@@ -160,5 +157,6 @@ void MediaSourceTest::errorsBecomeTheInputsMessage()
     QVERIFY(desk.rig.item(desk.key).mediaError.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(MediaSourceTest)
+// A GUI application: QVideoFrame::toImage needs one.
+QTEST_MAIN(MediaSourceTest)
 #include "tst_mediasource.moc"
