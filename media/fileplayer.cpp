@@ -20,23 +20,6 @@ constexpr std::size_t kMaxPictures = 4; // decoded ahead; a 1080p picture is 8 M
 constexpr qint64 kMaxSoundUs = 1000000; // sound decoded ahead
 constexpr qint64 kPositionStepUs = 40000; // position reports while playing
 
-QAudioFormat::SampleFormat qtSampleFormat(AudioConverter::SampleFormat format)
-{
-    switch (format) {
-    case AudioConverter::SampleFormat::UInt8:
-        return QAudioFormat::UInt8;
-    case AudioConverter::SampleFormat::Int16:
-        return QAudioFormat::Int16;
-    case AudioConverter::SampleFormat::Int32:
-        return QAudioFormat::Int32;
-    case AudioConverter::SampleFormat::Float:
-        return QAudioFormat::Float;
-    case AudioConverter::SampleFormat::Unknown:
-        break;
-    }
-    return QAudioFormat::Unknown;
-}
-
 } // namespace
 
 // The player's thread: decoding, pacing and presenting. Everything here but
@@ -215,7 +198,8 @@ private:
         if (!player_.soundHandler_)
             return;
         QAudioFormat format;
-        format.setSampleFormat(qtSampleFormat(sound.format.sampleFormat));
+        // The converter's sample formats are QAudioFormat's, in the same order.
+        format.setSampleFormat(QAudioFormat::SampleFormat(int(sound.format.sampleFormat)));
         format.setChannelCount(sound.format.channelCount);
         // Played faster or slower, the sound keeps its pace with its pitch.
         format.setSampleRate(std::max(1, int(std::lround(double(sound.format.sampleRate) * rate_))));
@@ -402,43 +386,36 @@ void FilePlayer::send(Command command)
 
 void FilePlayer::play()
 {
-    if (status_ == Status::Invalid || status_ == Status::NoMedia)
-        return;
-    ++transportSerial_;
-    if (state_ != State::Playing) {
-        state_ = State::Playing;
-        emit playbackStateChanged(state_);
-    }
-    send({Command::Play, 0, 1.0, 1, transportSerial_});
+    transport(State::Playing, Command::Play);
 }
 
 void FilePlayer::pause()
 {
-    if (status_ == Status::Invalid || status_ == Status::NoMedia)
-        return;
-    ++transportSerial_;
-    if (state_ != State::Paused) {
-        state_ = State::Paused;
-        emit playbackStateChanged(state_);
-    }
-    send({Command::Pause, 0, 1.0, 1, transportSerial_});
+    transport(State::Paused, Command::Pause);
 }
 
 void FilePlayer::stop()
 {
-    if (status_ == Status::Invalid || status_ == Status::NoMedia)
+    if (!transport(State::Stopped, Command::Stop))
         return;
-    ++transportSerial_;
     seekSerial_ = transportSerial_;
-    if (state_ != State::Stopped) {
-        state_ = State::Stopped;
-        emit playbackStateChanged(state_);
-    }
-    send({Command::Stop, 0, 1.0, 1, transportSerial_});
     if (position_ != 0) {
         position_ = 0;
         emit positionChanged(position_);
     }
+}
+
+bool FilePlayer::transport(State state, Command::Kind kind)
+{
+    if (status_ == Status::Invalid || status_ == Status::NoMedia)
+        return false;
+    ++transportSerial_;
+    if (state_ != state) {
+        state_ = state;
+        emit playbackStateChanged(state_);
+    }
+    send({kind, 0, 1.0, 1, transportSerial_});
+    return true;
 }
 
 void FilePlayer::setPosition(qint64 ms)

@@ -98,6 +98,9 @@ private:
     class Worker;
 
     void send(Command command);
+    // Play, pause or stop: the new state at once, the command to the thread;
+    // false (and nothing done) without media.
+    bool transport(State state, Command::Kind kind);
     void stopThread();
     void setStatus(Status status);
     // Reports of the player's thread, run on the GUI thread.

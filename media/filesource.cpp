@@ -9,26 +9,13 @@ namespace tolv::media {
 
 namespace {
 
+// The converter's sample formats are QAudioFormat's, in the same order.
+static_assert(int(AudioConverter::SampleFormat::Float) == int(QAudioFormat::Float)
+              && int(AudioConverter::SampleFormat::UInt8) == int(QAudioFormat::UInt8));
+
 AudioConverter::Format converterFormat(const QAudioFormat& format)
 {
-    AudioConverter::SampleFormat sampleFormat = AudioConverter::SampleFormat::Unknown;
-    switch (format.sampleFormat()) {
-    case QAudioFormat::UInt8:
-        sampleFormat = AudioConverter::SampleFormat::UInt8;
-        break;
-    case QAudioFormat::Int16:
-        sampleFormat = AudioConverter::SampleFormat::Int16;
-        break;
-    case QAudioFormat::Int32:
-        sampleFormat = AudioConverter::SampleFormat::Int32;
-        break;
-    case QAudioFormat::Float:
-        sampleFormat = AudioConverter::SampleFormat::Float;
-        break;
-    default:
-        break;
-    }
-    return {sampleFormat, format.channelCount(), format.sampleRate()};
+    return {AudioConverter::SampleFormat(int(format.sampleFormat())), format.channelCount(), format.sampleRate()};
 }
 
 } // namespace
@@ -157,6 +144,8 @@ void FileSource::onMediaStatus(FilePlayer::Status status)
 void FileSource::onError(const QString& text)
 {
     const QString trimmed = text.trimmed();
+    qWarning("File source %s: the file cannot be played (%s)", qPrintable(key().toString(QUuid::WithoutBraces)),
+             trimmed.isEmpty() ? "not a regular file that can be read" : qPrintable(trimmed));
     if (!trimmed.isEmpty() && !trimmed.contains(QChar::ReplacementCharacter))
         reportError(trimmed);
     else
