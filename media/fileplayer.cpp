@@ -252,7 +252,10 @@ private:
     {
         if (loops_ < 0 || loopsDone_ + 1 < loops_) {
             ++loopsDone_;
-            restartAt(0, nowUs);
+            // The next round starts when this one ended, however late this
+            // thread got to it, so the sound goes on without a gap.
+            const qint64 endClockUs = anchorClockUs_ + qint64(std::llround(double(endUs_ - anchorUs_) / rate_));
+            restartAt(0, std::clamp(endClockUs, anchorClockUs_, nowUs));
             showNext_ = false;
             post([serial = serial_](FilePlayer& p) { p.onPosition(0, serial); });
             return;

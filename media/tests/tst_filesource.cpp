@@ -83,10 +83,10 @@ struct Desk {
     void apply() { source->apply(item()); }
     bool loaded() { return player().mediaStatus() == media::FilePlayer::Status::Loaded; }
     // Moves the player's clock and waits until the player has caught up.
-    bool playFor(qint64 ms, const std::function<bool()>& caughtUp)
+    bool playFor(qint64 ms, const std::function<bool()>& caughtUp, int timeoutMs = 5000)
     {
         clock->advance(ms * 1000);
-        return QTest::qWaitFor(caughtUp, 5000);
+        return QTest::qWaitFor(caughtUp, timeoutMs);
     }
 };
 
@@ -228,8 +228,9 @@ void FileSourceTest::theEndIsReportedOnceUnlessTheFileLoops()
         QCOMPARE(desk.ends(), 0);
         QCOMPARE(desk.player().playbackState(), media::FilePlayer::State::Playing);
         QVERIFY(desk.item().playing);
-        // It played on: sound for most of the 3.2 s, from the start again.
-        QVERIFY2(desk.written() > frames48(2600), qPrintable(QString::number(desk.written())));
+        // It played on, from the start again: sound for the 3.2 s (and the lead) once the player caught up.
+        QTRY_VERIFY2(desk.written() > frames48(3150), qPrintable(QString::number(desk.written())));
+        QVERIFY2(desk.written() < frames48(3300), qPrintable(QString::number(desk.written())));
         QVERIFY(desk.player().position() < 1000);
         return;
     }
@@ -240,8 +241,8 @@ void FileSourceTest::theEndIsReportedOnceUnlessTheFileLoops()
     QVERIFY(desk.item().completed);
     QCOMPARE(desk.item().position, desk.item().duration);
     QCOMPARE(desk.player().mediaStatus(), media::FilePlayer::Status::EndOfMedia);
-    // More time brings no second end.
-    desk.playFor(2000, [] { return false; });
+    // More time brings no second end (a second report would come at once).
+    desk.playFor(2000, [&] { return desk.ends() > 1; }, 300);
     QCOMPARE(desk.ends(), 1);
 
     // Played again, it starts from the beginning.
