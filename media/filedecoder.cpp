@@ -15,6 +15,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace tolv::media {
@@ -104,6 +105,7 @@ struct FileDecoder::State {
     qint64 nextAudioUs = 0;
 
     SwsContext* sws = nullptr;
+    std::array<int, 5> swsKind{}; // size, pixel format, colour space and range `sws` is set for
     std::vector<QImage> pool;
 
     SwrContext* swr = nullptr;
@@ -126,6 +128,7 @@ struct FileDecoder::State {
         av_frame_free(&frame);
         sws_freeContext(sws);
         sws = nullptr;
+        swsKind = {};
         swr_free(&swr);
         av_channel_layout_uninit(&swrLayout);
         pool.clear();
@@ -159,23 +162,24 @@ struct FileDecoder::State {
         return av_rescale_q(ts, format->streams[index]->time_base, kMicroseconds) - startUs;
     }
 
-    // A picture of the pool that nobody else holds, else a new one.
-    QImage takePicture(int w, int h)
+    // A picture of the pool that nobody else holds, else a new one put into
+    // the pool. The pool's own copy is written to (held by nobody else, it
+    // does not detach) and handed out shared.
+    QImage* takePicture(int w, int h)
     {
         const QSize size(w, h);
         for (QImage& image : pool) {
             if (image.size() == size && image.isDetached())
-                return image;
+                return &image;
         }
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         if (image.isNull())
-            return image;
-        if (pool.size() >= kPicturePool) {
-            // Drop a picture of another size or one still held, so the pool follows size changes.
+            return nullptr;
+        // A full pool drops its oldest picture (of another size, or still held).
+        if (pool.size() >= kPicturePool)
             pool.erase(pool.begin());
-        }
-        pool.push_back(image);
-        return image;
+        pool.push_back(std::move(image));
+        return &pool.back();
     }
 
     bool convertPicture(const AVFrame* source, Picture* picture)
@@ -195,16 +199,21 @@ struct FileDecoder::State {
             colourSpace = h >= 720 ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
         const bool fullRange = source->color_range == AVCOL_RANGE_JPEG || pixelFormat == AV_PIX_FMT_YUVJ420P
             || pixelFormat == AV_PIX_FMT_YUVJ422P || pixelFormat == AV_PIX_FMT_YUVJ444P;
-        sws_setColorspaceDetails(sws, sws_getCoefficients(colourSpace), fullRange ? 1 : 0,
-                                 sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
-        QImage image = takePicture(w, h);
-        if (image.isNull())
+        // The conversion tables are made again only when the picture's kind changes.
+        const std::array<int, 5> kind{w, h, int(pixelFormat), colourSpace, fullRange ? 1 : 0};
+        if (kind != swsKind) {
+            sws_setColorspaceDetails(sws, sws_getCoefficients(colourSpace), fullRange ? 1 : 0,
+                                     sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+            swsKind = kind;
+        }
+        QImage* image = takePicture(w, h);
+        if (!image)
             return false;
-        uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
-        const int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
+        uint8_t* planes[4] = {image->bits(), nullptr, nullptr, nullptr};
+        const int strides[4] = {int(image->bytesPerLine()), 0, 0, 0};
         if (sws_scale(sws, source->data, source->linesize, 0, h, planes, strides) != h)
             return false;
-        picture->image = image;
+        picture->image = *image;
         return true;
     }
 
