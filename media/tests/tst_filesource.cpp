@@ -7,6 +7,7 @@
 #include "audio/audiomixer.h"
 #include "engine/area.h"
 #include "engine/tests/enginefixture.h"
+#include "media/filedecoder.h"
 #include "media/filesource.h"
 #include "media/tests/testmedia.h"
 #include "render/mediacache.h"
@@ -106,6 +107,7 @@ private slots:
     void soundReachesTheRingAtThePaceOfPlayback();
     void theClipsPicturesReachTheCache();
     void theSameRateAgainLeavesThePlayerAlone();
+    void heldPicturesKeepTheirContent();
     void filesThatCannotBeOpened_data();
     void filesThatCannotBeOpened();
     void playerErrorTexts_data();
@@ -242,7 +244,8 @@ void FileSourceTest::theEndIsReportedOnceUnlessTheFileLoops()
     QCOMPARE(desk.item().position, desk.item().duration);
     QCOMPARE(desk.player().mediaStatus(), media::FilePlayer::Status::EndOfMedia);
     // More time brings no second end (a second report would come at once).
-    desk.playFor(2000, [&] { return desk.ends() > 1; }, 300);
+    desk.playFor(
+        2000, [&] { return desk.ends() > 1; }, 300);
     QCOMPARE(desk.ends(), 1);
 
     // Played again, it starts from the beginning.
@@ -325,6 +328,48 @@ void FileSourceTest::theSameRateAgainLeavesThePlayerAlone()
     desk.item().rate = 1.25;
     desk.apply();
     QCOMPARE(rates.count(), 2);
+}
+
+void FileSourceTest::heldPicturesKeepTheirContent()
+{
+    // Half a second of red, then half a second of blue.
+    const QString path = dir_.filePath(QStringLiteral("redblue.mp4"));
+    QString error;
+    QVERIFY2(test::makeMedia(path,
+                             {QStringLiteral("color=c=red:s=160x120:r=25:d=0.5[a];color=c=blue:s=160x120:r=25:d=0.5[b];"
+                                             "[a][b]concat=n=2:v=1:a=0"),
+                              QString()},
+                             &error),
+             qPrintable(error));
+    media::FileDecoder decoder;
+    QVERIFY(decoder.open(path, &error));
+    QVERIFY(decoder.hasVideo());
+    QVERIFY(!decoder.hasAudio());
+    // Every picture is kept, as a cache and queues keep them for a while.
+    QList<media::FileDecoder::Picture> pictures;
+    media::FileDecoder::Picture picture;
+    media::FileDecoder::Sound sound;
+    while (decoder.next(&picture, &sound) == media::FileDecoder::Result::Picture)
+        pictures.append(picture);
+    QCOMPARE(pictures.size(), 25);
+    // Red pictures, then blue ones, each still as decoded.
+    int blueFrom = -1;
+    for (int i = 0; i < pictures.size(); ++i) {
+        QCOMPARE(pictures[i].ptsUs, qint64(i) * 40000);
+        const QRgb pixel = pictures[i].image.pixel(80, 60);
+        const bool red = qRed(pixel) > 220 && qBlue(pixel) < 40;
+        const bool blue = qBlue(pixel) > 220 && qRed(pixel) < 40;
+        QVERIFY2(blueFrom < 0 ? red || blue : blue, qPrintable(QStringLiteral("picture %1").arg(i)));
+        if (blue && blueFrom < 0)
+            blueFrom = i;
+    }
+    QVERIFY(blueFrom >= 12 && blueFrom <= 13);
+    // Seeking back starts again at the first picture.
+    QVERIFY(decoder.seek(0));
+    QCOMPARE(decoder.next(&picture, &sound), media::FileDecoder::Result::Picture);
+    QCOMPARE(picture.ptsUs, qint64(0));
+    QVERIFY(qRed(picture.image.pixel(80, 60)) > 220);
+    QVERIFY(qBlue(pictures.last().image.pixel(80, 60)) > 220);
 }
 
 void FileSourceTest::filesThatCannotBeOpened_data()
