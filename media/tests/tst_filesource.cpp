@@ -13,6 +13,7 @@
 #include "render/mediacache.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +34,13 @@ using namespace tolv;
 namespace {
 
 const QString kCannotOpen = QStringLiteral("파일을 열 수 없음");
+
+// The log line of a file that cannot be played.
+void expectCannotPlayLog()
+{
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^File source .*: the file cannot be played")));
+}
 
 // Counts the ends the engine hears of, before the engine handles them.
 class EndCounter : public Area {
@@ -401,6 +409,7 @@ void FileSourceTest::filesThatCannotBeOpened()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(4096, 'x'));
     }
+    expectCannotPlayLog();
     Desk desk(path, true);
     QTRY_COMPARE(desk.item().mediaError, message);
     QCOMPARE(desk.player().mediaStatus(), media::FilePlayer::Status::Invalid);
@@ -425,6 +434,7 @@ void FileSourceTest::playerErrorTexts()
     QFETCH(QString, message);
     Desk desk(tone_, false);
     QTRY_VERIFY(desk.loaded());
+    expectCannotPlayLog();
     emit desk.player().errorOccurred(text);
     QCOMPARE(desk.item().mediaError, message);
 }
