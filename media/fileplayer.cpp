@@ -250,12 +250,14 @@ private:
     // The end of what was decoded has played.
     void finish(qint64 nowUs)
     {
-        if (loops_ < 0 || loopsDone_ + 1 < loops_) {
+        // A file with nothing to play from its start ends rather than loop on nothing.
+        const bool empty = skipBeforeUs_ == 0 && endUs_ == 0;
+        if (!empty && (loops_ < 0 || loopsDone_ + 1 < loops_)) {
             ++loopsDone_;
             // The next round starts when this one ended, however late this
             // thread got to it, so the sound goes on without a gap.
             const qint64 endClockUs = anchorClockUs_ + qint64(std::llround(double(endUs_ - anchorUs_) / rate_));
-            restartAt(0, std::clamp(endClockUs, anchorClockUs_, nowUs));
+            restartAt(0, std::min(std::max(endClockUs, anchorClockUs_), nowUs));
             showNext_ = false;
             post([serial = serial_](FilePlayer& p) { p.onPosition(0, serial); });
             return;

@@ -12,6 +12,7 @@
 #include "media/tests/testmedia.h"
 #include "render/mediacache.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -112,6 +113,7 @@ private slots:
     void aSeekBeforeLoadingIsMadeOnceLoaded();
     void theEndIsReportedOnceUnlessTheFileLoops_data();
     void theEndIsReportedOnceUnlessTheFileLoops();
+    void aLoopingFileWithNothingToPlayEnds();
     void soundReachesTheRingAtThePaceOfPlayback();
     void theClipsPicturesReachTheCache();
     void theSameRateAgainLeavesThePlayerAlone();
@@ -261,6 +263,31 @@ void FileSourceTest::theEndIsReportedOnceUnlessTheFileLoops()
     desk.item().playing = true;
     desk.apply();
     QVERIFY(desk.playFor(300, [&] { return desk.player().position() >= 200 && desk.player().position() < 1000; }));
+}
+
+void FileSourceTest::aLoopingFileWithNothingToPlayEnds()
+{
+    // A WAV header of 16-bit mono at 44.1 kHz with no sound after it.
+    const QString path = dir_.filePath(QStringLiteral("empty.wav"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(44100) << quint32(88200) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(0);
+    file.write(header);
+    file.close();
+
+    Desk desk(path, true, true);
+    // It ends at once instead of starting over and over.
+    QTRY_COMPARE(desk.player().mediaStatus(), media::FilePlayer::Status::EndOfMedia);
+    QCOMPARE(desk.ends(), 0); // a looping input is not reported as ended
+    QCOMPARE(desk.written(), qint64(0));
 }
 
 void FileSourceTest::soundReachesTheRingAtThePaceOfPlayback()
