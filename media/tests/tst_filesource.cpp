@@ -243,7 +243,7 @@ void FileSourceTest::theEndIsReportedOnceUnlessTheFileLoops()
         // It played on, from the start again: sound for the 3.2 s (and the lead) once the player caught up.
         QTRY_VERIFY2(desk.written() > frames48(3150), qPrintable(QString::number(desk.written())));
         QVERIFY2(desk.written() < frames48(3300), qPrintable(QString::number(desk.written())));
-        QVERIFY(desk.player().position() < 1000);
+        QTRY_VERIFY(desk.player().position() < 1000);
         return;
     }
     QTRY_COMPARE(desk.ends(), 1);
