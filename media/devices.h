@@ -3,8 +3,11 @@
 // framework lists them, looked up by the text an input or a call names them
 // with.
 //
-// Threads: GUI thread (the framework's device lists live there).
+// Threads: GUI thread (the framework's device lists live there); findDevice
+// itself keeps no state.
 
+#include <QtCore/QList>
+#include <QtCore/QString>
 #include <QtMultimedia/QAudioDevice>
 #include <QtMultimedia/QCameraDevice>
 
@@ -16,5 +19,20 @@ namespace tolv::media {
 // to case. A null device when none does.
 QCameraDevice findCamera(const QString& text);
 QAudioDevice findAudioInput(const QString& text);
+
+// The same look-up over any list of devices (values with id() and
+// description()); a default-made Device when none matches.
+template <class Device>
+Device findDevice(const QList<Device>& devices, const Device& defaultDevice, const QString& text)
+{
+    const QString name = text.trimmed();
+    if (name.isEmpty() || name.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0)
+        return defaultDevice;
+    for (const Device& device : devices) {
+        if (QString::fromUtf8(device.id()) == name || device.description().compare(name, Qt::CaseInsensitive) == 0)
+            return device;
+    }
+    return Device();
+}
 
 } // namespace tolv::media

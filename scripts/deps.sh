@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-httpserver-dev qt6-websockets-dev qt6-serialport-dev qt6-declarative-dev
   qt6-multimedia-dev qt6-shadertools-dev qt6-shader-baker qt6-svg-dev
   qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n
-  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libavfilter-dev
   libqrcodegencpp-dev libavahi-compat-libdnssd-dev libspeexdsp-dev
   pulseaudio pulseaudio-utils
   xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-vulkan-drivers libvulkan-dev

@@ -1,6 +1,7 @@
-// Capture devices by name: AddInput of a device the system does not have
-// fails with the device kind's message, through the media manager's lookup
-// that start-up installs into the engine.
+// Capture devices by name: the look-up rules over a list of devices, and
+// AddInput of a device the system does not have, which fails with the device
+// kind's message through the media manager's lookup that start-up installs
+// into the engine.
 #include "engine/tests/enginefixture.h"
 #include "media/devices.h"
 #include "media/mediamanager.h"
@@ -9,14 +10,57 @@
 
 using namespace tolv;
 
+namespace {
+
+// A device as the look-up sees one: an id and a description.
+struct FakeDevice {
+    QByteArray deviceId;
+    QString name;
+
+    QByteArray id() const { return deviceId; }
+    QString description() const { return name; }
+};
+
+const QList<FakeDevice> kDevices = {
+    {"alsa_input.usb-1", QStringLiteral("USB Mic")},
+    {"alsa_input.pci-2", QStringLiteral("Built-in Audio")},
+    {"alsa_input.usb-3", QStringLiteral("usb mic")},
+};
+const FakeDevice kDefault{"alsa_input.pci-2", QStringLiteral("Built-in Audio")};
+
+} // namespace
+
 class DevicesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void devicesAreFoundByIdOrDescription_data();
+    void devicesAreFoundByIdOrDescription();
     void unknownDevicesAreNotFound();
     void addInputOfAnUnknownDeviceFails_data();
     void addInputOfAnUnknownDeviceFails();
 };
+
+void DevicesTest::devicesAreFoundByIdOrDescription_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("id"); // empty: no device
+    QTest::newRow("default") << "default" << QByteArray("alsa_input.pci-2");
+    QTest::newRow("DEFAULT, trimmed") << "  DeFault " << QByteArray("alsa_input.pci-2");
+    QTest::newRow("empty") << "" << QByteArray("alsa_input.pci-2");
+    QTest::newRow("description in another case: the first in list order")
+        << "usb MIC" << QByteArray("alsa_input.usb-1");
+    QTest::newRow("id") << "alsa_input.usb-3" << QByteArray("alsa_input.usb-3");
+    QTest::newRow("id in another case") << "ALSA_INPUT.USB-3" << QByteArray();
+    QTest::newRow("unknown") << "Studio Mic" << QByteArray();
+}
+
+void DevicesTest::devicesAreFoundByIdOrDescription()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, id);
+    QCOMPARE(media::findDevice(kDevices, kDefault, text).id(), id);
+}
 
 void DevicesTest::unknownDevicesAreNotFound()
 {

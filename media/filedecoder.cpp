@@ -1,0 +1,486 @@
+#include "media/filedecoder.h"
+
+#include "platform/files.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace tolv::media {
+
+namespace {
+
+constexpr int kIoBufferBytes = 64 * 1024;
+constexpr std::size_t kPicturePool = 6;
+constexpr AVRational kMicroseconds{1, 1000000};
+
+QString avText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromUtf8(text);
+}
+
+// FFmpeg reads the already opened regular file through these.
+int readFile(void* opaque, uint8_t* buffer, int size)
+{
+    auto* file = static_cast<QFile*>(opaque);
+    const qint64 n = file->read(reinterpret_cast<char*>(buffer), size);
+    if (n < 0)
+        return AVERROR(EIO);
+    return n == 0 ? AVERROR_EOF : int(n);
+}
+
+int64_t seekFile(void* opaque, int64_t offset, int whence)
+{
+    auto* file = static_cast<QFile*>(opaque);
+    if (whence & AVSEEK_SIZE)
+        return file->size();
+    qint64 position = 0;
+    switch (whence & ~AVSEEK_FORCE) {
+    case SEEK_SET:
+        position = offset;
+        break;
+    case SEEK_CUR:
+        position = file->pos() + offset;
+        break;
+    case SEEK_END:
+        position = file->size() + offset;
+        break;
+    default:
+        return AVERROR(EINVAL);
+    }
+    if (position < 0 || !file->seek(position))
+        return AVERROR(EIO);
+    return position;
+}
+
+// The packed sample formats the device sample converter reads as they are.
+AudioConverter::SampleFormat packedFormat(int format)
+{
+    switch (format) {
+    case AV_SAMPLE_FMT_U8:
+        return AudioConverter::SampleFormat::UInt8;
+    case AV_SAMPLE_FMT_S16:
+        return AudioConverter::SampleFormat::Int16;
+    case AV_SAMPLE_FMT_S32:
+        return AudioConverter::SampleFormat::Int32;
+    case AV_SAMPLE_FMT_FLT:
+        return AudioConverter::SampleFormat::Float;
+    default:
+        return AudioConverter::SampleFormat::Unknown;
+    }
+}
+
+} // namespace
+
+struct FileDecoder::State {
+    QFile file;
+    AVIOContext* io = nullptr;
+    AVFormatContext* format = nullptr;
+    AVCodecContext* video = nullptr;
+    AVCodecContext* audio = nullptr;
+    int videoIndex = -1;
+    int audioIndex = -1;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    bool packetPending = false; // `packet` holds a packet a decoder did not take yet
+    bool draining = false; // the file is read to its end; the decoders give out what they hold
+    bool videoDone = false;
+    bool audioDone = false;
+    qint64 startUs = 0; // the file's start time, subtracted from every time
+    qint64 nextVideoUs = 0; // where a picture without a time goes
+    qint64 nextAudioUs = 0;
+
+    SwsContext* sws = nullptr;
+    std::array<int, 5> swsKind{}; // size, pixel format, colour space and range `sws` is set for
+    std::vector<QImage> pool;
+
+    SwrContext* swr = nullptr;
+    int swrFormat = -1;
+    int swrRate = 0;
+    AVChannelLayout swrLayout{};
+
+    ~State() { close(); }
+
+    void close()
+    {
+        avcodec_free_context(&video);
+        avcodec_free_context(&audio);
+        avformat_close_input(&format);
+        if (io) {
+            av_freep(&io->buffer);
+            avio_context_free(&io);
+        }
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+        sws_freeContext(sws);
+        sws = nullptr;
+        swsKind = {};
+        swr_free(&swr);
+        av_channel_layout_uninit(&swrLayout);
+        pool.clear();
+        file.close();
+        videoIndex = audioIndex = -1;
+    }
+
+    AVCodecContext* openDecoder(int index)
+    {
+        const AVStream* stream = format->streams[index];
+        const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+        if (!codec)
+            return nullptr;
+        AVCodecContext* context = avcodec_alloc_context3(codec);
+        if (!context)
+            return nullptr;
+        context->thread_count = 0; // as many as the machine has
+        context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+        if (avcodec_parameters_to_context(context, stream->codecpar) < 0) {
+            avcodec_free_context(&context);
+            return nullptr;
+        }
+        context->pkt_timebase = stream->time_base;
+        if (avcodec_open2(context, codec, nullptr) < 0)
+            avcodec_free_context(&context);
+        return context;
+    }
+
+    qint64 toUs(int64_t ts, int index) const
+    {
+        return av_rescale_q(ts, format->streams[index]->time_base, kMicroseconds) - startUs;
+    }
+
+    // A picture of the pool that nobody else holds, else a new one put into
+    // the pool. The pool's own copy is written to (held by nobody else, it
+    // does not detach) and handed out shared.
+    QImage* takePicture(int w, int h)
+    {
+        const QSize size(w, h);
+        for (QImage& image : pool) {
+            if (image.size() == size && image.isDetached())
+                return &image;
+        }
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            return nullptr;
+        // A full pool drops its oldest picture (of another size, or still held).
+        if (pool.size() >= kPicturePool)
+            pool.erase(pool.begin());
+        pool.push_back(std::move(image));
+        return &pool.back();
+    }
+
+    bool convertPicture(const AVFrame* source, Picture* picture)
+    {
+        const int w = source->width;
+        const int h = source->height;
+        if (w <= 0 || h <= 0)
+            return false;
+        const auto pixelFormat = AVPixelFormat(source->format);
+        sws = sws_getCachedContext(sws, w, h, pixelFormat, w, h, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr,
+                                   nullptr);
+        if (!sws)
+            return false;
+        // Untagged pictures of HD size are taken as BT.709, smaller ones as BT.601.
+        int colourSpace = source->colorspace;
+        if (colourSpace == AVCOL_SPC_UNSPECIFIED)
+            colourSpace = h >= 720 ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
+        const bool fullRange = source->color_range == AVCOL_RANGE_JPEG || pixelFormat == AV_PIX_FMT_YUVJ420P
+            || pixelFormat == AV_PIX_FMT_YUVJ422P || pixelFormat == AV_PIX_FMT_YUVJ444P;
+        // The conversion tables are made again only when the picture's kind changes.
+        const std::array<int, 5> kind{w, h, int(pixelFormat), colourSpace, fullRange ? 1 : 0};
+        if (kind != swsKind) {
+            sws_setColorspaceDetails(sws, sws_getCoefficients(colourSpace), fullRange ? 1 : 0,
+                                     sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+            swsKind = kind;
+        }
+        QImage* image = takePicture(w, h);
+        if (!image)
+            return false;
+        uint8_t* planes[4] = {image->bits(), nullptr, nullptr, nullptr};
+        const int strides[4] = {int(image->bytesPerLine()), 0, 0, 0};
+        if (sws_scale(sws, source->data, source->linesize, 0, h, planes, strides) != h)
+            return false;
+        picture->image = *image;
+        return true;
+    }
+
+    bool convertSound(const AVFrame* source, Sound* sound)
+    {
+        const int channels = source->ch_layout.nb_channels;
+        const int samples = source->nb_samples;
+        if (channels <= 0 || samples <= 0 || source->sample_rate <= 0)
+            return false;
+        const AudioConverter::SampleFormat packed = packedFormat(source->format);
+        if (packed != AudioConverter::SampleFormat::Unknown) {
+            const int bytes = av_get_bytes_per_sample(AVSampleFormat(source->format));
+            sound->data
+                = QByteArray(reinterpret_cast<const char*>(source->data[0]), qsizetype(samples) * channels * bytes);
+            sound->format = {packed, channels, source->sample_rate};
+            return true;
+        }
+        // Planar and wide formats become packed float of the same channels and rate.
+        if (!swr || swrFormat != source->format || swrRate != source->sample_rate
+            || av_channel_layout_compare(&swrLayout, &source->ch_layout) != 0) {
+            swr_free(&swr);
+            av_channel_layout_uninit(&swrLayout);
+            if (av_channel_layout_copy(&swrLayout, &source->ch_layout) < 0
+                || swr_alloc_set_opts2(&swr, &swrLayout, AV_SAMPLE_FMT_FLT, source->sample_rate, &swrLayout,
+                                       AVSampleFormat(source->format), source->sample_rate, 0, nullptr)
+                    < 0
+                || swr_init(swr) < 0) {
+                swr_free(&swr);
+                av_channel_layout_uninit(&swrLayout);
+                return false;
+            }
+            swrFormat = source->format;
+            swrRate = source->sample_rate;
+        }
+        sound->data.resize(qsizetype(samples) * channels * qsizetype(sizeof(float)));
+        uint8_t* out[1] = {reinterpret_cast<uint8_t*>(sound->data.data())};
+        const int converted
+            = swr_convert(swr, out, samples, const_cast<const uint8_t**>(source->extended_data), samples);
+        if (converted <= 0)
+            return false;
+        sound->data.truncate(qsizetype(converted) * channels * qsizetype(sizeof(float)));
+        sound->format = {AudioConverter::SampleFormat::Float, channels, source->sample_rate};
+        return true;
+    }
+
+    // One decoded frame of a stream, converted; false when the decoder has
+    // none now (or is done).
+    bool receive(bool isVideo, Picture* picture, Sound* sound)
+    {
+        AVCodecContext* context = isVideo ? video : audio;
+        bool& done = isVideo ? videoDone : audioDone;
+        if (!context || done)
+            return false;
+        for (;;) {
+            const int got = avcodec_receive_frame(context, frame);
+            if (got == AVERROR_EOF) {
+                done = true;
+                return false;
+            }
+            if (got < 0)
+                return false; // EAGAIN: it needs another packet
+            const int index = isVideo ? videoIndex : audioIndex;
+            const int64_t ts = frame->best_effort_timestamp;
+            bool ok = false;
+            if (isVideo) {
+                const qint64 pts = ts == AV_NOPTS_VALUE ? nextVideoUs : toUs(ts, index);
+                qint64 duration = frame->pkt_duration > 0
+                    ? av_rescale_q(frame->pkt_duration, format->streams[index]->time_base, kMicroseconds)
+                    : 0;
+                if (duration <= 0) {
+                    const AVRational rate = format->streams[index]->avg_frame_rate;
+                    duration = rate.num > 0 && rate.den > 0 ? av_rescale_q(1, av_inv_q(rate), kMicroseconds) : 40000;
+                }
+                ok = convertPicture(frame, picture);
+                picture->ptsUs = pts;
+                picture->durationUs = duration;
+                nextVideoUs = pts + duration;
+            } else {
+                const qint64 pts = ts == AV_NOPTS_VALUE ? nextAudioUs : toUs(ts, index);
+                const qint64 duration
+                    = frame->sample_rate > 0 ? av_rescale(frame->nb_samples, 1000000, frame->sample_rate) : 0;
+                ok = convertSound(frame, sound);
+                sound->ptsUs = pts;
+                sound->durationUs = duration;
+                nextAudioUs = pts + duration;
+            }
+            av_frame_unref(frame);
+            if (ok)
+                return true;
+            // A frame that did not convert is passed over.
+        }
+    }
+
+    // Hands the pending packet to its decoder; false when the decoder wants
+    // its frames taken first.
+    bool sendPending()
+    {
+        AVCodecContext* context = packet->stream_index == videoIndex ? video
+            : packet->stream_index == audioIndex                     ? audio
+                                                                     : nullptr;
+        if (context) {
+            const int sent = avcodec_send_packet(context, packet);
+            if (sent == AVERROR(EAGAIN))
+                return false;
+        }
+        av_packet_unref(packet);
+        packetPending = false;
+        return true;
+    }
+};
+
+FileDecoder::FileDecoder()
+    : d_(std::make_unique<State>())
+{
+}
+
+FileDecoder::~FileDecoder() = default;
+
+bool FileDecoder::open(const QString& path, QString* error)
+{
+    d_->close();
+    QString reason;
+    // Media files may be as large as the disk; the check that matters is the kind of file.
+    if (!platform::files::openRegular(path, std::numeric_limits<qint64>::max(), &d_->file, &reason)) {
+        if (error)
+            error->clear();
+        return false;
+    }
+    const auto fail = [&](const QString& text) {
+        d_->close();
+        if (error)
+            *error = text;
+        return false;
+    };
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
+    if (!buffer)
+        return fail(avText(AVERROR(ENOMEM)));
+    d_->io = avio_alloc_context(buffer, kIoBufferBytes, 0, &d_->file, readFile, nullptr, seekFile);
+    if (!d_->io) {
+        av_free(buffer);
+        return fail(avText(AVERROR(ENOMEM)));
+    }
+    d_->format = avformat_alloc_context();
+    if (!d_->format)
+        return fail(avText(AVERROR(ENOMEM)));
+    d_->format->pb = d_->io;
+    d_->format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // The name only helps FFmpeg guess the container; the bytes come from the descriptor.
+    const QByteArray name = QFileInfo(path).fileName().toUtf8();
+    int code = avformat_open_input(&d_->format, name.constData(), nullptr, nullptr);
+    if (code < 0) {
+        d_->format = nullptr; // freed by avformat_open_input on failure
+        return fail(avText(code));
+    }
+    code = avformat_find_stream_info(d_->format, nullptr);
+    if (code < 0)
+        return fail(avText(code));
+    d_->startUs = d_->format->start_time != AV_NOPTS_VALUE ? d_->format->start_time : 0;
+
+    int video = av_find_best_stream(d_->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    // Cover art of a sound file is not a video.
+    if (video >= 0 && (d_->format->streams[video]->disposition & AV_DISPOSITION_ATTACHED_PIC))
+        video = -1;
+    const int audio = av_find_best_stream(d_->format, AVMEDIA_TYPE_AUDIO, -1, video >= 0 ? video : -1, nullptr, 0);
+    if (video >= 0 && (d_->video = d_->openDecoder(video)))
+        d_->videoIndex = video;
+    if (audio >= 0 && (d_->audio = d_->openDecoder(audio)))
+        d_->audioIndex = audio;
+    if (!d_->video && !d_->audio) {
+        return fail(video < 0 && audio < 0 ? QStringLiteral("The file has no video or audio stream.")
+                                           : QStringLiteral("The file's video and audio cannot be decoded."));
+    }
+    for (unsigned i = 0; i < d_->format->nb_streams; ++i) {
+        if (int(i) != d_->videoIndex && int(i) != d_->audioIndex)
+            d_->format->streams[i]->discard = AVDISCARD_ALL;
+    }
+    d_->packet = av_packet_alloc();
+    d_->frame = av_frame_alloc();
+    if (!d_->packet || !d_->frame)
+        return fail(avText(AVERROR(ENOMEM)));
+    d_->packetPending = d_->draining = false;
+    d_->videoDone = !d_->video;
+    d_->audioDone = !d_->audio;
+    d_->nextVideoUs = d_->nextAudioUs = 0;
+    return true;
+}
+
+bool FileDecoder::isOpen() const
+{
+    return d_->format != nullptr;
+}
+
+bool FileDecoder::hasVideo() const
+{
+    return d_->video != nullptr;
+}
+
+bool FileDecoder::hasAudio() const
+{
+    return d_->audio != nullptr;
+}
+
+qint64 FileDecoder::durationMs() const
+{
+    if (!d_->format || d_->format->duration == AV_NOPTS_VALUE || d_->format->duration < 0)
+        return -1;
+    return av_rescale(d_->format->duration, 1, 1000);
+}
+
+FileDecoder::Result FileDecoder::next(Picture* picture, Sound* sound)
+{
+    if (!d_->format)
+        return Result::End;
+    for (;;) {
+        if (d_->receive(true, picture, sound))
+            return Result::Picture;
+        if (d_->receive(false, picture, sound))
+            return Result::Sound;
+        if (d_->videoDone && d_->audioDone)
+            return Result::End;
+        if (d_->packetPending) {
+            if (!d_->sendPending()) {
+                // Both decoders are full and gave nothing: a broken stream.
+                av_packet_unref(d_->packet);
+                d_->packetPending = false;
+            }
+            continue;
+        }
+        if (d_->draining) {
+            // Drained decoders end with EOF; one that asks for more input has nothing left either.
+            d_->videoDone = d_->audioDone = true;
+            return Result::End;
+        }
+        const int read = av_read_frame(d_->format, d_->packet);
+        if (read < 0) {
+            // The end of the file, or a read error: what was read plays out.
+            d_->draining = true;
+            if (d_->video)
+                avcodec_send_packet(d_->video, nullptr);
+            if (d_->audio)
+                avcodec_send_packet(d_->audio, nullptr);
+            continue;
+        }
+        d_->packetPending = true;
+    }
+}
+
+bool FileDecoder::seek(qint64 ms)
+{
+    if (!d_->format)
+        return false;
+    const int64_t target = av_rescale(std::max<qint64>(ms, 0), 1000, 1) + d_->startUs;
+    const int code
+        = avformat_seek_file(d_->format, -1, std::numeric_limits<int64_t>::min(), target, target, AVSEEK_FLAG_BACKWARD);
+    if (d_->packetPending) {
+        av_packet_unref(d_->packet);
+        d_->packetPending = false;
+    }
+    if (d_->video)
+        avcodec_flush_buffers(d_->video);
+    if (d_->audio)
+        avcodec_flush_buffers(d_->audio);
+    d_->draining = false;
+    d_->videoDone = !d_->video;
+    d_->audioDone = !d_->audio;
+    d_->nextVideoUs = d_->nextAudioUs = std::max<qint64>(ms, 0) * 1000;
+    return code >= 0;
+}
+
+} // namespace tolv::media

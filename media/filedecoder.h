@@ -1,0 +1,73 @@
+#pragma once
+// tolv::media::FileDecoder: the pictures and sound of one media file, decoded
+// with FFmpeg in file order.
+//
+// The decoder reads only a regular file: it opens the path without waiting
+// and checks the open descriptor (platform/files.h) before FFmpeg sees a
+// byte, so a named pipe, a device or a folder is refused and never blocks
+// the reading thread. FFmpeg reads the file through that descriptor.
+//
+// Pictures are converted once, to premultiplied ARGB pictures of the
+// stream's own size (libswscale), taken from a small pool that is reused
+// once the consumers have let go of a picture. Sound keeps its channels and
+// its sample rate; packed 8-, 16-, 32-bit and float samples come as decoded,
+// other sample formats (planar, double, 64-bit) are made packed float
+// (libswresample). Times are microseconds from the start of the file.
+//
+// Threads: one decoder is used by one thread at a time; it keeps no state
+// shared with anything else.
+
+#include "audio/audioconverter.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace tolv::media {
+
+class FileDecoder {
+public:
+    struct Picture {
+        QImage image; // premultiplied ARGB, the stream's size
+        qint64 ptsUs = 0;
+        qint64 durationUs = 0;
+    };
+    struct Sound {
+        QByteArray data; // interleaved samples of format
+        AudioConverter::Format format;
+        qint64 ptsUs = 0;
+        qint64 durationUs = 0;
+    };
+    enum class Result { Picture, Sound, End };
+
+    FileDecoder();
+    ~FileDecoder();
+    FileDecoder(const FileDecoder&) = delete;
+    FileDecoder& operator=(const FileDecoder&) = delete;
+
+    // Opens the file and the decoders of its best video and audio streams.
+    // On failure answers false with the reason in *error: empty when the
+    // path names no regular file that can be opened, else FFmpeg's text.
+    bool open(const QString& path, QString* error);
+    bool isOpen() const;
+    bool hasVideo() const;
+    bool hasAudio() const;
+    // The file's duration in ms, -1 when the file does not say.
+    qint64 durationMs() const;
+
+    // Decodes until one picture or one block of sound is ready, or the file
+    // has ended (after a read error too: what was read is played out).
+    Result next(Picture* picture, Sound* sound);
+    // Goes to the key frame at or before ms; the next results start there
+    // (frames before ms included, for the caller to skip).
+    bool seek(qint64 ms);
+
+private:
+    struct State;
+    std::unique_ptr<State> d_;
+};
+
+} // namespace tolv::media

@@ -1,0 +1,517 @@
+#include "media/fileplayer.h"
+
+#include "media/filedecoder.h"
+
+#include <QMetaObject>
+#include <QtMultimedia/QAudioFormat>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <pthread.h>
+#include <vector>
+
+namespace tolv::media {
+
+namespace {
+
+constexpr std::size_t kMaxPictures = 4; // decoded ahead; a 1080p picture is 8 MB
+constexpr qint64 kMaxSoundUs = 1000000; // sound decoded ahead
+constexpr qint64 kPositionStepUs = 40000; // position reports while playing
+
+} // namespace
+
+// The player's thread: decoding, pacing and presenting. Everything here but
+// the command queue belongs to the thread alone.
+class FilePlayer::Worker {
+public:
+    Worker(FilePlayer& player, QString path)
+        : player_(player)
+        , clock_(*player.clock_)
+        , path_(std::move(path))
+    {
+    }
+
+    void run()
+    {
+        QString error;
+        if (!decoder_.open(path_, &error)) {
+            post([error](FilePlayer& p) { p.onFailed(error); });
+            return;
+        }
+        durationUs_ = decoder_.durationMs() >= 0 ? decoder_.durationMs() * 1000 : -1;
+        post([ms = decoder_.durationMs()](FilePlayer& p) { p.onLoaded(ms); });
+        anchorClockUs_ = clock_.nowUs();
+
+        for (;;) {
+            std::deque<Command> commands;
+            {
+                std::lock_guard lock(player_.mutex_);
+                if (player_.quit_)
+                    return;
+                commands.swap(player_.commands_);
+            }
+            for (const Command& command : commands)
+                apply(command);
+
+            const qint64 now = clock_.nowUs();
+            present(now);
+            if (running_ && eof_ && pictures_.empty() && sounds_.empty() && positionAt(now) >= endUs_) {
+                finish(now);
+                continue;
+            }
+            if (!eof_ && pictures_.size() < kMaxPictures && soundQueuedUs_ < kMaxSoundUs) {
+                decodeOne();
+                continue;
+            }
+            wait(now);
+        }
+    }
+
+private:
+    void post(std::function<void(FilePlayer&)> report)
+    {
+        FilePlayer* player = &player_;
+        QMetaObject::invokeMethod(
+            player, [player, report = std::move(report)] { report(*player); }, Qt::QueuedConnection);
+    }
+
+    qint64 positionAt(qint64 nowUs) const
+    {
+        if (!running_)
+            return anchorUs_;
+        return anchorUs_ + qint64(std::llround(double(nowUs - anchorClockUs_) * rate_));
+    }
+
+    void rebase(qint64 nowUs)
+    {
+        anchorUs_ = positionAt(nowUs);
+        anchorClockUs_ = nowUs;
+    }
+
+    qint64 clampMs(qint64 us) const
+    {
+        qint64 ms = std::max<qint64>(us / 1000, 0);
+        if (durationUs_ >= 0)
+            ms = std::min(ms, durationUs_ / 1000);
+        return ms;
+    }
+
+    // Drops what was decoded and starts reading at the key frame before `us`;
+    // what lies before `us` is passed over.
+    void restartAt(qint64 us, qint64 nowUs)
+    {
+        decoder_.seek(us / 1000);
+        pictures_.clear();
+        sounds_.clear();
+        soundQueuedUs_ = 0;
+        eof_ = false;
+        skipBeforeUs_ = us;
+        anchorUs_ = us;
+        anchorClockUs_ = nowUs;
+        endUs_ = us;
+        postedUs_ = us;
+        showNext_ = decoder_.hasVideo();
+    }
+
+    void apply(const Command& command)
+    {
+        // A command takes effect at the time it was given, not when this thread got to it.
+        const qint64 now = std::max(command.atUs, anchorClockUs_);
+        serial_ = command.serial;
+        switch (command.kind) {
+        case Command::Play:
+            if (ended_) {
+                ended_ = false;
+                loopsDone_ = 0;
+                restartAt(0, now);
+                post([serial = serial_](FilePlayer& p) { p.onRestarted(serial); });
+            }
+            if (!running_) {
+                anchorClockUs_ = now;
+                running_ = true;
+            }
+            break;
+        case Command::Pause:
+            if (running_) {
+                rebase(now);
+                running_ = false;
+            }
+            if (!shownAny_ && decoder_.hasVideo())
+                showNext_ = true;
+            break;
+        case Command::Stop:
+            running_ = false;
+            if (ended_) {
+                ended_ = false;
+                post([serial = serial_](FilePlayer& p) { p.onRestarted(serial); });
+            }
+            loopsDone_ = 0;
+            restartAt(0, now);
+            showNext_ = false;
+            break;
+        case Command::Seek: {
+            qint64 us = std::max<qint64>(command.ms, 0) * 1000;
+            if (durationUs_ >= 0)
+                us = std::min(us, durationUs_);
+            if (ended_) {
+                ended_ = false;
+                post([serial = serial_](FilePlayer& p) { p.onRestarted(serial); });
+            }
+            restartAt(us, now);
+            break;
+        }
+        case Command::Rate:
+            rebase(now);
+            rate_ = command.rate;
+            break;
+        case Command::Loops:
+            loops_ = command.loops;
+            break;
+        }
+    }
+
+    void decodeOne()
+    {
+        FileDecoder::Picture picture;
+        FileDecoder::Sound sound;
+        switch (decoder_.next(&picture, &sound)) {
+        case FileDecoder::Result::Picture:
+            if (picture.ptsUs + picture.durationUs > skipBeforeUs_)
+                pictures_.push_back(std::move(picture));
+            break;
+        case FileDecoder::Result::Sound:
+            if (sound.ptsUs + sound.durationUs > skipBeforeUs_) {
+                soundQueuedUs_ += sound.durationUs;
+                sounds_.push_back(std::move(sound));
+            }
+            break;
+        case FileDecoder::Result::End:
+            eof_ = true;
+            break;
+        }
+    }
+
+    void deliverSound(const FileDecoder::Sound& sound)
+    {
+        if (!player_.soundHandler_)
+            return;
+        QAudioFormat format;
+        // The converter's sample formats are QAudioFormat's, in the same order.
+        format.setSampleFormat(QAudioFormat::SampleFormat(int(sound.format.sampleFormat)));
+        format.setChannelCount(sound.format.channelCount);
+        // Played faster or slower, the sound keeps its pace with its pitch.
+        format.setSampleRate(std::max(1, int(std::lround(double(sound.format.sampleRate) * rate_))));
+        player_.soundHandler_(QAudioBuffer(sound.data, format, sound.ptsUs));
+    }
+
+    void present(qint64 nowUs)
+    {
+        if (!running_) {
+            if (showNext_ && !pictures_.empty()) {
+                // The picture at the position while paused; it stays queued for play.
+                if (player_.pictureHandler_)
+                    player_.pictureHandler_(pictures_.front().image);
+                showNext_ = false;
+                shownAny_ = true;
+            } else if (showNext_ && eof_) {
+                showNext_ = false;
+            }
+            return;
+        }
+        const qint64 position = positionAt(nowUs);
+        const qint64 soundLead = qint64(double(kSoundLeadMs * 1000) * rate_);
+        while (!sounds_.empty() && sounds_.front().ptsUs <= position + soundLead) {
+            const FileDecoder::Sound& sound = sounds_.front();
+            endUs_ = std::max(endUs_, sound.ptsUs + sound.durationUs);
+            soundQueuedUs_ -= sound.durationUs;
+            deliverSound(sound);
+            sounds_.pop_front();
+        }
+        std::optional<QImage> due;
+        while (!pictures_.empty() && pictures_.front().ptsUs <= position) {
+            endUs_ = std::max(endUs_, pictures_.front().ptsUs + pictures_.front().durationUs);
+            due = std::move(pictures_.front().image);
+            pictures_.pop_front();
+        }
+        if (due) {
+            if (player_.pictureHandler_)
+                player_.pictureHandler_(*due);
+            showNext_ = false;
+            shownAny_ = true;
+        }
+        if (std::abs(position - postedUs_) >= kPositionStepUs) {
+            postedUs_ = position;
+            post([ms = clampMs(position), serial = serial_](FilePlayer& p) { p.onPosition(ms, serial); });
+        }
+    }
+
+    // The end of what was decoded has played.
+    void finish(qint64 nowUs)
+    {
+        // A file with nothing to play from its start ends rather than loop on nothing.
+        const bool empty = skipBeforeUs_ == 0 && endUs_ == 0;
+        if (!empty && (loops_ < 0 || loopsDone_ + 1 < loops_)) {
+            ++loopsDone_;
+            // The next round starts when this one ended, however late this
+            // thread got to it, so the sound goes on without a gap.
+            const qint64 endClockUs = anchorClockUs_ + qint64(std::llround(double(endUs_ - anchorUs_) / rate_));
+            restartAt(0, std::min(std::max(endClockUs, anchorClockUs_), nowUs));
+            showNext_ = false;
+            post([serial = serial_](FilePlayer& p) { p.onPosition(0, serial); });
+            return;
+        }
+        running_ = false;
+        ended_ = true;
+        anchorUs_ = durationUs_ >= 0 ? durationUs_ : endUs_;
+        post([ms = clampMs(anchorUs_), serial = serial_](FilePlayer& p) { p.onEnded(ms, serial); });
+    }
+
+    // Sleeps until the next picture or block of sound is due, or the end of
+    // the last one has played, or a command or a move of a manual clock comes.
+    void wait(qint64 nowUs)
+    {
+        qint64 dueUs = -1; // media time
+        if (running_) {
+            if (!sounds_.empty())
+                dueUs = sounds_.front().ptsUs - qint64(double(kSoundLeadMs * 1000) * rate_);
+            if (!pictures_.empty())
+                dueUs = dueUs < 0 ? pictures_.front().ptsUs : std::min(dueUs, pictures_.front().ptsUs);
+            if (eof_ && pictures_.empty() && sounds_.empty())
+                dueUs = endUs_;
+            if (dueUs >= 0) {
+                // The next position report is due too.
+                dueUs = std::min(dueUs, postedUs_ + kPositionStepUs);
+            }
+        }
+        // The clock time at which the media time is reached.
+        const qint64 atUs = dueUs < 0 ? -1 : anchorClockUs_ + qint64(std::ceil(double(dueUs - anchorUs_) / rate_));
+
+        std::unique_lock lock(player_.mutex_);
+        if (player_.quit_ || !player_.commands_.empty())
+            return;
+        // Read again under the lock: a manual clock wakes through this lock.
+        const qint64 now = clock_.nowUs();
+        if (atUs >= 0 && atUs <= now)
+            return;
+        if (atUs < 0 || clock_.manual())
+            player_.wake_.wait(lock);
+        else
+            player_.wake_.wait_for(lock, std::chrono::microseconds(atUs - now));
+    }
+
+    FilePlayer& player_;
+    PlayClock& clock_;
+    const QString path_;
+    FileDecoder decoder_;
+
+    std::deque<FileDecoder::Picture> pictures_;
+    std::deque<FileDecoder::Sound> sounds_;
+    qint64 soundQueuedUs_ = 0;
+    bool eof_ = false;
+
+    qint64 durationUs_ = -1;
+    bool running_ = false; // the clock moves the position
+    bool ended_ = false;
+    double rate_ = 1.0;
+    int loops_ = 1;
+    int loopsDone_ = 0;
+    qint64 anchorUs_ = 0; // the position at anchorClockUs_
+    qint64 anchorClockUs_ = 0;
+    qint64 skipBeforeUs_ = 0;
+    qint64 endUs_ = 0; // the end of what was presented
+    qint64 postedUs_ = 0; // the position last reported
+    bool showNext_ = false; // show the next picture though paused
+    bool shownAny_ = false;
+    quint64 serial_ = 0; // the transport serial of the last command applied
+};
+
+FilePlayer::FilePlayer(std::shared_ptr<PlayClock> clock, QObject* parent)
+    : QObject(parent)
+    , clock_(clock ? std::move(clock) : std::make_shared<SteadyPlayClock>())
+{
+    clockWatch_ = clock_->watch([this] {
+        std::lock_guard lock(mutex_);
+        wake_.notify_all();
+    });
+}
+
+FilePlayer::~FilePlayer()
+{
+    stopThread();
+    clock_->unwatch(clockWatch_);
+}
+
+void FilePlayer::stopThread()
+{
+    if (!thread_.joinable())
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    std::lock_guard lock(mutex_);
+    quit_ = false;
+    commands_.clear();
+}
+
+void FilePlayer::setSource(const QString& path)
+{
+    stopThread();
+    state_ = State::Stopped;
+    position_ = 0;
+    duration_ = 0;
+    setStatus(path.isEmpty() ? Status::NoMedia : Status::Loading);
+    if (path.isEmpty())
+        return;
+    // The thread starts with the settings made so far.
+    {
+        std::lock_guard lock(mutex_);
+        commands_.push_back({Command::Loops, 0, 1.0, loops_, transportSerial_, 0});
+        commands_.push_back({Command::Rate, 0, rate_, 1, transportSerial_, 0});
+    }
+    thread_ = std::thread([this, path] {
+        pthread_setname_np(pthread_self(), "ZEVO file");
+        Worker(*this, path).run();
+    });
+}
+
+void FilePlayer::send(Command command)
+{
+    command.atUs = clock_->nowUs();
+    {
+        std::lock_guard lock(mutex_);
+        commands_.push_back(command);
+    }
+    wake_.notify_all();
+}
+
+void FilePlayer::play()
+{
+    transport(State::Playing, Command::Play);
+}
+
+void FilePlayer::pause()
+{
+    transport(State::Paused, Command::Pause);
+}
+
+void FilePlayer::stop()
+{
+    if (!transport(State::Stopped, Command::Stop))
+        return;
+    seekSerial_ = transportSerial_;
+    if (position_ != 0) {
+        position_ = 0;
+        emit positionChanged(position_);
+    }
+}
+
+bool FilePlayer::transport(State state, Command::Kind kind)
+{
+    if (status_ == Status::Invalid || status_ == Status::NoMedia)
+        return false;
+    ++transportSerial_;
+    if (state_ != state) {
+        state_ = state;
+        emit playbackStateChanged(state_);
+    }
+    send({kind, 0, 1.0, 1, transportSerial_});
+    return true;
+}
+
+void FilePlayer::setPosition(qint64 ms)
+{
+    if (status_ == Status::Invalid || status_ == Status::NoMedia)
+        return;
+    ms = std::max<qint64>(ms, 0);
+    if (status_ != Status::Loading && duration_ > 0)
+        ms = std::min(ms, duration_);
+    ++transportSerial_;
+    seekSerial_ = transportSerial_;
+    send({Command::Seek, ms, 1.0, 1, transportSerial_});
+    position_ = ms;
+    emit positionChanged(position_);
+}
+
+void FilePlayer::setLoops(int loops)
+{
+    if (loops == 0 || loops < -1 || loops == loops_)
+        return;
+    loops_ = loops;
+    if (thread_.joinable())
+        send({Command::Loops, 0, 1.0, loops, transportSerial_});
+}
+
+void FilePlayer::setPlaybackRate(double rate)
+{
+    if (!(rate > 0.0) || rate == rate_)
+        return;
+    rate_ = rate;
+    if (thread_.joinable())
+        send({Command::Rate, 0, rate, 1, transportSerial_});
+    emit playbackRateChanged(rate_);
+}
+
+void FilePlayer::setStatus(Status status)
+{
+    if (status_ == status)
+        return;
+    status_ = status;
+    emit mediaStatusChanged(status_);
+}
+
+void FilePlayer::onLoaded(qint64 durationMs)
+{
+    const qint64 duration = std::max<qint64>(durationMs, 0);
+    if (duration != duration_) {
+        duration_ = duration;
+        emit durationChanged(duration_);
+    }
+    setStatus(Status::Loaded);
+}
+
+void FilePlayer::onFailed(const QString& text)
+{
+    state_ = State::Stopped;
+    setStatus(Status::Invalid);
+    emit errorOccurred(text);
+}
+
+void FilePlayer::onPosition(qint64 ms, quint64 serial)
+{
+    // A report from before the last seek is old news.
+    if (serial < seekSerial_ || ms == position_)
+        return;
+    position_ = ms;
+    emit positionChanged(position_);
+}
+
+void FilePlayer::onEnded(qint64 ms, quint64 serial)
+{
+    // A play, pause, stop or seek sent since then decides what happens next.
+    if (serial != transportSerial_)
+        return;
+    if (ms != position_) {
+        position_ = ms;
+        emit positionChanged(position_);
+    }
+    if (state_ != State::Stopped) {
+        state_ = State::Stopped;
+        emit playbackStateChanged(state_);
+    }
+    setStatus(Status::EndOfMedia);
+}
+
+void FilePlayer::onRestarted(quint64)
+{
+    if (status_ == Status::EndOfMedia)
+        setStatus(Status::Loaded);
+}
+
+} // namespace tolv::media
+
+#include "moc_fileplayer.cpp"

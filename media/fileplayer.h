@@ -1,0 +1,136 @@
+#pragma once
+// tolv::media::FilePlayer: plays one media file at its own pace, handing its
+// pictures and sound to callbacks and its status, position and duration to
+// the GUI thread through signals. It plays, pauses, seeks, loops a set
+// number of times (-1 for ever) and changes rate.
+//
+// A thread of the player opens the file (regular files only, see
+// FileDecoder), decodes a little ahead and presents by a PlayClock: each
+// picture when the play position reaches its time (late ones are passed
+// over for the newest due one) and each block of sound kSoundLeadMs ahead of
+// its time, so sound goes out at the pace it plays (a ring that receives it
+// never fills up). At a rate other than 1 the sound plays faster or slower
+// with its pitch: its blocks carry a sample rate scaled by the rate. While
+// paused after loading or after a seek, the picture at the position is shown.
+//
+// The position follows the clock from the moment play starts; reports of it
+// reach the GUI thread about every 40 ms of playing. Errors come as
+// errorOccurred with a text, empty when the file could not be opened at all,
+// after the status turned Invalid.
+//
+// Threads: the player is made, called and destroyed on the GUI thread, where
+// its signals are emitted. The picture and sound handlers run on the player's
+// thread and must be set before setSource; they must not call the player.
+// The destructor stops the thread and waits for it.
+
+#include "media/playclock.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QtMultimedia/QAudioBuffer>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace tolv::media {
+
+class FilePlayer : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Status { NoMedia, Loading, Loaded, EndOfMedia, Invalid };
+    Q_ENUM(Status)
+    enum class State { Stopped, Playing, Paused };
+    Q_ENUM(State)
+
+    static constexpr qint64 kSoundLeadMs = 60;
+
+    using PictureHandler = std::function<void(const QImage&)>;
+    using SoundHandler = std::function<void(const QAudioBuffer&)>;
+
+    // Without a clock the player paces by the machine's steady clock.
+    explicit FilePlayer(std::shared_ptr<PlayClock> clock = nullptr, QObject* parent = nullptr);
+    ~FilePlayer() override;
+
+    void setPictureHandler(PictureHandler handler) { pictureHandler_ = std::move(handler); }
+    void setSoundHandler(SoundHandler handler) { soundHandler_ = std::move(handler); }
+
+    // Starts loading the file; the status becomes Loading, then Loaded or Invalid.
+    void setSource(const QString& path);
+    void play();
+    void pause();
+    // Stops and goes back to the start.
+    void stop();
+    void setPosition(qint64 ms);
+    // How often the file plays before it ends: -1 for ever, 1 once.
+    void setLoops(int loops);
+    void setPlaybackRate(double rate);
+
+    Status mediaStatus() const { return status_; }
+    State playbackState() const { return state_; }
+    qint64 position() const { return position_; }
+    qint64 duration() const { return duration_; }
+    int loops() const { return loops_; }
+    double playbackRate() const { return rate_; }
+
+signals:
+    void mediaStatusChanged(tolv::media::FilePlayer::Status status);
+    void playbackStateChanged(tolv::media::FilePlayer::State state);
+    void positionChanged(qint64 ms);
+    void durationChanged(qint64 ms);
+    void playbackRateChanged(double rate);
+    void errorOccurred(const QString& text);
+
+private:
+    struct Command {
+        enum Kind { Play, Pause, Stop, Seek, Rate, Loops } kind = Play;
+        qint64 ms = 0;
+        double rate = 1.0;
+        int loops = 1;
+        quint64 serial = 0; // the transport serial after this command
+        qint64 atUs = 0; // the clock when it was given: the player acts as of then
+    };
+    class Worker;
+
+    void send(Command command);
+    // Play, pause or stop: the new state at once, the command to the thread;
+    // false (and nothing done) without media.
+    bool transport(State state, Command::Kind kind);
+    void stopThread();
+    void setStatus(Status status);
+    // Reports of the player's thread, run on the GUI thread.
+    void onLoaded(qint64 durationMs);
+    void onFailed(const QString& text);
+    void onPosition(qint64 ms, quint64 serial);
+    void onEnded(qint64 ms, quint64 serial);
+    void onRestarted(quint64 serial);
+
+    std::shared_ptr<PlayClock> clock_;
+    PictureHandler pictureHandler_;
+    SoundHandler soundHandler_;
+
+    // GUI thread.
+    Status status_ = Status::NoMedia;
+    State state_ = State::Stopped;
+    qint64 position_ = 0;
+    qint64 duration_ = 0;
+    int loops_ = 1;
+    double rate_ = 1.0;
+    quint64 transportSerial_ = 0; // counts play, pause, stop and seek
+    quint64 seekSerial_ = 0; // the transport serial of the last seek
+
+    // Shared with the thread.
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Command> commands_; // guarded by mutex_
+    bool quit_ = false; // guarded by mutex_
+    int clockWatch_ = 0;
+    std::thread thread_;
+};
+
+} // namespace tolv::media

@@ -1,0 +1,89 @@
+#include "media/mediasource.h"
+
+#include "audio/audiomixer.h"
+#include "engine/engine.h"
+#include "render/mediacache.h"
+
+#include <QPainter>
+#include <QtMultimedia/QVideoFrame>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tolv::media {
+
+QImage padToAspect(const QImage& picture, QSize outputSize)
+{
+    if (picture.isNull())
+        return picture;
+    const int w = picture.width();
+    const int h = picture.height();
+    const double aspect = double(w) / double(std::max(h, 1));
+    const double outputAspect = double(outputSize.width()) / double(std::max(outputSize.height(), 1));
+    // An unfilled output size says nothing about the aspect.
+    if (outputAspect <= 0.0 || std::abs(aspect - outputAspect) <= 0.01)
+        return picture;
+    // std::lround rounds halves away from zero.
+    const QSize canvas = aspect > outputAspect ? QSize(w, int(std::lround(double(w) / outputAspect)))
+                                               : QSize(int(std::lround(outputAspect * double(h))), h);
+    QImage padded(canvas, QImage::Format_RGBA8888_Premultiplied);
+    if (padded.isNull())
+        return QImage();
+    padded.fill(Qt::transparent);
+    QPainter painter(&padded);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint((canvas.width() - w) / 2, (canvas.height() - h) / 2), picture);
+    painter.end();
+    return padded;
+}
+
+MediaSource::MediaSource(const QUuid& key, const MediaContext& context, QObject* parent)
+    : QObject(parent)
+    , key_(key)
+    , context_(context)
+{
+}
+
+MediaSource::~MediaSource()
+{
+    if (ring_ && context_.mixer)
+        context_.mixer->removeSource(key_);
+    ring_.reset();
+}
+
+void MediaSource::apply(const InputItem&) { }
+
+void MediaSource::seek(qint64) { }
+
+std::shared_ptr<audio::AudioRing> MediaSource::openAudio(const QString& name)
+{
+    if (!ring_ && context_.mixer)
+        ring_ = context_.mixer->addSource(key_, name);
+    return ring_;
+}
+
+void MediaSource::reportError(const QString& text)
+{
+    if (context_.engine)
+        context_.engine->reportMediaError(key_, text);
+}
+
+void MediaSource::deliverFrame(const QVideoFrame& frame)
+{
+    if (!frame.isValid())
+        return;
+    deliverPicture(frame.toImage());
+}
+
+void MediaSource::deliverPicture(const QImage& picture)
+{
+    if (picture.isNull() || !context_.cache)
+        return;
+    const QImage fitted = padToAspect(picture, context_.outputSize);
+    if (!fitted.isNull())
+        context_.cache->setLiveFrame(key_, fitted);
+}
+
+} // namespace tolv::media
+
+#include "moc_mediasource.cpp"

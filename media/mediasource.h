@@ -1,0 +1,99 @@
+#pragma once
+// tolv::media::MediaSource: the base of every object that feeds an input
+// whose pictures or sound are made outside the engine (a media file, a
+// camera, an audio device, a stream, a web page). A source owns what makes
+// them and hands the results to two shared sinks: pictures to the media
+// cache under the input's key, sound to the one audio ring the mixer keeps
+// for that input. It also reports problems as the input's message.
+//
+// tolv::media::MediaContext is what every source is given: the engine, the
+// media cache, the audio mixer and the output size as it was when the
+// sources' manager was built.
+//
+// Threads: a source is made, called and destroyed on the GUI thread.
+// deliverFrame and deliverPicture may be called from any thread: they read
+// only the key and the output size, which never change, and hand the picture
+// to the media cache, which takes its own lock. Sound reaches the mixer only
+// through the ring, which has its own mutex.
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QUuid>
+
+#include <memory>
+
+class QVideoFrame;
+
+namespace tolv {
+
+class Engine;
+class MediaCache;
+struct InputItem;
+
+namespace audio {
+class AudioMixer;
+class AudioRing;
+} // namespace audio
+
+namespace media {
+
+struct MediaContext {
+    Engine* engine = nullptr; // not owned
+    MediaCache* cache = nullptr; // not owned
+    audio::AudioMixer* mixer = nullptr; // not owned: the audio engine's mixer
+    QSize outputSize{-1, -1}; // the programme output size when the managers were built
+};
+
+// A picture padded (never scaled) to the aspect of outputSize: when the two
+// aspects differ by more than 0.01 the picture is centred on a transparent
+// premultiplied RGBA canvas of the output aspect; otherwise it comes back as
+// it is, without a copy. Any thread.
+QImage padToAspect(const QImage& picture, QSize outputSize);
+
+class MediaSource : public QObject {
+    Q_OBJECT
+
+public:
+    MediaSource(const QUuid& key, const MediaContext& context, QObject* parent = nullptr);
+    // Takes the source's registration out of the mixer when it holds a ring;
+    // derived classes release what they own before this runs.
+    ~MediaSource() override;
+
+    // The input item after every engine state change; nothing by default.
+    virtual void apply(const InputItem& item);
+    // A position asked for by the engine, in ms; nothing by default.
+    virtual void seek(qint64 ms);
+
+    const QUuid& key() const { return key_; }
+    const MediaContext& context() const { return context_; }
+    // The ring the source writes its sound into; empty until openAudio.
+    const std::shared_ptr<audio::AudioRing>& ring() const { return ring_; }
+
+protected:
+    // Registers the input with the mixer under the source's key, with name
+    // shown in the mixer's statistics, and answers the ring to write into.
+    // A source registers once: a second call renames nothing and answers the
+    // ring it already holds, so the destructor's one removal balances it.
+    // Empty without a mixer.
+    std::shared_ptr<audio::AudioRing> openAudio(const QString& name);
+    // The text becomes the input's message; an empty text clears it. GUI thread.
+    void reportError(const QString& text);
+    // A video frame of the platform's players and cameras, converted to a
+    // picture and handed on as deliverPicture does. Invalid frames and frames
+    // that do not convert are ignored. The conversion (QVideoFrame::toImage)
+    // needs a GUI application object, as the program has.
+    void deliverFrame(const QVideoFrame& frame);
+    // A decoded picture, padded to the output aspect, becomes the input's
+    // newest live frame in the media cache. Null pictures are ignored.
+    void deliverPicture(const QImage& picture);
+
+private:
+    const QUuid key_;
+    const MediaContext context_;
+    std::shared_ptr<audio::AudioRing> ring_;
+};
+
+} // namespace media
+} // namespace tolv

@@ -1,0 +1,25 @@
+#pragma once
+// Media files for the tests, made with FFmpeg's filter sources (lavfi) and
+// encoders through the libraries: a filter graph per track, encoded and
+// written to the container the file name's suffix picks.
+
+#include <QString>
+
+namespace tolv::test {
+
+struct MediaSpec {
+    // A video source graph ending in the pictures to encode with H.264
+    // (e.g. "color=c=red:s=320x240:r=25:d=1"); empty for none.
+    QString video;
+    // A sound source graph (e.g. "sine=frequency=1000:duration=1,volume=4");
+    // empty for none. 16-bit PCM in ".wav" files, AAC otherwise.
+    QString audio;
+};
+
+// Writes the file; false with FFmpeg's reason in *error.
+bool makeMedia(const QString& path, const MediaSpec& spec, QString* error);
+
+// The sound the tests play: 1 kHz peaking at 0.5 (lavfi's sine has a peak of 1/8).
+QString toneGraph(double seconds);
+
+} // namespace tolv::test
