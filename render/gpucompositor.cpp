@@ -194,13 +194,7 @@ void RhiCompositor::render(const Scene& programme, const Scene& preview, quint64
     };
     QList<MixPass> mixPasses;
     for (const SceneMix& mix : programme.mixes) {
-        Scene scene;
-        scene.base = mix.base;
-        scene.target = mix.target;
-        scene.progress = mix.progress;
-        scene.effect = mix.effect;
-        scene.layers = programme.mixLayers.value(mix.input);
-        scene.mirrored = programme.mirrored;
+        const Scene scene = fx::mixScene(programme, mix);
         mixPasses.append({g.mixTargets.value(mix.input), g.addDraws(fx::compose(scene, aspect), size)});
     }
 
