@@ -61,9 +61,16 @@ function(zevo_test_run name executable)
                   XDG_CONFIG_HOME=${home}/config ${ARG_ENV})
   if(ZEVO_SANITIZE)
     # An undefined-behaviour report carries its stack; leaks inside the
-    # libraries listed in cmake/lsan.supp are not the program's.
+    # libraries listed in cmake/lsan.supp are not the program's. Under a
+    # display Mesa's drivers, unloaded before the leak check, leave a few
+    # blocks whose stacks name no library and cannot be suppressed: those
+    # runs check no leaks (the GPU compositor's own code is leak-checked on
+    # QRhi's Null device, offscreen).
     list(APPEND environment "UBSAN_OPTIONS=print_stacktrace=1"
                 "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+    if(ARG_DISPLAY)
+      list(APPEND environment "ASAN_OPTIONS=detect_leaks=0")
+    endif()
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
   if(ARG_DISPLAY)
