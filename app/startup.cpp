@@ -24,6 +24,7 @@
 #include "platform/secrets.h"
 #include "platform/sysinfo.h"
 #include "render/cpucompositor.h"
+#include "render/gpucompositor.h"
 #include "render/mediacache.h"
 #include "render/renderbench.h"
 #include "render/renderengine.h"
@@ -193,8 +194,12 @@ void Startup::chooseRenderer()
     step(QStringLiteral("compositor"));
     const QSize size = settings_.display.outputSize;
     if (!options_.cpuRenderer()) {
-        // No GPU compositor is built on this platform yet.
-        const QString error = QStringLiteral("no GPU renderer in this build");
+        auto gpu = std::make_unique<RhiCompositor>(*cache_, size);
+        QString error;
+        if (gpu->initialize(&error)) {
+            compositor_ = std::move(gpu);
+            return;
+        }
         rendererFallback_ =
             QCoreApplication::translate("main", "GPU 렌더러를 시작할 수 없어 CPU 렌더러로 전환했습니다: %1").arg(error);
     }

@@ -14,13 +14,14 @@ function(zevo_library name)
   zevo_warnings(${name})
 endfunction()
 
-# zevo_test(<name> [WIDGETS] SOURCES ... LIBS ...)
+# zevo_test(<name> [WIDGETS] [DISPLAY] SOURCES ... LIBS ...)
 # One Qt Test executable per area, registered with CTest, run offscreen.
 # WIDGETS marks a test that links Qt Widgets (through the application): Qt
 # Test's headers read differently there, so it keeps the libraries' shared
-# header and their options.
+# header and their options. DISPLAY runs it under a display instead (see
+# zevo_test_run).
 function(zevo_test name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Core Qt6::Gui Qt6::Network Qt6::Test ${ARG_LIBS})
   zevo_warnings(${name})
@@ -30,19 +31,50 @@ function(zevo_test name)
     target_precompile_headers(${name} REUSE_FROM zevo_pch_test)
     zevo_test_options(${name})
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  # Each test gets a home with data and config folders of its own in the
-  # build tree, so no test reads or writes the user's settings, logs, secret
-  # store or documents.
+  if(ARG_DISPLAY)
+    zevo_test_run(${name} ${name} DISPLAY)
+  else()
+    zevo_test_run(${name} ${name})
+  endif()
+endfunction()
+
+# zevo_test_run(<test> <executable> [DISPLAY] [ARGS ...] [ENV ...])
+# Registers one CTest run of a test executable, with arguments (test
+# functions, say) and environment variables of its own. Each run gets a home
+# with data and config folders of its own in the build tree, so no test
+# reads or writes the user's settings, logs, secret store or documents.
+# Runs are offscreen without an X display, whatever the machine has;
+# DISPLAY runs one under a private X server (xvfb-run) on Qt's xcb platform,
+# for GPU tests that need pixels, one such run at a time so that no two
+# servers race for a display number.
+function(zevo_test_run name executable)
+  cmake_parse_arguments(ARG "DISPLAY" "" "ARGS;ENV" ${ARGN})
+  set(command $<TARGET_FILE:${executable}> ${ARG_ARGS})
+  set(platform QT_QPA_PLATFORM=offscreen DISPLAY=)
+  if(ARG_DISPLAY)
+    set(command xvfb-run -a -s "-screen 0 1280x1024x24" ${command})
+    set(platform QT_QPA_PLATFORM=xcb)
+  endif()
+  add_test(NAME ${name} COMMAND ${command})
   set(home ${CMAKE_CURRENT_BINARY_DIR}/${name}.home)
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZEVO_TEST=1;HOME=${home};XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config"
-    TIMEOUT 300)
+  set(environment ${platform} ZEVO_TEST=1 HOME=${home} XDG_DATA_HOME=${home}/data
+                  XDG_CONFIG_HOME=${home}/config ${ARG_ENV})
   if(ZEVO_SANITIZE)
     # An undefined-behaviour report carries its stack; leaks inside the
-    # libraries listed in cmake/lsan.supp are not the program's.
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-      "UBSAN_OPTIONS=print_stacktrace=1" "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+    # libraries listed in cmake/lsan.supp are not the program's. Under a
+    # display Mesa's drivers, unloaded before the leak check, leave a few
+    # blocks whose stacks name no library and cannot be suppressed: those
+    # runs check no leaks (the GPU compositor's own code is leak-checked on
+    # QRhi's Null device, offscreen).
+    list(APPEND environment "UBSAN_OPTIONS=print_stacktrace=1"
+                "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+    if(ARG_DISPLAY)
+      list(APPEND environment "ASAN_OPTIONS=detect_leaks=0")
+    endif()
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
+  if(ARG_DISPLAY)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
   endif()
 endfunction()
 

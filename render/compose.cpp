@@ -478,4 +478,16 @@ QPointF project(const QVector3D& corner, const QSizeF& size)
     return QPointF(size.width() * corner.x() / w, size.height() * corner.y() / w);
 }
 
+Scene mixScene(const Scene& programme, const SceneMix& mix)
+{
+    Scene scene;
+    scene.base = mix.base;
+    scene.target = mix.target;
+    scene.progress = mix.progress;
+    scene.effect = mix.effect;
+    scene.layers = programme.mixLayers.value(mix.input);
+    scene.mirrored = programme.mirrored;
+    return scene;
+}
+
 } // namespace tolv::fx

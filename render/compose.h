@@ -64,4 +64,9 @@ QList<DrawItem> effect(const QString& name, double progress, const QUuid& from, 
 // A corner in pixels of an output of `size`; w = 0 counts as 1.
 QPointF project(const QVector3D& corner, const QSizeF& size);
 
+// The scene of a Mix input's own bus: the Mix input's transition, its own
+// layers from the programme's `mixLayers` and the programme's mirrored
+// inputs; no looks, no fade to black, no further Mix inputs.
+Scene mixScene(const Scene& programme, const SceneMix& mix);
+
 } // namespace tolv::fx

@@ -1,8 +1,11 @@
 // The zevo executable as a user starts it: help and version texts, the
 // encoder probe, refused port options, the settings folder with the one-time
-// copy of the earlier store, the hand-over to a running copy, SIGTERM and the
-// render benchmark's report file.
+// copy of the earlier store, the hand-over to a running copy, SIGTERM, the
+// render benchmark's report file and the renderer choice.
 // Every run gets its own home folders; the APIs listen on loopback only.
+// Runs are offscreen without a display, where the GPU compositor cannot
+// start; gpuBenchmark runs zevo on the display the test was given (CTest runs
+// it under xvfb-run) and is skipped without one.
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
@@ -17,10 +20,15 @@ class TestRun : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> home_;
 
-    QProcessEnvironment environment() const
+    QProcessEnvironment environment(bool display = false) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (display) {
+            env.insert("QT_QPA_PLATFORM", "xcb");
+        } else {
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            env.remove("DISPLAY");
+        }
         env.insert("XDG_DATA_HOME", home_->path() + "/data");
         env.insert("XDG_CONFIG_HOME", home_->path() + "/config");
         env.insert("XDG_RUNTIME_DIR", home_->path() + "/run");
@@ -37,10 +45,11 @@ private:
     }
 
     // Runs zevo to its end; returns its exit code.
-    int run(const QStringList& arguments, QByteArray* out = nullptr, QByteArray* err = nullptr) const
+    int run(const QStringList& arguments, QByteArray* out = nullptr, QByteArray* err = nullptr,
+            bool display = false) const
     {
         QProcess process;
-        process.setProcessEnvironment(environment());
+        process.setProcessEnvironment(environment(display));
         process.start(QStringLiteral(ZEVO_BINARY), arguments);
         if (!process.waitForFinished(60000))
             return -1;
@@ -220,6 +229,60 @@ private slots:
         QCOMPARE(err.contains("Audio output device not found: default"), notFound);
         if (!notFound)
             QVERIFY2(!err.contains("Audio output device"), err.constData());
+    }
+
+    // The report's lines, or none when the run failed.
+    QStringList benchReport(const QStringList& options, QByteArray* err, bool display = false) const
+    {
+        const QString path = home_->path() + "/r.txt";
+        const int code = run(QStringList{"--bench", "1", "--bench-out", path, "--no-api", "--audio-device", "none"} + options, nullptr, err,
+                             display);
+        if (code != 0)
+            return {};
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    void rendererChoice_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("triesGpu");
+        QTest::newRow("default") << QStringList{} << true;
+        QTest::newRow("rhi") << QStringList{"--renderer", "rhi"} << true;
+        QTest::newRow("cpu in capitals between blanks") << QStringList{"--renderer", " CPU "} << false;
+    }
+    void rendererChoice()
+    {
+        // Offscreen no GPU device starts: the CPU compositor draws, and the
+        // status text says why, unless the CPU renderer was asked for.
+        QFETCH(QStringList, options);
+        QFETCH(bool, triesGpu);
+        QByteArray err;
+        const QStringList report = benchReport(options, &err);
+        QVERIFY2(report.size() >= 7, err.constData());
+        QCOMPARE(report.at(1), QStringLiteral("renderer: CPU (QPainter)"));
+        const QByteArray fallback = QStringLiteral("Status: GPU 렌더러를 시작할 수 없어 CPU 렌더러로 전환했습니다: "
+                                                   "QRhi device creation failed")
+                                        .toUtf8();
+        QCOMPARE(err.contains(fallback), triesGpu);
+        if (!triesGpu)
+            QVERIFY2(!err.contains("Status: "), err.constData());
+    }
+
+    void gpuBenchmark()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            QSKIP("needs an X display: CTest runs it under xvfb-run");
+        QByteArray err;
+        const QStringList report = benchReport({"--bench-readback"}, &err, true);
+        QVERIFY2(report.size() == 8, err.constData());
+        QVERIFY2(report.at(1).startsWith("renderer: GPU (QRhi Vulkan / "), qPrintable(report.at(1)));
+        QCOMPARE(report.at(6), QStringLiteral("GPU ms (n=0): avg -1 p95 -1"));
+        QVERIFY(report.at(7).startsWith("readback frames delivered: "));
+        QVERIFY2(!report.at(7).startsWith("readback frames delivered: 0 "), qPrintable(report.at(7)));
+        QVERIFY2(!err.contains("Status: GPU"), err.constData());
     }
 
     void handOverAndTerminate()

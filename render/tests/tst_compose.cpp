@@ -156,6 +156,7 @@ private slots:
     void sceneEqualitySeesEveryMember_data();
     void sceneEqualitySeesEveryMember();
     void sceneDefaultsAndLooks();
+    void mixSceneOfAMixInput();
 };
 
 // The programme bus during a transition from A to B: effect by progress with
@@ -569,6 +570,34 @@ void TestCompose::sceneDefaultsAndLooks()
     withLook.looks.insert(A, look);
     QVERIFY(withLook.lookOf(A).sharpen);
     QVERIFY(withLook.lookOf(B) == tolv::InputLook());
+}
+
+void TestCompose::mixSceneOfAMixInput()
+{
+    const QUuid mix = QUuid::createUuid(), other = QUuid::createUuid();
+    Scene programme;
+    programme.base = other;
+    programme.fadeToBlack = 0.5;
+    programme.mirrored = {A};
+    programme.looks.insert(A, tolv::InputLook());
+    SceneLayer own;
+    own.input = B;
+    programme.mixLayers.insert(mix, {own});
+    programme.mixLayers.insert(other, {SceneLayer()});
+    const SceneMix entry{mix, A, B, 0.25, QStringLiteral("Wipe")};
+    programme.mixes = {entry};
+
+    Scene expected;
+    expected.base = A;
+    expected.target = B;
+    expected.progress = 0.25;
+    expected.effect = QStringLiteral("Wipe");
+    expected.layers = {own};
+    expected.mirrored = {A};
+    QCOMPARE(tolv::fx::mixScene(programme, entry), expected);
+    // A Mix input without layers of its own has none.
+    const SceneMix bare{QUuid::createUuid(), A, QUuid(), 0.0, QString()};
+    QVERIFY(tolv::fx::mixScene(programme, bare).layers.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestCompose)

@@ -1,6 +1,7 @@
 #pragma once
 // A frame source for tests: pictures set by hand, each set giving the key a
-// new revision; and the pixel comparison the picture tests share.
+// new revision and, when given, the region it changed; and the pixel
+// comparison the picture tests share.
 
 #include "video/framesource.h"
 
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <utility>
 
 namespace tolv::test {
 
@@ -19,12 +21,21 @@ public:
         pictures[key] = picture;
         revisions[key] = ++counter;
         contents[key] = content;
+        changed.remove(key);
+    }
+    // A new picture of which only `region` changed since the last one.
+    void change(const QUuid& key, const QImage& picture, const QRegion& region)
+    {
+        const quint64 before = revisions.value(key);
+        set(key, picture, contents.value(key, QRectF(0.0, 0.0, 1.0, 1.0)));
+        changed[key] = {before, region};
     }
     void remove(const QUuid& key)
     {
         pictures.remove(key);
         revisions.remove(key);
         contents.remove(key);
+        changed.remove(key);
     }
 
     const QImage& frame(const QUuid& key) const override
@@ -36,12 +47,19 @@ public:
     quint64 frameRevision(const QUuid& key) const override { return revisions.value(key); }
     QList<QUuid> keys() const override { return pictures.keys(); }
     QRectF contentRect(const QUuid& key) const override { return contents.value(key, QRectF(0.0, 0.0, 1.0, 1.0)); }
-    QRegion changedSince(const QUuid&, quint64) const override { return QRegion(); }
+    // The region given to `change` when asked about the revision before it;
+    // else empty (the whole picture).
+    QRegion changedSince(const QUuid& key, quint64 revision) const override
+    {
+        const auto it = changed.constFind(key);
+        return it != changed.constEnd() && it->first == revision ? it->second : QRegion();
+    }
 
 private:
     QHash<QUuid, QImage> pictures;
     QHash<QUuid, quint64> revisions;
     QHash<QUuid, QRectF> contents;
+    QHash<QUuid, std::pair<quint64, QRegion>> changed;
     quint64 counter = 0;
 };
 

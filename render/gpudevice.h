@@ -1,0 +1,189 @@
+#pragma once
+// tolv::RhiCompositorImpl: the device layer of the GPU compositor
+// (tolv::RhiCompositor owns it). It starts a QRhi device, loads the one quad
+// shader programme, builds the normal and the additive blending pipeline, the
+// shared vertex and uniform buffers and the two bus render targets; keeps one
+// texture per input of the frame source; turns draw items of the scene
+// composition into a draw list and records draw lists into render passes; and
+// reads the programme back for the programme frame callback.
+//
+// Every texture a draw list samples (raw input textures, Mix targets, the
+// processed pictures of tolv::RhiVideo) is bound through binding sets of one
+// layout: binding 0 the uniform buffer with a dynamic offset (96 bytes),
+// binding 1 the texture with the one sampler. They are interchangeable.
+//
+// Devices: Vulkan first, OpenGL second (both run on Mesa's software drivers
+// under an X display); without a display neither starts. Both keep
+// premultiplied RGBA8 pictures with the top row first when read back.
+//
+// Threads: GUI thread only; the device belongs to the thread that created it.
+
+#include "render/compose.h"
+#include "render/compositor.h"
+#include "video/framesource.h"
+#include "video/gpupictures.h"
+#include "video/rhi.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QSize>
+#include <QString>
+#include <QUuid>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QOffscreenSurface;
+class QVulkanInstance;
+
+namespace tolv {
+
+// The QRhi back ends the GPU compositor can start on.
+enum class RhiBackend { Vulkan, OpenGL, Null };
+
+class RhiCompositorImpl {
+public:
+    static constexpr int kMaxDraws = 1024;
+    static constexpr int kUniformBlockSize = 96;
+    static constexpr int kVertexBytes = 24;
+    static constexpr quint64 kFirstMixRevision = quint64(1) << 56;
+    // A programme read-back that has not arrived this many frames after its
+    // own frame is given up.
+    static constexpr quint64 kReadbackPatience = 8;
+
+    // One vertex: clip-space position (x, y, z, w), texture coordinate (u, v).
+    struct Vertex {
+        float x, y, z, w;
+        float u, v;
+    };
+    static_assert(sizeof(Vertex) == kVertexBytes);
+
+    // One entry of a draw list.
+    struct Draw {
+        QRhiShaderResourceBindings* bindings = nullptr; // not owned
+        bool additive = false;
+        QRhiScissor scissor; // pixels, origin bottom left
+        quint32 uniformOffset = 0; // bytes into the uniform buffer
+        quint32 firstVertex = 0; // into this frame's vertices
+    };
+
+    struct InputTexture {
+        QRhiTexture* texture = nullptr; // owned
+        QRhiShaderResourceBindings* bindings = nullptr; // owned
+        quint64 revision = 0; // frame revision of the picture last uploaded
+        quint64 uploads = 0;
+    };
+
+    struct MixTarget {
+        QRhiTexture* texture = nullptr;
+        QRhiTextureRenderTarget* renderTarget = nullptr;
+        QRhiShaderResourceBindings* bindings = nullptr;
+        quint64 revision = 0;
+    };
+
+    // One programme read-back in flight.
+    struct ReadbackSlot {
+        QRhiReadbackResult result;
+        bool pending = false;
+        bool ready = false;
+        quint64 frameNumber = 0;
+        qint64 timeNs = 0;
+    };
+
+    RhiCompositorImpl(const FrameSource& source, QSize outputSize, QList<RhiBackend> backends);
+    ~RhiCompositorImpl();
+    RhiCompositorImpl(const RhiCompositorImpl&) = delete;
+    RhiCompositorImpl& operator=(const RhiCompositorImpl&) = delete;
+
+    // Creates the device and everything above; false with the reason in
+    // *error, leaving what was made for release.
+    bool init(QString* error = nullptr);
+    // Refreshes the memory figures (known only on Metal devices).
+    void pollMemory();
+    // Frees every GPU resource and the device.
+    void release();
+
+    // Brings the input textures in step with the frame source; `drawn` holds
+    // the inputs this frame's scenes draw. Uploads go into `batch`.
+    void syncInputs(QRhiResourceUpdateBatch* batch, const QSet<QUuid>& drawn);
+    // Appends one draw for a target of `target` pixels; false when nothing
+    // was added (budget spent, transparent, nothing to draw from, empty clip).
+    bool addDraw(const fx::DrawItem& item, QSize target, QList<Draw>& draws);
+    QList<Draw> addDraws(const QList<fx::DrawItem>& items, QSize target);
+    // Records the draws into the pass open on `cb`.
+    void record(QRhiCommandBuffer* cb, const QList<Draw>& draws, QSize target);
+    // Hands every deliverable programme read-back to the callback, in frame
+    // order.
+    void deliverReadbacks();
+    // Starts this frame's draw data: no vertices, no draws.
+    void beginDraws();
+    // Bindings of the compositor's layout for a texture.
+    QRhiShaderResourceBindings* makeBindings(QRhiTexture* texture) const;
+    // Frees a Mix target's resources, after the picture stage forgot them.
+    void destroyMixTarget(MixTarget& target);
+
+    // The bus texture's content read back at once; null without a device or
+    // when the device refuses a frame.
+    QImage grab(Bus bus);
+
+    // Begins an offscreen frame. Tests may replace `frameGate` to have the
+    // device refuse frames.
+    QRhi::FrameOpResult beginFrame(QRhiCommandBuffer** cb);
+    std::function<QRhi::FrameOpResult()> frameGate;
+
+    const FrameSource& frameSource;
+    const QSize outputSize;
+    const QList<RhiBackend> backends;
+
+    QRhi* rhi = nullptr;
+    QShader vertexShader;
+    QShader fragmentShader;
+    QRhiSampler* sampler = nullptr;
+    QRhiTexture* blankTexture = nullptr;
+    int uniformStride = 256;
+    QRhiBuffer* vertexBuffer = nullptr;
+    QRhiBuffer* uniformBuffer = nullptr;
+    QRhiShaderResourceBindings* defaultBindings = nullptr;
+    std::array<QRhiTexture*, 2> busTextures{};
+    QRhiTextureRenderTarget* programTarget = nullptr;
+    QRhiTextureRenderTarget* previewTarget = nullptr;
+    QRhiRenderPassDescriptor* passDescriptor = nullptr;
+    QRhiGraphicsPipeline* normalPipeline = nullptr;
+    QRhiGraphicsPipeline* additivePipeline = nullptr;
+    QHash<QUuid, InputTexture> inputTextures;
+    RhiVideo video;
+    QHash<QUuid, MixTarget> mixTargets;
+    quint64 mixRevision = kFirstMixRevision;
+    std::array<ReadbackSlot, 3> readbackSlots;
+    ProgramFrameCallback programFrameCallback;
+    double gpuMs = -1.0;
+    qint64 memoryUsed = -1;
+    qint64 memoryBudget = -1;
+    QString deviceName;
+    double submitMsTotal = 0.0;
+    quint64 frames = 0;
+    QElapsedTimer memoryTimer;
+    quint64 frameNumber = 0;
+    QList<Vertex> vertices;
+    QByteArray uniformData;
+    int drawCount = 0;
+
+private:
+    bool createDevice();
+    QImage readbackImage(QRhiReadbackResult& result, bool copy) const;
+
+    // What the back ends need besides the device: the Vulkan instance, the
+    // OpenGL fallback surface. Both outlive the device.
+    std::unique_ptr<QVulkanInstance> vulkan_;
+    std::unique_ptr<QOffscreenSurface> surface_;
+};
+
+// Builds a quad pipeline of the compositor's layout: premultiplied
+// source-over, or additive, with or without scissor. Null on failure.
+QRhiGraphicsPipeline* createQuadPipeline(QRhi* rhi, const QShader& vertex, const QShader& fragment,
+                                         QRhiRenderPassDescriptor* pass, QRhiShaderResourceBindings* layout,
+                                         bool additive, bool scissor);
+
+} // namespace tolv
