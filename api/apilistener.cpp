@@ -60,6 +60,7 @@ ApiListener::~ApiListener()
 
 bool ApiListener::start(const QHostAddress& address, quint16 port)
 {
+    setListenBacklogSize(kListenBacklog);
     if (!listen(address, port))
         return false;
     // Connections are taken by acceptWaiting, not by the base class, which
@@ -101,7 +102,8 @@ void ApiListener::release(const QTcpSocket* socket)
     places_.erase(it);
     if (--perPeer_[peer] <= 0)
         perPeer_.remove(peer);
-    if (places_.size() < connectionBudget())
+    // Warned again only once the connections have fallen well below the budget.
+    if (places_.size() < connectionBudget() * 9 / 10)
         warnedBudget_ = false;
     emit released(socket);
 }
@@ -138,6 +140,11 @@ void ApiListener::incomingConnection(qintptr descriptor)
         return;
     }
     const QHostAddress peer = plainAddress(peerAddressSource_ ? peerAddressSource_(*socket) : socket->peerAddress());
+    if (admission_ && !admission_(peer)) {
+        socket->abort();
+        delete socket;
+        return;
+    }
     if (!admit(peer)) {
         if (!refusal_.isEmpty()) {
             socket->write(refusal_);

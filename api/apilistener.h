@@ -9,9 +9,9 @@
 // - at most a quarter of the process's open-file limit in all (the budget;
 //   the other quarters stay for the other API server and for everything
 //   else). With the budget full, the owner is asked to close the oldest
-//   waiting connection (one that has no request in work) of the address that
-//   holds the most, when that address holds more than the newcomer's; else
-//   the newcomer is refused.
+//   connection it can let go (not a WebSocket) of the address that holds the
+//   most, when that address holds more than the newcomer's; else the
+//   newcomer is refused.
 // A refused connection gets the owner's refusal text (when set) and is
 // closed at once. When the process runs out of descriptors anyway, the
 // listener stops taking connections for a moment instead of waking the
@@ -42,6 +42,10 @@ class ApiListener : public QTcpServer {
 
 public:
     static constexpr int kMaxConnectionsPerPeer = 512;
+    // Connections the system may hold for the listener before it takes them,
+    // so that a burst of clients (256 opened at once) is not slowed by
+    // connection attempts the system drops and the clients repeat.
+    static constexpr int kListenBacklog = 1024;
     // How long accepting pauses after the process ran out of descriptors.
     static constexpr int kOutOfDescriptorsPauseMs = 250;
 
@@ -56,8 +60,13 @@ public:
     // own peer address when not set.
     using PeerAddressSource = std::function<QHostAddress(const QTcpSocket&)>;
     void setPeerAddressSource(PeerAddressSource source) { peerAddressSource_ = std::move(source); }
-    // Closes the connection when it waits (no request in work) and answers
-    // true; false when it is busy and must stay.
+    // Whether a client address is served at all, asked before the caps; a
+    // refused client is closed without the refusal text. All are served when
+    // not set.
+    using Admission = std::function<bool(const QHostAddress&)>;
+    void setAdmission(Admission admission) { admission_ = std::move(admission); }
+    // Closes the connection and answers true; false when it must stay (a
+    // WebSocket).
     using Evictor = std::function<bool(QTcpSocket*)>;
     void setEvictor(Evictor evictor) { evictor_ = std::move(evictor); }
     // Bytes written to a refused connection before it is closed.
@@ -102,6 +111,7 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     QTimer* pause_ = nullptr;
     PeerAddressSource peerAddressSource_;
+    Admission admission_;
     Evictor evictor_;
     QByteArray refusal_;
     QHash<const QTcpSocket*, Place> places_;

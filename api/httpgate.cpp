@@ -295,7 +295,7 @@ bool HttpGate::mayAnswer()
 bool HttpGate::evict(QTcpSocket* socket)
 {
     Connection* c = find(socket);
-    if (!c || !c->socket || c->phase == Phase::Upgrading || c->inRequest)
+    if (!c || !c->socket || c->phase == Phase::Upgrading)
         return false;
     drop(*c);
     return true;
@@ -322,10 +322,10 @@ void HttpGate::expire()
         }
         ++it;
     }
-    for (Connection* c : std::as_const(late)) {
-        qCDebug(lcGate).noquote() << QStringLiteral("closed %1: time-out").arg(c->socket->peerAddress().toString());
+    if (!late.isEmpty())
+        qCDebug(lcGate).noquote() << QStringLiteral("closed %1 connections past their time-outs").arg(late.size());
+    for (Connection* c : std::as_const(late))
         drop(*c);
-    }
 }
 
 } // namespace tolv

@@ -86,8 +86,8 @@ public:
     bool mayAnswer();
     // Closes the connections past their time-outs (see above).
     void expire();
-    // Closes the connection when it waits (no request in work, not a
-    // WebSocket) and answers true.
+    // Closes the connection to make room for another and answers true;
+    // false for a WebSocket, which stays.
     bool evict(QTcpSocket* socket);
 
     int watchedCount() const { return int(connections_.size()); }

@@ -176,6 +176,7 @@ bool TcpApiServer::start(const QString& host, quint16 port, bool lanOnly, QStrin
     lanOnly_ = lanOnly;
     listener_ = new ApiListener(this);
     listener_->setPeerAddressSource(peerAddressSource_);
+    listener_->setAdmission([this](const QHostAddress& peer) { return admits(peer); });
     listener_->setEvictor([this](QTcpSocket* socket) { return evict(socket); });
     const QHostAddress address = host.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(host);
     if (!listener_->start(address, port)) {
@@ -275,13 +276,8 @@ bool TcpApiServer::admits(const QHostAddress& peer) const
 
 void TcpApiServer::onNewConnection()
 {
+    // The listener has served only the clients admits lets in.
     while (QTcpSocket* socket = listener_->nextPendingConnection()) {
-        const QHostAddress peer = listener_->peerOf(socket);
-        if (!admits(peer)) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
         auto connection = std::make_unique<Connection>();
         connection->socket = socket;
         connection->session = std::make_unique<tcp::Session>(engine_);
@@ -355,9 +351,10 @@ void TcpApiServer::expireConnections()
 
 bool TcpApiServer::evict(QTcpSocket* socket)
 {
-    Connection* connection = find(socket);
-    if (!connection || connection->session->bufferedBytes() > 0)
+    if (!find(socket))
         return false;
+    qCInfo(lcTcpApi).noquote() << QStringLiteral("dropped %1 to make room for a connection from another address")
+                                      .arg(socket->peerAddress().toString());
     abortConnection(socket);
     return true;
 }

@@ -16,7 +16,7 @@
 // the write limit (a client that does not read) is logged and dropped.
 // Connections come through a tolv::ApiListener, which caps them per client
 // address and in all (when the cap in all is reached, the oldest connection
-// without a line in progress of the address holding the most makes room). A
+// of the address holding the most makes room). A
 // line that is begun must end within the line time-out (on the engine's
 // clock; expireConnections applies it, a timer calls it every second); an
 // idle connection (a tally light that only listens) stays as long as it
@@ -140,8 +140,7 @@ private:
     // Writes bytes; false when the connection was dropped for its backlog.
     bool send(QTcpSocket* socket, const QByteArray& bytes);
     bool admits(const QHostAddress& peer) const;
-    // Drops a connection without a line in progress to make room; false when
-    // it has one.
+    // Drops a connection to make room for another.
     bool evict(QTcpSocket* socket);
 
     Engine& engine_;

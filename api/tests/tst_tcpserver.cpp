@@ -105,6 +105,7 @@ private slots:
     void pushedTally();
     void pushedActivatorsBeforeTally();
     void lineLimit();
+    void unfinishedLineTimesOut();
     void writeLimitDropsAClientThatDoesNotRead();
     void whoIsServed_data();
     void whoIsServed();
@@ -356,6 +357,39 @@ void TcpServerTest::lineLimit()
     QVERIFY(dropped->waitClosed());
     QCOMPARE(dropped->received, QByteArray());
     QVERIFY(QTest::qWaitFor([&] { return s.server.connectionCount() == 1; }, 5000));
+}
+
+void TcpServerTest::unfinishedLineTimesOut()
+{
+    Served s;
+    QVERIFY(s.start());
+    auto slow = s.greeted();
+    auto finished = s.greeted();
+    auto idle = s.greeted();
+    QVERIFY(slow && finished && idle);
+    // The answer to VERSION shows that the read with the begun line is in.
+    slow->send("VERSION\nTALL");
+    QVERIFY(slow->waitFor("VERSION OK"));
+    finished->send("VERSION\nTAL");
+    QVERIFY(finished->waitFor("VERSION OK"));
+    finished->send("LY\n");
+    QVERIFY(finished->waitFor("TALLY OK"));
+
+    s.desk.clock->advance(TcpApiServer::kLineTimeoutMs - 1);
+    s.server.expireConnections();
+    QCOMPARE(s.server.connectionCount(), 3);
+    s.desk.clock->advance(1);
+    s.server.expireConnections();
+    QVERIFY(slow->waitClosed());
+    QCOMPARE(s.server.connectionCount(), 2);
+
+    // Connections without a begun line stay, however long they are quiet.
+    s.desk.clock->advance(24 * 3600 * 1000);
+    s.server.expireConnections();
+    QCOMPARE(s.server.connectionCount(), 2);
+    idle->take();
+    idle->send("TALLY\n");
+    QVERIFY(idle->waitFor("TALLY OK"));
 }
 
 void TcpServerTest::writeLimitDropsAClientThatDoesNotRead()
