@@ -202,17 +202,17 @@ void ApiConnectionsTest::halfOpenHttpRequestsUnderALowFileLimit()
         QSKIP("the child cannot hold that many connections here");
     QCOMPARE(up, 'R');
 
-    // The flood holds no more than the budget: a quarter of the file limit.
-    QVERIFY(server.connectionCount() <= ApiListener::connectionBudget());
-    QCOMPARE(ApiListener::connectionBudget(), int(kLowLimit / 4));
-    QVERIFY(server.connectionCount() > 0);
-    // This computer's own client is still answered (a batch connection of
-    // the flood makes room), and the process can still open files.
+    // This computer's own client is still answered (a connection of the
+    // flood makes room), and the process can still open files.
     const Reply reply = httpRequest(server.port(), "/api?Function=Probe");
     QCOMPARE(reply.status, 200);
     QCOMPARE(calls, 1);
     QTemporaryFile file;
     QVERIFY(file.open());
+    // The flood holds no more than the budget: a quarter of the file limit.
+    QVERIFY(server.connectionCount() > 0);
+    QVERIFY(server.connectionCount() <= ApiListener::connectionBudget());
+    QCOMPARE(ApiListener::connectionBudget(), int(kLowLimit / 4));
 
     // The half-open requests go at their time-out.
     clock->advance(HttpGate::kHeaderTimeoutMs);
