@@ -142,8 +142,12 @@ void HttpGate::beforeRead(QTcpSocket* socket)
         break;
     }
 
+    // The server takes whole requests and leaves the bytes after the last one
+    // it finished in the socket, to be read again with the next read; those
+    // were framed already.
     const QByteArray bytes = socket->peek(socket->bytesAvailable());
-    qsizetype offset = 0;
+    qsizetype offset = qMin<qsizetype>(c->seenUnread, bytes.size());
+    c->seenUnread = 0;
     int completed = 0;
     for (;;) {
         const http::RequestFramer::Step step = c->framer.feed(QByteArrayView(bytes).sliced(offset));
@@ -196,6 +200,7 @@ void HttpGate::afterRead(QTcpSocket* socket)
     Connection* c = find(socket);
     if (!c)
         return;
+    c->seenUnread = c->phase == Phase::Open ? socket->bytesAvailable() : 0;
     if (!withinWriteLimit(*c))
         return;
     if (c->phase == Phase::Upgrading) {

@@ -105,6 +105,7 @@ private:
         Phase phase = Phase::Open;
         qint64 deadline = 0;
         bool inRequest = false;   // bytes of an unfinished request have arrived
+        qint64 seenUnread = 0;    // bytes framed already that the server left in the socket
         bool closeAfter = false;  // a request of this read asked to close
         bool overLimit = false;   // more than the write limit waits: drop after this read
         bool shutDown = false;    // the sending side is shut after a refusal

@@ -29,22 +29,6 @@ command -v curl >/dev/null || { echo "curl is missing: apt-get install curl" >&2
 [ "$HOLD" = 0 ] || command -v python3 >/dev/null || { echo "python3 is missing: apt-get install python3" >&2; exit 1; }
 [ -x "$ZEVO" ] || { echo "no zevo at $ZEVO (build first)" >&2; exit 1; }
 
-# Two free ports next to each other (nothing answers on them).
-free_port() {
-    local port
-    for _ in $(seq 1 50); do
-        port=$((20000 + RANDOM % 40000))
-        if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && ! (exec 3<>"/dev/tcp/127.0.0.1/$((port + 1))") 2>/dev/null; then
-            echo "$port"
-            return
-        fi
-    done
-    echo "no free port found" >&2
-    exit 1
-}
-PORT="$(free_port)"
-TCP_PORT=$((PORT + 1))
-
 # A home of its own: no settings, presets or single-instance guard of the user's.
 SCRATCH="$(mktemp -d)"
 LOG="$SCRATCH/zevo.log"
@@ -54,17 +38,23 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Ports 0: the servers take free ports. With the CPU renderer chosen (no
+# renderer message to show first), zevo's start-up status line names them:
+#   Status: API: http://127.0.0.1:<port>/api  TCP API: <port>
 HOME="$SCRATCH" XDG_CONFIG_HOME="$SCRATCH/config" XDG_DATA_HOME="$SCRATCH/data" QT_QPA_PLATFORM=offscreen \
-    "$ZEVO" --new-instance --api-bind 127.0.0.1 --api-port "$PORT" --tcp-port "$TCP_PORT" >"$LOG" 2>&1 &
+    "$ZEVO" --new-instance --renderer cpu --api-bind 127.0.0.1 --api-port 0 --tcp-port 0 >"$LOG" 2>&1 &
 ZEVO_PID=$!
-BASE="http://127.0.0.1:$PORT"
-# zevo reports its API port only in its window; the port answering is the sign.
+PORT=""
+TCP_PORT=""
 for _ in $(seq 1 300); do
-    curl -sf -o /dev/null "$BASE/api" && break
+    PORT="$(sed -n 's|.*Status: API: http://127.0.0.1:\([0-9]*\)/api.*|\1|p' "$LOG" | head -n1)"
+    TCP_PORT="$(sed -n 's|.*Status: API: .*TCP API: \([0-9]*\).*|\1|p' "$LOG" | head -n1)"
+    [ -n "$PORT" ] && break
     kill -0 "$ZEVO_PID" 2>/dev/null || { cat "$LOG" >&2; echo "zevo exited" >&2; exit 1; }
     sleep 0.1
 done
-curl -sf -o /dev/null "$BASE/api" || { cat "$LOG" >&2; echo "zevo does not answer on port $PORT" >&2; exit 1; }
+[ -n "$PORT" ] || { cat "$LOG" >&2; echo "zevo did not report its API port" >&2; exit 1; }
+BASE="http://127.0.0.1:$PORT"
 
 for i in $(seq 1 "$INPUTS"); do
     curl -sf "$BASE/api?Function=AddInput&Value=Colour%7C$(printf '%02x%02x%02x' $((i * 12)) 80 160)" >/dev/null \
@@ -92,6 +82,7 @@ for connections in $CONNECTIONS; do
 done
 
 if [ "$HOLD" != 0 ]; then
+    [ -n "$TCP_PORT" ] || { echo "zevo did not report its TCP API port" >&2; exit 1; }
     python3 "$ROOT/bench/api_hold.py" --pid "$ZEVO_PID" --http-port "$PORT" --tcp-port "$TCP_PORT" \
         --idle-tcp "${IDLE_TCP:-1000}" --half-open "${HALF_OPEN:-1000}" --query "$FUNCTION_QUERY"
 fi

@@ -119,6 +119,7 @@ private slots:
     void refusedBeforeTheServerReadsTheBody_data();
     void refusedBeforeTheServerReadsTheBody();
     void largeBodyAnswered413WhileItArrives();
+    void requestsSplitAcrossReads();
     void connectionCloseHonoured_data();
     void connectionCloseHonoured();
     void headerAndIdleTimeOuts();
@@ -518,6 +519,29 @@ void ApiServerTest::largeBodyAnswered413WhileItArrives()
     const QByteArray form = "txtName=" + QByteArray(100 * 1024, 'a') + "&action=Update";
     const Reply reply = httpRequest(f.server.port(), "/titles/", basicLogin("admin:s3cret"), "POST", form);
     QCOMPARE(reply.status, 200);
+}
+
+void ApiServerTest::requestsSplitAcrossReads()
+{
+    // The gate looks at each read before the server takes it; pieces of one
+    // request (and a body) over several reads are still one request.
+    Fixture f;
+    QVERIFY(f.start());
+    RawClient client(f.server.port());
+    const QByteArray form = "txtName=x&action=Update";
+    const QList<QByteArray> pieces{"GET /api?Function=Cut HTTP/1.1\r\nHo", "st: localhost\r\n", "\r\nPOST /titles/ HTTP/1.1\r\n",
+                                   "Host: localhost\r\nContent-Length: " + QByteArray::number(form.size()) + "\r\n\r\n",
+                                   form.left(5), form.mid(5)};
+    for (const QByteArray& piece : pieces) {
+        client.send(piece);
+        client.socket.flush();
+        QTest::qWait(10); // so that the pieces arrive as reads of their own
+    }
+    QVERIFY(client.waitFor("</html>"));
+    QVERIFY(client.received.startsWith("HTTP/1.1 200"));
+    QCOMPARE(client.received.count("HTTP/1.1 200"), 2);
+    QCOMPARE(f.calls, 1);
+    QVERIFY(!client.closed);
 }
 
 void ApiServerTest::connectionCloseHonoured_data()
