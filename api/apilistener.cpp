@@ -224,6 +224,22 @@ bool ApiListener::evictFrom(const QHostAddress& peer)
     return false;
 }
 
+bool pastWriteLimit(QTcpSocket& socket, qint64 limit)
+{
+    if (socket.bytesToWrite() <= limit)
+        return false;
+    socket.flush();
+    return socket.bytesToWrite() > limit;
+}
+
+QString unreadDropMessage(const QTcpSocket& socket, qint64 limit)
+{
+    return QStringLiteral("dropped %1: %2 bytes waiting to be sent (limit %3); the client does not read")
+        .arg(socket.peerAddress().toString())
+        .arg(socket.bytesToWrite())
+        .arg(limit);
+}
+
 } // namespace tolv
 
 #include "moc_apilistener.cpp"

@@ -122,4 +122,11 @@ private:
     bool warnedBudget_ = false;
 };
 
+// True when more than limit bytes still wait to be sent on the connection
+// after it has handed the system what the system takes now: what stays is
+// what the client has not read.
+bool pastWriteLimit(QTcpSocket& socket, qint64 limit);
+// The log line of a connection dropped for that.
+QString unreadDropMessage(const QTcpSocket& socket, qint64 limit);
+
 } // namespace tolv

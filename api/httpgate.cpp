@@ -266,19 +266,10 @@ void HttpGate::drop(Connection& c)
 
 bool HttpGate::withinWriteLimit(Connection& c)
 {
-    QTcpSocket* socket = c.socket;
-    if (!c.overLimit && socket->bytesToWrite() > writeLimit_) {
-        // Hand the system what it takes now; what it refuses is what the
-        // client has not read.
-        socket->flush();
-        c.overLimit = socket->bytesToWrite() > writeLimit_;
-    }
+    c.overLimit = c.overLimit || pastWriteLimit(*c.socket, writeLimit_);
     if (!c.overLimit)
         return true;
-    qCWarning(lcGate).noquote() << QStringLiteral("dropped %1: %2 bytes waiting to be sent (limit %3); the client does not read")
-                                       .arg(socket->peerAddress().toString())
-                                       .arg(socket->bytesToWrite())
-                                       .arg(writeLimit_);
+    qCWarning(lcGate).noquote() << unreadDropMessage(*c.socket, writeLimit_);
     drop(c);
     return false;
 }
@@ -290,10 +281,7 @@ bool HttpGate::mayAnswer()
     Connection* c = find(current_);
     if (!c)
         return true;
-    if (!c->overLimit && current_->bytesToWrite() > writeLimit_) {
-        current_->flush();
-        c->overLimit = current_->bytesToWrite() > writeLimit_;
-    }
+    c->overLimit = c->overLimit || pastWriteLimit(*current_, writeLimit_);
     return !c->overLimit;
 }
 

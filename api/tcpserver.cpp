@@ -379,17 +379,9 @@ void TcpApiServer::abortConnection(QTcpSocket* socket)
 bool TcpApiServer::send(QTcpSocket* socket, const QByteArray& bytes)
 {
     socket->write(bytes);
-    if (socket->bytesToWrite() <= writeLimit_)
+    if (!pastWriteLimit(*socket, writeLimit_))
         return true;
-    // Hand the operating system what it takes now; what it refuses is what
-    // the client has not read.
-    socket->flush();
-    if (socket->bytesToWrite() <= writeLimit_)
-        return true;
-    qCWarning(lcTcpApi).noquote() << QStringLiteral("dropped %1: %2 bytes waiting to be sent (limit %3); the client does not read")
-                                         .arg(socket->peerAddress().toString())
-                                         .arg(socket->bytesToWrite())
-                                         .arg(writeLimit_);
+    qCWarning(lcTcpApi).noquote() << unreadDropMessage(*socket, writeLimit_);
     abortConnection(socket);
     return false;
 }

@@ -6,6 +6,7 @@
 // send requests without reading the answers, or that stop half way.
 #include "api/apiserver.h"
 #include "api/tests/httpclient.h"
+#include "api/tests/rawclient.h"
 #include "engine/engine.h"
 
 #include <QElapsedTimer>
@@ -66,26 +67,6 @@ struct Fixture {
         access.noLoginPages = noLogin;
         server.setAccess(access);
     }
-};
-
-// A raw connection that collects what it receives.
-struct RawClient {
-    QTcpSocket socket;
-    QByteArray received;
-    bool closed = false;
-
-    explicit RawClient(quint16 port, bool reads = true)
-    {
-        if (reads)
-            QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
-        QObject::connect(&socket, &QTcpSocket::disconnected, [this] { closed = true; });
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        socket.waitForConnected(5000);
-    }
-    void send(const QByteArray& bytes) { socket.write(bytes); }
-    bool waitFor(const QByteArray& text) { return QTest::qWaitFor([&] { return received.contains(text); }, 5000); }
-    bool waitClosed() { return QTest::qWaitFor([&] { return closed; }, 5000); }
-    int status() const { return received.startsWith("HTTP/1.") ? received.mid(9, 3).toInt() : 0; }
 };
 
 QByteArray getRequest(quint16 port, const QByteArray& target, const QByteArray& headers = {})
@@ -532,6 +513,7 @@ void ApiServerTest::requestsSplitAcrossReads()
     const QList<QByteArray> pieces{"GET /api?Function=Cut HTTP/1.1\r\nHo", "st: localhost\r\n", "\r\nPOST /titles/ HTTP/1.1\r\n",
                                    "Host: localhost\r\nContent-Length: " + QByteArray::number(form.size()) + "\r\n\r\n",
                                    form.left(5), form.mid(5)};
+    QTRY_COMPARE(client.socket.state(), QAbstractSocket::ConnectedState);
     for (const QByteArray& piece : pieces) {
         client.send(piece);
         client.socket.flush();

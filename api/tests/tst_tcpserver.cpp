@@ -4,6 +4,7 @@
 // restarts.
 #include "api/statexml.h"
 #include "api/tcpserver.h"
+#include "api/tests/rawclient.h"
 #include "engine/tests/enginefixture.h"
 
 #include <QTcpServer>
@@ -32,31 +33,7 @@ struct Desk : test::Desk {
     }
 };
 
-// A line client that collects everything it receives.
-struct Client {
-    QTcpSocket socket;
-    QByteArray received;
-    bool closed = false;
-
-    explicit Client(quint16 port, bool reads = true)
-    {
-        if (reads)
-            QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
-        QObject::connect(&socket, &QTcpSocket::disconnected, [this] { closed = true; });
-        socket.connectToHost(QHostAddress::LocalHost, port);
-    }
-    void send(const QByteArray& bytes) { socket.write(bytes); }
-    bool waitFor(const QByteArray& text)
-    {
-        return QTest::qWaitFor([&] { return received.contains(text); }, 5000);
-    }
-    bool waitClosed()
-    {
-        return QTest::qWaitFor([&] { return closed; }, 5000);
-    }
-    // Everything received so far, from then on collected afresh.
-    QByteArray take() { return std::exchange(received, QByteArray()); }
-};
+using Client = test::RawClient;
 
 struct Served {
     Desk desk;
