@@ -74,23 +74,22 @@ ApiServer::ApiServer(Engine& engine, QObject* parent)
     , gate_(engine.clock())
 {
     gate_.setBodyCheck([this](const http::RequestHead& head, const QHostAddress& peer) { return bodyVerdict(head, peer); });
-    for (const char* path : {"/api", "/api/", "/titles", "/titles/"})
-        routeAreas_.insert(QLatin1String(path), RouteArea{kApiArea, AreaRule::UseNoLoginList});
-    for (const char* path : {"/ReplayAPI", "/ReplayAPI/", "/ReplayEventsAPI", "/ReplayEventsAPI/"})
-        routeAreas_.insert(QLatin1String(path), RouteArea{QString(), AreaRule::IgnoreNoLoginList});
 
     const auto methods = QHttpServerRequest::Method::AnyKnown;
     const auto api = [this](const QHttpServerRequest& request) { return handle(request); };
-    server_.route(exactPath(QStringLiteral("/api")), methods, api);
-    server_.route(exactPath(QStringLiteral("/api/")), methods, api);
-    server_.route(exactPath(QStringLiteral("/titles")), methods, api);
-    server_.route(exactPath(QStringLiteral("/titles/")), methods, api);
     const auto replay = [this](const QHttpServerRequest& request) { return handleReplay(request, false); };
     const auto events = [this](const QHttpServerRequest& request) { return handleReplay(request, true); };
-    server_.route(exactPath(QStringLiteral("/ReplayAPI")), methods, replay);
-    server_.route(exactPath(QStringLiteral("/ReplayAPI/")), methods, replay);
-    server_.route(exactPath(QStringLiteral("/ReplayEventsAPI")), methods, events);
-    server_.route(exactPath(QStringLiteral("/ReplayEventsAPI/")), methods, events);
+    for (const char* path : {"/api", "/api/", "/titles", "/titles/"}) {
+        routeAreas_.insert(QLatin1String(path), RouteArea{kApiArea, AreaRule::UseNoLoginList});
+        server_.route(exactPath(QLatin1String(path)), methods, api);
+    }
+    for (const char* path : {"/ReplayAPI", "/ReplayAPI/", "/ReplayEventsAPI", "/ReplayEventsAPI/"}) {
+        routeAreas_.insert(QLatin1String(path), RouteArea{QString(), AreaRule::IgnoreNoLoginList});
+        if (QByteArrayView(path).startsWith("/ReplayEvents"))
+            server_.route(exactPath(QLatin1String(path)), methods, events);
+        else
+            server_.route(exactPath(QLatin1String(path)), methods, replay);
+    }
 }
 
 ApiServer::~ApiServer() = default;

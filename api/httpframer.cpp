@@ -245,14 +245,16 @@ RequestFramer::Step RequestFramer::feed(QByteArrayView bytes)
                 break;
             }
             if (state_ == State::Trailer) {
+                // (line looks into buffer_: it is checked before the buffer is cleared.)
+                const qsizetype colon = line.indexOf(':');
+                const bool last = line.isEmpty();
+                if (!last && (colon <= 0 || !isToken(line.first(colon)) || hasControl(line.sliced(colon + 1))))
+                    return refuse(400, used);
                 buffer_.clear();
-                if (line.isEmpty()) {
+                if (last) {
                     state_ = State::Start;
                     return {Event::Complete, used};
                 }
-                const qsizetype colon = line.indexOf(':');
-                if (colon <= 0 || !isToken(line.first(colon)) || hasControl(line.sliced(colon + 1)))
-                    return refuse(400, used);
                 break;
             }
             // A chunk size: hexadecimal digits, then nothing or extensions after ";".

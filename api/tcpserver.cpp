@@ -342,7 +342,7 @@ void TcpApiServer::expireConnections()
             late.append(connection->socket);
     }
     for (QTcpSocket* socket : std::as_const(late)) {
-        qCInfo(lcTcpApi).noquote() << QStringLiteral("dropped %1: a line begun %2 ms ago has not ended")
+        qCInfo(lcTcpApi).noquote() << QStringLiteral("dropped %1: a line begun %2 ms ago or more has not ended")
                                           .arg(socket->peerAddress().toString())
                                           .arg(kLineTimeoutMs);
         abortConnection(socket);
@@ -353,7 +353,7 @@ bool TcpApiServer::evict(QTcpSocket* socket)
 {
     if (!find(socket))
         return false;
-    qCInfo(lcTcpApi).noquote() << QStringLiteral("dropped %1 to make room for a connection from another address")
+    qCDebug(lcTcpApi).noquote() << QStringLiteral("dropped %1 to make room for a connection from another address")
                                       .arg(socket->peerAddress().toString());
     abortConnection(socket);
     return true;
