@@ -4,7 +4,11 @@
 #include "engine/settings/settings.h"
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QMutex>
 #include <QtCore/QUrl>
+#include <QtNetwork/QHostInfo>
+#include <QtNetwork/QNetworkInterface>
 
 namespace tolv {
 
@@ -23,13 +27,7 @@ namespace {
 
 bool isLoopback(const QHostAddress& address)
 {
-    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
-        bool mapped = false;
-        const quint32 v4 = address.toIPv4Address(&mapped);
-        if (mapped)
-            return QHostAddress(v4).isLoopback();
-    }
-    return address.isLoopback();
+    return plainAddress(address).isLoopback();
 }
 
 // Host (lower case) and port of an "http://host[:port]" text; the port is
@@ -48,14 +46,103 @@ HostPort hostPortOf(const QUrl& url)
     return {url.host().toLower(), url.port(defaultPort)};
 }
 
+// The computer's own names (lower case) and addresses, read again at most
+// every ten seconds (addresses change as networks come and go).
+class ComputerNames {
+public:
+    bool contains(const QString& name, const QHostAddress& address)
+    {
+        QMutexLocker lock(&mutex_);
+        if (!age_.isValid() || age_.hasExpired(kRefreshMs))
+            refresh();
+        return address.isNull() ? names_.contains(name) : addresses_.contains(address);
+    }
+
+private:
+    static constexpr qint64 kRefreshMs = 10000;
+
+    void refresh()
+    {
+        names_.clear();
+        const QString host = QHostInfo::localHostName().toLower();
+        if (!host.isEmpty()) {
+            names_ << host << host + QLatin1String(".local");
+            const QString domain = QHostInfo::localDomainName().toLower();
+            if (!domain.isEmpty())
+                names_ << host + u'.' + domain;
+        }
+        addresses_.clear();
+        for (const QHostAddress& address : QNetworkInterface::allAddresses())
+            addresses_.append(plainAddress(QHostAddress(address.toString().section(u'%', 0, 0))));
+        age_.start();
+    }
+
+    QMutex mutex_;
+    QElapsedTimer age_;
+    QStringList names_;
+    QList<QHostAddress> addresses_;
+};
+
+ComputerNames& computerNames()
+{
+    static ComputerNames names;
+    return names;
+}
+
 } // namespace
+
+bool namesThisComputer(const QByteArray& hostHeader)
+{
+    const QString text = QString::fromLatin1(hostHeader.trimmed());
+    if (text.isEmpty())
+        return true;
+    QString host;
+    QString port;
+    if (text.startsWith(u'[')) {
+        const qsizetype close = text.indexOf(u']');
+        if (close < 0)
+            return false;
+        host = text.mid(1, close - 1);
+        const QString after = text.mid(close + 1);
+        if (!after.isEmpty()) {
+            if (!after.startsWith(u':'))
+                return false;
+            port = after.mid(1);
+        }
+    } else if (text.count(u':') == 1) {
+        host = text.section(u':', 0, 0);
+        port = text.section(u':', 1);
+    } else {
+        host = text;
+    }
+    if (!port.isEmpty() || text.endsWith(u':')) {
+        bool ok = false;
+        const int number = port.toInt(&ok);
+        if (!ok || number < 0 || number > 65535 || port.startsWith(u'+') || port.startsWith(u'-'))
+            return false;
+    }
+    host = host.toLower();
+    if (host.endsWith(u'.'))
+        host.chop(1);
+    if (host.isEmpty())
+        return false;
+    const QHostAddress address(host);
+    if (!address.isNull())
+        return plainAddress(address).isLoopback() || computerNames().contains(QString(), plainAddress(address));
+    return host == QLatin1String("localhost") || computerNames().contains(host, QHostAddress());
+}
 
 bool isCrossSiteRequest(const QByteArray& host, const QByteArray& origin, const QByteArray& secFetchSite)
 {
-    if (secFetchSite.trimmed().compare("cross-site", Qt::CaseInsensitive) == 0)
+    const QByteArray site = secFetchSite.trimmed();
+    if (site.compare("cross-site", Qt::CaseInsensitive) == 0)
         return true;
-    if (origin.isEmpty())
-        return false;
+    if (origin.isEmpty()) {
+        // "same-site" names another origin of the same site (another port or
+        // sub-domain); without an Origin there is nothing to compare, so it
+        // counts as another site.
+        return site.compare("same-site", Qt::CaseInsensitive) == 0;
+    }
     // The Origin names the page's site; the Host header names this server as
     // the browser reached it. Both must name the same host and port. An opaque
     // origin ("null") names no host and so never matches.
@@ -92,15 +179,36 @@ AccessVerdict checkAccess(const ApiAccess& access, const AccessRequest& request,
         return AccessVerdict::NotLocal;
     if (isCrossSiteRequest(request.host, request.origin, request.secFetchSite))
         return AccessVerdict::CrossSite;
-    if (rule == AreaRule::UseNoLoginList && access.noLoginPages.contains(area, Qt::CaseInsensitive))
-        return AccessVerdict::Allowed;
-    if (access.password.isEmpty())
-        return AccessVerdict::Allowed;
-    if (access.localWithoutLogin && isLoopback(request.peer))
-        return AccessVerdict::Allowed;
-    if (constantTimeEquals(request.authorization, basicCredentials(access.username, access.password)))
-        return AccessVerdict::Allowed;
-    return AccessVerdict::LoginRequired;
+    const bool open = access.password.isEmpty();
+    const bool loopback = isLoopback(request.peer);
+    const auto loggedIn = [&] {
+        return !open && constantTimeEquals(request.authorization, basicCredentials(access.username, access.password));
+    };
+    const bool exempt = rule == AreaRule::UseNoLoginList && access.noLoginPages.contains(area, Qt::CaseInsensitive);
+    if (exempt || open || (access.localWithoutLogin && loopback)) {
+        if (!loopback || namesThisComputer(request.host))
+            return AccessVerdict::Allowed;
+        // A loopback client that calls this computer by another name is a
+        // page of another site whose name was pointed at this computer; only
+        // the login lets it in.
+        return loggedIn() ? AccessVerdict::Allowed : AccessVerdict::CrossSite;
+    }
+    return loggedIn() ? AccessVerdict::Allowed : AccessVerdict::LoginRequired;
+}
+
+AccessRefusal refusalOf(AccessVerdict verdict)
+{
+    switch (verdict) {
+    case AccessVerdict::Allowed:
+        return {};
+    case AccessVerdict::NotLocal:
+        return {403, notLocalMessage(), false};
+    case AccessVerdict::CrossSite:
+        return {403, crossSiteMessage(), false};
+    case AccessVerdict::LoginRequired:
+        return {401, loginMessage(), true};
+    }
+    return {};
 }
 
 QString notLocalMessage()

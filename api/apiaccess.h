@@ -6,7 +6,8 @@
 // headers), so that it can be applied to an HTTP request as well as to the
 // request a WebSocket was opened with.
 //
-// Threads: plain values and pure functions; any thread.
+// Threads: plain values and functions; any thread. namesThisComputer reads
+// the computer's names and addresses through a cache shared under a lock.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -55,14 +56,25 @@ enum class AreaRule { UseNoLoginList, IgnoreNoLoginList };
 // The access check:
 // 1. with lanOnly, a client outside the local network is refused (NotLocal);
 // 2. a request a browser marks as sent from another site is refused
-//    (CrossSite): Sec-Fetch-Site "cross-site", or an Origin whose host and
-//    port differ from the Host header's;
+//    (CrossSite): Sec-Fetch-Site "cross-site", Sec-Fetch-Site "same-site"
+//    without an Origin, or an Origin whose host and port differ from the Host
+//    header's;
 // 3. an area in the no-login list (any case), an empty password, or a
-//    loopback client while localWithoutLogin is set goes through;
+//    loopback client while localWithoutLogin is set goes through without the
+//    login; but a loopback client that comes in so must name this computer in
+//    its Host header (namesThisComputer): a page of another site whose name
+//    was pointed at 127.0.0.1 (DNS rebinding) is refused (CrossSite) unless
+//    it presents the login;
 // 4. otherwise the Authorization header must equal "Basic " and the Base64
 //    of "user:password" byte for byte (compared in constant time).
 AccessVerdict checkAccess(const ApiAccess& access, const AccessRequest& request, const QString& area,
                           AreaRule rule = AreaRule::UseNoLoginList);
+
+// True when the Host header ("name", "name:port", "[v6]:port") names this
+// computer: a loopback address, "localhost", the computer's host name (also
+// with its domain or ".local") or one of its own addresses; also true
+// without a Host header, which every browser sends.
+bool namesThisComputer(const QByteArray& host);
 
 // True when a browser marks the request as sent from another site.
 bool isCrossSiteRequest(const QByteArray& host, const QByteArray& origin, const QByteArray& secFetchSite);
@@ -73,6 +85,16 @@ bool constantTimeEquals(const QByteArray& a, const QByteArray& b);
 
 // "Basic " followed by the Base64 of the UTF-8 "user:password".
 QByteArray basicCredentials(const QString& username, const QString& password);
+
+// What a refused request is answered: the status, the text
+// ("text/plain; charset=utf-8") and whether the login challenge
+// (WWW-Authenticate) goes with it. Status 0 for Allowed.
+struct AccessRefusal {
+    int status = 0;
+    QString text;
+    bool challenge = false;
+};
+AccessRefusal refusalOf(AccessVerdict verdict);
 
 // The answers of a refusal.
 QString notLocalMessage();  // "Access is restricted to the local network."

@@ -50,15 +50,18 @@ FunctionCall functionCallFromQuery(const QString& query, bool* hasFunction)
     return call;
 }
 
+QHostAddress plainAddress(const QHostAddress& address)
+{
+    if (address.protocol() != QAbstractSocket::IPv6Protocol)
+        return address;
+    bool mapped = false;
+    const quint32 v4 = address.toIPv4Address(&mapped);
+    return mapped ? QHostAddress(v4) : address;
+}
+
 bool isLanAddress(const QHostAddress& address)
 {
-    QHostAddress a = address;
-    if (a.protocol() == QAbstractSocket::IPv6Protocol) {
-        bool mapped = false;
-        const quint32 v4 = a.toIPv4Address(&mapped);
-        if (mapped)
-            a = QHostAddress(v4);
-    }
+    const QHostAddress a = plainAddress(address);
     if (a.isNull())
         return false;
     if (a.isLoopback() || a.isLinkLocal() || a.isUniqueLocalUnicast())

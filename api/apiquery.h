@@ -1,15 +1,14 @@
 #pragma once
-// The two helpers every network entry point shares: the parser that turns a
-// request's query text into one function call, and the test of whether a
-// client address belongs to the local network.
+// The helpers every network entry point shares: the parser that turns a
+// request's query text into one function call, the test of whether a client
+// address belongs to the local network, and the plain form of an address.
 //
 // Threads: pure functions; any thread.
 
 #include "engine/model/functioncall.h"
 
 #include <QtCore/QString>
-
-class QHostAddress;
+#include <QtNetwork/QHostAddress>
 
 namespace tolv {
 
@@ -25,5 +24,9 @@ FunctionCall functionCallFromQuery(const QString& query, bool* hasFunction = nul
 // True for loopback, link-local, unique-local IPv6 and private IPv4 addresses
 // (an IPv4 address written in IPv6 form counts as its IPv4 address).
 bool isLanAddress(const QHostAddress& address);
+
+// An IPv4 address written in IPv6 form (::ffff:a.b.c.d) as the IPv4 address
+// it is; every other address unchanged.
+QHostAddress plainAddress(const QHostAddress& address);
 
 } // namespace tolv

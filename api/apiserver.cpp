@@ -1,5 +1,6 @@
 #include "api/apiserver.h"
 
+#include "api/apilistener.h"
 #include "api/apiquery.h"
 #include "api/replayxml.h"
 #include "api/statexml.h"
@@ -7,7 +8,6 @@
 #include "engine/engine.h"
 
 #include <QtCore/QRegularExpression>
-#include <QtNetwork/QTcpServer>
 #include <QtWebSockets/QWebSocket>
 
 namespace tolv {
@@ -45,20 +45,20 @@ AccessRequest accessRequestOf(const QWebSocket& socket)
 
 std::optional<QHttpServerResponse> refusal(AccessVerdict verdict)
 {
-    switch (verdict) {
-    case AccessVerdict::Allowed:
+    const AccessRefusal refused = refusalOf(verdict);
+    if (refused.status == 0)
         return std::nullopt;
-    case AccessVerdict::NotLocal:
-        return QHttpServerResponse(kPlainText, notLocalMessage().toUtf8(), Status::Forbidden);
-    case AccessVerdict::CrossSite:
-        return QHttpServerResponse(kPlainText, crossSiteMessage().toUtf8(), Status::Forbidden);
-    case AccessVerdict::LoginRequired: {
-        QHttpServerResponse response(kPlainText, loginMessage().toUtf8(), Status::Unauthorized);
+    QHttpServerResponse response(kPlainText, refused.text.toUtf8(), Status(refused.status));
+    if (refused.challenge)
         response.addHeader(QByteArrayLiteral("WWW-Authenticate"), authenticateChallenge());
-        return response;
-    }
-    }
-    return std::nullopt;
+    return response;
+}
+
+// The answer written instead of a page to a connection that is being
+// dropped: nothing, cheaply.
+QHttpServerResponse dropped()
+{
+    return QHttpServerResponse(Status::ServiceUnavailable);
 }
 
 bool isWebSocketUpgrade(const QHttpServerRequest& request)
@@ -71,19 +71,25 @@ bool isWebSocketUpgrade(const QHttpServerRequest& request)
 ApiServer::ApiServer(Engine& engine, QObject* parent)
     : QObject(parent)
     , engine_(engine)
+    , gate_(engine.clock())
 {
+    gate_.setBodyCheck([this](const http::RequestHead& head, const QHostAddress& peer) { return bodyVerdict(head, peer); });
+
     const auto methods = QHttpServerRequest::Method::AnyKnown;
     const auto api = [this](const QHttpServerRequest& request) { return handle(request); };
-    server_.route(exactPath(QStringLiteral("/api")), methods, api);
-    server_.route(exactPath(QStringLiteral("/api/")), methods, api);
-    server_.route(exactPath(QStringLiteral("/titles")), methods, api);
-    server_.route(exactPath(QStringLiteral("/titles/")), methods, api);
     const auto replay = [this](const QHttpServerRequest& request) { return handleReplay(request, false); };
     const auto events = [this](const QHttpServerRequest& request) { return handleReplay(request, true); };
-    server_.route(exactPath(QStringLiteral("/ReplayAPI")), methods, replay);
-    server_.route(exactPath(QStringLiteral("/ReplayAPI/")), methods, replay);
-    server_.route(exactPath(QStringLiteral("/ReplayEventsAPI")), methods, events);
-    server_.route(exactPath(QStringLiteral("/ReplayEventsAPI/")), methods, events);
+    for (const char* path : {"/api", "/api/", "/titles", "/titles/"}) {
+        routeAreas_.insert(QLatin1String(path), RouteArea{kApiArea, AreaRule::UseNoLoginList});
+        server_.route(exactPath(QLatin1String(path)), methods, api);
+    }
+    for (const char* path : {"/ReplayAPI", "/ReplayAPI/", "/ReplayEventsAPI", "/ReplayEventsAPI/"}) {
+        routeAreas_.insert(QLatin1String(path), RouteArea{QString(), AreaRule::IgnoreNoLoginList});
+        if (QByteArrayView(path).startsWith("/ReplayEvents"))
+            server_.route(exactPath(QLatin1String(path)), methods, events);
+        else
+            server_.route(exactPath(QLatin1String(path)), methods, replay);
+    }
 }
 
 ApiServer::~ApiServer() = default;
@@ -96,13 +102,16 @@ void ApiServer::setAccess(const ApiAccess& access)
 bool ApiServer::start(const QString& host, quint16 port, QString* error)
 {
     const QHostAddress address = host.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(host);
-    auto* listener = new QTcpServer(&server_);
+    auto* listener = new ApiListener(&server_);
     QString failure;
     if (address.isNull())
         failure = QStringLiteral("Not an address: %1").arg(host);
-    else if (!listener->listen(address, port))
+    else if (!listener->start(address, port))
         failure = listener->errorString();
     if (failure.isEmpty()) {
+        listener->setRefusal(closingAnswer(503, QStringLiteral("Too many connections.")));
+        // The gate watches each connection before the HTTP server sees it.
+        gate_.attach(listener);
         server_.bind(listener);
         if (!server_.servers().contains(listener))
             failure = QStringLiteral("The HTTP server could not take over the listener.");
@@ -119,10 +128,19 @@ bool ApiServer::start(const QString& host, quint16 port, QString* error)
     return true;
 }
 
+int ApiServer::connectionCount() const
+{
+    return listener_ ? listener_->connectionCount() : 0;
+}
+
 void ApiServer::addPage(const QString& path, const QString& area, PageHandler handler)
 {
+    if (!routeAreas_.contains(path))
+        routeAreas_.insert(path, RouteArea{area, AreaRule::UseNoLoginList});
     server_.route(exactPath(path), QHttpServerRequest::Method::AnyKnown,
                   [this, area, handler = std::move(handler)](const QHttpServerRequest& request) {
+                      if (!mayAnswer())
+                          return dropped();
                       if (auto refused = denied(request, area))
                           return std::move(*refused);
                       return handler(request);
@@ -139,6 +157,8 @@ void ApiServer::addWebSocket(const QString& path, const QString& area, SocketHan
     if (webSocketAreas_.contains(path))
         return;
     webSocketAreas_.insert(path, area);
+    if (!routeAreas_.contains(path))
+        routeAreas_.insert(path, RouteArea{area, AreaRule::UseNoLoginList});
 
     // The HTTP server upgrades a request only when a route took it without
     // answering. The route answers a refusal (without its body) and plain
@@ -146,6 +166,10 @@ void ApiServer::addWebSocket(const QString& path, const QString& area, SocketHan
     // server hands over upgraded sockets whatever the route answered.
     server_.route(exactPath(path), QHttpServerRequest::Method::AnyKnown,
                   [this, area](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                      if (!mayAnswer()) {
+                          responder.write(QHttpServerResponder::StatusCode::ServiceUnavailable);
+                          return;
+                      }
                       if (!isWebSocketUpgrade(request)) {
                           responder.write(QHttpServerResponder::StatusCode::NotFound);
                           return;
@@ -177,8 +201,18 @@ std::optional<QHttpServerResponse> ApiServer::denied(const QHttpServerRequest& r
     return refusal(checkAccess(access_, accessRequestOf(request), area, AreaRule::UseNoLoginList));
 }
 
+AccessVerdict ApiServer::bodyVerdict(const http::RequestHead& head, const QHostAddress& peer) const
+{
+    const AccessRequest request{peer, head.authorization, head.host, head.origin, head.secFetchSite};
+    // A path no route takes gets the strictest check: the login, no exemption.
+    const RouteArea route = routeAreas_.value(head.path(), RouteArea{QString(), AreaRule::IgnoreNoLoginList});
+    return checkAccess(access_, request, route.area, route.rule);
+}
+
 QHttpServerResponse ApiServer::handle(const QHttpServerRequest& request)
 {
+    if (!mayAnswer())
+        return dropped();
     if (auto refused = denied(request, kApiArea))
         return std::move(*refused);
 
@@ -197,6 +231,8 @@ QHttpServerResponse ApiServer::handle(const QHttpServerRequest& request)
 
 QHttpServerResponse ApiServer::handleReplay(const QHttpServerRequest& request, bool events)
 {
+    if (!mayAnswer())
+        return dropped();
     if (auto refused = refusal(checkAccess(access_, accessRequestOf(request), QString(), AreaRule::IgnoreNoLoginList)))
         return std::move(*refused);
     const QString document = events ? buildReplayEventsXml(engine_) : buildReplayXml(engine_);

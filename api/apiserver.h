@@ -8,10 +8,17 @@
 // Every request that reaches a page, and every WebSocket before its handler
 // sees it, passes one access check (denied, built on tolv::checkAccess).
 //
+// Connections come through a tolv::ApiListener (caps per client address and
+// in all) and are watched by a tolv::HttpGate (request size limits, bodies
+// refused before the login, time-outs, Connection: close, the limit of
+// unsent answers); a request with a body is checked with the area of the
+// route its path names.
+//
 // Threads: lives on the GUI thread with the engine; every member is called
 // there, and every request runs synchronously there, one after the other.
 
 #include "api/apiaccess.h"
+#include "api/httpgate.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
@@ -21,11 +28,11 @@
 #include <functional>
 #include <optional>
 
-class QTcpServer;
 class QWebSocket;
 
 namespace tolv {
 
+class ApiListener;
 class Engine;
 
 class ApiServer : public QObject {
@@ -51,6 +58,10 @@ public:
     bool start(const QString& host, quint16 port, QString* error = nullptr);
     // The port listened on after a successful start; 0 before.
     quint16 port() const { return port_; }
+    // Connections held now (WebSockets taken over included).
+    int connectionCount() const;
+    // The connection gate (time-outs run by expire, the write limit).
+    HttpGate& gate() { return gate_; }
 
     // Adds a page on path (every method) whose requests first pass the access
     // check with the area. A path already routed is never reached again.
@@ -69,14 +80,27 @@ public:
 
 private:
     void drainWebSockets();
+    // The access check of a request with a body, by the route its path names.
+    AccessVerdict bodyVerdict(const http::RequestHead& head, const QHostAddress& peer) const;
+    // A handler's first question: false when the connection is being dropped
+    // for its backlog of unsent answers (the answer is then an empty 503).
+    bool mayAnswer() { return gate_.mayAnswer(); }
 
     Engine& engine_;
     QHttpServer server_;
-    QTcpServer* listener_ = nullptr;
+    HttpGate gate_;
+    ApiListener* listener_ = nullptr;
     quint16 port_ = 0;
     ApiAccess access_;
     QHash<QString, SocketHandler> webSocketHandlers_;
     QHash<QString, QString> webSocketAreas_;
+    // The area and rule of each routed path, the first route of a path
+    // winning as in the router.
+    struct RouteArea {
+        QString area;
+        AreaRule rule = AreaRule::UseNoLoginList;
+    };
+    QHash<QString, RouteArea> routeAreas_;
     bool drainConnected_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "api/tcpserver.h"
 
+#include "api/apilistener.h"
 #include "api/apiquery.h"
 #include "api/statexml.h"
 #include "api/tcpreplay.h"
@@ -8,7 +9,6 @@
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>
-#include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
 #include <algorithm>
@@ -28,14 +28,6 @@ QByteArray framedDocument(const QByteArray& word, const QString& document)
 QByteArray unknownCommand(const QString& word)
 {
     return tcp::replyLine(word + QLatin1String(" ER Unknown Command"));
-}
-
-// An IPv4 address written in IPv6 form counts as its IPv4 address.
-QHostAddress plainAddress(const QHostAddress& address)
-{
-    bool isV4 = false;
-    const quint32 v4 = address.toIPv4Address(&isV4);
-    return isV4 ? QHostAddress(v4) : address;
 }
 
 } // namespace
@@ -168,6 +160,9 @@ TcpApiServer::TcpApiServer(Engine& engine, QObject* parent)
     connect(&engine_, &Engine::recordingChanged, this, &TcpApiServer::scheduleFlush);
     connect(&engine_, &Engine::functionExecuted, this, &TcpApiServer::onFunctionExecuted);
     tracker_.reset(engine_);
+    sweep_ = new QTimer(this);
+    sweep_->setInterval(1000);
+    connect(sweep_, &QTimer::timeout, this, &TcpApiServer::expireConnections);
 }
 
 TcpApiServer::~TcpApiServer()
@@ -179,9 +174,12 @@ bool TcpApiServer::start(const QString& host, quint16 port, bool lanOnly, QStrin
 {
     stop();
     lanOnly_ = lanOnly;
-    listener_ = new QTcpServer(this);
+    listener_ = new ApiListener(this);
+    listener_->setPeerAddressSource(peerAddressSource_);
+    listener_->setAdmission([this](const QHostAddress& peer) { return admits(peer); });
+    listener_->setEvictor([this](QTcpSocket* socket) { return evict(socket); });
     const QHostAddress address = host.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(host);
-    if (!listener_->listen(address, port)) {
+    if (!listener_->start(address, port)) {
         if (error)
             *error = listener_->errorString();
         delete listener_;
@@ -190,6 +188,7 @@ bool TcpApiServer::start(const QString& host, quint16 port, bool lanOnly, QStrin
     }
     connect(listener_, &QTcpServer::newConnection, this, &TcpApiServer::onNewConnection);
     tracker_.reset(engine_);
+    sweep_->start();
     return true;
 }
 
@@ -202,11 +201,10 @@ void TcpApiServer::stop()
         socket->deleteLater();
     }
     connections_.clear();
-    if (listener_) {
-        listener_->close();
-        delete listener_;
-        listener_ = nullptr;
-    }
+    // Deleting the listener closes it (and deletes the sockets it made).
+    delete listener_;
+    listener_ = nullptr;
+    sweep_->stop();
 }
 
 bool TcpApiServer::isListening() const
@@ -278,13 +276,8 @@ bool TcpApiServer::admits(const QHostAddress& peer) const
 
 void TcpApiServer::onNewConnection()
 {
+    // The listener has served only the clients admits lets in.
     while (QTcpSocket* socket = listener_->nextPendingConnection()) {
-        const QHostAddress peer = peerAddressSource_ ? peerAddressSource_(*socket) : socket->peerAddress();
-        if (!admits(peer)) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
         auto connection = std::make_unique<Connection>();
         connection->socket = socket;
         connection->session = std::make_unique<tcp::Session>(engine_);
@@ -319,6 +312,10 @@ void TcpApiServer::onReadyRead(QTcpSocket* socket)
             return;
         }
     }
+    if (connection->session->bufferedBytes() == 0)
+        connection->lineBegun = -1;
+    else if (connection->lineBegun < 0)
+        connection->lineBegun = engine_.clock()->now();
     if (connection->session->bufferedBytes() > kMaxLineBytes) {
         qCWarning(lcTcpApi).noquote() << QStringLiteral("dropped %1: more than %2 bytes without a line feed")
                                              .arg(socket->peerAddress().toString())
@@ -334,6 +331,32 @@ TcpApiServer::Connection* TcpApiServer::find(QTcpSocket* socket)
             return connection.get();
     }
     return nullptr;
+}
+
+void TcpApiServer::expireConnections()
+{
+    const qint64 now = engine_.clock()->now();
+    QList<QTcpSocket*> late;
+    for (const auto& connection : connections_) {
+        if (connection->lineBegun >= 0 && now - connection->lineBegun >= kLineTimeoutMs)
+            late.append(connection->socket);
+    }
+    for (QTcpSocket* socket : std::as_const(late)) {
+        qCInfo(lcTcpApi).noquote() << QStringLiteral("dropped %1: a line begun %2 ms ago or more has not ended")
+                                          .arg(socket->peerAddress().toString())
+                                          .arg(kLineTimeoutMs);
+        abortConnection(socket);
+    }
+}
+
+bool TcpApiServer::evict(QTcpSocket* socket)
+{
+    if (!find(socket))
+        return false;
+    qCDebug(lcTcpApi).noquote() << QStringLiteral("dropped %1 to make room for a connection from another address")
+                                      .arg(socket->peerAddress().toString());
+    abortConnection(socket);
+    return true;
 }
 
 void TcpApiServer::drop(QTcpSocket* socket)
@@ -356,17 +379,9 @@ void TcpApiServer::abortConnection(QTcpSocket* socket)
 bool TcpApiServer::send(QTcpSocket* socket, const QByteArray& bytes)
 {
     socket->write(bytes);
-    if (socket->bytesToWrite() <= writeLimit_)
+    if (!pastWriteLimit(*socket, writeLimit_))
         return true;
-    // Hand the operating system what it takes now; what it refuses is what
-    // the client has not read.
-    socket->flush();
-    if (socket->bytesToWrite() <= writeLimit_)
-        return true;
-    qCWarning(lcTcpApi).noquote() << QStringLiteral("dropped %1: %2 bytes waiting to be sent (limit %3); the client does not read")
-                                         .arg(socket->peerAddress().toString())
-                                         .arg(socket->bytesToWrite())
-                                         .arg(writeLimit_);
+    qCWarning(lcTcpApi).noquote() << unreadDropMessage(*socket, writeLimit_);
     abortConnection(socket);
     return false;
 }

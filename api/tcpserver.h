@@ -14,6 +14,13 @@
 // logs every other peer it refuses; without a password, "LAN only" decides
 // as usual. A connection whose unsent replies and pushed lines pile up past
 // the write limit (a client that does not read) is logged and dropped.
+// Connections come through a tolv::ApiListener, which caps them per client
+// address and in all (when the cap in all is reached, the oldest connection
+// of the address holding the most makes room). A
+// line that is begun must end within the line time-out (on the engine's
+// clock; expireConnections applies it, a timer calls it every second); an
+// idle connection (a tally light that only listens) stays as long as it
+// likes.
 //
 // Threads: both classes live on the GUI thread beside the engine; every
 // member is called there. Sockets and engine signals arrive on that thread;
@@ -31,11 +38,12 @@
 #include <memory>
 #include <vector>
 
-class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 namespace tolv {
 
+class ApiListener;
 class Engine;
 struct FunctionCall;
 struct FunctionResult;
@@ -81,12 +89,15 @@ public:
     struct Connection {
         QTcpSocket* socket = nullptr;
         std::unique_ptr<tcp::Session> session;
+        qint64 lineBegun = -1; // engine time when the unfinished line began; -1 when none
     };
 
     // The longest line a client may send without a line feed (1 MiB).
     static constexpr qsizetype kMaxLineBytes = 1048576;
     // Unsent bytes a connection may have waiting before it is dropped.
     static constexpr qint64 kDefaultWriteLimit = 16 * 1024 * 1024;
+    // How long a begun line may take to end.
+    static constexpr qint64 kLineTimeoutMs = 10000;
 
     explicit TcpApiServer(Engine& engine, QObject* parent = nullptr);
     ~TcpApiServer() override;
@@ -109,6 +120,8 @@ public:
     void setPeerAddressSource(PeerAddressSource source) { peerAddressSource_ = std::move(source); }
 
     int connectionCount() const { return int(connections_.size()); }
+    // Drops the connections whose begun line is older than the line time-out.
+    void expireConnections();
 
     // Folds any number of engine signals within one event-loop pass into one
     // flushEvents.
@@ -127,9 +140,12 @@ private:
     // Writes bytes; false when the connection was dropped for its backlog.
     bool send(QTcpSocket* socket, const QByteArray& bytes);
     bool admits(const QHostAddress& peer) const;
+    // Drops a connection to make room for another.
+    bool evict(QTcpSocket* socket);
 
     Engine& engine_;
-    QTcpServer* listener_ = nullptr;
+    ApiListener* listener_ = nullptr;
+    QTimer* sweep_ = nullptr;
     std::vector<std::unique_ptr<Connection>> connections_;
     tcp::EventTracker tracker_;
     bool flushScheduled_ = false;

@@ -20,6 +20,7 @@
 #include "ndi/startup_ndi.h"
 #include "news/startup_news.h"
 #include "platform/applog.h"
+#include "platform/descriptors.h"
 #include "platform/instance.h"
 #include "platform/secrets.h"
 #include "platform/sysinfo.h"
@@ -210,6 +211,9 @@ void Startup::build()
 {
     splashStep("렌더러 준비 중…", 0.20);
     platform::requestHighResolutionTimers();
+    // Every API connection, file and device takes a descriptor; the limit a
+    // program starts with is far below what the system allows.
+    platform::raiseOpenFileLimit();
 
     step(QStringLiteral("news defaults"));
     {

@@ -3,44 +3,57 @@
 # with 20 colour inputs and measures with wrk (Debian package "wrk"):
 #   1. a function call   (default query: Function=PreviewInput&Input=1)
 #   2. the state document (/api without a function)
-# and prints requests per second with p50 and p99 latency for each.
+# at each connection count, and prints requests per second with p50 and p99
+# latency for each. Then bench/api_hold.py holds idle TCP connections and
+# half-open HTTP requests open and times a new function call beside them,
+# with zevo's memory before and after.
 #
 # Usage: bench/api_bench.sh [build-dir]      (default: build)
-# Environment: CONNECTIONS (16), THREADS (4), DURATION (10s), INPUTS (20),
-#              FUNCTION_QUERY (the query of the function call).
+# Environment: CONNECTIONS ("16 256"), THREADS (4), DURATION (10s), INPUTS (20),
+#              FUNCTION_QUERY (the query of the function call),
+#              IDLE_TCP (1000), HALF_OPEN (1000); HOLD=0 skips the holding part.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${1:-$ROOT/build}"
 ZEVO="$BUILD/app/zevo"
-CONNECTIONS="${CONNECTIONS:-16}"
+CONNECTIONS="${CONNECTIONS:-16 256}"
 THREADS="${THREADS:-4}"
 DURATION="${DURATION:-10s}"
 INPUTS="${INPUTS:-20}"
 FUNCTION_QUERY="${FUNCTION_QUERY:-Function=PreviewInput&Input=1}"
+HOLD="${HOLD:-1}"
 
 command -v wrk >/dev/null || { echo "wrk is missing: apt-get install wrk" >&2; exit 1; }
 command -v curl >/dev/null || { echo "curl is missing: apt-get install curl" >&2; exit 1; }
+[ "$HOLD" = 0 ] || command -v python3 >/dev/null || { echo "python3 is missing: apt-get install python3" >&2; exit 1; }
 [ -x "$ZEVO" ] || { echo "no zevo at $ZEVO (build first)" >&2; exit 1; }
 
-LOG="$(mktemp)"
+# A home of its own: no settings, presets or single-instance guard of the user's.
+SCRATCH="$(mktemp -d)"
+LOG="$SCRATCH/zevo.log"
 cleanup() {
     [ -n "${ZEVO_PID:-}" ] && kill "$ZEVO_PID" 2>/dev/null && wait "$ZEVO_PID" 2>/dev/null
-    rm -f "$LOG"
+    rm -rf "$SCRATCH"
 }
 trap cleanup EXIT
 
-# Port 0: the server takes a free port and reports it.
-QT_QPA_PLATFORM=offscreen "$ZEVO" --api-bind 127.0.0.1 --api-port 0 >"$LOG" 2>&1 &
+# Ports 0: the servers take free ports. With the CPU renderer chosen (no
+# renderer message to show first), zevo's start-up status line names them:
+#   Status: API: http://127.0.0.1:<port>/api  TCP API: <port>
+HOME="$SCRATCH" XDG_CONFIG_HOME="$SCRATCH/config" XDG_DATA_HOME="$SCRATCH/data" QT_QPA_PLATFORM=offscreen \
+    "$ZEVO" --new-instance --renderer cpu --api-bind 127.0.0.1 --api-port 0 --tcp-port 0 >"$LOG" 2>&1 &
 ZEVO_PID=$!
 PORT=""
-for _ in $(seq 1 100); do
-    PORT="$(sed -n 's/.*HTTP API listening on 127.0.0.1 port \([0-9]*\).*/\1/p' "$LOG" | head -n1)"
+TCP_PORT=""
+for _ in $(seq 1 300); do
+    PORT="$(sed -n 's|.*Status: API: http://127.0.0.1:\([0-9]*\)/api.*|\1|p' "$LOG" | head -n1)"
+    TCP_PORT="$(sed -n 's|.*Status: API: .*TCP API: \([0-9]*\).*|\1|p' "$LOG" | head -n1)"
     [ -n "$PORT" ] && break
     kill -0 "$ZEVO_PID" 2>/dev/null || { cat "$LOG" >&2; echo "zevo exited" >&2; exit 1; }
     sleep 0.1
 done
-[ -n "$PORT" ] || { cat "$LOG" >&2; echo "zevo did not report its port" >&2; exit 1; }
+[ -n "$PORT" ] || { cat "$LOG" >&2; echo "zevo did not report its API port" >&2; exit 1; }
 BASE="http://127.0.0.1:$PORT"
 
 for i in $(seq 1 "$INPUTS"); do
@@ -48,20 +61,28 @@ for i in $(seq 1 "$INPUTS"); do
         || { echo "AddInput failed" >&2; exit 1; }
 done
 COUNT="$(curl -s "$BASE/api" | grep -o '<input key=' | wc -l)"
-echo "zevo on port $PORT with $COUNT inputs; $CONNECTIONS connections, $THREADS wrk threads, $DURATION each"
+echo "zevo on port $PORT with $COUNT inputs; $THREADS wrk threads, $DURATION each; load $(cut -d' ' -f1-3 /proc/loadavg)"
 
 PROBE="$(curl -s -w ' [%{http_code}]' "$BASE/api?$FUNCTION_QUERY")"
 echo "function call answer: $PROBE"
 
 run() {
-    local label="$1" url="$2" out rps p50 p99
-    out="$(wrk -t"$THREADS" -c"$CONNECTIONS" -d"$DURATION" --latency "$url")"
+    local label="$1" connections="$2" url="$3" out rps p50 p99
+    out="$(wrk -t"$THREADS" -c"$connections" -d"$DURATION" --latency "$url")"
     rps="$(awk '/^Requests\/sec/ {print $2}' <<<"$out")"
     p50="$(awk '$1 == "50%" {print $2}' <<<"$out")"
     p99="$(awk '$1 == "99%" {print $2}' <<<"$out")"
-    printf '%-16s %10s req/s   p50 %8s   p99 %8s\n' "$label" "$rps" "$p50" "$p99"
+    printf '%-16s %5s conns %10s req/s   p50 %8s   p99 %8s\n' "$label" "$connections" "$rps" "$p50" "$p99"
     grep -E 'Non-2xx|Socket errors' <<<"$out" || true
 }
 
-run "function call" "$BASE/api?$FUNCTION_QUERY"
-run "state document" "$BASE/api"
+for connections in $CONNECTIONS; do
+    run "function call" "$connections" "$BASE/api?$FUNCTION_QUERY"
+    run "state document" "$connections" "$BASE/api"
+done
+
+if [ "$HOLD" != 0 ]; then
+    [ -n "$TCP_PORT" ] || { echo "zevo did not report its TCP API port" >&2; exit 1; }
+    python3 "$ROOT/bench/api_hold.py" --pid "$ZEVO_PID" --http-port "$PORT" --tcp-port "$TCP_PORT" \
+        --idle-tcp "${IDLE_TCP:-1000}" --half-open "${HALF_OPEN:-1000}" --query "$FUNCTION_QUERY"
+fi

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need,
+# Installs the Debian packages the build, the program, the tests and the
+# benchmarks need,
 # asking apt only when something is missing.
 set -euo pipefail
 PACKAGES=(
@@ -15,6 +16,7 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-vulkan-drivers libvulkan-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-dejavu-core fonts-noto-cjk
+  wrk curl python3
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

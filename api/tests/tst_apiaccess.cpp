@@ -1,8 +1,11 @@
 // The one access check of the HTTP API port, on plain values: local network
-// only, the cross-site refusal, the login exemptions and the Basic login.
+// only, the cross-site refusal, the Host a loopback client must name, the
+// login exemptions and the Basic login.
 #include "api/apiaccess.h"
 #include "engine/settings/settings.h"
 
+#include <QHostInfo>
+#include <QNetworkInterface>
 #include <QTest>
 
 using namespace tolv;
@@ -23,6 +26,8 @@ private slots:
     void check();
     void crossSite_data();
     void crossSite();
+    void loopbackTrustNeedsThisComputersName_data();
+    void loopbackTrustNeedsThisComputersName();
     void constantTimeEquals_data();
     void constantTimeEquals();
     void credentialsAreUtf8Base64();
@@ -133,6 +138,10 @@ void ApiAccessTest::crossSite_data()
                                 << true;
     QTest::newRow("other port") << QByteArray("127.0.0.1:8088") << QByteArray("http://127.0.0.1:3000")
                                 << QByteArray("same-site") << true;
+    QTest::newRow("same-site without origin") << QByteArray("127.0.0.1:8088") << QByteArray()
+                                              << QByteArray("same-site") << true;
+    QTest::newRow("same-site without origin, any case") << QByteArray("127.0.0.1:8088") << QByteArray()
+                                                        << QByteArray(" Same-Site") << true;
     QTest::newRow("default ports") << QByteArray("switcher.lan") << QByteArray("http://switcher.lan") << QByteArray()
                                    << false;
     QTest::newRow("v6 literal") << QByteArray("[::1]:8088") << QByteArray("http://[::1]:8088") << QByteArray()
@@ -151,12 +160,96 @@ void ApiAccessTest::crossSite()
     QCOMPARE(isCrossSiteRequest(host, origin, site), crossSite);
 
     // The refusal stands before every exemption: loopback without login and
-    // an empty password do not let a cross-site request in.
+    // an empty password do not let a cross-site request in (nor a loopback
+    // client that calls this computer by another name).
     ApiAccess open;
     open.noLoginPages = {QStringLiteral("API")};
     AccessRequest request{QHostAddress(QHostAddress::LocalHost), QByteArray(), host, origin, site};
     QCOMPARE(checkAccess(open, request, QStringLiteral("API")),
-             crossSite ? AccessVerdict::CrossSite : AccessVerdict::Allowed);
+             crossSite || !namesThisComputer(host) ? AccessVerdict::CrossSite : AccessVerdict::Allowed);
+}
+
+void ApiAccessTest::loopbackTrustNeedsThisComputersName_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("localWithoutLogin");
+    QTest::addColumn<QStringList>("noLogin");
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<QByteArray>("host");
+    QTest::addColumn<QByteArray>("authorization");
+    QTest::addColumn<AccessVerdict>("verdict");
+
+    const QString pw = QStringLiteral("s3cret");
+    const QStringList none;
+    const QString loop = QStringLiteral("127.0.0.1");
+    using V = AccessVerdict;
+
+    // A page on a name pointed at 127.0.0.1 sends that name as its Host.
+    QTest::newRow("rebound name") << pw << true << none << loop << QByteArray("evil.example:8088") << QByteArray()
+                                  << V::CrossSite;
+    QTest::newRow("rebound name without port") << pw << true << none << loop << QByteArray("evil.example")
+                                               << QByteArray() << V::CrossSite;
+    QTest::newRow("name that spells an address") << pw << true << none << loop << QByteArray("127.0.0.1.nip.io:8088")
+                                                 << QByteArray() << V::CrossSite;
+    QTest::newRow("rebound name from v6 loopback") << pw << true << none << "::1" << QByteArray("evil.example:8088")
+                                                   << QByteArray() << V::CrossSite;
+    QTest::newRow("rebound name, empty password") << QString() << true << none << loop
+                                                  << QByteArray("evil.example:8088") << QByteArray() << V::CrossSite;
+    QTest::newRow("rebound name, exempt area") << pw << false << QStringList{"API"} << loop
+                                               << QByteArray("evil.example:8088") << QByteArray() << V::CrossSite;
+    QTest::newRow("rebound name with the login") << pw << true << none << loop << QByteArray("evil.example:8088")
+                                                 << kGoodLogin << V::Allowed;
+    QTest::newRow("rebound name, login asked of loopback") << pw << false << none << loop
+                                                           << QByteArray("evil.example:8088") << QByteArray()
+                                                           << V::LoginRequired;
+    QTest::newRow("port that is no number") << pw << true << none << loop << QByteArray("localhost:80x")
+                                            << QByteArray() << V::CrossSite;
+    // LAN clients come in on the password rule alone, whatever name they use.
+    QTest::newRow("LAN client by another name") << QString() << true << none << "192.168.1.20"
+                                                << QByteArray("studio.example:8088") << QByteArray() << V::Allowed;
+
+    QTest::newRow("localhost") << pw << true << none << loop << QByteArray("localhost:8088") << QByteArray()
+                               << V::Allowed;
+    QTest::newRow("localhost, any case, final dot") << pw << true << none << loop << QByteArray("LocalHost.:8088")
+                                                    << QByteArray() << V::Allowed;
+    QTest::newRow("loopback address") << pw << true << none << loop << QByteArray("127.0.0.1:8088") << QByteArray()
+                                      << V::Allowed;
+    QTest::newRow("other loopback address") << pw << true << none << loop << QByteArray("127.4.5.6") << QByteArray()
+                                            << V::Allowed;
+    QTest::newRow("v6 loopback") << pw << true << none << "::1" << QByteArray("[::1]:8088") << QByteArray()
+                                 << V::Allowed;
+    QTest::newRow("no Host header") << pw << true << none << loop << QByteArray() << QByteArray() << V::Allowed;
+    const QByteArray name = QHostInfo::localHostName().toLatin1();
+    QTest::newRow("this computer's name") << pw << true << none << loop << name + ":8088" << QByteArray()
+                                          << V::Allowed;
+    QTest::newRow("this computer's mDNS name") << pw << true << none << loop << name.toUpper() + ".local"
+                                               << QByteArray() << V::Allowed;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback()) {
+            QTest::newRow("this computer's address") << pw << true << none << loop
+                                                     << address.toString().toLatin1() + ":8088" << QByteArray()
+                                                     << V::Allowed;
+            break;
+        }
+    }
+}
+
+void ApiAccessTest::loopbackTrustNeedsThisComputersName()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, localWithoutLogin);
+    QFETCH(QStringList, noLogin);
+    QFETCH(QString, peer);
+    QFETCH(QByteArray, host);
+    QFETCH(QByteArray, authorization);
+    QFETCH(AccessVerdict, verdict);
+
+    ApiAccess access;
+    access.password = password;
+    access.localWithoutLogin = localWithoutLogin;
+    access.noLoginPages = noLogin;
+    const AccessRequest request{QHostAddress(peer), authorization, host, QByteArray(), QByteArray()};
+    QCOMPARE(checkAccess(access, request, QStringLiteral("API")), verdict);
 }
 
 void ApiAccessTest::constantTimeEquals_data()

@@ -1,8 +1,12 @@
 // The HTTP API server on loopback: function calls by query, the state
 // document, routes, the access check with its answers and exemptions, pages
-// and WebSockets added by other parts, and listening failures.
+// and WebSockets added by other parts, listening failures, and how it holds
+// up against hostile clients: a Host that is not this computer's, oversized
+// heads and bodies, bodies before the login, clients that ask to close, that
+// send requests without reading the answers, or that stop half way.
 #include "api/apiserver.h"
 #include "api/tests/httpclient.h"
+#include "api/tests/rawclient.h"
 #include "engine/engine.h"
 
 #include <QElapsedTimer>
@@ -27,7 +31,8 @@ Headers basicLogin(const QByteArray& userPassword)
 // An engine with two functions of its own: "Cut" notes its call, "Fail"
 // fails with a message.
 struct Fixture {
-    Engine engine{std::make_shared<ManualClock>()};
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    Engine engine{clock};
     ApiServer server{engine};
     FunctionCall lastCall;
     int calls = 0;
@@ -64,6 +69,11 @@ struct Fixture {
     }
 };
 
+QByteArray getRequest(quint16 port, const QByteArray& target, const QByteArray& headers = {})
+{
+    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n" + headers + "\r\n";
+}
+
 } // namespace
 
 class ApiServerTest : public QObject {
@@ -84,6 +94,17 @@ private slots:
     void addedPagesPassTheCheck();
     void webSocketAcceptedAndRefused();
     void listenFailures();
+
+    void rebindingHostRefused();
+    void rebindingHostRefusedForWebSockets();
+    void refusedBeforeTheServerReadsTheBody_data();
+    void refusedBeforeTheServerReadsTheBody();
+    void largeBodyAnswered413WhileItArrives();
+    void requestsSplitAcrossReads();
+    void connectionCloseHonoured_data();
+    void connectionCloseHonoured();
+    void headerAndIdleTimeOuts();
+    void clientThatDoesNotReadIsDropped();
 };
 
 void ApiServerTest::functionCallByQuery()
@@ -357,6 +378,270 @@ void ApiServerTest::listenFailures()
     error.clear();
     QVERIFY(!third.start(QStringLiteral("not an address"), 0, &error));
     QVERIFY(error.contains(QLatin1String("not an address")));
+}
+
+void ApiServerTest::rebindingHostRefused()
+{
+    // A page on a name pointed at 127.0.0.1 sends its own name as the Host,
+    // and an Origin to match: loopback trust must not let it in.
+    Fixture f;
+    QVERIFY(f.start());
+    ApiAccess access;
+    access.password = QStringLiteral("s3cret"); // loopback skips the login by default
+    f.server.setAccess(access);
+    const QByteArray port = QByteArray::number(f.server.port());
+    const Headers rebound{{"Host", "evil.example:" + port}, {"Origin", "http://evil.example:" + port}};
+    const Reply refused = f.get("/api?Function=Cut", rebound);
+    QCOMPARE(refused.status, 403);
+    QCOMPARE(refused.body, QByteArray("Cross-site requests are not allowed."));
+    QCOMPARE(f.get("/ReplayAPI", rebound).status, 403);
+    QCOMPARE(f.calls, 0);
+
+    // This computer's names pass, and so does the login under any name.
+    QCOMPARE(f.get("/api?Function=Cut", {{"Host", "localhost:" + port}}).status, 200);
+    QCOMPARE(f.get("/api?Function=Cut", {{"Host", "[::1]:" + port}}).status, 200);
+    Headers withLogin = rebound;
+    withLogin.append(basicLogin("admin:s3cret"));
+    QCOMPARE(f.get("/api?Function=Cut", withLogin).status, 200);
+    QCOMPARE(f.calls, 3);
+}
+
+void ApiServerTest::rebindingHostRefusedForWebSockets()
+{
+    Fixture f;
+    int accepted = 0;
+    f.server.addWebSocket(QStringLiteral("/livepen/ws"), QStringLiteral("Telestrator"), [&](QWebSocket* socket) {
+        ++accepted;
+        socket->deleteLater();
+    });
+    QVERIFY(f.start());
+    const auto upgrade = [&](const QByteArray& host) {
+        RawClient client(f.server.port());
+        client.send("GET /livepen/ws HTTP/1.1\r\nHost: " + host
+                    + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        if (!QTest::qWaitFor([&] { return client.closed || client.received.contains("\r\n\r\n"); }, 5000))
+            return 0;
+        return client.status();
+    };
+    QCOMPARE(upgrade("localhost:" + QByteArray::number(f.server.port())), 101);
+    QTRY_COMPARE(accepted, 1);
+    QVERIFY(upgrade("evil.example:" + QByteArray::number(f.server.port())) != 101);
+    QTest::qWait(50);
+    QCOMPARE(accepted, 1);
+}
+
+void ApiServerTest::refusedBeforeTheServerReadsTheBody_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<bool>("login");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("text");
+    // Only the head is sent: each is answered without waiting for a body.
+    QTest::newRow("64 MB body") << QByteArray("POST /api?Function=Cut HTTP/1.1\r\nHost: localhost\r\n"
+                                              "Content-Length: 67108864\r\n\r\n")
+                                << false << 413 << QByteArray("The request is too large.");
+    QTest::newRow("body before the login")
+        << QByteArray("POST /titles/ HTTP/1.1\r\nHost: localhost\r\nContent-Length: 1000\r\n\r\n") << true << 401
+        << QByteArray("Login required.");
+    QTest::newRow("chunked body before the login")
+        << QByteArray("POST /api HTTP/1.1\r\nHost: localhost\r\nTransfer-Encoding: chunked\r\n\r\n") << true << 401
+        << QByteArray("Login required.");
+    QTest::newRow("body to no route before the login")
+        << QByteArray("POST /nothing HTTP/1.1\r\nHost: localhost\r\nContent-Length: 10\r\n\r\n") << true << 401
+        << QByteArray("Login required.");
+    QTest::newRow("body from another site")
+        << QByteArray("POST /api HTTP/1.1\r\nHost: localhost\r\nOrigin: http://evil.example\r\n"
+                      "Content-Length: 10\r\n\r\n")
+        << false << 403 << QByteArray("Cross-site requests are not allowed.");
+    QTest::newRow("head too large") << "GET /api HTTP/1.1\r\nX-Filler: " + QByteArray(40000, 'x') << false << 431
+                                    << QByteArray("The request head is too large.");
+    QTest::newRow("two lengths") << QByteArray("POST /api HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n")
+                                 << false << 400 << QByteArray("The request cannot be read.");
+}
+
+void ApiServerTest::refusedBeforeTheServerReadsTheBody()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(bool, login);
+    QFETCH(int, status);
+    QFETCH(QByteArray, text);
+    Fixture f;
+    QVERIFY(f.start());
+    if (login)
+        f.requireLogin();
+    RawClient client(f.server.port());
+    client.send(head);
+    QVERIFY(client.waitFor(text));
+    QCOMPARE(client.status(), status);
+    QVERIFY(client.received.contains("Connection: close\r\n"));
+    QCOMPARE(client.received.contains("WWW-Authenticate: Basic realm=\"ZEVO\""), status == 401);
+    // The answer is followed by the end of the connection.
+    QVERIFY(client.waitClosed());
+    QCOMPARE(f.calls, 0);
+}
+
+void ApiServerTest::largeBodyAnswered413WhileItArrives()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    RawClient client(f.server.port());
+    const qsizetype size = 64 * 1024 * 1024;
+    client.send("POST /api?Function=Cut HTTP/1.1\r\nHost: localhost\r\nContent-Length: " + QByteArray::number(size)
+                + "\r\n\r\n");
+    client.send(QByteArray(size, 'x'));
+    QVERIFY(client.waitFor("The request is too large."));
+    QCOMPARE(client.status(), 413);
+    QVERIFY(client.waitClosed());
+    QCOMPARE(f.calls, 0);
+
+    // A body within the limit, with the login, reaches its page.
+    f.requireLogin();
+    const QByteArray form = "txtName=" + QByteArray(100 * 1024, 'a') + "&action=Update";
+    const Reply reply = httpRequest(f.server.port(), "/titles/", basicLogin("admin:s3cret"), "POST", form);
+    QCOMPARE(reply.status, 200);
+}
+
+void ApiServerTest::requestsSplitAcrossReads()
+{
+    // The gate looks at each read before the server takes it; pieces of one
+    // request (and a body) over several reads are still one request.
+    Fixture f;
+    QVERIFY(f.start());
+    RawClient client(f.server.port());
+    const QByteArray form = "txtName=x&action=Update";
+    const QList<QByteArray> pieces{"GET /api?Function=Cut HTTP/1.1\r\nHo", "st: localhost\r\n", "\r\nPOST /titles/ HTTP/1.1\r\n",
+                                   "Host: localhost\r\nContent-Length: " + QByteArray::number(form.size()) + "\r\n\r\n",
+                                   form.left(5), form.mid(5)};
+    QTRY_COMPARE(client.socket.state(), QAbstractSocket::ConnectedState);
+    for (const QByteArray& piece : pieces) {
+        client.send(piece);
+        client.socket.flush();
+        QTest::qWait(10); // so that the pieces arrive as reads of their own
+    }
+    QVERIFY(client.waitFor("</html>"));
+    QVERIFY(client.received.startsWith("HTTP/1.1 200"));
+    QCOMPARE(client.received.count("HTTP/1.1 200"), 2);
+    QCOMPARE(f.calls, 1);
+    QVERIFY(!client.closed);
+}
+
+void ApiServerTest::connectionCloseHonoured_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Connection: close") << QByteArray("GET /api?Function=Cut HTTP/1.1\r\nHost: localhost\r\n"
+                                                     "Connection: close\r\n\r\n")
+                                       << true;
+    QTest::newRow("HTTP/1.0") << QByteArray("GET /api?Function=Cut HTTP/1.0\r\n\r\n") << true;
+    QTest::newRow("HTTP/1.0 keep-alive") << QByteArray("GET /api?Function=Cut HTTP/1.0\r\n"
+                                                       "Connection: keep-alive\r\n\r\n")
+                                         << false;
+    QTest::newRow("HTTP/1.1") << QByteArray("GET /api?Function=Cut HTTP/1.1\r\nHost: localhost\r\n\r\n") << false;
+}
+
+void ApiServerTest::connectionCloseHonoured()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(bool, closes);
+    Fixture f;
+    QVERIFY(f.start());
+    RawClient client(f.server.port());
+    client.send(request);
+    QVERIFY(client.waitFor("Function completed successfully."));
+    QCOMPARE(client.status(), 200);
+    if (closes) {
+        QVERIFY(client.waitClosed());
+        return;
+    }
+    // A connection that stays serves the next request.
+    client.received.clear();
+    client.send(request);
+    QVERIFY(client.waitFor("Function completed successfully."));
+    QVERIFY(!client.closed);
+    QCOMPARE(f.calls, 2);
+}
+
+void ApiServerTest::headerAndIdleTimeOuts()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    const quint16 port = f.server.port();
+    const auto expireAfter = [&](qint64 ms) {
+        f.clock->advance(ms);
+        f.server.gate().expire();
+    };
+
+    // Half a head: closed once the header time-out has passed since its
+    // first byte.
+    RawClient half(port);
+    half.send("GET /api HTTP/1.1\r\nHo");
+    QTRY_COMPARE(f.server.connectionCount(), 1);
+    QTest::qWait(20);
+    expireAfter(HttpGate::kHeaderTimeoutMs - 1);
+    QTest::qWait(20);
+    QVERIFY(!half.closed);
+    expireAfter(1);
+    QVERIFY(half.waitClosed());
+    QTRY_COMPARE(f.server.connectionCount(), 0);
+
+    // A connection that never sends a byte: the same.
+    RawClient silent(port);
+    QTRY_COMPARE(f.server.connectionCount(), 1);
+    expireAfter(HttpGate::kHeaderTimeoutMs);
+    QVERIFY(silent.waitClosed());
+    QTRY_COMPARE(f.server.connectionCount(), 0);
+
+    // After an answer, an idle connection lasts the idle time-out.
+    RawClient idle(port);
+    idle.send(getRequest(port, "/api?Function=Cut"));
+    QVERIFY(idle.waitFor("Function completed successfully."));
+    expireAfter(HttpGate::kIdleTimeoutMs - 1);
+    QTest::qWait(20);
+    QVERIFY(!idle.closed);
+    // A new request begins the count again.
+    idle.received.clear();
+    idle.send(getRequest(port, "/api?Function=Cut"));
+    QVERIFY(idle.waitFor("Function completed successfully."));
+    expireAfter(HttpGate::kIdleTimeoutMs - 1);
+    QTest::qWait(20);
+    QVERIFY(!idle.closed);
+    expireAfter(1);
+    QVERIFY(idle.waitClosed());
+    QTRY_COMPARE(f.server.connectionCount(), 0);
+}
+
+void ApiServerTest::clientThatDoesNotReadIsDropped()
+{
+    Fixture f;
+    int served = 0;
+    const QByteArray big(1024 * 1024, 'b');
+    f.server.addPage(QStringLiteral("/big"), QStringLiteral("API"), [&](const QHttpServerRequest&) {
+        ++served;
+        return QHttpServerResponse(QByteArrayLiteral("text/plain"), big);
+    });
+    QVERIFY(f.start());
+    const quint16 port = f.server.port();
+
+    // 64 requests for a megabyte each, and nothing read: the unsent answers
+    // stop at the write limit and the connection is dropped, instead of the
+    // server queueing 64 MB.
+    RawClient stalled(port, false);
+    stalled.socket.setReadBufferSize(4096);
+    QTRY_COMPARE(f.server.connectionCount(), 1);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("waiting to be sent .*the client does not read")));
+    QByteArray requests;
+    for (int i = 0; i < 64; ++i)
+        requests += getRequest(port, "/big");
+    stalled.send(requests);
+    QTRY_COMPARE_WITH_TIMEOUT(f.server.connectionCount(), 0, 10000);
+    QVERIFY(served < 40);
+
+    // A client that reads gets every answer.
+    RawClient reader(port);
+    reader.send(getRequest(port, "/big") + getRequest(port, "/api?Function=Cut"));
+    QVERIFY(reader.waitFor("Function completed successfully."));
+    QCOMPARE(f.calls, 1);
 }
 
 QTEST_GUILESS_MAIN(ApiServerTest)

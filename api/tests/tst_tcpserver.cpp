@@ -4,6 +4,7 @@
 // restarts.
 #include "api/statexml.h"
 #include "api/tcpserver.h"
+#include "api/tests/rawclient.h"
 #include "engine/tests/enginefixture.h"
 
 #include <QTcpServer>
@@ -32,31 +33,7 @@ struct Desk : test::Desk {
     }
 };
 
-// A line client that collects everything it receives.
-struct Client {
-    QTcpSocket socket;
-    QByteArray received;
-    bool closed = false;
-
-    explicit Client(quint16 port, bool reads = true)
-    {
-        if (reads)
-            QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
-        QObject::connect(&socket, &QTcpSocket::disconnected, [this] { closed = true; });
-        socket.connectToHost(QHostAddress::LocalHost, port);
-    }
-    void send(const QByteArray& bytes) { socket.write(bytes); }
-    bool waitFor(const QByteArray& text)
-    {
-        return QTest::qWaitFor([&] { return received.contains(text); }, 5000);
-    }
-    bool waitClosed()
-    {
-        return QTest::qWaitFor([&] { return closed; }, 5000);
-    }
-    // Everything received so far, from then on collected afresh.
-    QByteArray take() { return std::exchange(received, QByteArray()); }
-};
+using Client = test::RawClient;
 
 struct Served {
     Desk desk;
@@ -105,6 +82,7 @@ private slots:
     void pushedTally();
     void pushedActivatorsBeforeTally();
     void lineLimit();
+    void unfinishedLineTimesOut();
     void writeLimitDropsAClientThatDoesNotRead();
     void whoIsServed_data();
     void whoIsServed();
@@ -356,6 +334,39 @@ void TcpServerTest::lineLimit()
     QVERIFY(dropped->waitClosed());
     QCOMPARE(dropped->received, QByteArray());
     QVERIFY(QTest::qWaitFor([&] { return s.server.connectionCount() == 1; }, 5000));
+}
+
+void TcpServerTest::unfinishedLineTimesOut()
+{
+    Served s;
+    QVERIFY(s.start());
+    auto slow = s.greeted();
+    auto finished = s.greeted();
+    auto idle = s.greeted();
+    QVERIFY(slow && finished && idle);
+    // The answer to VERSION shows that the read with the begun line is in.
+    slow->send("VERSION\nTALL");
+    QVERIFY(slow->waitFor("VERSION OK"));
+    finished->send("VERSION\nTAL");
+    QVERIFY(finished->waitFor("VERSION OK"));
+    finished->send("LY\n");
+    QVERIFY(finished->waitFor("TALLY OK"));
+
+    s.desk.clock->advance(TcpApiServer::kLineTimeoutMs - 1);
+    s.server.expireConnections();
+    QCOMPARE(s.server.connectionCount(), 3);
+    s.desk.clock->advance(1);
+    s.server.expireConnections();
+    QVERIFY(slow->waitClosed());
+    QCOMPARE(s.server.connectionCount(), 2);
+
+    // Connections without a begun line stay, however long they are quiet.
+    s.desk.clock->advance(24 * 3600 * 1000);
+    s.server.expireConnections();
+    QCOMPARE(s.server.connectionCount(), 2);
+    idle->take();
+    idle->send("TALLY\n");
+    QVERIFY(idle->waitFor("TALLY OK"));
 }
 
 void TcpServerTest::writeLimitDropsAClientThatDoesNotRead()

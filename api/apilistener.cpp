@@ -1,0 +1,245 @@
+#include "api/apilistener.h"
+
+#include "api/apiquery.h"
+#include "platform/descriptors.h"
+
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QPointer>
+#include <QtCore/QSocketNotifier>
+#include <QtCore/QTimer>
+#include <QtNetwork/QTcpSocket>
+
+#include <algorithm>
+#include <climits>
+
+namespace tolv {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcListener, "tolv.api.listener")
+
+// Connections taken in one wake-up, so that a flood does not hold up the
+// rest of the event loop.
+constexpr int kAcceptBatch = 64;
+
+// Lives as a child of an admitted socket and gives its place back when the
+// socket goes, whoever owns it by then.
+class PlaceKeeper final : public QObject {
+public:
+    PlaceKeeper(ApiListener* listener, QTcpSocket* socket)
+        : QObject(socket)
+        , listener_(listener)
+        , socket_(socket)
+    {
+    }
+    ~PlaceKeeper() override
+    {
+        if (listener_)
+            listener_->release(socket_);
+    }
+
+private:
+    QPointer<ApiListener> listener_;
+    const QTcpSocket* socket_;
+};
+
+} // namespace
+
+ApiListener::ApiListener(QObject* parent)
+    : QTcpServer(parent)
+{
+}
+
+ApiListener::~ApiListener()
+{
+    // The notifier watches the listening descriptor, which the base class
+    // closes after this.
+    delete notifier_;
+    notifier_ = nullptr;
+}
+
+bool ApiListener::start(const QHostAddress& address, quint16 port)
+{
+    setListenBacklogSize(kListenBacklog);
+    if (!listen(address, port))
+        return false;
+    // Connections are taken by acceptWaiting, not by the base class, which
+    // would wake the event loop without end once descriptors run out.
+    pauseAccepting();
+    notifier_ = new QSocketNotifier(socketDescriptor(), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &ApiListener::acceptWaiting);
+    pause_ = new QTimer(this);
+    pause_->setSingleShot(true);
+    pause_->setInterval(kOutOfDescriptorsPauseMs);
+    connect(pause_, &QTimer::timeout, this, [this] {
+        if (notifier_)
+            notifier_->setEnabled(true);
+    });
+    return true;
+}
+
+int ApiListener::connectionBudget()
+{
+    return int(std::clamp<qint64>(platform::openFileLimit() / 4, 64, INT_MAX));
+}
+
+int ApiListener::connectionsFrom(const QHostAddress& peer) const
+{
+    return perPeer_.value(plainAddress(peer));
+}
+
+QHostAddress ApiListener::peerOf(const QTcpSocket* socket) const
+{
+    return places_.value(socket).peer;
+}
+
+void ApiListener::release(const QTcpSocket* socket)
+{
+    const auto it = places_.constFind(socket);
+    if (it == places_.constEnd())
+        return;
+    const QHostAddress peer = it->peer;
+    places_.erase(it);
+    if (--perPeer_[peer] <= 0)
+        perPeer_.remove(peer);
+    // Warned again only once the connections have fallen well below the budget.
+    if (places_.size() < connectionBudget() * 9 / 10)
+        warnedBudget_ = false;
+    emit released(socket);
+}
+
+void ApiListener::acceptWaiting()
+{
+    for (int i = 0; i < kAcceptBatch && notifier_; ++i) {
+        const platform::AcceptResult taken = platform::acceptConnection(socketDescriptor());
+        if (taken.outOfDescriptors) {
+            if (!warnedOutOfDescriptors_)
+                qCWarning(lcListener).noquote()
+                    << QStringLiteral("port %1: the process has no descriptor left for a new connection; "
+                                      "accepting pauses for %2 ms at a time")
+                           .arg(serverPort())
+                           .arg(kOutOfDescriptorsPauseMs);
+            warnedOutOfDescriptors_ = true;
+            notifier_->setEnabled(false);
+            pause_->start();
+            return;
+        }
+        if (taken.descriptor < 0)
+            return;
+        warnedOutOfDescriptors_ = false;
+        incomingConnection(taken.descriptor);
+    }
+}
+
+void ApiListener::incomingConnection(qintptr descriptor)
+{
+    auto* socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        platform::closeDescriptor(descriptor);
+        delete socket;
+        return;
+    }
+    const QHostAddress peer = plainAddress(peerAddressSource_ ? peerAddressSource_(*socket) : socket->peerAddress());
+    if (admission_ && !admission_(peer)) {
+        socket->abort();
+        delete socket;
+        return;
+    }
+    if (!admit(peer)) {
+        if (!refusal_.isEmpty()) {
+            socket->write(refusal_);
+            socket->flush();
+        }
+        socket->abort();
+        delete socket;
+        return;
+    }
+    places_.insert(socket, Place{socket, peer, nextOrder_++});
+    ++perPeer_[peer];
+    new PlaceKeeper(this, socket);
+    emit admitted(socket);
+    addPendingConnection(socket);
+    emit newConnection();
+    // Taking a pending connection turns the base class's own accepting back
+    // on; it stays with acceptWaiting.
+    pauseAccepting();
+    emit offered(socket);
+}
+
+bool ApiListener::admit(const QHostAddress& peer)
+{
+    const int fromPeer = perPeer_.value(peer);
+    if (fromPeer >= kMaxConnectionsPerPeer) {
+        if (fromPeer == kMaxConnectionsPerPeer && !warnedPeers_.contains(peer)) {
+            warnedPeers_.insert(peer);
+            qCWarning(lcListener).noquote() << QStringLiteral("port %1: refused %2, which holds %3 connections already")
+                                                   .arg(serverPort())
+                                                   .arg(peer.toString())
+                                                   .arg(fromPeer);
+        }
+        return false;
+    }
+    warnedPeers_.remove(peer);
+    if (places_.size() < connectionBudget())
+        return true;
+
+    // The budget is full: the address that holds the most gives up its
+    // oldest waiting connection, when it holds clearly more than this one.
+    QHostAddress busiest;
+    int most = 0;
+    for (auto it = perPeer_.cbegin(); it != perPeer_.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            busiest = it.key();
+        }
+    }
+    if (most > fromPeer + 1 && evictFrom(busiest))
+        return true;
+    if (!warnedBudget_) {
+        warnedBudget_ = true;
+        qCWarning(lcListener).noquote() << QStringLiteral("port %1: %2 connections held, the most this process allows; "
+                                                          "new ones are refused")
+                                               .arg(serverPort())
+                                               .arg(places_.size());
+    }
+    return false;
+}
+
+bool ApiListener::evictFrom(const QHostAddress& peer)
+{
+    if (!evictor_)
+        return false;
+    QList<Place> held;
+    for (const Place& place : std::as_const(places_)) {
+        if (place.peer == peer)
+            held.append(place);
+    }
+    std::sort(held.begin(), held.end(), [](const Place& a, const Place& b) { return a.order < b.order; });
+    for (const Place& place : std::as_const(held)) {
+        if (evictor_(place.socket)) {
+            release(place.socket);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool pastWriteLimit(QTcpSocket& socket, qint64 limit)
+{
+    if (socket.bytesToWrite() <= limit)
+        return false;
+    socket.flush();
+    return socket.bytesToWrite() > limit;
+}
+
+QString unreadDropMessage(const QTcpSocket& socket, qint64 limit)
+{
+    return QStringLiteral("dropped %1: %2 bytes waiting to be sent (limit %3); the client does not read")
+        .arg(socket.peerAddress().toString())
+        .arg(socket.bytesToWrite())
+        .arg(limit);
+}
+
+} // namespace tolv
+
+#include "moc_apilistener.cpp"

@@ -1,0 +1,132 @@
+#pragma once
+// tolv::ApiListener: the listening socket of an API server (HTTP or TCP).
+//
+// Every connection costs the process a descriptor, and descriptors are
+// shared with everything else it opens (preset files, pictures, devices).
+// The listener therefore takes connections itself and admits one only
+// within two caps:
+// - at most kMaxConnectionsPerPeer connections from one client address;
+// - at most a quarter of the process's open-file limit in all (the budget;
+//   the other quarters stay for the other API server and for everything
+//   else). With the budget full, the owner is asked to close the oldest
+//   connection it can let go (not a WebSocket) of the address that holds the
+//   most, when that address holds more than the newcomer's; else the
+//   newcomer is refused.
+// A refused connection gets the owner's refusal text (when set) and is
+// closed at once. When the process runs out of descriptors anyway, the
+// listener stops taking connections for a moment instead of waking the
+// event loop without end, and logs it once.
+//
+// A connection's place is held until its socket is destroyed or release is
+// called, whoever owns the socket by then (a WebSocket takes it over).
+//
+// Threads: lives on the thread of its owner (the GUI thread); every member is
+// called there.
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QSet>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpServer>
+
+#include <functional>
+
+class QSocketNotifier;
+class QTcpSocket;
+class QTimer;
+
+namespace tolv {
+
+class ApiListener : public QTcpServer {
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxConnectionsPerPeer = 512;
+    // Connections the system may hold for the listener before it takes them,
+    // so that a burst of clients (256 opened at once) is not slowed by
+    // connection attempts the system drops and the clients repeat.
+    static constexpr int kListenBacklog = 1024;
+    // How long accepting pauses after the process ran out of descriptors.
+    static constexpr int kOutOfDescriptorsPauseMs = 250;
+
+    explicit ApiListener(QObject* parent = nullptr);
+    ~ApiListener() override;
+
+    // Listens on address and port and takes over accepting; false with the
+    // error in errorString() when listening fails.
+    bool start(const QHostAddress& address, quint16 port);
+
+    // Where a connection's client address is read from (tests); the socket's
+    // own peer address when not set.
+    using PeerAddressSource = std::function<QHostAddress(const QTcpSocket&)>;
+    void setPeerAddressSource(PeerAddressSource source) { peerAddressSource_ = std::move(source); }
+    // Whether a client address is served at all, asked before the caps; a
+    // refused client is closed without the refusal text. All are served when
+    // not set.
+    using Admission = std::function<bool(const QHostAddress&)>;
+    void setAdmission(Admission admission) { admission_ = std::move(admission); }
+    // Closes the connection and answers true; false when it must stay (a
+    // WebSocket).
+    using Evictor = std::function<bool(QTcpSocket*)>;
+    void setEvictor(Evictor evictor) { evictor_ = std::move(evictor); }
+    // Bytes written to a refused connection before it is closed.
+    void setRefusal(const QByteArray& bytes) { refusal_ = bytes; }
+
+    // The most connections held at once: a quarter of the open-file limit in
+    // force, at least 64.
+    static int connectionBudget();
+
+    int connectionCount() const { return int(places_.size()); }
+    int connectionsFrom(const QHostAddress& peer) const;
+    // The client address a held connection was admitted with.
+    QHostAddress peerOf(const QTcpSocket* socket) const;
+    // Gives the connection's place back at once (its socket may live on
+    // until it is deleted later); safe to call twice.
+    void release(const QTcpSocket* socket);
+
+signals:
+    // A connection was admitted; emitted before it is offered through
+    // nextPendingConnection and newConnection.
+    void admitted(QTcpSocket* socket);
+    // The admitted connection has been offered; those listening to
+    // newConnection have taken it.
+    void offered(QTcpSocket* socket);
+    // The connection's place was given back (its socket is closed or gone).
+    void released(const QTcpSocket* socket);
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    void acceptWaiting();
+    bool admit(const QHostAddress& peer);
+    bool evictFrom(const QHostAddress& peer);
+
+    struct Place {
+        QTcpSocket* socket = nullptr;
+        QHostAddress peer;
+        quint64 order = 0;
+    };
+
+    QSocketNotifier* notifier_ = nullptr;
+    QTimer* pause_ = nullptr;
+    PeerAddressSource peerAddressSource_;
+    Admission admission_;
+    Evictor evictor_;
+    QByteArray refusal_;
+    QHash<const QTcpSocket*, Place> places_;
+    QHash<QHostAddress, int> perPeer_;
+    quint64 nextOrder_ = 0;
+    QSet<QHostAddress> warnedPeers_;
+    bool warnedOutOfDescriptors_ = false;
+    bool warnedBudget_ = false;
+};
+
+// True when more than limit bytes still wait to be sent on the connection
+// after it has handed the system what the system takes now: what stays is
+// what the client has not read.
+bool pastWriteLimit(QTcpSocket& socket, qint64 limit);
+// The log line of a connection dropped for that.
+QString unreadDropMessage(const QTcpSocket& socket, qint64 limit);
+
+} // namespace tolv

@@ -1,0 +1,274 @@
+// Floods of held connections against both API servers, from a child process
+// on another loopback address, while this process runs under a lowered
+// file limit: the servers hold no more than their caps, a client on this
+// computer is still answered, files still open, and half-open requests go
+// at their time-out.
+#include "api/apilistener.h"
+#include "api/apiserver.h"
+#include "api/tcpserver.h"
+#include "api/tests/httpclient.h"
+#include "engine/engine.h"
+
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
+
+using namespace tolv;
+using namespace tolv::test;
+
+namespace {
+
+// Sets the soft file limit of this process for the life of the object.
+class FileLimit {
+public:
+    explicit FileLimit(rlim_t soft)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit changed = saved_;
+        changed.rlim_cur = qMin(soft, saved_.rlim_max);
+        ok_ = ::setrlimit(RLIMIT_NOFILE, &changed) == 0 && changed.rlim_cur == soft;
+    }
+    ~FileLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+    bool ok() const { return ok_; }
+
+private:
+    rlimit saved_{};
+    bool ok_ = false;
+};
+
+// A child process that opens connections to a port from loopback addresses
+// 127.0.0.<first> and up, each address taking `perAddress` of them in turn,
+// sends each the same bytes (a request head left unfinished, or nothing),
+// and holds them until it is told to go. The child has a file limit of its
+// own, raised to the hard limit.
+class Flood {
+public:
+    ~Flood() { finish(); }
+
+    bool start(quint16 port, int count, int first, int perAddress, const QByteArray& payload)
+    {
+        int ready[2];
+        int go[2];
+        if (::pipe(ready) != 0 || ::pipe(go) != 0)
+            return false;
+        pid_ = ::fork();
+        if (pid_ < 0)
+            return false;
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(go[1]);
+            const char answer = hold(port, count, first, perAddress, payload) ? 'R' : 'E';
+            (void)!::write(ready[1], &answer, 1);
+            char byte = 0;
+            (void)!::read(go[0], &byte, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        ready_ = ready[0];
+        go_ = go[1];
+        ::fcntl(ready_, F_SETFL, O_NONBLOCK);
+        return true;
+    }
+
+    // 'R' once every connection is open, 'E' when the child could not open
+    // them, 0 while it is still at work.
+    char state()
+    {
+        if (answer_ == 0 && ready_ >= 0 && ::read(ready_, &answer_, 1) != 1)
+            answer_ = 0;
+        return answer_;
+    }
+
+    void finish()
+    {
+        if (pid_ <= 0)
+            return;
+        const char byte = 'G';
+        (void)!::write(go_, &byte, 1);
+        ::waitpid(pid_, nullptr, 0);
+        ::close(ready_);
+        ::close(go_);
+        pid_ = -1;
+    }
+
+private:
+    // In the child: only system calls from here on.
+    static bool hold(quint16 port, int count, int first, int perAddress, const QByteArray& payload)
+    {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = limit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur < rlim_t(count + 64))
+            return false;
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        sockaddr_in target{};
+        target.sin_family = AF_INET;
+        target.sin_port = htons(port);
+        target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        constexpr int kBatch = 32;
+        for (int start = 0; start < count; start += kBatch) {
+            std::vector<pollfd> batch;
+            for (int i = start; i < count && i < start + kBatch; ++i) {
+                source.sin_addr.s_addr = htonl((127u << 24) | quint32(first + i / perAddress));
+                const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0)
+                    return false;
+                if (::connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0 && errno != EINPROGRESS)
+                    continue;
+                batch.push_back(pollfd{fd, POLLOUT, 0});
+            }
+            // Each connection is set up (the server takes or refuses it in turn).
+            // A server that takes nobody holds the flood up half a second a batch.
+            for (int round = 0; round < 20; ++round) {
+                bool pending = false;
+                for (const pollfd& p : batch)
+                    pending = pending || p.fd >= 0;
+                if (!pending)
+                    break;
+                ::poll(batch.data(), batch.size(), 25);
+                for (size_t i = 0; i < batch.size(); ++i) {
+                    if (batch[i].fd >= 0 && batch[i].revents != 0) {
+                        if ((batch[i].revents & POLLOUT) && !payload.isEmpty())
+                            (void)!::write(batch[i].fd, payload.constData(), size_t(payload.size()));
+                        batch[i].fd = -1;
+                    }
+                }
+            }
+        }
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int ready_ = -1;
+    int go_ = -1;
+    char answer_ = 0;
+};
+
+constexpr int kFlood = 3000;
+// Addresses of the flood take fewer connections each than the cap per
+// address, so that only the cap in all holds them.
+constexpr int kPerAddress = 300;
+constexpr rlim_t kLowLimit = 1024;
+
+// Waits until the flood is up: 'R' when it is, 'E' when the child cannot
+// hold that many connections, 0 when it did not finish in time.
+char flooded(Flood& flood)
+{
+    return QTest::qWaitFor([&] { return flood.state() != 0; }, 120000) ? flood.state() : 0;
+}
+
+} // namespace
+
+class ApiConnectionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void halfOpenHttpRequestsUnderALowFileLimit();
+    void idleTcpConnectionsUnderALowFileLimit();
+    void capPerClientAddress();
+};
+
+void ApiConnectionsTest::halfOpenHttpRequestsUnderALowFileLimit()
+{
+    FileLimit lowered(kLowLimit);
+    if (!lowered.ok())
+        QSKIP("the file limit cannot be lowered here");
+    auto clock = std::make_shared<ManualClock>();
+    Engine engine{clock};
+    int calls = 0;
+    engine.reg(QStringLiteral("Probe"), [&](const FunctionCall&) {
+        ++calls;
+        return FunctionResult::success();
+    });
+    ApiServer server(engine);
+    QVERIFY(server.start(QStringLiteral("127.0.0.1"), 0));
+
+    Flood flood;
+    QVERIFY(flood.start(server.port(), kFlood, 2, kPerAddress, "GET /api?Function=Probe HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    const char up = flooded(flood);
+    if (up == 'E')
+        QSKIP("the child cannot hold that many connections here");
+    QCOMPARE(up, 'R');
+
+    // This computer's own client is still answered (a connection of the
+    // flood makes room), and the process can still open files.
+    const Reply reply = httpRequest(server.port(), "/api?Function=Probe");
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(calls, 1);
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    // The flood holds no more than the budget: a quarter of the file limit.
+    QVERIFY(server.connectionCount() > 0);
+    QVERIFY(server.connectionCount() <= ApiListener::connectionBudget());
+    QCOMPARE(ApiListener::connectionBudget(), int(kLowLimit / 4));
+
+    // The half-open requests go at their time-out.
+    clock->advance(HttpGate::kHeaderTimeoutMs);
+    server.gate().expire();
+    QTRY_COMPARE(server.connectionCount(), 0);
+    QCOMPARE(calls, 1);
+}
+
+void ApiConnectionsTest::idleTcpConnectionsUnderALowFileLimit()
+{
+    FileLimit lowered(kLowLimit);
+    if (!lowered.ok())
+        QSKIP("the file limit cannot be lowered here");
+    Engine engine{std::make_shared<ManualClock>()};
+    TcpApiServer server(engine);
+    QVERIFY(server.start(QStringLiteral("127.0.0.1"), 0, true));
+
+    Flood flood;
+    QVERIFY(flood.start(server.port(), kFlood, 2, kPerAddress, QByteArray()));
+    const char up = flooded(flood);
+    if (up == 'E')
+        QSKIP("the child cannot hold that many connections here");
+    QCOMPARE(up, 'R');
+    QTcpSocket client;
+    QByteArray received;
+    QObject::connect(&client, &QTcpSocket::readyRead, [&] { received += client.readAll(); });
+    client.connectToHost(QHostAddress::LocalHost, server.port());
+    QTRY_VERIFY_WITH_TIMEOUT(received.startsWith("VERSION OK"), 5000);
+    client.write("TALLY\n");
+    QTRY_VERIFY_WITH_TIMEOUT(received.contains("TALLY OK"), 5000);
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    QVERIFY(server.connectionCount() > 0);
+    QVERIFY(server.connectionCount() <= ApiListener::connectionBudget());
+}
+
+void ApiConnectionsTest::capPerClientAddress()
+{
+    // Enough descriptors that the budget is not what stops the flood.
+    FileLimit raised(4 * (ApiListener::kMaxConnectionsPerPeer + 256));
+    if (!raised.ok())
+        QSKIP("the file limit cannot be raised far enough here");
+    Engine engine{std::make_shared<ManualClock>()};
+    ApiServer server(engine);
+    QVERIFY(server.start(QStringLiteral("127.0.0.1"), 0));
+
+    Flood flood;
+    const int count = ApiListener::kMaxConnectionsPerPeer + 100;
+    QVERIFY(flood.start(server.port(), count, 3, count, "GET /api HTTP/1.1\r\n"));
+    const char up = flooded(flood);
+    if (up == 'E')
+        QSKIP("the child cannot hold that many connections here");
+    QCOMPARE(up, 'R');
+    QTRY_COMPARE(server.connectionCount(), ApiListener::kMaxConnectionsPerPeer);
+    QCOMPARE(httpRequest(server.port(), "/api").status, 200);
+}
+
+QTEST_GUILESS_MAIN(ApiConnectionsTest)
+#include "tst_apiconnections.moc"

@@ -1,0 +1,85 @@
+#include "platform/descriptors.h"
+
+#include <cerrno>
+#include <limits>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace tolv::platform {
+
+namespace {
+
+qint64 limitValue(rlim_t value)
+{
+    if (value == RLIM_INFINITY || value > rlim_t(std::numeric_limits<qint64>::max()))
+        return std::numeric_limits<qint64>::max();
+    return qint64(value);
+}
+
+} // namespace
+
+qint64 openFileLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 1024;
+    return limitValue(limit.rlim_cur);
+}
+
+qint64 raiseOpenFileLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return openFileLimit();
+    if (limit.rlim_cur != limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        // An unlimited hard limit is not accepted as a soft limit for
+        // descriptors; the call then fails and the old limit stays.
+        ::setrlimit(RLIMIT_NOFILE, &raised);
+    }
+    return openFileLimit();
+}
+
+AcceptResult acceptConnection(qintptr listener)
+{
+    AcceptResult result;
+    for (;;) {
+        const int descriptor = ::accept4(int(listener), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (descriptor >= 0) {
+            result.descriptor = descriptor;
+            return result;
+        }
+        switch (errno) {
+        case EINTR:
+        case ECONNABORTED:
+        case EPROTO:
+            continue;
+        case EMFILE:
+        case ENFILE:
+        case ENOBUFS:
+        case ENOMEM:
+            result.outOfDescriptors = true;
+            return result;
+        default:
+            // EAGAIN and every other failure: nothing to take now.
+            result.waiting = true;
+            return result;
+        }
+    }
+}
+
+void closeDescriptor(qintptr descriptor)
+{
+    if (descriptor >= 0)
+        ::close(int(descriptor));
+}
+
+void shutdownSending(qintptr descriptor)
+{
+    if (descriptor >= 0)
+        ::shutdown(int(descriptor), SHUT_WR);
+}
+
+} // namespace tolv::platform

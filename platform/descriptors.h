@@ -1,0 +1,45 @@
+#pragma once
+// Descriptors of the process: the limit of open files, and taking
+// connections off a listening socket without running out of descriptors.
+//
+// Every open file, socket, pipe and device of the process takes one
+// descriptor, up to the soft limit. The limit most systems start a program
+// with (1,024) is far below what a program serving many network clients
+// needs, while the hard limit the system allows is usually much higher; the
+// program raises its soft limit to the hard limit at start, and its network
+// servers size their connection budgets from the limit in force.
+//
+// Threads: functions without shared state; any thread.
+
+#include <QtCore/QtGlobal>
+
+namespace tolv::platform {
+
+// The soft limit of open descriptors in force now; a very large number when
+// the system sets none.
+qint64 openFileLimit();
+
+// Raises the soft limit of open descriptors to the hard limit. Answers the
+// soft limit in force afterwards (the old one when the system refused).
+qint64 raiseOpenFileLimit();
+
+// One attempt to take a connection waiting on a listening socket.
+struct AcceptResult {
+    qintptr descriptor = -1;       // the new connection's socket (non-blocking), or -1
+    bool waiting = false;          // -1 because no connection can be taken now
+    bool outOfDescriptors = false; // -1 because the process or the system has no descriptor left
+};
+
+// Takes the next waiting connection of the listening socket without
+// blocking. A connection that went away before it was taken is skipped.
+AcceptResult acceptConnection(qintptr listener);
+
+// Closes a descriptor this process owns.
+void closeDescriptor(qintptr descriptor);
+
+// Ends the sending side of a connected socket (the peer reads an end of
+// data once everything sent before has arrived); the receiving side stays
+// open.
+void shutdownSending(qintptr descriptor);
+
+} // namespace tolv::platform
