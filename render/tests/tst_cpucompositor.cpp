@@ -1,12 +1,17 @@
 #include "render/cpucompositor.h"
 
 #include "engine/engine.h"
+#include "render/compose.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
+#include "video/cpupictures.h"
 #include "video/tests/fakeframesource.h"
 
+#include <QPainter>
+#include <QPolygonF>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTransform>
 
 using namespace tolv;
 using tolv::test::FakeFrameSource;
@@ -48,6 +53,127 @@ Scene showing(const QUuid& base)
     return scene;
 }
 
+// A fine checker over a two-way gradient, different for every seed: a sample
+// taken half a pixel off, or blended with the wrong weight, shows at once.
+// With `holes`, a third of the cells is transparent and the rest partly so.
+QImage patterned(QSize size, int seed, bool holes = false)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int cell = (x / 7 + y / 5 + seed) % 3;
+            const int r = (x * 255 / std::max(size.width() - 1, 1) + seed * 40) % 256;
+            const int g = (y * 255 / std::max(size.height() - 1, 1) + seed * 90) % 256;
+            const int b = cell == 0 ? 255 : cell == 1 ? 30 : (x + y) % 256;
+            int a = 255;
+            if (holes)
+                a = cell == 0 ? 0 : cell == 1 ? 160 : 255;
+            row[x] = qPremultiply(qRgba(r, g, b, a));
+        }
+    }
+    return image;
+}
+
+// The reference: the draw items of a scene painted one by one with QPainter,
+// each picture mapped onto its quadrilateral with smooth sampling. The
+// compositor must give this picture within one step per channel.
+QImage painted(const Scene& scene, const FrameSource& frames, QSize size)
+{
+    video::CpuPictures pictures(frames);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(image.rect(), Qt::black);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const int w = size.width(), h = size.height();
+    for (const fx::DrawItem& item : fx::compose(scene, double(w) / std::max(h, 1))) {
+        QPolygonF polygon;
+        for (const QVector3D& corner : item.corners)
+            polygon << fx::project(corner, QSizeF(w, h));
+        painter.resetTransform();
+        painter.setClipping(false);
+        if (item.hasClip())
+            painter.setClipRect(QRectF(item.clip.x() * w, item.clip.y() * h, item.clip.width() * w,
+                                       item.clip.height() * h),
+                                Qt::ReplaceClip);
+        painter.setOpacity(item.opacity);
+        painter.setCompositionMode(item.blend == fx::DrawItem::Additive ? QPainter::CompositionMode_Plus
+                                                                          : QPainter::CompositionMode_SourceOver);
+        if (item.input.isNull()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(item.colour.isValid() ? item.colour : QColor(Qt::black));
+            painter.drawPolygon(polygon, Qt::OddEvenFill);
+            continue;
+        }
+        const QImage* found = pictures.picture(item.input, scene.looks, scene.mirrored, size);
+        QImage picture = found ? *found : frames.frame(item.input);
+        if (picture.isNull())
+            continue;
+        if (item.blend == fx::DrawItem::Additive && item.opacity < 1.0f) {
+            QImage faded(picture.size(), QImage::Format_ARGB32_Premultiplied);
+            faded.fill(Qt::transparent);
+            QPainter fade(&faded);
+            fade.setOpacity(item.opacity);
+            fade.drawImage(0, 0, picture);
+            fade.end();
+            picture = faded;
+            painter.setOpacity(1.0);
+        }
+        const QRectF source(item.source.x() * picture.width(), item.source.y() * picture.height(),
+                            item.source.width() * picture.width(), item.source.height() * picture.height());
+        QTransform transform;
+        if (!QTransform::quadToQuad(QPolygonF() << source.topLeft() << source.topRight() << source.bottomRight()
+                                                << source.bottomLeft(),
+                                    polygon, transform))
+            continue;
+        painter.setTransform(transform);
+        painter.drawImage(source, picture, source);
+    }
+    painter.end();
+    return image;
+}
+
+// The pictures of the painter comparisons, made once.
+const QImage& testPicture(QSize size, int seed, bool holes = false)
+{
+    static QHash<QString, QImage> made;
+    const QString key = QStringLiteral("%1x%2/%3/%4").arg(size.width()).arg(size.height()).arg(seed).arg(holes);
+    auto it = made.find(key);
+    if (it == made.end())
+        it = made.insert(key, patterned(size, seed, holes));
+    return it.value();
+}
+
+// The largest difference of any channel between two pictures of one size,
+// and how many pixels differ at all.
+struct Difference {
+    int largest = 0;
+    qsizetype pixels = 0;
+    QPoint where;
+};
+
+Difference difference(const QImage& a, const QImage& b)
+{
+    Difference d;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (ra[x] == rb[x])
+                continue;
+            ++d.pixels;
+            const int most = std::max({std::abs(qRed(ra[x]) - qRed(rb[x])), std::abs(qGreen(ra[x]) - qGreen(rb[x])),
+                                       std::abs(qBlue(ra[x]) - qBlue(rb[x])), std::abs(qAlpha(ra[x]) - qAlpha(rb[x]))});
+            if (most > d.largest) {
+                d.largest = most;
+                d.where = QPoint(x, y);
+            }
+        }
+    }
+    return d;
+}
+
 } // namespace
 
 class TestCpuCompositor : public QObject {
@@ -67,6 +193,8 @@ private slots:
     void mixesComposedBeforeDirectDrawing();
     void degenerateItemDrawsNothing();
     void redrawsOnlyOnChange();
+    void effectsMatchThePainter_data();
+    void effectsMatchThePainter();
 };
 
 void TestCpuCompositor::interface()
@@ -324,6 +452,79 @@ void TestCpuCompositor::redrawsOnlyOnChange()
     render.removeProgramSink(id);
     render.frameStep();
     QCOMPARE(rendered.count(), 4);
+}
+
+void TestCpuCompositor::effectsMatchThePainter_data()
+{
+    // Every effect at several progress values, each with a transparent
+    // full-frame overlay, a cropped picture-in-picture with a border brought
+    // in by the same effect, a mirrored input and a fade to black. The
+    // pictures come in several sizes, so that each picture is drawn 1:1,
+    // enlarged and reduced by small and large factors.
+    QTest::addColumn<QString>("effect");
+    QTest::addColumn<double>("progress");
+    QTest::addColumn<QSize>("output");
+    QTest::addColumn<QSize>("inset");
+    const QStringList effects{"Fade",        "Zoom",         "Wipe",          "Slide",         "Fly",
+                              "CrossZoom",   "FlyRotate",    "Cube",          "CubeZoom",      "VerticalWipe",
+                              "VerticalSlide", "Merge",      "WipeReverse",   "SlideReverse",  "VerticalWipeReverse",
+                              "VerticalSlideReverse", "BarnDoor", "RollerDoor", "AlphaFade",   "Cut"};
+    for (const QString& effect : effects) {
+        for (const double progress : {0.2, 0.45, 0.5, 0.8}) {
+            const QByteArray name = QStringLiteral("%1 %2").arg(effect).arg(progress).toUtf8();
+            QTest::newRow(name.constData()) << effect << progress << QSize(1920, 1080) << QSize(1280, 720);
+        }
+        const QByteArray small = QStringLiteral("%1 0.3 small output").arg(effect).toUtf8();
+        QTest::newRow(small.constData()) << effect << 0.3 << QSize(622, 350) << QSize(3840, 2160);
+    }
+}
+
+void TestCpuCompositor::effectsMatchThePainter()
+{
+    QFETCH(QString, effect);
+    QFETCH(double, progress);
+    QFETCH(QSize, output);
+    QFETCH(QSize, inset);
+    const QUuid from = QUuid::createUuid(), to = QUuid::createUuid();
+    const QUuid overlay = QUuid::createUuid(), pip = QUuid::createUuid();
+    FakeFrameSource frames;
+    frames.set(from, testPicture(QSize(1920, 1080), 1));
+    frames.set(to, testPicture(QSize(1920, 1080), 2));
+    frames.set(overlay, testPicture(QSize(1920, 1080), 3, true));
+    frames.set(pip, testPicture(inset, 4));
+
+    Scene scene = showing(from);
+    scene.target = to;
+    scene.progress = progress;
+    scene.effect = effect;
+    SceneLayer full;
+    full.channel = 1;
+    full.input = overlay;
+    full.progress = 0.6;
+    full.effect = QStringLiteral("Fade");
+    SceneLayer inner;
+    inner.channel = 2;
+    inner.input = pip;
+    inner.progress = progress;
+    inner.effect = effect;
+    inner.rect = QRectF(0.55, 0.08, 0.4, 0.32);
+    inner.crop = QRectF(0.1, 0.05, 0.8, 0.9);
+    inner.borderColour = QColor(250, 200, 20);
+    inner.borderWidth = 6.0;
+    scene.layers = {full, inner};
+    scene.mirrored = {to};
+    scene.fadeToBlack = 0.25;
+
+    CpuCompositor compositor(frames, output);
+    QImage image(output, QImage::Format_ARGB32_Premultiplied);
+    compositor.renderScene(scene, image);
+    const Difference d = difference(image, painted(scene, frames, output));
+    // Rounding may move a channel by one step, never more.
+    QVERIFY2(d.largest <= 1, qPrintable(QStringLiteral("%1 pixels differ, by %2 at (%3, %4)")
+                                            .arg(d.pixels)
+                                            .arg(d.largest)
+                                            .arg(d.where.x())
+                                            .arg(d.where.y())));
 }
 
 QTEST_MAIN(TestCpuCompositor)
