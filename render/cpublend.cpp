@@ -1,0 +1,186 @@
+#include "render/cpublend.h"
+
+#include <algorithm>
+
+namespace tolv::cpublend {
+
+namespace {
+
+using u32 = std::uint32_t;
+
+// x x a / 255 for each channel, rounded as Qt rounds it: exact for every
+// byte x and a. Red and blue travel in one word, alpha and green in another.
+inline u32 byteMul(u32 x, u32 a)
+{
+    u32 rb = (x & 0x00ff00ffu) * a;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu) + 0x00800080u) >> 8) & 0x00ff00ffu;
+    u32 ag = ((x >> 8) & 0x00ff00ffu) * a;
+    ag = (ag + ((ag >> 8) & 0x00ff00ffu) + 0x00800080u) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// Channel-wise sum that wraps within each byte, as the byte-wise vector add
+// of Qt's blend does; premultiplied pixels never reach the wrap.
+inline u32 addBytes(u32 a, u32 b)
+{
+    return (((a & 0x00ff00ffu) + (b & 0x00ff00ffu)) & 0x00ff00ffu)
+        | (((a & 0xff00ff00u) + (b & 0xff00ff00u)) & 0xff00ff00u);
+}
+
+inline u32 overPixel(u32 s, u32 d)
+{
+    return addBytes(s, byteMul(d, 255u - (s >> 24)));
+}
+
+// Each channel of top x (256 - dy) + bottom x dy, divided by 256 and rounded
+// down: the vertical half of the bilinear blend.
+inline void lerpPair(u32 t, u32 b, u32 dy, u32& rb, u32& ag)
+{
+    const u32 idy = 256u - dy;
+    rb = (((t & 0x00ff00ffu) * idy + (b & 0x00ff00ffu) * dy) >> 8) & 0x00ff00ffu;
+    ag = ((((t >> 8) & 0x00ff00ffu) * idy + ((b >> 8) & 0x00ff00ffu) * dy) >> 8) & 0x00ff00ffu;
+}
+
+// The horizontal half: left x (256 - dx) + right x dx, rounded down.
+inline u32 lerpColumns(u32 lrb, u32 lag, u32 rrb, u32 rag, u32 dx)
+{
+    const u32 idx = 256u - dx;
+    const u32 rb = ((lrb * idx + rrb * dx) >> 8) & 0x00ff00ffu;
+    const u32 ag = (lag * idx + rag * dx) & 0xff00ff00u;
+    return rb | ag;
+}
+
+inline u32 bilinearPixel(u32 tl, u32 tr, u32 bl, u32 br, u32 dx, u32 dy)
+{
+    u32 lrb, lag, rrb, rag;
+    lerpPair(tl, bl, dy, lrb, lag);
+    lerpPair(tr, br, dy, rrb, rag);
+    return lerpColumns(lrb, lag, rrb, rag, dx);
+}
+
+} // namespace
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TOLV_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TOLV_VECTOR_CLONES
+#endif
+
+TOLV_VECTOR_CLONES
+void over(u32* dst, const u32* src, int n)
+{
+    for (int i = 0; i < n; ++i)
+        dst[i] = overPixel(src[i], dst[i]);
+}
+
+TOLV_VECTOR_CLONES
+void overAlpha(u32* dst, const u32* src, int n, int alpha)
+{
+    const u32 a = u32(alpha);
+    for (int i = 0; i < n; ++i)
+        dst[i] = overPixel(byteMul(src[i], a), dst[i]);
+}
+
+TOLV_VECTOR_CLONES
+void plus(u32* dst, const u32* src, int n)
+{
+    auto* d = reinterpret_cast<std::uint8_t*>(dst);
+    const auto* s = reinterpret_cast<const std::uint8_t*>(src);
+    for (int i = 0; i < 4 * n; ++i) {
+        const unsigned sum = unsigned(d[i]) + unsigned(s[i]);
+        d[i] = std::uint8_t(sum > 255u ? 255u : sum);
+    }
+}
+
+TOLV_VECTOR_CLONES
+void plusFaded(u32* dst, const u32* src, int n, int alpha)
+{
+    const u32 a = u32(alpha);
+    for (int i = 0; i < n; ++i) {
+        const u32 s = byteMul(src[i], a);
+        const u32 d = dst[i];
+        // Per channel min(d + s, 255): the sums of two channels share a word.
+        u32 rb = (d & 0x00ff00ffu) + (s & 0x00ff00ffu);
+        rb |= ((rb & 0x01000100u) >> 8) * 0xffu;
+        u32 ag = ((d >> 8) & 0x00ff00ffu) + ((s >> 8) & 0x00ff00ffu);
+        ag |= ((ag & 0x01000100u) >> 8) * 0xffu;
+        dst[i] = (rb & 0x00ff00ffu) | ((ag & 0x00ff00ffu) << 8);
+    }
+}
+
+TOLV_VECTOR_CLONES
+void fade(u32* dst, const u32* src, int n, int alpha)
+{
+    const u32 a = u32(alpha);
+    for (int i = 0; i < n; ++i)
+        dst[i] = byteMul(src[i], a);
+}
+
+TOLV_VECTOR_CLONES
+void bilinear(u32* __restrict out, const u32* __restrict top, const u32* __restrict bottom, int n, int fx, int fdx,
+              int disty, int left, int right)
+{
+    const u32 dy = u32(disty);
+    const int last = right - 1;
+    int f = fx;
+    for (int i = 0; i < n; ++i) {
+        const int c = f >> 16;
+        const int c0 = std::clamp(c, left, last);
+        const int c1 = c < left || c >= last ? c0 : c + 1;
+        const u32 dx = u32(f & 0xffff) >> 8;
+        out[i] = bilinearPixel(top[c0], top[c1], bottom[c0], bottom[c1], dx, dy);
+        f += fdx;
+    }
+}
+
+TOLV_VECTOR_CLONES
+void bilinearCoarse(u32* __restrict out, const u32* __restrict top, const u32* __restrict bottom, int n, int fx,
+                    int fdx, int disty)
+{
+    const u32 dy = (u32(disty) + 8u) >> 4;
+    int f = fx;
+    for (int i = 0; i < n; ++i) {
+        const int c = f >> 16;
+        const u32 dx = ((u32(f & 0xffff) >> 8) + 8u) >> 4;
+        const u32 dxdy = dx * dy;
+        const u32 wtl = dxdy + 256u - 16u * (dx + dy);
+        const u32 wtr = 16u * dx - dxdy;
+        const u32 wbl = 16u * dy - dxdy;
+        const u32 wbr = dxdy;
+        const u32 tl = top[c], tr = top[c + 1], bl = bottom[c], br = bottom[c + 1];
+        const u32 rb = (((tl & 0x00ff00ffu) * wtl + (tr & 0x00ff00ffu) * wtr + (bl & 0x00ff00ffu) * wbl
+                         + (br & 0x00ff00ffu) * wbr)
+                        >> 8)
+            & 0x00ff00ffu;
+        const u32 ag = (((tl >> 8) & 0x00ff00ffu) * wtl + ((tr >> 8) & 0x00ff00ffu) * wtr
+                        + ((bl >> 8) & 0x00ff00ffu) * wbl + ((br >> 8) & 0x00ff00ffu) * wbr)
+            & 0xff00ff00u;
+        out[i] = rb | ag;
+        f += fdx;
+    }
+}
+
+TOLV_VECTOR_CLONES
+void projective(u32* __restrict out, const Texture& texture, int n, double fx, double fy, double fw, double fdx,
+                double fdy, double fdw)
+{
+    const u32* __restrict bits = texture.bits;
+    const int stride = int(texture.stride);
+    const int left = texture.left, top = texture.top;
+    const int lastX = texture.right - 1, lastY = texture.bottom - 1;
+    for (int i = 0; i < n; ++i) {
+        const double x = fx + i * fdx, y = fy + i * fdy, w = fw + i * fdw;
+        const double iw = w == 0.0 ? 1.0 : 1.0 / w;
+        const double px = x * iw - 0.5, py = y * iw - 0.5;
+        const int x1 = int(px) - (px < 0.0), y1 = int(py) - (py < 0.0);
+        const u32 dx = u32(int((px - x1) * 256.0)), dy = u32(int((py - y1) * 256.0));
+        const int c0 = std::clamp(x1, left, lastX);
+        const int c1 = x1 < left || x1 >= lastX ? c0 : x1 + 1;
+        const int r0 = std::clamp(y1, top, lastY);
+        const int r1 = y1 < top || y1 >= lastY ? r0 : y1 + 1;
+        const int i0 = r0 * stride, i1 = r1 * stride;
+        out[i] = bilinearPixel(bits[i0 + c0], bits[i0 + c1], bits[i1 + c0], bits[i1 + c1], dx, dy);
+    }
+}
+
+} // namespace tolv::cpublend

@@ -1,0 +1,58 @@
+#pragma once
+// tolv::CpuDraw: draws the draw items of a scene into a premultiplied ARGB
+// picture. Each picture item covers the pixels QPainter's raster engine
+// would cover for it (smooth pixmap transform, no antialiasing) and is
+// sampled and blended with the same arithmetic, so that the result matches
+// a QPainter drawing within one step of rounding per channel; but the work
+// runs in horizontal bands on the global thread pool, each band owning its
+// rows of the target, with the vectorised row loops of render/cpublend.h:
+// pictures drawn 1:1 or moved, scaled (bilinear, fixed point) or seen in
+// perspective (bilinear, per-pixel projection of a scanline).
+//
+// Solid polygons, rotated or sheared pictures, pictures in other formats and
+// the rare cases QPainter treats specially are drawn by QPainter itself
+// between the bands; they are cheap or seldom.
+//
+// Threads: one thread at a time per object (the compositor's GUI thread);
+// `draw` waits for its bands.
+
+#include "render/compose.h"
+
+#include <QImage>
+#include <QList>
+#include <QUuid>
+#include <functional>
+#include <memory>
+
+namespace tolv {
+
+class CpuDraw {
+public:
+    // The picture of an input, or a null image when it has none.
+    using PictureLookup = std::function<QImage(const QUuid&)>;
+
+    CpuDraw();
+    ~CpuDraw();
+    CpuDraw(const CpuDraw&) = delete;
+    CpuDraw& operator=(const CpuDraw&) = delete;
+
+    // Fills `image` (Format_ARGB32_Premultiplied) black and draws `items`
+    // over it in order.
+    void draw(QImage& image, const QList<fx::DrawItem>& items, const PictureLookup& pictureOf);
+
+    // Draws one item with QPainter the way the compositor has always drawn
+    // it: the reference for every item and the path for the rare ones.
+    static void paintItem(QPainter& painter, const fx::DrawItem& item, const QImage& picture, QSize size);
+
+    struct Op;
+
+private:
+    bool plan(Op& op, const fx::DrawItem& item, const QImage& picture, int width, int height);
+    void drawBands(QImage& image, int first, int last, bool clear);
+
+    std::vector<std::unique_ptr<Op>> ops_; // reused from call to call
+    int count_ = 0;
+    std::vector<QImage> faded_; // scratch pictures of additive items below full opacity
+};
+
+} // namespace tolv
