@@ -66,23 +66,63 @@ inline u32 bilinearPixel(u32 tl, u32 tr, u32 bl, u32 br, u32 dx, u32 dy)
 #define TOLV_VECTOR_CLONES
 #endif
 
-TOLV_VECTOR_CLONES
-void over(u32* dst, const u32* src, int n)
+// Pixels are taken in blocks: a block whose pixels are all transparent
+// changes nothing and one whose pixels are all opaque is copied, the
+// shortcuts of Qt's own blend.
+constexpr int kBlock = 16;
+
+inline u32 alphaOr(const u32* src)
 {
-    for (int i = 0; i < n; ++i)
+    u32 any = 0;
+    for (int k = 0; k < kBlock; ++k)
+        any |= src[k];
+    return any >> 24;
+}
+
+inline u32 alphaAnd(const u32* src)
+{
+    u32 all = 0xffffffffu;
+    for (int k = 0; k < kBlock; ++k)
+        all &= src[k];
+    return all >> 24;
+}
+
+TOLV_VECTOR_CLONES
+void over(u32* __restrict dst, const u32* __restrict src, int n)
+{
+    int i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        if (alphaOr(src + i) == 0)
+            continue;
+        if (alphaAnd(src + i) == 0xffu) {
+            for (int k = 0; k < kBlock; ++k)
+                dst[i + k] = src[i + k];
+            continue;
+        }
+        for (int k = 0; k < kBlock; ++k)
+            dst[i + k] = overPixel(src[i + k], dst[i + k]);
+    }
+    for (; i < n; ++i)
         dst[i] = overPixel(src[i], dst[i]);
 }
 
 TOLV_VECTOR_CLONES
-void overAlpha(u32* dst, const u32* src, int n, int alpha)
+void overAlpha(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
 {
     const u32 a = u32(alpha);
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        if (alphaOr(src + i) == 0)
+            continue;
+        for (int k = 0; k < kBlock; ++k)
+            dst[i + k] = overPixel(byteMul(src[i + k], a), dst[i + k]);
+    }
+    for (; i < n; ++i)
         dst[i] = overPixel(byteMul(src[i], a), dst[i]);
 }
 
 TOLV_VECTOR_CLONES
-void plus(u32* dst, const u32* src, int n)
+void plus(u32* __restrict dst, const u32* __restrict src, int n)
 {
     auto* d = reinterpret_cast<std::uint8_t*>(dst);
     const auto* s = reinterpret_cast<const std::uint8_t*>(src);
@@ -93,7 +133,7 @@ void plus(u32* dst, const u32* src, int n)
 }
 
 TOLV_VECTOR_CLONES
-void plusFaded(u32* dst, const u32* src, int n, int alpha)
+void plusFaded(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
 {
     const u32 a = u32(alpha);
     for (int i = 0; i < n; ++i) {
@@ -109,7 +149,7 @@ void plusFaded(u32* dst, const u32* src, int n, int alpha)
 }
 
 TOLV_VECTOR_CLONES
-void fade(u32* dst, const u32* src, int n, int alpha)
+void fade(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
 {
     const u32 a = u32(alpha);
     for (int i = 0; i < n; ++i)

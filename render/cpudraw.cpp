@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -234,6 +235,32 @@ struct CpuDraw::Op {
     int firstRow = 0;
     std::vector<int> rowStart;
     std::vector<Span> spans;
+
+    // Scaled: where the sampled rows are kept for later calls (area-sized,
+    // row after row), or null.
+    u32* keep = nullptr;
+};
+
+// The sampled pixels of a scaled picture: what decides them (the picture's
+// pixels, the transform, the part sampled and the area) and, once a call
+// drew the picture a second time, the pixels themselves.
+struct CpuDraw::Sampled {
+    qint64 picture = 0; // the picture's cache key
+    std::array<double, 9> matrix{};
+    QRect area;
+    QRect texture;
+    bool coarse = false;
+    bool fixedPoint = false;
+    std::vector<u32> pixels; // empty until kept
+    bool ready = false; // the pixels were drawn by an earlier call
+    quint64 used = 0; // the last call that drew it
+
+    bool matches(const Op& op) const
+    {
+        return picture == op.picture.cacheKey() && area == op.area && coarse == op.coarse && fixedPoint == op.fixedPoint
+            && texture == QRect(QPoint(op.tx1, op.ty1), QPoint(op.tx2 - 1, op.ty2 - 1))
+            && matrix == std::array<double, 9>{op.m11, op.m12, op.m13, op.m21, op.m22, op.m23, op.m33, op.dx, op.dy};
+    }
 };
 
 CpuDraw::CpuDraw() = default;
@@ -469,9 +496,43 @@ bool CpuDraw::plan(Op& op, const fx::DrawItem& item, const QImage& picture, int 
     return true;
 }
 
+void CpuDraw::useSampled(Op& op)
+{
+    // The first call that draws a scaled picture notes how; the second keeps
+    // what it samples; later ones blend the kept pixels.
+    for (const auto& entry : sampled_) {
+        if (!entry->matches(op))
+            continue;
+        entry->used = calls_;
+        if (entry->ready) {
+            op.kind = Op::Untransformed;
+            op.bits = entry->pixels.data();
+            op.stride = op.area.width();
+            op.width = op.area.width();
+            op.height = op.area.height();
+            op.xoff = -op.area.left();
+            op.yoff = -op.area.top();
+        } else {
+            entry->pixels.resize(std::size_t(op.area.width()) * std::size_t(op.area.height()));
+            op.keep = entry->pixels.data();
+        }
+        return;
+    }
+    auto entry = std::make_unique<Sampled>();
+    entry->picture = op.picture.cacheKey();
+    entry->matrix = {op.m11, op.m12, op.m13, op.m21, op.m22, op.m23, op.m33, op.dx, op.dy};
+    entry->area = op.area;
+    entry->texture = QRect(QPoint(op.tx1, op.ty1), QPoint(op.tx2 - 1, op.ty2 - 1));
+    entry->coarse = op.coarse;
+    entry->fixedPoint = op.fixedPoint;
+    entry->used = calls_;
+    sampled_.push_back(std::move(entry));
+}
+
 void CpuDraw::draw(QImage& image, const QList<fx::DrawItem>& items, const PictureLookup& pictureOf)
 {
     const int w = image.width(), h = image.height();
+    ++calls_;
     count_ = 0;
     int fadedUsed = 0;
     for (const fx::DrawItem& item : items) {
@@ -479,10 +540,13 @@ void CpuDraw::draw(QImage& image, const QList<fx::DrawItem>& items, const Pictur
             ops_.push_back(std::make_unique<Op>());
         Op& op = *ops_[std::size_t(count_)];
         const QImage picture = item.input.isNull() ? QImage() : pictureOf(item.input);
+        op.keep = nullptr;
         if (!plan(op, item, picture, w, h)) {
             op.picture = QImage();
             continue;
         }
+        if (op.kind == Op::Scaled && op.fade < 0)
+            useSampled(op);
         // A transformed picture added below full opacity is sampled from a
         // faded copy, as QPainter draws it.
         if (op.kind != Op::Painter && op.kind != Op::Untransformed && op.fade >= 0) {
@@ -523,6 +587,18 @@ void CpuDraw::draw(QImage& image, const QList<fx::DrawItem>& items, const Pictur
     }
     for (int i = 0; i < count_; ++i)
         ops_[std::size_t(i)]->picture = QImage();
+    // Sampled pixels kept this call are ready for the next; what no recent
+    // call drew is dropped (a programme and a preview call alternate).
+    constexpr quint64 kRecentCalls = 4;
+    for (auto it = sampled_.begin(); it != sampled_.end();) {
+        if ((*it)->used + kRecentCalls < calls_) {
+            it = sampled_.erase(it);
+            continue;
+        }
+        if ((*it)->used == calls_ && !(*it)->pixels.empty())
+            (*it)->ready = true;
+        ++it;
+    }
 }
 
 namespace {
@@ -650,8 +726,11 @@ void drawRows(const CpuDraw::Op& op, uchar* bits, qsizetype bytesPerLine, int y0
         for (int y = top; y < bottom; ++y) {
             for (int x = op.area.left(); x <= op.area.right(); x += kRun) {
                 const int n = std::min(kRun, op.area.right() + 1 - x);
-                fetchRun(op, buffer, x, y, n);
-                blendRun(op, row(y) + x, buffer, n);
+                u32* fetched = op.keep ? op.keep + std::size_t(y - op.area.top()) * std::size_t(op.area.width())
+                        + std::size_t(x - op.area.left())
+                                       : buffer;
+                fetchRun(op, fetched, x, y, n);
+                blendRun(op, row(y) + x, fetched, n);
             }
         }
         break;

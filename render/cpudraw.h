@@ -13,6 +13,11 @@
 // the rare cases QPainter treats specially are drawn by QPainter itself
 // between the bands; they are cheap or seldom.
 //
+// A scaled picture that is drawn the same way in consecutive calls (the
+// same pixels, the same transform and area: a picture-in-picture overlay)
+// keeps its sampled pixels from the second call on, so that later calls
+// only blend them.
+//
 // Threads: one thread at a time per object (the compositor's GUI thread);
 // `draw` waits for its bands.
 
@@ -45,14 +50,18 @@ public:
     static void paintItem(QPainter& painter, const fx::DrawItem& item, const QImage& picture, QSize size);
 
     struct Op;
+    struct Sampled;
 
 private:
     bool plan(Op& op, const fx::DrawItem& item, const QImage& picture, int width, int height);
+    void useSampled(Op& op);
     void drawBands(QImage& image, int first, int last, bool clear);
 
     std::vector<std::unique_ptr<Op>> ops_; // reused from call to call
     int count_ = 0;
     std::vector<QImage> faded_; // scratch pictures of additive items below full opacity
+    std::vector<std::unique_ptr<Sampled>> sampled_; // scaled pictures seen in recent calls
+    quint64 calls_ = 0;
 };
 
 } // namespace tolv

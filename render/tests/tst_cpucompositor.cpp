@@ -195,6 +195,7 @@ private slots:
     void redrawsOnlyOnChange();
     void effectsMatchThePainter_data();
     void effectsMatchThePainter();
+    void repeatedPicturesFollowTheirChanges();
 };
 
 void TestCpuCompositor::interface()
@@ -525,6 +526,40 @@ void TestCpuCompositor::effectsMatchThePainter()
                                             .arg(d.largest)
                                             .arg(d.where.x())
                                             .arg(d.where.y())));
+}
+
+void TestCpuCompositor::repeatedPicturesFollowTheirChanges()
+{
+    // A picture-in-picture drawn the same way frame after frame is sampled
+    // once and then only blended; a new picture of the input, a moved layer
+    // or another opacity is drawn anew.
+    const QUuid base = QUuid::createUuid(), pip = QUuid::createUuid();
+    FakeFrameSource frames;
+    frames.set(base, testPicture(QSize(640, 360), 1));
+    frames.set(pip, testPicture(QSize(640, 360), 2));
+    const QSize output(640, 360);
+    CpuCompositor compositor(frames, output);
+    Scene scene = showing(base);
+    SceneLayer layer;
+    layer.input = pip;
+    layer.progress = 1.0;
+    layer.rect = QRectF(0.52, 0.1, 0.41, 0.37);
+    scene.layers = {layer};
+    const auto check = [&](const char* step) {
+        for (int frame = 0; frame < 3; ++frame) {
+            QImage image(output, QImage::Format_ARGB32_Premultiplied);
+            compositor.renderScene(scene, image);
+            QVERIFY2(difference(image, painted(scene, frames, output)).largest == 0, step);
+        }
+    };
+    check("first");
+    frames.set(pip, testPicture(QSize(640, 360), 5));
+    check("new picture");
+    scene.layers[0].rect = QRectF(0.1, 0.5, 0.3, 0.45);
+    check("moved");
+    scene.layers[0].effect = QStringLiteral("Fade");
+    scene.layers[0].progress = 0.5;
+    check("half faded in");
 }
 
 QTEST_MAIN(TestCpuCompositor)
