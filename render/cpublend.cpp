@@ -157,6 +157,19 @@ void fade(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
 }
 
 TOLV_VECTOR_CLONES
+void ontoBlack(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
+{
+    if (alpha == 255) {
+        for (int i = 0; i < n; ++i)
+            dst[i] = src[i] | 0xff000000u;
+        return;
+    }
+    const u32 a = u32(alpha);
+    for (int i = 0; i < n; ++i)
+        dst[i] = byteMul(src[i], a) | 0xff000000u;
+}
+
+TOLV_VECTOR_CLONES
 void bilinear(u32* __restrict out, const u32* __restrict top, const u32* __restrict bottom, int n, int fx, int fdx,
               int disty, int left, int right)
 {
@@ -220,6 +233,22 @@ void projective(u32* __restrict out, const Texture& texture, int n, double fx, d
         const int r1 = y1 < top || y1 >= lastY ? r0 : y1 + 1;
         const int i0 = r0 * stride, i1 = r1 * stride;
         out[i] = bilinearPixel(bits[i0 + c0], bits[i0 + c1], bits[i1 + c0], bits[i1 + c1], dx, dy);
+    }
+}
+
+TOLV_VECTOR_CLONES
+void projectiveColumns(u32* __restrict out, const u32* __restrict top, const u32* __restrict bottom, int n, double fx,
+                       double fdx, double iw, int disty, int left, int right)
+{
+    const u32 dy = u32(disty);
+    const int last = right - 1;
+    for (int i = 0; i < n; ++i) {
+        const double px = (fx + i * fdx) * iw - 0.5;
+        const int x1 = int(px) - (px < 0.0);
+        const u32 dx = u32(int((px - x1) * 256.0));
+        const int c0 = std::clamp(x1, left, last);
+        const int c1 = x1 < left || x1 >= last ? c0 : x1 + 1;
+        out[i] = bilinearPixel(top[c0], top[c1], bottom[c0], bottom[c1], dx, dy);
     }
 }
 

@@ -24,6 +24,10 @@ void plus(std::uint32_t* dst, const std::uint32_t* src, int n);
 void plusFaded(std::uint32_t* dst, const std::uint32_t* src, int n, int alpha);
 // dst = src x alpha / 255.
 void fade(std::uint32_t* dst, const std::uint32_t* src, int n, int alpha);
+// dst = src x alpha / 255 over opaque black (alpha 255: src over black),
+// which for premultiplied pixels is src with its alpha made opaque; the
+// same as adding src x alpha / 255 to black. dst is not read.
+void ontoBlack(std::uint32_t* dst, const std::uint32_t* src, int n, int alpha);
 
 // One row of a picture sampled at fixed-point columns fx, fx + fdx, ...
 // (16.16) between rows `top` and `bottom` weighted by `disty` (0..255):
@@ -49,5 +53,10 @@ struct Texture {
 // (fw + i fdw), half a pixel to the centre, with 8-bit weights.
 void projective(std::uint32_t* out, const Texture& texture, int n, double fx, double fy, double fw, double fdx,
                 double fdy, double fdw);
+// The same for a row that keeps one depth and one picture row (fdy and fdw
+// are 0): the columns (fx + i fdx) x iw, between the picture rows `top` and
+// `bottom` weighted by `disty`.
+void projectiveColumns(std::uint32_t* out, const std::uint32_t* top, const std::uint32_t* bottom, int n, double fx,
+                       double fdx, double iw, int disty, int left, int right);
 
 } // namespace tolv::cpublend

@@ -239,6 +239,60 @@ struct CpuDraw::Op {
     // Scaled: where the sampled rows are kept for later calls (area-sized,
     // row after row), or null.
     u32* keep = nullptr;
+    // Untransformed source-over: the picture's transparent and opaque runs,
+    // or null.
+    const Coverage* coverage = nullptr;
+};
+
+// The runs of a picture's rows that are wholly transparent or wholly opaque,
+// found in blocks of 16 pixels from the left edge; between them the mixed
+// runs.
+struct CpuDraw::Coverage {
+    enum Kind : std::uint8_t { Transparent, Opaque, Mixed };
+    struct Run {
+        int left;
+        int right;
+        Kind kind;
+    };
+    qint64 picture = 0; // the picture's cache key
+    QSize size;
+    std::vector<int> rowStart; // one entry more than rows, once mapped
+    std::vector<Run> runs;
+    quint64 used = 0;
+
+    bool ready() const { return !rowStart.empty(); }
+
+    void map(const u32* bits, long stride)
+    {
+        constexpr int kBlock = 16;
+        const int w = size.width(), h = size.height();
+        std::vector<std::vector<Run>> rows(static_cast<std::size_t>(h));
+        video::forBands(h, 32, [&](int first, int last) {
+            for (int y = first; y < last; ++y) {
+                const u32* row = bits + y * stride;
+                std::vector<Run>& out = rows[std::size_t(y)];
+                for (int x = 0; x < w; x += kBlock) {
+                    const int end = std::min(x + kBlock, w);
+                    u32 any = 0, all = 0xffffffffu;
+                    for (int i = x; i < end; ++i) {
+                        any |= row[i];
+                        all &= row[i];
+                    }
+                    const Kind kind = (any >> 24) == 0 ? Transparent : (all >> 24) == 0xffu ? Opaque : Mixed;
+                    if (!out.empty() && out.back().kind == kind)
+                        out.back().right = end;
+                    else
+                        out.push_back({x, end, kind});
+                }
+            }
+        });
+        rowStart.assign(std::size_t(h) + 1, 0);
+        runs.clear();
+        for (int y = 0; y < h; ++y) {
+            runs.insert(runs.end(), rows[std::size_t(y)].begin(), rows[std::size_t(y)].end());
+            rowStart[std::size_t(y) + 1] = int(runs.size());
+        }
+    }
 };
 
 // The sampled pixels of a scaled picture: what decides them (the picture's
@@ -529,6 +583,27 @@ void CpuDraw::useSampled(Op& op)
     sampled_.push_back(std::move(entry));
 }
 
+void CpuDraw::useCoverage(Op& op)
+{
+    // The first call that draws a picture 1:1 notes it; the second maps its
+    // runs; later ones use the map while the picture's pixels stay the same.
+    const qint64 key = op.picture.cacheKey();
+    for (const auto& entry : coverage_) {
+        if (entry->picture != key)
+            continue;
+        entry->used = calls_;
+        if (!entry->ready())
+            entry->map(op.bits, op.stride);
+        op.coverage = entry.get();
+        return;
+    }
+    auto entry = std::make_unique<Coverage>();
+    entry->picture = key;
+    entry->size = op.picture.size();
+    entry->used = calls_;
+    coverage_.push_back(std::move(entry));
+}
+
 void CpuDraw::draw(QImage& image, const QList<fx::DrawItem>& items, const PictureLookup& pictureOf)
 {
     const int w = image.width(), h = image.height();
@@ -541,12 +616,15 @@ void CpuDraw::draw(QImage& image, const QList<fx::DrawItem>& items, const Pictur
         Op& op = *ops_[std::size_t(count_)];
         const QImage picture = item.input.isNull() ? QImage() : pictureOf(item.input);
         op.keep = nullptr;
+        op.coverage = nullptr;
         if (!plan(op, item, picture, w, h)) {
             op.picture = QImage();
             continue;
         }
         if (op.kind == Op::Scaled && op.fade < 0)
             useSampled(op);
+        else if (op.kind == Op::Untransformed && !op.plus)
+            useCoverage(op);
         // A transformed picture added below full opacity is sampled from a
         // faded copy, as QPainter draws it.
         if (op.kind != Op::Painter && op.kind != Op::Untransformed && op.fade >= 0) {
@@ -599,13 +677,20 @@ void CpuDraw::draw(QImage& image, const QList<fx::DrawItem>& items, const Pictur
             (*it)->ready = true;
         ++it;
     }
+    for (auto it = coverage_.begin(); it != coverage_.end();)
+        it = (*it)->used + kRecentCalls < calls_ ? coverage_.erase(it) : std::next(it);
 }
 
 namespace {
 
-// Blends `n` fetched or source pixels onto a row of the target.
-inline void blendRun(const CpuDraw::Op& op, u32* dst, const u32* src, int n)
+// Blends `n` fetched or source pixels onto a row of the target; with
+// `black`, onto a row that is known to be opaque black and is not read.
+inline void blendRun(const CpuDraw::Op& op, u32* dst, const u32* src, int n, bool black = false)
 {
+    if (black) {
+        cpublend::ontoBlack(dst, src, n, op.plus ? (op.fade >= 0 ? op.fade : 255) : op.alpha);
+        return;
+    }
     if (op.plus) {
         if (op.fade >= 0)
             cpublend::plusFaded(dst, src, n, op.fade);
@@ -691,10 +776,64 @@ void fetchRun(const CpuDraw::Op& op, u32* out, int x, int y, int n)
     const double fx = op.m21 * cy + op.m11 * cx + op.dx;
     const double fy = op.m22 * cy + op.m12 * cx + op.dy;
     const double fw = op.m23 * cy + op.m13 * cx + op.m33;
+    if (op.m12 == 0.0 && op.m13 == 0.0) {
+        // One depth and one picture row along the run (a picture turning
+        // about a horizontal axis): the row and its weight once.
+        const double iw = fw == 0.0 ? 1.0 : 1.0 / fw;
+        const double py = fy * iw - 0.5;
+        const int y1 = int(py) - (py < 0.0);
+        const int disty = int((py - y1) * 256.0);
+        int r0, r1;
+        rowBounds(y1, op.ty1, op.ty2 - 1, r0, r1);
+        cpublend::projectiveColumns(out, op.bits + r0 * op.stride, op.bits + r1 * op.stride, n, fx, op.m11, iw, disty,
+                                    op.tx1, op.tx2);
+        return;
+    }
     cpublend::projective(out, texture, n, fx, fy, fw, op.m11, op.m12, op.m13);
 }
 
-void drawRows(const CpuDraw::Op& op, uchar* bits, qsizetype bytesPerLine, int y0, int y1)
+// The run an untransformed picture writes in row y: columns x .. x + n - 1
+// from source pixel (sx, sy); false when it writes nothing there.
+bool untransformedRun(const CpuDraw::Op& op, int y, int& x, int& n, int& sx, int& sy)
+{
+    if (y < op.area.top() || y > op.area.bottom())
+        return false;
+    sy = y + op.yoff;
+    if (sy < 0 || sy >= op.height)
+        return false;
+    x = op.area.left();
+    n = op.area.width();
+    sx = x + op.xoff;
+    if (sx >= op.width)
+        return false;
+    if (sx < 0) {
+        x -= sx;
+        n += sx;
+        sx = 0;
+    }
+    n = std::min(n, op.width - sx);
+    return n > 0;
+}
+
+// Whether the item writes every pixel of row y of a target `width` wide.
+bool coversRow(const CpuDraw::Op& op, int y, int width)
+{
+    switch (op.kind) {
+    case CpuDraw::Op::Untransformed: {
+        int x, n, sx, sy;
+        return untransformedRun(op, y, x, n, sx, sy) && x == 0 && n == width;
+    }
+    case CpuDraw::Op::Scaled:
+        return y >= op.area.top() && y <= op.area.bottom() && op.area.left() == 0 && op.area.right() == width - 1;
+    default:
+        return false;
+    }
+}
+
+// Rows y0 .. y1 - 1 of one item. With `width`, the rows the item covers
+// wholly are still opaque black (the item is the first drawn) and are not
+// read.
+void drawRows(const CpuDraw::Op& op, uchar* bits, qsizetype bytesPerLine, int y0, int y1, int width = 0)
 {
     alignas(32) u32 buffer[kRun];
     auto row = [&](int y) { return reinterpret_cast<u32*>(bits + bytesPerLine * y); };
@@ -702,27 +841,40 @@ void drawRows(const CpuDraw::Op& op, uchar* bits, qsizetype bytesPerLine, int y0
     case CpuDraw::Op::Untransformed: {
         const int top = std::max(y0, op.area.top()), bottom = std::min(y1, op.area.bottom() + 1);
         for (int y = top; y < bottom; ++y) {
-            const int sy = y + op.yoff;
-            if (sy < 0 || sy >= op.height)
+            int x, n, sx, sy;
+            if (!untransformedRun(op, y, x, n, sx, sy))
                 continue;
-            int x = op.area.left();
-            int n = op.area.width();
-            int sx = x + op.xoff;
-            if (sx >= op.width)
+            const bool black = width > 0 && x == 0 && n == width;
+            const u32* src = op.bits + sy * op.stride;
+            if (!op.coverage) {
+                blendRun(op, row(y) + x, src + sx, n, black);
                 continue;
-            if (sx < 0) {
-                x -= sx;
-                n += sx;
-                sx = 0;
             }
-            n = std::min(n, op.width - sx);
-            if (n > 0)
-                blendRun(op, row(y) + x, op.bits + sy * op.stride + sx, n);
+            // Transparent runs leave the target as it is (black where it is
+            // still black); opaque runs at full opacity are copies.
+            u32* dst = row(y) + x - sx;
+            const int end = sx + n;
+            const int* starts = op.coverage->rowStart.data() + sy;
+            for (int r = starts[0]; r < starts[1]; ++r) {
+                const CpuDraw::Coverage::Run run = op.coverage->runs[std::size_t(r)];
+                const int left = std::max(run.left, sx), right = std::min(run.right, end);
+                if (left >= right)
+                    continue;
+                if (run.kind == CpuDraw::Coverage::Transparent) {
+                    if (black)
+                        std::fill(dst + left, dst + right, 0xff000000u);
+                } else if (run.kind == CpuDraw::Coverage::Opaque && op.alpha == 255) {
+                    std::copy(src + left, src + right, dst + left);
+                } else {
+                    blendRun(op, dst + left, src + left, right - left, black);
+                }
+            }
         }
         break;
     }
     case CpuDraw::Op::Scaled: {
         const int top = std::max(y0, op.area.top()), bottom = std::min(y1, op.area.bottom() + 1);
+        const bool black = width > 0 && op.area.left() == 0 && op.area.right() == width - 1;
         for (int y = top; y < bottom; ++y) {
             for (int x = op.area.left(); x <= op.area.right(); x += kRun) {
                 const int n = std::min(kRun, op.area.right() + 1 - x);
@@ -730,7 +882,7 @@ void drawRows(const CpuDraw::Op& op, uchar* bits, qsizetype bytesPerLine, int y0
                         + std::size_t(x - op.area.left())
                                        : buffer;
                 fetchRun(op, fetched, x, y, n);
-                blendRun(op, row(y) + x, fetched, n);
+                blendRun(op, row(y) + x, fetched, n, black);
             }
         }
         break;
@@ -764,11 +916,21 @@ void CpuDraw::drawBands(QImage& image, int first, int last, bool clear)
     const qsizetype bytesPerLine = image.bytesPerLine();
     const int w = image.width();
     video::forBands(image.height(), kMinBandRows, [&](int y0, int y1) {
+        int next = first;
         if (clear) {
-            for (int y = y0; y < y1; ++y)
-                std::fill_n(reinterpret_cast<u32*>(bits + bytesPerLine * y), w, 0xff000000u);
+            // Rows the first item covers wholly are written by it onto black
+            // without being filled first.
+            const Op* firstOp = first < last ? ops_[std::size_t(first)].get() : nullptr;
+            for (int y = y0; y < y1; ++y) {
+                if (!firstOp || !coversRow(*firstOp, y, w))
+                    std::fill_n(reinterpret_cast<u32*>(bits + bytesPerLine * y), w, 0xff000000u);
+            }
+            if (firstOp) {
+                drawRows(*firstOp, bits, bytesPerLine, y0, y1, w);
+                ++next;
+            }
         }
-        for (int i = first; i < last; ++i)
+        for (int i = next; i < last; ++i)
             drawRows(*ops_[std::size_t(i)], bits, bytesPerLine, y0, y1);
     });
 }

@@ -16,7 +16,10 @@
 // A scaled picture that is drawn the same way in consecutive calls (the
 // same pixels, the same transform and area: a picture-in-picture overlay)
 // keeps its sampled pixels from the second call on, so that later calls
-// only blend them.
+// only blend them. A picture drawn 1:1 over others in consecutive calls (a
+// full-frame overlay) keeps a map of its transparent and opaque runs from
+// the second call on, so that later calls neither read its transparent
+// parts nor blend its opaque ones.
 //
 // Threads: one thread at a time per object (the compositor's GUI thread);
 // `draw` waits for its bands.
@@ -51,16 +54,19 @@ public:
 
     struct Op;
     struct Sampled;
+    struct Coverage;
 
 private:
     bool plan(Op& op, const fx::DrawItem& item, const QImage& picture, int width, int height);
     void useSampled(Op& op);
+    void useCoverage(Op& op);
     void drawBands(QImage& image, int first, int last, bool clear);
 
     std::vector<std::unique_ptr<Op>> ops_; // reused from call to call
     int count_ = 0;
     std::vector<QImage> faded_; // scratch pictures of additive items below full opacity
     std::vector<std::unique_ptr<Sampled>> sampled_; // scaled pictures seen in recent calls
+    std::vector<std::unique_ptr<Coverage>> coverage_; // pictures drawn 1:1 in recent calls
     quint64 calls_ = 0;
 };
 

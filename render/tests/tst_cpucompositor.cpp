@@ -134,6 +134,24 @@ QImage painted(const Scene& scene, const FrameSource& frames, QSize size)
     return image;
 }
 
+// An overlay of the usual kind: transparent but for an opaque bar and a
+// translucent band, both patterned.
+QImage lowerThird(QSize size, int seed)
+{
+    QImage image = patterned(size, seed);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const bool bar = y > size.height() * 3 / 4 && x > size.width() / 10 && x < size.width() * 7 / 10;
+            const bool band = y > size.height() / 10 && y < size.height() / 5;
+            if (bar)
+                continue;
+            row[x] = band ? qPremultiply(qRgba(qRed(row[x]), qGreen(row[x]), qBlue(row[x]), 120)) : 0u;
+        }
+    }
+    return image;
+}
+
 // The pictures of the painter comparisons, made once.
 const QImage& testPicture(QSize size, int seed, bool holes = false)
 {
@@ -530,21 +548,26 @@ void TestCpuCompositor::effectsMatchThePainter()
 
 void TestCpuCompositor::repeatedPicturesFollowTheirChanges()
 {
-    // A picture-in-picture drawn the same way frame after frame is sampled
-    // once and then only blended; a new picture of the input, a moved layer
-    // or another opacity is drawn anew.
-    const QUuid base = QUuid::createUuid(), pip = QUuid::createUuid();
+    // Pictures drawn the same way frame after frame (a scaled
+    // picture-in-picture, a transparent full-frame overlay) are sampled or
+    // mapped once and then only blended; a new picture of an input, a moved
+    // layer or another opacity is drawn anew.
+    const QUuid base = QUuid::createUuid(), pip = QUuid::createUuid(), overlay = QUuid::createUuid();
     FakeFrameSource frames;
     frames.set(base, testPicture(QSize(640, 360), 1));
     frames.set(pip, testPicture(QSize(640, 360), 2));
+    frames.set(overlay, lowerThird(QSize(640, 360), 3));
     const QSize output(640, 360);
     CpuCompositor compositor(frames, output);
     Scene scene = showing(base);
-    SceneLayer layer;
-    layer.input = pip;
-    layer.progress = 1.0;
-    layer.rect = QRectF(0.52, 0.1, 0.41, 0.37);
-    scene.layers = {layer};
+    SceneLayer inner;
+    inner.input = pip;
+    inner.progress = 1.0;
+    inner.rect = QRectF(0.52, 0.1, 0.41, 0.37);
+    SceneLayer full;
+    full.input = overlay;
+    full.progress = 1.0;
+    scene.layers = {inner, full};
     const auto check = [&](const char* step) {
         for (int frame = 0; frame < 3; ++frame) {
             QImage image(output, QImage::Format_ARGB32_Premultiplied);
@@ -554,12 +577,18 @@ void TestCpuCompositor::repeatedPicturesFollowTheirChanges()
     };
     check("first");
     frames.set(pip, testPicture(QSize(640, 360), 5));
-    check("new picture");
+    check("new inset picture");
+    frames.set(overlay, lowerThird(QSize(640, 360), 6));
+    check("new overlay picture");
     scene.layers[0].rect = QRectF(0.1, 0.5, 0.3, 0.45);
     check("moved");
-    scene.layers[0].effect = QStringLiteral("Fade");
-    scene.layers[0].progress = 0.5;
+    scene.layers[0].effect = scene.layers[1].effect = QStringLiteral("Fade");
+    scene.layers[0].progress = scene.layers[1].progress = 0.5;
     check("half faded in");
+    // The overlay alone, straight onto the black background.
+    scene.base = overlay;
+    scene.layers.clear();
+    check("overlay as the base");
 }
 
 QTEST_MAIN(TestCpuCompositor)
