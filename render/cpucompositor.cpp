@@ -192,6 +192,16 @@ void CpuCompositor::renderScene(const Scene& scene, QImage& image) const
         draw_->draw(image, items, pictureOf);
         return;
     }
+    if (image.format() == QImage::Format_RGBA8888_Premultiplied && !image.isNull()) {
+        // The pictures of outputs: drawn in the compositor's own format, then
+        // their red and blue swapped, which is what QPainter's blending in
+        // this format comes to.
+        if (scratch_.size() != image.size())
+            scratch_ = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
+        draw_->draw(scratch_, items, pictureOf);
+        toRgba(scratch_, image);
+        return;
+    }
     QPainter painter(&image);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(image.rect(), Qt::black);

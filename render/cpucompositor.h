@@ -97,6 +97,7 @@ private:
     mutable Scene previewScene_;    // drawn into previewImage when asked for
     mutable bool previewStale_ = false;
     QImage programFrame_;           // the RGBA copy handed to the callback
+    mutable QImage scratch_;        // pictures asked for in RGBA are drawn here first
     QHash<QUuid, QImage> spareMixPictures_;  // each Mix input's picture before last
     ProgramFrameCallback programFrameCallback;
     std::unique_ptr<CpuMixFrames> mixFrames_;

@@ -78,10 +78,11 @@ QImage patterned(QSize size, int seed, bool holes = false)
 // The reference: the draw items of a scene painted one by one with QPainter,
 // each picture mapped onto its quadrilateral with smooth sampling. The
 // compositor must give this picture within one step per channel.
-QImage painted(const Scene& scene, const FrameSource& frames, QSize size)
+QImage painted(const Scene& scene, const FrameSource& frames, QSize size,
+               QImage::Format format = QImage::Format_ARGB32_Premultiplied)
 {
     video::CpuPictures pictures(frames);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, format);
     QPainter painter(&image);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(image.rect(), Qt::black);
@@ -484,6 +485,7 @@ void TestCpuCompositor::effectsMatchThePainter_data()
     QTest::addColumn<double>("progress");
     QTest::addColumn<QSize>("output");
     QTest::addColumn<QSize>("inset");
+    QTest::addColumn<QImage::Format>("format");
     const QStringList effects{"Fade",        "Zoom",         "Wipe",          "Slide",         "Fly",
                               "CrossZoom",   "FlyRotate",    "Cube",          "CubeZoom",      "VerticalWipe",
                               "VerticalSlide", "Merge",      "WipeReverse",   "SlideReverse",  "VerticalWipeReverse",
@@ -491,10 +493,16 @@ void TestCpuCompositor::effectsMatchThePainter_data()
     for (const QString& effect : effects) {
         for (const double progress : {0.2, 0.45, 0.5, 0.8}) {
             const QByteArray name = QStringLiteral("%1 %2").arg(effect).arg(progress).toUtf8();
-            QTest::newRow(name.constData()) << effect << progress << QSize(1920, 1080) << QSize(1280, 720);
+            QTest::newRow(name.constData())
+                << effect << progress << QSize(1920, 1080) << QSize(1280, 720) << QImage::Format_ARGB32_Premultiplied;
         }
         const QByteArray small = QStringLiteral("%1 0.3 small output").arg(effect).toUtf8();
-        QTest::newRow(small.constData()) << effect << 0.3 << QSize(622, 350) << QSize(3840, 2160);
+        QTest::newRow(small.constData())
+            << effect << 0.3 << QSize(622, 350) << QSize(3840, 2160) << QImage::Format_ARGB32_Premultiplied;
+        // The pictures of outputs are RGBA.
+        const QByteArray rgba = QStringLiteral("%1 0.6 RGBA output").arg(effect).toUtf8();
+        QTest::newRow(rgba.constData())
+            << effect << 0.6 << QSize(800, 450) << QSize(1280, 720) << QImage::Format_RGBA8888_Premultiplied;
     }
 }
 
@@ -504,6 +512,7 @@ void TestCpuCompositor::effectsMatchThePainter()
     QFETCH(double, progress);
     QFETCH(QSize, output);
     QFETCH(QSize, inset);
+    QFETCH(QImage::Format, format);
     const QUuid from = QUuid::createUuid(), to = QUuid::createUuid();
     const QUuid overlay = QUuid::createUuid(), pip = QUuid::createUuid();
     FakeFrameSource frames;
@@ -535,9 +544,10 @@ void TestCpuCompositor::effectsMatchThePainter()
     scene.fadeToBlack = 0.25;
 
     CpuCompositor compositor(frames, output);
-    QImage image(output, QImage::Format_ARGB32_Premultiplied);
+    QImage image(output, format);
     compositor.renderScene(scene, image);
-    const Difference d = difference(image, painted(scene, frames, output));
+    QCOMPARE(image.format(), format);
+    const Difference d = difference(image, painted(scene, frames, output, format));
     // Rounding may move a channel by one step, never more.
     QVERIFY2(d.largest <= 1, qPrintable(QStringLiteral("%1 pixels differ, by %2 at (%3, %4)")
                                             .arg(d.pixels)
