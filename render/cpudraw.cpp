@@ -428,12 +428,16 @@ bool CpuDraw::plan(Op& op, const fx::DrawItem& item, const QImage& picture, int 
     op.width = pw;
     op.height = ph;
 
+    // The pixels of a picture drawn 1:1, moved or scaled: its target
+    // rectangle with each edge rounded to the nearest pixel edge, clipped.
+    const auto fillArea = [&clip](const QRectF& target) {
+        const int x1 = qRound(target.x()), y1 = qRound(target.y());
+        const int x2 = qRound(target.right()), y2 = qRound(target.bottom());
+        return QRect(QPoint(std::max(x1, clip.left()), std::max(y1, clip.top())),
+                     QPoint(std::min(x2, clip.right() + 1) - 1, std::min(y2, clip.bottom() + 1) - 1));
+    };
     if (type <= QTransform::TxTranslate) {
-        const QRectF moved = r.translated(t.dx(), t.dy());
-        const int x1 = qRound(moved.x()), y1 = qRound(moved.y());
-        const int x2 = qRound(moved.right()), y2 = qRound(moved.bottom());
-        op.area = QRect(QPoint(std::max(x1, clip.left()), std::max(y1, clip.top())),
-                        QPoint(std::min(x2, clip.right() + 1) - 1, std::min(y2, clip.bottom() + 1) - 1));
+        op.area = fillArea(r.translated(t.dx(), t.dy()));
         if (op.area.isEmpty())
             return false;
         op.xoff = -qRound(-(-(r.x() + t.dx()) + r.x()));
@@ -478,11 +482,7 @@ bool CpuDraw::plan(Op& op, const fx::DrawItem& item, const QImage& picture, int 
     if (type == QTransform::TxScale) {
         if (op.fixedPoint && int(op.m12 * kFixedOne) != 0)
             return true;
-        const QRectF mapped = t.mapRect(r);
-        const int x1 = qRound(mapped.x()), y1 = qRound(mapped.y());
-        const int x2 = qRound(mapped.right()), y2 = qRound(mapped.bottom());
-        op.area = QRect(QPoint(std::max(x1, clip.left()), std::max(y1, clip.top())),
-                        QPoint(std::min(x2, clip.right() + 1) - 1, std::min(y2, clip.bottom() + 1) - 1));
+        op.area = fillArea(t.mapRect(r));
         if (op.area.isEmpty())
             return false;
         op.coarse

@@ -2,16 +2,15 @@
 
 #include "engine/engine.h"
 #include "render/compose.h"
+#include "render/cpudraw.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
 #include "video/cpupictures.h"
 #include "video/tests/fakeframesource.h"
 
 #include <QPainter>
-#include <QPolygonF>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTransform>
 
 using namespace tolv;
 using tolv::test::FakeFrameSource;
@@ -75,9 +74,11 @@ QImage patterned(QSize size, int seed, bool holes = false)
     return image;
 }
 
-// The reference: the draw items of a scene painted one by one with QPainter,
-// each picture mapped onto its quadrilateral with smooth sampling. The
-// compositor must give this picture within one step per channel.
+// The reference: the draw items of a scene painted one by one with QPainter
+// (CpuDraw::paintItem, the compositor's drawing of every item before it drew
+// in bands), each picture mapped onto its quadrilateral with smooth
+// sampling. The compositor must give this picture within one step per
+// channel.
 QImage painted(const Scene& scene, const FrameSource& frames, QSize size,
                QImage::Format format = QImage::Format_ARGB32_Premultiplied)
 {
@@ -87,49 +88,13 @@ QImage painted(const Scene& scene, const FrameSource& frames, QSize size,
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(image.rect(), Qt::black);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    const int w = size.width(), h = size.height();
-    for (const fx::DrawItem& item : fx::compose(scene, double(w) / std::max(h, 1))) {
-        QPolygonF polygon;
-        for (const QVector3D& corner : item.corners)
-            polygon << fx::project(corner, QSizeF(w, h));
-        painter.resetTransform();
-        painter.setClipping(false);
-        if (item.hasClip())
-            painter.setClipRect(QRectF(item.clip.x() * w, item.clip.y() * h, item.clip.width() * w,
-                                       item.clip.height() * h),
-                                Qt::ReplaceClip);
-        painter.setOpacity(item.opacity);
-        painter.setCompositionMode(item.blend == fx::DrawItem::Additive ? QPainter::CompositionMode_Plus
-                                                                          : QPainter::CompositionMode_SourceOver);
-        if (item.input.isNull()) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(item.colour.isValid() ? item.colour : QColor(Qt::black));
-            painter.drawPolygon(polygon, Qt::OddEvenFill);
-            continue;
+    for (const fx::DrawItem& item : fx::compose(scene, double(size.width()) / std::max(size.height(), 1))) {
+        QImage picture;
+        if (!item.input.isNull()) {
+            const QImage* found = pictures.picture(item.input, scene.looks, scene.mirrored, size);
+            picture = found ? *found : frames.frame(item.input);
         }
-        const QImage* found = pictures.picture(item.input, scene.looks, scene.mirrored, size);
-        QImage picture = found ? *found : frames.frame(item.input);
-        if (picture.isNull())
-            continue;
-        if (item.blend == fx::DrawItem::Additive && item.opacity < 1.0f) {
-            QImage faded(picture.size(), QImage::Format_ARGB32_Premultiplied);
-            faded.fill(Qt::transparent);
-            QPainter fade(&faded);
-            fade.setOpacity(item.opacity);
-            fade.drawImage(0, 0, picture);
-            fade.end();
-            picture = faded;
-            painter.setOpacity(1.0);
-        }
-        const QRectF source(item.source.x() * picture.width(), item.source.y() * picture.height(),
-                            item.source.width() * picture.width(), item.source.height() * picture.height());
-        QTransform transform;
-        if (!QTransform::quadToQuad(QPolygonF() << source.topLeft() << source.topRight() << source.bottomRight()
-                                                << source.bottomLeft(),
-                                    polygon, transform))
-            continue;
-        painter.setTransform(transform);
-        painter.drawImage(source, picture, source);
+        CpuDraw::paintItem(painter, item, picture, size);
     }
     painter.end();
     return image;
