@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#include <immintrin.h>
+#endif
+
 namespace tolv::cpublend {
 
 namespace {
@@ -169,11 +173,13 @@ void ontoBlack(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
         dst[i] = byteMul(src[i], a) | 0xff000000u;
 }
 
-TOLV_VECTOR_CLONES
-void bilinear(u32* __restrict out, const u32* __restrict top, const u32* __restrict bottom, int n, int fx, int fdx,
-              int disty, int left, int right)
+namespace {
+
+// The bilinear samples of columns fx, fx + fdx, ... one by one: the whole
+// row where no faster way applies, and the pixels near the picture's edges.
+inline void bilinearEach(u32* __restrict out, const u32* __restrict top, const u32* __restrict bottom, int n, int fx,
+                         int fdx, u32 dy, int left, int right)
 {
-    const u32 dy = u32(disty);
     const int last = right - 1;
     int f = fx;
     for (int i = 0; i < n; ++i) {
@@ -185,6 +191,129 @@ void bilinear(u32* __restrict out, const u32* __restrict top, const u32* __restr
         f += fdx;
     }
 }
+
+// The perspective samples of a row of one depth and one picture row, one by
+// one.
+inline void projectiveEach(u32* __restrict out, const u32* __restrict top, const u32* __restrict bottom, int from,
+                           int n, double fx, double fdx, double iw, u32 dy, int left, int right)
+{
+    const int last = right - 1;
+    for (int i = from; i < n; ++i) {
+        const double px = (fx + i * fdx) * iw - 0.5;
+        const int x1 = int(px) - (px < 0.0);
+        const u32 dx = u32(int((px - x1) * 256.0));
+        const int c0 = std::clamp(x1, left, last);
+        const int c1 = x1 < left || x1 >= last ? c0 : x1 + 1;
+        out[i - from] = bilinearPixel(top[c0], top[c1], bottom[c0], bottom[c1], dx, dy);
+    }
+}
+
+} // namespace
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+
+namespace {
+
+// AVX2: eight samples whose columns lie within 15 of the leftmost one are
+// taken from the sixteen pixels of each row from that column on, loaded once
+// and permuted into place, instead of being fetched one by one. The
+// arithmetic is that of bilinearPixel, lane by lane.
+struct Window {
+    __m256i index; // column - leftmost, per lane
+    __m256i upper; // lanes whose column lies in the second eight
+};
+
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i pick(const u32* p, const Window& w)
+{
+    const __m256i a = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), w.index);
+    const __m256i b = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8)),
+                                                  _mm256_sub_epi32(w.index, _mm256_set1_epi32(8)));
+    return _mm256_blendv_epi8(a, b, w.upper);
+}
+
+// Each 16-bit lane of t x it + b x wt, divided by 256 and rounded down: the
+// two channels of a word at once.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i lerp16(__m256i t, __m256i b, __m256i wt,
+                                                                             __m256i wb)
+{
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(t, wt), _mm256_mullo_epi16(b, wb)), 8);
+}
+
+// Eight bilinear samples at the lane columns leftmost + index of two rows,
+// with 8-bit horizontal weights dx (per lane) and vertical weight dy.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void
+windowSamples(u32* out, const u32* top, const u32* bottom, int leftmost, __m256i index, __m256i dx, u32 dy)
+{
+    const Window w{index, _mm256_cmpgt_epi32(index, _mm256_set1_epi32(7))};
+    const __m256i mask = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i wy = _mm256_set1_epi16(short(dy)), iwy = _mm256_set1_epi16(short(256 - dy));
+    const __m256i tl = pick(top + leftmost, w), tr = pick(top + leftmost + 1, w);
+    const __m256i bl = pick(bottom + leftmost, w), br = pick(bottom + leftmost + 1, w);
+    const __m256i lrb = lerp16(_mm256_and_si256(tl, mask), _mm256_and_si256(bl, mask), iwy, wy);
+    const __m256i lag = lerp16(_mm256_and_si256(_mm256_srli_epi32(tl, 8), mask),
+                               _mm256_and_si256(_mm256_srli_epi32(bl, 8), mask), iwy, wy);
+    const __m256i rrb = lerp16(_mm256_and_si256(tr, mask), _mm256_and_si256(br, mask), iwy, wy);
+    const __m256i rag = lerp16(_mm256_and_si256(_mm256_srli_epi32(tr, 8), mask),
+                               _mm256_and_si256(_mm256_srli_epi32(br, 8), mask), iwy, wy);
+    // dx and 256 - dx in both 16-bit halves of each lane.
+    const __m256i wx = _mm256_or_si256(dx, _mm256_slli_epi32(dx, 16));
+    const __m256i idx = _mm256_sub_epi16(_mm256_set1_epi16(256), wx);
+    const __m256i rb = lerp16(lrb, rrb, idx, wx);
+    const __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(lag, idx), _mm256_mullo_epi16(rag, wx));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(rb, _mm256_andnot_si256(mask, ag)));
+}
+
+} // namespace
+
+// One body per processor kind, chosen at load time like the clones above;
+// callers elsewhere reach them through bilinear below.
+__attribute__((target("avx2"))) void bilinearRow(u32* __restrict out, const u32* __restrict top,
+                                                 const u32* __restrict bottom, int n, int fx, int fdx, int disty,
+                                                 int left, int right)
+{
+    const u32 dy = u32(disty);
+    if (fdx < -2 * 65536 || fdx > 2 * 65536) {
+        bilinearEach(out, top, bottom, n, fx, fdx, dy, left, right);
+        return;
+    }
+    const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(fdx));
+    int i = 0, f = fx;
+    for (; i + 8 <= n; i += 8, f += 8 * fdx) {
+        const int first = f >> 16, last = (f + 7 * fdx) >> 16;
+        const int leftmost = std::min(first, last);
+        if (std::max(first, last) - leftmost > 15 || leftmost < left || leftmost + 17 > right) {
+            bilinearEach(out + i, top, bottom, 8, f, fdx, dy, left, right);
+            continue;
+        }
+        const __m256i lanes = _mm256_add_epi32(_mm256_set1_epi32(f), steps);
+        const __m256i index = _mm256_sub_epi32(_mm256_srai_epi32(lanes, 16), _mm256_set1_epi32(leftmost));
+        const __m256i dx = _mm256_srli_epi32(_mm256_and_si256(lanes, _mm256_set1_epi32(0xffff)), 8);
+        windowSamples(out + i, top, bottom, leftmost, index, dx, dy);
+    }
+    bilinearEach(out + i, top, bottom, n - i, f, fdx, dy, left, right);
+}
+
+__attribute__((target("default"))) void bilinearRow(u32* __restrict out, const u32* __restrict top,
+                                                    const u32* __restrict bottom, int n, int fx, int fdx, int disty,
+                                                    int left, int right)
+{
+    bilinearEach(out, top, bottom, n, fx, fdx, u32(disty), left, right);
+}
+
+void bilinear(u32* out, const u32* top, const u32* bottom, int n, int fx, int fdx, int disty, int left, int right)
+{
+    bilinearRow(out, top, bottom, n, fx, fdx, disty, left, right);
+}
+
+#else
+
+void bilinear(u32* __restrict out, const u32* __restrict top, const u32* __restrict bottom, int n, int fx, int fdx,
+              int disty, int left, int right)
+{
+    bilinearEach(out, top, bottom, n, fx, fdx, u32(disty), left, right);
+}
+
+#endif
 
 TOLV_VECTOR_CLONES
 void bilinearCoarse(u32* __restrict out, const u32* __restrict top, const u32* __restrict bottom, int n, int fx,
@@ -236,20 +365,63 @@ void projective(u32* __restrict out, const Texture& texture, int n, double fx, d
     }
 }
 
-TOLV_VECTOR_CLONES
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+
+__attribute__((target("avx2"))) void projectiveRow(u32* __restrict out, const u32* __restrict top,
+                                                   const u32* __restrict bottom, int n, double fx, double fdx,
+                                                   double iw, int disty, int left, int right)
+{
+    const u32 dy = u32(disty);
+    const __m256d half = _mm256_set1_pd(0.5), scale = _mm256_set1_pd(256.0), inverse = _mm256_set1_pd(iw);
+    const __m256d low4 = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0), high4 = _mm256_setr_pd(4.0, 5.0, 6.0, 7.0);
+    const __m256d step = _mm256_set1_pd(fdx);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        // The positions as the one-by-one loop computes them: (fx + i fdx) x
+        // iw - 0.5, the column rounded down and the weight of its neighbour.
+        const __m256d base = _mm256_set1_pd(double(i));
+        const __m256d fx4 = _mm256_set1_pd(fx);
+        const __m256d p0 = _mm256_sub_pd(
+            _mm256_mul_pd(_mm256_add_pd(fx4, _mm256_mul_pd(_mm256_add_pd(base, low4), step)), inverse), half);
+        const __m256d p1 = _mm256_sub_pd(
+            _mm256_mul_pd(_mm256_add_pd(fx4, _mm256_mul_pd(_mm256_add_pd(base, high4), step)), inverse), half);
+        const __m256d f0 = _mm256_floor_pd(p0), f1 = _mm256_floor_pd(p1);
+        const __m256i columns = _mm256_setr_m128i(_mm256_cvttpd_epi32(f0), _mm256_cvttpd_epi32(f1));
+        const __m256i dx = _mm256_setr_m128i(_mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(p0, f0), scale)),
+                                             _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(p1, f1), scale)));
+        alignas(32) int c[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(c), columns);
+        const int leftmost = std::min(c[0], c[7]), rightmost = std::max(c[0], c[7]);
+        if (rightmost - leftmost > 15 || leftmost < left || leftmost + 17 > right) {
+            projectiveEach(out + i, top, bottom, i, i + 8, fx, fdx, iw, dy, left, right);
+            continue;
+        }
+        windowSamples(out + i, top, bottom, leftmost, _mm256_sub_epi32(columns, _mm256_set1_epi32(leftmost)), dx, dy);
+    }
+    projectiveEach(out + i, top, bottom, i, n, fx, fdx, iw, dy, left, right);
+}
+
+__attribute__((target("default"))) void projectiveRow(u32* __restrict out, const u32* __restrict top,
+                                                      const u32* __restrict bottom, int n, double fx, double fdx,
+                                                      double iw, int disty, int left, int right)
+{
+    projectiveEach(out, top, bottom, 0, n, fx, fdx, iw, u32(disty), left, right);
+}
+
+void projectiveColumns(u32* out, const u32* top, const u32* bottom, int n, double fx, double fdx, double iw, int disty,
+                       int left, int right)
+{
+    projectiveRow(out, top, bottom, n, fx, fdx, iw, disty, left, right);
+}
+
+#else
+
 void projectiveColumns(u32* __restrict out, const u32* __restrict top, const u32* __restrict bottom, int n, double fx,
                        double fdx, double iw, int disty, int left, int right)
 {
-    const u32 dy = u32(disty);
-    const int last = right - 1;
-    for (int i = 0; i < n; ++i) {
-        const double px = (fx + i * fdx) * iw - 0.5;
-        const int x1 = int(px) - (px < 0.0);
-        const u32 dx = u32(int((px - x1) * 256.0));
-        const int c0 = std::clamp(x1, left, last);
-        const int c1 = x1 < left || x1 >= last ? c0 : x1 + 1;
-        out[i] = bilinearPixel(top[c0], top[c1], bottom[c0], bottom[c1], dx, dy);
-    }
+    projectiveEach(out, top, bottom, 0, n, fx, fdx, iw, u32(disty), left, right);
 }
+
+#endif
 
 } // namespace tolv::cpublend
