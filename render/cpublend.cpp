@@ -240,13 +240,15 @@ struct Window {
 }
 
 // Eight bilinear samples at the lane columns leftmost + index of two rows,
-// with 8-bit horizontal weights dx (per lane) and vertical weight dy.
+// with 8-bit horizontal weights dx and vertical weights dy (per lane).
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline void
-windowSamples(u32* out, const u32* top, const u32* bottom, int leftmost, __m256i index, __m256i dx, u32 dy)
+windowSamples(u32* out, const u32* top, const u32* bottom, int leftmost, __m256i index, __m256i dx, __m256i dy)
 {
     const Window w{index, _mm256_cmpgt_epi32(index, _mm256_set1_epi32(7))};
     const __m256i mask = _mm256_set1_epi32(0x00ff00ff);
-    const __m256i wy = _mm256_set1_epi16(short(dy)), iwy = _mm256_set1_epi16(short(256 - dy));
+    // The weights in both 16-bit halves of each lane.
+    const __m256i wy = _mm256_or_si256(dy, _mm256_slli_epi32(dy, 16));
+    const __m256i iwy = _mm256_sub_epi16(_mm256_set1_epi16(256), wy);
     const __m256i tl = pick(top + leftmost, w), tr = pick(top + leftmost + 1, w);
     const __m256i bl = pick(bottom + leftmost, w), br = pick(bottom + leftmost + 1, w);
     const __m256i lrb = lerp16(_mm256_and_si256(tl, mask), _mm256_and_si256(bl, mask), iwy, wy);
@@ -255,7 +257,6 @@ windowSamples(u32* out, const u32* top, const u32* bottom, int leftmost, __m256i
     const __m256i rrb = lerp16(_mm256_and_si256(tr, mask), _mm256_and_si256(br, mask), iwy, wy);
     const __m256i rag = lerp16(_mm256_and_si256(_mm256_srli_epi32(tr, 8), mask),
                                _mm256_and_si256(_mm256_srli_epi32(br, 8), mask), iwy, wy);
-    // dx and 256 - dx in both 16-bit halves of each lane.
     const __m256i wx = _mm256_or_si256(dx, _mm256_slli_epi32(dx, 16));
     const __m256i idx = _mm256_sub_epi16(_mm256_set1_epi16(256), wx);
     const __m256i rb = lerp16(lrb, rrb, idx, wx);
@@ -288,7 +289,7 @@ __attribute__((target("avx2"))) void bilinearRow(u32* __restrict out, const u32*
         const __m256i lanes = _mm256_add_epi32(_mm256_set1_epi32(f), steps);
         const __m256i index = _mm256_sub_epi32(_mm256_srai_epi32(lanes, 16), _mm256_set1_epi32(leftmost));
         const __m256i dx = _mm256_srli_epi32(_mm256_and_si256(lanes, _mm256_set1_epi32(0xffff)), 8);
-        windowSamples(out + i, top, bottom, leftmost, index, dx, dy);
+        windowSamples(out + i, top, bottom, leftmost, index, dx, _mm256_set1_epi32(int(dy)));
     }
     bilinearEach(out + i, top, bottom, n - i, f, fdx, dy, left, right);
 }
@@ -342,15 +343,17 @@ void bilinearCoarse(u32* __restrict out, const u32* __restrict top, const u32* _
     }
 }
 
-TOLV_VECTOR_CLONES
-void projective(u32* __restrict out, const Texture& texture, int n, double fx, double fy, double fw, double fdx,
-                double fdy, double fdw)
+namespace {
+
+// Perspective samples of pixels from .. n - 1 of a run, one by one.
+inline void perspectiveEach(u32* __restrict out, const Texture& texture, int from, int n, double fx, double fy,
+                            double fw, double fdx, double fdy, double fdw)
 {
     const u32* __restrict bits = texture.bits;
     const int stride = int(texture.stride);
     const int left = texture.left, top = texture.top;
     const int lastX = texture.right - 1, lastY = texture.bottom - 1;
-    for (int i = 0; i < n; ++i) {
+    for (int i = from; i < n; ++i) {
         const double x = fx + i * fdx, y = fy + i * fdy, w = fw + i * fdw;
         const double iw = w == 0.0 ? 1.0 : 1.0 / w;
         const double px = x * iw - 0.5, py = y * iw - 0.5;
@@ -361,11 +364,75 @@ void projective(u32* __restrict out, const Texture& texture, int n, double fx, d
         const int r0 = std::clamp(y1, top, lastY);
         const int r1 = y1 < top || y1 >= lastY ? r0 : y1 + 1;
         const int i0 = r0 * stride, i1 = r1 * stride;
-        out[i] = bilinearPixel(bits[i0 + c0], bits[i0 + c1], bits[i1 + c0], bits[i1 + c1], dx, dy);
+        out[i - from] = bilinearPixel(bits[i0 + c0], bits[i0 + c1], bits[i1 + c0], bits[i1 + c1], dx, dy);
     }
 }
 
+} // namespace
+
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+
+__attribute__((target("avx2"))) void perspectiveRow(u32* __restrict out, const Texture& texture, int n, double fx,
+                                                    double fy, double fw, double fdx, double fdy, double fdw)
+{
+    const __m256d half = _mm256_set1_pd(0.5), scale = _mm256_set1_pd(256.0), one = _mm256_set1_pd(1.0);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d low4 = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0), high4 = _mm256_setr_pd(4.0, 5.0, 6.0, 7.0);
+    const long stride = texture.stride;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        // Each lane's position as the one-by-one loop computes it.
+        const auto position = [&](__m256d lanes, __m256d & px, __m256d & py) __attribute__((target("avx2")))
+        {
+            const __m256d k = _mm256_add_pd(_mm256_set1_pd(double(i)), lanes);
+            const __m256d x = _mm256_add_pd(_mm256_set1_pd(fx), _mm256_mul_pd(k, _mm256_set1_pd(fdx)));
+            const __m256d y = _mm256_add_pd(_mm256_set1_pd(fy), _mm256_mul_pd(k, _mm256_set1_pd(fdy)));
+            const __m256d w = _mm256_add_pd(_mm256_set1_pd(fw), _mm256_mul_pd(k, _mm256_set1_pd(fdw)));
+            const __m256d iw = _mm256_blendv_pd(_mm256_div_pd(one, w), one, _mm256_cmp_pd(w, zero, _CMP_EQ_OQ));
+            px = _mm256_sub_pd(_mm256_mul_pd(x, iw), half);
+            py = _mm256_sub_pd(_mm256_mul_pd(y, iw), half);
+        };
+        __m256d px0, py0, px1, py1;
+        position(low4, px0, py0);
+        position(high4, px1, py1);
+        const __m256d fx0 = _mm256_floor_pd(px0), fx1 = _mm256_floor_pd(px1);
+        const __m256d fy0 = _mm256_floor_pd(py0), fy1 = _mm256_floor_pd(py1);
+        const __m256i columns = _mm256_setr_m128i(_mm256_cvttpd_epi32(fx0), _mm256_cvttpd_epi32(fx1));
+        const __m256i rows = _mm256_setr_m128i(_mm256_cvttpd_epi32(fy0), _mm256_cvttpd_epi32(fy1));
+        alignas(32) int c[8], r[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(c), columns);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(r), rows);
+        // The window needs one pair of picture rows for all eight.
+        const int row = r[0];
+        const bool oneRow = _mm256_movemask_epi8(_mm256_cmpeq_epi32(rows, _mm256_set1_epi32(row))) == -1;
+        const int leftmost = std::min(c[0], c[7]), rightmost = std::max(c[0], c[7]);
+        if (!oneRow || row < texture.top || row + 1 > texture.bottom - 1 || rightmost - leftmost > 15
+            || leftmost < texture.left || leftmost + 17 > texture.right) {
+            perspectiveEach(out + i, texture, i, i + 8, fx, fy, fw, fdx, fdy, fdw);
+            continue;
+        }
+        const __m256i dx = _mm256_setr_m128i(_mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(px0, fx0), scale)),
+                                             _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(px1, fx1), scale)));
+        const __m256i dy = _mm256_setr_m128i(_mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(py0, fy0), scale)),
+                                             _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(py1, fy1), scale)));
+        const u32* top = texture.bits + row * stride;
+        windowSamples(out + i, top, top + stride, leftmost, _mm256_sub_epi32(columns, _mm256_set1_epi32(leftmost)), dx,
+                      dy);
+    }
+    perspectiveEach(out + i, texture, i, n, fx, fy, fw, fdx, fdy, fdw);
+}
+
+__attribute__((target("default"))) void perspectiveRow(u32* __restrict out, const Texture& texture, int n, double fx,
+                                                       double fy, double fw, double fdx, double fdy, double fdw)
+{
+    perspectiveEach(out, texture, 0, n, fx, fy, fw, fdx, fdy, fdw);
+}
+
+void projective(u32* out, const Texture& texture, int n, double fx, double fy, double fw, double fdx, double fdy,
+                double fdw)
+{
+    perspectiveRow(out, texture, n, fx, fy, fw, fdx, fdy, fdw);
+}
 
 __attribute__((target("avx2"))) void projectiveRow(u32* __restrict out, const u32* __restrict top,
                                                    const u32* __restrict bottom, int n, double fx, double fdx,
@@ -396,7 +463,8 @@ __attribute__((target("avx2"))) void projectiveRow(u32* __restrict out, const u3
             projectiveEach(out + i, top, bottom, i, i + 8, fx, fdx, iw, dy, left, right);
             continue;
         }
-        windowSamples(out + i, top, bottom, leftmost, _mm256_sub_epi32(columns, _mm256_set1_epi32(leftmost)), dx, dy);
+        windowSamples(out + i, top, bottom, leftmost, _mm256_sub_epi32(columns, _mm256_set1_epi32(leftmost)), dx,
+                      _mm256_set1_epi32(int(dy)));
     }
     projectiveEach(out + i, top, bottom, i, n, fx, fdx, iw, dy, left, right);
 }
@@ -420,6 +488,12 @@ void projectiveColumns(u32* __restrict out, const u32* __restrict top, const u32
                        double fdx, double iw, int disty, int left, int right)
 {
     projectiveEach(out, top, bottom, 0, n, fx, fdx, iw, u32(disty), left, right);
+}
+
+void projective(u32* out, const Texture& texture, int n, double fx, double fy, double fw, double fdx, double fdy,
+                double fdw)
+{
+    perspectiveEach(out, texture, 0, n, fx, fy, fw, fdx, fdy, fdw);
 }
 
 #endif
