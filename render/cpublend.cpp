@@ -278,20 +278,31 @@ __attribute__((target("avx2"))) void bilinearRow(u32* __restrict out, const u32*
         return;
     }
     const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(fdx));
-    int i = 0, f = fx;
+    // Blocks that cannot use the window are taken one by one in a single
+    // run each, so that the one-by-one loop stays vectorised.
+    int i = 0, f = fx, pending = -1;
+    const auto flush = [&](int end) {
+        if (pending >= 0)
+            bilinearEach(out + pending, top, bottom, end - pending, fx + pending * fdx, fdx, dy, left, right);
+        pending = -1;
+    };
     for (; i + 8 <= n; i += 8, f += 8 * fdx) {
         const int first = f >> 16, last = (f + 7 * fdx) >> 16;
         const int leftmost = std::min(first, last);
         if (std::max(first, last) - leftmost > 15 || leftmost < left || leftmost + 17 > right) {
-            bilinearEach(out + i, top, bottom, 8, f, fdx, dy, left, right);
+            if (pending < 0)
+                pending = i;
             continue;
         }
+        flush(i);
         const __m256i lanes = _mm256_add_epi32(_mm256_set1_epi32(f), steps);
         const __m256i index = _mm256_sub_epi32(_mm256_srai_epi32(lanes, 16), _mm256_set1_epi32(leftmost));
         const __m256i dx = _mm256_srli_epi32(_mm256_and_si256(lanes, _mm256_set1_epi32(0xffff)), 8);
         windowSamples(out + i, top, bottom, leftmost, index, dx, _mm256_set1_epi32(int(dy)));
     }
-    bilinearEach(out + i, top, bottom, n - i, f, fdx, dy, left, right);
+    if (pending < 0)
+        pending = i;
+    flush(n);
 }
 
 __attribute__((target("default"))) void bilinearRow(u32* __restrict out, const u32* __restrict top,
@@ -379,7 +390,12 @@ __attribute__((target("avx2"))) void perspectiveRow(u32* __restrict out, const T
     const __m256d zero = _mm256_setzero_pd();
     const __m256d low4 = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0), high4 = _mm256_setr_pd(4.0, 5.0, 6.0, 7.0);
     const long stride = texture.stride;
-    int i = 0;
+    int i = 0, pending = -1;
+    const auto flush = [&](int end) {
+        if (pending >= 0)
+            perspectiveEach(out + pending, texture, pending, end, fx, fy, fw, fdx, fdy, fdw);
+        pending = -1;
+    };
     for (; i + 8 <= n; i += 8) {
         // Each lane's position as the one-by-one loop computes it.
         const auto position = [&](__m256d lanes, __m256d & px, __m256d & py) __attribute__((target("avx2")))
@@ -408,9 +424,11 @@ __attribute__((target("avx2"))) void perspectiveRow(u32* __restrict out, const T
         const int leftmost = std::min(c[0], c[7]), rightmost = std::max(c[0], c[7]);
         if (!oneRow || row < texture.top || row + 1 > texture.bottom - 1 || rightmost - leftmost > 15
             || leftmost < texture.left || leftmost + 17 > texture.right) {
-            perspectiveEach(out + i, texture, i, i + 8, fx, fy, fw, fdx, fdy, fdw);
+            if (pending < 0)
+                pending = i;
             continue;
         }
+        flush(i);
         const __m256i dx = _mm256_setr_m128i(_mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(px0, fx0), scale)),
                                              _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(px1, fx1), scale)));
         const __m256i dy = _mm256_setr_m128i(_mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(py0, fy0), scale)),
@@ -419,7 +437,9 @@ __attribute__((target("avx2"))) void perspectiveRow(u32* __restrict out, const T
         windowSamples(out + i, top, top + stride, leftmost, _mm256_sub_epi32(columns, _mm256_set1_epi32(leftmost)), dx,
                       dy);
     }
-    perspectiveEach(out + i, texture, i, n, fx, fy, fw, fdx, fdy, fdw);
+    if (pending < 0)
+        pending = i;
+    flush(n);
 }
 
 __attribute__((target("default"))) void perspectiveRow(u32* __restrict out, const Texture& texture, int n, double fx,
@@ -442,7 +462,12 @@ __attribute__((target("avx2"))) void projectiveRow(u32* __restrict out, const u3
     const __m256d half = _mm256_set1_pd(0.5), scale = _mm256_set1_pd(256.0), inverse = _mm256_set1_pd(iw);
     const __m256d low4 = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0), high4 = _mm256_setr_pd(4.0, 5.0, 6.0, 7.0);
     const __m256d step = _mm256_set1_pd(fdx);
-    int i = 0;
+    int i = 0, pending = -1;
+    const auto flush = [&](int end) {
+        if (pending >= 0)
+            projectiveEach(out + pending, top, bottom, pending, end, fx, fdx, iw, dy, left, right);
+        pending = -1;
+    };
     for (; i + 8 <= n; i += 8) {
         // The positions as the one-by-one loop computes them: (fx + i fdx) x
         // iw - 0.5, the column rounded down and the weight of its neighbour.
@@ -460,13 +485,17 @@ __attribute__((target("avx2"))) void projectiveRow(u32* __restrict out, const u3
         _mm256_store_si256(reinterpret_cast<__m256i*>(c), columns);
         const int leftmost = std::min(c[0], c[7]), rightmost = std::max(c[0], c[7]);
         if (rightmost - leftmost > 15 || leftmost < left || leftmost + 17 > right) {
-            projectiveEach(out + i, top, bottom, i, i + 8, fx, fdx, iw, dy, left, right);
+            if (pending < 0)
+                pending = i;
             continue;
         }
+        flush(i);
         windowSamples(out + i, top, bottom, leftmost, _mm256_sub_epi32(columns, _mm256_set1_epi32(leftmost)), dx,
                       _mm256_set1_epi32(int(dy)));
     }
-    projectiveEach(out + i, top, bottom, i, n, fx, fdx, iw, dy, left, right);
+    if (pending < 0)
+        pending = i;
+    flush(n);
 }
 
 __attribute__((target("default"))) void projectiveRow(u32* __restrict out, const u32* __restrict top,
