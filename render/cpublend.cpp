@@ -161,6 +161,15 @@ void fade(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
 }
 
 TOLV_VECTOR_CLONES
+void swapRedBlue(u32* __restrict dst, const u32* __restrict src, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const u32 p = src[i];
+        dst[i] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+    }
+}
+
+TOLV_VECTOR_CLONES
 void ontoBlack(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
 {
     if (alpha == 255) {

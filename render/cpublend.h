@@ -24,6 +24,9 @@ void plus(std::uint32_t* dst, const std::uint32_t* src, int n);
 void plusFaded(std::uint32_t* dst, const std::uint32_t* src, int n, int alpha);
 // dst = src x alpha / 255.
 void fade(std::uint32_t* dst, const std::uint32_t* src, int n, int alpha);
+// dst = src with red and blue swapped: premultiplied ARGB32 as RGBA8888 on
+// a little-endian processor.
+void swapRedBlue(std::uint32_t* dst, const std::uint32_t* src, int n);
 // dst = src x alpha / 255 over opaque black (alpha 255: src over black),
 // which for premultiplied pixels is src with its alpha made opaque; the
 // same as adding src x alpha / 255 to black. dst is not read.

@@ -3,7 +3,6 @@
 #include "render/compose.h"
 #include "render/cpudraw.h"
 #include "video/cpupictures.h"
-#include "video/pixelprocess.h"
 
 #include <QPainter>
 
@@ -14,36 +13,12 @@ namespace tolv {
 
 namespace {
 
-// A premultiplied ARGB picture converted to premultiplied RGBA8888 (the red
-// and blue bytes swapped) in parallel bands of rows: the programme frame
-// handed on at every tick. `out` is written in place when it has the size and
-// nobody else holds it.
-void toRgba(const QImage& picture, QImage& out)
+// Makes `out` an RGBA picture of `size` that nobody else holds, keeping its
+// memory when it already is one.
+void prepareRgba(QImage& out, QSize size)
 {
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    if (picture.format() != QImage::Format_ARGB32_Premultiplied) {
-        out = picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-        return;
-    }
-    if (out.size() != picture.size() || out.format() != QImage::Format_RGBA8888_Premultiplied || !out.isDetached())
-        out = QImage(picture.size(), QImage::Format_RGBA8888_Premultiplied);
-    const uchar* srcBits = picture.constBits();
-    uchar* dstBits = out.bits();
-    const qsizetype srcStride = picture.bytesPerLine(), dstStride = out.bytesPerLine();
-    const int w = picture.width();
-    video::forBands(picture.height(), 32, [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            const auto* src = reinterpret_cast<const std::uint32_t*>(srcBits + srcStride * y);
-            auto* dst = reinterpret_cast<std::uint32_t*>(dstBits + dstStride * y);
-            for (int x = 0; x < w; ++x) {
-                const std::uint32_t p = src[x];
-                dst[x] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
-            }
-        }
-    });
-#else
-    out = picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-#endif
+    if (out.size() != size || out.format() != QImage::Format_RGBA8888_Premultiplied || !out.isDetached())
+        out = QImage(size, QImage::Format_RGBA8888_Premultiplied);
 }
 
 } // namespace
@@ -170,17 +145,34 @@ void CpuCompositor::composeMixes(const Scene& programme)
 void CpuCompositor::render(const Scene& programme, const Scene& preview, quint64 frameNumber, qint64 timeNs)
 {
     composeMixes(programme);
-    renderScene(programme, programImage);
+    // A copy: a receiver may replace the callback while it runs.
+    const ProgramFrameCallback callback = programFrameCallback;
+    // The frame handed on is made while the programme is drawn.
+    if (callback)
+        prepareRgba(programFrame_, programImage.size());
+    drawScene(programme, programImage, callback ? &programFrame_ : nullptr);
     previewScene_ = preview;
     previewStale_ = true;
-    // A copy: a receiver may replace the callback while it runs.
-    if (const ProgramFrameCallback callback = programFrameCallback) {
-        toRgba(programImage, programFrame_);
+    if (callback)
         callback(CpuFrame{programFrame_, frameNumber, timeNs});
-    }
 }
 
 void CpuCompositor::renderScene(const Scene& scene, QImage& image) const
+{
+    if (image.format() == QImage::Format_RGBA8888_Premultiplied && !image.isNull()) {
+        // The pictures of outputs: drawn in the compositor's own format and
+        // copied with their red and blue swapped, which is what QPainter's
+        // blending in this format comes to.
+        if (scratch_.size() != image.size())
+            scratch_ = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
+        prepareRgba(image, image.size());
+        drawScene(scene, scratch_, &image);
+        return;
+    }
+    drawScene(scene, image, nullptr);
+}
+
+void CpuCompositor::drawScene(const Scene& scene, QImage& image, QImage* rgbaCopy) const
 {
     const int w = image.width(), h = image.height();
     const QList<fx::DrawItem> items = fx::compose(scene, double(w) / std::max(h, 1));
@@ -189,17 +181,7 @@ void CpuCompositor::renderScene(const Scene& scene, QImage& image) const
         return found ? *found : mixFrames_->frame(key);
     };
     if (image.format() == QImage::Format_ARGB32_Premultiplied) {
-        draw_->draw(image, items, pictureOf);
-        return;
-    }
-    if (image.format() == QImage::Format_RGBA8888_Premultiplied && !image.isNull()) {
-        // The pictures of outputs: drawn in the compositor's own format, then
-        // their red and blue swapped, which is what QPainter's blending in
-        // this format comes to.
-        if (scratch_.size() != image.size())
-            scratch_ = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
-        draw_->draw(scratch_, items, pictureOf);
-        toRgba(scratch_, image);
+        draw_->draw(image, items, pictureOf, rgbaCopy);
         return;
     }
     QPainter painter(&image);

@@ -92,6 +92,10 @@ public:
     video::CpuPictures& pictures() const { return *pictures_; }
 
 private:
+    // Draws a scene into `image`; `rgbaCopy`, when given, receives an RGBA
+    // copy of the finished picture (an ARGB image only).
+    void drawScene(const Scene& scene, QImage& image, QImage* rgbaCopy) const;
+
     QImage programImage;
     mutable QImage previewImage;
     mutable Scene previewScene_;    // drawn into previewImage when asked for

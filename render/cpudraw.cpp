@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace tolv {
@@ -203,6 +204,37 @@ inline void rowBounds(int y, int first, int last, int& r0, int& r1)
         r1 = y + 1;
     }
 }
+
+} // namespace
+
+namespace {
+
+// An ARGB picture's rows written into its RGBA copy (red and blue swapped,
+// little-endian), from any thread: the pointers are taken once.
+class RowCopy {
+public:
+    RowCopy(const QImage& image, QImage& copy)
+        : from_(image.constBits())
+        , to_(copy.bits())
+        , fromStride_(image.bytesPerLine())
+        , toStride_(copy.bytesPerLine())
+        , width_(image.width())
+    {
+    }
+    void copy(int y0, int y1) const
+    {
+        for (int y = y0; y < y1; ++y)
+            cpublend::swapRedBlue(reinterpret_cast<u32*>(to_ + toStride_ * y),
+                                  reinterpret_cast<const u32*>(from_ + fromStride_ * y), width_);
+    }
+
+private:
+    const uchar* from_;
+    uchar* to_;
+    qsizetype fromStride_;
+    qsizetype toStride_;
+    int width_;
+};
 
 } // namespace
 
@@ -604,7 +636,7 @@ void CpuDraw::useCoverage(Op& op)
     coverage_.push_back(std::move(entry));
 }
 
-void CpuDraw::draw(QImage& image, const QList<fx::DrawItem>& items, const PictureLookup& pictureOf)
+void CpuDraw::draw(QImage& image, const QList<fx::DrawItem>& items, const PictureLookup& pictureOf, QImage* copy)
 {
     const int w = image.width(), h = image.height();
     ++calls_;
@@ -647,13 +679,21 @@ void CpuDraw::draw(QImage& image, const QList<fx::DrawItem>& items, const Pictur
         ++count_;
     }
 
+#if Q_BYTE_ORDER != Q_LITTLE_ENDIAN
+    QImage* const copyTo = copy;
+    copy = nullptr;
+#endif
     int first = 0;
     bool cleared = false;
+    bool copied = false;
     while (first < count_ || !cleared) {
         int last = first;
         while (last < count_ && ops_[std::size_t(last)]->kind != Op::Painter)
             ++last;
-        drawBands(image, first, last, !cleared);
+        // The bands that draw the last items also make the copy.
+        const bool final = last == count_;
+        drawBands(image, first, last, !cleared, final ? copy : nullptr);
+        copied = final;
         cleared = true;
         if (last < count_) {
             const Op& op = *ops_[std::size_t(last)];
@@ -663,6 +703,14 @@ void CpuDraw::draw(QImage& image, const QList<fx::DrawItem>& items, const Pictur
         }
         first = last + 1;
     }
+    if (copy && !copied) {
+        const RowCopy rows(image, *copy);
+        video::forBands(image.height(), kMinBandRows, [&](int y0, int y1) { rows.copy(y0, y1); });
+    }
+#if Q_BYTE_ORDER != Q_LITTLE_ENDIAN
+    if (copyTo)
+        *copyTo = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+#endif
     for (int i = 0; i < count_; ++i)
         ops_[std::size_t(i)]->picture = QImage();
     // Sampled pixels kept this call are ready for the next; what no recent
@@ -910,9 +958,11 @@ void drawRows(const CpuDraw::Op& op, uchar* bits, qsizetype bytesPerLine, int y0
 
 } // namespace
 
-void CpuDraw::drawBands(QImage& image, int first, int last, bool clear)
+void CpuDraw::drawBands(QImage& image, int first, int last, bool clear, QImage* copy)
 {
     uchar* bits = image.bits();
+    // Taken after bits(), which may give the image memory of its own.
+    const std::optional<RowCopy> rows = copy ? std::optional<RowCopy>(std::in_place, image, *copy) : std::nullopt;
     const qsizetype bytesPerLine = image.bytesPerLine();
     const int w = image.width();
     video::forBands(image.height(), kMinBandRows, [&](int y0, int y1) {
@@ -932,6 +982,8 @@ void CpuDraw::drawBands(QImage& image, int first, int last, bool clear)
         }
         for (int i = next; i < last; ++i)
             drawRows(*ops_[std::size_t(i)], bits, bytesPerLine, y0, y1);
+        if (rows)
+            rows->copy(y0, y1);
     });
 }
 

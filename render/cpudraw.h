@@ -45,8 +45,10 @@ public:
     CpuDraw& operator=(const CpuDraw&) = delete;
 
     // Fills `image` (Format_ARGB32_Premultiplied) black and draws `items`
-    // over it in order.
-    void draw(QImage& image, const QList<fx::DrawItem>& items, const PictureLookup& pictureOf);
+    // over it in order. `copy`, when given (Format_RGBA8888_Premultiplied,
+    // the image's size, held by nobody else), receives the finished picture
+    // too, each band converted while its rows are still in the cache.
+    void draw(QImage& image, const QList<fx::DrawItem>& items, const PictureLookup& pictureOf, QImage* copy = nullptr);
 
     // Draws one item with QPainter the way the compositor has always drawn
     // it: the reference for every item and the path for the rare ones.
@@ -60,7 +62,7 @@ private:
     bool plan(Op& op, const fx::DrawItem& item, const QImage& picture, int width, int height);
     void useSampled(Op& op);
     void useCoverage(Op& op);
-    void drawBands(QImage& image, int first, int last, bool clear);
+    void drawBands(QImage& image, int first, int last, bool clear, QImage* copy);
 
     std::vector<std::unique_ptr<Op>> ops_; // reused from call to call
     int count_ = 0;

@@ -512,13 +512,25 @@ void TestCpuCompositor::effectsMatchThePainter()
     QImage image(output, format);
     compositor.renderScene(scene, image);
     QCOMPARE(image.format(), format);
-    const Difference d = difference(image, painted(scene, frames, output, format));
-    // Rounding may move a channel by one step, never more.
-    QVERIFY2(d.largest <= 1, qPrintable(QStringLiteral("%1 pixels differ, by %2 at (%3, %4)")
-                                            .arg(d.pixels)
-                                            .arg(d.largest)
-                                            .arg(d.where.x())
-                                            .arg(d.where.y())));
+    const auto check = [](const QImage& got, const QImage& expected) {
+        const Difference d = difference(got, expected);
+        // Rounding may move a channel by one step, never more.
+        QVERIFY2(d.largest <= 1, qPrintable(QStringLiteral("%1 pixels differ, by %2 at (%3, %4)")
+                                                .arg(d.pixels)
+                                                .arg(d.largest)
+                                                .arg(d.where.x())
+                                                .arg(d.where.y())));
+    };
+    check(image, painted(scene, frames, output, format));
+    if (format != QImage::Format_ARGB32_Premultiplied || progress != 0.45)
+        return;
+    // The programme frame handed on (RGBA, made while the programme is drawn).
+    QImage handed;
+    compositor.setProgramFrameCallback([&](const CpuFrame& frame) { handed = frame.image; });
+    compositor.render(scene, Scene(), 1, 0);
+    QCOMPARE(handed.format(), QImage::Format_RGBA8888_Premultiplied);
+    check(handed, painted(scene, frames, output, QImage::Format_RGBA8888_Premultiplied));
+    check(*compositor.busImage(Bus::Programme), image);
 }
 
 void TestCpuCompositor::repeatedPicturesFollowTheirChanges()
