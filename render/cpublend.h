@@ -6,7 +6,10 @@
 // so that a picture drawn here matches one drawn with QPainter.
 //
 // The loops are written so that the compiler vectorises them; on x86-64 a
-// second copy of each for AVX2 processors is chosen at load time.
+// second copy of each for AVX2 processors is chosen at load time. The
+// bilinear fetches have an AVX2 body of their own (chosen the same way) that
+// takes eight samples lying close together from one loaded window of the
+// picture's rows instead of fetching them one by one.
 //
 // Threads: pure functions; any thread.
 
