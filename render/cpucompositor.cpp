@@ -1,12 +1,10 @@
 #include "render/cpucompositor.h"
 
 #include "render/compose.h"
+#include "render/cpudraw.h"
 #include "video/cpupictures.h"
-#include "video/pixelprocess.h"
 
 #include <QPainter>
-#include <QPolygonF>
-#include <QTransform>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,33 +13,12 @@ namespace tolv {
 
 namespace {
 
-// A premultiplied ARGB picture converted to premultiplied RGBA8888 (the red
-// and blue bytes swapped) in parallel bands of rows: the programme frame
-// handed on at every tick.
-QImage toRgba(const QImage& picture)
+// Makes `out` an RGBA picture of `size` that nobody else holds, keeping its
+// memory when it already is one.
+void prepareRgba(QImage& out, QSize size)
 {
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    if (picture.format() != QImage::Format_ARGB32_Premultiplied)
-        return picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    QImage out(picture.size(), QImage::Format_RGBA8888_Premultiplied);
-    const uchar* srcBits = picture.constBits();
-    uchar* dstBits = out.bits();
-    const qsizetype srcStride = picture.bytesPerLine(), dstStride = out.bytesPerLine();
-    const int w = picture.width();
-    video::forBands(picture.height(), 32, [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            const auto* src = reinterpret_cast<const std::uint32_t*>(srcBits + srcStride * y);
-            auto* dst = reinterpret_cast<std::uint32_t*>(dstBits + dstStride * y);
-            for (int x = 0; x < w; ++x) {
-                const std::uint32_t p = src[x];
-                dst[x] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
-            }
-        }
-    });
-    return out;
-#else
-    return picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-#endif
+    if (out.size() != size || out.format() != QImage::Format_RGBA8888_Premultiplied || !out.isDetached())
+        out = QImage(size, QImage::Format_RGBA8888_Premultiplied);
 }
 
 } // namespace
@@ -71,10 +48,13 @@ QRectF CpuMixFrames::contentRect(const QUuid& key) const
 
 QRegion CpuMixFrames::changedSince(const QUuid&, quint64) const { return QRegion(); }
 
-void CpuMixFrames::setMixPicture(const QUuid& key, const QImage& picture)
+QImage CpuMixFrames::setMixPicture(const QUuid& key, const QImage& picture)
 {
-    mixPictures.insert(key, picture);
+    QImage& stored = mixPictures[key];
+    QImage previous = std::move(stored);
+    stored = picture;
     mixRevisions.insert(key, ++revisionCounter);
+    return previous;
 }
 
 void CpuMixFrames::keepOnly(const QList<QUuid>& keep)
@@ -94,7 +74,8 @@ void CpuMixFrames::keepOnly(const QList<QUuid>& keep)
 CpuCompositor::CpuCompositor(const FrameSource& source, QSize size)
     : programImage(size, QImage::Format_ARGB32_Premultiplied),
       mixFrames_(std::make_unique<CpuMixFrames>(source)),
-      pictures_(std::make_unique<video::CpuPictures>(*mixFrames_))
+      pictures_(std::make_unique<video::CpuPictures>(*mixFrames_)),
+      draw_(std::make_unique<CpuDraw>())
 {
     programImage.fill(Qt::black);
     previewImage = programImage.copy();
@@ -102,6 +83,7 @@ CpuCompositor::CpuCompositor(const FrameSource& source, QSize size)
 
 CpuCompositor::~CpuCompositor()
 {
+    draw_.reset();
     pictures_.reset();
     mixFrames_.reset();
 }
@@ -110,7 +92,13 @@ QString CpuCompositor::name() const { return QStringLiteral("CPU (QPainter)"); }
 
 const QImage* CpuCompositor::busImage(Bus bus) const
 {
-    return bus == Bus::Programme ? &programImage : &previewImage;
+    if (bus == Bus::Programme)
+        return &programImage;
+    if (previewStale_) {
+        previewStale_ = false;
+        renderScene(previewScene_, previewImage);
+    }
+    return &previewImage;
 }
 
 void CpuCompositor::setProgramFrameCallback(ProgramFrameCallback callback)
@@ -139,83 +127,69 @@ void CpuCompositor::composeMixes(const Scene& programme)
         scene.layers = programme.mixLayers.value(mix.input);
         scene.mirrored = programme.mirrored;
         scene.looks = programme.looks;
-        QImage picture(programImage.size(), QImage::Format_ARGB32_Premultiplied);
+        // Drawn into the picture of the frame before last, which nothing
+        // reads any more, so that the scene may show the Mix input itself.
+        QImage& picture = spareMixPictures_[mix.input];
+        if (picture.size() != programImage.size() || picture.format() != QImage::Format_ARGB32_Premultiplied
+            || !picture.isDetached())
+            picture = QImage(programImage.size(), QImage::Format_ARGB32_Premultiplied);
         renderScene(scene, picture);
-        mixFrames_->setMixPicture(mix.input, picture);
+        picture = mixFrames_->setMixPicture(mix.input, picture);
         composed.append(mix.input);
     }
     mixFrames_->keepOnly(composed);
+    for (auto it = spareMixPictures_.begin(); it != spareMixPictures_.end();)
+        it = composed.contains(it.key()) ? std::next(it) : spareMixPictures_.erase(it);
 }
 
 void CpuCompositor::render(const Scene& programme, const Scene& preview, quint64 frameNumber, qint64 timeNs)
 {
     composeMixes(programme);
-    renderScene(programme, programImage);
-    renderScene(preview, previewImage);
     // A copy: a receiver may replace the callback while it runs.
-    if (const ProgramFrameCallback callback = programFrameCallback)
-        callback(CpuFrame{toRgba(programImage), frameNumber, timeNs});
+    const ProgramFrameCallback callback = programFrameCallback;
+    // The frame handed on is made while the programme is drawn.
+    if (callback)
+        prepareRgba(programFrame_, programImage.size());
+    drawScene(programme, programImage, callback ? &programFrame_ : nullptr);
+    previewScene_ = preview;
+    previewStale_ = true;
+    if (callback)
+        callback(CpuFrame{programFrame_, frameNumber, timeNs});
 }
 
 void CpuCompositor::renderScene(const Scene& scene, QImage& image) const
 {
+    if (image.format() == QImage::Format_RGBA8888_Premultiplied && !image.isNull()) {
+        // The pictures of outputs: drawn in the compositor's own format and
+        // copied with their red and blue swapped, which is what QPainter's
+        // blending in this format comes to.
+        if (scratch_.size() != image.size())
+            scratch_ = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
+        prepareRgba(image, image.size());
+        drawScene(scene, scratch_, &image);
+        return;
+    }
+    drawScene(scene, image, nullptr);
+}
+
+void CpuCompositor::drawScene(const Scene& scene, QImage& image, QImage* rgbaCopy) const
+{
+    const int w = image.width(), h = image.height();
+    const QList<fx::DrawItem> items = fx::compose(scene, double(w) / std::max(h, 1));
+    const auto pictureOf = [&](const QUuid& key) {
+        const QImage* found = pictures_->picture(key, scene.looks, scene.mirrored, image.size());
+        return found ? *found : mixFrames_->frame(key);
+    };
+    if (image.format() == QImage::Format_ARGB32_Premultiplied) {
+        draw_->draw(image, items, pictureOf, rgbaCopy);
+        return;
+    }
     QPainter painter(&image);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(image.rect(), Qt::black);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-
-    const int w = image.width(), h = image.height();
-    const QSizeF size(w, h);
-    const QList<fx::DrawItem> items = fx::compose(scene, double(w) / std::max(h, 1));
-    for (const fx::DrawItem& item : items) {
-        QPolygonF polygon;
-        for (const QVector3D& corner : item.corners)
-            polygon << fx::project(corner, size);
-
-        painter.resetTransform();
-        painter.setClipping(false);
-        if (item.hasClip())
-            painter.setClipRect(QRectF(item.clip.x() * w, item.clip.y() * h, item.clip.width() * w,
-                                       item.clip.height() * h),
-                                Qt::ReplaceClip);
-        painter.setOpacity(item.opacity);
-        painter.setCompositionMode(item.blend == fx::DrawItem::Additive ? QPainter::CompositionMode_Plus
-                                                                          : QPainter::CompositionMode_SourceOver);
-
-        if (item.input.isNull()) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(item.colour.isValid() ? item.colour : QColor(Qt::black));
-            painter.drawPolygon(polygon, Qt::OddEvenFill);
-            continue;
-        }
-
-        const QImage* found = pictures_->picture(item.input, scene.looks, scene.mirrored, image.size());
-        const QImage& frame = found ? *found : mixFrames_->frame(item.input);
-        if (frame.isNull())
-            continue;
-        QImage faded;
-        const QImage* picture = &frame;
-        if (item.blend == fx::DrawItem::Additive && item.opacity < 1.0f) {
-            faded = QImage(frame.size(), QImage::Format_ARGB32_Premultiplied);
-            faded.fill(Qt::transparent);
-            QPainter fade(&faded);
-            fade.setOpacity(item.opacity);
-            fade.drawImage(0, 0, frame);
-            fade.end();
-            picture = &faded;
-            painter.setOpacity(1.0);
-        }
-        const QRectF source(item.source.x() * picture->width(), item.source.y() * picture->height(),
-                            item.source.width() * picture->width(), item.source.height() * picture->height());
-        const QPolygonF from = QPolygonF() << source.topLeft() << source.topRight() << source.bottomRight()
-                                           << source.bottomLeft();
-        QTransform transform;
-        if (!QTransform::quadToQuad(from, polygon, transform))
-            continue;
-        painter.setTransform(transform);
-        painter.drawImage(source, *picture, source);
-    }
-    painter.end();
+    for (const fx::DrawItem& item : items)
+        CpuDraw::paintItem(painter, item, item.input.isNull() ? QImage() : pictureOf(item.input), image.size());
 }
 
 } // namespace tolv

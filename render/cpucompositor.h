@@ -1,16 +1,22 @@
 #pragma once
-// tolv::CpuCompositor: the compositor that paints scenes with QPainter into
-// pictures in memory. It draws exactly the draw items of tolv::fx::compose,
-// takes each input's picture from the per-input picture stage
+// tolv::CpuCompositor: the compositor that paints scenes into pictures in
+// memory. It draws exactly the draw items of tolv::fx::compose, as QPainter
+// would draw them (tolv::CpuDraw: the same pixels, in parallel bands), takes
+// each input's picture from the per-input picture stage
 // (tolv::video::CpuPictures) and, where that has none, from its frame source.
 // Mix inputs are composed by the compositor itself: tolv::CpuMixFrames keeps
 // their pictures and serves them as if they were input pictures.
 //
 // The render engine calls render only when something changed (isGpu is
 // false); tolv::OutputFrames owns one for its route, output and multiview
-// pictures and calls composeMixes and renderScene directly.
+// pictures and calls composeMixes and renderScene directly. The preview is
+// drawn when its picture is asked for (busImage), once per rendered frame,
+// so that a run where nothing shows the preview does not pay for it. The
+// programme frame handed on and the Mix pictures reuse their memory from
+// frame to frame unless a receiver still holds the last one.
 //
 // Threads: GUI thread only, like every compositor; CpuMixFrames has no lock.
+// The drawing itself runs on the global thread pool while the caller waits.
 
 #include "render/compositor.h"
 #include "video/framesource.h"
@@ -19,6 +25,8 @@
 #include <memory>
 
 namespace tolv {
+
+class CpuDraw;
 
 namespace video {
 class CpuPictures;
@@ -39,8 +47,9 @@ public:
     // Always empty: no partial-change information for any key.
     QRegion changedSince(const QUuid& key, quint64 revision) const override;
 
-    // Stores the composed picture of a Mix input under a new revision.
-    void setMixPicture(const QUuid& key, const QImage& picture);
+    // Stores the composed picture of a Mix input under a new revision and
+    // gives back the picture it replaces (null when there was none).
+    QImage setMixPicture(const QUuid& key, const QImage& picture);
     // Drops every composed picture whose key is not in `keep`.
     void keepOnly(const QList<QUuid>& keep);
     bool hasMixPicture(const QUuid& key) const { return mixPictures.contains(key); }
@@ -83,11 +92,21 @@ public:
     video::CpuPictures& pictures() const { return *pictures_; }
 
 private:
+    // Draws a scene into `image`; `rgbaCopy`, when given, receives an RGBA
+    // copy of the finished picture (an ARGB image only).
+    void drawScene(const Scene& scene, QImage& image, QImage* rgbaCopy) const;
+
     QImage programImage;
-    QImage previewImage;
+    mutable QImage previewImage;
+    mutable Scene previewScene_;    // drawn into previewImage when asked for
+    mutable bool previewStale_ = false;
+    QImage programFrame_;           // the RGBA copy handed to the callback
+    mutable QImage scratch_;        // pictures asked for in RGBA are drawn here first
+    QHash<QUuid, QImage> spareMixPictures_;  // each Mix input's picture before last
     ProgramFrameCallback programFrameCallback;
     std::unique_ptr<CpuMixFrames> mixFrames_;
     std::unique_ptr<video::CpuPictures> pictures_;
+    std::unique_ptr<CpuDraw> draw_;
 };
 
 } // namespace tolv

@@ -185,7 +185,9 @@ void OutputFrames::renderMultiView(QImage& image, int multiview)
             const bool preview = i == 0;
             const QSize size(int(std::lround(r.width())), int(std::lround(r.height())));
             if (size.width() > 0 && size.height() > 0) {
-                QImage picture(size, QImage::Format_RGBA8888_Premultiplied);
+                QImage& picture = tilePictures_[preview ? 0 : 1];
+                if (picture.size() != size || !picture.isDetached())
+                    picture = QImage(size, QImage::Format_RGBA8888_Premultiplied);
                 compositor_->renderScene(preview ? engine_.previewScene() : engine_.programScene(), picture);
                 painter.drawImage(r.topLeft(), picture);
             }

@@ -5,6 +5,8 @@
 #include "render/mediacache.h"
 #include "render/renderengine.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace tolv {
@@ -163,7 +165,7 @@ void OutputFrames::onTick()
     updateProgramSink();
     const quint64 frameNumber = render_.frameNumber();
     const qint64 timeNs = render_.nowNs();
-    QHash<QString, QImage> pictures;  // by route key, for this tick
+    QSet<QString> drawn;  // route keys composed in this tick
     inTick_ = true;
     mixesReady_ = false;
     for (const int id : sortedIds(sinks_)) {
@@ -178,14 +180,19 @@ void OutputFrames::onTick()
                                 .arg(route.mix)
                                 .arg(route.input.toString())
                                 .arg(route.overlays);
-        auto picture = pictures.constFind(key);
-        if (picture == pictures.constEnd())
-            picture = pictures.insert(key, composite(route));
+        if (!drawn.contains(key)) {
+            drawn.insert(key);
+            compositeInto(route, routePictures_[key]);
+        }
+        // A copy: a callback may remove sinks and so change the hash.
+        const QImage picture = routePictures_.value(key);
         const FrameCallback callback = it->callback;
-        callback(CpuFrame{*picture, frameNumber, timeNs});
+        callback(CpuFrame{picture, frameNumber, timeNs});
     }
     inTick_ = false;
     mixesReady_ = false;
+    for (auto it = routePictures_.begin(); it != routePictures_.end();)
+        it = drawn.contains(it.key()) ? std::next(it) : routePictures_.erase(it);
 }
 
 void OutputFrames::ensureMixes()
@@ -198,9 +205,18 @@ void OutputFrames::ensureMixes()
 
 QImage OutputFrames::composite(const OutputRoute& route)
 {
-    QImage image(engine_.settings().display.outputSize, QImage::Format_RGBA8888_Premultiplied);
+    QImage image;
+    compositeInto(route, image);
+    return image;
+}
+
+void OutputFrames::compositeInto(const OutputRoute& route, QImage& image)
+{
+    const QSize size = engine_.settings().display.outputSize;
+    if (image.size() != size || image.format() != QImage::Format_RGBA8888_Premultiplied || !image.isDetached())
+        image = QImage(size, QImage::Format_RGBA8888_Premultiplied);
     if (image.isNull())
-        return image;
+        return;
     ensureMixes();
     switch (route.source) {
     case OutputSource::Output:
@@ -240,7 +256,6 @@ QImage OutputFrames::composite(const OutputRoute& route)
             replayPicture(image);
         break;
     }
-    return image;
 }
 
 } // namespace tolv

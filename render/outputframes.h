@@ -111,6 +111,9 @@ private:
     // Composes the Mix inputs once per tick, or for every picture made
     // outside a tick.
     void ensureMixes();
+    // Paints the route into `image`, which is reused when it has the output
+    // size and nobody else holds it.
+    void compositeInto(const OutputRoute& route, QImage& image);
     void drawMeters(QPainter& painter, const QRectF& r) const;
 
     Engine& engine_;
@@ -122,6 +125,11 @@ private:
     int programSinkId_ = 0;
     bool inTick_ = false;
     bool mixesReady_ = false;
+    // The pictures of the routes of the last tick, by route key, drawn again
+    // in place when no receiver kept them; and the two head tiles of
+    // multiviews.
+    QHash<QString, QImage> routePictures_;
+    QImage tilePictures_[2];
 };
 
 } // namespace tolv

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 #include <QTransform>
 
 #include <algorithm>
@@ -106,11 +107,13 @@ void drawPlaced(QPainter& painter, const QImage& picture, const VideoPosition& p
 
 struct CpuPictures::Impl {
     struct FrameEntry {
+        quint64 used = 0;  // the scene count when last drawn
         quint64 revision = 0;
         QSize target;
         QImage picture;
     };
     struct PixelEntry {
+        quint64 used = 0;
         quint64 sourceRevision = 0;
         quint64 fillRevision = 0;
         QList<QDateTime> fileTimes;
@@ -119,6 +122,7 @@ struct CpuPictures::Impl {
         quint64 revision = 0;
     };
     struct ScaledEntry {
+        quint64 used = 0;
         quint64 revision = 0;
         VideoPosition position;
         QList<quint64> subRevisions;
@@ -144,12 +148,53 @@ struct CpuPictures::Impl {
     QSize target{-1, -1};
     QSize master{-1, -1};
     QImage placeholder;
+    quint64 scenes = 0;  // calls with a new set of looks so far
 
     quint64 nextRevision() { return (revisionCounter++) | kOwnRevisionBit; }
 
+    void beginCall(const QHash<QUuid, InputLook>& callLooks, const QList<QUuid>& callMirrored, QSize size);
+    void prune();
     Picture sourceFrame(const QUuid& key);
     Picture buildPicture(const QUuid& key, int depth);
 };
+
+void CpuPictures::Impl::beginCall(const QHash<QUuid, InputLook>& callLooks, const QList<QUuid>& callMirrored,
+                                  QSize size)
+{
+    // A new set of looks means a new scene: the time to give back what
+    // belongs to inputs that are gone.
+    const bool newLooks = !callLooks.isSharedWith(looks);
+    looks = callLooks;
+    mirrored = callMirrored;
+    target = size;
+    if (newLooks) {
+        ++scenes;
+        prune();
+    }
+}
+
+void CpuPictures::Impl::prune()
+{
+    // An input that neither the frame source holds nor a look names, and
+    // that no scene drew for a few scenes, was removed: every picture cached
+    // for it is freed. The few scenes spare an input that only some of the
+    // scenes of a tick carry a look for (programme, preview, an input route
+    // without looks).
+    constexpr quint64 kSpareScenes = 4;
+    const QList<QUuid> held = source.keys();
+    const QSet<QUuid> present(held.cbegin(), held.cend());
+    const auto dropGone = [&](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            const bool gone = !present.contains(it.key().key) && !looks.contains(it.key().key)
+                           && it.value()->used + kSpareScenes < scenes;
+            it = gone ? cache.erase(it) : std::next(it);
+        }
+    };
+    dropGone(frames);
+    dropGone(pixels);
+    for (auto& cache : scaled)
+        dropGone(cache);
+}
 
 Picture CpuPictures::Impl::sourceFrame(const QUuid& key)
 {
@@ -162,6 +207,7 @@ Picture CpuPictures::Impl::sourceFrame(const QUuid& key)
     auto& entry = frames[SizedKey{key, target}];
     if (!entry)
         entry = std::make_shared<FrameEntry>();
+    entry->used = scenes;
     if (entry->picture.isNull() || entry->revision != revision || entry->target != target) {
         entry->revision = revision;
         entry->target = target;
@@ -198,6 +244,7 @@ Picture CpuPictures::Impl::buildPicture(const QUuid& key, int depth)
         auto& entry = pixels[SizedKey{key, current.image->size()}];
         if (!entry)
             entry = std::make_shared<PixelEntry>();
+        entry->used = scenes;
         if (entry->picture.isNull() || entry->sourceRevision != current.revision
             || entry->fillRevision != fill.revision || !(entry->look == *look) || entry->fileTimes != fileTimes) {
             entry->sourceRevision = current.revision;
@@ -248,6 +295,7 @@ Picture CpuPictures::Impl::buildPicture(const QUuid& key, int depth)
     auto& entry = scaled[std::clamp(depth, 0, 2)][SizedKey{key, target}];
     if (!entry)
         entry = std::make_shared<ScaledEntry>();
+    entry->used = scenes;
     if (!entry->picture.isNull() && entry->revision == current.revision && entry->position == look->position
         && entry->subRevisions == subRevisions && entry->subLayers == subLayers && entry->mirrors == mirrors
         && entry->target == target && entry->aspectMode == look->aspectMode && entry->contentRect == contentRect
@@ -303,9 +351,7 @@ void CpuPictures::setMasterSize(QSize size) { d->master = size; }
 const QImage* CpuPictures::picture(const QUuid& key, const QHash<QUuid, InputLook>& looks,
                                    const QList<QUuid>& mirrored, QSize size)
 {
-    d->looks = looks;
-    d->mirrored = mirrored;
-    d->target = size;
+    d->beginCall(looks, mirrored, size);
     if (!looks.contains(key))
         return nullptr;
     return d->buildPicture(key, 0).image;
@@ -314,9 +360,7 @@ const QImage* CpuPictures::picture(const QUuid& key, const QHash<QUuid, InputLoo
 QImage CpuPictures::pictureOrSource(const QUuid& key, const QHash<QUuid, InputLook>& looks,
                                     const QList<QUuid>& mirrored, QSize size)
 {
-    d->looks = looks;
-    d->mirrored = mirrored;
-    d->target = size;
+    d->beginCall(looks, mirrored, size);
     const Picture picture = d->buildPicture(key, 0);
     return picture ? *picture.image : QImage();
 }

@@ -9,7 +9,10 @@
 // Caches keep the work to what changed between calls: the reduced frames,
 // the processed pictures and the composed pictures are kept per input and
 // per picture size, so that pictures of different sizes drawn in the same
-// tick (outputs and multiview tiles) never serve one another.
+// tick (outputs and multiview tiles) never serve one another. The pictures
+// of an input that is gone (neither the frame source holds it nor a look
+// names it, and no scene drew it for a few scenes) are freed when a call
+// brings a new set of looks.
 //
 // Threads: one thread at a time per object; `picture` returns a pointer into
 // the object's cache, valid until the next call. The pixel pass itself runs

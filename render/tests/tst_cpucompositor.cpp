@@ -1,10 +1,14 @@
 #include "render/cpucompositor.h"
 
 #include "engine/engine.h"
+#include "render/compose.h"
+#include "render/cpudraw.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
+#include "video/cpupictures.h"
 #include "video/tests/fakeframesource.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -48,6 +52,112 @@ Scene showing(const QUuid& base)
     return scene;
 }
 
+// A fine checker over a two-way gradient, different for every seed: a sample
+// taken half a pixel off, or blended with the wrong weight, shows at once.
+// With `holes`, a third of the cells is transparent and the rest partly so.
+QImage patterned(QSize size, int seed, bool holes = false)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int cell = (x / 7 + y / 5 + seed) % 3;
+            const int r = (x * 255 / std::max(size.width() - 1, 1) + seed * 40) % 256;
+            const int g = (y * 255 / std::max(size.height() - 1, 1) + seed * 90) % 256;
+            const int b = cell == 0 ? 255 : cell == 1 ? 30 : (x + y) % 256;
+            int a = 255;
+            if (holes)
+                a = cell == 0 ? 0 : cell == 1 ? 160 : 255;
+            row[x] = qPremultiply(qRgba(r, g, b, a));
+        }
+    }
+    return image;
+}
+
+// The reference: the draw items of a scene painted one by one with QPainter
+// (CpuDraw::paintItem, the compositor's drawing of every item before it drew
+// in bands), each picture mapped onto its quadrilateral with smooth
+// sampling. The compositor must give this picture within one step per
+// channel.
+QImage painted(const Scene& scene, const FrameSource& frames, QSize size,
+               QImage::Format format = QImage::Format_ARGB32_Premultiplied)
+{
+    video::CpuPictures pictures(frames);
+    QImage image(size, format);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(image.rect(), Qt::black);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const fx::DrawItem& item : fx::compose(scene, double(size.width()) / std::max(size.height(), 1))) {
+        QImage picture;
+        if (!item.input.isNull()) {
+            const QImage* found = pictures.picture(item.input, scene.looks, scene.mirrored, size);
+            picture = found ? *found : frames.frame(item.input);
+        }
+        CpuDraw::paintItem(painter, item, picture, size);
+    }
+    painter.end();
+    return image;
+}
+
+// An overlay of the usual kind: transparent but for an opaque bar and a
+// translucent band, both patterned.
+QImage lowerThird(QSize size, int seed)
+{
+    QImage image = patterned(size, seed);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const bool bar = y > size.height() * 3 / 4 && x > size.width() / 10 && x < size.width() * 7 / 10;
+            const bool band = y > size.height() / 10 && y < size.height() / 5;
+            if (bar)
+                continue;
+            row[x] = band ? qPremultiply(qRgba(qRed(row[x]), qGreen(row[x]), qBlue(row[x]), 120)) : 0u;
+        }
+    }
+    return image;
+}
+
+// The pictures of the painter comparisons, made once.
+const QImage& testPicture(QSize size, int seed, bool holes = false)
+{
+    static QHash<QString, QImage> made;
+    const QString key = QStringLiteral("%1x%2/%3/%4").arg(size.width()).arg(size.height()).arg(seed).arg(holes);
+    auto it = made.find(key);
+    if (it == made.end())
+        it = made.insert(key, patterned(size, seed, holes));
+    return it.value();
+}
+
+// The largest difference of any channel between two pictures of one size,
+// and how many pixels differ at all.
+struct Difference {
+    int largest = 0;
+    qsizetype pixels = 0;
+    QPoint where;
+};
+
+Difference difference(const QImage& a, const QImage& b)
+{
+    Difference d;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (ra[x] == rb[x])
+                continue;
+            ++d.pixels;
+            const int most = std::max({std::abs(qRed(ra[x]) - qRed(rb[x])), std::abs(qGreen(ra[x]) - qGreen(rb[x])),
+                                       std::abs(qBlue(ra[x]) - qBlue(rb[x])), std::abs(qAlpha(ra[x]) - qAlpha(rb[x]))});
+            if (most > d.largest) {
+                d.largest = most;
+                d.where = QPoint(x, y);
+            }
+        }
+    }
+    return d;
+}
+
 } // namespace
 
 class TestCpuCompositor : public QObject {
@@ -67,6 +177,9 @@ private slots:
     void mixesComposedBeforeDirectDrawing();
     void degenerateItemDrawsNothing();
     void redrawsOnlyOnChange();
+    void effectsMatchThePainter_data();
+    void effectsMatchThePainter();
+    void repeatedPicturesFollowTheirChanges();
 };
 
 void TestCpuCompositor::interface()
@@ -324,6 +437,145 @@ void TestCpuCompositor::redrawsOnlyOnChange()
     render.removeProgramSink(id);
     render.frameStep();
     QCOMPARE(rendered.count(), 4);
+}
+
+void TestCpuCompositor::effectsMatchThePainter_data()
+{
+    // Every effect at several progress values, each with a transparent
+    // full-frame overlay, a cropped picture-in-picture with a border brought
+    // in by the same effect, a mirrored input and a fade to black. The
+    // pictures come in several sizes, so that each picture is drawn 1:1,
+    // enlarged and reduced by small and large factors.
+    QTest::addColumn<QString>("effect");
+    QTest::addColumn<double>("progress");
+    QTest::addColumn<QSize>("output");
+    QTest::addColumn<QSize>("inset");
+    QTest::addColumn<QImage::Format>("format");
+    const QStringList effects{"Fade",        "Zoom",         "Wipe",          "Slide",         "Fly",
+                              "CrossZoom",   "FlyRotate",    "Cube",          "CubeZoom",      "VerticalWipe",
+                              "VerticalSlide", "Merge",      "WipeReverse",   "SlideReverse",  "VerticalWipeReverse",
+                              "VerticalSlideReverse", "BarnDoor", "RollerDoor", "AlphaFade",   "Cut"};
+    for (const QString& effect : effects) {
+        for (const double progress : {0.2, 0.45, 0.5, 0.8}) {
+            const QByteArray name = QStringLiteral("%1 %2").arg(effect).arg(progress).toUtf8();
+            QTest::newRow(name.constData())
+                << effect << progress << QSize(1920, 1080) << QSize(1280, 720) << QImage::Format_ARGB32_Premultiplied;
+        }
+        const QByteArray small = QStringLiteral("%1 0.3 small output").arg(effect).toUtf8();
+        QTest::newRow(small.constData())
+            << effect << 0.3 << QSize(622, 350) << QSize(3840, 2160) << QImage::Format_ARGB32_Premultiplied;
+        // The pictures of outputs are RGBA.
+        const QByteArray rgba = QStringLiteral("%1 0.6 RGBA output").arg(effect).toUtf8();
+        QTest::newRow(rgba.constData())
+            << effect << 0.6 << QSize(800, 450) << QSize(1280, 720) << QImage::Format_RGBA8888_Premultiplied;
+    }
+}
+
+void TestCpuCompositor::effectsMatchThePainter()
+{
+    QFETCH(QString, effect);
+    QFETCH(double, progress);
+    QFETCH(QSize, output);
+    QFETCH(QSize, inset);
+    QFETCH(QImage::Format, format);
+    const QUuid from = QUuid::createUuid(), to = QUuid::createUuid();
+    const QUuid overlay = QUuid::createUuid(), pip = QUuid::createUuid();
+    FakeFrameSource frames;
+    frames.set(from, testPicture(QSize(1920, 1080), 1));
+    frames.set(to, testPicture(QSize(1920, 1080), 2));
+    frames.set(overlay, testPicture(QSize(1920, 1080), 3, true));
+    frames.set(pip, testPicture(inset, 4));
+
+    Scene scene = showing(from);
+    scene.target = to;
+    scene.progress = progress;
+    scene.effect = effect;
+    SceneLayer full;
+    full.channel = 1;
+    full.input = overlay;
+    full.progress = 0.6;
+    full.effect = QStringLiteral("Fade");
+    SceneLayer inner;
+    inner.channel = 2;
+    inner.input = pip;
+    inner.progress = progress;
+    inner.effect = effect;
+    inner.rect = QRectF(0.55, 0.08, 0.4, 0.32);
+    inner.crop = QRectF(0.1, 0.05, 0.8, 0.9);
+    inner.borderColour = QColor(250, 200, 20);
+    inner.borderWidth = 6.0;
+    scene.layers = {full, inner};
+    scene.mirrored = {to};
+    scene.fadeToBlack = 0.25;
+
+    CpuCompositor compositor(frames, output);
+    QImage image(output, format);
+    compositor.renderScene(scene, image);
+    QCOMPARE(image.format(), format);
+    const auto check = [](const QImage& got, const QImage& expected) {
+        const Difference d = difference(got, expected);
+        // Rounding may move a channel by one step, never more.
+        QVERIFY2(d.largest <= 1, qPrintable(QStringLiteral("%1 pixels differ, by %2 at (%3, %4)")
+                                                .arg(d.pixels)
+                                                .arg(d.largest)
+                                                .arg(d.where.x())
+                                                .arg(d.where.y())));
+    };
+    check(image, painted(scene, frames, output, format));
+    if (format != QImage::Format_ARGB32_Premultiplied || progress != 0.45)
+        return;
+    // The programme frame handed on (RGBA, made while the programme is drawn).
+    QImage handed;
+    compositor.setProgramFrameCallback([&](const CpuFrame& frame) { handed = frame.image; });
+    compositor.render(scene, Scene(), 1, 0);
+    QCOMPARE(handed.format(), QImage::Format_RGBA8888_Premultiplied);
+    check(handed, painted(scene, frames, output, QImage::Format_RGBA8888_Premultiplied));
+    check(*compositor.busImage(Bus::Programme), image);
+}
+
+void TestCpuCompositor::repeatedPicturesFollowTheirChanges()
+{
+    // Pictures drawn the same way frame after frame (a scaled
+    // picture-in-picture, a transparent full-frame overlay) are sampled or
+    // mapped once and then only blended; a new picture of an input, a moved
+    // layer or another opacity is drawn anew.
+    const QUuid base = QUuid::createUuid(), pip = QUuid::createUuid(), overlay = QUuid::createUuid();
+    FakeFrameSource frames;
+    frames.set(base, testPicture(QSize(640, 360), 1));
+    frames.set(pip, testPicture(QSize(640, 360), 2));
+    frames.set(overlay, lowerThird(QSize(640, 360), 3));
+    const QSize output(640, 360);
+    CpuCompositor compositor(frames, output);
+    Scene scene = showing(base);
+    SceneLayer inner;
+    inner.input = pip;
+    inner.progress = 1.0;
+    inner.rect = QRectF(0.52, 0.1, 0.41, 0.37);
+    SceneLayer full;
+    full.input = overlay;
+    full.progress = 1.0;
+    scene.layers = {inner, full};
+    const auto check = [&](const char* step) {
+        for (int frame = 0; frame < 3; ++frame) {
+            QImage image(output, QImage::Format_ARGB32_Premultiplied);
+            compositor.renderScene(scene, image);
+            QVERIFY2(difference(image, painted(scene, frames, output)).largest == 0, step);
+        }
+    };
+    check("first");
+    frames.set(pip, testPicture(QSize(640, 360), 5));
+    check("new inset picture");
+    frames.set(overlay, lowerThird(QSize(640, 360), 6));
+    check("new overlay picture");
+    scene.layers[0].rect = QRectF(0.1, 0.5, 0.3, 0.45);
+    check("moved");
+    scene.layers[0].effect = scene.layers[1].effect = QStringLiteral("Fade");
+    scene.layers[0].progress = scene.layers[1].progress = 0.5;
+    check("half faded in");
+    // The overlay alone, straight onto the black background.
+    scene.base = overlay;
+    scene.layers.clear();
+    check("overlay as the base");
 }
 
 QTEST_MAIN(TestCpuCompositor)

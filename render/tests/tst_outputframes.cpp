@@ -130,6 +130,7 @@ private slots:
     void overlayMasks_data();
     void overlayMasks();
     void sameRouteComposedOnce();
+    void keptFramesStayAsTheyWere();
     void replayRoute();
     void inputRoutes();
     void sinkRemovedInsideCallback();
@@ -276,6 +277,35 @@ void TestOutputFrames::sameRouteComposedOnce()
     QVERIFY(near(at(first.frames[0].image, 0.25, 0.25), kGreen));
     QVERIFY(near(at(masked.frames[0].image, 0.25, 0.25), kBlue));
     QCOMPARE(first.frames[0].frameNumber, s.render.frameNumber());
+}
+
+void TestOutputFrames::keptFramesStayAsTheyWere()
+{
+    // A route's picture is drawn in the same memory tick after tick while
+    // its receivers let it go; a frame a receiver keeps is never drawn over.
+    Studio s;
+    QList<CpuFrame> kept;
+    const uchar* lastBits = nullptr;
+    int sameMemory = 0;
+    const int id = s.frames.addRouteSink(routeOf(OutputSource::Preview), [&](const CpuFrame& f) {
+        if (f.image.constBits() == lastBits)
+            ++sameMemory;
+        lastBits = f.image.constBits();
+    });
+    s.step();
+    s.step();
+    s.step();
+    QCOMPARE(sameMemory, 2);
+    s.frames.removeSink(id);
+
+    s.frames.addRouteSink(routeOf(OutputSource::Preview), [&](const CpuFrame& f) { kept.append(f); });
+    s.step();
+    s.rig.state().preview = s.green;
+    s.step();
+    QCOMPARE(kept.size(), 2);
+    QVERIFY(kept[0].image.constBits() != kept[1].image.constBits());
+    QVERIFY(near(at(kept[0].image, 0.5, 0.5), kBlue));
+    QVERIFY(near(at(kept[1].image, 0.5, 0.5), kGreen));
 }
 
 void TestOutputFrames::replayRoute()

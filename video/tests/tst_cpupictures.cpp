@@ -45,6 +45,7 @@ private slots:
     void layerBorder();
     void underlayUnderPlaceholder();
     void virtualInput();
+    void removedInputsFreed();
 };
 
 void TestCpuPictures::withoutLook()
@@ -288,6 +289,53 @@ void TestCpuPictures::virtualInput()
     QCOMPARE(picture->pixel(4, 4), qRgb(51, 0, 100));
     // The source's own picture is untouched.
     QCOMPARE(pictures.pictureOrSource(kB, {{kA, look}}, {}, QSize(8, 8)).pixel(4, 4), qRgb(0, 0, 100));
+}
+
+void TestCpuPictures::removedInputsFreed()
+{
+    // Each kind of cached picture of an input: processed by its look, placed
+    // by its position, reduced from a larger frame. Once the input is gone
+    // from the frame source and from the looks, a few scenes later every one
+    // of them is given back: a copy kept here is then the only holder of its
+    // pixels.
+    FakeFrameSource frames;
+    frames.set(kA, solid(QSize(16, 16), Qt::red));
+    frames.set(kB, solid(QSize(16, 16), Qt::green));
+    frames.set(kC, solid(QSize(64, 64), Qt::blue));
+    frames.set(kD, solid(QSize(16, 16), Qt::white));
+    CpuPictures pictures(frames);
+    InputLook processed;
+    processed.adjust.red = 40;
+    InputLook placed;
+    placed.position.zoomX = placed.position.zoomY = 0.5;
+    QHash<QUuid, InputLook> looks{{kA, processed}, {kB, placed}, {kD, InputLook()}};
+    const QSize size(16, 16);
+    const QImage* a = pictures.picture(kA, looks, {}, size);
+    const QImage* b = pictures.picture(kB, looks, {}, size);
+    QVERIFY(a && b);
+    const QImage keptA = *a, keptB = *b;
+    const QImage keptC = pictures.pictureOrSource(kC, looks, {}, size);
+    QCOMPARE(keptC.size(), size);
+    QVERIFY(!keptA.isDetached() && !keptB.isDetached() && !keptC.isDetached());
+
+    // The same looks again: nothing is given back.
+    QVERIFY(pictures.picture(kD, looks, {}, size));
+    QVERIFY(!keptA.isDetached() && !keptB.isDetached() && !keptC.isDetached());
+
+    for (const QUuid& key : {kA, kB, kC}) {
+        frames.remove(key);
+        looks.remove(key);
+    }
+    // A scene of a tick that carries no looks (an input route) spares them.
+    QVERIFY(!pictures.pictureOrSource(kD, {}, {}, size).isNull());
+    QVERIFY(!keptA.isDetached() && !keptB.isDetached() && !keptC.isDetached());
+    for (int scene = 0; scene < 5; ++scene) {
+        looks.detach();
+        QVERIFY(pictures.picture(kD, looks, {}, size));
+    }
+    QVERIFY(keptA.isDetached());
+    QVERIFY(keptB.isDetached());
+    QVERIFY(keptC.isDetached());
 }
 
 QTEST_GUILESS_MAIN(TestCpuPictures)

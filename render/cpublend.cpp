@@ -1,0 +1,539 @@
+#include "render/cpublend.h"
+
+#include <algorithm>
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#include <immintrin.h>
+#endif
+
+namespace tolv::cpublend {
+
+namespace {
+
+using u32 = std::uint32_t;
+
+// x x a / 255 for each channel, rounded as Qt rounds it: exact for every
+// byte x and a. Red and blue travel in one word, alpha and green in another.
+inline u32 byteMul(u32 x, u32 a)
+{
+    u32 rb = (x & 0x00ff00ffu) * a;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu) + 0x00800080u) >> 8) & 0x00ff00ffu;
+    u32 ag = ((x >> 8) & 0x00ff00ffu) * a;
+    ag = (ag + ((ag >> 8) & 0x00ff00ffu) + 0x00800080u) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// Channel-wise sum that wraps within each byte, as the byte-wise vector add
+// of Qt's blend does; premultiplied pixels never reach the wrap.
+inline u32 addBytes(u32 a, u32 b)
+{
+    return (((a & 0x00ff00ffu) + (b & 0x00ff00ffu)) & 0x00ff00ffu)
+        | (((a & 0xff00ff00u) + (b & 0xff00ff00u)) & 0xff00ff00u);
+}
+
+inline u32 overPixel(u32 s, u32 d)
+{
+    return addBytes(s, byteMul(d, 255u - (s >> 24)));
+}
+
+// Each channel of top x (256 - dy) + bottom x dy, divided by 256 and rounded
+// down: the vertical half of the bilinear blend.
+inline void lerpPair(u32 t, u32 b, u32 dy, u32& rb, u32& ag)
+{
+    const u32 idy = 256u - dy;
+    rb = (((t & 0x00ff00ffu) * idy + (b & 0x00ff00ffu) * dy) >> 8) & 0x00ff00ffu;
+    ag = ((((t >> 8) & 0x00ff00ffu) * idy + ((b >> 8) & 0x00ff00ffu) * dy) >> 8) & 0x00ff00ffu;
+}
+
+// The horizontal half: left x (256 - dx) + right x dx, rounded down.
+inline u32 lerpColumns(u32 lrb, u32 lag, u32 rrb, u32 rag, u32 dx)
+{
+    const u32 idx = 256u - dx;
+    const u32 rb = ((lrb * idx + rrb * dx) >> 8) & 0x00ff00ffu;
+    const u32 ag = (lag * idx + rag * dx) & 0xff00ff00u;
+    return rb | ag;
+}
+
+inline u32 bilinearPixel(u32 tl, u32 tr, u32 bl, u32 br, u32 dx, u32 dy)
+{
+    u32 lrb, lag, rrb, rag;
+    lerpPair(tl, bl, dy, lrb, lag);
+    lerpPair(tr, br, dy, rrb, rag);
+    return lerpColumns(lrb, lag, rrb, rag, dx);
+}
+
+} // namespace
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TOLV_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TOLV_VECTOR_CLONES
+#endif
+
+// Pixels are taken in blocks: a block whose pixels are all transparent
+// changes nothing and one whose pixels are all opaque is copied, the
+// shortcuts of Qt's own blend.
+constexpr int kBlock = 16;
+
+inline u32 alphaOr(const u32* src)
+{
+    u32 any = 0;
+    for (int k = 0; k < kBlock; ++k)
+        any |= src[k];
+    return any >> 24;
+}
+
+inline u32 alphaAnd(const u32* src)
+{
+    u32 all = 0xffffffffu;
+    for (int k = 0; k < kBlock; ++k)
+        all &= src[k];
+    return all >> 24;
+}
+
+TOLV_VECTOR_CLONES
+void over(u32* __restrict dst, const u32* __restrict src, int n)
+{
+    int i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        if (alphaOr(src + i) == 0)
+            continue;
+        if (alphaAnd(src + i) == 0xffu) {
+            for (int k = 0; k < kBlock; ++k)
+                dst[i + k] = src[i + k];
+            continue;
+        }
+        for (int k = 0; k < kBlock; ++k)
+            dst[i + k] = overPixel(src[i + k], dst[i + k]);
+    }
+    for (; i < n; ++i)
+        dst[i] = overPixel(src[i], dst[i]);
+}
+
+TOLV_VECTOR_CLONES
+void overAlpha(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
+{
+    const u32 a = u32(alpha);
+    int i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        if (alphaOr(src + i) == 0)
+            continue;
+        for (int k = 0; k < kBlock; ++k)
+            dst[i + k] = overPixel(byteMul(src[i + k], a), dst[i + k]);
+    }
+    for (; i < n; ++i)
+        dst[i] = overPixel(byteMul(src[i], a), dst[i]);
+}
+
+TOLV_VECTOR_CLONES
+void plus(u32* __restrict dst, const u32* __restrict src, int n)
+{
+    auto* d = reinterpret_cast<std::uint8_t*>(dst);
+    const auto* s = reinterpret_cast<const std::uint8_t*>(src);
+    for (int i = 0; i < 4 * n; ++i) {
+        const unsigned sum = unsigned(d[i]) + unsigned(s[i]);
+        d[i] = std::uint8_t(sum > 255u ? 255u : sum);
+    }
+}
+
+TOLV_VECTOR_CLONES
+void plusFaded(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
+{
+    const u32 a = u32(alpha);
+    for (int i = 0; i < n; ++i) {
+        const u32 s = byteMul(src[i], a);
+        const u32 d = dst[i];
+        // Per channel min(d + s, 255): the sums of two channels share a word.
+        u32 rb = (d & 0x00ff00ffu) + (s & 0x00ff00ffu);
+        rb |= ((rb & 0x01000100u) >> 8) * 0xffu;
+        u32 ag = ((d >> 8) & 0x00ff00ffu) + ((s >> 8) & 0x00ff00ffu);
+        ag |= ((ag & 0x01000100u) >> 8) * 0xffu;
+        dst[i] = (rb & 0x00ff00ffu) | ((ag & 0x00ff00ffu) << 8);
+    }
+}
+
+TOLV_VECTOR_CLONES
+void fade(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
+{
+    const u32 a = u32(alpha);
+    for (int i = 0; i < n; ++i)
+        dst[i] = byteMul(src[i], a);
+}
+
+TOLV_VECTOR_CLONES
+void swapRedBlue(u32* __restrict dst, const u32* __restrict src, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const u32 p = src[i];
+        dst[i] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+    }
+}
+
+TOLV_VECTOR_CLONES
+void ontoBlack(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
+{
+    if (alpha == 255) {
+        for (int i = 0; i < n; ++i)
+            dst[i] = src[i] | 0xff000000u;
+        return;
+    }
+    const u32 a = u32(alpha);
+    for (int i = 0; i < n; ++i)
+        dst[i] = byteMul(src[i], a) | 0xff000000u;
+}
+
+namespace {
+
+// The bilinear samples of columns fx, fx + fdx, ... one by one: the whole
+// row where no faster way applies, and the pixels near the picture's edges.
+inline void bilinearEach(u32* __restrict out, const u32* __restrict top, const u32* __restrict bottom, int n, int fx,
+                         int fdx, u32 dy, int left, int right)
+{
+    const int last = right - 1;
+    int f = fx;
+    for (int i = 0; i < n; ++i) {
+        const int c = f >> 16;
+        const int c0 = std::clamp(c, left, last);
+        const int c1 = c < left || c >= last ? c0 : c + 1;
+        const u32 dx = u32(f & 0xffff) >> 8;
+        out[i] = bilinearPixel(top[c0], top[c1], bottom[c0], bottom[c1], dx, dy);
+        f += fdx;
+    }
+}
+
+// The perspective samples of a row of one depth and one picture row, one by
+// one.
+inline void projectiveEach(u32* __restrict out, const u32* __restrict top, const u32* __restrict bottom, int from,
+                           int n, double fx, double fdx, double iw, u32 dy, int left, int right)
+{
+    const int last = right - 1;
+    for (int i = from; i < n; ++i) {
+        const double px = (fx + i * fdx) * iw - 0.5;
+        const int x1 = int(px) - (px < 0.0);
+        const u32 dx = u32(int((px - x1) * 256.0));
+        const int c0 = std::clamp(x1, left, last);
+        const int c1 = x1 < left || x1 >= last ? c0 : x1 + 1;
+        out[i - from] = bilinearPixel(top[c0], top[c1], bottom[c0], bottom[c1], dx, dy);
+    }
+}
+
+} // namespace
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+
+namespace {
+
+// AVX2: eight samples whose columns lie within 15 of the leftmost one are
+// taken from the sixteen pixels of each row from that column on, loaded once
+// and permuted into place, instead of being fetched one by one. The
+// arithmetic is that of bilinearPixel, lane by lane.
+struct Window {
+    __m256i index; // column - leftmost, per lane
+    __m256i upper; // lanes whose column lies in the second eight
+};
+
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i pick(const u32* p, const Window& w)
+{
+    const __m256i a = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), w.index);
+    const __m256i b = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8)),
+                                                  _mm256_sub_epi32(w.index, _mm256_set1_epi32(8)));
+    return _mm256_blendv_epi8(a, b, w.upper);
+}
+
+// Each 16-bit lane of t x it + b x wt, divided by 256 and rounded down: the
+// two channels of a word at once.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i lerp16(__m256i t, __m256i b, __m256i wt,
+                                                                             __m256i wb)
+{
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(t, wt), _mm256_mullo_epi16(b, wb)), 8);
+}
+
+// Eight bilinear samples at the lane columns leftmost + index of two rows,
+// with 8-bit horizontal weights dx and vertical weights dy (per lane).
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void
+windowSamples(u32* out, const u32* top, const u32* bottom, int leftmost, __m256i index, __m256i dx, __m256i dy)
+{
+    const Window w{index, _mm256_cmpgt_epi32(index, _mm256_set1_epi32(7))};
+    const __m256i mask = _mm256_set1_epi32(0x00ff00ff);
+    // The weights in both 16-bit halves of each lane.
+    const __m256i wy = _mm256_or_si256(dy, _mm256_slli_epi32(dy, 16));
+    const __m256i iwy = _mm256_sub_epi16(_mm256_set1_epi16(256), wy);
+    const __m256i tl = pick(top + leftmost, w), tr = pick(top + leftmost + 1, w);
+    const __m256i bl = pick(bottom + leftmost, w), br = pick(bottom + leftmost + 1, w);
+    const __m256i lrb = lerp16(_mm256_and_si256(tl, mask), _mm256_and_si256(bl, mask), iwy, wy);
+    const __m256i lag = lerp16(_mm256_and_si256(_mm256_srli_epi32(tl, 8), mask),
+                               _mm256_and_si256(_mm256_srli_epi32(bl, 8), mask), iwy, wy);
+    const __m256i rrb = lerp16(_mm256_and_si256(tr, mask), _mm256_and_si256(br, mask), iwy, wy);
+    const __m256i rag = lerp16(_mm256_and_si256(_mm256_srli_epi32(tr, 8), mask),
+                               _mm256_and_si256(_mm256_srli_epi32(br, 8), mask), iwy, wy);
+    const __m256i wx = _mm256_or_si256(dx, _mm256_slli_epi32(dx, 16));
+    const __m256i idx = _mm256_sub_epi16(_mm256_set1_epi16(256), wx);
+    const __m256i rb = lerp16(lrb, rrb, idx, wx);
+    const __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(lag, idx), _mm256_mullo_epi16(rag, wx));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(rb, _mm256_andnot_si256(mask, ag)));
+}
+
+} // namespace
+
+// One body per processor kind, chosen at load time like the clones above;
+// callers elsewhere reach them through bilinear below.
+__attribute__((target("avx2"))) void bilinearRow(u32* __restrict out, const u32* __restrict top,
+                                                 const u32* __restrict bottom, int n, int fx, int fdx, int disty,
+                                                 int left, int right)
+{
+    const u32 dy = u32(disty);
+    if (fdx < -2 * 65536 || fdx > 2 * 65536) {
+        bilinearEach(out, top, bottom, n, fx, fdx, dy, left, right);
+        return;
+    }
+    const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(fdx));
+    // Blocks that cannot use the window are taken one by one in a single
+    // run each, so that the one-by-one loop stays vectorised.
+    int i = 0, f = fx, pending = -1;
+    const auto flush = [&](int end) {
+        if (pending >= 0)
+            bilinearEach(out + pending, top, bottom, end - pending, fx + pending * fdx, fdx, dy, left, right);
+        pending = -1;
+    };
+    for (; i + 8 <= n; i += 8, f += 8 * fdx) {
+        const int first = f >> 16, last = (f + 7 * fdx) >> 16;
+        const int leftmost = std::min(first, last);
+        if (std::max(first, last) - leftmost > 15 || leftmost < left || leftmost + 17 > right) {
+            if (pending < 0)
+                pending = i;
+            continue;
+        }
+        flush(i);
+        const __m256i lanes = _mm256_add_epi32(_mm256_set1_epi32(f), steps);
+        const __m256i index = _mm256_sub_epi32(_mm256_srai_epi32(lanes, 16), _mm256_set1_epi32(leftmost));
+        const __m256i dx = _mm256_srli_epi32(_mm256_and_si256(lanes, _mm256_set1_epi32(0xffff)), 8);
+        windowSamples(out + i, top, bottom, leftmost, index, dx, _mm256_set1_epi32(int(dy)));
+    }
+    if (pending < 0)
+        pending = i;
+    flush(n);
+}
+
+__attribute__((target("default"))) void bilinearRow(u32* __restrict out, const u32* __restrict top,
+                                                    const u32* __restrict bottom, int n, int fx, int fdx, int disty,
+                                                    int left, int right)
+{
+    bilinearEach(out, top, bottom, n, fx, fdx, u32(disty), left, right);
+}
+
+void bilinear(u32* out, const u32* top, const u32* bottom, int n, int fx, int fdx, int disty, int left, int right)
+{
+    bilinearRow(out, top, bottom, n, fx, fdx, disty, left, right);
+}
+
+#else
+
+void bilinear(u32* __restrict out, const u32* __restrict top, const u32* __restrict bottom, int n, int fx, int fdx,
+              int disty, int left, int right)
+{
+    bilinearEach(out, top, bottom, n, fx, fdx, u32(disty), left, right);
+}
+
+#endif
+
+TOLV_VECTOR_CLONES
+void bilinearCoarse(u32* __restrict out, const u32* __restrict top, const u32* __restrict bottom, int n, int fx,
+                    int fdx, int disty)
+{
+    const u32 dy = (u32(disty) + 8u) >> 4;
+    int f = fx;
+    for (int i = 0; i < n; ++i) {
+        const int c = f >> 16;
+        const u32 dx = ((u32(f & 0xffff) >> 8) + 8u) >> 4;
+        const u32 dxdy = dx * dy;
+        const u32 wtl = dxdy + 256u - 16u * (dx + dy);
+        const u32 wtr = 16u * dx - dxdy;
+        const u32 wbl = 16u * dy - dxdy;
+        const u32 wbr = dxdy;
+        const u32 tl = top[c], tr = top[c + 1], bl = bottom[c], br = bottom[c + 1];
+        const u32 rb = (((tl & 0x00ff00ffu) * wtl + (tr & 0x00ff00ffu) * wtr + (bl & 0x00ff00ffu) * wbl
+                         + (br & 0x00ff00ffu) * wbr)
+                        >> 8)
+            & 0x00ff00ffu;
+        const u32 ag = (((tl >> 8) & 0x00ff00ffu) * wtl + ((tr >> 8) & 0x00ff00ffu) * wtr
+                        + ((bl >> 8) & 0x00ff00ffu) * wbl + ((br >> 8) & 0x00ff00ffu) * wbr)
+            & 0xff00ff00u;
+        out[i] = rb | ag;
+        f += fdx;
+    }
+}
+
+namespace {
+
+// Perspective samples of pixels from .. n - 1 of a run, one by one.
+inline void perspectiveEach(u32* __restrict out, const Texture& texture, int from, int n, double fx, double fy,
+                            double fw, double fdx, double fdy, double fdw)
+{
+    const u32* __restrict bits = texture.bits;
+    const int stride = int(texture.stride);
+    const int left = texture.left, top = texture.top;
+    const int lastX = texture.right - 1, lastY = texture.bottom - 1;
+    for (int i = from; i < n; ++i) {
+        const double x = fx + i * fdx, y = fy + i * fdy, w = fw + i * fdw;
+        const double iw = w == 0.0 ? 1.0 : 1.0 / w;
+        const double px = x * iw - 0.5, py = y * iw - 0.5;
+        const int x1 = int(px) - (px < 0.0), y1 = int(py) - (py < 0.0);
+        const u32 dx = u32(int((px - x1) * 256.0)), dy = u32(int((py - y1) * 256.0));
+        const int c0 = std::clamp(x1, left, lastX);
+        const int c1 = x1 < left || x1 >= lastX ? c0 : x1 + 1;
+        const int r0 = std::clamp(y1, top, lastY);
+        const int r1 = y1 < top || y1 >= lastY ? r0 : y1 + 1;
+        const int i0 = r0 * stride, i1 = r1 * stride;
+        out[i - from] = bilinearPixel(bits[i0 + c0], bits[i0 + c1], bits[i1 + c0], bits[i1 + c1], dx, dy);
+    }
+}
+
+} // namespace
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+
+__attribute__((target("avx2"))) void perspectiveRow(u32* __restrict out, const Texture& texture, int n, double fx,
+                                                    double fy, double fw, double fdx, double fdy, double fdw)
+{
+    const __m256d half = _mm256_set1_pd(0.5), scale = _mm256_set1_pd(256.0), one = _mm256_set1_pd(1.0);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d low4 = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0), high4 = _mm256_setr_pd(4.0, 5.0, 6.0, 7.0);
+    const long stride = texture.stride;
+    int i = 0, pending = -1;
+    const auto flush = [&](int end) {
+        if (pending >= 0)
+            perspectiveEach(out + pending, texture, pending, end, fx, fy, fw, fdx, fdy, fdw);
+        pending = -1;
+    };
+    for (; i + 8 <= n; i += 8) {
+        // Each lane's position as the one-by-one loop computes it.
+        const auto position = [&](__m256d lanes, __m256d & px, __m256d & py) __attribute__((target("avx2")))
+        {
+            const __m256d k = _mm256_add_pd(_mm256_set1_pd(double(i)), lanes);
+            const __m256d x = _mm256_add_pd(_mm256_set1_pd(fx), _mm256_mul_pd(k, _mm256_set1_pd(fdx)));
+            const __m256d y = _mm256_add_pd(_mm256_set1_pd(fy), _mm256_mul_pd(k, _mm256_set1_pd(fdy)));
+            const __m256d w = _mm256_add_pd(_mm256_set1_pd(fw), _mm256_mul_pd(k, _mm256_set1_pd(fdw)));
+            const __m256d iw = _mm256_blendv_pd(_mm256_div_pd(one, w), one, _mm256_cmp_pd(w, zero, _CMP_EQ_OQ));
+            px = _mm256_sub_pd(_mm256_mul_pd(x, iw), half);
+            py = _mm256_sub_pd(_mm256_mul_pd(y, iw), half);
+        };
+        __m256d px0, py0, px1, py1;
+        position(low4, px0, py0);
+        position(high4, px1, py1);
+        const __m256d fx0 = _mm256_floor_pd(px0), fx1 = _mm256_floor_pd(px1);
+        const __m256d fy0 = _mm256_floor_pd(py0), fy1 = _mm256_floor_pd(py1);
+        const __m256i columns = _mm256_setr_m128i(_mm256_cvttpd_epi32(fx0), _mm256_cvttpd_epi32(fx1));
+        const __m256i rows = _mm256_setr_m128i(_mm256_cvttpd_epi32(fy0), _mm256_cvttpd_epi32(fy1));
+        alignas(32) int c[8], r[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(c), columns);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(r), rows);
+        // The window needs one pair of picture rows for all eight.
+        const int row = r[0];
+        const bool oneRow = _mm256_movemask_epi8(_mm256_cmpeq_epi32(rows, _mm256_set1_epi32(row))) == -1;
+        const int leftmost = std::min(c[0], c[7]), rightmost = std::max(c[0], c[7]);
+        if (!oneRow || row < texture.top || row + 1 > texture.bottom - 1 || rightmost - leftmost > 15
+            || leftmost < texture.left || leftmost + 17 > texture.right) {
+            if (pending < 0)
+                pending = i;
+            continue;
+        }
+        flush(i);
+        const __m256i dx = _mm256_setr_m128i(_mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(px0, fx0), scale)),
+                                             _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(px1, fx1), scale)));
+        const __m256i dy = _mm256_setr_m128i(_mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(py0, fy0), scale)),
+                                             _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(py1, fy1), scale)));
+        const u32* top = texture.bits + row * stride;
+        windowSamples(out + i, top, top + stride, leftmost, _mm256_sub_epi32(columns, _mm256_set1_epi32(leftmost)), dx,
+                      dy);
+    }
+    if (pending < 0)
+        pending = i;
+    flush(n);
+}
+
+__attribute__((target("default"))) void perspectiveRow(u32* __restrict out, const Texture& texture, int n, double fx,
+                                                       double fy, double fw, double fdx, double fdy, double fdw)
+{
+    perspectiveEach(out, texture, 0, n, fx, fy, fw, fdx, fdy, fdw);
+}
+
+void projective(u32* out, const Texture& texture, int n, double fx, double fy, double fw, double fdx, double fdy,
+                double fdw)
+{
+    perspectiveRow(out, texture, n, fx, fy, fw, fdx, fdy, fdw);
+}
+
+__attribute__((target("avx2"))) void projectiveRow(u32* __restrict out, const u32* __restrict top,
+                                                   const u32* __restrict bottom, int n, double fx, double fdx,
+                                                   double iw, int disty, int left, int right)
+{
+    const u32 dy = u32(disty);
+    const __m256d half = _mm256_set1_pd(0.5), scale = _mm256_set1_pd(256.0), inverse = _mm256_set1_pd(iw);
+    const __m256d low4 = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0), high4 = _mm256_setr_pd(4.0, 5.0, 6.0, 7.0);
+    const __m256d step = _mm256_set1_pd(fdx);
+    int i = 0, pending = -1;
+    const auto flush = [&](int end) {
+        if (pending >= 0)
+            projectiveEach(out + pending, top, bottom, pending, end, fx, fdx, iw, dy, left, right);
+        pending = -1;
+    };
+    for (; i + 8 <= n; i += 8) {
+        // The positions as the one-by-one loop computes them: (fx + i fdx) x
+        // iw - 0.5, the column rounded down and the weight of its neighbour.
+        const __m256d base = _mm256_set1_pd(double(i));
+        const __m256d fx4 = _mm256_set1_pd(fx);
+        const __m256d p0 = _mm256_sub_pd(
+            _mm256_mul_pd(_mm256_add_pd(fx4, _mm256_mul_pd(_mm256_add_pd(base, low4), step)), inverse), half);
+        const __m256d p1 = _mm256_sub_pd(
+            _mm256_mul_pd(_mm256_add_pd(fx4, _mm256_mul_pd(_mm256_add_pd(base, high4), step)), inverse), half);
+        const __m256d f0 = _mm256_floor_pd(p0), f1 = _mm256_floor_pd(p1);
+        const __m256i columns = _mm256_setr_m128i(_mm256_cvttpd_epi32(f0), _mm256_cvttpd_epi32(f1));
+        const __m256i dx = _mm256_setr_m128i(_mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(p0, f0), scale)),
+                                             _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(p1, f1), scale)));
+        alignas(32) int c[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(c), columns);
+        const int leftmost = std::min(c[0], c[7]), rightmost = std::max(c[0], c[7]);
+        if (rightmost - leftmost > 15 || leftmost < left || leftmost + 17 > right) {
+            if (pending < 0)
+                pending = i;
+            continue;
+        }
+        flush(i);
+        windowSamples(out + i, top, bottom, leftmost, _mm256_sub_epi32(columns, _mm256_set1_epi32(leftmost)), dx,
+                      _mm256_set1_epi32(int(dy)));
+    }
+    if (pending < 0)
+        pending = i;
+    flush(n);
+}
+
+__attribute__((target("default"))) void projectiveRow(u32* __restrict out, const u32* __restrict top,
+                                                      const u32* __restrict bottom, int n, double fx, double fdx,
+                                                      double iw, int disty, int left, int right)
+{
+    projectiveEach(out, top, bottom, 0, n, fx, fdx, iw, u32(disty), left, right);
+}
+
+void projectiveColumns(u32* out, const u32* top, const u32* bottom, int n, double fx, double fdx, double iw, int disty,
+                       int left, int right)
+{
+    projectiveRow(out, top, bottom, n, fx, fdx, iw, disty, left, right);
+}
+
+#else
+
+void projectiveColumns(u32* __restrict out, const u32* __restrict top, const u32* __restrict bottom, int n, double fx,
+                       double fdx, double iw, int disty, int left, int right)
+{
+    projectiveEach(out, top, bottom, 0, n, fx, fdx, iw, u32(disty), left, right);
+}
+
+void projective(u32* out, const Texture& texture, int n, double fx, double fy, double fw, double fdx, double fdy,
+                double fdw)
+{
+    perspectiveEach(out, texture, 0, n, fx, fy, fw, fdx, fdy, fdw);
+}
+
+#endif
+
+} // namespace tolv::cpublend

@@ -1,0 +1,75 @@
+#pragma once
+// tolv::CpuDraw: draws the draw items of a scene into a premultiplied ARGB
+// picture. Each picture item covers the pixels QPainter's raster engine
+// would cover for it (smooth pixmap transform, no antialiasing) and is
+// sampled and blended with the same arithmetic, so that the result matches
+// a QPainter drawing within one step of rounding per channel; but the work
+// runs in horizontal bands on the global thread pool, each band owning its
+// rows of the target, with the vectorised row loops of render/cpublend.h:
+// pictures drawn 1:1 or moved, scaled (bilinear, fixed point) or seen in
+// perspective (bilinear, per-pixel projection of a scanline).
+//
+// Solid polygons, rotated or sheared pictures, pictures in other formats and
+// the rare cases QPainter treats specially are drawn by QPainter itself
+// between the bands; they are cheap or seldom.
+//
+// A scaled picture that is drawn the same way in consecutive calls (the
+// same pixels, the same transform and area: a picture-in-picture overlay)
+// keeps its sampled pixels from the second call on, so that later calls
+// only blend them. A picture drawn 1:1 over others in consecutive calls (a
+// full-frame overlay) keeps a map of its transparent and opaque runs from
+// the second call on, so that later calls neither read its transparent
+// parts nor blend its opaque ones.
+//
+// Threads: one thread at a time per object (the compositor's GUI thread);
+// `draw` waits for its bands.
+
+#include "render/compose.h"
+
+#include <QImage>
+#include <QList>
+#include <QUuid>
+#include <functional>
+#include <memory>
+
+namespace tolv {
+
+class CpuDraw {
+public:
+    // The picture of an input, or a null image when it has none.
+    using PictureLookup = std::function<QImage(const QUuid&)>;
+
+    CpuDraw();
+    ~CpuDraw();
+    CpuDraw(const CpuDraw&) = delete;
+    CpuDraw& operator=(const CpuDraw&) = delete;
+
+    // Fills `image` (Format_ARGB32_Premultiplied) black and draws `items`
+    // over it in order. `copy`, when given (Format_RGBA8888_Premultiplied,
+    // the image's size, held by nobody else), receives the finished picture
+    // too, each band converted while its rows are still in the cache.
+    void draw(QImage& image, const QList<fx::DrawItem>& items, const PictureLookup& pictureOf, QImage* copy = nullptr);
+
+    // Draws one item with QPainter the way the compositor has always drawn
+    // it: the reference for every item and the path for the rare ones.
+    static void paintItem(QPainter& painter, const fx::DrawItem& item, const QImage& picture, QSize size);
+
+    struct Op;
+    struct Sampled;
+    struct Coverage;
+
+private:
+    bool plan(Op& op, const fx::DrawItem& item, const QImage& picture, int width, int height);
+    void useSampled(Op& op);
+    void useCoverage(Op& op);
+    void drawBands(QImage& image, int first, int last, bool clear, QImage* copy);
+
+    std::vector<std::unique_ptr<Op>> ops_; // reused from call to call
+    int count_ = 0;
+    std::vector<QImage> faded_; // scratch pictures of additive items below full opacity
+    std::vector<std::unique_ptr<Sampled>> sampled_; // scaled pictures seen in recent calls
+    std::vector<std::unique_ptr<Coverage>> coverage_; // pictures drawn 1:1 in recent calls
+    quint64 calls_ = 0;
+};
+
+} // namespace tolv
