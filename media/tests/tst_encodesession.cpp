@@ -13,7 +13,7 @@
 #include "audio/tests/fakeoutputs.h"
 #include "engine/tests/enginefixture.h"
 #include "media/encodesession.h"
-#include "media/tests/readback.h"
+#include "media/tests/outputfiles.h"
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
 #include "render/outputframes.h"
@@ -25,8 +25,6 @@
 #include <QTest>
 
 #include <csignal>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -36,6 +34,7 @@ using namespace tolv;
 using namespace tolv::media;
 using tolv::test::FakeOutputs;
 using tolv::test::ManualBlockClock;
+using tolv::test::noise;
 using tolv::test::ReadBack;
 using tolv::test::readBack;
 
@@ -169,21 +168,6 @@ const test::Track* audioTrack(const ReadBack& file)
     return nullptr;
 }
 
-// A picture of random pixels, which no encoder makes small.
-QImage noise(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGBX8888);
-    quint32 state = 4711;
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            state = state * 1664525u + 1013904223u;
-            line[x] = state | 0xff000000u;
-        }
-    }
-    return image;
-}
-
 } // namespace
 
 class EncodeSessionTest : public QObject {
@@ -200,11 +184,22 @@ private slots:
     void channelsFollowTheRoute();
     void audioQueueBounds_data();
     void audioQueueBounds();
+    void inputPictures();
+    void openFailure();
     void stopDuringSlowOpen_data();
     void stopDuringSlowOpen();
+    void destroyedWhileFinishing();
     void writeErrorFailsOnce();
 
 private:
+    // A Matroska file in the test's folder named by the stem and the data row.
+    QString mkv(const QString& stem) const
+    {
+        const char* row = QTest::currentDataTag();
+        return dir_.filePath(stem + (row ? QLatin1String(" ") + QLatin1String(row) : QString())
+                             + QLatin1String(".mkv"));
+    }
+
     QTemporaryDir dir_;
 };
 
@@ -248,8 +243,7 @@ void EncodeSessionTest::pictureIndices()
     studio.nowNs = 3 * kSecondNs; // the render clock at the open
     EncodeSession session(studio.render, studio.audio, studio.frames);
     session.route = audio::audioRouteFor(QStringLiteral("None"), 2);
-    const EncodeConfig config
-        = fileConfig(dir_.filePath(QStringLiteral("%1.mkv").arg(QLatin1String(QTest::currentDataTag()))));
+    const EncodeConfig config = fileConfig(mkv(QStringLiteral("indices")));
     QCOMPARE(session.elapsedMs(), qint64(0));
     QCOMPARE(startAndOpen(session, config), QString());
     QVERIFY(session.elapsedMs() >= 0);
@@ -296,8 +290,7 @@ void EncodeSessionTest::audioStartsAtTheDelay()
     EncodeSession session(studio.render, studio.audio, studio.frames);
     session.route = audio::audioRouteFor(QStringLiteral("Master"), 2);
     session.route.delayMs = delayMs;
-    const EncodeConfig config
-        = fileConfig(dir_.filePath(QStringLiteral("delay %1.mkv").arg(QLatin1String(QTest::currentDataTag()))));
+    const EncodeConfig config = fileConfig(mkv(QStringLiteral("delay")));
     QCOMPARE(startAndOpen(session, config), QString());
 
     studio.mixUntil(20);
@@ -360,8 +353,7 @@ void EncodeSessionTest::channelsFollowTheRoute()
     session.route = route;
     if (inputRoute)
         session.route.input = studio.source;
-    EncodeConfig config
-        = fileConfig(dir_.filePath(QStringLiteral("channels %1.mkv").arg(QLatin1String(QTest::currentDataTag()))));
+    EncodeConfig config = fileConfig(mkv(QStringLiteral("channels")));
     config.audioChannels = 5; // replaced by the route's count
     config.audioOn = audioOn;
     QCOMPARE(startAndOpen(session, config), QString());
@@ -405,14 +397,51 @@ void EncodeSessionTest::audioQueueBounds()
     EncodeSession session(studio.render, studio.audio, studio.frames);
     session.route = audio::audioRouteFor(QStringLiteral("Master"), 2);
     session.route.delayMs = delayMs;
-    const EncodeConfig config
-        = fileConfig(dir_.filePath(QStringLiteral("queue %1.mkv").arg(QLatin1String(QTest::currentDataTag()))));
+    const EncodeConfig config = fileConfig(mkv(QStringLiteral("queue")));
     QCOMPARE(startAndOpen(session, config), QString());
     studio.mixUntil(blocks);
     if (drain)
         session.drainAudio();
     QCOMPARE(session.queuedAudioBlocks(), std::size_t(waiting));
     QCOMPARE(finishSession(session), QString());
+}
+
+void EncodeSessionTest::inputPictures()
+{
+    Studio studio;
+    const QUuid red = studio.rig.add(QStringLiteral("Red"), InputType::Colour);
+    studio.rig.item(red).colour = Qt::red;
+    studio.cache.sync();
+    EncodeSession session(studio.render, studio.audio, studio.frames);
+    session.route = audio::audioRouteFor(QStringLiteral("None"), 2);
+    const EncodeConfig config = fileConfig(mkv(QStringLiteral("input")));
+    QCOMPARE(startAndOpen(session, config, 3, red), QString());
+    // The input's pictures, not the programme's.
+    QCOMPARE(studio.frames.programSinkId(), 0);
+    studio.frameAt(kSecondNs);
+    studio.frameAt(kSecondNs + qint64(kPeriodNs));
+    QCOMPARE(session.output.stats().framesIn, qint64(2));
+    QCOMPARE(finishSession(session), QString());
+    QCOMPARE(indicesIn(readBack(config.url)), (QList<qint64>{0, 1}));
+}
+
+void EncodeSessionTest::openFailure()
+{
+    Studio studio;
+    EncodeSession session(studio.render, studio.audio, studio.frames);
+    const EncodeConfig config = fileConfig(dir_.filePath(QStringLiteral("no folder/take.mkv")));
+    QSignalSpy finished(&session, &EncodeSession::finished);
+    const QString error = startAndOpen(session, config);
+    QVERIFY2(error.startsWith(QStringLiteral("Cannot open ") + config.url + QLatin1String(": ")), qPrintable(error));
+    // Nothing was registered: no sink, no tap.
+    QCOMPARE(studio.frames.programSinkId(), 0);
+    studio.mixUntil(2);
+    QCOMPARE(session.queuedAudioBlocks(), std::size_t(0));
+    QCOMPARE(session.elapsedMs(), qint64(0));
+    session.stop(true);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QCOMPARE(finished.at(0).at(1).toString(), error);
 }
 
 void EncodeSessionTest::stopDuringSlowOpen_data()
@@ -453,14 +482,36 @@ void EncodeSessionTest::stopDuringSlowOpen()
     QCOMPARE(finished.size(), 1);
 }
 
+void EncodeSessionTest::destroyedWhileFinishing()
+{
+    // The owner drops a session right after asking it to finish: the file
+    // still gets its trailer, and the finish result that arrives for the
+    // destroyed session goes nowhere.
+    Studio studio;
+    auto session = std::make_unique<EncodeSession>(studio.render, studio.audio, studio.frames);
+    const EncodeConfig config = fileConfig(mkv(QStringLiteral("dropped")));
+    QCOMPARE(startAndOpen(*session, config), QString());
+    for (int k = 0; k < 3; ++k)
+        studio.frameAt(kSecondNs + qint64(k * kPeriodNs));
+    studio.mixUntil(20);
+    int finishedCount = 0;
+    connect(session.get(), &EncodeSession::finished, this, [&finishedCount] { ++finishedCount; });
+    session->stop(true);
+    session.reset();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(finishedCount, 0);
+    const ReadBack file = readBack(config.url);
+    QVERIFY(file.ok);
+    QCOMPARE(indicesIn(file), (QList<qint64>{0, 1, 2}));
+    QVERIFY(audioTrack(file));
+}
+
 void EncodeSessionTest::writeErrorFailsOnce()
 {
     // A pipe nobody reads: the worker blocks on its first write.
     const QString fifo = dir_.filePath(QStringLiteral("stalled.ts"));
-    QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
-    int reader = ::open(fifo.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
+    const int reader = test::stalledPipe(fifo);
     QVERIFY(reader >= 0);
-    ::fcntl(reader, F_SETPIPE_SZ, 4096);
 
     Studio studio;
     EncodeSession session(studio.render, studio.audio, studio.frames);

@@ -5,7 +5,7 @@
 // to temporary folders and read back with libavformat.
 #include "media/addressmask.h"
 #include "media/libavoutput.h"
-#include "media/tests/readback.h"
+#include "media/tests/outputfiles.h"
 
 #include <QMutex>
 #include <QSemaphore>
@@ -30,6 +30,7 @@ extern "C" {
 using namespace tolv;
 using media::EncodeConfig;
 using media::LibavOutput;
+using test::noise;
 using test::ReadBack;
 using test::readBack;
 using test::Track;
@@ -106,21 +107,6 @@ QImage picture(int width, int height, QColor colour = Qt::gray)
 {
     QImage image(width, height, QImage::Format_RGBX8888);
     image.fill(colour);
-    return image;
-}
-
-// A picture of random pixels, which no encoder can make small.
-QImage noise(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGBX8888);
-    quint32 state = 12345;
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            state = state * 1664525u + 1013904223u;
-            line[x] = state | 0xff000000u;
-        }
-    }
     return image;
 }
 
@@ -836,10 +822,8 @@ void LibavOutputTest::queueLimitAndWriteError()
     // A pipe nobody reads: the worker blocks on its first write, so every
     // further picture waits in the queue.
     const QString fifo = _dir.filePath(QStringLiteral("stalled.ts"));
-    QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
-    int reader = ::open(fifo.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
+    const int reader = test::stalledPipe(fifo);
     QVERIFY(reader >= 0);
-    ::fcntl(reader, F_SETPIPE_SZ, 4096);
 
     EncodeConfig config = smallConfig(fifo, 640, 360);
     config.videoCodec = QStringLiteral("H264");

@@ -26,37 +26,12 @@ namespace {
 
 constexpr int kBlock = 480;
 
-// An audio engine whose master and buses A and B carry different sound: one
-// source, sent in full to the master, at half to bus A and a quarter to
-// bus B.
+// An audio engine whose master and buses A and B carry different sound.
 struct Desk {
     ManualBlockClock clock;
     AudioEngine engine{std::make_shared<FakeOutputs>(), clock.function()};
-    QUuid source = QUuid::createUuid();
+    QUuid source = tolv::test::feedSource(engine.mixer());
     qint64 mixed = 0;
-
-    Desk()
-    {
-        engine.outputsDisabled = true;
-        audio::AudioMixer& mixer = engine.mixer();
-        std::shared_ptr<audio::AudioRing> ring = mixer.addSource(source, QStringLiteral("tone"), 48000, 96000, false);
-        std::vector<float> second(48000 * 2);
-        for (std::size_t i = 0; i < second.size(); i += 2) {
-            second[i] = 0.5f;
-            second[i + 1] = -0.25f;
-        }
-        ring->write(second.data(), 48000);
-        audio::MixParams p;
-        p.gainLeft = p.gainRight = 1.0f;
-        p.audible = 1.0f;
-        p.masterSend = 1.0f;
-        p.busSend[0] = 0.5f;
-        p.busSend[1] = 0.25f;
-        mixer.setParams({{source, p}}, audio::MasterParams());
-        std::array<audio::BusParams, kAudioBuses> buses{};
-        buses[0].enabled = buses[1].enabled = true;
-        mixer.setBusParams(buses, audio::HeadphonesParams());
-    }
 
     // Mixes the next block and hands it to the taps.
     void block()

@@ -1,7 +1,8 @@
 #pragma once
-// Reads a file that an FFmpeg output wrote back with libavformat: its format,
-// each track's codec parameters, and every packet's time stamp and bytes in
-// file order. For the tests of the outputs.
+// For the tests of the FFmpeg outputs: pictures no encoder can make small, a
+// pipe that stalls its writer, and the read-back of a written file with libavformat (its format, each
+// track's codec parameters, and every packet's time stamp and bytes in file
+// order).
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -9,10 +10,43 @@ extern "C" {
 }
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QString>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tolv::test {
+
+// A picture of random pixels, which no encoder can make small.
+inline QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGBX8888);
+    quint32 state = 12345;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            line[x] = state | 0xff000000u;
+        }
+    }
+    return image;
+}
+
+// Makes a named pipe at `path` and opens its reading end without ever
+// reading, with the smallest buffer: a writer blocks once a page is written,
+// and fails once the reading end is closed. Answers the reading end, or -1.
+inline int stalledPipe(const QString& path)
+{
+    if (::mkfifo(path.toLocal8Bit().constData(), 0600) != 0)
+        return -1;
+    const int reader = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
+    if (reader >= 0)
+        ::fcntl(reader, F_SETPIPE_SZ, 4096);
+    return reader;
+}
 
 // What libavformat reads back from a written file.
 struct Track {
