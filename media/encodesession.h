@@ -74,9 +74,11 @@ public:
     audio::AudioRoute route;
 
     // Opens the output with `config` adjusted to the route (2 channels for an
-    // input route, 2 per mixer output, none without either). A non-null
-    // `input` takes that input's pictures, else those of output
-    // `outputNumber` (1 to 4). A session starts once; later calls do nothing.
+    // input route, 2 per mixer output, none without either); a route of more
+    // than eight outputs keeps its first eight, as an output carries at most
+    // 16 channels. A non-null `input` takes that input's pictures, else those
+    // of output `outputNumber` (1 to 4). A session starts once; later calls
+    // do nothing.
     void start(const EncodeConfig& config, int outputNumber, const QUuid& input);
     // Ends the session; with `finish` the file or stream is closed properly,
     // else aborted. Only the first call acts.
