@@ -1,7 +1,8 @@
 #pragma once
 // Output devices for tests of the audio engine: a list of devices, each with
 // the formats it takes and sinks that keep what was written; a block clock
-// the test moves by hand; and a way to run code on the audio thread.
+// the test moves by hand; a way to run code on the audio thread; and a source
+// that makes the master and buses A and B sound.
 //
 // Threads: the engine's worker calls the devices and sinks on the audio
 // thread while the test reads them; one mutex guards everything.
@@ -14,10 +15,12 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace tolv::test {
 
@@ -196,5 +199,31 @@ public:
 private:
     std::atomic<qint64> ns_{0};
 };
+
+// A source at a fixed level on the master and buses A and B, each at its own
+// level, so the first three outputs differ.
+inline QUuid feedSource(audio::AudioMixer& mixer)
+{
+    const QUuid key = QUuid::createUuid();
+    // A start level of one second: the second written here plays in full.
+    std::shared_ptr<audio::AudioRing> ring = mixer.addSource(key, QStringLiteral("tone"), 48000, 96000, false);
+    std::vector<float> second(48000 * 2);
+    for (std::size_t i = 0; i < second.size(); i += 2) {
+        second[i] = 0.5f;
+        second[i + 1] = -0.25f;
+    }
+    ring->write(second.data(), 48000);
+    audio::MixParams p;
+    p.gainLeft = p.gainRight = 1.0f;
+    p.audible = 1.0f;
+    p.masterSend = 1.0f;
+    p.busSend[0] = 0.5f;
+    p.busSend[1] = 0.25f;
+    mixer.setParams({{key, p}}, audio::MasterParams());
+    std::array<audio::BusParams, kAudioBuses> buses{};
+    buses[0].enabled = buses[1].enabled = true;
+    mixer.setBusParams(buses, audio::HeadphonesParams());
+    return key;
+}
 
 } // namespace tolv::test

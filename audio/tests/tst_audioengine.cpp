@@ -22,6 +22,7 @@
 using namespace tolv;
 using namespace tolv::media;
 using tolv::test::FakeOutputs;
+using tolv::test::feedSource;
 using tolv::test::ManualBlockClock;
 
 namespace {
@@ -104,32 +105,6 @@ audio::OutputRouting masterOn(const QString& device, const QString& channels = Q
     audio::OutputRouting routing;
     routing[0] = {device, channels};
     return routing;
-}
-
-// A source at a fixed level on the master and buses A and B, each at its own
-// level, so the first three outputs differ.
-QUuid feedSource(audio::AudioMixer& mixer)
-{
-    const QUuid key = QUuid::createUuid();
-    // A start level of one second: the second written here plays in full.
-    std::shared_ptr<audio::AudioRing> ring = mixer.addSource(key, QStringLiteral("tone"), 48000, 96000, false);
-    std::vector<float> second(48000 * 2);
-    for (std::size_t i = 0; i < second.size(); i += 2) {
-        second[i] = 0.5f;
-        second[i + 1] = -0.25f;
-    }
-    ring->write(second.data(), 48000);
-    audio::MixParams p;
-    p.gainLeft = p.gainRight = 1.0f;
-    p.audible = 1.0f;
-    p.masterSend = 1.0f;
-    p.busSend[0] = 0.5f;
-    p.busSend[1] = 0.25f;
-    mixer.setParams({{key, p}}, audio::MasterParams());
-    std::array<audio::BusParams, kAudioBuses> buses{};
-    buses[0].enabled = buses[1].enabled = true;
-    mixer.setBusParams(buses, audio::HeadphonesParams());
-    return key;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // to temporary folders and read back with libavformat.
 #include "media/addressmask.h"
 #include "media/libavoutput.h"
+#include "media/tests/outputfiles.h"
 
 #include <QMutex>
 #include <QSemaphore>
@@ -29,6 +30,10 @@ extern "C" {
 using namespace tolv;
 using media::EncodeConfig;
 using media::LibavOutput;
+using test::noise;
+using test::ReadBack;
+using test::readBack;
+using test::Track;
 
 namespace {
 
@@ -105,21 +110,6 @@ QImage picture(int width, int height, QColor colour = Qt::gray)
     return image;
 }
 
-// A picture of random pixels, which no encoder can make small.
-QImage noise(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGBX8888);
-    quint32 state = 12345;
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            state = state * 1664525u + 1013904223u;
-            line[x] = state | 0xff000000u;
-        }
-    }
-    return image;
-}
-
 QByteArray floats(int frames, const QList<float>& frameValues)
 {
     QByteArray bytes(int(frames * frameValues.size() * sizeof(float)), Qt::Uninitialized);
@@ -129,73 +119,6 @@ QByteArray floats(int frames, const QList<float>& frameValues)
             *out++ = frameValues[c];
     }
     return bytes;
-}
-
-// What libavformat reads back from a written file.
-struct Track {
-    AVMediaType type = AVMEDIA_TYPE_UNKNOWN;
-    QString codec;
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    int sampleRate = 0;
-    int profile = 0;
-    int level = 0;
-    int videoDelay = 0;
-    AVColorPrimaries primaries = AVCOL_PRI_UNSPECIFIED;
-    AVColorSpace colorSpace = AVCOL_SPC_UNSPECIFIED;
-    AVRational frameRate{0, 1};
-    AVRational timeBase{0, 1};
-    QList<qint64> pts;
-    QByteArray data; // all packet bytes in order (raw PCM for pcm_s16le)
-};
-struct ReadBack {
-    bool ok = false;
-    QString format;
-    QList<Track> tracks;
-};
-
-ReadBack readBack(const QString& path)
-{
-    ReadBack result;
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, path.toUtf8().constData(), nullptr, nullptr) < 0)
-        return result;
-    if (avformat_find_stream_info(format, nullptr) < 0) {
-        avformat_close_input(&format);
-        return result;
-    }
-    result.format = QString::fromLatin1(format->iformat->name);
-    for (unsigned i = 0; i < format->nb_streams; ++i) {
-        const AVStream* stream = format->streams[i];
-        const AVCodecParameters* p = stream->codecpar;
-        Track track;
-        track.type = p->codec_type;
-        track.codec = QString::fromLatin1(avcodec_get_name(p->codec_id));
-        track.width = p->width;
-        track.height = p->height;
-        track.channels = p->ch_layout.nb_channels;
-        track.sampleRate = p->sample_rate;
-        track.profile = p->profile;
-        track.level = p->level;
-        track.videoDelay = p->video_delay;
-        track.primaries = p->color_primaries;
-        track.colorSpace = p->color_space;
-        track.frameRate = stream->avg_frame_rate;
-        track.timeBase = stream->time_base;
-        result.tracks << track;
-    }
-    AVPacket* packet = av_packet_alloc();
-    while (av_read_frame(format, packet) >= 0) {
-        Track& track = result.tracks[packet->stream_index];
-        track.pts << packet->pts;
-        track.data.append(reinterpret_cast<const char*>(packet->data), packet->size);
-        av_packet_unref(packet);
-    }
-    av_packet_free(&packet);
-    avformat_close_input(&format);
-    result.ok = true;
-    return result;
 }
 
 // The first picture of the file's first video track, as RGBA.
@@ -899,10 +822,8 @@ void LibavOutputTest::queueLimitAndWriteError()
     // A pipe nobody reads: the worker blocks on its first write, so every
     // further picture waits in the queue.
     const QString fifo = _dir.filePath(QStringLiteral("stalled.ts"));
-    QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
-    int reader = ::open(fifo.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
+    const int reader = test::stalledPipe(fifo);
     QVERIFY(reader >= 0);
-    ::fcntl(reader, F_SETPIPE_SZ, 4096);
 
     EncodeConfig config = smallConfig(fifo, 640, 360);
     config.videoCodec = QStringLiteral("H264");

@@ -1,0 +1,232 @@
+#include "media/encodesession.h"
+
+#include "audio/audioengine.h"
+#include "audio/outputaudiochoices.h"
+#include "media/routetap.h"
+#include "render/outputframes.h"
+#include "render/renderengine.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QMetaObject>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tolv::media {
+
+namespace {
+
+constexpr double kSampleRate = 48000.0;
+constexpr double kSecondNs = 1e9;
+
+} // namespace
+
+EncodeSession::EncodeSession(RenderEngine& render, AudioEngine& audio, OutputFrames& frames, QObject* parent)
+    : QObject(parent)
+    , route(audio::audioRouteFor(QStringLiteral("Master"), 16))
+    , render_(render)
+    , audio_(audio)
+    , frames_(frames)
+{
+}
+
+EncodeSession::~EncodeSession()
+{
+    detach();
+}
+
+void EncodeSession::start(const EncodeConfig& config, int outputNumber, const QUuid& input)
+{
+    if (started_)
+        return;
+    started_ = true;
+    config_ = config;
+    outputNumber_ = outputNumber;
+    input_ = input;
+    startMs_ = QDateTime::currentMSecsSinceEpoch();
+
+    // The encoded channels follow the route. An output carries at most 16
+    // channels: pairs beyond that are left out of the route, so that the
+    // tap's blocks have the layout the encoder was opened with.
+    if (route.outputs.size() > kMaxAudioPairs)
+        route.outputs.resize(kMaxAudioPairs);
+    if (!route.input.isNull())
+        config_.audioChannels = 2;
+    else if (!route.outputs.isEmpty())
+        config_.audioChannels = int(2 * route.outputs.size());
+    else
+        config_.audioOn = false;
+
+    // Both run on the output's worker; the session's own code runs on its
+    // thread.
+    output.setErrorHandler([this](const QString& error) {
+        QMetaObject::invokeMethod(
+            this, [this, error] { onError(error); }, Qt::QueuedConnection);
+    });
+    output.openAsync(config_, [this](bool ok, const QString& error) {
+        QMetaObject::invokeMethod(
+            this, [this, ok, error] { onOpened(ok, error); }, Qt::QueuedConnection);
+    });
+}
+
+void EncodeSession::onOpened(bool ok, const QString& error)
+{
+    if (stopping_)
+        return;
+    if (!ok) {
+        emit opened(false, error);
+        return;
+    }
+    opened_ = true;
+    startNs_ = render_.nowNs();
+    startSample_ = audio_.currentSample();
+    havePicture_ = false;
+    firstPictureNs_ = -1;
+    audioStart_ = -1;
+    lastIndex_ = -1;
+    earlyCount_ = 0;
+    const auto sink = [this](const CpuFrame& frame) { onFrame(frame); };
+    sinkId_ = input_.isNull() ? frames_.addOutputSink(outputNumber_, sink) : frames_.addInputSink(input_, sink);
+    if (config_.audioOn) {
+        tapId_ = addRouteTap(audio_, route, [this](const float* samples, int channels, int frames, qint64 position) {
+            queueAudio(samples, channels, frames, position);
+        });
+    }
+    emit opened(true, QString());
+}
+
+void EncodeSession::queueAudio(const float* samples, int channels, int frames, qint64 position)
+{
+    AudioBlock block{position, QByteArray(reinterpret_cast<const char*>(samples), qsizetype(channels) * frames * 4)};
+    std::lock_guard lock(audioMutex_);
+    audioQueue_.push_back(std::move(block));
+    while (audioQueue_.size() > kMaxAudioBlocks)
+        audioQueue_.pop_front();
+}
+
+int EncodeSession::delayMs() const
+{
+    return clampAudioDelayMs(route.delayMs);
+}
+
+void EncodeSession::onFrame(const CpuFrame& frame)
+{
+    if (!opened_ || stopping_)
+        return;
+    const qint64 t = frame.timeNs;
+    if (t < startNs_)
+        return;
+    const double rate = render_.fps();
+    if (!havePicture_) {
+        havePicture_ = true;
+        firstPictureNs_ = t;
+        // A positive delay plays the sound later than the picture, a
+        // negative one earlier.
+        audioStart_
+            = startSample_ + std::llround(double(t - startNs_) * kSampleRate / kSecondNs) - qint64(delayMs()) * 48;
+    }
+    // The ideal index of the picture.
+    const double x = rate * double(t - firstPictureNs_) / kSecondNs;
+    qint64 index = 0;
+    if (lastIndex_ < 0) {
+        index = std::max<qint64>(0, std::llround(x));
+    } else {
+        const qint64 next = lastIndex_ + 1;
+        if (x >= double(next) + 1.0) {
+            // Late: the picture fills its own slot, the missed ones stay empty.
+            index = std::llround(x);
+            earlyCount_ = 0;
+        } else if (x < double(next) + 0.5) {
+            index = next;
+            earlyCount_ = 0;
+        } else if (earlyCount_ == 0) {
+            // The next slot would stamp the picture half a frame to a frame
+            // before its time: once is jitter and keeps the slot.
+            index = next;
+            earlyCount_ = 1;
+        } else {
+            // Twice in a row: the pictures have drifted, so this one moves
+            // ahead to its rounded slot.
+            index = std::llround(x);
+            earlyCount_ = 0;
+        }
+        index = std::max(index, next);
+    }
+    lastIndex_ = index;
+    output.pushVideo(frame.image, index);
+    drainAudio();
+}
+
+void EncodeSession::drainAudio()
+{
+    std::deque<AudioBlock> blocks;
+    {
+        std::lock_guard lock(audioMutex_);
+        if (!havePicture_) {
+            // Before the first picture only the newest blocks wait: enough to
+            // fill the delay before it.
+            const std::size_t keep = std::size_t(std::max(delayMs(), 0) / 10) + kAudioBlocksBeforePicture;
+            while (audioQueue_.size() > keep)
+                audioQueue_.pop_front();
+            return;
+        }
+        blocks.swap(audioQueue_);
+    }
+    for (const AudioBlock& block : blocks)
+        output.pushAudio(block.samples, block.position - audioStart_);
+}
+
+std::size_t EncodeSession::queuedAudioBlocks() const
+{
+    std::lock_guard lock(audioMutex_);
+    return audioQueue_.size();
+}
+
+void EncodeSession::stop(bool finish)
+{
+    if (stopping_)
+        return;
+    stopping_ = true;
+    if (opened_ && config_.audioOn)
+        drainAudio();
+    detach();
+    if (finish && opened_) {
+        output.finish([this](bool ok, const QString& error) {
+            QMetaObject::invokeMethod(
+                this, [this, ok, error] { emit finished(ok, error); }, Qt::QueuedConnection);
+        });
+        return;
+    }
+    output.abort();
+    const QString error = output.stats().error;
+    emit finished(error.isEmpty(), error);
+}
+
+void EncodeSession::detach()
+{
+    if (sinkId_ != 0) {
+        frames_.removeSink(sinkId_);
+        sinkId_ = 0;
+    }
+    if (tapId_ != 0) {
+        audio_.removeTap(tapId_);
+        tapId_ = 0;
+    }
+}
+
+void EncodeSession::onError(const QString& error)
+{
+    if (stopping_)
+        return;
+    detach();
+    emit failed(error);
+}
+
+qint64 EncodeSession::elapsedMs() const
+{
+    return opened_ ? QDateTime::currentMSecsSinceEpoch() - startMs_ : 0;
+}
+
+} // namespace tolv::media
+
+#include "moc_encodesession.cpp"

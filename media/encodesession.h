@@ -1,0 +1,142 @@
+#pragma once
+// tolv::media::EncodeSession: one running FFmpeg output fed from the live
+// system. It takes the picture of an output (1 to 4) or of one input from
+// the output frames, the sound of an audio route from the audio engine,
+// stamps both on one time line and hands them to its LibavOutput. The output
+// manager starts one session per stream, SRT output, multi-recorder source
+// and file recording, and follows its three signals:
+// - opened(ok, error) once the destination is open and the picture sink and
+//   audio tap are in place, or opening failed (then nothing is registered);
+// - failed(error) at most once, after the first write or encoder error of a
+//   running session; the sink and tap are gone by then, nothing more is fed,
+//   and the owner stops or destroys the session;
+// - finished(ok, error) once after stop: later, when the trailer is written,
+//   for stop(true) on an opened session; at once, inside the call, for
+//   stop(false) and for stop(true) before the session opened.
+//
+// Time line: a picture's index follows from its time on the render engine's
+// clock since the first picture, at the render engine's frame rate, so that
+// late pictures skip the slots they missed and a jittery picture keeps the
+// next slot; the sound's position follows from the audio engine's sample
+// position, with the first picture at the route's delay (a positive delay
+// plays the sound later than the picture, a negative one earlier). The output
+// fills gaps in the sound with silence and cuts overlaps.
+//
+// Threads: the GUI thread constructs and destroys a session, calls every
+// member function and receives every signal. The audio tap runs on the audio
+// thread and touches nothing but the audio queue under its mutex. The
+// output's worker hands its open, error and finish results to the session as
+// queued calls bound to the session object, so a destroyed session receives
+// nothing.
+
+#include "audio/audioroutes.h"
+#include "media/encodeconfig.h"
+#include "media/libavoutput.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QUuid>
+
+#include <deque>
+#include <mutex>
+
+namespace tolv {
+class OutputFrames;
+class RenderEngine;
+struct CpuFrame;
+} // namespace tolv
+
+namespace tolv::media {
+
+class AudioEngine;
+
+class EncodeSession : public QObject {
+    Q_OBJECT
+
+public:
+    // Audio blocks (480 frames, 10 ms) that wait at most between two pictures.
+    static constexpr std::size_t kMaxAudioBlocks = 1000;
+    // Audio blocks kept before the first picture, plus one per 10 ms of a
+    // positive route delay.
+    static constexpr std::size_t kAudioBlocksBeforePicture = 200;
+    // Stereo pairs an output takes at most (16 channels).
+    static constexpr int kMaxAudioPairs = 8;
+
+    EncodeSession(RenderEngine& render, AudioEngine& audio, OutputFrames& frames, QObject* parent = nullptr);
+    // Removes the sink and the tap, then destroys the output, which waits for
+    // a requested finish and aborts anything else.
+    ~EncodeSession() override;
+
+    // The output the session feeds; its owner reads stats() and takeLog().
+    LibavOutput output;
+    // The sound that is encoded, set before start; by default the master.
+    audio::AudioRoute route;
+
+    // Opens the output with `config` adjusted to the route (2 channels for an
+    // input route, 2 per mixer output, none without either); a route of more
+    // than eight outputs keeps its first eight, as an output carries at most
+    // 16 channels. A non-null `input` takes that input's pictures, else those
+    // of output `outputNumber` (1 to 4). A session starts once; later calls
+    // do nothing.
+    void start(const EncodeConfig& config, int outputNumber, const QUuid& input);
+    // Ends the session; with `finish` the file or stream is closed properly,
+    // else aborted. Only the first call acts.
+    void stop(bool finish);
+    // Removes the picture sink and the audio tap; the output is left alone.
+    void detach();
+    // Milliseconds since start while opened, else 0.
+    qint64 elapsedMs() const;
+
+    // The open result, on the session's thread.
+    void onOpened(bool ok, const QString& error);
+    // The picture sink's body.
+    void onFrame(const CpuFrame& frame);
+    // Hands the queued audio blocks to the output; before the first picture
+    // it only trims the queue.
+    void drainAudio();
+    // Audio blocks waiting now.
+    std::size_t queuedAudioBlocks() const;
+
+signals:
+    void opened(bool ok, const QString& error);
+    void failed(const QString& error);
+    void finished(bool ok, const QString& error);
+
+private:
+    struct AudioBlock {
+        qint64 position = 0; // the audio engine's sample position of the first frame
+        QByteArray samples; // interleaved float frames
+    };
+
+    void onError(const QString& error);
+    // Called on the audio thread.
+    void queueAudio(const float* samples, int channels, int frames, qint64 position);
+    int delayMs() const;
+
+    RenderEngine& render_;
+    AudioEngine& audio_;
+    OutputFrames& frames_;
+    EncodeConfig config_;
+    int outputNumber_ = 1;
+    QUuid input_;
+    int sinkId_ = 0;
+    int tapId_ = 0;
+    bool started_ = false;
+    bool opened_ = false;
+    bool stopping_ = false;
+    qint64 startNs_ = 0; // render engine clock at the open
+    qint64 startSample_ = 0; // audio engine sample position at the same moment
+    // Whether the first picture came; the audio start may be any value,
+    // negative ones included, so it cannot mark that by itself.
+    bool havePicture_ = false;
+    qint64 firstPictureNs_ = -1;
+    qint64 audioStart_ = -1; // the sample position that is time 0 of the output
+    qint64 startMs_ = 0; // wall clock at start(), ms since the epoch
+    qint64 lastIndex_ = -1;
+    int earlyCount_ = 0; // consecutive pictures stamped half a frame to a frame before their time
+    mutable std::mutex audioMutex_;
+    std::deque<AudioBlock> audioQueue_;
+};
+
+} // namespace tolv::media
