@@ -37,13 +37,14 @@ public:
     {
         session_.setCamera(&camera_);
         session_.setVideoSink(&sink_);
-        connect(&sink_, &QVideoSink::videoFrameChanged, this,
-                [this](const QVideoFrame& frame) {
-                    std::lock_guard lock(handlerMutex_);
-                    if (handler_)
-                        handler_(frame);
-                },
-                Qt::DirectConnection);
+        connect(
+            &sink_, &QVideoSink::videoFrameChanged, this,
+            [this](const QVideoFrame& frame) {
+                std::lock_guard lock(handlerMutex_);
+                if (handler_)
+                    handler_(frame);
+            },
+            Qt::DirectConnection);
         connect(&camera_, &QCamera::errorOccurred, this,
                 [this](QCamera::Error, const QString& text) { emit errorOccurred(text); });
     }

@@ -129,7 +129,7 @@ bool CameraWatch::restartNow(qint64 now)
 bool cameraErrorRecovered(qint64 problemAt, int framesSinceProblem, qint64 lastFrameAt, qint64 now)
 {
     return problemAt >= 0 && lastFrameAt > problemAt && framesSinceProblem >= 2 && now - problemAt >= kRecoveryAgeMs
-           && now - lastFrameAt <= kFreshFrameMs;
+        && now - lastFrameAt <= kFreshFrameMs;
 }
 
 QString cameraFailureText(quint32 code)
@@ -316,9 +316,9 @@ void CameraSource::watch()
     otherUsers_ = users;
 
     const CameraWatch::Problem before = cameraWatch_.problem;
-    const CameraWatch::TickResult result = cameraWatch_.tick(at, lastFrameAt_.load(std::memory_order_relaxed),
-                                                             frameCount_.load(std::memory_order_relaxed),
-                                                             !otherUsers_.isEmpty());
+    const CameraWatch::TickResult result
+        = cameraWatch_.tick(at, lastFrameAt_.load(std::memory_order_relaxed),
+                            frameCount_.load(std::memory_order_relaxed), !otherUsers_.isEmpty());
     if (result.restartWithheld)
         qInfo("Camera %s: no restart while %s uses the device", qUtf8Printable(logName()),
               joined(otherUsers_).constData());
@@ -420,8 +420,8 @@ void CameraSource::reasonFound(const QString& errorText, quint32 code)
 
 void CameraSource::showProblem()
 {
-    const QString problemText =
-        cameraProblemText(cameraWatch_.problem, problemDetail_, otherUsers_, cameraWatch_.nextRetryAt >= 0);
+    const QString problemText
+        = cameraProblemText(cameraWatch_.problem, problemDetail_, otherUsers_, cameraWatch_.nextRetryAt >= 0);
     if (problemText.isEmpty() || problemText == shownText_)
         return;
     shownText_ = problemText;

@@ -12,8 +12,8 @@
 #include "render/mediacache.h"
 
 #include <QRegularExpression>
-#include <QThreadPool>
 #include <QTest>
+#include <QThreadPool>
 
 #include <atomic>
 
@@ -66,9 +66,8 @@ struct CameraDesk {
         key = rig.add(QStringLiteral("Cam"), InputType::Camera);
         rig.item(key).deviceId = QString::fromUtf8(deviceId);
         cache.sync();
-        source = std::make_unique<CameraSource>(rig.item(key), MediaContext{&rig.engine, &cache, nullptr,
-                                                                            QSize(1920, 1080)},
-                                                [this] { return ms.load(); });
+        source = std::make_unique<CameraSource>(
+            rig.item(key), MediaContext{&rig.engine, &cache, nullptr, QSize(1920, 1080)}, [this] { return ms.load(); });
     }
     ~CameraDesk()
     {
@@ -149,8 +148,8 @@ void CameraSourceTest::formatChoice_data()
     QTest::newRow("only a width asked counts as nothing") << threeSizes << 1280 << 0 << 0.0 << 1;
     QTest::newRow("60 beats 120 with no rate asked")
         << QList<CameraFormat>{format(1920, 1080, 120), format(1920, 1080, 60)} << 0 << 0 << 0.0 << 1;
-    QTest::newRow("the rate asked for") << QList<CameraFormat>{format(1920, 1080, 60), format(1920, 1080, 30)} << 0
-                                        << 0 << 29.97 << 1;
+    QTest::newRow("the rate asked for") << QList<CameraFormat>{format(1920, 1080, 60), format(1920, 1080, 30)} << 0 << 0
+                                        << 29.97 << 1;
     QTest::newRow("without 1920x1080 the widest")
         << QList<CameraFormat>{format(640, 480, 30), format(1280, 720, 30)} << 0 << 0 << 30.0 << 1;
     QTest::newRow("the first of equals") << QList<CameraFormat>{format(1920, 1080, 30), format(1920, 1080, 30)} << 0
@@ -310,13 +309,13 @@ void CameraSourceTest::problemTexts_data()
     QTest::newRow("none") << int(CameraWatch::NoProblem) << "x" << QStringList{"App"} << true << QString();
     QTest::newRow("error, reconnecting") << int(CameraWatch::CameraError) << "Device lost" << QStringList{} << true
                                          << QStringLiteral("Device lost\n") + kReconnecting;
-    QTest::newRow("error") << int(CameraWatch::CameraError) << "Device lost" << QStringList{} << false
-                           << "Device lost";
+    QTest::newRow("error") << int(CameraWatch::CameraError) << "Device lost" << QStringList{} << false << "Device lost";
     QTest::newRow("stopped") << int(CameraWatch::PictureStopped) << "" << QStringList{} << false << kStopped;
     QTest::newRow("no picture") << int(CameraWatch::NoPicture) << "" << QStringList{} << false << kNoPicture;
     QTest::newRow("held by others")
         << int(CameraWatch::CameraError) << "Device lost" << QStringList{"Zoom", "Teams"} << true
-        << QStringLiteral("다른 프로그램이 이 캡처 장치를 쓰고 있습니다: Zoom, Teams\n그 프로그램을 닫으면 다시 연결합니다");
+        << QStringLiteral(
+               "다른 프로그램이 이 캡처 장치를 쓰고 있습니다: Zoom, Teams\n그 프로그램을 닫으면 다시 연결합니다");
 }
 
 void CameraSourceTest::problemTexts()

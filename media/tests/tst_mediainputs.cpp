@@ -28,10 +28,10 @@
 
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
-#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QXmlStreamReader>
@@ -125,10 +125,7 @@ struct Production {
     {
         return element(QStringLiteral("input"), QStringLiteral("key"), key.toString(QUuid::WithoutBraces));
     }
-    media::FileSource* source(const QUuid& key)
-    {
-        return qobject_cast<media::FileSource*>(manager.source(key));
-    }
+    media::FileSource* source(const QUuid& key) { return qobject_cast<media::FileSource*>(manager.source(key)); }
     // Moves the file players' and the engine's time by ms and waits until
     // the player of key got there.
     bool play(const QUuid& key, qint64 ms)
@@ -176,7 +173,7 @@ struct Production {
             clock->advance(100);
             if (!QTest::qWaitFor([&] {
                     return player->position() >= target
-                           || player->mediaStatus() == media::FilePlayer::Status::EndOfMedia;
+                        || player->mediaStatus() == media::FilePlayer::Status::EndOfMedia;
                 }))
                 qWarning("The player did not play on");
         }
@@ -338,7 +335,8 @@ void MediaInputsTest::aFileThatIsNotMediaAddsAnInputWithoutMedia()
 
     Production p;
     QVERIFY(p.api.start(QStringLiteral("127.0.0.1"), 0));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^File source .*: the file cannot be played")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^File source .*: the file cannot be played")));
     const QUuid key = add(p, path);
     QVERIFY(!key.isNull());
     QTRY_VERIFY(!p.engine.input(key)->mediaError.isEmpty());
@@ -354,8 +352,10 @@ void MediaInputsTest::devicesThatDoNotExistAreRefused_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("message");
-    QTest::newRow("camera") << "Camera|Crane Cam 9" << "Camera not found: Crane Cam 9";
-    QTest::newRow("audio device") << "AudioInput|Booth Mic 9" << "Audio device not found: Booth Mic 9";
+    QTest::newRow("camera") << "Camera|Crane Cam 9"
+                            << "Camera not found: Crane Cam 9";
+    QTest::newRow("audio device") << "AudioInput|Booth Mic 9"
+                                  << "Audio device not found: Booth Mic 9";
 }
 
 void MediaInputsTest::devicesThatDoNotExistAreRefused()
