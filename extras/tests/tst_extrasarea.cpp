@@ -78,7 +78,7 @@ void ExtrasAreaTest::videoListGoesOnToItsNextEntry_data()
     QTest::addColumn<int>("selected");
     QTest::addColumn<bool>("loop");
     QTest::addColumn<bool>("autoNext");
-    QTest::addColumn<int>("next"); // -1: the list stops
+    QTest::addColumn<int>("next");  // -1: the list stops
     // Entries 0 to 3; entry 1 is disabled.
     QTest::newRow("skips a disabled entry") << 0 << false << true << 2;
     QTest::newRow("last entry stops") << 3 << false << true << -1;
@@ -96,7 +96,7 @@ void ExtrasAreaTest::videoListGoesOnToItsNextEntry()
     const QUuid key = rig.add(QStringLiteral("list"), InputType::VideoList);
     InputItem& item = rig.item(key);
     item.listItems = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
-    item.listEnabled = {true, false}; // entries without a flag count as enabled
+    item.listEnabled = {true, false};  // entries without a flag count as enabled
     item.listSelected = selected;
     item.loop = loop;
     item.autoNext = autoNext;
@@ -155,8 +155,8 @@ void ExtrasAreaTest::soundCaptureIds_data()
     QTest::newRow("system, other case") << "Loopback:system" << false << false << false << qint64(-1) << "";
     QTest::newRow("system with more") << "loopback:system2" << true << false << false << qint64(-1) << "";
     QTest::newRow("application") << "loopback:app:4242" << true << false << true << qint64(4242) << "";
-    QTest::newRow("application with name")
-        << "loopback:app:17:Music: Live" << true << false << true << qint64(17) << "Music: Live";
+    QTest::newRow("application with name") << "loopback:app:17:Music: Live" << true << false << true << qint64(17)
+                                           << "Music: Live";
     QTest::newRow("application, empty name") << "loopback:app:0:" << true << false << true << qint64(0) << "";
     QTest::newRow("negative process") << "loopback:app:-5" << true << false << false << qint64(-1) << "";
     QTest::newRow("signed process") << "loopback:app:+5" << true << false << false << qint64(-1) << "";
@@ -210,74 +210,42 @@ void ExtrasAreaTest::sourceSignature_data()
         QTest::newRow(name) << int(type) << change << rebuilds;
     };
     // What the running source follows by itself.
-    row(
-        "play state", InputType::Video, [](InputItem& i) { i.playing = true; }, false);
-    row(
-        "loop", InputType::Video, [](InputItem& i) { i.loop = true; }, false);
-    row(
-        "rate", InputType::Video, [](InputItem& i) { i.rate = 2.0; }, false);
-    row(
-        "volume", InputType::Camera, [](InputItem& i) { i.volume = 20.0; }, false);
-    row(
-        "channel pick", InputType::Camera,
-        [](InputItem& i) {
-            i.deviceChannels = DeviceChannels{3, false};
-        },
-        false);
-    row(
-        "title", InputType::Camera, [](InputItem& i) { i.title = QStringLiteral("Other"); }, false);
-    row(
-        "a browser's address", InputType::Browser,
+    row("play state", InputType::Video, [](InputItem& i) { i.playing = true; }, false);
+    row("loop", InputType::Video, [](InputItem& i) { i.loop = true; }, false);
+    row("rate", InputType::Video, [](InputItem& i) { i.rate = 2.0; }, false);
+    row("volume", InputType::Camera, [](InputItem& i) { i.volume = 20.0; }, false);
+    row("channel pick", InputType::Camera, [](InputItem& i) { i.deviceChannels = DeviceChannels{3, false}; }, false);
+    row("title", InputType::Camera, [](InputItem& i) { i.title = QStringLiteral("Other"); }, false);
+    row("a browser's address", InputType::Browser,
         [](InputItem& i) { i.sourceParams.url = QStringLiteral("https://example.org/"); }, false);
     // What needs a new source.
-    row(
-        "type", InputType::Video, [](InputItem& i) { i.type = InputType::Camera; }, true);
-    row(
-        "file", InputType::Video, [](InputItem& i) { i.file = QStringLiteral("/media/b.mp4"); }, true);
-    row(
-        "device", InputType::Camera, [](InputItem& i) { i.deviceId = QStringLiteral("cam2"); }, true);
-    row(
-        "camera audio device", InputType::Camera, [](InputItem& i) { i.audioDeviceId = QStringLiteral("mic"); }, true);
-    row(
-        "width", InputType::Camera, [](InputItem& i) { i.width = 1280; }, true);
-    row(
-        "height", InputType::Camera, [](InputItem& i) { i.height = 720; }, true);
-    row(
-        "frame rate", InputType::Camera, [](InputItem& i) { i.fps = 29.97; }, true);
-    row(
-        "title template", InputType::Title, [](InputItem& i) { i.titleData.templateId = QStringLiteral("b"); }, true);
-    row(
-        "photos folder", InputType::Photos, [](InputItem& i) { i.folder = QStringLiteral("/p2"); }, true);
-    row(
-        "sequence folder", InputType::ImageSequence, [](InputItem& i) { i.folder = QStringLiteral("/p2"); }, true);
-    row(
-        "capture target", InputType::DesktopCapture, [](InputItem& i) { i.captureTarget = QStringLiteral("w:2"); },
+    row("type", InputType::Video, [](InputItem& i) { i.type = InputType::Camera; }, true);
+    row("file", InputType::Video, [](InputItem& i) { i.file = QStringLiteral("/media/b.mp4"); }, true);
+    row("device", InputType::Camera, [](InputItem& i) { i.deviceId = QStringLiteral("cam2"); }, true);
+    row("camera audio device", InputType::Camera, [](InputItem& i) { i.audioDeviceId = QStringLiteral("mic"); },
         true);
-    row(
-        "presentation", InputType::PowerPoint, [](InputItem& i) { i.sourceFile = QStringLiteral("/b.pptx"); }, true);
-    row(
-        "browser sound", InputType::Browser, [](InputItem& i) { i.audioCapture = true; }, true);
-    row(
-        "virtual set", InputType::VirtualSet, [](InputItem& i) { i.virtualSet = QStringLiteral("news2"); }, true);
-    row(
-        "hidden layers", InputType::VirtualSet, [](InputItem& i) { i.virtualHidden = {QStringLiteral("desk")}; }, true);
-    row(
-        "OMT audio only", InputType::OMT, [](InputItem& i) { i.omtAudioOnly = true; }, true);
-    row(
-        "OMT buffer", InputType::OMT, [](InputItem& i) { i.omtIncreaseBuffer = true; }, true);
-    row(
-        "OMT device", InputType::OMT, [](InputItem& i) { i.omtDevice = QStringLiteral("d"); }, true);
-    row(
-        "NDI address", InputType::NDI, [](InputItem& i) { i.ndiUrl = QStringLiteral("10.0.0.2:5961"); }, true);
-    row(
-        "NDI bandwidth", InputType::NDI, [](InputItem& i) { i.ndiLowBandwidth = true; }, true);
-    row(
-        "NDI sound", InputType::NDI, [](InputItem& i) { i.ndiAudio = false; }, true);
-    row(
-        "NDI latency", InputType::NDI, [](InputItem& i) { i.ndiLowLatency = true; }, true);
+    row("width", InputType::Camera, [](InputItem& i) { i.width = 1280; }, true);
+    row("height", InputType::Camera, [](InputItem& i) { i.height = 720; }, true);
+    row("frame rate", InputType::Camera, [](InputItem& i) { i.fps = 29.97; }, true);
+    row("title template", InputType::Title, [](InputItem& i) { i.titleData.templateId = QStringLiteral("b"); }, true);
+    row("photos folder", InputType::Photos, [](InputItem& i) { i.folder = QStringLiteral("/p2"); }, true);
+    row("sequence folder", InputType::ImageSequence, [](InputItem& i) { i.folder = QStringLiteral("/p2"); }, true);
+    row("capture target", InputType::DesktopCapture, [](InputItem& i) { i.captureTarget = QStringLiteral("w:2"); },
+        true);
+    row("presentation", InputType::PowerPoint, [](InputItem& i) { i.sourceFile = QStringLiteral("/b.pptx"); }, true);
+    row("browser sound", InputType::Browser, [](InputItem& i) { i.audioCapture = true; }, true);
+    row("virtual set", InputType::VirtualSet, [](InputItem& i) { i.virtualSet = QStringLiteral("news2"); }, true);
+    row("hidden layers", InputType::VirtualSet, [](InputItem& i) { i.virtualHidden = {QStringLiteral("desk")}; },
+        true);
+    row("OMT audio only", InputType::OMT, [](InputItem& i) { i.omtAudioOnly = true; }, true);
+    row("OMT buffer", InputType::OMT, [](InputItem& i) { i.omtIncreaseBuffer = true; }, true);
+    row("OMT device", InputType::OMT, [](InputItem& i) { i.omtDevice = QStringLiteral("d"); }, true);
+    row("NDI address", InputType::NDI, [](InputItem& i) { i.ndiUrl = QStringLiteral("10.0.0.2:5961"); }, true);
+    row("NDI bandwidth", InputType::NDI, [](InputItem& i) { i.ndiLowBandwidth = true; }, true);
+    row("NDI sound", InputType::NDI, [](InputItem& i) { i.ndiAudio = false; }, true);
+    row("NDI latency", InputType::NDI, [](InputItem& i) { i.ndiLowLatency = true; }, true);
     // A field of another kind is not part of this kind's text.
-    row(
-        "a folder on a camera", InputType::Camera, [](InputItem& i) { i.folder = QStringLiteral("/p2"); }, false);
+    row("a folder on a camera", InputType::Camera, [](InputItem& i) { i.folder = QStringLiteral("/p2"); }, false);
 }
 
 void ExtrasAreaTest::sourceSignature()

@@ -83,10 +83,8 @@ void DevicesTest::addInputOfAnUnknownDeviceFails_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("message");
-    QTest::newRow("camera") << "Camera|Made Up Cam"
-                            << "Camera not found: Made Up Cam";
-    QTest::newRow("audio device") << "AudioInput|Made Up Mic"
-                                  << "Audio device not found: Made Up Mic";
+    QTest::newRow("camera") << "Camera|Made Up Cam" << "Camera not found: Made Up Cam";
+    QTest::newRow("audio device") << "AudioInput|Made Up Mic" << "Audio device not found: Made Up Mic";
 }
 
 void DevicesTest::addInputOfAnUnknownDeviceFails()
@@ -108,15 +106,9 @@ void DevicesTest::camerasResolveOnTheDeviceLayer_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("id"); // empty: not found
     QTest::addColumn<QString>("name");
-    QTest::newRow("default") << "Default"
-                             << "cam-1"
-                             << "FaceTime HD";
-    QTest::newRow("a description in another case") << "desk CAM"
-                                                   << "cam-2"
-                                                   << "Desk Cam";
-    QTest::newRow("an id") << "cam-2"
-                           << "cam-2"
-                           << "Desk Cam";
+    QTest::newRow("default") << "Default" << "cam-1" << "FaceTime HD";
+    QTest::newRow("a description in another case") << "desk CAM" << "cam-2" << "Desk Cam";
+    QTest::newRow("an id") << "cam-2" << "cam-2" << "Desk Cam";
     QTest::newRow("unknown") << "Crane Cam" << QString() << QString();
 }
 
@@ -132,7 +124,8 @@ void DevicesTest::camerasResolveOnTheDeviceLayer()
     QString foundId;
     QString foundName;
     QString error;
-    const bool found = media::MediaManager::resolveDevice(int(InputType::Camera), text, &foundId, &foundName, &error);
+    const bool found =
+        media::MediaManager::resolveDevice(int(InputType::Camera), text, &foundId, &foundName, &error);
     media::setCameraDevices(nullptr);
     QCOMPARE(found, !id.isEmpty());
     QCOMPARE(foundId, id);

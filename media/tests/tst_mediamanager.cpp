@@ -349,34 +349,18 @@ void MediaManagerTest::sourcesAreKeptOrRebuilt_data()
     auto row = [](const char* name, bool onCamera, InputChange change, int outcome) {
         QTest::newRow(name) << onCamera << change << outcome;
     };
-    row(
-        "loop", false, [](InputItem& i) { i.loop = true; }, 0);
-    row(
-        "rate", false, [](InputItem& i) { i.rate = 2.0; }, 0);
-    row(
-        "volume", false, [](InputItem& i) { i.volume = 10.0; }, 0);
-    row(
-        "channel pick", true,
-        [](InputItem& i) {
-            i.deviceChannels = DeviceChannels{3, false};
-        },
-        0);
-    row(
-        "title", true, [](InputItem& i) { i.title = QStringLiteral("Renamed"); }, 0);
-    row(
-        "file", false, [](InputItem& i) { i.file += QStringLiteral(".missing"); }, 1);
-    row(
-        "device", true, [](InputItem& i) { i.deviceId = QStringLiteral("cam2"); }, 1);
-    row(
-        "camera audio device", true, [](InputItem& i) { i.audioDeviceId = QStringLiteral("mic1"); }, 1);
-    row(
-        "size", true, [](InputItem& i) { i.width = 1280, i.height = 720; }, 1);
-    row(
-        "frame rate", true, [](InputItem& i) { i.fps = 25.0; }, 1);
-    row(
-        "a camera made a PTZ virtual input", true, [](InputItem& i) { i.ptzVirtualOf = QUuid::createUuid(); }, 2);
-    row(
-        "a kind without a source", false, [](InputItem& i) { i.type = InputType::Colour; }, 2);
+    row("loop", false, [](InputItem& i) { i.loop = true; }, 0);
+    row("rate", false, [](InputItem& i) { i.rate = 2.0; }, 0);
+    row("volume", false, [](InputItem& i) { i.volume = 10.0; }, 0);
+    row("channel pick", true, [](InputItem& i) { i.deviceChannels = DeviceChannels{3, false}; }, 0);
+    row("title", true, [](InputItem& i) { i.title = QStringLiteral("Renamed"); }, 0);
+    row("file", false, [](InputItem& i) { i.file += QStringLiteral(".missing"); }, 1);
+    row("device", true, [](InputItem& i) { i.deviceId = QStringLiteral("cam2"); }, 1);
+    row("camera audio device", true, [](InputItem& i) { i.audioDeviceId = QStringLiteral("mic1"); }, 1);
+    row("size", true, [](InputItem& i) { i.width = 1280, i.height = 720; }, 1);
+    row("frame rate", true, [](InputItem& i) { i.fps = 25.0; }, 1);
+    row("a camera made a PTZ virtual input", true, [](InputItem& i) { i.ptzVirtualOf = QUuid::createUuid(); }, 2);
+    row("a kind without a source", false, [](InputItem& i) { i.type = InputType::Colour; }, 2);
 }
 
 void MediaManagerTest::sourcesAreKeptOrRebuilt()
@@ -385,8 +369,7 @@ void MediaManagerTest::sourcesAreKeptOrRebuilt()
     QFETCH(InputChange, change);
     QFETCH(int, outcome);
     if (outcome == 1 && !onCamera)
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("^File source .*: the file cannot be played")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^File source .*: the file cannot be played")));
     SourceDesk desk(tone());
     const QUuid key = onCamera ? desk.camera : desk.file;
     const QPointer<MediaSource> before = desk.source(key);
