@@ -30,7 +30,6 @@
 #include "media/cameradevices.h"
 #include "media/mediasource.h"
 
-#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
