@@ -4,9 +4,10 @@
 
 namespace tolv::media {
 
-QCameraDevice findCamera(const QString& text)
+CameraDevice findCamera(const QString& text)
 {
-    return findDevice(QMediaDevices::videoInputs(), QMediaDevices::defaultVideoInput(), text);
+    const std::shared_ptr<CameraDevices> devices = cameraDevices();
+    return findDevice(devices->videoInputs(), devices->defaultVideoInput(), text);
 }
 
 QAudioDevice findAudioInput(const QString& text)

@@ -1,15 +1,16 @@
 #pragma once
-// The capture devices by name: cameras and audio inputs as the multimedia
-// framework lists them, looked up by the text an input or a call names them
-// with.
+// The capture devices by name: cameras as the camera device layer lists
+// them (media/cameradevices.h) and audio inputs as the multimedia framework
+// does, looked up by the text an input or a call names them with.
 //
-// Threads: GUI thread (the framework's device lists live there); findDevice
-// itself keeps no state.
+// Threads: GUI thread (the device lists live there); findDevice itself
+// keeps no state.
+
+#include "media/cameradevices.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtMultimedia/QAudioDevice>
-#include <QtMultimedia/QCameraDevice>
 
 namespace tolv::media {
 
@@ -17,7 +18,7 @@ namespace tolv::media {
 // default device; otherwise the first device, in list order, whose id as UTF-8
 // text equals the trimmed text or whose description equals it without regard
 // to case. A null device when none does.
-QCameraDevice findCamera(const QString& text);
+CameraDevice findCamera(const QString& text);
 QAudioDevice findAudioInput(const QString& text);
 
 // The same look-up over any list of devices (values with id() and

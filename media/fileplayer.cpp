@@ -1,6 +1,7 @@
 #include "media/fileplayer.h"
 
 #include "media/filedecoder.h"
+#include "platform/sysinfo.h"
 
 #include <QMetaObject>
 #include <QtMultimedia/QAudioFormat>
@@ -19,6 +20,7 @@ namespace {
 constexpr std::size_t kMaxPictures = 4; // decoded ahead; a 1080p picture is 8 MB
 constexpr qint64 kMaxSoundUs = 1000000; // sound decoded ahead
 constexpr qint64 kPositionStepUs = 40000; // position reports while playing
+constexpr int kDecoderNice = 5; // the player's thread and its decoder threads
 
 } // namespace
 
@@ -375,6 +377,9 @@ void FilePlayer::setSource(const QString& path)
     }
     thread_ = std::thread([this, path] {
         pthread_setname_np(pthread_self(), "ZEVO file");
+        // Decoding may fall behind; the frame clock and the sound may not.
+        // FFmpeg's decoder threads, started from here, inherit the value.
+        platform::lowerThreadPriority(kDecoderNice);
         Worker(*this, path).run();
     });
 }

@@ -21,7 +21,10 @@
 // Threads: the player is made, called and destroyed on the GUI thread, where
 // its signals are emitted. The picture and sound handlers run on the player's
 // thread and must be set before setSource; they must not call the player.
-// The destructor stops the thread and waits for it.
+// The destructor stops the thread and waits for it. The player's thread,
+// and FFmpeg's decoder threads it starts, run at a lower priority than the
+// GUI and audio threads: a late picture is passed over, a late frame tick
+// or sound block is not.
 
 #include "media/playclock.h"
 

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "render/mediacache.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QtMultimedia/QVideoFrame>
 
@@ -35,6 +36,14 @@ QImage padToAspect(const QImage& picture, QSize outputSize)
     painter.drawImage(QPoint((canvas.width() - w) / 2, (canvas.height() - h) / 2), picture);
     painter.end();
     return padded;
+}
+
+void withMediaPermission(bool microphone, QObject* context, const std::function<void(bool granted)>& done)
+{
+    Q_UNUSED(microphone);
+    Q_UNUSED(context);
+    if (done)
+        done(QCoreApplication::instance() != nullptr);
 }
 
 MediaSource::MediaSource(const QUuid& key, const MediaContext& context, QObject* parent)
@@ -80,8 +89,10 @@ void MediaSource::deliverPicture(const QImage& picture)
     if (picture.isNull() || !context_.cache)
         return;
     const QImage fitted = padToAspect(picture, context_.outputSize);
-    if (!fitted.isNull())
-        context_.cache->setLiveFrame(key_, fitted);
+    if (fitted.isNull())
+        return;
+    context_.cache->setLiveFrame(key_, fitted);
+    delivered_.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace tolv::media

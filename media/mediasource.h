@@ -22,6 +22,8 @@
 #include <QString>
 #include <QUuid>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 class QVideoFrame;
@@ -52,6 +54,13 @@ struct MediaContext {
 // it is, without a copy. Any thread.
 QImage padToAspect(const QImage& picture, QSize outputSize);
 
+// Asks for the use of the camera (or, with microphone, the microphone) and
+// calls done with the answer. This platform has no permission requests (the
+// device node's own permissions decide when it is opened): granted at once
+// while an application object exists, refused at once without one. context
+// receives a later answer where one comes later. GUI thread.
+void withMediaPermission(bool microphone, QObject* context, const std::function<void(bool granted)>& done);
+
 class MediaSource : public QObject {
     Q_OBJECT
 
@@ -70,6 +79,8 @@ public:
     const MediaContext& context() const { return context_; }
     // The ring the source writes its sound into; empty until openAudio.
     const std::shared_ptr<audio::AudioRing>& ring() const { return ring_; }
+    // Pictures handed to the media cache so far. Any thread.
+    quint64 deliveredPictures() const { return delivered_.load(std::memory_order_relaxed); }
 
 protected:
     // Registers the input with the mixer under the source's key, with name
@@ -93,6 +104,7 @@ private:
     const QUuid key_;
     const MediaContext context_;
     std::shared_ptr<audio::AudioRing> ring_;
+    std::atomic<quint64> delivered_{0};
 };
 
 } // namespace media

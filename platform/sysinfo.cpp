@@ -13,6 +13,7 @@
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace tolv::platform {
@@ -118,6 +119,15 @@ bool requestRealtimeScheduling(QString *reason)
     if (reason)
         *reason = QString::fromLocal8Bit(::strerror(error));
     return false;
+}
+
+void lowerThreadPriority(int nice)
+{
+    const id_t self = id_t(syscall(SYS_gettid));
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, self);
+    if (errno == 0 && current < nice)
+        setpriority(PRIO_PROCESS, self, nice);
 }
 
 void releaseFreeMemory()

@@ -66,6 +66,12 @@ void requestHighResolutionTimers();
 // granted; the thread then keeps its scheduling. Any thread, for itself.
 bool requestRealtimeScheduling(QString *reason);
 
+// Lowers the calling thread's scheduling priority to the nice value (a
+// higher value is a lower priority); a thread that is lower already keeps
+// its own. Threads it starts afterwards inherit the value. For threads whose
+// work may wait, so that the GUI and audio threads are never crowded out.
+void lowerThreadPriority(int nice);
+
 // Gives memory that was freed (large pictures of removed inputs) back to the
 // system instead of keeping it in the process's heap for later use.
 void releaseFreeMemory();

@@ -5,6 +5,7 @@
 #include "engine/tests/enginefixture.h"
 #include "media/devices.h"
 #include "media/mediamanager.h"
+#include "media/tests/fakecameras.h"
 
 #include <QTest>
 
@@ -39,6 +40,8 @@ private slots:
     void unknownDevicesAreNotFound();
     void addInputOfAnUnknownDeviceFails_data();
     void addInputOfAnUnknownDeviceFails();
+    void camerasResolveOnTheDeviceLayer_data();
+    void camerasResolveOnTheDeviceLayer();
 };
 
 void DevicesTest::devicesAreFoundByIdOrDescription_data()
@@ -96,6 +99,38 @@ void DevicesTest::addInputOfAnUnknownDeviceFails()
     QVERIFY(!r.ok);
     QCOMPARE(r.message, message);
     QVERIFY(rig.state().inputs.isEmpty());
+}
+
+void DevicesTest::camerasResolveOnTheDeviceLayer_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("id"); // empty: not found
+    QTest::addColumn<QString>("name");
+    QTest::newRow("default") << "Default" << "cam-1" << "FaceTime HD";
+    QTest::newRow("a description in another case") << "desk CAM" << "cam-2" << "Desk Cam";
+    QTest::newRow("an id") << "cam-2" << "cam-2" << "Desk Cam";
+    QTest::newRow("unknown") << "Crane Cam" << QString() << QString();
+}
+
+void DevicesTest::camerasResolveOnTheDeviceLayer()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, id);
+    QFETCH(QString, name);
+    auto cameras = std::make_shared<test::FakeCameraDevices>();
+    cameras->add("cam-1", QStringLiteral("FaceTime HD"));
+    cameras->add("cam-2", QStringLiteral("Desk Cam"));
+    media::setCameraDevices(cameras);
+    QString foundId;
+    QString foundName;
+    QString error;
+    const bool found =
+        media::MediaManager::resolveDevice(int(InputType::Camera), text, &foundId, &foundName, &error);
+    media::setCameraDevices(nullptr);
+    QCOMPARE(found, !id.isEmpty());
+    QCOMPARE(foundId, id);
+    QCOMPARE(foundName, name);
+    QCOMPARE(error, found ? QString() : QStringLiteral("Camera not found: ") + text);
 }
 
 QTEST_GUILESS_MAIN(DevicesTest)

@@ -1,23 +1,37 @@
 // The media manager's audio side: each frame hands the mixer the parameters
 // of the switcher state, every third frame brings the meters back to the
 // engine, the fade to black takes the master down as the setting says, and
-// the output routing and the gap handling follow the settings.
+// the output routing and the gap handling follow the settings. Its source
+// side: sources made, kept and rebuilt as the input list changes, none for
+// a PTZ virtual input, seek requests and state changes reaching them.
 #include "audio/audioengine.h"
 #include "audio/tests/fakeoutputs.h"
 #include "engine/engine.h"
 #include "engine/model/audiobuses.h"
+#include "engine/tests/enginefixture.h"
+#include "extras/sourcesignature.h"
+#include "media/camerasource.h"
+#include "media/filesource.h"
 #include "media/mediamanager.h"
+#include "media/tests/fakecameras.h"
+#include "media/tests/testmedia.h"
 #include "render/mediacache.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using namespace tolv;
 using namespace tolv::media;
 using tolv::test::AudioThreadDriver;
+using tolv::test::FakeCameraDevices;
 using tolv::test::FakeOutputs;
 using tolv::test::ManualBlockClock;
 
@@ -58,6 +72,48 @@ struct Desk {
     }
 };
 
+// An engine with a file input and a camera input on test cameras, and the
+// manager that serves them.
+struct SourceDesk {
+    std::shared_ptr<FakeCameraDevices> cameras = std::make_shared<FakeCameraDevices>();
+    test::Rig rig;
+    Engine& engine = rig.engine;
+    MediaCache cache{engine, QSize(64, 36)};
+    AudioEngine audio{std::make_shared<FakeOutputs>(), {}};
+    std::unique_ptr<MediaManager> manager;
+    QUuid file;
+    QUuid camera;
+
+    explicit SourceDesk(const QString& path)
+    {
+        cameras->add("cam1", QStringLiteral("Studio Cam"), {{QSize(1920, 1080), 30.0f, 30.0f}});
+        cameras->add("cam2", QStringLiteral("Desk Cam"));
+        cameras->add("mic1", QStringLiteral("Desk Mic"));
+        setCameraDevices(cameras);
+        file = add(InputType::Video, [&](InputItem& item) { item.file = path; });
+        camera = add(InputType::Camera, [](InputItem& item) { item.deviceId = QStringLiteral("cam1"); });
+        manager = std::make_unique<MediaManager>(engine, cache, audio, Settings());
+    }
+    ~SourceDesk()
+    {
+        manager.reset();
+        setCameraDevices(nullptr);
+    }
+    // Appends an input as a function would, without telling anyone.
+    QUuid add(InputType type, const std::function<void(InputItem&)>& fill)
+    {
+        InputItem item;
+        item.key = QUuid::createUuid();
+        item.type = type;
+        item.title = QStringLiteral("In %1").arg(rig.state().inputs.size() + 1);
+        fill(item);
+        rig.state().inputs.append(item);
+        return item.key;
+    }
+    InputItem& item(const QUuid& key) { return *engine.mutableInput(key); }
+    MediaSource* source(const QUuid& key) const { return manager->source(key); }
+};
+
 } // namespace
 
 class MediaManagerTest : public QObject {
@@ -70,6 +126,26 @@ private slots:
     void gapHandling_data();
     void gapHandling();
     void routingFollowsSettings();
+    void sourcesFollowTheInputList();
+    void sourcesAreKeptOrRebuilt_data();
+    void sourcesAreKeptOrRebuilt();
+    void sourcesFollowStateChangesAndSeeks();
+
+private:
+    QTemporaryDir dir_;
+    QString tone_;
+    QString tone()
+    {
+        if (tone_.isEmpty()) {
+            const QString path = dir_.filePath(QStringLiteral("tone.wav"));
+            QString error;
+            if (test::makeMedia(path, {QString(), test::toneGraph(2)}, &error))
+                tone_ = path;
+            else
+                qWarning("%s", qPrintable(error));
+        }
+        return tone_;
+    }
 };
 
 void MediaManagerTest::framesHandOverParameters()
@@ -216,6 +292,133 @@ void MediaManagerTest::routingFollowsSettings()
     QCOMPARE(status.devices.at(1).feeds, QStringLiteral("Headphones"));
     QCOMPARE(devices->listings(), listings + 1);
     audio.stop();
+}
+
+void MediaManagerTest::sourcesFollowTheInputList()
+{
+    SourceDesk desk(tone());
+    QVERIFY(!desk.engine.state().inputs.isEmpty());
+    // Built at construction: a file source with its ring in the mixer, a camera source.
+    QVERIFY(qobject_cast<FileSource*>(desk.source(desk.file)));
+    QVERIFY(desk.audio.mixer().hasSource(desk.file));
+    auto* camera = qobject_cast<CameraSource*>(desk.source(desk.camera));
+    QVERIFY(camera);
+    QCOMPARE(camera->property("tolvSource").toString(), extras::sourceSignature(desk.item(desk.camera)));
+    QCOMPARE(desk.cameras->openNow, 1);
+
+    // An input added by function gets its source at once; one removed loses it.
+    QVERIFY(desk.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Video|") + tone()).ok);
+    const QUuid added = desk.engine.lastAddedKey();
+    QVERIFY(qobject_cast<FileSource*>(desk.source(added)));
+    QCOMPARE(desk.manager->sourceCount(), 3);
+    QVERIFY(desk.engine.dispatch(QStringLiteral("RemoveInput"), added.toString(QUuid::WithoutBraces)).ok);
+    QCOMPARE(desk.source(added), nullptr);
+    QVERIFY(!desk.audio.mixer().hasSource(added));
+
+    // A PTZ virtual camera shows its parent's pictures: no source, no capture.
+    const QUuid ptz = desk.add(InputType::Camera, [&](InputItem& item) {
+        item.deviceId = QStringLiteral("cam1");
+        item.ptzVirtualOf = desk.camera;
+    });
+    desk.manager->sync();
+    QCOMPARE(desk.source(ptz), nullptr);
+    QCOMPARE(desk.cameras->openNow, 1);
+    // Nor do audio devices yet, or inputs without media of their own.
+    const QUuid mic = desk.add(InputType::AudioInput, [](InputItem& item) { item.deviceId = QStringLiteral("mic1"); });
+    const QUuid blank = desk.add(InputType::Blank, [](InputItem&) {});
+    desk.manager->sync();
+    QCOMPARE(desk.source(mic), nullptr);
+    QCOMPARE(desk.source(blank), nullptr);
+    QCOMPARE(desk.manager->sourceCount(), 2);
+
+    // The manager's end is its sources' end.
+    desk.manager.reset();
+    QCOMPARE(desk.cameras->openNow, 0);
+    QVERIFY(!desk.audio.mixer().hasSource(desk.file));
+}
+
+using InputChange = std::function<void(InputItem&)>;
+Q_DECLARE_METATYPE(InputChange)
+
+void MediaManagerTest::sourcesAreKeptOrRebuilt_data()
+{
+    QTest::addColumn<bool>("onCamera"); // else on the file input
+    QTest::addColumn<InputChange>("change");
+    QTest::addColumn<int>("outcome"); // 0 kept, 1 rebuilt, 2 gone
+
+    auto row = [](const char* name, bool onCamera, InputChange change, int outcome) {
+        QTest::newRow(name) << onCamera << change << outcome;
+    };
+    row("loop", false, [](InputItem& i) { i.loop = true; }, 0);
+    row("rate", false, [](InputItem& i) { i.rate = 2.0; }, 0);
+    row("volume", false, [](InputItem& i) { i.volume = 10.0; }, 0);
+    row("channel pick", true, [](InputItem& i) { i.deviceChannels = DeviceChannels{3, false}; }, 0);
+    row("title", true, [](InputItem& i) { i.title = QStringLiteral("Renamed"); }, 0);
+    row("file", false, [](InputItem& i) { i.file += QStringLiteral(".missing"); }, 1);
+    row("device", true, [](InputItem& i) { i.deviceId = QStringLiteral("cam2"); }, 1);
+    row("camera audio device", true, [](InputItem& i) { i.audioDeviceId = QStringLiteral("mic1"); }, 1);
+    row("size", true, [](InputItem& i) { i.width = 1280, i.height = 720; }, 1);
+    row("frame rate", true, [](InputItem& i) { i.fps = 25.0; }, 1);
+    row("a camera made a PTZ virtual input", true, [](InputItem& i) { i.ptzVirtualOf = QUuid::createUuid(); }, 2);
+    row("a kind without a source", false, [](InputItem& i) { i.type = InputType::Colour; }, 2);
+}
+
+void MediaManagerTest::sourcesAreKeptOrRebuilt()
+{
+    QFETCH(bool, onCamera);
+    QFETCH(InputChange, change);
+    QFETCH(int, outcome);
+    if (outcome == 1 && !onCamera)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^File source .*: the file cannot be played")));
+    SourceDesk desk(tone());
+    const QUuid key = onCamera ? desk.camera : desk.file;
+    const QPointer<MediaSource> before = desk.source(key);
+    QVERIFY(before);
+    const int opened = desk.cameras->opened;
+
+    change(desk.item(key));
+    desk.manager->sync();
+    MediaSource* after = desk.source(key);
+    switch (outcome) {
+    case 0:
+        QCOMPARE(after, before.data());
+        QCOMPARE(desk.cameras->opened, opened);
+        break;
+    case 1:
+        QVERIFY(!before); // destroyed
+        QVERIFY(after);
+        QCOMPARE(after->property("tolvSource").toString(), extras::sourceSignature(desk.item(key)));
+        // The old capture was closed before the new one was opened.
+        QCOMPARE(desk.cameras->opened, onCamera ? opened + 1 : opened);
+        QCOMPARE(desk.cameras->mostOpen, 1);
+        if (!onCamera)
+            QTRY_COMPARE(desk.item(key).mediaError, QStringLiteral("파일을 열 수 없음"));
+        break;
+    default:
+        QVERIFY(!before);
+        QCOMPARE(after, nullptr);
+        break;
+    }
+}
+
+void MediaManagerTest::sourcesFollowStateChangesAndSeeks()
+{
+    SourceDesk desk(tone());
+    auto* source = qobject_cast<FileSource*>(desk.source(desk.file));
+    QVERIFY(source);
+    QTRY_COMPARE(desk.item(desk.file).duration, qint64(2000));
+    const QString input = desk.file.toString(QUuid::WithoutBraces);
+
+    // State changes reach the source without rebuilding it.
+    QVERIFY(desk.engine.dispatch(QStringLiteral("LoopOn"), input).ok);
+    QCOMPARE(source->player()->loops(), -1);
+    QVERIFY(desk.engine.dispatch(QStringLiteral("SetRate"), input, QStringLiteral("1.5")).ok);
+    QCOMPARE(source->player()->playbackRate(), 1.5);
+    QCOMPARE(desk.source(desk.file), source);
+
+    // A seek request reaches the input's source.
+    QVERIFY(desk.engine.dispatch(QStringLiteral("SetPosition"), input, QStringLiteral("1200")).ok);
+    QTRY_COMPARE(source->player()->position(), qint64(1200));
 }
 
 QTEST_GUILESS_MAIN(MediaManagerTest)

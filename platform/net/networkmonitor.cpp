@@ -1,6 +1,7 @@
 #include "platform/net/networkmonitor.h"
 
 #include "platform/net/probe.h"
+#include "platform/sysinfo.h"
 
 #include <QSettings>
 #include <QThread>
@@ -8,12 +9,6 @@
 
 #include <atomic>
 
-#ifdef Q_OS_LINUX
-#include <cerrno>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 namespace tolv::platform::net {
 
@@ -22,7 +17,7 @@ namespace {
 constexpr int kPollIntervalMs = 1000;
 constexpr int kProbeIntervalMs = 5000;
 constexpr int kProbeBudgetMs = 3000;
-[[maybe_unused]] constexpr int kWorkerNice = 10;
+constexpr int kWorkerNice = 10;
 
 // Where a worker thread stands, as seen from the GUI thread. A thread asked to
 // stop ends its event loop after the work already queued for it; it is started
@@ -34,13 +29,7 @@ enum class ThreadState { Stopped, Running, Stopping };
 // own nice value there.
 void lowerOwnPriority()
 {
-#ifdef Q_OS_LINUX
-    const id_t self = id_t(syscall(SYS_gettid));
-    errno = 0;
-    const int nice = getpriority(PRIO_PROCESS, self);
-    if (errno == 0 && nice < kWorkerNice)
-        setpriority(PRIO_PROCESS, self, kWorkerNice);
-#endif
+    lowerThreadPriority(kWorkerNice);
 }
 
 bool startsWith(const QString& text, std::initializer_list<const char*> prefixes)

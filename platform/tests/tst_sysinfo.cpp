@@ -279,6 +279,31 @@ private slots:
         QVERIFY(::sched_getscheduler(0) != SCHED_FIFO);
     }
 
+    // A thread lowers itself, never raises itself, and the threads it starts
+    // afterwards start as low; the thread that called is the only one changed.
+    void threadPriority()
+    {
+        errno = 0;
+        const int mine = ::getpriority(PRIO_PROCESS, 0);
+        QCOMPARE(errno, 0);
+        int lowered = 0;
+        int raisedBack = 0;
+        int child = 0;
+        std::thread worker([&] {
+            lowerThreadPriority(mine + 4);
+            lowered = ::getpriority(PRIO_PROCESS, 0);
+            lowerThreadPriority(mine + 1);
+            raisedBack = ::getpriority(PRIO_PROCESS, 0);
+            std::thread inner([&] { child = ::getpriority(PRIO_PROCESS, 0); });
+            inner.join();
+        });
+        worker.join();
+        QCOMPARE(lowered, std::min(mine + 4, 19));
+        QCOMPARE(raisedBack, lowered);
+        QCOMPARE(child, lowered);
+        QCOMPARE(::getpriority(PRIO_PROCESS, 0), mine);
+    }
+
     void schedulingClass()
     {
         const bool ok = canSetNormalNice();
