@@ -126,17 +126,8 @@ void EffectFunctionsTest::initTestCase()
 // what it changed. Desk: A on programme, B in preview, C.
 void EffectFunctionsTest::calls_data()
 {
-    QTest::addColumn<Setup>("setup");
-    QTest::addColumn<QString>("function");
-    QTest::addColumn<QString>("input");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("message"); // empty: success
-    QTest::addColumn<Check>("check");
-    const auto row = [](const char* name, const Setup& setup, const char* function, const char* input,
-                        const QString& value, const char* message, const Check& check) {
-        QTest::newRow(name) << setup << QString::fromUtf8(function) << QString::fromUtf8(input) << value
-                            << QString::fromUtf8(message) << check;
-    };
+    test::addVideoCallColumns();
+    const auto& row = test::addVideoCallRow;
     const auto text = [](const char* s) { return QString::fromUtf8(s); };
     const QString noSuchFile = QStringLiteral("/nonexistent/mask.png");
 
@@ -293,16 +284,8 @@ void EffectFunctionsTest::calls_data()
 // stateChanged once; a failure changes no input and raises nothing.
 void EffectFunctionsTest::calls()
 {
-    QFETCH(Setup, setup);
-    QFETCH(QString, function);
-    QFETCH(QString, input);
-    QFETCH(QString, value);
-    QFETCH(QString, message);
-    QFETCH(Check, check);
-
     Desk d;
-    setup(d);
-    test::checkVideoCall(d, function, input, value, message, check);
+    test::runVideoCall(d);
 }
 
 void EffectFunctionsTest::thirtyTwoEffects()

@@ -184,18 +184,8 @@ void VideoFunctionsTest::colourText()
 // what it changed. Desk: A on programme, B in preview, C.
 void VideoFunctionsTest::calls_data()
 {
-    QTest::addColumn<Setup>("setup");
-    QTest::addColumn<QString>("function");
-    QTest::addColumn<QString>("input");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("message");  // empty: success
-    QTest::addColumn<Check>("check");
-
-    const auto row = [](const char* name, const Setup& setup, const char* function, const char* input,
-                        const char* value, const char* message, const Check& check) {
-        QTest::newRow(name) << setup << QString::fromUtf8(function) << QString::fromUtf8(input)
-                            << QString::fromUtf8(value) << QString::fromUtf8(message) << check;
-    };
+    test::addVideoCallColumns();
+    const auto& row = test::addVideoCallRow;
 
     // Colour correction.
     row("lift R on the preview input", kNothing, "SetCCLiftR", "", "0.5", "", [](Desk& d) {
@@ -351,16 +341,8 @@ void VideoFunctionsTest::calls_data()
 // stateChanged once; a failure changes no input and raises nothing.
 void VideoFunctionsTest::calls()
 {
-    QFETCH(Setup, setup);
-    QFETCH(QString, function);
-    QFETCH(QString, input);
-    QFETCH(QString, value);
-    QFETCH(QString, message);
-    QFETCH(Check, check);
-
     Desk d;
-    setup(d);
-    test::checkVideoCall(d, function, input, value, message, check);
+    test::runVideoCall(d);
 }
 
 void VideoFunctionsTest::emptyInputWithoutPreview()

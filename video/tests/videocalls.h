@@ -58,3 +58,39 @@ inline void checkVideoCall(Desk& d, const QString& function, const QString& inpu
 } // namespace tolv::test
 
 Q_DECLARE_METATYPE(tolv::test::Setup)
+
+namespace tolv::test {
+
+// The columns of a data table of such calls: the production change before
+// the call, the call, its answer (empty: success) and what it changed.
+inline void addVideoCallColumns()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<Check>("check");
+}
+
+inline void addVideoCallRow(const char* name, const Setup& setup, const char* function, const char* input,
+                            const QString& value, const char* message, const Check& check)
+{
+    QTest::newRow(name) << setup << QString::fromUtf8(function) << QString::fromUtf8(input) << value
+                        << QString::fromUtf8(message) << check;
+}
+
+// Runs the current row of such a table on the desk.
+inline void runVideoCall(Desk& d)
+{
+    QFETCH(Setup, setup);
+    QFETCH(QString, function);
+    QFETCH(QString, input);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    QFETCH(Check, check);
+    setup(d);
+    checkVideoCall(d, function, input, value, message, check);
+}
+
+} // namespace tolv::test
