@@ -30,9 +30,8 @@ QImage fitImage(const QImage& picture, QSize size)
     QImage canvas = transparent(size);
     if (canvas.isNull() || picture.isNull())
         return canvas;
-    const QImage scaled = picture.size() == size
-                              ? picture
-                              : picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage scaled
+        = picture.size() == size ? picture : picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPainter painter(&canvas);
     painter.drawImage(QPoint((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2), scaled);
     painter.end();

@@ -87,8 +87,7 @@ void ExtraSourceTest::fitImage_data()
     QTest::newRow("4:3 into 16:9: pillars") << QSize(400, 300) << QSize(1920, 1080) << QRect(240, 0, 1440, 1080);
     QTest::newRow("wide into 16:9: letterbox") << QSize(2400, 1000) << QSize(1920, 1080) << QRect(0, 140, 1920, 800);
     QTest::newRow("exact size") << QSize(1920, 1080) << QSize(1920, 1080) << QRect(0, 0, 1920, 1080);
-    QTest::newRow("odd margins round down") << QSize(101, 100) << QSize(200, 101)
-                                            << QRect(49, 0, 102, 101);
+    QTest::newRow("odd margins round down") << QSize(101, 100) << QSize(200, 101) << QRect(49, 0, 102, 101);
 }
 
 void ExtraSourceTest::fitImage()
