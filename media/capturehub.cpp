@@ -96,16 +96,20 @@ public:
     }
 
 private:
+    // Everything the device holds now. The device Qt hands out in pull mode
+    // tells nothing of what it holds (PulseAudio's answers 0), so it is read
+    // in pieces of the device buffer until it gives no more.
     void read()
     {
-        const qint64 available = io_->bytesAvailable();
-        if (available <= 0)
-            return;
-        if (qint64(buffer_.size()) < available)
-            buffer_.resize(std::size_t(available));
-        const qint64 got = io_->read(buffer_.data(), available);
-        if (got > 0)
+        const qint64 piece = std::max<qint64>(source_->bufferSize(), 4096);
+        if (qint64(buffer_.size()) < piece)
+            buffer_.resize(std::size_t(piece));
+        for (;;) {
+            const qint64 got = io_->read(buffer_.data(), piece);
+            if (got <= 0)
+                break;
             fanout_->push(buffer_.data(), got);
+        }
     }
 
     QAudioDevice device_;
