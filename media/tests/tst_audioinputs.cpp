@@ -7,32 +7,21 @@
 // gives the player's stream back when the input goes; an application's
 // sound waits for the application by name, retrying, and then hears it.
 //
-// The production runs as the application wires it (engine with the audio
-// area, media cache, CPU compositor, render engine, audio mixer, media
-// manager as the engine's device resolver); the mixer's blocks and the frame
-// steps move when the test has sound for them. Players are started detached,
+// The production runs as the application wires it, with the audio area
+// (media/tests/apiproduction.h); the mixer's blocks and the frame steps move
+// when the test has sound for them. Players are started detached,
 // outside this program's process tree, and stopped by their process ids.
 // Skipped only when the pulseaudio program is not installed.
-#include "api/apiserver.h"
-#include "api/tests/httpclient.h"
 #include "audio/audioarea.h"
-#include "audio/audioengine.h"
 #include "audio/audioring.h"
-#include "audio/tests/fakeoutputs.h"
 #include "audio/tests/pulseserver.h"
-#include "engine/engine.h"
 #include "media/capturehub.h"
-#include "media/mediamanager.h"
-#include "render/cpucompositor.h"
-#include "render/mediacache.h"
-#include "render/renderengine.h"
+#include "media/tests/apiproduction.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTest>
-#include <QUrlQuery>
-#include <QXmlStreamReader>
 
 #include <atomic>
 #include <cmath>
@@ -45,14 +34,11 @@
 #include <unistd.h>
 
 using namespace tolv;
-using tolv::test::FakeOutputs;
-using tolv::test::httpRequest;
 
 namespace {
 
 constexpr int kBlock = 480;
 const QSize kOutput(320, 180);
-using Attributes = QHash<QString, QString>;
 
 const bool kAudioArea = [] {
     installAreas({[](AreaContext& context) { return std::make_unique<audio::AudioArea>(context); }});
@@ -105,73 +91,16 @@ private:
     std::thread thread_;
 };
 
-// The production as the start-up builds it.
-struct Production {
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    Engine engine;
-    MediaCache cache;
-    CpuCompositor compositor;
-    RenderEngine render;
-    media::AudioEngine audio{std::make_shared<FakeOutputs>(), {}};
-    media::MediaManager manager;
-    ApiServer api;
-
-    static Settings settings()
-    {
-        Settings s;
-        s.display.outputSize = kOutput;
-        return s;
-    }
-
+// The production as the start-up builds it, with the API started and the
+// audio inputs' helpers.
+struct Production : test::ApiProduction {
     Production()
-        : engine(clock, settings())
-        , cache(engine, kOutput)
-        , compositor(cache, kOutput)
-        , render(engine, cache, compositor, 25.0)
-        , manager(engine, cache, audio, settings())
-        , api(engine)
+        : ApiProduction(kOutput)
     {
-        QObject::connect(&render, &RenderEngine::frameTick, &manager, &media::MediaManager::onFrame);
-        render.setSceneBuilders([this] { return engine.programScene(); }, [this] { return engine.previewScene(); });
-        engine.setDeviceResolver([](int kind, const QString& text, QString& id, QString& name, QString& error) {
-            return media::MediaManager::resolveDevice(kind, text, &id, &name, &error);
-        });
         api.start(QStringLiteral("127.0.0.1"), 0);
     }
 
-    test::Reply call(const QString& function, const QString& input = QString(), const QString& value = QString())
-    {
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("Function"), function);
-        if (!input.isEmpty())
-            query.addQueryItem(QStringLiteral("Input"), input);
-        if (!value.isEmpty())
-            query.addQueryItem(QStringLiteral("Value"), value);
-        return httpRequest(api.port(), "/api?" + query.toString(QUrl::FullyEncoded).toUtf8());
-    }
-    // The attributes of the first element of that name in the state document
-    // whose attribute `match` has the value `value` (any when empty).
-    Attributes element(const QString& name, const QString& match = QString(), const QString& value = QString())
-    {
-        QXmlStreamReader xml(httpRequest(api.port(), "/api").body);
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement() || xml.name() != name)
-                continue;
-            Attributes attributes;
-            for (const QXmlStreamAttribute& a : xml.attributes())
-                attributes.insert(a.name().toString(), a.value().toString());
-            if (match.isEmpty() || attributes.value(match) == value)
-                return attributes;
-        }
-        return {};
-    }
-    double meter(const QUuid& key)
-    {
-        return element(QStringLiteral("input"), QStringLiteral("key"), key.toString(QUuid::WithoutBraces))
-            .value(QStringLiteral("meterF1"))
-            .toDouble();
-    }
+    double meter(const QUuid& key) { return input(key).value(QStringLiteral("meterF1")).toDouble(); }
     double masterMeter() { return element(QStringLiteral("master")).value(QStringLiteral("meterF1")).toDouble(); }
     QString message(const QUuid& key)
     {
