@@ -49,10 +49,11 @@ std::size_t decodeFrames(const uchar* in, qint64 frames, int channels, int bytes
     return std::size_t(frames) * 2;
 }
 
-template <float (*decode)(const uchar*)> void decodeRun(const uchar* in, qint64 count, int bytesEach, float* out)
+// count integer samples in a row, each times scale.
+template <class Sample> void scaleRun(const uchar* in, qint64 count, float scale, float* out)
 {
     for (qint64 i = 0; i < count; ++i)
-        out[i] = decode(in + i * bytesEach);
+        out[i] = float(load<Sample>(in + i * qint64(sizeof(Sample)))) * scale;
 }
 
 } // namespace
@@ -91,16 +92,20 @@ float decodeSample(AudioConverter::SampleFormat format, const uchar* p)
 
 void decodeSamples(AudioConverter::SampleFormat format, const uchar* in, qint64 count, float* out)
 {
-    const int bytes = sampleBytes(format);
     switch (format) {
     case AudioConverter::SampleFormat::UInt8:
-        return decodeRun<decodeUInt8>(in, count, bytes, out);
+        for (qint64 i = 0; i < count; ++i)
+            out[i] = (float(in[i]) - 128.0f) * (1.0f / 128.0f);
+        return;
     case AudioConverter::SampleFormat::Int16:
-        return decodeRun<decodeInt16>(in, count, bytes, out);
+        // Scaling by a power of two is exact: the same values as decodeInt16.
+        return scaleRun<qint16>(in, count, 1.0f / 32768.0f, out);
     case AudioConverter::SampleFormat::Int32:
-        return decodeRun<decodeInt32>(in, count, bytes, out);
+        // float(v) rounds once, as the division in double does.
+        return scaleRun<qint32>(in, count, 1.0f / 2147483648.0f, out);
     case AudioConverter::SampleFormat::Float:
-        return decodeRun<decodeFloat>(in, count, bytes, out);
+        std::memcpy(out, in, std::size_t(count) * sizeof(float));
+        return;
     case AudioConverter::SampleFormat::Unknown:
         break;
     }

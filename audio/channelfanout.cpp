@@ -24,6 +24,31 @@ AudioConverter::SampleFormat converterFormat(QAudioFormat::SampleFormat format)
     }
 }
 
+// Linear interpolation of `total` frames (the carried one first) at 48 kHz
+// steps from *pos on; answers the frames made and leaves *pos past the last.
+// Fixed is the channel count when known at compile time (0: `channels`), so
+// the common counts run as whole-frame vector operations.
+template <int Fixed>
+qint64 resample(const float* __restrict in, qint64 total, int channels, double step, double* pos,
+                float* __restrict out)
+{
+    const int n = Fixed > 0 ? Fixed : channels;
+    double p = *pos;
+    qint64 made = 0;
+    while (p + 1.0 < double(total)) {
+        const auto i = qint64(p);
+        const float f = float(p - double(i));
+        const float* a = in + i * n;
+        float* o = out + made * n;
+        for (int c = 0; c < n; ++c)
+            o[c] = a[c] + (a[c + n] - a[c]) * f;
+        ++made;
+        p += step;
+    }
+    *pos = p;
+    return made;
+}
+
 } // namespace
 
 void ChannelFanout::setFormat(const QAudioFormat& format)
@@ -109,20 +134,27 @@ void ChannelFanout::push(const char* data, qint64 bytes)
         const double step = double(rate) / kEngineRate;
         // Room for every frame this block can give, so the loop only stores.
         resampled_.resize(std::size_t((double(total) / step + 2.0) * channels));
-        float* o = resampled_.data();
-        while (pos + 1.0 < double(total)) {
-            const auto n = qint64(pos);
-            const float f = float(pos - double(n));
-            const float* a = block + n * channels;
-            const float* b = a + channels;
-            for (int c = 0; c < channels; ++c)
-                o[c] = a[c] + (b[c] - a[c]) * f;
-            o += channels;
-            pos += step;
+        qint64 made = 0;
+        switch (channels) {
+        case 1:
+            made = resample<1>(block, total, 1, step, &pos, resampled_.data());
+            break;
+        case 2:
+            made = resample<2>(block, total, 2, step, &pos, resampled_.data());
+            break;
+        case 4:
+            made = resample<4>(block, total, 4, step, &pos, resampled_.data());
+            break;
+        case 8:
+            made = resample<8>(block, total, 8, step, &pos, resampled_.data());
+            break;
+        default:
+            made = resample<0>(block, total, channels, step, &pos, resampled_.data());
+            break;
         }
         position_ = pos - double(total - 1);
         out = resampled_.data();
-        outFrames = (o - resampled_.data()) / channels;
+        outFrames = made;
     }
     carry_ = true;
     if (outFrames < 1)
@@ -130,20 +162,31 @@ void ChannelFanout::push(const char* data, qint64 bytes)
 
     stereo_.resize(std::size_t(outFrames * 2));
     for (const Tap& tap : taps_) {
-        if (!tap.ring)
-            continue;
-        const int left = std::max(tap.channels.first, 0);
-        const int right = tap.channels.mono ? left : left + 1;
-        const bool hasLeft = left < channels;
-        const bool hasRight = right < channels;
-        float* s = stereo_.data();
-        for (qint64 f = 0; f < outFrames; ++f) {
-            const float* frame = out + f * channels;
-            s[2 * f] = hasLeft ? frame[left] : 0.0f;
-            s[2 * f + 1] = hasRight ? frame[right] : 0.0f;
-        }
-        tap.ring->write(stereo_.data(), int(outFrames));
+        if (tap.ring)
+            writeTap(tap, out, outFrames, channels);
     }
+}
+
+void ChannelFanout::writeTap(const Tap& tap, const float* frames, qint64 count, int channels)
+{
+    const int left = std::max(tap.channels.first, 0);
+    const int right = tap.channels.mono ? left : left + 1;
+    float* __restrict s = stereo_.data();
+    const float* __restrict in = frames;
+    if (right < channels) {
+        for (qint64 f = 0; f < count; ++f) {
+            s[2 * f] = in[f * channels + left];
+            s[2 * f + 1] = in[f * channels + right];
+        }
+    } else if (left < channels) {
+        for (qint64 f = 0; f < count; ++f) {
+            s[2 * f] = in[f * channels + left];
+            s[2 * f + 1] = 0.0f;
+        }
+    } else {
+        std::fill(s, s + count * 2, 0.0f);
+    }
+    tap.ring->write(s, int(count));
 }
 
 } // namespace tolv::media

@@ -65,6 +65,9 @@ private:
         DeviceChannels channels;
     };
 
+    // One tap's pick of the block's frames as stereo into its ring.
+    void writeTap(const Tap& tap, const float* frames, qint64 count, int channels);
+
     mutable QMutex mutex_;
     QAudioFormat format_;
     AudioConverter::SampleFormat sampleFormat_ = AudioConverter::SampleFormat::Unknown;

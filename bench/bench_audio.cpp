@@ -223,6 +223,8 @@ void hubFanout(benchmark::State& state)
         in[i] = qint16(10000.0 * std::sin(double(i) * 0.05));
     const auto* bytes = reinterpret_cast<const char*>(in.data());
     const auto size = qint64(in.size() * sizeof(qint16));
+    // Two blocks grow the buffers: the second carries a frame from the first.
+    fanout.push(bytes, size);
     fanout.push(bytes, size);
     {
         AllocationCount count(state);
