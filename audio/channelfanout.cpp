@@ -29,8 +29,7 @@ AudioConverter::SampleFormat converterFormat(QAudioFormat::SampleFormat format)
 // Fixed is the channel count when known at compile time (0: `channels`), so
 // the common counts run as whole-frame vector operations.
 template <int Fixed>
-qint64 resample(const float* __restrict in, qint64 total, int channels, double step, double* pos,
-                float* __restrict out)
+qint64 resample(const float* __restrict in, qint64 total, int channels, double step, double* pos, float* __restrict out)
 {
     const int n = Fixed > 0 ? Fixed : channels;
     double p = *pos;

@@ -40,8 +40,7 @@ LoopbackSource::Platform LoopbackSource::Platform::system()
             &platform::processExe, &platform::findProcessByExe};
 }
 
-LoopbackSource::LoopbackSource(const InputItem& item, const MediaContext& context, Platform platform,
-                               QObject* parent)
+LoopbackSource::LoopbackSource(const InputItem& item, const MediaContext& context, Platform platform, QObject* parent)
     : MediaSource(item.key, context, parent)
     , deviceId_(item.deviceId)
     , platform_(std::move(platform))

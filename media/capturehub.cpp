@@ -57,8 +57,8 @@ QAudioFormat captureFormat(const QAudioDevice& device)
         makeFormat(QAudioFormat::Float, 2, kEngineRate), preferred,
     };
     for (const QAudioFormat& format : candidates) {
-        if (format.sampleRate() >= 1 && format.channelCount() >= 1
-            && format.sampleFormat() != QAudioFormat::Unknown && device.isFormatSupported(format))
+        if (format.sampleRate() >= 1 && format.channelCount() >= 1 && format.sampleFormat() != QAudioFormat::Unknown
+            && device.isFormatSupported(format))
             return format;
     }
     return preferred;
@@ -214,8 +214,8 @@ std::shared_ptr<AudioCaptureHub::Lease> AudioCaptureHub::acquire(const QString& 
     if (!shared) {
         shared = std::make_shared<Shared>();
         shared->deviceId = deviceId;
-        shared->backend = backendFactory_ ? backendFactory_(deviceId)
-                                          : std::make_unique<DeviceBackend>(findAudioInput(deviceId));
+        shared->backend
+            = backendFactory_ ? backendFactory_(deviceId) : std::make_unique<DeviceBackend>(findAudioInput(deviceId));
         ++openCounts_[deviceId];
         const QString reason = shared->backend ? shared->backend->open(&shared->fanout) : cannotOpenText();
         if (!reason.isEmpty()) {

@@ -1,11 +1,11 @@
 #pragma once
-// tolv::media::MediaManager: the sources of file and camera inputs, the
-// bridge from the switcher state to the audio engine, and the device lookup
-// of AddInput.
+// tolv::media::MediaManager: the sources of file, camera and audio inputs,
+// the bridge from the switcher state to the audio engine, and the device
+// lookup of AddInput.
 //
 // It keeps one source per Video input (a FileSource), per Camera input (a
-// CameraSource) and per AudioInput, made as the engine's input list changes (sync, on
-// inputsChanged and once at construction): a source is kept while the
+// CameraSource) and per AudioInput, made as the engine's input list changes
+// (sync, on inputsChanged and once at construction): a source is kept while the
 // input's source signature (extras/sourcesignature.h: type, file, device,
 // camera audio device, requested size and frame rate) stays the same, and
 // destroyed before its replacement is made when it changes, so a device is

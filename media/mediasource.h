@@ -102,8 +102,8 @@ protected:
     // whether a lease came with such a message (missing channels). Empty
     // when there is no lease. GUI thread.
     std::shared_ptr<AudioCaptureHub::Lease> openCapture(const QAudioDevice& device,
-                                                        std::shared_ptr<audio::AudioRing> ring,
-                                                        DeviceChannels channels, bool* warned);
+                                                        std::shared_ptr<audio::AudioRing> ring, DeviceChannels channels,
+                                                        bool* warned);
     // The sound of the audio input device that text names (findAudioInput):
     // after the microphone permission, the input's ring is registered under
     // title and *lease becomes openCapture's lease of the device with

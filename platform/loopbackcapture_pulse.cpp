@@ -222,8 +222,8 @@ public:
                                              .toUtf8();
         IndexResult sinkModule;
         sinkModule.loop = loop;
-        connection_.wait(pa_context_load_module(context, "module-null-sink", sinkArguments.constData(), &indexDone,
-                                                &sinkModule));
+        connection_.wait(
+            pa_context_load_module(context, "module-null-sink", sinkArguments.constData(), &indexDone, &sinkModule));
         if (sinkModule.index == PA_INVALID_INDEX)
             return failLocked(lock, tr("PulseAudio 캡처용 출력(null sink)을 만들 수 없습니다 (%1)"), error);
         sinkModule_ = sinkModule.index;
@@ -234,15 +234,14 @@ public:
             return failLocked(lock, tr("PulseAudio 캡처용 출력(null sink)을 만들 수 없습니다 (%1)"), error);
 
         // What plays on the private sink goes on to the default output.
-        const QByteArray loopbackArguments
-            = QStringLiteral("source=%1.monitor source_dont_move=true latency_msec=40 "
-                             "sink_input_properties=\"media.name='%2'\"")
-                  .arg(sinkName_, description)
-                  .toUtf8();
+        const QByteArray loopbackArguments = QStringLiteral("source=%1.monitor source_dont_move=true latency_msec=40 "
+                                                            "sink_input_properties=\"media.name='%2'\"")
+                                                 .arg(sinkName_, description)
+                                                 .toUtf8();
         IndexResult loopbackModule;
         loopbackModule.loop = loop;
-        connection_.wait(pa_context_load_module(context, "module-loopback", loopbackArguments.constData(),
-                                                &indexDone, &loopbackModule));
+        connection_.wait(pa_context_load_module(context, "module-loopback", loopbackArguments.constData(), &indexDone,
+                                                &loopbackModule));
         if (loopbackModule.index == PA_INVALID_INDEX)
             return failLocked(lock, tr("PulseAudio 루프백을 만들 수 없습니다 (%1)"), error);
         loopbackModule_ = loopbackModule.index;
@@ -278,8 +277,8 @@ public:
         // only the streams there now are taken.
         pa_context_set_subscribe_callback(context, &PulseLoopbackCapture::event, this);
         if (pa_operation* subscribing = pa_context_subscribe(
-                context, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SINK_INPUT),
-                nullptr, nullptr))
+                context, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SINK_INPUT), nullptr,
+                nullptr))
             pa_operation_unref(subscribing);
         running_ = true;
         if (pa_operation* listing
@@ -360,8 +359,7 @@ private:
     void unloadModule(uint32_t index)
     {
         if (index != PA_INVALID_INDEX)
-            connection_.wait(
-                pa_context_unload_module(connection_.context(), index, &successDone, connection_.loop()));
+            connection_.wait(pa_context_unload_module(connection_.context(), index, &successDone, connection_.loop()));
     }
 
     // With the loop locked: every stream taken that still plays on the
@@ -403,8 +401,8 @@ private:
         if (!takes(streamProcess(info.proplist)))
             return;
         moved_.insert(info.index, info.sink);
-        if (pa_operation* moving = pa_context_move_sink_input_by_index(connection_.context(), info.index,
-                                                                       sinkIndex_, nullptr, nullptr))
+        if (pa_operation* moving
+            = pa_context_move_sink_input_by_index(connection_.context(), info.index, sinkIndex_, nullptr, nullptr))
             pa_operation_unref(moving);
     }
 

@@ -277,7 +277,8 @@ void AudioDeviceSourceTest::channelMovesShowAndClearTheMissingChannel()
     const QUuid key = bench.rig.add(QStringLiteral("Mic"), InputType::AudioInput);
     ProbeSource source(key, MediaContext{&bench.rig.engine, &bench.cache, &bench.mixer, {320, 180}});
     auto ring = std::make_shared<audio::AudioRing>(4800, 0, 4800);
-    std::shared_ptr<AudioCaptureHub::Lease> lease = hub.acquire(QStringLiteral("mic"), ring, DeviceChannels{0}, nullptr);
+    std::shared_ptr<AudioCaptureHub::Lease> lease
+        = hub.acquire(QStringLiteral("mic"), ring, DeviceChannels{0}, nullptr);
     QVERIFY(lease);
     const auto message = [&] { return bench.rig.engine.input(key)->mediaError; };
 

@@ -188,8 +188,8 @@ void AudioInputsTest::initTestCase()
     QVERIFY(!server_
                  .pactl({QStringLiteral("load-module"), QStringLiteral("module-pipe-source"),
                          QStringLiteral("source_name=zevo_mic"), QStringLiteral("file=") + fifo,
-                         QStringLiteral("format=float32le"), QStringLiteral("rate=48000"),
-                         QStringLiteral("channels=2"), QStringLiteral("source_properties=device.description=ZevoMic")})
+                         QStringLiteral("format=float32le"), QStringLiteral("rate=48000"), QStringLiteral("channels=2"),
+                         QStringLiteral("source_properties=device.description=ZevoMic")})
                  .isEmpty());
     tone_ = server_.path() + QStringLiteral("/tone.raw");
     QFile file(tone_);
@@ -223,7 +223,8 @@ QString AudioInputsTest::sinkOf(qint64 pid)
             sinkNames.insert(fields.at(0), fields.at(1));
     }
     QString sink;
-    for (const QString& raw : server_.pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")}).split(QLatin1Char('\n'))) {
+    for (const QString& raw :
+         server_.pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")}).split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (line.startsWith(QLatin1String("Sink:")))
             sink = sinkNames.value(line.mid(5).trimmed());
@@ -253,7 +254,8 @@ void AudioInputsTest::aMicrophoneIsHeardAndItsMissingChannelsAreSilent()
 
     // Channels 3+4 of the two-channel device: silent, with the message.
     QCOMPARE(p.call(QStringLiteral("SetAudioInputChannels"), QStringLiteral("1"), QStringLiteral("3+4")).status, 200);
-    QCOMPARE(p.message(key), QStringLiteral("이 장치에는 채널 3+4이(가) 없습니다 (2채널 장치). 그 채널은 소리가 나지 않습니다."));
+    QCOMPARE(p.message(key),
+             QStringLiteral("이 장치에는 채널 3+4이(가) 없습니다 (2채널 장치). 그 채널은 소리가 나지 않습니다."));
     QVERIFY(p.listen(key, 2000));
     QVERIFY2(p.meter(key) < 0.001, qPrintable(QString::number(p.meter(key))));
     QVERIFY2(p.masterMeter() < 0.001, qPrintable(QString::number(p.masterMeter())));

@@ -192,7 +192,8 @@ void CaptureHubTest::picksBeyondTheDeviceAreSilent_data()
     QTest::addColumn<float>("left");
     QTest::addColumn<float>("right");
     QTest::addColumn<QString>("message");
-    const QString missing = QStringLiteral("이 장치에는 채널 %1이(가) 없습니다 (2채널 장치). 그 채널은 소리가 나지 않습니다.");
+    const QString missing
+        = QStringLiteral("이 장치에는 채널 %1이(가) 없습니다 (2채널 장치). 그 채널은 소리가 나지 않습니다.");
     QTest::newRow("3+4") << pick(2) << 0.0f << 0.0f << missing.arg(QStringLiteral("3+4"));
     QTest::newRow("2+3") << pick(1) << 0.2f << 0.0f << missing.arg(QStringLiteral("2+3"));
     QTest::newRow("mono 2") << pick(1, true) << 0.2f << 0.2f << QString();

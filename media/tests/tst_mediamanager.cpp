@@ -340,7 +340,8 @@ void MediaManagerTest::sourcesFollowTheInputList()
     QCOMPARE(desk.engine.input(mic)->mediaError, QStringLiteral("오디오 장치를 찾을 수 없습니다"));
     QVERIFY(qobject_cast<LoopbackSource*>(desk.source(system)));
     QVERIFY(desk.audio.mixer().hasSource(system));
-    QCOMPARE(desk.engine.input(system)->mediaError, QStringLiteral("시스템·앱 오디오에는 PulseAudio 서버가 필요합니다"));
+    QCOMPARE(desk.engine.input(system)->mediaError,
+             QStringLiteral("시스템·앱 오디오에는 PulseAudio 서버가 필요합니다"));
     QCOMPARE(desk.source(blank), nullptr);
     QCOMPARE(desk.manager->sourceCount(), 4);
 

@@ -151,8 +151,9 @@ void ProcessTableTest::aSnapshotReadsStatAndExe()
 
     const ProcessTable t = ProcessTable::snapshot(proc.path());
     QCOMPARE(t.parents, (QHash<qint64, qint64>{{123, 45}, {124, 2}, {125, 123}}));
-    QCOMPARE(t.paths,
-             (QHash<qint64, QString>{{123, QStringLiteral("/opt/tools/player")}, {125, QStringLiteral("/opt/tools/old")}}));
+    QCOMPARE(
+        t.paths,
+        (QHash<qint64, QString>{{123, QStringLiteral("/opt/tools/player")}, {125, QStringLiteral("/opt/tools/old")}}));
 }
 
 void ProcessTableTest::theLiveTableHasThisProgram()
