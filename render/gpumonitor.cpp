@@ -91,13 +91,13 @@ bool RhiMonitorWindow::createResources()
     if (surface.width() >= 1 && surface.height() >= 1 && swapChain_->createOrResize()) {
         vertexBuffer_ = rhi->newBuffer(QRhiBuffer::Dynamic, QRhiBuffer::VertexBuffer,
                                        kVertexCount * RhiCompositorImpl::kVertexBytes);
-        uniformBuffer_ = rhi->newBuffer(QRhiBuffer::Dynamic, QRhiBuffer::UniformBuffer,
-                                        quint32(2 * compositor_.uniformStride));
+        uniformBuffer_
+            = rhi->newBuffer(QRhiBuffer::Dynamic, QRhiBuffer::UniformBuffer, quint32(2 * compositor_.uniformStride));
         if (vertexBuffer_->create() && uniformBuffer_->create()) {
-            busBindings_ = compositor_.makeBindings(compositor_.busTextures[bus_ == Bus::Programme ? 0 : 1],
-                                                    uniformBuffer_);
-            pipeline_ = createQuadPipeline(rhi, compositor_.vertexShader, compositor_.fragmentShader,
-                                           passDescriptor_, busBindings_, false, false);
+            busBindings_
+                = compositor_.makeBindings(compositor_.busTextures[bus_ == Bus::Programme ? 0 : 1], uniformBuffer_);
+            pipeline_ = createQuadPipeline(rhi, compositor_.vertexShader, compositor_.fragmentShader, passDescriptor_,
+                                           busBindings_, false, false);
         }
     }
     if (!pipeline_) {

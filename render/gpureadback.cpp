@@ -242,16 +242,15 @@ void RhiCompositorImpl::requestAsyncReadbacks(ReadbackSlot* programme, const QLi
         return;
     if (programme) {
         const quint64 frame = programme->frameNumber;
-        const bool requested
-            = asyncReadback->request(busTextures[0], [programme, frame](QByteArray bytes, QSize size) {
-                  // Late bytes of a frame given up do not belong to the
-                  // frame that took its slot since.
-                  if (!programme->pending || programme->frameNumber != frame)
-                      return;
-                  programme->result.data = std::move(bytes);
-                  programme->result.pixelSize = size;
-                  programme->ready = true;
-              });
+        const bool requested = asyncReadback->request(busTextures[0], [programme, frame](QByteArray bytes, QSize size) {
+            // Late bytes of a frame given up do not belong to the
+            // frame that took its slot since.
+            if (!programme->pending || programme->frameNumber != frame)
+                return;
+            programme->result.data = std::move(bytes);
+            programme->result.pixelSize = size;
+            programme->ready = true;
+        });
         if (!requested)
             programme->pending = false;
     }

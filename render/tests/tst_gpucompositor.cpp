@@ -111,8 +111,7 @@ public:
         const Request r = requests.takeAt(index);
         const QSize size = r.texture->pixelSize();
         ++completions;
-        r.done(bytes ? QByteArray(qsizetype(size.width()) * size.height() * 4, char(completions)) : QByteArray(),
-               size);
+        r.done(bytes ? QByteArray(qsizetype(size.width()) * size.height() * 4, char(completions)) : QByteArray(), size);
     }
 
     QList<Request> requests;
@@ -719,7 +718,7 @@ void TestGpuCompositor::asyncReadbacks()
     RhiCompositorImpl& g = rig.g();
     QVERIFY(g.asyncReadback);
     QVERIFY(!g.asyncReadback->available());
-    QVERIFY(!g.asyncReadback->request(g.busTextures[0], [](QByteArray, QSize) { }));
+    QVERIFY(!g.asyncReadback->request(g.busTextures[0], [](QByteArray, QSize) {}));
     QCOMPARE(g.asyncReadback->pending(), 0);
 
     auto* fake = new FakeAsyncReadback;

@@ -13,10 +13,9 @@
 #include "render/gpumonitor.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
-#include "render/tests/picturecompare.h"
+#include "render/tests/gpuhelpers.h"
 #include "video/tests/fakeframesource.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +24,8 @@
 #include <map>
 
 using namespace tolv;
+using tolv::test::addBackendRows;
+using tolv::test::backendName;
 using tolv::test::FakeFrameSource;
 using tolv::test::solid;
 
@@ -35,21 +36,6 @@ const QSize kSmall(960, 540);
 const QUuid kRed = QUuid::createUuid();
 const QUuid kGreen = QUuid::createUuid();
 const QUuid kBars = QUuid::createUuid();
-
-QString backendName(RhiBackend backend)
-{
-    return backend == RhiBackend::Vulkan ? "Vulkan" : "OpenGL";
-}
-
-void addBackendRows(const QString& name, const std::function<void(QTestData&)>& more = {})
-{
-    for (const RhiBackend backend : {RhiBackend::Vulkan, RhiBackend::OpenGL}) {
-        QTestData& row = QTest::newRow(qPrintable(backendName(backend) + (name.isEmpty() ? "" : " " + name)))
-            << int(backend);
-        if (more)
-            more(row);
-    }
-}
 
 Scene showing(const QUuid& base)
 {
@@ -78,17 +64,6 @@ QImage presented(RhiCompositor& compositor, RhiMonitorWindow& window)
     return (rhi->isYUpInFramebuffer() ? image.mirrored() : image).convertToFormat(QImage::Format_RGB32);
 }
 
-QImage gradientPicture(QSize size)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, size.width(), size.height() / 3.0);
-    gradient.setColorAt(0.0, QColor(120, 20, 30));
-    gradient.setColorAt(1.0, QColor(20, 160, 150));
-    painter.fillRect(image.rect(), gradient);
-    return image;
-}
-
 } // namespace
 
 class TestGpuOutput : public QObject {
@@ -114,8 +89,7 @@ private:
 
     std::unique_ptr<RhiMonitorWindow> window(RhiCompositor& compositor, Bus bus, QSize size)
     {
-        std::unique_ptr<RhiMonitorWindow> window(
-            static_cast<RhiMonitorWindow*>(compositor.createMonitorWindow(bus)));
+        std::unique_ptr<RhiMonitorWindow> window(static_cast<RhiMonitorWindow*>(compositor.createMonitorWindow(bus)));
         if (!window)
             return window;
         window->setReadable(true);
@@ -307,7 +281,7 @@ private slots:
         QFETCH(QString, effect);
         QTemporaryDir dir;
         const QString gradient = dir.filePath(QStringLiteral("gradient.png"));
-        QVERIFY(gradientPicture(kMaster).save(gradient));
+        QVERIFY(test::gradientPicture(kMaster).save(gradient));
         test::Rig desk;
         const QUuid bars = desk.add(QStringLiteral("Bars"), InputType::ColourBars);
         QVERIFY(desk.engine.dispatch(QStringLiteral("AddInput"), QString(), "Image|" + gradient).ok);

@@ -18,7 +18,7 @@
 //   positions that may differ by a fraction of a pixel, which matters only
 //   where a picture changes fast; on a strongly squashed picture (the far
 //   face of Cube) the GPU blurs edges over more pixels than the CPU does.
-// So the comparison leaves out pixels near edges (picturecompare.h); it must
+// So the comparison leaves out pixels near edges (gpuhelpers.h); it must
 // still cover a third of the picture. Borders, edges on both sides, are
 // checked at their middle by hand.
 #include "engine/model/effects.h"
@@ -26,7 +26,7 @@
 #include "render/cpucompositor.h"
 #include "render/gpucompositor.h"
 #include "render/gpudevice.h"
-#include "render/tests/picturecompare.h"
+#include "render/tests/gpuhelpers.h"
 #include "video/tests/fakeframesource.h"
 
 #include <QPainter>
@@ -37,6 +37,8 @@
 #include <vector>
 
 using namespace tolv;
+using tolv::test::addBackendRows;
+using tolv::test::backendName;
 using tolv::test::FakeFrameSource;
 using tolv::test::near;
 
@@ -63,22 +65,6 @@ QImage alphaPicture()
     return image;
 }
 
-QImage gradientPicture()
-{
-    QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, kSize.width(), kSize.height() / 3.0);
-    gradient.setColorAt(0.0, QColor(120, 20, 30));
-    gradient.setColorAt(1.0, QColor(20, 160, 150));
-    painter.fillRect(image.rect(), gradient);
-    return image;
-}
-
-QString backendName(RhiBackend backend)
-{
-    return backend == RhiBackend::Vulkan ? "Vulkan" : "OpenGL";
-}
-
 SceneLayer layer(const QUuid& input, const QRectF& rect, double progress = 1.0,
                  const QString& effect = QStringLiteral("Fade"))
 {
@@ -102,16 +88,6 @@ private:
     std::map<RhiBackend, std::unique_ptr<RhiCompositor>> gpus_;
     quint64 frame_ = 0;
 
-    static void addBackendRows(const QString& name, const std::function<void(QTestData&)>& more = {})
-    {
-        for (const RhiBackend backend : {RhiBackend::Vulkan, RhiBackend::OpenGL}) {
-            const QString tag = name.isEmpty() ? backendName(backend) : backendName(backend) + " " + name;
-            QTestData& row = QTest::newRow(qPrintable(tag)) << int(backend);
-            if (more)
-                more(row);
-        }
-    }
-
     RhiCompositor& gpu(RhiBackend backend)
     {
         std::unique_ptr<RhiCompositor>& compositor = gpus_[backend];
@@ -132,9 +108,11 @@ private:
         ++frame_;
         cpu_->render(programme, preview, frame_, 0);
         g.render(programme, preview, frame_, 0);
-        const QString programmeDifference = test::difference(*cpu_->busImage(Bus::Programme), g.grab(Bus::Programme), kTolerance);
+        const QString programmeDifference
+            = test::difference(*cpu_->busImage(Bus::Programme), g.grab(Bus::Programme), kTolerance);
         QVERIFY2(programmeDifference.isEmpty(), qPrintable("programme: " + programmeDifference));
-        const QString previewDifference = test::difference(*cpu_->busImage(Bus::Preview), g.grab(Bus::Preview), kTolerance);
+        const QString previewDifference
+            = test::difference(*cpu_->busImage(Bus::Preview), g.grab(Bus::Preview), kTolerance);
         QVERIFY2(previewDifference.isEmpty(), qPrintable("preview: " + previewDifference));
     }
 
@@ -145,7 +123,7 @@ private slots:
             QSKIP("needs an X display: CTest runs it under xvfb-run");
         frames_.set(kBars, colourBarsImage(kSize));
         frames_.set(kAlpha, alphaPicture());
-        frames_.set(kGradient, gradientPicture());
+        frames_.set(kGradient, test::gradientPicture(kSize));
         cpu_ = std::make_unique<CpuCompositor>(frames_, kSize);
     }
 

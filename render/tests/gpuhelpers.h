@@ -1,21 +1,57 @@
 #pragma once
-// Comparing a GPU picture with the CPU compositor's picture of the same
-// scene: the two differ by a few levels where the GPU blends in floating
-// point and QPainter in 8 bits, and by a fraction of a pixel where each
-// samples a picture that changes fast (trilinear from mipmaps against
-// bilinear), so edges are left out.
+// What the GPU tests under a display share: rows per back end, a gradient
+// picture, and the comparison of a GPU picture with the CPU compositor's
+// picture of the same scene. The two differ by a few levels where the GPU
+// blends in floating point and QPainter in 8 bits, and by a fraction of a
+// pixel where each samples a picture that changes fast (trilinear from
+// mipmaps against bilinear), so edges are left out.
 
+#include "render/gpudevice.h"
 #include "video/tests/fakeframesource.h"
 
 #include <QColor>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QString>
+#include <QTest>
+
+#include <functional>
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 namespace tolv::test {
+
+inline QString backendName(RhiBackend backend)
+{
+    return backend == RhiBackend::Vulkan ? "Vulkan" : "OpenGL";
+}
+
+// One row per back end, tagged with its name and `name`, the back end in the
+// first column; `more` adds the other columns.
+inline void addBackendRows(const QString& name, const std::function<void(QTestData&)>& more = {})
+{
+    for (const RhiBackend backend : {RhiBackend::Vulkan, RhiBackend::OpenGL}) {
+        const QString tag = name.isEmpty() ? backendName(backend) : backendName(backend) + " " + name;
+        QTestData& row = QTest::newRow(qPrintable(tag)) << int(backend);
+        if (more)
+            more(row);
+    }
+}
+
+// An opaque gradient from dark red at the top left to teal.
+inline QImage gradientPicture(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, size.width(), size.height() / 3.0);
+    gradient.setColorAt(0.0, QColor(120, 20, 30));
+    gradient.setColorAt(1.0, QColor(20, 160, 150));
+    painter.fillRect(image.rect(), gradient);
+    return image;
+}
 
 constexpr int kEdgeStep = 2;
 constexpr int kEdgeRadius = 4;
