@@ -28,13 +28,25 @@ constexpr double kAutoQuiet = 0.0018; // below this RMS the automatic gain holds
 constexpr double kAutoAim = 0.1; // the RMS the automatic gain aims at
 constexpr double kAutoMin = 0.25; // -12 dB
 constexpr double kAutoMax = 15.85; // +24 dB
-constexpr int kDelaySlots = kMaxDelayFrames + 1;
+// The delay ring holds the longest delay and a run of frames besides, so
+// that a block is stored and read back in runs of at least kDelayRun frames.
+constexpr int kDelayRun = 4096;
+constexpr int kDelaySlots = kMaxDelayFrames + kDelayRun;
 
 // Moves a smoothed gain toward its target and lands on it when close.
 inline float smooth(float current, float target)
 {
     const float next = target + (current - target) * kGainSmooth;
     return std::abs(next - target) < kSnap ? target : next;
+}
+
+// A gain that smoothing leaves as it is stays so from then on: it is
+// settled, on its target or as near to it as float steps let it come (a
+// step of (current - target) x (1 - kGainSmooth) under half a float step
+// rounds back to the current value).
+inline bool settled(float current, float target)
+{
+    return smooth(current, target) == current;
 }
 
 double clampFinite(double value, double low, double high)
@@ -184,17 +196,30 @@ void DspChain::process(float* frames, int count)
 
 void DspChain::applyDelay(float* frames, int count, int delay)
 {
-    for (int i = 0; i < count; ++i) {
-        float* frame = frames + 2 * i;
-        float* slot = delay_.data() + std::size_t(delayWrite_) * 2;
-        slot[0] = frame[0];
-        slot[1] = frame[1];
+    // Frame by frame, each frame is stored at the write slot and replaced by
+    // the frame `delay` slots back. Done as copies of whole runs: a run of
+    // frames is stored first and then read back delayed, which gives the
+    // same as long as no frame of the run lands on a slot the run still
+    // reads; runs of at most kDelaySlots - delay frames (kDelayRun or more)
+    // never do.
+    float* ring = delay_.data();
+    const int longest = kDelaySlots - delay;
+    for (int done = 0; done < count;) {
+        const int run = std::min(count - done, longest);
+        float* block = frames + std::size_t(done) * 2;
+        // Store the run at the write position, wrapping at the end of the ring.
+        const int first = std::min(run, kDelaySlots - delayWrite_);
+        std::copy_n(block, std::size_t(first) * 2, ring + std::size_t(delayWrite_) * 2);
+        std::copy_n(block + std::size_t(first) * 2, std::size_t(run - first) * 2, ring);
+        // Read it back from `delay` slots earlier.
         int from = delayWrite_ - delay;
         if (from < 0)
             from += kDelaySlots;
-        frame[0] = delay_[std::size_t(from) * 2];
-        frame[1] = delay_[std::size_t(from) * 2 + 1];
-        delayWrite_ = delayWrite_ == kMaxDelayFrames ? 0 : delayWrite_ + 1;
+        const int before = std::min(run, kDelaySlots - from);
+        std::copy_n(ring + std::size_t(from) * 2, std::size_t(before) * 2, block);
+        std::copy_n(ring, std::size_t(run - before) * 2, block + std::size_t(before) * 2);
+        delayWrite_ = (delayWrite_ + run) % kDelaySlots;
+        done += run;
     }
 }
 
@@ -204,7 +229,15 @@ void DspChain::applyChannelGains(float* frames, int count)
     const float targetRight = settings_.rightGain;
     float gl = gainLeft_;
     float gr = gainRight_;
-    if (settings_.separateMono) {
+    // Settled gains stay as they are through the block: plain multiplies.
+    const bool steady = settled(gl, targetLeft) && settled(gr, targetRight);
+    if (settings_.separateMono && steady) {
+        for (int i = 0; i < count; ++i) {
+            const float mono = frames[2 * i] * gl + frames[2 * i + 1] * gr;
+            frames[2 * i] = mono;
+            frames[2 * i + 1] = mono;
+        }
+    } else if (settings_.separateMono) {
         for (int i = 0; i < count; ++i) {
             gl = smooth(gl, targetLeft);
             gr = smooth(gr, targetRight);
@@ -212,8 +245,8 @@ void DspChain::applyChannelGains(float* frames, int count)
             frames[2 * i] = mono;
             frames[2 * i + 1] = mono;
         }
-    } else if (gl == targetLeft && gr == targetRight) {
-        // Settled gains: a plain multiply (nothing at all for unity).
+    } else if (steady) {
+        // Nothing at all for unity.
         if (gl != 1.0f || gr != 1.0f) {
             for (int i = 0; i < count; ++i) {
                 frames[2 * i] *= gl;
@@ -232,53 +265,140 @@ void DspChain::applyChannelGains(float* frames, int count)
     gainRight_ = gr;
 }
 
+namespace {
+
+using Lanes = float __attribute__((vector_size(16)));
+
+// Two equaliser bands in the four lanes of one vector: left and right of
+// the lower band, then left and right of the upper band.
+struct BandPair {
+    Lanes b0, b1, b2, a1, a2;
+    Lanes z1, z2;
+    Lanes y; // the last output of both bands
+};
+
+// One step of the wavefront over `Pairs` pairs (runtime `pairs` when Pairs
+// is 0): band b works on frame s - b, taking what band b - 1 gave one step
+// earlier, so the pairs of a step do not wait for each other. `in` is the
+// frame band 0 takes (left, right, -, -). On the first and last steps some
+// bands have no frame: Edge keeps their states as they are; what they
+// compute goes only to bands that have no frame either.
+template <int Pairs, bool Edge>
+inline void equaliserStep(BandPair* pairs, int count, int s, int runtimePairs, Lanes in)
+{
+    const int n = Pairs > 0 ? Pairs : runtimePairs;
+    // From the highest pair down, so that each reads its neighbour's output
+    // of the step before.
+    for (int k = n - 1; k >= 0; --k) {
+        BandPair& p = pairs[k];
+        const Lanes below = k == 0 ? in : __builtin_shufflevector(pairs[k - 1].y, pairs[k - 1].y, 2, 3, 0, 1);
+        const Lanes x = __builtin_shufflevector(below, p.y, 0, 1, 4, 5);
+        const Lanes y = p.b0 * x + p.z1;
+        Lanes z1 = p.b1 * x - p.a1 * y + p.z2;
+        Lanes z2 = p.b2 * x - p.a2 * y;
+        if constexpr (Edge) {
+            const int lower = s - 2 * k; // the frame of the lower band
+            if (lower < 0 || lower >= count) {
+                z1[0] = p.z1[0];
+                z1[1] = p.z1[1];
+                z2[0] = p.z2[0];
+                z2[1] = p.z2[1];
+            }
+            if (lower - 1 < 0 || lower - 1 >= count) {
+                z1[2] = p.z1[2];
+                z1[3] = p.z1[3];
+                z2[2] = p.z2[2];
+                z2[3] = p.z2[3];
+            }
+        }
+        p.z1 = z1;
+        p.z2 = z2;
+        p.y = y;
+    }
+}
+
+// Runs `bands` bands held in pairs over count frames in place.
+template <int Pairs> void runEqualiser(BandPair* pairs, int runtimePairs, int bands, float* frames, int count)
+{
+    const int steps = count + bands - 1;
+    const BandPair& last = pairs[(bands - 1) / 2];
+    const int lane = (bands - 1) % 2 * 2; // of the last band in its pair
+    auto input = [&](int s) { return s < count ? Lanes{frames[2 * s], frames[2 * s + 1], 0.0f, 0.0f} : Lanes{}; };
+    auto output = [&](int s) {
+        if (const int f = s - (bands - 1); f >= 0) {
+            frames[2 * f] = last.y[lane];
+            frames[2 * f + 1] = last.y[lane + 1];
+        }
+    };
+    // Every band has a frame from step bands - 1 up to step count - 1.
+    const int full = bands - 1;
+    const int edge = std::max(count, full);
+    for (int s = 0; s < std::min(full, steps); ++s) {
+        equaliserStep<Pairs, true>(pairs, count, s, runtimePairs, input(s));
+        output(s);
+    }
+    for (int s = full; s < count; ++s) {
+        equaliserStep<Pairs, false>(pairs, count, s, runtimePairs, input(s));
+        output(s);
+    }
+    for (int s = edge; s < steps; ++s) {
+        equaliserStep<Pairs, true>(pairs, count, s, runtimePairs, input(s));
+        output(s);
+    }
+}
+
+} // namespace
+
 void DspChain::applyEqualiser(float* frames, int count)
 {
-    // Both channels of a frame go through a band together, as two lanes of
-    // one vector (the other two lanes idle); the bands of one frame follow
-    // each other, so the bands of neighbouring frames overlap in the CPU.
-    using Lanes = float __attribute__((vector_size(16)));
-    struct Stage {
-        Lanes b0, b1, b2, a1, a2, z1, z2;
-    };
-    std::array<Stage, kEqBands> stages;
+    // Both channels of a band go through it as two lanes of a vector, and
+    // two bands share one vector. The bands form a wavefront over the frames
+    // (see equaliserStep), so every pair of bands works at once; each lane
+    // computes exactly what one band does frame by frame.
     std::array<Band*, kEqBands> used{};
     int n = 0;
     for (Band& band : bands_) {
-        if (band.filter.flat_)
-            continue; // bands at 0 dB cost nothing
-        const PeakingFilter& f = band.filter;
-        Stage& st = stages[std::size_t(n)];
-        st.b0 = Lanes{f.b0_, f.b0_, 0.0f, 0.0f};
-        st.b1 = Lanes{f.b1_, f.b1_, 0.0f, 0.0f};
-        st.b2 = Lanes{f.b2_, f.b2_, 0.0f, 0.0f};
-        st.a1 = Lanes{f.a1_, f.a1_, 0.0f, 0.0f};
-        st.a2 = Lanes{f.a2_, f.a2_, 0.0f, 0.0f};
-        st.z1 = Lanes{band.z1[0], band.z1[1], 0.0f, 0.0f};
-        st.z2 = Lanes{band.z2[0], band.z2[1], 0.0f, 0.0f};
-        used[std::size_t(n++)] = &band;
+        if (!band.filter.flat_) // bands at 0 dB cost nothing
+            used[std::size_t(n++)] = &band;
     }
     if (n == 0)
         return;
-    for (int i = 0; i < count; ++i) {
-        Lanes x{frames[2 * i], frames[2 * i + 1], 0.0f, 0.0f};
-        for (int b = 0; b < n; ++b) {
-            Stage& st = stages[std::size_t(b)];
-            const Lanes y = st.b0 * x + st.z1;
-            st.z1 = st.b1 * x - st.a1 * y + st.z2;
-            st.z2 = st.b2 * x - st.a2 * y;
-            x = y;
-        }
-        frames[2 * i] = x[0];
-        frames[2 * i + 1] = x[1];
+    std::array<BandPair, (kEqBands + 1) / 2> pairs{};
+    const int pairCount = (n + 1) / 2;
+    for (int b = 0; b < n; ++b) {
+        const Band& band = *used[std::size_t(b)];
+        const PeakingFilter& f = band.filter;
+        BandPair& p = pairs[std::size_t(b / 2)];
+        const int at = b % 2 * 2;
+        p.b0[at] = p.b0[at + 1] = f.b0_;
+        p.b1[at] = p.b1[at + 1] = f.b1_;
+        p.b2[at] = p.b2[at + 1] = f.b2_;
+        p.a1[at] = p.a1[at + 1] = f.a1_;
+        p.a2[at] = p.a2[at + 1] = f.a2_;
+        p.z1[at] = band.z1[0];
+        p.z1[at + 1] = band.z1[1];
+        p.z2[at] = band.z2[0];
+        p.z2[at + 1] = band.z2[1];
+    }
+    switch (pairCount) {
+    case 5:
+        runEqualiser<5>(pairs.data(), pairCount, n, frames, count);
+        break;
+    case 4:
+        runEqualiser<4>(pairs.data(), pairCount, n, frames, count);
+        break;
+    default:
+        runEqualiser<0>(pairs.data(), pairCount, n, frames, count);
+        break;
     }
     for (int b = 0; b < n; ++b) {
-        const Stage& st = stages[std::size_t(b)];
         Band& band = *used[std::size_t(b)];
-        band.z1[0] = st.z1[0];
-        band.z1[1] = st.z1[1];
-        band.z2[0] = st.z2[0];
-        band.z2[1] = st.z2[1];
+        const BandPair& p = pairs[std::size_t(b / 2)];
+        const int at = b % 2 * 2;
+        band.z1[0] = p.z1[at];
+        band.z1[1] = p.z1[at + 1];
+        band.z2[0] = p.z2[at];
+        band.z2[1] = p.z2[at + 1];
     }
 }
 
@@ -308,7 +428,7 @@ void DspChain::applyMakeUp(float* frames, int count)
 {
     const float target = settings_.gain;
     float g = makeUp_;
-    if (g == target) {
+    if (settled(g, target)) {
         if (g != 1.0f) {
             for (int i = 0; i < 2 * count; ++i)
                 frames[i] *= g;
