@@ -291,8 +291,9 @@ inline void equaliserStep(BandPair* pairs, int count, int s, int runtimePairs, L
     // of the step before.
     for (int k = n - 1; k >= 0; --k) {
         BandPair& p = pairs[k];
-        const Lanes below = k == 0 ? in : __builtin_shufflevector(pairs[k - 1].y, pairs[k - 1].y, 2, 3, 0, 1);
-        const Lanes x = __builtin_shufflevector(below, p.y, 0, 1, 4, 5);
+        // The upper band of the pair below (or the frame), then the lower band of this pair.
+        const Lanes x = k == 0 ? __builtin_shufflevector(in, p.y, 0, 1, 4, 5)
+                               : __builtin_shufflevector(pairs[k - 1].y, p.y, 2, 3, 4, 5);
         const Lanes y = p.b0 * x + p.z1;
         Lanes z1 = p.b1 * x - p.a1 * y + p.z2;
         Lanes z2 = p.b2 * x - p.a2 * y;
