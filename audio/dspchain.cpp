@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <type_traits>
 
 namespace tolv::audio {
 
@@ -267,65 +268,90 @@ void DspChain::applyChannelGains(float* frames, int count)
 
 namespace {
 
-using Lanes = float __attribute__((vector_size(16)));
-
-// Two equaliser bands in the four lanes of one vector: left and right of
-// the lower band, then left and right of the upper band.
-struct BandPair {
-    Lanes b0, b1, b2, a1, a2;
-    Lanes z1, z2;
-    Lanes y; // the last output of both bands
+// A band's coefficients and its state for the left and right channel.
+struct BandValues {
+    float b0, b1, b2, a1, a2;
+    float z1[2], z2[2];
 };
 
-// One step of the wavefront over `Pairs` pairs (runtime `pairs` when Pairs
-// is 0): band b works on frame s - b, taking what band b - 1 gave one step
-// earlier, so the pairs of a step do not wait for each other. `in` is the
-// frame band 0 takes (left, right, -, -). On the first and last steps some
-// bands have no frame: Edge keeps their states as they are; what they
-// compute goes only to bands that have no frame either.
-template <int Pairs, bool Edge>
-inline void equaliserStep(BandPair* pairs, int count, int s, int runtimePairs, Lanes in)
+using Lanes4 = float __attribute__((vector_size(16)));
+using Lanes8 = float __attribute__((vector_size(32)));
+
+// Bands in the lanes of one vector, two lanes (left, right) each.
+template <typename Lanes> struct BandGroup {
+    static constexpr int kBands = int(sizeof(Lanes) / sizeof(float)) / 2;
+    Lanes b0, b1, b2, a1, a2;
+    Lanes z1, z2;
+    Lanes y; // the last output of every band of the group
+};
+
+// What the bands of a group take: the output of the band below the group
+// (the top lanes of `below`), then the outputs of the group's own bands but
+// the top one.
+template <typename Lanes> [[gnu::always_inline]] inline void groupInput(Lanes& x, const Lanes& below, const Lanes& own)
 {
-    const int n = Pairs > 0 ? Pairs : runtimePairs;
-    // From the highest pair down, so that each reads its neighbour's output
+    if constexpr (BandGroup<Lanes>::kBands == 2)
+        x = __builtin_shufflevector(below, own, 2, 3, 4, 5);
+    else
+        x = __builtin_shufflevector(below, own, 6, 7, 8, 9, 10, 11, 12, 13);
+}
+
+// One step s of the wavefront over the groups (`Groups` of them, or
+// `groupCount` when Groups is 0): band b works on frame s - b, taking what
+// band b - 1 gave one step earlier, so the groups of a step do not wait for
+// each other. `in` holds the frame band 0 takes in its top two lanes. On the
+// first and last steps some bands have no frame: Edge keeps their states as
+// they are; what they compute goes only to bands that have no frame either.
+template <typename Lanes, int Groups, bool Edge>
+[[gnu::always_inline]] inline void equaliserStep(BandGroup<Lanes>* groups, int groupCount, int count, int s,
+                                                 const Lanes& in)
+{
+    constexpr int kBands = BandGroup<Lanes>::kBands;
+    const int n = Groups > 0 ? Groups : groupCount;
+    // From the highest group down, so that each reads its neighbour's output
     // of the step before.
     for (int k = n - 1; k >= 0; --k) {
-        BandPair& p = pairs[k];
-        // The upper band of the pair below (or the frame), then the lower band of this pair.
-        const Lanes x = k == 0 ? __builtin_shufflevector(in, p.y, 0, 1, 4, 5)
-                               : __builtin_shufflevector(pairs[k - 1].y, p.y, 2, 3, 4, 5);
-        const Lanes y = p.b0 * x + p.z1;
-        Lanes z1 = p.b1 * x - p.a1 * y + p.z2;
-        Lanes z2 = p.b2 * x - p.a2 * y;
+        BandGroup<Lanes>& g = groups[k];
+        Lanes x;
+        groupInput(x, k == 0 ? in : groups[k - 1].y, g.y);
+        const Lanes y = g.b0 * x + g.z1;
+        Lanes z1 = g.b1 * x - g.a1 * y + g.z2;
+        Lanes z2 = g.b2 * x - g.a2 * y;
         if constexpr (Edge) {
-            const int lower = s - 2 * k; // the frame of the lower band
-            if (lower < 0 || lower >= count) {
-                z1[0] = p.z1[0];
-                z1[1] = p.z1[1];
-                z2[0] = p.z2[0];
-                z2[1] = p.z2[1];
-            }
-            if (lower - 1 < 0 || lower - 1 >= count) {
-                z1[2] = p.z1[2];
-                z1[3] = p.z1[3];
-                z2[2] = p.z2[2];
-                z2[3] = p.z2[3];
+            for (int j = 0; j < kBands; ++j) {
+                const int frame = s - (k * kBands + j);
+                if (frame < 0 || frame >= count) {
+                    z1[2 * j] = g.z1[2 * j];
+                    z1[2 * j + 1] = g.z1[2 * j + 1];
+                    z2[2 * j] = g.z2[2 * j];
+                    z2[2 * j + 1] = g.z2[2 * j + 1];
+                }
             }
         }
-        p.z1 = z1;
-        p.z2 = z2;
-        p.y = y;
+        g.z1 = z1;
+        g.z2 = z2;
+        g.y = y;
     }
 }
 
-// Runs `bands` bands held in pairs over count frames in place.
-template <int Pairs> void runEqualiser(BandPair* pairs, int runtimePairs, int bands, float* frames, int count)
+// Runs `bands` bands held in groups over count frames in place.
+template <typename Lanes, int Groups>
+[[gnu::always_inline]] inline void runEqualiser(BandGroup<Lanes>* groups, int groupCount, int bands, float* frames,
+                                                int count)
 {
+    constexpr int kBands = BandGroup<Lanes>::kBands;
     const int steps = count + bands - 1;
-    const BandPair& last = pairs[(bands - 1) / 2];
-    const int lane = (bands - 1) % 2 * 2; // of the last band in its pair
-    auto input = [&](int s) { return s < count ? Lanes{frames[2 * s], frames[2 * s + 1], 0.0f, 0.0f} : Lanes{}; };
-    auto output = [&](int s) {
+    const BandGroup<Lanes>& last = groups[(bands - 1) / kBands];
+    const int lane = (bands - 1) % kBands * 2; // of the last band in its group
+    Lanes in{};
+    auto step = [&](auto edge, int s) {
+        if (s < count) {
+            in[2 * kBands - 2] = frames[2 * s];
+            in[2 * kBands - 1] = frames[2 * s + 1];
+        } else {
+            in = Lanes{};
+        }
+        equaliserStep<Lanes, Groups, decltype(edge)::value>(groups, groupCount, count, s, in);
         if (const int f = s - (bands - 1); f >= 0) {
             frames[2 * f] = last.y[lane];
             frames[2 * f + 1] = last.y[lane + 1];
@@ -333,73 +359,105 @@ template <int Pairs> void runEqualiser(BandPair* pairs, int runtimePairs, int ba
     };
     // Every band has a frame from step bands - 1 up to step count - 1.
     const int full = bands - 1;
-    const int edge = std::max(count, full);
-    for (int s = 0; s < std::min(full, steps); ++s) {
-        equaliserStep<Pairs, true>(pairs, count, s, runtimePairs, input(s));
-        output(s);
+    for (int s = 0; s < std::min(full, steps); ++s)
+        step(std::true_type(), s);
+    for (int s = full; s < count; ++s)
+        step(std::false_type(), s);
+    for (int s = std::max(count, full); s < steps; ++s)
+        step(std::true_type(), s);
+}
+
+// Runs the bands over count frames in place and leaves their new states in
+// them. Both channels of a band go through it as two lanes of a vector, and
+// two or four bands share one vector. The bands form a wavefront over the
+// frames (see equaliserStep), so every group works at once; each lane
+// computes exactly what one band does frame by frame.
+template <typename Lanes>
+[[gnu::always_inline]] inline void runBands(BandValues* bands, int n, float* frames, int count)
+{
+    constexpr int kBands = BandGroup<Lanes>::kBands;
+    constexpr int kMost = (kEqBands + kBands - 1) / kBands;
+    std::array<BandGroup<Lanes>, kMost> groups{};
+    const int groupCount = (n + kBands - 1) / kBands;
+    for (int b = 0; b < n; ++b) {
+        const BandValues& v = bands[b];
+        BandGroup<Lanes>& g = groups[std::size_t(b / kBands)];
+        const int at = b % kBands * 2;
+        g.b0[at] = g.b0[at + 1] = v.b0;
+        g.b1[at] = g.b1[at + 1] = v.b1;
+        g.b2[at] = g.b2[at + 1] = v.b2;
+        g.a1[at] = g.a1[at + 1] = v.a1;
+        g.a2[at] = g.a2[at + 1] = v.a2;
+        g.z1[at] = v.z1[0];
+        g.z1[at + 1] = v.z1[1];
+        g.z2[at] = v.z2[0];
+        g.z2[at + 1] = v.z2[1];
     }
-    for (int s = full; s < count; ++s) {
-        equaliserStep<Pairs, false>(pairs, count, s, runtimePairs, input(s));
-        output(s);
-    }
-    for (int s = edge; s < steps; ++s) {
-        equaliserStep<Pairs, true>(pairs, count, s, runtimePairs, input(s));
-        output(s);
+    if (groupCount == kMost)
+        runEqualiser<Lanes, kMost>(groups.data(), groupCount, n, frames, count);
+    else if (groupCount == kMost - 1)
+        runEqualiser<Lanes, kMost - 1>(groups.data(), groupCount, n, frames, count);
+    else
+        runEqualiser<Lanes, 0>(groups.data(), groupCount, n, frames, count);
+    for (int b = 0; b < n; ++b) {
+        BandValues& v = bands[b];
+        const BandGroup<Lanes>& g = groups[std::size_t(b / kBands)];
+        const int at = b % kBands * 2;
+        v.z1[0] = g.z1[at];
+        v.z1[1] = g.z1[at + 1];
+        v.z2[0] = g.z2[at];
+        v.z2[1] = g.z2[at + 1];
     }
 }
+
+void runBandsNarrow(BandValues* bands, int n, float* frames, int count)
+{
+    runBands<Lanes4>(bands, n, frames, count);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// Eight lanes where the processor has them; AVX2 brings no fused
+// multiply-add, so every lane rounds as the narrow form does.
+#define TOLV_EQ_WIDE 1
+__attribute__((target("avx2"))) void runBandsWide(BandValues* bands, int n, float* frames, int count)
+{
+    runBands<Lanes8>(bands, n, frames, count);
+}
+#endif
 
 } // namespace
 
 void DspChain::applyEqualiser(float* frames, int count)
 {
-    // Both channels of a band go through it as two lanes of a vector, and
-    // two bands share one vector. The bands form a wavefront over the frames
-    // (see equaliserStep), so every pair of bands works at once; each lane
-    // computes exactly what one band does frame by frame.
+    std::array<BandValues, kEqBands> active;
     std::array<Band*, kEqBands> used{};
     int n = 0;
     for (Band& band : bands_) {
-        if (!band.filter.flat_) // bands at 0 dB cost nothing
-            used[std::size_t(n++)] = &band;
+        if (band.filter.flat_)
+            continue; // bands at 0 dB cost nothing
+        const PeakingFilter& f = band.filter;
+        active[std::size_t(n)] = BandValues{f.b0_, f.b1_, f.b2_, f.a1_, f.a2_, {band.z1[0], band.z1[1]},
+                                            {band.z2[0], band.z2[1]}};
+        used[std::size_t(n++)] = &band;
     }
     if (n == 0)
         return;
-    std::array<BandPair, (kEqBands + 1) / 2> pairs{};
-    const int pairCount = (n + 1) / 2;
-    for (int b = 0; b < n; ++b) {
-        const Band& band = *used[std::size_t(b)];
-        const PeakingFilter& f = band.filter;
-        BandPair& p = pairs[std::size_t(b / 2)];
-        const int at = b % 2 * 2;
-        p.b0[at] = p.b0[at + 1] = f.b0_;
-        p.b1[at] = p.b1[at + 1] = f.b1_;
-        p.b2[at] = p.b2[at + 1] = f.b2_;
-        p.a1[at] = p.a1[at + 1] = f.a1_;
-        p.a2[at] = p.a2[at + 1] = f.a2_;
-        p.z1[at] = band.z1[0];
-        p.z1[at + 1] = band.z1[1];
-        p.z2[at] = band.z2[0];
-        p.z2[at + 1] = band.z2[1];
-    }
-    switch (pairCount) {
-    case 5:
-        runEqualiser<5>(pairs.data(), pairCount, n, frames, count);
-        break;
-    case 4:
-        runEqualiser<4>(pairs.data(), pairCount, n, frames, count);
-        break;
-    default:
-        runEqualiser<0>(pairs.data(), pairCount, n, frames, count);
-        break;
-    }
+#ifdef TOLV_EQ_WIDE
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        runBandsWide(active.data(), n, frames, count);
+    else
+        runBandsNarrow(active.data(), n, frames, count);
+#else
+    runBandsNarrow(active.data(), n, frames, count);
+#endif
     for (int b = 0; b < n; ++b) {
         Band& band = *used[std::size_t(b)];
-        const BandPair& p = pairs[std::size_t(b / 2)];
-        const int at = b % 2 * 2;
-        band.z1[0] = p.z1[at];
-        band.z1[1] = p.z1[at + 1];
-        band.z2[0] = p.z2[at];
-        band.z2[1] = p.z2[at + 1];
+        const BandValues& v = active[std::size_t(b)];
+        band.z1[0] = v.z1[0];
+        band.z1[1] = v.z1[1];
+        band.z2[0] = v.z2[0];
+        band.z2[1] = v.z2[1];
     }
 }
 
