@@ -24,21 +24,25 @@ int floatLevel(float v)
     return scaled - float(whole) >= 0.5f ? whole + 1 : whole;
 }
 
-// A pixel of four 32-bit floats (red, green, blue, alpha) as premultiplied
-// ARGB32; straight pixels are premultiplied in float first, as Qt does.
-template <bool Straight> QRgb premultipliedFromFloats(const float* pixel)
-{
-    float r = pixel[0];
-    float g = pixel[1];
-    float b = pixel[2];
-    const float a = pixel[3];
-    if constexpr (Straight) {
-        r *= a;
-        g *= a;
-        b *= a;
+// Pixel x of a scan line of four 32-bit floats (red, green, blue, alpha) as
+// premultiplied ARGB32; straight pixels are premultiplied in float first, as
+// Qt does.
+template <bool Straight> struct FloatPixel {
+    QRgb operator()(const uchar* line, std::size_t x) const
+    {
+        const float* pixel = reinterpret_cast<const float*>(line) + 4 * x;
+        float r = pixel[0];
+        float g = pixel[1];
+        float b = pixel[2];
+        const float a = pixel[3];
+        if constexpr (Straight) {
+            r *= a;
+            g *= a;
+            b *= a;
+        }
+        return qRgba(floatLevel(r), floatLevel(g), floatLevel(b), floatLevel(a));
     }
-    return qRgba(floatLevel(r), floatLevel(g), floatLevel(b), floatLevel(a));
-}
+};
 
 // Hands every step-th row, reduced to every step-th pixel, to take(row
 // number, pixels, count); read(scan line, column) gives one pixel in
@@ -82,23 +86,13 @@ template <typename Take> void forEachSampledRow(const QImage& picture, int step,
             [](const uchar* in, std::size_t x) { return reinterpret_cast<const QRgb*>(in)[x]; }, take);
         return;
     case QImage::Format_RGBA32FPx4:
-        forEachReadRow(
-            picture, step, columns, rows,
-            [](const uchar* in, std::size_t x) {
-                return premultipliedFromFloats<true>(reinterpret_cast<const float*>(in) + 4 * x);
-            },
-            take);
+        forEachReadRow(picture, step, columns, rows, FloatPixel<true>(), take);
         return;
     // Qt keeps the stored alpha of RGBX pixels as it is: read them as
     // premultiplied ones.
     case QImage::Format_RGBA32FPx4_Premultiplied:
     case QImage::Format_RGBX32FPx4:
-        forEachReadRow(
-            picture, step, columns, rows,
-            [](const uchar* in, std::size_t x) {
-                return premultipliedFromFloats<false>(reinterpret_cast<const float*>(in) + 4 * x);
-            },
-            take);
+        forEachReadRow(picture, step, columns, rows, FloatPixel<false>(), take);
         return;
     default:
         break;
