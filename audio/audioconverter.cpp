@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tolv::media {
 
 namespace {
@@ -17,34 +21,42 @@ template <class Sample> Sample load(const uchar* p)
     return v;
 }
 
-float decodeUInt8(const uchar* p)
+float decodeUInt8(quint8 v)
 {
-    return (float(*p) - 128.0f) / 128.0f;
+    return (float(v) - 128.0f) / 128.0f;
 }
-float decodeInt16(const uchar* p)
+float decodeInt16(qint16 v)
 {
-    return float(load<qint16>(p)) / 32768.0f;
+    return float(v) / 32768.0f;
 }
-float decodeInt32(const uchar* p)
+float decodeInt32(qint32 v)
 {
-    return float(double(load<qint32>(p)) / 2147483648.0);
+    return float(double(v) / 2147483648.0);
 }
-float decodeFloat(const uchar* p)
+float decodeFloat(float v)
 {
-    return load<float>(p);
+    return v;
 }
 
 // Decodes frames of `channels` interleaved samples into stereo: channel 0
 // left, channel 1 right (channel 0 again for mono); answers the floats written.
-template <float (*decode)(const uchar*)>
-std::size_t decodeFrames(const uchar* in, qint64 frames, int channels, int bytesEach, float* out)
+// Stereo, the usual case, is one plain loop over the samples, which the
+// compiler vectorises.
+template <class Sample, float (*decode)(Sample)>
+std::size_t decodeFrames(const uchar* in, qint64 frames, int channels, float* out)
 {
-    const qint64 frameBytes = qint64(channels) * bytesEach;
+    constexpr qint64 kBytes = sizeof(Sample);
+    if (channels == 2) {
+        for (qint64 i = 0; i < frames * 2; ++i)
+            out[i] = decode(load<Sample>(in + i * kBytes));
+        return std::size_t(frames) * 2;
+    }
+    const qint64 frameBytes = qint64(channels) * kBytes;
     for (qint64 f = 0; f < frames; ++f) {
         const uchar* p = in + f * frameBytes;
-        const float left = decode(p);
+        const float left = decode(load<Sample>(p));
         out[2 * f] = left;
-        out[2 * f + 1] = channels > 1 ? decode(p + bytesEach) : left;
+        out[2 * f + 1] = channels > 1 ? decode(load<Sample>(p + kBytes)) : left;
     }
     return std::size_t(frames) * 2;
 }
@@ -77,13 +89,13 @@ float decodeSample(AudioConverter::SampleFormat format, const uchar* p)
 {
     switch (format) {
     case AudioConverter::SampleFormat::UInt8:
-        return decodeUInt8(p);
+        return decodeUInt8(load<quint8>(p));
     case AudioConverter::SampleFormat::Int16:
-        return decodeInt16(p);
+        return decodeInt16(load<qint16>(p));
     case AudioConverter::SampleFormat::Int32:
-        return decodeInt32(p);
+        return decodeInt32(load<qint32>(p));
     case AudioConverter::SampleFormat::Float:
-        return decodeFloat(p);
+        return decodeFloat(load<float>(p));
     case AudioConverter::SampleFormat::Unknown:
         break;
     }
@@ -139,16 +151,15 @@ float AudioConverter::sample(const uchar* p) const
 std::size_t AudioConverter::decodeStereo(const uchar* in, qint64 frames, float* out) const
 {
     const int channels = std::max(format_.channelCount, 1);
-    const int bytes = bytesPerSample();
     switch (format_.sampleFormat) {
     case SampleFormat::UInt8:
-        return decodeFrames<decodeUInt8>(in, frames, channels, bytes, out);
+        return decodeFrames<quint8, decodeUInt8>(in, frames, channels, out);
     case SampleFormat::Int16:
-        return decodeFrames<decodeInt16>(in, frames, channels, bytes, out);
+        return decodeFrames<qint16, decodeInt16>(in, frames, channels, out);
     case SampleFormat::Int32:
-        return decodeFrames<decodeInt32>(in, frames, channels, bytes, out);
+        return decodeFrames<qint32, decodeInt32>(in, frames, channels, out);
     case SampleFormat::Float:
-        return decodeFrames<decodeFloat>(in, frames, channels, bytes, out);
+        return decodeFrames<float, decodeFloat>(in, frames, channels, out);
     case SampleFormat::Unknown:
         break;
     }
@@ -193,13 +204,24 @@ void AudioConverter::convert(const void* data, qint64 bytes, std::vector<float>&
         out.resize(before + std::size_t(double(h) / step + 2.0) * 2);
         float* o = out.data() + before;
         while (position + 1.0 < double(h)) {
-            const auto l = std::size_t(position);
+            // The position is never negative: a signed conversion is exact
+            // and needs no range check.
+            const qint64 l = qint64(position);
             const float f = float(position - double(l));
             // A multiply-add of floats: the product is exact in double and
             // the sum is rounded to float at the end, as a fused multiply-add
             // would (but for ties of the double rounding).
+#if defined(__SSE2__)
+            // Left and right as the two lanes of one vector, each lane
+            // computing what the plain form below does.
+            const __m128 frames = _mm_loadu_ps(s + 2 * l); // this left, this right, next left, next right
+            const __m128d rise = _mm_cvtps_pd(_mm_sub_ps(_mm_movehl_ps(frames, frames), frames));
+            const __m128d mixed = _mm_add_pd(_mm_mul_pd(rise, _mm_set1_pd(double(f))), _mm_cvtps_pd(frames));
+            _mm_storel_pi(reinterpret_cast<__m64*>(o), _mm_cvtpd_ps(mixed));
+#else
             o[0] = float(double(s[2 * l + 2] - s[2 * l]) * f + s[2 * l]);
             o[1] = float(double(s[2 * l + 3] - s[2 * l + 1]) * f + s[2 * l + 1]);
+#endif
             o += 2;
             position += step;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <type_traits>
 
 namespace tolv::audio {
 
@@ -28,13 +29,25 @@ constexpr double kAutoQuiet = 0.0018; // below this RMS the automatic gain holds
 constexpr double kAutoAim = 0.1; // the RMS the automatic gain aims at
 constexpr double kAutoMin = 0.25; // -12 dB
 constexpr double kAutoMax = 15.85; // +24 dB
-constexpr int kDelaySlots = kMaxDelayFrames + 1;
+// The delay ring holds the longest delay and a run of frames besides, so
+// that a block is stored and read back in runs of at least kDelayRun frames.
+constexpr int kDelayRun = 4096;
+constexpr int kDelaySlots = kMaxDelayFrames + kDelayRun;
 
 // Moves a smoothed gain toward its target and lands on it when close.
 inline float smooth(float current, float target)
 {
     const float next = target + (current - target) * kGainSmooth;
     return std::abs(next - target) < kSnap ? target : next;
+}
+
+// A gain that smoothing leaves as it is stays so from then on: it is
+// settled, on its target or as near to it as float steps let it come (a
+// step of (current - target) x (1 - kGainSmooth) under half a float step
+// rounds back to the current value).
+inline bool settled(float current, float target)
+{
+    return smooth(current, target) == current;
 }
 
 double clampFinite(double value, double low, double high)
@@ -184,17 +197,30 @@ void DspChain::process(float* frames, int count)
 
 void DspChain::applyDelay(float* frames, int count, int delay)
 {
-    for (int i = 0; i < count; ++i) {
-        float* frame = frames + 2 * i;
-        float* slot = delay_.data() + std::size_t(delayWrite_) * 2;
-        slot[0] = frame[0];
-        slot[1] = frame[1];
+    // Frame by frame, each frame is stored at the write slot and replaced by
+    // the frame `delay` slots back. Done as copies of whole runs: a run of
+    // frames is stored first and then read back delayed, which gives the
+    // same as long as no frame of the run lands on a slot the run still
+    // reads; runs of at most kDelaySlots - delay frames (kDelayRun or more)
+    // never do.
+    float* ring = delay_.data();
+    const int longest = kDelaySlots - delay;
+    for (int done = 0; done < count;) {
+        const int run = std::min(count - done, longest);
+        float* block = frames + std::size_t(done) * 2;
+        // Store the run at the write position, wrapping at the end of the ring.
+        const int first = std::min(run, kDelaySlots - delayWrite_);
+        std::copy_n(block, std::size_t(first) * 2, ring + std::size_t(delayWrite_) * 2);
+        std::copy_n(block + std::size_t(first) * 2, std::size_t(run - first) * 2, ring);
+        // Read it back from `delay` slots earlier.
         int from = delayWrite_ - delay;
         if (from < 0)
             from += kDelaySlots;
-        frame[0] = delay_[std::size_t(from) * 2];
-        frame[1] = delay_[std::size_t(from) * 2 + 1];
-        delayWrite_ = delayWrite_ == kMaxDelayFrames ? 0 : delayWrite_ + 1;
+        const int before = std::min(run, kDelaySlots - from);
+        std::copy_n(ring + std::size_t(from) * 2, std::size_t(before) * 2, block);
+        std::copy_n(ring, std::size_t(run - before) * 2, block + std::size_t(before) * 2);
+        delayWrite_ = (delayWrite_ + run) % kDelaySlots;
+        done += run;
     }
 }
 
@@ -204,7 +230,15 @@ void DspChain::applyChannelGains(float* frames, int count)
     const float targetRight = settings_.rightGain;
     float gl = gainLeft_;
     float gr = gainRight_;
-    if (settings_.separateMono) {
+    // Settled gains stay as they are through the block: plain multiplies.
+    const bool steady = settled(gl, targetLeft) && settled(gr, targetRight);
+    if (settings_.separateMono && steady) {
+        for (int i = 0; i < count; ++i) {
+            const float mono = frames[2 * i] * gl + frames[2 * i + 1] * gr;
+            frames[2 * i] = mono;
+            frames[2 * i + 1] = mono;
+        }
+    } else if (settings_.separateMono) {
         for (int i = 0; i < count; ++i) {
             gl = smooth(gl, targetLeft);
             gr = smooth(gr, targetRight);
@@ -212,8 +246,8 @@ void DspChain::applyChannelGains(float* frames, int count)
             frames[2 * i] = mono;
             frames[2 * i + 1] = mono;
         }
-    } else if (gl == targetLeft && gr == targetRight) {
-        // Settled gains: a plain multiply (nothing at all for unity).
+    } else if (steady) {
+        // Nothing at all for unity.
         if (gl != 1.0f || gr != 1.0f) {
             for (int i = 0; i < count; ++i) {
                 frames[2 * i] *= gl;
@@ -232,53 +266,198 @@ void DspChain::applyChannelGains(float* frames, int count)
     gainRight_ = gr;
 }
 
+namespace {
+
+// A band's coefficients and its state for the left and right channel.
+struct BandValues {
+    float b0, b1, b2, a1, a2;
+    float z1[2], z2[2];
+};
+
+using Lanes4 = float __attribute__((vector_size(16)));
+using Lanes8 = float __attribute__((vector_size(32)));
+
+// Bands in the lanes of one vector, two lanes (left, right) each.
+template <typename Lanes> struct BandGroup {
+    static constexpr int kBands = int(sizeof(Lanes) / sizeof(float)) / 2;
+    Lanes b0, b1, b2, a1, a2;
+    Lanes z1, z2;
+    Lanes y; // the last output of every band of the group
+};
+
+// What the bands of a group take: the output of the band below the group
+// (the top lanes of `below`), then the outputs of the group's own bands but
+// the top one.
+template <typename Lanes> [[gnu::always_inline]] inline void groupInput(Lanes& x, const Lanes& below, const Lanes& own)
+{
+    if constexpr (BandGroup<Lanes>::kBands == 2)
+        x = __builtin_shufflevector(below, own, 2, 3, 4, 5);
+    else
+        x = __builtin_shufflevector(below, own, 6, 7, 8, 9, 10, 11, 12, 13);
+}
+
+// One step s of the wavefront over the groups (`Groups` of them, or
+// `groupCount` when Groups is 0): band b works on frame s - b, taking what
+// band b - 1 gave one step earlier, so the groups of a step do not wait for
+// each other. `in` holds the frame band 0 takes in its top two lanes. On the
+// first and last steps some bands have no frame: Edge keeps their states as
+// they are; what they compute goes only to bands that have no frame either.
+template <typename Lanes, int Groups, bool Edge>
+[[gnu::always_inline]] inline void equaliserStep(BandGroup<Lanes>* groups, int groupCount, int count, int s,
+                                                 const Lanes& in)
+{
+    constexpr int kBands = BandGroup<Lanes>::kBands;
+    const int n = Groups > 0 ? Groups : groupCount;
+    // From the highest group down, so that each reads its neighbour's output
+    // of the step before.
+    for (int k = n - 1; k >= 0; --k) {
+        BandGroup<Lanes>& g = groups[k];
+        Lanes x;
+        groupInput(x, k == 0 ? in : groups[k - 1].y, g.y);
+        const Lanes y = g.b0 * x + g.z1;
+        Lanes z1 = g.b1 * x - g.a1 * y + g.z2;
+        Lanes z2 = g.b2 * x - g.a2 * y;
+        if constexpr (Edge) {
+            for (int j = 0; j < kBands; ++j) {
+                const int frame = s - (k * kBands + j);
+                if (frame < 0 || frame >= count) {
+                    z1[2 * j] = g.z1[2 * j];
+                    z1[2 * j + 1] = g.z1[2 * j + 1];
+                    z2[2 * j] = g.z2[2 * j];
+                    z2[2 * j + 1] = g.z2[2 * j + 1];
+                }
+            }
+        }
+        g.z1 = z1;
+        g.z2 = z2;
+        g.y = y;
+    }
+}
+
+// Runs `bands` bands held in groups over count frames in place.
+template <typename Lanes, int Groups>
+[[gnu::always_inline]] inline void runEqualiser(BandGroup<Lanes>* groups, int groupCount, int bands, float* frames,
+                                                int count)
+{
+    constexpr int kBands = BandGroup<Lanes>::kBands;
+    const int steps = count + bands - 1;
+    const BandGroup<Lanes>& last = groups[(bands - 1) / kBands];
+    const int lane = (bands - 1) % kBands * 2; // of the last band in its group
+    Lanes in{};
+    auto step = [&](auto edge, int s) {
+        if (s < count) {
+            in[2 * kBands - 2] = frames[2 * s];
+            in[2 * kBands - 1] = frames[2 * s + 1];
+        } else {
+            in = Lanes{};
+        }
+        equaliserStep<Lanes, Groups, decltype(edge)::value>(groups, groupCount, count, s, in);
+        if (const int f = s - (bands - 1); f >= 0) {
+            frames[2 * f] = last.y[lane];
+            frames[2 * f + 1] = last.y[lane + 1];
+        }
+    };
+    // Every band has a frame from step bands - 1 up to step count - 1.
+    const int full = bands - 1;
+    for (int s = 0; s < std::min(full, steps); ++s)
+        step(std::true_type(), s);
+    for (int s = full; s < count; ++s)
+        step(std::false_type(), s);
+    for (int s = std::max(count, full); s < steps; ++s)
+        step(std::true_type(), s);
+}
+
+// Runs the bands over count frames in place and leaves their new states in
+// them. Both channels of a band go through it as two lanes of a vector, and
+// two or four bands share one vector. The bands form a wavefront over the
+// frames (see equaliserStep), so every group works at once; each lane
+// computes exactly what one band does frame by frame.
+template <typename Lanes>
+[[gnu::always_inline]] inline void runBands(BandValues* bands, int n, float* frames, int count)
+{
+    constexpr int kBands = BandGroup<Lanes>::kBands;
+    constexpr int kMost = (kEqBands + kBands - 1) / kBands;
+    std::array<BandGroup<Lanes>, kMost> groups{};
+    const int groupCount = (n + kBands - 1) / kBands;
+    for (int b = 0; b < n; ++b) {
+        const BandValues& v = bands[b];
+        BandGroup<Lanes>& g = groups[std::size_t(b / kBands)];
+        const int at = b % kBands * 2;
+        g.b0[at] = g.b0[at + 1] = v.b0;
+        g.b1[at] = g.b1[at + 1] = v.b1;
+        g.b2[at] = g.b2[at + 1] = v.b2;
+        g.a1[at] = g.a1[at + 1] = v.a1;
+        g.a2[at] = g.a2[at + 1] = v.a2;
+        g.z1[at] = v.z1[0];
+        g.z1[at + 1] = v.z1[1];
+        g.z2[at] = v.z2[0];
+        g.z2[at + 1] = v.z2[1];
+    }
+    if (groupCount == kMost)
+        runEqualiser<Lanes, kMost>(groups.data(), groupCount, n, frames, count);
+    else if (groupCount == kMost - 1)
+        runEqualiser<Lanes, kMost - 1>(groups.data(), groupCount, n, frames, count);
+    else
+        runEqualiser<Lanes, 0>(groups.data(), groupCount, n, frames, count);
+    for (int b = 0; b < n; ++b) {
+        BandValues& v = bands[b];
+        const BandGroup<Lanes>& g = groups[std::size_t(b / kBands)];
+        const int at = b % kBands * 2;
+        v.z1[0] = g.z1[at];
+        v.z1[1] = g.z1[at + 1];
+        v.z2[0] = g.z2[at];
+        v.z2[1] = g.z2[at + 1];
+    }
+}
+
+void runBandsNarrow(BandValues* bands, int n, float* frames, int count)
+{
+    runBands<Lanes4>(bands, n, frames, count);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// Eight lanes where the processor has them; AVX2 brings no fused
+// multiply-add, so every lane rounds as the narrow form does.
+#define TOLV_EQ_WIDE 1
+__attribute__((target("avx2"))) void runBandsWide(BandValues* bands, int n, float* frames, int count)
+{
+    runBands<Lanes8>(bands, n, frames, count);
+}
+#endif
+
+} // namespace
+
 void DspChain::applyEqualiser(float* frames, int count)
 {
-    // Both channels of a frame go through a band together, as two lanes of
-    // one vector (the other two lanes idle); the bands of one frame follow
-    // each other, so the bands of neighbouring frames overlap in the CPU.
-    using Lanes = float __attribute__((vector_size(16)));
-    struct Stage {
-        Lanes b0, b1, b2, a1, a2, z1, z2;
-    };
-    std::array<Stage, kEqBands> stages;
+    std::array<BandValues, kEqBands> active;
     std::array<Band*, kEqBands> used{};
     int n = 0;
     for (Band& band : bands_) {
         if (band.filter.flat_)
             continue; // bands at 0 dB cost nothing
         const PeakingFilter& f = band.filter;
-        Stage& st = stages[std::size_t(n)];
-        st.b0 = Lanes{f.b0_, f.b0_, 0.0f, 0.0f};
-        st.b1 = Lanes{f.b1_, f.b1_, 0.0f, 0.0f};
-        st.b2 = Lanes{f.b2_, f.b2_, 0.0f, 0.0f};
-        st.a1 = Lanes{f.a1_, f.a1_, 0.0f, 0.0f};
-        st.a2 = Lanes{f.a2_, f.a2_, 0.0f, 0.0f};
-        st.z1 = Lanes{band.z1[0], band.z1[1], 0.0f, 0.0f};
-        st.z2 = Lanes{band.z2[0], band.z2[1], 0.0f, 0.0f};
+        active[std::size_t(n)] = BandValues{f.b0_, f.b1_, f.b2_, f.a1_, f.a2_, {band.z1[0], band.z1[1]},
+                                            {band.z2[0], band.z2[1]}};
         used[std::size_t(n++)] = &band;
     }
     if (n == 0)
         return;
-    for (int i = 0; i < count; ++i) {
-        Lanes x{frames[2 * i], frames[2 * i + 1], 0.0f, 0.0f};
-        for (int b = 0; b < n; ++b) {
-            Stage& st = stages[std::size_t(b)];
-            const Lanes y = st.b0 * x + st.z1;
-            st.z1 = st.b1 * x - st.a1 * y + st.z2;
-            st.z2 = st.b2 * x - st.a2 * y;
-            x = y;
-        }
-        frames[2 * i] = x[0];
-        frames[2 * i + 1] = x[1];
-    }
+#ifdef TOLV_EQ_WIDE
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        runBandsWide(active.data(), n, frames, count);
+    else
+        runBandsNarrow(active.data(), n, frames, count);
+#else
+    runBandsNarrow(active.data(), n, frames, count);
+#endif
     for (int b = 0; b < n; ++b) {
-        const Stage& st = stages[std::size_t(b)];
         Band& band = *used[std::size_t(b)];
-        band.z1[0] = st.z1[0];
-        band.z1[1] = st.z1[1];
-        band.z2[0] = st.z2[0];
-        band.z2[1] = st.z2[1];
+        const BandValues& v = active[std::size_t(b)];
+        band.z1[0] = v.z1[0];
+        band.z1[1] = v.z1[1];
+        band.z2[0] = v.z2[0];
+        band.z2[1] = v.z2[1];
     }
 }
 
@@ -308,7 +487,7 @@ void DspChain::applyMakeUp(float* frames, int count)
 {
     const float target = settings_.gain;
     float g = makeUp_;
-    if (g == target) {
+    if (settled(g, target)) {
         if (g != 1.0f) {
             for (int i = 0; i < 2 * count; ++i)
                 frames[i] *= g;

@@ -76,7 +76,7 @@ class DspChain {
 public:
     DspChain();
 
-    // Takes new settings. The delay memory (96,001 frames) is allocated the
+    // Takes new settings. The delay memory (100,096 frames) is allocated the
     // first time a delay is set and zeroed whenever the delay changes; the
     // bands are recomputed when their gains change and start clean when the
     // equaliser is switched on. Every other state carries over.
@@ -108,7 +108,7 @@ private:
     void applyGate(float* frames, int count);
 
     DspSettings settings_;
-    std::vector<float> delay_; // (kMaxDelayFrames + 1) stereo frames once a delay was set
+    std::vector<float> delay_; // the delay ring, stereo frames, once a delay was set
     int delayWrite_ = 0;
     std::array<Band, kEqBands> bands_{};
     bool bandsComputed_ = false;

@@ -10,17 +10,93 @@ namespace tolv::video {
 
 namespace {
 
+// One channel of a float pixel as an 8-bit level, as Qt's conversion gives
+// it: clamped to 0..1 (not-a-number counts as 0), scaled by 255 and rounded
+// with halves up, without the library call of std::lround.
+int floatLevel(float v)
+{
+    if (!(v > 0.0f))
+        return 0;
+    if (v >= 1.0f)
+        return 255;
+    const float scaled = v * 255.0f;
+    const int whole = int(scaled);
+    return scaled - float(whole) >= 0.5f ? whole + 1 : whole;
+}
+
+// Pixel x of a scan line of four 32-bit floats (red, green, blue, alpha) as
+// premultiplied ARGB32; straight pixels are premultiplied in float first, as
+// Qt does.
+template <bool Straight> struct FloatPixel {
+    QRgb operator()(const uchar* line, std::size_t x) const
+    {
+        const float* pixel = reinterpret_cast<const float*>(line) + 4 * x;
+        float r = pixel[0];
+        float g = pixel[1];
+        float b = pixel[2];
+        const float a = pixel[3];
+        if constexpr (Straight) {
+            r *= a;
+            g *= a;
+            b *= a;
+        }
+        return qRgba(floatLevel(r), floatLevel(g), floatLevel(b), floatLevel(a));
+    }
+};
+
+// Hands every step-th row, reduced to every step-th pixel, to take(row
+// number, pixels, count); read(scan line, column) gives one pixel in
+// premultiplied ARGB32. Only the sampled pixels are read.
+template <typename Read, typename Take>
+void forEachReadRow(const QImage& picture, int step, int columns, int rows, Read read, Take take)
+{
+    const std::size_t bytes = std::size_t(picture.depth() / 8);
+    std::vector<QRgb> line(static_cast<std::size_t>(columns));
+    for (int j = 0; j < rows; ++j) {
+        const uchar* in = picture.constScanLine(j * step);
+        const uchar* next = j + 1 < rows ? picture.constScanLine((j + 1) * step) : in;
+        for (int i = 0; i < columns; ++i) {
+            const std::size_t x = std::size_t(i) * std::size_t(step);
+            __builtin_prefetch(next + x * bytes);
+            line[std::size_t(i)] = read(in, x);
+        }
+        take(j, line.data(), columns);
+    }
+}
+
 // Hands every step-th row of the picture, reduced to every step-th pixel and
-// in premultiplied ARGB32, to take(row number, pixels, count). Only those
-// pixels are copied and converted, a few rows at a time: converting the
-// gathered pixels gives what converting the whole picture and then sampling
-// it would, since the conversion works pixel by pixel. The buffers stay
-// small, so they come from the heap again and again rather than as fresh
-// pages from the system.
+// in premultiplied ARGB32, to take(row number, pixels, count).
+// Premultiplied ARGB32 and the 32-bit float formats are read pixel by pixel,
+// the float ones rounded exactly as Qt's conversion rounds them. Other
+// formats have only the sampled pixels copied and converted by Qt, a few rows
+// at a time: converting the gathered pixels gives what converting the whole
+// picture and then sampling it would, since the conversion works pixel by
+// pixel. The buffers stay small, so they come from the heap again and again
+// rather than as fresh pages from the system. Either way the same pixel of
+// the next sampled row is fetched into the cache ahead of its turn: in a
+// large picture each sample lies on its own cache line.
 template <typename Take> void forEachSampledRow(const QImage& picture, int step, Take take)
 {
     const int columns = (picture.width() + step - 1) / step;
     const int rows = (picture.height() + step - 1) / step;
+    switch (picture.format()) {
+    case QImage::Format_ARGB32_Premultiplied:
+        forEachReadRow(
+            picture, step, columns, rows,
+            [](const uchar* in, std::size_t x) { return reinterpret_cast<const QRgb*>(in)[x]; }, take);
+        return;
+    case QImage::Format_RGBA32FPx4:
+        forEachReadRow(picture, step, columns, rows, FloatPixel<true>(), take);
+        return;
+    // Qt keeps the stored alpha of RGBX pixels as it is: read them as
+    // premultiplied ones.
+    case QImage::Format_RGBA32FPx4_Premultiplied:
+    case QImage::Format_RGBX32FPx4:
+        forEachReadRow(picture, step, columns, rows, FloatPixel<false>(), take);
+        return;
+    default:
+        break;
+    }
     const int depth = picture.depth();
     if (depth % 8 != 0) {
         // One-bit pictures have no whole bytes per pixel: read them one by one.
@@ -43,17 +119,24 @@ template <typename Take> void forEachSampledRow(const QImage& picture, int step,
     for (int first = 0; first < rows; first += chunkRows) {
         const int count = std::min(chunkRows, rows - first);
         for (int k = 0; k < count; ++k) {
-            const uchar* in = picture.constScanLine((first + k) * step);
+            const int row = first + k;
+            const uchar* in = picture.constScanLine(row * step);
+            const uchar* next = row + 1 < rows ? picture.constScanLine((row + 1) * step) : in;
             uchar* out = data + k * lineBytes;
+            const std::size_t stride = std::size_t(step) * std::size_t(bytes);
             if (bytes == 4) {
                 const auto* from = reinterpret_cast<const quint32*>(in);
                 auto* to = reinterpret_cast<quint32*>(out);
-                for (int i = 0; i < columns; ++i)
+                for (int i = 0; i < columns; ++i) {
+                    __builtin_prefetch(next + std::size_t(i) * stride);
                     to[i] = from[std::size_t(i) * std::size_t(step)];
+                }
             } else {
-                for (int i = 0; i < columns; ++i)
-                    std::memcpy(out + std::size_t(i) * std::size_t(bytes),
-                                in + std::size_t(i) * std::size_t(step) * std::size_t(bytes), std::size_t(bytes));
+                for (int i = 0; i < columns; ++i) {
+                    __builtin_prefetch(next + std::size_t(i) * stride);
+                    std::memcpy(out + std::size_t(i) * std::size_t(bytes), in + std::size_t(i) * stride,
+                                std::size_t(bytes));
+                }
             }
         }
         QImage chunk(data, columns, count, lineBytes, picture.format());
@@ -63,6 +146,42 @@ template <typename Take> void forEachSampledRow(const QImage& picture, int step,
         for (int k = 0; k < count; ++k)
             take(first + k, reinterpret_cast<const QRgb*>(converted.constScanLine(k)), columns);
     }
+}
+
+// 2^24 / a rounded up, for every alpha a: level * 255 * kReciprocal[a] >> 24
+// is level * 255 / a, without a division per channel.
+constexpr std::array<quint32, 256> kReciprocal = [] {
+    std::array<quint32, 256> table{};
+    for (quint32 a = 1; a < 256; ++a)
+        table[a] = ((quint32(1) << 24) + a - 1) / a;
+    return table;
+}();
+
+// The straight level of a premultiplied channel: level * 255 / alpha.
+int straightLevel(int level, int alpha)
+{
+    return int((quint64(quint32(level) * 255u) * kReciprocal[std::size_t(alpha)]) >> 24);
+}
+
+// Checked here for every level and alpha: the product and shift give the quotient.
+constexpr bool straightLevelsExact()
+{
+    for (quint32 a = 1; a < 256; ++a) {
+        for (quint32 level = 0; level < 256; ++level) {
+            if (((quint64(level * 255u) * kReciprocal[a]) >> 24) != level * 255u / a)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(straightLevelsExact());
+
+// std::lround for 0 <= v < 2^52 without the library call: halves round up.
+// The fraction v - floor(v) is exact in that range.
+long roundHalfUp(double v)
+{
+    const long whole = long(v);
+    return v - double(whole) >= 0.5 ? whole + 1 : whole;
 }
 
 double round3(double v)
@@ -84,14 +203,13 @@ PictureStats measurePicture(const QImage& picture)
             const int a = qAlpha(p);
             if (a < 128)
                 continue;
-            const int r = std::min(255, qRed(p) * 255 / a);
-            const int g = std::min(255, qGreen(p) * 255 / a);
-            const int b = std::min(255, qBlue(p) * 255 / a);
+            const int r = std::min(255, straightLevel(qRed(p), a));
+            const int g = std::min(255, straightLevel(qGreen(p), a));
+            const int b = std::min(255, straightLevel(qBlue(p), a));
             ++stats.histR[std::size_t(r)];
             ++stats.histG[std::size_t(g)];
             ++stats.histB[std::size_t(b)];
-            // std::lround rounds halves away from zero.
-            const long y = std::lround(0.2126 * r + 0.7152 * g + 0.0722 * b);
+            const long y = roundHalfUp(0.2126 * r + 0.7152 * g + 0.0722 * b);
             ++stats.histY[std::size_t(std::clamp(y, 0L, 255L))];
             stats.sumR += r;
             stats.sumG += g;
@@ -178,9 +296,9 @@ QColor borderKeyColour(const QImage& picture)
             const int a = qAlpha(p);
             if (a < 200)
                 continue;
-            reds.append(qRed(p) * 255 / a);
-            greens.append(qGreen(p) * 255 / a);
-            blues.append(qBlue(p) * 255 / a);
+            reds.append(straightLevel(qRed(p), a));
+            greens.append(straightLevel(qGreen(p), a));
+            blues.append(straightLevel(qBlue(p), a));
         }
     });
     if (reds.isEmpty())

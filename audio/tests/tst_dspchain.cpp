@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace tolv;
@@ -14,6 +15,7 @@ using namespace tolv::audio;
 
 Q_DECLARE_METATYPE(std::function<void(tolv::InputAudioSettings&)>)
 Q_DECLARE_METATYPE(std::function<void(tolv::audio::DspSettings&)>)
+Q_DECLARE_METATYPE(std::vector<int>)
 
 namespace {
 
@@ -62,11 +64,15 @@ private slots:
     void settingsFromInput();
     void defaultsPassBitExact();
     void delayOfTwoSeconds();
+    void delayInBlocksOfAnySize_data();
+    void delayInBlocksOfAnySize();
     void separateMonoCentresOneChannel();
     void channelGainFadesToExactlyZero();
     void peakingBand_data();
     void peakingBand();
     void equaliserBandLimitedTo12Db();
+    void equaliserBandsTogetherAsInSeries_data();
+    void equaliserBandsTogetherAsInSeries();
     void compressorSettlesNineDbLower();
     void automaticGainAimsAtRms();
     void gateHoldsThenClosesToZero();
@@ -195,6 +201,43 @@ void DspChainTest::delayOfTwoSeconds()
     }
 }
 
+void DspChainTest::delayInBlocksOfAnySize_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<std::vector<int>>("blocks"); // sizes, used in turn
+    QTest::newRow("1 ms, blocks longer than the delay") << 1 << std::vector<int>{480, 5000, 7, 1};
+    QTest::newRow("2 s, blocks of one frame and of 9000") << 2000 << std::vector<int>{1, 9000, 3, 480};
+    QTest::newRow("1999 ms, odd blocks") << 1999 << std::vector<int>{4095, 4096, 4097, 13};
+}
+
+// Every frame comes out exactly `delay` frames later, whatever the blocks.
+void DspChainTest::delayInBlocksOfAnySize()
+{
+    QFETCH(int, delayMs);
+    QFETCH(std::vector<int>, blocks);
+    InputAudioSettings audio;
+    audio.delayMs = delayMs;
+    DspChain chain;
+    chain.configure(dspSettingsFor(audio));
+    const int delay = delayMs * 48;
+    const int frames = delay + 30000;
+    std::vector<float> data(std::size_t(frames) * 2);
+    for (int i = 0; i < frames; ++i) {
+        data[std::size_t(2 * i)] = float(i + 1);
+        data[std::size_t(2 * i + 1)] = -float(i + 1);
+    }
+    for (int at = 0, b = 0; at < frames; ++b) {
+        const int n = std::min(frames - at, blocks[std::size_t(b) % blocks.size()]);
+        chain.process(data.data() + std::size_t(at) * 2, n);
+        at += n;
+    }
+    for (int i = 0; i < frames; ++i) {
+        const float expected = i < delay ? 0.0f : float(i - delay + 1);
+        if (data[std::size_t(2 * i)] != expected || data[std::size_t(2 * i + 1)] != -expected)
+            QFAIL(qPrintable(QStringLiteral("frame %1: %2, expected %3").arg(i).arg(data[std::size_t(2 * i)]).arg(expected)));
+    }
+}
+
 void DspChainTest::separateMonoCentresOneChannel()
 {
     InputAudioSettings audio;
@@ -261,6 +304,62 @@ void DspChainTest::equaliserBandLimitedTo12Db()
     });
     const double gain = db(tailRms(out, 4800) / (0.01 / std::sqrt(2.0)));
     QVERIFY2(std::abs(gain - 12.0) < 0.1, qPrintable(QString::number(gain)));
+}
+
+void DspChainTest::equaliserBandsTogetherAsInSeries_data()
+{
+    QTest::addColumn<std::vector<int>>("bands"); // the bands at other than 0 dB
+    QTest::addColumn<std::vector<int>>("blocks"); // sizes, used in turn
+    QTest::newRow("one band") << std::vector<int>{4} << std::vector<int>{480};
+    QTest::newRow("two bands, blocks of one frame") << std::vector<int>{0, 9} << std::vector<int>{1};
+    QTest::newRow("three bands, blocks shorter than the bands") << std::vector<int>{1, 5, 6} << std::vector<int>{2, 1, 5};
+    QTest::newRow("nine bands, odd blocks") << std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}
+                                            << std::vector<int>{7, 480, 3, 1000, 8, 1};
+    QTest::newRow("ten bands") << std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << std::vector<int>{480, 9, 4, 511};
+}
+
+// The bands of one chain give exactly what chains of one band each give one
+// after the other, in blocks of any size.
+void DspChainTest::equaliserBandsTogetherAsInSeries()
+{
+    QFETCH(std::vector<int>, bands);
+    QFETCH(std::vector<int>, blocks);
+    const float gains[kEqBands] = {6.0f, -4.5f, 9.0f, -12.0f, 3.0f, 12.0f, -7.0f, 5.5f, -2.0f, 8.0f};
+    InputAudioSettings all;
+    all.eq = true;
+    std::vector<std::unique_ptr<DspChain>> series;
+    for (const int b : bands) {
+        all.eqDb[std::size_t(b)] = gains[b];
+        InputAudioSettings one;
+        one.eq = true;
+        one.eqDb[std::size_t(b)] = gains[b];
+        series.push_back(std::make_unique<DspChain>());
+        series.back()->configure(dspSettingsFor(one));
+    }
+    DspChain together;
+    together.configure(dspSettingsFor(all));
+
+    const int frames = 6000;
+    std::vector<float> signal(std::size_t(frames) * 2);
+    for (int i = 0; i < frames; ++i) {
+        signal[std::size_t(2 * i)] = float(0.4 * std::sin(i * 0.031) + 0.3 * std::sin(i * 0.9));
+        signal[std::size_t(2 * i + 1)] = float(0.5 * std::sin(i * 0.0071) - 0.2 * std::sin(i * 2.1));
+    }
+    std::vector<float> expected = signal;
+    for (int at = 0; at < frames; at += 480) {
+        for (auto& chain : series)
+            chain->process(expected.data() + std::size_t(at) * 2, std::min(480, frames - at));
+    }
+    for (int at = 0, b = 0; at < frames; ++b) {
+        const int n = std::min(frames - at, blocks[std::size_t(b) % blocks.size()]);
+        together.process(signal.data() + std::size_t(at) * 2, n);
+        at += n;
+    }
+    QVERIFY(signal != std::vector<float>(signal.size(), 0.0f));
+    for (std::size_t i = 0; i < signal.size(); ++i) {
+        if (signal[i] != expected[i])
+            QFAIL(qPrintable(QStringLiteral("sample %1: %2, in series %3").arg(i).arg(signal[i]).arg(expected[i])));
+    }
 }
 
 void DspChainTest::compressorSettlesNineDbLower()

@@ -11,6 +11,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
+
 using namespace tolv;
 using test::Desk;
 
@@ -133,6 +136,8 @@ private slots:
     void sampling();
     void sameFiguresFromEveryFormat_data();
     void sameFiguresFromEveryFormat();
+    void floatPixelsRoundAsQtConverts_data();
+    void floatPixelsRoundAsQtConverts();
     void medianIsTheUpperMiddle();
     void keyColourFromTheBorder();
     void correctionAuto();
@@ -223,6 +228,8 @@ void AnalysisFunctionsTest::sameFiguresFromEveryFormat_data()
     QTest::newRow("RGBA64") << QImage::Format_RGBA64;
     QTest::newRow("RGBA16FPx4") << QImage::Format_RGBA16FPx4;
     QTest::newRow("RGBA32FPx4") << QImage::Format_RGBA32FPx4_Premultiplied;
+    QTest::newRow("RGBA32FPx4 straight") << QImage::Format_RGBA32FPx4;
+    QTest::newRow("RGBX32FPx4") << QImage::Format_RGBX32FPx4;
 }
 
 // Only the sampled pixels are converted; the figures are those of the whole
@@ -235,6 +242,62 @@ void AnalysisFunctionsTest::sameFiguresFromEveryFormat()
     const QImage picture = busyPicture(QSize(1100, 820)).convertToFormat(format);
     const video::PictureStats stats = video::measurePicture(picture);
     QVERIFY(stats.count > 0);
+    QVERIFY(stats == referenceStats(picture));
+    QCOMPARE(video::borderKeyColour(picture), referenceKeyColour(picture));
+}
+
+void AnalysisFunctionsTest::floatPixelsRoundAsQtConverts_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+    QTest::newRow("straight") << QImage::Format_RGBA32FPx4;
+    QTest::newRow("premultiplied") << QImage::Format_RGBA32FPx4_Premultiplied;
+    QTest::newRow("RGBX, stored alpha kept") << QImage::Format_RGBX32FPx4;
+}
+
+// Float pixels are read without Qt's conversion: the figures still match it
+// on values outside 0..1, infinities, not-a-number, the alpha thresholds and
+// exact halves between two levels (Qt rounds them up, not to even).
+void AnalysisFunctionsTest::floatPixelsRoundAsQtConverts()
+{
+    QFETCH(QImage::Format, format);
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    std::vector<float> values = {-1.0f,       -0.0f, 0.0f,  1e-40f, 1.0f / 255.0f, 0.5f, 1.0f, 2.0f,
+                                 kInf,        -kInf, std::numeric_limits<float>::quiet_NaN(),
+                                 std::nextafter(1.0f, 0.0f), std::nextafter(1.0f, 2.0f)};
+    // Just below, at and just above the alpha thresholds 128 and 200.
+    for (const float level : {127.5f, 199.5f}) {
+        const float at = level / 255.0f;
+        values.insert(values.end(), {std::nextafter(at, 0.0f), at, std::nextafter(at, 1.0f)});
+    }
+    // Values whose scaled level is exactly a half above an even level.
+    int halves = 0;
+    for (int level = 0; level < 255; level += 2) {
+        const float wanted = float(level) + 0.5f;
+        for (float v = std::nextafter(wanted / 255.0f, 0.0f); v * 255.0f <= wanted; v = std::nextafter(v, 1.0f)) {
+            if (v * 255.0f == wanted) {
+                values.push_back(v);
+                ++halves;
+                break;
+            }
+        }
+    }
+    QVERIFY(halves > 20);
+
+    // Every value as alpha (one row each) under every value in each colour
+    // channel, shifted per channel; small enough that every pixel is a sample.
+    const int n = int(values.size());
+    QImage picture(n, n, format);
+    for (int y = 0; y < n; ++y) {
+        auto* row = reinterpret_cast<float*>(picture.scanLine(y));
+        for (int x = 0; x < n; ++x) {
+            row[4 * x] = values[std::size_t(x)];
+            row[4 * x + 1] = values[std::size_t((x + y) % n)];
+            row[4 * x + 2] = values[std::size_t((x + 2 * y + 1) % n)];
+            row[4 * x + 3] = values[std::size_t(y)];
+        }
+    }
+    const video::PictureStats stats = video::measurePicture(picture);
+    QVERIFY(stats.count > n);
     QVERIFY(stats == referenceStats(picture));
     QCOMPARE(video::borderKeyColour(picture), referenceKeyColour(picture));
 }
