@@ -335,15 +335,6 @@ QString actsQuery(const Engine& engine, const QString& arguments)
     return actsLine(entry->name, number, inputActivatorValue(engine, entry->name, *engine.inputAt(number)));
 }
 
-void EventTracker::reset(const Engine& engine)
-{
-    lastActivators_ = activatorSnapshot(engine);
-    lastTally_ = tallyString(engine);
-    forcedTally_ = false;
-    activatorsPrimed_ = true;
-    tallyPrimed_ = true;
-}
-
 void EventTracker::forget()
 {
     lastActivators_.clear();

@@ -71,7 +71,6 @@ struct EventBatch {
 // follows it again.
 class EventTracker {
 public:
-    void reset(const Engine& engine);
     // Forgets both parts (and a forced tally): the next collect primes.
     void forget();
     // Each unprimed part followed primes and reports nothing; a part not
