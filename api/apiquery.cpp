@@ -8,6 +8,9 @@ namespace {
 
 QString decoded(QStringView part)
 {
+    // Most keys and values carry no escape: they are their own text.
+    if (!part.contains(u'%'))
+        return part.toString();
     return QString::fromUtf8(QByteArray::fromPercentEncoding(part.toUtf8()));
 }
 

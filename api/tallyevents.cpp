@@ -251,22 +251,38 @@ QList<ActivatorValue> activatorSnapshot(const Engine& engine)
 
 QList<QString> activatorChanges(const QList<ActivatorValue>& before, const QList<ActivatorValue>& after)
 {
+    // Snapshots of the same inputs list the same readings in the same order:
+    // then each reading's earlier value is the one at its own place, and no
+    // index is needed. Otherwise readings are matched by name and input.
+    bool samePlaces = before.size() == after.size();
+    for (qsizetype i = 0; samePlaces && i < after.size(); ++i)
+        samePlaces = before[i].input == after[i].input && before[i].name == after[i].name;
     const auto keyOf = [](const ActivatorValue& v) { return v.name + u'#' + QString::number(v.input); };
     QHash<QString, QString> previous;
-    previous.reserve(before.size());
-    for (const ActivatorValue& v : before)
-        previous.insert(keyOf(v), v.value);
+    if (!samePlaces) {
+        previous.reserve(before.size());
+        for (const ActivatorValue& v : before)
+            previous.insert(keyOf(v), v.value);
+    }
+    const auto earlier = [&](qsizetype i) -> const QString* {
+        if (samePlaces)
+            return &before[i].value;
+        const auto old = previous.constFind(keyOf(after[i]));
+        return old == previous.constEnd() ? nullptr : &*old;
+    };
 
     QList<QString> lines;
+    QList<QString> off;
+    QList<QString> on;
     qsizetype i = 0;
     while (i < after.size()) {
-        QList<QString> off;
-        QList<QString> on;
+        off.clear();
+        on.clear();
         const QString& name = after[i].name;
         for (; i < after.size() && after[i].name == name; ++i) {
             const ActivatorValue& v = after[i];
-            const auto old = previous.constFind(keyOf(v));
-            if (old == previous.constEnd() || *old == v.value)
+            const QString* old = earlier(i);
+            if (!old || *old == v.value)
                 continue;
             (v.value == QLatin1String("0") ? off : on).append(actsLine(v.name, v.input, v.value));
         }
@@ -319,28 +335,40 @@ QString actsQuery(const Engine& engine, const QString& arguments)
     return actsLine(entry->name, number, inputActivatorValue(engine, entry->name, *engine.inputAt(number)));
 }
 
-void EventTracker::reset(const Engine& engine)
+void EventTracker::forget()
 {
-    lastActivators_ = activatorSnapshot(engine);
-    lastTally_ = tallyString(engine);
+    lastActivators_.clear();
+    lastTally_.clear();
     forcedTally_ = false;
-    primed_ = true;
+    activatorsPrimed_ = false;
+    tallyPrimed_ = false;
 }
 
-EventBatch EventTracker::collect(const Engine& engine)
+EventBatch EventTracker::collect(const Engine& engine, bool activators, bool tally)
 {
     EventBatch batch;
-    if (!primed_) {
-        reset(engine);
-        return batch;
+    if (!activators) {
+        lastActivators_.clear();
+        activatorsPrimed_ = false;
+    } else {
+        QList<ActivatorValue> snapshot = activatorSnapshot(engine);
+        if (activatorsPrimed_)
+            batch.changeLines = activatorChanges(lastActivators_, snapshot);
+        lastActivators_ = std::move(snapshot);
+        activatorsPrimed_ = true;
     }
-    QList<ActivatorValue> snapshot = activatorSnapshot(engine);
-    const QString tally = tallyString(engine);
-    batch.changeLines = activatorChanges(lastActivators_, snapshot);
-    batch.tallyChanged = forcedTally_ || tally != lastTally_;
-    batch.tallyLine = QStringLiteral("TALLY OK ") + tally;
-    lastActivators_ = std::move(snapshot);
-    lastTally_ = tally;
+    if (!tally) {
+        lastTally_.clear();
+        tallyPrimed_ = false;
+    } else {
+        QString text = tallyString(engine);
+        if (tallyPrimed_) {
+            batch.tallyChanged = forcedTally_ || text != lastTally_;
+            batch.tallyLine = QStringLiteral("TALLY OK ") + text;
+        }
+        lastTally_ = std::move(text);
+        tallyPrimed_ = true;
+    }
     forcedTally_ = false;
     return batch;
 }

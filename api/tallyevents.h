@@ -66,11 +66,16 @@ struct EventBatch {
 };
 
 // The last snapshot of activators and tally, and what changed since.
+// Activators and tally are followed apart: a part no one follows costs
+// nothing, and is primed afresh (reporting nothing) at the first collect that
+// follows it again.
 class EventTracker {
 public:
-    void reset(const Engine& engine);
-    // Unprimed: primes and reports nothing.
-    EventBatch collect(const Engine& engine);
+    // Forgets both parts (and a forced tally): the next collect primes.
+    void forget();
+    // Each unprimed part followed primes and reports nothing; a part not
+    // followed is forgotten.
+    EventBatch collect(const Engine& engine, bool activators = true, bool tally = true);
     // Reports the tally at the next collect even when it did not change.
     void forceTally() { forcedTally_ = true; }
 
@@ -78,7 +83,8 @@ private:
     QList<ActivatorValue> lastActivators_;
     QString lastTally_;
     bool forcedTally_ = false;
-    bool primed_ = false;
+    bool activatorsPrimed_ = false;
+    bool tallyPrimed_ = false;
 };
 
 } // namespace tcp

@@ -159,7 +159,6 @@ TcpApiServer::TcpApiServer(Engine& engine, QObject* parent)
     connect(&engine_, &Engine::inputsChanged, this, &TcpApiServer::scheduleFlush);
     connect(&engine_, &Engine::recordingChanged, this, &TcpApiServer::scheduleFlush);
     connect(&engine_, &Engine::functionExecuted, this, &TcpApiServer::onFunctionExecuted);
-    tracker_.reset(engine_);
     sweep_ = new QTimer(this);
     sweep_->setInterval(1000);
     connect(sweep_, &QTimer::timeout, this, &TcpApiServer::expireConnections);
@@ -187,20 +186,22 @@ bool TcpApiServer::start(const QString& host, quint16 port, bool lanOnly, QStrin
         return false;
     }
     connect(listener_, &QTcpServer::newConnection, this, &TcpApiServer::onNewConnection);
-    tracker_.reset(engine_);
+    tracker_.forget();
     sweep_->start();
     return true;
 }
 
 void TcpApiServer::stop()
 {
-    for (const auto& connection : connections_) {
-        QTcpSocket* socket = connection->socket;
-        disconnect(socket, nullptr, this, nullptr);
-        socket->abort();
-        socket->deleteLater();
+    for (const auto& [socket, connection] : connections_) {
+        disconnect(connection->socket, nullptr, this, nullptr);
+        connection->socket->abort();
+        connection->socket->deleteLater();
     }
     connections_.clear();
+    activatorSubscribers_ = 0;
+    tallySubscribers_ = 0;
+    tracker_.forget();
     // Deleting the listener closes it (and deletes the sockets it made).
     delete listener_;
     listener_ = nullptr;
@@ -219,6 +220,10 @@ quint16 TcpApiServer::port() const
 
 void TcpApiServer::scheduleFlush()
 {
+    if (activatorSubscribers_ == 0 && tallySubscribers_ == 0) {
+        tracker_.forget();
+        return;
+    }
     if (flushScheduled_)
         return;
     flushScheduled_ = true;
@@ -238,7 +243,7 @@ void TcpApiServer::onFunctionExecuted(const FunctionCall&, const FunctionResult&
 
 void TcpApiServer::flushEvents()
 {
-    const tcp::EventBatch batch = tracker_.collect(engine_);
+    const tcp::EventBatch batch = tracker_.collect(engine_, activatorSubscribers_ > 0, tallySubscribers_ > 0);
     if (batch.changeLines.isEmpty() && !batch.tallyChanged)
         return;
     QByteArray activatorBytes;
@@ -248,8 +253,11 @@ void TcpApiServer::flushEvents()
 
     // A write may drop a connection, so walk the sockets, not the records.
     QList<QTcpSocket*> sockets;
-    for (const auto& connection : connections_)
-        sockets.append(connection->socket);
+    sockets.reserve(qsizetype(connections_.size()));
+    for (const auto& [socket, connection] : connections_) {
+        if (connection->session->activatorsSubscribed() || connection->session->tallySubscribed())
+            sockets.append(connection->socket);
+    }
     for (QTcpSocket* socket : std::as_const(sockets)) {
         Connection* connection = find(socket);
         if (!connection)
@@ -282,7 +290,7 @@ void TcpApiServer::onNewConnection()
         connection->socket = socket;
         connection->session = std::make_unique<tcp::Session>(engine_);
         const QByteArray greeting = connection->session->greeting();
-        connections_.push_back(std::move(connection));
+        connections_[socket] = std::move(connection);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); });
         send(socket, greeting);
@@ -297,7 +305,11 @@ void TcpApiServer::onReadyRead(QTcpSocket* socket)
     const QList<QByteArray> lines = connection->session->takeLines(socket->readAll());
     for (const QByteArray& line : lines) {
         bool quit = false;
+        const bool activators = connection->session->activatorsSubscribed();
+        const bool tally = connection->session->tallySubscribed();
         const QByteArray reply = connection->session->handle(line, &quit);
+        activatorSubscribers_ += int(connection->session->activatorsSubscribed()) - int(activators);
+        tallySubscribers_ += int(connection->session->tallySubscribed()) - int(tally);
         if (!reply.isEmpty() && !send(socket, reply))
             return;
         flushEvents();
@@ -326,18 +338,15 @@ void TcpApiServer::onReadyRead(QTcpSocket* socket)
 
 TcpApiServer::Connection* TcpApiServer::find(QTcpSocket* socket)
 {
-    for (const auto& connection : connections_) {
-        if (connection->socket == socket)
-            return connection.get();
-    }
-    return nullptr;
+    const auto it = connections_.find(socket);
+    return it == connections_.end() ? nullptr : it->second.get();
 }
 
 void TcpApiServer::expireConnections()
 {
     const qint64 now = engine_.clock()->now();
     QList<QTcpSocket*> late;
-    for (const auto& connection : connections_) {
+    for (const auto& [socket, connection] : connections_) {
         if (connection->lineBegun >= 0 && now - connection->lineBegun >= kLineTimeoutMs)
             late.append(connection->socket);
     }
@@ -361,10 +370,11 @@ bool TcpApiServer::evict(QTcpSocket* socket)
 
 void TcpApiServer::drop(QTcpSocket* socket)
 {
-    const auto it = std::find_if(connections_.begin(), connections_.end(),
-                                 [socket](const auto& connection) { return connection->socket == socket; });
+    const auto it = connections_.find(socket);
     if (it == connections_.end())
         return;
+    activatorSubscribers_ -= it->second->session->activatorsSubscribed() ? 1 : 0;
+    tallySubscribers_ -= it->second->session->tallySubscribed() ? 1 : 0;
     socket->deleteLater();
     connections_.erase(it);
 }

@@ -36,7 +36,7 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
+#include <unordered_map>
 
 class QTcpSocket;
 class QTimer;
@@ -124,9 +124,11 @@ public:
     void expireConnections();
 
     // Folds any number of engine signals within one event-loop pass into one
-    // flushEvents.
+    // flushEvents. Without a subscriber there is nothing to push: the tracker
+    // forgets, and is primed again when a subscription comes.
     void scheduleFlush();
-    // Pushes the changed activators and tally to their subscribers.
+    // Pushes the changed activators and tally to their subscribers; reads
+    // only what someone subscribed to.
     void flushEvents();
 
 private:
@@ -146,8 +148,11 @@ private:
     Engine& engine_;
     ApiListener* listener_ = nullptr;
     QTimer* sweep_ = nullptr;
-    std::vector<std::unique_ptr<Connection>> connections_;
+    std::unordered_map<const QTcpSocket*, std::unique_ptr<Connection>> connections_;
     tcp::EventTracker tracker_;
+    // Sessions subscribed to activators and to the tally.
+    int activatorSubscribers_ = 0;
+    int tallySubscribers_ = 0;
     bool flushScheduled_ = false;
     bool lanOnly_ = true;
     bool passwordSet_ = false;

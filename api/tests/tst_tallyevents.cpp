@@ -263,6 +263,32 @@ void TallyEventsTest::tracker()
     d.state().masterVolume = 60.0;
     batch = tracker.collect(d.engine);
     QCOMPARE(batch.changeLines, (QList<QString>{"ACTS OK MasterVolume 0.6", "ACTS OK MasterAudio 1"}));
+
+    // A part not followed is forgotten: what changes meanwhile is never
+    // reported, and the first collect that follows it again primes it.
+    batch = tracker.collect(d.engine, false, true);
+    QVERIFY(batch.changeLines.isEmpty());
+    QVERIFY(!batch.tallyChanged);
+    QVERIFY(d.call(QStringLiteral("Cut")).ok);
+    d.state().masterMuted = true;
+    batch = tracker.collect(d.engine, true, false);
+    QVERIFY(batch.changeLines.isEmpty());
+    QVERIFY(!batch.tallyChanged);
+    QVERIFY(batch.tallyLine.isEmpty());
+    d.state().masterMuted = false;
+    batch = tracker.collect(d.engine);
+    QCOMPARE(batch.changeLines, QList<QString>{"ACTS OK MasterAudio 1"});
+    QVERIFY(!batch.tallyChanged);
+    QVERIFY(d.call(QStringLiteral("Cut")).ok);
+    batch = tracker.collect(d.engine);
+    QCOMPARE(batch.changeLines.size(), 4);
+    QCOMPARE(batch.tallyLine, QStringLiteral("TALLY OK 2100"));
+    tracker.forget();
+    tracker.forceTally();
+    QVERIFY(d.call(QStringLiteral("Cut")).ok);
+    batch = tracker.collect(d.engine);
+    QVERIFY(batch.changeLines.isEmpty());
+    QVERIFY(!batch.tallyChanged);
 }
 
 QTEST_GUILESS_MAIN(TallyEventsTest)

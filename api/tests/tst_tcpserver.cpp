@@ -81,6 +81,7 @@ private slots:
     void quitClosesAndIgnoresTheRest();
     void pushedTally();
     void pushedActivatorsBeforeTally();
+    void changesWhileNobodyListensAreNotPushedLater();
     void lineLimit();
     void unfinishedLineTimesOut();
     void writeLimitDropsAClientThatDoesNotRead();
@@ -312,6 +313,55 @@ void TcpServerTest::pushedActivatorsBeforeTally()
     s.desk.engine.changed(true);
     QVERIFY(client->waitFor("\r\n"));
     QCOMPARE(client->take(), line("ACTS OK MasterAudio 0"));
+}
+
+void TcpServerTest::changesWhileNobodyListensAreNotPushedLater()
+{
+    Served s;
+    QVERIFY(s.start());
+    auto first = s.greeted();
+    QVERIFY(first);
+    first->send("SUBSCRIBE ACTS\nSUBSCRIBE TALLY\n");
+    QVERIFY(first->waitFor("TALLY OK 120\r\n"));
+    first->take();
+    QVERIFY(s.desk.call(QStringLiteral("Cut")).ok);
+    QVERIFY(first->waitFor("TALLY OK 210\r\n"));
+    first->take();
+
+    // The only subscriber leaves; the programme changes while no one listens.
+    first.reset();
+    auto later = s.greeted();
+    QVERIFY(later);
+    QVERIFY(QTest::qWaitFor([&] { return s.server.connectionCount() == 1; }, 5000));
+    QVERIFY(s.desk.call(QStringLiteral("Cut")).ok); // A on programme, B to preview
+    s.desk.state().masterMuted = true;
+    s.desk.engine.changed(true);
+
+    // A new subscriber gets no lines for what changed before it came, and
+    // every change after it.
+    const QByteArray version = line("VERSION OK " + Settings::appVersion().toUtf8());
+    later->send("SUBSCRIBE ACTS\nSUBSCRIBE TALLY\nVERSION\n");
+    QVERIFY(later->waitFor(version));
+    QCOMPARE(later->take(), line("SUBSCRIBE OK ACTS Subscribed") + line("SUBSCRIBE OK TALLY Subscribed")
+                                + line("TALLY OK 120") + version);
+    s.desk.state().masterMuted = false;
+    s.desk.engine.changed(true);
+    QVERIFY(later->waitFor("\r\n"));
+    QCOMPARE(later->take(), line("ACTS OK MasterAudio 1"));
+
+    // Unsubscribed and subscribed again: the same holds for activators alone.
+    later->send("UNSUBSCRIBE ACTS\n");
+    QVERIFY(later->waitFor("\r\n"));
+    later->take();
+    s.desk.state().masterMuted = true;
+    s.desk.engine.changed(true);
+    later->send("SUBSCRIBE ACTS\n");
+    QVERIFY(later->waitFor("\r\n"));
+    QCOMPARE(later->take(), line("SUBSCRIBE OK ACTS Subscribed"));
+    QVERIFY(s.desk.call(QStringLiteral("Cut")).ok);
+    QVERIFY(later->waitFor("TALLY OK 210\r\n"));
+    QCOMPARE(later->take(), line("ACTS OK Input 1 0") + line("ACTS OK Input 2 1") + line("ACTS OK InputPreview 2 0")
+                                + line("ACTS OK InputPreview 1 1") + line("TALLY OK 210"));
 }
 
 void TcpServerTest::lineLimit()
