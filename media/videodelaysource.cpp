@@ -72,7 +72,7 @@ void VideoDelaySource::onProgram(const CpuFrame& frame)
         const qint64 timeNs = frame.timeNs;
         const qint64 retentionNs = delayNs_ + kExtraRetentionNs;
         QThreadPool::globalInstance()->start(
-            [state = state_, picture, timeNs, retentionNs] { compress(state, picture, timeNs, retentionNs); });
+            [state = state_, picture, timeNs, retentionNs] { compress(*state, picture, timeNs, retentionNs); });
     }
 
     const qint64 wanted = frame.timeNs - delayNs_;
@@ -89,11 +89,10 @@ void VideoDelaySource::onProgram(const CpuFrame& frame)
     const quint64 epoch = state_->epoch;
     lock.unlock();
     QThreadPool::globalInstance()->start(
-        [state = state_, bytes, timeNs, epoch] { decompress(state, bytes, timeNs, epoch); });
+        [state = state_, bytes, timeNs, epoch] { decompress(*state, bytes, timeNs, epoch); });
 }
 
-void VideoDelaySource::compress(const std::shared_ptr<State>& state, const QImage& picture, qint64 timeNs,
-                                qint64 retentionNs)
+void VideoDelaySource::compress(State& state, const QImage& picture, qint64 timeNs, qint64 retentionNs)
 {
     QByteArray bytes;
     {
@@ -104,33 +103,32 @@ void VideoDelaySource::compress(const std::shared_ptr<State>& state, const QImag
         if (!writer.write(picture.convertToFormat(QImage::Format_RGB888)))
             bytes.clear();
     }
-    QMutexLocker lock(&state->lock);
+    QMutexLocker lock(&state.lock);
     if (!bytes.isEmpty()) {
-        state->frames[timeNs] = bytes;
-        state->stored.fetch_add(1, std::memory_order_relaxed);
+        state.frames[timeNs] = bytes;
+        state.stored.fetch_add(1, std::memory_order_relaxed);
     }
-    while (!state->frames.empty() && state->frames.begin()->first < timeNs - retentionNs)
-        state->frames.erase(state->frames.begin());
-    state->pendingEncodes.fetch_sub(1);
+    while (!state.frames.empty() && state.frames.begin()->first < timeNs - retentionNs)
+        state.frames.erase(state.frames.begin());
+    state.pendingEncodes.fetch_sub(1);
 }
 
-void VideoDelaySource::decompress(const std::shared_ptr<State>& state, const QByteArray& bytes, qint64 timeNs,
-                                  quint64 epoch)
+void VideoDelaySource::decompress(State& state, const QByteArray& bytes, qint64 timeNs, quint64 epoch)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "jpeg");
     QImage picture = reader.read();
-    if (picture.isNull() || !state->alive.load())
+    if (picture.isNull() || !state.alive.load())
         return;
     picture = std::move(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QMutexLocker lock(&state->lock);
-    if (!state->alive.load() || epoch != state->epoch || timeNs <= state->lastHanded || !state->cache)
+    QMutexLocker lock(&state.lock);
+    if (!state.alive.load() || epoch != state.epoch || timeNs <= state.lastHanded || !state.cache)
         return;
-    state->lastHanded = timeNs;
-    state->cache->setLiveFrame(state->key, picture);
-    state->handed.fetch_add(1, std::memory_order_relaxed);
+    state.lastHanded = timeNs;
+    state.cache->setLiveFrame(state.key, picture);
+    state.handed.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace tolv::media

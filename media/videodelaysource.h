@@ -78,8 +78,8 @@ public:
     // counts itself out of pendingEncodes. decompress decodes a stored frame
     // and hands it to the cache unless the source is gone, the delay changed
     // since it was started (epoch) or a later frame was handed over already.
-    static void compress(const std::shared_ptr<State>& state, const QImage& picture, qint64 timeNs, qint64 retentionNs);
-    static void decompress(const std::shared_ptr<State>& state, const QByteArray& bytes, qint64 timeNs, quint64 epoch);
+    static void compress(State& state, const QImage& picture, qint64 timeNs, qint64 retentionNs);
+    static void decompress(State& state, const QByteArray& bytes, qint64 timeNs, quint64 epoch);
 
 private:
     RenderEngine* renderEngine_ = nullptr;

@@ -212,19 +212,19 @@ void VideoDelaySourceTest::aLateDecompressionNeverStepsBack()
         return decoded(desk.cache.frame(desk.key));
     };
     // Frame 5's job finishes before frame 4's: frame 4 is not handed over.
-    media::VideoDelaySource::decompress(state, jpeg(5), 5 * kFrameNs, state->epoch);
+    media::VideoDelaySource::decompress(*state, jpeg(5), 5 * kFrameNs, state->epoch);
     QCOMPARE(shown(), 5);
-    media::VideoDelaySource::decompress(state, jpeg(4), 4 * kFrameNs, state->epoch);
+    media::VideoDelaySource::decompress(*state, jpeg(4), 4 * kFrameNs, state->epoch);
     QCOMPARE(shown(), 5);
     QCOMPARE(state->handed.load(), quint64(1));
     // A new delay may go back in time; jobs of the old delay hand nothing.
     desk.setDelay(3);
-    media::VideoDelaySource::decompress(state, jpeg(6), 6 * kFrameNs, state->epoch - 1);
+    media::VideoDelaySource::decompress(*state, jpeg(6), 6 * kFrameNs, state->epoch - 1);
     QCOMPARE(state->handed.load(), quint64(1));
-    media::VideoDelaySource::decompress(state, jpeg(2), 2 * kFrameNs, state->epoch);
+    media::VideoDelaySource::decompress(*state, jpeg(2), 2 * kFrameNs, state->epoch);
     QCOMPARE(shown(), 2);
     // A stored frame that is not JPEG shows nothing.
-    media::VideoDelaySource::decompress(state, QByteArray("junk"), 7 * kFrameNs, state->epoch);
+    media::VideoDelaySource::decompress(*state, QByteArray("junk"), 7 * kFrameNs, state->epoch);
     QCOMPARE(state->handed.load(), quint64(2));
 }
 
