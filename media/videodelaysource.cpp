@@ -10,6 +10,9 @@
 #include <QImageWriter>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <utility>
 
 namespace tolv::media {
@@ -67,8 +70,7 @@ void VideoDelaySource::onProgram(const CpuFrame& frame)
 {
     if (recording_ && !frame.image.isNull() && state_->pendingEncodes.load() < kMaxPendingEncodes) {
         state_->pendingEncodes.fetch_add(1);
-        // A deep copy: the compositor reuses its picture for the next frame.
-        const QImage picture = frame.image.copy();
+        const QImage picture = copyForJob(frame.image);
         const qint64 timeNs = frame.timeNs;
         const qint64 retentionNs = delayNs_ + kExtraRetentionNs;
         QThreadPool::globalInstance()->start(
@@ -90,6 +92,38 @@ void VideoDelaySource::onProgram(const CpuFrame& frame)
     lock.unlock();
     QThreadPool::globalInstance()->start(
         [state = state_, bytes, timeNs, epoch] { decompress(*state, bytes, timeNs, epoch); });
+}
+
+QImage VideoDelaySource::copyForJob(const QImage& image)
+{
+    QImage* free = nullptr;
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        if (it->size() != image.size() || it->format() != image.format()) {
+            it = copies_.erase(it); // of another output size
+            continue;
+        }
+        if (!free && it->isDetached())
+            free = &*it;
+        ++it;
+    }
+    if (!free) {
+        // All in jobs: a new one, kept for later frames while there is room.
+        QImage fresh = image.copy();
+        if (copies_.size() < size_t(kMaxPendingEncodes) + 1)
+            copies_.push_back(fresh);
+        return fresh;
+    }
+    // The job that held it let go (its reads happen before, by the release
+    // of the reference count); the pixels are overwritten in place.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (free->bytesPerLine() == image.bytesPerLine()) {
+        std::memcpy(free->bits(), image.constBits(), size_t(image.sizeInBytes()));
+    } else {
+        const size_t row = size_t(std::min(free->bytesPerLine(), image.bytesPerLine()));
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(free->scanLine(y), image.constScanLine(y), row);
+    }
+    return *free;
 }
 
 void VideoDelaySource::compress(State& state, const QImage& picture, qint64 timeNs, qint64 retentionNs)

@@ -28,6 +28,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace tolv {
 
@@ -82,11 +83,18 @@ public:
     static void decompress(State& state, const QByteArray& bytes, qint64 timeNs, quint64 epoch);
 
 private:
+    // A deep copy of the programme picture for a compression job, into one
+    // of the pictures kept for that once its last job let go of it: the
+    // memory stays mapped, so the frame tick pays the copy and no page
+    // faults. GUI thread.
+    QImage copyForJob(const QImage& image);
+
     RenderEngine* renderEngine_ = nullptr;
     int programSinkId_ = 0;
     std::shared_ptr<State> state_;
     qint64 delayNs_ = 0;
     bool recording_ = true;
+    std::vector<QImage> copies_; // at most kMaxPendingEncodes + 1
 };
 
 } // namespace media
