@@ -5,18 +5,13 @@
 #include "extras/sourcesignature.h"
 #include "media/listsource.h"
 #include "media/playclock.h"
+#include "media/sourcewalk.h"
 #include "media/titlesource.h"
 #include "media/videodelaysource.h"
 
 #include <QSet>
 
 namespace tolv::media {
-
-namespace {
-
-constexpr const char* kSignature = "tolvSource";
-
-} // namespace
 
 InputSourceManager::InputSourceManager(Engine& engine, MediaCache& cache, AudioEngine& audio, RenderEngine* render,
                                        const Settings& settings, QObject* parent)
@@ -53,31 +48,18 @@ void InputSourceManager::sync()
     const QList<InputItem> inputs = engine_.state().inputs;
     for (const InputItem& item : inputs) {
         const QString signature = extras::sourceSignature(item);
-        if (ExtraSource* existing = sources_.value(item.key)) {
-            if (existing->property(kSignature).toString() == signature) {
-                seen.insert(item.key);
-                continue;
-            }
-            // The old source goes before its replacement is made.
-            sources_.remove(item.key);
-            delete existing;
+        if (keepSource(sources_, item.key, signature)) {
+            seen.insert(item.key);
+            continue;
         }
         ExtraSource* source = create(item);
         if (!source)
             continue;
         seen.insert(item.key);
-        source->setProperty(kSignature, signature);
+        source->setProperty(kSourceSignature, signature);
         sources_.insert(item.key, source);
     }
-    for (auto it = sources_.begin(); it != sources_.end();) {
-        if (seen.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        ExtraSource* gone = it.value();
-        it = sources_.erase(it);
-        delete gone;
-    }
+    deleteUnseen(sources_, seen);
     apply();
 }
 
@@ -99,26 +81,12 @@ ExtraSource* InputSourceManager::create(const InputItem& item)
 
 void InputSourceManager::apply()
 {
-    // A source's apply may change the engine's state and so call here again:
-    // walk a copy of the keys and look each source up anew.
-    const QList<QUuid> keys = sources_.keys();
-    for (const QUuid& key : keys) {
-        ExtraSource* source = sources_.value(key);
-        const InputItem* item = engine_.input(key);
-        if (source && item)
-            source->apply(*item);
-    }
+    forEachSource(engine_, sources_, [](ExtraSource& source, const InputItem& item) { source.apply(item); });
 }
 
 void InputSourceManager::onFrame()
 {
-    const QList<QUuid> keys = sources_.keys();
-    for (const QUuid& key : keys) {
-        ExtraSource* source = sources_.value(key);
-        const InputItem* item = engine_.input(key);
-        if (source && item)
-            source->update(*item);
-    }
+    forEachSource(engine_, sources_, [](ExtraSource& source, const InputItem& item) { source.update(item); });
 }
 
 void InputSourceManager::seek(const QUuid& key, qint64 ms)

@@ -9,6 +9,7 @@
 #include "media/camerasource.h"
 #include "media/devices.h"
 #include "media/filesource.h"
+#include "media/sourcewalk.h"
 
 #include <QSet>
 
@@ -18,9 +19,6 @@ namespace {
 
 // Meters reach the engine on every third frame (20 a second at 59.94).
 constexpr quint64 kMeterFrames = 3;
-
-// The dynamic property that carries a source's signature.
-constexpr const char* kSignature = "tolvSource";
 
 // Inputs that get a source here: files and cameras, but not a PTZ virtual
 // input, which shows its camera's pictures.
@@ -71,29 +69,17 @@ void MediaManager::sync()
         if (!servedHere(item))
             continue;
         seen.insert(item.key);
+        // The old source lets go of its device before the new one opens it.
         const QString signature = extras::sourceSignature(item);
-        if (MediaSource* existing = sources_.value(item.key)) {
-            if (existing->property(kSignature).toString() == signature)
-                continue;
-            // The old source lets go of its device before the new one opens it.
-            sources_.remove(item.key);
-            delete existing;
-        }
+        if (keepSource(sources_, item.key, signature))
+            continue;
         MediaSource* source = create(item);
         if (!source)
             continue;
-        source->setProperty(kSignature, signature);
+        source->setProperty(kSourceSignature, signature);
         sources_.insert(item.key, source);
     }
-    for (auto it = sources_.begin(); it != sources_.end();) {
-        if (seen.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        MediaSource* gone = it.value();
-        it = sources_.erase(it);
-        delete gone;
-    }
+    deleteUnseen(sources_, seen);
 }
 
 MediaSource* MediaManager::create(const InputItem& item)
@@ -114,15 +100,7 @@ MediaSource* MediaManager::create(const InputItem& item)
 
 void MediaManager::apply()
 {
-    // A source's apply may change the engine's state and so call here again:
-    // walk a copy of the keys and look each source up anew.
-    const QList<QUuid> keys = sources_.keys();
-    for (const QUuid& key : keys) {
-        MediaSource* source = sources_.value(key);
-        const InputItem* item = engine_.input(key);
-        if (source && item)
-            source->apply(*item);
-    }
+    forEachSource(engine_, sources_, [](MediaSource& source, const InputItem& item) { source.apply(item); });
 }
 
 void MediaManager::seek(const QUuid& key, qint64 ms)

@@ -10,6 +10,9 @@
 #include <QImageWriter>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <utility>
 
 namespace tolv::media {
@@ -67,12 +70,11 @@ void VideoDelaySource::onProgram(const CpuFrame& frame)
 {
     if (recording_ && !frame.image.isNull() && state_->pendingEncodes.load() < kMaxPendingEncodes) {
         state_->pendingEncodes.fetch_add(1);
-        // A deep copy: the compositor reuses its picture for the next frame.
-        const QImage picture = frame.image.copy();
+        const QImage picture = copyForJob(frame.image);
         const qint64 timeNs = frame.timeNs;
         const qint64 retentionNs = delayNs_ + kExtraRetentionNs;
         QThreadPool::globalInstance()->start(
-            [state = state_, picture, timeNs, retentionNs] { compress(state, picture, timeNs, retentionNs); });
+            [state = state_, picture, timeNs, retentionNs] { compress(*state, picture, timeNs, retentionNs); });
     }
 
     const qint64 wanted = frame.timeNs - delayNs_;
@@ -89,11 +91,42 @@ void VideoDelaySource::onProgram(const CpuFrame& frame)
     const quint64 epoch = state_->epoch;
     lock.unlock();
     QThreadPool::globalInstance()->start(
-        [state = state_, bytes, timeNs, epoch] { decompress(state, bytes, timeNs, epoch); });
+        [state = state_, bytes, timeNs, epoch] { decompress(*state, bytes, timeNs, epoch); });
 }
 
-void VideoDelaySource::compress(const std::shared_ptr<State>& state, const QImage& picture, qint64 timeNs,
-                                qint64 retentionNs)
+QImage VideoDelaySource::copyForJob(const QImage& image)
+{
+    QImage* free = nullptr;
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        if (it->size() != image.size() || it->format() != image.format()) {
+            it = copies_.erase(it); // of another output size
+            continue;
+        }
+        if (!free && it->isDetached())
+            free = &*it;
+        ++it;
+    }
+    if (!free) {
+        // All in jobs: a new one, kept for later frames while there is room.
+        QImage fresh = image.copy();
+        if (copies_.size() < size_t(kMaxPendingEncodes) + 1)
+            copies_.push_back(fresh);
+        return fresh;
+    }
+    // The job that held it let go (its reads happen before, by the release
+    // of the reference count); the pixels are overwritten in place.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (free->bytesPerLine() == image.bytesPerLine()) {
+        std::memcpy(free->bits(), image.constBits(), size_t(image.sizeInBytes()));
+    } else {
+        const size_t row = size_t(std::min(free->bytesPerLine(), image.bytesPerLine()));
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(free->scanLine(y), image.constScanLine(y), row);
+    }
+    return *free;
+}
+
+void VideoDelaySource::compress(State& state, const QImage& picture, qint64 timeNs, qint64 retentionNs)
 {
     QByteArray bytes;
     {
@@ -104,33 +137,32 @@ void VideoDelaySource::compress(const std::shared_ptr<State>& state, const QImag
         if (!writer.write(picture.convertToFormat(QImage::Format_RGB888)))
             bytes.clear();
     }
-    QMutexLocker lock(&state->lock);
+    QMutexLocker lock(&state.lock);
     if (!bytes.isEmpty()) {
-        state->frames[timeNs] = bytes;
-        state->stored.fetch_add(1, std::memory_order_relaxed);
+        state.frames[timeNs] = bytes;
+        state.stored.fetch_add(1, std::memory_order_relaxed);
     }
-    while (!state->frames.empty() && state->frames.begin()->first < timeNs - retentionNs)
-        state->frames.erase(state->frames.begin());
-    state->pendingEncodes.fetch_sub(1);
+    while (!state.frames.empty() && state.frames.begin()->first < timeNs - retentionNs)
+        state.frames.erase(state.frames.begin());
+    state.pendingEncodes.fetch_sub(1);
 }
 
-void VideoDelaySource::decompress(const std::shared_ptr<State>& state, const QByteArray& bytes, qint64 timeNs,
-                                  quint64 epoch)
+void VideoDelaySource::decompress(State& state, const QByteArray& bytes, qint64 timeNs, quint64 epoch)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "jpeg");
     QImage picture = reader.read();
-    if (picture.isNull() || !state->alive.load())
+    if (picture.isNull() || !state.alive.load())
         return;
     picture = std::move(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QMutexLocker lock(&state->lock);
-    if (!state->alive.load() || epoch != state->epoch || timeNs <= state->lastHanded || !state->cache)
+    QMutexLocker lock(&state.lock);
+    if (!state.alive.load() || epoch != state.epoch || timeNs <= state.lastHanded || !state.cache)
         return;
-    state->lastHanded = timeNs;
-    state->cache->setLiveFrame(state->key, picture);
-    state->handed.fetch_add(1, std::memory_order_relaxed);
+    state.lastHanded = timeNs;
+    state.cache->setLiveFrame(state.key, picture);
+    state.handed.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace tolv::media

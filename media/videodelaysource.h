@@ -28,6 +28,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace tolv {
 
@@ -78,15 +79,22 @@ public:
     // counts itself out of pendingEncodes. decompress decodes a stored frame
     // and hands it to the cache unless the source is gone, the delay changed
     // since it was started (epoch) or a later frame was handed over already.
-    static void compress(const std::shared_ptr<State>& state, const QImage& picture, qint64 timeNs, qint64 retentionNs);
-    static void decompress(const std::shared_ptr<State>& state, const QByteArray& bytes, qint64 timeNs, quint64 epoch);
+    static void compress(State& state, const QImage& picture, qint64 timeNs, qint64 retentionNs);
+    static void decompress(State& state, const QByteArray& bytes, qint64 timeNs, quint64 epoch);
 
 private:
+    // A deep copy of the programme picture for a compression job, into one
+    // of the pictures kept for that once its last job let go of it: the
+    // memory stays mapped, so the frame tick pays the copy and no page
+    // faults. GUI thread.
+    QImage copyForJob(const QImage& image);
+
     RenderEngine* renderEngine_ = nullptr;
     int programSinkId_ = 0;
     std::shared_ptr<State> state_;
     qint64 delayNs_ = 0;
     bool recording_ = true;
+    std::vector<QImage> copies_; // at most kMaxPendingEncodes + 1
 };
 
 } // namespace media

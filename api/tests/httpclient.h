@@ -7,6 +7,8 @@
 #include <QPair>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace tolv::test {
 
@@ -84,6 +86,19 @@ inline Reply httpRequest(quint16 port, const QByteArray& target, const Headers& 
     timeout.start(5000);
     loop.exec();
     return reply;
+}
+
+// A function called over GET /api with its Input and Value when given.
+inline Reply functionCall(quint16 port, const QString& function, const QString& input = QString(),
+                          const QString& value = QString())
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("Function"), function);
+    if (!input.isEmpty())
+        query.addQueryItem(QStringLiteral("Input"), input);
+    if (!value.isEmpty())
+        query.addQueryItem(QStringLiteral("Value"), value);
+    return httpRequest(port, "/api?" + query.toString(QUrl::FullyEncoded).toUtf8());
 }
 
 } // namespace tolv::test

@@ -8,7 +8,7 @@
 // sound waits for the application by name, retrying, and then hears it.
 //
 // The production runs as the application wires it, with the audio area
-// (media/tests/apiproduction.h); the mixer's blocks and the frame steps move
+// (media/tests/production.h); the mixer's blocks and the frame steps move
 // when the test has sound for them. Players are started detached,
 // outside this program's process tree, and stopped by their process ids.
 // Skipped only when the pulseaudio program is not installed.
@@ -16,7 +16,7 @@
 #include "audio/audioring.h"
 #include "audio/tests/pulseserver.h"
 #include "media/capturehub.h"
-#include "media/tests/apiproduction.h"
+#include "media/tests/production.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -93,9 +93,9 @@ private:
 
 // The production as the start-up builds it, with the API started and the
 // audio inputs' helpers.
-struct Production : test::ApiProduction {
+struct Production : test::Production {
     Production()
-        : ApiProduction(kOutput)
+        : test::Production(kOutput)
     {
         api.start(QStringLiteral("127.0.0.1"), 0);
     }

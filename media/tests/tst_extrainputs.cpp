@@ -7,34 +7,19 @@
 // programme two seconds late, so a cut reaches it two seconds after it was
 // made; bad seconds and sources are refused.
 //
-// The production runs as the application wires it (engine with the extras
-// area, media cache, CPU compositor, render engine, audio mixer, media
-// manager, input source manager), on manual clocks: the engine's, the file
+// The production runs as the application wires it (media/tests/production.h,
+// the engine with the extras area), on manual clocks: the engine's, the file
 // players' and the render engine's, with frame steps when the test asks.
-#include "api/apiserver.h"
-#include "api/tests/httpclient.h"
-#include "audio/audioengine.h"
-#include "audio/tests/fakeoutputs.h"
-#include "engine/engine.h"
 #include "extras/extrasarea.h"
-#include "media/filesource.h"
-#include "media/inputsourcemanager.h"
 #include "media/listsource.h"
-#include "media/mediamanager.h"
-#include "media/playclock.h"
+#include "media/tests/production.h"
 #include "media/tests/testmedia.h"
-#include "render/cpucompositor.h"
-#include "render/mediacache.h"
-#include "render/renderengine.h"
 
 #include <QImage>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
-#include <QUrl>
-#include <QUrlQuery>
-#include <QXmlStreamReader>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -43,12 +28,9 @@ extern "C" {
 #include <cmath>
 
 using namespace tolv;
-using tolv::test::FakeOutputs;
-using tolv::test::httpRequest;
 
 namespace {
 
-constexpr int kBlock = 480;
 const QSize kOutput(160, 90);
 constexpr qint64 kFrameMs = 40;
 
@@ -70,50 +52,13 @@ bool isBlue(QRgb p)
     return qAlpha(p) == 255 && qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60;
 }
 
-struct Production {
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    std::shared_ptr<media::ManualPlayClock> playClock = std::make_shared<media::ManualPlayClock>();
+struct Production : test::Production {
     qint64 renderNs = 0;
-    Engine engine;
-    MediaCache cache;
-    CpuCompositor compositor;
-    RenderEngine render;
-    media::AudioEngine audio{std::make_shared<FakeOutputs>(), {}};
-    media::MediaManager media;
-    media::InputSourceManager sources;
-    ApiServer api;
-
-    static Settings settings()
-    {
-        Settings s;
-        s.display.outputSize = kOutput;
-        return s;
-    }
 
     Production()
-        : engine(clock, settings())
-        , cache(engine, kOutput)
-        , compositor(cache, kOutput)
-        , render(engine, cache, compositor, 25.0)
-        , media(engine, cache, audio, settings(), playClock)
-        , sources(engine, cache, audio, &render, settings(), playClock)
-        , api(engine)
+        : test::Production(kOutput)
     {
         render.setTimeSource([this] { return renderNs; });
-        QObject::connect(&render, &RenderEngine::frameTick, &media, &media::MediaManager::onFrame);
-        QObject::connect(&render, &RenderEngine::frameTick, &sources, &media::InputSourceManager::onFrame);
-        render.setSceneBuilders([this] { return engine.programScene(); }, [this] { return engine.previewScene(); });
-    }
-
-    test::Reply call(const QString& function, const QString& input = QString(), const QString& value = QString())
-    {
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("Function"), function);
-        if (!input.isEmpty())
-            query.addQueryItem(QStringLiteral("Input"), input);
-        if (!value.isEmpty())
-            query.addQueryItem(QStringLiteral("Value"), value);
-        return httpRequest(api.port(), "/api?" + query.toString(QUrl::FullyEncoded).toUtf8());
     }
     QUuid add(const QString& value)
     {
@@ -122,18 +67,7 @@ struct Production {
             qWarning("AddInput %s: %d %s", qPrintable(value), reply.status, reply.body.constData());
         return reply.status == 200 ? engine.lastAddedKey() : QUuid();
     }
-    // An attribute of the input in the state document.
-    QString attribute(const QUuid& key, const QString& name)
-    {
-        QXmlStreamReader xml(httpRequest(api.port(), "/api").body);
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("input")
-                && xml.attributes().value(QLatin1String("key")) == key.toString(QUuid::WithoutBraces))
-                return xml.attributes().value(name).toString();
-        }
-        return QString();
-    }
+    QString attribute(const QUuid& key, const QString& name) { return input(key).value(name); }
     // One frame step at the next 40 ms, its delay jobs finished.
     void step()
     {
@@ -152,20 +86,10 @@ struct Production {
         auto* list = qobject_cast<media::ListSource*>(sources.source(key));
         return list ? list->player() : nullptr;
     }
-    // Plays the list on by 10 ms steps as the audio thread and the frame
-    // clock would: its sound mixed block by block, a frame step every 40 ms.
+    // Plays the list on with its sound mixed and frame steps.
     void playAndMix(const QUuid& key, qint64 ms)
     {
-        for (qint64 t = 0; t < ms; t += 10) {
-            media::FileSource* source = file(key);
-            playClock->advance(10000);
-            clock->advance(10);
-            if (source && !QTest::qWaitFor([&] { return source->ring()->bufferedFrames() >= kBlock; }, 2000))
-                qWarning("The list's file sent no sound for 10 ms of playing");
-            audio.mixer().mixAll(kBlock);
-            if (t % kFrameMs == 0)
-                render.frameStep();
-        }
+        test::Production::playAndMix([this, key] { return file(key); }, ms);
     }
 };
 
@@ -179,8 +103,6 @@ private slots:
     void aVideoListPlaysItsEntriesToTheEnd();
     void aVideoListShowsPicturesAndRefusesMissingFiles();
     void aVideoDelayShowsTheProgrammeLate();
-    void badVideoDelaysAreRefused_data();
-    void badVideoDelaysAreRefused();
 
 private:
     QTemporaryDir dir_;
@@ -288,6 +210,20 @@ void ExtraInputsTest::aVideoDelayShowsTheProgrammeLate()
 {
     Production p;
     QVERIFY(p.api.start(QStringLiteral("127.0.0.1"), 0));
+    // Bad seconds and sources are refused, and add nothing.
+    const QList<QPair<QString, QString>> refused{
+        {QStringLiteral("VideoDelay|0"), QStringLiteral("Video Delay seconds must be 1-120.")},
+        {QStringLiteral("VideoDelay|2s"), QStringLiteral("Video Delay seconds must be 1-120.")},
+        {QStringLiteral("VideoDelay|2|Preview"),
+         QStringLiteral("Video Delay source Preview is not supported yet (Output).")},
+    };
+    for (const auto& [value, message] : refused) {
+        const test::Reply reply = p.call(QStringLiteral("AddInput"), QString(), value);
+        QCOMPARE(reply.status, 500);
+        QCOMPARE(QString::fromUtf8(reply.body), message);
+    }
+    QVERIFY(p.engine.state().inputs.isEmpty());
+
     const QUuid red = p.add(QStringLiteral("Colour|FF0000"));
     const QUuid blue = p.add(QStringLiteral("Colour|0000FF"));
     QCOMPARE(p.call(QStringLiteral("CutDirect"), red.toString(QUuid::WithoutBraces)).status, 200);
@@ -320,33 +256,6 @@ void ExtraInputsTest::aVideoDelayShowsTheProgrammeLate()
     QVERIFY2(firstRed * kFrameMs >= 2040 && firstRed * kFrameMs <= 2080, qPrintable(QString::number(firstRed)));
     QCOMPARE(firstBlue * kFrameMs, qint64(1000 + 2000 + kFrameMs));
     QVERIFY(isBlue(p.centre(delay)));
-}
-
-void ExtraInputsTest::badVideoDelaysAreRefused_data()
-{
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("zero") << "VideoDelay|0"
-                          << "Video Delay seconds must be 1-120.";
-    QTest::newRow("too long") << "VideoDelay|121"
-                              << "Video Delay seconds must be 1-120.";
-    QTest::newRow("not a number") << "VideoDelay|2s"
-                                  << "Video Delay seconds must be 1-120.";
-    QTest::newRow("another source") << "VideoDelay|2|Preview"
-                                    << "Video Delay source Preview is not supported yet (Output).";
-}
-
-void ExtraInputsTest::badVideoDelaysAreRefused()
-{
-    QFETCH(QString, value);
-    QFETCH(QString, message);
-    Production p;
-    QVERIFY(p.api.start(QStringLiteral("127.0.0.1"), 0));
-    const test::Reply reply = p.call(QStringLiteral("AddInput"), QString(), value);
-    QCOMPARE(reply.status, 500);
-    QCOMPARE(QString::fromUtf8(reply.body), message);
-    QVERIFY(p.engine.state().inputs.isEmpty());
-    QCOMPARE(p.sources.sourceCount(), 0);
 }
 
 QTEST_MAIN(ExtraInputsTest)

@@ -13,8 +13,7 @@
 // mixer's blocks move only when the test moves them, and frame steps run
 // when the test asks for them.
 #include "media/filedecoder.h"
-#include "media/filesource.h"
-#include "media/tests/apiproduction.h"
+#include "media/tests/production.h"
 #include "media/tests/testmedia.h"
 
 #include <QFile>
@@ -32,26 +31,21 @@ extern "C" {
 #include <vector>
 
 using namespace tolv;
-using tolv::test::httpRequest;
 
 namespace {
 
-constexpr int kBlock = 480;
 const QSize kOutput(320, 180);
 
-using test::Attributes;
+using Attributes = test::Production::Attributes;
 
 bool isRed(QRgb pixel)
 {
     return qRed(pixel) > 200 && qGreen(pixel) < 50 && qBlue(pixel) < 50;
 }
 
-// The production as the start-up builds it, with the file players' helpers.
-struct Production : test::ApiProduction {
-    Production()
-        : ApiProduction(kOutput)
-    {
-    }
+// The production as the start-up builds it, with the test holding the clocks.
+struct Production : test::Production {
+    Production() : test::Production(kOutput) { }
 
     media::FileSource* source(const QUuid& key) { return qobject_cast<media::FileSource*>(manager.source(key)); }
     // Moves the file players' and the engine's time by ms and waits until
@@ -64,23 +58,10 @@ struct Production : test::ApiProduction {
         clock->advance(ms);
         return QTest::qWaitFor([&] { return file->player()->position() >= target; });
     }
-    // Plays ms of key in 10 ms steps as the audio thread and the frame clock
-    // would: the sound it sent is mixed block by block, a frame step every
-    // 40 ms.
+    // Plays ms of key with its sound mixed and frame steps.
     void playAndMix(const QUuid& key, qint64 ms)
     {
-        media::FileSource* file = source(key);
-        for (qint64 t = 0; t < ms; t += 10) {
-            playClock->advance(10000);
-            clock->advance(10);
-            // The player sends its sound ahead of time: a block is there
-            // unless its thread fell behind.
-            if (!QTest::qWaitFor([&] { return file->ring()->bufferedFrames() >= kBlock; }, 2000))
-                qWarning("The player sent no sound for 10 ms of playing");
-            audio.mixer().mixAll(kBlock);
-            if (t % 40 == 0)
-                render.frameStep();
-        }
+        test::Production::playAndMix([this, key] { return source(key); }, ms);
     }
     // Frame steps until the cache holds the file's red picture for key (or 5 s pass).
     bool hasPicture(const QUuid& key)

@@ -1,7 +1,8 @@
 // The video delay source, fed programme frames by hand at 10 frames a second
 // with each frame's number coded in its colour: nothing shows until the
 // buffer reaches back the delay, then the programme the delay late; the
-// sixth pending compression skips storing but not showing; lowering and
+// sixth pending compression skips storing but not showing; pictures waiting
+// for compression keep their own pixels; lowering and
 // raising the delay; a delay of 0; no pictures for a deleted input; a
 // decompression that finishes late never steps the picture back; without a
 // render engine the source reports that it cannot start.
@@ -104,6 +105,7 @@ class VideoDelaySourceTest : public QObject {
 private slots:
     void showsTheProgrammeTheDelayLate();
     void theSixthPendingCompressionSkipsStoringOnly();
+    void waitingPicturesKeepTheirPixels();
     void loweringAndRaisingTheDelay();
     void aDelayOfZeroShowsTheNewestStoredFrame();
     void aDeletedInputGetsNoFurtherPictures();
@@ -138,6 +140,28 @@ void VideoDelaySourceTest::theSixthPendingCompressionSkipsStoringOnly()
     state->pendingEncodes = media::VideoDelaySource::kMaxPendingEncodes - 1;
     desk.frame();
     QCOMPARE(state->stored.load(), stored + 1);
+}
+
+void VideoDelaySourceTest::waitingPicturesKeepTheirPixels()
+{
+    // The copies handed to compressions are reused once their job is done,
+    // never while it waits: six frames queued behind a held pool are stored
+    // as they were.
+    Desk desk(1);
+    for (int n = 0; n < 3; ++n)
+        desk.frame(); // copies made and let go
+    {
+        PoolHold hold;
+        for (int n = 3; n < 9; ++n)
+            desk.source->onProgram(CpuFrame{coded(n), quint64(n), n * kFrameNs});
+    }
+    QImage stored;
+    for (int n = 0; n < 9; ++n) {
+        const auto found = desk.source->state()->frames.find(n * kFrameNs);
+        QVERIFY(found != desk.source->state()->frames.end());
+        QVERIFY(stored.loadFromData(found->second, "jpeg"));
+        QCOMPARE(decoded(stored), n);
+    }
 }
 
 void VideoDelaySourceTest::loweringAndRaisingTheDelay()
@@ -212,19 +236,19 @@ void VideoDelaySourceTest::aLateDecompressionNeverStepsBack()
         return decoded(desk.cache.frame(desk.key));
     };
     // Frame 5's job finishes before frame 4's: frame 4 is not handed over.
-    media::VideoDelaySource::decompress(state, jpeg(5), 5 * kFrameNs, state->epoch);
+    media::VideoDelaySource::decompress(*state, jpeg(5), 5 * kFrameNs, state->epoch);
     QCOMPARE(shown(), 5);
-    media::VideoDelaySource::decompress(state, jpeg(4), 4 * kFrameNs, state->epoch);
+    media::VideoDelaySource::decompress(*state, jpeg(4), 4 * kFrameNs, state->epoch);
     QCOMPARE(shown(), 5);
     QCOMPARE(state->handed.load(), quint64(1));
     // A new delay may go back in time; jobs of the old delay hand nothing.
     desk.setDelay(3);
-    media::VideoDelaySource::decompress(state, jpeg(6), 6 * kFrameNs, state->epoch - 1);
+    media::VideoDelaySource::decompress(*state, jpeg(6), 6 * kFrameNs, state->epoch - 1);
     QCOMPARE(state->handed.load(), quint64(1));
-    media::VideoDelaySource::decompress(state, jpeg(2), 2 * kFrameNs, state->epoch);
+    media::VideoDelaySource::decompress(*state, jpeg(2), 2 * kFrameNs, state->epoch);
     QCOMPARE(shown(), 2);
     // A stored frame that is not JPEG shows nothing.
-    media::VideoDelaySource::decompress(state, QByteArray("junk"), 7 * kFrameNs, state->epoch);
+    media::VideoDelaySource::decompress(*state, QByteArray("junk"), 7 * kFrameNs, state->epoch);
     QCOMPARE(state->handed.load(), quint64(2));
 }
 

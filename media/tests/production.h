@@ -1,18 +1,19 @@
 #pragma once
-// The production as the start-up builds it (engine, media cache, CPU
-// compositor, render engine, audio mixer on fake outputs, media manager as
-// the engine's device resolver, HTTP API), with the test holding the clocks:
-// the engine's and the file players' move only when the test moves them,
-// and frame steps run when the test asks for them. Functions run over the
-// HTTP API on loopback; the state document is read back the same way.
-//
-// Threads: the test's thread, as the GUI thread.
+// The production as the start-up wires it, for the end-to-end tests of
+// media inputs over the HTTP API: engine, media cache, CPU compositor,
+// render engine, audio engine (fake outputs, not started), media manager,
+// input source manager and API server, on manual clocks: the engine's and
+// the file players' move only when the test moves them, and frame steps run
+// when the test asks for them.
 
 #include "api/apiserver.h"
 #include "api/tests/httpclient.h"
 #include "audio/audioengine.h"
+#include "audio/audioring.h"
 #include "audio/tests/fakeoutputs.h"
 #include "engine/engine.h"
+#include "media/filesource.h"
+#include "media/inputsourcemanager.h"
 #include "media/mediamanager.h"
 #include "media/playclock.h"
 #include "render/cpucompositor.h"
@@ -20,15 +21,17 @@
 #include "render/renderengine.h"
 
 #include <QHash>
-#include <QUrl>
-#include <QUrlQuery>
+#include <QTest>
 #include <QXmlStreamReader>
+
+#include <functional>
 
 namespace tolv::test {
 
-using Attributes = QHash<QString, QString>;
+struct Production {
+    using Attributes = QHash<QString, QString>;
+    static constexpr int kBlock = 480;
 
-struct ApiProduction {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<media::ManualPlayClock> playClock = std::make_shared<media::ManualPlayClock>();
     Engine engine;
@@ -37,6 +40,7 @@ struct ApiProduction {
     RenderEngine render;
     media::AudioEngine audio{std::make_shared<FakeOutputs>(), {}};
     media::MediaManager manager;
+    media::InputSourceManager sources;
     ApiServer api;
 
     static Settings settings(QSize output)
@@ -46,15 +50,17 @@ struct ApiProduction {
         return s;
     }
 
-    explicit ApiProduction(QSize output)
+    explicit Production(QSize output)
         : engine(clock, settings(output))
         , cache(engine, output)
         , compositor(cache, output)
         , render(engine, cache, compositor, 25.0)
         , manager(engine, cache, audio, settings(output), playClock)
+        , sources(engine, cache, audio, &render, settings(output), playClock)
         , api(engine)
     {
         QObject::connect(&render, &RenderEngine::frameTick, &manager, &media::MediaManager::onFrame);
+        QObject::connect(&render, &RenderEngine::frameTick, &sources, &media::InputSourceManager::onFrame);
         render.setSceneBuilders([this] { return engine.programScene(); }, [this] { return engine.previewScene(); });
         engine.setDeviceResolver([](int kind, const QString& text, QString& id, QString& name, QString& error) {
             return media::MediaManager::resolveDevice(kind, text, &id, &name, &error);
@@ -64,13 +70,7 @@ struct ApiProduction {
     // A function over the HTTP API; its status and message.
     Reply call(const QString& function, const QString& input = QString(), const QString& value = QString())
     {
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("Function"), function);
-        if (!input.isEmpty())
-            query.addQueryItem(QStringLiteral("Input"), input);
-        if (!value.isEmpty())
-            query.addQueryItem(QStringLiteral("Value"), value);
-        return httpRequest(api.port(), "/api?" + query.toString(QUrl::FullyEncoded).toUtf8());
+        return functionCall(api.port(), function, input, value);
     }
     // The attributes of the first element of that name in the state
     // document whose attribute `match` has the value `value` (any when empty).
@@ -92,6 +92,24 @@ struct ApiProduction {
     Attributes input(const QUuid& key)
     {
         return element(QStringLiteral("input"), QStringLiteral("key"), key.toString(QUuid::WithoutBraces));
+    }
+    // Plays on by ms in 10 ms steps as the audio thread and the frame clock
+    // would: the sound that the file source `file` gives sent is mixed block
+    // by block, a frame step every 40 ms.
+    void playAndMix(const std::function<media::FileSource*()>& file, qint64 ms)
+    {
+        for (qint64 t = 0; t < ms; t += 10) {
+            media::FileSource* source = file();
+            playClock->advance(10000);
+            clock->advance(10);
+            // The player sends its sound ahead of time: a block is there
+            // unless its thread fell behind.
+            if (source && !QTest::qWaitFor([&] { return source->ring()->bufferedFrames() >= kBlock; }, 2000))
+                qWarning("The player sent no sound for 10 ms of playing");
+            audio.mixer().mixAll(kBlock);
+            if (t % 40 == 0)
+                render.frameStep();
+        }
     }
 };
 
