@@ -277,10 +277,10 @@ WebEngineHost::~WebEngineHost()
     }
     snapshotTimer_.stop();
     ringTimer_.stop();
-    if (page_) {
+    if (drawing_)
+        drawing_->removeEventFilter(this);
+    if (page_)
         page_->disconnect(this);
-        page_->triggerAction(QWebEnginePage::Stop);
-    }
     delete view_;
     view_ = nullptr;
     delete page_;
@@ -481,6 +481,7 @@ void WebEngineHost::resize(const QSize& size)
     size_ = size;
     if (view_)
         view_->resize(size_);
+    drawn_ = true;
 }
 
 QString WebEngineHost::reportedAddress(const QUrl& url) const
@@ -655,10 +656,28 @@ void WebEngineHost::snapshot()
 {
     if (!view_ || capture_->inFlight.load() >= 2)
         return;
+    QWidget* drawing = inputTarget();
+    if (drawing != drawing_) {
+        if (drawing_)
+            drawing_->removeEventFilter(this);
+        drawing_ = drawing;
+        drawing_->installEventFilter(this);
+        drawn_ = true;
+    }
+    if (!drawn_ && lastSnapshot_.isValid() && lastSnapshot_.elapsed() < 1000) {
+        // Nothing drawn: the picture is the one before.
+        capture_->unchanged.fetch_add(1);
+        snapshotTimer_.setInterval(capture_->unchanged.load() < kStillSnapshots ? kFastMs : kSlowMs);
+        return;
+    }
+    drawn_ = false;
+    lastSnapshot_.start();
     capture_->inFlight.fetch_add(1);
     QElapsedTimer clock;
     clock.start();
+    grabbing_ = true;
     QImage picture = view_->grab().toImage();
+    grabbing_ = false;
     if (debug_) {
         if (!statsClock_.isValid())
             statsClock_.start();
@@ -718,6 +737,13 @@ void WebEngineHost::deliver(const std::shared_ptr<Capture>& capture, QImage pict
         capture->secondCount = 0;
         capture->second.restart();
     }
+}
+
+bool WebEngineHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == drawing_ && !grabbing_ && (event->type() == QEvent::Paint || event->type() == QEvent::Resize))
+        drawn_ = true;
+    return WebHost::eventFilter(watched, event);
 }
 
 double WebEngineHost::framesPerSecond() const

@@ -154,6 +154,7 @@ private:
     bool isLocalHttps(const QUrl& url) const;
     void fail(const QString& address);
     QWidget* inputTarget() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     WebHostOptions options_;
     QSize size_{1920, 1080};
@@ -174,6 +175,13 @@ private:
     std::shared_ptr<Capture> capture_;
     QThreadPool frames_;
     QTimer snapshotTimer_;
+    // The widget that draws the page, watched for its paint events: a page
+    // that drew nothing since the last snapshot is not taken again (but at
+    // least once a second).
+    QPointer<QWidget> drawing_;
+    bool drawn_ = true;
+    bool grabbing_ = false; // a snapshot paints the widget itself
+    QElapsedTimer lastSnapshot_;
     QTimer ringTimer_;
     // Debug statistics of snapshots and page rings.
     QElapsedTimer statsClock_;
