@@ -14,6 +14,7 @@
 #include "i18n/fonts.h"
 #include "i18n/languages.h"
 #include "livepen/startup_livepen.h"
+#include "media/inputsourcemanager.h"
 #include "media/mediamanager.h"
 #include "media/libavoutput.h"
 #include "media/startup_media.h"
@@ -267,7 +268,7 @@ void Startup::build()
     ndi::Discovery::instance()->setSettings(ndi::FinderSettings{true, settings_.ndi.groups, settings_.ndi.extraIps});
 
     step(QStringLiteral("input source manager"));
-    sources_ = std::make_unique<media::InputSourceManager>(*engine_, *cache_, *audio_, *render_, settings_);
+    sources_ = std::make_unique<media::InputSourceManager>(*engine_, *cache_, *audio_, render_.get(), settings_);
     QObject::connect(render_.get(), &RenderEngine::frameTick, sources_.get(), &media::InputSourceManager::onFrame);
 
     step(QStringLiteral("news layers"));

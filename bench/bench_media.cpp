@@ -1,7 +1,7 @@
 // The media path of file inputs as the program runs it, headless: the
 // engine, the media cache, the frame clock with the CPU compositor, the
 // audio engine (mixing, no output devices) and the media manager with its
-// file sources.
+// file sources; and the video delay on the programme of that frame clock.
 //
 //   bench_media files FILE COUNT SECONDS [RATE]
 //
@@ -21,6 +21,23 @@
 // Targets: with 2 cores (taskset -c 0,1), one 1920x1080 59.94 H.264 file at
 // rate 2: MIN >= 99, S <= 8. With 8 cores, eight 1920x1080 29.97 H.264 files
 // under the 59.94 frame clock: F >= 57, MIN >= 98.
+//
+//   bench_media delay SECONDS
+//
+// puts a live input of moving 1920x1080 pictures (a bar sweeping across,
+// each picture's number coded in white squares) on the programme of the
+// 59.94 frame clock and feeds the programme into a 5-second video delay;
+// after the delay has filled (6 s) it measures for SECONDS:
+//
+//   delay stored fps: X        programme frames compressed into the buffer
+//                              a second
+//   delay tick ms p95: Y       the delay's programme sink on the GUI thread
+//                              (copy, store, look-up), 95th percentile
+//   delay backward steps: Z    delayed pictures whose number is lower than
+//                              the one shown before
+//
+// Targets: X >= 59 with 8 cores and >= 30 with 2 (taskset -c 0,1; there the
+// six-job cap skips frames), Y <= 2, Z = 0.
 
 #include "app/areas.h"
 #include "audio/audioengine.h"
@@ -28,6 +45,7 @@
 #include "media/filedecoder.h"
 #include "media/mediamanager.h"
 #include "media/mediasource.h"
+#include "media/videodelaysource.h"
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
@@ -35,7 +53,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -49,7 +69,8 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: bench_media files FILE COUNT SECONDS [RATE]\n");
+    std::fprintf(stderr, "usage: bench_media files FILE COUNT SECONDS [RATE]\n"
+                         "       bench_media delay SECONDS\n");
     return 2;
 }
 
@@ -182,6 +203,121 @@ int runFiles(TimedApplication& app, const QString& path, int count, int seconds,
     return 0;
 }
 
+// The number coded in a picture's top row of squares (see movingPicture).
+constexpr int kCodeBits = 24;
+constexpr int kCodeSquare = 48;
+
+QImage movingPicture(QSize size, quint32 number)
+{
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::darkBlue);
+    QPainter painter(&picture);
+    const int bar = size.width() / 8;
+    painter.fillRect(QRect(int((number * 16) % quint32(size.width())), 0, bar, size.height()), Qt::yellow);
+    for (int bit = 0; bit < kCodeBits; ++bit)
+        painter.fillRect(QRect(bit * kCodeSquare, 0, kCodeSquare, kCodeSquare),
+                         (number >> bit) & 1u ? Qt::white : Qt::black);
+    painter.end();
+    return picture;
+}
+
+qint64 codedNumber(const QImage& picture)
+{
+    if (picture.width() < kCodeBits * kCodeSquare || picture.height() < kCodeSquare)
+        return -1;
+    qint64 number = 0;
+    for (int bit = 0; bit < kCodeBits; ++bit) {
+        if (qGray(picture.pixel(bit * kCodeSquare + kCodeSquare / 2, kCodeSquare / 2)) > 128)
+            number |= qint64(1) << bit;
+    }
+    return number;
+}
+
+int runDelay(TimedApplication& app, int seconds)
+{
+    constexpr int kDelaySeconds = 5;
+    Settings settings;
+    const QSize size = settings.display.outputSize;
+    Engine engine(std::make_shared<SteadyClock>(), settings);
+    MediaCache cache(engine, size);
+    CpuCompositor compositor(cache, size);
+    RenderEngine render(engine, cache, compositor, settings.display.frameRate);
+    render.setSceneBuilders([&engine] { return engine.programScene(); }, [&engine] { return engine.previewScene(); });
+
+    // The moving programme: a live picture for a Blank input at every frame tick.
+    engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Blank"));
+    const QUuid live = engine.lastAddedKey();
+    engine.dispatch(QStringLiteral("CutDirect"), live.toString(QUuid::WithoutBraces));
+    quint32 number = 0;
+    QObject::connect(&render, &RenderEngine::frameTick, &app,
+                     [&] { cache.setLiveFrame(live, movingPicture(size, ++number)); });
+
+    const FunctionResult added =
+        engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("VideoDelay|%1").arg(kDelaySeconds));
+    if (!added.ok) {
+        std::fprintf(stderr, "bench_media: %s\n", qPrintable(added.message));
+        return 1;
+    }
+    const QUuid delayKey = engine.lastAddedKey();
+    cache.sync();
+    // The source without a render engine, fed by a sink of the benchmark's
+    // own that times it.
+    media::VideoDelaySource delay(*engine.input(delayKey), {&engine, &cache, nullptr, size}, nullptr);
+    std::vector<double> sinkMs;
+    bool measuring = false;
+    render.addProgramSink([&](const CpuFrame& frame) {
+        QElapsedTimer timer;
+        timer.start();
+        delay.onProgram(frame);
+        if (measuring)
+            sinkMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+    });
+    // Every delayed picture that arrived, checked for a step back.
+    quint64 seenRevision = 0;
+    qint64 lastShown = -1;
+    quint64 backward = 0;
+    QObject::connect(&render, &RenderEngine::framesReady, &app, [&] {
+        const quint64 revision = cache.frameRevision(delayKey);
+        if (revision == seenRevision)
+            return;
+        seenRevision = revision;
+        const qint64 shown = codedNumber(cache.frame(delayKey));
+        if (measuring && shown >= 0 && shown < lastShown)
+            ++backward;
+        lastShown = std::max(lastShown, shown);
+    });
+
+    quint64 startStored = 0;
+    quint64 startFrame = 0;
+    QElapsedTimer window;
+    render.start();
+    QTimer::singleShot((kDelaySeconds + 1) * 1000, [&] {
+        startStored = delay.state()->stored.load();
+        startFrame = render.frameNumber();
+        measuring = true;
+        window.start();
+        app.startMeasuring();
+        QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
+    });
+    QCoreApplication::exec();
+    const double elapsed = double(window.nsecsElapsed()) / 1e9;
+    const quint64 stored = delay.state()->stored.load() - startStored;
+    const quint64 frames = render.frameNumber() - startFrame;
+    std::sort(sinkMs.begin(), sinkMs.end());
+    const double p95 = sinkMs.empty() ? 0.0 : sinkMs[std::min(sinkMs.size() - 1, sinkMs.size() * 95 / 100)];
+    std::printf("video delay of %d s on a %dx%d %.2f programme, %.1f s, %d threads in the pool\n", kDelaySeconds,
+                size.width(), size.height(), settings.display.frameRate, elapsed,
+                QThreadPool::globalInstance()->maxThreadCount());
+    std::printf("clock fps: %.2f\n", double(frames) / elapsed);
+    std::printf("delay stored fps: %.2f\n", double(stored) / elapsed);
+    std::printf("delay tick ms p95: %.2f\n", p95);
+    std::printf("delay backward steps: %llu\n", static_cast<unsigned long long>(backward));
+    std::printf("gui stall max ms: %.1f\n", app.longestMs());
+    // Jobs still queued finish before the cache goes.
+    QThreadPool::globalInstance()->waitForDone();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -192,6 +328,11 @@ int main(int argc, char** argv)
     // The engine gets the application's feature areas, as in the program.
     app::installStandardAreas();
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == QLatin1String("delay")) {
+        bool ok = false;
+        const int seconds = args.at(2).toInt(&ok);
+        return ok && seconds >= 1 ? runDelay(app, seconds) : usage();
+    }
     if (args.size() < 5 || args.at(1) != QLatin1String("files"))
         return usage();
     bool countOk = false;

@@ -2,7 +2,11 @@
 
 #include "engine/areacontext.h"
 #include "engine/model/inputitem.h"
+#include "extras/inputextras.h"
 #include "extras/mixoverlay.h"
+#include "platform/files.h"
+
+#include <QFileInfo>
 
 namespace tolv::extras {
 
@@ -28,14 +32,82 @@ std::optional<FunctionResult> ExtrasArea::routeCall(const FunctionCall& call)
     return std::nullopt;
 }
 
+namespace {
+
+bool isAnyWord(const QString& kind, std::initializer_list<const char*> words)
+{
+    for (const char* word : words) {
+        if (kind.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Paths separated by "|", empty ones skipped, relative ones in the documents
+// folder; each expanded as a playlist. Stops at the first that is not a file.
+void buildVideoList(const QString& fields, InputItem& item, QString& error)
+{
+    item.type = InputType::VideoList;
+    item.title = QStringLiteral("List");
+    item.hasAudio = true;
+    for (const QString& field : fields.split(QLatin1Char('|'))) {
+        const QString text = field.trimmed();
+        if (text.isEmpty())
+            continue;
+        const QString path = platform::files::userFilePath(text, platform::files::documentsFolder());
+        if (path.isEmpty() || !QFileInfo(path).isFile()) {
+            error = QStringLiteral("List file not found: %1").arg(text);
+            return;
+        }
+        for (const QString& file : inputextras::expandPlaylist(path)) {
+            item.listItems.append(file);
+            item.listEnabled.append(true);
+        }
+    }
+}
+
+// Seconds (1 to 120, empty for 20), then the source ("Output", the only one).
+void buildVideoDelay(const QString& fields, InputItem& item, QString& error)
+{
+    const QStringList parts = fields.split(QLatin1Char('|'));
+    const QString secondsText = parts.value(0).trimmed();
+    int seconds = 20;
+    if (!secondsText.isEmpty()) {
+        bool ok = false;
+        seconds = secondsText.toInt(&ok, 10);
+        if (!ok || seconds < 1 || seconds > 120) {
+            error = QStringLiteral("Video Delay seconds must be 1-120.");
+            return;
+        }
+    }
+    const QString source = parts.value(1).trimmed();
+    if (!source.isEmpty() && source.compare(QLatin1String("Output"), Qt::CaseInsensitive) != 0) {
+        error = QStringLiteral("Video Delay source %1 is not supported yet (Output).").arg(source);
+        return;
+    }
+    item.type = InputType::VideoDelay;
+    item.delaySeconds = seconds;
+    item.delaySource = QStringLiteral("Output");
+    item.title = QStringLiteral("Delay - Output");
+    item.duration = qint64(seconds) * 1000;
+}
+
+} // namespace
+
 bool ExtrasArea::buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error)
 {
-    for (const char* word : {"ColourBars", "ColorBars", "Colour Bars"}) {
-        if (kind.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) {
-            item.type = InputType::ColourBars;
-            item.title = QStringLiteral("Colour Bars");
-            return true;
-        }
+    if (isAnyWord(kind, {"ColourBars", "ColorBars", "Colour Bars"})) {
+        item.type = InputType::ColourBars;
+        item.title = QStringLiteral("Colour Bars");
+        return true;
+    }
+    if (isAnyWord(kind, {"VideoList", "List"})) {
+        buildVideoList(fields, item, error);
+        return true;
+    }
+    if (isAnyWord(kind, {"VideoDelay"})) {
+        buildVideoDelay(fields, item, error);
+        return true;
     }
     return false;
 }

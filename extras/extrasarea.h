@@ -1,9 +1,10 @@
 #pragma once
 // tolv::extras::ExtrasArea: the engine side of the extra input kinds. Of the
-// extra kinds only colour bars can be added so far, and video lists move on
-// to their next entry when one ends; the other kind words are left to
-// AddInput, which answers that they are not supported yet. In presets the
-// area completes the extra inputs it reads (the kinds that carry sound).
+// extra kinds colour bars, video lists and video delays can be added so far,
+// and video lists move on to their next entry when one ends; the other kind
+// words are left to AddInput, which answers that they are not supported yet.
+// In presets the area completes the extra inputs it reads (the kinds that
+// carry sound).
 //
 // Threads: GUI thread only, like its engine.
 
@@ -26,7 +27,10 @@ public:
     QString name() const override { return QStringLiteral("extras"); }
     // Calls aimed at a Mix input's overlays (mixoverlay.h).
     std::optional<FunctionResult> routeCall(const FunctionCall& call) override;
-    // Colour bars ("ColourBars", "ColorBars", "Colour Bars", any case).
+    // Colour bars ("ColourBars", "ColorBars", "Colour Bars"), video lists
+    // ("VideoList", "List": files and playlists separated by "|", "List file
+    // not found: %1") and video delays ("VideoDelay": seconds 1 to 120, then
+    // the source "Output"); the kind words in any case.
     bool buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error) override;
     // A VideoList goes on to its next enabled entry (from the first again
     // when it loops) or stops at the end.

@@ -3,14 +3,6 @@
 
 namespace tolv::media {
 
-InputSourceManager::InputSourceManager(Engine&, MediaCache&, AudioEngine&, RenderEngine&, const Settings&,
-                                       QObject* parent)
-    : QObject(parent)
-{
-}
-
-InputSourceManager::~InputSourceManager() = default;
-
 Recorder::Recorder(Engine&, RenderEngine&, AudioEngine&, const Settings&, QObject* parent) : QObject(parent) {}
 
 Recorder::~Recorder() = default;

@@ -1,7 +1,6 @@
 #pragma once
 // The media services the start-up builds, as stand-ins until their owners
-// land: the input source manager (no sources yet), the
-// programme recorder (never records), the output manager and the recording
+// land: the programme recorder (never records), the output manager and the recording
 // router (they implement none of the engine's service interfaces yet, so the
 // engine keeps answering that recording and outputs are not available) and
 // the load test options. The FFmpeg output layer is media/libavoutput.h.
@@ -27,18 +26,6 @@ struct Settings;
 namespace media {
 
 class AudioEngine;
-
-class InputSourceManager : public QObject {
-    Q_OBJECT
-
-public:
-    InputSourceManager(Engine& engine, MediaCache& cache, AudioEngine& audio, RenderEngine& render,
-                       const Settings& settings, QObject* parent = nullptr);
-    ~InputSourceManager() override;
-
-public slots:
-    void onFrame() {}
-};
 
 class Recorder : public QObject {
     Q_OBJECT

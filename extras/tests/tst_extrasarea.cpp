@@ -1,14 +1,19 @@
-// The extras area: colour bars added by name, video lists that go on to
-// their next entry when one ends, the extra kinds that carry sound in
+// The extras area: colour bars, video lists (with playlists) and video
+// delays added by name, the picture test of list entries, video lists that
+// go on to their next entry when one ends, the extra kinds that carry sound in
 // presets, the ids of system and application sound captures, and the
 // source signature that says when an input's source must be built again.
 #include "engine/preset/presetxml.h"
 #include "engine/tests/enginefixture.h"
 #include "extras/deviceids.h"
 #include "extras/extrasarea.h"
+#include "extras/inputextras.h"
 #include "extras/sourcesignature.h"
 #include "video/videoarea.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -37,6 +42,10 @@ class ExtrasAreaTest : public QObject {
 private slots:
     void colourBars_data();
     void colourBars();
+    void videoLists();
+    void videoDelays_data();
+    void videoDelays();
+    void imageFiles();
     void videoListGoesOnToItsNextEntry_data();
     void videoListGoesOnToItsNextEntry();
     void presetInputsWithSound();
@@ -71,6 +80,101 @@ void ExtrasAreaTest::colourBars()
     QVERIFY(!item.hasAudio);
     // New inputs get the defaults of new inputs.
     QVERIFY(item.sendToMaster);
+}
+
+void ExtrasAreaTest::videoLists()
+{
+    QTemporaryDir dir;
+    auto touch = [&dir](const QString& name, const QByteArray& bytes = "x") {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    QVERIFY(touch(QStringLiteral("a.mp4")));
+    QVERIFY(touch(QStringLiteral("b.mov")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QVERIFY(touch(QStringLiteral("sub/c.mp4")));
+    // Relative lines from the playlist's folder, comments and blanks and
+    // missing files passed over.
+    QVERIFY(touch(QStringLiteral("show.M3U"), "#EXTM3U\n\n  sub/c.mp4  \r\n# a note\nnone.mp4\n" + dir.filePath(
+                                                  QStringLiteral("b.mov")).toUtf8() + "\n"));
+    const QString a = dir.filePath(QStringLiteral("a.mp4"));
+    const QString b = dir.filePath(QStringLiteral("b.mov"));
+    const QString c = dir.filePath(QStringLiteral("sub/c.mp4"));
+    const QString show = dir.filePath(QStringLiteral("show.M3U"));
+    QCOMPARE(inputextras::expandPlaylist(show), (QStringList{c, b}));
+    QCOMPARE(inputextras::expandPlaylist(dir.path() + QStringLiteral("/sub/../a.mp4")), QStringList{a});
+    QCOMPARE(inputextras::expandPlaylist(dir.filePath(QStringLiteral("gone.m3u8"))), QStringList());
+
+    Rig rig;
+    FunctionResult r = rig.engine.dispatch(QStringLiteral("AddInput"), QString(),
+                                           QStringLiteral("list| %1 || %2 ").arg(a, show));
+    QVERIFY2(r.ok, qPrintable(r.message));
+    const InputItem& item = rig.state().inputs.last();
+    QCOMPARE(item.type, InputType::VideoList);
+    QCOMPARE(item.title, QStringLiteral("List"));
+    QVERIFY(item.hasAudio);
+    QCOMPARE(item.listItems, (QStringList{a, c, b}));
+    QCOMPARE(item.listEnabled, (QList<bool>{true, true, true}));
+    QCOMPARE(item.listSelected, 0);
+
+    r = rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("VideoList"));
+    QVERIFY2(r.ok, qPrintable(r.message));
+    QVERIFY(rig.state().inputs.last().listItems.isEmpty());
+
+    // A missing file refuses the whole list.
+    r = rig.engine.dispatch(QStringLiteral("AddInput"), QString(),
+                            QStringLiteral("VideoList|%1|%2").arg(a, dir.filePath(QStringLiteral("none.mp4"))));
+    QVERIFY(!r.ok);
+    QCOMPARE(r.message, QStringLiteral("List file not found: %1").arg(dir.filePath(QStringLiteral("none.mp4"))));
+    QCOMPARE(rig.state().inputs.size(), 2);
+}
+
+void ExtrasAreaTest::videoDelays_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("seconds"); // 0: refused with the message
+    QTest::addColumn<QString>("message");
+    QTest::newRow("seconds") << "VideoDelay|2" << 2 << "";
+    QTest::newRow("default") << "videodelay" << 20 << "";
+    QTest::newRow("output in any case") << "VideoDelay| 120 |output" << 120 << "";
+    QTest::newRow("empty seconds") << "VideoDelay||Output" << 20 << "";
+    QTest::newRow("zero") << "VideoDelay|0" << 0 << "Video Delay seconds must be 1-120.";
+    QTest::newRow("past 120") << "VideoDelay|121" << 0 << "Video Delay seconds must be 1-120.";
+    QTest::newRow("fraction") << "VideoDelay|2.5" << 0 << "Video Delay seconds must be 1-120.";
+    QTest::newRow("other source") << "VideoDelay|5| Preview " << 0
+                                  << "Video Delay source Preview is not supported yet (Output).";
+}
+
+void ExtrasAreaTest::videoDelays()
+{
+    QFETCH(QString, value);
+    QFETCH(int, seconds);
+    QFETCH(QString, message);
+    Rig rig;
+    const FunctionResult r = rig.engine.dispatch(QStringLiteral("AddInput"), QString(), value);
+    if (seconds == 0) {
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, message);
+        QVERIFY(rig.state().inputs.isEmpty());
+        return;
+    }
+    QVERIFY2(r.ok, qPrintable(r.message));
+    const InputItem& item = rig.state().inputs.first();
+    QCOMPARE(item.type, InputType::VideoDelay);
+    QCOMPARE(item.delaySeconds, seconds);
+    QCOMPARE(item.delaySource, QStringLiteral("Output"));
+    QCOMPARE(item.title, QStringLiteral("Delay - Output"));
+    QCOMPARE(item.duration, qint64(seconds) * 1000);
+    QVERIFY(item.delayRecording);
+    QVERIFY(!item.hasAudio);
+}
+
+void ExtrasAreaTest::imageFiles()
+{
+    for (const char* path : {"a.png", "/x/B.JPG", "c.jpeg", "d.bmp", "e.GIF", "f.tif", "g.tiff", "h.webp"})
+        QVERIFY2(inputextras::isImageFile(QLatin1String(path)), path);
+    for (const char* path : {"a.mp4", "png", "/x.png/y", "a.png.mov", "a.svg", ""})
+        QVERIFY2(!inputextras::isImageFile(QLatin1String(path)), path);
 }
 
 void ExtrasAreaTest::videoListGoesOnToItsNextEntry_data()

@@ -1,0 +1,69 @@
+#include "media/extrasource.h"
+
+#include "platform/files.h"
+#include "render/mediacache.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+
+namespace tolv::media {
+
+namespace {
+
+// Image files larger than this are not read.
+constexpr qint64 kMaxImageBytes = qint64(256) * 1024 * 1024;
+
+QImage transparent(QSize size)
+{
+    if (size.isEmpty())
+        return QImage();
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+} // namespace
+
+QImage fitImage(const QImage& picture, QSize size)
+{
+    QImage canvas = transparent(size);
+    if (canvas.isNull() || picture.isNull())
+        return canvas;
+    const QImage scaled
+        = picture.size() == size ? picture : picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&canvas);
+    painter.drawImage(QPoint((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2), scaled);
+    painter.end();
+    return canvas;
+}
+
+QImage loadFittedImage(const QString& path, QSize size)
+{
+    QFile file;
+    if (!platform::files::openRegular(path, kMaxImageBytes, &file))
+        return fitImage(QImage(), size);
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (stored.isValid() && (stored.width() > size.width() || stored.height() > size.height()))
+        reader.setScaledSize(stored.scaled(size, Qt::KeepAspectRatio));
+    const QImage picture = reader.read();
+    return fitImage(picture.isNull() ? picture : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), size);
+}
+
+void ExtraSource::update(const InputItem&) { }
+
+void ExtraSource::deliverImage(const QImage& image)
+{
+    MediaCache* cache = context().cache;
+    if (!cache)
+        return;
+    const QImage picture = image.isNull() ? transparent(context().outputSize) : image;
+    if (!picture.isNull())
+        cache->setLiveFrame(key(), picture);
+}
+
+} // namespace tolv::media
+
+#include "moc_extrasource.cpp"

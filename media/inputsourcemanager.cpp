@@ -1,0 +1,132 @@
+#include "media/inputsourcemanager.h"
+
+#include "audio/audioengine.h"
+#include "engine/engine.h"
+#include "extras/sourcesignature.h"
+#include "media/listsource.h"
+#include "media/playclock.h"
+#include "media/titlesource.h"
+#include "media/videodelaysource.h"
+
+#include <QSet>
+
+namespace tolv::media {
+
+namespace {
+
+constexpr const char* kSignature = "tolvSource";
+
+} // namespace
+
+InputSourceManager::InputSourceManager(Engine& engine, MediaCache& cache, AudioEngine& audio, RenderEngine* render,
+                                       const Settings& settings, QObject* parent)
+    : InputSourceManager(engine, cache, audio, render, settings, nullptr, parent)
+{
+}
+
+InputSourceManager::InputSourceManager(Engine& engine, MediaCache& cache, AudioEngine& audio, RenderEngine* render,
+                                       const Settings& settings, std::shared_ptr<PlayClock> playClock, QObject* parent)
+    : QObject(parent)
+    , engine_(engine)
+    , context_{&engine, &cache, &audio.mixer(), settings.display.outputSize}
+    , render_(render)
+    , frameRate_(settings.display.frameRate)
+    , playClock_(std::move(playClock))
+{
+    connect(&engine_, &Engine::inputsChanged, this, &InputSourceManager::sync);
+    connect(&engine_, &Engine::stateChanged, this, &InputSourceManager::apply);
+    connect(&engine_, &Engine::mediaSeekRequested, this, &InputSourceManager::seek);
+    sync();
+}
+
+InputSourceManager::~InputSourceManager()
+{
+    const QList<ExtraSource*> sources = sources_.values();
+    sources_.clear();
+    qDeleteAll(sources);
+}
+
+void InputSourceManager::sync()
+{
+    QSet<QUuid> seen;
+    // A copy: a source made here may report to the engine, which may change its list.
+    const QList<InputItem> inputs = engine_.state().inputs;
+    for (const InputItem& item : inputs) {
+        const QString signature = extras::sourceSignature(item);
+        if (ExtraSource* existing = sources_.value(item.key)) {
+            if (existing->property(kSignature).toString() == signature) {
+                seen.insert(item.key);
+                continue;
+            }
+            // The old source goes before its replacement is made.
+            sources_.remove(item.key);
+            delete existing;
+        }
+        ExtraSource* source = create(item);
+        if (!source)
+            continue;
+        seen.insert(item.key);
+        source->setProperty(kSignature, signature);
+        sources_.insert(item.key, source);
+    }
+    for (auto it = sources_.begin(); it != sources_.end();) {
+        if (seen.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        ExtraSource* gone = it.value();
+        it = sources_.erase(it);
+        delete gone;
+    }
+    apply();
+}
+
+ExtraSource* InputSourceManager::create(const InputItem& item)
+{
+    switch (item.type) {
+    case InputType::Title:
+        return new TitleSource(item, context_, frameRate_, this);
+    case InputType::VideoList:
+        return new ListSource(item, context_, this, playClock_);
+    case InputType::VideoDelay:
+        return new VideoDelaySource(item, context_, render_, this);
+    default:
+        // Kinds served elsewhere or without a source, and those whose
+        // sources are not built yet.
+        return nullptr;
+    }
+}
+
+void InputSourceManager::apply()
+{
+    // A source's apply may change the engine's state and so call here again:
+    // walk a copy of the keys and look each source up anew.
+    const QList<QUuid> keys = sources_.keys();
+    for (const QUuid& key : keys) {
+        ExtraSource* source = sources_.value(key);
+        const InputItem* item = engine_.input(key);
+        if (source && item)
+            source->apply(*item);
+    }
+}
+
+void InputSourceManager::onFrame()
+{
+    const QList<QUuid> keys = sources_.keys();
+    for (const QUuid& key : keys) {
+        ExtraSource* source = sources_.value(key);
+        const InputItem* item = engine_.input(key);
+        if (source && item)
+            source->update(*item);
+    }
+}
+
+void InputSourceManager::seek(const QUuid& key, qint64 ms)
+{
+    if (ExtraSource* source = sources_.value(key))
+        source->seek(ms);
+}
+
+} // namespace tolv::media
+
+#include "moc_inputsourcemanager.cpp"

@@ -1,0 +1,353 @@
+// Video list and video delay inputs end to end, driven over the HTTP API on
+// loopback. A list of two files made in the test (red, then green, each with
+// a tone) shows and sounds like its selected entry under the list's key,
+// plays, moves on to the second file when the first ends and is "Completed"
+// at the end of the second; a picture entry shows fitted, a missing file is
+// refused. A two-second delay input shows nothing for two seconds, then the
+// programme two seconds late, so a cut reaches it two seconds after it was
+// made; bad seconds and sources are refused.
+//
+// The production runs as the application wires it (engine with the extras
+// area, media cache, CPU compositor, render engine, audio mixer, media
+// manager, input source manager), on manual clocks: the engine's, the file
+// players' and the render engine's, with frame steps when the test asks.
+#include "api/apiserver.h"
+#include "api/tests/httpclient.h"
+#include "audio/audioengine.h"
+#include "audio/tests/fakeoutputs.h"
+#include "engine/engine.h"
+#include "extras/extrasarea.h"
+#include "media/filesource.h"
+#include "media/inputsourcemanager.h"
+#include "media/listsource.h"
+#include "media/mediamanager.h"
+#include "media/playclock.h"
+#include "media/tests/testmedia.h"
+#include "render/cpucompositor.h"
+#include "render/mediacache.h"
+#include "render/renderengine.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QXmlStreamReader>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include <cmath>
+
+using namespace tolv;
+using tolv::test::FakeOutputs;
+using tolv::test::httpRequest;
+
+namespace {
+
+constexpr int kBlock = 480;
+const QSize kOutput(160, 90);
+constexpr qint64 kFrameMs = 40;
+
+const bool kExtrasArea = [] {
+    installAreas({[](AreaContext& context) { return std::make_unique<extras::ExtrasArea>(context); }});
+    return true;
+}();
+
+bool isRed(QRgb p)
+{
+    return qAlpha(p) == 255 && qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+}
+bool isGreen(QRgb p)
+{
+    return qAlpha(p) == 255 && qGreen(p) > 100 && qRed(p) < 60 && qBlue(p) < 60;
+}
+bool isBlue(QRgb p)
+{
+    return qAlpha(p) == 255 && qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60;
+}
+
+struct Production {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<media::ManualPlayClock> playClock = std::make_shared<media::ManualPlayClock>();
+    qint64 renderNs = 0;
+    Engine engine;
+    MediaCache cache;
+    CpuCompositor compositor;
+    RenderEngine render;
+    media::AudioEngine audio{std::make_shared<FakeOutputs>(), {}};
+    media::MediaManager media;
+    media::InputSourceManager sources;
+    ApiServer api;
+
+    static Settings settings()
+    {
+        Settings s;
+        s.display.outputSize = kOutput;
+        return s;
+    }
+
+    Production()
+        : engine(clock, settings())
+        , cache(engine, kOutput)
+        , compositor(cache, kOutput)
+        , render(engine, cache, compositor, 25.0)
+        , media(engine, cache, audio, settings(), playClock)
+        , sources(engine, cache, audio, &render, settings(), playClock)
+        , api(engine)
+    {
+        render.setTimeSource([this] { return renderNs; });
+        QObject::connect(&render, &RenderEngine::frameTick, &media, &media::MediaManager::onFrame);
+        QObject::connect(&render, &RenderEngine::frameTick, &sources, &media::InputSourceManager::onFrame);
+        render.setSceneBuilders([this] { return engine.programScene(); }, [this] { return engine.previewScene(); });
+    }
+
+    test::Reply call(const QString& function, const QString& input = QString(), const QString& value = QString())
+    {
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("Function"), function);
+        if (!input.isEmpty())
+            query.addQueryItem(QStringLiteral("Input"), input);
+        if (!value.isEmpty())
+            query.addQueryItem(QStringLiteral("Value"), value);
+        return httpRequest(api.port(), "/api?" + query.toString(QUrl::FullyEncoded).toUtf8());
+    }
+    QUuid add(const QString& value)
+    {
+        const test::Reply reply = call(QStringLiteral("AddInput"), QString(), value);
+        if (reply.status != 200)
+            qWarning("AddInput %s: %d %s", qPrintable(value), reply.status, reply.body.constData());
+        return reply.status == 200 ? engine.lastAddedKey() : QUuid();
+    }
+    // An attribute of the input in the state document.
+    QString attribute(const QUuid& key, const QString& name)
+    {
+        QXmlStreamReader xml(httpRequest(api.port(), "/api").body);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QLatin1String("input")
+                && xml.attributes().value(QLatin1String("key")) == key.toString(QUuid::WithoutBraces))
+                return xml.attributes().value(name).toString();
+        }
+        return QString();
+    }
+    // One frame step at the next 40 ms, its delay jobs finished.
+    void step()
+    {
+        clock->advance(kFrameMs);
+        renderNs += kFrameMs * 1'000'000;
+        render.frameStep();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    QRgb centre(const QUuid& key)
+    {
+        const QImage& picture = cache.frame(key);
+        return picture.isNull() ? 0 : picture.pixel(picture.width() / 2, picture.height() / 2);
+    }
+    media::FileSource* file(const QUuid& key)
+    {
+        auto* list = qobject_cast<media::ListSource*>(sources.source(key));
+        return list ? list->player() : nullptr;
+    }
+    // Plays the list on by 10 ms steps as the audio thread and the frame
+    // clock would: its sound mixed block by block, a frame step every 40 ms.
+    void playAndMix(const QUuid& key, qint64 ms)
+    {
+        for (qint64 t = 0; t < ms; t += 10) {
+            media::FileSource* source = file(key);
+            playClock->advance(10000);
+            clock->advance(10);
+            if (source && !QTest::qWaitFor([&] { return source->ring()->bufferedFrames() >= kBlock; }, 2000))
+                qWarning("The list's file sent no sound for 10 ms of playing");
+            audio.mixer().mixAll(kBlock);
+            if (t % kFrameMs == 0)
+                render.frameStep();
+        }
+    }
+};
+
+} // namespace
+
+class ExtraInputsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void aVideoListPlaysItsEntriesToTheEnd();
+    void aVideoListShowsPicturesAndRefusesMissingFiles();
+    void aVideoDelayShowsTheProgrammeLate();
+    void badVideoDelaysAreRefused_data();
+    void badVideoDelaysAreRefused();
+
+private:
+    QTemporaryDir dir_;
+    QString red_;
+    QString green_;
+};
+
+void ExtraInputsTest::initTestCase()
+{
+    av_log_set_level(AV_LOG_ERROR);
+    QVERIFY(dir_.isValid());
+    red_ = dir_.filePath(QStringLiteral("a.mp4"));
+    green_ = dir_.filePath(QStringLiteral("b.mp4"));
+    QString error;
+    QVERIFY2(test::makeMedia(red_, {QStringLiteral("color=c=red:s=160x90:r=25:d=1"), test::toneGraph(1)}, &error),
+             qPrintable(error));
+    QVERIFY2(
+        test::makeMedia(green_, {QStringLiteral("color=c=0x00c000:s=160x90:r=25:d=1"), test::toneGraph(1)}, &error),
+        qPrintable(error));
+}
+
+void ExtraInputsTest::aVideoListPlaysItsEntriesToTheEnd()
+{
+    Production p;
+    QVERIFY(p.api.start(QStringLiteral("127.0.0.1"), 0));
+    const QUuid key = p.add(QStringLiteral("VideoList|%1|%2").arg(red_, green_));
+    QVERIFY(!key.isNull());
+    QCOMPARE(p.attribute(key, QStringLiteral("type")), QStringLiteral("VideoList"));
+    // Watched by a guarded pointer: its successor may take its address.
+    QPointer<media::FileSource> first = p.file(key);
+    QVERIFY(first);
+    QCOMPARE(first->key(), key);
+    QTRY_VERIFY(first->player()->mediaStatus() == media::FilePlayer::Status::Loaded);
+    QVERIFY(QTest::qWaitFor([&] {
+        p.render.frameStep();
+        return isRed(p.centre(key));
+    }));
+
+    // On programme it plays, and its sound is the input's.
+    QCOMPARE(p.call(QStringLiteral("CutDirect"), key.toString(QUuid::WithoutBraces)).status, 200);
+    QCOMPARE(p.call(QStringLiteral("Play"), key.toString(QUuid::WithoutBraces)).status, 200);
+    QCOMPARE(p.attribute(key, QStringLiteral("state")), QStringLiteral("Running"));
+    p.playAndMix(key, 500);
+    const double meter = p.attribute(key, QStringLiteral("meterF1")).toDouble();
+    QVERIFY2(std::abs(meter - 0.5) < 0.05, qPrintable(QString::number(meter)));
+
+    // The first file ends: the list selects the second and the source follows.
+    for (int i = 0; i < 40 && first; ++i) {
+        p.playClock->advance(100000);
+        p.clock->advance(100);
+        (void)QTest::qWaitFor([&] { return !first; }, 100);
+    }
+    QVERIFY(!first);
+    QPointer<media::FileSource> second = p.file(key);
+    QVERIFY(second);
+    QCOMPARE(p.engine.input(key)->listSelected, 1);
+    QCOMPARE(second->key(), key);
+    QVERIFY(QTest::qWaitFor([&] {
+        p.render.frameStep();
+        return isGreen(p.centre(key));
+    }));
+    QVERIFY(p.audio.mixer().hasSource(key));
+
+    // The second ends: the list is completed.
+    for (int i = 0; i < 40 && p.attribute(key, QStringLiteral("state")) != QLatin1String("Completed"); ++i) {
+        p.playClock->advance(100000);
+        p.clock->advance(100);
+        (void)QTest::qWaitFor([&] { return !p.engine.input(key)->playing; }, 100);
+    }
+    QCOMPARE(p.attribute(key, QStringLiteral("state")), QStringLiteral("Completed"));
+    QCOMPARE(p.engine.input(key)->listSelected, 1);
+    QVERIFY(second);
+    QCOMPARE(p.file(key), second.data());
+}
+
+void ExtraInputsTest::aVideoListShowsPicturesAndRefusesMissingFiles()
+{
+    const QString picturePath = dir_.filePath(QStringLiteral("tall.png"));
+    QImage tall(90, 180, QImage::Format_RGB32);
+    tall.fill(Qt::blue);
+    QVERIFY(tall.save(picturePath));
+
+    Production p;
+    QVERIFY(p.api.start(QStringLiteral("127.0.0.1"), 0));
+    const QUuid key = p.add(QStringLiteral("List|%1").arg(picturePath));
+    QVERIFY(!key.isNull());
+    QVERIFY(!p.file(key));
+    p.step();
+    // 45x90 in the middle of 160x90, transparent beside it.
+    const QImage& picture = p.cache.frame(key);
+    QCOMPARE(picture.size(), kOutput);
+    QVERIFY(isBlue(picture.pixel(80, 45)));
+    QCOMPARE(qAlpha(picture.pixel(10, 45)), 0);
+    QCOMPARE(qAlpha(picture.pixel(150, 45)), 0);
+
+    const QString missing = dir_.filePath(QStringLiteral("missing.mp4"));
+    const test::Reply reply
+        = p.call(QStringLiteral("AddInput"), QString(), QStringLiteral("VideoList|%1|%2").arg(red_, missing));
+    QCOMPARE(reply.status, 500);
+    QCOMPARE(QString::fromUtf8(reply.body), QStringLiteral("List file not found: %1").arg(missing));
+    QCOMPARE(p.engine.state().inputs.size(), 1);
+}
+
+void ExtraInputsTest::aVideoDelayShowsTheProgrammeLate()
+{
+    Production p;
+    QVERIFY(p.api.start(QStringLiteral("127.0.0.1"), 0));
+    const QUuid red = p.add(QStringLiteral("Colour|FF0000"));
+    const QUuid blue = p.add(QStringLiteral("Colour|0000FF"));
+    QCOMPARE(p.call(QStringLiteral("CutDirect"), red.toString(QUuid::WithoutBraces)).status, 200);
+    const QUuid delay = p.add(QStringLiteral("VideoDelay|2"));
+    QVERIFY(!delay.isNull());
+    QCOMPARE(p.attribute(delay, QStringLiteral("type")), QStringLiteral("VideoDelay"));
+    QCOMPARE(p.engine.input(delay)->duration, qint64(2000));
+
+    int firstRed = -1;
+    int firstBlue = -1;
+    for (int frame = 1; frame <= 100; ++frame) {
+        // The cut lands in the programme frame at 1 s. Made on the engine:
+        // an HTTP call runs the event loop, where the render engine's own
+        // timer would add frame steps at the same time.
+        if (frame == 25)
+            QVERIFY(p.engine.dispatch(QStringLiteral("CutDirect"), blue.toString(QUuid::WithoutBraces)).ok);
+        p.step();
+        const QRgb shown = p.centre(delay);
+        if (firstRed < 0 && isRed(shown))
+            firstRed = frame;
+        if (firstBlue < 0 && isBlue(shown))
+            firstBlue = frame;
+        if (firstRed < 0)
+            QVERIFY2(qAlpha(shown) == 0, qPrintable(QString::number(frame))); // nothing for the first 2 s
+    }
+    // Each picture is decided at one frame and shows from the next: the
+    // first stored frame (at 40 ms, or at 0 when the render engine's timer
+    // stepped while the calls above ran) is due 2 s later and shows a frame
+    // after that.
+    QVERIFY2(firstRed * kFrameMs >= 2040 && firstRed * kFrameMs <= 2080, qPrintable(QString::number(firstRed)));
+    QCOMPARE(firstBlue * kFrameMs, qint64(1000 + 2000 + kFrameMs));
+    QVERIFY(isBlue(p.centre(delay)));
+}
+
+void ExtraInputsTest::badVideoDelaysAreRefused_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("zero") << "VideoDelay|0"
+                          << "Video Delay seconds must be 1-120.";
+    QTest::newRow("too long") << "VideoDelay|121"
+                              << "Video Delay seconds must be 1-120.";
+    QTest::newRow("not a number") << "VideoDelay|2s"
+                                  << "Video Delay seconds must be 1-120.";
+    QTest::newRow("another source") << "VideoDelay|2|Preview"
+                                    << "Video Delay source Preview is not supported yet (Output).";
+}
+
+void ExtraInputsTest::badVideoDelaysAreRefused()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    Production p;
+    QVERIFY(p.api.start(QStringLiteral("127.0.0.1"), 0));
+    const test::Reply reply = p.call(QStringLiteral("AddInput"), QString(), value);
+    QCOMPARE(reply.status, 500);
+    QCOMPARE(QString::fromUtf8(reply.body), message);
+    QVERIFY(p.engine.state().inputs.isEmpty());
+    QCOMPARE(p.sources.sourceCount(), 0);
+}
+
+QTEST_MAIN(ExtraInputsTest)
+#include "tst_extrainputs.moc"
