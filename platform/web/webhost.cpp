@@ -6,6 +6,7 @@
 #include <QtCore/QLoggingCategory>
 #include <QtWebEngineCore/QWebEngineUrlScheme>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 
 #include <unistd.h>
@@ -59,9 +60,14 @@ WebHost* createWebHost(QObject* parent)
 
 QString webHostStatus()
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // Pages need a widget application; say what this process has.
+        const QString now = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                ? QGuiApplication::platformName()
+                                : QCoreApplication::translate("WebHost", "GUI 없음");
         return QCoreApplication::translate("WebHost", "웹 페이지는 창 응용 프로그램에서만 열 수 있습니다 (지금: %1)")
-            .arg(QCoreApplication::instance() ? QStringLiteral("GUI 없음") : QStringLiteral("-"));
+            .arg(now);
+    }
     return QStringLiteral("Qt WebEngine %1 (Chromium %2)")
         .arg(QLatin1String(qWebEngineVersion()), QLatin1String(qWebEngineChromiumVersion()));
 }
