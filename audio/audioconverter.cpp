@@ -37,19 +37,80 @@ float decodeFloat(const uchar* p)
 // Decodes frames of `channels` interleaved samples into stereo: channel 0
 // left, channel 1 right (channel 0 again for mono); answers the floats written.
 template <float (*decode)(const uchar*)>
-std::size_t decodeFrames(const uchar* in, qint64 frames, int channels, int sampleBytes, float* out)
+std::size_t decodeFrames(const uchar* in, qint64 frames, int channels, int bytesEach, float* out)
 {
-    const qint64 frameBytes = qint64(channels) * sampleBytes;
+    const qint64 frameBytes = qint64(channels) * bytesEach;
     for (qint64 f = 0; f < frames; ++f) {
         const uchar* p = in + f * frameBytes;
         const float left = decode(p);
         out[2 * f] = left;
-        out[2 * f + 1] = channels > 1 ? decode(p + sampleBytes) : left;
+        out[2 * f + 1] = channels > 1 ? decode(p + bytesEach) : left;
     }
     return std::size_t(frames) * 2;
 }
 
+// count integer samples in a row, each times scale.
+template <class Sample> void scaleRun(const uchar* in, qint64 count, float scale, float* out)
+{
+    for (qint64 i = 0; i < count; ++i)
+        out[i] = float(load<Sample>(in + i * qint64(sizeof(Sample)))) * scale;
+}
+
 } // namespace
+
+int sampleBytes(AudioConverter::SampleFormat format)
+{
+    switch (format) {
+    case AudioConverter::SampleFormat::Int16:
+        return 2;
+    case AudioConverter::SampleFormat::Int32:
+    case AudioConverter::SampleFormat::Float:
+        return 4;
+    case AudioConverter::SampleFormat::UInt8:
+    case AudioConverter::SampleFormat::Unknown:
+        break;
+    }
+    return 1;
+}
+
+float decodeSample(AudioConverter::SampleFormat format, const uchar* p)
+{
+    switch (format) {
+    case AudioConverter::SampleFormat::UInt8:
+        return decodeUInt8(p);
+    case AudioConverter::SampleFormat::Int16:
+        return decodeInt16(p);
+    case AudioConverter::SampleFormat::Int32:
+        return decodeInt32(p);
+    case AudioConverter::SampleFormat::Float:
+        return decodeFloat(p);
+    case AudioConverter::SampleFormat::Unknown:
+        break;
+    }
+    return 0.0f;
+}
+
+void decodeSamples(AudioConverter::SampleFormat format, const uchar* in, qint64 count, float* out)
+{
+    switch (format) {
+    case AudioConverter::SampleFormat::UInt8:
+        for (qint64 i = 0; i < count; ++i)
+            out[i] = (float(in[i]) - 128.0f) * (1.0f / 128.0f);
+        return;
+    case AudioConverter::SampleFormat::Int16:
+        // Scaling by a power of two is exact: the same values as decodeInt16.
+        return scaleRun<qint16>(in, count, 1.0f / 32768.0f, out);
+    case AudioConverter::SampleFormat::Int32:
+        // float(v) rounds once, as the division in double does.
+        return scaleRun<qint32>(in, count, 1.0f / 2147483648.0f, out);
+    case AudioConverter::SampleFormat::Float:
+        std::memcpy(out, in, std::size_t(count) * sizeof(float));
+        return;
+    case AudioConverter::SampleFormat::Unknown:
+        break;
+    }
+    std::fill(out, out + count, 0.0f);
+}
 
 void AudioConverter::setFormat(const Format& format)
 {
@@ -67,34 +128,12 @@ bool AudioConverter::isPassThrough() const
 
 int AudioConverter::bytesPerSample() const
 {
-    switch (format_.sampleFormat) {
-    case SampleFormat::Int16:
-        return 2;
-    case SampleFormat::Int32:
-    case SampleFormat::Float:
-        return 4;
-    case SampleFormat::UInt8:
-    case SampleFormat::Unknown:
-        break;
-    }
-    return 1;
+    return sampleBytes(format_.sampleFormat);
 }
 
 float AudioConverter::sample(const uchar* p) const
 {
-    switch (format_.sampleFormat) {
-    case SampleFormat::UInt8:
-        return decodeUInt8(p);
-    case SampleFormat::Int16:
-        return decodeInt16(p);
-    case SampleFormat::Int32:
-        return decodeInt32(p);
-    case SampleFormat::Float:
-        return decodeFloat(p);
-    case SampleFormat::Unknown:
-        break;
-    }
-    return 0.0f;
+    return decodeSample(format_.sampleFormat, p);
 }
 
 std::size_t AudioConverter::decodeStereo(const uchar* in, qint64 frames, float* out) const
@@ -120,8 +159,7 @@ std::size_t AudioConverter::decodeStereo(const uchar* in, qint64 frames, float* 
 void AudioConverter::convert(const void* data, qint64 bytes, std::vector<float>& out)
 {
     const int channels = std::max(format_.channelCount, 1);
-    const int sampleBytes = bytesPerSample();
-    const qint64 frames = bytes / (qint64(channels) * sampleBytes);
+    const qint64 frames = bytes / (qint64(channels) * bytesPerSample());
     if (frames <= 0 || !data)
         return;
     const auto* in = static_cast<const uchar*>(data);

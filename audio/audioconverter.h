@@ -64,4 +64,12 @@ private:
     std::vector<float> stereo_; // the block as stereo, kept to be reused
 };
 
+// The sample formats' rules, shared with every reader of device blocks:
+// bytes of one sample (1 for UInt8 and Unknown); one sample as -1..1 (UInt8
+// (v - 128) / 128, Int16 v / 32768, Int32 v / 2^31, Float as it is, Unknown
+// 0); count samples in a row decoded into out.
+int sampleBytes(AudioConverter::SampleFormat format);
+float decodeSample(AudioConverter::SampleFormat format, const uchar* p);
+void decodeSamples(AudioConverter::SampleFormat format, const uchar* in, qint64 count, float* out);
+
 } // namespace tolv::media

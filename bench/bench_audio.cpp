@@ -26,6 +26,9 @@
 // tap and a mix-minus tap. Its time is the process's CPU time.
 // The delay line of a routed tap (delayLine, 20 us): one 480-frame block of
 // 16 channels through a 2000 ms delay.
+// The capture hub's fan-out (hubFanout, 10 us): one 10 ms block of a
+// four-channel Int16 device at 44.1 kHz converted, resampled to 48 kHz and
+// written to four leases (1+2, 3+4, mono 1, mono 4).
 //
 // The global operator new is replaced to count heap allocations inside the
 // timed loops; each benchmark reports them per iteration as "allocs" (0 for
@@ -36,6 +39,7 @@
 #include "audio/audioengine.h"
 #include "audio/audiomixer.h"
 #include "audio/audioring.h"
+#include "audio/channelfanout.h"
 #include "audio/delayline.h"
 #include "audio/dspchain.h"
 #include "audio/mixerparams.h"
@@ -194,6 +198,41 @@ void converter44k(benchmark::State& state)
             out.clear();
             converter.convert(in.data(), qint64(in.size() * sizeof(qint16)), out);
             benchmark::DoNotOptimize(out.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 441);
+}
+
+void hubFanout(benchmark::State& state)
+{
+    tolv::media::ChannelFanout fanout;
+    QAudioFormat format;
+    format.setSampleFormat(QAudioFormat::Int16);
+    format.setChannelCount(4);
+    format.setSampleRate(44100);
+    fanout.setFormat(format);
+    std::vector<std::shared_ptr<tolv::audio::AudioRing>> rings;
+    const tolv::DeviceChannels picks[] = {{0, false}, {2, false}, {0, true}, {3, true}};
+    for (const tolv::DeviceChannels& pick : picks) {
+        rings.push_back(std::make_shared<tolv::audio::AudioRing>(9600, 2400, 9600));
+        fanout.addTap(rings.back(), pick);
+    }
+    std::vector<qint16> in(441 * 4);
+    for (std::size_t i = 0; i < in.size(); ++i)
+        in[i] = qint16(10000.0 * std::sin(double(i) * 0.05));
+    const auto* bytes = reinterpret_cast<const char*>(in.data());
+    const auto size = qint64(in.size() * sizeof(qint16));
+    // Two blocks grow the buffers: the second carries a frame from the first.
+    fanout.push(bytes, size);
+    fanout.push(bytes, size);
+    {
+        AllocationCount count(state);
+        for (auto _ : state) {
+            fanout.push(bytes, size);
+            // The mixer takes what was written; here the rings just start over.
+            for (const auto& ring : rings)
+                ring->clear();
             benchmark::ClobberMemory();
         }
     }
@@ -630,6 +669,7 @@ BENCHMARK(aiMicBlock);
 BENCHMARK(speechDetector);
 BENCHMARK(mixerParameters)->Arg(64);
 BENCHMARK(delayLine);
+BENCHMARK(hubFanout);
 
 int main(int argc, char** argv)
 {

@@ -247,6 +247,7 @@ CameraSource::CameraSource(const InputItem& item, const MediaContext& context, C
         capture_ = devices_->open(device);
     if (!capture_) {
         reportError(tr("카메라를 찾을 수 없습니다"));
+        openCameraAudio(item);
         return;
     }
     const int format = chooseCameraFormat(device.formats, item.width, item.height, item.fps);
@@ -272,6 +273,19 @@ CameraSource::CameraSource(const InputItem& item, const MediaContext& context, C
         platform::camerausage::acquire();
         usageAcquired_ = true;
     });
+    openCameraAudio(item);
+}
+
+void CameraSource::openCameraAudio(const InputItem& item)
+{
+    if (item.audioDeviceId.isEmpty())
+        return;
+    openDeviceAudio(item.audioDeviceId, item.title, item.deviceChannels, &lease_, &channelWarning_);
+}
+
+void CameraSource::apply(const InputItem& item)
+{
+    updateChannels(lease_.get(), item.deviceChannels, &channelWarning_);
 }
 
 CameraSource::~CameraSource()
@@ -282,8 +296,9 @@ CameraSource::~CameraSource()
         capture_->stop();
         // Waits for a frame being delivered now; none comes after.
         capture_->setFrameHandler(nullptr);
-        capture_.reset();
     }
+    lease_.reset();
+    capture_.reset();
 }
 
 void CameraSource::onFrame(const QVideoFrame& frame)

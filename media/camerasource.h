@@ -17,8 +17,9 @@
 // input's message (one text at a time, reported when it changes) and is
 // withdrawn, when the picture is back, only if the input still carries it.
 //
-// The camera's own audio device is not captured yet (the capture hub that
-// leases device channels is not built): such an input stays silent.
+// When the input names an audio device of its own, the camera's sound is a
+// lease of that device's channels from the capture hub into the input's
+// audio ring; a later channel pick only moves the lease.
 //
 // Threads: the source, its timer, the watch and all texts live on the GUI
 // thread. The frame handler runs on the thread that delivers frames and
@@ -120,6 +121,9 @@ public:
     CameraSource(const InputItem& item, const MediaContext& context, Clock clock, QObject* parent = nullptr);
     ~CameraSource() override;
 
+    // A changed channel pick moves the audio lease.
+    void apply(const InputItem& item) override;
+
     const CameraWatch& cameraWatch() const { return cameraWatch_; }
     // Valid frames received so far.
     int frames() const { return frameCount_.load(std::memory_order_relaxed); }
@@ -137,6 +141,8 @@ private slots:
 private:
     void onFrame(const QVideoFrame& frame);
     void restartCamera(const char* reason);
+    // The lease of the input's audio device, when it names one.
+    void openCameraAudio(const InputItem& item);
     // The input's title, or its key when the engine no longer has it.
     QString logName() const;
     qint64 now() const { return clock_(); }
@@ -155,6 +161,8 @@ private:
     QStringList otherUsers_;
     bool usageAcquired_ = false;
     bool restartWanted_ = false;
+    std::shared_ptr<AudioCaptureHub::Lease> lease_; // the audio device's, when named
+    bool channelWarning_ = false;
 };
 
 } // namespace tolv::media

@@ -3,7 +3,9 @@
 #include "audio/audioengine.h"
 #include "audio/mixerparams.h"
 #include "engine/engine.h"
+#include "extras/deviceids.h"
 #include "extras/sourcesignature.h"
+#include "media/audiodevicesource.h"
 #include "media/camerasource.h"
 #include "media/devices.h"
 #include "media/filesource.h"
@@ -101,8 +103,11 @@ MediaSource* MediaManager::create(const InputItem& item)
         return new FileSource(item, context_, playClock_, this);
     case InputType::Camera:
         return new CameraSource(item, context_, this);
+    case InputType::AudioInput:
+        if (extras::isLoopbackDevice(item.deviceId))
+            return createLoopbackSource(item, context_, this);
+        return new AudioDeviceSource(item, context_, this);
     default:
-        // Audio devices and sound captures wait for the capture hub.
         return nullptr;
     }
 }
@@ -164,7 +169,12 @@ bool MediaManager::resolveDevice(int kind, const QString& text, QString* deviceI
 {
     QByteArray id;
     QString name;
-    if (kind == int(InputType::Camera)) {
+    if (kind != int(InputType::Camera) && extras::isLoopbackDevice(text)) {
+        // The system's or an application's sound: the id is the text; its
+        // source says when it names nothing it can capture.
+        id = text.toUtf8();
+        name = text;
+    } else if (kind == int(InputType::Camera)) {
         const CameraDevice camera = findCamera(text);
         id = camera.id();
         name = camera.description();

@@ -1,11 +1,11 @@
 #pragma once
-// tolv::media::MediaManager: the sources of file and camera inputs, the
-// bridge from the switcher state to the audio engine, and the device lookup
-// of AddInput.
+// tolv::media::MediaManager: the sources of file, camera and audio inputs,
+// the bridge from the switcher state to the audio engine, and the device
+// lookup of AddInput.
 //
-// It keeps one source per Video input (a FileSource) and per Camera input (a
-// CameraSource), made as the engine's input list changes (sync, on
-// inputsChanged and once at construction): a source is kept while the
+// It keeps one source per Video input (a FileSource), per Camera input (a
+// CameraSource) and per AudioInput, made as the engine's input list changes
+// (sync, on inputsChanged and once at construction): a source is kept while the
 // input's source signature (extras/sourcesignature.h: type, file, device,
 // camera audio device, requested size and frame rate) stays the same, and
 // destroyed before its replacement is made when it changes, so a device is
@@ -23,8 +23,9 @@
 // setting ("Resample" switches the mixer's drift resampling on). The fade to
 // black takes the master audio down while "audio/ftbIncludesAudio" is set.
 //
-// Audio device inputs (devices and the system's or an application's sound)
-// get no source yet: the capture hub they need is not built.
+// An AudioInput gets an AudioDeviceSource for a device of the system, or a
+// LoopbackSource for the system's or an application's sound ("loopback:"
+// ids, media/audiodevicesource.h).
 //
 // Threads: GUI thread only, with the engine (resolveDevice too: the engine
 // calls it while it adds an input).
@@ -71,7 +72,9 @@ public:
     // A camera (kind 4) or audio device (any other kind) text as AddInput
     // gives it, looked up among the system's devices (media/devices.h):
     // fills the device's id and description, else fails with "Camera not
-    // found: %1" or "Audio device not found: %1".
+    // found: %1" or "Audio device not found: %1". An audio text that begins
+    // with "loopback:" (the system's or an application's sound) is taken as
+    // both id and name.
     static bool resolveDevice(int type, const QString& text, QString* deviceId, QString* deviceName, QString* error);
 
 public slots:

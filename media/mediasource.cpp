@@ -2,8 +2,10 @@
 
 #include "audio/audiomixer.h"
 #include "engine/engine.h"
+#include "media/devices.h"
 #include "render/mediacache.h"
 
+#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QtMultimedia/QVideoFrame>
@@ -75,6 +77,58 @@ void MediaSource::reportError(const QString& text)
 {
     if (context_.engine)
         context_.engine->reportMediaError(key_, text);
+}
+
+std::shared_ptr<AudioCaptureHub::Lease> MediaSource::openCapture(const QAudioDevice& device,
+                                                                 std::shared_ptr<audio::AudioRing> ring,
+                                                                 DeviceChannels channels, bool* warned)
+{
+    if (warned)
+        *warned = false;
+    if (device.isNull()) {
+        reportError(AudioCaptureHub::deviceNotFoundText());
+        return {};
+    }
+    if (const InputItem* item = context_.engine ? context_.engine->input(key_) : nullptr)
+        channels = item->deviceChannels;
+    QString message;
+    std::shared_ptr<AudioCaptureHub::Lease> lease
+        = AudioCaptureHub::instance()->acquire(QString::fromUtf8(device.id()), std::move(ring), channels, &message);
+    if (warned)
+        *warned = lease && !message.isEmpty();
+    if (!message.isEmpty())
+        reportError(message);
+    return lease;
+}
+
+void MediaSource::openDeviceAudio(const QString& text, const QString& title, DeviceChannels channels,
+                                  std::shared_ptr<AudioCaptureHub::Lease>* lease, bool* warned)
+{
+    const QAudioDevice device = findAudioInput(text);
+    withMediaPermission(true, this, [this, device, title, channels, lease, warned](bool granted) {
+        if (!granted) {
+            reportError(QCoreApplication::translate(
+                "tolv::media::MediaSource",
+                "마이크 사용 권한이 없습니다 (시스템 설정 > 개인정보 보호 및 보안 > 마이크에서 허용)"));
+            return;
+        }
+        *lease = openCapture(device, openAudio(title), channels, warned);
+    });
+}
+
+void MediaSource::updateChannels(AudioCaptureHub::Lease* lease, DeviceChannels channels, bool* warned)
+{
+    if (!lease || lease->channels() == channels)
+        return;
+    const QString message = lease->setChannels(channels);
+    if (!message.isEmpty()) {
+        reportError(message);
+        if (warned)
+            *warned = true;
+    } else if (warned && *warned) {
+        reportError(QString());
+        *warned = false;
+    }
 }
 
 void MediaSource::deliverFrame(const QVideoFrame& frame)

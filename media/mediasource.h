@@ -16,6 +16,9 @@
 // to the media cache, which takes its own lock. Sound reaches the mixer only
 // through the ring, which has its own mutex.
 
+#include "engine/model/audiotypes.h"
+#include "media/capturehub.h"
+
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -26,6 +29,7 @@
 #include <functional>
 #include <memory>
 
+class QAudioDevice;
 class QVideoFrame;
 
 namespace tolv {
@@ -91,6 +95,26 @@ protected:
     std::shared_ptr<audio::AudioRing> openAudio(const QString& name);
     // The text becomes the input's message; an empty text clears it. GUI thread.
     void reportError(const QString& text);
+    // A lease of the capture hub's share of device, its pick written into
+    // ring: the input's own channel pick while the engine has the input,
+    // else channels. A device that is null, cannot be opened or lacks the
+    // picked channels is reported as the input's message; *warned tells
+    // whether a lease came with such a message (missing channels). Empty
+    // when there is no lease. GUI thread.
+    std::shared_ptr<AudioCaptureHub::Lease> openCapture(const QAudioDevice& device,
+                                                        std::shared_ptr<audio::AudioRing> ring, DeviceChannels channels,
+                                                        bool* warned);
+    // The sound of the audio input device that text names (findAudioInput):
+    // after the microphone permission, the input's ring is registered under
+    // title and *lease becomes openCapture's lease of the device with
+    // channels and warned. Without the permission the input says so. GUI
+    // thread; lease and warned are the caller's members.
+    void openDeviceAudio(const QString& text, const QString& title, DeviceChannels channels,
+                         std::shared_ptr<AudioCaptureHub::Lease>* lease, bool* warned);
+    // Moves a lease to a new pick (nothing when it has that pick or there is
+    // no lease): a missing channel is reported and sets *warned; a pick that
+    // fits clears the message the lease had put up.
+    void updateChannels(AudioCaptureHub::Lease* lease, DeviceChannels channels, bool* warned);
     // A video frame of the platform's players and cameras, converted to a
     // picture and handed on as deliverPicture does. Invalid frames and frames
     // that do not convert are ignored. The conversion (QVideoFrame::toImage)

@@ -1,4 +1,5 @@
 #include "platform/sysinfo.h"
+#include "platform/processtable.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -280,19 +281,10 @@ QStringList processNamesIn(const QString &procFolder)
     QStringList names;
     for (qint64 id : std::as_const(ids)) {
         const QString base = procFolder + QLatin1Char('/') + QString::number(id);
-        char path[4096];
-        const ssize_t n = ::readlink(QFile::encodeName(base + QStringLiteral("/exe")).constData(), path,
-                                     sizeof path - 1);
-        if (n > 0) {
-            QString exe = QString::fromUtf8(path, n);
-            static const QLatin1String deleted(" (deleted)");
-            if (exe.endsWith(deleted))
-                exe.chop(deleted.size());
-            const QString name = exe.mid(exe.lastIndexOf(QLatin1Char('/')) + 1);
-            if (!name.isEmpty()) {
-                names << name;
-                continue;
-            }
+        const QString name = appNameOf(executablePathIn(base));
+        if (!name.isEmpty()) {
+            names << name;
+            continue;
         }
         QByteArray comm = readSmallFile(base + QStringLiteral("/comm"), 32);
         const qsizetype end = comm.indexOf('\n');

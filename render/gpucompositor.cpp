@@ -70,6 +70,42 @@ QImage RhiCompositor::grab(Bus bus)
     return d->grab(bus);
 }
 
+void RhiCompositor::flushReadbacks()
+{
+    d->flushReadbacks();
+}
+
+void RhiCompositor::present()
+{
+    d->presentMonitorWindows();
+}
+
+QWindow* RhiCompositor::createMonitorWindow(Bus bus)
+{
+    return d->createMonitorWindow(bus);
+}
+
+void RhiCompositor::setMonitorOverlay(QWindow* window, const QImage& overlay)
+{
+    d->setMonitorOverlay(window, overlay);
+}
+
+void RhiCompositor::setThumbnailSize(QSize size)
+{
+    d->setThumbnailSize(size);
+}
+
+QImage RhiCompositor::thumbnail(const QUuid& key) const
+{
+    const auto it = d->thumbnails.find(key);
+    return it == d->thumbnails.end() ? QImage() : it->second->picture;
+}
+
+quint64 RhiCompositor::thumbnailRevision() const
+{
+    return d->thumbnailRevision;
+}
+
 QSet<QUuid> RhiCompositor::drawnInputs(const Scene& programme, const Scene& preview)
 {
     QSet<QUuid> drawn;
@@ -118,6 +154,10 @@ void RhiCompositor::render(const Scene& programme, const Scene& preview, quint64
     if (!g.rhi)
         return;
     g.frameNumber = frameNumber;
+    if (g.asyncAvailable()) {
+        g.asyncReadback->poll(false);
+        g.deliverReadbacks();
+    }
 
     QRhiCommandBuffer* cb = nullptr;
     if (g.beginFrame(&cb) != QRhi::FrameOpSuccess)
@@ -197,6 +237,7 @@ void RhiCompositor::render(const Scene& programme, const Scene& preview, quint64
         const Scene scene = fx::mixScene(programme, mix);
         mixPasses.append({g.mixTargets.value(mix.input), g.addDraws(fx::compose(scene, aspect), size)});
     }
+    const QList<RhiCompositorImpl::ThumbnailPass> thumbnailPasses = g.buildThumbnailPasses(programme.mirrored);
 
     if (!g.vertices.isEmpty())
         batch->updateDynamicBuffer(g.vertexBuffer, 0, quint32(g.vertices.size() * RhiCompositorImpl::kVertexBytes),
@@ -224,18 +265,7 @@ void RhiCompositor::render(const Scene& programme, const Scene& preview, quint64
     g.record(cb, programmeDraws, size);
     QRhiResourceUpdateBatch* programmeEnd = g.rhi->nextResourceUpdateBatch();
     programmeEnd->generateMips(g.busTextures[0]);
-    if (g.programFrameCallback) {
-        const auto slot = std::find_if(g.readbackSlots.begin(), g.readbackSlots.end(),
-                                       [](const RhiCompositorImpl::ReadbackSlot& s) { return !s.pending; });
-        if (slot != g.readbackSlots.end()) {
-            slot->pending = true;
-            slot->ready = false;
-            slot->frameNumber = frameNumber;
-            slot->timeNs = timeNs;
-            slot->result.completed = [slot] { slot->ready = true; };
-            programmeEnd->readBackTexture(QRhiReadbackDescription(g.busTextures[0]), &slot->result);
-        }
-    }
+    RhiCompositorImpl::ReadbackSlot* readback = g.requestProgrammeReadback(programmeEnd, timeNs);
     cb->endPass(programmeEnd);
 
     cb->beginPass(g.previewTarget, black, depthStencil);
@@ -244,11 +274,14 @@ void RhiCompositor::render(const Scene& programme, const Scene& preview, quint64
     previewEnd->generateMips(g.busTextures[1]);
     cb->endPass(previewEnd);
 
+    g.recordThumbnailPasses(cb, thumbnailPasses);
+
     QElapsedTimer submit;
     submit.start();
     g.rhi->endOffscreenFrame();
     g.submitMsTotal += double(submit.nsecsElapsed()) / 1e6;
     ++g.frames;
+    g.requestAsyncReadbacks(readback, thumbnailPasses);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     // Qt 6.4 reports no GPU times; gpuMs then stays unmeasured.
     if (const double seconds = cb->lastCompletedGpuTime(); seconds > 0.0)

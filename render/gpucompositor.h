@@ -3,8 +3,10 @@
 // scenes on the GPU through Qt's rendering hardware interface (QRhi). One
 // render call draws both buses into their textures, renders every Mix input
 // of the programme scene into a texture of its own, runs the per-input
-// picture passes (tolv::RhiVideo) and reads the programme back for the
-// programme frame callback. It draws the same draw items as the CPU
+// picture passes (tolv::RhiVideo), renders the input thumbnails and reads
+// the programme back for the programme frame callback, up to three frames in
+// flight and delivered in frame order. `present` redraws the monitor windows
+// from the bus textures. It draws the same draw items as the CPU
 // compositor (tolv::fx::compose), so both show the same pictures.
 //
 // The device layer is tolv::RhiCompositorImpl (render/gpudevice.h). Start-up
@@ -44,14 +46,23 @@ public:
     QString name() const override;
     bool isGpu() const override { return true; }
     void render(const Scene& programme, const Scene& preview, quint64 frameNumber, qint64 timeNs) override;
-    void present() override { }
+    // Redraws every monitor window that is on screen with the buses just
+    // rendered.
+    void present() override;
     const QImage* busImage(Bus) const override { return nullptr; }
-    QWindow* createMonitorWindow(Bus) override { return nullptr; }
-    void setMonitorOverlay(QWindow*, const QImage&) override { }
+    // A native window (tolv::RhiMonitorWindow) that shows the bus straight
+    // from its texture; the caller owns it. Null without a device.
+    QWindow* createMonitorWindow(Bus bus) override;
+    // The picture drawn over the whole of one of this compositor's monitor
+    // windows; a null picture removes it. Other windows are ignored.
+    void setMonitorOverlay(QWindow* window, const QImage& overlay) override;
     void setProgramFrameCallback(ProgramFrameCallback callback) override;
-    void setThumbnailSize(QSize) override { }
-    QImage thumbnail(const QUuid&) const override { return QImage(); }
-    quint64 thumbnailRevision() const override { return 0; }
+    // Thumbnails are rendered on frames whose number is a multiple of 6,
+    // only for inputs whose picture or mirror state changed; a new size
+    // drops them all. (-1, -1), the start, or a width of 0 renders none.
+    void setThumbnailSize(QSize size) override;
+    QImage thumbnail(const QUuid& key) const override;
+    quint64 thumbnailRevision() const override;
     GpuStats gpuStats() const override;
 
     // Every input the two scenes can draw: bases, targets, layers, Mix
@@ -64,9 +75,11 @@ public:
     // The bus texture's current content; null without a device or when the
     // device refuses a frame.
     QImage grab(Bus bus);
-    // Waits for read-backs still on their way and delivers them; programme
-    // frames always arrive within their own frame here, so nothing waits.
-    void flushReadbacks() { }
+    // Waits for read-backs still on their way through the asynchronous
+    // read-back service and delivers them; without that service (always on
+    // this platform) programme frames arrive within their own frame and
+    // nothing waits.
+    void flushReadbacks();
 
     // The device layer, for tests.
     RhiCompositorImpl& impl() const { return *d; }

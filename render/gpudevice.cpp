@@ -1,6 +1,7 @@
 #include "render/gpudevice.h"
 
 #include "platform/sysinfo.h"
+#include "render/gpumonitor.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -236,6 +237,7 @@ bool RhiCompositorImpl::init(QString* error)
 
     memoryTimer.start();
     pollMemory();
+    asyncReadback = std::make_unique<RhiAsyncReadback>(rhi);
     return true;
 }
 
@@ -253,13 +255,13 @@ void RhiCompositorImpl::pollMemory()
     memoryBudget = -1;
 }
 
-QRhiShaderResourceBindings* RhiCompositorImpl::makeBindings(QRhiTexture* texture) const
+QRhiShaderResourceBindings* RhiCompositorImpl::makeBindings(QRhiTexture* texture, QRhiBuffer* buffer) const
 {
     QRhiShaderResourceBindings* bindings = rhi->newShaderResourceBindings();
     bindings->setBindings({
         QRhiShaderResourceBinding::uniformBufferWithDynamicOffset(
-            0, QRhiShaderResourceBinding::VertexStage | QRhiShaderResourceBinding::FragmentStage, uniformBuffer,
-            kUniformBlockSize),
+            0, QRhiShaderResourceBinding::VertexStage | QRhiShaderResourceBinding::FragmentStage,
+            buffer ? buffer : uniformBuffer, kUniformBlockSize),
         QRhiShaderResourceBinding::sampledTexture(1, QRhiShaderResourceBinding::FragmentStage, texture, sampler),
     });
     bindings->create();
@@ -277,12 +279,20 @@ void RhiCompositorImpl::destroyMixTarget(MixTarget& target)
 
 void RhiCompositorImpl::release()
 {
+    for (const QPointer<RhiMonitorWindow>& window : std::as_const(monitorWindows)) {
+        if (window)
+            window->releaseResources();
+    }
     if (rhi)
         rhi->finish();
+    asyncReadback.reset();
     video.release();
     for (MixTarget& target : mixTargets)
         destroyMixTarget(target);
     mixTargets.clear();
+    for (auto& entry : thumbnails)
+        destroyThumbnail(*entry.second);
+    thumbnails.clear();
     for (InputTexture& entry : inputTextures) {
         destroy(entry.bindings);
         destroy(entry.texture);
@@ -330,6 +340,8 @@ void RhiCompositorImpl::syncInputs(QRhiResourceUpdateBatch* batch, const QSet<QU
             video.forgetTexture(it->texture);
         destroy(it->bindings);
         destroy(it->texture);
+        if (removeThumbnail(it.key()))
+            ++thumbnailRevision;
         it = inputTextures.erase(it);
     }
 
@@ -492,66 +504,6 @@ void RhiCompositorImpl::record(QRhiCommandBuffer* cb, const QList<Draw>& draws, 
         cb->setVertexInput(0, 1, &input);
         cb->draw(4, 1, draw.firstVertex);
     }
-}
-
-QImage RhiCompositorImpl::readbackImage(QRhiReadbackResult& result, bool copy) const
-{
-    const QSize size = result.pixelSize;
-    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
-    if (size.isEmpty() || result.data.size() < bytesPerLine * size.height())
-        return QImage();
-    auto* bytes = new QByteArray(std::move(result.data));
-    result.data = QByteArray();
-    QImage image(
-        reinterpret_cast<uchar*>(bytes->data()), size.width(), size.height(), bytesPerLine,
-        QImage::Format_RGBA8888_Premultiplied, [](void* data) { delete static_cast<QByteArray*>(data); }, bytes);
-    if (rhi && rhi->isYUpInFramebuffer())
-        return image.mirrored();
-    return copy ? image.copy() : image;
-}
-
-void RhiCompositorImpl::deliverReadbacks()
-{
-    for (;;) {
-        ReadbackSlot* next = nullptr;
-        for (ReadbackSlot& slot : readbackSlots) {
-            if ((slot.pending || slot.ready) && (!next || slot.frameNumber < next->frameNumber))
-                next = &slot;
-        }
-        if (!next)
-            return;
-        if (!next->ready) {
-            if (frameNumber < next->frameNumber + kReadbackPatience)
-                return;
-            next->pending = false;
-            continue;
-        }
-        next->pending = false;
-        next->ready = false;
-        if (!programFrameCallback || next->result.data.isEmpty()) {
-            next->result.data = QByteArray();
-            continue;
-        }
-        const QImage image = readbackImage(next->result, false);
-        // A copy: a receiver may replace the callback while it runs.
-        if (const ProgramFrameCallback callback = programFrameCallback)
-            callback(CpuFrame{image, next->frameNumber, next->timeNs});
-    }
-}
-
-QImage RhiCompositorImpl::grab(Bus bus)
-{
-    if (!rhi)
-        return QImage();
-    QRhiCommandBuffer* cb = nullptr;
-    if (beginFrame(&cb) != QRhi::FrameOpSuccess)
-        return QImage();
-    QRhiReadbackResult result;
-    QRhiResourceUpdateBatch* batch = rhi->nextResourceUpdateBatch();
-    batch->readBackTexture(QRhiReadbackDescription(busTextures[bus == Bus::Programme ? 0 : 1]), &result);
-    cb->resourceUpdate(batch);
-    rhi->endOffscreenFrame();
-    return readbackImage(result, true);
 }
 
 } // namespace tolv

@@ -4,8 +4,10 @@
 // shader programme, builds the normal and the additive blending pipeline, the
 // shared vertex and uniform buffers and the two bus render targets; keeps one
 // texture per input of the frame source; turns draw items of the scene
-// composition into a draw list and records draw lists into render passes; and
-// reads the programme back for the programme frame callback.
+// composition into a draw list and records draw lists into render passes;
+// reads the programme back for the programme frame callback and renders the
+// input thumbnails (gpureadback.cpp); and presents its monitor windows
+// (gpumonitor.h).
 //
 // Every texture a draw list samples (raw input textures, Mix targets, the
 // processed pictures of tolv::RhiVideo) is bound through binding sets of one
@@ -20,25 +22,32 @@
 
 #include "render/compose.h"
 #include "render/compositor.h"
+#include "render/gpureadback.h"
 #include "video/framesource.h"
 #include "video/gpupictures.h"
 #include "video/rhi.h"
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QSize>
 #include <QString>
 #include <QUuid>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 
 class QOffscreenSurface;
 class QVulkanInstance;
+class QWindow;
 
 namespace tolv {
+
+class RhiMonitorWindow;
 
 // The QRhi back ends the GPU compositor can start on.
 enum class RhiBackend { Vulkan, OpenGL, Null };
@@ -52,6 +61,8 @@ public:
     // A programme read-back that has not arrived this many frames after its
     // own frame is given up.
     static constexpr quint64 kReadbackPatience = 8;
+    // Thumbnails are refreshed on frames whose number is a multiple of this.
+    static constexpr quint64 kThumbnailInterval = 6;
 
     // One vertex: clip-space position (x, y, z, w), texture coordinate (u, v).
     struct Vertex {
@@ -92,6 +103,25 @@ public:
         qint64 timeNs = 0;
     };
 
+    // One input's thumbnail: its render target and the last picture read
+    // back from it. Its read-back result completes into this object, so it
+    // stays at one address for its whole life.
+    struct ThumbnailTarget {
+        QRhiTexture* texture = nullptr; // owned
+        QRhiTextureRenderTarget* renderTarget = nullptr; // owned
+        QRhiReadbackResult result;
+        quint64 revision = 0; // revision of the input picture it shows
+        bool mirror = false; // drawn mirrored
+        bool busy = false; // a read-back of it is in flight
+        QImage picture; // null until the first read-back arrives
+    };
+    // A thumbnail to draw in this frame.
+    struct ThumbnailPass {
+        QUuid key;
+        ThumbnailTarget* target = nullptr;
+        QList<Draw> draws;
+    };
+
     RhiCompositorImpl(const FrameSource& source, QSize outputSize, QList<RhiBackend> backends);
     ~RhiCompositorImpl();
     RhiCompositorImpl(const RhiCompositorImpl&) = delete;
@@ -117,10 +147,42 @@ public:
     // Hands every deliverable programme read-back to the callback, in frame
     // order.
     void deliverReadbacks();
+    // Whether the asynchronous read-back service takes the read-backs.
+    bool asyncAvailable() const;
+    // Claims a read-back slot for this frame's programme when a callback is
+    // set and a slot is free; without the asynchronous service the read-back
+    // goes into `batch`, which ends the programme pass. Null when the frame
+    // is not read back.
+    ReadbackSlot* requestProgrammeReadback(QRhiResourceUpdateBatch* batch, qint64 timeNs);
+    // The thumbnails due in this frame, with their draws added (for the
+    // thumbnail size); `mirrored` is the programme scene's list.
+    QList<ThumbnailPass> buildThumbnailPasses(const QList<QUuid>& mirrored);
+    // Records the thumbnail passes, each ending with its read-back unless the
+    // asynchronous service takes them.
+    void recordThumbnailPasses(QRhiCommandBuffer* cb, const QList<ThumbnailPass>& passes);
+    // After the frame: asks the asynchronous service for this frame's
+    // read-backs (`programme` may be null).
+    void requestAsyncReadbacks(ReadbackSlot* programme, const QList<ThumbnailPass>& passes);
+    // With the asynchronous service: waits for its read-backs and delivers
+    // them; otherwise nothing.
+    void flushReadbacks();
+    // Stores a new thumbnail size; a new size drops every thumbnail.
+    void setThumbnailSize(QSize size);
+    // Drops the key's thumbnail; true when it had one.
+    bool removeThumbnail(const QUuid& key);
+
+    // A new monitor window for the bus; null without a device.
+    QWindow* createMonitorWindow(Bus bus);
+    void setMonitorOverlay(QWindow* window, const QImage& overlay);
+    // Presents every live monitor window, in the order of creation.
+    void presentMonitorWindows();
+    // The Vulkan instance of a Vulkan device, else null.
+    QVulkanInstance* vulkanInstance() const { return vulkan_.get(); }
     // Starts this frame's draw data: no vertices, no draws.
     void beginDraws();
-    // Bindings of the compositor's layout for a texture.
-    QRhiShaderResourceBindings* makeBindings(QRhiTexture* texture) const;
+    // Bindings of the compositor's layout for a texture, with the
+    // compositor's uniform buffer or `buffer`.
+    QRhiShaderResourceBindings* makeBindings(QRhiTexture* texture, QRhiBuffer* buffer = nullptr) const;
     // Frees a Mix target's resources, after the picture stage forgot them.
     void destroyMixTarget(MixTarget& target);
 
@@ -132,6 +194,10 @@ public:
     // device refuse frames.
     QRhi::FrameOpResult beginFrame(QRhiCommandBuffer** cb);
     std::function<QRhi::FrameOpResult()> frameGate;
+    // Tests may set `readbackGate` to hold the device's programme read-back
+    // completions: each arrives as a function that completes it, to be
+    // called in an order of the test's choosing (or never).
+    std::function<void(std::function<void()> complete)> readbackGate;
 
     const FrameSource& frameSource;
     const QSize outputSize;
@@ -158,6 +224,12 @@ public:
     quint64 mixRevision = kFirstMixRevision;
     std::array<ReadbackSlot, 3> readbackSlots;
     ProgramFrameCallback programFrameCallback;
+    std::map<QUuid, std::unique_ptr<ThumbnailTarget>> thumbnails;
+    QSize thumbnailSize{-1, -1};
+    quint64 thumbnailRevision = 0;
+    quint64 thumbnailGeneration = 0;
+    std::unique_ptr<RhiAsyncReadback> asyncReadback;
+    QList<QPointer<RhiMonitorWindow>> monitorWindows;
     double gpuMs = -1.0;
     qint64 memoryUsed = -1;
     qint64 memoryBudget = -1;
@@ -173,6 +245,11 @@ public:
 private:
     bool createDevice();
     QImage readbackImage(QRhiReadbackResult& result, bool copy) const;
+    // The key's thumbnail target, made at the thumbnail size when missing.
+    ThumbnailTarget& thumbnailTarget(const QUuid& key);
+    // The completion of a thumbnail's read-back.
+    void storeThumbnail(ThumbnailTarget& target);
+    void destroyThumbnail(ThumbnailTarget& target);
 
     // What the back ends need besides the device: the Vulkan instance, the
     // OpenGL fallback surface. Both outlive the device.

@@ -1,18 +1,14 @@
-// The audio engine on real devices: a private PulseAudio server with two null
-// sinks ("ZevoA", the default, and "ZevoB") on its own socket in a temporary
-// folder, stopped at the end. What the server plays is read back with pactl.
+// The audio engine on real devices: a private PulseAudio server
+// (audio/tests/pulseserver.h) with two null sinks ("ZevoA", the default, and
+// "ZevoB"). What the server plays is read back with pactl.
 // Skipped only when the pulseaudio program is not installed.
 #include "audio/audioengine.h"
 #include "audio/outputrouting.h"
+#include "audio/tests/pulseserver.h"
 #include "engine/model/audiobuses.h"
 #include "engine/settings/settings.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tolv;
@@ -44,69 +40,27 @@ private:
     // The sink inputs the server plays now, sorted by sink name.
     QList<Stream> streams();
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QProcess server_;
-    QProcessEnvironment environment_;
+    test::PulseServer server_;
 };
 
 void AudioDevicesTest::initTestCase()
 {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-    if (program.isEmpty())
+    if (!test::PulseServer::installed())
         QSKIP("pulseaudio is not installed (Debian package pulseaudio)");
-
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    const QString socket = dir_->filePath(QStringLiteral("native"));
-    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("run")));
-    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("config")));
-    QFile script(dir_->filePath(QStringLiteral("server.pa")));
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("load-module module-null-sink sink_name=zevo_a sink_properties=device.description=ZevoA\n"
-                 "load-module module-null-sink sink_name=zevo_b sink_properties=device.description=ZevoB\n");
-    script.write(QStringLiteral("load-module module-native-protocol-unix socket=%1\n").arg(socket).toUtf8());
-    script.write("set-default-sink zevo_a\n");
-    script.close();
-
-    // The server keeps its state and cookie in the temporary folder; it lets
-    // in clients of this user only.
-    environment_ = QProcessEnvironment::systemEnvironment();
-    environment_.insert(QStringLiteral("HOME"), dir_->path());
-    environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_->filePath(QStringLiteral("run")));
-    environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_->filePath(QStringLiteral("config")));
-    environment_.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
-    server_.setProcessEnvironment(environment_);
-    server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server_.start(program,
-                  {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                   QStringLiteral("--disallow-exit"), QStringLiteral("--log-level=error"), QStringLiteral("-F"),
-                   script.fileName()});
-    QVERIFY(server_.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 20000);
+    QVERIFY(server_.start("load-module module-null-sink sink_name=zevo_a sink_properties=device.description=ZevoA\n"
+                          "load-module module-null-sink sink_name=zevo_b sink_properties=device.description=ZevoB\n"
+                          "set-default-sink zevo_a\n"));
     QTRY_VERIFY_WITH_TIMEOUT(pactl({QStringLiteral("info")}).contains(QLatin1String("zevo_a")), 20000);
-    // Qt Multimedia reaches the server through this variable, read at its first use.
-    qputenv("PULSE_SERVER", (QStringLiteral("unix:") + socket).toUtf8());
 }
 
 void AudioDevicesTest::cleanupTestCase()
 {
-    if (server_.state() == QProcess::NotRunning)
-        return;
-    server_.terminate();
-    if (!server_.waitForFinished(10000)) {
-        server_.kill();
-        server_.waitForFinished(10000);
-    }
+    server_.stop();
 }
 
 QString AudioDevicesTest::pactl(const QStringList& arguments)
 {
-    QProcess process;
-    process.setProcessEnvironment(environment_);
-    process.start(QStringLiteral("pactl"), arguments);
-    if (!process.waitForFinished(10000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return server_.pactl(arguments);
 }
 
 QList<Stream> AudioDevicesTest::streams()

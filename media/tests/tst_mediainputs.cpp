@@ -12,19 +12,10 @@
 // device resolver), on manual clocks: the engine's, the file player's and the
 // mixer's blocks move only when the test moves them, and frame steps run
 // when the test asks for them.
-#include "api/apiserver.h"
-#include "api/tests/httpclient.h"
-#include "audio/audioengine.h"
-#include "audio/tests/fakeoutputs.h"
-#include "engine/engine.h"
 #include "media/filedecoder.h"
 #include "media/filesource.h"
-#include "media/mediamanager.h"
-#include "media/playclock.h"
+#include "media/tests/apiproduction.h"
 #include "media/tests/testmedia.h"
-#include "render/cpucompositor.h"
-#include "render/mediacache.h"
-#include "render/renderengine.h"
 
 #include <QFile>
 #include <QImage>
@@ -32,9 +23,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
-#include <QUrl>
-#include <QUrlQuery>
-#include <QXmlStreamReader>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -44,7 +32,6 @@ extern "C" {
 #include <vector>
 
 using namespace tolv;
-using tolv::test::FakeOutputs;
 using tolv::test::httpRequest;
 
 namespace {
@@ -52,79 +39,20 @@ namespace {
 constexpr int kBlock = 480;
 const QSize kOutput(320, 180);
 
-using Attributes = QHash<QString, QString>;
+using test::Attributes;
 
 bool isRed(QRgb pixel)
 {
     return qRed(pixel) > 200 && qGreen(pixel) < 50 && qBlue(pixel) < 50;
 }
 
-// The production as the start-up builds it, with the test holding the clocks.
-struct Production {
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    std::shared_ptr<media::ManualPlayClock> playClock = std::make_shared<media::ManualPlayClock>();
-    Engine engine;
-    MediaCache cache;
-    CpuCompositor compositor;
-    RenderEngine render;
-    media::AudioEngine audio{std::make_shared<FakeOutputs>(), {}};
-    media::MediaManager manager;
-    ApiServer api;
-
-    static Settings settings()
-    {
-        Settings s;
-        s.display.outputSize = kOutput;
-        return s;
-    }
-
+// The production as the start-up builds it, with the file players' helpers.
+struct Production : test::ApiProduction {
     Production()
-        : engine(clock, settings())
-        , cache(engine, kOutput)
-        , compositor(cache, kOutput)
-        , render(engine, cache, compositor, 25.0)
-        , manager(engine, cache, audio, settings(), playClock)
-        , api(engine)
+        : ApiProduction(kOutput)
     {
-        QObject::connect(&render, &RenderEngine::frameTick, &manager, &media::MediaManager::onFrame);
-        render.setSceneBuilders([this] { return engine.programScene(); }, [this] { return engine.previewScene(); });
-        engine.setDeviceResolver([](int kind, const QString& text, QString& id, QString& name, QString& error) {
-            return media::MediaManager::resolveDevice(kind, text, &id, &name, &error);
-        });
     }
 
-    // A function over the HTTP API; its status and message.
-    test::Reply call(const QString& function, const QString& input = QString(), const QString& value = QString())
-    {
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("Function"), function);
-        if (!input.isEmpty())
-            query.addQueryItem(QStringLiteral("Input"), input);
-        if (!value.isEmpty())
-            query.addQueryItem(QStringLiteral("Value"), value);
-        return httpRequest(api.port(), "/api?" + query.toString(QUrl::FullyEncoded).toUtf8());
-    }
-    // The attributes of the first element of that name in the state
-    // document whose attribute `match` has the value `value` (any when empty).
-    Attributes element(const QString& name, const QString& match = QString(), const QString& value = QString())
-    {
-        QXmlStreamReader xml(httpRequest(api.port(), "/api").body);
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement() || xml.name() != name)
-                continue;
-            Attributes attributes;
-            for (const QXmlStreamAttribute& a : xml.attributes())
-                attributes.insert(a.name().toString(), a.value().toString());
-            if (match.isEmpty() || attributes.value(match) == value)
-                return attributes;
-        }
-        return {};
-    }
-    Attributes input(const QUuid& key)
-    {
-        return element(QStringLiteral("input"), QStringLiteral("key"), key.toString(QUuid::WithoutBraces));
-    }
     media::FileSource* source(const QUuid& key) { return qobject_cast<media::FileSource*>(manager.source(key)); }
     // Moves the file players' and the engine's time by ms and waits until
     // the player of key got there.

@@ -10,6 +10,7 @@
 #include "engine/model/audiobuses.h"
 #include "engine/tests/enginefixture.h"
 #include "extras/sourcesignature.h"
+#include "media/audiodevicesource.h"
 #include "media/camerasource.h"
 #include "media/filesource.h"
 #include "media/mediamanager.h"
@@ -17,6 +18,8 @@
 #include "media/tests/testmedia.h"
 #include "render/mediacache.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -323,13 +326,24 @@ void MediaManagerTest::sourcesFollowTheInputList()
     desk.manager->sync();
     QCOMPARE(desk.source(ptz), nullptr);
     QCOMPARE(desk.cameras->openNow, 1);
-    // Nor do audio devices yet, or inputs without media of their own.
+    // An audio device input gets a device source, which says when the device
+    // is not there; the system's sound a loopback source; an input without
+    // media of its own nothing.
+    // No sound server for the system's sound: this test never touches one.
+    qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(QDir::temp().filePath(QStringLiteral("zevo-no-sound-server"))));
     const QUuid mic = desk.add(InputType::AudioInput, [](InputItem& item) { item.deviceId = QStringLiteral("mic1"); });
+    const QUuid system
+        = desk.add(InputType::AudioInput, [](InputItem& item) { item.deviceId = QStringLiteral("loopback:system"); });
     const QUuid blank = desk.add(InputType::Blank, [](InputItem&) {});
     desk.manager->sync();
-    QCOMPARE(desk.source(mic), nullptr);
+    QVERIFY(qobject_cast<AudioDeviceSource*>(desk.source(mic)));
+    QCOMPARE(desk.engine.input(mic)->mediaError, QStringLiteral("오디오 장치를 찾을 수 없습니다"));
+    QVERIFY(qobject_cast<LoopbackSource*>(desk.source(system)));
+    QVERIFY(desk.audio.mixer().hasSource(system));
+    QCOMPARE(desk.engine.input(system)->mediaError,
+             QStringLiteral("시스템·앱 오디오에는 PulseAudio 서버가 필요합니다"));
     QCOMPARE(desk.source(blank), nullptr);
-    QCOMPARE(desk.manager->sourceCount(), 2);
+    QCOMPARE(desk.manager->sourceCount(), 4);
 
     // The manager's end is its sources' end.
     desk.manager.reset();

@@ -10,6 +10,8 @@
 // to know which schedule to expect.
 #include "render/gpucompositor.h"
 #include "render/gpudevice.h"
+#include "render/gpumonitor.h"
+#include "render/gpureadback.h"
 #include "video/tests/fakeframesource.h"
 
 #include <QTest>
@@ -71,6 +73,54 @@ Scene showing(const QUuid& base)
     return scene;
 }
 
+// A device that reads back asynchronously: requests wait until the test
+// completes them, in any order.
+class FakeAsyncReadback final : public RhiAsyncReadback {
+public:
+    struct Request {
+        QRhiTexture* texture = nullptr;
+        Done done;
+    };
+
+    FakeAsyncReadback()
+        : RhiAsyncReadback(nullptr)
+    {
+    }
+    bool available() const override { return true; }
+    bool request(QRhiTexture* texture, Done done) override
+    {
+        if (refuse)
+            return false;
+        requests.append(Request{texture, std::move(done)});
+        return true;
+    }
+    void poll(bool wait) override
+    {
+        ++polls;
+        if (wait) {
+            ++waits;
+            while (!requests.isEmpty())
+                complete(0);
+        }
+    }
+    int pending() const override { return int(requests.size()); }
+    // Completes request `index` with bytes of the texture's size, each the
+    // number of this completion (none when `bytes` is false).
+    void complete(int index, bool bytes = true)
+    {
+        const Request r = requests.takeAt(index);
+        const QSize size = r.texture->pixelSize();
+        ++completions;
+        r.done(bytes ? QByteArray(qsizetype(size.width()) * size.height() * 4, char(completions)) : QByteArray(), size);
+    }
+
+    QList<Request> requests;
+    bool refuse = false;
+    int polls = 0;
+    int waits = 0;
+    int completions = 0;
+};
+
 // Whether the picture of `key` is uploaded on a frame it is not drawn, by
 // the one-in-six schedule alone.
 bool scheduled(quint64 frame, const QUuid& key)
@@ -100,6 +150,10 @@ private slots:
     void readbacksInFrameOrder();
     void readbackGivenUp();
     void readbackDeliveredInItsFrame();
+    void asyncReadbacks();
+    void thumbnails();
+    void thumbnailsAsync();
+    void monitorWindows();
 };
 
 void TestGpuCompositor::noDeviceWithoutDisplay()
@@ -134,7 +188,6 @@ void TestGpuCompositor::nullDevice()
     QCOMPARE(c.name(), QStringLiteral("GPU (QRhi Null / Null)"));
     QVERIFY(c.isGpu());
     QCOMPARE(c.busImage(Bus::Programme), nullptr);
-    QCOMPARE(c.createMonitorWindow(Bus::Programme), nullptr);
     QCOMPARE(rig.g().uniformStride, rig.g().rhi->ubufAligned(96));
 
     c.render(showing(kRed), showing(kBlue), 1, 10);
@@ -547,33 +600,28 @@ void TestGpuCompositor::readbacksInFrameOrder()
 {
     Rig rig;
     RhiCompositorImpl& g = rig.g();
+    QList<std::function<void()>> held;
+    g.readbackGate = [&held](std::function<void()> complete) { held << std::move(complete); };
     QList<quint64> delivered;
-    g.programFrameCallback = [&delivered](const CpuFrame& f) {
-        QCOMPARE(f.image.size(), QSize(1, 1));
+    rig.compositor.setProgramFrameCallback([&delivered](const CpuFrame& f) {
+        QCOMPARE(f.image.size(), kSize);
         QCOMPARE(f.image.format(), QImage::Format_RGBA8888_Premultiplied);
         QCOMPARE(f.timeNs, qint64(f.frameNumber * 100));
         delivered << f.frameNumber;
-    };
-    for (int i = 0; i < 3; ++i) {
-        RhiCompositorImpl::ReadbackSlot& slot = g.readbackSlots[i];
-        slot.pending = true;
-        slot.frameNumber = quint64(i + 1);
-        slot.timeNs = qint64(slot.frameNumber * 100);
-    }
-    const auto arrive = [&g](int slot) {
-        g.readbackSlots[slot].result.pixelSize = QSize(1, 1);
-        g.readbackSlots[slot].result.data = QByteArray(4, char(slot));
-        g.readbackSlots[slot].ready = true;
-    };
-    g.frameNumber = 3;
+    });
+    for (quint64 frame = 1; frame <= 3; ++frame)
+        rig.compositor.render(showing(kRed), Scene(), frame, qint64(frame * 100));
+    QCOMPARE(held.size(), 3);
+    QVERIFY(delivered.isEmpty());
+
     // Completed in the order 3, 1, 2; delivered as 1, 2, 3.
-    arrive(2);
+    held[2]();
     g.deliverReadbacks();
     QVERIFY(delivered.isEmpty());
-    arrive(0);
+    held[0]();
     g.deliverReadbacks();
     QCOMPARE(delivered, QList<quint64>{1});
-    arrive(1);
+    held[1]();
     g.deliverReadbacks();
     QCOMPARE(delivered, (QList<quint64>{1, 2, 3}));
     for (const auto& slot : g.readbackSlots)
@@ -585,39 +633,53 @@ void TestGpuCompositor::readbacksInFrameOrder()
     g.readbackSlots[0].ready = true;
     g.deliverReadbacks();
     QVERIFY(!g.readbackSlots[0].pending);
-    g.programFrameCallback = nullptr;
-    arrive(1);
-    g.readbackSlots[1].pending = true;
-    g.readbackSlots[1].frameNumber = 5;
+    held.clear();
+    rig.compositor.render(showing(kRed), Scene(), 5, 500);
+    QCOMPARE(held.size(), 1);
+    rig.compositor.setProgramFrameCallback(ProgramFrameCallback());
+    held[0]();
     g.deliverReadbacks();
-    QVERIFY(!g.readbackSlots[1].pending && !g.readbackSlots[1].ready);
+    for (const auto& slot : g.readbackSlots)
+        QVERIFY(!slot.pending && !slot.ready && slot.result.data.isEmpty());
     QCOMPARE(delivered.size(), 3);
 }
 
 void TestGpuCompositor::readbackGivenUp()
 {
     // The read-back of frame 10 never arrives; those of 11 and 12 do. They
-    // wait until, at the end of frame 18, frame 10 is given up.
+    // wait; 13 to 18 find every slot taken and are not read back; at the
+    // end of frame 18 frame 10 is given up and 11 and 12 are delivered.
     Rig rig;
     RhiCompositorImpl& g = rig.g();
+    QList<std::function<void()>> held;
+    g.readbackGate = [&held](std::function<void()> complete) { held << std::move(complete); };
     QList<quint64> delivered;
-    g.programFrameCallback = [&delivered](const CpuFrame& f) { delivered << f.frameNumber; };
-    for (int i = 0; i < 3; ++i) {
-        g.readbackSlots[i].pending = true;
-        g.readbackSlots[i].frameNumber = quint64(10 + i);
-        if (i > 0) {
-            g.readbackSlots[i].ready = true;
-            g.readbackSlots[i].result.pixelSize = QSize(1, 1);
-            g.readbackSlots[i].result.data = QByteArray(4, '\0');
-        }
-    }
-    for (g.frameNumber = 12; g.frameNumber < 18; ++g.frameNumber) {
-        g.deliverReadbacks();
+    rig.compositor.setProgramFrameCallback([&delivered](const CpuFrame& f) { delivered << f.frameNumber; });
+    for (quint64 frame = 10; frame <= 12; ++frame)
+        rig.compositor.render(showing(kRed), Scene(), frame, 0);
+    QCOMPARE(held.size(), 3);
+    held[1]();
+    held[2]();
+    for (quint64 frame = 13; frame < 18; ++frame) {
+        rig.compositor.render(showing(kRed), Scene(), frame, 0);
         QVERIFY(delivered.isEmpty());
     }
+    rig.compositor.render(showing(kRed), Scene(), 18, 0);
+    QCOMPARE(held.size(), 3);
+    QCOMPARE(delivered, (QList<quint64>{11, 12}));
+    for (const auto& slot : g.readbackSlots)
+        QVERIFY(!slot.pending && !slot.ready);
+
+    // Frame 19 is read back again; the late completion of frame 10 does not
+    // mark the slot that frame 19 took.
+    rig.compositor.render(showing(kRed), Scene(), 19, 0);
+    QCOMPARE(held.size(), 4);
+    held[0]();
     g.deliverReadbacks();
     QCOMPARE(delivered, (QList<quint64>{11, 12}));
-    QVERIFY(!g.readbackSlots[0].pending);
+    held[3]();
+    g.deliverReadbacks();
+    QCOMPARE(delivered, (QList<quint64>{11, 12, 19}));
 }
 
 void TestGpuCompositor::readbackDeliveredInItsFrame()
@@ -648,6 +710,245 @@ void TestGpuCompositor::readbackDeliveredInItsFrame()
     rig.compositor.render(showing(kRed), Scene(), 4, 0);
     rig.compositor.render(showing(kRed), Scene(), 5, 0);
     QCOMPARE(calls, 1);
+}
+
+void TestGpuCompositor::asyncReadbacks()
+{
+    Rig rig;
+    RhiCompositorImpl& g = rig.g();
+    QVERIFY(g.asyncReadback);
+    QVERIFY(!g.asyncReadback->available());
+    QVERIFY(!g.asyncReadback->request(g.busTextures[0], [](QByteArray, QSize) {}));
+    QCOMPARE(g.asyncReadback->pending(), 0);
+
+    auto* fake = new FakeAsyncReadback;
+    g.asyncReadback.reset(fake);
+    bool deviceReadback = false;
+    g.readbackGate = [&deviceReadback](std::function<void()> complete) {
+        deviceReadback = true;
+        complete();
+    };
+    QList<CpuFrame> delivered;
+    rig.compositor.setProgramFrameCallback([&delivered](const CpuFrame& f) { delivered << f; });
+
+    // The programme texture is requested after the frame; the bytes are
+    // delivered at the start of a later frame, or when flushed.
+    rig.compositor.render(showing(kRed), Scene(), 1, 100);
+    QCOMPARE(fake->requests.size(), 1);
+    QCOMPARE(fake->requests.first().texture, g.busTextures[0]);
+    QVERIFY(delivered.isEmpty());
+    fake->complete(0);
+    rig.compositor.render(showing(kRed), Scene(), 2, 200);
+    QCOMPARE(fake->polls, 2);
+    QCOMPARE(delivered.size(), 1);
+    QCOMPARE(delivered.first().frameNumber, quint64(1));
+    QCOMPARE(delivered.first().timeNs, qint64(100));
+    QCOMPARE(delivered.first().image.size(), kSize);
+    QCOMPARE(delivered.first().image.pixel(0, 0), qRgba(1, 1, 1, 1));
+    rig.compositor.flushReadbacks();
+    QCOMPARE(fake->waits, 1);
+    QCOMPARE(delivered.size(), 2);
+    QCOMPARE(delivered.last().frameNumber, quint64(2));
+    QVERIFY(!deviceReadback);
+
+    // A refused request frees its slot at once.
+    fake->refuse = true;
+    rig.compositor.render(showing(kRed), Scene(), 3, 0);
+    for (const auto& slot : g.readbackSlots)
+        QVERIFY(!slot.pending);
+    fake->refuse = false;
+
+    // Bytes that arrive after their frame was given up are not taken for
+    // the frame that took the slot since.
+    for (quint64 frame = 4; frame <= 12; ++frame)
+        rig.compositor.render(showing(kRed), Scene(), frame, 0);
+    // Frames 4, 5 and 6 take the slots, 7 to 11 find none; the start of
+    // frame 12 gives frame 4 up, and frame 12 takes its slot.
+    QCOMPARE(fake->requests.size(), 4);
+    fake->complete(1);
+    fake->complete(1);
+    rig.compositor.render(showing(kRed), Scene(), 13, 0); // delivers 5 and 6
+    QCOMPARE(delivered.size(), 4);
+    QCOMPARE(delivered.at(2).frameNumber, quint64(5));
+    QCOMPARE(delivered.at(3).frameNumber, quint64(6));
+    QCOMPARE(fake->requests.size(), 3); // frames 4, 12 and 13
+    fake->complete(0);
+    rig.compositor.flushReadbacks();
+    QCOMPARE(delivered.size(), 6);
+    QCOMPARE(delivered.at(4).frameNumber, quint64(12));
+    QCOMPARE(delivered.at(5).frameNumber, quint64(13));
+    // Frame 12's own bytes: the sixth completion, after frame 4's late one.
+    QCOMPARE(fake->completions, 7);
+    QCOMPARE(delivered.at(4).image.pixel(0, 0), qRgba(6, 6, 6, 6));
+}
+
+void TestGpuCompositor::thumbnails()
+{
+    Rig rig;
+    RhiCompositor& c = rig.compositor;
+    RhiCompositorImpl& g = rig.g();
+    quint64 frame = 0;
+    const auto renderTo = [&](quint64 last, const Scene& programme, const Scene& preview) {
+        while (frame < last)
+            c.render(programme, preview, ++frame, 0);
+    };
+    const Scene programme = showing(kRed);
+    const Scene preview = showing(kBlue);
+
+    // The initial size (-1, -1) and a width of 0 render none.
+    QCOMPARE(g.thumbnailSize, QSize(-1, -1));
+    renderTo(6, programme, preview);
+    QVERIFY(g.thumbnails.empty());
+    QCOMPARE(c.thumbnailRevision(), quint64(0));
+    c.setThumbnailSize(QSize(0, 20));
+    QCOMPARE(c.thumbnailRevision(), quint64(1));
+    renderTo(12, programme, preview);
+    QVERIFY(g.thumbnails.empty());
+    QVERIFY(c.thumbnail(kRed).isNull());
+
+    // Only on frames whose number is a multiple of 6.
+    c.setThumbnailSize(QSize(32, 18));
+    QCOMPARE(c.thumbnailRevision(), quint64(2));
+    renderTo(17, programme, preview);
+    QVERIFY(c.thumbnail(kRed).isNull());
+    renderTo(18, programme, preview);
+    QCOMPARE(c.thumbnail(kRed).size(), QSize(32, 18));
+    QCOMPARE(c.thumbnail(kRed).format(), QImage::Format_RGBA8888_Premultiplied);
+    QCOMPARE(c.thumbnail(kBlue).size(), QSize(32, 18));
+    QCOMPARE(c.thumbnailRevision(), quint64(4));
+    QCOMPARE(g.thumbnails.at(kRed)->texture->pixelSize(), QSize(32, 18));
+    QVERIFY(!g.thumbnails.at(kRed)->busy);
+
+    // Unchanged pictures are not drawn again.
+    renderTo(24, programme, preview);
+    QCOMPARE(c.thumbnailRevision(), quint64(4));
+    // Mirroring the input in the programme draws it again, only it.
+    Scene mirrored = programme;
+    mirrored.mirrored = {kRed};
+    renderTo(30, mirrored, preview);
+    QCOMPARE(c.thumbnailRevision(), quint64(5));
+    QVERIFY(g.thumbnails.at(kRed)->mirror);
+    // A new picture of an input draws it again.
+    rig.frames.set(kBlue, solid(kSize, Qt::green));
+    renderTo(36, mirrored, preview);
+    QCOMPARE(c.thumbnailRevision(), quint64(6));
+    QCOMPARE(g.thumbnails.at(kBlue)->revision, rig.frames.frameRevision(kBlue));
+
+    // A programme that spends the draw budget leaves the thumbnails as they
+    // are until the next due frame.
+    rig.frames.set(kRed, solid(kSize, Qt::yellow));
+    Scene full = mirrored;
+    SceneLayer layer;
+    layer.input = kBlue;
+    layer.progress = 1.0;
+    layer.rect = QRectF(0.1, 0.1, 0.2, 0.2);
+    full.layers = QList<SceneLayer>(1023, layer);
+    renderTo(42, full, preview);
+    QCOMPARE(c.thumbnailRevision(), quint64(6));
+    renderTo(48, mirrored, preview);
+    QCOMPARE(c.thumbnailRevision(), quint64(7));
+
+    // The same size changes nothing; a new size empties every thumbnail
+    // until the next due frame.
+    c.setThumbnailSize(QSize(32, 18));
+    QCOMPARE(c.thumbnailRevision(), quint64(7));
+    c.setThumbnailSize(QSize(16, 9));
+    QCOMPARE(c.thumbnailRevision(), quint64(8));
+    QCOMPARE(g.thumbnailGeneration, quint64(3));
+    renderTo(53, mirrored, preview);
+    QVERIFY(c.thumbnail(kRed).isNull());
+    QVERIFY(c.thumbnail(kBlue).isNull());
+    renderTo(54, mirrored, preview);
+    QCOMPARE(c.thumbnail(kRed).size(), QSize(16, 9));
+    QCOMPARE(c.thumbnailRevision(), quint64(10));
+
+    // An input leaving the frame source loses its thumbnail on the next
+    // frame, and the revision rises.
+    rig.frames.remove(kBlue);
+    renderTo(55, mirrored, Scene());
+    QVERIFY(c.thumbnail(kBlue).isNull());
+    QVERIFY(!g.thumbnails.count(kBlue));
+    QCOMPARE(c.thumbnailRevision(), quint64(11));
+    QVERIFY(!c.thumbnail(kRed).isNull());
+}
+
+void TestGpuCompositor::thumbnailsAsync()
+{
+    Rig rig;
+    RhiCompositorImpl& g = rig.g();
+    auto* fake = new FakeAsyncReadback;
+    g.asyncReadback.reset(fake);
+    rig.compositor.setThumbnailSize(QSize(8, 4));
+    const quint64 start = rig.compositor.thumbnailRevision();
+
+    // No programme callback: only the two thumbnails are requested, after
+    // the frame; they stay busy until their bytes arrive.
+    rig.compositor.render(showing(kRed), showing(kBlue), 6, 0);
+    QCOMPARE(fake->requests.size(), 2);
+    QVERIFY(g.thumbnails.at(kRed)->busy && g.thumbnails.at(kBlue)->busy);
+    const bool redFirst = fake->requests.first().texture == g.thumbnails.at(kRed)->texture;
+    const QUuid first = redFirst ? kRed : kBlue, second = redFirst ? kBlue : kRed;
+    fake->complete(0);
+    QVERIFY(!g.thumbnails.at(first)->busy);
+    QCOMPARE(rig.compositor.thumbnail(first).size(), QSize(8, 4));
+    QCOMPARE(rig.compositor.thumbnail(first).pixel(0, 0), qRgba(1, 1, 1, 1));
+    QCOMPARE(rig.compositor.thumbnailRevision(), start + 1);
+    // A busy target is not drawn again; one without bytes is freed for the
+    // next due frame and keeps no picture.
+    rig.frames.set(second, solid(kSize, Qt::green));
+    rig.compositor.render(showing(kRed), showing(kBlue), 12, 0);
+    QCOMPARE(fake->requests.size(), 1);
+    fake->complete(0, false);
+    QVERIFY(!g.thumbnails.at(second)->busy);
+    QVERIFY(rig.compositor.thumbnail(second).isNull());
+    QCOMPARE(rig.compositor.thumbnailRevision(), start + 1);
+
+    // Bytes that arrive after the size changed are dropped.
+    rig.compositor.render(showing(kRed), showing(kBlue), 18, 0);
+    QCOMPARE(fake->requests.size(), 1);
+    rig.compositor.setThumbnailSize(QSize(4, 2));
+    fake->complete(0);
+    QVERIFY(rig.compositor.thumbnail(second).isNull());
+    QCOMPARE(rig.compositor.thumbnailRevision(), start + 2);
+
+    // A refused request leaves the target free.
+    fake->refuse = true;
+    rig.compositor.render(showing(kRed), showing(kBlue), 24, 0);
+    QVERIFY(!g.thumbnails.at(kRed)->busy && !g.thumbnails.at(kBlue)->busy);
+}
+
+void TestGpuCompositor::monitorWindows()
+{
+    // Before a successful initialize there is no window.
+    FakeFrameSource frames;
+    RhiCompositor idle(frames, kSize, {RhiBackend::Null});
+    QCOMPARE(idle.createMonitorWindow(Bus::Programme), nullptr);
+
+    Rig rig;
+    std::unique_ptr<QWindow> first(rig.compositor.createMonitorWindow(Bus::Programme));
+    std::unique_ptr<QWindow> second(rig.compositor.createMonitorWindow(Bus::Preview));
+    QVERIFY(first && second);
+    auto* monitor = dynamic_cast<RhiMonitorWindow*>(second.get());
+    QVERIFY(monitor);
+    QCOMPARE(monitor->bus(), Bus::Preview);
+    // A window that is not shown is not exposed: nothing is made for it.
+    rig.compositor.render(showing(kRed), showing(kBlue), 1, 0);
+    rig.compositor.present();
+    QVERIFY(!monitor->hasResources());
+
+    // Overlays go only to the compositor's own live windows.
+    QImage overlay(4, 4, QImage::Format_ARGB32_Premultiplied);
+    overlay.fill(Qt::white);
+    QWindow stranger;
+    rig.compositor.setMonitorOverlay(&stranger, overlay);
+    QWindow* gone = first.get();
+    first.reset();
+    rig.compositor.setMonitorOverlay(gone, overlay);
+    rig.compositor.present();
+    // Windows that no longer exist leave the list when the next one is made.
+    std::unique_ptr<QWindow> third(rig.compositor.createMonitorWindow(Bus::Programme));
+    QCOMPARE(rig.g().monitorWindows.size(), 2);
+    QCOMPARE(rig.g().monitorWindows.first().data(), monitor);
 }
 
 QTEST_MAIN(TestGpuCompositor)

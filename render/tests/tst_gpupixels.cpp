@@ -18,15 +18,15 @@
 //   positions that may differ by a fraction of a pixel, which matters only
 //   where a picture changes fast; on a strongly squashed picture (the far
 //   face of Cube) the GPU blurs edges over more pixels than the CPU does.
-// So a pixel counts as near an edge when either picture changes by more
-// than 2 in a channel between two neighbours within kEdgeRadius pixels of
-// it; the comparison must still cover a third of the picture. Borders,
-// edges on both sides, are checked at their middle by hand.
+// So the comparison leaves out pixels near edges (gpuhelpers.h); it must
+// still cover a third of the picture. Borders, edges on both sides, are
+// checked at their middle by hand.
 #include "engine/model/effects.h"
 #include "render/colourbars.h"
 #include "render/cpucompositor.h"
 #include "render/gpucompositor.h"
 #include "render/gpudevice.h"
+#include "render/tests/gpuhelpers.h"
 #include "video/tests/fakeframesource.h"
 
 #include <QPainter>
@@ -37,14 +37,15 @@
 #include <vector>
 
 using namespace tolv;
+using tolv::test::addBackendRows;
+using tolv::test::backendName;
 using tolv::test::FakeFrameSource;
+using tolv::test::near;
 
 namespace {
 
 const QSize kSize(960, 540);
 constexpr int kTolerance = 4;
-constexpr int kEdgeStep = 2;
-constexpr int kEdgeRadius = 4;
 
 const QUuid kBars = QUuid::createUuid();
 const QUuid kAlpha = QUuid::createUuid(); // a radial picture fading out to transparent
@@ -62,103 +63,6 @@ QImage alphaPicture()
     gradient.setColorAt(1.0, QColor(40, 120, 255, 0));
     painter.fillRect(image.rect(), gradient);
     return image;
-}
-
-QImage gradientPicture()
-{
-    QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, kSize.width(), kSize.height() / 3.0);
-    gradient.setColorAt(0.0, QColor(120, 20, 30));
-    gradient.setColorAt(1.0, QColor(20, 160, 150));
-    painter.fillRect(image.rect(), gradient);
-    return image;
-}
-
-QString backendName(RhiBackend backend)
-{
-    return backend == RhiBackend::Vulkan ? "Vulkan" : "OpenGL";
-}
-
-bool near(QRgb a, QRgb b, int tolerance)
-{
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
-        && std::abs(qBlue(a) - qBlue(b)) <= tolerance && std::abs(qAlpha(a) - qAlpha(b)) <= tolerance;
-}
-
-// Empty when the GPU picture matches the CPU picture away from edges, else
-// what differs.
-QString difference(const QImage& cpuPicture, const QImage& gpuPicture)
-{
-    const QImage cpu = cpuPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage gpu = gpuPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (cpu.size() != gpu.size())
-        return QStringLiteral("size %1x%2 against %3x%4")
-            .arg(gpu.width())
-            .arg(gpu.height())
-            .arg(cpu.width())
-            .arg(cpu.height());
-    const int w = cpu.width(), h = cpu.height();
-    const auto at = [w](int x, int y) { return size_t(y) * size_t(w) + size_t(x); };
-    const auto pixel = [&cpu](int x, int y) { return reinterpret_cast<const QRgb*>(cpu.constScanLine(y))[x]; };
-
-    std::vector<char> edge(size_t(w) * size_t(h), 0);
-    for (const QImage* picture : {&cpu, &gpu}) {
-        for (int y = 0; y < h; ++y) {
-            const QRgb* line = reinterpret_cast<const QRgb*>(picture->constScanLine(y));
-            const QRgb* next = y + 1 < h ? reinterpret_cast<const QRgb*>(picture->constScanLine(y + 1)) : nullptr;
-            for (int x = 0; x < w; ++x) {
-                if (x + 1 < w && !near(line[x], line[x + 1], kEdgeStep))
-                    edge[at(x, y)] = edge[at(x + 1, y)] = 1;
-                if (next && !near(line[x], next[x], kEdgeStep))
-                    edge[at(x, y)] = edge[at(x, y + 1)] = 1;
-            }
-        }
-    }
-    // Widen the edges by the radius, along rows and then along columns.
-    std::vector<char> wide(edge.size(), 0);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (!edge[at(x, y)])
-                continue;
-            for (int dx = std::max(0, x - kEdgeRadius); dx <= std::min(w - 1, x + kEdgeRadius); ++dx)
-                wide[at(dx, y)] = 1;
-        }
-    }
-    edge.assign(edge.size(), 0);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (!wide[at(x, y)])
-                continue;
-            for (int dy = std::max(0, y - kEdgeRadius); dy <= std::min(h - 1, y + kEdgeRadius); ++dy)
-                edge[at(x, dy)] = 1;
-        }
-    }
-
-    int compared = 0, wrong = 0;
-    QString first;
-    for (int y = 0; y < h; ++y) {
-        const QRgb* g = reinterpret_cast<const QRgb*>(gpu.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            if (edge[at(x, y)])
-                continue;
-            ++compared;
-            if (near(g[x], pixel(x, y), kTolerance))
-                continue;
-            if (wrong++ == 0)
-                first = QStringLiteral("at (%1, %2) %3 against %4")
-                            .arg(x)
-                            .arg(y)
-                            .arg(QColor::fromRgba(g[x]).name(QColor::HexArgb),
-                                 QColor::fromRgba(pixel(x, y)).name(QColor::HexArgb));
-        }
-    }
-    if (wrong > 0)
-        return QStringLiteral("%1 of %2 pixels away from edges differ, first %3").arg(wrong).arg(compared).arg(first);
-    // A comparison that passes over most of the picture compares nothing.
-    if (compared < w * h / 3)
-        return QStringLiteral("only %1 of %2 pixels are away from edges").arg(compared).arg(w * h);
-    return QString();
 }
 
 SceneLayer layer(const QUuid& input, const QRectF& rect, double progress = 1.0,
@@ -184,16 +88,6 @@ private:
     std::map<RhiBackend, std::unique_ptr<RhiCompositor>> gpus_;
     quint64 frame_ = 0;
 
-    static void addBackendRows(const QString& name, const std::function<void(QTestData&)>& more = {})
-    {
-        for (const RhiBackend backend : {RhiBackend::Vulkan, RhiBackend::OpenGL}) {
-            const QString tag = name.isEmpty() ? backendName(backend) : backendName(backend) + " " + name;
-            QTestData& row = QTest::newRow(qPrintable(tag)) << int(backend);
-            if (more)
-                more(row);
-        }
-    }
-
     RhiCompositor& gpu(RhiBackend backend)
     {
         std::unique_ptr<RhiCompositor>& compositor = gpus_[backend];
@@ -214,9 +108,11 @@ private:
         ++frame_;
         cpu_->render(programme, preview, frame_, 0);
         g.render(programme, preview, frame_, 0);
-        const QString programmeDifference = difference(*cpu_->busImage(Bus::Programme), g.grab(Bus::Programme));
+        const QString programmeDifference
+            = test::difference(*cpu_->busImage(Bus::Programme), g.grab(Bus::Programme), kTolerance);
         QVERIFY2(programmeDifference.isEmpty(), qPrintable("programme: " + programmeDifference));
-        const QString previewDifference = difference(*cpu_->busImage(Bus::Preview), g.grab(Bus::Preview));
+        const QString previewDifference
+            = test::difference(*cpu_->busImage(Bus::Preview), g.grab(Bus::Preview), kTolerance);
         QVERIFY2(previewDifference.isEmpty(), qPrintable("preview: " + previewDifference));
     }
 
@@ -227,7 +123,7 @@ private slots:
             QSKIP("needs an X display: CTest runs it under xvfb-run");
         frames_.set(kBars, colourBarsImage(kSize));
         frames_.set(kAlpha, alphaPicture());
-        frames_.set(kGradient, gradientPicture());
+        frames_.set(kGradient, test::gradientPicture(kSize));
         cpu_ = std::make_unique<CpuCompositor>(frames_, kSize);
     }
 
@@ -356,7 +252,7 @@ private slots:
         // The frame is the bus picture, top row first.
         QCOMPARE(image, g.grab(Bus::Programme));
         cpu_->render(programme, Scene(), 101, 0);
-        const QString diff = difference(*cpu_->busImage(Bus::Programme), image);
+        const QString diff = test::difference(*cpu_->busImage(Bus::Programme), image, kTolerance);
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 
