@@ -5,6 +5,7 @@
 #include "app/termsignal.h"
 #include "engine/settings/settings.h"
 #include "media/libavoutput.h"
+#include "platform/web/webhost.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -24,6 +25,9 @@ int main(int argc, char** argv)
         return code;
     }
 
+    // The web engine takes its scheme and switches before the application
+    // object exists.
+    tolv::platform::prepareWebHosts();
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("ZEVO"));

@@ -7,6 +7,10 @@
 #include "platform/files.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace tolv::extras {
 
@@ -92,6 +96,34 @@ void buildVideoDelay(const QString& fields, InputItem& item, QString& error)
     item.duration = qint64(seconds) * 1000;
 }
 
+// Address, size ("1280x720"), then a style sheet that may itself hold "|".
+void buildBrowser(const QString& fields, InputItem& item, QString& error)
+{
+    const QStringList parts = fields.split(QLatin1Char('|'));
+    item.css = parts.mid(2).join(QLatin1Char('|')).trimmed();
+    const QString address = parts.value(0).trimmed();
+    const QUrl url = QUrl::fromUserInput(address);
+    if (address.isEmpty() || !url.isValid()) {
+        error = QStringLiteral("Browser URL is required.");
+        return;
+    }
+    item.type = InputType::Browser;
+    item.sourceParams.url = url.toString();
+    static const QRegularExpression sizeSplit(QStringLiteral("[xX]"));
+    const QStringList size = parts.value(1).split(sizeSplit, Qt::SkipEmptyParts);
+    if (size.size() == 2) {
+        bool okWidth = false, okHeight = false;
+        const int width = size[0].trimmed().toInt(&okWidth, 10);
+        const int height = size[1].trimmed().toInt(&okHeight, 10);
+        if (okWidth && okHeight && width >= 1 && height >= 1) {
+            item.browserWidth = std::min(width, 3840);
+            item.browserHeight = std::min(height, 2160);
+        }
+    }
+    item.title = QStringLiteral("Browser ") + url.host();
+    item.hasAudio = true;
+}
+
 } // namespace
 
 bool ExtrasArea::buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error)
@@ -107,6 +139,10 @@ bool ExtrasArea::buildInput(const QString& kind, const QString& fields, InputIte
     }
     if (isAnyWord(kind, {"VideoDelay"})) {
         buildVideoDelay(fields, item, error);
+        return true;
+    }
+    if (isAnyWord(kind, {"Browser", "WebBrowser"})) {
+        buildBrowser(fields, item, error);
         return true;
     }
     return false;

@@ -3,6 +3,7 @@
 #include "audio/audioengine.h"
 #include "engine/engine.h"
 #include "extras/sourcesignature.h"
+#include "media/browsersource.h"
 #include "media/listsource.h"
 #include "media/playclock.h"
 #include "media/sourcewalk.h"
@@ -72,6 +73,8 @@ ExtraSource* InputSourceManager::create(const InputItem& item)
         return new ListSource(item, context_, this, playClock_);
     case InputType::VideoDelay:
         return new VideoDelaySource(item, context_, render_, this);
+    case InputType::Browser:
+        return new BrowserSource(item, context_, this);
     default:
         // Kinds served elsewhere or without a source, and those whose
         // sources are not built yet.

@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-qpa-plugins libqt6opengl6-dev
   qt6-httpserver-dev qt6-websockets-dev qt6-serialport-dev qt6-declarative-dev
   qt6-multimedia-dev qt6-shadertools-dev qt6-shader-baker qt6-svg-dev
+  qt6-webengine-dev qt6-webchannel-dev
   qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libavfilter-dev
   libqrcodegencpp-dev libavahi-compat-libdnssd-dev libspeexdsp-dev

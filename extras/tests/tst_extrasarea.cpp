@@ -1,6 +1,6 @@
-// The extras area: colour bars, video lists (with playlists) and video
-// delays added by name, the picture test of list entries, video lists that
-// go on to their next entry when one ends, the extra kinds that carry sound in
+// The extras area: colour bars, video lists (with playlists), video delays
+// and browser pages added by name, the picture test of list entries, video
+// lists that go on to their next entry when one ends, the extra kinds that carry sound in
 // presets, the ids of system and application sound captures, and the
 // source signature that says when an input's source must be built again.
 #include "engine/preset/presetxml.h"
@@ -45,6 +45,8 @@ private slots:
     void videoLists();
     void videoDelays_data();
     void videoDelays();
+    void browserPages_data();
+    void browserPages();
     void imageFiles();
     void videoListGoesOnToItsNextEntry_data();
     void videoListGoesOnToItsNextEntry();
@@ -167,6 +169,55 @@ void ExtrasAreaTest::videoDelays()
     QCOMPARE(item.duration, qint64(seconds) * 1000);
     QVERIFY(item.delayRecording);
     QVERIFY(!item.hasAudio);
+}
+
+void ExtrasAreaTest::browserPages_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("url"); // empty: refused with "Browser URL is required."
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<QString>("title");
+    const QSize hd(1920, 1080);
+    QTest::newRow("address only") << "Browser|https://example.com/a" << "https://example.com/a" << hd << "" << "Browser example.com";
+    QTest::newRow("other word") << "webbrowser|example.com" << "http://example.com" << hd << "" << "Browser example.com";
+    QTest::newRow("size") << "Browser|http://h/|1280x720" << "http://h/" << QSize(1280, 720) << "" << "Browser h";
+    QTest::newRow("upper X") << "Browser|http://h/| 1000X1000 " << "http://h/" << QSize(1000, 1000) << "" << "Browser h";
+    QTest::newRow("capped") << "Browser|http://h/|8000x5000" << "http://h/" << QSize(3840, 2160) << "" << "Browser h";
+    QTest::newRow("zero side") << "Browser|http://h/|0x720" << "http://h/" << hd << "" << "Browser h";
+    QTest::newRow("one number") << "Browser|http://h/|1280" << "http://h/" << hd << "" << "Browser h";
+    QTest::newRow("not numbers") << "Browser|http://h/|axb" << "http://h/" << hd << "" << "Browser h";
+    QTest::newRow("style sheet with bars") << "Browser|http://h/|640x360| a{b:c} | d " << "http://h/"
+                                           << QSize(640, 360) << "a{b:c} | d" << "Browser h";
+    QTest::newRow("local file") << "Browser|/srv/page.html|1000x1000" << "file:///srv/page.html"
+                                << QSize(1000, 1000) << "" << "Browser ";
+    QTest::newRow("no address") << "Browser" << "" << hd << "" << "";
+    QTest::newRow("blank address") << "Browser|  |1280x720" << "" << hd << "" << "";
+}
+
+void ExtrasAreaTest::browserPages()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, url);
+    QFETCH(QSize, size);
+    QFETCH(QString, css);
+    QFETCH(QString, title);
+    Rig rig;
+    const FunctionResult r = rig.engine.dispatch(QStringLiteral("AddInput"), QString(), value);
+    if (url.isEmpty()) {
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, QStringLiteral("Browser URL is required."));
+        QVERIFY(rig.state().inputs.isEmpty());
+        return;
+    }
+    QVERIFY2(r.ok, qPrintable(r.message));
+    const InputItem& item = rig.state().inputs.first();
+    QCOMPARE(item.type, InputType::Browser);
+    QCOMPARE(item.sourceParams.url, url);
+    QCOMPARE(QSize(item.browserWidth, item.browserHeight), size);
+    QCOMPARE(item.css, css);
+    QCOMPARE(item.title, title);
+    QVERIFY(item.hasAudio);
 }
 
 void ExtrasAreaTest::imageFiles()

@@ -1,0 +1,479 @@
+// Real pages through the web host on Qt WebEngine, offscreen: pictures and
+// transparency, sizes, navigation, the bridge's messages, buffers and rings,
+// script results, local file access, new windows and clicks.
+#include "platform/web/webenginehost.h"
+#include "platform/web/webhost.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtNetwork/QTcpServer>
+#include <QtTest/QtTest>
+#include <QtWidgets/QApplication>
+
+#include <cstring>
+#include <memory>
+
+using tolv::platform::WebHost;
+using tolv::platform::web::WebEngineHost;
+
+namespace {
+
+constexpr int kWait = 30000;
+
+const char* const kSquarePage =
+    "<!doctype html><html><head><style>html,body{margin:0;background:transparent}"
+    "#sq{position:absolute;left:%1px;top:%2px;width:%3px;height:%3px;background:rgb(255,0,0)}"
+    "</style></head><body><div id=sq></div></body></html>";
+
+} // namespace
+
+class TestWebHost : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<WebEngineHost> scriptHost_;
+
+    QString page(const QString& name, const QString& html)
+    {
+        const QString path = dir_.path() + QLatin1Char('/') + name;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        file.write(html.toUtf8());
+        return QUrl::fromLocalFile(path).toString();
+    }
+
+    // A started host whose page has loaded.
+    std::unique_ptr<WebEngineHost> started(const QString& address, QSize size = QSize(320, 240),
+                                           const tolv::platform::WebHostOptions& options = {})
+    {
+        auto host = std::make_unique<WebEngineHost>();
+        host->setOptions(options);
+        QSignalSpy loaded(host.get(), &WebHost::loadFinished);
+        host->start(size, address, QString());
+        if (!loaded.wait(kWait) || !loaded.first().at(0).toBool())
+            return nullptr;
+        return host;
+    }
+
+    // The script's result text, or "<failed> message".
+    QString eval(WebHost* host, const QString& script)
+    {
+        static int next = 0;
+        const int id = ++next;
+        QSignalSpy results(host, &WebHost::scriptResult);
+        host->runScript(script, id);
+        for (int round = 0; round < 100; ++round) {
+            for (const auto& result : results) {
+                if (result.at(0).toInt() == id)
+                    return result.at(2).toBool() ? result.at(1).toString()
+                                                 : QStringLiteral("<failed> ") + result.at(1).toString();
+            }
+            if (!results.wait(kWait))
+                break;
+        }
+        return QStringLiteral("<no answer>");
+    }
+
+    // Waits until the page's script expression turns true.
+    bool until(WebHost* host, const QString& condition)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < kWait) {
+            if (eval(host, condition) == QLatin1String("true"))
+                return true;
+            QTest::qWait(20);
+        }
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        QVERIFY(tolv::platform::webHostStatus().startsWith(QLatin1String("Qt WebEngine ")));
+        QVERIFY(tolv::platform::webHostStatus().contains(QLatin1String("(Chromium ")));
+    }
+
+    void cleanupTestCase() { scriptHost_.reset(); }
+
+    void transparentPictures()
+    {
+        const QString url = page(QStringLiteral("square.html"),
+                                 QString::fromLatin1(kSquarePage).arg(100).arg(50).arg(40));
+        WebEngineHost host;
+        QImage fromCallback;
+        QMutex lock;
+        host.onFrame = [&](const QImage& picture) {
+            QMutexLocker locked(&lock);
+            fromCallback = picture;
+        };
+        QImage last;
+        connect(&host, &WebHost::frameReady, this, [&](const QImage& picture) { last = picture; });
+        host.start(QSize(320, 240), url, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!last.isNull() && last.pixel(120, 70) == qRgba(255, 0, 0, 255), kWait);
+        QCOMPARE(last.size(), QSize(320, 240));
+        QCOMPARE(last.format(), QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(qAlpha(last.pixel(10, 10)), 0);
+        QCOMPARE(qAlpha(last.pixel(300, 200)), 0);
+        {
+            QMutexLocker locked(&lock);
+            QCOMPARE(fromCallback, last);
+        }
+        // A still page delivers nothing more.
+        const qint64 delivered = host.framesDelivered();
+        QTest::qWait(600);
+        QCOMPARE(host.framesDelivered(), delivered);
+    }
+
+    void styleSheet()
+    {
+        const QString url = page(QStringLiteral("plain.html"), QStringLiteral("<html><body></body></html>"));
+        WebEngineHost host;
+        QImage last;
+        connect(&host, &WebHost::frameReady, this, [&](const QImage& picture) { last = picture; });
+        host.start(QSize(64, 64), url, QStringLiteral("body{background:rgb(0,0,255)}"));
+        QTRY_VERIFY_WITH_TIMEOUT(!last.isNull() && last.pixel(32, 32) == qRgba(0, 0, 255, 255), kWait);
+    }
+
+    void navigateBeforeStart()
+    {
+        const QString url = page(QStringLiteral("first.html"), QStringLiteral("<p>first</p>"));
+        WebEngineHost host;
+        host.navigate(url);
+        QSignalSpy loaded(&host, &WebHost::loadFinished);
+        host.start(QSize(100, 100), QString(), QString());
+        QVERIFY(loaded.wait(kWait));
+        QCOMPARE(loaded.first().at(0).toBool(), true);
+        QCOMPARE(loaded.first().at(1).toString(), url);
+    }
+
+    void sizes()
+    {
+        const QString url = page(QStringLiteral("size.html"),
+                                 QStringLiteral("<body style='margin:0;background:#0f0'></body>"));
+        auto host = started(url, QSize(-1, -1));
+        QVERIFY(host);
+        QCOMPARE(host->pageSize(), QSize(1920, 1080));
+        QCOMPARE(eval(host.get(), QStringLiteral("innerWidth+'x'+innerHeight")), QStringLiteral("\"1920x1080\""));
+        host->resize(QSize(-1, 500));
+        host->resize(QSize(1920, 1080));
+        QCOMPARE(host->pageSize(), QSize(1920, 1080));
+        host->resize(QSize(640, 360));
+        QCOMPARE(host->pageSize(), QSize(640, 360));
+        QImage last;
+        connect(host.get(), &WebHost::frameReady, this, [&](const QImage& picture) { last = picture; });
+        QTRY_COMPARE_WITH_TIMEOUT(last.size(), QSize(640, 360), kWait);
+        QVERIFY(until(host.get(), QStringLiteral("innerWidth===640&&innerHeight===360")));
+    }
+
+    void messagesBothWays()
+    {
+        const QString url = page(
+            QStringLiteral("echo.html"),
+            QStringLiteral("<script>window.__zevoWebView.addEventListener('message',function(e){"
+                           "window.__zevoWebView.postMessage('echo:'+e.data+':'+(e.source===window.__zevoWebView));"
+                           "});window.__zevoWebView.postMessage({hello:1});</script>"));
+        WebEngineHost host;
+        QSignalSpy messages(&host, &WebHost::messageReceived);
+        host.start(QSize(100, 100), url, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(messages.size() >= 1, kWait);
+        QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("{\"hello\":1}"));
+        host.postMessage(QStringLiteral("a\"b"));
+        QTRY_VERIFY_WITH_TIMEOUT(messages.size() >= 2, kWait);
+        QCOMPARE(messages.at(1).at(0).toString(), QStringLiteral("echo:a\"b:true"));
+        // The bridge is not enumerable and is the page's only trace of it.
+        QCOMPARE(eval(&host, QStringLiteral("Object.keys(window).indexOf('__zevoWebView')")), QStringLiteral("-1"));
+        QCOMPARE(eval(&host, QStringLiteral("typeof QWebChannel")), QStringLiteral("\"undefined\""));
+    }
+
+    void bufferReads()
+    {
+        const QString url = page(
+            QStringLiteral("buffers.html"),
+            QStringLiteral("<script>window.got=[];window.__zevoWebView.addEventListener('sharedbufferreceived',"
+                           "function(e){window.got.push(e);});"
+                           "function read(i,o,n){var b=window.got[i].getBuffer();"
+                           "window.__zevoWebView.readSharedBuffer(b,o,n).then(function(a){"
+                           "window.__zevoWebView.postMessage('ok:'+String.fromCharCode.apply(null,new Uint8Array(a)));},"
+                           "function(e){window.__zevoWebView.postMessage('err:'+e.message);});}"
+                           "function unknown(){window.__zevoWebView.readSharedBuffer(new ArrayBuffer(4),0,1).catch("
+                           "function(e){window.__zevoWebView.postMessage('err:'+e.message);});}</script>"));
+        auto host = started(url);
+        QVERIFY(host);
+        QSignalSpy messages(host.get(), &WebHost::messageReceived);
+        void* memory = host->createSharedBuffer(8, QStringLiteral("{\"kind\":\"bytes\"}"), false);
+        QVERIFY(memory);
+        std::memcpy(memory, "ABCDEFGH", 8);
+        QVERIFY(until(host.get(), QStringLiteral("window.got.length===1")));
+        QCOMPARE(eval(host.get(), QStringLiteral("window.got[0].additionalData.kind+window.got[0].getBuffer().byteLength")),
+                 QStringLiteral("\"bytes8\""));
+
+        const QStringList reads = {QStringLiteral("read(0,2,3)"), QStringLiteral("read(0,0,0)"),
+                                   QStringLiteral("read(0,-1,2)"), QStringLiteral("read(0,4,5)"),
+                                   QStringLiteral("unknown()")};
+        const QStringList answers = {QStringLiteral("ok:CDE"), QStringLiteral("err:buffer 404"),
+                                     QStringLiteral("err:buffer 404"), QStringLiteral("err:buffer 404"),
+                                     QStringLiteral("err:unknown buffer")};
+        for (int i = 0; i < reads.size(); ++i) {
+            messages.clear();
+            eval(host.get(), reads[i]);
+            QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), kWait);
+            QCOMPARE(messages.first().at(0).toString(), answers[i]);
+        }
+        // A released buffer is unknown to the page's reads.
+        host->releaseSharedBuffer(memory);
+        messages.clear();
+        eval(host.get(), QStringLiteral("read(0,0,1)"));
+        QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), kWait);
+        QCOMPARE(messages.first().at(0).toString(), QStringLiteral("err:unknown buffer"));
+        QVERIFY(!host->createSharedBuffer(0, QString(), false));
+    }
+
+    void ringsBothWays()
+    {
+        const QString url = page(
+            QStringLiteral("rings.html"),
+            QStringLiteral("<script>window.rings={};window.__zevoWebView.addEventListener('sharedbufferreceived',"
+                           "function(e){var b=e.getBuffer();window.rings[e.additionalData.name]={"
+                           "h:new Uint32Array(b,0,16),f:new Float32Array(b,64)};});"
+                           "function pageWrite(n){var r=window.rings.up;var w=r.h[1];var cap=r.f.length/2;"
+                           "for(var i=0;i<n;++i){r.f[((w+i)%cap)*2]=w+i;r.f[((w+i)%cap)*2+1]=-(w+i);}"
+                           "r.h[1]=w+n;}</script>"));
+        auto host = started(url);
+        QVERIFY(host);
+
+        // System to page: the page's copy follows the frames and the header.
+        void* down = host->createSharedBuffer(64 + 8 * 16, QStringLiteral("{\"name\":\"down\",\"frames\":16}"), false);
+        QVERIFY(down);
+        QVERIFY(until(host.get(), QStringLiteral("!!window.rings.down")));
+        float* frames = reinterpret_cast<float*>(static_cast<char*>(down) + 64);
+        QTest::qWait(50); // the first push carries the header only
+        for (int i = 0; i < 5; ++i) {
+            frames[i * 2] = 0.5f + i;
+            frames[i * 2 + 1] = -0.5f - i;
+        }
+        static_cast<quint32*>(down)[3] = 42;
+        tolv::platform::web::setRingCounter(down, 5);
+        QVERIFY(until(host.get(), QStringLiteral("window.rings.down.h[1]===5")));
+        QCOMPARE(eval(host.get(), QStringLiteral("window.rings.down.h[3]+':'+window.rings.down.f[8]+':'+window.rings.down.f[9]")),
+                 QStringLiteral("\"42:4.5:-4.5\""));
+
+        // Page to system: the page's writes arrive in the program's memory,
+        // counter last.
+        void* up = host->createSharedBuffer(64 + 8 * 16, QStringLiteral("{\"name\":\"up\",\"frames\":16}"), true);
+        QVERIFY(up);
+        QVERIFY(until(host.get(), QStringLiteral("!!window.rings.up")));
+        eval(host.get(), QStringLiteral("pageWrite(3)"));
+        QTRY_COMPARE_WITH_TIMEOUT(tolv::platform::web::ringCounter(up), 3u, kWait);
+        const float* got = reinterpret_cast<const float*>(static_cast<char*>(up) + 64);
+        QCOMPARE(got[4], 2.0f);
+        QCOMPARE(got[5], -2.0f);
+        // More than a capacity at once: the newest capacity frames.
+        eval(host.get(), QStringLiteral("pageWrite(20)"));
+        QTRY_COMPARE_WITH_TIMEOUT(tolv::platform::web::ringCounter(up), 23u, kWait);
+        for (quint32 n = 7; n < 23; ++n)
+            QCOMPARE(got[(n % 16) * 2], float(n));
+        host->releaseSharedBuffers();
+    }
+
+    void scriptResults_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("number") << QStringLiteral("1+1") << QStringLiteral("2");
+        QTest::newRow("fraction") << QStringLiteral("1/4") << QStringLiteral("0.25");
+        QTest::newRow("string") << QStringLiteral("'a'+\"\\\"\"") << QStringLiteral("\"a\\\"\"");
+        QTest::newRow("boolean") << QStringLiteral("1<2") << QStringLiteral("true");
+        QTest::newRow("undefined") << QStringLiteral("undefined") << QStringLiteral("null");
+        QTest::newRow("null") << QStringLiteral("null") << QStringLiteral("null");
+        QTest::newRow("object") << QStringLiteral("({a:[1,'x'],b:null})") << QStringLiteral("{\"a\":[1,\"x\"],\"b\":null}");
+        QTest::newRow("function") << QStringLiteral("(function(){})") << QStringLiteral("{}");
+        QTest::newRow("cyclic") << QStringLiteral("var o={};o.o=o;o") << QStringLiteral("{}");
+        QTest::newRow("statements") << QStringLiteral("var x=3; x*2") << QStringLiteral("6");
+        QTest::newRow("error") << QStringLiteral("throw new Error('broken')") << QStringLiteral("<failed> broken");
+        QTest::newRow("syntax") << QStringLiteral("1+") << QStringLiteral("<failed> Unexpected end of input");
+    }
+
+    void scriptResults()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, expected);
+        if (!scriptHost_)
+            scriptHost_ = started(page(QStringLiteral("script.html"), QStringLiteral("<p>x</p>")));
+        QVERIFY(scriptHost_);
+        QCOMPARE(eval(scriptHost_.get(), script), expected);
+    }
+
+    void scriptBeforeStart()
+    {
+        WebEngineHost host;
+        QSignalSpy results(&host, &WebHost::scriptResult);
+        host.runScript(QStringLiteral("1"), 7);
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results.first(), (QVariantList{7, QString(), false}));
+        QVERIFY(!host.createSharedBuffer(8, QString(), false));
+    }
+
+    void cancelledNavigation()
+    {
+        // A server that accepts and never answers keeps the first load going
+        // until the second replaces it.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        const QString url = page(QStringLiteral("after.html"), QStringLiteral("<p>after</p>"));
+        WebEngineHost host;
+        QSignalSpy loaded(&host, &WebHost::loadFinished);
+        QSignalSpy failed(&host, &WebHost::failed);
+        host.start(QSize(100, 100), QStringLiteral("http://localhost:%1/slow").arg(silent.serverPort()), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(silent.hasPendingConnections() || silent.waitForNewConnection(0), kWait);
+        host.navigate(url);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, kWait);
+        QCOMPARE(loaded.first(), (QVariantList{true, url}));
+        QTest::qWait(300);
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(failed.size(), 0);
+    }
+
+    void failedLoads()
+    {
+        WebEngineHost host;
+        QSignalSpy failed(&host, &WebHost::failed);
+        QSignalSpy loaded(&host, &WebHost::loadFinished);
+        const QString missing = dir_.path() + QStringLiteral("/missing.html");
+        host.start(QSize(100, 100), QUrl::fromLocalFile(missing).toString(), QString());
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).toString(),
+                 QStringLiteral("페이지를 열 수 없습니다: %1").arg(QUrl::fromLocalFile(missing).toString()));
+        host.navigate(dir_.path()); // a folder is no page
+        QCOMPARE(failed.size(), 2);
+        host.navigate(QString());
+        QCOMPARE(failed.size(), 3);
+        QCOMPARE(failed.last().at(0).toString(), QStringLiteral("페이지를 열 수 없습니다: "));
+        // Refused by the network (the test proxy): loadFinished(false), then failed.
+        host.navigate(QStringLiteral("http://example.invalid/"));
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 4, kWait);
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(loaded.first().at(0).toBool(), false);
+    }
+
+    void localFileAccess()
+    {
+        page(QStringLiteral("site/beside.txt"), QStringLiteral("beside"));
+        page(QStringLiteral("site/sub/deeper.txt"), QStringLiteral("deeper"));
+        page(QStringLiteral("outside.txt"), QStringLiteral("outside"));
+        const QString url = page(
+            QStringLiteral("site/reader.html"),
+            QStringLiteral("<script>function get(p){var r=new XMLHttpRequest();"
+                           "r.onload=function(){window.__zevoWebView.postMessage(p+'='+r.responseText);};"
+                           "r.onerror=function(){window.__zevoWebView.postMessage(p+'=refused');};"
+                           "r.open('GET',p);r.send();}</script>"));
+        auto host = started(url);
+        QVERIFY(host);
+        QSignalSpy messages(host.get(), &WebHost::messageReceived);
+        const QStringList paths = {QStringLiteral("beside.txt"), QStringLiteral("sub/deeper.txt"),
+                                   QStringLiteral("../outside.txt"), QStringLiteral("/etc/hostname")};
+        const QStringList answers = {QStringLiteral("beside.txt=beside"), QStringLiteral("sub/deeper.txt=deeper"),
+                                     QStringLiteral("../outside.txt=refused"), QStringLiteral("/etc/hostname=refused")};
+        for (int i = 0; i < paths.size(); ++i) {
+            messages.clear();
+            eval(host.get(), QStringLiteral("get('%1')").arg(paths[i]));
+            QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), kWait);
+            QCOMPARE(messages.first().at(0).toString(), answers[i]);
+        }
+    }
+
+    void localContent()
+    {
+        WebEngineHost host;
+        QStringList asked;
+        host.setLocalContent(QStringLiteral("Player.Local"), [&](const QString& path, QString* mime) {
+            asked.append(path);
+            if (path != QLatin1String("/player/index.html"))
+                return QByteArray();
+            *mime = QStringLiteral("text/html");
+            return QByteArray("<html><body><script>window.__zevoWebView.postMessage(location.href)</script></body></html>");
+        });
+        QSignalSpy loaded(&host, &WebHost::loadFinished);
+        QSignalSpy messages(&host, &WebHost::messageReceived);
+        host.start(QSize(100, 100), QStringLiteral("https://player.local/player/index.html?v=1"), QString());
+        QVERIFY(loaded.wait(kWait));
+        // The page runs on the program's own scheme; the address reads https.
+        QCOMPARE(loaded.first(), (QVariantList{true, QStringLiteral("https://player.local/player/index.html?v=1")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), kWait);
+        QCOMPARE(messages.first().at(0).toString(), QStringLiteral("zevo-host://player.local/player/index.html?v=1"));
+        QCOMPARE(asked.first(), QStringLiteral("/player/index.html"));
+        loaded.clear();
+        host.navigate(QStringLiteral("https://player.local/other"));
+        QVERIFY(loaded.wait(kWait));
+        QCOMPARE(loaded.first().at(0).toBool(), false);
+    }
+
+    void newWindowOpensInPlace()
+    {
+        const QString second = page(QStringLiteral("second.html"), QStringLiteral("<p>second</p>"));
+        const QString first = page(QStringLiteral("opener.html"), QStringLiteral("<p>opener</p>"));
+        auto host = started(first);
+        QVERIFY(host);
+        QSignalSpy loaded(host.get(), &WebHost::loadFinished);
+        eval(host.get(), QStringLiteral("window.open('second.html','_blank');0"));
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kWait);
+        QCOMPARE(loaded.first(), (QVariantList{true, second}));
+    }
+
+    void clickCounts()
+    {
+        const QString url = page(
+            QStringLiteral("clicks.html"),
+            QStringLiteral("<body style='margin:0;width:300px;height:200px'><script>window.clicks=[];"
+                           "addEventListener('mousedown',function(e){window.clicks.push(e.detail+'@'+e.clientX+','+e.clientY);});"
+                           "</script></body>"));
+        auto host = started(url, QSize(300, 200));
+        QVERIFY(host);
+        const auto click = [&](QPoint at) {
+            host->sendMouse(1, at, Qt::LeftButton, Qt::NoModifier, 0);
+            host->sendMouse(2, at, Qt::NoButton, Qt::NoModifier, 0);
+        };
+        click(QPoint(50, 60));
+        click(QPoint(50, 60));
+        click(QPoint(60, 60));
+        QVERIFY(until(host.get(), QStringLiteral("window.clicks.length===3")));
+        QCOMPARE(eval(host.get(), QStringLiteral("window.clicks.join(' ')")),
+                 QStringLiteral("\"1@50,60 2@50,60 1@60,60\""));
+    }
+
+    void keys()
+    {
+        const QString url = page(
+            QStringLiteral("keys.html"),
+            QStringLiteral("<body><input id=t autofocus><script>window.keys=[];"
+                           "addEventListener('keydown',function(e){window.keys.push(e.key);});</script></body>"));
+        auto host = started(url);
+        QVERIFY(host);
+        eval(host.get(), QStringLiteral("document.getElementById('t').focus();0"));
+        host->sendKey(true, 0, QStringLiteral("a"), Qt::NoModifier, false);   // "a" by its text
+        host->sendKey(false, 0, QString(), Qt::NoModifier, false);
+        host->sendKey(true, 56, QString(), Qt::ShiftModifier, false);         // Shift only
+        host->sendKey(true, 11, QStringLiteral("B"), Qt::ShiftModifier, false);
+        host->sendKey(false, 11, QString(), Qt::ShiftModifier, false);
+        host->sendKey(false, 56, QString(), Qt::NoModifier, false);
+        host->sendKey(true, 51, QString(), Qt::NoModifier, false);            // backspace
+        host->sendKey(false, 51, QString(), Qt::NoModifier, false);
+        host->sendKey(true, 123, QString(), Qt::NoModifier, false);           // left arrow
+        host->sendKey(false, 123, QString(), Qt::NoModifier, false);
+        QVERIFY(until(host.get(), QStringLiteral("window.keys.length===5")));
+        QCOMPARE(eval(host.get(), QStringLiteral("window.keys.join(' ')+'|'+document.getElementById('t').value")),
+                 QStringLiteral("\"a Shift B Backspace ArrowLeft|a\""));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    tolv::platform::prepareWebHosts();
+    QApplication app(argc, argv);
+    TestWebHost test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_webhost.moc"

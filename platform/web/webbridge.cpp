@@ -1,0 +1,216 @@
+#include "platform/web/webbridge.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace tolv::platform::web {
+
+namespace {
+
+constexpr qint64 kHeaderBytes = 64;
+constexpr qint64 kFrameBytes = 8;
+
+std::atomic_ref<quint32> counterRef(void* memory)
+{
+    return std::atomic_ref<quint32>(static_cast<quint32*>(memory)[1]);
+}
+
+} // namespace
+
+QString jsonStringLiteral(const QString& text)
+{
+    QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+QUuid webDataId(const QString& dataFolder)
+{
+    static const QUuid ns(QStringLiteral("{6f1d3a52-0c3b-4d0e-9a51-4e5155452d57}"));
+    return QUuid::createUuidV5(ns, dataFolder.toUtf8());
+}
+
+bool fileRequestAllowed(const QString& root, const QString& path)
+{
+    if (root.isEmpty())
+        return false;
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return false;
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    return canonical.startsWith(prefix);
+}
+
+int ClickCounter::press(int kind, qint64 nowMs, int x, int y, int intervalMs)
+{
+    const bool continues = count_ > 0 && kind == kind_ && nowMs - at_ <= intervalMs
+                           && std::abs(x - x_) <= 4 && std::abs(y - y_) <= 4;
+    count_ = continues ? count_ + 1 : 1;
+    kind_ = kind;
+    at_ = nowMs;
+    x_ = x;
+    y_ = y;
+    return count_;
+}
+
+quint32 ringCounter(const void* memory)
+{
+    return counterRef(const_cast<void*>(memory)).load(std::memory_order_acquire);
+}
+
+void setRingCounter(void* memory, quint32 counter)
+{
+    counterRef(memory).store(counter, std::memory_order_seq_cst);
+}
+
+SharedBuffers::~SharedBuffers()
+{
+    releaseAll();
+}
+
+const SharedBuffers::Entry* SharedBuffers::create(qint64 size, const QString& metadata,
+                                                  bool pageWritable)
+{
+    if (size < 1 || quint64(size) > std::numeric_limits<size_t>::max())
+        return nullptr;
+    void* memory = std::calloc(size_t(size), 1);
+    if (!memory)
+        return nullptr;
+    Entry entry;
+    entry.id = nextId_++;
+    entry.memory = memory;
+    entry.size = size;
+    entry.pageWritable = pageWritable;
+    const QJsonObject meta = QJsonDocument::fromJson(metadata.toUtf8()).object();
+    const QJsonValue frames = meta.value(QStringLiteral("frames"));
+    const double count = frames.toDouble(0);
+    if (frames.isDouble() && count >= 1 && count == std::floor(count) && count <= 0xffffffffu
+        && size >= kHeaderBytes + kFrameBytes * qint64(count)) {
+        entry.ring = true;
+        entry.capacity = quint32(count);
+    }
+    entries_.push_back(entry);
+    return &entries_.back();
+}
+
+int SharedBuffers::release(void* memory)
+{
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->memory == memory) {
+            const int id = it->id;
+            std::free(it->memory);
+            entries_.erase(it);
+            return id;
+        }
+    }
+    return 0;
+}
+
+QList<int> SharedBuffers::releaseAll()
+{
+    QList<int> ids;
+    for (Entry& entry : entries_) {
+        ids.append(entry.id);
+        std::free(entry.memory);
+    }
+    entries_.clear();
+    return ids;
+}
+
+const SharedBuffers::Entry* SharedBuffers::find(int id) const
+{
+    for (const Entry& entry : entries_)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
+
+QByteArray SharedBuffers::read(int id, qint64 offset, qint64 length) const
+{
+    const Entry* entry = find(id);
+    if (!entry || length < 1 || offset < 0 || offset > entry->size
+        || length > entry->size - offset)
+        return QByteArray();
+    return QByteArray(static_cast<const char*>(entry->memory) + offset, length);
+}
+
+bool SharedBuffers::hasSystemRings() const
+{
+    for (const Entry& entry : entries_)
+        if (entry.ring && !entry.pageWritable)
+            return true;
+    return false;
+}
+
+QList<RingPush> SharedBuffers::pushes()
+{
+    QList<RingPush> out;
+    for (Entry& entry : entries_) {
+        if (!entry.ring || entry.pageWritable)
+            continue;
+        const quint32 counter = ringCounter(entry.memory);
+        QByteArray header(static_cast<const char*>(entry.memory), kHeaderBytes);
+        std::memcpy(header.data() + 4, &counter, 4);
+        if (entry.pushed && counter == entry.pushedCounter && header == entry.pushedHeader)
+            continue;
+        quint32 start = entry.pushed ? entry.pushedCounter : counter;
+        quint32 count = counter - start;
+        if (count > entry.capacity) {
+            start = counter - entry.capacity;
+            count = entry.capacity;
+        }
+        RingPush push;
+        push.id = entry.id;
+        push.header = header;
+        push.start = start;
+        push.frames.resize(qsizetype(count) * kFrameBytes);
+        const char* frames = static_cast<const char*>(entry.memory) + kHeaderBytes;
+        for (quint32 i = 0; i < count; ++i) {
+            const quint32 index = (start + i) % entry.capacity;
+            std::memcpy(push.frames.data() + qsizetype(i) * kFrameBytes,
+                        frames + qsizetype(index) * kFrameBytes, kFrameBytes);
+        }
+        entry.pushed = true;
+        entry.pushedCounter = counter;
+        entry.pushedHeader = header;
+        out.append(push);
+    }
+    return out;
+}
+
+bool SharedBuffers::acceptPageRing(const QString& message)
+{
+    const QStringList parts = message.split(QLatin1Char(':'));
+    if (parts.size() != 4)
+        return false;
+    bool okId = false, okSent = false, okCount = false;
+    const int id = parts[0].toInt(&okId);
+    const quint32 sent = parts[1].toUInt(&okSent);
+    const quint32 count = parts[2].toUInt(&okCount);
+    if (!okId || !okSent || !okCount)
+        return false;
+    Entry* entry = const_cast<Entry*>(find(id));
+    if (!entry || !entry->ring || !entry->pageWritable || count > entry->capacity)
+        return false;
+    const auto decoded = QByteArray::fromBase64Encoding(parts[3].toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() != qsizetype(count) * kFrameBytes)
+        return false;
+    char* frames = static_cast<char*>(entry->memory) + kHeaderBytes;
+    for (quint32 i = 0; i < count; ++i) {
+        const quint32 index = (sent + i) % entry->capacity;
+        std::memcpy(frames + qsizetype(index) * kFrameBytes,
+                    decoded.decoded.constData() + qsizetype(i) * kFrameBytes, kFrameBytes);
+    }
+    setRingCounter(entry->memory, sent + count);
+    return true;
+}
+
+} // namespace tolv::platform::web

@@ -1,0 +1,912 @@
+#include "platform/web/webenginehost.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QLoggingCategory>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QStyleHints>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QWheelEvent>
+#include <QtWebChannel/QWebChannel>
+#include <QtWebEngineCore/QWebEngineHistory>
+#include <QtWebEngineCore/QWebEngineLoadingInfo>
+#include <QtWebEngineCore/QWebEngineProfile>
+#include <QtWebEngineCore/QWebEngineScript>
+#include <QtWebEngineCore/QWebEngineScriptCollection>
+#include <QtWebEngineCore/QWebEngineSettings>
+#include <QtWebEngineCore/QWebEngineUrlRequestJob>
+#include <QtWebEngineWidgets/QWebEngineView>
+
+#include <cmath>
+#include <cstring>
+
+namespace tolv::platform::web {
+
+namespace {
+
+constexpr auto kScheme = "zevo-host";
+constexpr int kFastMs = 16;
+constexpr int kSlowMs = 50;
+constexpr int kStillSnapshots = 30;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("tolv::platform::web::WebEngineHost", text);
+}
+
+QString cannotOpen(const QString& address)
+{
+    return tr("페이지를 열 수 없습니다: %1").arg(address);
+}
+
+QString resourceText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// The bridge with the channel script inside one function, so that the page
+// sees neither the channel class nor the bridge's helpers.
+QString bridgeScript()
+{
+    const QString bridge = resourceText(QStringLiteral(":/webhost/webhost-bridge.js"));
+    const QString channel = resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    if (bridge.isEmpty() || channel.isEmpty())
+        return QString();
+    return QStringLiteral("(function(){\n%1\n%2\n})();").arg(channel, bridge);
+}
+
+QWebEngineScript documentScript(const QString& name, const QString& source, bool subFrames)
+{
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(subFrames);
+    return script;
+}
+
+// A script result as text: null, a string literal, true/false, a number,
+// compact JSON, or "{}" for what JSON cannot carry.
+QString variantText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("null");
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return jsonStringLiteral(value.toString());
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 17);
+    case QMetaType::QVariantMap:
+        return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(value.toMap()))
+                                     .toJson(QJsonDocument::Compact));
+    case QMetaType::QVariantList:
+        return QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(value.toList()))
+                                     .toJson(QJsonDocument::Compact));
+    default:
+        return QStringLiteral("{}");
+    }
+}
+
+QString jsonValueText(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString();
+    return variantText(value.toVariant());
+}
+
+// Evaluates a script text like the page's own console would (the value of
+// its last statement) and turns the value into text inside the page, so that
+// functions and cyclic objects become "{}" and errors keep their message.
+constexpr auto kScriptWrapper =
+    "(function(){try{var v=(0,eval)(%1);var t=typeof v;var s;"
+    "if(v===undefined||v===null)s='null';"
+    "else if(t==='string')s=JSON.stringify(v);"
+    "else if(t==='boolean')s=v?'true':'false';"
+    "else if(t==='number')s=String(v);"
+    "else if(t==='object'){try{s=JSON.stringify(v);}catch(e){s=undefined;}if(s===undefined)s='{}';}"
+    "else s='{}';"
+    "return [true,s];}catch(e){"
+    "return [false,String(e&&e.message!==undefined?e.message:e),e instanceof EvalError];}})()";
+
+Qt::MouseButton pressedButton(int kind)
+{
+    switch (kind) {
+    case 1:
+    case 2:
+        return Qt::LeftButton;
+    case 3:
+    case 4:
+        return Qt::RightButton;
+    case 5:
+    case 6:
+        return Qt::MiddleButton;
+    default:
+        return Qt::NoButton;
+    }
+}
+
+Q_LOGGING_CATEGORY(lcWeb, "tolv.webhost")
+
+} // namespace
+
+// --- File guard --------------------------------------------------------------
+
+void FileGuard::setRoot(const QString& canonicalFolder)
+{
+    QMutexLocker lock(&mutex_);
+    root_ = canonicalFolder;
+}
+
+void FileGuard::interceptRequest(QWebEngineUrlRequestInfo& info)
+{
+    const QUrl url = info.requestUrl();
+    if (!url.isLocalFile() && url.scheme() != QLatin1String("file"))
+        return;
+    QString root;
+    {
+        QMutexLocker lock(&mutex_);
+        root = root_;
+    }
+    if (!fileRequestAllowed(root, url.toLocalFile()))
+        info.block(true);
+}
+
+// --- Scheme, bridge endpoint, page ------------------------------------------
+
+SchemeHandler::SchemeHandler(WebEngineHost* host, QObject* parent)
+    : QWebEngineUrlSchemeHandler(parent), host_(host)
+{
+}
+
+void SchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
+{
+    if (host_)
+        host_->serve(job);
+    else
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+}
+
+BridgeEndpoint::BridgeEndpoint(WebEngineHost* host, QObject* parent) : QObject(parent), host_(host)
+{
+}
+
+void BridgeEndpoint::post(const QString& handler, const QJsonValue& body)
+{
+    if (host_)
+        host_->pageMessage(handler, body);
+}
+
+QString BridgeEndpoint::read(int id, double offset, double length)
+{
+    if (!host_ || !std::isfinite(offset) || !std::isfinite(length) || offset > 9e15 || length > 9e15)
+        return QString();
+    const QByteArray bytes = host_->buffers_.read(id, qint64(offset), qint64(length));
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+HostPage::HostPage(QWebEngineProfile* profile, WebEngineHost* host, QObject* parent)
+    : QWebEnginePage(profile, parent), host_(host)
+{
+}
+
+bool HostPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
+{
+    if (isMainFrame && host_ && host_->isLocalHttps(url)) {
+        QUrl local = url;
+        local.setScheme(QLatin1String(kScheme));
+        QMetaObject::invokeMethod(this, [this, local] { load(local); }, Qt::QueuedConnection);
+        return false;
+    }
+    return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+}
+
+QWebEnginePage* HostPage::createWindow(WebWindowType)
+{
+    // A new window opens in this same page: there is only one view.
+    return this;
+}
+
+void HostPage::javaScriptAlert(const QUrl&, const QString&) {}
+
+bool HostPage::javaScriptConfirm(const QUrl&, const QString&)
+{
+    return false;
+}
+
+bool HostPage::javaScriptPrompt(const QUrl&, const QString&, const QString& defaultValue,
+                                QString* result)
+{
+    *result = defaultValue;
+    return true;
+}
+
+void HostPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                        int line, const QString& source)
+{
+    if (!host_ || !host_->debug_)
+        return;
+    static const char* const levels[] = {"info", "warn", "error"};
+    const QString text = QStringLiteral("%1: %2 (%3:%4)")
+                             .arg(QLatin1String(levels[qBound(0, int(level), 2)]), message, source)
+                             .arg(line);
+    qCInfo(lcWeb, "web page %s: %s", qUtf8Printable(host_->current_.left(80)),
+           qUtf8Printable(text.left(500)));
+}
+
+// --- Host --------------------------------------------------------------------
+
+WebEngineHost::WebEngineHost(QObject* parent) : WebHost(parent), capture_(std::make_shared<Capture>())
+{
+    capture_->host = this;
+    snapshotTimer_.setTimerType(Qt::PreciseTimer);
+    snapshotTimer_.setInterval(kFastMs);
+    ringTimer_.setTimerType(Qt::PreciseTimer);
+    ringTimer_.setInterval(10);
+    connect(&snapshotTimer_, &QTimer::timeout, this, &WebEngineHost::snapshot);
+    connect(&ringTimer_, &QTimer::timeout, this, &WebEngineHost::pushRings);
+    debug_ = qEnvironmentVariableIntValue("ZEVO_WEBHOST_DEBUG") != 0;
+    frames_.setObjectName(QStringLiteral("zevo.webhost.frames"));
+    frames_.setMaxThreadCount(1);
+    frames_.setExpiryTimeout(-1);
+}
+
+WebEngineHost::~WebEngineHost()
+{
+    {
+        QMutexLocker lock(&capture_->lock);
+        capture_->alive = false;
+        capture_->host = nullptr;
+    }
+    snapshotTimer_.stop();
+    ringTimer_.stop();
+    if (drawing_)
+        drawing_->removeEventFilter(this);
+    if (page_)
+        page_->disconnect(this);
+    delete view_;
+    view_ = nullptr;
+    delete page_;
+    page_ = nullptr;
+    delete channel_;
+    channel_ = nullptr;
+    delete profile_;
+    profile_ = nullptr;
+    frames_.waitForDone();
+    buffers_.releaseAll();
+}
+
+void WebEngineHost::setOptions(const WebHostOptions& options)
+{
+    options_ = options;
+}
+
+void WebEngineHost::setLocalContent(const QString& host, ContentProvider provider)
+{
+    localHost_ = host.toLower();
+    provider_ = std::move(provider);
+}
+
+void WebEngineHost::start(const QSize& size, const QString& address, const QString& styleSheet)
+{
+    size_ = (size.width() < 0 || size.height() < 0) ? QSize(1920, 1080) : size;
+    styleSheet_ = styleSheet;
+    if (page_)
+        return;
+    makePage();
+    {
+        QMutexLocker lock(&capture_->lock);
+        capture_->second.start();
+    }
+    navigate(address.isEmpty() ? pending_ : address);
+    snapshotTimer_.start();
+    snapshot();
+}
+
+void WebEngineHost::makePage()
+{
+    if (options_.dataFolder.isEmpty())
+        profile_ = new QWebEngineProfile();
+    else
+        profile_ = new QWebEngineProfile(webDataId(options_.dataFolder).toString(QUuid::WithoutBraces));
+    guard_ = new FileGuard(profile_);
+    scheme_ = new SchemeHandler(this, profile_);
+    profile_->setUrlRequestInterceptor(guard_);
+    profile_->installUrlSchemeHandler(kScheme, scheme_);
+
+    page_ = new HostPage(profile_, this, nullptr);
+    page_->setBackgroundColor(Qt::transparent);
+    page_->setAudioMuted(options_.muted);
+    QWebEngineSettings* settings = page_->settings();
+    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    settings->setAttribute(QWebEngineSettings::ShowScrollBars, true);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, options_.mediaDevices);
+
+    channel_ = new QWebChannel();
+    channel_->registerObject(QStringLiteral("zevo"), new BridgeEndpoint(this, channel_));
+    page_->setWebChannel(channel_, QWebEngineScript::MainWorld);
+    installScripts();
+
+    connect(page_, &QWebEnginePage::loadingChanged, this, &WebEngineHost::loadingChanged);
+    connect(page_, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                if (status == QWebEnginePage::NormalTerminationStatus)
+                    return;
+                qCWarning(lcWeb, "QtWebEngine: the web content process ended (%s), reloading",
+                          qUtf8Printable(current_));
+                reload();
+            });
+    connect(page_, &QWebEnginePage::featurePermissionRequested, this,
+            [this](const QUrl& origin, QWebEnginePage::Feature feature) {
+                const bool media = feature == QWebEnginePage::MediaAudioCapture
+                                   || feature == QWebEnginePage::MediaVideoCapture
+                                   || feature == QWebEnginePage::MediaAudioVideoCapture;
+                page_->setFeaturePermission(origin, feature,
+                                            media && options_.mediaDevices
+                                                ? QWebEnginePage::PermissionGrantedByUser
+                                                : QWebEnginePage::PermissionDeniedByUser);
+            });
+
+    view_ = new QWebEngineView();
+    view_->setPage(page_);
+    view_->setContextMenuPolicy(Qt::NoContextMenu);
+    view_->setAttribute(Qt::WA_DontShowOnScreen);
+    view_->setAttribute(Qt::WA_TranslucentBackground);
+    view_->resize(size_);
+    view_->show();
+}
+
+void WebEngineHost::installScripts()
+{
+    QWebEngineScriptCollection& scripts = page_->scripts();
+    const QString bridge = bridgeScript();
+    if (!bridge.isEmpty())
+        scripts.insert(documentScript(QStringLiteral("zevo-bridge"), bridge, false));
+    scripts.insert(documentScript(QStringLiteral("zevo-nomenu"),
+                                  QStringLiteral("addEventListener('contextmenu',(e)=>e.preventDefault(),true);"),
+                                  true));
+    int n = 0;
+    for (const QString& source : options_.documentScripts) {
+        if (!source.isEmpty())
+            scripts.insert(documentScript(QStringLiteral("zevo-document-%1").arg(++n), source, true));
+    }
+    if (!styleSheet_.trimmed().isEmpty()) {
+        const QString injector = QStringLiteral(
+            "(function(){var css=%1;function add(){var s=document.createElement('style');"
+            "s.textContent=css;(document.head||document.documentElement).appendChild(s);}"
+            "if(document.readyState==='loading')document.addEventListener('DOMContentLoaded',add);"
+            "else add();})();");
+        scripts.insert(documentScript(QStringLiteral("zevo-style"),
+                                      injector.arg(jsonStringLiteral(styleSheet_)), true));
+    }
+}
+
+bool WebEngineHost::isLocalHttps(const QUrl& url) const
+{
+    return !localHost_.isEmpty() && url.scheme() == QLatin1String("https")
+           && url.host().toLower() == localHost_;
+}
+
+void WebEngineHost::fail(const QString& address)
+{
+    emit failed(cannotOpen(address));
+}
+
+void WebEngineHost::navigate(const QString& address)
+{
+    if (!page_) {
+        pending_ = address;
+        return;
+    }
+    current_ = address;
+    if (options_.localPagesAsHttps && provider_ && !localHost_.isEmpty()) {
+        const QUrl url(address);
+        if (isLocalHttps(url)) {
+            QString mime = QStringLiteral("text/plain");
+            const QByteArray bytes = provider_(url.path(), &mime);
+            if (!bytes.isEmpty()) {
+                guard_->setRoot(QString());
+                page_->setHtml(QString::fromUtf8(bytes), url);
+                return;
+            }
+        }
+    }
+    QUrl url = QUrl::fromUserInput(address.trimmed(), QDir::currentPath(), QUrl::AssumeLocalFile);
+    if (address.trimmed().isEmpty() || !url.isValid()) {
+        fail(address);
+        return;
+    }
+    if (isLocalHttps(url))
+        url.setScheme(QLatin1String(kScheme));
+    if (url.isLocalFile()) {
+        // A page from a file reads its own folder and below, nothing else;
+        // the address must name a regular file.
+        const QFileInfo info(url.toLocalFile());
+        if (!info.isFile()) {
+            fail(address);
+            return;
+        }
+        guard_->setRoot(info.canonicalPath());
+    } else {
+        guard_->setRoot(QString());
+    }
+    page_->load(url);
+}
+
+void WebEngineHost::goBack()
+{
+    if (page_)
+        page_->triggerAction(QWebEnginePage::Back);
+}
+
+void WebEngineHost::goForward()
+{
+    if (page_)
+        page_->triggerAction(QWebEnginePage::Forward);
+}
+
+void WebEngineHost::reload()
+{
+    if (!page_)
+        return;
+    if (options_.localPagesAsHttps && provider_ && isLocalHttps(QUrl(current_))) {
+        navigate(current_);
+        return;
+    }
+    page_->triggerAction(QWebEnginePage::Reload);
+}
+
+void WebEngineHost::resize(const QSize& size)
+{
+    if (size.width() < 0 || size.height() < 0 || size == size_)
+        return;
+    size_ = size;
+    if (view_)
+        view_->resize(size_);
+    drawn_ = true;
+}
+
+QString WebEngineHost::reportedAddress(const QUrl& url) const
+{
+    QUrl out = url;
+    if (out.scheme() == QLatin1String(kScheme) && !localHost_.isEmpty()
+        && out.host().toLower() == localHost_)
+        out.setScheme(QStringLiteral("https"));
+    return out.toString();
+}
+
+void WebEngineHost::loadingChanged(const QWebEngineLoadingInfo& info)
+{
+    const auto status = info.status();
+    if (status != QWebEngineLoadingInfo::LoadSucceededStatus
+        && status != QWebEngineLoadingInfo::LoadFailedStatus)
+        return;
+    const bool ok = status == QWebEngineLoadingInfo::LoadSucceededStatus;
+    // A navigation that another one replaced, or that was stopped, is no
+    // failure.
+    if (!ok && info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain
+        && info.errorCode() == -3)
+        return;
+    QUrl url = ok ? page_->history()->currentItem().url() : info.url();
+    if (url.isEmpty())
+        url = page_->url();
+    const QString address = reportedAddress(url);
+    if (debug_)
+        qCInfo(lcWeb, "QtWebEngine %s: %s", ok ? "loaded" : "failed", qUtf8Printable(address));
+    emit loadFinished(ok, address);
+    if (!ok) {
+        qCWarning(lcWeb, "QtWebEngine: %s: %s", qUtf8Printable(address),
+                  qUtf8Printable(info.errorString()));
+        fail(address.isEmpty() ? current_ : address);
+    }
+}
+
+void WebEngineHost::evaluate(const QString& script)
+{
+    if (page_)
+        page_->runJavaScript(script, QWebEngineScript::MainWorld);
+}
+
+void WebEngineHost::runScript(const QString& script, int id)
+{
+    if (!page_) {
+        emit scriptResult(id, QString(), false);
+        return;
+    }
+    QPointer<WebEngineHost> self(this);
+    const QString wrapped = QLatin1String(kScriptWrapper).arg(jsonStringLiteral(script));
+    page_->runJavaScript(wrapped, QWebEngineScript::MainWorld, [self, script, id](const QVariant& result) {
+        if (!self)
+            return;
+        const QVariantList answer = result.toList();
+        if (answer.size() >= 2 && answer[0].toBool()) {
+            emit self->scriptResult(id, answer[1].toString(), true);
+        } else if (answer.size() >= 3 && answer[2].toBool() && self->page_) {
+            // The page's security policy refuses evaluation from text: run
+            // the script itself and take its value as the engine gives it.
+            self->page_->runJavaScript(script, QWebEngineScript::MainWorld,
+                                       [self, id](const QVariant& value) {
+                                           if (self)
+                                               emit self->scriptResult(id, variantText(value), true);
+                                       });
+        } else {
+            emit self->scriptResult(id, answer.value(1).toString(), false);
+        }
+    });
+}
+
+void WebEngineHost::postMessage(const QString& text)
+{
+    evaluate(QStringLiteral("window.__zevoWebView&&window.__zevoWebView.__message(%1)")
+                 .arg(jsonStringLiteral(text)));
+}
+
+void WebEngineHost::pageMessage(const QString& handler, const QJsonValue& body)
+{
+    if (handler == QLatin1String("zevoBuf")) {
+        if (!body.isString())
+            return;
+        const QString text = body.toString();
+        if (!buffers_.acceptPageRing(text) || !debug_)
+            return;
+        ringStatsMessages_++;
+        ringStatsFrames_ += text.section(QLatin1Char(':'), 2, 2).toULongLong();
+        if (!ringStatsClock_.isValid())
+            ringStatsClock_.start();
+        if (ringStatsClock_.elapsed() >= 2000) {
+            qCInfo(lcWeb, "QtWebEngine ring from the page: %llu frames in %lld ms (%llu messages)",
+                   static_cast<unsigned long long>(ringStatsFrames_),
+                   static_cast<long long>(ringStatsClock_.elapsed()),
+                   static_cast<unsigned long long>(ringStatsMessages_));
+            ringStatsFrames_ = ringStatsMessages_ = 0;
+            ringStatsClock_.restart();
+        }
+        return;
+    }
+    if (handler == QLatin1String("zevo"))
+        emit messageReceived(jsonValueText(body));
+}
+
+void* WebEngineHost::createSharedBuffer(qint64 size, const QString& metadata, bool pageWritable)
+{
+    if (!page_)
+        return nullptr;
+    const SharedBuffers::Entry* entry = buffers_.create(size, metadata, pageWritable);
+    if (!entry)
+        return nullptr;
+    evaluate(QStringLiteral("window.__zevoWebView&&window.__zevoWebView.__buffer(%1,%2,%3,%4)")
+                 .arg(entry->id)
+                 .arg(entry->size)
+                 .arg(jsonStringLiteral(metadata), pageWritable ? QStringLiteral("true")
+                                                                : QStringLiteral("false")));
+    if (entry->ring && !pageWritable && !ringTimer_.isActive())
+        ringTimer_.start();
+    return entry->memory;
+}
+
+void WebEngineHost::releaseSharedBuffer(void* memory)
+{
+    const int id = buffers_.release(memory);
+    if (id)
+        evaluate(QStringLiteral("window.__zevoWebView&&window.__zevoWebView.__release(%1)").arg(id));
+    if (!buffers_.hasSystemRings())
+        ringTimer_.stop();
+}
+
+void WebEngineHost::releaseSharedBuffers()
+{
+    for (int id : buffers_.releaseAll())
+        evaluate(QStringLiteral("window.__zevoWebView&&window.__zevoWebView.__release(%1)").arg(id));
+    ringTimer_.stop();
+}
+
+void WebEngineHost::pushRings()
+{
+    if (!buffers_.hasSystemRings()) {
+        ringTimer_.stop();
+        return;
+    }
+    for (const RingPush& push : buffers_.pushes()) {
+        evaluate(QStringLiteral("window.__zevoWebView&&window.__zevoWebView.__ring(%1,'%2',%3,'%4')")
+                     .arg(push.id)
+                     .arg(QString::fromLatin1(push.header.toBase64()))
+                     .arg(push.start)
+                     .arg(QString::fromLatin1(push.frames.toBase64())));
+    }
+}
+
+void WebEngineHost::serve(QWebEngineUrlRequestJob* job)
+{
+    const QUrl url = job->requestUrl();
+    const QString path = url.path();
+    if (provider_ && !localHost_.isEmpty() && url.host().toLower() == localHost_) {
+        QString mime = QStringLiteral("text/plain");
+        const QByteArray bytes = provider_(path, &mime);
+        if (!bytes.isEmpty()) {
+            auto* device = new QBuffer(job);
+            device->setData(bytes);
+            job->reply(mime.toUtf8(), device);
+            return;
+        }
+    }
+    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+}
+
+// --- Pictures ----------------------------------------------------------------
+
+void WebEngineHost::snapshot()
+{
+    if (!view_ || capture_->inFlight.load() >= 2)
+        return;
+    QWidget* drawing = inputTarget();
+    if (drawing != drawing_) {
+        if (drawing_)
+            drawing_->removeEventFilter(this);
+        drawing_ = drawing;
+        drawing_->installEventFilter(this);
+        drawn_ = true;
+    }
+    if (!drawn_ && lastSnapshot_.isValid() && lastSnapshot_.elapsed() < 1000) {
+        // Nothing drawn: the picture is the one before.
+        capture_->unchanged.fetch_add(1);
+        snapshotTimer_.setInterval(capture_->unchanged.load() < kStillSnapshots ? kFastMs : kSlowMs);
+        return;
+    }
+    drawn_ = false;
+    lastSnapshot_.start();
+    capture_->inFlight.fetch_add(1);
+    QElapsedTimer clock;
+    clock.start();
+    grabbing_ = true;
+    QImage picture = view_->grab().toImage();
+    grabbing_ = false;
+    if (debug_) {
+        if (!statsClock_.isValid())
+            statsClock_.start();
+        statsSnapshots_++;
+        statsSnapshotNs_ += clock.nsecsElapsed();
+        if (statsClock_.elapsed() >= 2000) {
+            qCInfo(lcWeb,
+                   "QtWebEngine snapshots: %d in %lld ms, %.1f ms each, %d unchanged in a row, "
+                   "%.1f frames/s delivered",
+                   statsSnapshots_, static_cast<long long>(statsClock_.elapsed()),
+                   statsSnapshotNs_ / 1e6 / qMax(1, statsSnapshots_), capture_->unchanged.load(),
+                   capture_->fps.load());
+            statsSnapshots_ = 0;
+            statsSnapshotNs_ = 0;
+            statsClock_.restart();
+        }
+    }
+    snapshotTimer_.setInterval(capture_->unchanged.load() < kStillSnapshots ? kFastMs : kSlowMs);
+    if (picture.isNull()) {
+        capture_->inFlight.fetch_sub(1);
+        return;
+    }
+    frames_.start([capture = capture_, picture = std::move(picture), size = size_]() mutable {
+        deliver(capture, std::move(picture), size);
+        capture->inFlight.fetch_sub(1);
+    });
+}
+
+void WebEngineHost::deliver(const std::shared_ptr<Capture>& capture, QImage picture, QSize size)
+{
+    if (picture.isNull() || picture.width() == 0 || picture.height() == 0)
+        return;
+    picture.setDevicePixelRatio(1);
+    if (picture.size() != size && size.width() > 0 && size.height() > 0)
+        picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied)
+        picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QMutexLocker lock(&capture->lock);
+    if (!capture->alive)
+        return;
+    const QImage& last = capture->last;
+    if (last.size() == picture.size() && last.bytesPerLine() == picture.bytesPerLine()
+        && std::memcmp(last.constBits(), picture.constBits(), size_t(picture.sizeInBytes())) == 0) {
+        capture->unchanged.fetch_add(1);
+    } else {
+        capture->unchanged.store(0);
+        capture->last = picture;
+        capture->total.fetch_add(1);
+        capture->secondCount++;
+        WebEngineHost* host = capture->host;
+        if (host->onFrame)
+            host->onFrame(picture);
+        emit host->frameReady(picture);
+    }
+    if (capture->second.isValid() && capture->second.elapsed() >= 1000) {
+        capture->fps.store(capture->secondCount * 1000.0 / double(capture->second.elapsed()));
+        capture->secondCount = 0;
+        capture->second.restart();
+    }
+}
+
+bool WebEngineHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == drawing_ && !grabbing_ && (event->type() == QEvent::Paint || event->type() == QEvent::Resize))
+        drawn_ = true;
+    return WebHost::eventFilter(watched, event);
+}
+
+double WebEngineHost::framesPerSecond() const
+{
+    return capture_->fps.load();
+}
+
+qint64 WebEngineHost::framesDelivered() const
+{
+    return capture_->total.load();
+}
+
+// --- Input -------------------------------------------------------------------
+
+QWidget* WebEngineHost::inputTarget() const
+{
+    if (!view_)
+        return nullptr;
+    return view_->focusProxy() ? view_->focusProxy() : view_;
+}
+
+void WebEngineHost::sendMouse(int kind, const QPoint& point, Qt::MouseButtons buttons,
+                              Qt::KeyboardModifiers modifiers, int wheelDelta)
+{
+    QWidget* target = inputTarget();
+    if (!target)
+        return;
+    const QPointF local(point);
+    const QPointF global = target->mapToGlobal(local);
+    if (!inputClock_.isValid())
+        inputClock_.start();
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    quint64 stamp = qMax<quint64>(lastStamp_, quint64(inputClock_.elapsed()) + 1);
+    const Qt::MouseButton button = pressedButton(kind);
+    QEvent::Type type = QEvent::None;
+    switch (kind) {
+    case 0:
+        type = QEvent::MouseMove;
+        break;
+    case 1:
+    case 3:
+    case 5:
+        type = QEvent::MouseButtonPress;
+        // The engine continues a count within its double-click interval and
+        // restarts it after: a press our rule restarts comes a whole
+        // interval after the one before.
+        if (clicks_.press(kind, qint64(stamp), point.x(), point.y(), interval) == 1)
+            stamp = qMax(stamp, lastPressStamp_ + quint64(interval) + 1);
+        lastPressStamp_ = stamp;
+        break;
+    case 2:
+    case 4:
+    case 6:
+        type = QEvent::MouseButtonRelease;
+        break;
+    default:
+        break;
+    }
+    lastStamp_ = stamp;
+    if (type != QEvent::None) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress     ? buttons | button
+                                      : type == QEvent::MouseButtonRelease ? buttons & ~button
+                                                                           : buttons;
+        QMouseEvent event(type, local, global, button, held, modifiers);
+        event.setTimestamp(stamp);
+        QCoreApplication::sendEvent(target, &event);
+    } else if (kind == 7) {
+        QWheelEvent event(local, global, QPoint(), QPoint(0, wheelDelta), buttons, modifiers,
+                          Qt::NoScrollPhase, false);
+        event.setTimestamp(stamp);
+        QCoreApplication::sendEvent(target, &event);
+    } else if (kind == 8) {
+        QEvent event(QEvent::Leave);
+        QCoreApplication::sendEvent(target, &event);
+    }
+}
+
+bool isModifierKey(quint32 nativeKey)
+{
+    return nativeKey >= 54 && nativeKey <= 63;
+}
+
+int qtKeyOfNative(quint32 nativeKey)
+{
+    switch (nativeKey) {
+    case 36: return Qt::Key_Return;
+    case 76: return Qt::Key_Enter;
+    case 48: return Qt::Key_Tab;
+    case 51: return Qt::Key_Backspace;
+    case 53: return Qt::Key_Escape;
+    case 122: return Qt::Key_F1;
+    case 120: return Qt::Key_F2;
+    case 99: return Qt::Key_F3;
+    case 118: return Qt::Key_F4;
+    case 96: return Qt::Key_F5;
+    case 97: return Qt::Key_F6;
+    case 98: return Qt::Key_F7;
+    case 100: return Qt::Key_F8;
+    case 101: return Qt::Key_F9;
+    case 109: return Qt::Key_F10;
+    case 103: return Qt::Key_F11;
+    case 111: return Qt::Key_F12;
+    case 115: return Qt::Key_Home;
+    case 119: return Qt::Key_End;
+    case 116: return Qt::Key_PageUp;
+    case 121: return Qt::Key_PageDown;
+    case 117: return Qt::Key_Delete;
+    case 126: return Qt::Key_Up;
+    case 125: return Qt::Key_Down;
+    case 123: return Qt::Key_Left;
+    case 124: return Qt::Key_Right;
+    case 49: return Qt::Key_Space;
+    // The modifier keys: Command is the program's Control, Control its Meta.
+    case 54:
+    case 55: return Qt::Key_Control;
+    case 56:
+    case 60: return Qt::Key_Shift;
+    case 57: return Qt::Key_CapsLock;
+    case 58:
+    case 61: return Qt::Key_Alt;
+    case 59:
+    case 62: return Qt::Key_Meta;
+    default: return 0;
+    }
+}
+
+void WebEngineHost::sendKey(bool pressed, quint32 nativeKey, const QString& text,
+                            Qt::KeyboardModifiers modifiers, bool autoRepeat)
+{
+    QWidget* target = inputTarget();
+    if (!target)
+        return;
+    if (!focused_) {
+        focused_ = true;
+        view_->setFocus();
+    }
+    int key = qtKeyOfNative(nativeKey);
+    QString keyText;
+    if (!isModifierKey(nativeKey)) {
+        if (pressed) {
+            keyTexts_.insert(nativeKey, text);
+            keyText = text;
+        } else {
+            keyText = text.isEmpty() ? keyTexts_.value(nativeKey) : text;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            keyText = QStringLiteral("\r");
+        else if (key == Qt::Key_Tab)
+            keyText = QStringLiteral("\t");
+        else if (key == Qt::Key_Backspace)
+            keyText = QStringLiteral("\b");
+        else if (key == Qt::Key_Escape)
+            keyText = QString(QChar(0x1b));
+        else if (key != 0 && key != Qt::Key_Space)
+            keyText.clear();
+        if (key == 0 && !keyText.isEmpty())
+            key = keyText.at(0).toUpper().unicode();
+    }
+    if (key == 0)
+        return;
+    QKeyEvent event(pressed ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers, nativeKey, 0,
+                    0, keyText, autoRepeat);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+} // namespace tolv::platform::web

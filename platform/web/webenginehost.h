@@ -1,0 +1,210 @@
+#pragma once
+// The web host on Qt WebEngine: one profile per host (its storage named by
+// the data folder's UUID), a page in a widget that is never shown, pictures
+// taken from the widget, the bridge over a web channel, the "zevo-host"
+// scheme for buffer reads and local content, and a request filter that lets
+// a page from a file read only files in its own folder and below.
+//
+// Only this library sees Qt WebEngine; the rest of the program uses
+// platform/web/webhost.h.
+//
+// Threads: as WebHost (webhost.h). The picture thread is a one-thread pool
+// named "zevo.webhost.frames".
+
+#include "platform/web/webbridge.h"
+#include "platform/web/webhost.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QHash>
+#include <QtCore/QMutex>
+#include <QtCore/QPointer>
+#include <QtCore/QThreadPool>
+#include <QtCore/QTimer>
+#include <QtWebEngineCore/QWebEnginePage>
+#include <QtWebEngineCore/QWebEngineUrlRequestInterceptor>
+#include <QtWebEngineCore/QWebEngineUrlSchemeHandler>
+
+#include <atomic>
+#include <memory>
+
+class QWebChannel;
+class QWebEngineLoadingInfo;
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace tolv::platform::web {
+
+class WebEngineHost;
+
+// Refuses file requests outside the folder of the page's own file.
+class FileGuard : public QWebEngineUrlRequestInterceptor {
+    Q_OBJECT
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void setRoot(const QString& canonicalFolder);
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+
+private:
+    QMutex mutex_;
+    QString root_;
+};
+
+class SchemeHandler : public QWebEngineUrlSchemeHandler {
+    Q_OBJECT
+public:
+    SchemeHandler(WebEngineHost* host, QObject* parent);
+    void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+private:
+    QPointer<WebEngineHost> host_;
+};
+
+// The page's messages arrive here over the web channel.
+class BridgeEndpoint : public QObject {
+    Q_OBJECT
+public:
+    BridgeEndpoint(WebEngineHost* host, QObject* parent);
+public slots:
+    void post(const QString& handler, const QJsonValue& body);
+    // The bytes [offset, offset + length) of buffer id in base64; empty when
+    // the read is refused (no such buffer, no length, outside the buffer).
+    QString read(int id, double offset, double length);
+
+private:
+    QPointer<WebEngineHost> host_;
+};
+
+class HostPage : public QWebEnginePage {
+    Q_OBJECT
+public:
+    HostPage(QWebEngineProfile* profile, WebEngineHost* host, QObject* parent);
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage* createWindow(WebWindowType type) override;
+    void javaScriptAlert(const QUrl& origin, const QString& msg) override;
+    bool javaScriptConfirm(const QUrl& origin, const QString& msg) override;
+    bool javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& defaultValue,
+                          QString* result) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                  int line, const QString& source) override;
+
+private:
+    QPointer<WebEngineHost> host_;
+};
+
+class WebEngineHost : public WebHost {
+    Q_OBJECT
+public:
+    explicit WebEngineHost(QObject* parent = nullptr);
+    ~WebEngineHost() override;
+
+    void setOptions(const WebHostOptions& options) override;
+    void setLocalContent(const QString& host, ContentProvider provider) override;
+    void* createSharedBuffer(qint64 size, const QString& metadata, bool pageWritable) override;
+    void releaseSharedBuffers() override;
+    void releaseSharedBuffer(void* memory) override;
+    void start(const QSize& size, const QString& address, const QString& styleSheet) override;
+    void navigate(const QString& address) override;
+    void goBack() override;
+    void goForward() override;
+    void reload() override;
+    void resize(const QSize& size) override;
+    void runScript(const QString& script, int id) override;
+    void postMessage(const QString& text) override;
+    double framesPerSecond() const override;
+    void sendMouse(int kind, const QPoint& point, Qt::MouseButtons buttons,
+                   Qt::KeyboardModifiers modifiers, int wheelDelta) override;
+    void sendKey(bool pressed, quint32 nativeKey, const QString& text,
+                 Qt::KeyboardModifiers modifiers, bool autoRepeat) override;
+
+    // The page size now (tests and the owner's log line).
+    QSize pageSize() const { return size_; }
+    // Changed pictures delivered since start.
+    qint64 framesDelivered() const;
+
+private:
+    friend class SchemeHandler;
+    friend class BridgeEndpoint;
+    friend class HostPage;
+
+    struct Capture {
+        QMutex lock;
+        bool alive = true;
+        WebEngineHost* host = nullptr;
+        QImage last;
+        std::atomic<int> unchanged{0};
+        std::atomic<int> inFlight{0};
+        std::atomic<double> fps{0};
+        std::atomic<qint64> total{0};
+        int secondCount = 0;
+        QElapsedTimer second;
+    };
+
+    void makePage();
+    void installScripts();
+    void snapshot();
+    static void deliver(const std::shared_ptr<Capture>& capture, QImage picture, QSize size);
+    void pushRings();
+    void evaluate(const QString& script);
+    void serve(QWebEngineUrlRequestJob* job);
+    void pageMessage(const QString& handler, const QJsonValue& body);
+    void loadingChanged(const QWebEngineLoadingInfo& info);
+    QString reportedAddress(const QUrl& url) const;
+    bool isLocalHttps(const QUrl& url) const;
+    void fail(const QString& address);
+    QWidget* inputTarget() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    WebHostOptions options_;
+    QSize size_{1920, 1080};
+    QString pending_;
+    QString current_;
+    QString styleSheet_;
+    QString localHost_;
+    ContentProvider provider_;
+    bool debug_ = false;
+
+    QWebEngineProfile* profile_ = nullptr;
+    HostPage* page_ = nullptr;
+    QWebEngineView* view_ = nullptr;
+    QWebChannel* channel_ = nullptr;
+    FileGuard* guard_ = nullptr;
+    SchemeHandler* scheme_ = nullptr;
+
+    std::shared_ptr<Capture> capture_;
+    QThreadPool frames_;
+    QTimer snapshotTimer_;
+    // The widget that draws the page, watched for its paint events: a page
+    // that drew nothing since the last snapshot is not taken again (but at
+    // least once a second).
+    QPointer<QWidget> drawing_;
+    bool drawn_ = true;
+    bool grabbing_ = false; // a snapshot paints the widget itself
+    QElapsedTimer lastSnapshot_;
+    QTimer ringTimer_;
+    // Debug statistics of snapshots and page rings.
+    QElapsedTimer statsClock_;
+    int statsSnapshots_ = 0;
+    qint64 statsSnapshotNs_ = 0;
+    QElapsedTimer ringStatsClock_;
+    quint64 ringStatsFrames_ = 0;
+    quint64 ringStatsMessages_ = 0;
+
+    // Presses carry time stamps of the host's own clock, chosen so that the
+    // engine counts clicks as the click counter does.
+    ClickCounter clicks_;
+    QElapsedTimer inputClock_;
+    quint64 lastStamp_ = 0;
+    quint64 lastPressStamp_ = 0;
+    bool focused_ = false;
+    QHash<quint32, QString> keyTexts_;
+    SharedBuffers buffers_;
+};
+
+// The Qt key of a native desktop key code (0 when the code has no fixed
+// key), and whether it is a modifier key.
+int qtKeyOfNative(quint32 nativeKey);
+bool isModifierKey(quint32 nativeKey);
+
+} // namespace tolv::platform::web

@@ -1,0 +1,175 @@
+// The page side of the web host bridge: window.__zevoWebView, defined once
+// per document in the main frame when the host's channel is there. The host
+// puts its channel script (QWebChannel) in front of this text, inside one
+// function, so neither shows in the page's globals.
+(function () {
+  'use strict';
+  if (window.top !== window) return;
+  if (Object.prototype.hasOwnProperty.call(window, '__zevoWebView')) return;
+  if (typeof qt !== 'object' || !qt || !qt.webChannelTransport) return;
+
+  var host = null;
+  var waiting = [];
+  function deliver(m) {
+    if (m[0] === 'zevoRead') host.read(m[1][0], m[1][1], m[1][2], m[2]);
+    else host.post(m[0], m[1]);
+  }
+  function send(handler, body, answer) {
+    if (host) deliver([handler, body, answer]);
+    else waiting.push([handler, body, answer]);
+  }
+  new QWebChannel(qt.webChannelTransport, function (channel) {
+    host = channel.objects.zevo;
+    var queued = waiting;
+    waiting = [];
+    queued.forEach(deliver);
+  });
+
+  var listeners = { message: [], sharedbufferreceived: [] };
+  var buffers = new Map();
+  var pollTimer = 0;
+  var bridge = {};
+
+  function fire(type, event) {
+    listeners[type].slice().forEach(function (fn) {
+      try {
+        fn.call(bridge, event);
+      } catch (e) {
+        setTimeout(function () { throw e; }, 0);
+      }
+    });
+  }
+
+  function toBase64(bytes) {
+    var parts = [];
+    for (var i = 0; i < bytes.length; i += 32768) {
+      parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 32768)));
+    }
+    return btoa(parts.join(''));
+  }
+
+  function fromBase64(text) {
+    var raw = atob(text || '');
+    var bytes = new Uint8Array(raw.length);
+    for (var i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  }
+
+  function pollRings() {
+    var any = false;
+    buffers.forEach(function (entry) {
+      if (!entry.ring || !entry.writable) return;
+      any = true;
+      var ring = entry.ring;
+      var w = ring.header[1] >>> 0;
+      var n = (w - ring.sent) >>> 0;
+      if (n === 0) return;
+      if (n > ring.capacity) {
+        ring.sent = (w - ring.capacity) >>> 0;
+        n = ring.capacity;
+      }
+      var out = new Float32Array(n * 2);
+      for (var i = 0; i < n; ++i) {
+        var index = ((ring.sent + i) % ring.capacity) * 2;
+        out[i * 2] = ring.frames[index];
+        out[i * 2 + 1] = ring.frames[index + 1];
+      }
+      send('zevoBuf', entry.id + ':' + ring.sent + ':' + n + ':' + toBase64(new Uint8Array(out.buffer)));
+      ring.sent = w;
+    });
+    if (!any && pollTimer) {
+      clearInterval(pollTimer);
+      pollTimer = 0;
+    }
+  }
+
+  function define(name, value) {
+    Object.defineProperty(bridge, name, { value: value, enumerable: false });
+  }
+
+  define('postMessage', function (data) {
+    send('zevo', typeof data === 'string' ? data : JSON.stringify(data));
+  });
+  define('addEventListener', function (type, fn) {
+    if (!listeners[type] || typeof fn !== 'function') return;
+    if (listeners[type].indexOf(fn) < 0) listeners[type].push(fn);
+  });
+  define('removeEventListener', function (type, fn) {
+    if (!listeners[type]) return;
+    var at = listeners[type].indexOf(fn);
+    if (at >= 0) listeners[type].splice(at, 1);
+  });
+  define('releaseBuffer', function (buffer) {
+    buffers.forEach(function (entry, id) {
+      if (entry.buffer === buffer) buffers.delete(id);
+    });
+  });
+  define('readSharedBuffer', function (buffer, offset, length) {
+    var found = null;
+    buffers.forEach(function (entry) {
+      if (entry.buffer === buffer) found = entry;
+    });
+    if (!found) return Promise.reject(new Error('unknown buffer'));
+    // Read through the host's channel: a page of any origin reaches it
+    // without cross-origin rules; an empty answer is the host's "not found".
+    return new Promise(function (resolve, reject) {
+      send('zevoRead', [found.id, Math.floor(Number(offset)), Math.floor(Number(length))], function (bytes) {
+        if (typeof bytes !== 'string' || bytes === '') reject(new Error('buffer 404'));
+        else resolve(fromBase64(bytes).buffer);
+      });
+    });
+  });
+  define('__message', function (text) {
+    fire('message', { type: 'message', data: text, source: bridge });
+  });
+  define('__buffer', function (id, size, metadata, writable) {
+    var buffer = new ArrayBuffer(size);
+    var meta = {};
+    try {
+      var parsed = JSON.parse(metadata);
+      if (parsed && typeof parsed === 'object' && !Array.isArray(parsed)) meta = parsed;
+    } catch (e) {
+    }
+    var entry = { id: id, buffer: buffer, metadata: meta, writable: !!writable, ring: null };
+    var frames = Math.floor(Number(meta.frames));
+    if (frames > 0 && size >= 64 + 8 * frames) {
+      entry.ring = {
+        capacity: frames,
+        header: new Uint32Array(buffer, 0, 16),
+        frames: new Float32Array(buffer, 64, 2 * frames),
+        sent: 0
+      };
+      if (entry.writable && !pollTimer) pollTimer = setInterval(pollRings, 5);
+    }
+    buffers.set(id, entry);
+    fire('sharedbufferreceived', {
+      type: 'sharedbufferreceived',
+      additionalData: meta,
+      getBuffer: function () { return buffer; },
+      source: bridge
+    });
+  });
+  define('__release', function (id) {
+    buffers.delete(id);
+  });
+  define('__ring', function (id, header, start, frames) {
+    var entry = buffers.get(id);
+    if (!entry || !entry.ring || entry.writable) return;
+    var ring = entry.ring;
+    var bytes = fromBase64(frames);
+    var samples = new Float32Array(bytes.buffer, 0, Math.floor(bytes.length / 4));
+    var count = Math.floor(samples.length / 2);
+    for (var i = 0; i < count; ++i) {
+      var index = ((start + i) % ring.capacity) * 2;
+      ring.frames[index] = samples[i * 2];
+      ring.frames[index + 1] = samples[i * 2 + 1];
+    }
+    var words = new Uint32Array(fromBase64(header).buffer, 0, 16);
+    for (var w = 0; w < 16; ++w) {
+      if (w !== 1) ring.header[w] = words[w];
+    }
+    ring.header[1] = words[1];
+  });
+
+  Object.defineProperty(window, '__zevoWebView', { value: bridge, enumerable: false });
+})();

@@ -1,0 +1,75 @@
+#include "platform/web/webhost.h"
+
+#include "platform/web/webenginehost.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QLoggingCategory>
+#include <QtWebEngineCore/QWebEngineUrlScheme>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
+
+#include <unistd.h>
+
+namespace tolv::platform {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcWebHost, "tolv.webhost")
+
+bool g_sandboxOff = false;
+
+} // namespace
+
+void prepareWebHosts()
+{
+    QWebEngineUrlScheme scheme("zevo-host");
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
+    QWebEngineUrlScheme::registerScheme(scheme);
+
+    // Pages keep running at full speed although never shown, and local
+    // network addresses appear in real-time connection candidates (the call
+    // page needs them). The engine reads these switches when it starts.
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
+    const QByteArray ours = "--disable-background-timer-throttling --disable-renderer-backgrounding "
+                            "--disable-backgrounding-occluded-windows "
+                            "--disable-features=WebRtcHideLocalIpsWithMdns";
+    flags = flags.isEmpty() ? ours : flags + ' ' + ours;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+
+    // The engine's sandbox cannot start as root.
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        g_sandboxOff = true;
+    }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+WebHost* createWebHost(QObject* parent)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    static bool told = false;
+    if (g_sandboxOff && !told) {
+        told = true;
+        qCInfo(lcWebHost, "Web host: running as root, the web engine runs without its sandbox");
+    }
+    return new web::WebEngineHost(parent);
+}
+
+QString webHostStatus()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // Pages need a widget application; say what this process has.
+        const QString now = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                ? QGuiApplication::platformName()
+                                : QCoreApplication::translate("WebHost", "GUI 없음");
+        return QCoreApplication::translate("WebHost", "웹 페이지는 창 응용 프로그램에서만 열 수 있습니다 (지금: %1)")
+            .arg(now);
+    }
+    return QStringLiteral("Qt WebEngine %1 (Chromium %2)")
+        .arg(QLatin1String(qWebEngineVersion()), QLatin1String(qWebEngineChromiumVersion()));
+}
+
+} // namespace tolv::platform

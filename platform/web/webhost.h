@@ -1,0 +1,143 @@
+#pragma once
+// The off-screen web page host: one web page rendered without a window,
+// turned into pictures, with a small script bridge through which the page and
+// the program exchange text messages and shared memory (buffers and stereo
+// audio rings). Browser inputs and other page-based features run their pages
+// in web hosts; they see only this interface.
+//
+// The page side is the object window.__zevoWebView (see webhost-bridge.js):
+// postMessage, add/removeEventListener for "message" and
+// "sharedbufferreceived", releaseBuffer and readSharedBuffer.
+//
+// Threads: a host is created, used and destroyed on the GUI thread; every
+// signal but frameReady is emitted there. onFrame and frameReady run on the
+// host's picture thread "zevo.webhost.frames".
+
+#include <QtCore/QByteArray>
+#include <QtCore/QObject>
+#include <QtCore/QPoint>
+#include <QtCore/QSize>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtGui/QImage>
+
+#include <functional>
+
+namespace tolv::platform {
+
+struct WebHostOptions {
+    // Names the page's persistent web data (cookies, storage): the same text
+    // finds the same data again. Empty: the page keeps nothing.
+    QString dataFolder;
+    // Engine features to switch off; "WebRtcHideLocalIpsWithMdns" lets local
+    // network addresses appear in real-time connection candidates.
+    QStringList disabledFeatures;
+    // The page may use camera and microphone.
+    bool mediaDevices = false;
+    // The page's own sound output is muted.
+    bool muted = false;
+    // Scripts run at document start in every frame, after the host's own.
+    QStringList documentScripts;
+    // Local content is loaded as an https page from memory, keeping its https
+    // origin, rather than through the "zevo-host" scheme.
+    bool localPagesAsHttps = false;
+};
+
+class WebHost : public QObject {
+    Q_OBJECT
+public:
+    // Serves the bytes of a local path, setting *mimeType (it starts as
+    // "text/plain"); empty bytes mean "not found".
+    using ContentProvider = std::function<QByteArray(const QString& path, QString* mimeType)>;
+
+    explicit WebHost(QObject* parent = nullptr) : QObject(parent) {}
+
+    // Called with every new page picture on the picture thread, before
+    // frameReady. Set before start and not changed while pictures may come.
+    std::function<void(const QImage&)> onFrame;
+
+    // Stored; used when the page is made, so set before start.
+    virtual void setOptions(const WebHostOptions& options) { Q_UNUSED(options); }
+    // Addresses https://<host>/... are served by provider.
+    virtual void setLocalContent(const QString& host, ContentProvider provider)
+    {
+        Q_UNUSED(host);
+        Q_UNUSED(provider);
+    }
+    // A zero-filled block of size bytes shared with the page, told to it as
+    // metadata (a JSON object text). Page-writable buffers are written by the
+    // page; a buffer whose metadata "frames" is above 0 and whose size is at
+    // least 64 + 8 x frames is an audio ring. Null when the size is below 1,
+    // before start, or when memory runs out.
+    virtual void* createSharedBuffer(qint64 size, const QString& metadata, bool pageWritable)
+    {
+        Q_UNUSED(size);
+        Q_UNUSED(metadata);
+        Q_UNUSED(pageWritable);
+        return nullptr;
+    }
+    virtual void releaseSharedBuffers() {}
+    virtual void releaseSharedBuffer(void* memory) { Q_UNUSED(memory); }
+
+    // Makes the page at size (1920x1080 when a side is negative), loads
+    // address (the address given to navigate before when empty) with the
+    // style sheet added to every document, and starts taking pictures.
+    virtual void start(const QSize& size, const QString& address, const QString& styleSheet) = 0;
+    virtual void navigate(const QString& address) = 0;
+    virtual void goBack() = 0;
+    virtual void goForward() = 0;
+    virtual void reload() = 0;
+    virtual void resize(const QSize& size) = 0;
+    // Evaluates script in the main frame; answers with scriptResult(id, ...).
+    virtual void runScript(const QString& script, int id) = 0;
+    // Delivers a "message" event to the page.
+    virtual void postMessage(const QString& text) = 0;
+    // Changed pictures delivered per second, measured over each second.
+    virtual double framesPerSecond() const = 0;
+    // kind: 0 move, 1/2 left press/release, 3/4 right, 5/6 middle, 7 wheel
+    // (delta in 1/8 degree), 8 leave. point in page pixels.
+    virtual void sendMouse(int kind, const QPoint& point, Qt::MouseButtons buttons,
+                           Qt::KeyboardModifiers modifiers, int wheelDelta)
+    {
+        Q_UNUSED(kind);
+        Q_UNUSED(point);
+        Q_UNUSED(buttons);
+        Q_UNUSED(modifiers);
+        Q_UNUSED(wheelDelta);
+    }
+    // nativeKey: the desktop key codes of the interactive browser window.
+    virtual void sendKey(bool pressed, quint32 nativeKey, const QString& text,
+                         Qt::KeyboardModifiers modifiers, bool autoRepeat)
+    {
+        Q_UNUSED(pressed);
+        Q_UNUSED(nativeKey);
+        Q_UNUSED(text);
+        Q_UNUSED(modifiers);
+        Q_UNUSED(autoRepeat);
+    }
+
+signals:
+    void frameReady(const QImage& picture);
+    void messageReceived(const QString& text);
+    void scriptResult(int id, const QString& result, bool ok);
+    void loadFinished(bool ok, const QString& address);
+    void failed(const QString& text);
+};
+
+// Prepares the process for web hosts; call once in main() before the
+// application object exists: registers the "zevo-host" scheme, adds the
+// engine's switches (full speed while hidden, local addresses in connection
+// candidates) to any QTWEBENGINE_CHROMIUM_FLAGS, and, as root, where the
+// engine's sandbox cannot start, turns the sandbox off (logged once when the
+// first host is made).
+void prepareWebHosts();
+
+// A new web host (a child of parent), or null when the application cannot
+// show web pages (no widget application object).
+WebHost* createWebHost(QObject* parent);
+
+// A text for dialogs and errors: the web engine and its version, or why
+// there is none.
+QString webHostStatus();
+
+} // namespace tolv::platform
