@@ -11,10 +11,6 @@ InputSourceManager::InputSourceManager(Engine&, MediaCache&, AudioEngine&, Rende
 
 InputSourceManager::~InputSourceManager() = default;
 
-Recorder::Recorder(Engine&, RenderEngine&, AudioEngine&, const Settings&, QObject* parent) : QObject(parent) {}
-
-Recorder::~Recorder() = default;
-
 OutputManager::OutputManager(Engine&, RenderEngine&, AudioEngine&, OutputFrames&, QObject* parent)
     : QObject(parent)
 {

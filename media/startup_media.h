@@ -1,10 +1,9 @@
 #pragma once
 // The media services the start-up builds, as stand-ins until their owners
-// land: the input source manager (no sources yet), the
-// programme recorder (never records), the output manager and the recording
-// router (they implement none of the engine's service interfaces yet, so the
-// engine keeps answering that recording and outputs are not available) and
-// the load test options. The FFmpeg output layer is media/libavoutput.h.
+// land: the input source manager (no sources yet), the output manager and
+// the recording router (they implement none of the engine's service
+// interfaces yet: the engine keeps answering that outputs are not available)
+// and the load test options. The programme recorder is media/recorder.h. The FFmpeg output layer is media/libavoutput.h.
 //
 // Threads: every object is created, called and destroyed on the GUI thread.
 
@@ -27,6 +26,7 @@ struct Settings;
 namespace media {
 
 class AudioEngine;
+class Recorder;
 
 class InputSourceManager : public QObject {
     Q_OBJECT
@@ -38,21 +38,6 @@ public:
 
 public slots:
     void onFrame() {}
-};
-
-class Recorder : public QObject {
-    Q_OBJECT
-
-public:
-    Recorder(Engine& engine, RenderEngine& render, AudioEngine& audio, const Settings& settings,
-             QObject* parent = nullptr);
-    ~Recorder() override;
-
-    bool isRecording() const { return false; }
-    void stopRecording() {}
-
-public slots:
-    void addLogNote(const QString&) {}
 };
 
 class OutputManager : public QObject {
