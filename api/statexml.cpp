@@ -249,12 +249,12 @@ QString outputXml(const Engine& engine, QLatin1StringView type, int number, cons
 
 StateDocumentValues stateDocumentValues(const Engine& engine)
 {
-    // Values that nothing reports yet read as in a new production: the
-    // recording's file name (the recorder), the play list (control) and the
-    // overlay status of YouTube players (comments).
+    // Values that nothing reports yet read as in a new production: the play
+    // list (control) and the overlay status of YouTube players (comments).
     const SwitcherState& state = engine.state();
     StateDocumentValues values;
     values.recordingOn = state.recording;
+    values.recordingFile1 = state.recordingStatusText;
     values.outputs = state.outputs;
     values.presetPath = engine.presetPath();
     for (int slot = 1; slot <= kAudioBuses; ++slot) {

@@ -17,6 +17,7 @@
 #include "media/inputsourcemanager.h"
 #include "media/mediamanager.h"
 #include "media/libavoutput.h"
+#include "media/recorder.h"
 #include "media/startup_media.h"
 #include "ndi/startup_ndi.h"
 #include "news/startup_news.h"
@@ -294,8 +295,10 @@ void Startup::build()
     outputManager_ = std::make_unique<media::OutputManager>(*engine_, *render_, *audio_, *outputFrames_);
     step(QStringLiteral("recording router"));
     router_ = std::make_unique<media::RecordingRouter>(*engine_, *recorder_, *outputManager_);
-    // The engine's recording and output controls become the router and the
-    // output manager once they implement them; until then they stay empty.
+    // The programme recorder is the engine's recording control until the
+    // recording router implements it; the output control becomes the output
+    // manager once it implements it, until then it stays empty.
+    engine_->setRecordingControl(recorder_.get());
     QObject::connect(engine_.get(), &Engine::recordingLogNote, recorder_.get(), &media::Recorder::addLogNote);
 
     step(QStringLiteral("replay manager"));
@@ -385,6 +388,8 @@ void Startup::build()
     window_->interactive = options_.interactive();
     ui::MainWindow* window = window_.get();
     QObject::connect(aiCamera_.get(), &vision::AiCameraManager::message, window,
+                     [window](const QString& text) { window->showStatusMessage(text, 6000); });
+    QObject::connect(recorder_.get(), &media::Recorder::message, window,
                      [window](const QString& text) { window->showStatusMessage(text, 6000); });
     QObject::connect(window, &ui::MainWindow::apiSettingsChanged, &app_, [this](const Settings& changed) {
         if (options_.noApi)

@@ -2,6 +2,7 @@
 
 #include "audio/audioengine.h"
 #include "audio/outputaudiochoices.h"
+#include "media/pictureslots.h"
 #include "media/routetap.h"
 #include "render/outputframes.h"
 #include "render/renderengine.h"
@@ -16,7 +17,6 @@ namespace tolv::media {
 
 namespace {
 
-constexpr double kSampleRate = 48000.0;
 constexpr double kSecondNs = 1e9;
 
 } // namespace
@@ -83,8 +83,7 @@ void EncodeSession::onOpened(bool ok, const QString& error)
     havePicture_ = false;
     firstPictureNs_ = -1;
     audioStart_ = -1;
-    lastIndex_ = -1;
-    earlyCount_ = 0;
+    slots_ = PictureSlots();
     const auto sink = [this](const CpuFrame& frame) { onFrame(frame); };
     sinkId_ = input_.isNull() ? frames_.addOutputSink(outputNumber_, sink) : frames_.addInputSink(input_, sink);
     if (config_.audioOn) {
@@ -120,39 +119,9 @@ void EncodeSession::onFrame(const CpuFrame& frame)
     if (!havePicture_) {
         havePicture_ = true;
         firstPictureNs_ = t;
-        // A positive delay plays the sound later than the picture, a
-        // negative one earlier.
-        audioStart_
-            = startSample_ + std::llround(double(t - startNs_) * kSampleRate / kSecondNs) - qint64(delayMs()) * 48;
+        audioStart_ = audioSampleAt(startSample_, startNs_, t, delayMs());
     }
-    // The ideal index of the picture.
-    const double x = rate * double(t - firstPictureNs_) / kSecondNs;
-    qint64 index = 0;
-    if (lastIndex_ < 0) {
-        index = std::max<qint64>(0, std::llround(x));
-    } else {
-        const qint64 next = lastIndex_ + 1;
-        if (x >= double(next) + 1.0) {
-            // Late: the picture fills its own slot, the missed ones stay empty.
-            index = std::llround(x);
-            earlyCount_ = 0;
-        } else if (x < double(next) + 0.5) {
-            index = next;
-            earlyCount_ = 0;
-        } else if (earlyCount_ == 0) {
-            // The next slot would stamp the picture half a frame to a frame
-            // before its time: once is jitter and keeps the slot.
-            index = next;
-            earlyCount_ = 1;
-        } else {
-            // Twice in a row: the pictures have drifted, so this one moves
-            // ahead to its rounded slot.
-            index = std::llround(x);
-            earlyCount_ = 0;
-        }
-        index = std::max(index, next);
-    }
-    lastIndex_ = index;
+    const qint64 index = slots_.place(rate * double(t - firstPictureNs_) / kSecondNs);
     output.pushVideo(frame.image, index);
     drainAudio();
 }

@@ -32,6 +32,7 @@
 #include "audio/audioroutes.h"
 #include "media/encodeconfig.h"
 #include "media/libavoutput.h"
+#include "media/pictureslots.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QObject>
@@ -133,8 +134,7 @@ private:
     qint64 firstPictureNs_ = -1;
     qint64 audioStart_ = -1; // the sample position that is time 0 of the output
     qint64 startMs_ = 0; // wall clock at start(), ms since the epoch
-    qint64 lastIndex_ = -1;
-    int earlyCount_ = 0; // consecutive pictures stamped half a frame to a frame before their time
+    PictureSlots slots_;
     mutable std::mutex audioMutex_;
     std::deque<AudioBlock> audioQueue_;
 };

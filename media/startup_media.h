@@ -1,9 +1,10 @@
 #pragma once
 // The media services the start-up builds, as stand-ins until their owners
-// land: the programme recorder (never records), the output manager and the recording
-// router (they implement none of the engine's service interfaces yet, so the
-// engine keeps answering that recording and outputs are not available) and
-// the load test options. The FFmpeg output layer is media/libavoutput.h.
+// land: the output manager and the recording router (they implement none
+// of the engine's service interfaces yet: the engine keeps answering that
+// outputs are not available) and the load test options. The programme
+// recorder is media/recorder.h, the input source manager
+// media/inputsourcemanager.h, the FFmpeg output layer media/libavoutput.h.
 //
 // Threads: every object is created, called and destroyed on the GUI thread.
 
@@ -26,21 +27,7 @@ struct Settings;
 namespace media {
 
 class AudioEngine;
-
-class Recorder : public QObject {
-    Q_OBJECT
-
-public:
-    Recorder(Engine& engine, RenderEngine& render, AudioEngine& audio, const Settings& settings,
-             QObject* parent = nullptr);
-    ~Recorder() override;
-
-    bool isRecording() const { return false; }
-    void stopRecording() {}
-
-public slots:
-    void addLogNote(const QString&) {}
-};
+class Recorder;
 
 class OutputManager : public QObject {
     Q_OBJECT

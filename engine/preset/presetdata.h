@@ -71,7 +71,7 @@ struct PresetData {
     QString recordingProfile = QStringLiteral("H264Baseline");
     bool recordingHardwareEncoder = true;
     int recordingNewFileEvery = 0;  // 0 = never
-    bool recordingFaultTolerant = false;
+    bool recordingFaultTolerant = true;
 
     // --- shortcuts --------------------------------------------------------------
     QList<Shortcut> shortcuts;  // the production's own, all preset-only

@@ -293,7 +293,7 @@ void readRecording(const QXmlStreamAttributes& a, PresetData& data)
     data.recordingProfile = readText(a, "profile", QStringLiteral("H264Baseline"));
     data.recordingHardwareEncoder = readTruth(a, "hardwareEncoder", true);
     data.recordingNewFileEvery = readInt(a, "newFileEvery", 0);
-    data.recordingFaultTolerant = readTruth(a, "faultTolerant", false);
+    data.recordingFaultTolerant = readTruth(a, "faultTolerant", true);
 }
 
 void readMaster(const QXmlStreamAttributes& a, PresetData& data)

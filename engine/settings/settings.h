@@ -158,7 +158,7 @@ struct Settings {
         QString profile = QStringLiteral("H264Baseline");
         bool hardwareEncoder = true;
         int newFileEvery = 0; // 0: never split
-        bool faultTolerant = false;
+        bool faultTolerant = true; // fragmented MP4: a crash loses at most the fragment in progress
         bool configured = false;
         int audioOffsetMs = 0;
         int memoryBuffer = 10;

@@ -117,7 +117,7 @@ const QList<QPair<const char*, QVariant>>& plainDefaults()
         {"recording/profile", QVariant(QStringLiteral("H264Baseline"))},
         {"recording/hardwareEncoder", QVariant(true)},
         {"recording/newFileEvery", QVariant(0)},
-        {"recording/faultTolerant", QVariant(false)},
+        {"recording/faultTolerant", QVariant(true)},
         {"recording/configured", QVariant(false)},
         {"recording/audioOffsetMs", QVariant(0)},
         {"recording/memoryBuffer", QVariant(10)},

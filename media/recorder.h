@@ -1,0 +1,207 @@
+#pragma once
+// tolv::media::Recorder: the programme recorder. It records the composed
+// programme picture (the render engine's programme sink) and the sound of one
+// mixer output (an audio engine tap) to an MP4 file in the recording folder,
+// and is the engine's recording control. One recording runs at a time.
+//
+// A start answers at once: the file's FFmpeg writer opens on its own worker,
+// the engine is told at once that a recording runs, and the recording begins
+// when the writer is open (or ends, with a message, when it cannot open).
+// Every picture gets a slot on the recording's time line from its time on
+// the frame clock (media/pictureslots.h); the sound starts at the sample that
+// lines up with the first picture, moved by the recording's audio offset.
+// Pictures are only viewed and queued (the writer's queue holds 10), so the
+// encoder never holds up the frame clock; a full queue drops the picture and
+// counts it.
+//
+// By default the file is a fragmented MP4 that a crash or a full disk leaves
+// readable up to its last fragment; a writer error (a full disk) stops the
+// recording at once and tells the engine. Every file gets a text log in the
+// folder "logs" beside it: its settings at the start, notes on demand
+// (addLogNote), its counters and the audio engine's state at the end.
+//
+// The Qt Multimedia path (QVideoFrameInput and QAudioBufferInput) needs Qt
+// 6.8; on this Qt, startQt answers that the recorder could not start.
+//
+// Threads: GUI thread only - every member, every signal, the programme sink.
+// The audio tap runs on the audio thread and only copies its block and posts
+// it; the writer's callbacks run on its worker and only post queued calls
+// that carry their part's id, so answers for a part that is gone are ignored.
+
+#include "engine/services.h"
+#include "engine/settings/settings.h"
+#include "media/encodeconfig.h"
+#include "media/pictureslots.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace tolv {
+class Engine;
+class RenderEngine;
+struct CpuFrame;
+} // namespace tolv
+
+namespace tolv::media {
+
+class AudioEngine;
+class LibavOutput;
+
+class Recorder : public QObject, public RecordingControl {
+    Q_OBJECT
+
+public:
+    struct Stats {
+        QString file; // the reported part's file
+        QString encoder; // such as "libx264 (FFmpeg)"
+        qint64 elapsedMs = 0;
+        qint64 framesWritten = 0;
+        qint64 droppedRenderReadback = 0; // render frames that never reached the recorder
+        qint64 droppedRenderTiming = 0; // slots left empty because frames came late
+        qint64 droppedEncoderQueue = 0; // frames refused or lost by the writer's queue
+        qint64 audioSamples = 0; // audio frames handed to the writer
+        qint64 droppedSamples = 0; // audio frames discarded
+        double fps = 0; // written frames per second
+        QString error; // first error of the part
+    };
+
+    // Audio blocks kept before the first picture, plus one per 10 ms of a
+    // positive audio offset.
+    static constexpr int kChunksBeforePicture = 200;
+    // Silence written at most for one gap in the sound (5 s).
+    static constexpr qint64 kMaxGapFrames = 240000;
+
+    Recorder(Engine& engine, RenderEngine& render, AudioEngine& audio, const Settings& settings,
+             QObject* parent = nullptr);
+    // Stops a running recording and waits up to about 8 s for the files to
+    // be finalised; every part still finalising then gets its log footer.
+    ~Recorder() override;
+
+    // The settings read when a recording starts; the owner may assign a new
+    // value between recordings.
+    Settings settings;
+
+    // True when the recording started, is opening or already runs; false
+    // with *error set when it cannot start.
+    bool startRecording(QString* error);
+    // Stops the running recording; its file is finalised afterwards.
+    void stopRecording();
+    // A recording runs or its writer is opening.
+    bool isRecording() const { return recording_ || pending_; }
+
+    // RecordingControl.
+    bool start(QString& error) override { return startRecording(&error); }
+    void stop() override { stopRecording(); }
+
+    // The live part's counters, else the newest part's still finalising,
+    // else zeros.
+    Stats stats() const;
+    // Pictures the live part's writer has not taken yet (its queue holds
+    // 10); for a producer that runs faster than real time, such as a test.
+    int writerQueue() const;
+    // The file name of a recording started at `time` under `settings`: the
+    // trimmed stem ("capture" when empty) and the time in the system
+    // locale's "dd MMMM yyyy - hh-mm-ss AP", joined as "%1 - %2.mp4".
+    static QString fileNameFor(const Settings& settings, const QDateTime& time);
+    // Frames per part under the current settings; 0 when a recording stays
+    // in one file.
+    qint64 splitFrames() const;
+    // "%1:%2:%3": hours (at least two digits, unbounded), minutes, seconds
+    // of a duration in ms; a negative one counts as 0.
+    static QString durationText(qint64 ms);
+
+public slots:
+    // Appends a note line to the live part's log; dropped while nothing
+    // records.
+    void addLogNote(const QString& note);
+
+signals:
+    void statsChanged();
+    // An operator text (Korean, translated in the context
+    // "tolv::media::Recorder").
+    void message(const QString& text);
+
+private:
+    struct AudioChunk {
+        qint64 position = 0; // the audio engine's sample position of its first frame
+        QByteArray samples; // interleaved stereo float, 8 bytes a frame
+    };
+
+    // One part file.
+    struct Session {
+        QString path; // native separators
+        QString logPath;
+        QDateTime startTime;
+        QDateTime endTime;
+        QElapsedTimer partTimer;
+        qint64 durationMs = 0;
+        qint64 videoBaseNs = 0; // frame clock when the recording began
+        qint64 audioBaseSample = 0; // audio position at the same moment
+        int audioOffsetMs = 0;
+        quint64 lastFrameNumber = 0; // 0: none yet
+        PictureSlots timeline; // the slots of the part's pictures
+        qint64 firstFrameNs = -1;
+        qint64 audioStartSample = -1;
+        qint64 audioWrittenSample = -1;
+        std::deque<AudioChunk> pendingAudio;
+        int id = 0;
+        int generation = 0;
+        int part = 1;
+        qint64 splitFrames = 0;
+        bool discard = false;
+        bool ffmpeg = false; // writes through FFmpeg (else the Qt path)
+        Stats stats;
+        QString note;
+        EncodeConfig config;
+        std::unique_ptr<LibavOutput> output;
+        bool finished = false;
+
+        Session();
+        ~Session();
+    };
+
+    std::unique_ptr<Session> makeSession(const QDateTime& time);
+    bool startQt(Session& part, QString* error);
+    void beginSession(std::unique_ptr<Session> part);
+    void writerOpened(int id, bool ok, const QString& error);
+    void onWriterError(int id, const QString& error);
+    void onAudioChunk(int generation, qint64 position, const QByteArray& samples);
+    void onProgramFrame(const CpuFrame& frame);
+    void drainAudio(Session& part, bool final);
+    void writeAudio(Session& part, const QByteArray& samples);
+    void flushVideo(Session& part);
+    void closeSession(std::unique_ptr<Session> part);
+    void sessionStopped(Session* part);
+    void finishSession(Session* part);
+    bool isFinishing(const Session* part) const;
+    std::unique_ptr<Session> takeFinishing(Session* part);
+
+    // The session log (recorderlog.cpp).
+    void writeLogHeader(const Session& part) const;
+    void writeLogFooter(const Session& part) const;
+
+    Engine& engine_;
+    RenderEngine& render_;
+    AudioEngine& audio_;
+    std::unique_ptr<Session> live_;
+    std::unique_ptr<Session> pending_;
+    QElapsedTimer recordTimer_;
+    int startCount_ = 0;
+    bool stopRequested_ = false;
+    std::vector<std::unique_ptr<Session>> finishing_;
+    bool recording_ = false;
+    int sinkId_ = 0;
+    int tapId_ = 0;
+    QElapsedTimer fpsTimer_;
+    qint64 framesSinceFps_ = 0;
+    double fps_ = 0;
+};
+
+} // namespace tolv::media
