@@ -16,6 +16,7 @@
 #include "livepen/startup_livepen.h"
 #include "media/mediamanager.h"
 #include "media/libavoutput.h"
+#include "media/outputmanager.h"
 #include "media/startup_media.h"
 #include "ndi/startup_ndi.h"
 #include "news/startup_news.h"
@@ -293,8 +294,9 @@ void Startup::build()
     outputManager_ = std::make_unique<media::OutputManager>(*engine_, *render_, *audio_, *outputFrames_);
     step(QStringLiteral("recording router"));
     router_ = std::make_unique<media::RecordingRouter>(*engine_, *recorder_, *outputManager_);
-    // The engine's recording and output controls become the router and the
-    // output manager once they implement them; until then they stay empty.
+    engine_->setOutputControl(outputManager_.get());
+    // The engine's recording control becomes the router once it implements
+    // it; until then it stays empty.
     QObject::connect(engine_.get(), &Engine::recordingLogNote, recorder_.get(), &media::Recorder::addLogNote);
 
     step(QStringLiteral("replay manager"));

@@ -4,6 +4,8 @@
 // file sources.
 //
 //   bench_media files FILE COUNT SECONDS [RATE]
+//   bench_media stream FILE SECONDS
+//   bench_media reconnect COUNT
 //
 // adds COUNT Video inputs of FILE, loops and plays them at playback rate
 // RATE (default 1), puts the first on programme and the second in preview,
@@ -21,6 +23,27 @@
 // Targets: with 2 cores (taskset -c 0,1), one 1920x1080 59.94 H.264 file at
 // rate 2: MIN >= 99, S <= 8. With 8 cores, eight 1920x1080 29.97 H.264 files
 // under the 59.94 frame clock: F >= 57, MIN >= 98.
+//
+// "stream" plays FILE looped on programme and sends it, through the output
+// manager, as stream 1 (its default quality: 1280x720 H.264 at 2.5 Mbit/s,
+// AAC 128 kbit/s) to an RTMP receiver in the same process on loopback; after
+// a second of warm-up it measures for SECONDS, then stops the stream:
+//
+//   Stopped: N frames, D dropped, B bytes   the stream log's last line
+//   receiver fps: F                         video packets a second of
+//                                           stream time at the receiver
+//   rss MB: A -> B                          resident memory after the
+//                                           warm-up and at the end
+//   clock fps: F                            frame ticks a second
+//
+// Target with 8 cores and a 1920x1080 59.94 file: D = 0, receiver fps
+// within 1 % of 59.94, B - A below 20.
+//
+// "reconnect" makes stream 1 fail COUNT times (nothing listens at its
+// address), each failure followed by the relaunch 5 seconds later on a
+// manual engine clock, and prints "rss MB: A -> B" after the first 20
+// failures and after the last: flat memory over an hour of failing
+// reconnections is COUNT = 720 with B - A below 5.
 
 #include "app/areas.h"
 #include "audio/audioengine.h"
@@ -28,11 +51,15 @@
 #include "media/filedecoder.h"
 #include "media/mediamanager.h"
 #include "media/mediasource.h"
+#include "media/outputmanager.h"
+#include "media/tests/loopbackreceiver.h"
+#include "render/outputframes.h"
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QThread>
@@ -49,7 +76,9 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: bench_media files FILE COUNT SECONDS [RATE]\n");
+    std::fprintf(stderr, "usage: bench_media files FILE COUNT SECONDS [RATE]\n"
+                         "       bench_media stream FILE SECONDS\n"
+                         "       bench_media reconnect COUNT\n");
     return 2;
 }
 
@@ -182,6 +211,144 @@ int runFiles(TimedApplication& app, const QString& path, int count, int seconds,
     return 0;
 }
 
+// The process's resident memory in MB.
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1.0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1.0;
+}
+
+// Stream 1 of a production: a custom RTMP server at url with key.
+void setStream(Engine& engine, const QString& url, const QString& key)
+{
+    OutputConfig config = engine.settings().outputs.config;
+    StreamDestination& destination = config.streaming.streamSlots[0];
+    destination.destination = QStringLiteral("Custom RTMP Server");
+    destination.url = url;
+    destination.key = key;
+    engine.setOutputConfig(config);
+}
+
+int runStream(TimedApplication& app, const QString& path, int seconds)
+{
+    Settings settings;
+    Engine engine(std::make_shared<SteadyClock>(), settings);
+    MediaCache cache(engine, settings.display.outputSize);
+    CpuCompositor compositor(cache, settings.display.outputSize);
+    RenderEngine render(engine, cache, compositor, settings.display.frameRate);
+    render.setSceneBuilders([&engine] { return engine.programScene(); }, [&engine] { return engine.previewScene(); });
+    media::AudioEngine audio;
+    audio.outputsDisabled.store(true);
+    audio.start(QStringLiteral("none"));
+    media::MediaManager manager(engine, cache, audio, settings);
+    QObject::connect(&render, &RenderEngine::frameTick, &manager, &media::MediaManager::onFrame);
+    OutputFrames frames(engine, cache, render);
+    media::OutputManager streams(engine, render, audio, frames);
+    engine.setOutputControl(&streams);
+
+    const FunctionResult added = engine.dispatch(QStringLiteral("AddInput"), QString(),
+                                                 QStringLiteral("Video|") + QFileInfo(path).absoluteFilePath());
+    if (!added.ok) {
+        std::fprintf(stderr, "bench_media: %s\n", qPrintable(added.message));
+        return 1;
+    }
+    const QString input = engine.lastAddedKey().toString(QUuid::WithoutBraces);
+    engine.dispatch(QStringLiteral("LoopOn"), input);
+    engine.dispatch(QStringLiteral("Play"), input);
+    engine.dispatch(QStringLiteral("CutDirect"), input);
+
+    const quint16 port = test::freePort();
+    test::Receiver receiver;
+    receiver.listen(QStringLiteral("rtmp://127.0.0.1:%1/live/bench").arg(port),
+                    {{QStringLiteral("listen"), QStringLiteral("1")}}, "flv");
+    while (!test::bound(port, false))
+        QThread::msleep(5);
+    setStream(engine, QStringLiteral("rtmp://127.0.0.1:%1/live").arg(port), QStringLiteral("bench"));
+    const FunctionResult started = engine.dispatch(QStringLiteral("StartStreaming"), QString(), QStringLiteral("0"));
+    if (!started.ok) {
+        std::fprintf(stderr, "bench_media: %s\n", qPrintable(started.message));
+        return 1;
+    }
+
+    double startMb = 0.0;
+    quint64 startFrame = 0;
+    QElapsedTimer window;
+    render.start();
+    QTimer::singleShot(1000, [&] {
+        startMb = residentMb();
+        startFrame = render.frameNumber();
+        window.start();
+        app.startMeasuring();
+        QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
+    });
+    QCoreApplication::exec();
+    const double elapsed = double(window.nsecsElapsed()) / 1e9;
+    const quint64 ticks = render.frameNumber() - startFrame;
+    const double endMb = residentMb();
+    const StreamStatus status = engine.state().outputs.streams[0].status;
+    engine.dispatch(QStringLiteral("StopStreaming"), QString(), QStringLiteral("0"));
+    const QList<QString> log = streams.streamLog(0);
+    receiver.stop();
+    audio.stop();
+    engine.setOutputControl(nullptr);
+    std::printf("file: %s, stream %s for %.1f s\n", qPrintable(path), qPrintable(outputs::statusName(status)),
+                elapsed);
+    const QString last = log.isEmpty() ? QString() : log.last();
+    std::printf("%s\n", qPrintable(last.mid(last.indexOf(QLatin1String(", ")) + 2)));
+    const double streamSeconds = receiver.videoSeconds();
+    std::printf("receiver fps: %.3f\n",
+                streamSeconds > 0 ? double(receiver.videoPackets() - 1) / streamSeconds : 0.0);
+    std::printf("rss MB: %.1f -> %.1f\n", startMb, endMb);
+    std::printf("clock fps: %.2f\n", double(ticks) / elapsed);
+    std::printf("gui stall max ms: %.1f\n", app.longestMs());
+    return status == StreamStatus::Live ? 0 : 1;
+}
+
+int runReconnect(int count)
+{
+    Settings settings;
+    settings.display.outputSize = QSize(320, 180);
+    auto clock = std::make_shared<ManualClock>();
+    Engine engine(clock, settings);
+    MediaCache cache(engine, settings.display.outputSize);
+    CpuCompositor compositor(cache, settings.display.outputSize);
+    RenderEngine render(engine, cache, compositor, settings.display.frameRate);
+    media::AudioEngine audio;
+    audio.outputsDisabled.store(true);
+    OutputFrames frames(engine, cache, render);
+    media::OutputManager streams(engine, render, audio, frames);
+    setStream(engine, QStringLiteral("rtmp://127.0.0.1:%1/live").arg(test::freePort()), QStringLiteral("bench"));
+    QString error;
+    if (!streams.startStream(0, error)) {
+        std::fprintf(stderr, "bench_media: %s\n", qPrintable(error));
+        return 1;
+    }
+    double firstMb = 0.0;
+    QElapsedTimer timer;
+    timer.start();
+    for (int failure = 1; failure <= count; ++failure) {
+        while (streams.streamInfo(0).retryInMs < 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (failure == 20)
+            firstMb = residentMb();
+        clock->advance(media::OutputManager::kRetryMs);
+        streams.runDueRetries();
+    }
+    const double lastMb = residentMb();
+    streams.stopStream(0);
+    std::printf("failures: %d in %.1f s, attempts %d\n", count, double(timer.elapsed()) / 1000.0,
+                streams.streamInfo(0).attempts);
+    std::printf("rss MB: %.1f -> %.1f\n", firstMb, lastMb);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -192,6 +359,16 @@ int main(int argc, char** argv)
     // The engine gets the application's feature areas, as in the program.
     app::installStandardAreas();
     const QStringList args = app.arguments();
+    if (args.size() == 4 && args.at(1) == QLatin1String("stream")) {
+        bool ok = false;
+        const int seconds = args.at(3).toInt(&ok);
+        return ok && seconds >= 1 ? runStream(app, args.at(2), seconds) : usage();
+    }
+    if (args.size() == 3 && args.at(1) == QLatin1String("reconnect")) {
+        bool ok = false;
+        const int count = args.at(2).toInt(&ok);
+        return ok && count >= 20 ? runReconnect(count) : usage();
+    }
     if (args.size() < 5 || args.at(1) != QLatin1String("files"))
         return usage();
     bool countOk = false;

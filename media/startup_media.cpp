@@ -15,13 +15,6 @@ Recorder::Recorder(Engine&, RenderEngine&, AudioEngine&, const Settings&, QObjec
 
 Recorder::~Recorder() = default;
 
-OutputManager::OutputManager(Engine&, RenderEngine&, AudioEngine&, OutputFrames&, QObject* parent)
-    : QObject(parent)
-{
-}
-
-OutputManager::~OutputManager() = default;
-
 RecordingRouter::RecordingRouter(Engine&, Recorder&, OutputManager&) {}
 
 } // namespace tolv::media

@@ -1,10 +1,11 @@
 #pragma once
 // The media services the start-up builds, as stand-ins until their owners
 // land: the input source manager (no sources yet), the
-// programme recorder (never records), the output manager and the recording
-// router (they implement none of the engine's service interfaces yet, so the
-// engine keeps answering that recording and outputs are not available) and
-// the load test options. The FFmpeg output layer is media/libavoutput.h.
+// programme recorder (never records), the recording router (it implements
+// none of the engine's service interfaces yet, so the engine keeps answering
+// that recording is not available) and the load test options. The output
+// manager is media/outputmanager.h, the FFmpeg output layer
+// media/libavoutput.h.
 //
 // Threads: every object is created, called and destroyed on the GUI thread.
 
@@ -55,27 +56,7 @@ public slots:
     void addLogNote(const QString&) {}
 };
 
-class OutputManager : public QObject {
-    Q_OBJECT
-
-public:
-    OutputManager(Engine& engine, RenderEngine& render, AudioEngine& audio, OutputFrames& frames,
-                  QObject* parent = nullptr);
-    ~OutputManager() override;
-
-    // Pure helpers (recordingconfig.cpp); any thread, also before any output
-    // manager exists. The exact rational rate of a frame rate: 23.976,
-    // 29.97, 59.94 and 119.88 (within 0.01) as n000/1001, every other rate
-    // rounded to thousandths over 1000.
-    static void fpsFraction(double fps, int* num, int* den);
-    // The encoder configuration of a file recording. format is "AVI",
-    // "HQAVI", "FFMPEG" (codec "MPEG-2", "ProRes" or an MP4 choice), "MKV" or
-    // anything else for MP4; profile is a combined text such as
-    // "H264Baseline" or "HEVCMain". url stays empty for the caller to set.
-    static EncodeConfig fileConfig(const QString& format, const QString& codec, const QString& quality,
-                                   int bitrateMbps, const QString& profile, bool hardwareEncoder, int audioKbps,
-                                   bool audioOn, QSize size, double fps);
-};
+class OutputManager;
 
 class RecordingRouter {
 public:
