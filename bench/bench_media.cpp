@@ -41,9 +41,12 @@
 //
 // "reconnect" makes stream 1 fail COUNT times (nothing listens at its
 // address), each failure followed by the relaunch 5 seconds later on a
-// manual engine clock, and prints "rss MB: A -> B" after the first 20
-// failures and after the last: flat memory over an hour of failing
-// reconnections is COUNT = 720 with B - A below 5.
+// manual engine clock, and prints the resident memory ("rss MB") and the
+// allocator's bytes in use ("heap MB") after 20 failures and after each
+// quarter of them: flat memory over an hour of failing reconnections is
+// COUNT = 720 with the heap flat (each failure's encoder and connection
+// freed); the resident memory also holds what the allocator keeps for the
+// output threads that came and went.
 
 #include "app/areas.h"
 #include "audio/audioengine.h"
@@ -67,6 +70,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -135,6 +139,28 @@ private:
     bool measuring_ = false;
 };
 
+// The production as the program runs it, headless, at the default settings
+// (1920x1080, 59.94): engine on the steady clock, media cache, CPU
+// compositor and render engine, the audio engine mixing without devices, and
+// the media manager with its file sources.
+struct Production {
+    Settings settings;
+    Engine engine{std::make_shared<SteadyClock>(), settings};
+    MediaCache cache{engine, settings.display.outputSize};
+    CpuCompositor compositor{cache, settings.display.outputSize};
+    RenderEngine render{engine, cache, compositor, settings.display.frameRate};
+    media::AudioEngine audio;
+    media::MediaManager manager{engine, cache, audio, settings};
+
+    Production()
+    {
+        render.setSceneBuilders([this] { return engine.programScene(); }, [this] { return engine.previewScene(); });
+        audio.outputsDisabled.store(true);
+        audio.start(QStringLiteral("none"));
+        QObject::connect(&render, &RenderEngine::frameTick, &manager, &media::MediaManager::onFrame);
+    }
+};
+
 int runFiles(TimedApplication& app, const QString& path, int count, int seconds, double rate)
 {
     const double fileFps = pictureRate(path);
@@ -143,17 +169,11 @@ int runFiles(TimedApplication& app, const QString& path, int count, int seconds,
         return 1;
     }
 
-    Settings settings;
-    Engine engine(std::make_shared<SteadyClock>(), settings);
-    MediaCache cache(engine, settings.display.outputSize);
-    CpuCompositor compositor(cache, settings.display.outputSize);
-    RenderEngine render(engine, cache, compositor, settings.display.frameRate);
-    render.setSceneBuilders([&engine] { return engine.programScene(); }, [&engine] { return engine.previewScene(); });
-    media::AudioEngine audio;
-    audio.outputsDisabled.store(true);
-    audio.start(QStringLiteral("none"));
-    media::MediaManager manager(engine, cache, audio, settings);
-    QObject::connect(&render, &RenderEngine::frameTick, &manager, &media::MediaManager::onFrame);
+    Production p;
+    Engine& engine = p.engine;
+    RenderEngine& render = p.render;
+    media::AudioEngine& audio = p.audio;
+    media::MediaManager& manager = p.manager;
 
     QList<QUuid> keys;
     for (int i = 0; i < count; ++i) {
@@ -224,6 +244,14 @@ double residentMb()
     return -1.0;
 }
 
+// The bytes the allocator has handed out and not taken back, in MB: unlike
+// the resident memory it leaves out what freed arenas keep.
+double heapMb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 // Stream 1 of a production: a custom RTMP server at url with key.
 void setStream(Engine& engine, const QString& url, const QString& key)
 {
@@ -237,18 +265,11 @@ void setStream(Engine& engine, const QString& url, const QString& key)
 
 int runStream(TimedApplication& app, const QString& path, int seconds)
 {
-    Settings settings;
-    Engine engine(std::make_shared<SteadyClock>(), settings);
-    MediaCache cache(engine, settings.display.outputSize);
-    CpuCompositor compositor(cache, settings.display.outputSize);
-    RenderEngine render(engine, cache, compositor, settings.display.frameRate);
-    render.setSceneBuilders([&engine] { return engine.programScene(); }, [&engine] { return engine.previewScene(); });
-    media::AudioEngine audio;
-    audio.outputsDisabled.store(true);
-    audio.start(QStringLiteral("none"));
-    media::MediaManager manager(engine, cache, audio, settings);
-    QObject::connect(&render, &RenderEngine::frameTick, &manager, &media::MediaManager::onFrame);
-    OutputFrames frames(engine, cache, render);
+    Production p;
+    Engine& engine = p.engine;
+    RenderEngine& render = p.render;
+    media::AudioEngine& audio = p.audio;
+    OutputFrames frames(engine, p.cache, render);
     media::OutputManager streams(engine, render, audio, frames);
     engine.setOutputControl(&streams);
 
@@ -329,23 +350,26 @@ int runReconnect(int count)
         std::fprintf(stderr, "bench_media: %s\n", qPrintable(error));
         return 1;
     }
-    double firstMb = 0.0;
     QElapsedTimer timer;
     timer.start();
+    QStringList rss;
+    QStringList heap;
     for (int failure = 1; failure <= count; ++failure) {
         while (streams.streamInfo(0).retryInMs < 0)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (failure == 20)
-            firstMb = residentMb();
+        if (failure == 20 || failure % std::max(1, count / 4) == 0) {
+            rss << QString::number(residentMb(), 'f', 1);
+            heap << QString::number(heapMb(), 'f', 1);
+        }
         clock->advance(media::OutputManager::kRetryMs);
         streams.runDueRetries();
     }
-    const double lastMb = residentMb();
     streams.stopStream(0);
     std::printf("failures: %d in %.1f s, attempts %d\n", count, double(timer.elapsed()) / 1000.0,
                 streams.streamInfo(0).attempts);
-    std::printf("rss MB: %.1f -> %.1f\n", firstMb, lastMb);
+    std::printf("rss MB: %s\n", qPrintable(rss.join(QStringLiteral(" -> "))));
+    std::printf("heap MB: %s\n", qPrintable(heap.join(QStringLiteral(" -> "))));
     return 0;
 }
 

@@ -168,8 +168,9 @@ bool OutputManager::resolveStream(const StreamDestination& destination, QString*
         }
         if (!destination.username.isEmpty() && !u.contains(QLatin1Char('@'))) {
             const int at = u.indexOf(QLatin1String("://")) + 3;
-            u.insert(at, percentEncoded(destination.username) + QLatin1Char(':')
-                             + percentEncoded(destination.password) + QLatin1Char('@'));
+            u.insert(at,
+                     percentEncoded(destination.username) + QLatin1Char(':') + percentEncoded(destination.password)
+                         + QLatin1Char('@'));
         }
         *url = u;
         *format = QStringLiteral("flv");
@@ -260,16 +261,15 @@ bool OutputManager::startStream(int n, QString& error)
     const QString folder = streamLogFolder();
     QDir().mkpath(folder);
     slot.logFile.close();
-    slot.logFile.setFileName(
-        folder
-        + QStringLiteral("/stream%1 - %2.log")
-              .arg(QString::number(n + 1),
-                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"))));
+    slot.logFile.setFileName(folder
+                             + QStringLiteral("/stream%1 - %2.log")
+                                   .arg(QString::number(n + 1),
+                                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"))));
     if (!slot.logFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         qWarning("ZEVO: stream log cannot be written: %s", qPrintable(slot.logFile.fileName()));
-    writeStreamLog(n, QStringLiteral("%1 %2, %3")
-                          .arg(QCoreApplication::applicationName(), Settings::appVersion(),
-                               LibavOutput::versionText()));
+    writeStreamLog(n,
+                   QStringLiteral("%1 %2, %3")
+                       .arg(QCoreApplication::applicationName(), Settings::appVersion(), LibavOutput::versionText()));
     launchStream(n);
     return true;
 }
@@ -293,10 +293,11 @@ void OutputManager::launchStream(int n)
     slot.secrets.addSecret(destination.password);
 
     const StreamQuality& q = streaming.effectiveQuality(n);
-    writeStreamLog(n, QStringLiteral("Connecting %1 (%2, %3x%4 %5 kbps, audio %6 kbps, source Output %7)")
-                          .arg(slot.maskedUrl, q.format, QString::number(config.outWidth),
-                               QString::number(config.outHeight), QString::number(config.videoKbps),
-                               QString::number(config.audioKbps), QString::number(q.source)));
+    writeStreamLog(n,
+                   QStringLiteral("Connecting %1 (%2, %3x%4 %5 kbps, audio %6 kbps, source Output %7)")
+                       .arg(slot.maskedUrl, q.format, QString::number(config.outWidth),
+                            QString::number(config.outHeight), QString::number(config.videoKbps),
+                            QString::number(config.audioKbps), QString::number(q.source)));
     if (slot.attempts < 1)
         engine_.setStreamStatus(n, StreamStatus::Connecting, QString());
     else
@@ -399,9 +400,10 @@ void OutputManager::stopStream(int n)
     if (slot.session) {
         const LibavOutput::Stats stats = slot.session->output.stats();
         drainSessionLog(n);
-        writeStreamLog(n, QStringLiteral("Stopped: %1 frames, %2 dropped, %3 bytes")
-                              .arg(QString::number(stats.framesWritten), QString::number(stats.framesDropped),
-                                   QString::number(stats.bytes)));
+        writeStreamLog(n,
+                       QStringLiteral("Stopped: %1 frames, %2 dropped, %3 bytes")
+                           .arg(QString::number(stats.framesWritten), QString::number(stats.framesDropped),
+                                QString::number(stats.bytes)));
         dropSession(n);
     }
     slot.logFile.close();

@@ -75,18 +75,18 @@ public:
     struct StreamInfo {
         StreamStatus status{};
         QString destination; // the slot's service at the last launch
-        QString url;         // the masked address of the last launch
+        QString url; // the masked address of the last launch
         QString encoder;
         double kbps = 0;
         qint64 frames = 0;
         qint64 dropped = 0;
         qint64 bytes = 0;
-        qint64 liveMs = 0;   // running time while Connecting, Live or Reconnecting
+        qint64 liveMs = 0; // running time while Connecting, Live or Reconnecting
         int queued = 0;
-        int attempts = 0;    // reconnections since the start
+        int attempts = 0; // reconnections since the start
         qint64 retryInMs = -1; // until the next launch; -1 when none is due
         QString statusText;
-        QString logFile;     // the file name of the stream log
+        QString logFile; // the file name of the stream log
     };
 
     OutputManager(Engine& engine, RenderEngine& render, AudioEngine& audio, OutputFrames& frames,
@@ -142,9 +142,9 @@ public:
     // "HQAVI", "FFMPEG" (codec "MPEG-2", "ProRes" or an MP4 choice), "MKV" or
     // anything else for MP4; profile is a combined text such as
     // "H264Baseline" or "HEVCMain". url stays empty for the caller to set.
-    static EncodeConfig fileConfig(const QString& format, const QString& codec, const QString& quality,
-                                   int bitrateMbps, const QString& profile, bool hardwareEncoder, int audioKbps,
-                                   bool audioOn, QSize size, double fps);
+    static EncodeConfig fileConfig(const QString& format, const QString& codec, const QString& quality, int bitrateMbps,
+                                   const QString& profile, bool hardwareEncoder, int audioKbps, bool audioOn,
+                                   QSize size, double fps);
 
     // The render engine's frame rate and the master output size.
     double fps() const;
@@ -158,7 +158,7 @@ private:
     struct StreamSlot {
         QPointer<EncodeSession> session;
         bool active = false;
-        QTimer retryTimer;   // single shot; fires at the relaunch
+        QTimer retryTimer; // single shot; fires at the relaunch
         qint64 retryAt = -1; // engine clock ms of the relaunch; -1 when none is due
         int attempts = 0;
         QFile logFile;

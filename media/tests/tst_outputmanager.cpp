@@ -11,13 +11,13 @@
 #include "api/tests/httpclient.h"
 #include "audio/audioengine.h"
 #include "audio/tests/fakeoutputs.h"
+#include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/settings/outputchoices.h"
-#include "engine/areacontext.h"
 #include "media/encodesession.h"
-#include "media/outputsarea.h"
 #include "media/libavoutput.h"
 #include "media/outputmanager.h"
+#include "media/outputsarea.h"
 #include "media/tests/loopbackreceiver.h"
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
@@ -54,12 +54,12 @@ extern "C" {
 
 using namespace tolv;
 using namespace tolv::media;
+using tolv::test::bound;
 using tolv::test::FakeOutputs;
+using tolv::test::freePort;
 using tolv::test::httpRequest;
 using tolv::test::ManualBlockClock;
 using tolv::test::Receiver;
-using tolv::test::bound;
-using tolv::test::freePort;
 
 namespace {
 
@@ -265,46 +265,96 @@ void OutputManagerTest::resolveStream_data()
     const QString fmle = QStringLiteral("FMLE/3.0");
     auto row = [](const char* name) { return &QTest::newRow(name); };
 
-    *row("key after trailing slashes") << custom << " rtmp://h.example/live// " << "  KEY1 " << "" << "" << fmle
-                                       << "rtmp://h.example/live/KEY1" << "flv" << rtmp;
-    *row("no key keeps the address") << custom << "rtmp://h.example/live/" << "" << "" << "" << fmle
-                                     << "rtmp://h.example/live/" << "flv" << rtmp;
-    *row("login percent-encoded") << custom << "rtmp://h.example/app" << "K" << "me@home" << "pa:ss" << fmle
-                                  << "rtmp://me%40home:pa%3Ass@h.example/app/K" << "flv" << rtmp;
-    *row("empty password keeps the colon") << custom << "rtmp://h.example/app" << "" << "me" << "" << fmle
-                                           << "rtmp://me:@h.example/app" << "flv" << rtmp;
-    *row("address with a login gets none") << custom << "rtmp://a:b@h.example/app" << "" << "me" << "x" << fmle
-                                           << "rtmp://a:b@h.example/app" << "flv" << rtmp;
-    *row("wirecast agent") << custom << "RTMP://h.example/app" << "" << "" << "" << "Wirecast/8"
-                           << "RTMP://h.example/app" << "flv"
+    *row("key after trailing slashes") << custom << " rtmp://h.example/live// "
+                                       << "  KEY1 "
+                                       << ""
+                                       << "" << fmle << "rtmp://h.example/live/KEY1"
+                                       << "flv" << rtmp;
+    *row("no key keeps the address") << custom << "rtmp://h.example/live/"
+                                     << ""
+                                     << ""
+                                     << "" << fmle << "rtmp://h.example/live/"
+                                     << "flv" << rtmp;
+    *row("login percent-encoded") << custom << "rtmp://h.example/app"
+                                  << "K"
+                                  << "me@home"
+                                  << "pa:ss" << fmle << "rtmp://me%40home:pa%3Ass@h.example/app/K"
+                                  << "flv" << rtmp;
+    *row("empty password keeps the colon") << custom << "rtmp://h.example/app"
+                                           << ""
+                                           << "me"
+                                           << "" << fmle << "rtmp://me:@h.example/app"
+                                           << "flv" << rtmp;
+    *row("address with a login gets none") << custom << "rtmp://a:b@h.example/app"
+                                           << ""
+                                           << "me"
+                                           << "x" << fmle << "rtmp://a:b@h.example/app"
+                                           << "flv" << rtmp;
+    *row("wirecast agent") << custom << "RTMP://h.example/app"
+                           << ""
+                           << ""
+                           << ""
+                           << "Wirecast/8"
+                           << "RTMP://h.example/app"
+                           << "flv"
                            << QStringList{"rtmp_flashver=Wirecast/FM 1.0 (compatible; FMSc/1.0)", "rtmp_live=live"};
-    *row("rtmps verifies the server") << custom << "rtmps://h.example:443/app" << "K" << "" << "" << fmle
-                                      << "rtmps://h.example:443/app/K" << "flv" << QStringList(rtmp + QStringList{"tls_verify=1"});
-    *row("srt defaults") << customSrt << "srt://h.example:9000" << " SID " << "" << "pass phrase" << fmle
+    *row("rtmps verifies the server") << custom << "rtmps://h.example:443/app"
+                                      << "K"
+                                      << ""
+                                      << "" << fmle << "rtmps://h.example:443/app/K"
+                                      << "flv" << QStringList(rtmp + QStringList{"tls_verify=1"});
+    *row("srt defaults") << customSrt << "srt://h.example:9000"
+                         << " SID "
+                         << ""
+                         << "pass phrase" << fmle
                          << "srt://h.example:9000?mode=caller&latency=200000&streamid=SID&passphrase=pass%20phrase"
                             "&pkt_size=1316"
                          << "mpegts" << QStringList();
-    *row("srt latency in ms") << customSrt << "srt://h.example:9000?latency=120&pkt_size=1000" << "" << "" << ""
-                              << fmle << "srt://h.example:9000?pkt_size=1000&mode=caller&latency=120000" << "mpegts"
-                              << QStringList();
-    *row("srt latency in us") << customSrt << "srt://h.example:9000?mode=listener&latency=20000" << "" << "" << ""
-                              << fmle << "srt://h.example:9000?mode=listener&latency=20000&pkt_size=1316" << "mpegts"
-                              << QStringList();
-    *row("srt address wins") << custom << "SRT://h.example:9000?passphrase=inurl12345&streamid=s1" << "key" << ""
+    *row("srt latency in ms") << customSrt << "srt://h.example:9000?latency=120&pkt_size=1000"
+                              << ""
+                              << ""
+                              << "" << fmle << "srt://h.example:9000?pkt_size=1000&mode=caller&latency=120000"
+                              << "mpegts" << QStringList();
+    *row("srt latency in us") << customSrt << "srt://h.example:9000?mode=listener&latency=20000"
+                              << ""
+                              << ""
+                              << "" << fmle << "srt://h.example:9000?mode=listener&latency=20000&pkt_size=1316"
+                              << "mpegts" << QStringList();
+    *row("srt address wins") << custom << "SRT://h.example:9000?passphrase=inurl12345&streamid=s1"
+                             << "key"
+                             << ""
                              << "other" << fmle
                              << "srt://h.example:9000?passphrase=inurl12345&streamid=s1&mode=caller&latency=200000"
                                 "&pkt_size=1316"
                              << "mpegts" << QStringList();
 
-    *row("no destination") << "None" << "rtmp://h.example/app" << "" << "" << "" << fmle
-                           << "목적지가 없습니다 (None)" << "" << QStringList();
-    *row("empty destination") << "" << "rtmp://h.example/app" << "" << "" << "" << fmle
-                              << "목적지가 없습니다 (None)" << "" << QStringList();
-    *row("empty address") << custom << "  " << "" << "" << "" << fmle << "URL이 비어 있습니다" << "" << QStringList();
-    *row("srt server with rtmp") << customSrt << "rtmp://h.example/app" << "" << "" << "" << fmle
-                                 << "SRT URL은 srt://로 시작해야 합니다" << "" << QStringList();
-    *row("bad scheme") << custom << "http://h.example/app" << "" << "" << "" << fmle
-                       << "URL은 rtmp:// 또는 rtmps://로 시작해야 합니다" << "" << QStringList();
+    *row("no destination") << "None"
+                           << "rtmp://h.example/app"
+                           << ""
+                           << ""
+                           << "" << fmle << "목적지가 없습니다 (None)"
+                           << "" << QStringList();
+    *row("empty destination") << ""
+                              << "rtmp://h.example/app"
+                              << ""
+                              << ""
+                              << "" << fmle << "목적지가 없습니다 (None)"
+                              << "" << QStringList();
+    *row("empty address") << custom << "  "
+                          << ""
+                          << ""
+                          << "" << fmle << "URL이 비어 있습니다"
+                          << "" << QStringList();
+    *row("srt server with rtmp") << customSrt << "rtmp://h.example/app"
+                                 << ""
+                                 << ""
+                                 << "" << fmle << "SRT URL은 srt://로 시작해야 합니다"
+                                 << "" << QStringList();
+    *row("bad scheme") << custom << "http://h.example/app"
+                       << ""
+                       << ""
+                       << "" << fmle << "URL은 rtmp:// 또는 rtmps://로 시작해야 합니다"
+                       << "" << QStringList();
 }
 
 void OutputManagerTest::resolveStream()
@@ -427,10 +477,14 @@ void OutputManagerTest::maskUrl_data()
     QTest::addColumn<QString>("masked");
     QTest::newRow("login, two segments, query") << "rtmp://u:p@h.example:1935/live/KEY?x=1"
                                                 << "rtmp://h.example:1935/live/••••";
-    QTest::newRow("one segment") << "rtmps://h.example/KEY" << "rtmps://h.example/••••";
-    QTest::newRow("no path") << "rtmp://h.example" << "rtmp://h.example";
-    QTest::newRow("srt") << "srt://h.example:9000?streamid=S&passphrase=P" << "srt://h.example:9000";
-    QTest::newRow("no address") << "KEY-without-scheme" << "••••";
+    QTest::newRow("one segment") << "rtmps://h.example/KEY"
+                                 << "rtmps://h.example/••••";
+    QTest::newRow("no path") << "rtmp://h.example"
+                             << "rtmp://h.example";
+    QTest::newRow("srt") << "srt://h.example:9000?streamid=S&passphrase=P"
+                         << "srt://h.example:9000";
+    QTest::newRow("no address") << "KEY-without-scheme"
+                                << "••••";
 }
 
 void OutputManagerTest::maskUrl()
@@ -601,9 +655,9 @@ void OutputManagerTest::logKeepsTheNewestLines()
     QString error;
     QVERIFY(s.manager.startStream(0, error));
     const QString first = s.manager.streamLog(0).first();
-    QVERIFY(first.endsWith(QStringLiteral(", %1 %2, %3")
-                               .arg(QCoreApplication::applicationName(), Settings::appVersion(),
-                                    LibavOutput::versionText())));
+    QVERIFY(first.endsWith(
+        QStringLiteral(", %1 %2, %3")
+            .arg(QCoreApplication::applicationName(), Settings::appVersion(), LibavOutput::versionText())));
     QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}, "))
                 .match(first)
                 .hasMatch());
@@ -616,9 +670,9 @@ void OutputManagerTest::logKeepsTheNewestLines()
     const QList<QString> lines = s.manager.streamLog(0);
     QCOMPARE(lines.size(), OutputManager::kLogLines);
     QVERIFY(!lines.contains(first));
-    const QStringList file = readAll(OutputManager::streamLogFolder() + QLatin1Char('/')
-                                     + s.manager.streamInfo(0).logFile)
-                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList file
+        = readAll(OutputManager::streamLogFolder() + QLatin1Char('/') + s.manager.streamInfo(0).logFile)
+              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(file.first(), first);
     QCOMPARE(file.mid(file.size() - lines.size()), QStringList(lines));
 }
@@ -696,8 +750,9 @@ void OutputManagerTest::streamsOverRtmp()
     const test::Reply started = s.call(QStringLiteral("StartStreaming"), QStringLiteral("0"));
     QCOMPARE(started.status, 200);
     QCOMPARE(started.body, QByteArray("Function completed successfully."));
-    QCOMPARE(s.streamingElement(), QStringLiteral("<streaming channel1=\"True\" channel2=\"False\" channel3=\"False\" "
-                                                  "channel4=\"False\" channel5=\"False\">True</streaming>"));
+    QCOMPARE(s.streamingElement(),
+             QStringLiteral("<streaming channel1=\"True\" channel2=\"False\" channel3=\"False\" "
+                            "channel4=\"False\" channel5=\"False\">True</streaming>"));
 
     QVERIFY(s.pumpUntil([&] { return receiver->opened() && receiver->videoPackets() > 30; }));
     QCOMPARE(s.status(0), StreamStatus::Live);
