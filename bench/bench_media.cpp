@@ -34,6 +34,7 @@
 //                                           stream time at the receiver
 //   rss MB: A -> B                          resident memory after the
 //                                           warm-up and at the end
+//   heap MB: A -> B                         the allocator's bytes in use then
 //   clock fps: F                            frame ticks a second
 //
 // Target with 8 cores and a 1920x1080 59.94 file: D = 0, receiver fps
@@ -159,6 +160,23 @@ struct Production {
         audio.start(QStringLiteral("none"));
         QObject::connect(&render, &RenderEngine::frameTick, &manager, &media::MediaManager::onFrame);
     }
+
+    // Adds a Video input of the file that loops and plays at rate; its key,
+    // or a null key after printing why not.
+    QUuid addPlaying(const QString& path, double rate)
+    {
+        const FunctionResult added = engine.dispatch(QStringLiteral("AddInput"), QString(),
+                                                     QStringLiteral("Video|") + QFileInfo(path).absoluteFilePath());
+        if (!added.ok) {
+            std::fprintf(stderr, "bench_media: %s\n", qPrintable(added.message));
+            return QUuid();
+        }
+        const QString input = engine.lastAddedKey().toString(QUuid::WithoutBraces);
+        engine.dispatch(QStringLiteral("LoopOn"), input);
+        engine.dispatch(QStringLiteral("SetRate"), input, QString::number(rate));
+        engine.dispatch(QStringLiteral("Play"), input);
+        return engine.lastAddedKey();
+    }
 };
 
 int runFiles(TimedApplication& app, const QString& path, int count, int seconds, double rate)
@@ -177,17 +195,10 @@ int runFiles(TimedApplication& app, const QString& path, int count, int seconds,
 
     QList<QUuid> keys;
     for (int i = 0; i < count; ++i) {
-        const FunctionResult added = engine.dispatch(QStringLiteral("AddInput"), QString(),
-                                                     QStringLiteral("Video|") + QFileInfo(path).absoluteFilePath());
-        if (!added.ok) {
-            std::fprintf(stderr, "bench_media: %s\n", qPrintable(added.message));
+        const QUuid key = p.addPlaying(path, rate);
+        if (key.isNull())
             return 1;
-        }
-        const QString input = engine.lastAddedKey().toString(QUuid::WithoutBraces);
-        keys.append(engine.lastAddedKey());
-        engine.dispatch(QStringLiteral("LoopOn"), input);
-        engine.dispatch(QStringLiteral("SetRate"), input, QString::number(rate));
-        engine.dispatch(QStringLiteral("Play"), input);
+        keys.append(key);
     }
     engine.dispatch(QStringLiteral("CutDirect"), keys.first().toString(QUuid::WithoutBraces));
     if (keys.size() > 1)
@@ -273,16 +284,10 @@ int runStream(TimedApplication& app, const QString& path, int seconds)
     media::OutputManager streams(engine, render, audio, frames);
     engine.setOutputControl(&streams);
 
-    const FunctionResult added = engine.dispatch(QStringLiteral("AddInput"), QString(),
-                                                 QStringLiteral("Video|") + QFileInfo(path).absoluteFilePath());
-    if (!added.ok) {
-        std::fprintf(stderr, "bench_media: %s\n", qPrintable(added.message));
+    const QUuid input = p.addPlaying(path, 1.0);
+    if (input.isNull())
         return 1;
-    }
-    const QString input = engine.lastAddedKey().toString(QUuid::WithoutBraces);
-    engine.dispatch(QStringLiteral("LoopOn"), input);
-    engine.dispatch(QStringLiteral("Play"), input);
-    engine.dispatch(QStringLiteral("CutDirect"), input);
+    engine.dispatch(QStringLiteral("CutDirect"), input.toString(QUuid::WithoutBraces));
 
     const quint16 port = test::freePort();
     test::Receiver receiver;
@@ -301,8 +306,10 @@ int runStream(TimedApplication& app, const QString& path, int seconds)
     quint64 startFrame = 0;
     QElapsedTimer window;
     render.start();
+    double startHeapMb = 0.0;
     QTimer::singleShot(1000, [&] {
         startMb = residentMb();
+        startHeapMb = heapMb();
         startFrame = render.frameNumber();
         window.start();
         app.startMeasuring();
@@ -312,6 +319,7 @@ int runStream(TimedApplication& app, const QString& path, int seconds)
     const double elapsed = double(window.nsecsElapsed()) / 1e9;
     const quint64 ticks = render.frameNumber() - startFrame;
     const double endMb = residentMb();
+    const double endHeapMb = heapMb();
     const StreamStatus status = engine.state().outputs.streams[0].status;
     engine.dispatch(QStringLiteral("StopStreaming"), QString(), QStringLiteral("0"));
     const QList<QString> log = streams.streamLog(0);
@@ -326,6 +334,7 @@ int runStream(TimedApplication& app, const QString& path, int seconds)
     std::printf("receiver fps: %.3f\n",
                 streamSeconds > 0 ? double(receiver.videoPackets() - 1) / streamSeconds : 0.0);
     std::printf("rss MB: %.1f -> %.1f\n", startMb, endMb);
+    std::printf("heap MB: %.1f -> %.1f\n", startHeapMb, endHeapMb);
     std::printf("clock fps: %.2f\n", double(ticks) / elapsed);
     std::printf("gui stall max ms: %.1f\n", app.longestMs());
     return status == StreamStatus::Live ? 0 : 1;
