@@ -548,8 +548,12 @@ void OutputManagerTest::stopEndsEveryState()
     QVERIFY(s.manager.startStream(0, error));
     s.manager.stopStream(0);
     QCOMPARE(s.status(0), StreamStatus::Off);
-    QTest::qWait(200);
+    // Stopping joined the output's worker: whatever it reported is queued now.
+    QCoreApplication::processEvents();
+    s.collect();
+    QCoreApplication::processEvents();
     QCOMPARE(s.status(0), StreamStatus::Off);
+    QCOMPARE(s.sessions(), 0);
     QCOMPARE(s.manager.streamInfo(0).retryInMs, qint64(-1));
 
     // Stopped while waiting to reconnect: the relaunch is cancelled.
