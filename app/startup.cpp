@@ -18,6 +18,7 @@
 #include "media/mediamanager.h"
 #include "media/libavoutput.h"
 #include "media/recorder.h"
+#include "media/outputmanager.h"
 #include "media/startup_media.h"
 #include "ndi/startup_ndi.h"
 #include "news/startup_news.h"
@@ -296,9 +297,9 @@ void Startup::build()
     step(QStringLiteral("recording router"));
     router_ = std::make_unique<media::RecordingRouter>(*engine_, *recorder_, *outputManager_);
     // The programme recorder is the engine's recording control until the
-    // recording router implements it; the output control becomes the output
-    // manager once it implements it, until then it stays empty.
+    // recording router implements it.
     engine_->setRecordingControl(recorder_.get());
+    engine_->setOutputControl(outputManager_.get());
     QObject::connect(engine_.get(), &Engine::recordingLogNote, recorder_.get(), &media::Recorder::addLogNote);
 
     step(QStringLiteral("replay manager"));

@@ -4,6 +4,8 @@
 // file sources; and the video delay on the programme of that frame clock.
 //
 //   bench_media files FILE COUNT SECONDS [RATE]
+//   bench_media stream FILE SECONDS
+//   bench_media reconnect COUNT
 //
 // adds COUNT Video inputs of FILE, loops and plays them at playback rate
 // RATE (default 1), puts the first on programme and the second in preview,
@@ -38,6 +40,30 @@
 //
 // Targets: X >= 59 with 8 cores and >= 30 with 2 (taskset -c 0,1; there the
 // six-job cap skips frames), Y <= 2, Z = 0.
+// "stream" plays FILE looped on programme and sends it, through the output
+// manager, as stream 1 (its default quality: 1280x720 H.264 at 2.5 Mbit/s,
+// AAC 128 kbit/s) to an RTMP receiver in the same process on loopback; after
+// a second of warm-up it measures for SECONDS, then stops the stream:
+//
+//   Stopped: N frames, D dropped, B bytes   the stream log's last line
+//   receiver fps: F                         video packets a second of
+//                                           stream time at the receiver
+//   rss MB: A -> B                          resident memory after the
+//                                           warm-up and at the end
+//   heap MB: A -> B                         the allocator's bytes in use then
+//   clock fps: F                            frame ticks a second
+//
+// Target with 8 cores and a 1920x1080 59.94 file: D = 0, receiver fps
+// within 1 % of 59.94, B - A below 20.
+//
+// "reconnect" makes stream 1 fail COUNT times (nothing listens at its
+// address), each failure followed by the relaunch 5 seconds later on a
+// manual engine clock, and prints the resident memory ("rss MB") and the
+// allocator's bytes in use ("heap MB") after 20 failures and after each
+// quarter of them: flat memory over an hour of failing reconnections is
+// COUNT = 720 with the heap flat (each failure's encoder and connection
+// freed); the resident memory also holds what the allocator keeps for the
+// output threads that came and went.
 
 #include "app/areas.h"
 #include "audio/audioengine.h"
@@ -46,11 +72,15 @@
 #include "media/mediamanager.h"
 #include "media/mediasource.h"
 #include "media/videodelaysource.h"
+#include "media/outputmanager.h"
+#include "media/tests/loopbackreceiver.h"
+#include "render/outputframes.h"
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
@@ -60,6 +90,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -70,7 +101,9 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: bench_media files FILE COUNT SECONDS [RATE]\n"
-                         "       bench_media delay SECONDS\n");
+                         "       bench_media delay SECONDS\n"
+                         "       bench_media stream FILE SECONDS\n"
+                         "       bench_media reconnect COUNT\n");
     return 2;
 }
 
@@ -127,6 +160,45 @@ private:
     bool measuring_ = false;
 };
 
+// The production as the program runs it, headless, at the default settings
+// (1920x1080, 59.94): engine on the steady clock, media cache, CPU
+// compositor and render engine, the audio engine mixing without devices, and
+// the media manager with its file sources.
+struct Production {
+    Settings settings;
+    Engine engine{std::make_shared<SteadyClock>(), settings};
+    MediaCache cache{engine, settings.display.outputSize};
+    CpuCompositor compositor{cache, settings.display.outputSize};
+    RenderEngine render{engine, cache, compositor, settings.display.frameRate};
+    media::AudioEngine audio;
+    media::MediaManager manager{engine, cache, audio, settings};
+
+    Production()
+    {
+        render.setSceneBuilders([this] { return engine.programScene(); }, [this] { return engine.previewScene(); });
+        audio.outputsDisabled.store(true);
+        audio.start(QStringLiteral("none"));
+        QObject::connect(&render, &RenderEngine::frameTick, &manager, &media::MediaManager::onFrame);
+    }
+
+    // Adds a Video input of the file that loops and plays at rate; its key,
+    // or a null key after printing why not.
+    QUuid addPlaying(const QString& path, double rate)
+    {
+        const FunctionResult added = engine.dispatch(QStringLiteral("AddInput"), QString(),
+                                                     QStringLiteral("Video|") + QFileInfo(path).absoluteFilePath());
+        if (!added.ok) {
+            std::fprintf(stderr, "bench_media: %s\n", qPrintable(added.message));
+            return QUuid();
+        }
+        const QString input = engine.lastAddedKey().toString(QUuid::WithoutBraces);
+        engine.dispatch(QStringLiteral("LoopOn"), input);
+        engine.dispatch(QStringLiteral("SetRate"), input, QString::number(rate));
+        engine.dispatch(QStringLiteral("Play"), input);
+        return engine.lastAddedKey();
+    }
+};
+
 int runFiles(TimedApplication& app, const QString& path, int count, int seconds, double rate)
 {
     const double fileFps = pictureRate(path);
@@ -135,31 +207,18 @@ int runFiles(TimedApplication& app, const QString& path, int count, int seconds,
         return 1;
     }
 
-    Settings settings;
-    Engine engine(std::make_shared<SteadyClock>(), settings);
-    MediaCache cache(engine, settings.display.outputSize);
-    CpuCompositor compositor(cache, settings.display.outputSize);
-    RenderEngine render(engine, cache, compositor, settings.display.frameRate);
-    render.setSceneBuilders([&engine] { return engine.programScene(); }, [&engine] { return engine.previewScene(); });
-    media::AudioEngine audio;
-    audio.outputsDisabled.store(true);
-    audio.start(QStringLiteral("none"));
-    media::MediaManager manager(engine, cache, audio, settings);
-    QObject::connect(&render, &RenderEngine::frameTick, &manager, &media::MediaManager::onFrame);
+    Production p;
+    Engine& engine = p.engine;
+    RenderEngine& render = p.render;
+    media::AudioEngine& audio = p.audio;
+    media::MediaManager& manager = p.manager;
 
     QList<QUuid> keys;
     for (int i = 0; i < count; ++i) {
-        const FunctionResult added = engine.dispatch(QStringLiteral("AddInput"), QString(),
-                                                     QStringLiteral("Video|") + QFileInfo(path).absoluteFilePath());
-        if (!added.ok) {
-            std::fprintf(stderr, "bench_media: %s\n", qPrintable(added.message));
+        const QUuid key = p.addPlaying(path, rate);
+        if (key.isNull())
             return 1;
-        }
-        const QString input = engine.lastAddedKey().toString(QUuid::WithoutBraces);
-        keys.append(engine.lastAddedKey());
-        engine.dispatch(QStringLiteral("LoopOn"), input);
-        engine.dispatch(QStringLiteral("SetRate"), input, QString::number(rate));
-        engine.dispatch(QStringLiteral("Play"), input);
+        keys.append(key);
     }
     engine.dispatch(QStringLiteral("CutDirect"), keys.first().toString(QUuid::WithoutBraces));
     if (keys.size() > 1)
@@ -318,6 +377,146 @@ int runDelay(TimedApplication& app, int seconds)
     return 0;
 }
 
+// The process's resident memory in MB.
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1.0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1.0;
+}
+
+// The bytes the allocator has handed out and not taken back, in MB: unlike
+// the resident memory it leaves out what freed arenas keep.
+double heapMb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Stream 1 of a production: a custom RTMP server at url with key.
+void setStream(Engine& engine, const QString& url, const QString& key)
+{
+    OutputConfig config = engine.settings().outputs.config;
+    StreamDestination& destination = config.streaming.streamSlots[0];
+    destination.destination = QStringLiteral("Custom RTMP Server");
+    destination.url = url;
+    destination.key = key;
+    engine.setOutputConfig(config);
+}
+
+int runStream(TimedApplication& app, const QString& path, int seconds)
+{
+    Production p;
+    Engine& engine = p.engine;
+    RenderEngine& render = p.render;
+    media::AudioEngine& audio = p.audio;
+    OutputFrames frames(engine, p.cache, render);
+    media::OutputManager streams(engine, render, audio, frames);
+    engine.setOutputControl(&streams);
+
+    const QUuid input = p.addPlaying(path, 1.0);
+    if (input.isNull())
+        return 1;
+    engine.dispatch(QStringLiteral("CutDirect"), input.toString(QUuid::WithoutBraces));
+
+    const quint16 port = test::freePort();
+    test::Receiver receiver;
+    receiver.listen(QStringLiteral("rtmp://127.0.0.1:%1/live/bench").arg(port),
+                    {{QStringLiteral("listen"), QStringLiteral("1")}}, "flv");
+    while (!test::bound(port, false))
+        QThread::msleep(5);
+    setStream(engine, QStringLiteral("rtmp://127.0.0.1:%1/live").arg(port), QStringLiteral("bench"));
+    const FunctionResult started = engine.dispatch(QStringLiteral("StartStreaming"), QString(), QStringLiteral("0"));
+    if (!started.ok) {
+        std::fprintf(stderr, "bench_media: %s\n", qPrintable(started.message));
+        return 1;
+    }
+
+    double startMb = 0.0;
+    quint64 startFrame = 0;
+    QElapsedTimer window;
+    render.start();
+    double startHeapMb = 0.0;
+    QTimer::singleShot(1000, [&] {
+        startMb = residentMb();
+        startHeapMb = heapMb();
+        startFrame = render.frameNumber();
+        window.start();
+        app.startMeasuring();
+        QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
+    });
+    QCoreApplication::exec();
+    const double elapsed = double(window.nsecsElapsed()) / 1e9;
+    const quint64 ticks = render.frameNumber() - startFrame;
+    const double endMb = residentMb();
+    const double endHeapMb = heapMb();
+    const StreamStatus status = engine.state().outputs.streams[0].status;
+    engine.dispatch(QStringLiteral("StopStreaming"), QString(), QStringLiteral("0"));
+    const QList<QString> log = streams.streamLog(0);
+    receiver.stop();
+    audio.stop();
+    engine.setOutputControl(nullptr);
+    std::printf("file: %s, stream %s for %.1f s\n", qPrintable(path), qPrintable(outputs::statusName(status)),
+                elapsed);
+    const QString last = log.isEmpty() ? QString() : log.last();
+    std::printf("%s\n", qPrintable(last.mid(last.indexOf(QLatin1String(", ")) + 2)));
+    const double streamSeconds = receiver.videoSeconds();
+    std::printf("receiver fps: %.3f\n",
+                streamSeconds > 0 ? double(receiver.videoPackets() - 1) / streamSeconds : 0.0);
+    std::printf("rss MB: %.1f -> %.1f\n", startMb, endMb);
+    std::printf("heap MB: %.1f -> %.1f\n", startHeapMb, endHeapMb);
+    std::printf("clock fps: %.2f\n", double(ticks) / elapsed);
+    std::printf("gui stall max ms: %.1f\n", app.longestMs());
+    return status == StreamStatus::Live ? 0 : 1;
+}
+
+int runReconnect(int count)
+{
+    Settings settings;
+    settings.display.outputSize = QSize(320, 180);
+    auto clock = std::make_shared<ManualClock>();
+    Engine engine(clock, settings);
+    MediaCache cache(engine, settings.display.outputSize);
+    CpuCompositor compositor(cache, settings.display.outputSize);
+    RenderEngine render(engine, cache, compositor, settings.display.frameRate);
+    media::AudioEngine audio;
+    audio.outputsDisabled.store(true);
+    OutputFrames frames(engine, cache, render);
+    media::OutputManager streams(engine, render, audio, frames);
+    setStream(engine, QStringLiteral("rtmp://127.0.0.1:%1/live").arg(test::freePort()), QStringLiteral("bench"));
+    QString error;
+    if (!streams.startStream(0, error)) {
+        std::fprintf(stderr, "bench_media: %s\n", qPrintable(error));
+        return 1;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QStringList rss;
+    QStringList heap;
+    for (int failure = 1; failure <= count; ++failure) {
+        while (streams.streamInfo(0).retryInMs < 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (failure == 20 || failure % std::max(1, count / 4) == 0) {
+            rss << QString::number(residentMb(), 'f', 1);
+            heap << QString::number(heapMb(), 'f', 1);
+        }
+        clock->advance(media::OutputManager::kRetryMs);
+        streams.runDueRetries();
+    }
+    streams.stopStream(0);
+    std::printf("failures: %d in %.1f s, attempts %d\n", count, double(timer.elapsed()) / 1000.0,
+                streams.streamInfo(0).attempts);
+    std::printf("rss MB: %s\n", qPrintable(rss.join(QStringLiteral(" -> "))));
+    std::printf("heap MB: %s\n", qPrintable(heap.join(QStringLiteral(" -> "))));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -332,6 +531,16 @@ int main(int argc, char** argv)
         bool ok = false;
         const int seconds = args.at(2).toInt(&ok);
         return ok && seconds >= 1 ? runDelay(app, seconds) : usage();
+    }
+    if (args.size() == 4 && args.at(1) == QLatin1String("stream")) {
+        bool ok = false;
+        const int seconds = args.at(3).toInt(&ok);
+        return ok && seconds >= 1 ? runStream(app, args.at(2), seconds) : usage();
+    }
+    if (args.size() == 3 && args.at(1) == QLatin1String("reconnect")) {
+        bool ok = false;
+        const int count = args.at(2).toInt(&ok);
+        return ok && count >= 20 ? runReconnect(count) : usage();
     }
     if (args.size() < 5 || args.at(1) != QLatin1String("files"))
         return usage();

@@ -94,6 +94,11 @@ QString maskedAddress(const QString& address)
     return parts.scheme + QLatin1String("://") + parts.host + path;
 }
 
+bool isAddress(const QString& text)
+{
+    return split(text).isAddress;
+}
+
 AddressMask::AddressMask(const QString& address, const QHash<QString, QString>& options)
 {
     const QString secret = QString::fromUtf16(kSecretMask);
@@ -125,6 +130,17 @@ AddressMask::AddressMask(const QString& address, const QHash<QString, QString>& 
         if (isSecretOption(it.key()))
             add(it.value(), secret);
     }
+    sortLongestFirst();
+}
+
+void AddressMask::addSecret(const QString& secret)
+{
+    add(secret, QString::fromUtf16(kSecretMask));
+    sortLongestFirst();
+}
+
+void AddressMask::sortLongestFirst()
+{
     std::stable_sort(_replacements.begin(), _replacements.end(),
                      [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
 }

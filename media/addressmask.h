@@ -26,6 +26,8 @@ inline constexpr char16_t kSecretMask[] = u"••••";
 // the path, the stream key, becomes "••••". A file path (no "scheme://")
 // stays unchanged.
 QString maskedAddress(const QString& address);
+// Whether the text is an address ("scheme://..."), not a file path.
+bool isAddress(const QString& text);
 
 class AddressMask {
 public:
@@ -36,12 +38,17 @@ public:
     // become "••••".
     explicit AddressMask(const QString& address, const QHash<QString, QString>& options = {});
 
+    // One more secret of the destination (a stream key, a password as it was
+    // entered) to replace by "••••"; an empty one is passed over.
+    void addSecret(const QString& secret);
+
     // The text with every secret replaced, longest first.
     QString apply(QString text) const;
     bool isEmpty() const { return _replacements.isEmpty(); }
 
 private:
     void add(const QString& needle, const QString& replacement);
+    void sortLongestFirst();
 
     QList<std::pair<QString, QString>> _replacements; // longest needle first
 };

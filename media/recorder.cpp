@@ -7,7 +7,7 @@
 #include "audio/outputaudiochoices.h"
 #include "engine/engine.h"
 #include "media/libavoutput.h"
-#include "media/startup_media.h"
+#include "media/outputmanager.h"
 #include "render/renderengine.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,6 +1,6 @@
 // The encoder configuration of file recordings and the exact frame rate
 // every encoder configuration carries.
-#include "media/startup_media.h"
+#include "media/outputmanager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 // The media services the start-up builds, as stand-ins until their owners
-// land: the output manager and the recording router (they implement none
-// of the engine's service interfaces yet: the engine keeps answering that
-// outputs are not available) and the load test options. The programme
-// recorder is media/recorder.h, the input source manager
-// media/inputsourcemanager.h, the FFmpeg output layer media/libavoutput.h.
+// land: the recording router (it implements none of the engine's service
+// interfaces yet) and the load test options. The programme recorder is
+// media/recorder.h, the output manager media/outputmanager.h, the input
+// source manager media/inputsourcemanager.h, the FFmpeg output layer
+// media/libavoutput.h.
 //
 // Threads: every object is created, called and destroyed on the GUI thread.
 
@@ -29,27 +29,7 @@ namespace media {
 class AudioEngine;
 class Recorder;
 
-class OutputManager : public QObject {
-    Q_OBJECT
-
-public:
-    OutputManager(Engine& engine, RenderEngine& render, AudioEngine& audio, OutputFrames& frames,
-                  QObject* parent = nullptr);
-    ~OutputManager() override;
-
-    // Pure helpers (recordingconfig.cpp); any thread, also before any output
-    // manager exists. The exact rational rate of a frame rate: 23.976,
-    // 29.97, 59.94 and 119.88 (within 0.01) as n000/1001, every other rate
-    // rounded to thousandths over 1000.
-    static void fpsFraction(double fps, int* num, int* den);
-    // The encoder configuration of a file recording. format is "AVI",
-    // "HQAVI", "FFMPEG" (codec "MPEG-2", "ProRes" or an MP4 choice), "MKV" or
-    // anything else for MP4; profile is a combined text such as
-    // "H264Baseline" or "HEVCMain". url stays empty for the caller to set.
-    static EncodeConfig fileConfig(const QString& format, const QString& codec, const QString& quality,
-                                   int bitrateMbps, const QString& profile, bool hardwareEncoder, int audioKbps,
-                                   bool audioOn, QSize size, double fps);
-};
+class OutputManager;
 
 class RecordingRouter {
 public:

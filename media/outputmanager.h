@@ -1,0 +1,193 @@
+#pragma once
+// tolv::media::OutputManager: the one service that runs the outputs of the
+// programme besides the programme recorder. It is the engine's
+// OutputControl: the output functions start and stop its outputs through it,
+// and it reports what they do through the engine's output setters
+// (Engine::setStreamStatus), which the state document, the stream windows
+// and the stream health tracker read.
+//
+// Stream slots 0 to 4 (shown as streams 1 to 5): each running stream is one
+// EncodeSession that sends the pictures of one output and the sound of an
+// audio route to an RTMP, RTMPS or SRT address built from the slot's
+// destination. A stream that fails while it is active is launched again
+// 5000 ms later, from the configuration in force then, without limit, until
+// it is stopped or its configuration fails. Every start writes a stream log
+// ("stream<n> - <date time>.log" in streamLogFolder()), of which the newest
+// 300 lines are also kept in memory.
+//
+// Secrets: stream keys, passwords and SRT passphrases reach the encoder only
+// inside the final address. Every address that is logged or shown is masked
+// (maskUrl), and every text passed on from the encoder (failure texts,
+// FFmpeg's lines) is cleaned of the address and of the slot's secrets before
+// it is logged, shown or reported. RTMPS servers must present a certificate
+// the system trusts for the host, or the connection fails before any RTMP
+// byte is sent.
+//
+// SRT outputs, external outputs and the multi-recorder are not run yet: their
+// starts refuse with the output functions' "... is not available." texts and
+// their stops only clear a state that says they run.
+//
+// Threads: everything, signals and timers included, runs on the GUI thread;
+// the static members are pure and may be called from any thread. The encode
+// sessions report their output's events on the GUI thread; a report of a
+// session that is no longer its slot's current one is ignored.
+
+#include "engine/services.h"
+#include "engine/settings/outputconfig.h"
+#include "media/addressmask.h"
+#include "media/encodeconfig.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QSize>
+#include <QtCore/QString>
+#include <QtCore/QTimer>
+
+#include <array>
+#include <deque>
+
+namespace tolv {
+
+class Engine;
+class OutputFrames;
+class RenderEngine;
+enum class StreamStatus : qint32;
+
+namespace media {
+
+class AudioEngine;
+class EncodeSession;
+
+class OutputManager final : public QObject, public OutputControl {
+    Q_OBJECT
+
+public:
+    static constexpr int kStreamSlots = 5;
+    // The pause between a failure of an active stream and its next launch.
+    static constexpr qint64 kRetryMs = 5000;
+    // Lines of each slot's stream log kept in memory.
+    static constexpr int kLogLines = 300;
+
+    // What the stream windows read of one slot.
+    struct StreamInfo {
+        StreamStatus status{};
+        QString destination; // the slot's service at the last launch
+        QString url; // the masked address of the last launch
+        QString encoder;
+        double kbps = 0;
+        qint64 frames = 0;
+        qint64 dropped = 0;
+        qint64 bytes = 0;
+        qint64 liveMs = 0; // running time while Connecting, Live or Reconnecting
+        int queued = 0;
+        int attempts = 0; // reconnections since the start
+        qint64 retryInMs = -1; // until the next launch; -1 when none is due
+        QString statusText;
+        QString logFile; // the file name of the stream log
+    };
+
+    OutputManager(Engine& engine, RenderEngine& render, AudioEngine& audio, OutputFrames& frames,
+                  QObject* parent = nullptr);
+    // Stops every running stream.
+    ~OutputManager() override;
+
+    // ---- OutputControl ----
+    // Checks the slot's destination and starts it: the slot goes Connecting
+    // and answers true, or nothing changes and *error says why.
+    bool startStream(int n, QString& error) override;
+    // Stops the slot, cancels a pending relaunch, closes its log and sets it
+    // Off; a slot that does not run is only set Off.
+    void stopStream(int n) override;
+    bool startRazuzOvurov(QString& error) override;
+    void stopRazuzOvurov() override;
+    bool startSrtOutput(int n, QString& error) override;
+    void stopSrtOutput(int n) override;
+    bool startExternal(QString& error) override;
+    void stopExternal() override;
+
+    // ---- stream slots ----
+    StreamInfo streamInfo(int n) const;
+    // The slot's newest log lines, oldest first.
+    QList<QString> streamLog(int n) const;
+    // Launches again every active slot whose relaunch is due on the engine
+    // clock. The retry timers call it when they fire; a caller that moves a
+    // manual engine clock calls it itself.
+    void runDueRetries();
+
+    // ---- pure ----
+    // The application-local data folder followed by "/logs/streaming".
+    static QString streamLogFolder();
+    // The address as it may be logged or shown: no user information, no
+    // query, and for RTMP addresses the last path segment (the stream key)
+    // as "••••"; a text that is no address gives "••••".
+    static QString maskUrl(const QString& url);
+    // The final address, the muxer and the options of a destination; false
+    // with an operator text in *error when it cannot be streamed to. Only
+    // the out-parameters the rules name are written.
+    static bool resolveStream(const StreamDestination& destination, QString* url, QString* format,
+                              QHash<QString, QString>* options, QString* error);
+    // The encoder configuration of slot n (clamped to 0..4) for pictures of
+    // sourceSize at fps. When the destination cannot be resolved *error says
+    // why and the defaults come back; callers test the error.
+    static EncodeConfig streamConfig(const StreamingConfig& streaming, int n, QSize sourceSize, double fps,
+                                     QString* error);
+    // The exact rational rate of a frame rate: 23.976, 29.97, 59.94 and
+    // 119.88 (within 0.01) as n000/1001, every other rate rounded to
+    // thousandths over 1000.
+    static void fpsFraction(double fps, int* num, int* den);
+    // The encoder configuration of a file recording. format is "AVI",
+    // "HQAVI", "FFMPEG" (codec "MPEG-2", "ProRes" or an MP4 choice), "MKV" or
+    // anything else for MP4; profile is a combined text such as
+    // "H264Baseline" or "HEVCMain". url stays empty for the caller to set.
+    static EncodeConfig fileConfig(const QString& format, const QString& codec, const QString& quality, int bitrateMbps,
+                                   const QString& profile, bool hardwareEncoder, int audioKbps, bool audioOn,
+                                   QSize size, double fps);
+
+    // The render engine's frame rate and the master output size.
+    double fps() const;
+    QSize masterSize() const;
+
+signals:
+    // An operator text (failures and results of the outputs).
+    void message(const QString& text);
+
+private:
+    struct StreamSlot {
+        QPointer<EncodeSession> session;
+        bool active = false;
+        QTimer retryTimer; // single shot; fires at the relaunch
+        qint64 retryAt = -1; // engine clock ms of the relaunch; -1 when none is due
+        int attempts = 0;
+        QFile logFile;
+        QString maskedUrl;
+        QString destination;
+        QString lastError;
+        AddressMask secrets; // the last launch's address and secrets
+        std::deque<QString> logLines;
+    };
+
+    void launchStream(int n);
+    void streamDown(int n, const QString& error, bool retry);
+    void writeStreamLog(int n, const QString& text);
+    void flushLogs();
+    // Moves the session's remaining FFmpeg lines into the slot's log.
+    void drainSessionLog(int n);
+    // Ends the slot's session at once (no finishing), if one runs.
+    void dropSession(int n);
+    // Relaunches slot n when its relaunch is due, else waits for it.
+    void retryIfDue(int n);
+    qint64 now() const;
+
+    Engine& engine_;
+    RenderEngine& render_;
+    AudioEngine& audio_;
+    OutputFrames& frames_;
+    std::array<StreamSlot, kStreamSlots> streams_;
+    QTimer logTimer_;
+};
+
+} // namespace media
+} // namespace tolv

@@ -1,0 +1,148 @@
+#pragma once
+// Receivers on loopback for the tests and benchmarks of streams: each runs
+// on a thread of its own, where libavformat opens the address as a listener
+// (RTMP with "listen", SRT with "mode=listener") and reads what arrives
+// until the sender goes or it is stopped. A receiver keeps the codec
+// parameters of its tracks and counts the video packets with their time
+// span.
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavformat/avio.h>
+}
+
+#include <QFile>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QString>
+#include <QTcpServer>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace tolv::test {
+
+// A loopback port where nothing listens (yet).
+inline quint16 freePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+// Whether something is bound to the loopback port: a TCP listener, or a UDP
+// socket.
+inline bool bound(quint16 port, bool udp)
+{
+    QFile table(udp ? QStringLiteral("/proc/net/udp") : QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const QString local = QStringLiteral("0100007F:%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 3 && QString::fromLatin1(fields[1]) == local && (udp || fields[3] == "0A"))
+            return true;
+    }
+    return false;
+}
+
+// A receiver on loopback on a thread of its own: libavformat opens the
+// address as a listener and reads what arrives until the sender goes or the
+// test stops it.
+class Receiver {
+public:
+    struct Track {
+        QString codec;
+        int width = 0;
+        int height = 0;
+        int channels = 0;
+        int sampleRate = 0;
+    };
+
+    ~Receiver() { stop(); }
+
+    // A media listener: RTMP (format "flv") or SRT (format "mpegts").
+    void listen(const QString& url, const QHash<QString, QString>& options, const char* format)
+    {
+        thread_ = std::thread([this, url, options, format] { readMedia(url, options, format); });
+    }
+    void stop()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    QList<Track> tracks() const
+    {
+        std::lock_guard lock(mutex_);
+        return tracks_;
+    }
+    bool opened() const { return opened_; }
+    bool ended() const { return ended_; }
+    qint64 videoPackets() const { return videoPackets_; }
+    // Seconds between the first and the last video packet received.
+    double videoSeconds() const { return videoSeconds_; }
+
+private:
+    static int interrupted(void* self) { return static_cast<Receiver*>(self)->stop_.load() ? 1 : 0; }
+
+    static AVDictionary* dictionary(const QHash<QString, QString>& options)
+    {
+        AVDictionary* d = nullptr;
+        for (auto it = options.cbegin(); it != options.cend(); ++it)
+            av_dict_set(&d, it.key().toUtf8().constData(), it.value().toUtf8().constData(), 0);
+        return d;
+    }
+
+    void readMedia(const QString& url, const QHash<QString, QString>& options, const char* format)
+    {
+        AVFormatContext* context = avformat_alloc_context();
+        context->interrupt_callback = AVIOInterruptCB{&Receiver::interrupted, this};
+        AVDictionary* d = dictionary(options);
+        av_dict_set(&d, "analyzeduration", "2000000", 0);
+        int ret = avformat_open_input(&context, url.toUtf8().constData(), av_find_input_format(format), &d);
+        av_dict_free(&d);
+        if (ret < 0) {
+            ended_ = true;
+            return;
+        }
+        if (avformat_find_stream_info(context, nullptr) >= 0) {
+            std::lock_guard lock(mutex_);
+            for (unsigned i = 0; i < context->nb_streams; ++i) {
+                const AVCodecParameters* p = context->streams[i]->codecpar;
+                tracks_.append(Track{QString::fromLatin1(avcodec_get_name(p->codec_id)), p->width, p->height,
+                                     p->ch_layout.nb_channels, p->sample_rate});
+            }
+            opened_ = true;
+        }
+        AVPacket* packet = av_packet_alloc();
+        qint64 firstPts = 0;
+        while (!stop_ && av_read_frame(context, packet) >= 0) {
+            const AVStream* stream = context->streams[packet->stream_index];
+            if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && packet->pts != AV_NOPTS_VALUE) {
+                if (videoPackets_++ == 0)
+                    firstPts = packet->pts;
+                videoSeconds_ = double(packet->pts - firstPts) * av_q2d(stream->time_base);
+            }
+            av_packet_unref(packet);
+        }
+        av_packet_free(&packet);
+        avformat_close_input(&context);
+        ended_ = true;
+    }
+
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> opened_{false};
+    std::atomic<bool> ended_{false};
+    std::atomic<qint64> videoPackets_{0};
+    std::atomic<double> videoSeconds_{0};
+    mutable std::mutex mutex_;
+    QList<Receiver::Track> tracks_;
+};
+
+} // namespace tolv::test
