@@ -5,7 +5,8 @@
 // at the end of the second; a picture entry shows fitted, a missing file is
 // refused. A two-second delay input shows nothing for two seconds, then the
 // programme two seconds late, so a cut reaches it two seconds after it was
-// made; bad seconds and sources are refused.
+// made; bad seconds and sources are refused. A photos folder shows its first
+// picture fitted; an image sequence plays one file per frame to "Completed".
 //
 // The production runs as the application wires it (engine with the extras
 // area, media cache, CPU compositor, render engine, audio mixer, media
@@ -27,6 +28,7 @@
 #include "render/mediacache.h"
 #include "render/renderengine.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -181,6 +183,8 @@ private slots:
     void aVideoDelayShowsTheProgrammeLate();
     void badVideoDelaysAreRefused_data();
     void badVideoDelaysAreRefused();
+    void photosShowTheirFirstPictureFitted();
+    void anImageSequencePlaysToTheEnd();
 
 private:
     QTemporaryDir dir_;
@@ -347,6 +351,59 @@ void ExtraInputsTest::badVideoDelaysAreRefused()
     QCOMPARE(QString::fromUtf8(reply.body), message);
     QVERIFY(p.engine.state().inputs.isEmpty());
     QCOMPARE(p.sources.sourceCount(), 0);
+}
+
+void ExtraInputsTest::photosShowTheirFirstPictureFitted()
+{
+    Production p;
+    QVERIFY(p.api.start(QStringLiteral("127.0.0.1"), 0));
+    const QString folder = dir_.filePath(QStringLiteral("Album"));
+    QVERIFY(QDir().mkpath(folder));
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(folder + QStringLiteral("/p10.png")));
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(folder + QStringLiteral("/p9.png")));
+    const QUuid key = p.add(QStringLiteral("Photos|%1").arg(folder));
+    QVERIFY(!key.isNull());
+    QCOMPARE(p.attribute(key, QStringLiteral("type")), QStringLiteral("Photos"));
+    p.step();
+    QVERIFY(isRed(p.centre(key))); // p9 before p10
+    // Fitted: a 2:1 picture in a 16:9 output leaves bands above and below.
+    const QImage& shown = p.cache.frame(key);
+    QCOMPARE(shown.size(), kOutput);
+    QCOMPARE(qAlpha(shown.pixel(80, 2)), 0);
+    QCOMPARE(p.call(QStringLiteral("AddInput"), QString(), QStringLiteral("Photos|%1").arg(dir_.filePath("none"))).status,
+             500);
+}
+
+void ExtraInputsTest::anImageSequencePlaysToTheEnd()
+{
+    Production p;
+    QVERIFY(p.api.start(QStringLiteral("127.0.0.1"), 0));
+    const QString folder = dir_.filePath(QStringLiteral("sequence"));
+    QVERIFY(QDir().mkpath(folder));
+    QImage picture(kOutput, QImage::Format_RGB32);
+    for (int n = 1; n <= 6; ++n) {
+        picture.fill(n % 2 ? Qt::red : Qt::blue);
+        QVERIFY(picture.save(folder + QStringLiteral("/frame%1.jpg").arg(n, 3, 10, QLatin1Char('0'))));
+    }
+    const QUuid key = p.add(QStringLiteral("ImageSequence|%1/frame001.jpg").arg(folder));
+    QVERIFY(!key.isNull());
+    QCOMPARE(p.attribute(key, QStringLiteral("duration")), QStringLiteral("5"));
+    QThreadPool::globalInstance()->waitForDone(); // the first frames decoded
+    p.step();
+    QVERIFY(isRed(p.centre(key)));
+    QCOMPARE(p.call(QStringLiteral("Play"), key.toString(QUuid::WithoutBraces)).status, 200);
+    QList<bool> red;
+    for (int i = 0; i < 8 && p.attribute(key, QStringLiteral("state")) != QLatin1String("Completed"); ++i) {
+        p.step();
+        red.append(isRed(p.centre(key)));
+    }
+    QCOMPARE(p.attribute(key, QStringLiteral("state")), QStringLiteral("Completed"));
+    QCOMPARE(p.attribute(key, QStringLiteral("position")), QStringLiteral("5"));
+    // One file a frame: blue, red, blue, red, blue, then the end.
+    QCOMPARE(red, (QList<bool>{false, true, false, true, false, false}));
 }
 
 QTEST_MAIN(ExtraInputsTest)
