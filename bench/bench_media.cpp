@@ -388,7 +388,7 @@ int runSequence(TimedApplication& app, int count)
     qint64 completedAt = -1;
     quint64 startFrame = 0;
     QUuid key;
-    QObject::connect(&render, &RenderEngine::framesReady, &app, [&] {
+    QObject::connect(&render, &RenderEngine::frameTick, &app, [&] {
         const InputItem* item = key.isNull() ? nullptr : engine.input(key);
         if (playedAt >= 0 && completedAt < 0 && item && item->completed) {
             completedAt = window.nsecsElapsed();
