@@ -2,6 +2,7 @@
 
 #include "audio/audioarea.h"
 #include "extras/extrasarea.h"
+#include "livepen/livepenarea.h"
 #include "media/outputsarea.h"
 #include "video/videoarea.h"
 
@@ -25,6 +26,7 @@ QList<AreaFactory> standardAreas()
         factory<audio::AudioArea>(),
         factory<video::VideoArea>(),
         factory<extras::ExtrasArea>(),
+        factory<livepen::LivePenArea>(),
         factory<media::OutputsArea>(),
     };
 }

@@ -64,11 +64,25 @@
 // COUNT = 720 with the heap flat (each failure's encoder and connection
 // freed); the resident memory also holds what the allocator keeps for the
 // output threads that came and went.
+//
+//   bench_media sequence [COUNT]
+//
+// writes COUNT (default 120) 1920x1080 JPEG files, adds them as an image
+// sequence input over the HTTP API on loopback, sends "Play" over the API
+// under the 59.94 frame clock and measures until the input is completed:
+//
+//   sequence seconds: T        from the Play call to "Completed"
+//   sequence fps: R            frames shown a second
+//
+// Targets for 120 files: T <= 2.2 (R >= 54) with 8 cores, T <= 4 with 2
+// (taskset -c 0,1).
 
+#include "api/apiserver.h"
 #include "app/areas.h"
 #include "audio/audioengine.h"
 #include "engine/engine.h"
 #include "media/filedecoder.h"
+#include "media/inputsourcemanager.h"
 #include "media/mediamanager.h"
 #include "media/mediasource.h"
 #include "media/videodelaysource.h"
@@ -83,10 +97,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <cstdio>
@@ -103,7 +121,8 @@ int usage()
     std::fprintf(stderr, "usage: bench_media files FILE COUNT SECONDS [RATE]\n"
                          "       bench_media delay SECONDS\n"
                          "       bench_media stream FILE SECONDS\n"
-                         "       bench_media reconnect COUNT\n");
+                         "       bench_media reconnect COUNT\n"
+                         "       bench_media sequence [COUNT]\n");
     return 2;
 }
 
@@ -517,6 +536,96 @@ int runReconnect(int count)
     return 0;
 }
 
+int runSequence(TimedApplication& app, int count)
+{
+    Settings settings;
+    const QSize size = settings.display.outputSize;
+    QTemporaryDir folder;
+    for (int n = 0; n < count; ++n) {
+        const QString path = folder.filePath(QStringLiteral("frame%1.jpg").arg(n, 4, 10, QLatin1Char('0')));
+        if (!movingPicture(size, quint32(n)).convertToFormat(QImage::Format_RGB32).save(path, "JPEG", 90)) {
+            std::fprintf(stderr, "bench_media: %s cannot be written\n", qPrintable(path));
+            return 1;
+        }
+    }
+    Engine engine(std::make_shared<SteadyClock>(), settings);
+    MediaCache cache(engine, size);
+    CpuCompositor compositor(cache, size);
+    RenderEngine render(engine, cache, compositor, settings.display.frameRate);
+    render.setSceneBuilders([&engine] { return engine.programScene(); }, [&engine] { return engine.previewScene(); });
+    media::AudioEngine audio;
+    audio.outputsDisabled.store(true);
+    audio.start(QStringLiteral("none"));
+    media::InputSourceManager sources(engine, cache, audio, &render, settings);
+    QObject::connect(&render, &RenderEngine::frameTick, &sources, &media::InputSourceManager::onFrame);
+    ApiServer api(engine);
+    if (!api.start(QStringLiteral("127.0.0.1"), 0)) {
+        std::fprintf(stderr, "bench_media: the API server does not start\n");
+        return 1;
+    }
+    QNetworkAccessManager network;
+    auto call = [&](const QString& function, const QString& input, const QString& value,
+                    const std::function<void()>& done) {
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("Function"), function);
+        if (!input.isEmpty())
+            query.addQueryItem(QStringLiteral("Input"), input);
+        if (!value.isEmpty())
+            query.addQueryItem(QStringLiteral("Value"), value);
+        QUrl url(QStringLiteral("http://127.0.0.1:%1/api").arg(api.port()));
+        url.setQuery(query);
+        QNetworkReply* reply = network.get(QNetworkRequest(url));
+        QObject::connect(reply, &QNetworkReply::finished, &app, [reply, done] {
+            if (reply->error() != QNetworkReply::NoError)
+                std::fprintf(stderr, "bench_media: %s\n", reply->readAll().constData());
+            reply->deleteLater();
+            done();
+        });
+    };
+    QElapsedTimer window;
+    qint64 playedAt = -1;
+    qint64 completedAt = -1;
+    quint64 startFrame = 0;
+    QUuid key;
+    QObject::connect(&render, &RenderEngine::frameTick, &app, [&] {
+        const InputItem* item = key.isNull() ? nullptr : engine.input(key);
+        if (playedAt >= 0 && completedAt < 0 && item && item->completed) {
+            completedAt = window.nsecsElapsed();
+            QCoreApplication::quit();
+        }
+    });
+    render.start();
+    call(QStringLiteral("AddInput"), QString(), QStringLiteral("ImageSequence|") + folder.filePath("frame0000.jpg"),
+         [&] {
+             key = engine.lastAddedKey();
+             // A second for the first frames, as an operator would wait before playing.
+             QTimer::singleShot(1000, [&] {
+                 window.start();
+                 app.startMeasuring();
+                 call(QStringLiteral("Play"), key.toString(QUuid::WithoutBraces), QString(), [&] {
+                     playedAt = window.nsecsElapsed();
+                     startFrame = render.frameNumber();
+                 });
+             });
+         });
+    QTimer::singleShot(60000, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    audio.stop();
+    if (completedAt < 0) {
+        std::fprintf(stderr, "bench_media: the sequence did not complete within a minute\n");
+        return 1;
+    }
+    const double seconds = double(completedAt) / 1e9;
+    std::printf("image sequence of %d %dx%d JPEG files, %d threads in the pool\n", count, size.width(),
+                size.height(), QThreadPool::globalInstance()->maxThreadCount());
+    std::printf("sequence seconds: %.2f\n", seconds);
+    std::printf("sequence fps: %.2f\n", double(count - 1) / seconds);
+    std::printf("clock fps: %.2f\n", double(render.frameNumber() - startFrame) / seconds);
+    std::printf("gui stall max ms: %.1f\n", app.longestMs());
+    QThreadPool::globalInstance()->waitForDone();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -541,6 +650,11 @@ int main(int argc, char** argv)
         bool ok = false;
         const int count = args.at(2).toInt(&ok);
         return ok && count >= 20 ? runReconnect(count) : usage();
+    }
+    if (args.size() >= 2 && args.size() <= 3 && args.at(1) == QLatin1String("sequence")) {
+        bool ok = true;
+        const int count = args.size() == 3 ? args.at(2).toInt(&ok) : 120;
+        return ok && count >= 2 ? runSequence(app, count) : usage();
     }
     if (args.size() < 5 || args.at(1) != QLatin1String("files"))
         return usage();

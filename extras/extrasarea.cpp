@@ -6,6 +6,7 @@
 #include "extras/mixoverlay.h"
 #include "platform/files.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
@@ -124,6 +125,77 @@ void buildBrowser(const QString& fields, InputItem& item, QString& error)
     item.hasAudio = true;
 }
 
+// A folder a caller named: a relative one is taken inside the documents
+// folder; absolute and clean.
+QString callerFolder(const QString& text)
+{
+    return QDir::cleanPath(QDir(platform::files::documentsFolder()).absoluteFilePath(text));
+}
+
+// The folder, then an option ("NoThumbnails", any case; others ignored).
+void buildPhotos(const QString& fields, InputItem& item, QString& error)
+{
+    const QStringList parts = fields.split(QLatin1Char('|'));
+    const QString text = parts.value(0).trimmed();
+    const QString folder = text.isEmpty() ? QString() : callerFolder(text);
+    const QStringList pictures = inputextras::photoFiles(folder);
+    if (pictures.isEmpty()) {
+        error = QStringLiteral("No pictures in folder: %1").arg(text);
+        return;
+    }
+    if (parts.value(1).trimmed().compare(QLatin1String("NoThumbnails"), Qt::CaseInsensitive) == 0)
+        item.disableThumbnails = true;
+    item.type = InputType::Photos;
+    item.title = QFileInfo(folder).fileName();
+    if (item.title.isEmpty())
+        item.title = QStringLiteral("PHOTOS");
+    item.duration = pictures.size() - 1;
+    item.folder = folder;
+    item.listItems = pictures;
+    item.listEnabled = QList<bool>(pictures.size(), true);
+    item.loop = true;
+}
+
+// The whole value is the sequence's first picture; a sound file beside it
+// (its path with ".wav", else ".mp3" appended) becomes the input's sound.
+void buildImageSequence(const QString& value, InputItem& item, QString& error)
+{
+    const QString text = value.trimmed();
+    const QString path = platform::files::userFilePath(text, platform::files::documentsFolder());
+    const QStringList files = path.isEmpty() ? QStringList() : inputextras::imageSequenceFiles(path);
+    if (files.isEmpty()) {
+        error = QStringLiteral("Image file not found: %1").arg(text);
+        return;
+    }
+    item.type = InputType::ImageSequence;
+    item.title = QFileInfo(path).fileName();
+    item.folder = files.first();
+    item.listItems = files;
+    item.duration = files.size() - 1;
+    for (const char* sound : {".wav", ".mp3"}) {
+        const QString candidate = files.first() + QLatin1String(sound);
+        if (QFileInfo(candidate).isFile()) {
+            item.audioFile = candidate;
+            break;
+        }
+    }
+}
+
+// The target ("Display1" when empty), then the capture method. Never fails.
+void buildDesktopCapture(const QString& fields, InputItem& item)
+{
+    const QStringList parts = fields.split(QLatin1Char('|'));
+    const QString target = parts.value(0).trimmed();
+    const QString method = parts.value(1).trimmed();
+    item.type = InputType::DesktopCapture;
+    item.captureTarget = target.isEmpty() ? QStringLiteral("Display1") : target;
+    if (!method.isEmpty())
+        item.captureMethod = method;
+    item.title = item.captureTarget;
+    if (item.title.startsWith(QLatin1String("Window:"), Qt::CaseInsensitive))
+        item.title = item.title.mid(7);
+}
+
 } // namespace
 
 bool ExtrasArea::buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error)
@@ -135,6 +207,18 @@ bool ExtrasArea::buildInput(const QString& kind, const QString& fields, InputIte
     }
     if (isAnyWord(kind, {"VideoList", "List"})) {
         buildVideoList(fields, item, error);
+        return true;
+    }
+    if (isAnyWord(kind, {"Photos"})) {
+        buildPhotos(fields, item, error);
+        return true;
+    }
+    if (isAnyWord(kind, {"ImageSequence"})) {
+        buildImageSequence(fields, item, error);
+        return true;
+    }
+    if (isAnyWord(kind, {"DesktopCapture", "Desktop"})) {
+        buildDesktopCapture(fields, item);
         return true;
     }
     if (isAnyWord(kind, {"VideoDelay"})) {
@@ -151,7 +235,7 @@ bool ExtrasArea::buildInput(const QString& kind, const QString& fields, InputIte
 bool ExtrasArea::mediaEnded(InputItem& item)
 {
     if (item.type != InputType::VideoList)
-        return false;  // YouTube lists are not built yet
+        return false; // YouTube lists are not built yet
     auto enabled = [&item](qsizetype i) { return i >= item.listEnabled.size() || item.listEnabled.at(i); };
     qsizetype next = -1;
     if (item.autoNext) {

@@ -4,7 +4,11 @@
 #include "engine/engine.h"
 #include "extras/sourcesignature.h"
 #include "media/browsersource.h"
+#include "media/desktopcapturesource.h"
+#include "media/drawnsources.h"
+#include "media/imagesequencesource.h"
 #include "media/listsource.h"
+#include "media/photosource.h"
 #include "media/playclock.h"
 #include "media/sourcewalk.h"
 #include "media/titlesource.h"
@@ -75,6 +79,18 @@ ExtraSource* InputSourceManager::create(const InputItem& item)
         return new VideoDelaySource(item, context_, render_, this);
     case InputType::Browser:
         return new BrowserSource(item, context_, this);
+    case InputType::Photos:
+        return new PhotosSource(item, context_, this);
+    case InputType::ImageSequence:
+        return new ImageSequenceSource(item, context_, this);
+    case InputType::DesktopCapture:
+        return new DesktopCaptureSource(item, context_, this);
+    case InputType::VirtualSet:
+        return createVirtualSetSource(item, context_, this);
+    case InputType::Comments:
+        return createCommentSource(item, context_, this);
+    case InputType::LivePen:
+        return createLivePenSource(item, context_, this);
     default:
         // Kinds served elsewhere or without a source, and those whose
         // sources are not built yet.

@@ -1,8 +1,11 @@
 #pragma once
 // tolv::media::InputSourceManager: the sources of the input kinds that the
 // media manager does not serve. So far title inputs (TitleSource), video
-// lists (ListSource) and video delays (VideoDelaySource); inputs of the
-// other kinds that need a source get none yet.
+// lists (ListSource), photos (PhotosSource), image sequences
+// (ImageSequenceSource), desktop captures (DesktopCaptureSource), video
+// delays (VideoDelaySource), virtual sets, comments and live pen drawings
+// (drawnsources.h); inputs of the other kinds that need a source get none
+// yet.
 //
 // It follows the engine: on inputsChanged (and once at construction) sync
 // creates, keeps or replaces sources by each input's source signature

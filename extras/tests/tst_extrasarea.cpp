@@ -1,6 +1,7 @@
-// The extras area: colour bars, video lists (with playlists), video delays
-// and browser pages added by name, the picture test of list entries, video
-// lists that go on to their next entry when one ends, the extra kinds that carry sound in
+// The extras area: colour bars, video lists (with playlists), photo
+// folders, image sequences, desktop captures, video delays and browser
+// pages added by name, the picture test of list entries, video lists that
+// go on to their next entry when one ends, the extra kinds that carry sound in
 // presets, the ids of system and application sound captures, and the
 // source signature that says when an input's source must be built again.
 #include "engine/preset/presetxml.h"
@@ -48,6 +49,10 @@ private slots:
     void browserPages_data();
     void browserPages();
     void imageFiles();
+    void photoFolders();
+    void imageSequences();
+    void desktopCaptures_data();
+    void desktopCaptures();
     void videoListGoesOnToItsNextEntry_data();
     void videoListGoesOnToItsNextEntry();
     void presetInputsWithSound();
@@ -226,6 +231,108 @@ void ExtrasAreaTest::imageFiles()
         QVERIFY2(inputextras::isImageFile(QLatin1String(path)), path);
     for (const char* path : {"a.mp4", "png", "/x.png/y", "a.png.mov", "a.svg", ""})
         QVERIFY2(!inputextras::isImageFile(QLatin1String(path)), path);
+}
+
+namespace {
+
+void touch(const QString& path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x");
+}
+
+} // namespace
+
+void ExtrasAreaTest::photoFolders()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Holiday"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/sub.png")));
+    for (const char* name : {"img10.png", "img2.png", "notes.txt", ".hidden.png", "IMG3.JPG"})
+        touch(folder + QLatin1Char('/') + QLatin1String(name));
+    const QStringList expected{folder + QStringLiteral("/img2.png"), folder + QStringLiteral("/IMG3.JPG"),
+                               folder + QStringLiteral("/img10.png")};
+    QCOMPARE(inputextras::photoFiles(folder), expected);
+    QVERIFY(inputextras::photoFiles(dir.filePath(QStringLiteral("missing"))).isEmpty());
+
+    Rig rig;
+    FunctionResult r = rig.engine.dispatch(QStringLiteral("AddInput"), QString(),
+                                           QStringLiteral("Photos|%1/|nothumbnails").arg(folder));
+    QVERIFY2(r.ok, qPrintable(r.message));
+    const InputItem& item = rig.engine.state().inputs.last();
+    QCOMPARE(item.type, InputType::Photos);
+    QCOMPARE(item.title, QStringLiteral("Holiday"));
+    QCOMPARE(item.folder, folder);
+    QCOMPARE(item.listItems, expected);
+    QCOMPARE(item.listEnabled, QList<bool>(3, true));
+    QCOMPARE(item.duration, 2);
+    QVERIFY(item.loop);
+    QVERIFY(item.disableThumbnails);
+
+    const QString empty = dir.filePath(QStringLiteral("empty"));
+    QVERIFY(QDir().mkpath(empty));
+    touch(empty + QStringLiteral("/readme.txt"));
+    r = rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Photos|%1").arg(empty));
+    QVERIFY(!r.ok);
+    QCOMPARE(r.message, QStringLiteral("No pictures in folder: %1").arg(empty));
+    QCOMPARE(rig.engine.state().inputs.size(), 1);
+}
+
+void ExtrasAreaTest::imageSequences()
+{
+    QTemporaryDir dir;
+    for (const char* name : {"img_0097.png", "img_0098.png", "img_0099.png", "img_100.png", "img_0102.png",
+                             "img_0098.png.wav", "still.png"})
+        touch(dir.filePath(QLatin1String(name)));
+    const QStringList expected{dir.filePath(QStringLiteral("img_0098.png")), dir.filePath(QStringLiteral("img_0099.png")),
+                               dir.filePath(QStringLiteral("img_100.png"))};
+    QCOMPARE(inputextras::imageSequenceFiles(dir.filePath(QStringLiteral("img_0098.png"))), expected);
+    QCOMPARE(inputextras::imageSequenceFiles(dir.filePath(QStringLiteral("still.png"))),
+             QStringList{dir.filePath(QStringLiteral("still.png"))});
+    QVERIFY(inputextras::imageSequenceFiles(dir.filePath(QStringLiteral("img_0001.png"))).isEmpty());
+
+    Rig rig;
+    FunctionResult r = rig.engine.dispatch(QStringLiteral("AddInput"), QString(),
+                                           QStringLiteral("ImageSequence|%1").arg(expected.first()));
+    QVERIFY2(r.ok, qPrintable(r.message));
+    const InputItem& item = rig.engine.state().inputs.last();
+    QCOMPARE(item.type, InputType::ImageSequence);
+    QCOMPARE(item.title, QStringLiteral("img_0098.png"));
+    QCOMPARE(item.folder, expected.first());
+    QCOMPARE(item.listItems, expected);
+    QCOMPARE(item.duration, 2);
+    QCOMPARE(item.audioFile, expected.first() + QStringLiteral(".wav"));
+
+    const QString missing = dir.filePath(QStringLiteral("img_0001.png"));
+    r = rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("ImageSequence|%1").arg(missing));
+    QVERIFY(!r.ok);
+    QCOMPARE(r.message, QStringLiteral("Image file not found: %1").arg(missing));
+}
+
+void ExtrasAreaTest::desktopCaptures_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("empty") << "Desktop|" << "Display1" << "Default" << "Display1";
+    QTest::newRow("bare word") << "Desktop" << "Display1" << "Default" << "Display1";
+    QTest::newRow("window") << "DesktopCapture|window:Notes" << "window:Notes" << "Default" << "Notes";
+    QTest::newRow("display and method") << "desktopcapture| Display 2 |Fast" << "Display 2" << "Fast" << "Display 2";
+}
+
+void ExtrasAreaTest::desktopCaptures()
+{
+    QFETCH(QString, value);
+    Rig rig;
+    const FunctionResult r = rig.engine.dispatch(QStringLiteral("AddInput"), QString(), value);
+    QVERIFY2(r.ok, qPrintable(r.message));
+    const InputItem& item = rig.engine.state().inputs.last();
+    QCOMPARE(item.type, InputType::DesktopCapture);
+    QTEST(item.captureTarget, "target");
+    QTEST(item.captureMethod, "method");
+    QTEST(item.title, "title");
 }
 
 void ExtrasAreaTest::videoListGoesOnToItsNextEntry_data()

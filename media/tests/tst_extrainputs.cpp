@@ -5,7 +5,8 @@
 // at the end of the second; a picture entry shows fitted, a missing file is
 // refused. A two-second delay input shows nothing for two seconds, then the
 // programme two seconds late, so a cut reaches it two seconds after it was
-// made; bad seconds and sources are refused.
+// made; bad seconds and sources are refused. A photos folder shows its first
+// picture fitted; an image sequence plays one file per frame to "Completed".
 //
 // The production runs as the application wires it (media/tests/production.h,
 // the engine with the extras area), on manual clocks: the engine's, the file
@@ -15,6 +16,7 @@
 #include "media/tests/production.h"
 #include "media/tests/testmedia.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -103,6 +105,8 @@ private slots:
     void aVideoListPlaysItsEntriesToTheEnd();
     void aVideoListShowsPicturesAndRefusesMissingFiles();
     void aVideoDelayShowsTheProgrammeLate();
+    void photosShowTheirFirstPictureFitted();
+    void anImageSequencePlaysToTheEnd();
 
 private:
     QTemporaryDir dir_;
@@ -256,6 +260,59 @@ void ExtraInputsTest::aVideoDelayShowsTheProgrammeLate()
     QVERIFY2(firstRed * kFrameMs >= 2040 && firstRed * kFrameMs <= 2080, qPrintable(QString::number(firstRed)));
     QCOMPARE(firstBlue * kFrameMs, qint64(1000 + 2000 + kFrameMs));
     QVERIFY(isBlue(p.centre(delay)));
+}
+
+void ExtraInputsTest::photosShowTheirFirstPictureFitted()
+{
+    Production p;
+    QVERIFY(p.api.start(QStringLiteral("127.0.0.1"), 0));
+    const QString folder = dir_.filePath(QStringLiteral("Album"));
+    QVERIFY(QDir().mkpath(folder));
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(folder + QStringLiteral("/p10.png")));
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(folder + QStringLiteral("/p9.png")));
+    const QUuid key = p.add(QStringLiteral("Photos|%1").arg(folder));
+    QVERIFY(!key.isNull());
+    QCOMPARE(p.attribute(key, QStringLiteral("type")), QStringLiteral("Photos"));
+    p.step();
+    QVERIFY(isRed(p.centre(key))); // p9 before p10
+    // Fitted: a 2:1 picture in a 16:9 output leaves bands above and below.
+    const QImage& shown = p.cache.frame(key);
+    QCOMPARE(shown.size(), kOutput);
+    QCOMPARE(qAlpha(shown.pixel(80, 2)), 0);
+    QCOMPARE(p.call(QStringLiteral("AddInput"), QString(), QStringLiteral("Photos|%1").arg(dir_.filePath("none"))).status,
+             500);
+}
+
+void ExtraInputsTest::anImageSequencePlaysToTheEnd()
+{
+    Production p;
+    QVERIFY(p.api.start(QStringLiteral("127.0.0.1"), 0));
+    const QString folder = dir_.filePath(QStringLiteral("sequence"));
+    QVERIFY(QDir().mkpath(folder));
+    QImage picture(kOutput, QImage::Format_RGB32);
+    for (int n = 1; n <= 6; ++n) {
+        picture.fill(n % 2 ? Qt::red : Qt::blue);
+        QVERIFY(picture.save(folder + QStringLiteral("/frame%1.jpg").arg(n, 3, 10, QLatin1Char('0'))));
+    }
+    const QUuid key = p.add(QStringLiteral("ImageSequence|%1/frame001.jpg").arg(folder));
+    QVERIFY(!key.isNull());
+    QCOMPARE(p.attribute(key, QStringLiteral("duration")), QStringLiteral("5"));
+    QThreadPool::globalInstance()->waitForDone(); // the first frames decoded
+    p.step();
+    QVERIFY(isRed(p.centre(key)));
+    QCOMPARE(p.call(QStringLiteral("Play"), key.toString(QUuid::WithoutBraces)).status, 200);
+    QList<bool> red;
+    for (int i = 0; i < 8 && p.attribute(key, QStringLiteral("state")) != QLatin1String("Completed"); ++i) {
+        p.step();
+        red.append(isRed(p.centre(key)));
+    }
+    QCOMPARE(p.attribute(key, QStringLiteral("state")), QStringLiteral("Completed"));
+    QCOMPARE(p.attribute(key, QStringLiteral("position")), QStringLiteral("5"));
+    // One file a frame: blue, red, blue, red, blue, then the end.
+    QCOMPARE(red, (QList<bool>{false, true, false, true, false, false}));
 }
 
 QTEST_MAIN(ExtraInputsTest)

@@ -10,9 +10,11 @@
 #include "engine/tests/enginefixture.h"
 #include "extras/sourcesignature.h"
 #include "media/filesource.h"
+#include "media/imagesequencesource.h"
 #include "media/inputsourcemanager.h"
 #include "media/listsource.h"
 #include "media/mediamanager.h"
+#include "media/photosource.h"
 #include "media/playclock.h"
 #include "media/tests/testmedia.h"
 #include "media/titlesource.h"
@@ -123,14 +125,20 @@ void InputSourceManagerTest::sourcesPerKind()
     const QUuid delay = desk.add(InputType::VideoDelay);
     const QUuid video = desk.add(InputType::Video, [this](InputItem& i) { i.file = clip_; });
     const QUuid colour = desk.add(InputType::Colour);
+    const QUuid photos = desk.add(InputType::Photos, [this](InputItem& i) { i.listItems = {wide_}; });
+    const QUuid sequence = desk.add(InputType::ImageSequence, [this](InputItem& i) { i.listItems = {wide_}; });
+    const QUuid comments = desk.add(InputType::Comments);
     QVERIFY(qobject_cast<TitleSource*>(desk.manager.source(title)));
+    QVERIFY(qobject_cast<PhotosSource*>(desk.manager.source(photos)));
+    QVERIFY(qobject_cast<ImageSequenceSource*>(desk.manager.source(sequence)));
+    QVERIFY(desk.manager.source(comments));
     QVERIFY(desk.list(list));
     QVERIFY(qobject_cast<VideoDelaySource*>(desk.manager.source(delay)));
     // Media files are the media manager's; colours need no source.
     QVERIFY(!desk.manager.source(video));
     QVERIFY(desk.media.source(video));
     QVERIFY(!desk.manager.source(colour));
-    QCOMPARE(desk.manager.sourceCount(), 3);
+    QCOMPARE(desk.manager.sourceCount(), 6);
     QCOMPARE(desk.manager.source(title)->property("tolvSource").toString(), extras::sourceSignature(desk.item(title)));
     QCOMPARE(desk.manager.source(title)->parent(), &desk.manager);
     // Without a render engine the delay says it cannot start.
