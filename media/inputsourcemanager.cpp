@@ -5,6 +5,8 @@
 #include "extras/sourcesignature.h"
 #include "media/listsource.h"
 #include "media/playclock.h"
+#include "media/streamdecoder.h"
+#include "media/streamsource.h"
 #include "media/titlesource.h"
 #include "media/videodelaysource.h"
 
@@ -90,6 +92,12 @@ ExtraSource* InputSourceManager::create(const InputItem& item)
         return new ListSource(item, context_, this, playClock_);
     case InputType::VideoDelay:
         return new VideoDelaySource(item, context_, render_, this);
+    case InputType::Stream:
+        // The fall-back plays through the platform player when FFmpeg cannot be loaded.
+        return createLibavStreamSource(item, context_, this,
+                                       [item, context = context_](QObject* parent) -> ExtraSource* {
+                                           return new StreamSource(item, context, parent);
+                                       });
     default:
         // Kinds served elsewhere or without a source, and those whose
         // sources are not built yet.
