@@ -203,6 +203,7 @@ private slots:
     void senders();
     void stallAndReconnect();
     void planChanges();
+    void busyPortLogsOnce();
 
 private:
     QTemporaryDir dir_;
@@ -357,6 +358,21 @@ void StreamDecoderTest::planChanges()
     QTRY_VERIFY_WITH_TIMEOUT(linesWith(QStringLiteral("Renamed connected:")) == 1, 10000);
     QVERIFY(logLines().filter(QStringLiteral("Renamed opening")).constFirst().contains(QString::number(second)));
     QVERIFY(logLines().filter(QStringLiteral("Renamed connected:")).constFirst().endsWith(QStringLiteral("no audio")));
+}
+
+void StreamDecoderTest::busyPortLogsOnce()
+{
+    QTcpServer taken;
+    QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
+    Desk desk;
+    const QUuid key = desk.add(QStringLiteral("Transport Stream over TCP"), QString::number(taken.serverPort()));
+    // A listener retries every 200 ms, but repeats the same failure in the
+    // log at most once per 10 s.
+    QTRY_VERIFY_WITH_TIMEOUT(desk.message(key).startsWith(QStringLiteral("스트림을 열 수 없음: ")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(linesWith(QStringLiteral("open failed:")) == 1, 5000);
+    QTest::qWait(1500);
+    QCOMPARE(linesWith(QStringLiteral("open failed:")), 1);
+    QCOMPARE(linesWith(QStringLiteral("opening")), 1);
 }
 
 QTEST_MAIN(StreamDecoderTest)
