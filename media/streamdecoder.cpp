@@ -97,7 +97,8 @@ struct StreamShared {
         std::lock_guard lock(ownerLock);
         if (!attached || !owner)
             return;
-        QMetaObject::invokeMethod(owner, [status = status, text] { status(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            owner, [status = status, text] { status(text); }, Qt::QueuedConnection);
     }
     void notify()
     {
@@ -186,7 +187,8 @@ bool openVideo(Attempt& a, const AVStream* stream, bool hardware, bool lowLatenc
 {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) {
-        *error = QStringLiteral("no decoder for %1").arg(QString::fromUtf8(avcodec_get_name(stream->codecpar->codec_id)));
+        *error
+            = QStringLiteral("no decoder for %1").arg(QString::fromUtf8(avcodec_get_name(stream->codecpar->codec_id)));
         return false;
     }
     a.video = avcodec_alloc_context3(codec);
@@ -255,7 +257,6 @@ public:
     }
 
 private:
-
     void report(const QString& text)
     {
         if (text == reported_)
@@ -274,7 +275,8 @@ private:
             return;
         }
         if (openFailures_ > 0 && error == lastOpenError_)
-            qCInfo(lcStreamIn).noquote() << s_->name << "open failed:" << error << QStringLiteral("(%1 attempts since the last line)").arg(openFailures_ + 1);
+            qCInfo(lcStreamIn).noquote() << s_->name << "open failed:" << error
+                                         << QStringLiteral("(%1 attempts since the last line)").arg(openFailures_ + 1);
         else
             qCInfo(lcStreamIn).noquote() << s_->name << "open failed:" << error;
         lastOpenError_ = error;
@@ -300,7 +302,8 @@ private:
             inputFormat = av_find_input_format(plan.format.toUtf8().constData());
         if (lastOpenError_.isEmpty() || !plan.waitForSender) {
             qCInfo(lcStreamIn).noquote() << s_->name << "opening" << maskedStreamUrl(plan.url)
-                   << (plan.waitForSender ? QStringLiteral("(waiting for the sender)") : QString());
+                                         << (plan.waitForSender ? QStringLiteral("(waiting for the sender)")
+                                                                : QString());
         }
         int ret = avformat_open_input(&a.format, plan.url.toUtf8().constData(), inputFormat, &options);
         av_dict_free(&options);
@@ -367,7 +370,9 @@ private:
                   .arg(a.video->coded_height)
                   .arg(a.hardware ? QStringLiteral("hardware decoder") : QStringLiteral("software decoder"))
             : QStringLiteral("no video");
-        qCInfo(lcStreamIn).noquote() << s_->name << "connected:" << videoText << (a.audio ? QString::fromUtf8(a.audio->codec->name) : QStringLiteral("no audio"));
+        qCInfo(lcStreamIn).noquote() << s_->name << "connected:" << videoText
+                                     << (a.audio ? QString::fromUtf8(a.audio->codec->name)
+                                                 : QStringLiteral("no audio"));
         report(QString());
 
         a.packet = av_packet_alloc();
@@ -414,8 +419,8 @@ private:
                         if (presentPicture(a, a.format->streams[videoIndex], clock, lastVideoMs, reanchors))
                             ++pictures;
                     } else {
-                        presentSound(a.frame, a.format->streams[audioIndex], clock, converter, pcm, stereo,
-                                     audioEndMs, hadAudio);
+                        presentSound(a.frame, a.format->streams[audioIndex], clock, converter, pcm, stereo, audioEndMs,
+                                     hadAudio);
                     }
                     av_frame_unref(a.frame);
                 }
@@ -424,7 +429,9 @@ private:
             s_->notify();
             const qint64 now = steadyMs();
             if (now - statsSince > kStatsMs) {
-                qCInfo(lcStreamIn).noquote() << s_->name << QStringLiteral("%1 frames decoded in 10 s, %2 clock re-anchors").arg(pictures).arg(reanchors);
+                qCInfo(lcStreamIn).noquote()
+                    << s_->name
+                    << QStringLiteral("%1 frames decoded in 10 s, %2 clock re-anchors").arg(pictures).arg(reanchors);
                 statsSince = now;
                 pictures = 0;
                 reanchors = 0;
@@ -451,9 +458,10 @@ private:
         const int h = source->height;
         if (w <= 0 || h <= 0)
             return false;
-        const StreamFit fit = fitStreamPicture(w, h, source->sample_aspect_ratio.num,
-                                               source->sample_aspect_ratio.den, s_->master);
-        if (!a.sws || w != a.swsWidth || h != a.swsHeight || source->format != a.swsFormat || fit.picture != a.swsTarget) {
+        const StreamFit fit
+            = fitStreamPicture(w, h, source->sample_aspect_ratio.num, source->sample_aspect_ratio.den, s_->master);
+        if (!a.sws || w != a.swsWidth || h != a.swsHeight || source->format != a.swsFormat
+            || fit.picture != a.swsTarget) {
             sws_freeContext(a.sws);
             a.sws = sws_getContext(w, h, AVPixelFormat(source->format), fit.picture.width(), fit.picture.height(),
                                    AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
@@ -473,8 +481,8 @@ private:
             return false;
         if (fit.canvas != fit.picture)
             canvas.fill(Qt::transparent);
-        uint8_t* planes[4] = {canvas.bits() + qsizetype(fit.y) * canvas.bytesPerLine() + fit.x * 4, nullptr, nullptr,
-                              nullptr};
+        uint8_t* planes[4]
+            = {canvas.bits() + qsizetype(fit.y) * canvas.bytesPerLine() + fit.x * 4, nullptr, nullptr, nullptr};
         const int strides[4] = {int(canvas.bytesPerLine()), 0, 0, 0};
         if (sws_scale(a.sws, source->data, source->linesize, 0, h, planes, strides) != fit.picture.height())
             return false;
@@ -660,8 +668,8 @@ private:
             reportError(inputText("SRT 입력에는 FFmpeg(LGPL) 라이브러리가 필요합니다: %1").arg(reason));
             return;
         }
-        qCInfo(lcStreamIn).noquote() << name_ << "FFmpeg (LGPL) not available, using the Qt Multimedia player:"
-                                     << reason;
+        qCInfo(lcStreamIn).noquote() << name_
+                                     << "FFmpeg (LGPL) not available, using the Qt Multimedia player:" << reason;
         if (!fallback_ && factory_)
             fallback_ = factory_(this);
         if (fallback_ && context().engine) {

@@ -18,7 +18,10 @@ namespace tolv::media {
 
 class PresentClock {
 public:
-    explicit PresentClock(int delayMs = 0) : delay_(delayMs) {}
+    explicit PresentClock(int delayMs = 0)
+        : delay_(delayMs)
+    {
+    }
 
     // The due time of timestamp t (ms) at steady time now (ms). Anchors anew
     // at the first timestamp and after a jump (more than 5 s forward or 1 s

@@ -142,9 +142,8 @@ bool planOther(const QString& type, const QString& text, const QUrl& address, co
             plan.error = inputText("TCP 수신 포트 번호가 필요합니다");
             return false;
         }
-        plan.url = QStringLiteral("tcp://%1:%2?listen=1")
-                       .arg(bind.isEmpty() ? QStringLiteral("0.0.0.0") : bind)
-                       .arg(port);
+        plan.url
+            = QStringLiteral("tcp://%1:%2?listen=1").arg(bind.isEmpty() ? QStringLiteral("0.0.0.0") : bind).arg(port);
         plan.format = QStringLiteral("mpegts");
         plan.waitForSender = true;
         plan.retryMs = 200;

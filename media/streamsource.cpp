@@ -39,8 +39,9 @@ void StreamSource::restart()
     player_ = new QMediaPlayer(this);
     auto* sink = new QVideoSink(player_);
     player_->setVideoSink(sink);
-    connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) { deliverFrame(frame); },
-            Qt::DirectConnection);
+    connect(
+        sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) { deliverFrame(frame); },
+        Qt::DirectConnection);
     connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& text) {
         reportError(text.isEmpty() ? tr("스트림을 열 수 없음") : text);
         restartTimer_.start();

@@ -5,7 +5,9 @@
 // at the end of the second; a picture entry shows fitted, a missing file is
 // refused. A two-second delay input shows nothing for two seconds, then the
 // programme two seconds late, so a cut reaches it two seconds after it was
-// made; bad seconds and sources are refused.
+// made; bad seconds and sources are refused. A stream input added with
+// AddInput and fed over UDP on loopback shows its sender's picture and, on
+// programme, its sound in its meters.
 //
 // The production runs as the application wires it (engine with the extras
 // area, media cache, CPU compositor, render engine, audio mixer, media
@@ -28,6 +30,7 @@
 #include "render/renderengine.h"
 
 #include <QImage>
+#include <QUdpSocket>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -181,6 +184,7 @@ private slots:
     void aVideoDelayShowsTheProgrammeLate();
     void badVideoDelaysAreRefused_data();
     void badVideoDelaysAreRefused();
+    void aStreamInputShowsAndSoundsOnProgramme();
 
 private:
     QTemporaryDir dir_;
@@ -347,6 +351,45 @@ void ExtraInputsTest::badVideoDelaysAreRefused()
     QCOMPARE(QString::fromUtf8(reply.body), message);
     QVERIFY(p.engine.state().inputs.isEmpty());
     QCOMPARE(p.sources.sourceCount(), 0);
+}
+
+void ExtraInputsTest::aStreamInputShowsAndSoundsOnProgramme()
+{
+    QUdpSocket probe;
+    QVERIFY(probe.bind(QHostAddress::LocalHost, 0));
+    const int port = probe.localPort();
+    probe.close();
+    Production p;
+    QVERIFY(p.api.start(QStringLiteral("127.0.0.1"), 0));
+    const QUuid key
+        = p.add(QStringLiteral("Stream|%1|Transport Stream over UDP|300|False|0|True|0|127.0.0.1").arg(port));
+    QVERIFY(!key.isNull());
+    QCOMPARE(p.attribute(key, QStringLiteral("type")), QStringLiteral("Stream"));
+    const QString clip = dir_.filePath(QStringLiteral("red.ts"));
+    QString error;
+    QVERIFY2(test::makeMedia(clip, {QStringLiteral("color=c=red:s=160x90:r=25:d=4"), test::toneGraph(4)}, &error),
+             qPrintable(error));
+    test::StreamSender sender(clip, QStringLiteral("udp://127.0.0.1:%1?pkt_size=1316").arg(port));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            p.step();
+            return isRed(p.centre(key));
+        },
+        10000));
+
+    // On programme its sound reaches its meters, the stream's sound arriving
+    // in real time and mixed block by block.
+    QCOMPARE(p.call(QStringLiteral("CutDirect"), key.toString(QUuid::WithoutBraces)).status, 200);
+    double meter = 0;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            p.audio.mixer().mixAll(kBlock);
+            p.step();
+            meter = p.attribute(key, QStringLiteral("meterF1")).toDouble();
+            return meter > 0.3;
+        },
+        10000));
+    QVERIFY2(meter < 0.55, qPrintable(QString::number(meter)));
 }
 
 QTEST_MAIN(ExtraInputsTest)

@@ -20,14 +20,6 @@
 #include <QTest>
 #include <QUdpSocket>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
-
 using namespace tolv;
 using namespace tolv::media;
 using tolv::test::FakeOutputs;
@@ -76,79 +68,6 @@ int freePort(bool udp)
     server.listen(QHostAddress::LocalHost, 0);
     return server.serverPort();
 }
-
-int interrupted(void* opaque)
-{
-    return static_cast<std::atomic<bool>*>(opaque)->load() ? 1 : 0;
-}
-
-// Sends a media file to an address as MPEG-TS, in real time, over and over
-// until stopped: what a camera or encoder on the network does.
-class Sender {
-public:
-    Sender(const QString& file, const QString& url) : file_(file.toUtf8()), url_(url.toUtf8())
-    {
-        thread_ = std::thread([this] {
-            while (!stop_.load()) {
-                if (!sendOnce())
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-        });
-    }
-    ~Sender() { stop(); }
-    void stop()
-    {
-        stop_.store(true);
-        if (thread_.joinable())
-            thread_.join();
-    }
-
-private:
-    bool sendOnce()
-    {
-        AVFormatContext* in = nullptr;
-        if (avformat_open_input(&in, file_.constData(), nullptr, nullptr) < 0)
-            return false;
-        AVFormatContext* out = nullptr;
-        bool ok = avformat_find_stream_info(in, nullptr) >= 0
-            && avformat_alloc_output_context2(&out, nullptr, "mpegts", url_.constData()) >= 0;
-        for (unsigned i = 0; ok && i < in->nb_streams; ++i) {
-            AVStream* stream = avformat_new_stream(out, nullptr);
-            ok = stream && avcodec_parameters_copy(stream->codecpar, in->streams[i]->codecpar) >= 0;
-            if (ok) {
-                stream->codecpar->codec_tag = 0;
-                stream->time_base = in->streams[i]->time_base;
-            }
-        }
-        const AVIOInterruptCB interrupt{interrupted, &stop_};
-        ok = ok && avio_open2(&out->pb, url_.constData(), AVIO_FLAG_WRITE, &interrupt, nullptr) >= 0
-            && avformat_write_header(out, nullptr) >= 0;
-        AVPacket* packet = av_packet_alloc();
-        const auto start = std::chrono::steady_clock::now();
-        while (ok && !stop_.load() && av_read_frame(in, packet) >= 0) {
-            const AVRational from = in->streams[packet->stream_index]->time_base;
-            if (packet->dts != AV_NOPTS_VALUE) {
-                const qint64 ms = av_rescale_q(packet->dts, from, AVRational{1, 1000});
-                std::this_thread::sleep_until(start + std::chrono::milliseconds(std::max<qint64>(ms - 1400, 0)));
-            }
-            av_packet_rescale_ts(packet, from, out->streams[packet->stream_index]->time_base);
-            ok = av_interleaved_write_frame(out, packet) >= 0;
-        }
-        if (ok)
-            av_write_trailer(out);
-        av_packet_free(&packet);
-        if (out)
-            avio_closep(&out->pb);
-        avformat_free_context(out);
-        avformat_close_input(&in);
-        return ok;
-    }
-
-    QByteArray file_;
-    QByteArray url_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
 
 struct Desk {
     test::Rig rig{outputSettings()};
@@ -259,7 +178,9 @@ void StreamDecoderTest::senders()
     QFETCH(QString, file);
     QFETCH(bool, picture);
     QFETCH(bool, sound);
-    const QString path = file == QLatin1String("both") ? both_ : file == QLatin1String("sound") ? soundOnly_ : pictureOnly_;
+    const QString path = file == QLatin1String("both") ? both_
+        : file == QLatin1String("sound")               ? soundOnly_
+                                                       : pictureOnly_;
     const int port = freePort(udp);
     QVERIFY(port > 0);
     const bool srt = type.startsWith(QLatin1String("SRT"));
@@ -287,7 +208,7 @@ void StreamDecoderTest::senders()
         desk.engine.changed(true);
     }
     QVERIFY(desk.manager.source(key));
-    Sender sender(path, sendTo);
+    test::StreamSender sender(path, sendTo);
 
     if (picture) {
         QTRY_VERIFY_WITH_TIMEOUT(qAlpha(desk.shown(key).pixel(32, 18)) == 255, 10000);
@@ -305,8 +226,9 @@ void StreamDecoderTest::senders()
     QTRY_VERIFY(linesWith(QStringLiteral("connected:")) >= 1);
     const QString connected = logLines().filter(QStringLiteral("connected:")).constFirst();
     QVERIFY2(connected.startsWith(QStringLiteral("Cam 1 connected: ")), qPrintable(connected));
-    QVERIFY2(connected.contains(picture ? QStringLiteral("h264 320x240 (software decoder)") : QStringLiteral("no video")),
-             qPrintable(connected));
+    QVERIFY2(
+        connected.contains(picture ? QStringLiteral("h264 320x240 (software decoder)") : QStringLiteral("no video")),
+        qPrintable(connected));
     QVERIFY2(connected.endsWith(sound ? QStringLiteral("aac") : QStringLiteral("no audio")), qPrintable(connected));
     const QStringList opening = logLines().filter(QStringLiteral("opening"));
     QVERIFY(!opening.isEmpty());
@@ -323,14 +245,14 @@ void StreamDecoderTest::stallAndReconnect()
     Desk desk;
     const QUuid key = desk.add(QStringLiteral("Transport Stream over UDP"), QString::number(port));
     const QString to = QStringLiteral("udp://127.0.0.1:%1?pkt_size=1316").arg(port);
-    auto sender = std::make_unique<Sender>(both_, to);
+    auto sender = std::make_unique<test::StreamSender>(both_, to);
     QTRY_VERIFY_WITH_TIMEOUT(desk.soundFrames(key) > 0, 10000);
     sender.reset();
     const QString stalled = QStringLiteral("스트림이 끊겼습니다: 5초 동안 데이터가 없습니다");
     QTRY_COMPARE_WITH_TIMEOUT(desk.message(key), stalled, 10000);
     QCOMPARE(linesWith(QStringLiteral("Cam 1 stalled: no data for 5 s")), 1);
     const qint64 before = desk.soundFrames(key);
-    sender = std::make_unique<Sender>(both_, to);
+    sender = std::make_unique<test::StreamSender>(both_, to);
     QTRY_COMPARE_WITH_TIMEOUT(desk.message(key), QString(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(desk.soundFrames(key) > before, 10000);
     QCOMPARE(linesWith(QStringLiteral("connected:")), 2);
@@ -342,7 +264,7 @@ void StreamDecoderTest::planChanges()
     const int second = freePort(true);
     Desk desk;
     const QUuid key = desk.add(QStringLiteral("Transport Stream over UDP"), QString::number(first));
-    Sender one(both_, QStringLiteral("udp://127.0.0.1:%1?pkt_size=1316").arg(first));
+    test::StreamSender one(both_, QStringLiteral("udp://127.0.0.1:%1?pkt_size=1316").arg(first));
     QTRY_VERIFY_WITH_TIMEOUT(linesWith(QStringLiteral("connected:")) == 1, 10000);
 
     // A new title keeps the plan and with it the connection.
@@ -352,7 +274,7 @@ void StreamDecoderTest::planChanges()
     QCOMPARE(linesWith(QStringLiteral("opening")), 1);
 
     // A new address stops the old connection and opens the new one.
-    Sender two(pictureOnly_, QStringLiteral("udp://127.0.0.1:%1?pkt_size=1316").arg(second));
+    test::StreamSender two(pictureOnly_, QStringLiteral("udp://127.0.0.1:%1?pkt_size=1316").arg(second));
     desk.rig.item(key).sourceParams.url = QString::number(second);
     desk.engine.changed(true);
     QTRY_VERIFY_WITH_TIMEOUT(linesWith(QStringLiteral("Renamed connected:")) == 1, 10000);

@@ -1,8 +1,8 @@
 // Stream inputs without FFmpeg: how settings become an FFmpeg plan, how
 // addresses are masked for the log, the pacing clock, PCM interleaving and
 // the fitting of decoded pictures to the output.
-#include "media/streamplan.h"
 #include "media/streampacing.h"
+#include "media/streamplan.h"
 
 #include <QTest>
 
@@ -64,8 +64,8 @@ void StreamPlanTest::plans_data()
 
     SourceParams listener = params(QStringLiteral("SRT (Listener)"), {});
     listener.srtPort = 9000;
-    QTest::newRow("srt listener") << listener << "srt://0.0.0.0:9000?mode=listener&latency=200000" << "mpegts"
-                                  << Options{} << true << 200;
+    QTest::newRow("srt listener") << listener << "srt://0.0.0.0:9000?mode=listener&latency=200000"
+                                  << "mpegts" << Options{} << true << 200;
     SourceParams caller = params(QStringLiteral("SRT (Caller)"), QStringLiteral("srt://other:7000"));
     caller.srtHost = QStringLiteral("10.0.0.2");
     caller.srtPort = 0;
@@ -77,45 +77,53 @@ void StreamPlanTest::plans_data()
     secret.srtLatencyMs = 90000;
     secret.srtStreamId = QStringLiteral("cam1");
     QTest::newRow("srt passphrase key length stream id")
-        << secret << "srt://peer:5000?mode=rendezvous&latency=60000000&passphrase=very%20secret&pbkeylen=32&streamid=cam1"
+        << secret
+        << "srt://peer:5000?mode=rendezvous&latency=60000000&passphrase=very%20secret&pbkeylen=32&streamid=cam1"
         << "mpegts" << Options{} << false << 2000;
     QTest::newRow("srt mode from the address")
         << params(QStringLiteral("URL"), QStringLiteral("srt://h:1234?mode=Listener&foo=1"))
-        << "srt://0.0.0.0:5000?mode=listener&latency=200000" << "mpegts" << Options{} << true << 200;
+        << "srt://0.0.0.0:5000?mode=listener&latency=200000"
+        << "mpegts" << Options{} << true << 200;
     QTest::newRow("unknown type is a plain address")
-        << params(QStringLiteral("Camera thing"), QStringLiteral("rtsp://cam/1")) << "rtsp://cam/1" << ""
-        << opts({{"analyzeduration", "3000000"}}) << false << 3000;
+        << params(QStringLiteral("Camera thing"), QStringLiteral("rtsp://cam/1")) << "rtsp://cam/1"
+        << "" << opts({{"analyzeduration", "3000000"}}) << false << 3000;
     QTest::newRow("rtsp over tcp lower case")
-        << params(QStringLiteral("rtsp over tcp"), QStringLiteral("rtsp://cam/1")) << "rtsp://cam/1" << ""
-        << opts({{"rtsp_transport", "tcp"}, {"timeout", "5000000"}, {"analyzeduration", "3000000"}}) << false << 3000;
-    QTest::newRow("rtsp over udp") << params(QStringLiteral("RTSP over UDP"), QStringLiteral(" rtsp://cam/1 "))
-                                   << "rtsp://cam/1" << ""
-                                   << opts({{"rtsp_transport", "udp"}, {"timeout", "5000000"}, {"analyzeduration", "3000000"}})
-                                   << false << 3000;
+        << params(QStringLiteral("rtsp over tcp"), QStringLiteral("rtsp://cam/1")) << "rtsp://cam/1"
+        << "" << opts({{"rtsp_transport", "tcp"}, {"timeout", "5000000"}, {"analyzeduration", "3000000"}}) << false
+        << 3000;
+    QTest::newRow("rtsp over udp")
+        << params(QStringLiteral("RTSP over UDP"), QStringLiteral(" rtsp://cam/1 ")) << "rtsp://cam/1"
+        << "" << opts({{"rtsp_transport", "udp"}, {"timeout", "5000000"}, {"analyzeduration", "3000000"}}) << false
+        << 3000;
     SourceParams bound = params(QStringLiteral("Transport Stream over UDP"), QStringLiteral("9000"));
     bound.bindAddress = QStringLiteral("192.168.1.5");
     QTest::newRow("ts udp bound") << bound
                                   << "udp://192.168.1.5:9000?localaddr=192.168.1.5&overrun_nonfatal=1&fifo_size=278876"
                                   << "mpegts" << opts({{"analyzeduration", "3000000"}}) << true << 200;
-    QTest::newRow("ts udp url") << params(QStringLiteral("Transport Stream over UDP"), QStringLiteral("udp://0.0.0.0:9000"))
-                                << "udp://0.0.0.0:9000?overrun_nonfatal=1&fifo_size=278876" << "mpegts"
-                                << opts({{"analyzeduration", "3000000"}}) << true << 200;
+    QTest::newRow("ts udp url") << params(QStringLiteral("Transport Stream over UDP"),
+                                          QStringLiteral("udp://0.0.0.0:9000"))
+                                << "udp://0.0.0.0:9000?overrun_nonfatal=1&fifo_size=278876"
+                                << "mpegts" << opts({{"analyzeduration", "3000000"}}) << true << 200;
     QTest::newRow("ts tcp listen") << params(QStringLiteral("Transport Stream over TCP"), QStringLiteral("host:9001/x"))
-                                   << "tcp://0.0.0.0:9001?listen=1" << "mpegts"
-                                   << opts({{"analyzeduration", "3000000"}}) << true << 200;
-    QTest::newRow("ts tcp pull")
-        << params(QStringLiteral("Transport Stream over TCP Pull"), QStringLiteral("192.168.1.10:9000"))
-        << "tcp://192.168.1.10:9000" << "mpegts" << opts({{"rw_timeout", "5000000"}, {"analyzeduration", "3000000"}})
-        << false << 3000;
+                                   << "tcp://0.0.0.0:9001?listen=1"
+                                   << "mpegts" << opts({{"analyzeduration", "3000000"}}) << true << 200;
+    QTest::newRow("ts tcp pull") << params(QStringLiteral("Transport Stream over TCP Pull"),
+                                           QStringLiteral("192.168.1.10:9000"))
+                                 << "tcp://192.168.1.10:9000"
+                                 << "mpegts" << opts({{"rw_timeout", "5000000"}, {"analyzeduration", "3000000"}})
+                                 << false << 3000;
     SourceParams http = params(QStringLiteral("URL"), QStringLiteral("http://host/live.m3u8"));
     http.lowLatency = true;
-    QTest::newRow("http low latency")
-        << http << "http://host/live.m3u8" << ""
-        << opts({{"rw_timeout", "5000000"}, {"fflags", "nobuffer"}, {"probesize", "262144"}, {"analyzeduration", "1000000"}})
-        << false << 3000;
+    QTest::newRow("http low latency") << http << "http://host/live.m3u8"
+                                      << ""
+                                      << opts({{"rw_timeout", "5000000"},
+                                               {"fflags", "nobuffer"},
+                                               {"probesize", "262144"},
+                                               {"analyzeduration", "1000000"}})
+                                      << false << 3000;
     QTest::newRow("udp address waits") << params(QStringLiteral("URL"), QStringLiteral("udp://239.1.1.1:5000"))
-                                       << "udp://239.1.1.1:5000" << "" << opts({{"analyzeduration", "3000000"}})
-                                       << true << 3000;
+                                       << "udp://239.1.1.1:5000"
+                                       << "" << opts({{"analyzeduration", "3000000"}}) << true << 3000;
 }
 
 void StreamPlanTest::plans()
@@ -140,21 +148,25 @@ void StreamPlanTest::planErrors_data()
 {
     QTest::addColumn<SourceParams>("in");
     QTest::addColumn<QString>("error");
-    QTest::newRow("empty address") << params(QStringLiteral("RTSP over UDP"), QStringLiteral("  ")) << "스트림 주소가 없습니다";
-    QTest::newRow("srt caller without host") << params(QStringLiteral("SRT (Caller)"), {}) << "SRT 호스트 이름이 필요합니다";
+    QTest::newRow("empty address") << params(QStringLiteral("RTSP over UDP"), QStringLiteral("  "))
+                                   << "스트림 주소가 없습니다";
+    QTest::newRow("srt caller without host")
+        << params(QStringLiteral("SRT (Caller)"), {}) << "SRT 호스트 이름이 필요합니다";
     SourceParams anyHost = params(QStringLiteral("SRT (Rendezvous)"), {});
     anyHost.srtHost = QStringLiteral("0.0.0.0");
     QTest::newRow("srt rendezvous any host") << anyHost << "SRT 호스트 이름이 필요합니다";
     SourceParams badPort = params(QStringLiteral("SRT (Listener)"), {});
     badPort.srtPort = 70000;
     QTest::newRow("srt port") << badPort << "SRT 포트가 올바르지 않습니다";
-    QTest::newRow("udp without port") << params(QStringLiteral("Transport Stream over UDP"), QStringLiteral("udp://host"))
+    QTest::newRow("udp without port") << params(QStringLiteral("Transport Stream over UDP"),
+                                                QStringLiteral("udp://host"))
                                       << "UDP 포트 번호가 필요합니다";
     QTest::newRow("udp port too big") << params(QStringLiteral("Transport Stream over UDP"), QStringLiteral("99999"))
                                       << "UDP 포트 번호가 필요합니다";
     QTest::newRow("tcp without port") << params(QStringLiteral("Transport Stream over TCP"), QStringLiteral("host"))
                                       << "TCP 수신 포트 번호가 필요합니다";
-    QTest::newRow("pull without port") << params(QStringLiteral("Transport Stream over TCP Pull"), QStringLiteral("host"))
+    QTest::newRow("pull without port") << params(QStringLiteral("Transport Stream over TCP Pull"),
+                                                 QStringLiteral("host"))
                                        << "호스트:포트가 필요합니다 (예: 192.168.1.10:9000)";
     QTest::newRow("no scheme") << params(QStringLiteral("URL"), QStringLiteral("camera1"))
                                << "주소에 프로토콜이 없습니다 (rtsp://, http://, rtmp:// ...)";
@@ -202,14 +214,16 @@ void StreamPlanTest::masks_data()
 {
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
-    QTest::newRow("not a url") << "http://[bad" << "http://[bad";
-    QTest::newRow("srt passphrase moves last")
-        << "srt://h:9000?mode=caller&passphrase=abc%20def&latency=200000"
-        << "srt://h:9000?mode=caller&latency=200000&passphrase=***";
-    QTest::newRow("password") << "rtsp://user:pw@cam/1" << "rtsp://user:***@cam/1";
+    QTest::newRow("not a url") << "http://[bad"
+                               << "http://[bad";
+    QTest::newRow("srt passphrase moves last") << "srt://h:9000?mode=caller&passphrase=abc%20def&latency=200000"
+                                               << "srt://h:9000?mode=caller&latency=200000&passphrase=***";
+    QTest::newRow("password") << "rtsp://user:pw@cam/1"
+                              << "rtsp://user:***@cam/1";
     QTest::newRow("key and password items") << "rtmp://h/app?key=1&x=2&key=3&password=p"
                                             << "rtmp://h/app?x=2&password=***&key=***";
-    QTest::newRow("nothing secret") << "udp://0.0.0.0:9000?overrun_nonfatal=1" << "udp://0.0.0.0:9000?overrun_nonfatal=1";
+    QTest::newRow("nothing secret") << "udp://0.0.0.0:9000?overrun_nonfatal=1"
+                                    << "udp://0.0.0.0:9000?overrun_nonfatal=1";
 }
 
 void StreamPlanTest::masks()
@@ -299,8 +313,8 @@ void StreamPlanTest::fitting_data()
     QTest::newRow("one pixel") << QSize(1, 1) << 1 << 1 << QSize(1920, 1080) << QSize(2, 2) << QSize(4, 2) << 1 << 0;
     QTest::newRow("wider than output") << QSize(1920, 800) << 1 << 1 << QSize(1920, 1080) << QSize(1920, 800)
                                        << QSize(1920, 1080) << 0 << 140;
-    QTest::newRow("odd size rounds down to even") << QSize(721, 405) << 1 << 1 << QSize(1920, 1080)
-                                                  << QSize(720, 404) << QSize(720, 404) << 0 << 0;
+    QTest::newRow("odd size rounds down to even")
+        << QSize(721, 405) << 1 << 1 << QSize(1920, 1080) << QSize(720, 404) << QSize(720, 404) << 0 << 0;
 }
 
 void StreamPlanTest::fitting()
