@@ -8,8 +8,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <algorithm>
 
@@ -196,6 +198,79 @@ void buildDesktopCapture(const QString& fields, InputItem& item)
         item.title = item.title.mid(7);
 }
 
+// A whole number of at least 0, or -1.
+int wholeNumber(const QString& field)
+{
+    bool ok = false;
+    const int value = field.trimmed().toInt(&ok, 10);
+    return ok && value >= 0 ? value : -1;
+}
+
+// url, stream type, buffer ms, low latency, decoder delay ms, hardware
+// decoder, audio track, bind address; empty fields keep their defaults.
+void buildStream(const QString& fields, InputItem& item, QString& error)
+{
+    const QStringList parts = fields.split(QLatin1Char('|'));
+    const QString urlField = parts.value(0);
+    const QString typeField = parts.value(1);
+    const QUrl url(urlField.trimmed(), QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    if (urlField.trimmed().isEmpty()
+        || (!typeField.trimmed().startsWith(QLatin1String("Transport Stream")) && scheme.isEmpty())) {
+        error = QStringLiteral("Stream URL is required (rtsp://, http://, udp://, srt://, rtmp://).");
+        return;
+    }
+    const QString bind = parts.value(7).trimmed();
+    if (!bind.isEmpty() && QHostAddress(bind).isNull()) {
+        error = QStringLiteral("Bind address must be an IP address: %1").arg(parts.value(7));
+        return;
+    }
+    item.type = InputType::Stream;
+    SourceParams& p = item.sourceParams;
+    p.url = urlField;
+    if (!typeField.trimmed().isEmpty())
+        p.streamType = typeField;
+    else if (scheme == QLatin1String("rtsp"))
+        p.streamType = QStringLiteral("RTSP over UDP");
+    else if (scheme == QLatin1String("srt"))
+        p.streamType = QStringLiteral("SRT (Caller)");
+    else if (scheme == QLatin1String("udp"))
+        p.streamType = QStringLiteral("Transport Stream over UDP");
+    else if (scheme == QLatin1String("tcp"))
+        p.streamType = QStringLiteral("Transport Stream over TCP Pull");
+    else
+        p.streamType = QStringLiteral("URL");
+    if (const int buffer = wholeNumber(parts.value(2)); buffer >= 0)
+        p.bufferMs = buffer;
+    p.lowLatency = parts.value(3).trimmed() == QLatin1String("True");
+    if (scheme == QLatin1String("srt")) {
+        const QUrlQuery query(url);
+        p.srtHost = url.host();
+        p.srtPort = url.port() >= 1 ? url.port() : 5000;
+        if (query.hasQueryItem(QStringLiteral("latency")))
+            p.srtLatencyMs = query.queryItemValue(QStringLiteral("latency")).toInt() / 1000;
+        p.srtPassphrase = query.queryItemValue(QStringLiteral("passphrase"), QUrl::FullyDecoded);
+        const int keyLength = query.queryItemValue(QStringLiteral("pbkeylen")).toInt();
+        if (keyLength == 16 || keyLength == 24 || keyLength == 32)
+            p.srtKeyLength = keyLength;
+        p.srtStreamId = query.queryItemValue(QStringLiteral("streamid"), QUrl::FullyDecoded);
+        const QString mode = query.queryItemValue(QStringLiteral("mode")).toLower();
+        if (typeField.trimmed().isEmpty() && mode == QLatin1String("listener"))
+            p.streamType = QStringLiteral("SRT (Listener)");
+        else if (typeField.trimmed().isEmpty() && mode == QLatin1String("rendezvous"))
+            p.streamType = QStringLiteral("SRT (Rendezvous)");
+    }
+    if (const int delay = wholeNumber(parts.value(4)); delay >= 0)
+        p.srtDecoderDelayMs = std::min(delay, 10000);
+    if (!parts.value(5).trimmed().isEmpty())
+        p.hardwareDecoder = parts.value(5).trimmed() != QLatin1String("False");
+    if (const int track = wholeNumber(parts.value(6)); track >= 0)
+        p.audioTrack = std::min(track, 8);
+    p.bindAddress = bind;
+    item.title = QStringLiteral("Stream ") + (url.host().isEmpty() ? urlField : url.host());
+    item.hasAudio = true;
+}
+
 } // namespace
 
 bool ExtrasArea::buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error)
@@ -219,6 +294,10 @@ bool ExtrasArea::buildInput(const QString& kind, const QString& fields, InputIte
     }
     if (isAnyWord(kind, {"DesktopCapture", "Desktop"})) {
         buildDesktopCapture(fields, item);
+        return true;
+    }
+    if (isAnyWord(kind, {"Stream", "SRT", "RTSP"})) {
+        buildStream(fields, item, error);
         return true;
     }
     if (isAnyWord(kind, {"VideoDelay"})) {

@@ -11,6 +11,8 @@
 #include "media/photosource.h"
 #include "media/playclock.h"
 #include "media/sourcewalk.h"
+#include "media/streamdecoder.h"
+#include "media/streamsource.h"
 #include "media/titlesource.h"
 #include "media/videodelaysource.h"
 
@@ -91,6 +93,12 @@ ExtraSource* InputSourceManager::create(const InputItem& item)
         return createCommentSource(item, context_, this);
     case InputType::LivePen:
         return createLivePenSource(item, context_, this);
+    case InputType::Stream:
+        // The fall-back plays through the platform player when FFmpeg cannot be loaded.
+        return createLibavStreamSource(item, context_, this,
+                                       [item, context = context_](QObject* parent) -> ExtraSource* {
+                                           return new StreamSource(item, context, parent);
+                                       });
     default:
         // Kinds served elsewhere or without a source, and those whose
         // sources are not built yet.

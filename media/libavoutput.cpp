@@ -67,9 +67,11 @@ void logCallback(void* context, int level, const char* format, va_list args)
         // The output's address and secrets leave the line before it is kept
         // or logged anywhere: FFmpeg's protocols print whole addresses.
         line = target->mask->apply(line);
-        QMutexLocker lock(target->mutex);
-        if (target->log->size() < kMaxLogLines)
-            target->log->append(line);
+        if (target->log) {
+            QMutexLocker lock(target->mutex);
+            if (target->log->size() < kMaxLogLines)
+                target->log->append(line);
+        }
     }
     qCWarning(lcLibav).noquote() << line;
 }
@@ -94,6 +96,18 @@ int scalerThreads()
 }
 
 } // namespace
+
+LibavThreadMask::LibavThreadMask(const AddressMask* mask)
+    : target_(new LogTarget{nullptr, nullptr, mask})
+{
+    t_logTarget = static_cast<const LogTarget*>(target_);
+}
+
+LibavThreadMask::~LibavThreadMask()
+{
+    t_logTarget = nullptr;
+    delete static_cast<const LogTarget*>(target_);
+}
 
 QString libavErrorText(int code)
 {

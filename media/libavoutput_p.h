@@ -32,6 +32,21 @@ namespace tolv::media {
 // FFmpeg's text for an error code (at most 64 bytes).
 QString libavErrorText(int code);
 
+// While it lives, FFmpeg's log lines written on the thread that made it are
+// cleaned with mask before they reach the log (a decoder thread's own
+// address and secrets). Made and destroyed on that one thread; mask must
+// outlive it.
+class LibavThreadMask {
+public:
+    explicit LibavThreadMask(const AddressMask* mask);
+    ~LibavThreadMask();
+    LibavThreadMask(const LibavThreadMask&) = delete;
+    LibavThreadMask& operator=(const LibavThreadMask&) = delete;
+
+private:
+    const void* target_; // this thread's log target
+};
+
 // The thread count of a software H.264 or HEVC encoder about to open, which
 // counts it among the open ones; release gives the share back. Together the
 // open encoders use about as many threads as one alone would (one and a half

@@ -48,6 +48,8 @@ private slots:
     void videoDelays();
     void browserPages_data();
     void browserPages();
+    void streams_data();
+    void streams();
     void imageFiles();
     void photoFolders();
     void imageSequences();
@@ -223,6 +225,63 @@ void ExtrasAreaTest::browserPages()
     QCOMPARE(item.css, css);
     QCOMPARE(item.title, title);
     QVERIFY(item.hasAudio);
+}
+
+void ExtrasAreaTest::streams_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("values"); // port, latency ms, key length, buffer, decoder delay, track, hardware, low latency
+    QTest::newRow("srt listener from the address")
+        << "Stream|srt://10.0.0.5?mode=listener&latency=120000&pbkeylen=24" << "" << "SRT (Listener)"
+        << "Stream 10.0.0.5" << QStringList{"5000", "120", "24", "300", "0", "0", "1", "0"};
+    QTest::newRow("srt keeps the caller type") << "SRT|srt://h:9000?mode=listener|SRT (Caller)" << "" << "SRT (Caller)"
+                                               << "Stream h" << QStringList{"9000", "200", "32", "300", "0", "0", "1", "0"};
+    QTest::newRow("ts udp without scheme")
+        << "Stream|239.1.1.1:5000|Transport Stream over UDP" << "" << "Transport Stream over UDP"
+        << "Stream 239.1.1.1:5000" << QStringList{"5000", "200", "32", "300", "0", "0", "1", "0"};
+    QTest::newRow("all fields") << "RTSP|rtsp://cam/1||120|True|20000|False|12|127.0.0.1" << "" << "RTSP over UDP"
+                                << "Stream cam" << QStringList{"5000", "200", "32", "120", "10000", "8", "0", "1"};
+    QTest::newRow("tcp scheme pulls") << "stream|tcp://h:9000" << "" << "Transport Stream over TCP Pull" << "Stream h"
+                                      << QStringList{"5000", "200", "32", "300", "0", "0", "1", "0"};
+    QTest::newRow("http is a plain address") << "Stream|https://h/live.m3u8||-5|true" << "" << "URL" << "Stream h"
+                                             << QStringList{"5000", "200", "32", "300", "0", "0", "1", "0"};
+    QTest::newRow("no scheme") << "Stream|camera1" << "Stream URL is required (rtsp://, http://, udp://, srt://, rtmp://)."
+                               << "" << "" << QStringList{};
+    QTest::newRow("empty") << "Stream" << "Stream URL is required (rtsp://, http://, udp://, srt://, rtmp://)." << ""
+                           << "" << QStringList{};
+    QTest::newRow("bind address") << "Stream|udp://0.0.0.0:9000|||||||eth0" << "Bind address must be an IP address: eth0"
+                                  << "" << "" << QStringList{};
+}
+
+void ExtrasAreaTest::streams()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    Rig rig;
+    const FunctionResult r = rig.engine.dispatch(QStringLiteral("AddInput"), QString(), value);
+    if (!message.isEmpty()) {
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, message);
+        QVERIFY(rig.state().inputs.isEmpty());
+        return;
+    }
+    QVERIFY2(r.ok, qPrintable(r.message));
+    const InputItem& item = rig.state().inputs.first();
+    QFETCH(QString, type);
+    QFETCH(QString, title);
+    QFETCH(QStringList, values);
+    QCOMPARE(item.type, InputType::Stream);
+    QCOMPARE(item.sourceParams.streamType, type);
+    QCOMPARE(item.title, title);
+    QVERIFY(item.hasAudio);
+    const SourceParams& p = item.sourceParams;
+    const QStringList got{QString::number(p.srtPort), QString::number(p.srtLatencyMs), QString::number(p.srtKeyLength),
+                          QString::number(p.bufferMs), QString::number(p.srtDecoderDelayMs), QString::number(p.audioTrack),
+                          QString::number(int(p.hardwareDecoder)), QString::number(int(p.lowLatency))};
+    QCOMPARE(got, values);
 }
 
 void ExtrasAreaTest::imageFiles()

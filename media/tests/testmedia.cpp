@@ -9,6 +9,8 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -212,5 +214,73 @@ bool makeMedia(const QString& path, const MediaSpec& spec, QString* error)
     }
     return true;
 }
+
+namespace {
+
+int interrupted(void* opaque)
+{
+    return static_cast<std::atomic<bool>*>(opaque)->load() ? 1 : 0;
+}
+
+} // namespace
+
+StreamSender::StreamSender(const QString& file, const QString& url)
+    : file_(file.toUtf8())
+    , url_(url.toUtf8())
+{
+    thread_ = std::thread([this] {
+        while (!stop_.load()) {
+            if (!sendOnce())
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+}
+
+StreamSender::~StreamSender()
+{
+    stop_.store(true);
+    thread_.join();
+}
+
+bool StreamSender::sendOnce()
+{
+    AVFormatContext* in = nullptr;
+    if (avformat_open_input(&in, file_.constData(), nullptr, nullptr) < 0)
+        return false;
+    AVFormatContext* out = nullptr;
+    bool ok = avformat_find_stream_info(in, nullptr) >= 0
+        && avformat_alloc_output_context2(&out, nullptr, "mpegts", url_.constData()) >= 0;
+    for (unsigned i = 0; ok && i < in->nb_streams; ++i) {
+        AVStream* stream = avformat_new_stream(out, nullptr);
+        ok = stream && avcodec_parameters_copy(stream->codecpar, in->streams[i]->codecpar) >= 0;
+        if (ok) {
+            stream->codecpar->codec_tag = 0;
+            stream->time_base = in->streams[i]->time_base;
+        }
+    }
+    const AVIOInterruptCB interrupt{interrupted, &stop_};
+    ok = ok && avio_open2(&out->pb, url_.constData(), AVIO_FLAG_WRITE, &interrupt, nullptr) >= 0
+        && avformat_write_header(out, nullptr) >= 0;
+    AVPacket* packet = av_packet_alloc();
+    const auto start = std::chrono::steady_clock::now();
+    while (ok && !stop_.load() && av_read_frame(in, packet) >= 0) {
+        const AVRational from = in->streams[packet->stream_index]->time_base;
+        if (packet->dts != AV_NOPTS_VALUE) {
+            const qint64 ms = av_rescale_q(packet->dts, from, AVRational{1, 1000});
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(std::max<qint64>(ms - 1400, 0)));
+        }
+        av_packet_rescale_ts(packet, from, out->streams[packet->stream_index]->time_base);
+        ok = av_interleaved_write_frame(out, packet) >= 0;
+    }
+    if (ok)
+        av_write_trailer(out);
+    av_packet_free(&packet);
+    if (out)
+        avio_closep(&out->pb);
+    avformat_free_context(out);
+    avformat_close_input(&in);
+    return ok;
+}
+
 
 } // namespace tolv::test

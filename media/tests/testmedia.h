@@ -3,7 +3,11 @@
 // encoders through the libraries: a filter graph per track, encoded and
 // written to the container the file name's suffix picks.
 
+#include <QByteArray>
 #include <QString>
+
+#include <atomic>
+#include <thread>
 
 namespace tolv::test {
 
@@ -21,5 +25,25 @@ bool makeMedia(const QString& path, const MediaSpec& spec, QString* error);
 
 // The sound the tests play: 1 kHz peaking at 0.5 (lavfi's sine has a peak of 1/8).
 QString toneGraph(double seconds);
+
+// Sends a media file to a network address as MPEG-TS, in real time (its
+// first 1.4 s at once, to fill the receiver's probe), over and over until
+// destroyed: what a camera or an encoder on the network does. An address it
+// cannot open yet (a listener not up) is tried again every 50 ms.
+class StreamSender {
+public:
+    StreamSender(const QString& file, const QString& url);
+    ~StreamSender();
+    StreamSender(const StreamSender&) = delete;
+    StreamSender& operator=(const StreamSender&) = delete;
+
+private:
+    bool sendOnce();
+
+    QByteArray file_;
+    QByteArray url_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
 
 } // namespace tolv::test

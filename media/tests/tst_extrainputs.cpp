@@ -7,6 +7,8 @@
 // programme two seconds late, so a cut reaches it two seconds after it was
 // made; bad seconds and sources are refused. A photos folder shows its first
 // picture fitted; an image sequence plays one file per frame to "Completed".
+// A stream input added with AddInput and fed over UDP on loopback shows its
+// sender's picture and, on programme, its sound in its meters.
 //
 // The production runs as the application wires it (media/tests/production.h,
 // the engine with the extras area), on manual clocks: the engine's, the file
@@ -18,6 +20,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QUdpSocket>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -107,6 +110,7 @@ private slots:
     void aVideoDelayShowsTheProgrammeLate();
     void photosShowTheirFirstPictureFitted();
     void anImageSequencePlaysToTheEnd();
+    void aStreamInputShowsAndSoundsOnProgramme();
 
 private:
     QTemporaryDir dir_;
@@ -313,6 +317,45 @@ void ExtraInputsTest::anImageSequencePlaysToTheEnd()
     QCOMPARE(p.attribute(key, QStringLiteral("position")), QStringLiteral("5"));
     // One file a frame: blue, red, blue, red, blue, then the end.
     QCOMPARE(red, (QList<bool>{false, true, false, true, false, false}));
+}
+
+void ExtraInputsTest::aStreamInputShowsAndSoundsOnProgramme()
+{
+    QUdpSocket probe;
+    QVERIFY(probe.bind(QHostAddress::LocalHost, 0));
+    const int port = probe.localPort();
+    probe.close();
+    Production p;
+    QVERIFY(p.api.start(QStringLiteral("127.0.0.1"), 0));
+    const QUuid key
+        = p.add(QStringLiteral("Stream|%1|Transport Stream over UDP|300|False|0|True|0|127.0.0.1").arg(port));
+    QVERIFY(!key.isNull());
+    QCOMPARE(p.attribute(key, QStringLiteral("type")), QStringLiteral("Stream"));
+    const QString clip = dir_.filePath(QStringLiteral("red.ts"));
+    QString error;
+    QVERIFY2(test::makeMedia(clip, {QStringLiteral("color=c=red:s=160x90:r=25:d=4"), test::toneGraph(4)}, &error),
+             qPrintable(error));
+    test::StreamSender sender(clip, QStringLiteral("udp://127.0.0.1:%1?pkt_size=1316").arg(port));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            p.step();
+            return isRed(p.centre(key));
+        },
+        10000));
+
+    // On programme its sound reaches its meters, the stream's sound arriving
+    // in real time and mixed block by block.
+    QCOMPARE(p.call(QStringLiteral("CutDirect"), key.toString(QUuid::WithoutBraces)).status, 200);
+    double meter = 0;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            p.audio.mixer().mixAll(test::Production::kBlock);
+            p.step();
+            meter = p.attribute(key, QStringLiteral("meterF1")).toDouble();
+            return meter > 0.3;
+        },
+        10000));
+    QVERIFY2(meter < 0.55, qPrintable(QString::number(meter)));
 }
 
 QTEST_MAIN(ExtraInputsTest)
