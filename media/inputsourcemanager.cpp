@@ -5,6 +5,7 @@
 #include "extras/sourcesignature.h"
 #include "media/browsersource.h"
 #include "media/listsource.h"
+#include "media/netvideosource.h"
 #include "media/playclock.h"
 #include "media/sourcewalk.h"
 #include "media/titlesource.h"
@@ -75,6 +76,10 @@ ExtraSource* InputSourceManager::create(const InputItem& item)
         return new VideoDelaySource(item, context_, render_, this);
     case InputType::Browser:
         return new BrowserSource(item, context_, this);
+    case InputType::OMT:
+        return createOmtSource(item, context_, this);
+    case InputType::NDI:
+        return createNdiSource(item, context_, this);
     default:
         // Kinds served elsewhere or without a source, and those whose
         // sources are not built yet.
