@@ -1,6 +1,7 @@
 #pragma once
 // tolv::extras::ExtrasArea: the engine side of the extra input kinds. Of the
-// extra kinds colour bars, video lists and video delays can be added so far,
+// extra kinds colour bars, video lists, video delays, browser pages, OMT and
+// NDI sources can be added so far,
 // and video lists move on to their next entry when one ends; the other kind
 // words are left to AddInput, which answers that they are not supported yet.
 // In presets the area completes the extra inputs it reads (the kinds that
@@ -30,7 +31,9 @@ public:
     // Colour bars ("ColourBars", "ColorBars", "Colour Bars"), video lists
     // ("VideoList", "List": files and playlists separated by "|", "List file
     // not found: %1") and video delays ("VideoDelay": seconds 1 to 120, then
-    // the source "Output"); the kind words in any case.
+    // the source "Output"), OMT sources ("OMT": "HOST (Name)" or
+    // omt://host:port, or a paired "Device=", with options) and NDI sources
+    // ("NDI", ndiinputs.h); the kind words in any case.
     bool buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error) override;
     // A VideoList goes on to its next enabled entry (from the first again
     // when it loops) or stops at the end.
