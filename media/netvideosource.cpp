@@ -330,21 +330,30 @@ void OmtAudioConverter::convert(const float* samples, int channels, int samplesP
     }
     const double step = double(sampleRate) / double(kOutputRate);
     double position = hasLast_ ? position_ : 0.0;
-    // Room for every frame this block can give, so push_back never allocates
-    // once the list has grown to a block of this size.
-    out.reserve(size_t(std::ceil((double(n) + 1.0) / step) + 2.0) * 2);
     const double end = double(n - 1);
-    while (position < end) {
-        const int i = int(std::floor(position));
-        const double t = position - double(i);
-        const float l0 = i < 0 ? lastLeft_ : left[i];
-        const float r0 = i < 0 ? lastRight_ : right[i];
-        const float l1 = left[i + 1];
-        const float r1 = right[i + 1];
-        out.push_back(float(l0 + (l1 - l0) * t));
-        out.push_back(float(r0 + (r1 - r0) * t));
+    // Room for every frame this block can give; resizing down keeps the
+    // storage, so no allocation once the list has grown to a block this size.
+    const size_t most = size_t(std::ceil((end + 1.0) / step)) + 2;
+    out.resize(most * 2);
+    float* o = out.data();
+    size_t frames = 0;
+    // Frames that reach back into the previous block's last sample.
+    while (position < 0.0 && position < end) {
+        const float t = float(position + 1.0);
+        o[2 * frames] = lastLeft_ + (left[0] - lastLeft_) * t;
+        o[2 * frames + 1] = lastRight_ + (right[0] - lastRight_) * t;
+        ++frames;
         position += step;
     }
+    while (position < end) {
+        const int i = int(position);
+        const float t = float(position - double(i));
+        o[2 * frames] = left[i] + (left[i + 1] - left[i]) * t;
+        o[2 * frames + 1] = right[i] + (right[i + 1] - right[i]) * t;
+        ++frames;
+        position += step;
+    }
+    out.resize(frames * 2);
     position_ = std::max(position - double(n), -1.0);
     lastLeft_ = left[n - 1];
     lastRight_ = right[n - 1];
