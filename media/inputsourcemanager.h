@@ -1,7 +1,8 @@
 #pragma once
 // tolv::media::InputSourceManager: the sources of the input kinds that the
 // media manager does not serve. So far title inputs (TitleSource), video
-// lists (ListSource) and video delays (VideoDelaySource); inputs of the
+// lists (ListSource), video delays (VideoDelaySource), browser pages
+// (BrowserSource) and OMT and NDI sources (netvideosource.h); inputs of the
 // other kinds that need a source get none yet.
 //
 // It follows the engine: on inputsChanged (and once at construction) sync
