@@ -229,11 +229,16 @@ void NetVideoSourceTest::tallyOf()
     default:
         break;
     }
-    bool preview = !QTest::currentDataTag();
-    bool program = preview;
+    // Start from the opposite answers, so both flags must be written.
+    QFETCH(bool, preview);
+    QFETCH(bool, program);
+    const bool wantPreview = preview;
+    const bool wantProgram = program;
+    preview = !wantPreview;
+    program = !wantProgram;
     media::omtTallyOf(state, key, &preview, &program);
-    QTEST(preview, "preview");
-    QTEST(program, "program");
+    QCOMPARE(preview, wantPreview);
+    QCOMPARE(program, wantProgram);
 }
 
 void NetVideoSourceTest::omtTallyGoesOutOnlyOnChange()
