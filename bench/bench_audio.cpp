@@ -29,6 +29,11 @@
 // The capture hub's fan-out (hubFanout, 10 us): one 10 ms block of a
 // four-channel Int16 device at 44.1 kHz converted, resampled to 48 kHz and
 // written to four leases (1+2, 3+4, mono 1, mono 4).
+// The network receivers' sound (built with the media library): a 1024-sample
+// planar stereo block interleaved at 48 kHz (omtInterleave48k, 5 us) and
+// resampled from 44.1 kHz (omtResample44k, 20 us), and a four-channel NDI
+// block at 44.1 kHz with padded planes (ndiResample44k); no allocation after
+// the first block.
 //
 // The global operator new is replaced to count heap allocations inside the
 // timed loops; each benchmark reports them per iteration as "allocs" (0 for
@@ -48,6 +53,7 @@
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
 #include "engine/settings/settings.h"
+#include "media/netvideosource.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -180,6 +186,50 @@ void dspChainFull(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(state.iterations() * kBlock);
+}
+
+// A planar block of 1024 samples per channel at a rate: the OMT and NDI
+// receivers' sound through their converters.
+void netConverter(benchmark::State& state, int rate, int channels, int strideFloats, bool ndi)
+{
+    constexpr int kSamples = 1024;
+    std::vector<float> planes(std::size_t(channels) * std::size_t(strideFloats));
+    for (std::size_t i = 0; i < planes.size(); ++i)
+        planes[i] = float(0.5 * std::sin(double(i) * 0.01));
+    tolv::media::OmtAudioConverter omt;
+    tolv::media::NdiAudioConverter ndiConverter;
+    std::vector<float> out;
+    auto run = [&] {
+        if (ndi)
+            ndiConverter.convert(planes.data(), channels, kSamples, strideFloats * int(sizeof(float)), rate, out);
+        else
+            omt.convert(planes.data(), channels, kSamples, rate, out);
+    };
+    run(); // the first block sizes the lists
+    {
+        AllocationCount count(state);
+        for (auto _ : state) {
+            run();
+            benchmark::DoNotOptimize(out.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kSamples);
+}
+
+void omtInterleave48k(benchmark::State& state)
+{
+    netConverter(state, 48000, 2, 1024, false);
+}
+
+void omtResample44k(benchmark::State& state)
+{
+    netConverter(state, 44100, 2, 1024, false);
+}
+
+void ndiResample44k(benchmark::State& state)
+{
+    netConverter(state, 44100, 4, 1040, true);
 }
 
 void converter44k(benchmark::State& state)
@@ -670,6 +720,9 @@ BENCHMARK(speechDetector);
 BENCHMARK(mixerParameters)->Arg(64);
 BENCHMARK(delayLine);
 BENCHMARK(hubFanout);
+BENCHMARK(omtInterleave48k);
+BENCHMARK(omtResample44k);
+BENCHMARK(ndiResample44k);
 
 int main(int argc, char** argv)
 {

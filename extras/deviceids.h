@@ -23,3 +23,11 @@ bool isSystemAudioDevice(const QString& deviceId);
 bool parseApplicationDevice(const QString& deviceId, qint64* pid, QString* name);
 
 } // namespace tolv::extras
+
+namespace tolv::call {
+
+// True for a paired device id: "pd_" (exact case) followed by 8 to 40
+// characters, each a lower-case ASCII letter, a digit, "_" or "-".
+bool validDeviceId(const QString& id);
+
+} // namespace tolv::call

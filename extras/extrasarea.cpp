@@ -2,8 +2,11 @@
 
 #include "engine/areacontext.h"
 #include "engine/model/inputitem.h"
+#include "engine/model/switcherstate.h"
+#include "extras/deviceids.h"
 #include "extras/inputextras.h"
 #include "extras/mixoverlay.h"
+#include "extras/ndiinputs.h"
 #include "platform/files.h"
 
 #include <QDir>
@@ -271,6 +274,90 @@ void buildStream(const QString& fields, InputItem& item, QString& error)
     item.hasAudio = true;
 }
 
+bool startsWithWord(const QString& field, QLatin1String word, QString* rest)
+{
+    if (!field.startsWith(word, Qt::CaseInsensitive))
+        return false;
+    *rest = field.mid(word.size()).trimmed();
+    return true;
+}
+
+// The source, then options in any order; "Device=" and "DeviceName=" bind a
+// paired device, which may stand without a source.
+void buildOmt(const QString& fields, const QList<InputItem>& inputs, InputItem& item, QString& error)
+{
+    QStringList parts = fields.split(QLatin1Char('|'));
+    QString device;
+    QString deviceName;
+    // From the last to the first, so that the earlier of two same keys wins.
+    for (qsizetype i = parts.size() - 1; i >= 0; --i) {
+        const QString field = parts.at(i).trimmed();
+        QString rest;
+        if (startsWithWord(field, QLatin1String("Device="), &rest)) {
+            device = rest;
+            parts.removeAt(i);
+        } else if (startsWithWord(field, QLatin1String("DeviceName="), &rest)) {
+            deviceName = rest.simplified().left(40);
+            parts.removeAt(i);
+        }
+    }
+    if (!device.isEmpty()) {
+        if (!call::validDeviceId(device)) {
+            error = QStringLiteral("Device must be a paired device id (pd_...).");
+            return;
+        }
+        for (const InputItem& other : inputs) {
+            if (other.type == InputType::OMT && other.omtDevice == device) {
+                error = QStringLiteral("This device is already input %1.").arg(other.title);
+                return;
+            }
+        }
+        const QString first = parts.isEmpty() ? QString() : parts.first().trimmed();
+        if (parts.isEmpty() || first.contains(QLatin1Char('='))
+            || isAnyWord(first, {"LowBandwidth", "AudioOnly", "IncreaseBuffer"}))
+            parts.prepend(QString());
+    }
+    const QString source = parts.isEmpty() ? QString() : parts.first().trimmed();
+    if (source.startsWith(QLatin1String("omt://"), Qt::CaseInsensitive)) {
+        const QUrl url(source);
+        if (!url.isValid() || url.host().isEmpty() || url.port() < 1) {
+            error = QStringLiteral("OMT address must be omt://host:port.");
+            return;
+        }
+    } else if (source.isEmpty() ? device.isEmpty()
+                                : !(source.contains(QLatin1Char('(')) && source.endsWith(QLatin1Char(')')))) {
+        error = QStringLiteral("OMT source must be \"HOST (Name)\" or omt://host:port.");
+        return;
+    }
+    item.type = InputType::OMT;
+    item.omtSource = source;
+    item.omtDevice = device;
+    item.omtDeviceName = deviceName;
+    if (device.isEmpty())
+        item.title = source;
+    else
+        item.title = !deviceName.isEmpty() ? deviceName : !source.isEmpty() ? source : device;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString field = parts.at(i).trimmed();
+        QString rest;
+        if (isAnyWord(field, {"LowBandwidth"})) {
+            item.omtLowBandwidth = true;
+        } else if (isAnyWord(field, {"AudioOnly"})) {
+            item.omtAudioOnly = true;
+        } else if (isAnyWord(field, {"IncreaseBuffer"})) {
+            item.omtIncreaseBuffer = true;
+        } else if (startsWithWord(field, QLatin1String("Quality="), &rest)) {
+            for (const char* word : {"Default", "Low", "Medium", "High"}) {
+                if (rest.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
+                    item.omtQuality = QLatin1String(word);
+            }
+        } else if (startsWithWord(field, QLatin1String("Name="), &rest) && !rest.isEmpty()) {
+            item.title = rest;
+        }
+    }
+    item.hasAudio = true;
+}
+
 } // namespace
 
 bool ExtrasArea::buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error)
@@ -300,12 +387,21 @@ bool ExtrasArea::buildInput(const QString& kind, const QString& fields, InputIte
         buildStream(fields, item, error);
         return true;
     }
+    if (isAnyWord(kind, {"OMT"})) {
+        buildOmt(fields, context_.state().inputs, item, error);
+        return true;
+    }
     if (isAnyWord(kind, {"VideoDelay"})) {
         buildVideoDelay(fields, item, error);
         return true;
     }
     if (isAnyWord(kind, {"Browser", "WebBrowser"})) {
         buildBrowser(fields, item, error);
+        return true;
+    }
+    // After every other kind word, as the engine asks the NDI kind last.
+    if (isAnyWord(kind, {"NDI"})) {
+        ndiinputs::build(fields, item, error);
         return true;
     }
     return false;

@@ -1,7 +1,8 @@
 #pragma once
 // tolv::extras::ExtrasArea: the engine side of the extra input kinds. Of the
 // extra kinds colour bars, video lists, photo folders, image sequences,
-// desktop captures and video delays can be added so far,
+// desktop captures, video delays, network streams, browser pages, OMT and
+// NDI sources can be added so far,
 // and video lists move on to their next entry when one ends; the other kind
 // words are left to AddInput, which answers that they are not supported yet.
 // In presets the area completes the extra inputs it reads (the kinds that
@@ -35,7 +36,9 @@ public:
     // "NoThumbnails"; "No pictures in folder: %1"), image sequences
     // ("ImageSequence": the first file; "Image file not found: %1") and
     // desktop captures ("DesktopCapture", "Desktop": the target, "Display1"
-    // when empty, then the method); the kind words in any case.
+    // when empty, then the method), OMT sources ("OMT": "HOST (Name)" or
+    // omt://host:port, or a paired "Device=", with options) and NDI sources
+    // ("NDI", ndiinputs.h); the kind words in any case.
     bool buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error) override;
     // A VideoList goes on to its next enabled entry (from the first again
     // when it loops) or stops at the end.

@@ -9,6 +9,7 @@
 #include "media/imagesequencesource.h"
 #include "media/listsource.h"
 #include "media/photosource.h"
+#include "media/netvideosource.h"
 #include "media/playclock.h"
 #include "media/sourcewalk.h"
 #include "media/streamdecoder.h"
@@ -99,6 +100,10 @@ ExtraSource* InputSourceManager::create(const InputItem& item)
                                        [item, context = context_](QObject* parent) -> ExtraSource* {
                                            return new StreamSource(item, context, parent);
                                        });
+    case InputType::OMT:
+        return createOmtSource(item, context_, this);
+    case InputType::NDI:
+        return createNdiSource(item, context_, this);
     default:
         // Kinds served elsewhere or without a source, and those whose
         // sources are not built yet.

@@ -4,8 +4,9 @@
 // lists (ListSource), photos (PhotosSource), image sequences
 // (ImageSequenceSource), desktop captures (DesktopCaptureSource), video
 // delays (VideoDelaySource), virtual sets, comments and live pen drawings
-// (drawnsources.h); inputs of the other kinds that need a source get none
-// yet.
+// (drawnsources.h), browser pages (BrowserSource), network streams
+// (streamdecoder.h) and OMT and NDI sources (netvideosource.h); inputs of
+// the other kinds that need a source get none yet.
 //
 // It follows the engine: on inputsChanged (and once at construction) sync
 // creates, keeps or replaces sources by each input's source signature

@@ -31,4 +31,42 @@ Discovery* Discovery::instance()
     return &discovery;
 }
 
+void Discovery::acquire()
+{
+    QMutexLocker lock(&lock_);
+    ++users_;
+}
+
+void Discovery::release()
+{
+    QMutexLocker lock(&lock_);
+    if (users_ > 0 && --users_ == 0)
+        found_.clear();
+}
+
+int Discovery::users() const
+{
+    QMutexLocker lock(&lock_);
+    return users_;
+}
+
+QString Discovery::urlOf(const QString& name) const
+{
+    QMutexLocker lock(&lock_);
+    for (const Found& source : found_) {
+        if (source.name.compare(name, Qt::CaseInsensitive) == 0)
+            return source.url;
+    }
+    return QString();
+}
+
+QStringList Discovery::names() const
+{
+    QMutexLocker lock(&lock_);
+    QStringList list;
+    for (const Found& source : found_)
+        list.append(source.name);
+    return list;
+}
+
 } // namespace tolv::ndi

@@ -1,7 +1,8 @@
 // The extras area: colour bars, video lists (with playlists), photo
-// folders, image sequences, desktop captures, video delays and browser
-// pages added by name, the picture test of list entries, video lists that
-// go on to their next entry when one ends, the extra kinds that carry sound in
+// folders, image sequences, desktop captures, video delays, network
+// streams, browser pages, OMT and NDI sources added by name, the picture
+// test of list entries, video lists that go on to their next entry when one
+// ends, the extra kinds that carry sound in
 // presets, the ids of system and application sound captures, and the
 // source signature that says when an input's source must be built again.
 #include "engine/preset/presetxml.h"
@@ -9,6 +10,7 @@
 #include "extras/deviceids.h"
 #include "extras/extrasarea.h"
 #include "extras/inputextras.h"
+#include "extras/ndiinputs.h"
 #include "extras/sourcesignature.h"
 #include "video/videoarea.h"
 
@@ -50,6 +52,13 @@ private slots:
     void browserPages();
     void streams_data();
     void streams();
+    void omtInputs_data();
+    void omtInputs();
+    void omtDeviceIsBoundOnce();
+    void pairedDeviceIds_data();
+    void pairedDeviceIds();
+    void ndiInputs_data();
+    void ndiInputs();
     void imageFiles();
     void photoFolders();
     void imageSequences();
@@ -282,6 +291,147 @@ void ExtrasAreaTest::streams()
                           QString::number(p.bufferMs), QString::number(p.srtDecoderDelayMs), QString::number(p.audioTrack),
                           QString::number(int(p.hardwareDecoder)), QString::number(int(p.lowLatency))};
     QCOMPARE(got, values);
+}
+
+void ExtrasAreaTest::omtInputs_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("quality");
+    QTest::addColumn<QString>("flags"); // L: low bandwidth, A: audio only, B: bigger buffer
+    const QString bad = QStringLiteral("OMT source must be \"HOST (Name)\" or omt://host:port.");
+    QTest::newRow("name") << "OMT|HOST (Cam 1)" << "" << "HOST (Cam 1)" << "HOST (Cam 1)" << "" << "Default" << "";
+    QTest::newRow("options in any case") << "omt| HOST (Cam) |lowbandwidth|AUDIOONLY|IncreaseBuffer|quality=high|Name= Stage "
+                                         << "" << "HOST (Cam)" << "Stage" << "" << "High" << "LAB";
+    QTest::newRow("unknown quality and options ignored") << "OMT|H (C)|Quality=Best|Other|Name=" << ""
+                                                         << "H (C)" << "H (C)" << "" << "Default" << "";
+    QTest::newRow("address") << "OMT|omt://10.0.0.4:6400" << "" << "omt://10.0.0.4:6400" << "omt://10.0.0.4:6400"
+                             << "" << "Default" << "";
+    QTest::newRow("address without a port") << "OMT|omt://host" << "OMT address must be omt://host:port." << ""
+                                            << "" << "" << "" << "";
+    QTest::newRow("flag alone") << "OMT|LowBandwidth" << bad << "" << "" << "" << "" << "";
+    QTest::newRow("empty") << "OMT" << bad << "" << "" << "" << "" << "";
+    QTest::newRow("no brackets") << "OMT|camera" << bad << "" << "" << "" << "" << "";
+    QTest::newRow("device") << "OMT|Device=pd_abcdefgh|DeviceName=  My   Phone |Quality=medium" << "" << ""
+                            << "My Phone" << "pd_abcdefgh" << "Medium" << "";
+    QTest::newRow("device before its flags") << "OMT|LowBandwidth|Device=pd_abcdefgh" << "" << "" << "pd_abcdefgh"
+                                             << "pd_abcdefgh" << "Default" << "L";
+    QTest::newRow("earlier device wins") << "OMT|H (C)|Device=pd_first123|Device=pd_second12" << "" << "H (C)" << "H (C)"
+                                         << "pd_first123" << "Default" << "";
+    QTest::newRow("not a paired id") << "OMT|Device=phone" << "Device must be a paired device id (pd_...)." << ""
+                                     << "" << "" << "" << "";
+}
+
+void ExtrasAreaTest::omtInputs()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    QFETCH(QString, flags);
+    Rig rig;
+    const FunctionResult r = rig.engine.dispatch(QStringLiteral("AddInput"), QString(), value);
+    if (!message.isEmpty()) {
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, message);
+        QVERIFY(rig.state().inputs.isEmpty());
+        return;
+    }
+    QVERIFY2(r.ok, qPrintable(r.message));
+    const InputItem& item = rig.state().inputs.first();
+    QCOMPARE(item.type, InputType::OMT);
+    QTEST(item.omtSource, "source");
+    QTEST(item.title, "title");
+    QTEST(item.omtDevice, "device");
+    QTEST(item.omtQuality, "quality");
+    QCOMPARE(item.omtLowBandwidth, flags.contains(QLatin1Char('L')));
+    QCOMPARE(item.omtAudioOnly, flags.contains(QLatin1Char('A')));
+    QCOMPARE(item.omtIncreaseBuffer, flags.contains(QLatin1Char('B')));
+    QVERIFY(item.hasAudio);
+}
+
+void ExtrasAreaTest::omtDeviceIsBoundOnce()
+{
+    Rig rig;
+    const QString value = QStringLiteral("OMT|Device=pd_abcdefgh|DeviceName=Phone");
+    QVERIFY(rig.engine.dispatch(QStringLiteral("AddInput"), QString(), value).ok);
+    const FunctionResult again = rig.engine.dispatch(QStringLiteral("AddInput"), QString(), value);
+    QVERIFY(!again.ok);
+    QCOMPARE(again.message, QStringLiteral("This device is already input Phone."));
+    QCOMPARE(rig.state().inputs.size(), 1);
+}
+
+void ExtrasAreaTest::pairedDeviceIds_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("eight") << "pd_abcd1234" << true;
+    QTest::newRow("forty with _ and -") << QString(QStringLiteral("pd_") + QString(38, QLatin1Char('a')) + "_-") << true;
+    QTest::newRow("seven") << "pd_abcd123" << false;
+    QTest::newRow("forty-one") << QString(QStringLiteral("pd_") + QString(41, QLatin1Char('a'))) << false;
+    QTest::newRow("upper case") << "pd_ABCDEFGH" << false;
+    QTest::newRow("prefix case") << "PD_abcdefgh" << false;
+    QTest::newRow("dot") << "pd_abcd.efgh" << false;
+}
+
+void ExtrasAreaTest::pairedDeviceIds()
+{
+    QFETCH(QString, id);
+    QTEST(call::validDeviceId(id), "valid");
+}
+
+void ExtrasAreaTest::ndiInputs_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("flags"); // B: low bandwidth, O: audio only, S: sound, L: low latency
+    QTest::newRow("name") << "NDI|MACHINE (Cam)" << "" << "MACHINE (Cam)" << "" << "MACHINE (Cam)" << "S";
+    QTest::newRow("address") << "ndi| 10.0.0.2:05961 " << "" << "" << "10.0.0.2:5961" << "10.0.0.2:5961" << "S";
+    QTest::newRow("options") << "NDI|M (C)|lowbandwidth||LowLatency|NoAudio|Url=h.local:5960|Name= Stage " << ""
+                             << "M (C)" << "h.local:5960" << "Stage" << "BL";
+    QTest::newRow("audio only wins over no audio") << "NDI|M (C)|NoAudio|AudioOnly" << "" << "M (C)" << ""
+                                                   << "M (C)" << "OS";
+    QTest::newRow("not a source") << "NDI|camera" << "NDI source must be \"MACHINE (Source)\" or host:port." << ""
+                                  << "" << "" << "";
+    QTest::newRow("underscore host") << "NDI|my_host:5960" << "NDI source must be \"MACHINE (Source)\" or host:port."
+                                     << "" << "" << "" << "";
+    QTest::newRow("port past 65535") << "NDI|h:65536" << "NDI source must be \"MACHINE (Source)\" or host:port."
+                                     << "" << "" << "" << "";
+    QTest::newRow("empty brackets") << "NDI|M ()" << "NDI source must be \"MACHINE (Source)\" or host:port." << ""
+                                    << "" << "" << "";
+    QTest::newRow("bad url") << "NDI|M (C)|Url=h/x:1" << "NDI address must be host:port." << "" << "" << "" << "";
+    QTest::newRow("empty name") << "NDI|M (C)|Name=" << "Unknown NDI option: Name=" << "" << "" << "" << "";
+    QTest::newRow("unknown") << "NDI|M (C)| Fast " << "Unknown NDI option: Fast" << "" << "" << "" << "";
+}
+
+void ExtrasAreaTest::ndiInputs()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    QFETCH(QString, flags);
+    Rig rig;
+    const FunctionResult r = rig.engine.dispatch(QStringLiteral("AddInput"), QString(), value);
+    if (!message.isEmpty()) {
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, message);
+        QVERIFY(rig.state().inputs.isEmpty());
+        return;
+    }
+    QVERIFY2(r.ok, qPrintable(r.message));
+    const InputItem& item = rig.state().inputs.first();
+    QCOMPARE(item.type, InputType::NDI);
+    QTEST(item.ndiSource, "source");
+    QTEST(item.ndiUrl, "url");
+    QTEST(item.title, "title");
+    QCOMPARE(item.ndiLowBandwidth, flags.contains(QLatin1Char('B')));
+    QCOMPARE(item.ndiAudioOnly, flags.contains(QLatin1Char('O')));
+    QCOMPARE(item.ndiAudio, flags.contains(QLatin1Char('S')));
+    QCOMPARE(item.ndiLowLatency, flags.contains(QLatin1Char('L')));
+    QCOMPARE(item.hasAudio, item.ndiAudio);
 }
 
 void ExtrasAreaTest::imageFiles()

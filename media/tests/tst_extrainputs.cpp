@@ -9,6 +9,8 @@
 // picture fitted; an image sequence plays one file per frame to "Completed".
 // A stream input added with AddInput and fed over UDP on loopback shows its
 // sender's picture and, on programme, its sound in its meters.
+// OMT and NDI inputs are added with their options and, without a receiver
+// that can connect here, say so in their message and log.
 //
 // The production runs as the application wires it (media/tests/production.h,
 // the engine with the extras area), on manual clocks: the engine's, the file
@@ -17,11 +19,13 @@
 #include "media/listsource.h"
 #include "media/tests/production.h"
 #include "media/tests/testmedia.h"
+#include "ndi/ndiruntime.h"
 
 #include <QDir>
 #include <QImage>
 #include <QUdpSocket>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -111,6 +115,7 @@ private slots:
     void photosShowTheirFirstPictureFitted();
     void anImageSequencePlaysToTheEnd();
     void aStreamInputShowsAndSoundsOnProgramme();
+    void omtAndNdiInputsAreAddedAndSayWhyNothingComes();
 
 private:
     QTemporaryDir dir_;
@@ -356,6 +361,50 @@ void ExtraInputsTest::aStreamInputShowsAndSoundsOnProgramme()
         },
         10000));
     QVERIFY2(meter < 0.55, qPrintable(QString::number(meter)));
+}
+
+void ExtraInputsTest::omtAndNdiInputsAreAddedAndSayWhyNothingComes()
+{
+    Production p;
+    QVERIFY(p.api.start(QStringLiteral("127.0.0.1"), 0));
+    const QList<QPair<QString, QString>> refused{
+        {QStringLiteral("OMT|camera"), QStringLiteral("OMT source must be \"HOST (Name)\" or omt://host:port.")},
+        {QStringLiteral("OMT|omt://host"), QStringLiteral("OMT address must be omt://host:port.")},
+        {QStringLiteral("NDI|camera"), QStringLiteral("NDI source must be \"MACHINE (Source)\" or host:port.")},
+        {QStringLiteral("NDI|M (C)|Url=x/y:1"), QStringLiteral("NDI address must be host:port.")},
+        {QStringLiteral("NDI|M (C)|Fast"), QStringLiteral("Unknown NDI option: Fast")},
+    };
+    for (const auto& [value, message] : refused) {
+        const test::Reply reply = p.call(QStringLiteral("AddInput"), QString(), value);
+        QCOMPARE(reply.status, 500);
+        QCOMPARE(QString::fromUtf8(reply.body), message);
+    }
+    QVERIFY(p.engine.state().inputs.isEmpty());
+
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^OMT input [-0-9a-f]+: .+")));
+    const QUuid omt = p.add(QStringLiteral("OMT|HOST (Cam)|LowBandwidth|Quality=High|Name=Stage"));
+    QVERIFY(!omt.isNull());
+    QCOMPARE(p.attribute(omt, QStringLiteral("type")), QStringLiteral("OMT"));
+    QCOMPARE(p.attribute(omt, QStringLiteral("state")), QStringLiteral("Running"));
+    QCOMPARE(p.attribute(omt, QStringLiteral("title")), QStringLiteral("Stage"));
+    QCOMPARE(p.engine.input(omt)->mediaError, QStringLiteral("OMT 소스에 연결하는 중: HOST (Cam)"));
+    QVERIFY(p.sources.source(omt));
+
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^NDI input [-0-9a-f]+: Unavailable$")));
+    const QUuid ndi = p.add(QStringLiteral("NDI|MACHINE (Cam)|LowBandwidth|NoAudio"));
+    QVERIFY(!ndi.isNull());
+    QCOMPARE(p.attribute(ndi, QStringLiteral("type")), QStringLiteral("NDI"));
+    QCOMPARE(p.attribute(ndi, QStringLiteral("state")), QStringLiteral("Running"));
+    QCOMPARE(p.attribute(ndi, QStringLiteral("ndiSource")), QStringLiteral("MACHINE (Cam)"));
+    QCOMPARE(p.attribute(ndi, QStringLiteral("ndiBandwidth")), QStringLiteral("Lowest"));
+    QCOMPARE(p.attribute(ndi, QStringLiteral("ndiAudio")), QStringLiteral("False"));
+    QVERIFY(p.sources.source(ndi));
+    const ndi::Problem problem = ndi::runtime::status();
+    if (problem.kind == ndi::Problem::RuntimeMissing)
+        QCOMPARE(p.engine.input(ndi)->mediaError,
+                 QStringLiteral("NDI 런타임 파일이 없습니다 (libndi.so.6). ZEVO를 다시 설치하세요"));
+    else
+        QVERIFY(!p.engine.input(ndi)->mediaError.isEmpty());
 }
 
 QTEST_MAIN(ExtraInputsTest)
