@@ -73,6 +73,14 @@ std::shared_ptr<audio::AudioRing> MediaSource::openAudio(const QString& name)
     return ring_;
 }
 
+std::shared_ptr<audio::AudioRing> MediaSource::openAudio(const QString& name, int target, int highWater,
+                                                          bool fixedResample)
+{
+    if (!ring_ && context_.mixer)
+        ring_ = context_.mixer->addSource(key_, name, target, highWater, fixedResample);
+    return ring_;
+}
+
 void MediaSource::reportError(const QString& text)
 {
     if (context_.engine)

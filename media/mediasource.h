@@ -93,6 +93,9 @@ protected:
     // ring it already holds, so the destructor's one removal balances it.
     // Empty without a mixer.
     std::shared_ptr<audio::AudioRing> openAudio(const QString& name);
+    // The same with the ring's own start and high-water levels (frames) and
+    // fixed resampling (AudioMixer::addSource); they apply to a new ring only.
+    std::shared_ptr<audio::AudioRing> openAudio(const QString& name, int target, int highWater, bool fixedResample);
     // The text becomes the input's message; an empty text clears it. GUI thread.
     void reportError(const QString& text);
     // A lease of the capture hub's share of device, its pick written into
