@@ -19,6 +19,7 @@
 #include "audio/audioengine.h"
 #include "audio/audioring.h"
 #include "engine/engine.h"
+#include "media/extrasource.h"
 #include "media/inputsourcemanager.h"
 #include "media/mediamanager.h"
 #include "media/mediasource.h"
@@ -44,11 +45,11 @@ using namespace tolv;
 
 namespace {
 
-const char* const kTonePage =
-    "<!doctype html><html><body><script>"
-    "var ctx=new AudioContext();var osc=ctx.createOscillator();osc.frequency.value=1000;"
-    "var gain=ctx.createGain();gain.gain.value=0.5;osc.connect(gain);gain.connect(ctx.destination);osc.start();"
-    "</script></body></html>";
+const char* const kTonePage
+    = "<!doctype html><html><body><script>"
+      "var ctx=new AudioContext();var osc=ctx.createOscillator();osc.frequency.value=1000;"
+      "var gain=ctx.createGain();gain.gain.value=0.5;osc.connect(gain);gain.connect(ctx.destination);osc.start();"
+      "</script></body></html>";
 
 // CPU seconds of this process's threads named name.
 double threadCpuSeconds(const QByteArray& name)
@@ -107,8 +108,9 @@ int main(int argc, char** argv)
     QObject::connect(&render, &RenderEngine::frameTick, &manager, &media::MediaManager::onFrame);
     QObject::connect(&render, &RenderEngine::frameTick, &sources, &media::InputSourceManager::onFrame);
 
-    FunctionResult added = engine.dispatch(QStringLiteral("AddInput"), QString(),
-                                           QStringLiteral("Browser|%1|1000x1000").arg(QUrl::fromLocalFile(page).toString()));
+    FunctionResult added
+        = engine.dispatch(QStringLiteral("AddInput"), QString(),
+                          QStringLiteral("Browser|%1|1000x1000").arg(QUrl::fromLocalFile(page).toString()));
     if (!added.ok) {
         std::fprintf(stderr, "bench_pageaudio: %s\n", qPrintable(added.message));
         return 1;
@@ -156,8 +158,8 @@ int main(int argc, char** argv)
     const double cpu = threadCpuSeconds("ZEVO page audio") - cpuStart;
     const audio::AudioRing::Stats end = ring() ? ring()->stats() : start;
     const InputItem* item = engine.input(key);
-    std::printf("page tone%s%s, %.1f s after 1 s of warm-up\n", file.isEmpty() ? "" : " with file ",
-                qPrintable(file), elapsed);
+    std::printf("page tone%s%s, %.1f s after 1 s of warm-up\n", file.isEmpty() ? "" : " with file ", qPrintable(file),
+                elapsed);
     std::printf("ring: written %lld, read %lld, silence %lld, dropped %lld, buffered %d\n",
                 static_cast<long long>(end.written - start.written), static_cast<long long>(end.read - start.read),
                 static_cast<long long>(end.silence - start.silence),

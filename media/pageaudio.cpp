@@ -10,8 +10,8 @@
 
 #include <chrono>
 
-#include <pthread.h>
 #include <cstring>
+#include <pthread.h>
 
 namespace tolv::media {
 

@@ -60,7 +60,10 @@ QStringList linesWith(const QString& part)
 }
 
 struct Production : test::Production {
-    Production() : test::Production(kOutput) {}
+    Production()
+        : test::Production(kOutput)
+    {
+    }
 
     QUuid add(const QString& value)
     {
@@ -70,10 +73,7 @@ struct Production : test::Production {
         return r.ok ? engine.lastAddedKey() : QUuid();
     }
 
-    media::BrowserSource* browser(const QUuid& key)
-    {
-        return qobject_cast<media::BrowserSource*>(sources.source(key));
-    }
+    media::BrowserSource* browser(const QUuid& key) { return qobject_cast<media::BrowserSource*>(sources.source(key)); }
     float meter(const QUuid& key) { return engine.input(key) ? engine.input(key)->meterF1 : -1.0f; }
 
     // Mixes ms of the input's sound block by block as it arrives (with the
@@ -137,11 +137,11 @@ QByteArray toneWav()
     return wav + data;
 }
 
-const char* const kTonePage =
-    "<!doctype html><html><body><script>"
-    "var ctx=new AudioContext();var osc=ctx.createOscillator();osc.frequency.value=1000;"
-    "var gain=ctx.createGain();gain.gain.value=0.5;osc.connect(gain);gain.connect(ctx.destination);osc.start();"
-    "</script></body></html>";
+const char* const kTonePage
+    = "<!doctype html><html><body><script>"
+      "var ctx=new AudioContext();var osc=ctx.createOscillator();osc.frequency.value=1000;"
+      "var gain=ctx.createGain();gain.gain.value=0.5;osc.connect(gain);gain.connect(ctx.destination);osc.start();"
+      "</script></body></html>";
 
 } // namespace
 
@@ -175,7 +175,8 @@ private slots:
         QVERIFY(!linesWith(QStringLiteral("Web Browser sound: mode:worklet")).isEmpty());
 
         // 50 is (50/100)^4 = 1/16 of the level.
-        QVERIFY(p.engine.dispatch(QStringLiteral("SetVolume"), key.toString(QUuid::WithoutBraces), QStringLiteral("50")).ok);
+        QVERIFY(p.engine.dispatch(QStringLiteral("SetVolume"), key.toString(QUuid::WithoutBraces), QStringLiteral("50"))
+                    .ok);
         QVERIFY(p.listen(key, 2000));
         QVERIFY2(std::abs(p.meter(key) - 0.5f / 16) < 0.005f, qPrintable(QString::number(p.meter(key))));
     }

@@ -9,9 +9,9 @@
 #include "platform/web/webbridge.h"
 #include "platform/web/webhost.h"
 
-#include <QtCore/QtEndian>
 #include <QMutex>
 #include <QTest>
+#include <QtCore/QtEndian>
 
 #include <memory>
 #include <vector>
@@ -48,14 +48,14 @@ public:
     }
     void releaseSharedBuffer(void* memory) override { released.push_back(memory); }
 
-    void start(const QSize&, const QString&, const QString&) override {}
-    void navigate(const QString&) override {}
-    void goBack() override {}
-    void goForward() override {}
-    void reload() override {}
-    void resize(const QSize&) override {}
-    void runScript(const QString&, int) override {}
-    void postMessage(const QString&) override {}
+    void start(const QSize&, const QString&, const QString&) override { }
+    void navigate(const QString&) override { }
+    void goBack() override { }
+    void goForward() override { }
+    void reload() override { }
+    void resize(const QSize&) override { }
+    void runScript(const QString&, int) override { }
+    void postMessage(const QString&) override { }
     double framesPerSecond() const override { return 0; }
 };
 
@@ -133,8 +133,8 @@ private slots:
         QTest::newRow("worklet") << kPrefix + QStringLiteral("log:mode:worklet") << true << QStringLiteral("worklet");
         QTest::newRow("script processor")
             << kPrefix + QStringLiteral("log:mode:script NotSupportedError") << true << QStringLiteral("script");
-        QTest::newRow("other log line")
-            << kPrefix + QStringLiteral("log:element not capturable (SecurityError): x") << true << QString();
+        QTest::newRow("other log line") << kPrefix + QStringLiteral("log:element not capturable (SecurityError): x")
+                                        << true << QString();
     }
     void messagesAreTakenByTheirPrefix()
     {
@@ -191,7 +191,8 @@ private slots:
         QVERIFY(tap.handleMessage(kPrefix + QStringLiteral("ready:k3x9")));
         QCOMPARE(host.made.size(), size_t(1));
         QCOMPARE(host.made[0].size, qint64(kRingBytes));
-        QCOMPARE(host.made[0].metadata, QStringLiteral("{\"kind\":\"tolv-page-audio\",\"nonce\":\"k3x9\",\"frames\":48000}"));
+        QCOMPARE(host.made[0].metadata,
+                 QStringLiteral("{\"kind\":\"tolv-page-audio\",\"nonce\":\"k3x9\",\"frames\":48000}"));
         QVERIFY(host.made[0].pageWritable);
         QVERIFY(host.released.empty());
         void* first = host.made[0].memory->data();
@@ -204,7 +205,8 @@ private slots:
         // A reload: a new nonce, a new ring; the old one is released.
         QVERIFY(tap.handleMessage(kPrefix + QStringLiteral("ready:q\"z")));
         QCOMPARE(host.made.size(), size_t(2));
-        QCOMPARE(host.made[1].metadata, QStringLiteral("{\"kind\":\"tolv-page-audio\",\"nonce\":\"q\\\"z\",\"frames\":48000}"));
+        QCOMPARE(host.made[1].metadata,
+                 QStringLiteral("{\"kind\":\"tolv-page-audio\",\"nonce\":\"q\\\"z\",\"frames\":48000}"));
         QVERIFY(host.released == std::vector<void*>{first});
         void* second = host.made[1].memory->data();
 
@@ -241,7 +243,8 @@ private slots:
         QVERIFY(tap.handleMessage(kPrefix + QStringLiteral("ready:abc")));
         {
             QMutexLocker lock(&g_linesLock);
-            QVERIFY(g_lines.contains(QStringLiteral("Web Browser sound: no shared buffer, the page sends messages instead")));
+            QVERIFY(g_lines.contains(
+                QStringLiteral("Web Browser sound: no shared buffer, the page sends messages instead")));
         }
         QVERIFY(tap.handleMessage(kPrefix + QStringLiteral("pcm:AAAAAA==")));
         QCOMPARE(ring->stats().written, qint64(1));
