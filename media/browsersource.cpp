@@ -1,6 +1,7 @@
 #include "media/browsersource.h"
 
 #include "engine/model/inputitem.h"
+#include "media/pageaudio.h"
 #include "platform/web/webhost.h"
 
 #include <QtCore/QHash>
@@ -77,8 +78,16 @@ BrowserSource::BrowserSource(const InputItem& item, const MediaContext& context,
     platform::WebHostOptions options;
     options.dataFolder = browserDataFolder(item.key);
     options.muted = true;
+    options.documentScripts = {browserPageAudioScript()};
+    if (item.audioCapture)
+        qInfo("Web Browser input %s: process loopback sound is not available on Linux, using the page tap",
+              qUtf8Printable(keyText(item.key)));
     host_->setOptions(options);
     registerBrowserPage(item.key, host_);
+
+    // 100 ms start level, 500 ms high water; the page's clock is not the
+    // mixer's, so the ring always resamples.
+    pageAudio_ = new BrowserPageAudio(host_, openAudio(item.title, 4800, 24000, true), this);
 
     address_ = item.sourceParams.url;
     back_ = item.backRequests;
@@ -89,6 +98,9 @@ BrowserSource::BrowserSource(const InputItem& item, const MediaContext& context,
 
 BrowserSource::~BrowserSource()
 {
+    // The tap's reader thread ends before the host frees the ring memory.
+    delete pageAudio_;
+    pageAudio_ = nullptr;
     unregisterBrowserPage(key(), host_);
     delete host_;
     host_ = nullptr;
@@ -124,6 +136,8 @@ void BrowserSource::deliverPage(const QImage& picture)
 
 void BrowserSource::pageMessage(const QString& text)
 {
+    if (pageAudio_ && pageAudio_->handleMessage(text))
+        return;
     if (messageClock_.isValid() && messageClock_.elapsed() < 1000) {
         ++messagesNotLogged_;
         return;

@@ -6,7 +6,9 @@
 // transparency); a failed load becomes the input's message and a good one
 // clears it. The engine's back, forward and reload requests and a changed
 // address reach the page at every state change; the page size and style
-// sheet take effect when the source is built.
+// sheet take effect when the source is built. The page is muted: its sound
+// reaches the input's audio ring only through the page audio tap
+// (pageaudio.h), which takes the page's messages before anything else.
 //
 // The browser page registry lets the interactive browser window find the
 // web host of an input by its key.
@@ -26,6 +28,8 @@ class WebHost;
 }
 
 namespace tolv::media {
+
+class BrowserPageAudio;
 
 // "WebView2/inputs/" and the key without braces: the page's web data, kept
 // per input across runs and re-creations.
@@ -49,12 +53,16 @@ public:
     void apply(const InputItem& item) override;
 
     platform::WebHost* host() const { return host_; }
+    // The tap that brings the page's sound into the input's ring; null when
+    // there is no host.
+    BrowserPageAudio* pageAudio() const { return pageAudio_; }
 
 private:
     void pageMessage(const QString& text);
     void deliverPage(const QImage& picture);
 
     platform::WebHost* host_ = nullptr;
+    BrowserPageAudio* pageAudio_ = nullptr;
     QSize pageSize_;
     QString address_;
     int back_ = 0;

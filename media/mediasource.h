@@ -93,8 +93,9 @@ protected:
     // ring it already holds, so the destructor's one removal balances it.
     // Empty without a mixer.
     std::shared_ptr<audio::AudioRing> openAudio(const QString& name);
-    // The same with the ring's own start and high-water levels and drift
-    // resampling (AudioMixer::addSource); the levels apply to a new ring only.
+    // The same with the ring's own start and high-water levels (frames) and
+    // its resampling, fixed or following drift (AudioMixer::addSource); they
+    // apply to a new ring only.
     std::shared_ptr<audio::AudioRing> openAudio(const QString& name, int target, int highWater, bool fixedResample);
     // The text becomes the input's message; an empty text clears it. GUI thread.
     void reportError(const QString& text);

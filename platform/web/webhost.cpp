@@ -30,10 +30,13 @@ void prepareWebHosts()
 
     // Pages keep running at full speed although never shown, and local
     // network addresses appear in real-time connection candidates (the call
-    // page needs them). The engine reads these switches when it starts.
+    // page needs them). Pages are muted and heard only through the page
+    // audio tap, so the engine plays into a fake audio output: page audio
+    // runs in real time whether or not the machine has a sound device. The
+    // engine reads these switches when it starts.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
     const QByteArray ours = "--disable-background-timer-throttling --disable-renderer-backgrounding "
-                            "--disable-backgrounding-occluded-windows "
+                            "--disable-backgrounding-occluded-windows --disable-audio-output "
                             "--disable-features=WebRtcHideLocalIpsWithMdns";
     flags = flags.isEmpty() ? ours : flags + ' ' + ours;
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
