@@ -279,6 +279,7 @@ private slots:
     void logTexts();
     void splitsIntoParts();
     void lateNextPartGrowsTheLivePart();
+    void closingPartTakesItsLastSound();
     void preparesAheadAndStopDeletesIt();
 
 private:
@@ -636,6 +637,33 @@ void RecorderTest::lateNextPartGrowsTheLivePart()
     const test::Track* video = trackOf(file, AVMEDIA_TYPE_VIDEO);
     QVERIFY(video);
     QCOMPARE(video->pts.size(), 180);
+}
+
+void RecorderTest::closingPartTakesItsLastSound()
+{
+    // The sound of the first part's last 160 frames (more than the 2 s of
+    // silence a short part end gets) arrives only after the switch: the old
+    // part waits for it and keeps all of it.
+    const SplitSeconds split("6");
+    const QString folder = dir_.filePath(QStringLiteral("last sound"));
+    Studio studio(folder);
+    QCOMPARE(studio.recorder.splitFrames(), 360);
+    QSignalSpy messages(&studio.recorder, &Recorder::message);
+    QVERIFY(startAndBegin(studio));
+    const QString first = studio.recorder.stats().file;
+    studio.run(200); // prepared at slot 180, its writer answers meanwhile
+    studio.run(170, false); // the switch at slot 360; the sound waits
+    QVERIFY(studio.recorder.stats().file != first);
+    studio.run(30);
+    QTRY_COMPARE_WITH_TIMEOUT(messagesStarting(messages, QStringLiteral("녹화 파일을 저장했습니다: ")).size(), 1,
+                              20000);
+    studio.recorder.stopRecording();
+    QTRY_COMPARE_WITH_TIMEOUT(messagesStarting(messages, QStringLiteral("녹화 파일을 저장했습니다: ")).size(), 2,
+                              20000);
+    const QStringList log = entriesOf(logOf(first));
+    QCOMPARE(entry(log, QStringLiteral("Frames")), QStringLiteral("360"));
+    QCOMPARE(entry(log, QStringLiteral("AudioSamples")), QString::number(std::llround(360 * 48000 / kRate)));
+    QCOMPARE(entry(log, QStringLiteral("DroppedSamples")), QStringLiteral("0"));
 }
 
 void RecorderTest::preparesAheadAndStopDeletesIt()
