@@ -71,8 +71,7 @@ QString fileStem(const QString& text)
 Recorder::Session::Session() = default;
 Recorder::Session::~Session() = default;
 
-Recorder::Recorder(Engine& engine, RenderEngine& render, AudioEngine& audio, const Settings& initial,
-                   QObject* parent)
+Recorder::Recorder(Engine& engine, RenderEngine& render, AudioEngine& audio, const Settings& initial, QObject* parent)
     : QObject(parent)
     , settings(initial)
     , engine_(engine)
@@ -91,6 +90,8 @@ Recorder::~Recorder()
     }
     if (recording_)
         stopRecording();
+    else
+        dropNext();
     QElapsedTimer waited;
     waited.start();
     QTimer wake; // wakes the wait below while nothing else arrives
@@ -141,8 +142,8 @@ std::unique_ptr<Recorder::Session> Recorder::makeSession(const QDateTime& time)
     folder.mkpath(QStringLiteral("logs"));
     part->logPath = QDir::toNativeSeparators(folder.filePath(QStringLiteral("logs/") + name + QStringLiteral(".log")));
     part->startTime = time;
-    part->audioOffsetMs = clampAudioDelayMs(settings.recording.audioOffsetMs
-                                            + engine_.settings().outputs.config.recordingAudioDelayMs);
+    part->audioOffsetMs
+        = clampAudioDelayMs(settings.recording.audioOffsetMs + engine_.settings().outputs.config.recordingAudioDelayMs);
     part->id = ++g_partsMade;
     part->generation = startCount_;
     part->part = 1;
@@ -175,7 +176,8 @@ bool Recorder::startRecording(QString* error)
         if (faultTolerant) {
             // A fragmented MP4: a crash, a kill or a full disk loses at most
             // the fragment in progress.
-            config.options.insert(QStringLiteral("movflags"), QStringLiteral("+frag_keyframe+empty_moov+default_base_moof"));
+            config.options.insert(QStringLiteral("movflags"),
+                                  QStringLiteral("+frag_keyframe+empty_moov+default_base_moof"));
             config.options.insert(QStringLiteral("flush_packets"), QStringLiteral("1"));
         }
         part->config = config;
@@ -218,8 +220,7 @@ bool Recorder::startQt(Session&, QString* error)
 {
     // Feeding a Qt media recorder from the application needs
     // QVideoFrameInput and QAudioBufferInput, which came with Qt 6.8.
-    qWarning("Recorder: Qt Multimedia cannot record the programme with Qt %s (it needs Qt 6.8 or later)",
-             qVersion());
+    qWarning("Recorder: Qt Multimedia cannot record the programme with Qt %s (it needs Qt 6.8 or later)", qVersion());
     if (error)
         *error = QStringLiteral("Recorder could not start.");
     return false;
@@ -278,8 +279,8 @@ void Recorder::beginSession(std::unique_ptr<Session> part)
         [this, audioOn, generation](const float* data, int frames, qint64 position) {
             // Off: a silent track of the exact length.
             const qsizetype bytes = qsizetype(frames) * kFrameBytes;
-            QByteArray samples = audioOn ? QByteArray(reinterpret_cast<const char*>(data), bytes)
-                                         : QByteArray(bytes, '\0');
+            QByteArray samples
+                = audioOn ? QByteArray(reinterpret_cast<const char*>(data), bytes) : QByteArray(bytes, '\0');
             QMetaObject::invokeMethod(
                 this, [this, generation, position, samples] { onAudioChunk(generation, position, samples); },
                 Qt::QueuedConnection);
@@ -303,6 +304,8 @@ void Recorder::onWriterError(int id, const QString& error)
 void Recorder::onAudioChunk(int generation, qint64 position, const QByteArray& samples)
 {
     if (recording_ && live_ && live_->generation == generation) {
+        if (closing_)
+            closingAudio(AudioChunk{position, samples});
         Session& live = *live_;
         live.pendingAudio.push_back(AudioChunk{position, samples});
         if (live.audioStartSample >= 0) {
@@ -317,7 +320,8 @@ void Recorder::onAudioChunk(int generation, qint64 position, const QByteArray& s
         return;
     }
     for (const auto& part : finishing_) {
-        if (part->generation == generation && part->audioStartSample >= 0)
+        if (part->generation == generation && part->audioStartSample >= 0
+            && (part->audioEndSample < 0 || part->audioEndSample > position))
             part->stats.droppedSamples += samples.size() / kFrameBytes;
     }
 }
@@ -326,16 +330,20 @@ void Recorder::onProgramFrame(const CpuFrame& frame)
 {
     if (!recording_ || !live_)
         return;
-    Session& live = *live_;
     const qint64 t = frame.timeNs;
-    if (t < live.videoBaseNs)
+    if (t < live_->videoBaseNs)
         return;
     const double rate = render_.fps();
-    if (live.firstFrameNs < 0) {
-        live.firstFrameNs = t;
-        live.audioStartSample = audioSampleAt(live.audioBaseSample, live.videoBaseNs, t, live.audioOffsetMs);
-        drainAudio(live, false);
+    if (live_->firstFrameNs < 0) {
+        live_->firstFrameNs = t;
+        live_->audioStartSample = audioSampleAt(live_->audioBaseSample, live_->videoBaseNs, t, live_->audioOffsetMs);
+        if (live_->splitFrames > 0)
+            live_->audioEndSample = live_->audioStartSample + std::llround(double(live_->splitFrames) * 48000.0 / rate);
+        drainAudio(*live_, false);
     }
+    if (live_->splitFrames > 0)
+        splitAt(t, rate); // may make the prepared part the live one
+    Session& live = *live_;
 
     qint64 missing = 0;
     if (live.lastFrameNumber != 0 && frame.frameNumber > live.lastFrameNumber + 1) {
@@ -359,17 +367,26 @@ void Recorder::onProgramFrame(const CpuFrame& frame)
 
 void Recorder::drainAudio(Session& part, bool final)
 {
-    Q_UNUSED(final) // the end of a part is only set when parts are split
     if (part.audioStartSample < 0)
         return;
     if (part.audioWrittenSample < 0)
         part.audioWrittenSample = part.audioStartSample;
+    const qint64 end = part.audioEndSample;
     for (const AudioChunk& chunk : part.pendingAudio) {
         const qint64 p = chunk.position;
-        const qint64 e = p + chunk.samples.size() / kFrameBytes;
+        qint64 e = p + chunk.samples.size() / kFrameBytes;
+        QByteArray samples = chunk.samples;
+        if (end >= 0 && e > end) {
+            // The sound beyond the part's end belongs to the next part.
+            const qint64 keep = std::max<qint64>(end - p, 0);
+            part.carryAudio.push_back(AudioChunk{p + keep, samples.mid(qsizetype(keep) * kFrameBytes)});
+            if (keep < 1)
+                continue;
+            samples.truncate(qsizetype(keep) * kFrameBytes);
+            e = end;
+        }
         if (e <= part.audioWrittenSample)
             continue;
-        QByteArray samples = chunk.samples;
         if (p > part.audioWrittenSample) {
             const qint64 gap = std::min(p - part.audioWrittenSample, kMaxGapFrames);
             writeAudio(part, QByteArray(qsizetype(gap) * kFrameBytes, '\0'));
@@ -381,6 +398,12 @@ void Recorder::drainAudio(Session& part, bool final)
         part.audioWrittenSample = e;
     }
     part.pendingAudio.clear();
+    if (final && end >= 0 && end - part.audioWrittenSample > 0
+        && end - part.audioWrittenSample <= kFinalSilenceFrames) {
+        // A part's sound is as long as its pictures: a short end is silence.
+        writeAudio(part, QByteArray(qsizetype(end - part.audioWrittenSample) * kFrameBytes, '\0'));
+        part.audioWrittenSample = end;
+    }
 }
 
 void Recorder::writeAudio(Session& part, const QByteArray& samples)
@@ -420,6 +443,10 @@ void Recorder::stopRecording()
         audio_.removeTap(tapId_);
         tapId_ = 0;
     }
+    dropNext();
+    if (closing_)
+        closeSession(std::move(closing_));
+    live_->audioEndSample = -1; // the last part ends with its sound: no silence is added
     closeSession(std::move(live_));
     engine_.setRecordingStatus(false, QString());
     emit statsChanged();

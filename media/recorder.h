@@ -20,6 +20,14 @@
 // folder "logs" beside it: its settings at the start, notes on demand
 // (addLogNote), its counters and the audio engine's state at the end.
 //
+// With a part length (TOLV_RECORD_SPLIT_SECONDS, else "recording/newFileEvery"
+// minutes) a recording goes on in consecutive part files without a pause:
+// the next file's writer opens a few seconds ahead, the switch happens at the
+// picture where the live part's frame slots are full, the new part's slots
+// and sound continue exactly where the old part's end, and the old part
+// takes the rest of its sound before it closes. A part that is not ready in
+// time makes the live part one second longer, as often as needed.
+//
 // The Qt Multimedia path (QVideoFrameInput and QAudioBufferInput) needs Qt
 // 6.8; on this Qt, startQt answers that the recorder could not start.
 //
@@ -154,7 +162,10 @@ private:
         int id = 0;
         int generation = 0;
         int part = 1;
-        qint64 splitFrames = 0;
+        qint64 splitFrames = 0; // frame slots of the part; 0: no split
+        qint64 audioEndSample = -1; // audio position where the part ends; -1: open
+        std::deque<AudioChunk> carryAudio; // tapped sound beyond audioEndSample
+        bool nextReady = false; // a prepared part whose writer is open
         bool discard = false;
         bool ffmpeg = false; // writes through FFmpeg (else the Qt path)
         Stats stats;
@@ -174,6 +185,14 @@ private:
     void onWriterError(int id, const QString& error);
     void onAudioChunk(int generation, qint64 position, const QByteArray& samples);
     void onProgramFrame(const CpuFrame& frame);
+    // Splitting (the live part has splitFrames > 0): prepares, switches or
+    // lengthens the live part for a picture at `timeNs`.
+    void splitAt(qint64 timeNs, double rate);
+    void prepareNext(qint64 framesAhead);
+    void nextWriterOpened(int id, bool ok, const QString& error);
+    void switchToNext();
+    void dropNext();
+    void closingAudio(const AudioChunk& chunk);
     void drainAudio(Session& part, bool final);
     void writeAudio(Session& part, const QByteArray& samples);
     void flushVideo(Session& part);
@@ -192,6 +211,8 @@ private:
     AudioEngine& audio_;
     std::unique_ptr<Session> live_;
     std::unique_ptr<Session> pending_;
+    std::unique_ptr<Session> next_; // the prepared following part
+    std::unique_ptr<Session> closing_; // the previous part, taking its last sound
     QElapsedTimer recordTimer_;
     int startCount_ = 0;
     bool stopRequested_ = false;

@@ -34,6 +34,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -61,7 +62,6 @@ const bool kOutputsArea = [] {
 constexpr int kBlock = 480;
 const QSize kSize(320, 180);
 constexpr double kRate = 60000.0 / 1001.0;
-constexpr double kPeriodNs = 1e9 / kRate;
 
 // The production as the start-up wires it for recording, the test holding
 // the clocks.
@@ -76,6 +76,7 @@ struct Studio {
     std::shared_ptr<audio::AudioRing> ring;
     Recorder recorder;
     ApiServer api;
+    double rate;
     qint64 nowNs = 0;
     qint64 frames = 0;
     qint64 mixedBlocks = 0;
@@ -90,12 +91,13 @@ struct Studio {
         return s;
     }
 
-    explicit Studio(const QString& folder, bool faultTolerant = true)
+    explicit Studio(const QString& folder, bool faultTolerant = true, double frameRate = kRate)
         : rig(settings(folder, faultTolerant))
         , cache(engine, kSize)
-        , render(engine, cache, compositor, kRate)
+        , render(engine, cache, compositor, frameRate)
         , recorder(engine, render, audio, settings(folder, faultTolerant))
         , api(engine)
+        , rate(frameRate)
     {
         render.setTimeSource([this] { return nowNs; });
         compositor.picture = QImage(kSize, QImage::Format_RGBA8888_Premultiplied);
@@ -125,11 +127,13 @@ struct Studio {
     // Runs `count` programme frames, each with the sound mixed up to its
     // time, and hands the tapped sound to the recorder. The frames go
     // straight to the programme sinks, so the render engine's own timer
-    // never runs and only these frames reach the recorder.
-    void run(int count)
+    // never runs and only these frames reach the recorder. Without
+    // `events` nothing queued for the recorder is handled meanwhile (the
+    // sound and the writers' answers wait).
+    void run(int count, bool events = true)
     {
         for (int i = 0; i < count; ++i, ++frames) {
-            nowNs = std::llround(double(frames) * kPeriodNs);
+            nowNs = std::llround(double(frames) * 1e9 / rate);
             const qint64 blocksDue = nowNs * 48 / 1000000 / kBlock + 1;
             for (; mixedBlocks < blocksDue; ++mixedBlocks) {
                 std::vector<float> block(kBlock * 2, 0.25f);
@@ -139,10 +143,18 @@ struct Studio {
             }
             // Faster than real time: each picture waits for room in the
             // writer's queue, as it would have at the frame rate.
-            QVERIFY(QTest::qWaitFor([this] { return recorder.writerQueue() < 8; }, 10000));
+            if (events) {
+                QVERIFY(QTest::qWaitFor([this] { return recorder.writerQueue() < 8; }, 10000));
+            } else {
+                QDeadlineTimer deadline(10000);
+                while (recorder.writerQueue() >= 8 && !deadline.hasExpired())
+                    QThread::yieldCurrentThread();
+                QVERIFY(recorder.writerQueue() < 8);
+            }
             if (compositor.callback)
                 compositor.callback(CpuFrame{compositor.picture, quint64(frames + 1), nowNs});
-            QCoreApplication::sendPostedEvents();
+            if (events)
+                QCoreApplication::sendPostedEvents();
         }
     }
 };
@@ -215,20 +227,40 @@ bool startAndBegin(Studio& studio)
     return began.wait(20000);
 }
 
+// The texts of the messages caught so far that start with `start`.
+QStringList messagesStarting(const QSignalSpy& messages, const QString& start)
+{
+    QStringList texts;
+    for (const QList<QVariant>& m : messages) {
+        if (m.at(0).toString().startsWith(start))
+            texts << m.at(0).toString();
+    }
+    return texts;
+}
+
 // Stops and waits for the message that the file was saved.
 bool stopAndSave(Studio& studio)
 {
     QSignalSpy messages(&studio.recorder, &Recorder::message);
     studio.recorder.stopRecording();
     return QTest::qWaitFor(
-        [&] {
-            for (const QList<QVariant>& m : messages) {
-                if (m.at(0).toString().startsWith(QStringLiteral("녹화 파일을 저장했습니다: ")))
-                    return true;
-            }
-            return false;
-        },
-        20000);
+        [&] { return !messagesStarting(messages, QStringLiteral("녹화 파일을 저장했습니다: ")).isEmpty(); }, 20000);
+}
+
+// Sets the part length for the life of the object.
+struct SplitSeconds {
+    explicit SplitSeconds(const QByteArray& seconds) { qputenv("TOLV_RECORD_SPLIT_SECONDS", seconds); }
+    ~SplitSeconds() { qunsetenv("TOLV_RECORD_SPLIT_SECONDS"); }
+};
+
+// The footer entry `name` of a part's log.
+QString entry(const QStringList& log, const QString& name)
+{
+    for (const QString& e : log) {
+        if (e.startsWith(name + QStringLiteral(": ")))
+            return e.mid(name.size() + 2);
+    }
+    return QStringLiteral("(missing)");
 }
 
 } // namespace
@@ -245,6 +277,10 @@ private slots:
     void whatACrashLeaves();
     void fullDiskStops();
     void logTexts();
+    void splitsIntoParts();
+    void lateNextPartGrowsTheLivePart();
+    void closingPartTakesItsLastSound();
+    void preparesAheadAndStopDeletesIt();
 
 private:
     QTemporaryDir dir_;
@@ -299,8 +335,9 @@ void RecorderTest::recordsThroughTheApi()
     QCOMPARE(sound->codec, QStringLiteral("aac"));
     QCOMPARE(sound->sampleRate, 48000);
     QCOMPARE(sound->channels, 2);
-    QVERIFY2(std::abs(secondsOf(*video) - secondsOf(*sound)) < 0.05,
-             qPrintable(QStringLiteral("%1 s of pictures, %2 s of sound").arg(secondsOf(*video)).arg(secondsOf(*sound))));
+    QVERIFY2(
+        std::abs(secondsOf(*video) - secondsOf(*sound)) < 0.05,
+        qPrintable(QStringLiteral("%1 s of pictures, %2 s of sound").arg(secondsOf(*video)).arg(secondsOf(*sound))));
 
     const QStringList log = entriesOf(logOf(path));
     const qsizetype started2 = log.indexOf(QStringLiteral("StartRecording"));
@@ -314,8 +351,9 @@ void RecorderTest::recordsThroughTheApi()
     QVERIFY(log.contains(QStringLiteral("FaultTolerant: True (fragmented MP4)")));
     QVERIFY(log.contains(QStringLiteral("Encoder: libx264 (software) (FFmpeg)")));
     QVERIFY(!log.contains(QStringLiteral("Part: 1 (every 0 frames)")));
-    QVERIFY2(QRegularExpression(QStringLiteral("^Duration: 00:00:\\d\\d cue one$")).match(log.at(started2 + 1)).hasMatch(),
-             qPrintable(log.at(started2 + 1)));
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^Duration: 00:00:\\d\\d cue one$")).match(log.at(started2 + 1)).hasMatch(),
+        qPrintable(log.at(started2 + 1)));
     QCOMPARE(log.at(stopped + 1), QStringLiteral("File: %1").arg(path));
     QVERIFY(log.contains(QStringLiteral("Frames: 120")));
     QVERIFY(log.contains(QStringLiteral("DroppedFrames: 0")));
@@ -382,7 +420,8 @@ void RecorderTest::writerCannotOpen()
     QVERIFY(studio.recorder.startRecording(&error));
     QTRY_VERIFY_WITH_TIMEOUT(!studio.engine.state().recording, 20000);
     QCOMPARE(messages.size(), 2);
-    QVERIFY(messages.at(0).at(0).toString().startsWith(QStringLiteral("FFmpeg 인코더를 열 수 없어 Qt Multimedia 경로로 녹화합니다: ")));
+    QVERIFY(messages.at(0).at(0).toString().startsWith(
+        QStringLiteral("FFmpeg 인코더를 열 수 없어 Qt Multimedia 경로로 녹화합니다: ")));
     QCOMPARE(messages.at(1).at(0).toString(), QStringLiteral("녹화를 시작할 수 없습니다: Recorder could not start."));
     QVERIFY(!studio.recorder.isRecording());
     QCOMPARE(mp4sIn(folder), QStringList());
@@ -467,14 +506,15 @@ void RecorderTest::fullDiskStops()
     QVERIFY(!messages.isEmpty());
     QVERIFY2(messages.at(0).at(0).toString().startsWith(QStringLiteral("녹화 오류: ")),
              qPrintable(messages.at(0).at(0).toString()));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(logOf(path)) && entriesOf(logOf(path)).contains(QStringLiteral("StopRecording")),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QFile::exists(logOf(path)) && entriesOf(logOf(path)).contains(QStringLiteral("StopRecording")), 20000);
     const ReadBack file = readBack(path);
     QVERIFY(file.ok);
     const test::Track* video = trackOf(file, AVMEDIA_TYPE_VIDEO);
     QVERIFY(video && video->pts.size() >= 100);
     const QStringList log = entriesOf(logOf(path));
-    QVERIFY(std::any_of(log.begin(), log.end(), [](const QString& e) { return e.startsWith(QStringLiteral("Error: ")); }));
+    QVERIFY(
+        std::any_of(log.begin(), log.end(), [](const QString& e) { return e.startsWith(QStringLiteral("Error: ")); }));
 }
 
 void RecorderTest::logTexts()
@@ -492,6 +532,157 @@ void RecorderTest::logTexts()
     // A stem never names another folder.
     s.recording.stem = QStringLiteral("../../etc/show\nnight");
     QCOMPARE(Recorder::fileNameFor(s, t).section(QStringLiteral(" - "), 0, 0), QStringLiteral(".._.._etc_show_night"));
+}
+
+void RecorderTest::splitsIntoParts()
+{
+    // Parts of 2 s at 60000/1001: 120 frame slots and 96096 audio frames.
+    const SplitSeconds split("2");
+    const QString folder = dir_.filePath(QStringLiteral("split"));
+    Studio studio(folder);
+    QCOMPARE(studio.recorder.splitFrames(), 120);
+    QSignalSpy messages(&studio.recorder, &Recorder::message);
+    QVERIFY(startAndBegin(studio));
+    const QString first = studio.recorder.stats().file;
+    studio.run(130);
+    // The second part is live and the engine names its file.
+    QTRY_COMPARE_WITH_TIMEOUT(messagesStarting(messages, QStringLiteral("새 녹화 파일로 이어서 녹화합니다: ")).size(),
+                              1, 20000);
+    const QString second = studio.recorder.stats().file;
+    QVERIFY(second != first);
+    QCOMPARE(messagesStarting(messages, QStringLiteral("새 녹화 파일로 이어서 녹화합니다: ")).first(),
+             QStringLiteral("새 녹화 파일로 이어서 녹화합니다: %1").arg(second));
+    QCOMPARE(studio.engine.state().recordingStatusText, second);
+    studio.run(170);
+    // The first two parts closed once their sound was complete.
+    QCOMPARE(messagesStarting(messages, QStringLiteral("녹화 파일을 저장했습니다: ")).size(), 2);
+    studio.recorder.stopRecording();
+    QTRY_COMPARE_WITH_TIMEOUT(messagesStarting(messages, QStringLiteral("녹화 파일을 저장했습니다: ")).size(), 3,
+                              20000);
+    QVERIFY(!studio.engine.state().recording);
+
+    QStringList parts = mp4sIn(folder);
+    QCOMPARE(parts.size(), 3);
+    QVERIFY(parts.contains(QFileInfo(first).fileName()) && parts.contains(QFileInfo(second).fileName()));
+    QStringList paths;
+    for (const QString& name : parts)
+        paths << QDir(folder).filePath(name);
+    // Name order is not time order (a part's name can carry a later hour
+    // in another locale); the logs tell the part numbers.
+    std::sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
+        return entry(entriesOf(logOf(a)), QStringLiteral("Part")) < entry(entriesOf(logOf(b)), QStringLiteral("Part"));
+    });
+    const QList<int> frames{120, 120, 60};
+    for (int i = 0; i < 3; ++i) {
+        const QStringList log = entriesOf(logOf(paths[i]));
+        QCOMPARE(entry(log, QStringLiteral("Part")), QStringLiteral("%1 (every 120 frames)").arg(i + 1));
+        QCOMPARE(entry(log, QStringLiteral("Frames")), QString::number(frames[i]));
+        QCOMPARE(entry(log, QStringLiteral("DroppedFrames")), QStringLiteral("0"));
+        QCOMPARE(entry(log, QStringLiteral("DroppedSamples")), QStringLiteral("0"));
+        const ReadBack file = readBack(paths[i]);
+        QVERIFY(file.ok);
+        const test::Track* video = trackOf(file, AVMEDIA_TYPE_VIDEO);
+        const test::Track* sound = trackOf(file, AVMEDIA_TYPE_AUDIO);
+        QVERIFY(video && sound);
+        QCOMPARE(video->pts.size(), frames[i]);
+        // Every part's slots start again at 0 (the first picture may be
+        // moved by the sound's encoder delay, 1024 samples).
+        const qint64 firstPts = *std::min_element(video->pts.begin(), video->pts.end());
+        QVERIFY(double(firstPts) * video->timeBase.num / video->timeBase.den < 0.03);
+        if (i < 2) {
+            // A full part's sound ends exactly at its last slot: its part of
+            // every chunk and nothing of the next part's.
+            QCOMPARE(entry(log, QStringLiteral("AudioSamples")), QStringLiteral("96096"));
+            QVERIFY2(
+                std::abs(secondsOf(*video) - secondsOf(*sound)) < 1024.0 / 48000 + 1 / kRate,
+                qPrintable(
+                    QStringLiteral("%1 s of pictures, %2 s of sound").arg(secondsOf(*video)).arg(secondsOf(*sound))));
+        }
+    }
+}
+
+void RecorderTest::lateNextPartGrowsTheLivePart()
+{
+    // The next part's writer answers only after the split frame: the live
+    // part grows by one second (60 slots) and no frame is lost.
+    const SplitSeconds split("2");
+    const QString folder = dir_.filePath(QStringLiteral("late"));
+    Studio studio(folder);
+    QSignalSpy messages(&studio.recorder, &Recorder::message);
+    QVERIFY(startAndBegin(studio));
+    const QString first = studio.recorder.stats().file;
+    studio.run(50);
+    studio.run(80, false); // prepared at slot 60; the answer waits past slot 120
+    QCOMPARE(studio.recorder.stats().file, first);
+    studio.run(50); // the answer arrives; slots up to 179 stay in the first part
+    QCOMPARE(studio.recorder.stats().file, first);
+    studio.run(20); // the switch comes at slot 180
+    QCOMPARE(messagesStarting(messages, QStringLiteral("새 녹화 파일로 이어서 녹화합니다: ")).size(), 1);
+    const QString second = studio.recorder.stats().file;
+    QVERIFY(second != first);
+    QCOMPARE(studio.recorder.stats().framesWritten, 20);
+    studio.recorder.stopRecording();
+    QTRY_COMPARE_WITH_TIMEOUT(messagesStarting(messages, QStringLiteral("녹화 파일을 저장했습니다: ")).size(), 2,
+                              20000);
+
+    const QStringList log = entriesOf(logOf(first));
+    QCOMPARE(entry(log, QStringLiteral("Frames")), QStringLiteral("180"));
+    QCOMPARE(entry(log, QStringLiteral("DroppedFrames")), QStringLiteral("0"));
+    QCOMPARE(entry(log, QStringLiteral("AudioSamples")), QString::number(std::llround(180 * 48000 / kRate)));
+    const QStringList next = entriesOf(logOf(second));
+    QCOMPARE(entry(next, QStringLiteral("Part")), QStringLiteral("2 (every 120 frames)"));
+    QCOMPARE(entry(next, QStringLiteral("Frames")), QStringLiteral("20"));
+    const ReadBack file = readBack(first);
+    QVERIFY(file.ok);
+    const test::Track* video = trackOf(file, AVMEDIA_TYPE_VIDEO);
+    QVERIFY(video);
+    QCOMPARE(video->pts.size(), 180);
+}
+
+void RecorderTest::closingPartTakesItsLastSound()
+{
+    // The sound of the first part's last 160 frames (more than the 2 s of
+    // silence a short part end gets) arrives only after the switch: the old
+    // part waits for it and keeps all of it.
+    const SplitSeconds split("6");
+    const QString folder = dir_.filePath(QStringLiteral("last sound"));
+    Studio studio(folder);
+    QCOMPARE(studio.recorder.splitFrames(), 360);
+    QSignalSpy messages(&studio.recorder, &Recorder::message);
+    QVERIFY(startAndBegin(studio));
+    const QString first = studio.recorder.stats().file;
+    studio.run(200); // prepared at slot 180, its writer answers meanwhile
+    studio.run(170, false); // the switch at slot 360; the sound waits
+    QVERIFY(studio.recorder.stats().file != first);
+    studio.run(30);
+    QTRY_COMPARE_WITH_TIMEOUT(messagesStarting(messages, QStringLiteral("녹화 파일을 저장했습니다: ")).size(), 1,
+                              20000);
+    studio.recorder.stopRecording();
+    QTRY_COMPARE_WITH_TIMEOUT(messagesStarting(messages, QStringLiteral("녹화 파일을 저장했습니다: ")).size(), 2,
+                              20000);
+    const QStringList log = entriesOf(logOf(first));
+    QCOMPARE(entry(log, QStringLiteral("Frames")), QStringLiteral("360"));
+    QCOMPARE(entry(log, QStringLiteral("AudioSamples")), QString::number(std::llround(360 * 48000 / kRate)));
+    QCOMPARE(entry(log, QStringLiteral("DroppedSamples")), QStringLiteral("0"));
+}
+
+void RecorderTest::preparesAheadAndStopDeletesIt()
+{
+    // Parts of 4 s at 30 fps are prepared half a part (60 frames) before
+    // the split; a stop deletes the prepared file.
+    const SplitSeconds split("4");
+    const QString folder = dir_.filePath(QStringLiteral("ahead"));
+    Studio studio(folder, true, 30.0);
+    QCOMPARE(studio.recorder.splitFrames(), 120);
+    QVERIFY(startAndBegin(studio));
+    const QString first = studio.recorder.stats().file;
+    studio.run(60); // slots 0..59
+    QCOMPARE(mp4sIn(folder).size(), 1);
+    studio.run(1); // slot 60
+    QCOMPARE(mp4sIn(folder).size(), 2);
+    QVERIFY(stopAndSave(studio));
+    QCOMPARE(mp4sIn(folder), QStringList{QFileInfo(first).fileName()});
+    QCOMPARE(QDir(folder + QStringLiteral("/logs")).entryList(QDir::Files).size(), 1);
 }
 
 QTEST_MAIN(RecorderTest)
