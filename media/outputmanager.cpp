@@ -4,7 +4,14 @@
 #include "engine/engine.h"
 #include "engine/settings/outputchoices.h"
 #include "engine/settings/settings.h"
+#include "audio/audioengine.h"
+#include "audio/delayline.h"
+#include "audio/outputaudiochoices.h"
 #include "media/encodesession.h"
+#include "media/externaloutput.h"
+#include "media/framedelay.h"
+#include "media/routetap.h"
+#include "render/outputframes.h"
 #include "media/libavoutput.h"
 #include "render/renderengine.h"
 
@@ -76,6 +83,7 @@ OutputManager::~OutputManager()
         if (slot.session || slot.active)
             stopStream(n);
     }
+    stopExternal();
 }
 
 qint64 OutputManager::now() const
@@ -493,15 +501,101 @@ void OutputManager::stopSrtOutput(int n)
         engine_.setSrtOutputStatus(n, false, QString());
 }
 
+// ---- external outputs ----
+
 bool OutputManager::startExternal(QString& error)
 {
-    error = QStringLiteral("External output is not available.");
-    return false;
+    stopExternal();
+    const OutputConfig& outputs = engine_.settings().outputs.config;
+    QStringList problems;
+    for (int i = 0; i < int(outputs.external.size()); ++i) {
+        const ExternalConfig& record = outputs.external[size_t(i)];
+        const int n = i + 1;
+        if (record.renderer)
+            problems << tr("외부 %1: 외부 렌더러 장치가 없습니다 (캡처 카드 백엔드 미설치)").arg(n);
+        if (!record.virtualDevice)
+            continue;
+
+        QSize size = masterSize();
+        if (record.useStreamingSettings) {
+            const StreamQuality& q = outputs.streaming.streamSlots[0].quality;
+            size = QSize(q.width, q.height);
+        } else {
+            const QStringList parts = record.virtualSize.split(QLatin1Char('x'));
+            bool wOk = false;
+            bool hOk = false;
+            const int w = parts.size() == 2 ? parts[0].toInt(&wOk) : 0;
+            const int h = parts.size() == 2 ? parts[1].toInt(&hOk) : 0;
+            if (wOk && hOk && w >= 1 && h >= 1)
+                size = QSize(w, h);
+        }
+        auto backend = std::make_shared<SharedMemoryExternal>();
+        QString why;
+        if (!backend->open(n, record, size, fps(), &why)) {
+            problems << tr("외부 %1: %2").arg(QString::number(n), why);
+            continue;
+        }
+
+        const int delayMs = clampAudioDelayMs(record.audioDelayMs);
+        auto pictures = std::make_shared<FrameDelay>();
+        pictures->delay = delayMs < 0 ? -qint64(delayMs) * 1000000 : 0;
+        ExternalEntry entry;
+        entry.backend = backend;
+        // The sink and the tap reach the backend by plain pointer: stopExternal
+        // removes both before it closes and releases the backend.
+        ExternalBackend* target = backend.get();
+        entry.sinkId = frames_.addOutputSink(n, [pictures, target](const CpuFrame& frame) {
+            qint64 shown = 0;
+            const QImage picture = pictures->push(frame.image, frame.timeNs, &shown);
+            if (!picture.isNull())
+                target->pushVideo(picture, shown);
+        });
+
+        const audio::AudioRoute route = audio::audioRouteFor(record.audioChannels, 16);
+        const int channels = route.input.isNull() ? int(2 * route.outputs.size()) : 2;
+        if (channels > 0) {
+            auto line = std::make_shared<audio::AudioDelayLine>();
+            line->configure(channels, std::max(delayMs, 0) * 48);
+            auto scratch = std::make_shared<std::vector<float>>();
+            entry.tapId = addRouteTap(audio_, route,
+                                      [line, scratch, target](const float* samples, int tapChannels, int count, qint64) {
+                                          if (line->delayFrames() < 1) {
+                                              target->pushAudio(samples, count);
+                                              return;
+                                          }
+                                          const size_t needed = size_t(tapChannels) * size_t(count);
+                                          if (scratch->size() < needed)
+                                              scratch->resize(needed);
+                                          std::copy(samples, samples + needed, scratch->begin());
+                                          line->process(scratch->data(), count);
+                                          target->pushAudio(scratch->data(), count);
+                                      });
+        }
+        externals_.append(entry);
+    }
+
+    if (externals_.isEmpty()) {
+        error = problems.isEmpty() ? tr("외부 출력 장치가 설정되지 않았습니다 (설정 > 외부 출력)")
+                                   : problems.join(QStringLiteral("; "));
+        return false;
+    }
+    if (!problems.isEmpty())
+        emit message(problems.join(QStringLiteral("; ")));
+    engine_.setExternalStatus(true);
+    return true;
 }
 
 void OutputManager::stopExternal()
 {
-    if (engine_.state().outputs.externalOn)
+    const bool had = !externals_.isEmpty();
+    for (const ExternalEntry& entry : std::as_const(externals_)) {
+        frames_.removeSink(entry.sinkId);
+        if (entry.tapId)
+            audio_.removeTap(entry.tapId);
+        entry.backend->close();
+    }
+    externals_.clear();
+    if (had || engine_.state().outputs.externalOn)
         engine_.setExternalStatus(false);
 }
 

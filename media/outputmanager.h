@@ -23,9 +23,17 @@
 // the system trusts for the host, or the connection fails before any RTMP
 // byte is sent.
 //
-// SRT outputs, external outputs and the multi-recorder are not run yet: their
-// starts refuse with the output functions' "... is not available." texts and
-// their stops only clear a state that says they run.
+// External outputs: startExternal opens one shared-memory virtual output
+// (SharedMemoryExternal) per external output whose virtual device is on and
+// feeds it the pictures of the output of its number through an output sink
+// and the sound of its audio route through a route tap, with the audio delay
+// applied to the sound (positive) or the picture (negative). stopExternal
+// removes the sinks and taps before it closes the blocks, so no callback
+// runs on a closed backend.
+//
+// SRT outputs and the multi-recorder are not run yet: their starts refuse
+// with the output functions' "... is not available." texts and their stops
+// only clear a state that says they run.
 //
 // Threads: everything, signals and timers included, runs on the GUI thread;
 // the static members are pure and may be called from any thread. The encode
@@ -48,6 +56,7 @@
 
 #include <array>
 #include <deque>
+#include <memory>
 
 namespace tolv {
 
@@ -60,6 +69,7 @@ namespace media {
 
 class AudioEngine;
 class EncodeSession;
+class ExternalBackend;
 
 class OutputManager final : public QObject, public OutputControl {
     Q_OBJECT
@@ -91,7 +101,7 @@ public:
 
     OutputManager(Engine& engine, RenderEngine& render, AudioEngine& audio, OutputFrames& frames,
                   QObject* parent = nullptr);
-    // Stops every running stream.
+    // Stops every running stream and the external outputs.
     ~OutputManager() override;
 
     // ---- OutputControl ----
@@ -105,6 +115,10 @@ public:
     void stopRazuzOvurov() override;
     bool startSrtOutput(int n, QString& error) override;
     void stopSrtOutput(int n) override;
+    // Starts every external output whose virtual device is on (replacing
+    // what runs); true when at least one runs, a renderer switched on or an
+    // output that cannot open being reported through `message`. False with
+    // the problems, or that no device is set, when none runs.
     bool startExternal(QString& error) override;
     void stopExternal() override;
 
@@ -169,6 +183,12 @@ private:
         std::deque<QString> logLines;
     };
 
+    struct ExternalEntry {
+        std::shared_ptr<ExternalBackend> backend;
+        int sinkId = 0;
+        int tapId = 0;
+    };
+
     void launchStream(int n);
     void streamDown(int n, const QString& error, bool retry);
     void writeStreamLog(int n, const QString& text);
@@ -186,6 +206,7 @@ private:
     AudioEngine& audio_;
     OutputFrames& frames_;
     std::array<StreamSlot, kStreamSlots> streams_;
+    QList<ExternalEntry> externals_;
     QTimer logTimer_;
 };
 

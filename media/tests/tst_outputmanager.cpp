@@ -14,7 +14,10 @@
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/settings/outputchoices.h"
+#include "engine/tests/enginefixture.h"
 #include "media/encodesession.h"
+#include "media/externaloutput.h"
+#include "platform/sharedblock.h"
 #include "media/libavoutput.h"
 #include "media/outputmanager.h"
 #include "media/outputsarea.h"
@@ -28,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -203,6 +207,13 @@ int countOf(const QList<QString>& lines, const QString& part)
     return int(std::count_if(lines.cbegin(), lines.cend(), [&](const QString& l) { return l.contains(part); }));
 }
 
+// The audio position of external output n's block; 0 without a block.
+quint64 readAudioPosition(int n)
+{
+    const auto block = platform::openSharedBlock(SharedMemoryExternal::keyFor(n));
+    return block && block->size() >= 96 ? qFromLittleEndian<quint64>(static_cast<const uchar*>(block->data()) + 88) : 0;
+}
+
 QString readAll(const QString& path)
 {
     QFile file(path);
@@ -231,6 +242,8 @@ private slots:
     void logKeepsTheNewestLines();
     void refusalsReachTheApi();
     void otherOutputsAreNotAvailable();
+    void externalOutputs();
+    void externalRefusals();
 
     void streamsOverRtmp();
     void streamsOverSrt();
@@ -713,7 +726,6 @@ void OutputManagerTest::otherOutputsAreNotAvailable()
     QVERIFY(s.api.start(QStringLiteral("127.0.0.1"), 0));
     const QList<std::pair<QString, QString>> refusals{
         {QStringLiteral("StartSRTOutput"), QStringLiteral("SRT output is not available.")},
-        {QStringLiteral("StartExternal"), QStringLiteral("External output is not available.")},
         {QStringLiteral("StartRazuzOvurov"), QStringLiteral("RazuzOvurov is not available.")},
     };
     for (const auto& [function, text] : refusals) {
@@ -723,6 +735,73 @@ void OutputManagerTest::otherOutputsAreNotAvailable()
     }
     const OutputState& out = s.engine.state().outputs;
     QVERIFY(!out.srtOutputs[0].on && !out.externalOn && !out.razuzOvurovOn);
+}
+
+// ---- external outputs ----
+
+// External output 1 at stream 1's quality size publishes output 1 in its
+// block; StopExternal removes the block. A red programme reads 255, 0, 0, 255.
+void OutputManagerTest::externalOutputs()
+{
+    Studio s;
+    QVERIFY(s.api.start(QStringLiteral("127.0.0.1"), 0));
+    InputItem red;
+    red.key = QUuid::createUuid();
+    red.title = QStringLiteral("Red");
+    red.type = InputType::Colour;
+    red.colour = Qt::red;
+    EngineTestAccess::state(s.engine).inputs.append(red);
+    EngineTestAccess::state(s.engine).program = red.key;
+    s.cache.sync();
+    s.render.setSceneBuilders([&s] { return s.engine.programScene(); }, [&s] { return s.engine.previewScene(); });
+    OutputConfig config = s.engine.settings().outputs.config;
+    config.external[0].virtualDevice = true;
+    config.external[0].useStreamingSettings = true;
+    config.streaming.streamSlots[0].quality.width = 1280;
+    config.streaming.streamSlots[0].quality.height = 720;
+    s.engine.setOutputConfig(config);
+
+    QCOMPARE(s.call(QStringLiteral("StartExternal")).status, 200);
+    QVERIFY(s.engine.state().outputs.externalOn);
+    QVERIFY(QString::fromUtf8(httpRequest(s.api.port(), "/api").body)
+                .contains(QStringLiteral("<external>True</external>")));
+    QVERIFY(QFileInfo::exists(QStringLiteral("/dev/shm/ZEVO_External1")));
+    s.step();
+    quint64 frames = 0;
+    QImage picture;
+    QTRY_VERIFY((picture = SharedMemoryExternal::readFrame(1, &frames), frames >= 1));
+    QCOMPARE(picture.size(), QSize(1280, 720));
+    const uchar* px = picture.constScanLine(360) + 640 * 4;
+    QCOMPARE(QList<int>({px[0], px[1], px[2], px[3]}), QList<int>({255, 0, 0, 255}));
+    // The master's sound reaches the ring.
+    QTRY_VERIFY(readAudioPosition(1) > 0);
+
+    QCOMPARE(s.call(QStringLiteral("StopExternal")).status, 200);
+    QVERIFY(!s.engine.state().outputs.externalOn);
+    QVERIFY(QString::fromUtf8(httpRequest(s.api.port(), "/api").body)
+                .contains(QStringLiteral("<external>False</external>")));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/dev/shm/ZEVO_External1")));
+}
+
+// Nothing set, or only a renderer: the refusal reaches the API unchanged.
+void OutputManagerTest::externalRefusals()
+{
+    Studio s;
+    QVERIFY(s.api.start(QStringLiteral("127.0.0.1"), 0));
+    OutputConfig config = s.engine.settings().outputs.config;
+    for (ExternalConfig& e : config.external)
+        e.virtualDevice = false;
+    s.engine.setOutputConfig(config);
+    QString error;
+    QVERIFY(!s.manager.startExternal(error));
+    QCOMPARE(error, QStringLiteral("외부 출력 장치가 설정되지 않았습니다 (설정 > 외부 출력)"));
+    config.external[1].renderer = true;
+    s.engine.setOutputConfig(config);
+    const test::Reply reply = s.call(QStringLiteral("StartExternal"));
+    QCOMPARE(reply.status, 500);
+    QCOMPARE(QString::fromUtf8(reply.body),
+             QStringLiteral("외부 2: 외부 렌더러 장치가 없습니다 (캡처 카드 백엔드 미설치)"));
+    QVERIFY(!s.engine.state().outputs.externalOn);
 }
 
 // ---- to receivers on loopback ----
