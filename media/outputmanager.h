@@ -31,15 +31,21 @@
 // removes the sinks and taps before it closes the blocks, so no callback
 // runs on a closed backend.
 //
-// SRT outputs and the multi-recorder are not run yet: their starts refuse
-// with the output functions' "... is not available." texts and their stops
-// only clear a state that says they run.
+// SRT outputs 1 to 4 each send the output of their number as MPEG-TS over
+// SRT with the encoder settings of their network output record, launched
+// again 5000 ms after every failure while active; their status texts are
+// cleaned of the address and the passphrase.
+//
+// The multi-recorder is not run yet: its start refuses with the output
+// functions' "... is not available." text and its stop only clears a state
+// that says it runs.
 //
 // Threads: everything, signals and timers included, runs on the GUI thread;
 // the static members are pure and may be called from any thread. The encode
 // sessions report their output's events on the GUI thread; a report of a
 // session that is no longer its slot's current one is ignored.
 
+#include "engine/model/outputstate.h"
 #include "engine/services.h"
 #include "engine/settings/outputconfig.h"
 #include "media/addressmask.h"
@@ -113,6 +119,8 @@ public:
     void stopStream(int n) override;
     bool startRazuzOvurov(QString& error) override;
     void stopRazuzOvurov() override;
+    // Checks SRT output n's record (0..3) and starts it: it goes connecting
+    // and answers true, or nothing changes and error says why.
     bool startSrtOutput(int n, QString& error) override;
     void stopSrtOutput(int n) override;
     // Starts every external output whose virtual device is on (replacing
@@ -160,6 +168,10 @@ public:
                                    const QString& profile, bool hardwareEncoder, int audioKbps, bool audioOn,
                                    QSize size, double fps);
 
+    // The encoder configuration of an SRT output record for pictures of
+    // sourceSize at fps; *error says why when the record cannot be sent.
+    static EncodeConfig srtConfig(const OutputNetConfig& net, QSize sourceSize, double fps, QString* error);
+
     // The render engine's frame rate and the master output size.
     double fps() const;
     QSize masterSize() const;
@@ -183,11 +195,21 @@ private:
         std::deque<QString> logLines;
     };
 
+    struct SrtSlot {
+        QPointer<EncodeSession> session;
+        bool active = false;
+        QTimer retryTimer; // single shot; fires at the relaunch
+        AddressMask secrets; // the last launch's address and passphrase
+    };
+
     struct ExternalEntry {
         std::shared_ptr<ExternalBackend> backend;
         int sinkId = 0;
         int tapId = 0;
     };
+
+    void launchSrt(int n);
+    void srtDown(int n, EncodeSession* session, const QString& text);
 
     void launchStream(int n);
     void streamDown(int n, const QString& error, bool retry);
@@ -206,6 +228,7 @@ private:
     AudioEngine& audio_;
     OutputFrames& frames_;
     std::array<StreamSlot, kStreamSlots> streams_;
+    std::array<SrtSlot, kSrtOutputs> srts_;
     QList<ExternalEntry> externals_;
     QTimer logTimer_;
 };
