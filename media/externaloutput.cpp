@@ -224,8 +224,8 @@ void SharedMemoryExternal::pushAudio(const float* samples, int frames)
     const quint32 ring = readU32(base, kRingAt);
     if (channels == 0 || ring == 0)
         return;
-    auto* ringStart = reinterpret_cast<float*>(base + kVideoOffset + qint64(readU32(base, kStrideAt))
-                                                   * readU32(base, kHeightAt));
+    auto* ringStart
+        = reinterpret_cast<float*>(base + kVideoOffset + qint64(readU32(base, kStrideAt)) * readU32(base, kHeightAt));
     std::atomic_ref<quint64> position = counter(base, kAudioPosAt);
     const quint64 p = position.load(std::memory_order_relaxed);
     // Whole runs up to the ring's end, then from its start again.

@@ -1,18 +1,18 @@
 #include "media/outputmanager.h"
 
+#include "audio/audioengine.h"
 #include "audio/audioroutes.h"
+#include "audio/delayline.h"
+#include "audio/outputaudiochoices.h"
 #include "engine/engine.h"
 #include "engine/settings/outputchoices.h"
 #include "engine/settings/settings.h"
-#include "audio/audioengine.h"
-#include "audio/delayline.h"
-#include "audio/outputaudiochoices.h"
 #include "media/encodesession.h"
 #include "media/externaloutput.h"
 #include "media/framedelay.h"
+#include "media/libavoutput.h"
 #include "media/routetap.h"
 #include "render/outputframes.h"
-#include "media/libavoutput.h"
 #include "render/renderengine.h"
 
 #include <QtCore/QCoreApplication>
@@ -695,19 +695,19 @@ bool OutputManager::startExternal(QString& error)
             auto line = std::make_shared<audio::AudioDelayLine>();
             line->configure(channels, std::max(delayMs, 0) * 48);
             auto scratch = std::make_shared<std::vector<float>>();
-            entry.tapId = addRouteTap(audio_, route,
-                                      [line, scratch, target](const float* samples, int tapChannels, int count, qint64) {
-                                          if (line->delayFrames() < 1) {
-                                              target->pushAudio(samples, count);
-                                              return;
-                                          }
-                                          const size_t needed = size_t(tapChannels) * size_t(count);
-                                          if (scratch->size() < needed)
-                                              scratch->resize(needed);
-                                          std::copy(samples, samples + needed, scratch->begin());
-                                          line->process(scratch->data(), count);
-                                          target->pushAudio(scratch->data(), count);
-                                      });
+            entry.tapId = addRouteTap(
+                audio_, route, [line, scratch, target](const float* samples, int tapChannels, int count, qint64) {
+                    if (line->delayFrames() < 1) {
+                        target->pushAudio(samples, count);
+                        return;
+                    }
+                    const size_t needed = size_t(tapChannels) * size_t(count);
+                    if (scratch->size() < needed)
+                        scratch->resize(needed);
+                    std::copy(samples, samples + needed, scratch->begin());
+                    line->process(scratch->data(), count);
+                    target->pushAudio(scratch->data(), count);
+                });
         }
         externals_.append(entry);
     }

@@ -103,17 +103,17 @@ private slots:
         QVERIFY(block);
         QVERIFY(block->size() >= 4096 + 1280 * 720 * 4 + 2 * 192000);
         QCOMPARE(QByteArray(static_cast<const char*>(block->data()), 8), QByteArray("TOLVEXT\0", 8));
-        const std::vector<std::pair<int, quint32>> fields = {
-            {8, 1},      {12, 4096},  {16, 1280},  {20, 720},   {24, 5120}, {28, 1},
-            {32, 60000}, {36, 1001},  {40, 48000}, {44, 2},     {48, 48000}, {52, 1}};
+        const std::vector<std::pair<int, quint32>> fields
+            = {{8, 1},      {12, 4096}, {16, 1280},  {20, 720}, {24, 5120},  {28, 1},
+               {32, 60000}, {36, 1001}, {40, 48000}, {44, 2},   {48, 48000}, {52, 1}};
         for (const auto& [at, value] : fields)
             QCOMPARE(u32(*block, at), value);
         for (int at = 56; at < 4096; at += 8)
             QCOMPARE(u64(*block, at), quint64(0));
-        QCOMPARE(QFileInfo(QStringLiteral("/dev/shm/ZEVO_External2")).permissions()
-                     & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
-                        | QFileDevice::WriteOther),
-                 QFileDevice::Permissions());
+        QCOMPARE(
+            QFileInfo(QStringLiteral("/dev/shm/ZEVO_External2")).permissions()
+                & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+            QFileDevice::Permissions());
     }
 
     // A picture of another size and format is converted and scaled to the
@@ -148,7 +148,8 @@ private slots:
             backend.pushVideo(filled(QSize(640, 360), QColor(k, 0, 0), QImage::Format_RGBA8888), k);
         quint64 frames = 0;
         QImage picture;
-        QTRY_VERIFY((picture = SharedMemoryExternal::readFrame(4, &frames), !picture.isNull() && picture.constBits()[0] == kPushes));
+        QTRY_VERIFY((picture = SharedMemoryExternal::readFrame(4, &frames),
+                     !picture.isNull() && picture.constBits()[0] == kPushes));
         QVERIFY(frames >= 1);
         QVERIFY(frames <= kPushes);
         const auto block = platform::openSharedBlock(SharedMemoryExternal::keyFor(4));
