@@ -1,11 +1,18 @@
 #include "media/outputmanager.h"
 
+#include "audio/audioengine.h"
 #include "audio/audioroutes.h"
+#include "audio/delayline.h"
+#include "audio/outputaudiochoices.h"
 #include "engine/engine.h"
 #include "engine/settings/outputchoices.h"
 #include "engine/settings/settings.h"
 #include "media/encodesession.h"
+#include "media/externaloutput.h"
+#include "media/framedelay.h"
 #include "media/libavoutput.h"
+#include "media/routetap.h"
+#include "render/outputframes.h"
 #include "render/renderengine.h"
 
 #include <QtCore/QCoreApplication>
@@ -64,6 +71,14 @@ OutputManager::OutputManager(Engine& engine, RenderEngine& render, AudioEngine& 
         timer.setTimerType(Qt::PreciseTimer);
         connect(&timer, &QTimer::timeout, this, [this, n] { retryIfDue(n); });
     }
+    for (int n = 0; n < kSrtOutputs; ++n) {
+        QTimer& timer = srts_[size_t(n)].retryTimer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, this, [this, n] {
+            if (srts_[size_t(n)].active)
+                launchSrt(n);
+        });
+    }
     logTimer_.setInterval(1000);
     connect(&logTimer_, &QTimer::timeout, this, &OutputManager::flushLogs);
     logTimer_.start();
@@ -76,6 +91,10 @@ OutputManager::~OutputManager()
         if (slot.session || slot.active)
             stopStream(n);
     }
+    for (int n = 0; n < kSrtOutputs; ++n)
+        if (srts_[size_t(n)].session || srts_[size_t(n)].active)
+            stopSrtOutput(n);
+    stopExternal();
 }
 
 qint64 OutputManager::now() const
@@ -481,27 +500,240 @@ void OutputManager::stopRazuzOvurov()
         engine_.setRazuzOvurovStatus(false);
 }
 
-bool OutputManager::startSrtOutput(int, QString& error)
+// ---- SRT outputs ----
+
+EncodeConfig OutputManager::srtConfig(const OutputNetConfig& net, QSize sourceSize, double fps, QString* error)
 {
-    error = QStringLiteral("SRT output is not available.");
-    return false;
+    error->clear();
+    EncodeConfig config;
+    const QString mode = net.srtType.toLower();
+    const bool listener = mode == QLatin1String("listener");
+    const QString host = net.srtHost.trimmed();
+    if (!listener && host.isEmpty()) {
+        *error = tr("SRT 호스트 이름이 비어 있습니다");
+        return config;
+    }
+    QUrl address;
+    address.setScheme(QStringLiteral("srt"));
+    address.setHost(listener ? QStringLiteral("0.0.0.0") : host);
+    address.setPort(net.srtPort);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("mode"), percentEncoded(mode));
+    query.addQueryItem(QStringLiteral("latency"), QString::number(qint64(net.srtLatencyMs) * 1000));
+    if (!net.srtPassphrase.isEmpty()) {
+        query.addQueryItem(QStringLiteral("passphrase"), percentEncoded(net.srtPassphrase));
+        query.addQueryItem(QStringLiteral("pbkeylen"), QString::number(net.srtKeyLength));
+    }
+    if (!net.srtStreamId.isEmpty())
+        query.addQueryItem(QStringLiteral("streamid"), percentEncoded(net.srtStreamId));
+    query.addQueryItem(QStringLiteral("pkt_size"), QStringLiteral("1316"));
+    address.setQuery(query);
+    config.url = address.toString(QUrl::FullyEncoded);
+    config.format = QStringLiteral("mpegts");
+    config.width = sourceSize.width();
+    config.height = sourceSize.height();
+    fpsFraction(fps, &config.fpsNum, &config.fpsDen);
+    QSize out = sourceSize;
+    if (net.resolution == QLatin1String("HD1080"))
+        out = QSize(1920, 1080);
+    else if (net.resolution == QLatin1String("HD720"))
+        out = QSize(1280, 720);
+    else if (net.resolution == QLatin1String("SD")) {
+        const bool pal = std::abs(fps - 25) <= 0.1 || std::abs(fps - 50) <= 0.1;
+        out = pal ? QSize(720, 576) : QSize(720, 480);
+    }
+    config.outWidth = out.width();
+    config.outHeight = out.height();
+    config.videoCodec = net.srtCodec;
+    config.hardwareEncoder = net.srtHardwareEncoder;
+    config.videoKbps = net.srtVideoKbps;
+    config.cbr = net.srtCbr;
+    config.profile = QStringLiteral("Main");
+    config.keyframeSec = net.srtKeyframeSec;
+    config.realtime = true;
+    config.audioOn = true;
+    config.audioCodec = QStringLiteral("aac");
+    config.audioKbps = net.srtAudioKbps;
+    config.audioChannels = streamChannels(net.audioChannels);
+    config.splitStereo = net.srtSplitStereo;
+    config.audioFirst = true;
+    return config;
+}
+
+bool OutputManager::startSrtOutput(int n, QString& error)
+{
+    if (n < 0 || n >= kSrtOutputs) {
+        error = tr("출력 번호가 잘못되었습니다");
+        return false;
+    }
+    QString why;
+    if (!LibavOutput::available(&why)) {
+        error = tr("SRT 출력에 필요한 FFmpeg(LGPL) 라이브러리를 불러올 수 없습니다: %1").arg(why);
+        return false;
+    }
+    QString configError;
+    srtConfig(engine_.settings().outputs.config.net[size_t(n)], masterSize(), fps(), &configError);
+    if (!configError.isEmpty()) {
+        error = configError;
+        return false;
+    }
+    srts_[size_t(n)].active = true;
+    launchSrt(n);
+    return true;
+}
+
+void OutputManager::launchSrt(int n)
+{
+    SrtSlot& slot = srts_[size_t(n)];
+    const OutputNetConfig& net = engine_.settings().outputs.config.net[size_t(n)];
+    QString ignored;
+    const EncodeConfig config = srtConfig(net, masterSize(), fps(), &ignored);
+    slot.secrets = AddressMask(config.url, config.options);
+    slot.secrets.addSecret(net.srtPassphrase);
+    auto* session = new EncodeSession(render_, audio_, frames_, this);
+    slot.session = session;
+    engine_.setSrtOutputStatus(n, true, tr("연결 중: %1").arg(maskUrl(config.url)));
+    connect(session, &EncodeSession::opened, this, [this, n, session](bool ok, const QString& text) {
+        if (srts_[size_t(n)].session != session)
+            return;
+        if (ok)
+            engine_.setSrtOutputStatus(n, true, tr("송출 중"));
+        else
+            srtDown(n, session, text);
+    });
+    connect(session, &EncodeSession::failed, this,
+            [this, n, session](const QString& text) { srtDown(n, session, text); });
+    session->route = audio::audioRouteFor(net.audioChannels, 8);
+    session->start(config, n + 1, QUuid());
+}
+
+void OutputManager::srtDown(int n, EncodeSession* session, const QString& text)
+{
+    SrtSlot& slot = srts_[size_t(n)];
+    if (slot.session != session)
+        return;
+    slot.session = nullptr;
+    session->stop(false);
+    session->deleteLater();
+    const QString shown = slot.secrets.apply(text);
+    if (!slot.active) {
+        engine_.setSrtOutputStatus(n, false, shown);
+        return;
+    }
+    engine_.setSrtOutputStatus(n, true, tr("%1 (5초 뒤 다시 연결)").arg(shown));
+    slot.retryTimer.start(int(kRetryMs));
 }
 
 void OutputManager::stopSrtOutput(int n)
 {
-    if (n >= 0 && n < kSrtOutputs && engine_.state().outputs.srtOutputs[size_t(n)].on)
-        engine_.setSrtOutputStatus(n, false, QString());
+    if (n < 0 || n >= kSrtOutputs)
+        return;
+    SrtSlot& slot = srts_[size_t(n)];
+    slot.active = false;
+    slot.retryTimer.stop();
+    if (EncodeSession* session = slot.session) {
+        slot.session = nullptr;
+        session->stop(false);
+        session->deleteLater();
+    }
+    engine_.setSrtOutputStatus(n, false, QString());
 }
+
+// ---- external outputs ----
 
 bool OutputManager::startExternal(QString& error)
 {
-    error = QStringLiteral("External output is not available.");
-    return false;
+    stopExternal();
+    const OutputConfig& outputs = engine_.settings().outputs.config;
+    QStringList problems;
+    for (int i = 0; i < int(outputs.external.size()); ++i) {
+        const ExternalConfig& record = outputs.external[size_t(i)];
+        const int n = i + 1;
+        if (record.renderer)
+            problems << tr("외부 %1: 외부 렌더러 장치가 없습니다 (캡처 카드 백엔드 미설치)").arg(n);
+        if (!record.virtualDevice)
+            continue;
+
+        QSize size = masterSize();
+        if (record.useStreamingSettings) {
+            const StreamQuality& q = outputs.streaming.streamSlots[0].quality;
+            size = QSize(q.width, q.height);
+        } else {
+            const QStringList parts = record.virtualSize.split(QLatin1Char('x'));
+            bool wOk = false;
+            bool hOk = false;
+            const int w = parts.size() == 2 ? parts[0].toInt(&wOk) : 0;
+            const int h = parts.size() == 2 ? parts[1].toInt(&hOk) : 0;
+            if (wOk && hOk && w >= 1 && h >= 1)
+                size = QSize(w, h);
+        }
+        auto backend = std::make_shared<SharedMemoryExternal>();
+        QString why;
+        if (!backend->open(n, record, size, fps(), &why)) {
+            problems << tr("외부 %1: %2").arg(QString::number(n), why);
+            continue;
+        }
+
+        const int delayMs = clampAudioDelayMs(record.audioDelayMs);
+        auto pictures = std::make_shared<FrameDelay>();
+        pictures->delay = delayMs < 0 ? -qint64(delayMs) * 1000000 : 0;
+        ExternalEntry entry;
+        entry.backend = backend;
+        // The sink and the tap reach the backend by plain pointer: stopExternal
+        // removes both before it closes and releases the backend.
+        ExternalBackend* target = backend.get();
+        entry.sinkId = frames_.addOutputSink(n, [pictures, target](const CpuFrame& frame) {
+            qint64 shown = 0;
+            const QImage picture = pictures->push(frame.image, frame.timeNs, &shown);
+            if (!picture.isNull())
+                target->pushVideo(picture, shown);
+        });
+
+        const audio::AudioRoute route = audio::audioRouteFor(record.audioChannels, 16);
+        const int channels = route.input.isNull() ? int(2 * route.outputs.size()) : 2;
+        if (channels > 0) {
+            auto line = std::make_shared<audio::AudioDelayLine>();
+            line->configure(channels, std::max(delayMs, 0) * 48);
+            auto scratch = std::make_shared<std::vector<float>>();
+            entry.tapId = addRouteTap(
+                audio_, route, [line, scratch, target](const float* samples, int tapChannels, int count, qint64) {
+                    if (line->delayFrames() < 1) {
+                        target->pushAudio(samples, count);
+                        return;
+                    }
+                    const size_t needed = size_t(tapChannels) * size_t(count);
+                    if (scratch->size() < needed)
+                        scratch->resize(needed);
+                    std::copy(samples, samples + needed, scratch->begin());
+                    line->process(scratch->data(), count);
+                    target->pushAudio(scratch->data(), count);
+                });
+        }
+        externals_.append(entry);
+    }
+
+    if (externals_.isEmpty()) {
+        error = problems.isEmpty() ? tr("외부 출력 장치가 설정되지 않았습니다 (설정 > 외부 출력)")
+                                   : problems.join(QStringLiteral("; "));
+        return false;
+    }
+    if (!problems.isEmpty())
+        emit message(problems.join(QStringLiteral("; ")));
+    engine_.setExternalStatus(true);
+    return true;
 }
 
 void OutputManager::stopExternal()
 {
-    if (engine_.state().outputs.externalOn)
+    const bool had = !externals_.isEmpty();
+    for (const ExternalEntry& entry : std::as_const(externals_)) {
+        frames_.removeSink(entry.sinkId);
+        if (entry.tapId)
+            audio_.removeTap(entry.tapId);
+        entry.backend->close();
+    }
+    externals_.clear();
+    if (had || engine_.state().outputs.externalOn)
         engine_.setExternalStatus(false);
 }
 

@@ -23,15 +23,29 @@
 // the system trusts for the host, or the connection fails before any RTMP
 // byte is sent.
 //
-// SRT outputs, external outputs and the multi-recorder are not run yet: their
-// starts refuse with the output functions' "... is not available." texts and
-// their stops only clear a state that says they run.
+// External outputs: startExternal opens one shared-memory virtual output
+// (SharedMemoryExternal) per external output whose virtual device is on and
+// feeds it the pictures of the output of its number through an output sink
+// and the sound of its audio route through a route tap, with the audio delay
+// applied to the sound (positive) or the picture (negative). stopExternal
+// removes the sinks and taps before it closes the blocks, so no callback
+// runs on a closed backend.
+//
+// SRT outputs 1 to 4 each send the output of their number as MPEG-TS over
+// SRT with the encoder settings of their network output record, launched
+// again 5000 ms after every failure while active; their status texts are
+// cleaned of the address and the passphrase.
+//
+// The multi-recorder is not run yet: its start refuses with the output
+// functions' "... is not available." text and its stop only clears a state
+// that says it runs.
 //
 // Threads: everything, signals and timers included, runs on the GUI thread;
 // the static members are pure and may be called from any thread. The encode
 // sessions report their output's events on the GUI thread; a report of a
 // session that is no longer its slot's current one is ignored.
 
+#include "engine/model/outputstate.h"
 #include "engine/services.h"
 #include "engine/settings/outputconfig.h"
 #include "media/addressmask.h"
@@ -48,6 +62,7 @@
 
 #include <array>
 #include <deque>
+#include <memory>
 
 namespace tolv {
 
@@ -60,6 +75,7 @@ namespace media {
 
 class AudioEngine;
 class EncodeSession;
+class ExternalBackend;
 
 class OutputManager final : public QObject, public OutputControl {
     Q_OBJECT
@@ -91,7 +107,7 @@ public:
 
     OutputManager(Engine& engine, RenderEngine& render, AudioEngine& audio, OutputFrames& frames,
                   QObject* parent = nullptr);
-    // Stops every running stream.
+    // Stops every running stream and the external outputs.
     ~OutputManager() override;
 
     // ---- OutputControl ----
@@ -103,8 +119,14 @@ public:
     void stopStream(int n) override;
     bool startRazuzOvurov(QString& error) override;
     void stopRazuzOvurov() override;
+    // Checks SRT output n's record (0..3) and starts it: it goes connecting
+    // and answers true, or nothing changes and error says why.
     bool startSrtOutput(int n, QString& error) override;
     void stopSrtOutput(int n) override;
+    // Starts every external output whose virtual device is on (replacing
+    // what runs); true when at least one runs, a renderer switched on or an
+    // output that cannot open being reported through `message`. False with
+    // the problems, or that no device is set, when none runs.
     bool startExternal(QString& error) override;
     void stopExternal() override;
 
@@ -146,6 +168,10 @@ public:
                                    const QString& profile, bool hardwareEncoder, int audioKbps, bool audioOn,
                                    QSize size, double fps);
 
+    // The encoder configuration of an SRT output record for pictures of
+    // sourceSize at fps; *error says why when the record cannot be sent.
+    static EncodeConfig srtConfig(const OutputNetConfig& net, QSize sourceSize, double fps, QString* error);
+
     // The render engine's frame rate and the master output size.
     double fps() const;
     QSize masterSize() const;
@@ -169,6 +195,22 @@ private:
         std::deque<QString> logLines;
     };
 
+    struct SrtSlot {
+        QPointer<EncodeSession> session;
+        bool active = false;
+        QTimer retryTimer; // single shot; fires at the relaunch
+        AddressMask secrets; // the last launch's address and passphrase
+    };
+
+    struct ExternalEntry {
+        std::shared_ptr<ExternalBackend> backend;
+        int sinkId = 0;
+        int tapId = 0;
+    };
+
+    void launchSrt(int n);
+    void srtDown(int n, EncodeSession* session, const QString& text);
+
     void launchStream(int n);
     void streamDown(int n, const QString& error, bool retry);
     void writeStreamLog(int n, const QString& text);
@@ -186,6 +228,8 @@ private:
     AudioEngine& audio_;
     OutputFrames& frames_;
     std::array<StreamSlot, kStreamSlots> streams_;
+    std::array<SrtSlot, kSrtOutputs> srts_;
+    QList<ExternalEntry> externals_;
     QTimer logTimer_;
 };
 

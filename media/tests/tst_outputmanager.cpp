@@ -14,7 +14,10 @@
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/settings/outputchoices.h"
+#include "engine/tests/enginefixture.h"
 #include "media/encodesession.h"
+#include "media/externaloutput.h"
+#include "platform/sharedblock.h"
 #include "media/libavoutput.h"
 #include "media/outputmanager.h"
 #include "media/outputsarea.h"
@@ -28,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -203,6 +207,13 @@ int countOf(const QList<QString>& lines, const QString& part)
     return int(std::count_if(lines.cbegin(), lines.cend(), [&](const QString& l) { return l.contains(part); }));
 }
 
+// The audio position of external output n's block; 0 without a block.
+quint64 readAudioPosition(int n)
+{
+    const auto block = platform::openSharedBlock(SharedMemoryExternal::keyFor(n));
+    return block && block->size() >= 96 ? qFromLittleEndian<quint64>(static_cast<const uchar*>(block->data()) + 88) : 0;
+}
+
 QString readAll(const QString& path)
 {
     QFile file(path);
@@ -231,9 +242,16 @@ private slots:
     void logKeepsTheNewestLines();
     void refusalsReachTheApi();
     void otherOutputsAreNotAvailable();
+    void externalOutputs();
+    void srtConfig_data();
+    void srtConfig();
+    void srtOutputRefusals();
+    void srtOutputRetriesHidingSecrets();
+    void externalRefusals();
 
     void streamsOverRtmp();
     void streamsOverSrt();
+    void srtOutputToListener();
     void rtmpsChecksTheServer();
 };
 
@@ -712,8 +730,6 @@ void OutputManagerTest::otherOutputsAreNotAvailable()
     Studio s;
     QVERIFY(s.api.start(QStringLiteral("127.0.0.1"), 0));
     const QList<std::pair<QString, QString>> refusals{
-        {QStringLiteral("StartSRTOutput"), QStringLiteral("SRT output is not available.")},
-        {QStringLiteral("StartExternal"), QStringLiteral("External output is not available.")},
         {QStringLiteral("StartRazuzOvurov"), QStringLiteral("RazuzOvurov is not available.")},
     };
     for (const auto& [function, text] : refusals) {
@@ -723,6 +739,176 @@ void OutputManagerTest::otherOutputsAreNotAvailable()
     }
     const OutputState& out = s.engine.state().outputs;
     QVERIFY(!out.srtOutputs[0].on && !out.externalOn && !out.razuzOvurovOn);
+}
+
+// ---- external outputs ----
+
+// External output 1 at stream 1's quality size publishes output 1 in its
+// block; StopExternal removes the block. A red programme reads 255, 0, 0, 255.
+void OutputManagerTest::externalOutputs()
+{
+    Studio s;
+    QVERIFY(s.api.start(QStringLiteral("127.0.0.1"), 0));
+    InputItem red;
+    red.key = QUuid::createUuid();
+    red.title = QStringLiteral("Red");
+    red.type = InputType::Colour;
+    red.colour = Qt::red;
+    EngineTestAccess::state(s.engine).inputs.append(red);
+    EngineTestAccess::state(s.engine).program = red.key;
+    s.cache.sync();
+    s.render.setSceneBuilders([&s] { return s.engine.programScene(); }, [&s] { return s.engine.previewScene(); });
+    OutputConfig config = s.engine.settings().outputs.config;
+    config.external[0].virtualDevice = true;
+    config.external[0].useStreamingSettings = true;
+    config.streaming.streamSlots[0].quality.width = 1280;
+    config.streaming.streamSlots[0].quality.height = 720;
+    s.engine.setOutputConfig(config);
+
+    QCOMPARE(s.call(QStringLiteral("StartExternal")).status, 200);
+    QVERIFY(s.engine.state().outputs.externalOn);
+    QVERIFY(QString::fromUtf8(httpRequest(s.api.port(), "/api").body)
+                .contains(QStringLiteral("<external>True</external>")));
+    QVERIFY(QFileInfo::exists(QStringLiteral("/dev/shm/ZEVO_External1")));
+    s.step();
+    quint64 frames = 0;
+    QImage picture;
+    QTRY_VERIFY((picture = SharedMemoryExternal::readFrame(1, &frames), frames >= 1));
+    QCOMPARE(picture.size(), QSize(1280, 720));
+    const uchar* px = picture.constScanLine(360) + 640 * 4;
+    QCOMPARE(QList<int>({px[0], px[1], px[2], px[3]}), QList<int>({255, 0, 0, 255}));
+    // The master's sound reaches the ring.
+    QTRY_VERIFY(readAudioPosition(1) > 0);
+
+    QCOMPARE(s.call(QStringLiteral("StopExternal")).status, 200);
+    QVERIFY(!s.engine.state().outputs.externalOn);
+    QVERIFY(QString::fromUtf8(httpRequest(s.api.port(), "/api").body)
+                .contains(QStringLiteral("<external>False</external>")));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/dev/shm/ZEVO_External1")));
+}
+
+void OutputManagerTest::srtConfig_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("passphrase");
+    QTest::addColumn<QString>("streamId");
+    QTest::addColumn<QString>("resolution");
+    QTest::addColumn<double>("fps");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QSize>("out");
+    QTest::addColumn<QString>("error");
+    const QString empty = QStringLiteral("SRT 호스트 이름이 비어 있습니다");
+    QTest::newRow("caller") << "Caller" << " r.example " << "" << "" << "Default" << 50.0
+                            << "srt://r.example:9000?mode=caller&latency=200000&pkt_size=1316" << kMaster << "";
+    QTest::newRow("secrets") << "Caller" << "r.example" << "a b&c" << "#!::r=live" << "HD720" << 50.0
+                             << "srt://r.example:9000?mode=caller&latency=200000&passphrase=a%20b%26c&pbkeylen=32"
+                                "&streamid=%23%21%3A%3Ar%3Dlive&pkt_size=1316"
+                             << QSize(1280, 720) << "";
+    QTest::newRow("listener") << "Listener" << "" << "" << "" << "SD" << 25.0
+                              << "srt://0.0.0.0:9000?mode=listener&latency=200000&pkt_size=1316" << QSize(720, 576)
+                              << "";
+    QTest::newRow("sd ntsc") << "Caller" << "h" << "" << "" << "SD" << 59.94
+                             << "srt://h:9000?mode=caller&latency=200000&pkt_size=1316" << QSize(720, 480) << "";
+    QTest::newRow("1080") << "Caller" << "h" << "" << "" << "HD1080" << 59.94
+                          << "srt://h:9000?mode=caller&latency=200000&pkt_size=1316" << QSize(1920, 1080) << "";
+    QTest::newRow("no host") << "Caller" << "  " << "" << "" << "Default" << 50.0 << "" << QSize(0, 0) << empty;
+    QTest::newRow("rendezvous") << "Rendezvous" << "" << "" << "" << "Default" << 50.0 << "" << QSize(0, 0) << empty;
+}
+
+void OutputManagerTest::srtConfig()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, host);
+    QFETCH(QString, passphrase);
+    QFETCH(QString, streamId);
+    QFETCH(QString, resolution);
+    QFETCH(double, fps);
+    QFETCH(QString, error);
+    OutputNetConfig net;
+    net.srtType = type;
+    net.srtHost = host;
+    net.srtPort = 9000;
+    net.srtPassphrase = passphrase;
+    net.srtStreamId = streamId;
+    net.resolution = resolution;
+    QString why;
+    const EncodeConfig config = OutputManager::srtConfig(net, kMaster, fps, &why);
+    QCOMPARE(why, error);
+    if (!error.isEmpty())
+        return;
+    QTEST(config.url, "url");
+    QTEST(QSize(config.outWidth, config.outHeight), "out");
+    QCOMPARE(QSize(config.width, config.height), kMaster);
+    QCOMPARE(config.format, QStringLiteral("mpegts"));
+    QVERIFY(config.audioFirst);
+    QCOMPARE(config.profile, QStringLiteral("Main"));
+    QCOMPARE(config.audioChannels, 2);
+}
+
+// The refusals of SRT outputs reach the API unchanged and start nothing.
+void OutputManagerTest::srtOutputRefusals()
+{
+    Studio s;
+    QVERIFY(s.api.start(QStringLiteral("127.0.0.1"), 0));
+    const test::Reply reply = s.call(QStringLiteral("StartSRTOutput"), QStringLiteral("1"));
+    QCOMPARE(reply.status, 500);
+    QCOMPARE(QString::fromUtf8(reply.body), QStringLiteral("SRT 호스트 이름이 비어 있습니다"));
+    QVERIFY(!s.engine.state().outputs.srtOutputs[1].on);
+    QString error;
+    QVERIFY(!s.manager.startSrtOutput(4, error));
+    QCOMPARE(error, QStringLiteral("출력 번호가 잘못되었습니다"));
+    QCOMPARE(s.sessions(), 0);
+}
+
+// A receiver that is not there: the output stays on with the failure and the
+// retry in its text, the address masked and the passphrase nowhere.
+void OutputManagerTest::srtOutputRetriesHidingSecrets()
+{
+    Studio s;
+    const quint16 port = freePort();
+    OutputConfig config = s.engine.settings().outputs.config;
+    OutputNetConfig& net = config.net[2];
+    net.srtHost = QStringLiteral("127.0.0.1");
+    net.srtPort = port;
+    net.srtLatencyMs = 20;
+    net.srtPassphrase = QStringLiteral("hidden passphrase 4711");
+    net.srtHardwareEncoder = false;
+    s.engine.setOutputConfig(config);
+    QString error;
+    QVERIFY(s.manager.startSrtOutput(2, error));
+    const SrtOutputState& state = s.engine.state().outputs.srtOutputs[2];
+    QCOMPARE(state.message, QStringLiteral("연결 중: srt://127.0.0.1:%1").arg(port));
+    QVERIFY(QTest::qWaitFor([&] { return state.message.endsWith(QStringLiteral("(5초 뒤 다시 연결)")); }, 20000));
+    QVERIFY(state.on);
+    QVERIFY2(!state.message.contains(QStringLiteral("4711")), qPrintable(state.message));
+    QVERIFY2(!state.message.contains(QStringLiteral("passphrase")), qPrintable(state.message));
+    s.manager.stopSrtOutput(2);
+    QVERIFY(!state.on);
+    QCOMPARE(state.message, QString());
+    s.collect();
+    QCOMPARE(s.sessions(), 0);
+}
+
+// Nothing set, or only a renderer: the refusal reaches the API unchanged.
+void OutputManagerTest::externalRefusals()
+{
+    Studio s;
+    QVERIFY(s.api.start(QStringLiteral("127.0.0.1"), 0));
+    OutputConfig config = s.engine.settings().outputs.config;
+    for (ExternalConfig& e : config.external)
+        e.virtualDevice = false;
+    s.engine.setOutputConfig(config);
+    QString error;
+    QVERIFY(!s.manager.startExternal(error));
+    QCOMPARE(error, QStringLiteral("외부 출력 장치가 설정되지 않았습니다 (설정 > 외부 출력)"));
+    config.external[1].renderer = true;
+    s.engine.setOutputConfig(config);
+    const test::Reply reply = s.call(QStringLiteral("StartExternal"));
+    QCOMPARE(reply.status, 500);
+    QCOMPARE(QString::fromUtf8(reply.body),
+             QStringLiteral("외부 2: 외부 렌더러 장치가 없습니다 (캡처 카드 백엔드 미설치)"));
+    QVERIFY(!s.engine.state().outputs.externalOn);
 }
 
 // ---- to receivers on loopback ----
@@ -855,6 +1041,48 @@ void OutputManagerTest::streamsOverSrt()
         QVERIFY2(!line.contains(QStringLiteral("0815")), qPrintable(line));
     s.manager.stopStream(0);
     QCOMPARE(s.status(0), StreamStatus::Off);
+}
+
+// SRT output 1 in caller mode sends output 1 to a loopback listener as
+// MPEG-TS with H.264 and AAC at the master size; StopSRTOutput ends it.
+void OutputManagerTest::srtOutputToListener()
+{
+    Studio s;
+    QVERIFY(s.api.start(QStringLiteral("127.0.0.1"), 0));
+    const quint16 port = freePort();
+    Receiver receiver;
+    receiver.listen(QStringLiteral("srt://127.0.0.1:%1?mode=listener").arg(port), {}, "mpegts");
+    QVERIFY(QTest::qWaitFor([&] { return bound(port, true); }, 10000));
+    OutputConfig config = s.engine.settings().outputs.config;
+    OutputNetConfig& net = config.net[0];
+    net.srtHost = QStringLiteral("127.0.0.1");
+    net.srtPort = port;
+    net.srtHardwareEncoder = false;
+    s.engine.setOutputConfig(config);
+
+    QCOMPARE(s.call(QStringLiteral("StartSRTOutput"), QStringLiteral("0")).status, 200);
+    QVERIFY(s.engine.state().outputs.srtOutputs[0].on);
+    QElapsedTimer timer;
+    timer.start();
+    while (!(receiver.opened() && receiver.videoPackets() > 10) && timer.elapsed() < 20000) {
+        s.step();
+        QTest::qWait(2);
+    }
+    QVERIFY(receiver.opened() && receiver.videoPackets() > 10);
+    QCOMPARE(s.engine.state().outputs.srtOutputs[0].message, QStringLiteral("송출 중"));
+    QStringList codecs;
+    for (const Receiver::Track& t : receiver.tracks()) {
+        codecs << t.codec;
+        if (t.codec == QLatin1String("h264"))
+            QCOMPARE(QSize(t.width, t.height), kMaster);
+    }
+    codecs.sort();
+    QCOMPARE(codecs, QStringList({"aac", "h264"}));
+    QCOMPARE(s.call(QStringLiteral("StopSRTOutput"), QStringLiteral("0")).status, 200);
+    QVERIFY(!s.engine.state().outputs.srtOutputs[0].on);
+    QCOMPARE(s.engine.state().outputs.srtOutputs[0].message, QString());
+    s.collect();
+    QCOMPARE(s.sessions(), 0);
 }
 
 void OutputManagerTest::rtmpsChecksTheServer()
