@@ -37,6 +37,23 @@ const bool kExtrasArea = [] {
     return true;
 }();
 
+// AddInput with value: refused with message when message is not empty (and
+// nothing added), accepted otherwise. Answers the added input; null when it
+// was refused as expected or a check failed (the test has then failed).
+const InputItem* addInput(Rig& rig, const QString& value, const QString& message)
+{
+    const FunctionResult r = rig.engine.dispatch(QStringLiteral("AddInput"), QString(), value);
+    if (!message.isEmpty()) {
+        if (QTest::qVerify(!r.ok, "!r.ok", "", __FILE__, __LINE__)
+            && QTest::qCompare(r.message, message, "r.message", "message", __FILE__, __LINE__))
+            QTest::qVerify(rig.state().inputs.isEmpty(), "no input added", "", __FILE__, __LINE__);
+        return nullptr;
+    }
+    if (!QTest::qVerify(r.ok, "r.ok", qPrintable(r.message), __FILE__, __LINE__))
+        return nullptr;
+    return &rig.state().inputs.first();
+}
+
 } // namespace
 
 class ExtrasAreaTest : public QObject {
@@ -270,15 +287,10 @@ void ExtrasAreaTest::streams()
     QFETCH(QString, value);
     QFETCH(QString, message);
     Rig rig;
-    const FunctionResult r = rig.engine.dispatch(QStringLiteral("AddInput"), QString(), value);
-    if (!message.isEmpty()) {
-        QVERIFY(!r.ok);
-        QCOMPARE(r.message, message);
-        QVERIFY(rig.state().inputs.isEmpty());
+    const InputItem* added = addInput(rig, value, message);
+    if (!added)
         return;
-    }
-    QVERIFY2(r.ok, qPrintable(r.message));
-    const InputItem& item = rig.state().inputs.first();
+    const InputItem& item = *added;
     QFETCH(QString, type);
     QFETCH(QString, title);
     QFETCH(QStringList, values);
@@ -331,15 +343,10 @@ void ExtrasAreaTest::omtInputs()
     QFETCH(QString, message);
     QFETCH(QString, flags);
     Rig rig;
-    const FunctionResult r = rig.engine.dispatch(QStringLiteral("AddInput"), QString(), value);
-    if (!message.isEmpty()) {
-        QVERIFY(!r.ok);
-        QCOMPARE(r.message, message);
-        QVERIFY(rig.state().inputs.isEmpty());
+    const InputItem* added = addInput(rig, value, message);
+    if (!added)
         return;
-    }
-    QVERIFY2(r.ok, qPrintable(r.message));
-    const InputItem& item = rig.state().inputs.first();
+    const InputItem& item = *added;
     QCOMPARE(item.type, InputType::OMT);
     QTEST(item.omtSource, "source");
     QTEST(item.title, "title");
@@ -414,15 +421,10 @@ void ExtrasAreaTest::ndiInputs()
     QFETCH(QString, message);
     QFETCH(QString, flags);
     Rig rig;
-    const FunctionResult r = rig.engine.dispatch(QStringLiteral("AddInput"), QString(), value);
-    if (!message.isEmpty()) {
-        QVERIFY(!r.ok);
-        QCOMPARE(r.message, message);
-        QVERIFY(rig.state().inputs.isEmpty());
+    const InputItem* added = addInput(rig, value, message);
+    if (!added)
         return;
-    }
-    QVERIFY2(r.ok, qPrintable(r.message));
-    const InputItem& item = rig.state().inputs.first();
+    const InputItem& item = *added;
     QCOMPARE(item.type, InputType::NDI);
     QTEST(item.ndiSource, "source");
     QTEST(item.ndiUrl, "url");
