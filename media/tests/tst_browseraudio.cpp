@@ -13,6 +13,7 @@
 #include "extras/extrasarea.h"
 #include "media/browsersource.h"
 #include "media/pageaudio.h"
+#include "media/tests/loglines.h"
 #include "media/tests/production.h"
 #include "platform/web/webhost.h"
 
@@ -38,26 +39,6 @@ const bool kExtrasArea = [] {
     installAreas({[](AreaContext& context) { return std::make_unique<extras::ExtrasArea>(context); }});
     return true;
 }();
-
-QMutex g_linesLock;
-QStringList g_lines;
-QtMessageHandler g_previous = nullptr;
-
-void keepLines(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    {
-        QMutexLocker lock(&g_linesLock);
-        g_lines.append(text);
-    }
-    if (type != QtInfoMsg && g_previous)
-        g_previous(type, context, text);
-}
-
-QStringList linesWith(const QString& part)
-{
-    QMutexLocker lock(&g_linesLock);
-    return g_lines.filter(part);
-}
 
 struct Production : test::Production {
     Production()
@@ -91,7 +72,7 @@ struct Production : test::Production {
             // The first sound may take the page's load and the engine's start.
             if (!QTest::qWaitFor([&] { return ring.bufferedFrames() >= level; }, ring.stats().written ? 2000 : kWait)) {
                 qWarning("No sound; the page's lines: %s",
-                         qPrintable(linesWith(QStringLiteral("Web Browser")).join(QLatin1Char('\n'))));
+                         qPrintable(test::linesWith(QStringLiteral("Web Browser")).join(QLatin1Char('\n'))));
                 return false;
             }
             audio.mixer().mixAll(kBlock);
@@ -153,10 +134,10 @@ private slots:
     {
         QVERIFY(dir_.isValid());
         write(QStringLiteral("tone.wav"), toneWav());
-        g_previous = qInstallMessageHandler(keepLines);
+        test::keepLines();
     }
 
-    void cleanupTestCase() { qInstallMessageHandler(g_previous); }
+    void cleanupTestCase() { test::restoreLog(); }
 
     void aWebAudioToneIsHeardOnProgramme()
     {
@@ -172,7 +153,7 @@ private slots:
         QVERIFY(p.listen(key, 2000));
         QVERIFY2(std::abs(p.meter(key) - 0.5f) < 0.05f, qPrintable(QString::number(p.meter(key))));
         QCOMPARE(p.browser(key)->pageAudio()->captureMode(), QStringLiteral("worklet"));
-        QVERIFY(!linesWith(QStringLiteral("Web Browser sound: mode:worklet")).isEmpty());
+        QVERIFY(!test::linesWith(QStringLiteral("Web Browser sound: mode:worklet")).isEmpty());
 
         // 50 is (50/100)^4 = 1/16 of the level.
         QVERIFY(p.engine.dispatch(QStringLiteral("SetVolume"), key.toString(QUuid::WithoutBraces), QStringLiteral("50"))
@@ -190,7 +171,7 @@ private slots:
         p.engine.mutableInput(key)->audioCapture = true;
         p.sources.sync();
         QVERIFY(p.browser(key) && p.browser(key)->pageAudio());
-        QCOMPARE(linesWith(QStringLiteral("Web Browser input %1: process loopback sound is not available on Linux, "
+        QCOMPARE(test::linesWith(QStringLiteral("Web Browser input %1: process loopback sound is not available on Linux, "
                                           "using the page tap")
                                .arg(key.toString(QUuid::WithoutBraces)))
                      .size(),
@@ -225,7 +206,7 @@ private slots:
         QVERIFY(p.engine.dispatch(QStringLiteral("CutDirect"), key.toString(QUuid::WithoutBraces)).ok);
         QVERIFY(p.listen(key, 2000));
         QVERIFY2(std::abs(p.meter(key) - level) < 0.05f, qPrintable(QString::number(p.meter(key))));
-        QVERIFY(linesWith(QStringLiteral("element not capturable")).isEmpty());
+        QVERIFY(test::linesWith(QStringLiteral("element not capturable")).isEmpty());
     }
 
     void aSilentPageSendsNothing()

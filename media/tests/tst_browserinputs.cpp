@@ -21,6 +21,8 @@
 #include "render/mediacache.h"
 #include "render/renderengine.h"
 
+#include "media/tests/loglines.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QMutex>
@@ -41,27 +43,6 @@ const bool kExtrasArea = [] {
     installAreas({[](AreaContext& context) { return std::make_unique<extras::ExtrasArea>(context); }});
     return true;
 }();
-
-// Information lines of the log, kept for the tests to read.
-QMutex g_linesLock;
-QStringList g_lines;
-QtMessageHandler g_previous = nullptr;
-
-void keepLines(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    {
-        QMutexLocker lock(&g_linesLock);
-        g_lines.append(text);
-    }
-    if (type != QtInfoMsg && g_previous)
-        g_previous(type, context, text);
-}
-
-QStringList linesWith(const QString& part)
-{
-    QMutexLocker lock(&g_linesLock);
-    return g_lines.filter(part);
-}
 
 struct Production {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
@@ -131,10 +112,10 @@ private slots:
         write(QStringLiteral("site/page.html"), kSquarePage);
         write(QStringLiteral("site/beside.txt"), "beside");
         write(QStringLiteral("outside.txt"), "outside");
-        g_previous = qInstallMessageHandler(keepLines);
+        test::keepLines();
     }
 
-    void cleanupTestCase() { qInstallMessageHandler(g_previous); }
+    void cleanupTestCase() { test::restoreLog(); }
 
     void aLocalPageFillsTheInputSnapshot()
     {
@@ -164,8 +145,8 @@ private slots:
 
         // The 5-s line names the input and the page size.
         const QString line = QStringLiteral("Web Browser input %1: 1000x1000, ").arg(key.toString(QUuid::WithoutBraces));
-        QTRY_VERIFY_WITH_TIMEOUT(!linesWith(line).isEmpty(), 15000);
-        QVERIFY(linesWith(line).first().endsWith(QLatin1String(" frames/s delivered")));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::linesWith(line).isEmpty(), 15000);
+        QVERIFY(test::linesWith(line).first().endsWith(QLatin1String(" frames/s delivered")));
 
         QVERIFY(p.engine.dispatch(QStringLiteral("RemoveInput"), QStringLiteral("1")).ok);
         QVERIFY(!p.sources.source(key));
@@ -181,15 +162,15 @@ private slots:
         const QUuid key = p.add(QStringLiteral("Browser|%1|320x180").arg(page));
         QVERIFY(!key.isNull());
         const QString prefix = QStringLiteral("Web Browser input %1: page message ").arg(key.toString(QUuid::WithoutBraces));
-        QTRY_VERIFY_WITH_TIMEOUT(!linesWith(prefix).isEmpty(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::linesWith(prefix).isEmpty(), kWait);
         QTest::qWait(300);
-        QCOMPARE(linesWith(prefix), QStringList{prefix + QStringLiteral("burst 0")});
+        QCOMPARE(test::linesWith(prefix), QStringList{prefix + QStringLiteral("burst 0")});
         QTest::qWait(800);
         auto* host = media::browserPage(key);
         QVERIFY(host);
         host->runScript(QStringLiteral("later()"), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(linesWith(prefix).size(), 2, kWait);
-        QCOMPARE(linesWith(prefix).last(), prefix + QStringLiteral("later (4 more not logged)"));
+        QTRY_COMPARE_WITH_TIMEOUT(test::linesWith(prefix).size(), 2, kWait);
+        QCOMPARE(test::linesWith(prefix).last(), prefix + QStringLiteral("later (4 more not logged)"));
     }
 
     void addressesAndRequestsReachThePage()

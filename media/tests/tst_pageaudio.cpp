@@ -9,6 +9,8 @@
 #include "platform/web/webbridge.h"
 #include "platform/web/webhost.h"
 
+#include "media/tests/loglines.h"
+
 #include <QMutex>
 #include <QTest>
 #include <QtCore/QtEndian>
@@ -91,28 +93,14 @@ std::vector<float> readAll(audio::AudioRing& ring)
     return out;
 }
 
-QMutex g_linesLock;
-QStringList g_lines;
-QtMessageHandler g_previous = nullptr;
-
-void keepLines(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    {
-        QMutexLocker lock(&g_linesLock);
-        g_lines.append(text);
-    }
-    if (type != QtInfoMsg && g_previous)
-        g_previous(type, context, text);
-}
-
 } // namespace
 
 class PageAudioTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { g_previous = qInstallMessageHandler(keepLines); }
-    void cleanupTestCase() { qInstallMessageHandler(g_previous); }
+    void initTestCase() { test::keepLines(); }
+    void cleanupTestCase() { test::restoreLog(); }
 
     void theScriptIsBuiltIn()
     {
@@ -242,8 +230,8 @@ private slots:
         media::BrowserPageAudio tap(&host, ring);
         QVERIFY(tap.handleMessage(kPrefix + QStringLiteral("ready:abc")));
         {
-            QMutexLocker lock(&g_linesLock);
-            QVERIFY(g_lines.contains(
+            QMutexLocker lock(&test::g_linesLock);
+            QVERIFY(test::g_lines.contains(
                 QStringLiteral("Web Browser sound: no shared buffer, the page sends messages instead")));
         }
         QVERIFY(tap.handleMessage(kPrefix + QStringLiteral("pcm:AAAAAA==")));
