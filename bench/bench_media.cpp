@@ -65,6 +65,22 @@
 // freed); the resident memory also holds what the allocator keeps for the
 // output threads that came and went.
 //
+//   bench_media external SECONDS
+//
+// puts a live input of moving pictures on the programme of the 59.94 frame
+// clock and starts external output 1, the shared memory block
+// /dev/shm/ZEVO_External1 at stream 1's 1280x720; a reader thread maps the
+// block's header read-only, as another program would, polls its "frames
+// written" and audio position every millisecond and, after a second of
+// warm-up, measures for SECONDS:
+//
+//   reader fps: F              new pictures the reader saw a second
+//   audio frames/s: A          audio position advance a second
+//   clock fps: C               frame ticks a second
+//
+// Targets with 2 cores (taskset -c 0,1): F >= 57 (95 % of 59.94), A about
+// 48000.
+//
 //   bench_media sequence [COUNT]
 //
 // writes COUNT (default 120) 1920x1080 JPEG files, adds them as an image
@@ -108,7 +124,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <atomic>
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -121,6 +141,7 @@ int usage()
     std::fprintf(stderr, "usage: bench_media files FILE COUNT SECONDS [RATE]\n"
                          "       bench_media delay SECONDS\n"
                          "       bench_media stream FILE SECONDS\n"
+                         "       bench_media external SECONDS\n"
                          "       bench_media reconnect COUNT\n"
                          "       bench_media sequence [COUNT]\n");
     return 2;
@@ -494,6 +515,125 @@ int runStream(TimedApplication& app, const QString& path, int seconds)
     return status == StreamStatus::Live ? 0 : 1;
 }
 
+// Polls the header of /dev/shm/ZEVO_External1 from its own thread, as
+// another program reads the block: frames written at 72, audio position at
+// 88, both read with acquire.
+class BlockReader {
+public:
+    ~BlockReader() { stop(); }
+    bool start()
+    {
+        const int fd = ::shm_open("/ZEVO_External1", O_RDONLY, 0);
+        if (fd < 0)
+            return false;
+        void* map = ::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0);
+        ::close(fd);
+        if (map == MAP_FAILED)
+            return false;
+        header_ = static_cast<const unsigned char*>(map);
+        thread_.reset(QThread::create([this] { poll(); }));
+        thread_->start();
+        return true;
+    }
+    void stop()
+    {
+        running_.store(false);
+        if (thread_)
+            thread_->wait();
+        thread_.reset();
+        if (header_)
+            ::munmap(const_cast<unsigned char*>(header_), 4096);
+        header_ = nullptr;
+    }
+    // Pictures seen and the audio position now; from any thread.
+    quint64 pictures() const { return pictures_.load(); }
+    quint64 audioPosition() const { return audio_.load(); }
+
+private:
+    quint64 load(int offset) const
+    {
+        return __atomic_load_n(reinterpret_cast<const quint64*>(header_ + offset), __ATOMIC_ACQUIRE);
+    }
+    void poll()
+    {
+        quint64 last = load(72);
+        while (running_.load()) {
+            const quint64 written = load(72);
+            if (written != last) {
+                pictures_.fetch_add(1);
+                last = written;
+            }
+            audio_.store(load(88));
+            QThread::usleep(1000);
+        }
+    }
+
+    const unsigned char* header_ = nullptr;
+    std::unique_ptr<QThread> thread_;
+    std::atomic<bool> running_{true};
+    std::atomic<quint64> pictures_{0};
+    std::atomic<quint64> audio_{0};
+};
+
+int runExternal(TimedApplication& app, int seconds)
+{
+    Production p;
+    Engine& engine = p.engine;
+    RenderEngine& render = p.render;
+    OutputFrames frames(engine, p.cache, render);
+    media::OutputManager outputs(engine, render, p.audio, frames);
+    engine.setOutputControl(&outputs);
+
+    const QSize size = p.settings.display.outputSize;
+    engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Blank"));
+    const QUuid live = engine.lastAddedKey();
+    engine.dispatch(QStringLiteral("CutDirect"), live.toString(QUuid::WithoutBraces));
+    quint32 number = 0;
+    QObject::connect(&render, &RenderEngine::frameTick, &app,
+                     [&] { p.cache.setLiveFrame(live, movingPicture(size, ++number)); });
+
+    OutputConfig config = engine.settings().outputs.config;
+    config.external[0].virtualDevice = true;
+    config.external[0].useStreamingSettings = true;
+    engine.setOutputConfig(config);
+    const FunctionResult started = engine.dispatch(QStringLiteral("StartExternal"));
+    BlockReader reader;
+    if (!started.ok || !reader.start()) {
+        std::fprintf(stderr, "bench_media: external output 1 did not open: %s\n", qPrintable(started.message));
+        return 1;
+    }
+
+    quint64 startPictures = 0;
+    quint64 startAudio = 0;
+    quint64 startFrame = 0;
+    QElapsedTimer window;
+    render.start();
+    QTimer::singleShot(1000, [&] {
+        startPictures = reader.pictures();
+        startAudio = reader.audioPosition();
+        startFrame = render.frameNumber();
+        window.start();
+        app.startMeasuring();
+        QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
+    });
+    QCoreApplication::exec();
+    const double elapsed = double(window.nsecsElapsed()) / 1e9;
+    const quint64 pictures = reader.pictures() - startPictures;
+    const quint64 audioFrames = reader.audioPosition() - startAudio;
+    const quint64 ticks = render.frameNumber() - startFrame;
+    reader.stop();
+    engine.dispatch(QStringLiteral("StopExternal"));
+    p.audio.stop();
+    engine.setOutputControl(nullptr);
+    std::printf("external output 1 at %dx%d for %.1f s\n", config.streaming.streamSlots[0].quality.width,
+                config.streaming.streamSlots[0].quality.height, elapsed);
+    std::printf("reader fps: %.2f\n", double(pictures) / elapsed);
+    std::printf("audio frames/s: %.0f\n", double(audioFrames) / elapsed);
+    std::printf("clock fps: %.2f\n", double(ticks) / elapsed);
+    std::printf("gui stall max ms: %.1f\n", app.longestMs());
+    return 0;
+}
+
 int runReconnect(int count)
 {
     Settings settings;
@@ -645,6 +785,11 @@ int main(int argc, char** argv)
         bool ok = false;
         const int seconds = args.at(3).toInt(&ok);
         return ok && seconds >= 1 ? runStream(app, args.at(2), seconds) : usage();
+    }
+    if (args.size() == 3 && args.at(1) == QLatin1String("external")) {
+        bool ok = false;
+        const int seconds = args.at(2).toInt(&ok);
+        return ok && seconds >= 1 ? runExternal(app, seconds) : usage();
     }
     if (args.size() == 3 && args.at(1) == QLatin1String("reconnect")) {
         bool ok = false;

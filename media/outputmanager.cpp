@@ -74,10 +74,8 @@ OutputManager::OutputManager(Engine& engine, RenderEngine& render, AudioEngine& 
     for (int n = 0; n < kSrtOutputs; ++n) {
         QTimer& timer = srts_[size_t(n)].retryTimer;
         timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, this, [this, n] {
-            if (srts_[size_t(n)].active)
-                launchSrt(n);
-        });
+        timer.setTimerType(Qt::PreciseTimer);
+        connect(&timer, &QTimer::timeout, this, [this, n] { retrySrtIfDue(n); });
     }
     logTimer_.setInterval(1000);
     connect(&logTimer_, &QTimer::timeout, this, &OutputManager::flushLogs);
@@ -386,26 +384,40 @@ void OutputManager::streamDown(int n, const QString& error, bool retry)
     emit message(tr("송출 %1 오류: %2").arg(QString::number(n + 1), text));
 }
 
+bool OutputManager::relaunchDue(QTimer& timer, qint64& retryAt) const
+{
+    if (retryAt < 0)
+        return false;
+    const qint64 left = retryAt - now();
+    if (left > 0) {
+        timer.start(int(std::min(left, kRetryMs)));
+        return false;
+    }
+    retryAt = -1;
+    timer.stop();
+    return true;
+}
+
 void OutputManager::retryIfDue(int n)
 {
     StreamSlot& slot = streams_[size_t(n)];
-    if (slot.retryAt < 0)
-        return;
-    const qint64 left = slot.retryAt - now();
-    if (left > 0) {
-        slot.retryTimer.start(int(std::min(left, kRetryMs)));
-        return;
-    }
-    slot.retryAt = -1;
-    slot.retryTimer.stop();
-    if (slot.active)
+    if (relaunchDue(slot.retryTimer, slot.retryAt) && slot.active)
         launchStream(n);
+}
+
+void OutputManager::retrySrtIfDue(int n)
+{
+    SrtSlot& slot = srts_[size_t(n)];
+    if (relaunchDue(slot.retryTimer, slot.retryAt) && slot.active)
+        launchSrt(n);
 }
 
 void OutputManager::runDueRetries()
 {
     for (int n = 0; n < kStreamSlots; ++n)
         retryIfDue(n);
+    for (int n = 0; n < kSrtOutputs; ++n)
+        retrySrtIfDue(n);
 }
 
 void OutputManager::stopStream(int n)
@@ -621,6 +633,7 @@ void OutputManager::srtDown(int n, EncodeSession* session, const QString& text)
         return;
     }
     engine_.setSrtOutputStatus(n, true, tr("%1 (5초 뒤 다시 연결)").arg(shown));
+    slot.retryAt = now() + kRetryMs;
     slot.retryTimer.start(int(kRetryMs));
 }
 
@@ -631,6 +644,7 @@ void OutputManager::stopSrtOutput(int n)
     SrtSlot& slot = srts_[size_t(n)];
     slot.active = false;
     slot.retryTimer.stop();
+    slot.retryAt = -1;
     if (EncodeSession* session = slot.session) {
         slot.session = nullptr;
         session->stop(false);

@@ -199,6 +199,7 @@ private:
         QPointer<EncodeSession> session;
         bool active = false;
         QTimer retryTimer; // single shot; fires at the relaunch
+        qint64 retryAt = -1; // engine clock ms of the relaunch; -1 when none is due
         AddressMask secrets; // the last launch's address and passphrase
     };
 
@@ -219,8 +220,13 @@ private:
     void drainSessionLog(int n);
     // Ends the slot's session at once (no finishing), if one runs.
     void dropSession(int n);
-    // Relaunches slot n when its relaunch is due, else waits for it.
+    // Relaunches stream slot n when its relaunch is due, else waits for it.
     void retryIfDue(int n);
+    // The same for SRT output n.
+    void retrySrtIfDue(int n);
+    // True when the relaunch at retryAt is due (and clears it); otherwise
+    // re-arms the timer for what is left and answers false.
+    bool relaunchDue(QTimer& timer, qint64& retryAt) const;
     qint64 now() const;
 
     Engine& engine_;

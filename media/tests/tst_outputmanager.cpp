@@ -883,6 +883,17 @@ void OutputManagerTest::srtOutputRetriesHidingSecrets()
     QVERIFY(state.on);
     QVERIFY2(!state.message.contains(QStringLiteral("4711")), qPrintable(state.message));
     QVERIFY2(!state.message.contains(QStringLiteral("passphrase")), qPrintable(state.message));
+    // The failed session is gone; the relaunch comes 5 s later on the engine clock.
+    s.collect();
+    QCOMPARE(s.sessions(), 0);
+    s.clock->advance(4999);
+    s.manager.runDueRetries();
+    QCOMPARE(s.sessions(), 0);
+    s.clock->advance(1);
+    s.manager.runDueRetries();
+    QCOMPARE(s.sessions(), 1);
+    QCOMPARE(state.message, QStringLiteral("연결 중: srt://127.0.0.1:%1").arg(port));
+    QVERIFY(QTest::qWaitFor([&] { return state.message.endsWith(QStringLiteral("(5초 뒤 다시 연결)")); }, 20000));
     s.manager.stopSrtOutput(2);
     QVERIFY(!state.on);
     QCOMPARE(state.message, QString());
