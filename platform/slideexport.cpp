@@ -174,8 +174,13 @@ bool runTool(const QString& program, const QStringList& arguments, const slides:
     process.setArguments(arguments);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardInputFile(QProcess::nullDevice());
-    // A group of its own: a time-out ends the helpers it started too.
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // A group of its own, so that a time-out ends the helpers it started
+    // too; and a lower priority, so that the conversion yields to the frame
+    // clock on a machine with few cores.
+    process.setChildProcessModifier([] {
+        ::setpgid(0, 0);
+        [[maybe_unused]] const int niceness = ::nice(10);
+    });
     process.start();
     if (!process.waitForStarted(tools.startMs)) {
         *error = QCoreApplication::translate("PowerPoint", "%1을(를) 시작할 수 없습니다: %2")

@@ -4,8 +4,9 @@
 // Impress, run headless, converts the file to PDF in the export folder's
 // "slides" sub-folder, and pdftoppm draws each page as a PNG at the output
 // width. Both run through QProcess with an argument list (no shell) and
-// their absolute paths, each in a process group of its own so that a
-// time-out ends everything they started; LibreOffice runs with a private
+// their absolute paths, each at a lower priority (nice 10) and in a process
+// group of its own so that a time-out ends everything they started;
+// LibreOffice runs with a private
 // profile inside the export folder, so the user's own LibreOffice neither
 // blocks it nor sees it. LibreOffice reads PowerPoint and Keynote files, so
 // both kinds are exported when soffice and pdftoppm are found.
