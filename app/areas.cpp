@@ -4,6 +4,7 @@
 #include "extras/extrasarea.h"
 #include "livepen/livepenarea.h"
 #include "media/outputsarea.h"
+#include "news/newsarea.h"
 #include "video/videoarea.h"
 
 namespace tolv::app {
@@ -27,6 +28,7 @@ QList<AreaFactory> standardAreas()
         factory<video::VideoArea>(),
         factory<extras::ExtrasArea>(),
         factory<livepen::LivePenArea>(),
+        factory<news::NewsArea>(),
         factory<media::OutputsArea>(),
     };
 }

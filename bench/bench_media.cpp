@@ -92,6 +92,21 @@
 //
 // Targets for 120 files: T <= 2.2 (R >= 54) with 8 cores, T <= 4 with 2
 // (taskset -c 0,1).
+//
+//   bench_media presentation FILE
+//
+// adds a presentation input of FILE (a fresh export each run: the file's
+// modification time is set to now) under the 59.94 frame clock and waits
+// for its first slide:
+//
+//   slides: N                  slides exported
+//   first slide seconds: T     from AddInput to the first slide's picture in
+//                              the media cache
+//   clock fps: F               frame ticks a second meanwhile
+//   gui stall max ms: S        the longest single stretch of GUI-thread work
+//
+// Target for a three-slide file with 2 cores (taskset -c 0,1), LibreOffice's
+// start included: T <= 15, F >= 57.
 
 #include "api/apiserver.h"
 #include "app/areas.h"
@@ -109,6 +124,7 @@
 #include "render/mediacache.h"
 #include "render/renderengine.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -143,7 +159,8 @@ int usage()
                          "       bench_media stream FILE SECONDS\n"
                          "       bench_media external SECONDS\n"
                          "       bench_media reconnect COUNT\n"
-                         "       bench_media sequence [COUNT]\n");
+                         "       bench_media sequence [COUNT]\n"
+                         "       bench_media presentation FILE\n");
     return 2;
 }
 
@@ -766,6 +783,71 @@ int runSequence(TimedApplication& app, int count)
     return 0;
 }
 
+int runPresentation(TimedApplication& app, const QString& path)
+{
+    {
+        // A fresh export folder: the folder is named by the file's time.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime)) {
+            std::fprintf(stderr, "bench_media: %s cannot be touched\n", qPrintable(path));
+            return 1;
+        }
+    }
+    Production production;
+    Engine& engine = production.engine;
+    RenderEngine& render = production.render;
+    media::InputSourceManager sources(engine, production.cache, production.audio, &render, production.settings);
+    QObject::connect(&render, &RenderEngine::frameTick, &sources, &media::InputSourceManager::onFrame);
+    QElapsedTimer window;
+    qint64 shownAt = -1;
+    quint64 startFrame = 0;
+    quint64 revision = 0;
+    QUuid key;
+    QObject::connect(&render, &RenderEngine::frameTick, &app, [&] {
+        const InputItem* item = key.isNull() ? nullptr : engine.input(key);
+        if (shownAt >= 0 || !item || item->listItems.isEmpty())
+            return;
+        if (revision == 0) {
+            revision = production.cache.frameRevision(key);
+            return;
+        }
+        // The first picture after the list was filled is the first slide.
+        if (production.cache.frameRevision(key) != revision) {
+            shownAt = window.nsecsElapsed();
+            QCoreApplication::quit();
+        }
+    });
+    render.start();
+    QTimer::singleShot(1000, [&] {
+        window.start();
+        app.startMeasuring();
+        startFrame = render.frameNumber();
+        const FunctionResult added = engine.dispatch(QStringLiteral("AddInput"), QString(),
+                                                     QStringLiteral("PowerPoint|") + QFileInfo(path).absoluteFilePath());
+        if (!added.ok) {
+            std::fprintf(stderr, "bench_media: %s\n", qPrintable(added.message));
+            QCoreApplication::quit();
+            return;
+        }
+        key = engine.lastAddedKey();
+    });
+    QTimer::singleShot(200000, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    const quint64 frames = render.frameNumber() - startFrame;
+    production.audio.stop();
+    const InputItem* item = key.isNull() ? nullptr : engine.input(key);
+    if (shownAt < 0 || !item) {
+        std::fprintf(stderr, "bench_media: no slide shown (%s)\n", item ? qPrintable(item->mediaError) : "no input");
+        return 1;
+    }
+    const double seconds = double(shownAt) / 1e9;
+    std::printf("slides: %d\n", int(item->listItems.size()));
+    std::printf("first slide seconds: %.2f\n", seconds);
+    std::printf("clock fps: %.2f\n", double(frames) / seconds);
+    std::printf("gui stall max ms: %.1f\n", app.longestMs());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -796,6 +878,8 @@ int main(int argc, char** argv)
         const int count = args.at(2).toInt(&ok);
         return ok && count >= 20 ? runReconnect(count) : usage();
     }
+    if (args.size() == 3 && args.at(1) == QLatin1String("presentation"))
+        return runPresentation(app, args.at(2));
     if (args.size() >= 2 && args.size() <= 3 && args.at(1) == QLatin1String("sequence")) {
         bool ok = true;
         const int count = args.size() == 3 ? args.at(2).toInt(&ok) : 120;

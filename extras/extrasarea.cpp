@@ -5,6 +5,7 @@
 #include "engine/model/switcherstate.h"
 #include "extras/deviceids.h"
 #include "extras/inputextras.h"
+#include "extras/listfunctions.h"
 #include "extras/mixoverlay.h"
 #include "extras/ndiinputs.h"
 #include "platform/files.h"
@@ -40,6 +41,11 @@ std::optional<FunctionResult> ExtrasArea::routeCall(const FunctionCall& call)
     if (mixOverlayCall(context_, call, result))
         return result;
     return std::nullopt;
+}
+
+void ExtrasArea::registerFunctions(FunctionTable& table)
+{
+    registerListFunctions(table, context_);
 }
 
 namespace {
@@ -199,6 +205,23 @@ void buildDesktopCapture(const QString& fields, InputItem& item)
     item.title = item.captureTarget;
     if (item.title.startsWith(QLatin1String("Window:"), Qt::CaseInsensitive))
         item.title = item.title.mid(7);
+}
+
+// The whole value is the presentation file; its slides are exported by the
+// input's source. No automatic advance, and the slides loop.
+void buildPowerPoint(const QString& value, InputItem& item, QString& error)
+{
+    const QString text = value.trimmed();
+    const QString path = platform::files::userFilePath(text, platform::files::documentsFolder());
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        error = QStringLiteral("PowerPoint file not found: %1").arg(value);
+        return;
+    }
+    item.type = InputType::PowerPoint;
+    item.title = QFileInfo(path).fileName();
+    item.sourceFile = path;
+    item.loop = true;
+    item.slideSeconds = 0;
 }
 
 // A whole number of at least 0, or -1.
@@ -393,6 +416,10 @@ bool ExtrasArea::buildInput(const QString& kind, const QString& fields, InputIte
     }
     if (isAnyWord(kind, {"VideoDelay"})) {
         buildVideoDelay(fields, item, error);
+        return true;
+    }
+    if (isAnyWord(kind, {"PowerPoint"})) {
+        buildPowerPoint(fields, item, error);
         return true;
     }
     if (isAnyWord(kind, {"Browser", "WebBrowser"})) {

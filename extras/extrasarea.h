@@ -1,10 +1,11 @@
 #pragma once
 // tolv::extras::ExtrasArea: the engine side of the extra input kinds. Of the
 // extra kinds colour bars, video lists, photo folders, image sequences,
-// desktop captures, video delays, network streams, browser pages, OMT and
-// NDI sources can be added so far,
-// and video lists move on to their next entry when one ends; the other kind
-// words are left to AddInput, which answers that they are not supported yet.
+// desktop captures, video delays, network streams, browser pages,
+// presentations, OMT and NDI sources can be added so far, files are added
+// to list inputs with ListAdd (listfunctions.h), and video lists move on to
+// their next entry when one ends; the other kind words are left to AddInput,
+// which answers that they are not supported yet.
 // In presets the area completes the extra inputs it reads (the kinds that
 // carry sound).
 //
@@ -29,6 +30,7 @@ public:
     QString name() const override { return QStringLiteral("extras"); }
     // Calls aimed at a Mix input's overlays (mixoverlay.h).
     std::optional<FunctionResult> routeCall(const FunctionCall& call) override;
+    void registerFunctions(FunctionTable& table) override;
     // Colour bars ("ColourBars", "ColorBars", "Colour Bars"), video lists
     // ("VideoList", "List": files and playlists separated by "|", "List file
     // not found: %1") and video delays ("VideoDelay": seconds 1 to 120, then
@@ -38,7 +40,9 @@ public:
     // desktop captures ("DesktopCapture", "Desktop": the target, "Display1"
     // when empty, then the method), OMT sources ("OMT": "HOST (Name)" or
     // omt://host:port, or a paired "Device=", with options) and NDI sources
-    // ("NDI", ndiinputs.h); the kind words in any case.
+    // ("NDI", ndiinputs.h) and presentations ("PowerPoint": the file, a
+    // relative path in the documents folder; "PowerPoint file not found:
+    // %1"); the kind words in any case.
     bool buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error) override;
     // A VideoList goes on to its next enabled entry (from the first again
     // when it loops) or stops at the end.

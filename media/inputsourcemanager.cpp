@@ -10,7 +10,9 @@
 #include "media/listsource.h"
 #include "media/photosource.h"
 #include "media/netvideosource.h"
+#include "media/newsgfxsource.h"
 #include "media/playclock.h"
+#include "media/powerpointsource.h"
 #include "media/sourcewalk.h"
 #include "media/streamdecoder.h"
 #include "media/streamsource.h"
@@ -84,6 +86,8 @@ ExtraSource* InputSourceManager::create(const InputItem& item)
         return new BrowserSource(item, context_, this);
     case InputType::Photos:
         return new PhotosSource(item, context_, this);
+    case InputType::PowerPoint:
+        return new PowerPointSource(item, context_, this);
     case InputType::ImageSequence:
         return new ImageSequenceSource(item, context_, this);
     case InputType::DesktopCapture:
@@ -104,9 +108,12 @@ ExtraSource* InputSourceManager::create(const InputItem& item)
         return createOmtSource(item, context_, this);
     case InputType::NDI:
         return createNdiSource(item, context_, this);
+    case InputType::Quote:
+    case InputType::NewsBar:
+        return createNewsGfxSource(item, context_, this);
     default:
         // Kinds served elsewhere or without a source, and those whose
-        // sources are not built yet.
+        // sources are not built yet (YouTube players).
         return nullptr;
     }
 }

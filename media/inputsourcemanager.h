@@ -5,8 +5,9 @@
 // (ImageSequenceSource), desktop captures (DesktopCaptureSource), video
 // delays (VideoDelaySource), virtual sets, comments and live pen drawings
 // (drawnsources.h), browser pages (BrowserSource), network streams
-// (streamdecoder.h) and OMT and NDI sources (netvideosource.h); inputs of
-// the other kinds that need a source get none yet.
+// (streamdecoder.h), OMT and NDI sources (netvideosource.h), presentations
+// (PowerPointSource) and quote cards and news bars (newsgfxsource.h);
+// YouTube inputs get none yet.
 //
 // It follows the engine: on inputsChanged (and once at construction) sync
 // creates, keeps or replaces sources by each input's source signature

@@ -18,6 +18,7 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-vulkan-drivers libvulkan-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-dejavu-core fonts-noto-cjk
+  libreoffice-impress poppler-utils
   wrk curl python3
 )
 missing=()

@@ -150,6 +150,8 @@ void FunctionTableTest::wholeTableInOrder()
              << "SetOutput4" << "SetOutputExternal2" << "SetOutput5" << "SetOutput6" << "SetOutput7" << "SetOutput8"
              << "SetOutputFullscreen" << "SetOutputFullscreen2" << "SetOutputProperty"
              << "WriteDurationToRecordingLog";
+    // Functions of the extra input kinds.
+    expected << "ListAdd";
     // Video (AddInput and Transition1 to Transition4 keep their places among
     // the core functions).
     for (const QString& name : videoFunctions()) {

@@ -3,8 +3,9 @@
 // source label, multi-box layout), the quote card settings and the news bar
 // settings.
 //
-// The source label, quote card and news bar records hold no members yet: the
-// news features that read and write them define their contents.
+// The source label record holds no members yet, and the quote card and news
+// bar records only what their picture sources read: the news features that
+// edit them define the rest.
 //
 // Threads: plain values and pure functions; any thread.
 
@@ -104,11 +105,37 @@ struct InputNews {
 
 // The quote card content and settings of a Quote input.
 struct QuoteSettings {
+    QString text;    // the quotation
+    QString person;  // id of the person quoted
+    QString photo;   // picture of the card; empty = the person's
+    bool animations = true;
+    // Raised by the quote card functions that replace what is on air; the
+    // card's source cross-fades to the new content when it changes.
+    quint64 take = 0;
+
     bool operator==(const QuoteSettings&) const = default;
+};
+
+// One entry of a news bar's ticker.
+struct TickerItem {
+    enum class Kind : qint32 { Text = 0, Clock = 1, Weather = 2 };
+    Kind kind = Kind::Text;
+    QString text;
+    QString format;  // of a clock entry: a time format ("H:mm:ss")
+
+    bool operator==(const TickerItem&) const = default;
 };
 
 // The news bar settings of a NewsBar input.
 struct NewsBarSettings {
+    QString headline;
+    QString fixedClock;  // "H:mm"; empty = the current local time
+    bool clock = true;
+    QString clockFormat = QStringLiteral("H:mm");
+    QList<TickerItem> ticker;
+    // Raised whenever the bar's content changes.
+    qint64 contentRevision = 0;
+
     bool operator==(const NewsBarSettings&) const = default;
 };
 

@@ -1,6 +1,6 @@
 // The extras area: colour bars, video lists (with playlists), photo
 // folders, image sequences, desktop captures, video delays, network
-// streams, browser pages, OMT and NDI sources added by name, the picture
+// streams, browser pages, presentations, OMT and NDI sources added by name, the picture
 // test of list entries, video lists that go on to their next entry when one
 // ends, the extra kinds that carry sound in
 // presets, the ids of system and application sound captures, and the
@@ -65,6 +65,8 @@ private slots:
     void videoLists();
     void videoDelays_data();
     void videoDelays();
+    void presentations_data();
+    void presentations();
     void browserPages_data();
     void browserPages();
     void streams_data();
@@ -202,6 +204,39 @@ void ExtrasAreaTest::videoDelays()
     QCOMPARE(item.duration, qint64(seconds) * 1000);
     QVERIFY(item.delayRecording);
     QVERIFY(!item.hasAudio);
+}
+
+void ExtrasAreaTest::presentations_data()
+{
+    QTest::addColumn<QString>("value"); // %DIR% is the test's folder
+    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::newRow("a file") << "PowerPoint|%DIR%/talk.pptx" << "";
+    QTest::newRow("kind word in any case") << "powerpoint| %DIR%/talk.pptx " << "";
+    QTest::newRow("missing") << "PowerPoint|%DIR%/gone.pptx" << "PowerPoint file not found: %DIR%/gone.pptx";
+    QTest::newRow("a folder") << "PowerPoint|%DIR%" << "PowerPoint file not found: %DIR%";
+    QTest::newRow("empty") << "PowerPoint" << "PowerPoint file not found: ";
+}
+
+void ExtrasAreaTest::presentations()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("talk.pptx"));
+    QFile deck(file);
+    QVERIFY(deck.open(QIODevice::WriteOnly));
+    deck.close();
+    Rig rig;
+    const InputItem* item = addInput(rig, value.replace(QLatin1String("%DIR%"), dir.path()),
+                                     message.replace(QLatin1String("%DIR%"), dir.path()));
+    if (!message.isEmpty() || !item)
+        return;
+    QCOMPARE(item->type, InputType::PowerPoint);
+    QCOMPARE(item->title, QStringLiteral("talk.pptx"));
+    QCOMPARE(item->sourceFile, file);
+    QVERIFY(item->loop);
+    QCOMPARE(item->slideSeconds, 0);
+    QVERIFY(item->listItems.isEmpty());
 }
 
 void ExtrasAreaTest::browserPages_data()

@@ -1,0 +1,189 @@
+#include "news/newsgraphics.h"
+
+#include "engine/model/inputitem.h"
+
+#include <QCryptographicHash>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tolv::news {
+
+namespace {
+
+const QSizeF kReference(1920.0, 1080.0);
+
+// The reference rectangle scaled to a picture of size.
+QRectF toPicture(const QRectF& rect, QSize size)
+{
+    const double sx = size.width() / kReference.width();
+    const double sy = size.height() / kReference.height();
+    return QRectF(rect.x() * sx, rect.y() * sy, rect.width() * sx, rect.height() * sy);
+}
+
+// The page of the entries of one kind shown at nowMs; -1 without one.
+int pageIndex(const NewsBarSettings& settings, TickerItem::Kind kind, qint64 nowMs)
+{
+    const auto count = std::count_if(settings.ticker.cbegin(), settings.ticker.cend(),
+                                     [kind](const TickerItem& item) { return item.kind == kind; });
+    if (count == 0)
+        return -1;
+    return int((std::max<qint64>(nowMs, 0) / NewsBarRenderer::kPageMs) % count);
+}
+
+// The text of the n-th entry of a kind; empty when there is none.
+QString entryText(const NewsBarSettings& settings, TickerItem::Kind kind, int n)
+{
+    for (const TickerItem& item : settings.ticker) {
+        if (item.kind == kind && n-- == 0)
+            return item.text;
+    }
+    return QString();
+}
+
+} // namespace
+
+double ease(Ease kind, double progress)
+{
+    const double p = std::clamp(progress, 0.0, 1.0);
+    switch (kind) {
+    case Ease::In:
+        return p * p * p;
+    case Ease::Out: {
+        const double q = 1.0 - p;
+        return 1.0 - q * q * q;
+    }
+    case Ease::InOut:
+        return p < 0.5 ? 4.0 * p * p * p : 1.0 - std::pow(-2.0 * p + 2.0, 3.0) / 2.0;
+    case Ease::Linear:
+        break;
+    }
+    return p;
+}
+
+RegionMap coordinate(const OnAirState& state)
+{
+    const double margin = state.safeArea == QLatin1String("None") ? 0.0 : 0.05;
+    const QRectF safe(kReference.width() * margin, kReference.height() * margin,
+                      kReference.width() * (1.0 - 2.0 * margin), kReference.height() * (1.0 - 2.0 * margin));
+    RegionMap map;
+    for (const Claim& claim : state.claims) {
+        Region region{claim.rect.intersected(safe), true, 1.0};
+        if (claim.region == QLatin1String("newsBar"))
+            map.newsBar = region;
+        else if (claim.region == QLatin1String("quoteCard"))
+            map.quoteCard = region;
+    }
+    return map;
+}
+
+void addNewsBarClaims(const InputItem&, const ClaimContext& context, OnAirState* state)
+{
+    const double height = 120.0 * context.scale;
+    state->claims.append(
+        {QStringLiteral("newsBar"), QRectF(0.0, kReference.height() - height, kReference.width(), height)});
+}
+
+QString formatTickerClock(const QTime& time, const QString& format)
+{
+    return time.isValid() ? time.toString(format) : QString();
+}
+
+quint64 quotePhotoKey(const QuoteSettings& settings, const QList<Person>& people, const QList<Outlet>& outlets)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(settings.photo.toUtf8());
+    for (const Person& person : people)
+        hash.addData(QByteArray(1, '\0') + person.photo.toUtf8());
+    for (const Outlet& outlet : outlets)
+        hash.addData(QByteArray(1, '\1') + outlet.logo.toUtf8());
+    const QByteArray digest = hash.result();
+    quint64 key = 0;
+    std::memcpy(&key, digest.constData(), sizeof key);
+    return key;
+}
+
+namespace gfx {
+
+QImage& FramePool::next(QSize size)
+{
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        const std::size_t at = (cursor_ + i) % slots_.size();
+        QImage& slot = slots_[at];
+        // Nobody else holds it: painting into it copies nothing.
+        if (slot.size() == size && slot.isDetached()) {
+            cursor_ = (at + 1) % slots_.size();
+            return slot;
+        }
+    }
+    QImage& slot = slots_[cursor_];
+    slot = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    ++allocations_;
+    cursor_ = (cursor_ + 1) % slots_.size();
+    return slot;
+}
+
+} // namespace gfx
+
+QImage QuoteRenderer::render(const QuoteFrameInput& input, QSize size, bool* animating)
+{
+    QImage& frame = pool_.next(size);
+    frame.fill(Qt::transparent);
+    const QRectF box = input.layout
+        ? toPicture(input.layout->box, size)
+        : QRectF(size.width() * 0.1, size.height() * 0.55, size.width() * 0.8, size.height() * 0.3);
+    QPainter painter(&frame);
+    painter.setOpacity(std::clamp(input.opacity, 0.0, 1.0));
+    painter.fillRect(box, input.theme.accent);
+    painter.setPen(Qt::white);
+    const QString text = input.layout && !input.layout->lines.isEmpty() ? input.layout->lines.join(QLatin1Char('\n'))
+                                                                        : input.settings.text;
+    painter.drawText(box.adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
+    painter.end();
+    if (animating) {
+        *animating = input.settings.animations && input.regionChangeMs >= 0
+            && input.nowMs - input.regionChangeMs < kStandInAnimationMs;
+    }
+    return frame;
+}
+
+QImage NewsBarRenderer::render(const NewsBarFrameInput& input, QSize size, bool* animating)
+{
+    // The first picture shows the content as it is; later changes animate.
+    if (contentRevision_ && input.settings.contentRevision != *contentRevision_)
+        contentChangedMs_ = input.nowMs;
+    contentRevision_ = input.settings.contentRevision;
+    QImage& frame = pool_.next(size);
+    frame.fill(Qt::transparent);
+    QRectF strip = input.regions.newsBar.visible
+        ? toPicture(input.regions.newsBar.rect, size)
+        : QRectF(0.0, size.height() * 0.89, size.width(), size.height() * 0.11);
+    QPainter painter(&frame);
+    painter.fillRect(strip, input.theme.accent);
+    painter.setPen(Qt::white);
+    strip.adjust(8, 0, -8, 0);
+    const int page = tickerIndex(input.settings, input.nowMs);
+    QString text = input.settings.headline;
+    if (page >= 0)
+        text += QStringLiteral("  ") + entryText(input.settings, TickerItem::Kind::Text, page);
+    painter.drawText(strip, Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.drawText(strip, Qt::AlignRight | Qt::AlignVCenter, input.clockText);
+    painter.end();
+    if (animating)
+        *animating = contentChangedMs_ && input.nowMs - *contentChangedMs_ < kStandInAnimationMs;
+    return frame;
+}
+
+int NewsBarRenderer::tickerIndex(const NewsBarSettings& settings, qint64 nowMs)
+{
+    return pageIndex(settings, TickerItem::Kind::Text, nowMs);
+}
+
+int NewsBarRenderer::weatherIndex(const NewsBarSettings& settings, qint64 nowMs)
+{
+    return pageIndex(settings, TickerItem::Kind::Weather, nowMs);
+}
+
+} // namespace tolv::news

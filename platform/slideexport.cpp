@@ -1,0 +1,300 @@
+#include "platform/slideexport.h"
+
+#include <QCollator>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <algorithm>
+#include <limits>
+
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace tolv::platform {
+
+namespace slides {
+
+namespace {
+
+QMutex toolsLock;
+std::optional<Tools> toolsSet; // guarded by toolsLock
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("PowerPoint", text);
+}
+
+QString appName(App)
+{
+    // LibreOffice exports both kinds here.
+    return QStringLiteral("LibreOffice");
+}
+
+QString findTool(const QString& name, const QStringList& places)
+{
+    const QString onPath = QStandardPaths::findExecutable(name);
+    return onPath.isEmpty() ? QStandardPaths::findExecutable(name, places) : onPath;
+}
+
+// The last run of digits of a file's base name; -1 without one.
+int slideNumber(const QFileInfo& file)
+{
+    static const QRegularExpression lastDigits(QStringLiteral("(\\d+)(?!.*\\d)"));
+    const QRegularExpressionMatch match = lastDigits.match(file.completeBaseName());
+    if (!match.hasMatch())
+        return -1;
+    bool ok = false;
+    const int number = match.captured(1).toInt(&ok);
+    return ok ? number : std::numeric_limits<int>::max();
+}
+
+} // namespace
+
+Tools tools()
+{
+    {
+        QMutexLocker locker(&toolsLock);
+        if (toolsSet)
+            return *toolsSet;
+    }
+    Tools found;
+    found.soffice = findTool(QStringLiteral("soffice"),
+                             {QStringLiteral("/usr/bin"), QStringLiteral("/usr/lib/libreoffice/program"),
+                              QStringLiteral("/opt/libreoffice/program")});
+    found.pdftoppm
+        = findTool(QStringLiteral("pdftoppm"), {QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/bin")});
+    return found;
+}
+
+void setTools(std::optional<Tools> tools)
+{
+    QMutexLocker locker(&toolsLock);
+    toolsSet = std::move(tools);
+}
+
+App pickApp(const QString& path, bool powerPoint, bool keynote)
+{
+    const bool keynoteFile = QFileInfo(path).suffix().compare(QLatin1String("key"), Qt::CaseInsensitive) == 0;
+    if (!keynoteFile && powerPoint)
+        return App::PowerPoint;
+    if (keynote)
+        return App::Keynote;
+    return App::None;
+}
+
+QString neededMessage(const QString& path)
+{
+    if (QFileInfo(path).suffix().compare(QLatin1String("key"), Qt::CaseInsensitive) == 0)
+        return tr("Keynote 파일에는 LibreOffice가 필요합니다. 슬라이드를 PNG로 내보낸 뒤 사진 입력을 쓰세요.");
+    return tr("LibreOffice가 필요합니다. 슬라이드를 PNG로 내보낸 뒤 사진 입력을 쓰세요.");
+}
+
+QString scriptError(App app, const QString& text)
+{
+    const QString name = appName(app);
+    if (text.contains(QLatin1String("-1712")))
+        return tr("%1이(가) 응답하지 않습니다 (시간 초과)").arg(name);
+    if (text.contains(QLatin1String("-43")) || text.contains(QLatin1String("-10660")))
+        return tr("%1이(가) 파일을 열거나 저장할 수 없습니다").arg(name);
+    static const QRegularExpression position(QStringLiteral("^\\d+:\\d+: "));
+    QString detail = text.trimmed().section(QLatin1Char('\n'), 0, 0);
+    detail.remove(position);
+    detail = detail.trimmed();
+    if (detail.isEmpty())
+        detail = tr("알 수 없는 오류");
+    return tr("%1에서 슬라이드를 내보내지 못했습니다: %2").arg(name, detail);
+}
+
+QStringList orderedSlides(const QString& folder)
+{
+    struct Slide {
+        QString path;
+        QString dir;
+        int number;
+    };
+    const QDir root(folder);
+    QList<Slide> found;
+    QDirIterator it(folder, {QStringLiteral("*.png"), QStringLiteral("*.PNG")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (root.relativeFilePath(path).count(QLatin1Char('/')) > 1)
+            continue;
+        const QFileInfo info(path);
+        found.append({path, info.path(), slideNumber(info)});
+    }
+    QCollator collator;
+    collator.setNumericMode(true);
+    std::sort(found.begin(), found.end(), [&collator](const Slide& a, const Slide& b) {
+        if (a.dir != b.dir)
+            return collator.compare(a.dir, b.dir) < 0;
+        if (a.number != b.number)
+            return a.number < b.number;
+        return collator.compare(a.path, b.path) < 0;
+    });
+    QStringList paths;
+    for (const Slide& slide : std::as_const(found))
+        paths.append(slide.path);
+    return paths;
+}
+
+QString exportFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    const QByteArray text = (info.absoluteFilePath() + info.lastModified().toString(Qt::ISODate)).toUtf8();
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex().left(12));
+    return QStandardPaths::writableLocation(QStandardPaths::TempLocation)
+        + QStringLiteral("/%1-pptx-%2").arg(QCoreApplication::applicationName(), hash);
+}
+
+} // namespace slides
+
+namespace {
+
+using slides::App;
+
+// One program run to its end within the deadline. False with the message.
+bool runTool(const QString& program, const QStringList& arguments, const slides::Tools& tools, App app,
+             const QDeadlineTimer& deadline, QString* error)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardInputFile(QProcess::nullDevice());
+    // A group of its own, so that a time-out ends the helpers it started
+    // too; and a lower priority, so that the conversion yields to the frame
+    // clock on a machine with few cores.
+    process.setChildProcessModifier([] {
+        ::setpgid(0, 0);
+        [[maybe_unused]] const int niceness = ::nice(10);
+    });
+    process.start();
+    if (!process.waitForStarted(tools.startMs)) {
+        *error = QCoreApplication::translate("PowerPoint", "%1을(를) 시작할 수 없습니다: %2")
+                     .arg(QFileInfo(program).fileName(), process.errorString());
+        process.kill();
+        process.waitForFinished(tools.killMs);
+        return false;
+    }
+    const int left = int(std::clamp<qint64>(deadline.remainingTime(), 0, std::numeric_limits<int>::max()));
+    if (!process.waitForFinished(left)) {
+        if (process.processId() > 0)
+            ::kill(-pid_t(process.processId()), SIGKILL);
+        process.kill();
+        process.waitForFinished(tools.killMs);
+        *error = slides::scriptError(app, QStringLiteral("-1712"));
+        return false;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        *error = slides::scriptError(app, QString::fromUtf8(process.readAllStandardError()));
+        return false;
+    }
+    return true;
+}
+
+// Makes the export folder afresh, private to this user. A name held by a
+// link or by another user's file is left alone.
+bool freshFolder(const QString& folder, QString* why)
+{
+    const QFileInfo info(folder);
+    if (info.isSymLink() || (info.exists() && (!info.isDir() || info.ownerId() != ::geteuid()))) {
+        *why = QStringLiteral("the export folder %1 is not this user's").arg(folder);
+        return false;
+    }
+    if (info.exists() && !QDir(folder).removeRecursively()) {
+        *why = QStringLiteral("the export folder %1 cannot be cleared").arg(folder);
+        return false;
+    }
+    const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    if (!QDir().mkdir(folder, owner) || !QDir().mkdir(folder + QStringLiteral("/slides"), owner)) {
+        *why = QStringLiteral("the export folder %1 cannot be made").arg(folder);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool powerPointInstalled()
+{
+    const slides::Tools tools = slides::tools();
+    return !tools.soffice.isEmpty() && !tools.pdftoppm.isEmpty();
+}
+
+bool exportPowerPointSlides(const QString& path, int width, QStringList* slides, QString* error)
+{
+    QString message;
+    auto fail = [&](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return fail(QCoreApplication::translate("PowerPoint", "파워포인트 파일이 없습니다: %1").arg(path));
+    const slides::Tools tools = slides::tools();
+    const bool found = !tools.soffice.isEmpty() && !tools.pdftoppm.isEmpty();
+    const App app = slides::pickApp(path, found, found);
+    if (app == App::None)
+        return fail(slides::neededMessage(path));
+
+    const QString folder = slides::exportFolder(path);
+    const QString slidesFolder = folder + QStringLiteral("/slides");
+    const QString profile = folder + QStringLiteral("/profile");
+    QString why;
+    if (!freshFolder(folder, &why))
+        return fail(slides::scriptError(app, why));
+
+    const QDeadlineTimer deadline(tools.runMs);
+    const bool converted
+        = runTool(tools.soffice,
+                  {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+                   QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
+                   QStringLiteral("--nolockcheck"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                   QStringLiteral("--outdir"), slidesFolder, file.absoluteFilePath()},
+                  tools, app, deadline, &message);
+    QDir(profile).removeRecursively();
+    if (!converted)
+        return fail(message);
+    const QString pdf = slidesFolder + QLatin1Char('/') + file.completeBaseName() + QStringLiteral(".pdf");
+    if (!QFileInfo(pdf).isFile())
+        return fail(slides::scriptError(app, QStringLiteral("-43")));
+    QStringList drawArguments{QStringLiteral("-png")};
+    if (width > 0)
+        drawArguments << QStringLiteral("-scale-to-x") << QString::number(width) << QStringLiteral("-scale-to-y")
+                      << QStringLiteral("-1");
+    drawArguments << pdf << slidesFolder + QStringLiteral("/Slide");
+    if (!runTool(tools.pdftoppm, drawArguments, tools, app, deadline, &message))
+        return fail(message);
+
+    const QStringList ordered = slides::orderedSlides(folder);
+    if (ordered.isEmpty())
+        return fail(QCoreApplication::translate("PowerPoint", "내보낸 슬라이드가 없습니다."));
+    QStringList list;
+    for (qsizetype i = 0; i < ordered.size(); ++i) {
+        const QString target = folder + QStringLiteral("/Slide%1.png").arg(i + 1, 3, 10, QLatin1Char('0'));
+        list.append(QFile::rename(ordered.at(i), target) ? target : ordered.at(i));
+    }
+    QDir(slidesFolder).removeRecursively();
+    list.erase(std::remove_if(list.begin(), list.end(), [](const QString& p) { return !QFileInfo::exists(p); }),
+               list.end());
+    if (list.isEmpty())
+        return fail(QCoreApplication::translate("PowerPoint", "내보낸 슬라이드가 없습니다."));
+    *slides = list;
+    return true;
+}
+
+} // namespace tolv::platform

@@ -1,0 +1,85 @@
+#pragma once
+// The export of a presentation's slides as PNG pictures, for presentation
+// inputs. The program does not read presentation files itself: LibreOffice
+// Impress, run headless, converts the file to PDF in the export folder's
+// "slides" sub-folder, and pdftoppm draws each page as a PNG at the output
+// width. Both run through QProcess with an argument list (no shell) and
+// their absolute paths, each at a lower priority (nice 10) and in a process
+// group of its own so that a time-out ends everything they started;
+// LibreOffice runs with a private
+// profile inside the export folder, so the user's own LibreOffice neither
+// blocks it nor sees it. LibreOffice reads PowerPoint and Keynote files, so
+// both kinds are exported when soffice and pdftoppm are found.
+//
+// The export folder is the temporary location followed by "/%1-pptx-%2"
+// (the application name, then the first 12 hexadecimal digits of the SHA-1
+// of the presentation's absolute path followed by its modification time in
+// ISO 8601 form); the pictures end there as Slide001.png, Slide002.png, ...
+// The folder is made afresh for every export, private to this user: a name
+// that is taken by something this user does not own, or by a link, is not
+// touched and the export fails.
+//
+// Threads: exportPowerPointSlides blocks for up to about 192 seconds and
+// runs on any thread but the GUI thread; it touches nothing shared but the
+// files of its own export folder. The other functions keep no state and run
+// on any thread; setTools is for tests and guards its value with a lock.
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
+
+namespace tolv::platform {
+
+namespace slides {
+
+// The application that exports a file: 0 none, 1 for PowerPoint files, 2 for
+// Keynote files (here LibreOffice serves both).
+enum class App : int { None = 0, PowerPoint = 1, Keynote = 2 };
+
+// The programs and time limits of an export.
+struct Tools {
+    QString soffice; // absolute path; empty = not found
+    QString pdftoppm; // absolute path; empty = not found
+    int startMs = 10000; // for a program to start
+    int runMs = 180000; // for the whole conversion, both programs together
+    int killMs = 2000; // after a kill
+};
+
+// The tools in use: those set by setTools, else soffice and pdftoppm looked
+// up on the PATH and in LibreOffice's and poppler's usual places.
+Tools tools();
+// Replaces the tools looked up (tests: fake programs, short limits);
+// nullopt looks them up again.
+void setTools(std::optional<Tools> tools);
+
+// PowerPoint for a file whose suffix is not "key" (any case) when powerPoint
+// is present; otherwise Keynote when keynote is present; otherwise none. So a
+// Keynote file is never given to PowerPoint.
+App pickApp(const QString& path, bool powerPoint, bool keynote);
+// The message shown when no application can export the file.
+QString neededMessage(const QString& path);
+// The user's message for a failed conversion whose error text is text:
+// "-1712" a time-out, "-43" or "-10660" a file that could not be opened or
+// saved, anything else the export failure with the text's first line (a
+// leading "line:column: " position removed) as the detail.
+QString scriptError(App app, const QString& text);
+// The PNG pictures in folder and one level below, in slide order (the last
+// run of digits of each name, numerically; folders and ties by a numeric
+// collation of their paths).
+QStringList orderedSlides(const QString& folder);
+// The export folder of a presentation.
+QString exportFolder(const QString& path);
+
+} // namespace slides
+
+// Whether presentations can be exported: soffice and pdftoppm were found.
+bool powerPointInstalled();
+
+// Exports the slides of the presentation at path as pictures width pixels
+// wide (0 = pdftoppm's own size) and, on success, replaces *slides with their
+// paths in slide order. On failure returns false, leaves *slides untouched
+// and puts the message into *error when given. Blocking.
+bool exportPowerPointSlides(const QString& path, int width, QStringList* slides, QString* error);
+
+} // namespace tolv::platform

@@ -1,0 +1,310 @@
+// The slide export: slide order, the choice of exporter, the messages, and
+// whole exports through fake soffice and pdftoppm programs that succeed,
+// fail, exit without a PDF or a page, hang past the time limit or cannot
+// start. The temporary location is a folder of the test's own.
+#include "platform/slideexport.h"
+#include "platform/tests/fakeslidetools.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace tolv;
+using namespace tolv::platform;
+using slides::App;
+
+namespace {
+
+void touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+class SlideExportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void orderedSlides_data();
+    void orderedSlides();
+    void pickApp_data();
+    void pickApp();
+    void neededMessage_data();
+    void neededMessage();
+    void scriptError_data();
+    void scriptError();
+    void exportFolderIsNamedByPathAndTime();
+    void exportsTwelveSlidesInOrder();
+    void failuresBecomeMessages_data();
+    void failuresBecomeMessages();
+    void aTimeOutEndsTheConversion();
+    void aFolderOfSomeoneElseIsLeftAlone();
+
+private:
+    QTemporaryDir temp_;
+    QString deck_;
+};
+
+void SlideExportTest::initTestCase()
+{
+    qputenv("TMPDIR", QFile::encodeName(temp_.filePath(QStringLiteral("tmp"))));
+    QDir().mkpath(temp_.filePath(QStringLiteral("tmp")));
+    deck_ = temp_.filePath(QStringLiteral("deck \"one\".pptx"));
+    touch(deck_);
+}
+
+void SlideExportTest::cleanup()
+{
+    slides::setTools(std::nullopt);
+}
+
+void SlideExportTest::orderedSlides_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("expected");
+    QStringList twelve;
+    for (int i = 12; i >= 1; --i)
+        twelve.append(QStringLiteral("slides/Slide%1.png").arg(i));
+    QStringList inOrder;
+    for (int i = 1; i <= 12; ++i)
+        inOrder.append(QStringLiteral("slides/Slide%1.png").arg(i));
+    QTest::newRow("numeric order") << twelve << inOrder;
+    QTest::newRow("two levels down are left out")
+        << QStringList{QStringLiteral("a/b/Slide1.png"), QStringLiteral("Slide2.PNG"), QStringLiteral("a/Slide3.png")}
+        << QStringList{QStringLiteral("Slide2.PNG"), QStringLiteral("a/Slide3.png")};
+    QTest::newRow("no number first, ties by name")
+        << QStringList{QStringLiteral("s/b7.png"), QStringLiteral("s/a7.png"), QStringLiteral("s/title.png")}
+        << QStringList{QStringLiteral("s/title.png"), QStringLiteral("s/a7.png"), QStringLiteral("s/b7.png")};
+    QTest::newRow("the last digits count")
+        << QStringList{QStringLiteral("s/deck2-10.png"), QStringLiteral("s/deck3-9.png")}
+        << QStringList{QStringLiteral("s/deck3-9.png"), QStringLiteral("s/deck2-10.png")};
+    QTest::newRow("other files are left out") << QStringList{QStringLiteral("s/deck.pdf"), QStringLiteral("s/1.png")}
+                                              << QStringList{QStringLiteral("s/1.png")};
+}
+
+void SlideExportTest::orderedSlides()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    for (const QString& file : files)
+        touch(dir.filePath(file));
+    QStringList relative;
+    for (const QString& path : slides::orderedSlides(dir.path()))
+        relative.append(QDir(dir.path()).relativeFilePath(path));
+    QCOMPARE(relative, expected);
+}
+
+void SlideExportTest::pickApp_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("powerPoint");
+    QTest::addColumn<bool>("keynote");
+    QTest::addColumn<int>("app");
+    QTest::newRow("pptx, both") << "/a.pptx" << true << true << int(App::PowerPoint);
+    QTest::newRow("pptx, keynote only") << "/a.pptx" << false << true << int(App::Keynote);
+    QTest::newRow("key, both") << "/a.key" << true << true << int(App::Keynote);
+    QTest::newRow("KEY, powerpoint only") << "/a.KEY" << true << false << int(App::None);
+    QTest::newRow("ppt, none") << "/a.ppt" << false << false << int(App::None);
+    QTest::newRow("no suffix, powerpoint") << "/a" << true << false << int(App::PowerPoint);
+}
+
+void SlideExportTest::pickApp()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, powerPoint);
+    QFETCH(bool, keynote);
+    QTEST(int(slides::pickApp(path, powerPoint, keynote)), "app");
+}
+
+void SlideExportTest::neededMessage_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    const QString any = QStringLiteral("LibreOffice가 필요합니다. 슬라이드를 PNG로 내보낸 뒤 사진 입력을 쓰세요.");
+    const QString key
+        = QStringLiteral("Keynote 파일에는 LibreOffice가 필요합니다. 슬라이드를 PNG로 내보낸 뒤 사진 입력을 쓰세요.");
+    QTest::newRow("pptx") << "/a.pptx" << any;
+    QTest::newRow("key") << "/a.key" << key;
+    QTest::newRow("KEY") << "/b/deck.KEY" << key;
+    QTest::newRow("keynote word in the name") << "/key/a.keynote" << any;
+}
+
+void SlideExportTest::neededMessage()
+{
+    QFETCH(QString, path);
+    QTEST(slides::neededMessage(path), "message");
+}
+
+void SlideExportTest::scriptError_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("time-out") << "execution error -1712"
+                              << "LibreOffice이(가) 응답하지 않습니다 (시간 초과)";
+    QTest::newRow("open or save -43") << "-43"
+                                      << "LibreOffice이(가) 파일을 열거나 저장할 수 없습니다";
+    QTest::newRow("open or save -10660") << "x -10660"
+                                         << "LibreOffice이(가) 파일을 열거나 저장할 수 없습니다";
+    QTest::newRow("position removed")
+        << "  12:40: Error: source file could not be loaded\nsecond line"
+        << "LibreOffice에서 슬라이드를 내보내지 못했습니다: Error: source file could not be loaded";
+    QTest::newRow("empty") << ""
+                           << "LibreOffice에서 슬라이드를 내보내지 못했습니다: 알 수 없는 오류";
+    QTest::newRow("blank lines around") << "\n\n 7:1: only\n"
+                                        << "LibreOffice에서 슬라이드를 내보내지 못했습니다: only";
+}
+
+void SlideExportTest::scriptError()
+{
+    QFETCH(QString, text);
+    QTEST(slides::scriptError(App::PowerPoint, text), "message");
+}
+
+void SlideExportTest::exportFolderIsNamedByPathAndTime()
+{
+    const QString folder = slides::exportFolder(deck_);
+    QCOMPARE(QFileInfo(folder).path(), QDir::tempPath());
+    QVERIFY(QFileInfo(folder).fileName().startsWith(QCoreApplication::applicationName() + QStringLiteral("-pptx-")));
+    QCOMPARE(QFileInfo(folder).fileName().size(), QCoreApplication::applicationName().size() + 6 + 12);
+    const QFileInfo info(deck_);
+    const QByteArray text = (info.absoluteFilePath() + info.lastModified().toString(Qt::ISODate)).toUtf8();
+    QVERIFY(folder.endsWith(
+        QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex().left(12))));
+    // Another time names another folder.
+    QFile file(deck_);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(info.lastModified().addSecs(-60), QFileDevice::FileModificationTime));
+    file.close();
+    QVERIFY(slides::exportFolder(deck_) != folder);
+}
+
+void SlideExportTest::exportsTwelveSlidesInOrder()
+{
+    test::FakeSlideTools fake;
+    fake.use(fake.soffice(), fake.pdftoppm(12));
+    QVERIFY(powerPointInstalled());
+    QStringList list{QStringLiteral("old")};
+    QString error;
+    QVERIFY2(exportPowerPointSlides(deck_, 640, &list, &error), qPrintable(error));
+    const QString folder = slides::exportFolder(deck_);
+    QCOMPARE(list.size(), 12);
+    for (int i = 0; i < 12; ++i)
+        QCOMPARE(list.at(i), folder + QStringLiteral("/Slide%1.png").arg(i + 1, 3, 10, QLatin1Char('0')));
+    QCOMPARE(QFileInfo(list.first()).fileName(), QStringLiteral("Slide001.png"));
+    QVERIFY(QFileInfo::exists(list.last()));
+    // The work folders are gone; the pictures stay.
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/slides")));
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/profile")));
+    QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
+    // soffice: a private profile in the export folder, the file as one argument, quotes intact.
+    const QStringList office = fake.arguments(QStringLiteral("soffice"));
+    QVERIFY(office.contains(QStringLiteral("--headless")));
+    QCOMPARE(office.first(),
+             QStringLiteral("-env:UserInstallation=")
+                 + QUrl::fromLocalFile(folder + QStringLiteral("/profile")).toString());
+    QCOMPARE(office.last(), QFileInfo(deck_).absoluteFilePath());
+    // pdftoppm: the PDF at the output width.
+    const QStringList draw = fake.arguments(QStringLiteral("pdftoppm"));
+    QCOMPARE(draw.mid(0, 5), (QStringList{"-png", "-scale-to-x", "640", "-scale-to-y", "-1"}));
+    QVERIFY(draw.at(5).endsWith(QStringLiteral("/slides/deck \"one\".pdf")));
+
+    // Exporting again clears the folder first.
+    fake.use(fake.soffice(), fake.pdftoppm(2));
+    QVERIFY2(exportPowerPointSlides(deck_, 640, &list, &error), qPrintable(error));
+    QCOMPARE(list.size(), 2);
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/Slide003.png")));
+}
+
+void SlideExportTest::failuresBecomeMessages_data()
+{
+    QTest::addColumn<QString>("sofficeExtra"); // "missing" = not a program
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no presentation") << "" << 1 << "/nowhere/deck.pptx"
+                                     << "파워포인트 파일이 없습니다: /nowhere/deck.pptx";
+    QTest::newRow("non-zero exit") << "echo '1:2: Error: bad file' >&2; echo more >&2; exit 3" << 1 << ""
+                                   << "LibreOffice에서 슬라이드를 내보내지 못했습니다: Error: bad file";
+    QTest::newRow("crash") << "kill -SEGV $$" << 1 << ""
+                           << "LibreOffice에서 슬라이드를 내보내지 못했습니다: 알 수 없는 오류";
+    QTest::newRow("no PDF") << "exit 0" << 1 << ""
+                            << "LibreOffice이(가) 파일을 열거나 저장할 수 없습니다";
+    QTest::newRow("no pages") << "" << 0 << ""
+                              << "내보낸 슬라이드가 없습니다.";
+    QTest::newRow("cannot start") << "missing" << 1 << ""
+                                  << "soffice을(를) 시작할 수 없습니다: ";
+}
+
+void SlideExportTest::failuresBecomeMessages()
+{
+    QFETCH(QString, sofficeExtra);
+    QFETCH(int, pages);
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    test::FakeSlideTools fake;
+    QString office = fake.soffice(sofficeExtra);
+    if (sofficeExtra == QLatin1String("missing")) {
+        office = fake.dir.filePath(QStringLiteral("soffice"));
+        QFile::setPermissions(office, QFile::ReadOwner | QFile::WriteOwner); // not executable
+    }
+    fake.use(office, fake.pdftoppm(pages));
+    QStringList list{QStringLiteral("kept")};
+    QString error;
+    QVERIFY(!exportPowerPointSlides(file.isEmpty() ? deck_ : file, 320, &list, &error));
+    QVERIFY2(error.startsWith(message), qPrintable(error));
+    QCOMPARE(list, QStringList{QStringLiteral("kept")});
+    // Without the programs nothing is started at all.
+    fake.use(QString(), fake.pdftoppm(pages));
+    QVERIFY(!powerPointInstalled());
+    if (file.isEmpty()) {
+        QVERIFY(!exportPowerPointSlides(deck_, 320, &list, &error));
+        QCOMPARE(error, slides::neededMessage(deck_));
+    }
+}
+
+void SlideExportTest::aTimeOutEndsTheConversion()
+{
+    test::FakeSlideTools fake;
+    // A helper in the background that would outlive a plain kill of the script.
+    fake.use(fake.soffice(QStringLiteral("sleep 30 & sleep 30")), fake.pdftoppm(1), 300);
+    QStringList list;
+    QString error;
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!exportPowerPointSlides(deck_, 320, &list, &error));
+    QCOMPARE(error, QStringLiteral("LibreOffice이(가) 응답하지 않습니다 (시간 초과)"));
+    QVERIFY(timer.elapsed() < 10000);
+    QVERIFY(list.isEmpty());
+}
+
+void SlideExportTest::aFolderOfSomeoneElseIsLeftAlone()
+{
+    test::FakeSlideTools fake;
+    fake.use(fake.soffice(), fake.pdftoppm(1));
+    const QString folder = slides::exportFolder(deck_);
+    QDir(folder).removeRecursively();
+    QTemporaryDir elsewhere;
+    touch(elsewhere.filePath(QStringLiteral("keep.txt")));
+    QVERIFY(QFile::link(elsewhere.path(), folder));
+    QStringList list;
+    QString error;
+    QVERIFY(!exportPowerPointSlides(deck_, 320, &list, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("LibreOffice에서 슬라이드를 내보내지 못했습니다: ")), qPrintable(error));
+    QVERIFY(QFileInfo::exists(elsewhere.filePath(QStringLiteral("keep.txt"))));
+    QVERIFY(fake.arguments(QStringLiteral("soffice")).isEmpty());
+    QFile::remove(folder);
+}
+
+QTEST_GUILESS_MAIN(SlideExportTest)
+#include "tst_slideexport.moc"
