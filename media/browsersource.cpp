@@ -68,7 +68,7 @@ BrowserSource::BrowserSource(const InputItem& item, const MediaContext& context,
     connect(host_, &platform::WebHost::failed, this, [this](const QString& text) { reportError(text); });
     connect(host_, &platform::WebHost::loadFinished, this, [this](bool ok, const QString&) {
         if (ok)
-            reportError(QString());
+            pageLoaded();
         else
             pageLoadFailed();
     });
@@ -136,6 +136,11 @@ void BrowserSource::apply(const InputItem& item)
         reload_ = item.reloadRequests;
         host_->reload();
     }
+}
+
+void BrowserSource::pageLoaded()
+{
+    reportError(QString());
 }
 
 void BrowserSource::deliverPage(const QImage& picture)

@@ -75,6 +75,8 @@ protected:
         Q_UNUSED(text);
         return false;
     }
+    // The page loaded: clears the input's message.
+    virtual void pageLoaded();
     // The page did not load.
     virtual void pageLoadFailed() {}
 

@@ -156,15 +156,20 @@ QString evaluate(platform::WebHost* host, const QString& script)
     const int id = ++next;
     QString result;
     bool done = false;
-    QObject::connect(host, &platform::WebHost::scriptResult, host, [&](int answered, const QString& text, bool) {
-        if (answered == id) {
-            result = text;
-            done = true;
-        }
-    });
+    const QMetaObject::Connection connection = QObject::connect(
+        host, &platform::WebHost::scriptResult, host, [&](int answered, const QString& text, bool) {
+            if (answered == id) {
+                result = text;
+                done = true;
+            }
+        });
     host->runScript(script, id);
-    QTest::qWaitFor([&] { return done; }, kWait);
-    return result;
+    if (!QTest::qWaitFor([&] { return done; }, kWait))
+        result = QStringLiteral("\"no answer\"");
+    QObject::disconnect(connection);
+    // The result comes as JSON text.
+    const QJsonValue value = QJsonDocument::fromJson("[" + result.toUtf8() + "]").array().at(0);
+    return value.isString() ? value.toString() : result;
 }
 
 QJsonArray calls(platform::WebHost* host)
@@ -305,6 +310,7 @@ private slots:
         QCOMPARE(test::linesWith(QStringLiteral("YouTube page server: ") + base).size(), 1);
 
         // No network: the player's script cannot load YouTube's API.
+        QTRY_VERIFY_WITH_TIMEOUT(!test::linesWith(QStringLiteral("player error -1 iframe_api")).isEmpty(), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(p.engine.input(key)->mediaError, media::YouTubePlayerLink::errorText(-1), kWait);
         QCOMPARE(p.engine.input(key)->youtube.status.error, -1);
         QVERIFY(!test::linesWith(QStringLiteral("player error -1 iframe_api")).isEmpty());

@@ -131,6 +131,12 @@ bool YouTubeSource::takePlayerMessage(const QString& text)
     return link_ && link_->handleMessage(text);
 }
 
+void YouTubeSource::pageLoaded()
+{
+    if (!link_ || link_->status().error == 0)
+        BrowserSource::pageLoaded();
+}
+
 void YouTubeSource::pageLoadFailed()
 {
     if (link_)

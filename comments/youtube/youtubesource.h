@@ -46,6 +46,9 @@ public:
 
 protected:
     bool takePlayerMessage(const QString& text) override;
+    // A loaded page clears the input's message unless the player reported
+    // an error: the page's script may fail before the page has loaded.
+    void pageLoaded() override;
     void pageLoadFailed() override;
 
 private:
