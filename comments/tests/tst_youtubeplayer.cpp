@@ -7,6 +7,7 @@
 #include "comments/youtube/youtubeoembed.h"
 #include "comments/youtube/youtubepage.h"
 #include "comments/youtube/youtubeplayerlink.h"
+#include "comments/youtube/youtubesource.h"
 #include "engine/engine.h"
 
 #include "comments/tests/fakehttp.h"
@@ -172,6 +173,8 @@ private slots:
     void errors_data();
     void errors();
     void load();
+    void resumeRule_data();
+    void resumeRule();
     void oembedStatus_data();
     void oembedStatus();
     void oembedRequest();
@@ -531,6 +534,32 @@ void YouTubePlayerTest::load()
     player.item().youtube.videoId = QStringLiteral("not an id");
     player.apply();
     QVERIFY(player.sent.isEmpty());
+}
+
+void YouTubePlayerTest::resumeRule_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<qint64>("position");
+    QTest::addColumn<qint64>("resume");
+    QTest::newRow("a second in") << 0 << 0 << qint64(1000) << qint64(-1);
+    QTest::newRow("just past a second") << 0 << 0 << qint64(1001) << qint64(1001);
+    QTest::newRow("a second past the start") << 30 << 0 << qint64(31000) << qint64(-1);
+    QTest::newRow("past the start") << 30 << 0 << qint64(45000) << qint64(45000);
+    QTest::newRow("past the end") << 0 << 60 << qint64(90000) << qint64(-1);
+    QTest::newRow("before the end") << 0 << 60 << qint64(59000) << qint64(59000);
+}
+
+void YouTubePlayerTest::resumeRule()
+{
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(qint64, position);
+    InputItem item;
+    item.youtube.start = start;
+    item.youtube.end = end;
+    item.position = position;
+    QTEST(media::resumePosition(item), "resume");
 }
 
 void YouTubePlayerTest::oembedStatus_data()

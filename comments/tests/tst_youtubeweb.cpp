@@ -7,8 +7,6 @@
 // starts, the page comes from the loopback page server, and with no network
 // the player's script fails to load YouTube's API, which the input shows as
 // the network error.
-#include "audio/audioengine.h"
-#include "audio/tests/fakeoutputs.h"
 #include "comments/commentsarea.h"
 #include "comments/youtube/consent.h"
 #include "comments/youtube/youtubeoembed.h"
@@ -16,14 +14,11 @@
 #include "comments/youtube/youtubeplayerlink.h"
 #include "comments/youtube/youtubesource.h"
 #include "engine/engine.h"
-#include "media/inputsourcemanager.h"
 #include "platform/web/webhost.h"
-#include "render/cpucompositor.h"
-#include "render/mediacache.h"
-#include "render/renderengine.h"
 
 #include "comments/tests/fakehttp.h"
 #include "media/tests/loglines.h"
+#include "media/tests/production.h"
 
 #include <QApplication>
 #include <QFile>
@@ -38,7 +33,6 @@
 
 using namespace tolv;
 using tolv::test::FakeHttp;
-using tolv::test::FakeOutputs;
 
 namespace {
 
@@ -87,40 +81,13 @@ window.YT = { Player: function (id, options) {
 } };
 )JS";
 
-struct Production {
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(1000000);
-    Engine engine;
-    MediaCache cache;
-    CpuCompositor compositor;
-    RenderEngine render;
-    media::AudioEngine audio{std::make_shared<FakeOutputs>(), {}};
-    media::InputSourceManager sources;
-
-    static Settings settings()
-    {
-        Settings s;
-        s.display.outputSize = kOutput;
-        return s;
-    }
-
-    Production()
-        : engine(clock, settings())
-        , cache(engine, kOutput)
-        , compositor(cache, kOutput)
-        , render(engine, cache, compositor, 25.0)
-        , sources(engine, cache, audio, &render, settings())
-    {
-        sources.addKind(InputType::YouTube, media::youTubeSourceKind());
-    }
-
-    QUuid add(const QString& value)
-    {
-        const FunctionResult r = engine.dispatch(QStringLiteral("AddInput"), QString(), value);
-        if (!r.ok)
-            qWarning("AddInput %s: %s", qPrintable(value), qPrintable(r.message));
-        return r.ok ? engine.lastAddedKey() : QUuid();
-    }
-};
+QUuid addInput(Engine& engine, const QString& value)
+{
+    const FunctionResult r = engine.dispatch(QStringLiteral("AddInput"), QString(), value);
+    if (!r.ok)
+        qWarning("AddInput %s: %s", qPrintable(value), qPrintable(r.message));
+    return r.ok ? engine.lastAddedKey() : QUuid();
+}
 
 // The page's events as JSON objects.
 struct Events {
@@ -194,6 +161,7 @@ private slots:
         QVERIFY(dir_.isValid());
         // Information requests never leave the machine.
         media::YouTubeOEmbed::setEndpoint(oembed_.base() + QStringLiteral("/oembed"));
+        oembed_.set("/oembed", {"200 OK", "application/json", R"({"title":"Song","author_name":"Band"})", {}});
         test::keepLines();
     }
 
@@ -286,8 +254,9 @@ private slots:
     void inputWaitsForConsentThenPlays()
     {
         youtubeconsent::withdraw();
-        Production p;
-        const QUuid key = p.add(QStringLiteral("YouTube|%1|Title=Clip").arg(kId));
+        test::Production p(kOutput);
+        p.sources.addKind(InputType::YouTube, media::youTubeSourceKind());
+        const QUuid key = addInput(p.engine, QStringLiteral("YouTube|%1|Title=Clip").arg(kId));
         QVERIFY(!key.isNull());
         auto* source = qobject_cast<media::YouTubeSource*>(p.sources.source(key));
         QVERIFY(source);
@@ -315,6 +284,31 @@ private slots:
         QCOMPARE(p.engine.input(key)->youtube.status.error, -1);
         QVERIFY(!test::linesWith(QStringLiteral("player error -1 iframe_api")).isEmpty());
         QVERIFY(oembed_.paths.isEmpty()); // the title was given
+
+        // List entries without a title get theirs, one request per video id.
+        youtube::Entry a;
+        a.videoId = QStringLiteral("aaaaaaaaaaa");
+        youtube::Entry b;
+        b.videoId = QStringLiteral("bbbbbbbbbbb");
+        youtube::Entry named = b;
+        named.videoId = QStringLiteral("ccccccccccc");
+        named.title = QStringLiteral("Named");
+        p.engine.mutableInput(key)->youtube.entries = {a, b, a, named};
+        p.engine.changed(true);
+        const auto titled = [&] {
+            for (const youtube::Entry& entry : p.engine.input(key)->youtube.entries) {
+                if (entry.title.isEmpty())
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(titled(), kWait);
+        p.engine.changed(true);
+        QCOMPARE(oembed_.paths.size(), 2);
+        QVERIFY(oembed_.paths.at(0).contains("%3Daaaaaaaaaaa&"));
+        QVERIFY(oembed_.paths.at(1).contains("%3Dbbbbbbbbbbb&"));
+        QCOMPARE(p.engine.input(key)->youtube.entries.at(2).title, QStringLiteral("Song"));
+        QCOMPARE(p.engine.input(key)->youtube.entries.at(3).title, QStringLiteral("Named"));
         youtubeconsent::withdraw();
     }
 

@@ -66,9 +66,8 @@ void YouTubeSource::startYouTube(const InputItem& item)
     }, this);
 
     const youtube::Params& params = item.youtube;
-    const qint64 startMs = qint64(params.start) * 1000;
-    if (item.position > startMs + 1000 && (params.end < 1 || item.position < qint64(params.end) * 1000))
-        link_->seek(item.position);
+    if (const qint64 resume = resumePosition(item); resume >= 0)
+        link_->seek(resume);
 
     const QString address = youtubepage::pageUrl(item, QString());
     if (address.startsWith(QLatin1String("https://")) && address.contains(QLatin1String("/player/youtube/")))
@@ -175,6 +174,15 @@ void YouTubeSource::fetchNextEntry()
         });
         fetcher->fetch(parsed);
     }
+}
+
+qint64 resumePosition(const InputItem& item)
+{
+    const youtube::Params& params = item.youtube;
+    const qint64 startMs = qint64(params.start) * 1000;
+    if (item.position > startMs + 1000 && (params.end < 1 || item.position < qint64(params.end) * 1000))
+        return item.position;
+    return -1;
 }
 
 SourceKind youTubeSourceKind()

@@ -64,6 +64,11 @@ private:
     bool followsConsent_ = false;
 };
 
+// Where a YouTube input's player resumes: the input's position when it is
+// more than a second past the start and the input has no end or the
+// position lies before it; -1 to play from the start.
+qint64 resumePosition(const InputItem& item);
+
 // The YouTube player kind for the input source manager.
 SourceKind youTubeSourceKind();
 
