@@ -6,6 +6,7 @@
 #include "comments/youtube/youtubelink.h"
 #include "comments/youtube/youtubereports.h"
 #include "engine/engine.h"
+#include "i18n/languages.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -51,6 +52,7 @@ private slots:
     void consentVersion_data();
     void consentVersion();
     void consentAcceptAndWithdraw();
+    void privacyPage();
     void addInputKind();
     void statusReport();
     void entryInfoReport();
@@ -362,6 +364,16 @@ void YouTubeLinkTest::consentAcceptAndWithdraw()
     QCOMPARE(changed.size(), 3);
     QVERIFY(!youtubeconsent::accepted());
     QVERIFY(!QSettings().contains(QStringLiteral("youtube/consentAt")));
+}
+
+void YouTubeLinkTest::privacyPage()
+{
+    i18n::install(QStringLiteral("ko"));
+    QCOMPARE(youtubeconsent::zevoPrivacyUrl(), QStringLiteral("https://zevo.app/ko/privacy#youtube"));
+    for (const char* code : {"ko-KR", "en", ""}) {
+        i18n::install(QString::fromLatin1(code));
+        QCOMPARE(youtubeconsent::zevoPrivacyUrl(), QStringLiteral("https://zevo.app/privacy#youtube"));
+    }
 }
 
 void YouTubeLinkTest::addInputKind()
