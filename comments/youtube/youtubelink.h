@@ -1,5 +1,5 @@
 #pragma once
-// The stateless pieces that every YouTube part shares: the link grammar
+// The stateless helpers that every YouTube feature shares: the link grammar
 // (watch, short, live, shorts, embed and playlist links, or a bare id), the
 // id, time and captions grammars, the AddInput value of a single YouTube
 // input, and small derived values of an input's YouTube record (render
