@@ -25,6 +25,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -309,6 +310,34 @@ private slots:
         QVERIFY(oembed_.paths.at(1).contains("%3Dbbbbbbbbbbb&"));
         QCOMPARE(p.engine.input(key)->youtube.entries.at(2).title, QStringLiteral("Song"));
         QCOMPARE(p.engine.input(key)->youtube.entries.at(3).title, QStringLiteral("Named"));
+        youtubeconsent::withdraw();
+    }
+
+    void playerSettingsRebuildTheSource()
+    {
+        youtubeconsent::accept();
+        test::Production p(kOutput);
+        p.sources.addKind(InputType::YouTube, media::youTubeSourceKind());
+        const QUuid key = addInput(p.engine, QStringLiteral("YouTube|%1|Title=Clip").arg(kId));
+        QPointer<media::ExtraSource> first = p.sources.source(key);
+        QVERIFY(first);
+        const QString signature = first->property("tolvSource").toString();
+        QVERIFY2(signature.endsWith(QLatin1Char('|') + youtube::sourceSignature(p.engine.input(key)->youtube)),
+                 qPrintable(signature));
+
+        // Volume, mute and the title reach the running player.
+        p.engine.mutableInput(key)->youtube.playerVolume = 20;
+        p.engine.mutableInput(key)->youtube.playerMuted = true;
+        p.engine.inputsDirty();
+        QCOMPARE(p.sources.source(key), first.data());
+
+        // Captions need a new page: a new source.
+        p.engine.mutableInput(key)->youtube.captions = true;
+        p.engine.inputsDirty();
+        QVERIFY(!first);
+        QVERIFY(qobject_cast<media::YouTubeSource*>(p.sources.source(key)));
+        QCOMPARE(p.sources.source(key)->property("tolvSource").toString(),
+                 p.sources.signatureOf(*p.engine.input(key)));
         youtubeconsent::withdraw();
     }
 
