@@ -1,6 +1,7 @@
 #include "app/areas.h"
 
 #include "audio/audioarea.h"
+#include "comments/commentsarea.h"
 #include "extras/extrasarea.h"
 #include "livepen/livepenarea.h"
 #include "media/outputsarea.h"
@@ -27,6 +28,7 @@ QList<AreaFactory> standardAreas()
         factory<audio::AudioArea>(),
         factory<video::VideoArea>(),
         factory<extras::ExtrasArea>(),
+        factory<comments::CommentsArea>(),
         factory<livepen::LivePenArea>(),
         factory<news::NewsArea>(),
         factory<media::OutputsArea>(),

@@ -9,6 +9,7 @@
 #include "audio/audioengine.h"
 #include "call/startup_call.h"
 #include "comments/startup_comments.h"
+#include "comments/youtube/youtubesource.h"
 #include "control/startup_control.h"
 #include "engine/engine.h"
 #include "i18n/fonts.h"
@@ -271,6 +272,7 @@ void Startup::build()
 
     step(QStringLiteral("input source manager"));
     sources_ = std::make_unique<media::InputSourceManager>(*engine_, *cache_, *audio_, render_.get(), settings_);
+    sources_->addKind(InputType::YouTube, media::youTubeSourceKind());
     QObject::connect(render_.get(), &RenderEngine::frameTick, sources_.get(), &media::InputSourceManager::onFrame);
 
     step(QStringLiteral("news layers"));

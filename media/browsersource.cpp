@@ -52,6 +52,11 @@ platform::WebHost* browserPage(const QUuid& key)
 }
 
 BrowserSource::BrowserSource(const InputItem& item, const MediaContext& context, QObject* parent)
+    : BrowserSource(item, context, Page::Web, parent)
+{
+}
+
+BrowserSource::BrowserSource(const InputItem& item, const MediaContext& context, Page page, QObject* parent)
     : ExtraSource(item.key, context, parent)
 {
     host_ = createBrowserHost(this);
@@ -63,7 +68,9 @@ BrowserSource::BrowserSource(const InputItem& item, const MediaContext& context,
     connect(host_, &platform::WebHost::failed, this, [this](const QString& text) { reportError(text); });
     connect(host_, &platform::WebHost::loadFinished, this, [this](bool ok, const QString&) {
         if (ok)
-            reportError(QString());
+            pageLoaded();
+        else
+            pageLoadFailed();
     });
     connect(host_, &platform::WebHost::messageReceived, this, &BrowserSource::pageMessage);
 
@@ -79,6 +86,7 @@ BrowserSource::BrowserSource(const InputItem& item, const MediaContext& context,
     options.dataFolder = browserDataFolder(item.key);
     options.muted = true;
     options.documentScripts = {browserPageAudioScript()};
+    options.localPagesAsHttps = page == Page::Player;
     if (item.audioCapture)
         qInfo("Web Browser input %s: process loopback sound is not available on Linux, using the page tap",
               qUtf8Printable(keyText(item.key)));
@@ -88,6 +96,8 @@ BrowserSource::BrowserSource(const InputItem& item, const MediaContext& context,
     // 100 ms start level, 500 ms high water; the page's clock is not the
     // mixer's, so the ring always resamples.
     pageAudio_ = new BrowserPageAudio(host_, openAudio(item.title, 4800, 24000, true), this);
+    if (page == Page::Player)
+        return;
 
     address_ = item.sourceParams.url;
     back_ = item.backRequests;
@@ -128,6 +138,11 @@ void BrowserSource::apply(const InputItem& item)
     }
 }
 
+void BrowserSource::pageLoaded()
+{
+    reportError(QString());
+}
+
 void BrowserSource::deliverPage(const QImage& picture)
 {
     const QSize output = context().outputSize;
@@ -136,6 +151,8 @@ void BrowserSource::deliverPage(const QImage& picture)
 
 void BrowserSource::pageMessage(const QString& text)
 {
+    if (takePlayerMessage(text))
+        return;
     if (pageAudio_ && pageAudio_->handleMessage(text))
         return;
     if (messageClock_.isValid() && messageClock_.elapsed() < 1000) {

@@ -10,6 +10,11 @@
 // reaches the input's audio ring only through the page audio tap
 // (pageaudio.h), which takes the page's messages before anything else.
 //
+// A page player (the YouTube player, built in an upper folder) derives from
+// it: its host is set up the same way but loads local pages as https, and
+// the player starts the page itself, takes page messages before the page
+// audio tap and hears of a page that did not load.
+//
 // The browser page registry lets the interactive browser window find the
 // web host of an input by its key.
 //
@@ -56,6 +61,24 @@ public:
     // The tap that brings the page's sound into the input's ring; null when
     // there is no host.
     BrowserPageAudio* pageAudio() const { return pageAudio_; }
+
+protected:
+    enum class Page {
+        Web,    // the input's web address, loaded at once
+        Player, // a player page the derived source starts
+    };
+    BrowserSource(const InputItem& item, const MediaContext& context, Page page, QObject* parent);
+
+    // A page message, before the page audio tap sees it: true when taken.
+    virtual bool takePlayerMessage(const QString& text)
+    {
+        Q_UNUSED(text);
+        return false;
+    }
+    // The page loaded: clears the input's message.
+    virtual void pageLoaded();
+    // The page did not load.
+    virtual void pageLoadFailed() {}
 
 private:
     void pageMessage(const QString& text);

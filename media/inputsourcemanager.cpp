@@ -57,7 +57,7 @@ void InputSourceManager::sync()
     // A copy: a source made here may report to the engine, which may change its list.
     const QList<InputItem> inputs = engine_.state().inputs;
     for (const InputItem& item : inputs) {
-        const QString signature = extras::sourceSignature(item);
+        const QString signature = signatureOf(item);
         if (keepSource(sources_, item.key, signature)) {
             seen.insert(item.key);
             continue;
@@ -73,8 +73,25 @@ void InputSourceManager::sync()
     apply();
 }
 
+void InputSourceManager::addKind(InputType type, SourceKind kind)
+{
+    kinds_.insert(int(type), std::move(kind));
+    sync();
+}
+
+QString InputSourceManager::signatureOf(const InputItem& item) const
+{
+    const QString signature = extras::sourceSignature(item);
+    const auto kind = kinds_.constFind(int(item.type));
+    if (kind == kinds_.constEnd() || !kind->signature)
+        return signature;
+    return signature + QLatin1Char('|') + kind->signature(item);
+}
+
 ExtraSource* InputSourceManager::create(const InputItem& item)
 {
+    if (const auto kind = kinds_.constFind(int(item.type)); kind != kinds_.constEnd() && kind->create)
+        return kind->create(item, context_, this);
     switch (item.type) {
     case InputType::Title:
         return new TitleSource(item, context_, frameRate_, this);

@@ -6,8 +6,9 @@
 // delays (VideoDelaySource), virtual sets, comments and live pen drawings
 // (drawnsources.h), browser pages (BrowserSource), network streams
 // (streamdecoder.h), OMT and NDI sources (netvideosource.h), presentations
-// (PowerPointSource) and quote cards and news bars (newsgfxsource.h);
-// YouTube inputs get none yet.
+// (PowerPointSource), quote cards and news bars (newsgfxsource.h), and the
+// kinds whose sources an upper folder builds and adds with addKind (YouTube
+// players); inputs of the other kinds that need a source get none yet.
 //
 // It follows the engine: on inputsChanged (and once at construction) sync
 // creates, keeps or replaces sources by each input's source signature
@@ -25,10 +26,13 @@
 
 #include "media/mediasource.h"
 
+#include "engine/model/inputitem.h"
+
 #include <QHash>
 #include <QObject>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 
 namespace tolv {
@@ -44,6 +48,14 @@ namespace media {
 class AudioEngine;
 class ExtraSource;
 class PlayClock;
+
+// An input kind whose source is built outside this folder.
+struct SourceKind {
+    // A new source under parent; null leaves the input without one for now.
+    std::function<ExtraSource*(const InputItem& item, const MediaContext& context, QObject* parent)> create;
+    // What the kind adds to the input's source signature (after "|").
+    std::function<QString(const InputItem& item)> signature;
+};
 
 class InputSourceManager : public QObject {
     Q_OBJECT
@@ -62,6 +74,12 @@ public:
     // The source of an input; null when it has none here.
     ExtraSource* source(const QUuid& key) const { return sources_.value(key); }
     qsizetype sourceCount() const { return sources_.size(); }
+
+    // Serves inputs of the type with the kind's sources from now on (replacing
+    // an earlier kind of that type), then syncs.
+    void addKind(InputType type, SourceKind kind);
+    // The signature a source of the item carries.
+    QString signatureOf(const InputItem& item) const;
 
 public slots:
     // Brings the sources in line with the engine's input list, then apply().
@@ -82,6 +100,7 @@ private:
     double frameRate_ = 59.94;
     std::shared_ptr<PlayClock> playClock_;
     QHash<QUuid, ExtraSource*> sources_; // owned; also children of the manager
+    QHash<int, SourceKind> kinds_; // by input type
 };
 
 } // namespace media

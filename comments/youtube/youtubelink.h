@@ -1,0 +1,78 @@
+#pragma once
+// The stateless helpers that every YouTube feature shares: the link grammar
+// (watch, short, live, shorts, embed and playlist links, or a bare id), the
+// id, time and captions grammars, the AddInput value of a single YouTube
+// input, and small derived values of an input's YouTube record (render
+// size, default title, the player-source signature, the oEmbed request).
+// Failures come back as English messages; nothing here logs or throws.
+//
+// Threads: pure functions; any thread.
+
+#include "engine/model/youtubeparams.h"
+
+#include <QSize>
+#include <QString>
+
+namespace tolv {
+
+struct InputItem;
+
+namespace youtube {
+
+// A parsed link.
+struct Link {
+    bool ok = false;
+    QString error;    // the English message when not ok
+    QString videoId;  // 11 characters, or empty for a playlist-only link
+    QString list;     // the playlist id of the query key "list"
+    qint32 index = 0; // the query key "index"; 0 when absent or not a number
+    qint32 start = 0; // seconds
+    bool live = false;
+    bool shorts = false;
+    QString url;      // the canonical page address (pageUrl)
+};
+
+// A title and author as the service reports them.
+struct Info {
+    QString title;
+    QString author;
+};
+
+// Exactly 11 letters, digits, "_" or "-".
+bool isVideoId(const QString& text);
+// 2 to 64 letters, digits, "_" or "-".
+bool isPlaylistId(const QString& text);
+// 90, 90.5, 90s, 1h2m3s, 1:30 or 1:02:03 as seconds (0 to 360000); -1 with
+// ok false otherwise.
+qint32 parseTime(const QString& text, bool* ok = nullptr);
+Link parseLink(const QString& text);
+// The service's watch page of the video (with "&list=" when a list is
+// given), or its playlist page when there is no video id.
+QString pageUrl(const QString& videoId, const QString& list);
+// endpoint + "?url=" + the link's address percent-encoded + "&format=json".
+QString oembedUrl(const Link& link, const QString& endpoint);
+// 1920x1080 for a height above 1079, else 1280x720.
+QSize renderSize(const Params& params);
+// The trimmed title, else "YouTube " and the video id or the list id, else "YouTube".
+QString defaultTitle(const Params& params);
+// "Off", "On" or the language code.
+QString captionsValue(const Params& params);
+// Off or a false flag, On or a true flag, or a language code such as ko or
+// pt_BR (turned into pt-BR); false leaves on and language unchanged.
+bool parseCaptions(const QString& text, bool& on, QString& language);
+// Changes exactly when the player page must be loaded anew.
+QString sourceSignature(const Params& params);
+// A list input: its entries are not empty.
+bool isList(const Params& params);
+
+// One option of a YouTube value: 1 applied, 0 not a known option (or not
+// one for this kind of input), -1 a bad value with its message in error.
+int applyOption(const QString& name, const QString& value, Params& params, bool& loop, bool list,
+                QString& error);
+// Reads the AddInput value after "YouTube|" into item (type, YouTube
+// record, loop, page size and switches, title). On failure item is left as
+// it was and error says why.
+bool fillInput(const QString& value, InputItem& item, QString* error = nullptr);
+
+} // namespace youtube
+} // namespace tolv
