@@ -4,11 +4,11 @@
 #include "engine/settings/settings.h"
 #include "media/outputmanager.h"
 #include "media/recorder.h"
+#include "platform/files.h"
 #include "platform/sysinfo.h"
 #include "render/renderbench.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QSysInfo>
 #include <QThread>
 
@@ -68,6 +68,8 @@ StressRun::StressRun(Engine& engine, RenderEngine& render, Recorder* recorder, O
     , options_(options)
     , cpu_(std::make_unique<platform::CpuMonitor>())
 {
+    if (!options_.resultFile.isEmpty())
+        options_.resultFile = resultPath(options_.resultFile);
     stepTimer_.setInterval(kStepMs);
     connect(&stepTimer_, &QTimer::timeout, this, &StressRun::step);
     sampleTimer_.setInterval(kSampleMs);
@@ -105,9 +107,6 @@ int StressRun::videoCount() const
 
 void StressRun::start()
 {
-    if (!options_.resultFile.isEmpty())
-        QFile::remove(options_.resultFile);
-
     const Settings& settings = engine_.settings();
     writeLine(QStringLiteral("# ZEVO %1 stress %2")
                   .arg(Settings::appVersion(), QDateTime::currentDateTime().toString(Qt::ISODate)));
@@ -361,10 +360,16 @@ void StressRun::writeLine(const QString& line)
     qInfo("STRESS %s", line.toLocal8Bit().constData());
     if (options_.resultFile.isEmpty())
         return;
-    QFile file(options_.resultFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return;
-    file.write((line + QLatin1Char('\n')).toUtf8());
+    // The whole result so far replaces the file each time, so that a file
+    // from an earlier run is gone with the first line and a failed write
+    // never leaves half a line; a file that cannot be written is skipped.
+    written_ += (line + QLatin1Char('\n')).toUtf8();
+    platform::files::writeAtomic(options_.resultFile, written_);
+}
+
+QString StressRun::resultPath(const QString& path)
+{
+    return path.endsWith(QLatin1String(".tsv"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".tsv");
 }
 
 QString StressRun::headerRow()

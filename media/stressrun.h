@@ -18,6 +18,7 @@
 
 #include "render/renderengine.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
@@ -50,7 +51,7 @@ struct StressOptions {
     bool record = true;                                // record the programme during the run
     int soakMinutes = 0;                               // minutes of soak after the last stage
     double minFpsRatio = 0.85;                         // share of the master rate: stop and STRAINED/FAIL line
-    QString resultFile;                                // empty: the lines are only logged
+    QString resultFile;                                // ".tsv" appended when missing; empty: only logged
 };
 
 // What one measuring window saw, as the row is computed from it. Counters
@@ -111,6 +112,9 @@ public:
     // Inputs from the first video input on; 0 before it exists.
     int videoCount() const;
 
+    // The result file for a path named by the caller: it keeps to ".tsv"
+    // (any case) and gets it appended otherwise.
+    static QString resultPath(const QString& path);
     // The header row: the 22 column names joined by tabs.
     static QString headerRow();
     // The row and verdict of a measuring window.
@@ -173,6 +177,7 @@ private:
     double gpuWaitAtStart_ = 0;
     qint64 gpuWaitsAtStart_ = 0;
     double threadCpuAtStart_ = -1;
+    QByteArray written_; // the result file's lines so far
 };
 
 } // namespace tolv::media

@@ -67,6 +67,8 @@ private slots:
     void frameClockReason();
     void splitStreamUrl_data();
     void splitStreamUrl();
+    void resultPath_data();
+    void resultPath();
     void stagesEndToEnd();
     void videoThatCannotBeAddedEndsTheRun();
 
@@ -283,6 +285,22 @@ void StressRunTest::splitStreamUrl()
     const auto [address, key] = StressRun::splitStreamUrl(url);
     QTEST(address, "address");
     QTEST(key, "key");
+}
+
+void StressRunTest::resultPath_data()
+{
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("own suffix") << "/tmp/st.tsv" << "/tmp/st.tsv";
+    QTest::newRow("suffix in capitals") << "/tmp/st.TSV" << "/tmp/st.TSV";
+    QTest::newRow("other suffix") << "/tmp/notes.txt" << "/tmp/notes.txt.tsv";
+    QTest::newRow("no suffix") << "/tmp/st" << "/tmp/st.tsv";
+}
+
+void StressRunTest::resultPath()
+{
+    QFETCH(QString, named);
+    QTEST(StressRun::resultPath(named), "path");
 }
 
 QStringList StressRunTest::run(test::Production& p, const media::StressOptions& options)
