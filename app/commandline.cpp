@@ -4,7 +4,7 @@
 #include "engine/model/audiobuses.h"
 #include "call/startup_call.h"
 #include "engine/settings/settings.h"
-#include "media/startup_media.h"
+#include "media/stressrun.h"
 #include "platform/secrets.h"
 #include "render/renderbench.h"
 #include "ui/fileopen/fileopen.h"
@@ -280,7 +280,7 @@ media::StressOptions stressOptions(const StartOptions& o)
 {
     media::StressOptions s;
     if (o.stressVideo)
-        s.clip = *o.stressVideo;
+        s.video = *o.stressVideo;
     if (o.stress) {
         QList<int> stages;
         for (const QString& part : o.stress->split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -290,14 +290,14 @@ media::StressOptions stressOptions(const StartOptions& o)
                 stages.append(n);
         }
         if (!stages.isEmpty())
-            s.stages = stages;
+            s.steps = stages;
     }
     if (o.bench) {
         bool ok = false;
         const int seconds = o.bench->toInt(&ok);
         s.stageSeconds = ok ? qMax(seconds, 5) : 5;
     }
-    s.streams = o.stressStreams;
+    s.streamUrls = o.stressStreams;
     s.record = !o.stressNoRecord;
     if (o.stressSoak)
         s.soakMinutes = o.stressSoak->toInt();

@@ -21,6 +21,7 @@
 #include "media/recorder.h"
 #include "media/outputmanager.h"
 #include "media/startup_media.h"
+#include "media/stressrun.h"
 #include "ndi/startup_ndi.h"
 #include "news/startup_news.h"
 #include "platform/applog.h"
@@ -533,10 +534,12 @@ void Startup::launch()
         QTimer::singleShot(options_.quitAfterSeconds() * 1000, &app_, &QCoreApplication::quit);
     }
     if (options_.loadTest()) {
-        // The load test is started here once it exists; until then such a
-        // run ends at once.
-        qWarning("ZEVO: the load test is not available in this build");
-        QMetaObject::invokeMethod(&app_, &QCoreApplication::quit, Qt::QueuedConnection);
+        step(QStringLiteral("load test"));
+        stress_ = std::make_unique<media::StressRun>(*engine_, *render_, recorder_.get(), outputManager_.get(),
+                                                     stressOptions(options_));
+        QObject::connect(stress_.get(), &media::StressRun::finished, &app_, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+        QTimer::singleShot(1500, stress_.get(), &media::StressRun::start);
     } else if (options_.benchmark()) {
         step(QStringLiteral("render benchmark"));
         bench_ = std::make_unique<Bench>(*engine_, *render_, benchOptions(options_));
@@ -572,6 +575,10 @@ int Startup::shutdown(int exitCode)
     if (bench_) {
         step(QStringLiteral("delete benchmark"));
         bench_.reset();
+    }
+    if (stress_) {
+        step(QStringLiteral("delete load test"));
+        stress_.reset();
     }
 
     step(QStringLiteral("destroy main window"));

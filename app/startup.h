@@ -44,6 +44,7 @@ struct Request;
 } // namespace platform::instance
 
 namespace media {
+class StressRun;
 class AudioEngine;
 class InputSourceManager;
 class MediaManager;
@@ -176,6 +177,7 @@ private:
     std::unique_ptr<control::LivePenWeb> livePen_;
     std::unique_ptr<ui::MainWindow> window_;
     std::unique_ptr<Bench> bench_;
+    std::unique_ptr<media::StressRun> stress_;
     QString rendererFallback_;
     QString apiStatus_;
     bool shutDown_ = false;

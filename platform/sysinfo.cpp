@@ -78,6 +78,7 @@ CpuSample CpuMonitor::sampleFrom(const CpuReading &r)
     if (!r.ok)
         return out; // keep the last good baseline
     const int cpus = r.cpus < 2 ? 1 : r.cpus;
+    out.cpus = cpus;
     if (d->valid) {
         if (r.totalTicks != d->totalTicks) {
             const double busy = double(qint64(r.busyTicks - d->busyTicks));
@@ -235,6 +236,27 @@ QString trimmedText(const QString &path)
 
 namespace detail {
 
+QString processorNameIn(const QByteArray &cpuinfo)
+{
+    for (const QByteArray &line : cpuinfo.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0 || line.left(colon).trimmed() != "model name")
+            continue;
+        return QString::fromUtf8(line.mid(colon + 1)).trimmed();
+    }
+    return {};
+}
+
+qint64 residentPagesIn(const QByteArray &statm)
+{
+    const QList<QByteArray> fields = statm.simplified().split(' ');
+    if (fields.size() < 2)
+        return -1;
+    bool ok = false;
+    const qint64 pages = fields.at(1).toLongLong(&ok);
+    return ok && pages >= 0 ? pages : -1;
+}
+
 bool parseProcStat(const QByteArray &text, quint64 *busy, quint64 *total)
 {
     for (const QByteArray &line : text.split('\n')) {
@@ -337,6 +359,26 @@ quint64 heldActivity()
 }
 
 } // namespace detail
+
+QString processorName()
+{
+    return detail::processorNameIn(readSmallFile(QStringLiteral("/proc/cpuinfo"), 1 << 20));
+}
+
+qint64 residentBytes()
+{
+    const qint64 pages = detail::residentPagesIn(readSmallFile(QStringLiteral("/proc/self/statm"), 256));
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    return pages < 0 || pageSize <= 0 ? -1 : pages * qint64(pageSize);
+}
+
+double threadCpuMs()
+{
+    timespec t{};
+    if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0)
+        return -1.0;
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
 
 QStringList runningProcessNames()
 {

@@ -19,6 +19,7 @@ namespace tolv::platform {
 struct CpuSample {
     double processPercent = 0; // this process, 100 = every logical CPU busy
     double systemPercent = 0;  // the whole machine
+    int cpus = 1;              // the logical CPUs processPercent is a share of
 };
 
 // One raw reading of the counters a sample is computed from.
@@ -94,6 +95,18 @@ struct PriorityState {
     bool latencyCritical = false; // the held activity is latency-critical
 };
 
+// The processor's name ("model name" of /proc/cpuinfo), trimmed; empty when
+// it cannot be read.
+QString processorName();
+
+// The process's resident memory in bytes (/proc/self/statm); -1 when it
+// cannot be read.
+qint64 residentBytes();
+
+// User plus system CPU time of the calling thread in ms; -1 when it cannot
+// be read. Any thread, for itself.
+double threadCpuMs();
+
 // One name per running process (the executable's file name, else the
 // kernel's short name), in ascending process id order.
 QStringList runningProcessNames();
@@ -112,6 +125,14 @@ bool setProcessPriority(const QString &level);
 PriorityState priorityState();
 
 namespace detail {
+
+// The first "model name" value of a /proc/cpuinfo text, trimmed; empty when
+// there is none.
+QString processorNameIn(const QByteArray &cpuinfo);
+
+// The resident pages (second field) of a /proc/self/statm text; -1 when
+// the text holds no such number.
+qint64 residentPagesIn(const QByteArray &statm);
 
 // Parses the aggregate "cpu" line of /proc/stat into busy and total ticks.
 bool parseProcStat(const QByteArray &text, quint64 *busy, quint64 *total);

@@ -44,18 +44,33 @@ void RenderEngine::start()
     clock_.start();
     nextTickMs_ = 0.0;
     windowStartMs_ = nowNs() / 1000000;
+    lastStepEndNs_ = -1;
     frameStep();
 }
 
 void RenderEngine::frameStep()
 {
+    // Phase boundaries on the render engine's clock, summed into timings_.
+    const qint64 stepStartNs = nowNs();
+    qint64 markNs = stepStartNs;
+    const auto phase = [this, &markNs](double& sum) {
+        const qint64 now = nowNs();
+        sum += double(now - markNs) / 1e6;
+        markNs = now;
+    };
+    if (lastStepEndNs_ >= 0)
+        timings_.betweenMs += double(stepStartNs - lastStepEndNs_) / 1e6;
+
     engine_.tick();
     ++frameNumber_;
+    phase(timings_.tickMs);
     emit frameTick();
+    phase(timings_.receiversMs);
 
     cache_.pollLiveFrames();
     if (uploadEveryFrame_)
         cache_.touchAll();
+    phase(timings_.pollMs);
 
     const qint64 frameTimeNs = nowNs();
     QElapsedTimer renderTimer;
@@ -68,7 +83,9 @@ void RenderEngine::frameStep()
         const Scene programme = buildProgramme();
         const Scene preview = buildPreview();
         compositor_.render(programme, preview, frameNumber_, frameTimeNs);
+        phase(timings_.renderMs);
         compositor_.present();
+        phase(timings_.presentMs);
         rendered = true;
     } else {
         // The cheap revision test first; the scenes are compared only after
@@ -93,6 +110,7 @@ void RenderEngine::frameStep()
                 rendered = true;
             }
         }
+        phase(timings_.renderMs);
     }
 
     if (rendered) {
@@ -130,6 +148,9 @@ void RenderEngine::frameStep()
     }
 
     armNextTick();
+    phase(timings_.afterMs);
+    ++timings_.ticks;
+    lastStepEndNs_ = markNs;
 }
 
 void RenderEngine::armNextTick()

@@ -5,7 +5,8 @@
 // services, the take-over of live pictures into the media cache, drawing the
 // programme and preview scenes through the compositor and handing every
 // programme frame to the registered programme sinks. It also keeps the frame
-// statistics of the status bar.
+// statistics of the status bar and, for the load test, running sums of how
+// long each phase of a frame step took.
 //
 // Threads: GUI thread only - the timer, the frame step, the sinks, every
 // signal. Sinks are called on the GUI thread from inside the compositor.
@@ -23,6 +24,21 @@ namespace tolv {
 
 class Engine;
 class MediaCache;
+
+// Running sums, in ms on the render engine's clock, of the phases of every
+// frame step since the clock started, with the number of steps summed. A
+// reader keeps a copy and divides the differences by the difference of
+// `ticks` to get per-tick averages over a window.
+struct FrameTimings {
+    quint64 ticks = 0;
+    double tickMs = 0.0;      // the engine's tick
+    double receiversMs = 0.0; // the frameTick receivers (frame-driven services)
+    double pollMs = 0.0;      // taking over live pictures into the media cache
+    double renderMs = 0.0;    // building the scenes and drawing (programme sinks included)
+    double presentMs = 0.0;   // presenting in the monitor windows (GPU path)
+    double afterMs = 0.0;     // the rest of the step: signals, thumbnails, statistics, re-arming
+    double betweenMs = 0.0;   // from the end of one step to the start of the next
+};
 
 class RenderEngine : public QObject {
     Q_OBJECT
@@ -64,6 +80,7 @@ public:
     double measuredFps() const { return measuredFps_; }
     double averageRenderMs() const { return averageRenderMs_; }
     double averageGpuMs() const { return averageGpuMs_; }
+    const FrameTimings& frameTimings() const { return timings_; }
     void setUploadEveryFrame(bool on) { uploadEveryFrame_ = on; }
     // The delay the timer was last armed with, in ms, and whether it runs.
     int armedIntervalMs() const { return timer_.interval(); }
@@ -119,6 +136,8 @@ private:
     double measuredFps_ = 0.0;
     double averageRenderMs_ = 0.0;
     double averageGpuMs_ = -1.0;
+    FrameTimings timings_;
+    qint64 lastStepEndNs_ = -1; // -1: no step ended yet
 };
 
 } // namespace tolv

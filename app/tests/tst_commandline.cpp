@@ -4,7 +4,7 @@
 #include "app/commandline.h"
 #include "engine/model/audiobuses.h"
 #include "engine/settings/settings.h"
-#include "media/startup_media.h"
+#include "media/stressrun.h"
 #include "platform/secrets.h"
 #include "render/renderbench.h"
 
@@ -304,7 +304,7 @@ private slots:
         QFETCH(QList<int>, stages);
         QFETCH(int, stageSeconds);
         const media::StressOptions s = app::stressOptions(parse(arguments));
-        QCOMPARE(s.stages, stages);
+        QCOMPARE(s.steps, stages);
         QCOMPARE(s.stageSeconds, stageSeconds);
     }
 };

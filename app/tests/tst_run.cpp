@@ -1,7 +1,8 @@
 // The zevo executable as a user starts it: help and version texts, the
 // encoder probe, refused port options, the settings folder with the one-time
 // copy of the earlier store, the hand-over to a running copy, SIGTERM, the
-// render benchmark's report file and the renderer choice.
+// render benchmark's report file, the load test's end and the renderer
+// choice.
 // Every run gets its own home folders; the APIs listen on loopback only.
 // Runs are offscreen without a display, where the GPU compositor cannot
 // start; gpuBenchmark runs zevo on the display the test was given (CTest runs
@@ -201,6 +202,25 @@ private slots:
             QVERIFY(report.at(7).startsWith("readback frames delivered: "));
         // The pictures of the production live in the temporary folder.
         QVERIFY(QFileInfo::exists(home_->path() + "/tmp/tolv-bench/bench3.png"));
+    }
+
+    // The load test runs in place of the benchmark and ends the program by
+    // itself with 0, here at once since its clip cannot be added; its result
+    // file keeps to ".tsv".
+    void loadTestEndsByItself()
+    {
+        const QString missing = home_->path() + "/missing.mp4";
+        const QStringList arguments{"--renderer", "cpu",      "--bench", "5",        "--stress",    "1",
+                                    "--stress-video", missing, "--stress-no-record", "--no-api", "--bench-out",
+                                    home_->path() + "/stress"};
+        QCOMPARE(run(arguments), 0);
+        QFile file(home_->path() + "/stress.tsv");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 5);
+        QVERIFY(lines.at(0).startsWith("# ZEVO "));
+        QVERIFY(lines.at(3).startsWith("stage\tvideos\tfps\t"));
+        QCOMPARE(lines.at(4), "# end: AddInput Video failed: Media file not found: " + missing);
     }
 
     // Without a sound server the default output is not found and zevo

@@ -132,6 +132,61 @@ private slots:
         QCOMPARE(last.systemPercent, system);
     }
 
+    void sampleTellsItsCpuCount()
+    {
+        // The process share is of this many CPUs: share x count = cores busy.
+        CpuMonitor monitor;
+        monitor.sampleFrom(reading(0, 1000, 0, 1000, 8));
+        const CpuSample s = monitor.sampleFrom(reading(0, 2000, 3, 1001, 8));
+        QCOMPARE(s.cpus, 8);
+        QCOMPARE(s.processPercent / 100.0 * s.cpus, 3.0);
+    }
+
+    void processorName_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("first processor's name")
+            << QByteArray("processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t:  Intel(R) Xeon(R) CPU @ 2.20GHz \n"
+                          "processor\t: 1\nmodel name\t: other\n")
+            << QStringLiteral("Intel(R) Xeon(R) CPU @ 2.20GHz");
+        QTest::newRow("no model name") << QByteArray("processor\t: 0\nHardware\t: BCM2835\n") << QString();
+        QTest::newRow("model alone is not the name") << QByteArray("model\t\t: 85\n") << QString();
+        QTest::newRow("empty") << QByteArray() << QString();
+    }
+    void processorName()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, name);
+        QCOMPARE(sysinfo::detail::processorNameIn(text), name);
+    }
+
+    void residentPages_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<qint64>("pages");
+        QTest::newRow("statm line") << QByteArray("1052 318 249 2 0 190 0\n") << qint64(318);
+        QTest::newRow("one field") << QByteArray("1052\n") << qint64(-1);
+        QTest::newRow("not a number") << QByteArray("1052 x 249\n") << qint64(-1);
+        QTest::newRow("empty") << QByteArray() << qint64(-1);
+    }
+    void residentPages()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(qint64, pages);
+        QCOMPARE(sysinfo::detail::residentPagesIn(text), pages);
+    }
+
+    void liveProcessReadings()
+    {
+        // This process has memory and has used some CPU time on this thread.
+        QVERIFY(sysinfo::residentBytes() > 0);
+        volatile double sink = 0;
+        for (int i = 0; i < 200000; ++i)
+            sink = sink + i;
+        QVERIFY(sysinfo::threadCpuMs() > 0.0);
+    }
+
     void failedFirstReadingGivesZero()
     {
         CpuMonitor monitor;

@@ -18,7 +18,12 @@ public:
         if (callback)
             callback(CpuFrame{picture, frameNumber, timeNs});
     }
-    void present() override { ++presents; }
+    void present() override
+    {
+        ++presents;
+        if (onPresent)
+            onPresent();
+    }
     const QImage* busImage(Bus) const override { return nullptr; }
     QWindow* createMonitorWindow(Bus) override { return nullptr; }
     void setMonitorOverlay(QWindow*, const QImage&) override {}
@@ -35,6 +40,7 @@ public:
     quint64 thumbRevision = 0;
     QUuid lastBase;
     ProgramFrameCallback callback;
+    std::function<void()> onPresent;
 };
 
 } // namespace tolv::test

@@ -52,6 +52,7 @@ private slots:
     void cpuCompositorDeliversMasterSize();
     void thumbnailsChangedSignal();
     void statisticsWindow();
+    void frameTimingSums();
 };
 
 void TestRenderEngine::rateBelowOneIsOne()
@@ -338,6 +339,46 @@ void TestRenderEngine::statisticsWindow()
     rig.setMs(2000);
     rig.render.frameStep();
     QCOMPARE(rig.render.averageRenderMs(), 0.0);
+}
+
+void TestRenderEngine::frameTimingSums()
+{
+    // Each phase moves the manual clock by its own amount, so every sum
+    // shows whether its phase boundaries sit where they belong.
+    Rig rig;
+    rig.compositor.gpu = true;
+    const auto advance = [&rig](double ms) { rig.nowNs += qint64(ms * 1e6); };
+    connect(&rig.render, &RenderEngine::frameTick, &rig.render, [&] { advance(2); });
+    rig.render.addProgramSink([&](const CpuFrame&) { advance(5); });
+    rig.compositor.onPresent = [&] { advance(3); };
+    connect(&rig.render, &RenderEngine::framesReady, &rig.render, [&] { advance(1); });
+
+    rig.render.start();
+    FrameTimings t = rig.render.frameTimings();
+    QCOMPARE(t.ticks, quint64(1));
+    QCOMPARE(t.betweenMs, 0.0); // no step before the first
+    advance(10);
+    rig.render.frameStep();
+    t = rig.render.frameTimings();
+    QCOMPARE(t.ticks, quint64(2));
+    QCOMPARE(t.tickMs, 0.0);
+    QCOMPARE(t.receiversMs, 4.0);
+    QCOMPARE(t.pollMs, 0.0);
+    QCOMPARE(t.renderMs, 10.0);
+    QCOMPARE(t.presentMs, 6.0);
+    QCOMPARE(t.afterMs, 2.0);
+    QCOMPARE(t.betweenMs, 10.0);
+
+    // On the CPU path a skipped frame still counts its tick; nothing is
+    // presented.
+    Rig cpu;
+    cpu.render.start();
+    cpu.nowNs += 20000000;
+    cpu.render.frameStep();
+    t = cpu.render.frameTimings();
+    QCOMPARE(t.ticks, quint64(2));
+    QCOMPARE(t.presentMs, 0.0);
+    QCOMPARE(t.betweenMs, 20.0);
 }
 
 QTEST_MAIN(TestRenderEngine)
