@@ -76,6 +76,21 @@
 //
 // Targets for 120 files: T <= 2.2 (R >= 54) with 8 cores, T <= 4 with 2
 // (taskset -c 0,1).
+//
+//   bench_media record SECONDS
+//
+// records the moving 1920x1080 59.94 programme of "delay" through the
+// recording router as the program does with StartRecording: the programme
+// recorder's MP4, recording 2 as an MP3 of the master and a WAV companion
+// of the programme recording, all in a temporary folder; after SECONDS it
+// stops and prints the programme recording's log footer line and the
+// companions' sizes:
+//
+//   DroppedFrames: D            the programme recording's log
+//   mp3 s: M, wav s: W          seconds of sound in each audio file
+//   clock fps: F
+//
+// Target with 8 cores over 600 s: D = 0, M and W within 1 s of SECONDS.
 
 #include "api/apiserver.h"
 #include "app/areas.h"
@@ -87,6 +102,8 @@
 #include "media/mediasource.h"
 #include "media/videodelaysource.h"
 #include "media/outputmanager.h"
+#include "media/recorder.h"
+#include "media/recordingrouter.h"
 #include "media/tests/loopbackreceiver.h"
 #include "render/outputframes.h"
 #include "render/cpucompositor.h"
@@ -122,7 +139,8 @@ int usage()
                          "       bench_media delay SECONDS\n"
                          "       bench_media stream FILE SECONDS\n"
                          "       bench_media reconnect COUNT\n"
-                         "       bench_media sequence [COUNT]\n");
+                         "       bench_media sequence [COUNT]\n"
+                         "       bench_media record SECONDS\n");
     return 2;
 }
 
@@ -626,6 +644,94 @@ int runSequence(TimedApplication& app, int count)
     return 0;
 }
 
+int runRecord(TimedApplication& app, int seconds)
+{
+    QTemporaryDir folder;
+    Production p;
+    Settings settings = p.settings;
+    settings.recording.folder = folder.path();
+    settings.recording.hardwareEncoder = false;
+    settings.outputs.config.recordingWav = true;
+    settings.outputs.config.recorder2.enabled = true;
+    settings.outputs.config.recorder2.format = QStringLiteral("MP3");
+    p.engine.setSettings(settings);
+    const QSize size = settings.display.outputSize;
+    p.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Blank"));
+    const QUuid live = p.engine.lastAddedKey();
+    p.engine.dispatch(QStringLiteral("CutDirect"), live.toString(QUuid::WithoutBraces));
+    quint32 number = 0;
+    QObject::connect(&p.render, &RenderEngine::frameTick, &app,
+                     [&] { p.cache.setLiveFrame(live, movingPicture(size, ++number)); });
+    OutputFrames frames(p.engine, p.cache, p.render);
+    media::Recorder recorder(p.engine, p.render, p.audio, settings);
+    media::OutputManager outputs(p.engine, p.render, p.audio, frames);
+    media::RecordingRouter router(p.engine, recorder, outputs);
+    p.engine.setRecordingControl(&router);
+    QObject::connect(&outputs, &media::OutputManager::message, &app,
+                     [](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
+    QObject::connect(&recorder, &media::Recorder::message, &app,
+                     [](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
+
+    QElapsedTimer window;
+    quint64 startFrame = 0;
+    QString mp3;
+    QString wav;
+    QString path;
+    p.render.start();
+    QTimer::singleShot(1000, [&] {
+        const FunctionResult started = p.engine.dispatch(QStringLiteral("StartRecording"));
+        if (!started.ok) {
+            std::fprintf(stderr, "bench_media: %s\n", qPrintable(started.message));
+            QCoreApplication::exit(1);
+            return;
+        }
+        path = p.engine.state().recordingStatusText;
+        mp3 = p.engine.state().outputs.recording2File;
+        wav = outputs.wavPath(1);
+        startFrame = p.render.frameNumber();
+        window.start();
+        app.startMeasuring();
+        QTimer::singleShot(seconds * 1000, [&] {
+            p.engine.dispatch(QStringLiteral("StopRecording"));
+            QCoreApplication::quit();
+        });
+    });
+    if (QCoreApplication::exec() != 0)
+        return 1;
+    const double elapsed = double(window.nsecsElapsed()) / 1e9;
+    const quint64 ticks = p.render.frameNumber() - startFrame;
+    p.engine.setRecordingControl(nullptr);
+    // The programme recording's file and log are finished before the
+    // recorder goes.
+    QElapsedTimer wait;
+    wait.start();
+    const QString log = QFileInfo(path).dir().filePath(QStringLiteral("logs/") + QFileInfo(path).fileName()
+                                                       + QStringLiteral(".log"));
+    QString dropped = QStringLiteral("(no log footer)");
+    while (wait.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QFile file(log);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QString text = QString::fromUtf8(file.readAll());
+            const int at = text.indexOf(QStringLiteral("DroppedFrames: "));
+            if (at >= 0) {
+                dropped = text.mid(at, text.indexOf(QLatin1Char('\n'), at) - at).trimmed();
+                break;
+            }
+        }
+    }
+    p.audio.stop();
+    std::printf("programme recording %dx%d %.2f with recording 2 as MP3 and a WAV companion, %.1f s\n",
+                size.width(), size.height(), settings.display.frameRate, elapsed);
+    std::printf("%s\n", qPrintable(dropped));
+    // MP3 at 192 kbit/s: 24000 bytes a second; WAV: 192000 after its header.
+    std::printf("mp3 s: %.1f, wav s: %.1f\n", double(QFileInfo(mp3).size()) / 24000.0,
+                double(QFileInfo(wav).size() - 44) / 192000.0);
+    std::printf("clock fps: %.2f\n", double(ticks) / elapsed);
+    std::printf("gui stall max ms: %.1f\n", app.longestMs());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -645,6 +751,11 @@ int main(int argc, char** argv)
         bool ok = false;
         const int seconds = args.at(3).toInt(&ok);
         return ok && seconds >= 1 ? runStream(app, args.at(2), seconds) : usage();
+    }
+    if (args.size() == 3 && args.at(1) == QLatin1String("record")) {
+        bool ok = false;
+        const int seconds = args.at(2).toInt(&ok);
+        return ok && seconds >= 1 ? runRecord(app, seconds) : usage();
     }
     if (args.size() == 3 && args.at(1) == QLatin1String("reconnect")) {
         bool ok = false;

@@ -11,7 +11,9 @@
 #include "media/externaloutput.h"
 #include "media/framedelay.h"
 #include "media/libavoutput.h"
+#include "media/mp3filerecorder.h"
 #include "media/routetap.h"
+#include "media/wavfilerecorder.h"
 #include "render/outputframes.h"
 #include "render/renderengine.h"
 
@@ -95,6 +97,10 @@ OutputManager::~OutputManager()
         if (srts_[size_t(n)].session || srts_[size_t(n)].active)
             stopSrtOutput(n);
     stopExternal();
+    for (std::unique_ptr<RecordingSlot>& recording : recordings_)
+        finishRecording(std::move(recording));
+    for (int index = 0; index < int(wavs_.size()); ++index)
+        dropWav(index);
 }
 
 qint64 OutputManager::now() const

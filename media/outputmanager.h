@@ -36,6 +36,16 @@
 // again 5000 ms after every failure while active; their status texts are
 // cleaned of the address and the passphrase.
 //
+// File recordings 1 and 2 (media/filerecordings.cpp): recording 1 when the
+// recording router does not give it to the programme recorder, recording 2
+// always. Each is one FFmpeg file of an output (MP4, MKV, AVI, HQAVI or
+// FFMPEG) through an EncodeSession, or an MP3 file of its audio through an
+// Mp3FileRecorder; either may have a WAV companion of the same base name.
+// Every file is created exclusively under a free name. The state goes to the
+// engine (setRecordingStatus for recording 1, setRecording2Status for 2);
+// failures while recording are reported through `message` and end the
+// recording, its file finished as far as it goes.
+//
 // The multi-recorder is not run yet: its start refuses with the output
 // functions' "... is not available." text and its stop only clears a state
 // that says it runs.
@@ -47,10 +57,12 @@
 
 #include "engine/model/outputstate.h"
 #include "engine/services.h"
+#include "audio/audioroutes.h"
 #include "engine/settings/outputconfig.h"
 #include "media/addressmask.h"
 #include "media/encodeconfig.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -76,6 +88,8 @@ namespace media {
 class AudioEngine;
 class EncodeSession;
 class ExternalBackend;
+class Mp3FileRecorder;
+class WavFileRecorder;
 
 class OutputManager final : public QObject, public OutputControl {
     Q_OBJECT
@@ -105,9 +119,25 @@ public:
         QString logFile; // the file name of the stream log
     };
 
+    // What the recording windows read of an MP3 recording; all zero or empty
+    // when the recording has no MP3 recorder.
+    struct Mp3Status {
+        bool running = false; // the recorder encodes
+        QString file; // the file it writes now
+        QString audio; // the audio source text
+        int kbps = 0;
+        int channels = 0;
+        int delayMs = 0;
+        qint64 durationMs = 0;
+        qint64 frames = 0; // audio frames encoded
+        qint64 dropped = 0;
+        qint64 bytes = 0; // in all its files
+    };
+
     OutputManager(Engine& engine, RenderEngine& render, AudioEngine& audio, OutputFrames& frames,
                   QObject* parent = nullptr);
-    // Stops every running stream and the external outputs.
+    // Stops every running stream and the external outputs, finishes the
+    // file recordings and their WAV companions.
     ~OutputManager() override;
 
     // ---- OutputControl ----
@@ -129,6 +159,36 @@ public:
     // the problems, or that no device is set, when none runs.
     bool startExternal(QString& error) override;
     void stopExternal() override;
+
+    // ---- file recordings 1 and 2 ----
+    // Starts recording n (below 2: recording 1, else 2) in its format; an
+    // MP3 format goes to startMp3Recording. True with the engine told the
+    // path; false with an operator text in *error.
+    bool startFileRecording(int n, QString* error);
+    bool startMp3Recording(int n, QString* error);
+    // Stops recording n (above 1: recording 2, else 1) and finishes its
+    // file; its WAV companion runs on.
+    void stopFileRecording(int n);
+    // Starts recording n's WAV companion beside basePath when its WAV switch
+    // is on and its format is not MP3 (a running one is replaced).
+    void startWavRecording(int n, const QString& basePath);
+    void stopWavRecording(int n);
+    // The WAV companion's file, or empty.
+    QString wavPath(int n) const;
+    // Recording n runs: its session is alive, or it has an MP3 recorder.
+    bool fileRecording(int n) const;
+    Mp3Status mp3Status(int n) const;
+    // The sound of recording n in `format`: its audio source with its
+    // clamped delay when its audio is on or the format is MP3, else none.
+    static audio::AudioRoute recordingRoute(const OutputConfig& config, int n, const QString& format);
+    // Makes a new empty file in `folder` under the first free name of
+    // "base.ext", "base (2).ext", ... and answers its path (native
+    // separators); empty when the folder takes no file.
+    QString uniquePath(const QString& folder, const QString& base, const QString& ext) const;
+    // The fragmented layout of an MP4 or MOV file, which a crash or a full
+    // disk leaves readable up to its last fragment; other formats are left
+    // alone.
+    static void makeFaultTolerant(EncodeConfig* config);
 
     // ---- stream slots ----
     StreamInfo streamInfo(int n) const;
@@ -202,11 +262,31 @@ private:
         AddressMask secrets; // the last launch's address and passphrase
     };
 
+    // One running file recording.
+    struct RecordingSlot {
+        QPointer<EncodeSession> session; // the FFmpeg recording's
+        std::unique_ptr<Mp3FileRecorder> mp3; // an MP3 recording's
+        QString audio; // the audio source text (MP3)
+        int delayMs = 0; // the clamped audio delay (MP3)
+        QString path;
+
+        RecordingSlot();
+        ~RecordingSlot();
+    };
+
     struct ExternalEntry {
         std::shared_ptr<ExternalBackend> backend;
         int sinkId = 0;
         int tapId = 0;
     };
+
+    // Finishes a recording's file without telling the engine: an MP3
+    // recorder is stopped and its result reported, a live session finishes
+    // its file and reports when it is written.
+    void finishRecording(std::unique_ptr<RecordingSlot> slot);
+    void setRecordingStatus(int n, bool on, const QString& path);
+    // Takes a recording's WAV companion out of use and stops it.
+    void dropWav(int index);
 
     void launchSrt(int n);
     void srtDown(int n, EncodeSession* session, const QString& text);
@@ -230,6 +310,8 @@ private:
     std::array<StreamSlot, kStreamSlots> streams_;
     std::array<SrtSlot, kSrtOutputs> srts_;
     QList<ExternalEntry> externals_;
+    std::array<std::unique_ptr<RecordingSlot>, 2> recordings_;
+    std::array<std::unique_ptr<WavFileRecorder>, 2> wavs_;
     QTimer logTimer_;
 };
 
