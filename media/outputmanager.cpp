@@ -81,6 +81,8 @@ OutputManager::OutputManager(Engine& engine, RenderEngine& render, AudioEngine& 
                 launchSrt(n);
         });
     }
+    mcTimer_.setInterval(1000);
+    connect(&mcTimer_, &QTimer::timeout, this, &OutputManager::razuzOvurovChanged);
     logTimer_.setInterval(1000);
     connect(&logTimer_, &QTimer::timeout, this, &OutputManager::flushLogs);
     logTimer_.start();
@@ -97,6 +99,8 @@ OutputManager::~OutputManager()
         if (srts_[size_t(n)].session || srts_[size_t(n)].active)
             stopSrtOutput(n);
     stopExternal();
+    if (mcRunning_)
+        stopRazuzOvurov();
     for (std::unique_ptr<RecordingSlot>& recording : recordings_)
         finishRecording(std::move(recording));
     for (int index = 0; index < int(wavs_.size()); ++index)
@@ -490,20 +494,6 @@ QList<QString> OutputManager::streamLog(int n) const
         return {};
     const std::deque<QString>& lines = streams_[size_t(n)].logLines;
     return QList<QString>(lines.cbegin(), lines.cend());
-}
-
-// ---- outputs that are not run yet ----
-
-bool OutputManager::startRazuzOvurov(QString& error)
-{
-    error = QStringLiteral("RazuzOvurov is not available.");
-    return false;
-}
-
-void OutputManager::stopRazuzOvurov()
-{
-    if (engine_.state().outputs.razuzOvurovOn)
-        engine_.setRazuzOvurovStatus(false);
 }
 
 // ---- SRT outputs ----

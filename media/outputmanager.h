@@ -46,9 +46,13 @@
 // failures while recording are reported through `message` and end the
 // recording, its file finished as far as it goes.
 //
-// The multi-recorder is not run yet: its start refuses with the output
-// functions' "... is not available." text and its stop only clears a state
-// that says it runs.
+// The multi-recorder (media/multirecorder.cpp) records every source of the
+// output configuration's razuzOvurov record (outputs 1 to 4, inputs) at once,
+// each into its own file through an EncodeSession, with a WAV file beside it
+// when asked for. When the stop has finished every file, an XMEML timeline
+// document beside them places all of them on aligned tracks. Each run keeps
+// its own start time and sources, so a new run that starts while the
+// previous one is still finishing leaves both timelines intact.
 //
 // Threads: everything, signals and timers included, runs on the GUI thread;
 // the static members are pure and may be called from any thread. The encode
@@ -134,6 +138,16 @@ public:
         qint64 bytes = 0; // in all its files
     };
 
+    // One row of the multi-recorder window.
+    struct McRow {
+        QString source;
+        QString name;
+        QString path;
+        qint64 elapsedMs = 0;
+        qint64 dropped = 0;
+        bool running = false;
+    };
+
     OutputManager(Engine& engine, RenderEngine& render, AudioEngine& audio, OutputFrames& frames,
                   QObject* parent = nullptr);
     // Stops every running stream and the external outputs, finishes the
@@ -159,6 +173,18 @@ public:
     // the problems, or that no device is set, when none runs.
     bool startExternal(QString& error) override;
     void stopExternal() override;
+
+    // ---- multi-recorder ----
+    // The sources of the running recording, else of the one finishing last.
+    QList<McRow> razuzOvurovRows() const;
+    // The sound of a multi-recorder source: none for the audio "None" (any
+    // case); for an output (1 to 4) its network record's audio channels;
+    // for an input with the audio "Input" the input's own sound; else the
+    // audio text's route.
+    audio::AudioRoute razuzOvurovRoute(const RazuzOvurovConfig& config, int output, const QUuid& input) const;
+    // The XMEML version 5 timeline of `files`, each placed at time 0 for
+    // `duration` frames at fps.
+    static QByteArray timelineXml(const QString& name, const QList<QString>& files, qint64 duration, double fps);
 
     // ---- file recordings 1 and 2 ----
     // Starts recording n (below 2: recording 1, else 2) in its format; an
@@ -239,6 +265,9 @@ public:
 signals:
     // An operator text (failures and results of the outputs).
     void message(const QString& text);
+    // The multi-recorder's rows changed: after a start, a source's open
+    // result, a stop, a timeline, and every second while it records.
+    void razuzOvurovChanged();
 
 private:
     struct StreamSlot {
@@ -274,6 +303,23 @@ private:
         ~RecordingSlot();
     };
 
+    // One source of a multi-recorder run; shared with its session's handlers.
+    struct McSource {
+        QString source; // the configured text
+        QString name; // "Output n" or the input's title
+        QString path;
+        QPointer<EncodeSession> session;
+        std::shared_ptr<WavFileRecorder> wav;
+        bool done = false;
+        qint64 elapsedMs = 0;
+        qint64 frames = 0;
+    };
+    // One multi-recorder run: its start time and its sources.
+    struct McRun {
+        QDateTime start;
+        QList<std::shared_ptr<McSource>> sources;
+    };
+
     struct ExternalEntry {
         std::shared_ptr<ExternalBackend> backend;
         int sinkId = 0;
@@ -287,6 +333,10 @@ private:
     void setRecordingStatus(int n, bool on, const QString& path);
     // Takes a recording's WAV companion out of use and stops it.
     void dropWav(int index);
+
+    // Writes the run's timeline once every source of it is done, then lets
+    // the run go.
+    void finishRazuzOvurov(const std::shared_ptr<McRun>& run);
 
     void launchSrt(int n);
     void srtDown(int n, EncodeSession* session, const QString& text);
@@ -312,6 +362,9 @@ private:
     QList<ExternalEntry> externals_;
     std::array<std::unique_ptr<RecordingSlot>, 2> recordings_;
     std::array<std::unique_ptr<WavFileRecorder>, 2> wavs_;
+    std::shared_ptr<McRun> mcRunning_; // the recording run, null while none records
+    QList<std::shared_ptr<McRun>> mcFinishing_; // stopped runs whose files are finishing, oldest first
+    QTimer mcTimer_; // the rows' once-a-second change while recording
     QTimer logTimer_;
 };
 

@@ -8,8 +8,6 @@
 // replaces a running recording finishes its file first; two recordings of
 // one stem started in the same second get two files; MP4 file recordings
 // are fragmented while the fault-tolerant switch is on.
-#include "api/apiserver.h"
-#include "api/tests/httpclient.h"
 #include "engine/engine.h"
 #include "engine/settings/settings.h"
 #include "media/encodesession.h"
@@ -17,15 +15,10 @@
 #include "media/recorder.h"
 #include "media/recordingrouter.h"
 #include "media/tests/outputfiles.h"
-#include "media/tests/soundfeed.h"
+#include "media/tests/outputstudio.h"
 #include "media/wavfilerecorder.h"
-#include "render/cpucompositor.h"
-#include "render/mediacache.h"
-#include "render/outputframes.h"
-#include "render/renderengine.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -39,40 +32,14 @@ using namespace tolv::media;
 
 namespace {
 
-const QSize kMaster(64, 36);
-constexpr double kRate = 60000.0 / 1001.0;
-
-struct Studio {
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(1000000);
-    Engine engine;
-    MediaCache cache{engine, kMaster};
-    CpuCompositor compositor{cache, kMaster};
-    RenderEngine render{engine, cache, compositor, kRate};
-    OutputFrames frames{engine, cache, render};
-    test::SoundFeed feed;
-    OutputManager manager{engine, render, feed.audio, frames};
+struct Studio : test::OutputStudio {
     Recorder recorder{engine, render, feed.audio, engine.settings()};
     RecordingRouter router{engine, recorder, manager};
-    ApiServer api{engine};
-    QSignalSpy messages{&manager, &OutputManager::message};
-    qint64 nowNs = 0;
-
-    static Settings settings(const QString& folder)
-    {
-        Settings s;
-        s.display.outputSize = kMaster;
-        s.recording.folder = folder;
-        s.recording.hardwareEncoder = false;
-        s.outputs.config.recorder2.hardwareEncoder = false;
-        return s;
-    }
 
     explicit Studio(const QString& folder)
-        : engine(clock, settings(folder))
+        : OutputStudio(folder)
     {
-        render.setTimeSource([this] { return nowNs; });
         engine.setRecordingControl(&router);
-        QVERIFY(api.start(QStringLiteral("127.0.0.1"), 0));
     }
     ~Studio()
     {
@@ -80,62 +47,11 @@ struct Studio {
         engine.setRecordingControl(nullptr);
     }
 
-    void configure(const std::function<void(OutputConfig&)>& change)
-    {
-        OutputConfig config = engine.settings().outputs.config;
-        change(config);
-        engine.setOutputConfig(config);
-    }
-
-    test::Reply call(const QString& function) { return test::functionCall(api.port(), function); }
-
-    // One picture and the sound up to it; the encoders' answers are handled.
-    void step()
-    {
-        nowNs += qint64(1e9 / kRate);
-        render.frameStep();
-        const qint64 blocks = nowNs * 48000 / 1000000000 / test::SoundFeed::kBlock;
-        if (blocks > feed.blocks)
-            feed.play(int(blocks - feed.blocks));
-        QCoreApplication::processEvents();
-    }
-    // Pictures until `done`, waiting for the writers as they go.
-    bool pumpUntil(const std::function<bool()>& done, int ms = 20000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > ms)
-                return false;
-            step();
-            QTest::qWait(2);
-        }
-        return true;
-    }
-    QList<EncodeSession*> sessions() const { return manager.findChildren<EncodeSession*>(); }
-    // Frames the encoders wrote so far.
-    qint64 written() const
-    {
-        qint64 n = 0;
-        for (EncodeSession* s : sessions())
-            n = std::max<qint64>(n, s->output.stats().framesWritten);
-        return n;
-    }
-    QStringList texts(const QString& start) const
-    {
-        QStringList found;
-        for (const QList<QVariant>& m : messages) {
-            if (m.at(0).toString().startsWith(start))
-                found << m.at(0).toString();
-        }
-        return found;
-    }
     bool waitForSaved(int count)
     {
         return QTest::qWaitFor([&] { return texts(QStringLiteral("녹화 파일을 저장했습니다: ")).size() >= count; },
                                20000);
     }
-    QString stateDocument() { return QString::fromUtf8(test::httpRequest(api.port(), "/api").body); }
 };
 
 const test::Track* trackOf(const test::ReadBack& file, AVMediaType type)
