@@ -20,7 +20,7 @@
 #include "media/libavoutput.h"
 #include "media/recorder.h"
 #include "media/outputmanager.h"
-#include "media/startup_media.h"
+#include "media/recordingrouter.h"
 #include "media/stressrun.h"
 #include "ndi/startup_ndi.h"
 #include "news/startup_news.h"
@@ -299,9 +299,7 @@ void Startup::build()
     outputManager_ = std::make_unique<media::OutputManager>(*engine_, *render_, *audio_, *outputFrames_);
     step(QStringLiteral("recording router"));
     router_ = std::make_unique<media::RecordingRouter>(*engine_, *recorder_, *outputManager_);
-    // The programme recorder is the engine's recording control until the
-    // recording router implements it.
-    engine_->setRecordingControl(recorder_.get());
+    engine_->setRecordingControl(router_.get());
     engine_->setOutputControl(outputManager_.get());
     QObject::connect(engine_.get(), &Engine::recordingLogNote, recorder_.get(), &media::Recorder::addLogNote);
 
@@ -394,6 +392,8 @@ void Startup::build()
     QObject::connect(aiCamera_.get(), &vision::AiCameraManager::message, window,
                      [window](const QString& text) { window->showStatusMessage(text, 6000); });
     QObject::connect(recorder_.get(), &media::Recorder::message, window,
+                     [window](const QString& text) { window->showStatusMessage(text, 6000); });
+    QObject::connect(outputManager_.get(), &media::OutputManager::message, window,
                      [window](const QString& text) { window->showStatusMessage(text, 6000); });
     QObject::connect(window, &ui::MainWindow::apiSettingsChanged, &app_, [this](const Settings& changed) {
         if (options_.noApi)
@@ -567,9 +567,7 @@ int Startup::shutdown(int exitCode)
         guard_->stopListening();
     }
     step(QStringLiteral("stop recordings"));
-    if (recorder_->isRecording())
-        recorder_->stopRecording();
-    if (engine_->state().recording)
+    if (router_)
         router_->stopRecording();
 
     if (bench_) {

@@ -107,6 +107,33 @@
 //
 // Target for a three-slide file with 2 cores (taskset -c 0,1), LibreOffice's
 // start included: T <= 15, F >= 57.
+//
+//   bench_media record SECONDS
+//
+// records the moving 1920x1080 59.94 programme of "delay" through the
+// recording router as the program does with StartRecording: the programme
+// recorder's MP4, recording 2 as an MP3 of the master and a WAV companion
+// of the programme recording, all in a temporary folder; after SECONDS it
+// stops and prints the programme recording's log footer line and the
+// companions' sizes:
+//
+//   DroppedFrames: D            the programme recording's log
+//   mp3 s: M, wav s: W          seconds of sound in each audio file
+//   clock fps: F
+//
+// Target with 8 cores over 600 s: D = 0, M and W within 1 s of SECONDS.
+// With "alone" the programme recording runs by itself, for comparison.
+//
+//   bench_media multi SECONDS
+//
+// records outputs 1 and 2 of the moving 1920x1080 59.94 programme with the
+// multi-recorder (two H.264 files) for SECONDS, then stops:
+//
+//   Output n: W written, Q dropped by the encoder queue, P % of the frames
+//   due missing
+//   rss MB: A -> B, heap MB: A -> B   memory 2 s after the start and at the end
+//
+// Target with 8 cores over 600 s: P < 0.5 for both, B - A flat.
 
 #include "api/apiserver.h"
 #include "app/areas.h"
@@ -117,7 +144,10 @@
 #include "media/mediamanager.h"
 #include "media/mediasource.h"
 #include "media/videodelaysource.h"
+#include "media/encodesession.h"
 #include "media/outputmanager.h"
+#include "media/recorder.h"
+#include "media/recordingrouter.h"
 #include "media/tests/loopbackreceiver.h"
 #include "render/outputframes.h"
 #include "render/cpucompositor.h"
@@ -160,7 +190,10 @@ int usage()
                          "       bench_media external SECONDS\n"
                          "       bench_media reconnect COUNT\n"
                          "       bench_media sequence [COUNT]\n"
-                         "       bench_media presentation FILE\n");
+                         "       bench_media presentation FILE\n"
+
+                         "       bench_media record SECONDS [alone]\n"
+                         "       bench_media multi SECONDS\n");
     return 2;
 }
 
@@ -349,6 +382,19 @@ qint64 codedNumber(const QImage& picture)
     return number;
 }
 
+// Puts a Blank input on programme and gives it the next moving picture at
+// every frame tick.
+void showMovingProgramme(Engine& engine, MediaCache& cache, RenderEngine& render, QObject* context)
+{
+    engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Blank"));
+    const QUuid live = engine.lastAddedKey();
+    engine.dispatch(QStringLiteral("CutDirect"), live.toString(QUuid::WithoutBraces));
+    const QSize size = engine.settings().display.outputSize;
+    auto number = std::make_shared<quint32>(0);
+    QObject::connect(&render, &RenderEngine::frameTick, context,
+                     [&cache, live, size, number] { cache.setLiveFrame(live, movingPicture(size, ++*number)); });
+}
+
 int runDelay(TimedApplication& app, int seconds)
 {
     constexpr int kDelaySeconds = 5;
@@ -361,12 +407,7 @@ int runDelay(TimedApplication& app, int seconds)
     render.setSceneBuilders([&engine] { return engine.programScene(); }, [&engine] { return engine.previewScene(); });
 
     // The moving programme: a live picture for a Blank input at every frame tick.
-    engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Blank"));
-    const QUuid live = engine.lastAddedKey();
-    engine.dispatch(QStringLiteral("CutDirect"), live.toString(QUuid::WithoutBraces));
-    quint32 number = 0;
-    QObject::connect(&render, &RenderEngine::frameTick, &app,
-                     [&] { cache.setLiveFrame(live, movingPicture(size, ++number)); });
+    showMovingProgramme(engine, cache, render, &app);
 
     const FunctionResult added =
         engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("VideoDelay|%1").arg(kDelaySeconds));
@@ -848,6 +889,164 @@ int runPresentation(TimedApplication& app, const QString& path)
     return 0;
 }
 
+int runRecord(TimedApplication& app, int seconds, bool alone)
+{
+    QTemporaryDir folder;
+    Production p;
+    Settings settings = p.settings;
+    settings.recording.folder = folder.path();
+    settings.recording.hardwareEncoder = false;
+    settings.outputs.config.recordingWav = !alone;
+    settings.outputs.config.recorder2.enabled = !alone;
+    settings.outputs.config.recorder2.format = QStringLiteral("MP3");
+    p.engine.setSettings(settings);
+    const QSize size = settings.display.outputSize;
+    showMovingProgramme(p.engine, p.cache, p.render, &app);
+    OutputFrames frames(p.engine, p.cache, p.render);
+    media::Recorder recorder(p.engine, p.render, p.audio, settings);
+    media::OutputManager outputs(p.engine, p.render, p.audio, frames);
+    media::RecordingRouter router(p.engine, recorder, outputs);
+    p.engine.setRecordingControl(&router);
+    QObject::connect(&outputs, &media::OutputManager::message, &app,
+                     [](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
+    QObject::connect(&recorder, &media::Recorder::message, &app,
+                     [](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
+
+    QElapsedTimer window;
+    quint64 startFrame = 0;
+    QString mp3;
+    QString wav;
+    QString path;
+    p.render.start();
+    QTimer::singleShot(1000, [&] {
+        const FunctionResult started = p.engine.dispatch(QStringLiteral("StartRecording"));
+        if (!started.ok) {
+            std::fprintf(stderr, "bench_media: %s\n", qPrintable(started.message));
+            QCoreApplication::exit(1);
+            return;
+        }
+        path = p.engine.state().recordingStatusText;
+        mp3 = p.engine.state().outputs.recording2File;
+        wav = outputs.wavPath(1);
+        startFrame = p.render.frameNumber();
+        window.start();
+        app.startMeasuring();
+        QTimer::singleShot(seconds * 1000, [&] {
+            p.engine.dispatch(QStringLiteral("StopRecording"));
+            QCoreApplication::quit();
+        });
+    });
+    if (QCoreApplication::exec() != 0)
+        return 1;
+    const double elapsed = double(window.nsecsElapsed()) / 1e9;
+    const quint64 ticks = p.render.frameNumber() - startFrame;
+    p.engine.setRecordingControl(nullptr);
+    // The programme recording's file and log are finished before the
+    // recorder goes.
+    QElapsedTimer wait;
+    wait.start();
+    const QString log = QFileInfo(path).dir().filePath(QStringLiteral("logs/") + QFileInfo(path).fileName()
+                                                       + QStringLiteral(".log"));
+    QString dropped = QStringLiteral("(no log footer)");
+    while (wait.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QFile file(log);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QString text = QString::fromUtf8(file.readAll());
+            const int at = text.indexOf(QStringLiteral("DroppedFrames: "));
+            if (at >= 0) {
+                dropped = text.mid(at, text.indexOf(QLatin1Char('\n'), at) - at).trimmed();
+                break;
+            }
+        }
+    }
+    p.audio.stop();
+    std::printf("programme recording %dx%d %.2f%s, %.1f s\n", size.width(), size.height(),
+                settings.display.frameRate, alone ? "" : " with recording 2 as MP3 and a WAV companion", elapsed);
+    std::printf("%s\n", qPrintable(dropped));
+    // MP3 at 192 kbit/s: 24000 bytes a second; WAV: 192000 after its header.
+    std::printf("mp3 s: %.1f, wav s: %.1f\n", double(QFileInfo(mp3).size()) / 24000.0,
+                double(QFileInfo(wav).size() - 44) / 192000.0);
+    std::printf("clock fps: %.2f\n", double(ticks) / elapsed);
+    std::printf("gui stall max ms: %.1f\n", app.longestMs());
+    return 0;
+}
+
+int runMulti(TimedApplication& app, int seconds)
+{
+    QTemporaryDir folder;
+    Production p;
+    Settings settings = p.settings;
+    settings.recording.folder = folder.path();
+    settings.outputs.config.razuzOvurov.sources = {QStringLiteral("Output1"), QStringLiteral("Output2")};
+    settings.outputs.config.razuzOvurov.hardwareEncoder = false;
+    p.engine.setSettings(settings);
+    const QSize size = settings.display.outputSize;
+    showMovingProgramme(p.engine, p.cache, p.render, &app);
+    OutputFrames frames(p.engine, p.cache, p.render);
+    media::OutputManager outputs(p.engine, p.render, p.audio, frames);
+    p.engine.setOutputControl(&outputs);
+    QObject::connect(&outputs, &media::OutputManager::message, &app,
+                     [](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
+
+    QElapsedTimer window;
+    quint64 startFrame = 0;
+    double startMb = 0.0;
+    double startHeapMb = 0.0;
+    QList<media::OutputManager::McRow> rows;
+    QList<qint64> written;
+    p.render.start();
+    QTimer::singleShot(1000, [&] {
+        const FunctionResult started = p.engine.dispatch(QStringLiteral("StartRazuzOvurov"));
+        if (!started.ok) {
+            std::fprintf(stderr, "bench_media: %s\n", qPrintable(started.message));
+            QCoreApplication::exit(1);
+            return;
+        }
+        startFrame = p.render.frameNumber();
+        window.start();
+        app.startMeasuring();
+        QTimer::singleShot(2000, [&] {
+            startMb = residentMb();
+            startHeapMb = heapMb();
+        });
+        QTimer::singleShot(seconds * 1000, [&] {
+            rows = outputs.razuzOvurovRows();
+            for (media::EncodeSession* session : outputs.findChildren<media::EncodeSession*>())
+                written << session->output.stats().framesWritten;
+            QCoreApplication::quit();
+        });
+    });
+    if (QCoreApplication::exec() != 0)
+        return 1;
+    const double elapsed = double(window.nsecsElapsed()) / 1e9;
+    const quint64 ticks = p.render.frameNumber() - startFrame;
+    const double endMb = residentMb();
+    const double endHeapMb = heapMb();
+    p.engine.dispatch(QStringLiteral("StopRazuzOvurov"));
+    std::printf("multi-recorder of outputs 1 and 2, %dx%d %.2f, %.1f s\n", size.width(), size.height(),
+                settings.display.frameRate, elapsed);
+    const double due = elapsed * settings.display.frameRate;
+    for (int i = 0; i < rows.size(); ++i) {
+        const qint64 frames = written.value(i);
+        std::printf("%s: %lld written, %lld dropped by the encoder queue, %.2f %% of the frames due missing\n",
+                    qPrintable(rows.at(i).name), static_cast<long long>(frames),
+                    static_cast<long long>(rows.at(i).dropped), std::max(0.0, 100.0 * (due - double(frames)) / due));
+    }
+    std::printf("rss MB: %.1f -> %.1f\n", startMb, endMb);
+    std::printf("heap MB: %.1f -> %.1f\n", startHeapMb, endHeapMb);
+    std::printf("clock fps: %.2f\n", double(ticks) / elapsed);
+    std::printf("gui stall max ms: %.1f\n", app.longestMs());
+    // The files are finished before the manager goes.
+    QElapsedTimer wait;
+    wait.start();
+    while (!outputs.razuzOvurovRows().isEmpty() && wait.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    p.engine.setOutputControl(nullptr);
+    p.audio.stop();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -872,6 +1071,17 @@ int main(int argc, char** argv)
         bool ok = false;
         const int seconds = args.at(2).toInt(&ok);
         return ok && seconds >= 1 ? runExternal(app, seconds) : usage();
+    }
+    if ((args.size() == 3 || (args.size() == 4 && args.at(3) == QLatin1String("alone")))
+        && args.at(1) == QLatin1String("record")) {
+        bool ok = false;
+        const int seconds = args.at(2).toInt(&ok);
+        return ok && seconds >= 1 ? runRecord(app, seconds, args.size() == 4) : usage();
+    }
+    if (args.size() == 3 && args.at(1) == QLatin1String("multi")) {
+        bool ok = false;
+        const int seconds = args.at(2).toInt(&ok);
+        return ok && seconds >= 1 ? runMulti(app, seconds) : usage();
     }
     if (args.size() == 3 && args.at(1) == QLatin1String("reconnect")) {
         bool ok = false;

@@ -11,7 +11,9 @@
 #include "media/externaloutput.h"
 #include "media/framedelay.h"
 #include "media/libavoutput.h"
+#include "media/mp3filerecorder.h"
 #include "media/routetap.h"
+#include "media/wavfilerecorder.h"
 #include "render/outputframes.h"
 #include "render/renderengine.h"
 
@@ -77,6 +79,8 @@ OutputManager::OutputManager(Engine& engine, RenderEngine& render, AudioEngine& 
         timer.setTimerType(Qt::PreciseTimer);
         connect(&timer, &QTimer::timeout, this, [this, n] { retrySrtIfDue(n); });
     }
+    mcTimer_.setInterval(1000);
+    connect(&mcTimer_, &QTimer::timeout, this, &OutputManager::razuzOvurovChanged);
     logTimer_.setInterval(1000);
     connect(&logTimer_, &QTimer::timeout, this, &OutputManager::flushLogs);
     logTimer_.start();
@@ -93,6 +97,12 @@ OutputManager::~OutputManager()
         if (srts_[size_t(n)].session || srts_[size_t(n)].active)
             stopSrtOutput(n);
     stopExternal();
+    if (mcRunning_)
+        stopRazuzOvurov();
+    for (std::unique_ptr<RecordingSlot>& recording : recordings_)
+        finishRecording(std::move(recording));
+    for (int index = 0; index < int(wavs_.size()); ++index)
+        dropWav(index);
 }
 
 qint64 OutputManager::now() const
@@ -496,20 +506,6 @@ QList<QString> OutputManager::streamLog(int n) const
         return {};
     const std::deque<QString>& lines = streams_[size_t(n)].logLines;
     return QList<QString>(lines.cbegin(), lines.cend());
-}
-
-// ---- outputs that are not run yet ----
-
-bool OutputManager::startRazuzOvurov(QString& error)
-{
-    error = QStringLiteral("RazuzOvurov is not available.");
-    return false;
-}
-
-void OutputManager::stopRazuzOvurov()
-{
-    if (engine_.state().outputs.razuzOvurovOn)
-        engine_.setRazuzOvurovStatus(false);
 }
 
 // ---- SRT outputs ----

@@ -36,9 +36,23 @@
 // again 5000 ms after every failure while active; their status texts are
 // cleaned of the address and the passphrase.
 //
-// The multi-recorder is not run yet: its start refuses with the output
-// functions' "... is not available." text and its stop only clears a state
-// that says it runs.
+// File recordings 1 and 2 (media/filerecordings.cpp): recording 1 when the
+// recording router does not give it to the programme recorder, recording 2
+// always. Each is one FFmpeg file of an output (MP4, MKV, AVI, HQAVI or
+// FFMPEG) through an EncodeSession, or an MP3 file of its audio through an
+// Mp3FileRecorder; either may have a WAV companion of the same base name.
+// Every file is created exclusively under a free name. The state goes to the
+// engine (setRecordingStatus for recording 1, setRecording2Status for 2);
+// failures while recording are reported through `message` and end the
+// recording, its file finished as far as it goes.
+//
+// The multi-recorder (media/multirecorder.cpp) records every source of the
+// output configuration's razuzOvurov record (outputs 1 to 4, inputs) at once,
+// each into its own file through an EncodeSession, with a WAV file beside it
+// when asked for. When the stop has finished every file, an XMEML timeline
+// document beside them places all of them on aligned tracks. Each run keeps
+// its own start time and sources, so a new run that starts while the
+// previous one is still finishing leaves both timelines intact.
 //
 // Threads: everything, signals and timers included, runs on the GUI thread;
 // the static members are pure and may be called from any thread. The encode
@@ -47,10 +61,12 @@
 
 #include "engine/model/outputstate.h"
 #include "engine/services.h"
+#include "audio/audioroutes.h"
 #include "engine/settings/outputconfig.h"
 #include "media/addressmask.h"
 #include "media/encodeconfig.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -76,6 +92,8 @@ namespace media {
 class AudioEngine;
 class EncodeSession;
 class ExternalBackend;
+class Mp3FileRecorder;
+class WavFileRecorder;
 
 class OutputManager final : public QObject, public OutputControl {
     Q_OBJECT
@@ -105,9 +123,35 @@ public:
         QString logFile; // the file name of the stream log
     };
 
+    // What the recording windows read of an MP3 recording; all zero or empty
+    // when the recording has no MP3 recorder.
+    struct Mp3Status {
+        bool running = false; // the recorder encodes
+        QString file; // the file it writes now
+        QString audio; // the audio source text
+        int kbps = 0;
+        int channels = 0;
+        int delayMs = 0;
+        qint64 durationMs = 0;
+        qint64 frames = 0; // audio frames encoded
+        qint64 dropped = 0;
+        qint64 bytes = 0; // in all its files
+    };
+
+    // One row of the multi-recorder window.
+    struct McRow {
+        QString source;
+        QString name;
+        QString path;
+        qint64 elapsedMs = 0;
+        qint64 dropped = 0;
+        bool running = false;
+    };
+
     OutputManager(Engine& engine, RenderEngine& render, AudioEngine& audio, OutputFrames& frames,
                   QObject* parent = nullptr);
-    // Stops every running stream and the external outputs.
+    // Stops every running stream and the external outputs, finishes the
+    // file recordings and their WAV companions.
     ~OutputManager() override;
 
     // ---- OutputControl ----
@@ -129,6 +173,48 @@ public:
     // the problems, or that no device is set, when none runs.
     bool startExternal(QString& error) override;
     void stopExternal() override;
+
+    // ---- multi-recorder ----
+    // The sources of the running recording, else of the one finishing last.
+    QList<McRow> razuzOvurovRows() const;
+    // The sound of a multi-recorder source: none for the audio "None" (any
+    // case); for an output (1 to 4) its network record's audio channels;
+    // for an input with the audio "Input" the input's own sound; else the
+    // audio text's route.
+    audio::AudioRoute razuzOvurovRoute(const RazuzOvurovConfig& config, int output, const QUuid& input) const;
+    // The XMEML version 5 timeline of `files`, each placed at time 0 for
+    // `duration` frames at fps.
+    static QByteArray timelineXml(const QString& name, const QList<QString>& files, qint64 duration, double fps);
+
+    // ---- file recordings 1 and 2 ----
+    // Starts recording n (below 2: recording 1, else 2) in its format; an
+    // MP3 format goes to startMp3Recording. True with the engine told the
+    // path; false with an operator text in *error.
+    bool startFileRecording(int n, QString* error);
+    bool startMp3Recording(int n, QString* error);
+    // Stops recording n (above 1: recording 2, else 1) and finishes its
+    // file; its WAV companion runs on.
+    void stopFileRecording(int n);
+    // Starts recording n's WAV companion beside basePath when its WAV switch
+    // is on and its format is not MP3 (a running one is replaced).
+    void startWavRecording(int n, const QString& basePath);
+    void stopWavRecording(int n);
+    // The WAV companion's file, or empty.
+    QString wavPath(int n) const;
+    // Recording n runs: its session is alive, or it has an MP3 recorder.
+    bool fileRecording(int n) const;
+    Mp3Status mp3Status(int n) const;
+    // The sound of recording n in `format`: its audio source with its
+    // clamped delay when its audio is on or the format is MP3, else none.
+    static audio::AudioRoute recordingRoute(const OutputConfig& config, int n, const QString& format);
+    // Makes a new empty file in `folder` under the first free name of
+    // "base.ext", "base (2).ext", ... and answers its path (native
+    // separators); empty when the folder takes no file.
+    QString uniquePath(const QString& folder, const QString& base, const QString& ext) const;
+    // The fragmented layout of an MP4 or MOV file, which a crash or a full
+    // disk leaves readable up to its last fragment; other formats are left
+    // alone.
+    static void makeFaultTolerant(EncodeConfig* config);
 
     // ---- stream slots ----
     StreamInfo streamInfo(int n) const;
@@ -179,6 +265,9 @@ public:
 signals:
     // An operator text (failures and results of the outputs).
     void message(const QString& text);
+    // The multi-recorder's rows changed: after a start, a source's open
+    // result, a stop, a timeline, and every second while it records.
+    void razuzOvurovChanged();
 
 private:
     struct StreamSlot {
@@ -203,11 +292,52 @@ private:
         AddressMask secrets; // the last launch's address and passphrase
     };
 
+    // One running file recording.
+    struct RecordingSlot {
+        QPointer<EncodeSession> session; // the FFmpeg recording's
+        std::unique_ptr<Mp3FileRecorder> mp3; // an MP3 recording's
+        QString audio; // the audio source text (MP3)
+        int delayMs = 0; // the clamped audio delay (MP3)
+        QString path;
+
+        RecordingSlot();
+        ~RecordingSlot();
+    };
+
+    // One source of a multi-recorder run; shared with its session's handlers.
+    struct McSource {
+        QString source; // the configured text
+        QString name; // "Output n" or the input's title
+        QString path;
+        QPointer<EncodeSession> session;
+        std::shared_ptr<WavFileRecorder> wav;
+        bool done = false;
+        qint64 elapsedMs = 0;
+        qint64 frames = 0;
+    };
+    // One multi-recorder run: its start time and its sources.
+    struct McRun {
+        QDateTime start;
+        QList<std::shared_ptr<McSource>> sources;
+    };
+
     struct ExternalEntry {
         std::shared_ptr<ExternalBackend> backend;
         int sinkId = 0;
         int tapId = 0;
     };
+
+    // Finishes a recording's file without telling the engine: an MP3
+    // recorder is stopped and its result reported, a live session finishes
+    // its file and reports when it is written.
+    void finishRecording(std::unique_ptr<RecordingSlot> slot);
+    void setRecordingStatus(int n, bool on, const QString& path);
+    // Takes a recording's WAV companion out of use and stops it.
+    void dropWav(int index);
+
+    // Writes the run's timeline once every source of it is done, then lets
+    // the run go.
+    void finishRazuzOvurov(const std::shared_ptr<McRun>& run);
 
     void launchSrt(int n);
     void srtDown(int n, EncodeSession* session, const QString& text);
@@ -236,6 +366,11 @@ private:
     std::array<StreamSlot, kStreamSlots> streams_;
     std::array<SrtSlot, kSrtOutputs> srts_;
     QList<ExternalEntry> externals_;
+    std::array<std::unique_ptr<RecordingSlot>, 2> recordings_;
+    std::array<std::unique_ptr<WavFileRecorder>, 2> wavs_;
+    std::shared_ptr<McRun> mcRunning_; // the recording run, null while none records
+    QList<std::shared_ptr<McRun>> mcFinishing_; // stopped runs whose files are finishing, oldest first
+    QTimer mcTimer_; // the rows' once-a-second change while recording
     QTimer logTimer_;
 };
 

@@ -6,6 +6,7 @@
 #include "audio/audioroutes.h"
 #include "audio/outputaudiochoices.h"
 #include "engine/engine.h"
+#include "media/freefile.h"
 #include "media/libavoutput.h"
 #include "media/outputmanager.h"
 #include "render/renderengine.h"
@@ -127,18 +128,17 @@ std::unique_ptr<Recorder::Session> Recorder::makeSession(const QDateTime& time)
 {
     auto part = std::make_unique<Session>();
     const QDir folder(settings.recordingDirectory());
-    const QString first = fileNameFor(settings, time);
-    const QString base = QFileInfo(first).completeBaseName();
+    const QString base = QFileInfo(fileNameFor(settings, time)).completeBaseName();
     // The file is made here, exclusively: a file that already has the name
-    // is never touched, even one that appears meanwhile.
-    QString name = first;
-    for (int n = 2;; ++n) {
-        QFile file(folder.filePath(name));
-        if (!file.exists() && (file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !file.exists()))
-            break; // made, or it cannot be made and the writer will say why
-        name = QStringLiteral("%1 (%2).mp4").arg(base).arg(n);
+    // is never touched, even one that appears meanwhile. When none can be
+    // made, the writer says why.
+    part->path = createFreeFile(folder.path(), base, QStringLiteral("mp4"));
+    if (part->path.isEmpty()) {
+        // A name that is not taken, for the writer's own failure.
+        for (int n = 1; part->path.isEmpty() || QFileInfo::exists(part->path); n = std::max(n + 1, 2))
+            part->path = QDir::toNativeSeparators(folder.filePath(numberedName(base, QStringLiteral("mp4"), n)));
     }
-    part->path = QDir::toNativeSeparators(folder.filePath(name));
+    const QString name = QFileInfo(part->path).fileName();
     folder.mkpath(QStringLiteral("logs"));
     part->logPath = QDir::toNativeSeparators(folder.filePath(QStringLiteral("logs/") + name + QStringLiteral(".log")));
     part->startTime = time;
@@ -173,13 +173,10 @@ bool Recorder::startRecording(QString* error)
             settings.display.outputSize, render_.fps());
         config.url = QDir::fromNativeSeparators(part->path);
         config.audioChannels = 2;
-        if (faultTolerant) {
-            // A fragmented MP4: a crash, a kill or a full disk loses at most
-            // the fragment in progress.
-            config.options.insert(QStringLiteral("movflags"),
-                                  QStringLiteral("+frag_keyframe+empty_moov+default_base_moof"));
-            config.options.insert(QStringLiteral("flush_packets"), QStringLiteral("1"));
-        }
+        // A fragmented MP4: a crash, a kill or a full disk loses at most the
+        // fragment in progress.
+        if (faultTolerant)
+            OutputManager::makeFaultTolerant(&config);
         part->config = config;
         part->ffmpeg = true;
         part->output = std::make_unique<LibavOutput>();

@@ -56,6 +56,7 @@ struct Track {
     int height = 0;
     int channels = 0;
     int sampleRate = 0;
+    qint64 bitRate = 0;
     int profile = 0;
     int level = 0;
     int videoDelay = 0;
@@ -93,6 +94,7 @@ inline ReadBack readBack(const QString& path)
         track.height = p->height;
         track.channels = p->ch_layout.nb_channels;
         track.sampleRate = p->sample_rate;
+        track.bitRate = p->bit_rate;
         track.profile = p->profile;
         track.level = p->level;
         track.videoDelay = p->video_delay;

@@ -241,7 +241,6 @@ private slots:
     void secretsStayHidden();
     void logKeepsTheNewestLines();
     void refusalsReachTheApi();
-    void otherOutputsAreNotAvailable();
     void externalOutputs();
     void srtConfig_data();
     void srtConfig();
@@ -723,22 +722,6 @@ void OutputManagerTest::refusalsReachTheApi()
     QString error;
     QVERIFY(!s.manager.startStream(5, error));
     QCOMPARE(error, QStringLiteral("스트림 번호가 잘못되었습니다"));
-}
-
-void OutputManagerTest::otherOutputsAreNotAvailable()
-{
-    Studio s;
-    QVERIFY(s.api.start(QStringLiteral("127.0.0.1"), 0));
-    const QList<std::pair<QString, QString>> refusals{
-        {QStringLiteral("StartRazuzOvurov"), QStringLiteral("RazuzOvurov is not available.")},
-    };
-    for (const auto& [function, text] : refusals) {
-        const test::Reply reply = s.call(function);
-        QCOMPARE(reply.status, 500);
-        QCOMPARE(QString::fromUtf8(reply.body), text);
-    }
-    const OutputState& out = s.engine.state().outputs;
-    QVERIFY(!out.srtOutputs[0].on && !out.externalOn && !out.razuzOvurovOn);
 }
 
 // ---- external outputs ----

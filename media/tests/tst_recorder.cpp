@@ -22,6 +22,7 @@
 #include "engine/tests/enginefixture.h"
 #include "media/outputsarea.h"
 #include "media/recorder.h"
+#include "media/tests/filesizelimit.h"
 #include "media/tests/outputfiles.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
@@ -38,8 +39,6 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include <csignal>
-#include <sys/resource.h>
 
 #include <cmath>
 #include <vector>
@@ -474,21 +473,8 @@ void RecorderTest::fullDiskStops()
     // write beyond it fails.
     const QString folder = dir_.filePath(QStringLiteral("full"));
     Studio studio(folder);
-    rlimit before{};
-    QVERIFY(::getrlimit(RLIMIT_FSIZE, &before) == 0);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = before;
-    limit.rlim_cur = 96 * 1024;
-    QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
-    struct Restore {
-        rlimit before;
-        void (*previous)(int);
-        ~Restore()
-        {
-            ::setrlimit(RLIMIT_FSIZE, &before);
-            std::signal(SIGXFSZ, previous);
-        }
-    } restore{before, previous};
+    test::FileSizeLimit limit(96 * 1024);
+    QVERIFY(limit.ok());
 
     QVERIFY(startAndBegin(studio));
     const QString path = studio.recorder.stats().file;
