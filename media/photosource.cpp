@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace tolv::media {
 
@@ -28,8 +29,7 @@ void PhotosSource::apply(const InputItem& item)
     if (wanted == currentPath_ && !current_.isNull())
         return;
     previous_ = current_;
-    current_
-        = wanted.isEmpty() ? fitImage(QImage(), context().outputSize) : loadFittedImage(wanted, context().outputSize);
+    current_ = wanted.isEmpty() ? fitImage(QImage(), context().outputSize) : fittedPicture(wanted);
     currentPath_ = wanted;
     fadeMs_ = item.slideEffect == QLatin1String("Cut") ? 0 : item.slideEffectMs;
     fadeStart_ = now();
@@ -37,6 +37,21 @@ void PhotosSource::apply(const InputItem& item)
         previous_ = QImage();
         deliverImage(current_);
     }
+}
+
+void PhotosSource::preload(const QString& path, const QImage& fitted)
+{
+    preloadedPath_ = path;
+    preloaded_ = fitted;
+}
+
+QImage PhotosSource::fittedPicture(const QString& path)
+{
+    if (path == preloadedPath_ && preloaded_.size() == context().outputSize) {
+        preloadedPath_.clear();
+        return std::exchange(preloaded_, QImage());
+    }
+    return loadFittedImage(path, context().outputSize);
 }
 
 void PhotosSource::update(const InputItem&)

@@ -31,14 +31,25 @@ public:
     // Whether a cross-fade is running.
     bool fading() const { return !previous_.isNull(); }
 
+protected:
+    // Hands in the fitted picture of `path`, decoded elsewhere (a thread of
+    // a derived source), so that the apply that selects `path` next takes it
+    // instead of reading the file on the GUI thread. One picture is kept.
+    void preload(const QString& path, const QImage& fitted);
+
 private:
     qint64 now() const;
+    // The fitted picture of `path`: the preloaded one when it is that
+    // path's, else read now.
+    QImage fittedPicture(const QString& path);
 
     QString currentPath_;
     QImage current_;
     QImage previous_; // null while no fade runs
     int fadeMs_ = 500;
     qint64 fadeStart_ = 0; // engine clock, ms
+    QString preloadedPath_;
+    QImage preloaded_;
 };
 
 } // namespace tolv::media

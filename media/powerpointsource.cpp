@@ -30,26 +30,31 @@ PowerPointSource::PowerPointSource(const InputItem& item, const MediaContext& co
         return; // exported before
     // Only the GUI thread reads these guards: the result is posted to the
     // application and checks them there.
-    QPointer<QObject> receiver(new QObject(this));
+    QPointer<PowerPointSource> receiver(this);
     QPointer<Engine> engine(context.engine);
     const QString path = item.sourceFile;
     const QUuid key = item.key;
-    const int width = context.outputSize.width();
+    const QSize size = context.outputSize;
     ++exportsRunning;
-    QThread* thread = QThread::create([receiver, engine, path, key, width] {
+    QThread* thread = QThread::create([receiver, engine, path, key, size] {
         QStringList slides;
         QString error;
-        const bool ok = platform::exportPowerPointSlides(path, width, &slides, &error);
+        const bool ok = platform::exportPowerPointSlides(path, size.width(), &slides, &error);
+        // The first slide is decoded here, so that showing it costs the
+        // frame clock nothing.
+        const QImage first = ok && !slides.isEmpty() ? loadFittedImage(slides.first(), size) : QImage();
         if (QCoreApplication* app = QCoreApplication::instance()) {
             QMetaObject::invokeMethod(
                 app,
-                [receiver, engine, key, ok, slides, error] {
+                [receiver, engine, key, ok, slides, error, first] {
                     if (!receiver || !engine)
                         return;
                     if (!ok) {
                         engine->reportMediaError(key, error);
                         return;
                     }
+                    if (!first.isNull())
+                        receiver->preload(slides.first(), first);
                     for (const QString& slide : slides) {
                         FunctionCall call;
                         call.function = QStringLiteral("ListAdd");

@@ -104,6 +104,7 @@ private slots:
     void photosCutAndFade();
     void aChangeDuringAFadeStartsFromTheCurrentPhoto();
     void anUnreadablePhotoIsTransparent();
+    void aPreloadedPhotoIsShownWithoutReadingIt();
     void sequencePlaysOneFramePerTick();
     void sequenceEndsOrLoops_data();
     void sequenceEndsOrLoops();
@@ -200,6 +201,57 @@ void StillSourcesTest::anUnreadablePhotoIsTransparent()
     source.apply(desk.item());
     QCOMPARE(source.currentPath(), QString());
     QCOMPARE(decoded(desk.poll().value_or(QImage())), -2);
+}
+
+namespace {
+
+// A photos source whose owner decoded a photo elsewhere.
+class PreloadingPhotos : public media::PhotosSource {
+public:
+    using PhotosSource::PhotosSource;
+    using PhotosSource::preload;
+};
+
+} // namespace
+
+// The preloaded picture stands in for reading the file, once, and only for
+// its own path and the output size.
+void StillSourcesTest::aPreloadedPhotoIsShownWithoutReadingIt()
+{
+    Desk desk(InputType::Photos);
+    desk.item().listItems = {writePicture(desk.dir, QStringLiteral("a.png"), coded(1)),
+                             writePicture(desk.dir, QStringLiteral("b.png"), coded(2)),
+                             writePicture(desk.dir, QStringLiteral("c.png"), coded(3))};
+    desk.item().slideEffect = QStringLiteral("Cut");
+    PreloadingPhotos source(desk.item(), desk.context());
+    QCOMPARE(decoded(desk.poll().value_or(QImage())), 1);
+
+    QImage decodedElsewhere(kOutput, QImage::Format_ARGB32_Premultiplied);
+    decodedElsewhere.fill(coded(4));
+    source.preload(desk.item().listItems.at(1), decodedElsewhere);
+    desk.item().listSelected = 1;
+    source.apply(desk.item());
+    QCOMPARE(decoded(desk.poll().value_or(QImage())), 4);
+
+    // Used once: selecting it again reads the file.
+    desk.item().listSelected = 0;
+    source.apply(desk.item());
+    desk.item().listSelected = 1;
+    source.apply(desk.item());
+    desk.poll();
+    QCOMPARE(decoded(desk.cache.frame(desk.key)), 2);
+
+    // Another path, or a picture of another size, is not taken.
+    source.preload(desk.item().listItems.at(0), decodedElsewhere);
+    desk.item().listSelected = 2;
+    source.apply(desk.item());
+    desk.poll();
+    QCOMPARE(decoded(desk.cache.frame(desk.key)), 3);
+    source.preload(desk.item().listItems.at(0), decodedElsewhere.scaled(kOutput / 2));
+    desk.item().listSelected = 0;
+    source.apply(desk.item());
+    desk.poll();
+    QCOMPARE(decoded(desk.cache.frame(desk.key)), 1);
 }
 
 namespace {
