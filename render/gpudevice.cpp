@@ -414,8 +414,11 @@ bool RhiCompositorImpl::addDraw(const fx::DrawItem& item, QSize target, QList<Dr
     if (item.input.isNull()) {
         bindings = defaultBindings;
     } else if (QRhiShaderResourceBindings* processed = video.pictureSrb(item.input)) {
+        // A processed picture is a render target, but a virtual input may
+        // show its source's uploaded texture as it is.
         bindings = processed;
-        flipped = rhi->isYUpInFramebuffer();
+        const QRhiTexture* texture = video.pictureTexture(item.input);
+        flipped = rhi->isYUpInFramebuffer() && texture && texture->flags().testFlag(QRhiTexture::RenderTarget);
     } else if (const auto mix = mixTargets.constFind(item.input); mix != mixTargets.constEnd() && mix->bindings) {
         bindings = mix->bindings;
         flipped = rhi->isYUpInFramebuffer();
