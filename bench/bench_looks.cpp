@@ -170,7 +170,17 @@ int main(int argc, char** argv)
         source.touch();
         gpu.render(programme, Scene(), ++frame, 0);
     });
-    std::printf("%-20s %8.2f ms/frame (%.2f times the CPU pixel stage)\n", qPrintable(gpu.name() + ":"), gpuFrame,
-                gpuFrame / pixels);
+    std::printf("%s\n  with the look:     %8.2f ms/frame (%.2f times the CPU pixel stage)\n", qPrintable(gpu.name()),
+                gpuFrame, gpuFrame / pixels);
+    // The same frame without the look: the upload and the buses, the floor
+    // under the per-input passes.
+    Scene plain;
+    plain.base = key;
+    const double floorFrame = msPerFrame(frames, [&] {
+        source.touch();
+        gpu.render(plain, Scene(), ++frame, 0);
+    });
+    std::printf("  without the look:  %8.2f ms/frame (the per-input passes: %.2f ms)\n", floorFrame,
+                gpuFrame - floorFrame);
     return 0;
 }

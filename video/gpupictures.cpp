@@ -96,7 +96,11 @@ bool RhiVideo::Impl::init(QRhi* device, QRhiBuffer* buffer, unsigned blockSize, 
     const QShader process = loadShader(QStringLiteral(":/shaders/process.frag.qsb"));
     const QShader effect = loadShader(QStringLiteral(":/shaders/effect.frag.qsb"));
     const QShader layer = loadShader(QStringLiteral(":/shaders/layer.frag.qsb"));
-    if (!vertex.isValid() || !process.isValid() || !effect.isValid() || !layer.isValid())
+    const QShader plainProcess = loadShader(QStringLiteral(":/shaders/process_plain.frag.qsb"));
+    const QShader blur = loadShader(QStringLiteral(":/shaders/effect_blur.frag.qsb"));
+    const QShader lut = loadShader(QStringLiteral(":/shaders/effect_lut.frag.qsb"));
+    if (!vertex.isValid() || !process.isValid() || !effect.isValid() || !layer.isValid() || !plainProcess.isValid()
+        || !blur.isValid() || !lut.isValid())
         return fail(QStringLiteral("video shader resources missing (:/shaders/*.qsb)"));
 
     stride = rhi->ubufAligned(kBlockBytes);
@@ -125,9 +129,13 @@ bool RhiVideo::Impl::init(QRhi* device, QRhiBuffer* buffer, unsigned blockSize, 
 
     layout = pairBindings(dummy, dummy);
     processPipeline = createPipeline(rhi, vertex, process, passDescriptor, layout, false);
+    plainProcessPipeline = createPipeline(rhi, vertex, plainProcess, passDescriptor, layout, false);
     effectPipeline = createPipeline(rhi, vertex, effect, passDescriptor, layout, false);
+    blurPipeline = createPipeline(rhi, vertex, blur, passDescriptor, layout, false);
+    lutPipeline = createPipeline(rhi, vertex, lut, passDescriptor, layout, false);
     layerPipeline = createPipeline(rhi, vertex, layer, passDescriptor, layout, true);
-    if (!processPipeline || !effectPipeline || !layerPipeline)
+    if (!processPipeline || !plainProcessPipeline || !effectPipeline || !blurPipeline || !lutPipeline
+        || !layerPipeline)
         return fail(QStringLiteral("video pipeline creation failed"));
     return true;
 }
@@ -158,7 +166,10 @@ void RhiVideo::Impl::release()
     passes.clear();
     vertices.clear();
     destroy(processPipeline);
+    destroy(plainProcessPipeline);
     destroy(effectPipeline);
+    destroy(blurPipeline);
+    destroy(lutPipeline);
     destroy(layerPipeline);
     destroy(uniformBuffer);
     destroy(vertexBuffer);
@@ -325,7 +336,7 @@ void RhiVideo::Impl::prepare(QRhiResourceUpdateBatch* frameBatch, const QHash<QU
     results.clear();
     vertices.clear();
     drawCount = 0;
-    if (!rhi || !processPipeline || !effectPipeline || !layerPipeline)
+    if (!rhi || !layerPipeline)
         return;
 
     ++frameCounter;
@@ -550,8 +561,11 @@ void RhiVideo::Impl::record(QRhiCommandBuffer* cb)
             cb->setVertexInput(0, 1, &input);
             cb->draw(4, 1, draw.firstVertex);
         }
-        QRhiResourceUpdateBatch* end = rhi->nextResourceUpdateBatch();
-        end->generateMips(pass.mipTexture);
+        QRhiResourceUpdateBatch* end = nullptr;
+        if (pass.mipTexture) {
+            end = rhi->nextResourceUpdateBatch();
+            end->generateMips(pass.mipTexture);
+        }
         cb->endPass(end);
     }
     passes.clear();

@@ -73,8 +73,10 @@ RhiVideo::Impl::GpuPicture RhiVideo::Impl::pixelStage(const QUuid& key, const In
     // The process pass into A. Refused (the frame's draws are spent): the raw
     // picture for this frame, and nothing stored, so the next frame tries
     // again.
-    Pass process = newPass(entry.a, processPipeline);
-    Vectors vectors = video::pixelParamVectors(video::pixelParams(look, size, keyFill.texture != nullptr));
+    const video::PixelParams params = video::pixelParams(look, size, keyFill.texture != nullptr);
+    const bool plain = !params.deinterlaceBlend && params.sharpen <= 0.0f && !params.keyFill;
+    Pass process = newPass(entry.a, plain ? plainProcessPipeline : processPipeline);
+    Vectors vectors = video::pixelParamVectors(params);
     vectors[15] = {turned(r.texture), turned(keyFill.texture), 0.0f, 0.0f};
     if (!recordDraw(process, pairBindings(r.texture, keyFill.texture ? keyFill.texture : dummy), fullQuad(),
                     vectors))
@@ -87,12 +89,21 @@ RhiVideo::Impl::GpuPicture RhiVideo::Impl::pixelStage(const QUuid& key, const In
     Target* dst = &entry.b;
     bool refused = false;
     const auto effectPass = [&](Vectors v, QRhiTexture* aux) {
-        Pass pass = newPass(*dst, effectPipeline);
+        const bool blur = v[0][0] == float(BlurRows) || v[0][0] == float(BlurColumns);
+        const bool lut = v[0][0] == float(LutMode);
+        Pass pass = newPass(*dst, blur ? blurPipeline : (lut ? lutPipeline : effectPipeline));
         v[15] = {turned(src->texture), turned(aux), 0.0f, 0.0f};
         if (!recordDraw(pass, pairBindings(src->texture, aux ? aux : dummy), fullQuad(), v)) {
             refused = true;
             return;
         }
+        // The picture before this pass is read at its full size only, unless
+        // this pass blurs or makes a mosaic from a smaller level: its lower
+        // levels need not be made. (The stage's passes follow one another in
+        // the list.)
+        const bool readsLevels = (blur || v[0][0] == float(Mosaic)) && v[2][2] > 0.0f;
+        if (!readsLevels)
+            passes.last().mipTexture = nullptr;
         passes.append(pass);
         std::swap(src, dst);
     };

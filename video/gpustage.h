@@ -65,7 +65,8 @@ struct RhiVideo::Impl {
         QRhiGraphicsPipeline* pipeline = nullptr;
         QSize size;
         QList<Draw> draws;
-        QRhiTexture* mipTexture = nullptr;  // its mipmaps are made after the pass
+        // Its mipmaps are made after the pass; null when nothing reads them.
+        QRhiTexture* mipTexture = nullptr;
     };
 
     struct StageEntry {
@@ -171,8 +172,13 @@ struct RhiVideo::Impl {
     QRhiBuffer* uniformBuffer = nullptr;
     QRhiBuffer* vertexBuffer = nullptr;
     int stride = 512;
+    // The process and effect programmes, each also in a variant with parts
+    // left out: a software rasteriser pays for every branch of a programme.
     QRhiGraphicsPipeline* processPipeline = nullptr;
-    QRhiGraphicsPipeline* effectPipeline = nullptr;
+    QRhiGraphicsPipeline* plainProcessPipeline = nullptr;  // no neighbourhood, no key fill
+    QRhiGraphicsPipeline* effectPipeline = nullptr;        // alpha mask, mosaic, solid
+    QRhiGraphicsPipeline* blurPipeline = nullptr;          // the blur only
+    QRhiGraphicsPipeline* lutPipeline = nullptr;           // the LUT only
     QRhiGraphicsPipeline* layerPipeline = nullptr;
     QHash<QPair<QRhiTexture*, QRhiTexture*>, QRhiShaderResourceBindings*> pairs;
     QHash<QRhiTexture*, QRhiShaderResourceBindings*> pictures;

@@ -8,6 +8,11 @@
 // p[15]: x is 1 when `tex`, y when `aux` is a render target stored with its
 // top row last (a device whose framebuffer y axis points up); such a texture
 // is sampled turned over.
+//
+// Baked twice: as it is, and with PLAIN defined, without the neighbourhood
+// and the key fill, for looks that have neither. A software rasteriser runs
+// every branch of a programme for every pixel, flags or not, and those two
+// read eleven of the twelve samples.
 
 layout(location = 0) in vec2 v_uv;
 
@@ -28,9 +33,10 @@ vec2 at(vec2 uv, float turned)
 
 vec4 source(vec2 uv)
 {
-    return textureLod(tex, at(uv, p[15].x), 0.0);
+    return texture(tex, at(uv, p[15].x));
 }
 
+#ifndef PLAIN
 // The deinterlace blend of a pixel with the one below it.
 vec4 blended(vec2 uv)
 {
@@ -38,16 +44,22 @@ vec4 blended(vec2 uv)
         return (source(uv) + source(uv + vec2(0.0, p[0].y))) * 0.5;
     return source(uv);
 }
+#endif
 
 const vec3 kRec709 = vec3(0.2126, 0.7152, 0.0722);
 
 void main()
 {
+#ifndef PLAIN
     vec2 texel = p[0].xy;
     float sharpen = p[0].z;
+#endif
 
     // 1. Neighbourhood: deinterlace blend and sharpen.
     vec4 s;
+#ifdef PLAIN
+    s = source(v_uv);
+#else
     if (p[0].w > 0.5 || sharpen > 0.0) {
         vec4 here = blended(v_uv);
         if (sharpen > 0.0) {
@@ -62,6 +74,7 @@ void main()
     } else {
         s = source(v_uv);
     }
+#endif
 
     // 2. Straight colour.
     float A = s.a;
@@ -112,11 +125,13 @@ void main()
         k *= clamp((dot(c, vec3(0.299, 0.587, 0.114)) - halfKey) / halfKey, 0.0, 1.0);
     }
 
+#ifndef PLAIN
     // 5. Key fill: the fill picture's luma, premultiplied as it is.
     if (p[3].w > 0.5) {
         vec4 fill = textureLod(aux, at(v_uv, p[15].y), 0.0);
         k *= clamp(dot(fill.rgb, kRec709), 0.0, 1.0);
     }
+#endif
 
     // 6. Rec. 601 to Rec. 709.
     if (p[1].y > 0.5)
