@@ -1,0 +1,280 @@
+// A production with looks, saved and opened again from its preset, shows the
+// same programme on the GPU path as on the CPU path: the programme snapshot of
+// the program as start-up builds it (the GPU compositor, under a private X
+// server) against the CPU compositor's picture of the same scenes from the
+// same media cache, within 2 per channel away from edges. And a named pipe
+// given as LUT or mask file holds nothing up.
+#include "app/startup.h"
+#include "engine/engine.h"
+#include "render/compositor.h"
+#include "render/cpucompositor.h"
+#include "render/mediacache.h"
+#include "render/renderengine.h"
+#include "render/tests/gpuhelpers.h"
+#include "video/lut.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+#include <cmath>
+
+using namespace tolv;
+
+namespace {
+
+const QSize kFrame(1920, 1080);
+
+// A figure before a green screen.
+QImage screenPicture()
+{
+    QImage image(kFrame, QImage::Format_RGB32);
+    image.fill(QColor(20, 190, 40));
+    QPainter painter(&image);
+    QRadialGradient gradient(QPointF(960, 540), 430);
+    gradient.setColorAt(0.0, QColor(230, 180, 150));
+    gradient.setColorAt(1.0, QColor(120, 60, 40));
+    painter.setBrush(gradient);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPointF(960, 540), 430, 430);
+    return image;
+}
+
+// A smooth picture for the layers.
+QImage gradientPicture(const QColor& from, const QColor& to)
+{
+    QImage image(kFrame, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, kFrame.width(), kFrame.height() / 3.0);
+    gradient.setColorAt(0.0, from);
+    gradient.setColorAt(1.0, to);
+    painter.fillRect(image.rect(), gradient);
+    return image;
+}
+
+void curve(double r, double g, double b, double out[3])
+{
+    out[0] = std::pow(r, 0.8) * 0.9 + 0.05 * b;
+    out[1] = 0.1 + 0.7 * g * g + 0.1 * r;
+    out[2] = 0.9 - 0.7 * b + 0.1 * g;
+}
+
+QByteArray cubeText(int n)
+{
+    QByteArray text = "LUT_3D_SIZE " + QByteArray::number(n) + '\n';
+    for (int b = 0; b < n; ++b)
+        for (int g = 0; g < n; ++g)
+            for (int r = 0; r < n; ++r) {
+                double out[3];
+                curve(double(r) / (n - 1), double(g) / (n - 1), double(b) / (n - 1), out);
+                text += QByteArray::number(out[0], 'f', 6) + ' ' + QByteArray::number(out[1], 'f', 6) + ' '
+                    + QByteArray::number(out[2], 'f', 6) + '\n';
+            }
+    return text;
+}
+
+// The same kind of table as a grid picture of n steps (a perfect square),
+// its channels turned around.
+QImage gridPicture(int n)
+{
+    const int s = int(std::lround(std::sqrt(double(n))));
+    QImage grid(n * s, n * s, QImage::Format_RGB32);
+    for (int b = 0; b < n; ++b)
+        for (int g = 0; g < n; ++g) {
+            auto* line = reinterpret_cast<QRgb*>(grid.scanLine((b / s) * n + g)) + (b % s) * n;
+            for (int r = 0; r < n; ++r) {
+                double out[3];
+                curve(double(b) / (n - 1), double(r) / (n - 1), double(g) / (n - 1), out);
+                const auto byte = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+                line[r] = qRgb(byte(out[0]), byte(out[1]), byte(out[2]));
+            }
+        }
+    return grid;
+}
+
+} // namespace
+
+class TestPresetLook : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir home_;
+    std::unique_ptr<app::Startup> startup_;
+    int shots_ = 0;
+
+    Engine& engine() { return *startup_->engine(); }
+
+    QString add(const QString& description)
+    {
+        const FunctionResult r = engine().dispatch(QStringLiteral("AddInput"), QString(), description);
+        if (!r.ok)
+            qWarning("AddInput %s: %s", qPrintable(description), qPrintable(r.message));
+        return engine().lastAddedKey().toString(QUuid::WithoutBraces);
+    }
+
+    bool call(const QString& function, const QString& input, const QString& value = QString())
+    {
+        const FunctionResult r = engine().dispatch(function, input, value);
+        if (!r.ok)
+            qWarning("%s %s: %s", qPrintable(function), qPrintable(value), qPrintable(r.message));
+        return r.ok;
+    }
+
+    QString file(const QString& name) const { return home_.path() + QLatin1Char('/') + name; }
+
+    // The next programme frame as the Snapshot function saves it.
+    QImage programmeSnapshot()
+    {
+        const QString path = file(QStringLiteral("shot%1.png").arg(++shots_));
+        if (!call(QStringLiteral("Snapshot"), QString(), path))
+            return QImage();
+        startup_->renderEngine()->frameStep();
+        QThreadPool::globalInstance()->waitForDone(30000);
+        QCoreApplication::sendPostedEvents();
+        return QImage(path);
+    }
+
+    // Frames until the media cache holds every picture and the tables are read.
+    void settle()
+    {
+        for (int i = 0; i < 10; ++i) {
+            startup_->renderEngine()->frameStep();
+            QThreadPool::globalInstance()->waitForDone(30000);
+            video::waitForLutReads();
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            QSKIP("needs an X display: CTest runs it under xvfb-run");
+        QVERIFY(home_.isValid());
+        QCoreApplication::setOrganizationName(QStringLiteral("ZEVO"));
+        QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
+        qputenv("XDG_DATA_HOME", (home_.path() + "/data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home_.path() + "/config").toUtf8());
+        qputenv("XDG_RUNTIME_DIR", (home_.path() + "/run").toUtf8());
+        QDir().mkpath(home_.path() + "/run");
+        QFile::setPermissions(home_.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("ZEVO_SETTINGS_DIR"), home_.path() + "/settings");
+        startup_ = std::make_unique<app::Startup>(*qApp, QStringList{"zevo", "--no-api", "--new-instance"}, env);
+        QCOMPARE(startup_->prepare(), std::optional<int>());
+        startup_->build();
+        QVERIFY2(startup_->renderEngine()->compositor().isGpu(),
+                 qPrintable(startup_->renderEngine()->compositor().name()));
+    }
+
+    void cleanupTestCase()
+    {
+        if (startup_)
+            startup_->shutdown(0);
+        startup_.reset();
+    }
+
+    void presetLooksAlikeOnBothPaths()
+    {
+        QVERIFY(screenPicture().save(file(QStringLiteral("screen.png"))));
+        QVERIFY(gradientPicture(QColor(120, 20, 30), QColor(20, 160, 150)).save(file(QStringLiteral("warm.png"))));
+        QVERIFY(gradientPicture(QColor(30, 60, 200), QColor(230, 220, 60)).save(file(QStringLiteral("cool.png"))));
+        QFile cube(file(QStringLiteral("curve.cube")));
+        QVERIFY(cube.open(QIODevice::WriteOnly));
+        cube.write(cubeText(17));
+        cube.close();
+        QVERIFY(gridPicture(169).save(file(QStringLiteral("grid.png"))));
+
+        const QString main = add(QStringLiteral("Image|") + file(QStringLiteral("screen.png")));
+        const QString bordered = add(QStringLiteral("Image|") + file(QStringLiteral("warm.png")));
+        const QString keyed = add(QStringLiteral("Image|") + file(QStringLiteral("screen.png")));
+        const QString under = add(QStringLiteral("Image|") + file(QStringLiteral("cool.png")));
+
+        // Colour adjustment and correction, a colour key and two tables.
+        for (const char* value : {"Red,20", "Green,-10", "Saturation,30", "BlackStretch,10", "WhiteStretch,240"})
+            QVERIFY(call(QStringLiteral("SetColourAdjust"), main, QLatin1String(value)));
+        QVERIFY(call(QStringLiteral("SetCCLiftR"), main, QStringLiteral("0.05")));
+        QVERIFY(call(QStringLiteral("SetCCGammaG"), main, QStringLiteral("0.2")));
+        QVERIFY(call(QStringLiteral("SetCCGainB"), main, QStringLiteral("1.2")));
+        QVERIFY(call(QStringLiteral("SetCCHue"), main, QStringLiteral("0.1")));
+        QVERIFY(call(QStringLiteral("SetCCSaturation"), main, QStringLiteral("0.2")));
+        for (const QString& input : {main, keyed}) {
+            for (const char* value : {"Enabled,True", "Colour,14BE28", "Tolerance,40", "AntiAliasing,True",
+                                      "AntiAliasingLevel,1", "Chroma,30", "ChromaFilter,True",
+                                      "ChromaFilterAmount,60"})
+                QVERIFY(call(QStringLiteral("SetColourKey"), input, QLatin1String(value)));
+        }
+        QVERIFY(call(QStringLiteral("AddInputEffect"), main, QStringLiteral("LUT,") + file("curve.cube")));
+        QVERIFY(call(QStringLiteral("AddInputEffect"), main, QStringLiteral("LUT,") + file("grid.png")));
+        QVERIFY(call(QStringLiteral("SetInputEffect"), main, QStringLiteral("2,Strength,0.5")));
+        // A rotated layer with a rounded border and a keyed layer, over the
+        // keyed input an opaque layer shows through.
+        QVERIFY(call(QStringLiteral("SetLayer"), main, QStringLiteral("1,") + under));
+        QVERIFY(call(QStringLiteral("SetLayer"), main, QStringLiteral("2,") + bordered));
+        QVERIFY(call(QStringLiteral("SetLayer"), main, QStringLiteral("3,") + keyed));
+        QVERIFY(call(QStringLiteral("SetLayer1Rectangle"), main, QStringLiteral("0,0,1920,1080")));
+        for (const char* value : {"2,Zoom,0.45", "2,PanX,0.45", "2,PanY,0.4", "2,RotateZ,12", "2,Border,True",
+                                  "2,BorderThickness,8", "2,BorderRadius,40", "2,BorderColour,FAD214", "3,Zoom,0.4",
+                                  "3,PanX,-0.5", "3,PanY,-0.45"})
+            QVERIFY(call(QStringLiteral("SetInputPosition"), main, QLatin1String(value)));
+
+        // Saved and opened again.
+        const QString preset = file(QStringLiteral("looks.zevo"));
+        QVERIFY(call(QStringLiteral("SavePreset"), QString(), preset));
+        QVERIFY(call(QStringLiteral("OpenPreset"), QString(), preset));
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(engine().input(QUuid(main)));
+        QCOMPARE(engine().input(QUuid(main))->video.effects.size(), 2);
+        QVERIFY(call(QStringLiteral("CutDirect"), main));
+        settle();
+
+        const QImage gpu = programmeSnapshot();
+        QCOMPARE(gpu.size(), kFrame);
+        CpuCompositor cpu(startup_->renderEngine()->cache(), kFrame);
+        cpu.render(engine().programScene(), engine().previewScene(), 1, 0);
+        const QImage& expected = *cpu.busImage(Bus::Programme);
+        const QString difference = test::difference(expected, gpu, 2);
+        if (!difference.isEmpty()) {
+            expected.save(file(QStringLiteral("cpu.png")));
+            qWarning("pictures kept in %s", qPrintable(home_.path()));
+            home_.setAutoRemove(false);
+        }
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        // The key took the green screen away: the opaque layer under the
+        // input shows there.
+        QVERIFY2(qGreen(gpu.pixel(100, 540)) < 150, qPrintable(QColor(gpu.pixel(100, 540)).name()));
+    }
+
+    void pipesAsFilesHoldNothingUp()
+    {
+        const QString lutPipe = file(QStringLiteral("pipe.cube"));
+        const QString maskPipe = file(QStringLiteral("pipe.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(lutPipe).constData(), 0600), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(maskPipe).constData(), 0600), 0);
+        const QString input = add(QStringLiteral("Image|") + file(QStringLiteral("warm.png")));
+        QVERIFY(call(QStringLiteral("AddInputEffect"), input, QStringLiteral("LUT,") + lutPipe));
+        QVERIFY(call(QStringLiteral("AddInputEffect"), input, QStringLiteral("AlphaMask,") + maskPipe));
+        // Naming a pipe for an effect that exists is refused.
+        QVERIFY(!call(QStringLiteral("SetInputEffect"), input, QStringLiteral("1,File,") + maskPipe));
+        QVERIFY(call(QStringLiteral("CutDirect"), input));
+        settle();
+        // Frames went on and the program answers: the picture shows,
+        // without the two effects.
+        const QImage shot = programmeSnapshot();
+        QCOMPARE(shot.size(), kFrame);
+        const QRgb middle = shot.pixel(960, 540);
+        QVERIFY2(qAlpha(middle) == 255 && (qRed(middle) > 40 || qGreen(middle) > 40),
+                 qPrintable(QColor(middle).name()));
+        QVERIFY(call(QStringLiteral("SetColourAdjust"), input, QStringLiteral("Red,10")));
+    }
+};
+
+QTEST_MAIN(TestPresetLook)
+#include "tst_presetlook.moc"
