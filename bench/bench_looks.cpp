@@ -9,6 +9,7 @@
 // Needs an X display for the GPU path: run it under xvfb-run, for example
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_looks 200 vulkan
 // Arguments: frames (default 200), back end "vulkan" (default) or "opengl".
+#include "bench/benchlook.h"
 #include "render/cpucompositor.h"
 #include "render/gpucompositor.h"
 #include "render/gpudevice.h"
@@ -83,26 +84,10 @@ QString writeLut(const QString& folder)
     return path;
 }
 
+// The pixel benchmarks' look with the table as its effect.
 InputLook benchLook(const QString& lut)
 {
-    InputLook look;
-    look.adjust.red = 10;
-    look.adjust.saturation = 20;
-    look.adjust.blackStretch = 16;
-    look.adjust.whiteStretch = 235;
-    look.colourCorrection.lift = {0.05, 0.0, -0.05, 0.0};
-    look.colourCorrection.gamma = {0.2, 0.1, 0.3, 0.2};
-    look.colourCorrection.gain = {1.1, 1.0, 0.9, 1.0};
-    look.colourCorrection.hue = 0.1;
-    look.colourCorrection.saturation = 0.2;
-    look.key.enabled = true;
-    look.key.colour = QColor(0, 255, 0);
-    look.key.toleranceR = look.key.toleranceG = look.key.toleranceB = 40;
-    look.key.antiAliasing = true;
-    look.key.antiAliasingLevel = 1;
-    look.key.chroma = 30;
-    look.key.chromaFilter = true;
-    look.key.chromaFilterAmount = 50;
+    InputLook look = bench::lookOf(bench::All);
     InputEffect effect(InputEffectType::LUT);
     effect.file = lut;
     look.effects.append(effect);

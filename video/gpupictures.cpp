@@ -4,9 +4,9 @@
 #include "video/gpupictures.h"
 
 #include "video/gpustage.h"
+#include "video/rhiquad.h"
 
 #include <QColor>
-#include <QFile>
 #include <QMatrix4x4>
 
 #include <algorithm>
@@ -17,52 +17,13 @@ namespace tolv {
 
 namespace {
 
-using Impl = RhiVideo::Impl;
-
 const QRectF kUnit(0.0, 0.0, 1.0, 1.0);
 constexpr quint32 kVertexBufferBytes = 49152;  // 2,048 vertices: 512 quads
-
-QShader loadShader(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QShader();
-    return QShader::fromSerialized(file.readAll());
-}
 
 template <typename T> void destroy(T*& resource)
 {
     delete resource;
     resource = nullptr;
-}
-
-QRhiGraphicsPipeline* createPipeline(QRhi* rhi, const QShader& vertex, const QShader& fragment,
-                                     QRhiRenderPassDescriptor* pass, QRhiShaderResourceBindings* layout, bool blend)
-{
-    QRhiGraphicsPipeline* pipeline = rhi->newGraphicsPipeline();
-    if (blend) {
-        // Premultiplied colour over the target.
-        QRhiGraphicsPipeline::TargetBlend over;
-        over.enable = true;
-        over.srcColor = QRhiGraphicsPipeline::One;
-        over.srcAlpha = QRhiGraphicsPipeline::One;
-        over.dstColor = QRhiGraphicsPipeline::OneMinusSrcAlpha;
-        over.dstAlpha = QRhiGraphicsPipeline::OneMinusSrcAlpha;
-        pipeline->setTargetBlends({over});
-    }
-    pipeline->setTopology(QRhiGraphicsPipeline::TriangleStrip);
-    pipeline->setShaderStages({{QRhiShaderStage::Vertex, vertex}, {QRhiShaderStage::Fragment, fragment}});
-    QRhiVertexInputLayout input;
-    input.setBindings({{quint32(Impl::kVertexBytes)}});
-    input.setAttributes({{0, 0, QRhiVertexInputAttribute::Float4, 0}, {0, 1, QRhiVertexInputAttribute::Float2, 16}});
-    pipeline->setVertexInputLayout(input);
-    pipeline->setShaderResourceBindings(layout);
-    pipeline->setRenderPassDescriptor(pass);
-    if (!pipeline->create()) {
-        delete pipeline;
-        return nullptr;
-    }
-    return pipeline;
 }
 
 } // namespace
@@ -128,12 +89,12 @@ bool RhiVideo::Impl::init(QRhi* device, QRhiBuffer* buffer, unsigned blockSize, 
         return fail(QStringLiteral("video buffer creation failed"));
 
     layout = pairBindings(dummy, dummy);
-    processPipeline = createPipeline(rhi, vertex, process, passDescriptor, layout, false);
-    plainProcessPipeline = createPipeline(rhi, vertex, plainProcess, passDescriptor, layout, false);
-    effectPipeline = createPipeline(rhi, vertex, effect, passDescriptor, layout, false);
-    blurPipeline = createPipeline(rhi, vertex, blur, passDescriptor, layout, false);
-    lutPipeline = createPipeline(rhi, vertex, lut, passDescriptor, layout, false);
-    layerPipeline = createPipeline(rhi, vertex, layer, passDescriptor, layout, true);
+    processPipeline = createQuadPipeline(rhi, vertex, process, passDescriptor, layout, QuadBlend::Replace, false);
+    plainProcessPipeline = createQuadPipeline(rhi, vertex, plainProcess, passDescriptor, layout, QuadBlend::Replace, false);
+    effectPipeline = createQuadPipeline(rhi, vertex, effect, passDescriptor, layout, QuadBlend::Replace, false);
+    blurPipeline = createQuadPipeline(rhi, vertex, blur, passDescriptor, layout, QuadBlend::Replace, false);
+    lutPipeline = createQuadPipeline(rhi, vertex, lut, passDescriptor, layout, QuadBlend::Replace, false);
+    layerPipeline = createQuadPipeline(rhi, vertex, layer, passDescriptor, layout, QuadBlend::Over, false);
     if (!processPipeline || !plainProcessPipeline || !effectPipeline || !blurPipeline || !lutPipeline
         || !layerPipeline)
         return fail(QStringLiteral("video pipeline creation failed"));
@@ -194,22 +155,20 @@ float RhiVideo::Impl::turned(const QRhiTexture* texture) const
 
 void RhiVideo::Impl::dropBindings(const QRhiTexture* texture)
 {
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        if (it.key().first == texture || it.key().second == texture) {
-            delete it.value();
-            it = pairs.erase(it);
-        } else {
-            ++it;
+    const auto drop = [](auto& hash, auto refersTo) {
+        for (auto it = hash.begin(); it != hash.end();) {
+            if (refersTo(it.key())) {
+                delete it.value();
+                it = hash.erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
-    for (auto it = pictures.begin(); it != pictures.end();) {
-        if (it.key() == texture) {
-            delete it.value();
-            it = pictures.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    };
+    drop(pairs, [texture](const QPair<QRhiTexture*, QRhiTexture*>& key) {
+        return key.first == texture || key.second == texture;
+    });
+    drop(pictures, [texture](const QRhiTexture* key) { return key == texture; });
     for (auto it = results.begin(); it != results.end();)
         it = it->texture == texture ? results.erase(it) : std::next(it);
 }
@@ -276,19 +235,10 @@ QRhiShaderResourceBindings* RhiVideo::Impl::pictureBindings(QRhiTexture* texture
 {
     if (QRhiShaderResourceBindings* found = pictures.value(texture))
         return found;
-    QRhiShaderResourceBindings* bindings = rhi->newShaderResourceBindings();
-    bindings->setBindings({
-        QRhiShaderResourceBinding::uniformBufferWithDynamicOffset(
-            0, QRhiShaderResourceBinding::VertexStage | QRhiShaderResourceBinding::FragmentStage, compositorBuffer,
-            compositorBlockSize),
-        QRhiShaderResourceBinding::sampledTexture(1, QRhiShaderResourceBinding::FragmentStage, texture,
-                                                  compositorSampler),
-    });
-    if (!bindings->create()) {
-        delete bindings;
-        return nullptr;
-    }
-    pictures.insert(texture, bindings);
+    QRhiShaderResourceBindings* bindings
+        = tolv::pictureBindings(rhi, compositorBuffer, int(compositorBlockSize), texture, compositorSampler);
+    if (bindings)
+        pictures.insert(texture, bindings);
     return bindings;
 }
 
@@ -307,17 +257,8 @@ bool RhiVideo::Impl::recordDraw(Pass& pass, QRhiShaderResourceBindings* bindings
 {
     if (drawCount >= kMaxDraws || !bindings)
         return false;
-    const auto vertex = [](const QVector3D& corner, float u, float v) {
-        const float x = corner.x(), y = corner.y(), w = corner.z();
-        return Vertex{2.0f * x - w, w - 2.0f * y, w / 2.0f, w, u, v};
-    };
-    const float left = float(quad.source.left()), right = float(quad.source.right());
-    const float top = float(quad.source.top()), bottom = float(quad.source.bottom());
-    const quint32 first = quint32(vertices.size());
-    vertices.append(vertex(quad.corners[0], left, top));
-    vertices.append(vertex(quad.corners[1], right, top));
-    vertices.append(vertex(quad.corners[3], left, bottom));
-    vertices.append(vertex(quad.corners[2], right, bottom));
+    const quint32 first = appendQuad(vertices, quad.corners, float(quad.source.left()), float(quad.source.top()),
+                                     float(quad.source.right()), float(quad.source.bottom()));
 
     const quint32 offset = quint32(drawCount * stride);
     char* block = uniformBytes.data() + offset;

@@ -10,6 +10,7 @@
 #include "video/gpupictures.h"
 #include "video/placement.h"
 #include "video/rhi.h"
+#include "video/rhiquad.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -27,7 +28,7 @@ namespace tolv {
 struct RhiVideo::Impl {
     static constexpr int kMaxDraws = 512;
     static constexpr int kBlockBytes = 320;  // clip-space matrix and 16 vectors
-    static constexpr int kVertexBytes = 24;
+    static constexpr int kVertexBytes = kQuadVertexBytes;
     static constexpr int kVectors = 16;
     static constexpr quint64 kUnusedFrames = 300;
     static constexpr quint64 kFirstRevision = quint64(1) << 48;
@@ -35,11 +36,7 @@ struct RhiVideo::Impl {
 
     using Vectors = std::array<std::array<float, 4>, kVectors>;
 
-    struct Vertex {
-        float x, y, z, w;
-        float u, v;
-    };
-    static_assert(sizeof(Vertex) == kVertexBytes);
+    using Vertex = QuadVertex;
 
     // A render target of this object: its texture and render target, both
     // owned.

@@ -5,6 +5,7 @@
 // same media cache, within 2 per channel away from edges. And a named pipe
 // given as LUT or mask file holds nothing up.
 #include "app/startup.h"
+#include "app/tests/startuprig.h"
 #include "engine/engine.h"
 #include "render/compositor.h"
 #include "render/cpucompositor.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
-#include <QRadialGradient>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
@@ -31,120 +31,31 @@ namespace {
 
 const QSize kFrame(1920, 1080);
 
-// A figure before a green screen.
-QImage screenPicture()
-{
-    QImage image(kFrame, QImage::Format_RGB32);
-    image.fill(QColor(20, 190, 40));
-    QPainter painter(&image);
-    QRadialGradient gradient(QPointF(960, 540), 430);
-    gradient.setColorAt(0.0, QColor(230, 180, 150));
-    gradient.setColorAt(1.0, QColor(120, 60, 40));
-    painter.setBrush(gradient);
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QPointF(960, 540), 430, 430);
-    return image;
-}
-
-// A smooth picture for the layers.
-QImage gradientPicture(const QColor& from, const QColor& to)
-{
-    QImage image(kFrame, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, kFrame.width(), kFrame.height() / 3.0);
-    gradient.setColorAt(0.0, from);
-    gradient.setColorAt(1.0, to);
-    painter.fillRect(image.rect(), gradient);
-    return image;
-}
-
-void curve(double r, double g, double b, double out[3])
-{
-    out[0] = std::pow(r, 0.8) * 0.9 + 0.05 * b;
-    out[1] = 0.1 + 0.7 * g * g + 0.1 * r;
-    out[2] = 0.9 - 0.7 * b + 0.1 * g;
-}
-
-QByteArray cubeText(int n)
-{
-    QByteArray text = "LUT_3D_SIZE " + QByteArray::number(n) + '\n';
-    for (int b = 0; b < n; ++b)
-        for (int g = 0; g < n; ++g)
-            for (int r = 0; r < n; ++r) {
-                double out[3];
-                curve(double(r) / (n - 1), double(g) / (n - 1), double(b) / (n - 1), out);
-                text += QByteArray::number(out[0], 'f', 6) + ' ' + QByteArray::number(out[1], 'f', 6) + ' '
-                    + QByteArray::number(out[2], 'f', 6) + '\n';
-            }
-    return text;
-}
-
-// The same kind of table as a grid picture of n steps (a perfect square),
-// its channels turned around.
-QImage gridPicture(int n)
-{
-    const int s = int(std::lround(std::sqrt(double(n))));
-    QImage grid(n * s, n * s, QImage::Format_RGB32);
-    for (int b = 0; b < n; ++b)
-        for (int g = 0; g < n; ++g) {
-            auto* line = reinterpret_cast<QRgb*>(grid.scanLine((b / s) * n + g)) + (b % s) * n;
-            for (int r = 0; r < n; ++r) {
-                double out[3];
-                curve(double(b) / (n - 1), double(r) / (n - 1), double(g) / (n - 1), out);
-                const auto byte = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
-                line[r] = qRgb(byte(out[0]), byte(out[1]), byte(out[2]));
-            }
-        }
-    return grid;
-}
-
 } // namespace
 
 class TestPresetLook : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir home_;
-    std::unique_ptr<app::Startup> startup_;
-    int shots_ = 0;
+    test::StartupRig rig_;
 
-    Engine& engine() { return *startup_->engine(); }
-
-    QString add(const QString& description)
-    {
-        const FunctionResult r = engine().dispatch(QStringLiteral("AddInput"), QString(), description);
-        if (!r.ok)
-            qWarning("AddInput %s: %s", qPrintable(description), qPrintable(r.message));
-        return engine().lastAddedKey().toString(QUuid::WithoutBraces);
-    }
+    Engine& engine() { return rig_.engine(); }
+    QString add(const QString& description) { return rig_.add(description); }
+    QString file(const QString& name) const { return rig_.file(name); }
 
     bool call(const QString& function, const QString& input, const QString& value = QString())
     {
-        const FunctionResult r = engine().dispatch(function, input, value);
+        const FunctionResult r = rig_.call(function, input, value);
         if (!r.ok)
             qWarning("%s %s: %s", qPrintable(function), qPrintable(value), qPrintable(r.message));
         return r.ok;
-    }
-
-    QString file(const QString& name) const { return home_.path() + QLatin1Char('/') + name; }
-
-    // The next programme frame as the Snapshot function saves it.
-    QImage programmeSnapshot()
-    {
-        const QString path = file(QStringLiteral("shot%1.png").arg(++shots_));
-        if (!call(QStringLiteral("Snapshot"), QString(), path))
-            return QImage();
-        startup_->renderEngine()->frameStep();
-        QThreadPool::globalInstance()->waitForDone(30000);
-        QCoreApplication::sendPostedEvents();
-        return QImage(path);
     }
 
     // Frames until the media cache holds every picture and the tables are read.
     void settle()
     {
         for (int i = 0; i < 10; ++i) {
-            startup_->renderEngine()->frameStep();
+            rig_.startup->renderEngine()->frameStep();
             QThreadPool::globalInstance()->waitForDone(30000);
             video::waitForLutReads();
             QCoreApplication::sendPostedEvents();
@@ -156,41 +67,24 @@ private slots:
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             QSKIP("needs an X display: CTest runs it under xvfb-run");
-        QVERIFY(home_.isValid());
-        QCoreApplication::setOrganizationName(QStringLiteral("ZEVO"));
-        QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
-        qputenv("XDG_DATA_HOME", (home_.path() + "/data").toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home_.path() + "/config").toUtf8());
-        qputenv("XDG_RUNTIME_DIR", (home_.path() + "/run").toUtf8());
-        QDir().mkpath(home_.path() + "/run");
-        QFile::setPermissions(home_.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("ZEVO_SETTINGS_DIR"), home_.path() + "/settings");
-        startup_ = std::make_unique<app::Startup>(*qApp, QStringList{"zevo", "--no-api", "--new-instance"}, env);
-        QCOMPARE(startup_->prepare(), std::optional<int>());
-        startup_->build();
-        QVERIFY2(startup_->renderEngine()->compositor().isGpu(),
-                 qPrintable(startup_->renderEngine()->compositor().name()));
+        QVERIFY(rig_.prepareHome());
+        QVERIFY(rig_.start());
+        QVERIFY2(rig_.startup->renderEngine()->compositor().isGpu(),
+                 qPrintable(rig_.startup->renderEngine()->compositor().name()));
     }
 
-    void cleanupTestCase()
-    {
-        if (startup_)
-            startup_->shutdown(0);
-        startup_.reset();
-    }
+    void cleanupTestCase() { rig_.stop(); }
 
     void presetLooksAlikeOnBothPaths()
     {
-        QVERIFY(screenPicture().save(file(QStringLiteral("screen.png"))));
-        QVERIFY(gradientPicture(QColor(120, 20, 30), QColor(20, 160, 150)).save(file(QStringLiteral("warm.png"))));
-        QVERIFY(gradientPicture(QColor(30, 60, 200), QColor(230, 220, 60)).save(file(QStringLiteral("cool.png"))));
+        QVERIFY(test::screenPicture(kFrame).save(file(QStringLiteral("screen.png"))));
+        QVERIFY(test::gradientPicture(kFrame).save(file(QStringLiteral("warm.png"))));
+        QVERIFY(test::gradientPicture(kFrame, QColor(30, 60, 200), QColor(230, 220, 60)).save(file(QStringLiteral("cool.png"))));
         QFile cube(file(QStringLiteral("curve.cube")));
         QVERIFY(cube.open(QIODevice::WriteOnly));
-        cube.write(cubeText(17));
+        cube.write(test::lutCubeText(17));
         cube.close();
-        QVERIFY(gridPicture(169).save(file(QStringLiteral("grid.png"))));
+        QVERIFY(test::lutGridPicture(169).save(file(QStringLiteral("grid.png"))));
 
         const QString main = add(QStringLiteral("Image|") + file(QStringLiteral("screen.png")));
         const QString bordered = add(QStringLiteral("Image|") + file(QStringLiteral("warm.png")));
@@ -235,16 +129,16 @@ private slots:
         QVERIFY(call(QStringLiteral("CutDirect"), main));
         settle();
 
-        const QImage gpu = programmeSnapshot();
+        const QImage gpu = rig_.programmeSnapshot();
         QCOMPARE(gpu.size(), kFrame);
-        CpuCompositor cpu(startup_->renderEngine()->cache(), kFrame);
+        CpuCompositor cpu(rig_.startup->renderEngine()->cache(), kFrame);
         cpu.render(engine().programScene(), engine().previewScene(), 1, 0);
         const QImage& expected = *cpu.busImage(Bus::Programme);
         const QString difference = test::difference(expected, gpu, 2);
         if (!difference.isEmpty()) {
             expected.save(file(QStringLiteral("cpu.png")));
-            qWarning("pictures kept in %s", qPrintable(home_.path()));
-            home_.setAutoRemove(false);
+            qWarning("pictures kept in %s", qPrintable(rig_.home.path()));
+            rig_.home.setAutoRemove(false);
         }
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         // The key took the green screen away: the opaque layer under the
@@ -267,7 +161,7 @@ private slots:
         settle();
         // Frames went on and the program answers: the picture shows,
         // without the two effects.
-        const QImage shot = programmeSnapshot();
+        const QImage shot = rig_.programmeSnapshot();
         QCOMPARE(shot.size(), kFrame);
         const QRgb middle = shot.pixel(960, 540);
         QVERIFY2(qAlpha(middle) == 255 && (qRed(middle) > 40 || qGreen(middle) > 40),

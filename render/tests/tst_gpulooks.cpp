@@ -57,65 +57,6 @@ QImage alphaPicture()
     return image;
 }
 
-QImage screenPicture()
-{
-    QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(20, 190, 40));
-    QPainter painter(&image);
-    QRadialGradient gradient(QPointF(kSize.width() * 0.5, kSize.height() * 0.5), kSize.height() * 0.4);
-    gradient.setColorAt(0.0, QColor(230, 180, 150));
-    gradient.setColorAt(1.0, QColor(120, 60, 40));
-    painter.setBrush(gradient);
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QPointF(kSize.width() * 0.5, kSize.height() * 0.5), kSize.height() * 0.4,
-                        kSize.height() * 0.4);
-    // Green spill on the figure's right half.
-    painter.fillRect(QRectF(kSize.width() * 0.5, kSize.height() * 0.3, kSize.width() * 0.1, kSize.height() * 0.4),
-                     QColor(110, 170, 90));
-    return image;
-}
-
-// A colour transform that no channel leaves alone, within 0 to 1 (the GPU's
-// atlas holds clamped bytes, the CPU's table the values as read).
-void transform(double r, double g, double b, double out[3])
-{
-    out[0] = std::pow(r, 0.7) * 0.9 + 0.05 * b;
-    out[1] = 0.2 + 0.6 * g * g + 0.1 * r;
-    out[2] = 0.9 - 0.8 * b + 0.1 * g;
-}
-
-QByteArray cubeText(int n)
-{
-    QByteArray text = "TITLE \"test\"\nLUT_3D_SIZE " + QByteArray::number(n) + '\n';
-    for (int b = 0; b < n; ++b)
-        for (int g = 0; g < n; ++g)
-            for (int r = 0; r < n; ++r) {
-                double out[3];
-                transform(double(r) / (n - 1), double(g) / (n - 1), double(b) / (n - 1), out);
-                text += QByteArray::number(out[0], 'f', 6) + ' ' + QByteArray::number(out[1], 'f', 6) + ' '
-                    + QByteArray::number(out[2], 'f', 6) + '\n';
-            }
-    return text;
-}
-
-// The same transform as a grid picture of n steps (n a perfect square).
-QImage gridPicture(int n)
-{
-    const int s = int(std::lround(std::sqrt(double(n))));
-    QImage grid(n * s, n * s, QImage::Format_RGB32);
-    for (int b = 0; b < n; ++b)
-        for (int g = 0; g < n; ++g) {
-            auto* line = reinterpret_cast<QRgb*>(grid.scanLine((b / s) * n + g)) + (b % s) * n;
-            for (int r = 0; r < n; ++r) {
-                double out[3];
-                transform(double(r) / (n - 1), double(g) / (n - 1), double(b) / (n - 1), out);
-                const auto byte = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
-                line[r] = qRgb(byte(out[0]), byte(out[1]), byte(out[2]));
-            }
-        }
-    return grid;
-}
-
 VideoPosition box(double zoom, double panX, double panY)
 {
     VideoPosition position = video::defaultLayerPosition();
@@ -192,16 +133,16 @@ private slots:
         frames_.set(kBars, colourBarsImage(kSize));
         frames_.set(kGradient, test::gradientPicture(kSize));
         frames_.set(kAlpha, alphaPicture());
-        frames_.set(kScreen, screenPicture());
+        frames_.set(kScreen, test::screenPicture(kSize));
         cpu_ = std::make_unique<CpuCompositor>(frames_, kSize);
 
         cube17_ = dir_.filePath(QStringLiteral("curve.cube"));
         QFile cube(cube17_);
         QVERIFY(cube.open(QIODevice::WriteOnly));
-        cube.write(cubeText(17));
+        cube.write(test::lutCubeText(17));
         cube.close();
         grid169_ = dir_.filePath(QStringLiteral("curve.png"));
-        QVERIFY(gridPicture(169).save(grid169_));
+        QVERIFY(test::lutGridPicture(169).save(grid169_));
         mask_ = dir_.filePath(QStringLiteral("mask.png"));
         QImage mask(200, 100, QImage::Format_ARGB32);
         for (int y = 0; y < mask.height(); ++y)

@@ -6,6 +6,7 @@
 #include "video/gpupictures.h"
 #include "video/gpustage.h"
 #include "video/lut.h"
+#include "video/tests/lutfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 
 using namespace tolv;
 using Impl = RhiVideo::Impl;
+using tolv::test::identityCube;
 
 namespace {
 
@@ -151,17 +153,6 @@ InputLook layered(std::initializer_list<QUuid> inputs)
     return look;
 }
 
-QByteArray identityCube(int n)
-{
-    QByteArray text = "LUT_3D_SIZE " + QByteArray::number(n) + '\n';
-    for (int b = 0; b < n; ++b)
-        for (int g = 0; g < n; ++g)
-            for (int r = 0; r < n; ++r)
-                text += QByteArray::number(double(r) / (n - 1)) + ' ' + QByteArray::number(double(g) / (n - 1))
-                    + ' ' + QByteArray::number(double(b) / (n - 1)) + '\n';
-    return text;
-}
-
 } // namespace
 
 class TestGpuPictures : public QObject {
@@ -196,15 +187,7 @@ private slots:
     void pipesAreNeverOpened();
 
 private:
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            qFatal("cannot write %s", qPrintable(path));
-        file.write(bytes);
-        return path;
-    }
+    QString write(const QString& name, const QByteArray& bytes) { return test::writeFile(dir, name, bytes); }
     // A table that is read and ready for the passes.
     QString readyLut(const QString& name, int n)
     {
@@ -579,11 +562,7 @@ void TestGpuPictures::replacedLutRebuildsItsInputs()
     QVERIFY(rig.started);
     const QString path = write(QStringLiteral("replaced.cube"), identityCube(2));
     const QDateTime first = QDateTime::currentDateTime().addSecs(-100);
-    const auto setTime = [&path](const QDateTime& time) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
-    };
+    const auto setTime = [&path](const QDateTime& time) { QVERIFY(tolv::test::setModified(path, time)); };
     setTime(first);
     const QUuid a = QUuid::createUuid(), b = QUuid::createUuid();
     rig.setRaw(a);

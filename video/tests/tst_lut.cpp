@@ -1,4 +1,5 @@
 #include "video/lut.h"
+#include "video/tests/lutfiles.h"
 
 #include <QFile>
 #include <QImage>
@@ -10,21 +11,10 @@
 
 #include <sys/stat.h>
 
+using tolv::test::identityCube;
 using tolv::video::Lut3D;
 
 namespace {
-
-// A .cube text with an identity table of size `n` after `head`.
-QByteArray identityCube(int n, const QByteArray& head = "LUT_3D_SIZE 2\n")
-{
-    QByteArray text = head;
-    for (int b = 0; b < n; ++b)
-        for (int g = 0; g < n; ++g)
-            for (int r = 0; r < n; ++r)
-                text += QByteArray::number(double(r) / (n - 1)) + ' ' + QByteArray::number(double(g) / (n - 1)) + ' '
-                    + QByteArray::number(double(b) / (n - 1)) + '\n';
-    return text;
-}
 
 // A grid picture of size n (a perfect square) whose entries are their own
 // coordinates scaled to bytes.
@@ -60,15 +50,7 @@ private slots:
     void cacheReadsOffThread();
 
 private:
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            qFatal("cannot write %s", qPrintable(path));
-        file.write(bytes);
-        return path;
-    }
+    QString write(const QString& name, const QByteArray& bytes) { return tolv::test::writeFile(dir, name, bytes); }
 
     QTemporaryDir dir;
 };
@@ -253,11 +235,7 @@ void TestLut::cacheFollowsModificationTime()
     };
     const QString path = write(QStringLiteral("cached.cube"), identityCube(2));
     const QDateTime first = QDateTime::currentDateTime().addSecs(-100);
-    const auto setTime = [&path](const QDateTime& time) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
-    };
+    const auto setTime = [&path](const QDateTime& time) { QVERIFY(tolv::test::setModified(path, time)); };
     setTime(first);
     QCOMPARE(size(path), 2);
 
