@@ -36,7 +36,11 @@ const QSize kSize(1920, 1080);
 // One input whose picture gets a new revision whenever it is touched.
 class LiveSource final : public FrameSource {
 public:
-    LiveSource(const QUuid& key, QImage picture) : key_(key), picture_(std::move(picture)) {}
+    LiveSource(const QUuid& key, QImage picture)
+        : key_(key)
+        , picture_(std::move(picture))
+    {
+    }
     void touch() { ++revision_; }
 
     const QImage& frame(const QUuid& key) const override
@@ -96,7 +100,7 @@ InputLook benchLook(const QString& lut)
 
 template <typename Step> double msPerFrame(int frames, Step&& step)
 {
-    for (int i = 0; i < 5; ++i)  // warm-up: caches, pipelines, first uploads
+    for (int i = 0; i < 5; ++i) // warm-up: caches, pipelines, first uploads
         step();
     QElapsedTimer timer;
     timer.start();

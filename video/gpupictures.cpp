@@ -18,7 +18,7 @@ namespace tolv {
 namespace {
 
 const QRectF kUnit(0.0, 0.0, 1.0, 1.0);
-constexpr quint32 kVertexBufferBytes = 49152;  // 2,048 vertices: 512 quads
+constexpr quint32 kVertexBufferBytes = 49152; // 2,048 vertices: 512 quads
 
 template <typename T> void destroy(T*& resource)
 {
@@ -37,8 +37,7 @@ video::PlacedQuad RhiVideo::Impl::fullQuad()
     return quad;
 }
 
-bool RhiVideo::Impl::init(QRhi* device, QRhiBuffer* buffer, unsigned blockSize, QRhiSampler* sampler,
-                          QString* error)
+bool RhiVideo::Impl::init(QRhi* device, QRhiBuffer* buffer, unsigned blockSize, QRhiSampler* sampler, QString* error)
 {
     release();
     const auto fail = [error](const QString& reason) {
@@ -90,13 +89,13 @@ bool RhiVideo::Impl::init(QRhi* device, QRhiBuffer* buffer, unsigned blockSize, 
 
     layout = pairBindings(dummy, dummy);
     processPipeline = createQuadPipeline(rhi, vertex, process, passDescriptor, layout, QuadBlend::Replace, false);
-    plainProcessPipeline = createQuadPipeline(rhi, vertex, plainProcess, passDescriptor, layout, QuadBlend::Replace, false);
+    plainProcessPipeline
+        = createQuadPipeline(rhi, vertex, plainProcess, passDescriptor, layout, QuadBlend::Replace, false);
     effectPipeline = createQuadPipeline(rhi, vertex, effect, passDescriptor, layout, QuadBlend::Replace, false);
     blurPipeline = createQuadPipeline(rhi, vertex, blur, passDescriptor, layout, QuadBlend::Replace, false);
     lutPipeline = createQuadPipeline(rhi, vertex, lut, passDescriptor, layout, QuadBlend::Replace, false);
     layerPipeline = createQuadPipeline(rhi, vertex, layer, passDescriptor, layout, QuadBlend::Over, false);
-    if (!processPipeline || !plainProcessPipeline || !effectPipeline || !blurPipeline || !lutPipeline
-        || !layerPipeline)
+    if (!processPipeline || !plainProcessPipeline || !effectPipeline || !blurPipeline || !lutPipeline || !layerPipeline)
         return fail(QStringLiteral("video pipeline creation failed"));
     return true;
 }
@@ -149,8 +148,7 @@ void RhiVideo::Impl::release()
 
 float RhiVideo::Impl::turned(const QRhiTexture* texture) const
 {
-    return texture && rhi->isYUpInFramebuffer() && texture->flags().testFlag(QRhiTexture::RenderTarget) ? 1.0f
-                                                                                                          : 0.0f;
+    return texture && rhi->isYUpInFramebuffer() && texture->flags().testFlag(QRhiTexture::RenderTarget) ? 1.0f : 0.0f;
 }
 
 void RhiVideo::Impl::dropBindings(const QRhiTexture* texture)
@@ -194,9 +192,9 @@ bool RhiVideo::Impl::ensureTarget(Target& target, QSize size)
     releaseTarget(target);
     if (size.width() < 1 || size.height() < 1)
         return false;
-    target.texture = rhi->newTexture(QRhiTexture::RGBA8, size, 1,
-                                     QRhiTexture::RenderTarget | QRhiTexture::MipMapped
-                                         | QRhiTexture::UsedWithGenerateMips);
+    target.texture
+        = rhi->newTexture(QRhiTexture::RGBA8, size, 1,
+                          QRhiTexture::RenderTarget | QRhiTexture::MipMapped | QRhiTexture::UsedWithGenerateMips);
     if (!target.texture->create()) {
         releaseTarget(target);
         return false;
@@ -300,7 +298,7 @@ void RhiVideo::Impl::prepare(QRhiResourceUpdateBatch* frameBatch, const QHash<QU
         if (!pic.texture)
             continue;
         if (!pic.processed && frameRaw(it.key()).texture)
-            continue;  // the compositor draws the raw texture itself
+            continue; // the compositor draws the raw texture itself
         if (!pictureBindings(pic.texture))
             continue;
         results.insert(it.key(), Result{pic.texture, pic.revision});
@@ -475,8 +473,8 @@ void RhiVideo::Impl::layerDraw(Pass& pass, const GpuPicture& pic, const VideoPos
                       float(quad.source.bottom()) * h};
         const QColor colour = position.borderColour.toRgb();
         const float alpha = float(colour.alphaF());
-        vectors[2] = {alpha * float(colour.redF()), alpha * float(colour.greenF()), alpha * float(colour.blueF()),
-                      alpha};
+        vectors[2]
+            = {alpha * float(colour.redF()), alpha * float(colour.greenF()), alpha * float(colour.blueF()), alpha};
         vectors[3] = {w, h, 0.0f, 0.0f};
     }
     vectors[15] = {turned(pic.texture), 0.0f, 0.0f, 0.0f};
@@ -535,7 +533,10 @@ void RhiVideo::Impl::forgetTexture(QRhiTexture* texture)
 
 // ---------------------------------------------------------------------------
 
-RhiVideo::RhiVideo() : d_(std::make_unique<Impl>()) {}
+RhiVideo::RhiVideo()
+    : d_(std::make_unique<Impl>())
+{
+}
 
 RhiVideo::~RhiVideo()
 {

@@ -78,8 +78,7 @@ RhiVideo::Impl::GpuPicture RhiVideo::Impl::pixelStage(const QUuid& key, const In
     Pass process = newPass(entry.a, plain ? plainProcessPipeline : processPipeline);
     Vectors vectors = video::pixelParamVectors(params);
     vectors[15] = {turned(r.texture), turned(keyFill.texture), 0.0f, 0.0f};
-    if (!recordDraw(process, pairBindings(r.texture, keyFill.texture ? keyFill.texture : dummy), fullQuad(),
-                    vectors))
+    if (!recordDraw(process, pairBindings(r.texture, keyFill.texture ? keyFill.texture : dummy), fullQuad(), vectors))
         return unprocessed;
     passes.append(process);
 
@@ -171,8 +170,7 @@ RhiVideo::Impl::GpuPicture RhiVideo::Impl::pixelStage(const QUuid& key, const In
             const QColor colour = mask.colour.toRgb();
             const float alpha = float(colour.alphaF());
             v[0][0] = float(Solid);
-            v[4] = {alpha * float(colour.redF()), alpha * float(colour.greenF()), alpha * float(colour.blueF()),
-                    alpha};
+            v[4] = {alpha * float(colour.redF()), alpha * float(colour.greenF()), alpha * float(colour.blueF()), alpha};
             effectPass(v, nullptr);
         }
     }

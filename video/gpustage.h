@@ -27,7 +27,7 @@ namespace tolv {
 
 struct RhiVideo::Impl {
     static constexpr int kMaxDraws = 512;
-    static constexpr int kBlockBytes = 320;  // clip-space matrix and 16 vectors
+    static constexpr int kBlockBytes = 320; // clip-space matrix and 16 vectors
     static constexpr int kVertexBytes = kQuadVertexBytes;
     static constexpr int kVectors = 16;
     static constexpr quint64 kUnusedFrames = 300;
@@ -48,12 +48,12 @@ struct RhiVideo::Impl {
     struct GpuPicture {
         QRhiTexture* texture = nullptr;
         quint64 revision = 0;
-        bool processed = false;  // the texture is a target of this object
+        bool processed = false; // the texture is a target of this object
     };
 
     struct Draw {
         QRhiShaderResourceBindings* bindings = nullptr;
-        quint32 uniformOffset = 0;  // bytes
+        quint32 uniformOffset = 0; // bytes
         quint32 firstVertex = 0;
     };
 
@@ -74,7 +74,7 @@ struct RhiVideo::Impl {
         quint64 keyFillRevision = 0;
         QList<quint64> effectRevisions;
         InputLook look;
-        quint64 revision = 0;  // 0: no result yet, or its last recording lost a draw
+        quint64 revision = 0; // 0: no result yet, or its last recording lost a draw
         quint64 lastUse = 0;
     };
 
@@ -97,16 +97,16 @@ struct RhiVideo::Impl {
         AspectMode aspectMode = AspectMode::Source;
         QRectF contentRect;
         bool underlay = false;
-        quint64 revision = 0;  // 0: not composed yet, or a draw was refused
+        quint64 revision = 0; // 0: not composed yet, or a draw was refused
         quint64 lastUse = 0;
     };
 
     struct FileTexture {
-        QRhiTexture* texture = nullptr;  // null when the file gave no picture
-        int lutSize = 0;                 // N of a LUT file
-        int lutColumns = 0;              // slices per row of its atlas
-        QDateTime modified;              // mask pictures
-        quint64 lutRead = 0;             // revision of the LUT read it was made from
+        QRhiTexture* texture = nullptr; // null when the file gave no picture
+        int lutSize = 0; // N of a LUT file
+        int lutColumns = 0; // slices per row of its atlas
+        QDateTime modified; // mask pictures
+        quint64 lutRead = 0; // revision of the LUT read it was made from
         quint64 revision = 0;
         quint64 lastUse = 0;
     };
@@ -172,10 +172,10 @@ struct RhiVideo::Impl {
     // The process and effect programmes, each also in a variant with parts
     // left out: a software rasteriser pays for every branch of a programme.
     QRhiGraphicsPipeline* processPipeline = nullptr;
-    QRhiGraphicsPipeline* plainProcessPipeline = nullptr;  // no neighbourhood, no key fill
-    QRhiGraphicsPipeline* effectPipeline = nullptr;        // alpha mask, mosaic, solid
-    QRhiGraphicsPipeline* blurPipeline = nullptr;          // the blur only
-    QRhiGraphicsPipeline* lutPipeline = nullptr;           // the LUT only
+    QRhiGraphicsPipeline* plainProcessPipeline = nullptr; // no neighbourhood, no key fill
+    QRhiGraphicsPipeline* effectPipeline = nullptr; // alpha mask, mosaic, solid
+    QRhiGraphicsPipeline* blurPipeline = nullptr; // the blur only
+    QRhiGraphicsPipeline* lutPipeline = nullptr; // the LUT only
     QRhiGraphicsPipeline* layerPipeline = nullptr;
     QHash<QPair<QRhiTexture*, QRhiTexture*>, QRhiShaderResourceBindings*> pairs;
     QHash<QRhiTexture*, QRhiShaderResourceBindings*> pictures;

@@ -42,8 +42,8 @@ enum class QuadBlend { Replace, Over, Add };
 // bottom right, bottom left in `corners`) with the texture coordinates of the
 // rectangle from (left, top) to (right, bottom); the index of its first
 // vertex.
-inline quint32 appendQuad(QList<QuadVertex>& vertices, const std::array<QVector3D, 4>& corners, float left,
-                          float top, float right, float bottom)
+inline quint32 appendQuad(QList<QuadVertex>& vertices, const std::array<QVector3D, 4>& corners, float left, float top,
+                          float right, float bottom)
 {
     const quint32 first = quint32(vertices.size());
     vertices.append(quadVertex(corners[0], left, top));

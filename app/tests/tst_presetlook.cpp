@@ -79,7 +79,8 @@ private slots:
     {
         QVERIFY(test::screenPicture(kFrame).save(file(QStringLiteral("screen.png"))));
         QVERIFY(test::gradientPicture(kFrame).save(file(QStringLiteral("warm.png"))));
-        QVERIFY(test::gradientPicture(kFrame, QColor(30, 60, 200), QColor(230, 220, 60)).save(file(QStringLiteral("cool.png"))));
+        QVERIFY(test::gradientPicture(kFrame, QColor(30, 60, 200), QColor(230, 220, 60))
+                    .save(file(QStringLiteral("cool.png"))));
         QFile cube(file(QStringLiteral("curve.cube")));
         QVERIFY(cube.open(QIODevice::WriteOnly));
         cube.write(test::lutCubeText(17));
@@ -101,8 +102,7 @@ private slots:
         QVERIFY(call(QStringLiteral("SetCCSaturation"), main, QStringLiteral("0.2")));
         for (const QString& input : {main, keyed}) {
             for (const char* value : {"Enabled,True", "Colour,14BE28", "Tolerance,40", "AntiAliasing,True",
-                                      "AntiAliasingLevel,1", "Chroma,30", "ChromaFilter,True",
-                                      "ChromaFilterAmount,60"})
+                                      "AntiAliasingLevel,1", "Chroma,30", "ChromaFilter,True", "ChromaFilterAmount,60"})
                 QVERIFY(call(QStringLiteral("SetColourKey"), input, QLatin1String(value)));
         }
         QVERIFY(call(QStringLiteral("AddInputEffect"), main, QStringLiteral("LUT,") + file("curve.cube")));
@@ -114,9 +114,9 @@ private slots:
         QVERIFY(call(QStringLiteral("SetLayer"), main, QStringLiteral("2,") + bordered));
         QVERIFY(call(QStringLiteral("SetLayer"), main, QStringLiteral("3,") + keyed));
         QVERIFY(call(QStringLiteral("SetLayer1Rectangle"), main, QStringLiteral("0,0,1920,1080")));
-        for (const char* value : {"2,Zoom,0.45", "2,PanX,0.45", "2,PanY,0.4", "2,RotateZ,12", "2,Border,True",
-                                  "2,BorderThickness,8", "2,BorderRadius,40", "2,BorderColour,FAD214", "3,Zoom,0.4",
-                                  "3,PanX,-0.5", "3,PanY,-0.45"})
+        for (const char* value :
+             {"2,Zoom,0.45", "2,PanX,0.45", "2,PanY,0.4", "2,RotateZ,12", "2,Border,True", "2,BorderThickness,8",
+              "2,BorderRadius,40", "2,BorderColour,FAD214", "3,Zoom,0.4", "3,PanX,-0.5", "3,PanY,-0.45"})
             QVERIFY(call(QStringLiteral("SetInputPosition"), main, QLatin1String(value)));
 
         // Saved and opened again.

@@ -41,8 +41,8 @@ constexpr int kTolerance = 2;
 
 const QUuid kBars = QUuid::createUuid();
 const QUuid kGradient = QUuid::createUuid();
-const QUuid kAlpha = QUuid::createUuid();   // fading out to transparent
-const QUuid kScreen = QUuid::createUuid();  // a figure before a green screen
+const QUuid kAlpha = QUuid::createUuid(); // fading out to transparent
+const QUuid kScreen = QUuid::createUuid(); // a figure before a green screen
 
 QImage alphaPicture()
 {
@@ -166,11 +166,21 @@ private slots:
     {
         QTest::addColumn<int>("backend");
         QTest::addColumn<QString>("name");
-        const QStringList names{
-            "adjustment and correction", "colour key", "luma key", "key fill", "premultiplied and Rec. 601",
-            "sharpen and deinterlace", "cube LUT of 17 steps", "picture LUT of 169 steps", "alpha mask",
-            "solid masks", "perspective and aspect mode", "rotated layer with rounded border", "keyed layer",
-            "mirrored layer and underlay", "everything"};
+        const QStringList names{"adjustment and correction",
+                                "colour key",
+                                "luma key",
+                                "key fill",
+                                "premultiplied and Rec. 601",
+                                "sharpen and deinterlace",
+                                "cube LUT of 17 steps",
+                                "picture LUT of 169 steps",
+                                "alpha mask",
+                                "solid masks",
+                                "perspective and aspect mode",
+                                "rotated layer with rounded border",
+                                "keyed layer",
+                                "mirrored layer and underlay",
+                                "everything"};
         for (const QString& name : names)
             addBackendRows(name, [&](QTestData& row) { row << name; });
     }
@@ -371,8 +381,7 @@ private slots:
         // thumbnail as it does on the programme.
         const QRgb small = thumbnail.pixel(72, 13);
         const QRgb large = g.grab(Bus::Programme).pixel(720, 135);
-        QVERIFY2(test::near(small, large, 12),
-                 qPrintable(QColor(small).name() + " against " + QColor(large).name()));
+        QVERIFY2(test::near(small, large, 12), qPrintable(QColor(small).name() + " against " + QColor(large).name()));
         g.setThumbnailSize(QSize(-1, -1));
     }
 };

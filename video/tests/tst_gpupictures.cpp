@@ -159,10 +159,7 @@ class TestGpuPictures : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QVERIFY(dir.isValid());
-    }
+    void init() { QVERIFY(dir.isValid()); }
 
     void startsOnNullDevice();
     void passesOfALook_data();
@@ -218,8 +215,7 @@ void TestGpuPictures::passesOfALook_data()
 
     QTest::newRow("no operations, identity position") << InputLook() << 0 << false;
     QTest::newRow("sharpen") << sharpened() << 1 << true;
-    QTest::newRow("blur strength 0.002 on 1080 lines") << withEffect(InputEffectType::GaussianBlur, 0.002) << 1
-                                                       << true;
+    QTest::newRow("blur strength 0.002 on 1080 lines") << withEffect(InputEffectType::GaussianBlur, 0.002) << 1 << true;
     QTest::newRow("blur strength 1") << withEffect(InputEffectType::GaussianBlur, 1.0) << 3 << true;
     InputLook disabled = withEffect(InputEffectType::GaussianBlur, 1.0);
     disabled.effects[0].enabled = false;
@@ -296,7 +292,7 @@ void TestGpuPictures::blurEffectVectors()
     QCOMPARE(vectors.size(), 3);
     for (int pass = 1; pass <= 2; ++pass) {
         const Impl::Vectors& v = vectors.at(pass);
-        QCOMPARE(v[0][0], float(pass - 1));  // rows, then columns
+        QCOMPARE(v[0][0], float(pass - 1)); // rows, then columns
         QCOMPARE(v[0][1], 1.0f / float(height * 16 / 9));
         QCOMPARE(v[0][2], 1.0f / float(height));
         QCOMPARE(v[0][3], float(strength));
@@ -470,8 +466,7 @@ void TestGpuPictures::layersComposeOneLevelDeep()
 {
     Rig rig;
     QVERIFY(rig.started);
-    const QUuid a = QUuid::createUuid(), b = QUuid::createUuid(), c = QUuid::createUuid(),
-                d = QUuid::createUuid();
+    const QUuid a = QUuid::createUuid(), b = QUuid::createUuid(), c = QUuid::createUuid(), d = QUuid::createUuid();
     for (const QUuid& key : {a, b, c, d})
         rig.setRaw(key, QSize(320, 180));
     // A shows B, B shows C, C shows D: from A, B's layers are composed (depth
@@ -504,7 +499,7 @@ void TestGpuPictures::mirroredLayer()
     };
     std::pair<float, float> plain, turned;
     rig.frame({{key, layered({layer})}}, {layer});
-    QCOMPARE(rig.video.passCount(), 1);  // the mirror flag changed
+    QCOMPARE(rig.video.passCount(), 1); // the mirror flag changed
     rig.frame({{key, layered({layer})}}, {}, [&] { plain = corners(); });
     rig.frame({{key, layered({layer})}}, {layer}, [&] { turned = corners(); });
     // The top-left texture corner lands where the top-right one did.
@@ -581,7 +576,7 @@ void TestGpuPictures::replacedLutRebuildsItsInputs()
 
     write(QStringLiteral("replaced.cube"), identityCube(3));
     setTime(first.addSecs(10));
-    rig.frame(looks);  // starts the read, keeps the table it has
+    rig.frame(looks); // starts the read, keeps the table it has
     QCOMPARE(rig.video.passCount(), 0);
     video::waitForLutReads();
     QList<Impl::Vectors> vectors;
