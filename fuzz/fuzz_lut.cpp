@@ -47,8 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::check(table.isValid(), "a table read is not valid");
     fuzz::check(table.size <= 256, "a table larger than 256 steps");
     if (table.size <= 32) {
+        // Slices of N x N in a grid of columns * columns >= N, no row empty.
         const QImage atlas = video::lutAtlas(table);
-        fuzz::check(atlas.width() == table.size * table.size && atlas.height() == table.size,
+        const int columns = video::lutAtlasColumns(table.size);
+        const int rows = (table.size + columns - 1) / columns;
+        fuzz::check(columns * columns >= table.size && (columns - 1) * (columns - 1) < table.size,
+                    "atlas grid of the wrong width");
+        fuzz::check(atlas.width() == columns * table.size && atlas.height() == rows * table.size,
                     "atlas of the wrong size");
     }
     return 0;

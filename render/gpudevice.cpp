@@ -23,14 +23,6 @@ namespace tolv {
 
 namespace {
 
-QShader loadShader(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QShader();
-    return QShader::fromSerialized(file.readAll());
-}
-
 // Windowing back ends need a GUI application (and, here, an X display).
 bool haveGuiApplication()
 {
@@ -84,37 +76,6 @@ template <typename T> void destroy(T*& resource)
 }
 
 } // namespace
-
-QRhiGraphicsPipeline* createQuadPipeline(QRhi* rhi, const QShader& vertex, const QShader& fragment,
-                                         QRhiRenderPassDescriptor* pass, QRhiShaderResourceBindings* layout,
-                                         bool additive, bool scissor)
-{
-    QRhiGraphicsPipeline* pipeline = rhi->newGraphicsPipeline();
-    QRhiGraphicsPipeline::TargetBlend blend;
-    blend.enable = true;
-    blend.srcColor = QRhiGraphicsPipeline::One;
-    blend.srcAlpha = QRhiGraphicsPipeline::One;
-    blend.dstColor = additive ? QRhiGraphicsPipeline::One : QRhiGraphicsPipeline::OneMinusSrcAlpha;
-    blend.dstAlpha = blend.dstColor;
-    blend.opColor = QRhiGraphicsPipeline::Add;
-    blend.opAlpha = QRhiGraphicsPipeline::Add;
-    pipeline->setTargetBlends({blend});
-    pipeline->setTopology(QRhiGraphicsPipeline::TriangleStrip);
-    if (scissor)
-        pipeline->setFlags(QRhiGraphicsPipeline::UsesScissor);
-    pipeline->setShaderStages({{QRhiShaderStage::Vertex, vertex}, {QRhiShaderStage::Fragment, fragment}});
-    QRhiVertexInputLayout input;
-    input.setBindings({{quint32(RhiCompositorImpl::kVertexBytes)}});
-    input.setAttributes({{0, 0, QRhiVertexInputAttribute::Float4, 0}, {0, 1, QRhiVertexInputAttribute::Float2, 16}});
-    pipeline->setVertexInputLayout(input);
-    pipeline->setShaderResourceBindings(layout);
-    pipeline->setRenderPassDescriptor(pass);
-    if (!pipeline->create()) {
-        delete pipeline;
-        return nullptr;
-    }
-    return pipeline;
-}
 
 RhiCompositorImpl::RhiCompositorImpl(const FrameSource& source, QSize size, QList<RhiBackend> order)
     : frameSource(source)
@@ -224,9 +185,9 @@ bool RhiCompositorImpl::init(QString* error)
     }
 
     normalPipeline
-        = createQuadPipeline(rhi, vertexShader, fragmentShader, passDescriptor, defaultBindings, false, true);
+        = createQuadPipeline(rhi, vertexShader, fragmentShader, passDescriptor, defaultBindings, QuadBlend::Over, true);
     additivePipeline
-        = createQuadPipeline(rhi, vertexShader, fragmentShader, passDescriptor, defaultBindings, true, true);
+        = createQuadPipeline(rhi, vertexShader, fragmentShader, passDescriptor, defaultBindings, QuadBlend::Add, true);
     if (!normalPipeline || !additivePipeline)
         return fail(QStringLiteral("pipeline creation failed"));
 
@@ -257,15 +218,7 @@ void RhiCompositorImpl::pollMemory()
 
 QRhiShaderResourceBindings* RhiCompositorImpl::makeBindings(QRhiTexture* texture, QRhiBuffer* buffer) const
 {
-    QRhiShaderResourceBindings* bindings = rhi->newShaderResourceBindings();
-    bindings->setBindings({
-        QRhiShaderResourceBinding::uniformBufferWithDynamicOffset(
-            0, QRhiShaderResourceBinding::VertexStage | QRhiShaderResourceBinding::FragmentStage,
-            buffer ? buffer : uniformBuffer, kUniformBlockSize),
-        QRhiShaderResourceBinding::sampledTexture(1, QRhiShaderResourceBinding::FragmentStage, texture, sampler),
-    });
-    bindings->create();
-    return bindings;
+    return pictureBindings(rhi, buffer ? buffer : uniformBuffer, kUniformBlockSize, texture, sampler);
 }
 
 void RhiCompositorImpl::destroyMixTarget(MixTarget& target)
@@ -414,8 +367,11 @@ bool RhiCompositorImpl::addDraw(const fx::DrawItem& item, QSize target, QList<Dr
     if (item.input.isNull()) {
         bindings = defaultBindings;
     } else if (QRhiShaderResourceBindings* processed = video.pictureSrb(item.input)) {
+        // A processed picture is a render target, but a virtual input may
+        // show its source's uploaded texture as it is.
         bindings = processed;
-        flipped = rhi->isYUpInFramebuffer();
+        const QRhiTexture* texture = video.pictureTexture(item.input);
+        flipped = rhi->isYUpInFramebuffer() && texture && texture->flags().testFlag(QRhiTexture::RenderTarget);
     } else if (const auto mix = mixTargets.constFind(item.input); mix != mixTargets.constEnd() && mix->bindings) {
         bindings = mix->bindings;
         flipped = rhi->isYUpInFramebuffer();
@@ -445,15 +401,7 @@ bool RhiCompositorImpl::addDraw(const fx::DrawItem& item, QSize target, QList<Dr
         bottom = 1.0f - bottom;
     }
     const float left = float(source.left()), right = float(source.right());
-    const auto vertex = [](const QVector3D& corner, float u, float v) {
-        const float x = corner.x(), y = corner.y(), w = corner.z();
-        return Vertex{2.0f * x - w, w - 2.0f * y, w / 2.0f, w, u, v};
-    };
-    const quint32 firstVertex = quint32(vertices.size());
-    vertices.append(vertex(item.corners[0], left, top));
-    vertices.append(vertex(item.corners[1], right, top));
-    vertices.append(vertex(item.corners[3], left, bottom));
-    vertices.append(vertex(item.corners[2], right, bottom));
+    const quint32 firstVertex = appendQuad(vertices, item.corners, left, top, right, bottom);
 
     const quint32 offset = quint32(drawCount * uniformStride);
     char* block = uniformData.data() + offset;

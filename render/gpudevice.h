@@ -26,6 +26,7 @@
 #include "video/framesource.h"
 #include "video/gpupictures.h"
 #include "video/rhi.h"
+#include "video/rhiquad.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -56,7 +57,7 @@ class RhiCompositorImpl {
 public:
     static constexpr int kMaxDraws = 1024;
     static constexpr int kUniformBlockSize = 96;
-    static constexpr int kVertexBytes = 24;
+    static constexpr int kVertexBytes = kQuadVertexBytes;
     static constexpr quint64 kFirstMixRevision = quint64(1) << 56;
     // A programme read-back that has not arrived this many frames after its
     // own frame is given up.
@@ -65,11 +66,7 @@ public:
     static constexpr quint64 kThumbnailInterval = 6;
 
     // One vertex: clip-space position (x, y, z, w), texture coordinate (u, v).
-    struct Vertex {
-        float x, y, z, w;
-        float u, v;
-    };
-    static_assert(sizeof(Vertex) == kVertexBytes);
+    using Vertex = QuadVertex;
 
     // One entry of a draw list.
     struct Draw {
@@ -256,11 +253,5 @@ private:
     std::unique_ptr<QVulkanInstance> vulkan_;
     std::unique_ptr<QOffscreenSurface> surface_;
 };
-
-// Builds a quad pipeline of the compositor's layout: premultiplied
-// source-over, or additive, with or without scissor. Null on failure.
-QRhiGraphicsPipeline* createQuadPipeline(QRhi* rhi, const QShader& vertex, const QShader& fragment,
-                                         QRhiRenderPassDescriptor* pass, QRhiShaderResourceBindings* layout,
-                                         bool additive, bool scissor);
 
 } // namespace tolv

@@ -97,7 +97,7 @@ bool RhiMonitorWindow::createResources()
             busBindings_
                 = compositor_.makeBindings(compositor_.busTextures[bus_ == Bus::Programme ? 0 : 1], uniformBuffer_);
             pipeline_ = createQuadPipeline(rhi, compositor_.vertexShader, compositor_.fragmentShader, passDescriptor_,
-                                           busBindings_, false, false);
+                                           busBindings_, QuadBlend::Over, false);
         }
     }
     if (!pipeline_) {

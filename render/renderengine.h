@@ -72,6 +72,8 @@ public:
     QImage thumbnail(const QUuid& key, QSize size);
 
     Compositor& compositor() const { return compositor_; }
+    // The frame source the compositor draws from.
+    MediaCache& cache() const { return cache_; }
     // Nanoseconds on the render engine's clock; 0 before the clock started.
     qint64 nowNs() const;
     double fps() const { return fps_; }

@@ -1,5 +1,6 @@
 #include "video/cpupictures.h"
 
+#include "video/lut.h"
 #include "video/pixelprocess.h"
 #include "video/placement.h"
 
@@ -51,6 +52,20 @@ QList<QDateTime> effectFileTimes(const InputLook& look)
     for (const InputEffect& effect : look.effects)
         times.append(effect.file.isEmpty() ? QDateTime() : QFileInfo(effect.file).lastModified());
     return times;
+}
+
+// The revision of the table each enabled LUT effect reads (0 for other
+// effects, and while a table is still being read): LUT files are read off the
+// frame path, so a picture made before its table was ready is made again
+// when the table lands.
+QList<quint64> lutRevisions(const InputLook& look)
+{
+    QList<quint64> revisions;
+    for (const InputEffect& effect : look.effects) {
+        const bool lut = effect.enabled && effect.type == InputEffectType::LUT && !effect.file.isEmpty();
+        revisions.append(lut ? lutFromCache(effect.file).revision : 0);
+    }
+    return revisions;
 }
 
 // Draws `picture` placed by `position` into a target of tw x th pixels.
@@ -117,6 +132,7 @@ struct CpuPictures::Impl {
         quint64 sourceRevision = 0;
         quint64 fillRevision = 0;
         QList<QDateTime> fileTimes;
+        QList<quint64> luts;
         InputLook look;
         QImage picture;
         quint64 revision = 0;
@@ -241,16 +257,19 @@ Picture CpuPictures::Impl::buildPicture(const QUuid& key, int depth)
         if (!look->key.keyFillInput.isNull())
             fill = sourceFrame(look->key.keyFillInput);
         const QList<QDateTime> fileTimes = effectFileTimes(*look);
+        const QList<quint64> luts = lutRevisions(*look);
         auto& entry = pixels[SizedKey{key, current.image->size()}];
         if (!entry)
             entry = std::make_shared<PixelEntry>();
         entry->used = scenes;
         if (entry->picture.isNull() || entry->sourceRevision != current.revision
-            || entry->fillRevision != fill.revision || !(entry->look == *look) || entry->fileTimes != fileTimes) {
+            || entry->fillRevision != fill.revision || !(entry->look == *look) || entry->fileTimes != fileTimes
+            || entry->luts != luts) {
             entry->sourceRevision = current.revision;
             entry->fillRevision = fill.revision;
             entry->look = *look;
             entry->fileTimes = fileTimes;
+            entry->luts = luts;
             entry->picture = processPixels(*current.image, *look, fill ? *fill.image : QImage());
             entry->revision = nextRevision();
         }

@@ -7,9 +7,17 @@
 // processed picture through the bindings `pictureSrb` gives in place of the
 // raw texture.
 //
-// In this build the passes themselves are not made: the object starts on a
-// device and answers no processed picture, so the compositor draws every
-// input's raw texture.
+// Per input: the pixel stage (one process pass of the per-pixel operations of
+// tolv::video::PixelParams, then the effect and news mask passes, ping-ponging
+// between two targets of the raw picture's size), then a composition pass
+// that places the picture by its position and aspect mode over its underlay
+// and under its layers, at the master size. Results are cached per input and
+// recorded again only when something that feeds them changed; everything not
+// used for 300 frames is freed. At most 512 draws a frame.
+//
+// The targets of this object are render targets: on a device whose
+// framebuffer y axis points up they hold their top row last, as the
+// compositor's Mix targets do; every pass samples such a texture turned over.
 //
 // Threads: GUI thread only, called by the compositor inside its frame.
 
@@ -22,6 +30,7 @@
 #include <QString>
 #include <QUuid>
 #include <functional>
+#include <memory>
 
 class QRhi;
 class QRhiBuffer;
@@ -43,8 +52,8 @@ public:
     };
     using RawPicture = std::function<Raw(const QUuid& key)>;
 
-    RhiVideo() = default;
-    ~RhiVideo() { release(); }
+    RhiVideo();
+    ~RhiVideo();
     RhiVideo(const RhiVideo&) = delete;
     RhiVideo& operator=(const RhiVideo&) = delete;
 
@@ -66,6 +75,8 @@ public:
     // Bindings in the compositor's layout of the key's processed picture of
     // this frame, or null.
     QRhiShaderResourceBindings* pictureSrb(const QUuid& key) const;
+    // That picture's texture, or null.
+    QRhiTexture* pictureTexture(const QUuid& key) const;
     // That picture's revision, or 0.
     quint64 pictureRevision(const QUuid& key) const;
     // Passes built by the last prepare.
@@ -74,10 +85,14 @@ public:
     // everything made from it.
     void forgetTexture(QRhiTexture* texture);
 
-    bool isReady() const { return rhi_ != nullptr; }
+    bool isReady() const;
+
+    struct Impl;
+    // The inside (video/gpustage.h), for tests that read the recorded passes.
+    Impl& impl() { return *d_; }
 
 private:
-    QRhi* rhi_ = nullptr;
+    std::unique_ptr<Impl> d_;
 };
 
 } // namespace tolv

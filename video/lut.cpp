@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTextStream>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
@@ -116,15 +117,52 @@ Lut3D loadGrid(const QString& path, QString* error)
 }
 
 struct LutCacheEntry {
-    QDateTime modified;
-    Lut3D table;
+    QDateTime modified;        // the time of the completed read
+    LutRead read;              // revision 0 until a read completed
+    QDateTime pendingModified; // the time of the read under way, if any
+    bool pending = false;
+    quint64 ticket = 0;        // of the read stored last
 };
 
 QMutex lutCacheMutex;
+quint64 lutRevisions = 0;  // reads completed so far, all paths
+quint64 lutTickets = 0;    // reads started so far, all paths
+
 QHash<QString, LutCacheEntry>& lutCache()
 {
     static QHash<QString, LutCacheEntry> cache;
     return cache;
+}
+
+// Reads run here, apart from the global pool that the pixel bands share.
+QThreadPool& lutReaders()
+{
+    static QThreadPool pool;
+    static const bool sized = [] {
+        pool.setMaxThreadCount(2);
+        return true;
+    }();
+    Q_UNUSED(sized);
+    return pool;
+}
+
+// Reads the file on the calling thread and stores the result, unless a read
+// started later has already been stored.
+void completeRead(const QString& path, const QDateTime& modified, quint64 ticket)
+{
+    LutRead read;
+    read.table = loadLut(path);
+    read.atlas = lutAtlas(read.table);
+    const QMutexLocker lock(&lutCacheMutex);
+    LutCacheEntry& entry = lutCache()[path];
+    if (entry.pending && entry.pendingModified == modified)
+        entry.pending = false;
+    if (ticket < entry.ticket)
+        return;
+    read.revision = ++lutRevisions;
+    entry.ticket = ticket;
+    entry.modified = modified;
+    entry.read = std::move(read);
 }
 
 } // namespace
@@ -142,19 +180,33 @@ Lut3D loadLut(const QString& path, QString* error)
     return loadGrid(path, error);
 }
 
+int lutAtlasColumns(int n)
+{
+    int columns = std::max(int(std::ceil(std::sqrt(double(std::max(n, 1))))), 1);
+    while (columns > 1 && (columns - 1) * (columns - 1) >= n)
+        --columns;
+    while (columns * columns < n)
+        ++columns;
+    return columns;
+}
+
 QImage lutAtlas(const Lut3D& table)
 {
     if (!table.isValid())
         return QImage();
     const int n = table.size;
-    QImage atlas(n * n, n, QImage::Format_RGBA8888);
+    const int columns = lutAtlasColumns(n);
+    const int rows = (n + columns - 1) / columns;
+    QImage atlas(columns * n, rows * n, QImage::Format_RGBA8888);
+    atlas.fill(Qt::black);
     const auto toByte = [](float v) { return uchar(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    for (int g = 0; g < n; ++g) {
-        uchar* row = atlas.scanLine(g);
-        for (int b = 0; b < n; ++b) {
+    for (int b = 0; b < n; ++b) {
+        const int x0 = (b % columns) * n, y0 = (b / columns) * n;
+        for (int g = 0; g < n; ++g) {
+            uchar* row = atlas.scanLine(y0 + g) + 4 * x0;
             for (int r = 0; r < n; ++r) {
                 const float* entry = table.data.constData() + Lut3D::index(r, g, b, n);
-                uchar* px = row + 4 * (b * n + r);
+                uchar* px = row + 4 * r;
                 px[0] = toByte(entry[0]);
                 px[1] = toByte(entry[1]);
                 px[2] = toByte(entry[2]);
@@ -165,17 +217,25 @@ QImage lutAtlas(const Lut3D& table)
     return atlas;
 }
 
-Lut3D lutFromCache(const QString& path)
+LutRead lutFromCache(const QString& path)
 {
-    const QMutexLocker lock(&lutCacheMutex);
     const QDateTime modified = QFileInfo(path).lastModified();
-    auto& cache = lutCache();
-    const auto it = cache.constFind(path);
-    if (it != cache.constEnd() && it->modified == modified)
-        return it->table;
-    const Lut3D table = loadLut(path);
-    cache.insert(path, LutCacheEntry{modified, table});
-    return table;
+    const QMutexLocker lock(&lutCacheMutex);
+    LutCacheEntry& entry = lutCache()[path];
+    const bool current = entry.read.revision != 0 && entry.modified == modified;
+    const bool underWay = entry.pending && entry.pendingModified == modified;
+    if (!current && !underWay) {
+        entry.pending = true;
+        entry.pendingModified = modified;
+        const quint64 ticket = ++lutTickets;
+        lutReaders().start([path, modified, ticket] { completeRead(path, modified, ticket); });
+    }
+    return entry.read;
+}
+
+void waitForLutReads()
+{
+    lutReaders().waitForDone();
 }
 
 } // namespace tolv::video

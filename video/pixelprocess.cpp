@@ -457,10 +457,10 @@ QHash<QString, MaskEntry>& maskCache()
     return cache;
 }
 
-// The mask picture scaled to w x h, straight ARGB; null when unreadable.
-QImage maskPicture(const QString& path, int w, int h)
+// The cache's entry of the mask file at path, read again when the file's
+// modification time or size changed. Called with maskMutex held.
+MaskEntry& maskEntry(const QString& path)
 {
-    const QMutexLocker lock(&maskMutex);
     const QFileInfo info(path);
     const QDateTime modified = info.lastModified();
     const qint64 bytes = info.exists() ? info.size() : -1;
@@ -469,6 +469,14 @@ QImage maskPicture(const QString& path, int w, int h)
         entry = MaskEntry{true, modified, bytes, QImage(), QImage()};
         entry.picture = platform::files::readPicture(path, kMaxMaskBytes);
     }
+    return entry;
+}
+
+// The mask picture scaled to w x h, straight ARGB; null when unreadable.
+QImage maskPicture(const QString& path, int w, int h)
+{
+    const QMutexLocker lock(&maskMutex);
+    MaskEntry& entry = maskEntry(path);
     if (entry.picture.isNull())
         return QImage();
     if (entry.scaled.size() != QSize(w, h))
@@ -551,7 +559,7 @@ void applyEffect(std::vector<float>& buf, int w, int h, const InputEffect& effec
     case InputEffectType::LUT: {
         if (effect.file.isEmpty())
             return;
-        const Lut3D table = lutFromCache(effect.file);
+        const Lut3D table = lutFromCache(effect.file).table;
         if (table.isValid())
             applyLut(buf, w, region, table, effect.strength);
         return;
@@ -648,6 +656,14 @@ void applyMask(std::vector<float>& buf, int w, int h, const LookMask& mask)
 } // namespace
 
 // ---------------------------------------------------------------------------
+
+QImage maskFilePicture(const QString& path)
+{
+    if (path.isEmpty())
+        return QImage();
+    const QMutexLocker lock(&maskMutex);
+    return maskEntry(path).picture;
+}
 
 void forBands(int count, int minBand, const std::function<void(int, int)>& fn)
 {

@@ -74,6 +74,12 @@ double blurSigma(double strength, int height);
 // gives a null image.
 QImage processPixels(const QImage& source, const InputLook& look, const QImage& keyFill);
 
+// The picture in an alpha-mask file as read, through the process-wide mask
+// cache that the CPU pass reads its masks from: read again only when the
+// file's modification time or size changed, from a regular file of at most
+// 256 MB only; a null image for an empty path or a file that gives no picture.
+QImage maskFilePicture(const QString& path);
+
 // Runs fn(first, last) over [0, count) in bands of at least `minBand` items
 // on the global thread pool and returns when every band is done; a job of a
 // single band runs on the calling thread. Shared by the pixel pass and the

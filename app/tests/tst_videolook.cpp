@@ -4,6 +4,7 @@
 // document.
 #include "api/statexml.h"
 #include "app/startup.h"
+#include "app/tests/startuprig.h"
 #include "engine/engine.h"
 #include "render/renderengine.h"
 
@@ -35,65 +36,25 @@ class TestVideoLook : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir home_;
-    std::unique_ptr<app::Startup> startup_;
-    int shots_ = 0;
+    test::StartupRig rig_;
 
-    Engine& engine() { return *startup_->engine(); }
-
-    // Adds an input and returns its key as call text.
-    QString add(const QString& description)
-    {
-        const FunctionResult r = engine().dispatch(QStringLiteral("AddInput"), QString(), description);
-        if (!r.ok)
-            qWarning("AddInput %s: %s", qPrintable(description), qPrintable(r.message));
-        return engine().lastAddedKey().toString(QUuid::WithoutBraces);
-    }
-
+    Engine& engine() { return rig_.engine(); }
+    QString add(const QString& description) { return rig_.add(description); }
     FunctionResult call(const QString& function, const QString& input, const QString& value = QString())
     {
-        return engine().dispatch(function, input, value);
+        return rig_.call(function, input, value);
     }
-
-    // The next programme frame as the Snapshot function saves it.
-    QImage programmeSnapshot()
-    {
-        const QString path = home_.path() + QStringLiteral("/shot%1.png").arg(++shots_);
-        if (!call(QStringLiteral("Snapshot"), QString(), path).ok)
-            return QImage();
-        startup_->renderEngine()->frameStep();
-        QThreadPool::globalInstance()->waitForDone(30000);
-        QCoreApplication::sendPostedEvents();
-        return QImage(path);
-    }
+    QImage programmeSnapshot() { return rig_.programmeSnapshot(); }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(home_.isValid());
-        QCoreApplication::setOrganizationName(QStringLiteral("ZEVO"));
-        QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
-        // Log, secrets and stores of this process go to the temporary folder.
-        qputenv("XDG_DATA_HOME", (home_.path() + "/data").toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home_.path() + "/config").toUtf8());
-        qputenv("XDG_RUNTIME_DIR", (home_.path() + "/run").toUtf8());
-        QDir().mkpath(home_.path() + "/run");
-        QFile::setPermissions(home_.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("ZEVO_SETTINGS_DIR"), home_.path() + "/settings");
-        startup_ = std::make_unique<app::Startup>(*qApp, QStringList{"zevo", "--no-api", "--new-instance"}, env);
-        QCOMPARE(startup_->prepare(), std::optional<int>());
-        startup_->build();
-        QCOMPARE(startup_->settings().display.outputSize, QSize(1920, 1080));
+        QVERIFY(rig_.prepareHome());
+        QVERIFY(rig_.start());
+        QCOMPARE(rig_.startup->settings().display.outputSize, QSize(1920, 1080));
     }
 
-    void cleanupTestCase()
-    {
-        if (startup_)
-            startup_->shutdown(0);
-        startup_.reset();
-    }
+    void cleanupTestCase() { rig_.stop(); }
 
     // Means (200, 100, 0) are balanced to grey, and the programme shows grey.
     // A second run reads the source picture again, not the balanced one.
@@ -157,7 +118,7 @@ private slots:
             QPainter painter(&halves);
             painter.fillRect(QRect(32, 0, 32, 36), Qt::blue);
         }
-        const QString file = home_.path() + QStringLiteral("/halves.png");
+        const QString file = rig_.file(QStringLiteral("halves.png"));
         QVERIFY(halves.save(file));
         const QString input = add(QStringLiteral("Image|") + file);
         QVERIFY(call(QStringLiteral("CutDirect"), input).ok);

@@ -1,6 +1,6 @@
 #pragma once
 // What the GPU tests under a display share: rows per back end, a gradient
-// picture, and the comparison of a GPU picture with the CPU compositor's
+// picture, a green-screen picture, LUT files, and the comparison of a GPU picture with the CPU compositor's
 // picture of the same scene. The two differ by a few levels where the GPU
 // blends in floating point and QPainter in 8 bits, and by a fraction of a
 // pixel where each samples a picture that changes fast (trilinear from
@@ -13,12 +13,14 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRadialGradient>
 #include <QString>
 #include <QTest>
 
 #include <functional>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -41,16 +43,79 @@ inline void addBackendRows(const QString& name, const std::function<void(QTestDa
     }
 }
 
-// An opaque gradient from dark red at the top left to teal.
-inline QImage gradientPicture(QSize size)
+// An opaque gradient, by default from dark red at the top left to teal.
+inline QImage gradientPicture(QSize size, const QColor& from = QColor(120, 20, 30),
+                              const QColor& to = QColor(20, 160, 150))
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     QLinearGradient gradient(0, 0, size.width(), size.height() / 3.0);
-    gradient.setColorAt(0.0, QColor(120, 20, 30));
-    gradient.setColorAt(1.0, QColor(20, 160, 150));
+    gradient.setColorAt(0.0, from);
+    gradient.setColorAt(1.0, to);
     painter.fillRect(image.rect(), gradient);
     return image;
+}
+
+// A figure (a shaded disc with a greenish patch of spill) before a green
+// screen of (20, 190, 40).
+inline QImage screenPicture(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(20, 190, 40));
+    QPainter painter(&image);
+    const QPointF centre(size.width() * 0.5, size.height() * 0.5);
+    const double radius = size.height() * 0.4;
+    QRadialGradient gradient(centre, radius);
+    gradient.setColorAt(0.0, QColor(230, 180, 150));
+    gradient.setColorAt(1.0, QColor(120, 60, 40));
+    painter.setBrush(gradient);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(centre, radius, radius);
+    painter.fillRect(QRectF(size.width() * 0.5, size.height() * 0.3, size.width() * 0.1, size.height() * 0.4),
+                     QColor(110, 170, 90));
+    return image;
+}
+
+// A colour transform that no channel leaves alone, within 0 to 1 (the GPU's
+// LUT atlas holds clamped bytes, the CPU's table the values as read).
+inline void lutCurve(double r, double g, double b, double out[3])
+{
+    out[0] = std::pow(r, 0.7) * 0.9 + 0.05 * b;
+    out[1] = 0.2 + 0.6 * g * g + 0.1 * r;
+    out[2] = 0.9 - 0.8 * b + 0.1 * g;
+}
+
+// lutCurve as a .cube text of n steps.
+inline QByteArray lutCubeText(int n)
+{
+    QByteArray text = "TITLE \"test\"\nLUT_3D_SIZE " + QByteArray::number(n) + '\n';
+    for (int b = 0; b < n; ++b)
+        for (int g = 0; g < n; ++g)
+            for (int r = 0; r < n; ++r) {
+                double out[3];
+                lutCurve(double(r) / (n - 1), double(g) / (n - 1), double(b) / (n - 1), out);
+                text += QByteArray::number(out[0], 'f', 6) + ' ' + QByteArray::number(out[1], 'f', 6) + ' '
+                    + QByteArray::number(out[2], 'f', 6) + '\n';
+            }
+    return text;
+}
+
+// lutCurve as a grid picture of n steps (n a perfect square).
+inline QImage lutGridPicture(int n)
+{
+    const int s = int(std::lround(std::sqrt(double(n))));
+    QImage grid(n * s, n * s, QImage::Format_RGB32);
+    for (int b = 0; b < n; ++b)
+        for (int g = 0; g < n; ++g) {
+            auto* line = reinterpret_cast<QRgb*>(grid.scanLine((b / s) * n + g)) + (b % s) * n;
+            for (int r = 0; r < n; ++r) {
+                double out[3];
+                lutCurve(double(r) / (n - 1), double(g) / (n - 1), double(b) / (n - 1), out);
+                const auto byte = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+                line[r] = qRgb(byte(out[0]), byte(out[1]), byte(out[2]));
+            }
+        }
+    return grid;
 }
 
 constexpr int kEdgeStep = 2;

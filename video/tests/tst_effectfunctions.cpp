@@ -5,6 +5,7 @@
 #include "engine/tests/enginefixture.h"
 #include "platform/files.h"
 #include "video/cpupictures.h"
+#include "video/lut.h"
 #include "video/tests/fakeframesource.h"
 #include "video/tests/videocalls.h"
 #include "video/videoarea.h"
@@ -323,6 +324,10 @@ void EffectFunctionsTest::lutShowsInTheProgramme()
     const QSize size(64, 36);
     frames.set(d.a, test::solid(size, Qt::red));
     video::CpuPictures pictures(frames);
+    // The table is read off the frame path: the first picture goes without
+    // it, the one after the read is made again with it.
+    QVERIFY(pictures.picture(d.a, scene.looks, scene.mirrored, size));
+    video::waitForLutReads();
     const QImage* picture = pictures.picture(d.a, scene.looks, scene.mirrored, size);
     QVERIFY(picture);
     COMPARE_PIXEL_WITHIN(picture->pixel(32, 18), qRgb(0, 255, 255), 1);

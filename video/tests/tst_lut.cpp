@@ -1,25 +1,20 @@
 #include "video/lut.h"
+#include "video/tests/lutfiles.h"
 
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <utility>
+
+#include <sys/stat.h>
+
+using tolv::test::identityCube;
 using tolv::video::Lut3D;
 
 namespace {
-
-// A .cube text with an identity table of size `n` after `head`.
-QByteArray identityCube(int n, const QByteArray& head = "LUT_3D_SIZE 2\n")
-{
-    QByteArray text = head;
-    for (int b = 0; b < n; ++b)
-        for (int g = 0; g < n; ++g)
-            for (int r = 0; r < n; ++r)
-                text += QByteArray::number(double(r) / (n - 1)) + ' ' + QByteArray::number(double(g) / (n - 1)) + ' '
-                    + QByteArray::number(double(b) / (n - 1)) + '\n';
-    return text;
-}
 
 // A grid picture of size n (a perfect square) whose entries are their own
 // coordinates scaled to bytes.
@@ -49,18 +44,13 @@ private slots:
     void gridReads_data();
     void gridReads();
     void atlas();
+    void atlasGrid_data();
+    void atlasGrid();
     void cacheFollowsModificationTime();
+    void cacheReadsOffThread();
 
 private:
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            qFatal("cannot write %s", qPrintable(path));
-        file.write(bytes);
-        return path;
-    }
+    QString write(const QString& name, const QByteArray& bytes) { return tolv::test::writeFile(dir, name, bytes); }
 
     QTemporaryDir dir;
 };
@@ -190,35 +180,111 @@ void TestLut::atlas()
     QVERIFY(tolv::video::lutAtlas(table).isNull());
 }
 
+void TestLut::atlasGrid_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QSize>("atlasSize");
+    // Slices in a grid of ceil(sqrt(N)) columns: never wider than 4096 pixels.
+    QTest::newRow("3") << 3 << QSize(6, 6);
+    QTest::newRow("17") << 17 << QSize(85, 68);
+    QTest::newRow("129") << 129 << QSize(1548, 1419);
+    QTest::newRow("169") << 169 << QSize(2197, 2197);
+    QTest::newRow("256") << 256 << QSize(4096, 4096);
+}
+
+void TestLut::atlasGrid()
+{
+    QFETCH(int, size);
+    QFETCH(QSize, atlasSize);
+    Lut3D table;
+    table.size = size;
+    table.data.resize(3 * size * size * size);
+    // Every entry holds its own coordinates, so each pixel tells where it sits.
+    const float last = float(size - 1);
+    for (int b = 0; b < size; ++b)
+        for (int g = 0; g < size; ++g)
+            for (int r = 0; r < size; ++r) {
+                float* e = table.data.data() + Lut3D::index(r, g, b, size);
+                e[0] = r / last;
+                e[1] = g / last;
+                e[2] = b / last;
+            }
+    const QImage atlas = tolv::video::lutAtlas(table);
+    QCOMPARE(atlas.size(), atlasSize);
+    const int columns = tolv::video::lutAtlasColumns(size);
+    const auto byte = [last](int v) { return int(std::lround(v / last * 255.0f)); };
+    for (const int b : {0, 1, size / 2, size - 1}) {
+        for (const auto& [r, g] : {std::pair(0, 0), std::pair(size - 1, 1), std::pair(1, size - 1)}) {
+            const QRgb px = atlas.pixel((b % columns) * size + r, (b / columns) * size + g);
+            QCOMPARE(qRed(px), byte(r));
+            QCOMPARE(qGreen(px), byte(g));
+            QCOMPARE(qBlue(px), byte(b));
+            QCOMPARE(qAlpha(px), 255);
+        }
+    }
+}
+
 void TestLut::cacheFollowsModificationTime()
 {
+    // Each look-up that finds no read of the file's time starts one; waiting
+    // for it gives the table the next look-up answers.
+    const auto size = [](const QString& path) {
+        tolv::video::lutFromCache(path);
+        tolv::video::waitForLutReads();
+        return tolv::video::lutFromCache(path).table.size;
+    };
     const QString path = write(QStringLiteral("cached.cube"), identityCube(2));
     const QDateTime first = QDateTime::currentDateTime().addSecs(-100);
-    const auto setTime = [&path](const QDateTime& time) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
-    };
+    const auto setTime = [&path](const QDateTime& time) { QVERIFY(tolv::test::setModified(path, time)); };
     setTime(first);
-    QCOMPARE(tolv::video::lutFromCache(path).size, 2);
+    QCOMPARE(size(path), 2);
 
     // New content under the same time is not read again.
     write(QStringLiteral("cached.cube"), identityCube(3, "LUT_3D_SIZE 3\n"));
     setTime(first);
-    QCOMPARE(tolv::video::lutFromCache(path).size, 2);
+    QCOMPARE(size(path), 2);
     // A new time (even a touch) reads the file again.
     setTime(first.addSecs(10));
-    QCOMPARE(tolv::video::lutFromCache(path).size, 3);
+    QCOMPARE(size(path), 3);
 
     // A failed read is kept until the file changes.
     write(QStringLiteral("cached.cube"), "LUT_3D_SIZE 2\n");
     setTime(first.addSecs(20));
-    QCOMPARE(tolv::video::lutFromCache(path).size, 0);
+    QCOMPARE(size(path), 0);
     write(QStringLiteral("cached.cube"), identityCube(2));
     setTime(first.addSecs(20));
-    QCOMPARE(tolv::video::lutFromCache(path).size, 0);
+    QCOMPARE(size(path), 0);
     setTime(first.addSecs(30));
-    QCOMPARE(tolv::video::lutFromCache(path).size, 2);
+    QCOMPARE(size(path), 2);
+}
+
+void TestLut::cacheReadsOffThread()
+{
+    // The first look-up of a file answers at once with nothing; the read
+    // lands later with a revision of its own and its atlas.
+    const QString path = write(QStringLiteral("later.cube"), identityCube(2));
+    const tolv::video::LutRead before = tolv::video::lutFromCache(path);
+    QCOMPARE(before.revision, quint64(0));
+    QCOMPARE(before.table.size, 0);
+    tolv::video::waitForLutReads();
+    const tolv::video::LutRead after = tolv::video::lutFromCache(path);
+    QVERIFY(after.revision > 0);
+    QCOMPARE(after.table.size, 2);
+    QCOMPARE(after.atlas.size(), QSize(4, 2));
+    // Until the file changes every look-up answers that read.
+    QCOMPARE(tolv::video::lutFromCache(path).revision, after.revision);
+
+    // A named pipe in place of a file is never opened: the look-up answers
+    // at once and the read gives an empty table instead of waiting for a
+    // writer (which would hold this test up until its time-out).
+    const QString pipe = dir.filePath(QStringLiteral("pipe.cube"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    tolv::video::lutFromCache(pipe);
+    tolv::video::waitForLutReads();
+    const tolv::video::LutRead fifo = tolv::video::lutFromCache(pipe);
+    QVERIFY(fifo.revision > 0);
+    QCOMPARE(fifo.table.size, 0);
+    QVERIFY(fifo.atlas.isNull());
 }
 
 QTEST_GUILESS_MAIN(TestLut)

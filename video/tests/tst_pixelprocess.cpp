@@ -1,3 +1,4 @@
+#include "video/lut.h"
 #include "video/pixelprocess.h"
 
 #include <QFile>
@@ -354,6 +355,9 @@ void TestPixelProcess::lutEffect()
     lut.file = path;
     lut.strength = strength;
     look.effects.append(lut);
+    // The table is read off the caller's thread; the pass applies it once read.
+    tolv::video::lutFromCache(path);
+    tolv::video::waitForLutReads();
     const QImage out = tolv::video::processPixels(uniform(QSize(2, 2), input), look, QImage());
     COMPARE_PIXEL(out.pixel(1, 1), expected);
 }
