@@ -70,7 +70,8 @@
       }
       var out = new Float32Array(n * 2);
       for (var i = 0; i < n; ++i) {
-        var index = ((ring.sent + i) % ring.capacity) * 2;
+        // Frame k sits at k mod capacity for the 32-bit counter k, which wraps.
+        var index = (((ring.sent + i) >>> 0) % ring.capacity) * 2;
         out[i * 2] = ring.frames[index];
         out[i * 2 + 1] = ring.frames[index + 1];
       }
@@ -160,7 +161,7 @@
     var samples = new Float32Array(bytes.buffer, 0, Math.floor(bytes.length / 4));
     var count = Math.floor(samples.length / 2);
     for (var i = 0; i < count; ++i) {
-      var index = ((start + i) % ring.capacity) * 2;
+      var index = (((start + i) >>> 0) % ring.capacity) * 2;
       ring.frames[index] = samples[i * 2];
       ring.frames[index + 1] = samples[i * 2 + 1];
     }

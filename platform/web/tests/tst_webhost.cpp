@@ -240,6 +240,9 @@ private slots:
                            "h:new Uint32Array(b,0,16),f:new Float32Array(b,64)};});"
                            "function pageWrite(n){var r=window.rings.up;var w=r.h[1];var cap=r.f.length/2;"
                            "for(var i=0;i<n;++i){r.f[((w+i)%cap)*2]=w+i;r.f[((w+i)%cap)*2+1]=-(w+i);}"
+                           "r.h[1]=w+n;}"
+                           "function pageWrapWrite(n){var r=window.rings.wrap;var w=r.h[1];var cap=r.f.length/2;"
+                           "for(var i=0;i<n;++i){var k=((w+i)>>>0)%cap;r.f[k*2]=100+i;r.f[k*2+1]=-(100+i);}"
                            "r.h[1]=w+n;}</script>"));
         auto host = started(url);
         QVERIFY(host);
@@ -275,6 +278,38 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(tolv::platform::web::ringCounter(up), 23u, kWait);
         for (quint32 n = 7; n < 23; ++n)
             QCOMPARE(got[(n % 16) * 2], float(n));
+
+        // Across the 32-bit counter's wrap, with a capacity that does not
+        // divide 2^32: every frame lands where the wrapped counter puts it
+        // (frames 2^32 - 2 and 2^32 - 1, then 0 and 1, in slots 2, 3, 0, 1).
+        void* wrap = host->createSharedBuffer(64 + 8 * 12, QStringLiteral("{\"name\":\"wrap\",\"frames\":12}"), true);
+        QVERIFY(wrap);
+        QVERIFY(until(host.get(), QStringLiteral("!!window.rings.wrap")));
+        eval(host.get(), QStringLiteral("window.rings.wrap.h[1]=4294967294"));
+        QTRY_COMPARE_WITH_TIMEOUT(tolv::platform::web::ringCounter(wrap), 4294967294u, kWait);
+        eval(host.get(), QStringLiteral("pageWrapWrite(4)"));
+        QTRY_COMPARE_WITH_TIMEOUT(tolv::platform::web::ringCounter(wrap), 2u, kWait);
+        const float* wrapped = reinterpret_cast<const float*>(static_cast<char*>(wrap) + 64);
+        for (quint32 i = 0; i < 4; ++i) {
+            const quint32 slot = (4294967294u + i) % 12;
+            QCOMPARE(wrapped[slot * 2], 100.0f + float(i));
+            QCOMPARE(wrapped[slot * 2 + 1], -100.0f - float(i));
+        }
+
+        // The same wrap from the program to the page.
+        void* down12 = host->createSharedBuffer(64 + 8 * 12, QStringLiteral("{\"name\":\"down12\",\"frames\":12}"), false);
+        QVERIFY(down12);
+        QVERIFY(until(host.get(), QStringLiteral("!!window.rings.down12")));
+        QTest::qWait(50);
+        tolv::platform::web::setRingCounter(down12, 4294967294u);
+        QVERIFY(until(host.get(), QStringLiteral("window.rings.down12.h[1]===4294967294")));
+        float* downFrames = reinterpret_cast<float*>(static_cast<char*>(down12) + 64);
+        for (quint32 i = 0; i < 4; ++i)
+            downFrames[((4294967294u + i) % 12) * 2] = 200.0f + float(i);
+        tolv::platform::web::setRingCounter(down12, 2);
+        QVERIFY(until(host.get(), QStringLiteral("window.rings.down12.h[1]===2")));
+        QCOMPARE(eval(host.get(), QStringLiteral("[2,3,0,1].map(function(s){return window.rings.down12.f[s*2];}).join(',')")),
+                 QStringLiteral("\"200,201,202,203\""));
         host->releaseSharedBuffers();
     }
 
