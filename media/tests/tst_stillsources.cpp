@@ -6,9 +6,9 @@
 #include "engine/tests/enginefixture.h"
 #include "media/imagesequencesource.h"
 #include "media/photosource.h"
+#include "media/tests/poolhold.h"
 #include "render/mediacache.h"
 
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -71,28 +71,6 @@ struct Desk {
     }
 };
 
-// Holds every thread of the global pool until released, so decode jobs wait.
-struct PoolHold {
-    QSemaphore release;
-    int threads = QThreadPool::globalInstance()->maxThreadCount();
-    PoolHold()
-    {
-        QSemaphore started;
-        for (int i = 0; i < threads; ++i)
-            QThreadPool::globalInstance()->start([this, &started] {
-                started.release();
-                release.acquire();
-            });
-        started.acquire(threads);
-    }
-    ~PoolHold() { open(); }
-    void open()
-    {
-        release.release(threads);
-        threads = 0;
-        QThreadPool::globalInstance()->waitForDone();
-    }
-};
 
 } // namespace
 
@@ -337,7 +315,7 @@ void StillSourcesTest::sequenceWaitsForItsDecoder()
     media::ImageSequenceSource source(desk.item(), desk.context());
     QCOMPARE(tick(desk, source), 0);
     {
-        PoolHold hold;
+        test::PoolHold hold;
         source.seek(20);
         source.update(desk.item());
         QVERIFY(!desk.poll()); // not decoded: the old picture stays

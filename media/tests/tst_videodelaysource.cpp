@@ -8,12 +8,12 @@
 // render engine the source reports that it cannot start.
 #include "engine/tests/enginefixture.h"
 #include "media/videodelaysource.h"
+#include "media/tests/poolhold.h"
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
 
 #include <QBuffer>
-#include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
 
@@ -74,28 +74,6 @@ struct Desk {
     }
 };
 
-// Holds every thread of the global pool until released, so jobs queue up.
-struct PoolHold {
-    QSemaphore release;
-    int threads = QThreadPool::globalInstance()->maxThreadCount();
-    PoolHold()
-    {
-        QSemaphore started;
-        for (int i = 0; i < threads; ++i)
-            QThreadPool::globalInstance()->start([this, &started] {
-                started.release();
-                release.acquire();
-            });
-        started.acquire(threads);
-    }
-    ~PoolHold() { open(); }
-    void open()
-    {
-        release.release(threads);
-        threads = 0;
-        QThreadPool::globalInstance()->waitForDone();
-    }
-};
 
 } // namespace
 
@@ -151,7 +129,7 @@ void VideoDelaySourceTest::waitingPicturesKeepTheirPixels()
     for (int n = 0; n < 3; ++n)
         desk.frame(); // copies made and let go
     {
-        PoolHold hold;
+        test::PoolHold hold;
         for (int n = 3; n < 9; ++n)
             desk.source->onProgram(CpuFrame{coded(n), quint64(n), n * kFrameNs});
     }
@@ -206,7 +184,7 @@ void VideoDelaySourceTest::aDeletedInputGetsNoFurtherPictures()
         desk.frame();
     const quint64 handed = desk.source->state()->handed.load();
     {
-        PoolHold hold;
+        test::PoolHold hold;
         // Frame 10 queues a decompression of frame 0, which cannot run yet.
         desk.source->onProgram(CpuFrame{coded(10), 10, 10 * kFrameNs});
         QCOMPARE(desk.source->state()->lastShown, qint64(0));
