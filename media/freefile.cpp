@@ -1,6 +1,7 @@
 #include "media/freefile.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 
 #include <algorithm>
 
@@ -12,6 +13,14 @@ namespace {
 constexpr int kMaxTries = 100000;
 
 } // namespace
+
+QString stemOf(const QString& path, const QString& ext)
+{
+    const QFileInfo info(path);
+    const QString name
+        = info.suffix().compare(ext, Qt::CaseInsensitive) == 0 ? info.completeBaseName() : info.fileName();
+    return info.dir().filePath(name);
+}
 
 QString numberedName(const QString& base, const QString& ext, int number)
 {

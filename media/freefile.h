@@ -15,6 +15,10 @@ namespace tolv::media {
 // "base (number).ext".
 QString numberedName(const QString& base, const QString& ext, int number);
 
+// `path` without its suffix when the suffix is `ext` (any case), else `path`
+// whole: the folder and name that a recorder's numbered files are named from.
+QString stemOf(const QString& path, const QString& ext);
+
 // Creates and opens for writing (unbuffered, so that every write reports its
 // own failure) a new file in `folder` under the first free
 // name numberedName(base, ext, n) for n = number, number + 1, ... (1 or less

@@ -79,10 +79,7 @@ bool Mp3FileRecorder::open(const QString& path, int channels, int kbps, int dela
             *error = lame::unavailableText(problem, text);
         return false;
     }
-    const QFileInfo info(path);
-    const QString name
-        = info.suffix().compare(kSuffix, Qt::CaseInsensitive) == 0 ? info.completeBaseName() : info.fileName();
-    path_ = info.dir().filePath(name);
+    path_ = stemOf(path, kSuffix);
     part_ = 1;
     parts_.clear();
     current_.clear();
@@ -98,7 +95,7 @@ bool Mp3FileRecorder::open(const QString& path, int channels, int kbps, int dela
         queue_.clear();
         dropped_ = 0;
     }
-    QDir().mkpath(info.absolutePath());
+    QDir().mkpath(QFileInfo(path_).absolutePath());
     if (!openPart(error))
         return false;
     const int delay = clampAudioDelayMs(delayMs);

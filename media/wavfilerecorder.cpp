@@ -46,19 +46,6 @@ qint16 WavFileRecorder::sample(float x)
     return qint16(std::lround(double(x) * 32767.0));
 }
 
-namespace {
-
-// The folder and name without ".wav" that the parts of `path` are named from.
-QString baseOf(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString name
-        = info.suffix().compare(kSuffix, Qt::CaseInsensitive) == 0 ? info.completeBaseName() : info.fileName();
-    return info.dir().filePath(name);
-}
-
-} // namespace
-
 WavFileRecorder::WavFileRecorder(AudioEngine& audio, QObject* parent)
     : QObject(parent)
     , audio_(audio)
@@ -114,7 +101,7 @@ bool WavFileRecorder::start(const QString& path, const audio::AudioRoute& route,
             *error = QStringLiteral("No audio to record.");
         return false;
     }
-    base_ = baseOf(path);
+    base_ = stemOf(path, kSuffix);
     part_ = 1;
     framesWritten_ = 0;
     failed_ = false;
