@@ -52,21 +52,31 @@ ApiListener::ApiListener(QObject* parent)
 
 ApiListener::~ApiListener()
 {
-    // The notifier watches the listening descriptor, which the base class
-    // closes after this.
     delete notifier_;
     notifier_ = nullptr;
+    platform::closeDescriptor(watched_);
 }
 
 bool ApiListener::start(const QHostAddress& address, quint16 port)
 {
+    startError_.clear();
     setListenBacklogSize(kListenBacklog);
     if (!listen(address, port))
         return false;
     // Connections are taken by acceptWaiting, not by the base class, which
     // would wake the event loop without end once descriptors run out.
     pauseAccepting();
-    notifier_ = new QSocketNotifier(socketDescriptor(), QSocketNotifier::Read, this);
+    // The watch is on a second descriptor of the listening socket: the base
+    // class turns its own watch of the first back on for a moment whenever
+    // a connection is taken from it, and an event loop that keeps one watch
+    // per descriptor (the plain Unix one) would let that replace this one.
+    watched_ = platform::duplicateDescriptor(socketDescriptor());
+    if (watched_ < 0) {
+        close();
+        startError_ = QStringLiteral("No descriptor left to watch the listening socket.");
+        return false;
+    }
+    notifier_ = new QSocketNotifier(watched_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &ApiListener::acceptWaiting);
     pause_ = new QTimer(this);
     pause_->setSingleShot(true);
@@ -111,7 +121,7 @@ void ApiListener::release(const QTcpSocket* socket)
 void ApiListener::acceptWaiting()
 {
     for (int i = 0; i < kAcceptBatch && notifier_; ++i) {
-        const platform::AcceptResult taken = platform::acceptConnection(socketDescriptor());
+        const platform::AcceptResult taken = platform::acceptConnection(watched_);
         if (taken.outOfDescriptors) {
             if (!warnedOutOfDescriptors_)
                 qCWarning(lcListener).noquote()

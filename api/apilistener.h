@@ -53,8 +53,9 @@ public:
     ~ApiListener() override;
 
     // Listens on address and port and takes over accepting; false with the
-    // error in errorString() when listening fails.
+    // error in startError() when listening fails.
     bool start(const QHostAddress& address, quint16 port);
+    QString startError() const { return startError_.isEmpty() ? errorString() : startError_; }
 
     // Where a connection's client address is read from (tests); the socket's
     // own peer address when not set.
@@ -109,11 +110,13 @@ private:
     };
 
     QSocketNotifier* notifier_ = nullptr;
+    qintptr watched_ = -1; // the listening socket's descriptor that notifier_ watches
     QTimer* pause_ = nullptr;
     PeerAddressSource peerAddressSource_;
     Admission admission_;
     Evictor evictor_;
     QByteArray refusal_;
+    QString startError_;
     QHash<const QTcpSocket*, Place> places_;
     QHash<QHostAddress, int> perPeer_;
     quint64 nextOrder_ = 0;

@@ -107,7 +107,7 @@ bool ApiServer::start(const QString& host, quint16 port, QString* error)
     if (address.isNull())
         failure = QStringLiteral("Not an address: %1").arg(host);
     else if (!listener->start(address, port))
-        failure = listener->errorString();
+        failure = listener->startError();
     if (failure.isEmpty()) {
         listener->setRefusal(closingAnswer(503, QStringLiteral("Too many connections.")));
         // The gate watches each connection before the HTTP server sees it.

@@ -180,7 +180,7 @@ bool TcpApiServer::start(const QString& host, quint16 port, bool lanOnly, QStrin
     const QHostAddress address = host.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(host);
     if (!listener_->start(address, port)) {
         if (error)
-            *error = listener_->errorString();
+            *error = listener_->startError();
         delete listener_;
         listener_ = nullptr;
         return false;

@@ -1,6 +1,7 @@
 #include "platform/descriptors.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <limits>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -68,6 +69,13 @@ AcceptResult acceptConnection(qintptr listener)
             return result;
         }
     }
+}
+
+qintptr duplicateDescriptor(qintptr descriptor)
+{
+    if (descriptor < 0)
+        return -1;
+    return ::fcntl(int(descriptor), F_DUPFD_CLOEXEC, 0);
 }
 
 void closeDescriptor(qintptr descriptor)

@@ -34,6 +34,10 @@ struct AcceptResult {
 // blocking. A connection that went away before it was taken is skipped.
 AcceptResult acceptConnection(qintptr listener);
 
+// A second descriptor of the same open socket or file (closed on exec), or
+// -1 when the process has none left.
+qintptr duplicateDescriptor(qintptr descriptor);
+
 // Closes a descriptor this process owns.
 void closeDescriptor(qintptr descriptor);
 
