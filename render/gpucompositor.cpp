@@ -264,14 +264,18 @@ void RhiCompositor::render(const Scene& programme, const Scene& preview, quint64
     cb->beginPass(g.programTarget, black, depthStencil);
     g.record(cb, programmeDraws, size);
     QRhiResourceUpdateBatch* programmeEnd = g.rhi->nextResourceUpdateBatch();
-    programmeEnd->generateMips(g.busTextures[0]);
+    g.busMipsMade[0] = g.monitorShows(Bus::Programme);
+    if (g.busMipsMade[0])
+        programmeEnd->generateMips(g.busTextures[0]);
     RhiCompositorImpl::ReadbackSlot* readback = g.requestProgrammeReadback(programmeEnd, timeNs);
     cb->endPass(programmeEnd);
 
     cb->beginPass(g.previewTarget, black, depthStencil);
     g.record(cb, previewDraws, size);
     QRhiResourceUpdateBatch* previewEnd = g.rhi->nextResourceUpdateBatch();
-    previewEnd->generateMips(g.busTextures[1]);
+    g.busMipsMade[1] = g.monitorShows(Bus::Preview);
+    if (g.busMipsMade[1])
+        previewEnd->generateMips(g.busTextures[1]);
     cb->endPass(previewEnd);
 
     g.recordThumbnailPasses(cb, thumbnailPasses);

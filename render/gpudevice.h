@@ -173,6 +173,10 @@ public:
     void setMonitorOverlay(QWindow* window, const QImage& overlay);
     // Presents every live monitor window, in the order of creation.
     void presentMonitorWindows();
+    // Whether a live monitor window shows the bus: only such a window reads
+    // the bus texture's lower mip levels, which cost a software driver about
+    // as much as a full-screen draw to make on every frame.
+    bool monitorShows(Bus bus) const;
     // The Vulkan instance of a Vulkan device, else null.
     QVulkanInstance* vulkanInstance() const { return vulkan_.get(); }
     // Starts this frame's draw data: no vertices, no draws.
@@ -210,6 +214,9 @@ public:
     QRhiBuffer* uniformBuffer = nullptr;
     QRhiShaderResourceBindings* defaultBindings = nullptr;
     std::array<QRhiTexture*, 2> busTextures{};
+    // Whether the last frame made the lower mip levels of each bus texture;
+    // a monitor window presents only then.
+    std::array<bool, 2> busMipsMade{};
     QRhiTextureRenderTarget* programTarget = nullptr;
     QRhiTextureRenderTarget* previewTarget = nullptr;
     QRhiRenderPassDescriptor* passDescriptor = nullptr;

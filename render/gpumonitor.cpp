@@ -112,6 +112,11 @@ void RhiMonitorWindow::present()
     QRhi* rhi = compositor_.rhi;
     if (!rhi || !isExposed())
         return;
+    // The window samples the bus scaled down, from mip levels the compositor
+    // makes only for buses a window shows: a window made after the last
+    // frame waits for the next one.
+    if (!compositor_.busMipsMade[bus_ == Bus::Programme ? 0 : 1])
+        return;
     if (!swapChain_ && !createResources())
         return;
     const QSize surface = swapChain_->surfacePixelSize();
@@ -224,6 +229,15 @@ void RhiCompositorImpl::setMonitorOverlay(QWindow* window, const QImage& overlay
             return;
         }
     }
+}
+
+bool RhiCompositorImpl::monitorShows(Bus bus) const
+{
+    for (const QPointer<RhiMonitorWindow>& window : monitorWindows) {
+        if (window && window->bus() == bus)
+            return true;
+    }
+    return false;
 }
 
 void RhiCompositorImpl::presentMonitorWindows()

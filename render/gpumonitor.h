@@ -45,7 +45,9 @@ public:
     void setOverlay(const QImage& overlay);
     // Draws the bus and the overlay and presents; skipped silently (and tried
     // again at the next call) without a device, while not exposed, with an
-    // empty surface or when the device refuses the frame.
+    // empty surface, before a frame was composed with the window in place
+    // (the bus's mip levels are made only for buses a window shows) or when
+    // the device refuses the frame.
     void present();
     // Frees every GPU resource; the overlay is uploaded again with the next
     // ones.

@@ -122,8 +122,13 @@ private slots:
         QFETCH(int, backend);
         RhiCompositor& c = gpu(RhiBackend(backend), kMaster);
         QVERIFY(c.impl().rhi);
+        // Green frames without a window: the bus's smaller mip levels are not
+        // made for them, and a window made afterwards shows nothing until
+        // the next frame makes them.
+        c.render(showing(kGreen), showing(kGreen), ++frame_, 0);
         std::unique_ptr<RhiMonitorWindow> monitor = window(c, Bus::Programme, QSize(1000, 1000));
         QVERIFY(monitor);
+        QVERIFY(presented(c, *monitor).isNull());
         c.render(showing(kRed), showing(kGreen), ++frame_, 0);
 
         // 1920x1080 in 1000x1000: 1000x562 between y 219 and 781.
