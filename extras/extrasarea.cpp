@@ -8,6 +8,8 @@
 #include "extras/listfunctions.h"
 #include "extras/mixoverlay.h"
 #include "extras/ndiinputs.h"
+#include "extras/presetextras.h"
+#include "platform/secrets.h"
 #include "platform/files.h"
 
 #include <QDir>
@@ -20,6 +22,17 @@
 #include <algorithm>
 
 namespace tolv::extras {
+
+void PresetSection::writeInput(QXmlStreamWriter& writer, const InputItem& item) const
+{
+    platform::secrets::SecretStore secrets(secretsFolder_);
+    preset::writeInputExtras(writer, item, secrets);
+}
+
+bool PresetSection::readElement(QXmlStreamReader& reader, InputItem* item, PresetData&) const
+{
+    return preset::readInputExtras(reader, item, platform::secrets::SecretStore(secretsFolder_));
+}
 
 void PresetSection::finishInput(InputItem& item) const
 {

@@ -16,11 +16,20 @@
 
 namespace tolv::extras {
 
-// The extra kinds' section of preset files: so far it only completes the
-// inputs read (VideoList, Stream, Browser and OMT inputs have sound).
+// The extra kinds' section of preset files: the element of each extra
+// kind's settings (presetextras.h), and the inputs read completed (VideoList,
+// Stream, Browser and OMT inputs have sound). A stream input's secrets go to
+// the secret store in `secretsFolder` (the default store when empty).
 class PresetSection final : public preset::Section {
 public:
+    explicit PresetSection(const QString& secretsFolder = QString()) : secretsFolder_(secretsFolder) {}
+
+    void writeInput(QXmlStreamWriter& writer, const InputItem& item) const override;
     void finishInput(InputItem& item) const override;
+    bool readElement(QXmlStreamReader& reader, InputItem* item, PresetData& data) const override;
+
+private:
+    QString secretsFolder_;
 };
 
 class ExtrasArea final : public Area {

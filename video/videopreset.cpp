@@ -21,28 +21,11 @@ using preset::readReal;
 using preset::readTruth;
 using preset::realText;
 using preset::truthText;
+using preset::attr;
+using preset::real;
+using preset::truth;
 
 enum class Flavour { Input, Layer };
-
-void attr(QXmlStreamWriter& w, const char* name, const QString& value)
-{
-    w.writeAttribute(QString::fromLatin1(name), value);
-}
-
-void attr(QXmlStreamWriter& w, const char* name, int value)
-{
-    attr(w, name, QString::number(value));
-}
-
-void real(QXmlStreamWriter& w, const char* name, double value)
-{
-    attr(w, name, realText(value));
-}
-
-void truth(QXmlStreamWriter& w, const char* name, bool value)
-{
-    attr(w, name, truthText(value));
-}
 
 double clampedReal(const QXmlStreamAttributes& a, const char* name, double fallback, double lo, double hi)
 {

@@ -17,6 +17,7 @@
 #include <QtCore/QString>
 #include <QtCore/QUuid>
 #include <QtCore/QXmlStreamAttributes>
+#include <QtCore/QXmlStreamWriter>
 #include <QtGui/QColor>
 
 #include <cmath>
@@ -48,6 +49,27 @@ inline QString colourText(const QColor& colour, bool withAlpha)
 inline QString pathText(const QString& path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// Attributes of the element being written, in these forms.
+inline void attr(QXmlStreamWriter& w, const char* name, const QString& value)
+{
+    w.writeAttribute(QString::fromLatin1(name), value);
+}
+
+inline void attr(QXmlStreamWriter& w, const char* name, int value)
+{
+    attr(w, name, QString::number(value));
+}
+
+inline void real(QXmlStreamWriter& w, const char* name, double value)
+{
+    attr(w, name, realText(value));
+}
+
+inline void truth(QXmlStreamWriter& w, const char* name, bool value)
+{
+    attr(w, name, truthText(value));
 }
 
 inline bool readTruth(const QXmlStreamAttributes& a, const char* name, bool fallback)

@@ -49,65 +49,60 @@ QString typeWord(InputType type)
     return extra.isEmpty() ? inputTypePresetName(type) : extra;
 }
 
-void writeAttr(QXmlStreamWriter& w, const char* name, const QString& value)
-{
-    w.writeAttribute(QString::fromLatin1(name), value);
-}
-
 void writeInputElement(QXmlStreamWriter& w, const InputItem& item, const Sections& sections)
 {
     w.writeStartElement(QStringLiteral("input"));
-    writeAttr(w, "key", keyText(item.key));
-    writeAttr(w, "type", typeWord(item.type));
-    writeAttr(w, "title", item.title);
+    attr(w, "key", keyText(item.key));
+    attr(w, "type", typeWord(item.type));
+    attr(w, "title", item.title);
     if (item.category > 0)
-        writeAttr(w, "category", QString::number(item.category));
+        attr(w, "category", QString::number(item.category));
     if (item.type == InputType::Colour)
-        writeAttr(w, "colour", colourText(item.colour, item.colour.alpha() < 255));
+        attr(w, "colour", colourText(item.colour, item.colour.alpha() < 255));
     else if (item.type == InputType::Graphic)
-        writeAttr(w, "colour", colourText(item.graphic.primary, false));
+        attr(w, "colour", colourText(item.graphic.primary, false));
     if (item.type == InputType::Camera || item.type == InputType::AudioInput) {
-        writeAttr(w, "deviceId", item.deviceId);
-        writeAttr(w, "deviceName", item.deviceName);
+        attr(w, "deviceId", item.deviceId);
+        attr(w, "deviceName", item.deviceName);
     }
     if (item.type == InputType::Image || item.type == InputType::Video)
-        writeAttr(w, "file", pathText(item.file));
+        attr(w, "file", pathText(item.file));
     if (item.type == InputType::Video) {
-        writeAttr(w, "position", QString::number(item.position));
-        writeAttr(w, "duration", QString::number(item.duration));
-        writeAttr(w, "loop", truthText(item.loop));
-        writeAttr(w, "rate", realText(item.rate));
+        attr(w, "position", QString::number(item.position));
+        attr(w, "duration", QString::number(item.duration));
+        attr(w, "loop", truthText(item.loop));
+        attr(w, "rate", realText(item.rate));
     }
     if (item.type == InputType::Camera) {
         if (item.width >= 0 && item.height >= 0)
-            writeAttr(w, "size", QStringLiteral("%1x%2").arg(item.width).arg(item.height));
+            attr(w, "size", QStringLiteral("%1x%2").arg(item.width).arg(item.height));
         if (item.fps > 0)
-            writeAttr(w, "fps", realText(item.fps));
+            attr(w, "fps", realText(item.fps));
         if (!item.audioDeviceId.isEmpty())
-            writeAttr(w, "audioDeviceId", item.audioDeviceId);
+            attr(w, "audioDeviceId", item.audioDeviceId);
     }
-    writeAttr(w, "clickAction", item.clickAction);
-    writeAttr(w, "goAction", item.goAction);
-    writeAttr(w, "aspectRatio", item.aspectRatio);
-    writeAttr(w, "audioAuto", truthText(item.audioAuto));
-    writeAttr(w, "mirror", truthText(item.mirror));
-    writeAttr(w, "sharpen", truthText(item.sharpen));
-    writeAttr(w, "deinterlaceBlend", truthText(item.deinterlaceBlend));
-    writeAttr(w, "flattenLayers", truthText(item.flattenLayers));
-    writeAttr(w, "autoPlay", truthText(item.autoPlay));
-    writeAttr(w, "autoRestart", truthText(item.autoRestart));
-    writeAttr(w, "autoPause", truthText(item.autoPause));
+    attr(w, "clickAction", item.clickAction);
+    attr(w, "goAction", item.goAction);
+    attr(w, "aspectRatio", item.aspectRatio);
+    attr(w, "audioAuto", truthText(item.audioAuto));
+    attr(w, "mirror", truthText(item.mirror));
+    attr(w, "sharpen", truthText(item.sharpen));
+    attr(w, "deinterlaceBlend", truthText(item.deinterlaceBlend));
+    attr(w, "flattenLayers", truthText(item.flattenLayers));
+    attr(w, "autoPlay", truthText(item.autoPlay));
+    attr(w, "autoRestart", truthText(item.autoRestart));
+    attr(w, "autoPause", truthText(item.autoPause));
     if (item.collapsed)
-        writeAttr(w, "collapsed", truthText(true));
+        attr(w, "collapsed", truthText(true));
 
     if (item.hasAudio) {
         w.writeStartElement(QStringLiteral("audio"));
-        writeAttr(w, "volume", realText(item.volume));
-        writeAttr(w, "balance", realText(item.balance));
-        writeAttr(w, "muted", truthText(item.muted));
-        writeAttr(w, "auto", truthText(item.audioAuto));
-        writeAttr(w, "busses", inputBussesText(item));
-        writeAttr(w, "solo", truthText(item.solo));
+        attr(w, "volume", realText(item.volume));
+        attr(w, "balance", realText(item.balance));
+        attr(w, "muted", truthText(item.muted));
+        attr(w, "auto", truthText(item.audioAuto));
+        attr(w, "busses", inputBussesText(item));
+        attr(w, "solo", truthText(item.solo));
         writeInputAudio(w, item);
         w.writeEndElement();
     }
@@ -120,33 +115,33 @@ void writeInputElement(QXmlStreamWriter& w, const InputItem& item, const Section
 void writeOverlay(QXmlStreamWriter& w, int number, const OverlaySettings& o)
 {
     w.writeStartElement(QStringLiteral("overlay"));
-    writeAttr(w, "number", QString::number(number));
-    writeAttr(w, "type", o.type == 1 ? QStringLiteral("PictureInPicture") : QStringLiteral("Fullscreen"));
-    writeAttr(w, "effect", o.effect);
-    writeAttr(w, "effectDuration", QString::number(o.effectDuration));
-    writeAttr(w, "autoOff", QString::number(o.autoOff));
-    writeAttr(w, "zoom", realText(o.zoom));
-    writeAttr(w, "zoomX", realText(o.zoomX));
-    writeAttr(w, "zoomY", realText(o.zoomY));
-    writeAttr(w, "borderRadius", realText(o.borderRadius));
-    writeAttr(w, "panX", realText(o.panX));
-    writeAttr(w, "panY", realText(o.panY));
-    writeAttr(w, "cropLeft", realText(o.cropLeft));
-    writeAttr(w, "cropTop", realText(o.cropTop));
-    writeAttr(w, "cropRight", realText(o.cropRight));
-    writeAttr(w, "cropBottom", realText(o.cropBottom));
-    writeAttr(w, "borderColour", colourText(o.borderColour, true));
-    writeAttr(w, "borderThickness", realText(o.borderThickness));
-    writeAttr(w, "alpha", realText(o.alpha));
+    attr(w, "number", QString::number(number));
+    attr(w, "type", o.type == 1 ? QStringLiteral("PictureInPicture") : QStringLiteral("Fullscreen"));
+    attr(w, "effect", o.effect);
+    attr(w, "effectDuration", QString::number(o.effectDuration));
+    attr(w, "autoOff", QString::number(o.autoOff));
+    attr(w, "zoom", realText(o.zoom));
+    attr(w, "zoomX", realText(o.zoomX));
+    attr(w, "zoomY", realText(o.zoomY));
+    attr(w, "borderRadius", realText(o.borderRadius));
+    attr(w, "panX", realText(o.panX));
+    attr(w, "panY", realText(o.panY));
+    attr(w, "cropLeft", realText(o.cropLeft));
+    attr(w, "cropTop", realText(o.cropTop));
+    attr(w, "cropRight", realText(o.cropRight));
+    attr(w, "cropBottom", realText(o.cropBottom));
+    attr(w, "borderColour", colourText(o.borderColour, true));
+    attr(w, "borderThickness", realText(o.borderThickness));
+    attr(w, "alpha", realText(o.alpha));
     if (o.rotateX != 0 || o.rotateY != 0 || o.rotateZ != 0) {
-        writeAttr(w, "rotateX", realText(o.rotateX));
-        writeAttr(w, "rotateY", realText(o.rotateY));
-        writeAttr(w, "rotateZ", realText(o.rotateZ));
+        attr(w, "rotateX", realText(o.rotateX));
+        attr(w, "rotateY", realText(o.rotateY));
+        attr(w, "rotateZ", realText(o.rotateZ));
     }
     if (number > kSwitchedOverlays) {
-        writeAttr(w, "stingerInput", keyText(o.stingerInput));
-        writeAttr(w, "stingerCutPoint", QString::number(o.stingerCutPoint));
-        writeAttr(w, "stingerUnderOverlays", truthText(o.stingerUnderOverlays));
+        attr(w, "stingerInput", keyText(o.stingerInput));
+        attr(w, "stingerCutPoint", QString::number(o.stingerCutPoint));
+        attr(w, "stingerUnderOverlays", truthText(o.stingerUnderOverlays));
     }
     w.writeEndElement();
 }
@@ -351,12 +346,12 @@ QByteArray write(const PresetData& data, const Sections& sections)
     w.setAutoFormattingIndent(1);
     w.writeStartDocument();
     w.writeStartElement(kRoot);
-    writeAttr(w, "version", QString::number(kVersion));
+    attr(w, "version", QString::number(kVersion));
 
     w.writeEmptyElement(QStringLiteral("format"));
-    writeAttr(w, "width", QString::number(data.width));
-    writeAttr(w, "height", QString::number(data.height));
-    writeAttr(w, "frameRate", realText(data.frameRate));
+    attr(w, "width", QString::number(data.width));
+    attr(w, "height", QString::number(data.height));
+    attr(w, "frameRate", realText(data.frameRate));
 
     w.writeStartElement(QStringLiteral("inputs"));
     for (const InputItem& item : data.inputs)
@@ -364,16 +359,16 @@ QByteArray write(const PresetData& data, const Sections& sections)
     w.writeEndElement();
 
     w.writeEmptyElement(QStringLiteral("selection"));
-    writeAttr(w, "preview", keyText(data.preview));
-    writeAttr(w, "active", keyText(data.active));
+    attr(w, "preview", keyText(data.preview));
+    attr(w, "active", keyText(data.active));
 
     w.writeStartElement(QStringLiteral("transitions"));
     for (int i = 0; i < kTransitionButtons; ++i) {
         const TransitionButton& t = data.transitionButtons[std::size_t(i)];
         w.writeEmptyElement(QStringLiteral("transition"));
-        writeAttr(w, "number", QString::number(i + 1));
-        writeAttr(w, "effect", t.effect);
-        writeAttr(w, "duration", QString::number(t.durationMs));
+        attr(w, "number", QString::number(i + 1));
+        attr(w, "effect", t.effect);
+        attr(w, "duration", QString::number(t.durationMs));
     }
     w.writeEndElement();
 
@@ -383,22 +378,22 @@ QByteArray write(const PresetData& data, const Sections& sections)
     w.writeEndElement();
 
     w.writeStartElement(QStringLiteral("master"));
-    writeAttr(w, "volume", realText(data.masterVolume));
-    writeAttr(w, "muted", truthText(data.masterMuted));
-    writeAttr(w, "gainDb", realText(data.masterGainDb));
-    writeAttr(w, "headphones", QString::number(data.headphonesVolume));
+    attr(w, "volume", realText(data.masterVolume));
+    attr(w, "muted", truthText(data.masterMuted));
+    attr(w, "gainDb", realText(data.masterGainDb));
+    attr(w, "headphones", QString::number(data.headphonesVolume));
     writeAudioMix(w, data.audioMix);  // closes master, then writes the buses
 
     if (data.hasRecording) {
         w.writeEmptyElement(QStringLiteral("recording"));
-        writeAttr(w, "folder", pathText(data.recordingFolder));
-        writeAttr(w, "stem", data.recordingStem);
-        writeAttr(w, "bitrateMbps", QString::number(data.recordingBitrateMbps));
-        writeAttr(w, "audioKbps", QString::number(data.recordingAudioKbps));
-        writeAttr(w, "profile", data.recordingProfile);
-        writeAttr(w, "hardwareEncoder", truthText(data.recordingHardwareEncoder));
-        writeAttr(w, "newFileEvery", QString::number(data.recordingNewFileEvery));
-        writeAttr(w, "faultTolerant", truthText(data.recordingFaultTolerant));
+        attr(w, "folder", pathText(data.recordingFolder));
+        attr(w, "stem", data.recordingStem);
+        attr(w, "bitrateMbps", QString::number(data.recordingBitrateMbps));
+        attr(w, "audioKbps", QString::number(data.recordingAudioKbps));
+        attr(w, "profile", data.recordingProfile);
+        attr(w, "hardwareEncoder", truthText(data.recordingHardwareEncoder));
+        attr(w, "newFileEvery", QString::number(data.recordingNewFileEvery));
+        attr(w, "faultTolerant", truthText(data.recordingFaultTolerant));
     }
 
     writeOutputs(w, data);
@@ -406,12 +401,12 @@ QByteArray write(const PresetData& data, const Sections& sections)
     w.writeStartElement(QStringLiteral("shortcuts"));
     for (const Shortcut& s : data.shortcuts) {
         w.writeEmptyElement(QStringLiteral("shortcut"));
-        writeAttr(w, "key", s.key);
-        writeAttr(w, "function", s.function);
-        writeAttr(w, "input", s.input);
-        writeAttr(w, "value", s.value);
-        writeAttr(w, "duration", QString::number(s.duration));
-        writeAttr(w, "inputByNumber", truthText(s.inputByNumber));
+        attr(w, "key", s.key);
+        attr(w, "function", s.function);
+        attr(w, "input", s.input);
+        attr(w, "value", s.value);
+        attr(w, "duration", QString::number(s.duration));
+        attr(w, "inputByNumber", truthText(s.inputByNumber));
     }
     w.writeEndElement();
 

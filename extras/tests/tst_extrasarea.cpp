@@ -11,6 +11,8 @@
 #include "extras/extrasarea.h"
 #include "extras/inputextras.h"
 #include "extras/ndiinputs.h"
+#include "extras/presetextras.h"
+#include "platform/secrets.h"
 #include "extras/sourcesignature.h"
 #include "video/videoarea.h"
 
@@ -86,6 +88,12 @@ private slots:
     void videoListGoesOnToItsNextEntry_data();
     void videoListGoesOnToItsNextEntry();
     void presetInputsWithSound();
+    void presetExtrasRoundTrip_data();
+    void presetExtrasRoundTrip();
+    void presetKeepsStreamSecretsOut();
+    void presetImageSequenceRescanned();
+    void presetExtrasReadRules();
+    void presetStreamThroughTheEngine();
     void soundCaptureIds_data();
     void soundCaptureIds();
     void mixCallsReachTheMixInput();
@@ -645,8 +653,9 @@ void ExtrasAreaTest::presetInputsWithSound()
         PresetData back;
         QString error;
         QVERIFY(preset::read(preset::write(d, {&section}), &back, &error, {&section}));
+        // An NDI input's sound follows its element's "audio", on by default.
         const bool sound = type == InputType::VideoList || type == InputType::Stream || type == InputType::Browser
-            || type == InputType::OMT;
+            || type == InputType::OMT || type == InputType::NDI;
         QCOMPARE(back.inputs.first().hasAudio, sound);
     }
 }
@@ -707,6 +716,7 @@ void ExtrasAreaTest::mixCallsReachTheMixInput()
 
 using ItemChange = std::function<void(InputItem&)>;
 Q_DECLARE_METATYPE(ItemChange)
+Q_DECLARE_METATYPE(tolv::InputItem)
 
 void ExtrasAreaTest::sourceSignature_data()
 {
@@ -784,6 +794,324 @@ void ExtrasAreaTest::sourceSignatureText()
     item.ndiSource = QStringLiteral("HOST (Cam)");
     QCOMPARE(extras::sourceSignature(item),
              QStringLiteral("29||cam1|mic|1280x720@29.97|HOST (Cam)||highest|av|sound|normal"));
+}
+
+namespace {
+
+// One input written with the extras section and read back.
+InputItem throughPreset(const InputItem& item, const extras::PresetSection& section, QByteArray* bytes = nullptr)
+{
+    PresetData d;
+    d.inputs.append(item);
+    const QByteArray written = preset::write(d, {&section});
+    if (bytes)
+        *bytes = written;
+    PresetData back;
+    QString error;
+    if (!preset::read(written, &back, &error, {&section}) || back.inputs.size() != 1)
+        return InputItem();
+    return back.inputs.first();
+}
+
+InputItem extraInput(InputType type)
+{
+    InputItem item;
+    item.key = QUuid::createUuid();
+    item.type = type;
+    item.title = QStringLiteral("T");
+    // What reading sets anyway: the kinds with sound have it.
+    item.hasAudio = type == InputType::VideoList || type == InputType::Stream || type == InputType::Browser
+        || type == InputType::OMT || type == InputType::NDI;
+    return item;
+}
+
+} // namespace
+
+void ExtrasAreaTest::presetExtrasRoundTrip_data()
+{
+    QTest::addColumn<InputItem>("item");
+
+    InputItem list = extraInput(InputType::VideoList);
+    list.listItems = {QStringLiteral("/m/a.mp4"), QStringLiteral("/m/b c.mov"), QStringLiteral("/m/d.mp4")};
+    list.listEnabled = {true, false, true};
+    list.listSelected = 2;
+    list.autoNext = false;
+    list.autoFirst = true;
+    list.loop = true;
+    list.disableThumbnails = true;
+    QTest::newRow("video list") << list;
+
+    InputItem photos = extraInput(InputType::Photos);
+    photos.folder = QStringLiteral("/p");
+    photos.listItems = {QStringLiteral("/p/1.jpg"), QStringLiteral("/p/2.png")};
+    photos.listEnabled = {true, true};
+    photos.duration = 1;
+    photos.slideSeconds = 7;
+    photos.slideEffect = QStringLiteral("Cut");
+    photos.slideEffectMs = 250;
+    photos.loop = true;
+    QTest::newRow("photos") << photos;
+
+    InputItem deck = extraInput(InputType::PowerPoint);
+    deck.sourceFile = QStringLiteral("/d/deck.pptx");
+    deck.slideSeconds = 0;
+    deck.loop = true;
+    QTest::newRow("presentation: the file, no slides") << deck;
+
+    InputItem desktop = extraInput(InputType::DesktopCapture);
+    desktop.captureTarget = QStringLiteral("Window:Notes");
+    desktop.captureMethod = QStringLiteral("Legacy");
+    QTest::newRow("desktop capture") << desktop;
+
+    InputItem stream = extraInput(InputType::Stream);
+    SourceParams& p = stream.sourceParams;
+    p.streamType = QStringLiteral("SRT (Listener)");
+    p.url = QStringLiteral("srt://0.0.0.0:9000");
+    p.bufferMs = 1200;
+    p.lowLatency = true;
+    p.srtHost = QStringLiteral("0.0.0.0");
+    p.srtPort = 9000;
+    p.srtLatencyMs = 400;
+    p.srtDecoderDelayMs = 80;
+    p.srtStreamId = QStringLiteral("cam/1");
+    p.srtPassphrase = QStringLiteral("0123456789abc");
+    p.srtKeyLength = 24;
+    p.hardwareDecoder = false;
+    p.audioTrack = 3;
+    p.bindAddress = QStringLiteral("192.168.1.20");
+    QTest::newRow("stream") << stream;
+
+    InputItem delay = extraInput(InputType::VideoDelay);
+    delay.delaySource = QStringLiteral("Preview");
+    delay.delaySeconds = 7;
+    delay.delayRecording = false;
+    delay.delaySpeed = 0.5;
+    delay.delaySaveSeconds = 30;
+    QTest::newRow("video delay") << delay;
+
+    InputItem browser = extraInput(InputType::Browser);
+    browser.sourceParams.url = QStringLiteral("https://example.org/page?a=1");
+    browser.browserWidth = 1280;
+    browser.browserHeight = 720;
+    browser.css = QStringLiteral("body { background: none; }");
+    browser.keyboard = true;
+    browser.mouse = false;
+    browser.audioCapture = true;
+    QTest::newRow("browser") << browser;
+
+    InputItem omt = extraInput(InputType::OMT);
+    omt.omtSource = QStringLiteral("HOST (Cam)");
+    omt.omtLowBandwidth = true;
+    omt.omtIncreaseBuffer = true;
+    omt.omtQuality = QStringLiteral("High");
+    QTest::newRow("omt") << omt;
+
+    InputItem ndi = extraInput(InputType::NDI);
+    ndi.ndiSource = QStringLiteral("STUDIO (Cam 2)");
+    ndi.ndiUrl = QStringLiteral("10.0.0.7:5961");
+    ndi.ndiLowBandwidth = true;
+    ndi.ndiLowLatency = true;
+    QTest::newRow("ndi") << ndi;
+
+    InputItem set = extraInput(InputType::VirtualSet);
+    set.virtualSet = QStringLiteral("News");
+    set.virtualShot = 3;
+    set.virtualSpeed = QStringLiteral("F");
+    set.virtualHidden = {QStringLiteral("Desk"), QStringLiteral("Logo")};
+    QTest::newRow("virtual set") << set;
+}
+
+void ExtrasAreaTest::presetExtrasRoundTrip()
+{
+    QFETCH(InputItem, item);
+    QTemporaryDir secrets;
+    const extras::PresetSection section(secrets.path());
+    QByteArray written;
+    const InputItem back = throughPreset(item, section, &written);
+    QCOMPARE(back.type, item.type);
+    // Every saved value comes back: the input written again reads the same,
+    // and its kind's element is there.
+    QByteArray again;
+    throughPreset(back, section, &again);
+    QCOMPARE(again, written);
+    const QByteArray element = item.type == InputType::OMT ? "<omt " : item.type == InputType::NDI ? "<ndi "
+        : item.type == InputType::VirtualSet                  ? "<virtualSet "
+        : item.listItems.isEmpty() && item.sourceFile.isEmpty() ? "<source "
+                                                                : "<list ";
+    QVERIFY(written.contains(element));
+    QCOMPARE(back.listItems, item.listItems);
+    if (item.type == InputType::Stream)
+        QCOMPARE(back.sourceParams, item.sourceParams);
+    QCOMPARE(back.sourceParams.url, item.sourceParams.url);
+}
+
+void ExtrasAreaTest::presetKeepsStreamSecretsOut()
+{
+    QTemporaryDir secrets;
+    const extras::PresetSection section(secrets.path());
+    InputItem item = extraInput(InputType::Stream);
+    item.sourceParams.streamType = QStringLiteral("RTSP over TCP");
+    item.sourceParams.url = QStringLiteral("rtsp://admin:Pa%24s-word@cam.local:554/live?profile=1");
+    item.sourceParams.srtPassphrase = QStringLiteral("phrase-of-secrets");
+
+    QByteArray bytes;
+    InputItem back = throughPreset(item, section, &bytes);
+    QVERIFY(!bytes.contains("phrase-of-secrets"));
+    QVERIFY(!bytes.contains("Pa%24s") && !bytes.contains("Pa$s"));
+    QVERIFY(bytes.contains("rtsp://admin@cam.local:554/live?profile=1"));
+    QVERIFY(bytes.contains("srtPassphrase=\"\""));
+    QCOMPARE(back.sourceParams.srtPassphrase, item.sourceParams.srtPassphrase);
+    QCOMPARE(QUrl(back.sourceParams.url).password(), QStringLiteral("Pa$s-word"));
+    QCOMPARE(QUrl(back.sourceParams.url).host(), QStringLiteral("cam.local"));
+    const platform::secrets::SecretStore store(secrets.path());
+    QVERIFY(store.contains(preset::passphraseSecretName(item)));
+    QVERIFY(store.contains(preset::addressPasswordSecretName(item)));
+
+    // A passphrase typed into the address leaves it too and comes back as
+    // the input's passphrase.
+    item.sourceParams.url = QStringLiteral("srt://10.0.0.5:9000?passphrase=typed-in-addr&latency=1");
+    item.sourceParams.srtPassphrase.clear();
+    back = throughPreset(item, section, &bytes);
+    QVERIFY(!bytes.contains("typed-in-addr"));
+    QCOMPARE(back.sourceParams.srtPassphrase, QStringLiteral("typed-in-addr"));
+    QCOMPARE(back.sourceParams.url, QStringLiteral("srt://10.0.0.5:9000?latency=1"));
+    // The address has no password any more: none is kept.
+    QVERIFY(!store.contains(preset::addressPasswordSecretName(item)));
+
+    // Without a passphrase the kept one goes, so an old one never comes back.
+    item.sourceParams.url = QStringLiteral("srt://10.0.0.5:9000");
+    back = throughPreset(item, section);
+    QVERIFY(!store.contains(preset::passphraseSecretName(item)));
+    QVERIFY(back.sourceParams.srtPassphrase.isEmpty());
+
+    // A file that carries them in the clear is read as it stands.
+    PresetData bare;
+    bare.inputs.append(extraInput(InputType::Stream));
+    const QByteArray plain = preset::write(bare).replace(
+        "</input>", "<source streamType=\"URL\" url=\"rtsp://u:pw@h/x\" srtPassphrase=\"clear-text-pass\"/></input>");
+    PresetData read;
+    QString error;
+    QVERIFY2(preset::read(plain, &read, &error, {&section}), qPrintable(error));
+    QCOMPARE(read.inputs.first().sourceParams.srtPassphrase, QStringLiteral("clear-text-pass"));
+    QCOMPARE(read.inputs.first().sourceParams.url, QStringLiteral("rtsp://u:pw@h/x"));
+}
+
+void ExtrasAreaTest::presetImageSequenceRescanned()
+{
+    QTemporaryDir dir;
+    for (const char* name : {"shot001.png", "shot002.png", "shot003.png"}) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    QTemporaryDir secrets;
+    const extras::PresetSection section(secrets.path());
+    InputItem item = extraInput(InputType::ImageSequence);
+    item.folder = dir.filePath(QStringLiteral("shot001.png"));
+    item.listItems = inputextras::imageSequenceFiles(item.folder);
+    QCOMPARE(item.listItems.size(), 3);
+    item.duration = 2;
+
+    // Only the first file is written; reading scans the folder again.
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("shot003.png"))));
+    QByteArray bytes;
+    InputItem back = throughPreset(item, section, &bytes);
+    QVERIFY(!bytes.contains("<item"));
+    QCOMPARE(back.listItems.size(), 2);
+    QCOMPARE(back.duration, 1);
+    QCOMPARE(back.folder, item.folder);
+
+    // The first file gone: an empty sequence.
+    QVERIFY(QFile::remove(item.folder));
+    back = throughPreset(item, section);
+    QVERIFY(back.listItems.isEmpty());
+    QCOMPARE(back.duration, 0);
+}
+
+void ExtrasAreaTest::presetExtrasReadRules()
+{
+    QTemporaryDir secrets;
+    const extras::PresetSection section(secrets.path());
+    const auto readOne = [&](const QByteArray& type, const QByteArray& children) {
+        const QByteArray text = "<?xml version=\"1.0\"?><zevoPreset version=\"1\"><inputs><input key=\""
+            + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "\" type=\"" + type + "\" title=\"x\">"
+            + children + "</input></inputs></zevoPreset>";
+        PresetData data;
+        QString error;
+        if (!preset::read(text, &data, &error, {&section}) || data.inputs.size() != 1) {
+            qWarning("%s", qPrintable(error));
+            return InputItem();
+        }
+        return data.inputs.first();
+    };
+
+    // Only the switched-off entry carries enabled="False"; an item without it is on.
+    InputItem list = extraInput(InputType::VideoList);
+    list.listItems = {QStringLiteral("/a.mp4"), QStringLiteral("/b.mp4"), QStringLiteral("/c.mp4")};
+    list.listEnabled = {true, false, true};
+    QByteArray bytes;
+    throughPreset(list, section, &bytes);
+    QCOMPARE(bytes.count("enabled=\"False\""), 1);
+    QVERIFY(!bytes.contains("enabled=\"True\""));
+    InputItem read = readOne("VideoList", "<list loop=\"true\"><item>/x.mp4</item><item enabled=\"FALSE\">/y.mp4</item></list>");
+    QCOMPARE(read.listItems, QStringList({QStringLiteral("/x.mp4"), QStringLiteral("/y.mp4")}));
+    QCOMPARE(read.listEnabled, QList<bool>({true, false}));
+    QVERIFY(read.loop);
+    QCOMPARE(read.slideSeconds, 2);
+
+    // An OMT device that is not a paired device id is dropped with its name.
+    read = readOne("OMT", "<omt source=\"H (C)\" device=\"../../etc\" deviceName=\"Phone\"/>");
+    QCOMPARE(read.omtSource, QStringLiteral("H (C)"));
+    QVERIFY(read.omtDevice.isEmpty());
+    QVERIFY(read.omtDeviceName.isEmpty());
+
+    // NDI: audio only switches the sound on whatever "audio" says.
+    read = readOne("NDI", "<ndi source=\"S (1)\" audioOnly=\"True\" audio=\"False\"/>");
+    QVERIFY(read.ndiAudioOnly);
+    QVERIFY(read.ndiAudio);
+    QVERIFY(read.hasAudio);
+    read = readOne("NDI", "<ndi source=\"S (1)\" audio=\"False\"/>");
+    QVERIFY(!read.hasAudio);
+
+    // A stream without "srtHost"/"srtPort" takes them from its address;
+    // numbers that do not read give the defaults.
+    read = readOne("Stream", "<source url=\"srt://cam.example:7001\" bufferMs=\"lots\" delaySpeed=\"fast\"/>");
+    QCOMPARE(read.sourceParams.srtHost, QStringLiteral("cam.example"));
+    QCOMPARE(read.sourceParams.srtPort, 7001);
+    QCOMPARE(read.sourceParams.bufferMs, 300);
+    QCOMPARE(read.sourceParams.streamType, QStringLiteral("RTSP over UDP"));
+    QCOMPARE(read.delaySpeed, 1.0);
+    // A browser's loopback capture only for exactly "Loopback".
+    QVERIFY(!readOne("Browser", "<source url=\"https://a.b\" audioCapture=\"loopback\"/>").audioCapture);
+    // Entries of an input of another kind are not list entries.
+    QVERIFY(readOne("Stream", "<item>/z.mp4</item>").listItems.isEmpty());
+}
+
+void ExtrasAreaTest::presetStreamThroughTheEngine()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("show.zevo"));
+    {
+        Rig rig;
+        QVERIFY(rig.engine.dispatch(QStringLiteral("AddInput"), QString(),
+                                    QStringLiteral("Stream|srt://10.1.2.3:9001?passphrase=0123456789xyz")).ok);
+        QVERIFY(rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("VideoDelay|5")).ok);
+        QVERIFY(rig.engine.dispatch(QStringLiteral("SavePreset"), QString(), file).ok);
+    }
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QVERIFY(bytes.contains("srt://10.1.2.3:9001"));
+    QVERIFY(!bytes.contains("0123456789xyz"));
+
+    Rig rig;
+    QVERIFY(rig.engine.dispatch(QStringLiteral("OpenPreset"), QString(), file).ok);
+    QCOMPARE(rig.state().inputs.size(), 2);
+    const InputItem& stream = rig.state().inputs.at(0);
+    QCOMPARE(stream.type, InputType::Stream);
+    QCOMPARE(QUrl(stream.sourceParams.url).host(), QStringLiteral("10.1.2.3"));
+    QCOMPARE(stream.sourceParams.srtPassphrase, QStringLiteral("0123456789xyz"));
+    QCOMPARE(rig.state().inputs.at(1).delaySeconds, 5);
 }
 
 QTEST_GUILESS_MAIN(ExtrasAreaTest)

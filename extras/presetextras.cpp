@@ -1,0 +1,374 @@
+#include "extras/presetextras.h"
+
+#include "engine/model/inputitem.h"
+#include "engine/preset/presetvalues.h"
+#include "extras/deviceids.h"
+#include "extras/inputextras.h"
+#include "platform/secrets.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
+#include <QtCore/QXmlStreamReader>
+#include <QtCore/QXmlStreamWriter>
+
+namespace tolv::preset {
+
+namespace {
+
+const QLatin1String kPassphraseItem("passphrase");
+
+// The two decimals of these elements: shortest form, at most 6 significant digits.
+QString shortReal(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+// A stream address without its secrets: the password of its user part and a
+// "passphrase" query item. The text stays as typed when it has neither.
+struct SplitAddress {
+    QString address;
+    QString password;
+    QString passphrase;
+};
+
+SplitAddress splitAddress(const QString& text)
+{
+    SplitAddress split{text, {}, {}};
+    QUrl url(text, QUrl::TolerantMode);
+    if (!url.isValid())
+        return split;
+    QUrlQuery query(url);
+    const bool hasPassphrase = query.hasQueryItem(kPassphraseItem);
+    if (url.password().isEmpty() && !hasPassphrase)
+        return split;
+    split.password = url.password(QUrl::FullyDecoded);
+    url.setPassword(QString());
+    if (hasPassphrase) {
+        split.passphrase = query.queryItemValue(kPassphraseItem, QUrl::FullyDecoded);
+        query.removeAllQueryItems(kPassphraseItem);
+        url.setQuery(query);
+    }
+    split.address = url.toString(QUrl::FullyEncoded);
+    return split;
+}
+
+// Keeps the secret under name, or removes an earlier one when it is empty.
+// An unchanged secret is not written again.
+void keepSecret(platform::secrets::SecretStore& secrets, const QString& name, const QString& secret)
+{
+    if (secret.isEmpty()) {
+        secrets.remove(name);
+        return;
+    }
+    const QByteArray bytes = secret.toUtf8();
+    if (secrets.read(name) != bytes)
+        secrets.write(name, bytes);
+}
+
+void writeList(QXmlStreamWriter& w, const InputItem& item)
+{
+    w.writeStartElement(QStringLiteral("list"));
+    attr(w, "selected", item.listSelected);
+    truth(w, "autoNext", item.autoNext);
+    truth(w, "autoFirst", item.autoFirst);
+    attr(w, "slideSeconds", item.slideSeconds);
+    attr(w, "slideEffect", item.slideEffect);
+    attr(w, "slideEffectMs", item.slideEffectMs);
+    truth(w, "disableThumbnails", item.disableThumbnails);
+    truth(w, "loop", item.loop);
+    if (!item.folder.isEmpty())
+        attr(w, "folder", pathText(item.folder));
+    if (!item.sourceFile.isEmpty())
+        attr(w, "sourceFile", pathText(item.sourceFile));
+    if (!item.audioFile.isEmpty())
+        attr(w, "audioFile", pathText(item.audioFile));
+    if (item.type == InputType::VideoList || item.type == InputType::Photos) {
+        for (qsizetype i = 0; i < item.listItems.size(); ++i) {
+            w.writeStartElement(QStringLiteral("item"));
+            if (!item.listEnabled.value(i, true))
+                truth(w, "enabled", false);
+            w.writeCharacters(pathText(item.listItems.at(i)));
+            w.writeEndElement();
+        }
+    }
+    w.writeEndElement();
+}
+
+void writeStream(QXmlStreamWriter& w, const InputItem& item, platform::secrets::SecretStore& secrets)
+{
+    const SourceParams& p = item.sourceParams;
+    const SplitAddress address = splitAddress(p.url);
+    keepSecret(secrets, passphraseSecretName(item), p.srtPassphrase.isEmpty() ? address.passphrase : p.srtPassphrase);
+    keepSecret(secrets, addressPasswordSecretName(item), address.password);
+    attr(w, "streamType", p.streamType);
+    attr(w, "url", address.address);
+    attr(w, "bufferMs", p.bufferMs);
+    truth(w, "lowLatency", p.lowLatency);
+    attr(w, "srtLatencyMs", p.srtLatencyMs);
+    attr(w, "srtDecoderDelayMs", p.srtDecoderDelayMs);
+    attr(w, "srtStreamId", p.srtStreamId);
+    attr(w, "srtPassphrase", QString());
+    attr(w, "srtKeyLength", p.srtKeyLength);
+    attr(w, "srtHost", p.srtHost);
+    attr(w, "srtPort", p.srtPort);
+    truth(w, "hardwareDecoder", p.hardwareDecoder);
+    attr(w, "audioTrack", p.audioTrack);
+    if (!p.bindAddress.isEmpty())
+        attr(w, "bindAddress", p.bindAddress);
+}
+
+void writeSource(QXmlStreamWriter& w, const InputItem& item, platform::secrets::SecretStore& secrets)
+{
+    w.writeStartElement(QStringLiteral("source"));
+    switch (item.type) {
+    case InputType::DesktopCapture:
+        attr(w, "target", item.captureTarget);
+        attr(w, "method", item.captureMethod);
+        break;
+    case InputType::Stream:
+        writeStream(w, item, secrets);
+        break;
+    case InputType::VideoDelay:
+        attr(w, "delaySource", item.delaySource);
+        attr(w, "delaySeconds", item.delaySeconds);
+        truth(w, "delayRecording", item.delayRecording);
+        attr(w, "delaySpeed", shortReal(item.delaySpeed));
+        attr(w, "delaySaveSeconds", item.delaySaveSeconds);
+        break;
+    case InputType::Browser:
+        attr(w, "url", item.sourceParams.url);
+        attr(w, "width", item.browserWidth);
+        attr(w, "height", item.browserHeight);
+        attr(w, "css", item.css);
+        truth(w, "keyboard", item.keyboard);
+        truth(w, "mouse", item.mouse);
+        if (item.audioCapture)
+            attr(w, "audioCapture", QStringLiteral("Loopback"));
+        break;
+    default:
+        break;
+    }
+    w.writeEndElement();
+}
+
+void writeOmt(QXmlStreamWriter& w, const InputItem& item)
+{
+    w.writeStartElement(QStringLiteral("omt"));
+    attr(w, "source", item.omtSource);
+    truth(w, "lowBandwidth", item.omtLowBandwidth);
+    truth(w, "audioOnly", item.omtAudioOnly);
+    truth(w, "increaseBuffer", item.omtIncreaseBuffer);
+    attr(w, "quality", item.omtQuality);
+    if (!item.omtDevice.isEmpty()) {
+        attr(w, "device", item.omtDevice);
+        attr(w, "deviceName", item.omtDeviceName);
+    }
+    w.writeEndElement();
+}
+
+void writeNdi(QXmlStreamWriter& w, const InputItem& item)
+{
+    w.writeStartElement(QStringLiteral("ndi"));
+    attr(w, "source", item.ndiSource);
+    if (!item.ndiUrl.isEmpty())
+        attr(w, "url", item.ndiUrl);
+    truth(w, "lowBandwidth", item.ndiLowBandwidth);
+    truth(w, "audioOnly", item.ndiAudioOnly);
+    truth(w, "audio", item.ndiAudio);
+    truth(w, "lowLatency", item.ndiLowLatency);
+    w.writeEndElement();
+}
+
+void writeVirtualSet(QXmlStreamWriter& w, const InputItem& item)
+{
+    w.writeStartElement(QStringLiteral("virtualSet"));
+    attr(w, "set", item.virtualSet);
+    attr(w, "shot", item.virtualShot);
+    attr(w, "speed", item.virtualSpeed);
+    attr(w, "hidden", item.virtualHidden.join(QLatin1Char('|')));
+    w.writeEndElement();
+}
+
+void readList(const QXmlStreamAttributes& a, InputItem& item)
+{
+    item.listSelected = readInt(a, "selected", 0);
+    item.autoNext = readTruth(a, "autoNext", true);
+    item.autoFirst = readTruth(a, "autoFirst", false);
+    item.slideSeconds = readInt(a, "slideSeconds", item.slideSeconds);
+    item.slideEffect = readText(a, "slideEffect", QStringLiteral("Fade"));
+    item.slideEffectMs = readInt(a, "slideEffectMs", 500);
+    item.disableThumbnails = readTruth(a, "disableThumbnails", false);
+    item.loop = readTruth(a, "loop", item.loop);
+    item.folder = readPath(a, "folder");
+    item.sourceFile = readPath(a, "sourceFile");
+    item.audioFile = readPath(a, "audioFile");
+    item.listItems.clear();
+    item.listEnabled.clear();
+    if (item.type == InputType::ImageSequence) {
+        // The sequence as it is on disk now, from its first file.
+        item.listItems = item.folder.isEmpty() ? QStringList() : inputextras::imageSequenceFiles(item.folder);
+        item.duration = std::max<qsizetype>(item.listItems.size() - 1, 0);
+    }
+}
+
+void readListItem(QXmlStreamReader& r, InputItem& item)
+{
+    const bool enabled = readTruth(r.attributes(), "enabled", true);
+    item.listItems.append(QDir::fromNativeSeparators(r.readElementText()));
+    item.listEnabled.append(enabled);
+    if (item.type == InputType::Photos)
+        item.duration = item.listItems.size() - 1;
+}
+
+void readSource(const QXmlStreamAttributes& a, InputItem& item, const platform::secrets::SecretStore& secrets)
+{
+    SourceParams& p = item.sourceParams;
+    p.streamType = readText(a, "streamType", p.streamType);
+    p.url = readText(a, "url");
+    p.bufferMs = readInt(a, "bufferMs", p.bufferMs);
+    p.lowLatency = readTruth(a, "lowLatency", false);
+    p.srtLatencyMs = readInt(a, "srtLatencyMs", p.srtLatencyMs);
+    p.srtDecoderDelayMs = readInt(a, "srtDecoderDelayMs", 0);
+    p.srtStreamId = readText(a, "srtStreamId");
+    p.srtPassphrase = readText(a, "srtPassphrase");
+    p.srtKeyLength = readInt(a, "srtKeyLength", 32);
+    const QUrl address(p.url, QUrl::TolerantMode);
+    p.srtHost = readText(a, "srtHost", address.host());
+    p.srtPort = readInt(a, "srtPort", address.port(5000));
+    p.hardwareDecoder = readTruth(a, "hardwareDecoder", true);
+    p.audioTrack = readInt(a, "audioTrack", 0);
+    p.bindAddress = readText(a, "bindAddress");
+    item.captureTarget = readText(a, "target");
+    item.captureMethod = readText(a, "method", QStringLiteral("Default"));
+    item.delaySource = readText(a, "delaySource", QStringLiteral("Output"));
+    item.delaySeconds = readInt(a, "delaySeconds", 20);
+    item.delayRecording = readTruth(a, "delayRecording", true);
+    item.delaySpeed = readReal(a, "delaySpeed", 1.0);
+    item.delaySaveSeconds = readInt(a, "delaySaveSeconds", 10);
+    item.browserWidth = readInt(a, "width", 1920);
+    item.browserHeight = readInt(a, "height", 1080);
+    item.css = readText(a, "css");
+    item.keyboard = readTruth(a, "keyboard", false);
+    item.mouse = readTruth(a, "mouse", true);
+    item.audioCapture = a.value(QLatin1String("audioCapture")) == QLatin1String("Loopback");
+
+    if (item.type != InputType::Stream)
+        return;
+    // The secrets the writer kept aside, unless the file carries its own.
+    if (p.srtPassphrase.isEmpty())
+        p.srtPassphrase = QString::fromUtf8(secrets.read(passphraseSecretName(item)));
+    QUrl url(p.url, QUrl::TolerantMode);
+    if (url.isValid() && !url.userName().isEmpty() && url.password().isEmpty()) {
+        const QString password = QString::fromUtf8(secrets.read(addressPasswordSecretName(item)));
+        if (!password.isEmpty()) {
+            url.setPassword(password, QUrl::DecodedMode);
+            p.url = url.toString(QUrl::FullyEncoded);
+        }
+    }
+}
+
+void readOmt(const QXmlStreamAttributes& a, InputItem& item)
+{
+    item.omtSource = readText(a, "source");
+    item.omtLowBandwidth = readTruth(a, "lowBandwidth", false);
+    item.omtAudioOnly = readTruth(a, "audioOnly", false);
+    item.omtIncreaseBuffer = readTruth(a, "increaseBuffer", false);
+    item.omtQuality = readText(a, "quality", QStringLiteral("Default"));
+    item.omtDevice.clear();
+    item.omtDeviceName.clear();
+    const QString device = readText(a, "device");
+    if (call::validDeviceId(device)) {
+        item.omtDevice = device;
+        static const QRegularExpression kSpaceRuns(QStringLiteral("\\s+"));
+        item.omtDeviceName = readText(a, "deviceName").replace(kSpaceRuns, QStringLiteral(" ")).left(40);
+    }
+}
+
+void readNdi(const QXmlStreamAttributes& a, InputItem& item)
+{
+    item.ndiSource = readText(a, "source");
+    item.ndiUrl = readText(a, "url");
+    item.ndiLowBandwidth = readTruth(a, "lowBandwidth", false);
+    item.ndiAudioOnly = readTruth(a, "audioOnly", false);
+    item.ndiAudio = readTruth(a, "audio", true);
+    item.ndiLowLatency = readTruth(a, "lowLatency", false);
+    if (item.ndiAudioOnly)
+        item.ndiAudio = true;
+    item.hasAudio = item.ndiAudio;
+}
+
+void readVirtualSet(const QXmlStreamAttributes& a, InputItem& item)
+{
+    item.virtualSet = readText(a, "set");
+    item.virtualShot = readInt(a, "shot", 1);
+    item.virtualSpeed = readText(a, "speed", QStringLiteral("S"));
+    item.virtualHidden = readText(a, "hidden").split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+QString passphraseSecretName(const InputItem& item)
+{
+    return QStringLiteral("input-%1-srt-passphrase").arg(item.key.toString(QUuid::WithoutBraces));
+}
+
+QString addressPasswordSecretName(const InputItem& item)
+{
+    return QStringLiteral("input-%1-url-password").arg(item.key.toString(QUuid::WithoutBraces));
+}
+
+void writeInputExtras(QXmlStreamWriter& writer, const InputItem& item, platform::secrets::SecretStore& secrets)
+{
+    switch (item.type) {
+    case InputType::VideoList:
+    case InputType::Photos:
+    case InputType::ImageSequence:
+    case InputType::PowerPoint:
+        writeList(writer, item);
+        break;
+    case InputType::DesktopCapture:
+    case InputType::Stream:
+    case InputType::VideoDelay:
+    case InputType::Browser:
+        writeSource(writer, item, secrets);
+        break;
+    case InputType::OMT:
+        writeOmt(writer, item);
+        break;
+    case InputType::NDI:
+        writeNdi(writer, item);
+        break;
+    case InputType::VirtualSet:
+        writeVirtualSet(writer, item);
+        break;
+    default:
+        break;
+    }
+}
+
+bool readInputExtras(QXmlStreamReader& reader, InputItem* item, const platform::secrets::SecretStore& secrets)
+{
+    if (!item)
+        return false;
+    const QStringView name = reader.name();
+    const QXmlStreamAttributes a = reader.attributes();
+    if (name == QLatin1String("list"))
+        readList(a, *item);
+    else if (name == QLatin1String("item")
+             && (item->type == InputType::VideoList || item->type == InputType::Photos))
+        readListItem(reader, *item);
+    else if (name == QLatin1String("source"))
+        readSource(a, *item, secrets);
+    else if (name == QLatin1String("omt"))
+        readOmt(a, *item);
+    else if (name == QLatin1String("ndi"))
+        readNdi(a, *item);
+    else if (name == QLatin1String("virtualSet"))
+        readVirtualSet(a, *item);
+    else
+        return false;
+    return true;
+}
+
+} // namespace tolv::preset

@@ -1,0 +1,50 @@
+#pragma once
+// The settings of the extra input kinds in preset files: inside each "input"
+// element, after its "audio" element, at most one element carries them:
+// - "list" for video lists, photo folders, image sequences and
+//   presentations, with one "item" child per entry of a video list or photo
+//   folder (an image sequence keeps only its first file and is scanned again
+//   when read; a presentation exports its slides again);
+// - "source" for desktop captures, network streams, video delays and
+//   browser pages;
+// - "omt", "ndi" and "virtualSet" for those kinds.
+//
+// A preset never holds a stream input's secrets in the clear: the SRT
+// passphrase and a password inside the stream address are kept in the
+// secret store under names made from the input's key, the file gets the
+// address without them and an empty "srtPassphrase", and reading puts them
+// back. A file that does carry them in the clear is read as it stands.
+//
+// Threads: pure functions over the values and the secret store's files;
+// any thread.
+
+#include <QtCore/QString>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+
+namespace tolv {
+
+struct InputItem;
+
+namespace platform::secrets {
+class SecretStore;
+}
+
+namespace preset {
+
+// Writes the element of the input's kind; nothing for other kinds. Stores or
+// removes the stream input's secrets in `secrets`.
+void writeInputExtras(QXmlStreamWriter& writer, const InputItem& item, platform::secrets::SecretStore& secrets);
+
+// Reads the element the reader stands on into the input being read; false
+// (nothing read) for an element that is not one of these or without an input.
+bool readInputExtras(QXmlStreamReader& reader, InputItem* item, const platform::secrets::SecretStore& secrets);
+
+// The secret store names of a stream input's SRT passphrase and of the
+// password inside its address.
+QString passphraseSecretName(const InputItem& item);
+QString addressPasswordSecretName(const InputItem& item);
+
+} // namespace preset
+} // namespace tolv
