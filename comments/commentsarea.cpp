@@ -1,9 +1,28 @@
 #include "comments/commentsarea.h"
 
 #include "comments/youtube/youtubelink.h"
+#include "comments/youtube/youtubepreset.h"
 #include "engine/model/inputitem.h"
 
+#include <QtCore/QXmlStreamReader>
+
 namespace tolv::comments {
+
+void PresetSection::writeInput(QXmlStreamWriter& writer, const InputItem& item) const
+{
+    youtube::writePreset(writer, item);
+}
+
+bool PresetSection::readElement(QXmlStreamReader& reader, InputItem* item, PresetData&) const
+{
+    if (!item)
+        return false;
+    if (reader.name() == QLatin1String("youtube"))
+        return youtube::readPreset(reader.attributes(), *item);
+    if (reader.name() == QLatin1String("youtubeEntry"))
+        return youtube::readPresetEntry(reader.attributes(), *item);
+    return false;
+}
 
 bool CommentsArea::buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error)
 {

@@ -1,14 +1,23 @@
 #pragma once
 // tolv::comments::CommentsArea: the engine side of the live chat and
 // YouTube features. So far it adds YouTube player inputs by AddInput
-// ("YouTube|<link or id>|<options>", youtube/youtubelink.h); comment
-// inputs, YouTube lists and the YouTube functions are not built yet.
+// ("YouTube|<link or id>|<options>", youtube/youtubelink.h) and keeps them
+// in presets ("youtube" and "youtubeEntry" elements, youtube/youtubepreset.h);
+// comment inputs, YouTube lists and the YouTube functions are not built yet.
 //
 // Threads: GUI thread only, like its engine.
 
 #include "engine/area.h"
+#include "engine/preset/presetsection.h"
 
 namespace tolv::comments {
+
+// The YouTube elements of an input in preset files.
+class PresetSection final : public preset::Section {
+public:
+    void writeInput(QXmlStreamWriter& writer, const InputItem& item) const override;
+    bool readElement(QXmlStreamReader& reader, InputItem* item, PresetData& data) const override;
+};
 
 class CommentsArea final : public Area {
 public:
@@ -17,9 +26,11 @@ public:
     QString name() const override { return QStringLiteral("comments"); }
     // "YouTube" in any case: the value after it is read by tolv::youtube::fillInput.
     bool buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error) override;
+    const preset::Section* presetSection() const override { return &presetSection_; }
 
 private:
     AreaContext& context_;
+    PresetSection presetSection_;
 };
 
 } // namespace tolv::comments

@@ -1,14 +1,18 @@
 // The YouTube link grammar and input values, the terms consent record, the
 // AddInput kind "YouTube" of the comments area and the player's reports into
-// the engine.
+// the engine, and YouTube inputs in preset files.
 #include "comments/commentsarea.h"
 #include "comments/youtube/consent.h"
 #include "comments/youtube/youtubelink.h"
+#include "comments/youtube/youtubepreset.h"
 #include "comments/youtube/youtubereports.h"
+#include "engine/preset/presetxml.h"
 #include "engine/engine.h"
 #include "i18n/languages.h"
 
 #include <QSettings>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -56,6 +60,11 @@ private slots:
     void addInputKind();
     void statusReport();
     void entryInfoReport();
+    void presetRoundTrip();
+    void presetReadRules_data();
+    void presetReadRules();
+    void presetListEntries();
+    void presetThroughTheEngine();
 };
 
 void YouTubeLinkTest::parseLink_data()
@@ -443,6 +452,188 @@ void YouTubeLinkTest::entryInfoReport()
     QCOMPARE(entries.at(1).title, QStringLiteral("Kept"));
     QCOMPARE(entries.at(2).title, QStringLiteral("Song"));
     QVERIFY(entries.at(3).title.isEmpty());
+}
+
+namespace {
+
+// The attributes of the first element named `name` in an XML text.
+QXmlStreamAttributes attributesOf(const QByteArray& xml, const char* name)
+{
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String(name))
+            return r.attributes();
+    }
+    return {};
+}
+
+InputItem youtubeInput()
+{
+    InputItem item;
+    item.key = QUuid::createUuid();
+    item.type = InputType::YouTube;
+    return item;
+}
+
+} // namespace
+
+void YouTubeLinkTest::presetRoundTrip()
+{
+    InputItem item = youtubeInput();
+    youtube::Params& p = item.youtube;
+    p.url = QStringLiteral("https://www.youtube.com/watch?v=%1&list=%2").arg(kId, kList);
+    p.videoId = kId;
+    p.list = kList;
+    p.index = 4;
+    p.start = 15;
+    p.end = 90;
+    p.playerMuted = true;
+    p.playerVolume = 35;
+    p.playOnPreview = true;
+    p.height = 1080;
+    p.captions = true;
+    p.captionsLanguage = QStringLiteral("pt-BR");
+    p.liveHint = true;
+    p.videoTitle = QStringLiteral("News & \"Views\"");
+    p.author = QStringLiteral("Channel");
+    item.loop = true;
+
+    const comments::PresetSection section;
+    PresetData data;
+    data.inputs.append(item);
+    const QByteArray bytes = preset::write(data, {&section});
+    PresetData back;
+    QString error;
+    QVERIFY2(preset::read(bytes, &back, &error, {&section}), qPrintable(error));
+    const InputItem& read = back.inputs.first();
+    QCOMPARE(read.type, InputType::YouTube);
+    QVERIFY(read.youtube == item.youtube);
+    QVERIFY(read.loop);
+    QVERIFY(read.hasAudio);
+    QCOMPARE(QSize(read.browserWidth, read.browserHeight), QSize(1920, 1080));
+    QVERIFY(!read.keyboard);
+    QVERIFY(read.mouse);
+    // A single input carries no list attributes.
+    const QXmlStreamAttributes written = attributesOf(bytes, "youtube");
+    QVERIFY(!written.hasAttribute(QLatin1String("entry")));
+    QVERIFY(!written.hasAttribute(QLatin1String("autoNext")));
+    QCOMPARE(written.value(QLatin1String("captions")), QLatin1String("pt-BR"));
+    QVERIFY(!bytes.contains("youtubeEntry"));
+}
+
+void YouTubeLinkTest::presetReadRules_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<QString>("videoId");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("captions");
+
+    const QByteArray watch = "https://www.youtube.com/watch?v=" + kId.toLatin1();
+    QTest::newRow("damaged id, from the url") << "<youtube url=\"" + watch + "\" videoId=\"bad\"/>" << kId << 0 << 0
+                                              << 100 << 720 << false;
+    QTest::newRow("valid id, url not parsed")
+        << "<youtube url=\"not a link\" videoId=\"" + kId.toLatin1() + "\"/>" << kId << 0 << 0 << 100 << 720 << false;
+    QTest::newRow("times clamped") << "<youtube videoId=\"" + kId.toLatin1() + "\" start=\"-5\" end=\"400000\"/>"
+                                   << kId << 0 << 360000 << 100 << 720 << false;
+    QTest::newRow("volume above") << "<youtube videoId=\"" + kId.toLatin1() + "\" playerVolume=\"150\"/>" << kId << 0
+                                  << 0 << 100 << 720 << false;
+    QTest::newRow("volume below") << "<youtube videoId=\"" + kId.toLatin1() + "\" playerVolume=\"-3\"/>" << kId << 0
+                                  << 0 << 0 << 720 << false;
+    QTest::newRow("height and captions")
+        << "<youtube videoId=\"" + kId.toLatin1() + "\" height=\"1200\" captions=\"On\"/>" << kId << 0 << 0 << 100
+        << 1080 << true;
+    QTest::newRow("bad height and captions")
+        << "<youtube videoId=\"" + kId.toLatin1() + "\" height=\"tall\" captions=\"Yes\"/>" << kId << 0 << 0 << 100
+        << 720 << false;
+}
+
+void YouTubeLinkTest::presetReadRules()
+{
+    QFETCH(QByteArray, element);
+    InputItem item = youtubeInput();
+    QVERIFY(youtube::readPreset(attributesOf(element, "youtube"), item));
+    QFETCH(QString, videoId);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(int, volume);
+    QFETCH(int, height);
+    QFETCH(bool, captions);
+    QCOMPARE(item.youtube.videoId, videoId);
+    QCOMPARE(item.youtube.start, start);
+    QCOMPARE(item.youtube.end, end);
+    QCOMPARE(item.youtube.playerVolume, volume);
+    QCOMPARE(item.youtube.height, height);
+    QCOMPARE(item.youtube.captions, captions);
+    QCOMPARE(item.browserHeight, height);
+}
+
+void YouTubeLinkTest::presetListEntries()
+{
+    const auto entry = [](int n, const char* extra = "") {
+        const QByteArray id = QByteArray("vid") + QByteArray::number(n).rightJustified(8, '0');
+        return attributesOf("<youtubeEntry videoId=\"" + id + "\" title=\"T" + QByteArray::number(n) + "\" " + extra
+                                + "/>",
+                            "youtubeEntry");
+    };
+    InputItem item = youtubeInput();
+    QVERIFY(youtube::readPreset(attributesOf("<youtube url=\"\" entry=\"2\" autoNext=\"False\"/>", "youtube"), item));
+    QVERIFY(!item.youtube.autoNext);
+    // The first entry is shown while the list is read, the saved one once it
+    // has been read.
+    QVERIFY(youtube::readPresetEntry(entry(0, "start=\"30\" end=\"20\""), item));
+    QCOMPARE(item.youtube.videoTitle, QStringLiteral("T0"));
+    QCOMPARE(item.youtube.entry, 2);
+    QCOMPARE(item.youtube.entries.first().end, 0);
+    QCOMPARE(item.youtube.entries.first().url, youtube::pageUrl(QStringLiteral("vid00000000"), QString()));
+    QVERIFY(youtube::readPresetEntry(entry(1), item));
+    QCOMPARE(item.youtube.videoTitle, QStringLiteral("T0"));
+    QVERIFY(youtube::readPresetEntry(entry(2), item));
+    QCOMPARE(item.youtube.videoTitle, QStringLiteral("T2"));
+    QCOMPARE(item.youtube.videoId, QStringLiteral("vid00000002"));
+    QCOMPARE(item.youtube.entry, 2);
+    QVERIFY(youtube::readPresetEntry(entry(3), item));
+    QCOMPARE(item.youtube.videoTitle, QStringLiteral("T2"));
+    // An entry without a usable id is passed over.
+    QVERIFY(youtube::readPresetEntry(attributesOf("<youtubeEntry videoId=\"x\" url=\"nope\"/>", "youtubeEntry"), item));
+    QCOMPARE(item.youtube.entries.size(), 4);
+
+    // Written back: the list attributes and one element per entry.
+    QByteArray bytes;
+    QXmlStreamWriter w(&bytes);
+    youtube::writePreset(w, item);
+    QCOMPARE(bytes.count("<youtubeEntry "), 4);
+    QCOMPARE(attributesOf(bytes, "youtube").value(QLatin1String("entry")), QLatin1String("2"));
+    QCOMPARE(attributesOf(bytes, "youtube").value(QLatin1String("autoNext")), QLatin1String("False"));
+
+    // Not a YouTube input: not taken.
+    InputItem other;
+    other.type = InputType::Browser;
+    QVERIFY(!youtube::readPresetEntry(entry(0), other));
+    QVERIFY(other.youtube.entries.isEmpty());
+}
+
+void YouTubeLinkTest::presetThroughTheEngine()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("show.zevo"));
+    {
+        Engine engine(std::make_shared<ManualClock>());
+        QVERIFY(!addInput(engine, QStringLiteral("YouTube|%1|Volume=70|Start=12|Title=Morning").arg(kId)).isNull());
+        QVERIFY(engine.dispatch(QStringLiteral("SavePreset"), QString(), file).ok);
+    }
+    Engine engine(std::make_shared<ManualClock>());
+    QVERIFY(engine.dispatch(QStringLiteral("OpenPreset"), QString(), file).ok);
+    QCOMPARE(engine.state().inputs.size(), 1);
+    const InputItem& item = engine.state().inputs.first();
+    QCOMPARE(item.type, InputType::YouTube);
+    QCOMPARE(item.youtube.videoId, kId);
+    QCOMPARE(item.youtube.playerVolume, 70);
+    QCOMPARE(item.youtube.start, 12);
+    QCOMPARE(item.youtube.videoTitle, QStringLiteral("Morning"));
+    QVERIFY(item.hasAudio);
 }
 
 QTEST_GUILESS_MAIN(YouTubeLinkTest)

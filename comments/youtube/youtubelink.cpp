@@ -3,6 +3,7 @@
 #include "engine/model/inputitem.h"
 #include "engine/valuetext.h"
 
+#include <algorithm>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
@@ -280,6 +281,23 @@ QString sourceSignature(const Params& params)
 bool isList(const Params& params)
 {
     return !params.entries.isEmpty();
+}
+
+void showEntry(Params& params, int index)
+{
+    if (params.entries.isEmpty())
+        return;
+    params.entry = std::clamp(index, 0, int(params.entries.size()) - 1);
+    const Entry& shown = params.entries.at(params.entry);
+    params.url = shown.url;
+    params.videoId = shown.videoId;
+    params.start = shown.start;
+    params.end = shown.end;
+    params.liveHint = shown.live;
+    params.videoTitle = shown.title;
+    params.author = shown.author;
+    params.list.clear();
+    params.index = 0;
 }
 
 int applyOption(const QString& name, const QString& value, Params& params, bool& loop, bool list, QString& error)

@@ -64,6 +64,10 @@ bool parseCaptions(const QString& text, bool& on, QString& language);
 QString sourceSignature(const Params& params);
 // A list input: its entries are not empty.
 bool isList(const Params& params);
+// Makes entry `index` (clamped to the list) the shown one: its values go to
+// the single-video fields, the playlist id is cleared and the index set to
+// 0. Nothing happens for an empty list.
+void showEntry(Params& params, int index);
 
 // One option of a YouTube value: 1 applied, 0 not a known option (or not
 // one for this kind of input), -1 a bad value with its message in error.
