@@ -756,7 +756,19 @@ void OutputManagerTest::externalOutputs()
     s.step();
     quint64 frames = 0;
     QImage picture;
-    QTRY_VERIFY((picture = SharedMemoryExternal::readFrame(1, &frames), frames >= 1));
+    // The writer goes on writing while the test reads: a read that meets a
+    // write in progress gives no picture, so the test keeps the first
+    // picture read whole (a condition re-read after the wait could be one
+    // of those).
+    QVERIFY(QTest::qWaitFor([&] {
+        quint64 read = 0;
+        const QImage whole = SharedMemoryExternal::readFrame(1, &read);
+        if (whole.isNull() || read < 1)
+            return false;
+        picture = whole;
+        frames = read;
+        return true;
+    }, 5000));
     QCOMPARE(picture.size(), QSize(1280, 720));
     const uchar* px = picture.constScanLine(360) + 640 * 4;
     QCOMPARE(QList<int>({px[0], px[1], px[2], px[3]}), QList<int>({255, 0, 0, 255}));
