@@ -24,6 +24,16 @@ bool PresetSection::readElement(QXmlStreamReader& reader, InputItem* item, Prese
     return false;
 }
 
+void CommentsArea::writeState(StatePlace place, const InputItem* item, QString& out) const
+{
+    if (!item)
+        return;
+    if (place == StatePlace::InputAttributes)
+        out += youtube::xmlAttributes(*item);
+    else if (place == StatePlace::InputChildren)
+        out += youtube::xmlChildren(*item);
+}
+
 bool CommentsArea::buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error)
 {
     if (kind.compare(QLatin1String("YouTube"), Qt::CaseInsensitive) != 0)

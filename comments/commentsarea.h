@@ -2,7 +2,8 @@
 // tolv::comments::CommentsArea: the engine side of the live chat and
 // YouTube features. So far it adds YouTube player inputs by AddInput
 // ("YouTube|<link or id>|<options>", youtube/youtubelink.h) and keeps them
-// in presets ("youtube" and "youtubeEntry" elements, youtube/youtubepreset.h);
+// in presets ("youtube" and "youtubeEntry" elements, youtube/youtubepreset.h)
+// and in the state document (their attributes and list);
 // comment inputs, YouTube lists and the YouTube functions are not built yet.
 //
 // Threads: GUI thread only, like its engine.
@@ -27,6 +28,8 @@ public:
     // "YouTube" in any case: the value after it is read by tolv::youtube::fillInput.
     bool buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error) override;
     const preset::Section* presetSection() const override { return &presetSection_; }
+    // A YouTube input's attributes and list in the state document.
+    void writeState(StatePlace place, const InputItem* item, QString& out) const override;
 
 private:
     AreaContext& context_;

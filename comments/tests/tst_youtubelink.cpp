@@ -7,6 +7,7 @@
 #include "comments/youtube/youtubepreset.h"
 #include "comments/youtube/youtubereports.h"
 #include "engine/preset/presetxml.h"
+#include "api/statexml.h"
 #include "engine/engine.h"
 #include "i18n/languages.h"
 
@@ -65,6 +66,7 @@ private slots:
     void presetReadRules();
     void presetListEntries();
     void presetThroughTheEngine();
+    void stateDocument();
 };
 
 void YouTubeLinkTest::parseLink_data()
@@ -634,6 +636,51 @@ void YouTubeLinkTest::presetThroughTheEngine()
     QCOMPARE(item.youtube.start, 12);
     QCOMPARE(item.youtube.videoTitle, QStringLiteral("Morning"));
     QVERIFY(item.hasAudio);
+}
+
+void YouTubeLinkTest::stateDocument()
+{
+    Engine engine(std::make_shared<ManualClock>());
+    const QUuid single = addInput(engine, QStringLiteral("YouTube|https://www.youtube.com/watch?v=%1&list=%2").arg(kId, kList));
+    QVERIFY(!single.isNull());
+    InputItem& one = *engine.mutableInput(single);
+    one.youtube.status.state = 1;
+    one.youtube.status.error = 150;
+    QString document = buildStateXml(engine);
+    QVERIFY2(document.contains(QStringLiteral(" youtubeVideoId=\"%1\" youtubeList=\"%2\" youtubeState=\"playing\" "
+                                              "youtubeLive=\"False\" youtubeBuffering=\"False\" youtubeCaptions=\"Off\" "
+                                              "youtubeError=\"150\"")
+                                   .arg(kId, kList)),
+             qPrintable(document));
+    // A single input with a playlist link has none of the list's parts.
+    QVERIFY(!document.contains(QLatin1String("youtubeListCount")));
+    QVERIFY(!document.contains(QLatin1String("<list>")));
+
+    // A list input: the shown entry clamped to the list, titles escaped.
+    InputItem list;
+    list.type = InputType::YouTube;
+    for (const char* title : {"First", "", "News & \"Views\" <live>"}) {
+        youtube::Entry entry;
+        entry.videoId = kId;
+        entry.url = QStringLiteral("https://www.youtube.com/watch?v=%1&t=1").arg(kId);
+        entry.title = QLatin1String(title);
+        list.youtube.entries.append(entry);
+    }
+    list.youtube.entry = 9;
+    list.youtube.autoNext = false;
+    const QString attributes = youtube::xmlAttributes(list);
+    QVERIFY(attributes.endsWith(QLatin1String(" youtubeListCount=\"3\" selectedIndex=\"3\" youtubeAutoNext=\"False\"")));
+    QCOMPARE(youtube::xmlChildren(list),
+             QStringLiteral("<list><item title=\"First\">https://www.youtube.com/watch?v=%1&amp;t=1</item>"
+                            "<item title=\"YouTube %1\">https://www.youtube.com/watch?v=%1&amp;t=1</item>"
+                            "<item selected=\"true\" title=\"News &amp; &quot;Views&quot; &lt;live&gt;\">"
+                            "https://www.youtube.com/watch?v=%1&amp;t=1</item></list>")
+                 .arg(kId));
+    QCOMPARE(youtube::escapeXml(QStringLiteral("it's")), QStringLiteral("it's"));
+    InputItem other;
+    other.type = InputType::Browser;
+    QVERIFY(youtube::xmlAttributes(other).isEmpty());
+    QVERIFY(youtube::xmlChildren(other).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(YouTubeLinkTest)

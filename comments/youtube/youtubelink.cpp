@@ -283,6 +283,30 @@ bool isList(const Params& params)
     return !params.entries.isEmpty();
 }
 
+QString entryTitle(const Entry& entry)
+{
+    const QString title = entry.title.trimmed();
+    return title.isEmpty() ? QStringLiteral("YouTube ") + entry.videoId : title;
+}
+
+QString stateName(int state)
+{
+    switch (state) {
+    case 0:
+        return QStringLiteral("ended");
+    case 1:
+        return QStringLiteral("playing");
+    case 2:
+        return QStringLiteral("paused");
+    case 3:
+        return QStringLiteral("buffering");
+    case 5:
+        return QStringLiteral("cued");
+    default:
+        return QStringLiteral("unstarted");
+    }
+}
+
 void showEntry(Params& params, int index)
 {
     if (params.entries.isEmpty())

@@ -68,6 +68,11 @@ bool isList(const Params& params);
 // the single-video fields, the playlist id is cleared and the index set to
 // 0. Nothing happens for an empty list.
 void showEntry(Params& params, int index);
+// The trimmed title of a list entry, else "YouTube " and its video id.
+QString entryTitle(const Entry& entry);
+// The English word of a player state: "ended", "playing", "paused",
+// "buffering", "unstarted" or "cued"; "unstarted" for any other value.
+QString stateName(int state);
 
 // One option of a YouTube value: 1 applied, 0 not a known option (or not
 // one for this kind of input), -1 a bad value with its message in error.

@@ -176,4 +176,91 @@ bool readPresetEntry(const QXmlStreamAttributes& a, InputItem& item)
     return true;
 }
 
+QString escapeXml(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The shown entry of a list input, clamped to the list.
+int shownEntry(const Params& p)
+{
+    return std::clamp(p.entry, 0, int(p.entries.size()) - 1);
+}
+
+void appendAttribute(QString& out, const char* name, const QString& value)
+{
+    out += QLatin1Char(' ') + QLatin1String(name) + QLatin1String("=\"") + escapeXml(value) + QLatin1Char('"');
+}
+
+QString flagText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+} // namespace
+
+QString xmlAttributes(const InputItem& item)
+{
+    if (item.type != InputType::YouTube)
+        return {};
+    const Params& p = item.youtube;
+    QString out;
+    appendAttribute(out, "youtubeVideoId", p.videoId);
+    if (!p.list.isEmpty())
+        appendAttribute(out, "youtubeList", p.list);
+    appendAttribute(out, "youtubeState", stateName(p.status.state));
+    appendAttribute(out, "youtubeLive", flagText(p.liveHint || p.status.live));
+    appendAttribute(out, "youtubeBuffering", flagText(p.status.buffering));
+    appendAttribute(out, "youtubeCaptions", captionsValue(p));
+    if (p.status.error != 0)
+        appendAttribute(out, "youtubeError", QString::number(p.status.error));
+    if (isList(p)) {
+        appendAttribute(out, "youtubeListCount", QString::number(p.entries.size()));
+        appendAttribute(out, "selectedIndex", QString::number(shownEntry(p) + 1));
+        appendAttribute(out, "youtubeAutoNext", flagText(p.autoNext));
+    }
+    return out;
+}
+
+QString xmlChildren(const InputItem& item)
+{
+    if (item.type != InputType::YouTube || !isList(item.youtube))
+        return {};
+    const Params& p = item.youtube;
+    const int shown = shownEntry(p);
+    QString out = QStringLiteral("<list>");
+    for (int i = 0; i < p.entries.size(); ++i) {
+        const Entry& entry = p.entries.at(i);
+        out += QLatin1String("<item");
+        if (i == shown)
+            out += QLatin1String(" selected=\"true\"");
+        out += QLatin1String(" title=\"") + escapeXml(entryTitle(entry)) + QLatin1String("\">");
+        out += escapeXml(entry.url) + QLatin1String("</item>");
+    }
+    out += QLatin1String("</list>");
+    return out;
+}
+
 } // namespace tolv::youtube
