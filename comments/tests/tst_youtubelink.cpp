@@ -677,6 +677,9 @@ void YouTubeLinkTest::stateDocument()
                             "https://www.youtube.com/watch?v=%1&amp;t=1</item></list>")
                  .arg(kId));
     QCOMPARE(youtube::escapeXml(QStringLiteral("it's")), QStringLiteral("it's"));
+    // A character XML does not allow (from a title the service sent) would
+    // spoil the whole document: it is dropped.
+    QCOMPARE(youtube::escapeXml(QStringLiteral("a\x01" "b\x1f" "c")), QStringLiteral("abc"));
     InputItem other;
     other.type = InputType::Browser;
     QVERIFY(youtube::xmlAttributes(other).isEmpty());

@@ -1,5 +1,6 @@
 #include "comments/youtube/youtubepreset.h"
 
+#include "api/statexml.h"
 #include "comments/youtube/youtubelink.h"
 #include "engine/model/inputitem.h"
 #include "engine/preset/presetvalues.h"
@@ -178,9 +179,12 @@ bool readPresetEntry(const QXmlStreamAttributes& a, InputItem& item)
 
 QString escapeXml(const QString& text)
 {
+    // Characters XML does not allow would leave the whole state document
+    // unreadable: they are dropped first, as everywhere in that document.
+    const QString clean = xmlClean(text);
     QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
+    out.reserve(clean.size());
+    for (const QChar c : clean) {
         switch (c.unicode()) {
         case '"':
             out += QLatin1String("&quot;");
@@ -211,7 +215,7 @@ int shownEntry(const Params& p)
 
 void appendAttribute(QString& out, const char* name, const QString& value)
 {
-    out += QLatin1Char(' ') + QLatin1String(name) + QLatin1String("=\"") + escapeXml(value) + QLatin1Char('"');
+    tolv::appendAttribute(out, QLatin1StringView(name), escapeXml(value));
 }
 
 QString flagText(bool value)

@@ -39,7 +39,8 @@ bool readPresetEntry(const QXmlStreamAttributes& attributes, InputItem& item);
 QString xmlAttributes(const InputItem& item);
 // The "<list>" child of a YouTube list input; empty for other inputs.
 QString xmlChildren(const InputItem& item);
-// The text with '"', '&', '<' and '>' escaped (the apostrophe is kept).
+// The text without the characters XML does not allow, with '"', '&', '<'
+// and '>' escaped (the apostrophe is kept).
 QString escapeXml(const QString& text);
 
 } // namespace youtube
