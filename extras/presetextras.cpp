@@ -6,6 +6,7 @@
 #include "extras/inputextras.h"
 #include "platform/secrets.h"
 
+#include <QtCore/QDebug>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>
 #include <QtCore/QUrlQuery>
@@ -62,8 +63,11 @@ void keepSecret(platform::secrets::SecretStore& secrets, const QString& name, co
         return;
     }
     const QByteArray bytes = secret.toUtf8();
-    if (secrets.read(name) != bytes)
-        secrets.write(name, bytes);
+    QString error;
+    if (secrets.read(name) != bytes && !secrets.write(name, bytes, &error))
+        qWarning().noquote() << QStringLiteral("preset: the secret store did not take %1 (%2); the preset is "
+                                               "written without it")
+                                    .arg(name, error);
 }
 
 void writeList(QXmlStreamWriter& w, const InputItem& item)
