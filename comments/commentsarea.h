@@ -27,6 +27,11 @@ public:
     QString name() const override { return QStringLiteral("comments"); }
     // "YouTube" in any case: the value after it is read by tolv::youtube::fillInput.
     bool buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error) override;
+    // After a YouTube input was added: the value's options "AutoPlay",
+    // "AutoPause" and "AutoRestart" set the new input's own flags in place of
+    // AddInput's defaults.
+    void afterCall(const FunctionCall& call, const FunctionResult& result, const QUuid& previewBefore,
+                   const QUuid& programBefore) override;
     const preset::Section* presetSection() const override { return &presetSection_; }
     // A YouTube input's attributes and list in the state document.
     void writeState(StatePlace place, const InputItem* item, QString& out) const override;

@@ -396,13 +396,23 @@ void YouTubeLinkTest::addInputKind()
     QCOMPARE(item->type, InputType::YouTube);
     QCOMPARE(item->title, QStringLiteral("Morning"));
     QCOMPARE(item->youtube.playerVolume, 70);
+    // The general options go to the input's own flags; after "Title" every
+    // part belongs to the title.
+    QVERIFY(item->autoPlay);
+    const QUuid flags = addInput(engine, QStringLiteral("YouTube|%1|AutoPlay=False|autorestart=on|AutoPause=0|"
+                                                        "Title=Late|AutoPlay=True").arg(kId));
+    QVERIFY(!flags.isNull());
+    QVERIFY(!engine.input(flags)->autoPlay);
+    QVERIFY(engine.input(flags)->autoRestart);
+    QVERIFY(!engine.input(flags)->autoPause);
+    QCOMPARE(engine.input(flags)->title, QStringLiteral("Late|AutoPlay=True"));
 
     QString message;
     QVERIFY(addInput(engine, QStringLiteral("YouTube|%1|Volume=300").arg(kId), &message).isNull());
     QCOMPARE(message, QStringLiteral("Volume must be 0-100."));
     QVERIFY(addInput(engine, QStringLiteral("YouTube"), &message).isNull());
     QCOMPARE(message, QStringLiteral("Paste a YouTube link."));
-    QCOMPARE(engine.state().inputs.size(), 1);
+    QCOMPARE(engine.state().inputs.size(), 2);
 }
 
 void YouTubeLinkTest::statusReport()

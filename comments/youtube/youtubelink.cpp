@@ -448,4 +448,23 @@ bool fillInput(const QString& value, InputItem& item, QString* error)
     return true;
 }
 
+void applyInputFlags(const QString& value, InputItem& item)
+{
+    const QStringList parts = value.split(QLatin1Char('|'));
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        const qsizetype equals = part.indexOf(QLatin1Char('='));
+        const QString name = (equals < 0 ? part : part.left(equals)).trimmed();
+        const QString flag = equals < 0 ? QString() : part.mid(equals + 1);
+        if (isName(name, "Title"))
+            break;
+        if (isName(name, "AutoPlay"))
+            parseBoolText(flag, item.autoPlay);
+        else if (isName(name, "AutoPause"))
+            parseBoolText(flag, item.autoPause);
+        else if (isName(name, "AutoRestart"))
+            parseBoolText(flag, item.autoRestart);
+    }
+}
+
 } // namespace tolv::youtube

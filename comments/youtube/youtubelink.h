@@ -82,6 +82,10 @@ int applyOption(const QString& name, const QString& value, Params& params, bool&
 // record, loop, page size and switches, title). On failure item is left as
 // it was and error says why.
 bool fillInput(const QString& value, InputItem& item, QString* error = nullptr);
+// Applies the general options "AutoPlay", "AutoPause" and "AutoRestart" of
+// an AddInput value (after "YouTube|", read up to an option "Title") to the
+// input's own flags; fillInput has checked them already.
+void applyInputFlags(const QString& value, InputItem& item);
 
 } // namespace youtube
 } // namespace tolv
