@@ -73,6 +73,18 @@ bool isName(const QString& name, const char* word)
     return name.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
+// One "Name=value" part of a value, both trimmed; the value is empty without "=".
+struct OptionPart {
+    QString name;
+    QString value;
+};
+
+OptionPart optionPart(const QString& part)
+{
+    const qsizetype equals = part.indexOf(QLatin1Char('='));
+    return {(equals < 0 ? part : part.left(equals)).trimmed(), equals < 0 ? QString() : part.mid(equals + 1).trimmed()};
+}
+
 } // namespace
 
 bool isVideoId(const QString& text)
@@ -412,10 +424,7 @@ bool fillInput(const QString& value, InputItem& item, QString* error)
     bool loop = false;
 
     for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QString& part = parts.at(i);
-        const qsizetype equals = part.indexOf(QLatin1Char('='));
-        const QString name = (equals < 0 ? part : part.left(equals)).trimmed();
-        const QString optionValue = equals < 0 ? QString() : part.mid(equals + 1).trimmed();
+        const auto [name, optionValue] = optionPart(parts.at(i));
         if (name.isEmpty())
             continue;
         if (isName(name, "Title")) {
@@ -452,10 +461,7 @@ void applyInputFlags(const QString& value, InputItem& item)
 {
     const QStringList parts = value.split(QLatin1Char('|'));
     for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QString& part = parts.at(i);
-        const qsizetype equals = part.indexOf(QLatin1Char('='));
-        const QString name = (equals < 0 ? part : part.left(equals)).trimmed();
-        const QString flag = equals < 0 ? QString() : part.mid(equals + 1);
+        const auto [name, flag] = optionPart(parts.at(i));
         if (isName(name, "Title"))
             break;
         if (isName(name, "AutoPlay"))
