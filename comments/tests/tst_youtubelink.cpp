@@ -620,6 +620,22 @@ void YouTubeLinkTest::presetListEntries()
     QCOMPARE(attributesOf(bytes, "youtube").value(QLatin1String("entry")), QLatin1String("2"));
     QCOMPARE(attributesOf(bytes, "youtube").value(QLatin1String("autoNext")), QLatin1String("False"));
 
+    // A saved entry past the end of the list read: the first entry stays
+    // shown, and a report of the player's title goes to no other entry.
+    Engine engine(std::make_shared<ManualClock>());
+    const QUuid key = addInput(engine, QStringLiteral("YouTube|") + kId);
+    InputItem& short3 = *engine.mutableInput(key);
+    QVERIFY(youtube::readPreset(attributesOf("<youtube url=\"\" entry=\"9\"/>", "youtube"), short3));
+    for (int n = 0; n < 3; ++n)
+        QVERIFY(youtube::readPresetEntry(entry(n), short3));
+    QCOMPARE(short3.youtube.videoId, QStringLiteral("vid00000000"));
+    QCOMPARE(short3.youtube.entry, 9);
+    const youtube::Info reported{QStringLiteral("Reported"), QStringLiteral("Someone")};
+    youtube::reportYouTubeStatus(engine, key, youtube::Status(), &reported);
+    QCOMPARE(short3.youtube.videoTitle, QStringLiteral("Reported"));
+    QCOMPARE(short3.youtube.entries.at(2).title, QStringLiteral("T2"));
+    QCOMPARE(short3.youtube.entries.at(0).title, QStringLiteral("T0"));
+
     // Not a YouTube input: not taken.
     InputItem other;
     other.type = InputType::Browser;

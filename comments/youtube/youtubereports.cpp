@@ -23,8 +23,12 @@ void reportYouTubeStatus(Engine& engine, const QUuid& key, const Status& status,
             changed = true;
         }
         if (!params.entries.isEmpty()) {
+            // Only into the entry that is on the player: a list read with a
+            // saved entry past its end shows its first entry while `entry`
+            // still names the saved one, and the entry at that place (clamped)
+            // holds another video.
             Entry& shown = params.entries[qBound(0, params.entry, int(params.entries.size()) - 1)];
-            if (shown.title != info->title || shown.author != info->author) {
+            if (shown.videoId == params.videoId && (shown.title != info->title || shown.author != info->author)) {
                 shown.title = info->title;
                 shown.author = info->author;
                 changed = true;
