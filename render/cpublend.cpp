@@ -1,6 +1,8 @@
 #include "render/cpublend.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #include <immintrin.h>
@@ -248,18 +250,17 @@ struct Window {
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(t, wt), _mm256_mullo_epi16(b, wb)), 8);
 }
 
-// Eight bilinear samples at the lane columns leftmost + index of two rows,
-// with 8-bit horizontal weights dx and vertical weights dy (per lane).
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline void
-windowSamples(u32* out, const u32* top, const u32* bottom, int leftmost, __m256i index, __m256i dx, __m256i dy)
+// Eight bilinear samples from their four neighbours per lane, with 8-bit
+// horizontal weights dx and vertical weights dy (0..256, per lane): the
+// arithmetic of bilinearPixel, lane by lane.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void blendEight(u32* out, __m256i tl, __m256i tr,
+                                                                             __m256i bl, __m256i br, __m256i dx,
+                                                                             __m256i dy)
 {
-    const Window w{index, _mm256_cmpgt_epi32(index, _mm256_set1_epi32(7))};
     const __m256i mask = _mm256_set1_epi32(0x00ff00ff);
     // The weights in both 16-bit halves of each lane.
     const __m256i wy = _mm256_or_si256(dy, _mm256_slli_epi32(dy, 16));
     const __m256i iwy = _mm256_sub_epi16(_mm256_set1_epi16(256), wy);
-    const __m256i tl = pick(top + leftmost, w), tr = pick(top + leftmost + 1, w);
-    const __m256i bl = pick(bottom + leftmost, w), br = pick(bottom + leftmost + 1, w);
     const __m256i lrb = lerp16(_mm256_and_si256(tl, mask), _mm256_and_si256(bl, mask), iwy, wy);
     const __m256i lag = lerp16(_mm256_and_si256(_mm256_srli_epi32(tl, 8), mask),
                                _mm256_and_si256(_mm256_srli_epi32(bl, 8), mask), iwy, wy);
@@ -273,45 +274,122 @@ windowSamples(u32* out, const u32* top, const u32* bottom, int leftmost, __m256i
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(rb, _mm256_andnot_si256(mask, ag)));
 }
 
+// Eight bilinear samples at the lane columns leftmost + index of two rows,
+// with 8-bit horizontal weights dx and vertical weights dy (per lane).
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void
+windowSamples(u32* out, const u32* top, const u32* bottom, int leftmost, __m256i index, __m256i dx, __m256i dy)
+{
+    const Window w{index, _mm256_cmpgt_epi32(index, _mm256_set1_epi32(7))};
+    blendEight(out, pick(top + leftmost, w), pick(top + leftmost + 1, w), pick(bottom + leftmost, w),
+               pick(bottom + leftmost + 1, w), dx, dy);
+}
+
+// Eight bilinear samples anywhere in a picture: lane k blends the pixel at
+// offset[k] with its right neighbour and the two pixels a row below, which
+// all lie inside the picture. Each pair of neighbours is one 64-bit load.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void
+scatteredSamples(u32* out, const u32* bits, long stride, const int* offset, __m256i dx, __m256i dy)
+{
+    const auto pairs = [&](long below) __attribute__((target("avx2"))) {
+        const auto two = [&](int k) __attribute__((target("avx2"))) {
+            const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bits + offset[k] + below));
+            return _mm_castpd_si128(
+                _mm_loadh_pd(_mm_castsi128_pd(first), reinterpret_cast<const double*>(bits + offset[k + 1] + below)));
+        };
+        // Lanes 0..3 and 4..7 as (left, right) pairs; the lefts and the
+        // rights gathered, then put back in lane order.
+        const __m256i low = _mm256_setr_m128i(two(0), two(2));
+        const __m256i high = _mm256_setr_m128i(two(4), two(6));
+        const __m256 l = _mm256_castsi256_ps(low), h = _mm256_castsi256_ps(high);
+        const __m256i left = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(l, h, 0x88)), 0xD8);
+        const __m256i right = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(l, h, 0xDD)), 0xD8);
+        return std::pair{left, right};
+    };
+    const auto [tl, tr] = pairs(0);
+    const auto [bl, br] = pairs(stride);
+    blendEight(out, tl, tr, bl, br, dx, dy);
+}
+
 } // namespace
 
 // One body per processor kind, chosen at load time like the clones above;
 // callers elsewhere reach them through bilinear below.
+//
+// AVX2, for steps of at most two columns: the two rows are blended first,
+// once per column the run reads (the vertical half of bilinearPixel, which
+// leaves a pixel's channels in their places), then each sample blends two
+// neighbours of that row, picked eight at a time from a loaded window.
 __attribute__((target("avx2"))) void bilinearRow(u32* __restrict out, const u32* __restrict top,
                                                  const u32* __restrict bottom, int n, int fx, int fdx, int disty,
                                                  int left, int right)
 {
     const u32 dy = u32(disty);
-    if (fdx < -2 * 65536 || fdx > 2 * 65536) {
+    if (n < 8 || fdx < -2 * 65536 || fdx > 2 * 65536 || right - left < 2) {
         bilinearEach(out, top, bottom, n, fx, fdx, dy, left, right);
         return;
     }
-    const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(fdx));
-    // Blocks that cannot use the window are taken one by one in a single
-    // run each, so that the one-by-one loop stays vectorised.
-    int i = 0, f = fx, pending = -1;
-    const auto flush = [&](int end) {
-        if (pending >= 0)
-            bilinearEach(out + pending, top, bottom, end - pending, fx + pending * fdx, fdx, dy, left, right);
-        pending = -1;
-    };
-    for (; i + 8 <= n; i += 8, f += 8 * fdx) {
-        const int first = f >> 16, last = (f + 7 * fdx) >> 16;
-        const int leftmost = std::min(first, last);
-        if (std::max(first, last) - leftmost > 15 || leftmost < left || leftmost + 17 > right) {
-            if (pending < 0)
-                pending = i;
-            continue;
-        }
-        flush(i);
-        const __m256i lanes = _mm256_add_epi32(_mm256_set1_epi32(f), steps);
-        const __m256i index = _mm256_sub_epi32(_mm256_srai_epi32(lanes, 16), _mm256_set1_epi32(leftmost));
-        const __m256i dx = _mm256_srli_epi32(_mm256_and_si256(lanes, _mm256_set1_epi32(0xffff)), 8);
-        windowSamples(out + i, top, bottom, leftmost, index, dx, _mm256_set1_epi32(int(dy)));
+    const int last = right - 1;
+    const std::int64_t end = std::int64_t(fx) + std::int64_t(n - 1) * fdx;
+    const int lo = int(std::clamp<std::int64_t>(std::min<std::int64_t>(fx, end) >> 16, left, last));
+    const int hi = int(std::clamp<std::int64_t>((std::max<std::int64_t>(fx, end) >> 16) + 1, left, last));
+    // The blended row, columns lo..hi, with room for a window read past hi.
+    thread_local std::vector<u32> blended;
+    blended.resize(std::size_t(hi - lo + 1 + 16));
+    u32* const row = blended.data();
+
+    const __m256i mask = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i wy = _mm256_set1_epi16(short(dy));
+    const __m256i iwy = _mm256_set1_epi16(short(256 - dy));
+    int c = lo;
+    for (; c + 8 <= hi + 1; c += 8) {
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + c));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + c));
+        const __m256i rb = lerp16(_mm256_and_si256(t, mask), _mm256_and_si256(b, mask), iwy, wy);
+        const __m256i ag = lerp16(_mm256_and_si256(_mm256_srli_epi32(t, 8), mask),
+                                  _mm256_and_si256(_mm256_srli_epi32(b, 8), mask), iwy, wy);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + (c - lo)), _mm256_or_si256(rb, _mm256_slli_epi32(ag, 8)));
     }
-    if (pending < 0)
-        pending = i;
-    flush(n);
+    for (; c <= hi; ++c) {
+        u32 rb, ag;
+        lerpPair(top[c], bottom[c], dy, rb, ag);
+        row[c - lo] = rb | (ag << 8);
+    }
+
+    const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(fdx));
+    const __m256i first = _mm256_set1_epi32(left), lastColumn = _mm256_set1_epi32(last);
+    const __m256i seven = _mm256_set1_epi32(7), eight = _mm256_set1_epi32(8);
+    int i = 0, f = fx;
+    for (; i + 8 <= n; i += 8, f += 8 * fdx) {
+        const __m256i lanes = _mm256_add_epi32(_mm256_set1_epi32(f), steps);
+        const __m256i column = _mm256_srai_epi32(lanes, 16);
+        // Columns outside the picture take its edge column twice.
+        const __m256i c0 = _mm256_min_epi32(_mm256_max_epi32(column, first), lastColumn);
+        const __m256i inside = _mm256_andnot_si256(_mm256_cmpgt_epi32(first, column),
+                                                   _mm256_cmpgt_epi32(lastColumn, column));
+        const __m256i c1 = _mm256_sub_epi32(c0, inside); // + 1 where inside (all ones is -1)
+        alignas(32) int picked[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(picked), c0);
+        const int base = std::min(picked[0], picked[7]);
+        const u32* window = row + (base - lo);
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window + 8));
+        const auto pickAt = [&](__m256i index) __attribute__((target("avx2"))) {
+            return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(a, index),
+                                      _mm256_permutevar8x32_epi32(b, _mm256_sub_epi32(index, eight)),
+                                      _mm256_cmpgt_epi32(index, seven));
+        };
+        const __m256i base8 = _mm256_set1_epi32(base);
+        const __m256i l = pickAt(_mm256_sub_epi32(c0, base8));
+        const __m256i r = pickAt(_mm256_sub_epi32(c1, base8));
+        const __m256i dx = _mm256_srli_epi32(_mm256_and_si256(lanes, _mm256_set1_epi32(0xffff)), 8);
+        const __m256i wx = _mm256_or_si256(dx, _mm256_slli_epi32(dx, 16));
+        const __m256i idx = _mm256_sub_epi16(_mm256_set1_epi16(256), wx);
+        const __m256i rb = lerp16(_mm256_and_si256(l, mask), _mm256_and_si256(r, mask), idx, wx);
+        const __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(l, 8), mask), idx),
+                                            _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(r, 8), mask), wx));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_or_si256(rb, _mm256_andnot_si256(mask, ag)));
+    }
+    bilinearEach(out + i, top, bottom, n - i, f, fdx, dy, left, right);
 }
 
 __attribute__((target("default"))) void bilinearRow(u32* __restrict out, const u32* __restrict top,
@@ -399,6 +477,13 @@ __attribute__((target("avx2"))) void perspectiveRow(u32* __restrict out, const T
     const __m256d zero = _mm256_setzero_pd();
     const __m256d low4 = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0), high4 = _mm256_setr_pd(4.0, 5.0, 6.0, 7.0);
     const long stride = texture.stride;
+    // Any eight samples can be taken from their 2 x 2 blocks when the
+    // picture has two rows and columns at least and its offsets fit in 32
+    // bits.
+    const bool scattered = texture.right - texture.left >= 2 && texture.bottom - texture.top >= 2
+        && long(texture.bottom) * stride < 0x7fffffffL;
+    const __m256i firstColumn = _mm256_set1_epi32(texture.left), lastColumn = _mm256_set1_epi32(texture.right - 1);
+    const __m256i firstRow = _mm256_set1_epi32(texture.top), lastRow = _mm256_set1_epi32(texture.bottom - 1);
     int i = 0, pending = -1;
     const auto flush = [&](int end) {
         if (pending >= 0)
@@ -431,20 +516,44 @@ __attribute__((target("avx2"))) void perspectiveRow(u32* __restrict out, const T
         const int row = r[0];
         const bool oneRow = _mm256_movemask_epi8(_mm256_cmpeq_epi32(rows, _mm256_set1_epi32(row))) == -1;
         const int leftmost = std::min(c[0], c[7]), rightmost = std::max(c[0], c[7]);
-        if (!oneRow || row < texture.top || row + 1 > texture.bottom - 1 || rightmost - leftmost > 15
-            || leftmost < texture.left || leftmost + 17 > texture.right) {
+        const bool window = oneRow && row >= texture.top && row + 1 <= texture.bottom - 1 && rightmost - leftmost <= 15
+            && leftmost >= texture.left && leftmost + 17 <= texture.right;
+        if (!window && !scattered) {
             if (pending < 0)
                 pending = i;
             continue;
         }
         flush(i);
-        const __m256i dx = _mm256_setr_m128i(_mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(px0, fx0), scale)),
-                                             _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(px1, fx1), scale)));
-        const __m256i dy = _mm256_setr_m128i(_mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(py0, fy0), scale)),
-                                             _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(py1, fy1), scale)));
-        const u32* top = texture.bits + row * stride;
-        windowSamples(out + i, top, top + stride, leftmost, _mm256_sub_epi32(columns, _mm256_set1_epi32(leftmost)), dx,
-                      dy);
+        __m256i dx = _mm256_setr_m128i(_mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(px0, fx0), scale)),
+                                       _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(px1, fx1), scale)));
+        __m256i dy = _mm256_setr_m128i(_mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(py0, fy0), scale)),
+                                       _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(py1, fy1), scale)));
+        if (window) {
+            const u32* top = texture.bits + row * stride;
+            windowSamples(out + i, top, top + stride, leftmost, _mm256_sub_epi32(columns, _mm256_set1_epi32(leftmost)),
+                          dx, dy);
+            continue;
+        }
+        // Lanes past an edge take the edge's pixels, as the one-by-one loop
+        // does: a column left of the picture blends its first column with
+        // weight 0 into the second, one past its last blends the last but one
+        // with weight 256 into the last; the same for rows. Every lane then
+        // reads a 2 x 2 block inside the picture.
+        __m256i col = columns, line = rows;
+        const auto edge = [](__m256i& at, __m256i& weight, __m256i first, __m256i last) __attribute__((target("avx2"))) {
+            const __m256i before = _mm256_cmpgt_epi32(first, at);
+            const __m256i after = _mm256_cmpgt_epi32(at, _mm256_sub_epi32(last, _mm256_set1_epi32(1)));
+            at = _mm256_blendv_epi8(at, first, before);
+            weight = _mm256_andnot_si256(before, weight);
+            at = _mm256_blendv_epi8(at, _mm256_sub_epi32(last, _mm256_set1_epi32(1)), after);
+            weight = _mm256_blendv_epi8(weight, _mm256_set1_epi32(256), after);
+        };
+        edge(col, dx, firstColumn, lastColumn);
+        edge(line, dy, firstRow, lastRow);
+        alignas(32) int offset[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(offset),
+                           _mm256_add_epi32(_mm256_mullo_epi32(line, _mm256_set1_epi32(int(stride))), col));
+        scatteredSamples(out + i, texture.bits, stride, offset, dx, dy);
     }
     if (pending < 0)
         pending = i;

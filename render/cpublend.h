@@ -7,9 +7,12 @@
 //
 // The loops are written so that the compiler vectorises them; on x86-64 a
 // second copy of each for AVX2 processors is chosen at load time. The
-// bilinear fetches have an AVX2 body of their own (chosen the same way) that
-// takes eight samples lying close together from one loaded window of the
-// picture's rows instead of fetching them one by one.
+// bilinear fetches have an AVX2 body of their own (chosen the same way): a
+// scaled row blends its two picture rows once per column and then picks the
+// neighbours of eight samples at a time from that blended row; a row in
+// perspective takes eight samples lying close together from one loaded
+// window of the picture's rows, and eight scattered ones with a 64-bit load
+// per pair of neighbours, instead of fetching them one by one.
 //
 // Threads: pure functions; any thread.
 

@@ -247,6 +247,7 @@ struct CpuDraw::Op {
     bool plus = false; // additive, else premultiplied source-over
     int alpha = 255; // constant alpha of the source
     int fade = -1; // additive below full opacity: the picture x fade / 255 is added
+    int fadeRows = -1; // Scaled, added below full opacity: the rows sampled are the picture's x fadeRows / 255
 
     // The sampled picture (the faded copy for a faded transformed item).
     const u32* bits = nullptr;
@@ -649,6 +650,7 @@ void CpuDraw::draw(QImage& image, const QList<fx::DrawItem>& items, const Pictur
         const QImage picture = item.input.isNull() ? QImage() : pictureOf(item.input);
         op.keep = nullptr;
         op.coverage = nullptr;
+        op.fadeRows = -1;
         if (!plan(op, item, picture, w, h)) {
             op.picture = QImage();
             continue;
@@ -658,8 +660,13 @@ void CpuDraw::draw(QImage& image, const QList<fx::DrawItem>& items, const Pictur
         else if (op.kind == Op::Untransformed && !op.plus)
             useCoverage(op);
         // A transformed picture added below full opacity is sampled from a
-        // faded copy, as QPainter draws it.
-        if (op.kind != Op::Painter && op.kind != Op::Untransformed && op.fade >= 0) {
+        // faded copy, as QPainter draws it. A scaled one reads each row of
+        // the picture through one row pair at a time, so only the rows it
+        // samples are faded, as the bands read them.
+        if (op.kind == Op::Scaled && op.m12 == 0.0 && op.m13 == 0.0 && op.fade >= 0) {
+            op.fadeRows = op.fade;
+            op.fade = -1;
+        } else if (op.kind != Op::Painter && op.kind != Op::Untransformed && op.fade >= 0) {
             if (fadedUsed == int(faded_.size()))
                 faded_.emplace_back();
             QImage& copy = faded_[std::size_t(fadedUsed++)];
@@ -751,14 +758,61 @@ inline void blendRun(const CpuDraw::Op& op, u32* dst, const u32* src, int n, boo
     }
 }
 
+// The picture rows a fetch reads, two at a time: the picture's own, or for a
+// scaled picture added below full opacity (`fadeRows`), its rows x fadeRows /
+// 255, each faded when first read and kept while the band goes on reading
+// it. One object per band and item, on the band's thread.
+class SourceRows {
+public:
+    explicit SourceRows(const CpuDraw::Op& op) : op_(op)
+    {
+        if (op_.fadeRows < 0)
+            return;
+        thread_local std::vector<u32> scratch;
+        scratch.resize(2 * std::size_t(op_.width));
+        slot_[0] = scratch.data();
+        slot_[1] = scratch.data() + op_.width;
+    }
+
+    // Rows r0 and r1 of the picture, as sampled.
+    void pair(int r0, int r1, const u32*& top, const u32*& bottom)
+    {
+        if (op_.fadeRows < 0) {
+            top = op_.bits + r0 * op_.stride;
+            bottom = op_.bits + r1 * op_.stride;
+            return;
+        }
+        top = faded(r0, r1);
+        bottom = faded(r1, r0);
+    }
+
+private:
+    // Row r faded, never in the slot that holds row `keep`.
+    const u32* faded(int r, int keep)
+    {
+        for (int k = 0; k < 2; ++k) {
+            if (row_[k] == r)
+                return slot_[k];
+        }
+        const int k = row_[0] == keep ? 1 : 0;
+        row_[k] = r;
+        cpublend::fade(slot_[k] + op_.tx1, op_.bits + r * op_.stride + op_.tx1, op_.tx2 - op_.tx1, op_.fadeRows);
+        return slot_[k];
+    }
+
+    const CpuDraw::Op& op_;
+    u32* slot_[2] = {nullptr, nullptr};
+    int row_[2] = {-1, -1};
+};
+
 // One run of a transformed picture sampled with QPainter's fixed-point
 // arithmetic: the pixel centres of row y from column x on.
-void fetchFixed(const CpuDraw::Op& op, u32* out, int n, int fx, int fy, int fdx)
+void fetchFixed(const CpuDraw::Op& op, SourceRows& rows, u32* out, int n, int fx, int fy, int fdx)
 {
     int r0, r1;
     rowBounds(fy >> 16, op.ty1, op.ty2 - 1, r0, r1);
-    const u32* top = op.bits + r0 * op.stride;
-    const u32* bottom = op.bits + r1 * op.stride;
+    const u32 *top, *bottom;
+    rows.pair(r0, r1, top, bottom);
     const int disty = (fy & 0xffff) >> 8;
     if (!op.coarse) {
         cpublend::bilinear(out, top, bottom, n, fx, fdx, disty, op.tx1, op.tx2);
@@ -804,14 +858,14 @@ bool fixedPointFits(const CpuDraw::Op& op, double cx, double cy, int n)
 }
 
 // One run of a transformed picture: pixels x .. x + n - 1 of row y.
-void fetchRun(const CpuDraw::Op& op, u32* out, int x, int y, int n)
+void fetchRun(const CpuDraw::Op& op, SourceRows& rows, u32* out, int x, int y, int n)
 {
     const double cx = x + 0.5, cy = y + 0.5;
     if (fixedPointFits(op, cx, cy, n)) {
         const int fdx = int(op.m11 * kFixedOne);
         const int fx = int((op.m21 * cy + op.m11 * cx + op.dx) * kFixedOne) - kFixedOne / 2;
         const int fy = int((op.m22 * cy + op.m12 * cx + op.dy) * kFixedOne) - kFixedOne / 2;
-        fetchFixed(op, out, n, fx, fy, fdx);
+        fetchFixed(op, rows, out, n, fx, fy, fdx);
         return;
     }
     cpublend::Texture texture;
@@ -833,10 +887,12 @@ void fetchRun(const CpuDraw::Op& op, u32* out, int x, int y, int n)
         const int disty = int((py - y1) * 256.0);
         int r0, r1;
         rowBounds(y1, op.ty1, op.ty2 - 1, r0, r1);
-        cpublend::projectiveColumns(out, op.bits + r0 * op.stride, op.bits + r1 * op.stride, n, fx, op.m11, iw, disty,
-                                    op.tx1, op.tx2);
+        const u32 *top, *bottom;
+        rows.pair(r0, r1, top, bottom);
+        cpublend::projectiveColumns(out, top, bottom, n, fx, op.m11, iw, disty, op.tx1, op.tx2);
         return;
     }
+    // Rows of several depths along the run: never an item with `fadeRows`.
     cpublend::projective(out, texture, n, fx, fy, fw, op.m11, op.m12, op.m13);
 }
 
@@ -923,13 +979,14 @@ void drawRows(const CpuDraw::Op& op, uchar* bits, qsizetype bytesPerLine, int y0
     case CpuDraw::Op::Scaled: {
         const int top = std::max(y0, op.area.top()), bottom = std::min(y1, op.area.bottom() + 1);
         const bool black = width > 0 && op.area.left() == 0 && op.area.right() == width - 1;
+        SourceRows rows(op);
         for (int y = top; y < bottom; ++y) {
             for (int x = op.area.left(); x <= op.area.right(); x += kRun) {
                 const int n = std::min(kRun, op.area.right() + 1 - x);
                 u32* fetched = op.keep ? op.keep + std::size_t(y - op.area.top()) * std::size_t(op.area.width())
                         + std::size_t(x - op.area.left())
                                        : buffer;
-                fetchRun(op, fetched, x, y, n);
+                fetchRun(op, rows, fetched, x, y, n);
                 blendRun(op, row(y) + x, fetched, n, black);
             }
         }
@@ -938,13 +995,14 @@ void drawRows(const CpuDraw::Op& op, uchar* bits, qsizetype bytesPerLine, int y0
     case CpuDraw::Op::Projective: {
         const int rows = int(op.rowStart.size()) - 1;
         const int top = std::max(y0, op.firstRow), bottom = std::min(y1, op.firstRow + rows);
+        SourceRows sourceRows(op);
         for (int y = top; y < bottom; ++y) {
             const int i = y - op.firstRow;
             for (int s = op.rowStart[std::size_t(i)]; s < op.rowStart[std::size_t(i + 1)]; ++s) {
                 const Span span = op.spans[std::size_t(s)];
                 for (int x = span.left; x < span.right; x += kRun) {
                     const int n = std::min(kRun, span.right - x);
-                    fetchRun(op, buffer, x, y, n);
+                    fetchRun(op, sourceRows, buffer, x, y, n);
                     blendRun(op, row(y) + x, buffer, n);
                 }
             }

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "render/compose.h"
+#include "render/cpublend.h"
 #include "render/cpudraw.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
@@ -11,6 +12,8 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cmath>
 
 using namespace tolv;
 using tolv::test::FakeFrameSource;
@@ -158,6 +161,31 @@ Difference difference(const QImage& a, const QImage& b)
     return d;
 }
 
+// One bilinear sample the way Qt's raster engine takes it: the two rows
+// blended with an 8-bit weight and rounded down, then the two columns.
+QRgb samplePixel(QRgb tl, QRgb tr, QRgb bl, QRgb br, int dx, int dy)
+{
+    const auto channel = [&](int shift) {
+        const auto at = [shift](QRgb p) { return int((p >> shift) & 0xffu); };
+        const int l = (at(tl) * (256 - dy) + at(bl) * dy) >> 8;
+        const int r = (at(tr) * (256 - dy) + at(br) * dy) >> 8;
+        return QRgb(((l * (256 - dx) + r * dx) >> 8) & 0xff) << shift;
+    };
+    return channel(0) | channel(8) | channel(16) | channel(24);
+}
+
+// The pixel (column, row) of a sample, its neighbours clamped to the part
+// [left, right) x [top, bottom) of `picture`.
+QRgb clampedSample(const QImage& picture, int column, int row, int dx, int dy, const QRect& part)
+{
+    const int c0 = std::clamp(column, part.left(), part.right());
+    const int c1 = column < part.left() || column >= part.right() ? c0 : column + 1;
+    const int r0 = std::clamp(row, part.top(), part.bottom());
+    const int r1 = row < part.top() || row >= part.bottom() ? r0 : row + 1;
+    const auto at = [&](int x, int y) { return reinterpret_cast<const QRgb*>(picture.constScanLine(y))[x]; };
+    return samplePixel(at(c0, r0), at(c1, r0), at(c0, r1), at(c1, r1), dx, dy);
+}
+
 } // namespace
 
 class TestCpuCompositor : public QObject {
@@ -180,6 +208,9 @@ private slots:
     void effectsMatchThePainter_data();
     void effectsMatchThePainter();
     void repeatedPicturesFollowTheirChanges();
+    void scaledRowsMatchOneSampleAtATime_data();
+    void scaledRowsMatchOneSampleAtATime();
+    void perspectiveRowsMatchOneSampleAtATime();
 };
 
 void TestCpuCompositor::interface()
@@ -576,6 +607,96 @@ void TestCpuCompositor::repeatedPicturesFollowTheirChanges()
     scene.base = overlay;
     scene.layers.clear();
     check("overlay as the base");
+}
+
+void TestCpuCompositor::scaledRowsMatchOneSampleAtATime_data()
+{
+    // Steps of a row sampled at fixed-point columns: enlarged, reduced up to
+    // twice and beyond, mirrored; runs starting left of the sampled part and
+    // running past its right edge.
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<int>("length");
+    for (const double step : {0.31, 0.69, 1.0, 1.37, 1.99, 2.0, 2.6, -0.69, -1.5, -2.0}) {
+        for (const double start : {-9.3, 0.0, 5.6, 70.2}) {
+            const QByteArray name = QStringLiteral("step %1 from %2").arg(step).arg(start).toUtf8();
+            QTest::newRow(name.constData()) << step << start << 61;
+        }
+    }
+    QTest::newRow("shorter than eight") << 0.7 << 3.0 << 7;
+}
+
+void TestCpuCompositor::scaledRowsMatchOneSampleAtATime()
+{
+    QFETCH(double, step);
+    QFETCH(double, start);
+    QFETCH(int, length);
+    const QImage& picture = testPicture(QSize(96, 4), 5, true);
+    // Only columns 3 to 80 may be sampled, as for a cropped picture.
+    const QRect part(QPoint(3, 0), QPoint(79, 3));
+    const auto* top = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(1));
+    const auto* bottom = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(2));
+    const int fx = int(std::lround(start * 65536)), fdx = int(std::lround(step * 65536));
+    for (const int disty : {0, 1, 128, 255}) {
+        std::vector<std::uint32_t> row(std::size_t(length) + 1, 0xdeadbeefu);
+        cpublend::bilinear(row.data(), top, bottom, length, fx, fdx, disty, part.left(), part.right() + 1);
+        for (int i = 0; i < length; ++i) {
+            const int f = fx + i * fdx;
+            const QRgb expected = clampedSample(picture, f >> 16, 1, (f & 0xffff) >> 8, disty, QRect(part.left(), 1, part.width(), 2));
+            QVERIFY2(row[std::size_t(i)] == expected,
+                     qPrintable(QStringLiteral("sample %1 (dy %2): %3, expected %4")
+                                    .arg(i)
+                                    .arg(disty)
+                                    .arg(row[std::size_t(i)], 8, 16)
+                                    .arg(expected, 8, 16)));
+        }
+        QCOMPARE(row[std::size_t(length)], 0xdeadbeefu);
+    }
+}
+
+void TestCpuCompositor::perspectiveRowsMatchOneSampleAtATime()
+{
+    // Rows of a picture seen in perspective, crossing every edge of the
+    // part that may be sampled: each sample equals the one taken alone.
+    const QImage& picture = testPicture(QSize(120, 90), 6, true);
+    const QRect part(QPoint(4, 3), QPoint(109, 84));
+    cpublend::Texture texture;
+    texture.bits = reinterpret_cast<const std::uint32_t*>(picture.constBits());
+    texture.stride = picture.bytesPerLine() / 4;
+    texture.left = part.left();
+    texture.top = part.top();
+    texture.right = part.right() + 1;
+    texture.bottom = part.bottom() + 1;
+    struct Row {
+        double fx, fy, fw, fdx, fdy, fdw;
+    };
+    const Row rows[] = {
+        {-20.0, 10.5, 1.0, 0.9, 0.35, 0.0},       // slanted, no depth
+        {-30.0, -12.0, 1.2, 1.1, 0.8, 0.004},     // steep, from above the top
+        {200.0, 95.0, 1.4, -1.7, -0.2, 0.003},    // mirrored, from below and right
+        {10.0, 40.0, 0.8, 2.9, 0.05, -0.002},     // reduced almost three times
+        {50.0, 30.0, 0.9, 0.4, 0.02, 0.0005},     // inside, enlarged
+        {-5.0, 2.2, 1.0, 0.01, 0.9, 0.0},         // down a column past the bottom
+    };
+    const int n = 150;
+    for (const Row& r : rows) {
+        std::vector<std::uint32_t> out(std::size_t(n) + 1, 0xdeadbeefu);
+        cpublend::projective(out.data(), texture, n, r.fx, r.fy, r.fw, r.fdx, r.fdy, r.fdw);
+        for (int i = 0; i < n; ++i) {
+            const double w = r.fw + i * r.fdw;
+            const double iw = w == 0.0 ? 1.0 : 1.0 / w;
+            const double px = (r.fx + i * r.fdx) * iw - 0.5, py = (r.fy + i * r.fdy) * iw - 0.5;
+            const int x1 = int(std::floor(px)), y1 = int(std::floor(py));
+            const QRgb expected = clampedSample(picture, x1, y1, int((px - x1) * 256.0), int((py - y1) * 256.0), part);
+            QVERIFY2(out[std::size_t(i)] == expected, qPrintable(QStringLiteral("row from (%1, %2), sample %3: %4, expected %5")
+                                                                      .arg(r.fx)
+                                                                      .arg(r.fy)
+                                                                      .arg(i)
+                                                                      .arg(out[std::size_t(i)], 8, 16)
+                                                                      .arg(expected, 8, 16)));
+        }
+        QCOMPARE(out[std::size_t(n)], 0xdeadbeefu);
+    }
 }
 
 QTEST_MAIN(TestCpuCompositor)
