@@ -1,6 +1,7 @@
 #include "render/cpublend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -310,6 +311,84 @@ scatteredSamples(u32* out, const u32* bits, long stride, const int* offset, __m2
     blendEight(out, tl, tr, bl, br, dx, dy);
 }
 
+// The vertical half of bilinearPixel for columns lo..hi of two rows: each
+// column's two pixels blended with weight dy, the channels left in their
+// places, stored from row[0] on.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void blendRowPair(u32* row, const u32* top,
+                                                                               const u32* bottom, int lo, int hi,
+                                                                               u32 dy)
+{
+    const __m256i mask = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i wy = _mm256_set1_epi16(short(dy));
+    const __m256i iwy = _mm256_set1_epi16(short(256 - dy));
+    int c = lo;
+    for (; c + 8 <= hi + 1; c += 8) {
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + c));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + c));
+        const __m256i rb = lerp16(_mm256_and_si256(t, mask), _mm256_and_si256(b, mask), iwy, wy);
+        const __m256i ag = lerp16(_mm256_and_si256(_mm256_srli_epi32(t, 8), mask),
+                                  _mm256_and_si256(_mm256_srli_epi32(b, 8), mask), iwy, wy);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + (c - lo)), _mm256_or_si256(rb, _mm256_slli_epi32(ag, 8)));
+    }
+    for (; c <= hi; ++c) {
+        u32 rb, ag;
+        lerpPair(top[c], bottom[c], dy, rb, ag);
+        row[c - lo] = rb | (ag << 8);
+    }
+}
+
+// A thread's buffer for a blended row of `columns` columns, with room for a
+// window read past its end.
+inline u32* blendedRowBuffer(int columns)
+{
+    thread_local std::vector<u32> blended;
+    blended.resize(std::size_t(columns) + 16);
+    return blended.data();
+}
+
+// A row blended by blendRowPair: its columns lo.. of a picture whose
+// columns left..last may be sampled.
+struct BlendedRow {
+    const u32* row;
+    int lo, left, last;
+};
+
+// Eight samples of a blended row: lane k blends column[k] with its right
+// neighbour with weight dx[k] (0..255); a column outside the picture takes
+// its edge column twice, as bilinearEach does. The lanes' columns rise or
+// fall together, at most two apart, and lie within the blended columns once
+// clamped.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void blendedSamples(u32* out, const BlendedRow& from,
+                                                                                 __m256i column, __m256i dx)
+{
+    const __m256i mask = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i first = _mm256_set1_epi32(from.left), lastColumn = _mm256_set1_epi32(from.last);
+    const __m256i c0 = _mm256_min_epi32(_mm256_max_epi32(column, first), lastColumn);
+    const __m256i inside = _mm256_andnot_si256(_mm256_cmpgt_epi32(first, column), _mm256_cmpgt_epi32(lastColumn, column));
+    const __m256i c1 = _mm256_sub_epi32(c0, inside); // + 1 where inside (all ones is -1)
+    alignas(32) int picked[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(picked), c0);
+    const int base = std::min(picked[0], picked[7]);
+    const u32* window = from.row + (base - from.lo);
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window + 8));
+    const __m256i seven = _mm256_set1_epi32(7), eight = _mm256_set1_epi32(8);
+    const auto pickAt = [&](__m256i index) __attribute__((target("avx2"))) {
+        return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(a, index),
+                                  _mm256_permutevar8x32_epi32(b, _mm256_sub_epi32(index, eight)),
+                                  _mm256_cmpgt_epi32(index, seven));
+    };
+    const __m256i base8 = _mm256_set1_epi32(base);
+    const __m256i l = pickAt(_mm256_sub_epi32(c0, base8));
+    const __m256i r = pickAt(_mm256_sub_epi32(c1, base8));
+    const __m256i wx = _mm256_or_si256(dx, _mm256_slli_epi32(dx, 16));
+    const __m256i idx = _mm256_sub_epi16(_mm256_set1_epi16(256), wx);
+    const __m256i rb = lerp16(_mm256_and_si256(l, mask), _mm256_and_si256(r, mask), idx, wx);
+    const __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(l, 8), mask), idx),
+                                        _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(r, 8), mask), wx));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(rb, _mm256_andnot_si256(mask, ag)));
+}
+
 } // namespace
 
 // One body per processor kind, chosen at load time like the clones above;
@@ -332,62 +411,17 @@ __attribute__((target("avx2"))) void bilinearRow(u32* __restrict out, const u32*
     const std::int64_t end = std::int64_t(fx) + std::int64_t(n - 1) * fdx;
     const int lo = int(std::clamp<std::int64_t>(std::min<std::int64_t>(fx, end) >> 16, left, last));
     const int hi = int(std::clamp<std::int64_t>((std::max<std::int64_t>(fx, end) >> 16) + 1, left, last));
-    // The blended row, columns lo..hi, with room for a window read past hi.
-    thread_local std::vector<u32> blended;
-    blended.resize(std::size_t(hi - lo + 1 + 16));
-    u32* const row = blended.data();
+    u32* const row = blendedRowBuffer(hi - lo + 1);
 
-    const __m256i mask = _mm256_set1_epi32(0x00ff00ff);
-    const __m256i wy = _mm256_set1_epi16(short(dy));
-    const __m256i iwy = _mm256_set1_epi16(short(256 - dy));
-    int c = lo;
-    for (; c + 8 <= hi + 1; c += 8) {
-        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + c));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + c));
-        const __m256i rb = lerp16(_mm256_and_si256(t, mask), _mm256_and_si256(b, mask), iwy, wy);
-        const __m256i ag = lerp16(_mm256_and_si256(_mm256_srli_epi32(t, 8), mask),
-                                  _mm256_and_si256(_mm256_srli_epi32(b, 8), mask), iwy, wy);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + (c - lo)), _mm256_or_si256(rb, _mm256_slli_epi32(ag, 8)));
-    }
-    for (; c <= hi; ++c) {
-        u32 rb, ag;
-        lerpPair(top[c], bottom[c], dy, rb, ag);
-        row[c - lo] = rb | (ag << 8);
-    }
+    blendRowPair(row, top, bottom, lo, hi, dy);
 
     const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(fdx));
-    const __m256i first = _mm256_set1_epi32(left), lastColumn = _mm256_set1_epi32(last);
-    const __m256i seven = _mm256_set1_epi32(7), eight = _mm256_set1_epi32(8);
+    const BlendedRow blendedRow{row, lo, left, last};
     int i = 0, f = fx;
     for (; i + 8 <= n; i += 8, f += 8 * fdx) {
         const __m256i lanes = _mm256_add_epi32(_mm256_set1_epi32(f), steps);
-        const __m256i column = _mm256_srai_epi32(lanes, 16);
-        // Columns outside the picture take its edge column twice.
-        const __m256i c0 = _mm256_min_epi32(_mm256_max_epi32(column, first), lastColumn);
-        const __m256i inside = _mm256_andnot_si256(_mm256_cmpgt_epi32(first, column),
-                                                   _mm256_cmpgt_epi32(lastColumn, column));
-        const __m256i c1 = _mm256_sub_epi32(c0, inside); // + 1 where inside (all ones is -1)
-        alignas(32) int picked[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(picked), c0);
-        const int base = std::min(picked[0], picked[7]);
-        const u32* window = row + (base - lo);
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window + 8));
-        const auto pickAt = [&](__m256i index) __attribute__((target("avx2"))) {
-            return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(a, index),
-                                      _mm256_permutevar8x32_epi32(b, _mm256_sub_epi32(index, eight)),
-                                      _mm256_cmpgt_epi32(index, seven));
-        };
-        const __m256i base8 = _mm256_set1_epi32(base);
-        const __m256i l = pickAt(_mm256_sub_epi32(c0, base8));
-        const __m256i r = pickAt(_mm256_sub_epi32(c1, base8));
-        const __m256i dx = _mm256_srli_epi32(_mm256_and_si256(lanes, _mm256_set1_epi32(0xffff)), 8);
-        const __m256i wx = _mm256_or_si256(dx, _mm256_slli_epi32(dx, 16));
-        const __m256i idx = _mm256_sub_epi16(_mm256_set1_epi16(256), wx);
-        const __m256i rb = lerp16(_mm256_and_si256(l, mask), _mm256_and_si256(r, mask), idx, wx);
-        const __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(l, 8), mask), idx),
-                                            _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(r, 8), mask), wx));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_or_si256(rb, _mm256_andnot_si256(mask, ag)));
+        blendedSamples(out + i, blendedRow, _mm256_srai_epi32(lanes, 16),
+                       _mm256_srli_epi32(_mm256_and_si256(lanes, _mm256_set1_epi32(0xffff)), 8));
     }
     bilinearEach(out + i, top, bottom, n - i, f, fdx, dy, left, right);
 }
@@ -580,15 +614,9 @@ __attribute__((target("avx2"))) void projectiveRow(u32* __restrict out, const u3
     const __m256d half = _mm256_set1_pd(0.5), scale = _mm256_set1_pd(256.0), inverse = _mm256_set1_pd(iw);
     const __m256d low4 = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0), high4 = _mm256_setr_pd(4.0, 5.0, 6.0, 7.0);
     const __m256d step = _mm256_set1_pd(fdx);
-    int i = 0, pending = -1;
-    const auto flush = [&](int end) {
-        if (pending >= 0)
-            projectiveEach(out + pending, top, bottom, pending, end, fx, fdx, iw, dy, left, right);
-        pending = -1;
-    };
-    for (; i + 8 <= n; i += 8) {
-        // The positions as the one-by-one loop computes them: (fx + i fdx) x
-        // iw - 0.5, the column rounded down and the weight of its neighbour.
+    // The positions as the one-by-one loop computes them: (fx + i fdx) x iw
+    // - 0.5, the column rounded down and the weight of its neighbour.
+    const auto positions = [&](int i, __m256i& columns, __m256i& dx) __attribute__((target("avx2"))) {
         const __m256d base = _mm256_set1_pd(double(i));
         const __m256d fx4 = _mm256_set1_pd(fx);
         const __m256d p0 = _mm256_sub_pd(
@@ -596,9 +624,40 @@ __attribute__((target("avx2"))) void projectiveRow(u32* __restrict out, const u3
         const __m256d p1 = _mm256_sub_pd(
             _mm256_mul_pd(_mm256_add_pd(fx4, _mm256_mul_pd(_mm256_add_pd(base, high4), step)), inverse), half);
         const __m256d f0 = _mm256_floor_pd(p0), f1 = _mm256_floor_pd(p1);
-        const __m256i columns = _mm256_setr_m128i(_mm256_cvttpd_epi32(f0), _mm256_cvttpd_epi32(f1));
-        const __m256i dx = _mm256_setr_m128i(_mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(p0, f0), scale)),
-                                             _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(p1, f1), scale)));
+        columns = _mm256_setr_m128i(_mm256_cvttpd_epi32(f0), _mm256_cvttpd_epi32(f1));
+        dx = _mm256_setr_m128i(_mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(p0, f0), scale)),
+                               _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(p1, f1), scale)));
+    };
+    // Steps below two columns: the two rows blended once per column read,
+    // then eight samples at a time from the blended row, as for a scaled
+    // row (eight lanes then span at most 15 columns, whatever the rounding).
+    // The run's first and last positions bound its columns.
+    const double first = std::floor(fx * iw - 0.5), last = std::floor((fx + double(n - 1) * fdx) * iw - 0.5);
+    if (n >= 8 && right - left >= 2 && std::abs(fdx * iw) <= 1.99 && std::abs(last - first) <= 2.0 * n + 2.0) {
+        const int lastColumn = right - 1;
+        const int lo = int(std::clamp(std::min(first, last), double(left), double(lastColumn)));
+        const int hi = int(std::clamp(std::max(first, last) + 1.0, double(left), double(lastColumn)));
+        u32* const row = blendedRowBuffer(hi - lo + 1);
+        blendRowPair(row, top, bottom, lo, hi, dy);
+        const BlendedRow blendedRow{row, lo, left, lastColumn};
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            __m256i columns, dx;
+            positions(i, columns, dx);
+            blendedSamples(out + i, blendedRow, columns, dx);
+        }
+        projectiveEach(out + i, top, bottom, i, n, fx, fdx, iw, dy, left, right);
+        return;
+    }
+    int i = 0, pending = -1;
+    const auto flush = [&](int end) {
+        if (pending >= 0)
+            projectiveEach(out + pending, top, bottom, pending, end, fx, fdx, iw, dy, left, right);
+        pending = -1;
+    };
+    for (; i + 8 <= n; i += 8) {
+        __m256i columns, dx;
+        positions(i, columns, dx);
         alignas(32) int c[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(c), columns);
         const int leftmost = std::min(c[0], c[7]), rightmost = std::max(c[0], c[7]);

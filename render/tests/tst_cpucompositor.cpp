@@ -697,6 +697,31 @@ void TestCpuCompositor::perspectiveRowsMatchOneSampleAtATime()
         }
         QCOMPARE(out[std::size_t(n)], 0xdeadbeefu);
     }
+
+    // Rows of one depth and one picture row (a picture turning about a
+    // horizontal axis), enlarged, reduced up to twice and beyond, mirrored.
+    const auto* upper = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(40));
+    const auto* lower = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(41));
+    const QRect pair(part.left(), 40, part.width(), 2);
+    for (const double fdx : {0.45, 1.3, 1.98, 2.5, -1.7}) {
+        for (const double fx : {-12.0, 3.3, 60.0, 170.0}) {
+            const double iw = 1.0 / 1.07;
+            std::vector<std::uint32_t> out(std::size_t(n) + 1, 0xdeadbeefu);
+            cpublend::projectiveColumns(out.data(), upper, lower, n, fx, fdx, iw, 77, texture.left, texture.right);
+            for (int i = 0; i < n; ++i) {
+                const double px = (fx + i * fdx) * iw - 0.5;
+                const int x1 = int(std::floor(px));
+                const QRgb expected = clampedSample(picture, x1, 40, int((px - x1) * 256.0), 77, pair);
+                QVERIFY2(out[std::size_t(i)] == expected, qPrintable(QStringLiteral("one row from %1 by %2, sample %3: %4, expected %5")
+                                                                          .arg(fx)
+                                                                          .arg(fdx)
+                                                                          .arg(i)
+                                                                          .arg(out[std::size_t(i)], 8, 16)
+                                                                          .arg(expected, 8, 16)));
+            }
+            QCOMPARE(out[std::size_t(n)], 0xdeadbeefu);
+        }
+    }
 }
 
 QTEST_MAIN(TestCpuCompositor)
