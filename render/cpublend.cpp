@@ -94,8 +94,8 @@ inline u32 alphaAnd(const u32* src)
     return all >> 24;
 }
 
-TOLV_VECTOR_CLONES
-void over(u32* __restrict dst, const u32* __restrict src, int n)
+// dst = src over dst, one block of sixteen at a time.
+inline void overEach(u32* __restrict dst, const u32* __restrict src, int n)
 {
     int i = 0;
     for (; i + kBlock <= n; i += kBlock) {
@@ -113,8 +113,8 @@ void over(u32* __restrict dst, const u32* __restrict src, int n)
         dst[i] = overPixel(src[i], dst[i]);
 }
 
-TOLV_VECTOR_CLONES
-void overAlpha(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
+// dst = (src x alpha / 255) over dst, one block of sixteen at a time.
+inline void overAlphaEach(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
 {
     const u32 a = u32(alpha);
     int i = 0;
@@ -127,6 +127,108 @@ void overAlpha(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
     for (; i < n; ++i)
         dst[i] = overPixel(byteMul(src[i], a), dst[i]);
 }
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+
+// x x a / 255 for eight pixels: byteMul's arithmetic in 16-bit lanes, with
+// a per lane in both halves of `weight`.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i byteMulEight(__m256i x, __m256i weight)
+{
+    const __m256i mask = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i round = _mm256_set1_epi16(0x80);
+    const auto times = [&](__m256i channels) __attribute__((target("avx2"))) {
+        const __m256i t = _mm256_mullo_epi16(channels, weight);
+        return _mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), round);
+    };
+    const __m256i rb = _mm256_srli_epi16(times(_mm256_and_si256(x, mask)), 8);
+    const __m256i ag = _mm256_andnot_si256(mask, times(_mm256_and_si256(_mm256_srli_epi32(x, 8), mask)));
+    return _mm256_or_si256(rb, ag);
+}
+
+// s over the eight pixels at d.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void overEight(u32* d, __m256i s)
+{
+    const __m256i target = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i inverse = _mm256_sub_epi32(_mm256_set1_epi32(255), _mm256_srli_epi32(s, 24));
+    const __m256i weight = _mm256_or_si256(inverse, _mm256_slli_epi32(inverse, 16));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_add_epi8(s, byteMulEight(target, weight)));
+}
+
+// AVX2: the block tests as two vector tests each, and the blend of a mixed
+// block eight pixels at a time.
+__attribute__((target("avx2"))) void overRow(u32* __restrict dst, const u32* __restrict src, int n)
+{
+    const __m256i alphas = _mm256_set1_epi32(int(0xff000000u));
+    int i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 8));
+        if (_mm256_testz_si256(_mm256_or_si256(a, b), alphas))
+            continue; // all transparent
+        if (_mm256_testc_si256(_mm256_and_si256(a, b), alphas)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), a);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), b);
+            continue; // all opaque
+        }
+        overEight(dst + i, a);
+        overEight(dst + i + 8, b);
+    }
+    for (; i < n; ++i)
+        dst[i] = overPixel(src[i], dst[i]);
+}
+
+__attribute__((target("avx2"))) void overAlphaRow(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
+{
+    const __m256i alphas = _mm256_set1_epi32(int(0xff000000u));
+    const __m256i weight = _mm256_set1_epi16(short(alpha));
+    int i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 8));
+        if (_mm256_testz_si256(_mm256_or_si256(a, b), alphas))
+            continue; // all transparent
+        overEight(dst + i, byteMulEight(a, weight));
+        overEight(dst + i + 8, byteMulEight(b, weight));
+    }
+    for (; i < n; ++i)
+        dst[i] = overPixel(byteMul(src[i], u32(alpha)), dst[i]);
+}
+
+__attribute__((target("default"))) void overAlphaRow(u32* __restrict dst, const u32* __restrict src, int n,
+                                                     int alpha)
+{
+    overAlphaEach(dst, src, n, alpha);
+}
+
+void overAlpha(u32* dst, const u32* src, int n, int alpha)
+{
+    overAlphaRow(dst, src, n, alpha);
+}
+
+__attribute__((target("default"))) void overRow(u32* __restrict dst, const u32* __restrict src, int n)
+{
+    overEach(dst, src, n);
+}
+
+void over(u32* dst, const u32* src, int n)
+{
+    overRow(dst, src, n);
+}
+
+#else
+
+void over(u32* __restrict dst, const u32* __restrict src, int n)
+{
+    overEach(dst, src, n);
+}
+
+void overAlpha(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
+{
+    overAlphaEach(dst, src, n, alpha);
+}
+
+#endif
+
 
 TOLV_VECTOR_CLONES
 void plus(u32* __restrict dst, const u32* __restrict src, int n)

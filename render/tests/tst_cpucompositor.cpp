@@ -211,6 +211,7 @@ private slots:
     void scaledRowsMatchOneSampleAtATime_data();
     void scaledRowsMatchOneSampleAtATime();
     void perspectiveRowsMatchOneSampleAtATime();
+    void sourceOverMatchesThePainter();
 };
 
 void TestCpuCompositor::interface()
@@ -721,6 +722,52 @@ void TestCpuCompositor::perspectiveRowsMatchOneSampleAtATime()
             }
             QCOMPARE(out[std::size_t(n)], 0xdeadbeefu);
         }
+    }
+}
+
+void TestCpuCompositor::sourceOverMatchesThePainter()
+{
+    // Rows of wholly transparent, wholly opaque and mixed blocks of sixteen,
+    // and a tail shorter than a block, blended over a patterned row: the
+    // same pixels as QPainter's source-over of the same row.
+    const int n = 16 * 7 + 5;
+    QImage source(n, 1, QImage::Format_ARGB32_Premultiplied);
+    QImage target = testPicture(QSize(n, 1), 7);
+    auto* src = reinterpret_cast<QRgb*>(source.scanLine(0));
+    for (int x = 0; x < n; ++x) {
+        const int block = x / 16;
+        int alpha = (x * 37 + 11) % 256; // mixed
+        if (block == 1 || block == 4)
+            alpha = 0;
+        else if (block == 2 || block == 5)
+            alpha = 255;
+        else if (block == 3)
+            alpha = x % 2 ? 255 : 254; // almost opaque
+        src[x] = qPremultiply(qRgba((x * 53) % 256, (x * 91 + 7) % 256, (x * 13 + 100) % 256, alpha));
+    }
+    // At full opacity and below it (the painter's opacity 0.4 is a
+    // constant alpha of 101).
+    for (const double opacity : {1.0, 0.4}) {
+        QImage expected = target.copy();
+        {
+            QPainter painter(&expected);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.setOpacity(opacity);
+            painter.drawImage(0, 0, source);
+        }
+        QImage got = target.copy();
+        auto* dst = reinterpret_cast<std::uint32_t*>(got.scanLine(0));
+        const auto* from = reinterpret_cast<const std::uint32_t*>(source.constScanLine(0));
+        if (opacity == 1.0)
+            cpublend::over(dst, from, n);
+        else
+            cpublend::overAlpha(dst, from, n, 101);
+        for (int x = 0; x < n; ++x)
+            QVERIFY2(got.pixel(x, 0) == expected.pixel(x, 0), qPrintable(QStringLiteral("opacity %1, pixel %2: %3, expected %4")
+                                                                              .arg(opacity)
+                                                                              .arg(x)
+                                                                              .arg(got.pixel(x, 0), 8, 16)
+                                                                              .arg(expected.pixel(x, 0), 8, 16)));
     }
 }
 
