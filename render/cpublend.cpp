@@ -155,30 +155,11 @@ inline void overAlphaEach(u32* __restrict dst, const u32* __restrict src, int n,
 }
 
 // AVX2: the block tests as two vector tests each, and the blend of a mixed
-// block eight pixels at a time.
-__attribute__((target("avx2"))) void overRow(u32* __restrict dst, const u32* __restrict src, int n)
+// block eight pixels at a time; alpha 255 is src over dst, anything below
+// (src x alpha / 255) over dst.
+__attribute__((target("avx2"))) void overBlocks(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
 {
-    const __m256i alphas = _mm256_set1_epi32(int(0xff000000u));
-    int i = 0;
-    for (; i + kBlock <= n; i += kBlock) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 8));
-        if (_mm256_testz_si256(_mm256_or_si256(a, b), alphas))
-            continue; // all transparent
-        if (_mm256_testc_si256(_mm256_and_si256(a, b), alphas)) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), a);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), b);
-            continue; // all opaque
-        }
-        overEight(dst + i, a);
-        overEight(dst + i + 8, b);
-    }
-    for (; i < n; ++i)
-        dst[i] = overPixel(src[i], dst[i]);
-}
-
-__attribute__((target("avx2"))) void overAlphaRow(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
-{
+    const bool full = alpha == 255;
     const __m256i alphas = _mm256_set1_epi32(int(0xff000000u));
     const __m256i weight = _mm256_set1_epi16(short(alpha));
     int i = 0;
@@ -187,32 +168,37 @@ __attribute__((target("avx2"))) void overAlphaRow(u32* __restrict dst, const u32
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 8));
         if (_mm256_testz_si256(_mm256_or_si256(a, b), alphas))
             continue; // all transparent
-        overEight(dst + i, byteMulEight(a, weight));
-        overEight(dst + i + 8, byteMulEight(b, weight));
+        if (!full) {
+            overEight(dst + i, byteMulEight(a, weight));
+            overEight(dst + i + 8, byteMulEight(b, weight));
+        } else if (_mm256_testc_si256(_mm256_and_si256(a, b), alphas)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), a); // all opaque
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), b);
+        } else {
+            overEight(dst + i, a);
+            overEight(dst + i + 8, b);
+        }
     }
     for (; i < n; ++i)
-        dst[i] = overPixel(byteMul(src[i], u32(alpha)), dst[i]);
+        dst[i] = overPixel(full ? src[i] : byteMul(src[i], u32(alpha)), dst[i]);
 }
 
-__attribute__((target("default"))) void overAlphaRow(u32* __restrict dst, const u32* __restrict src, int n,
-                                                     int alpha)
+__attribute__((target("default"))) void overBlocks(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
 {
-    overAlphaEach(dst, src, n, alpha);
-}
-
-void overAlpha(u32* dst, const u32* src, int n, int alpha)
-{
-    overAlphaRow(dst, src, n, alpha);
-}
-
-__attribute__((target("default"))) void overRow(u32* __restrict dst, const u32* __restrict src, int n)
-{
-    overEach(dst, src, n);
+    if (alpha == 255)
+        overEach(dst, src, n);
+    else
+        overAlphaEach(dst, src, n, alpha);
 }
 
 void over(u32* dst, const u32* src, int n)
 {
-    overRow(dst, src, n);
+    overBlocks(dst, src, n, 255);
+}
+
+void overAlpha(u32* dst, const u32* src, int n, int alpha)
+{
+    overBlocks(dst, src, n, alpha);
 }
 
 #else
