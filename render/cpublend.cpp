@@ -1,6 +1,7 @@
 #include "render/cpublend.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -441,15 +442,23 @@ struct BlendedRow {
     int lo, left, last;
 };
 
-// Eight samples of a blended row: lane k blends column[k] with its right
+// Where eight samples of a blended row come from: the first column of a
+// window of sixteen (counted from the blended row's first), each lane's two
+// columns in that window and its weight in both 16-bit halves. Plain arrays,
+// so that a std::vector of them needs no more than the usual alignment.
+struct EightSamples {
+    std::int32_t left[8], right[8], weight[8];
+    int window;
+};
+
+// The sources of eight samples: lane k blends column[k] with its right
 // neighbour with weight dx[k] (0..255); a column outside the picture takes
 // its edge column twice, as bilinearEach does. The lanes' columns rise or
 // fall together, at most two apart, and lie within the blended columns once
 // clamped.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline void blendedSamples(u32* out, const BlendedRow& from,
-                                                                                 __m256i column, __m256i dx)
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void planEight(const BlendedRow& from, __m256i column,
+                                                                            __m256i dx, EightSamples& plan)
 {
-    const __m256i mask = _mm256_set1_epi32(0x00ff00ff);
     const __m256i first = _mm256_set1_epi32(from.left), lastColumn = _mm256_set1_epi32(from.last);
     const __m256i c0 = _mm256_min_epi32(_mm256_max_epi32(column, first), lastColumn);
     const __m256i inside = _mm256_andnot_si256(_mm256_cmpgt_epi32(first, column), _mm256_cmpgt_epi32(lastColumn, column));
@@ -457,7 +466,19 @@ struct BlendedRow {
     alignas(32) int picked[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(picked), c0);
     const int base = std::min(picked[0], picked[7]);
-    const u32* window = from.row + (base - from.lo);
+    const __m256i base8 = _mm256_set1_epi32(base);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(plan.left), _mm256_sub_epi32(c0, base8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(plan.right), _mm256_sub_epi32(c1, base8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(plan.weight), _mm256_or_si256(dx, _mm256_slli_epi32(dx, 16)));
+    plan.window = base - from.lo;
+}
+
+// Eight samples of a blended row from their sources.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void takeEight(u32* out, const u32* row,
+                                                                            const EightSamples& from)
+{
+    const __m256i mask = _mm256_set1_epi32(0x00ff00ff);
+    const u32* window = row + from.window;
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window + 8));
     const __m256i seven = _mm256_set1_epi32(7), eight = _mm256_set1_epi32(8);
@@ -466,16 +487,31 @@ struct BlendedRow {
                                   _mm256_permutevar8x32_epi32(b, _mm256_sub_epi32(index, eight)),
                                   _mm256_cmpgt_epi32(index, seven));
     };
-    const __m256i base8 = _mm256_set1_epi32(base);
-    const __m256i l = pickAt(_mm256_sub_epi32(c0, base8));
-    const __m256i r = pickAt(_mm256_sub_epi32(c1, base8));
-    const __m256i wx = _mm256_or_si256(dx, _mm256_slli_epi32(dx, 16));
+    const __m256i l = pickAt(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from.left)));
+    const __m256i r = pickAt(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from.right)));
+    const __m256i wx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from.weight));
     const __m256i idx = _mm256_sub_epi16(_mm256_set1_epi16(256), wx);
     const __m256i rb = lerp16(_mm256_and_si256(l, mask), _mm256_and_si256(r, mask), idx, wx);
     const __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(l, 8), mask), idx),
                                         _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(r, 8), mask), wx));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(rb, _mm256_andnot_si256(mask, ag)));
 }
+
+// Eight samples of a blended row, as planEight and takeEight give them.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void blendedSamples(u32* out, const BlendedRow& from,
+                                                                                 __m256i column, __m256i dx)
+{
+    EightSamples plan;
+    planEight(from, column, dx, plan);
+    takeEight(out, from.row, plan);
+}
+
+// The sources of the samples of a scaled run, kept for the next run of the
+// same columns (the next row of the same picture in a band) on this thread.
+struct RunPlan {
+    int fx = 0, fdx = 0, n = -1, left = 0, right = 0;
+    std::vector<EightSamples> blocks;
+};
 
 } // namespace
 
@@ -503,15 +539,31 @@ __attribute__((target("avx2"))) void bilinearRow(u32* __restrict out, const u32*
 
     blendRowPair(row, top, bottom, lo, hi, dy);
 
-    const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(fdx));
-    const BlendedRow blendedRow{row, lo, left, last};
-    int i = 0, f = fx;
-    for (; i + 8 <= n; i += 8, f += 8 * fdx) {
-        const __m256i lanes = _mm256_add_epi32(_mm256_set1_epi32(f), steps);
-        blendedSamples(out + i, blendedRow, _mm256_srai_epi32(lanes, 16),
-                       _mm256_srli_epi32(_mm256_and_si256(lanes, _mm256_set1_epi32(0xffff)), 8));
+    // The columns and weights of the samples depend on the run alone: the
+    // rows of one picture in a band reuse them.
+    thread_local RunPlan plan;
+    const int blocks = n / 8;
+    if (plan.fx != fx || plan.fdx != fdx || plan.n != n || plan.left != left || plan.right != right) {
+        plan.fx = fx;
+        plan.fdx = fdx;
+        plan.n = n;
+        plan.left = left;
+        plan.right = right;
+        plan.blocks.resize(std::size_t(blocks));
+        const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(fdx));
+        const BlendedRow blendedRow{row, lo, left, last};
+        int f = fx;
+        for (int b = 0; b < blocks; ++b, f += 8 * fdx) {
+            const __m256i lanes = _mm256_add_epi32(_mm256_set1_epi32(f), steps);
+            planEight(blendedRow, _mm256_srai_epi32(lanes, 16),
+                      _mm256_srli_epi32(_mm256_and_si256(lanes, _mm256_set1_epi32(0xffff)), 8), plan.blocks[std::size_t(b)]);
+        }
     }
-    bilinearEach(out + i, top, bottom, n - i, f, fdx, dy, left, right);
+    const EightSamples* sources = plan.blocks.data();
+    for (int b = 0; b < blocks; ++b)
+        takeEight(out + 8 * b, row, sources[b]);
+    const int done = blocks * 8;
+    bilinearEach(out + done, top, bottom, n - done, fx + done * fdx, fdx, dy, left, right);
 }
 
 __attribute__((target("default"))) void bilinearRow(u32* __restrict out, const u32* __restrict top,
