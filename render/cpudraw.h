@@ -66,7 +66,7 @@ private:
 
     std::vector<std::unique_ptr<Op>> ops_; // reused from call to call
     int count_ = 0;
-    std::vector<QImage> faded_; // scratch pictures of additive items below full opacity
+    std::vector<QImage> faded_; // scratch pictures of additive items below full opacity seen in perspective
     std::vector<std::unique_ptr<Sampled>> sampled_; // scaled pictures seen in recent calls
     std::vector<std::unique_ptr<Coverage>> coverage_; // pictures drawn 1:1 in recent calls
     quint64 calls_ = 0;
