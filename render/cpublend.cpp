@@ -773,7 +773,9 @@ __attribute__((target("avx2"))) void projectiveRow(u32* __restrict out, const u3
     // row (eight lanes then span at most 15 columns, whatever the rounding).
     // The run's first and last positions bound its columns.
     const double first = std::floor(fx * iw - 0.5), last = std::floor((fx + double(n - 1) * fdx) * iw - 0.5);
-    if (n >= 8 && right - left >= 2 && std::abs(fdx * iw) <= 1.99 && std::abs(last - first) <= 2.0 * n + 2.0) {
+    // Positions far outside the picture (beyond what a 32-bit column holds)
+    // stay with the loops below, which clamp them as the one-by-one loop does.
+    if (n >= 8 && right - left >= 2 && std::abs(fdx * iw) <= 1.99 && std::abs(first) < 1e9 && std::abs(last) < 1e9) {
         const int lastColumn = right - 1;
         const int lo = int(std::clamp(std::min(first, last), double(left), double(lastColumn)));
         const int hi = int(std::clamp(std::max(first, last) + 1.0, double(left), double(lastColumn)));

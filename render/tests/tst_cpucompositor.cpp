@@ -705,7 +705,7 @@ void TestCpuCompositor::perspectiveRowsMatchOneSampleAtATime()
     const auto* lower = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(41));
     const QRect pair(part.left(), 40, part.width(), 2);
     for (const double fdx : {0.45, 1.3, 1.98, 2.5, -1.7}) {
-        for (const double fx : {-12.0, 3.3, 60.0, 170.0}) {
+        for (const double fx : {-12.0, 3.3, 60.0, 170.0, -3e8, 3e8}) {
             const double iw = 1.0 / 1.07;
             std::vector<std::uint32_t> out(std::size_t(n) + 1, 0xdeadbeefu);
             cpublend::projectiveColumns(out.data(), upper, lower, n, fx, fdx, iw, 77, texture.left, texture.right);
