@@ -14,7 +14,8 @@
 // window of the picture's rows, and eight scattered ones with a 64-bit load
 // per pair of neighbours, instead of fetching them one by one.
 //
-// Threads: pure functions; any thread.
+// Threads: any thread; the bilinear fetches keep their scratch rows and the
+// columns and weights of the last scaled run per thread.
 
 #include <cstdint>
 
