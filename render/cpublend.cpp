@@ -431,7 +431,9 @@ scatteredSamples(u32* out, const u32* bits, long stride, const int* offset, __m2
 inline u32* blendedRowBuffer(int columns)
 {
     thread_local std::vector<u32> blended;
-    blended.resize(std::size_t(columns) + 16);
+    // Only ever grown: a shorter run after a longer one clears nothing.
+    if (blended.size() < std::size_t(columns) + 16)
+        blended.resize(std::size_t(columns) + 16);
     return blended.data();
 }
 

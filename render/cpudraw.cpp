@@ -769,7 +769,8 @@ public:
         if (op_.fadeRows < 0)
             return;
         thread_local std::vector<u32> scratch;
-        scratch.resize(2 * std::size_t(op_.width));
+        if (scratch.size() < 2 * std::size_t(op_.width)) // only ever grown
+            scratch.resize(2 * std::size_t(op_.width));
         slot_[0] = scratch.data();
         slot_[1] = scratch.data() + op_.width;
     }
