@@ -279,17 +279,21 @@ void LibavOutput::openAsync(const EncodeConfig& config, ResultHandler opened)
             opened(false, reason);
         return;
     }
-    {
-        QMutexLocker lock(&_d->queueMutex);
-        if (_d->started)
-            return;
-        _d->started = true;
-        _d->config = config;
-        _d->mask = AddressMask(config.url, config.options);
-    }
+    QMutexLocker lock(&_d->queueMutex);
+    if (_d->started)
+        return;
+    _d->started = true;
+    _d->config = config;
+    _d->mask = AddressMask(config.url, config.options);
     // The worker holds the state too: an output destroyed from one of its
-    // own callbacks leaves the worker what it still needs to end.
-    _d->worker = std::thread([d = _d, opened = std::move(opened)] { d->run(opened); });
+    // own callbacks leaves the worker what it still needs to end. It starts
+    // once the lock is given back, so the thread is stored before any
+    // callback can destroy this output.
+    _d->worker = std::thread([d = _d, opened = std::move(opened)] {
+        d->queueMutex.lock();
+        d->queueMutex.unlock();
+        d->run(opened);
+    });
 }
 
 bool LibavOutput::pushVideo(const QImage& picture, qint64 index)
@@ -425,6 +429,13 @@ void LibavOutput::Private::run(ResultHandler opened)
         bool hasFailed = false;
         {
             QMutexLocker lock(&queueMutex);
+            if (pending && queue.empty() && !aborted.load()) {
+                // Nothing waits behind the converted picture: it is encoded
+                // now rather than when the next one comes.
+                lock.unlock();
+                sendPending();
+                continue;
+            }
             while (queue.empty() && !closing && !aborted.load())
                 wake.wait(&queueMutex);
             if (aborted.load() || queue.empty())
@@ -517,8 +528,9 @@ QString LibavOutput::Private::openAll()
     else if (encoded == AV_PIX_FMT_YUVJ444P)
         scaled = AV_PIX_FMT_YUV444P;
     scaler = sws_alloc_context();
-    picture = av_frame_alloc();
-    bool scalerOk = scaler && picture;
+    pictures[0] = av_frame_alloc();
+    pictures[1] = av_frame_alloc();
+    bool scalerOk = scaler && pictures[0] && pictures[1];
     if (scalerOk) {
         av_opt_set_int(scaler, "srcw", crop.width, 0);
         av_opt_set_int(scaler, "srch", config.height, 0);
@@ -534,13 +546,16 @@ QString LibavOutput::Private::openAll()
         const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
         const int fullRange = video->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
         sws_setColorspaceDetails(scaler, bt709, 1, bt709, fullRange, 0, 1 << 16, 1 << 16);
-        picture->format = encoded;
-        picture->width = video->width;
-        picture->height = video->height;
-        scalerOk = av_frame_get_buffer(picture, 0) >= 0;
+        for (AVFrame* picture : pictures) {
+            picture->format = encoded;
+            picture->width = video->width;
+            picture->height = video->height;
+            scalerOk = scalerOk && av_frame_get_buffer(picture, 0) >= 0;
+        }
     }
     if (!scalerOk)
         return QStringLiteral("Pixel conversion to %1x%2 is not possible.").arg(video->width).arg(video->height);
+    converter = std::make_unique<PictureConverter>(this, scaler, crop.width, config.height);
 
     // The caller's options go to both the protocol and the muxer; what
     // neither takes is dropped.
@@ -573,6 +588,8 @@ QString LibavOutput::Private::openAll()
 
 void LibavOutput::Private::closeAll()
 {
+    converter.reset(); // first: its thread may still use the scaler and a picture
+    pending = nullptr;
     sws_freeContext(scaler);
     scaler = nullptr;
     closeVideoEncoder(&video);
@@ -581,7 +598,8 @@ void LibavOutput::Private::closeAll()
         avcodec_free_context(&extra);
     extraAudio.clear();
     av_packet_free(&packet);
-    av_frame_free(&picture);
+    for (AVFrame*& picture : pictures)
+        av_frame_free(&picture);
     if (format) {
         if (!(format->oformat->flags & AVFMT_NOFILE))
             avio_closep(&format->pb);
@@ -627,43 +645,55 @@ void LibavOutput::Private::handleVideo(const Item& item)
         return;
     lastStamp = stamp;
 
-    int ret = av_frame_make_writable(picture);
+    // The picture before this one is converted into the other frame; this
+    // one's conversion runs while that one is encoded.
+    int ret = converter->wait();
+    if (ret < 0) {
+        pending = nullptr;
+        fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(ret)));
+        return;
+    }
+    AVFrame* previous = pending;
+    const qint64 previousStamp = pendingStamp;
+    AVFrame* target = pictures[nextPicture];
+    ret = av_frame_make_writable(target);
     if (ret < 0) {
         fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(ret)));
         return;
     }
-    // The source rows are handed to the scaler where they are, starting at
-    // the crop's first column; the buffer keeps the picture alive.
-    auto* kept = new QImage(source);
-    const uint8_t* bits = kept->constBits();
-    AVFrame* input = av_frame_alloc();
-    AVBufferRef* buffer = input
-        ? av_buffer_create(
-            const_cast<uint8_t*>(bits), size_t(kept->sizeInBytes()),
-            [](void* opaque, uint8_t*) { delete static_cast<QImage*>(opaque); }, kept, AV_BUFFER_FLAG_READONLY)
-        : nullptr;
-    if (!buffer) {
-        delete kept;
-        av_frame_free(&input);
-        fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(AVERROR(ENOMEM))));
+    converter->start(source, crop.x, target);
+    nextPicture ^= 1;
+    pending = target;
+    pendingStamp = stamp;
+    if (previous)
+        encodePicture(previous, previousStamp);
+}
+
+void LibavOutput::Private::sendPending()
+{
+    if (!pending)
+        return;
+    AVFrame* picture = std::exchange(pending, nullptr);
+    if (const int ret = converter->wait(); ret < 0) {
+        fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(ret)));
         return;
     }
-    input->buf[0] = buffer;
-    input->data[0] = const_cast<uint8_t*>(bits) + crop.x * 4;
-    input->linesize[0] = int(kept->bytesPerLine());
-    input->width = crop.width;
-    input->height = config.height;
-    input->format = AV_PIX_FMT_RGBA;
-    ret = sws_scale_frame(scaler, picture, input);
-    if (ret < 0)
-        sws_scale(scaler, input->data, input->linesize, 0, input->height, picture->data, picture->linesize);
-    av_frame_free(&input);
+    encodePicture(picture, pendingStamp);
+}
 
+void LibavOutput::Private::encodePicture(AVFrame* picture, qint64 stamp)
+{
+    {
+        QMutexLocker lock(&queueMutex);
+        if (failed)
+            return;
+    }
     picture->pts = stamp;
     picture->color_range = video->color_range;
     picture->colorspace = video->colorspace;
     picture->quality = video->global_quality;
 
+    int ret = 0;
     AVFrame* send = picture;
     AVFrame* uploaded = nullptr;
     if (hwFrames) {
@@ -687,6 +717,100 @@ void LibavOutput::Private::handleVideo(const Item& item)
         return;
     }
     writePackets(video, videoStream);
+}
+
+// ---- the converter ----
+
+PictureConverter::PictureConverter(LibavOutput::Private* output, SwsContext* scaler, int width, int height)
+    : output_(output)
+    , scaler_(scaler)
+    , width_(width)
+    , height_(height)
+    , thread_([this] { run(); })
+{
+}
+
+PictureConverter::~PictureConverter()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void PictureConverter::start(const QImage& source, int x, AVFrame* into)
+{
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return !busy_; });
+    source_ = source;
+    x_ = x;
+    into_ = into;
+    busy_ = true;
+    lock.unlock();
+    wake_.notify_all();
+}
+
+int PictureConverter::wait()
+{
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return !busy_; });
+    return std::exchange(result_, 0);
+}
+
+void PictureConverter::run()
+{
+    const LogTarget target{&output_->log, &output_->statsMutex, &output_->mask};
+    t_logTarget = &target;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return busy_ || stopping_; });
+        if (busy_) {
+            lock.unlock();
+            const int result = convert();
+            lock.lock();
+            result_ = result;
+            source_ = QImage();
+            busy_ = false;
+            wake_.notify_all();
+        } else if (stopping_) {
+            break;
+        }
+    }
+    t_logTarget = nullptr;
+}
+
+int PictureConverter::convert()
+{
+    // The source rows are handed to the scaler where they are, starting at
+    // the crop's first column; the buffer keeps the picture alive.
+    auto* kept = new QImage(source_);
+    const uint8_t* bits = kept->constBits();
+    AVFrame* input = av_frame_alloc();
+    AVBufferRef* buffer = input
+        ? av_buffer_create(
+            const_cast<uint8_t*>(bits), size_t(kept->sizeInBytes()),
+            [](void* opaque, uint8_t*) { delete static_cast<QImage*>(opaque); }, kept, AV_BUFFER_FLAG_READONLY)
+        : nullptr;
+    if (!buffer) {
+        delete kept;
+        av_frame_free(&input);
+        return AVERROR(ENOMEM);
+    }
+    input->buf[0] = buffer;
+    input->data[0] = const_cast<uint8_t*>(bits) + x_ * 4;
+    input->linesize[0] = int(kept->bytesPerLine());
+    input->width = width_;
+    input->height = height_;
+    input->format = AV_PIX_FMT_RGBA;
+    int ret = sws_scale_frame(scaler_, into_, input);
+    if (ret < 0)
+        ret = sws_scale(scaler_, input->data, input->linesize, 0, input->height, into_->data, into_->linesize) > 0
+            ? 0
+            : ret;
+    av_frame_free(&input);
+    return ret < 0 ? ret : 0;
 }
 
 void LibavOutput::Private::handleAudio(const Item& item)
@@ -832,6 +956,7 @@ bool LibavOutput::Private::flushEncoder(AVCodecContext* encoder, AVStream* strea
 
 void LibavOutput::Private::finishOutput()
 {
+    sendPending(); // the last picture, once converted
     bool hasFailed = false;
     {
         QMutexLocker lock(&queueMutex);

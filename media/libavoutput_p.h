@@ -6,7 +6,9 @@
 // finish callback and the error handler; the statistics mutex guards the
 // counters, the encoder label, the error, the log and the packet window
 // (queue mutex first when both are taken). Everything under "worker only" is
-// touched by the worker thread alone.
+// touched by the worker thread alone, but for the scaler and the picture of
+// a conversion under way, which the converter's thread uses until the
+// worker's next wait on it returns.
 
 #include "media/addressmask.h"
 #include "media/libavoutput.h"
@@ -16,7 +18,10 @@
 #include <QtCore/QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -53,6 +58,49 @@ private:
 // per processor thread), so several outputs do not oversubscribe the cores.
 int takeEncoderThreads();
 void releaseEncoderThreads();
+
+// Converts pushed RGBX pictures into an encoder's pixel format on a thread
+// of its own, one picture at a time, so that converting the next picture
+// overlaps encoding the one before (converting a 1080p picture takes about as
+// long as x264 keeps the worker for one).
+//
+// Threads: start, wait and the destructor are called by the output's worker
+// alone. The converter's thread touches the scaler, the source and the frame
+// of the job under way, and nothing else, until wait returns; FFmpeg lines
+// it writes go to the output's log, cleaned with its mask.
+class PictureConverter {
+public:
+    // The scaler converts pictures width x height (its source size).
+    PictureConverter(LibavOutput::Private* output, SwsContext* scaler, int width, int height);
+    ~PictureConverter(); // waits for the job under way, then ends the thread
+    PictureConverter(const PictureConverter&) = delete;
+    PictureConverter& operator=(const PictureConverter&) = delete;
+
+    // Starts converting the columns from x of source into a writable frame;
+    // waits for a job under way first.
+    void start(const QImage& source, int x, AVFrame* into);
+    // Returns once no job is under way: 0, or the FFmpeg error code of the
+    // job that ended since the last call.
+    int wait();
+
+private:
+    void run();
+    int convert();
+
+    LibavOutput::Private* output_;
+    SwsContext* scaler_;
+    const int width_;
+    const int height_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    QImage source_;
+    int x_ = 0;
+    AVFrame* into_ = nullptr;
+    int result_ = 0;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread thread_; // started last, once the fields above are set
+};
 
 struct LibavOutput::Private {
     struct Item {
@@ -95,8 +143,14 @@ struct LibavOutput::Private {
     AVStream* audioStream = nullptr;
     std::vector<AVStream*> extraStreams;
     SwsContext* scaler = nullptr;
+    std::unique_ptr<PictureConverter> converter;
     AVPacket* packet = nullptr;
-    AVFrame* picture = nullptr; // the converted picture, reused
+    // Two converted pictures, used in turn: the converter fills one while
+    // the other is encoded.
+    AVFrame* pictures[2] = {nullptr, nullptr};
+    int nextPicture = 0; // the one the next conversion fills
+    AVFrame* pending = nullptr; // converted or being converted, not yet sent
+    qint64 pendingStamp = 0;
     AVBufferRef* hwDevice = nullptr; // a VAAPI encoder's device and frames
     AVBufferRef* hwFrames = nullptr;
     bool countsAsEncoder = false; // holds a share of the encoder threads
@@ -112,6 +166,9 @@ struct LibavOutput::Private {
     QString openAll();
     void closeAll();
     void handleVideo(const Item& item);
+    // Sends the pending picture to the encoder once its conversion is done.
+    void sendPending();
+    void encodePicture(AVFrame* picture, qint64 stamp);
     void handleAudio(const Item& item);
     bool feedAudio(bool flushing);
     bool writePackets(AVCodecContext* encoder, AVStream* stream);

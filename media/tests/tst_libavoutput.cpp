@@ -15,6 +15,7 @@
 #include <QUdpSocket>
 #include <QtEndian>
 
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -121,44 +122,52 @@ QByteArray floats(int frames, const QList<float>& frameValues)
     return bytes;
 }
 
-// The first picture of the file's first video track, as RGBA.
-QImage firstPicture(const QString& path)
+// The pictures of the file's first video track in decoding order, as RGBA,
+// at most limit of them.
+QList<QImage> pictures(const QString& path, int limit = INT_MAX)
 {
-    QImage image;
+    QList<QImage> images;
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path.toUtf8().constData(), nullptr, nullptr) < 0)
-        return image;
+        return images;
     avformat_find_stream_info(format, nullptr);
     const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     const AVCodec* codec = index >= 0 ? avcodec_find_decoder(format->streams[index]->codecpar->codec_id) : nullptr;
     AVCodecContext* decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
-    if (decoder && avcodec_parameters_to_context(decoder, format->streams[index]->codecpar) >= 0
-        && avcodec_open2(decoder, codec, nullptr) >= 0) {
-        bool got = false;
-        while (!got && av_read_frame(format, packet) >= 0) {
-            if (packet->stream_index == index && avcodec_send_packet(decoder, packet) >= 0)
-                got = avcodec_receive_frame(decoder, frame) >= 0;
-            av_packet_unref(packet);
-        }
-        if (!got && avcodec_send_packet(decoder, nullptr) >= 0)
-            got = avcodec_receive_frame(decoder, frame) >= 0;
-        if (got) {
-            image = QImage(frame->width, frame->height, QImage::Format_RGBA8888);
+    const auto take = [&] {
+        while (images.size() < limit && avcodec_receive_frame(decoder, frame) >= 0) {
+            QImage image(frame->width, frame->height, QImage::Format_RGBA8888);
             SwsContext* scaler = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
                                                 frame->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
             uint8_t* planes[1] = {image.bits()};
             const int strides[1] = {int(image.bytesPerLine())};
             sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
             sws_freeContext(scaler);
+            images.append(image);
         }
+    };
+    if (decoder && avcodec_parameters_to_context(decoder, format->streams[index]->codecpar) >= 0
+        && avcodec_open2(decoder, codec, nullptr) >= 0) {
+        while (images.size() < limit && av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == index && avcodec_send_packet(decoder, packet) >= 0)
+                take();
+            av_packet_unref(packet);
+        }
+        if (images.size() < limit && avcodec_send_packet(decoder, nullptr) >= 0)
+            take();
     }
     av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&decoder);
     avformat_close_input(&format);
-    return image;
+    return images;
+}
+
+QImage firstPicture(const QString& path)
+{
+    return pictures(path, 1).value(0);
 }
 
 // A small, fast file configuration: MJPEG pictures and PCM sound.
@@ -232,6 +241,7 @@ private slots:
     void audioEncoders();
 
     void frameStep();
+    void picturesKeepTheirOrder();
     void audioGapsAndOverlaps();
     void splitStereo_data();
     void splitStereo();
@@ -657,6 +667,49 @@ void LibavOutputTest::frameStep()
     QCOMPARE(video.pts.size(), 3);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(av_rescale_q(video.pts[i], video.timeBase, AVRational{1001, 30000}), qint64(i));
+}
+
+void LibavOutputTest::picturesKeepTheirOrder()
+{
+    // Each picture is converted while the one before is encoded: every one
+    // must reach the file once, in order, in its own colour.
+    EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("order.avi")));
+    config.audioOn = false;
+    LibavOutput output;
+    QCOMPARE(openOutput(output, config), QString());
+    const QList<QColor> colours{Qt::red, Qt::green, Qt::blue, Qt::white, Qt::black, Qt::yellow, Qt::cyan};
+    for (int i = 0; i < colours.size(); ++i)
+        QVERIFY(output.pushVideo(picture(64, 36, colours[i]), i));
+    QCOMPARE(finishOutput(output), QString());
+
+    const QList<QImage> written = pictures(config.url);
+    QCOMPARE(written.size(), colours.size());
+    for (int i = 0; i < colours.size(); ++i) {
+        const QColor got = written[i].pixelColor(32, 18);
+        const QColor want = colours[i];
+        QVERIFY2(std::abs(got.red() - want.red()) < 24 && std::abs(got.green() - want.green()) < 24
+                     && std::abs(got.blue() - want.blue()) < 24,
+                 qPrintable(QStringLiteral("picture %1: %2 for %3").arg(i).arg(got.name(), want.name())));
+    }
+    const ReadBack read = readBack(config.url);
+    QVERIFY(read.ok);
+    QCOMPARE(read.tracks[0].pts.size(), colours.size());
+    for (int i = 0; i < colours.size(); ++i)
+        QCOMPARE(av_rescale_q(read.tracks[0].pts[i], read.tracks[0].timeBase, AVRational{1001, 60000}), qint64(i));
+
+    // A live encoder without delay: the last picture is encoded once nothing
+    // follows it, not when the next one comes or the output finishes.
+    EncodeConfig live = smallConfig(_dir.filePath(QStringLiteral("live.mp4")), 128, 72);
+    live.videoCodec = QStringLiteral("H264");
+    live.realtime = true;
+    live.audioOn = false;
+    LibavOutput stream;
+    QCOMPARE(openOutput(stream, live), QString());
+    QVERIFY(stream.pushVideo(picture(128, 72, Qt::red), 0));
+    QTRY_COMPARE(stream.stats().framesWritten, 1);
+    QVERIFY(stream.pushVideo(picture(128, 72, Qt::blue), 1));
+    QTRY_COMPARE(stream.stats().framesWritten, 2);
+    QCOMPARE(finishOutput(stream), QString());
 }
 
 void LibavOutputTest::audioGapsAndOverlaps()
