@@ -117,7 +117,9 @@
 // stops and prints the programme recording's log footer line and the
 // companions' sizes:
 //
-//   DroppedFrames: D            the programme recording's log
+//   DroppedFrames: D (render read-back R, render timing T, encoder queue Q)
+//                               the programme recording's log: the total
+//                               and its causes
 //   mp3 s: M, wav s: W          seconds of sound in each audio file
 //   clock fps: F
 //
@@ -162,6 +164,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
@@ -953,9 +956,17 @@ int runRecord(TimedApplication& app, int seconds, bool alone)
         QFile file(log);
         if (file.open(QIODevice::ReadOnly)) {
             const QString text = QString::fromUtf8(file.readAll());
-            const int at = text.indexOf(QStringLiteral("DroppedFrames: "));
-            if (at >= 0) {
-                dropped = text.mid(at, text.indexOf(QLatin1Char('\n'), at) - at).trimmed();
+            // The total and its three causes, each on a line of its own
+            // after the log's time stamp.
+            const auto count = [&text](const char* key) {
+                const QRegularExpressionMatch m
+                    = QRegularExpression(QLatin1String(key) + QLatin1String(": (\\d+)")).match(text);
+                return m.hasMatch() ? m.captured(1) : QString();
+            };
+            if (!count("DueToEncoderQueue").isEmpty()) {
+                dropped = QStringLiteral("DroppedFrames: %1 (render read-back %2, render timing %3, encoder queue %4)")
+                              .arg(count("DroppedFrames"), count("DueToRenderReadback"), count("DueToRenderTiming"),
+                                   count("DueToEncoderQueue"));
                 break;
             }
         }
