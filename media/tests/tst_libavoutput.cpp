@@ -15,9 +15,14 @@
 #include <QUdpSocket>
 #include <QtEndian>
 
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,6 +175,13 @@ QImage firstPicture(const QString& path)
     return pictures(path, 1).value(0);
 }
 
+// The bytes written into a pipe and not read yet.
+int bytesWaiting(int pipe)
+{
+    int bytes = -1;
+    return ::ioctl(pipe, FIONREAD, &bytes) == 0 ? bytes : -1;
+}
+
 // A small, fast file configuration: MJPEG pictures and PCM sound.
 EncodeConfig smallConfig(const QString& url, int width = 64, int height = 36)
 {
@@ -247,6 +259,7 @@ private slots:
     void splitStereo();
     void finish();
     void openOnce();
+    void workerRunsAtLowerPriority();
     void destroyedFromItsCallback();
     void queueLimitAndWriteError();
 
@@ -856,6 +869,26 @@ void LibavOutputTest::openOnce()
     QCOMPARE(second.calls, 0);
 }
 
+void LibavOutputTest::workerRunsAtLowerPriority()
+{
+    // Encoding gives way to the frame clock: the worker (which reports the
+    // opening) runs at nice 5 or lower, and this thread keeps its own.
+    errno = 0;
+    const int own = getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)));
+    QCOMPARE(errno, 0);
+    LibavOutput output;
+    std::atomic<int> worker{-100};
+    QSemaphore opened;
+    output.openAsync(smallConfig(_dir.filePath(QStringLiteral("nice.avi"))), [&](bool, const QString&) {
+        worker = getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)));
+        opened.release();
+    });
+    QVERIFY(opened.tryAcquire(1, 20000));
+    QCOMPARE(worker.load(), std::max(own, 5));
+    QCOMPARE(getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid))), own);
+    output.abort();
+}
+
 void LibavOutputTest::destroyedFromItsCallback()
 {
     // An owner may drop its output when the open result arrives, on the
@@ -898,9 +931,14 @@ void LibavOutputTest::queueLimitAndWriteError()
     QVERIFY(opened.wait());
     QVERIFY2(opened.ok, qPrintable(opened.error));
 
+    // The first picture's packet is larger than the pipe: once the pipe is
+    // full, the worker is stuck writing it and takes nothing more.
     const QImage busy = noise(640, 360);
     QVERIFY(output.pushVideo(busy, 0));
-    QTRY_COMPARE(output.stats().queued, 0); // the worker took it and is stuck writing
+    const int capacity = ::fcntl(reader, F_GETPIPE_SZ);
+    QVERIFY(capacity > 0);
+    QTRY_COMPARE(bytesWaiting(reader), capacity);
+    QCOMPARE(output.stats().queued, 0);
     for (int i = 1; i <= 10; ++i)
         QVERIFY(output.pushVideo(busy, i));
     QVERIFY(!output.pushVideo(busy, 11));
