@@ -1,6 +1,7 @@
 // One FFmpeg output on its worker thread, and the process-wide side of
 // FFmpeg: initialisation, log capture and the probe mode.
 #include "media/libavoutput_p.h"
+#include "platform/sysinfo.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
@@ -27,6 +28,7 @@ namespace {
 
 constexpr int kMaxLogLines = 2000;
 constexpr int kMaxQueuedPictures = 10;
+constexpr int kEncoderNice = 5; // the worker and the threads it starts
 constexpr qint64 kMaxQueuedAudioFrames = 480000; // 10 s at 48 kHz
 constexpr qint64 kMaxSilenceFrames = 240000; // 5 s of gap filled per item
 constexpr int kSampleRate = 48000;
@@ -403,6 +405,11 @@ void LibavOutput::Private::run(ResultHandler opened)
 {
     const LogTarget target{&log, &statsMutex, &mask};
     t_logTarget = &target;
+    // Encoding may fall behind and drop pictures at its queue; the frame
+    // clock, the compositor and the sound may not. The worker and every
+    // thread it starts (the converter, FFmpeg's scaler and encoder threads)
+    // run below them.
+    platform::lowerThreadPriority(kEncoderNice);
 
     const QString error = openAll();
     if (!error.isEmpty()) {
