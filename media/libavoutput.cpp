@@ -562,7 +562,7 @@ QString LibavOutput::Private::openAll()
     }
     if (!scalerOk)
         return QStringLiteral("Pixel conversion to %1x%2 is not possible.").arg(video->width).arg(video->height);
-    converter = std::make_unique<PictureConverter>(this, scaler, crop.width, config.height);
+    converter = std::make_unique<PictureConverter>(this, scaler, crop.x, crop.width, config.height);
 
     // The caller's options go to both the protocol and the muxer; what
     // neither takes is dropped.
@@ -668,7 +668,7 @@ void LibavOutput::Private::handleVideo(const Item& item)
         fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(ret)));
         return;
     }
-    converter->start(source, crop.x, target);
+    converter->start(source, target);
     nextPicture ^= 1;
     pending = target;
     pendingStamp = stamp;
@@ -728,9 +728,10 @@ void LibavOutput::Private::encodePicture(AVFrame* picture, qint64 stamp)
 
 // ---- the converter ----
 
-PictureConverter::PictureConverter(LibavOutput::Private* output, SwsContext* scaler, int width, int height)
+PictureConverter::PictureConverter(LibavOutput::Private* output, SwsContext* scaler, int x, int width, int height)
     : output_(output)
     , scaler_(scaler)
+    , x_(x)
     , width_(width)
     , height_(height)
     , thread_([this] { run(); })
@@ -747,12 +748,11 @@ PictureConverter::~PictureConverter()
     thread_.join();
 }
 
-void PictureConverter::start(const QImage& source, int x, AVFrame* into)
+void PictureConverter::start(const QImage& source, AVFrame* into)
 {
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [this] { return !busy_; });
     source_ = source;
-    x_ = x;
     into_ = into;
     busy_ = true;
     lock.unlock();

@@ -70,15 +70,16 @@ void releaseEncoderThreads();
 // it writes go to the output's log, cleaned with its mask.
 class PictureConverter {
 public:
-    // The scaler converts pictures width x height (its source size).
-    PictureConverter(LibavOutput::Private* output, SwsContext* scaler, int width, int height);
+    // The scaler converts the part of width x height (its source size)
+    // starting at column x of each picture.
+    PictureConverter(LibavOutput::Private* output, SwsContext* scaler, int x, int width, int height);
     ~PictureConverter(); // waits for the job under way, then ends the thread
     PictureConverter(const PictureConverter&) = delete;
     PictureConverter& operator=(const PictureConverter&) = delete;
 
-    // Starts converting the columns from x of source into a writable frame;
-    // waits for a job under way first.
-    void start(const QImage& source, int x, AVFrame* into);
+    // Starts converting source into a writable frame; waits for a job under
+    // way first.
+    void start(const QImage& source, AVFrame* into);
     // Returns once no job is under way: 0, or the FFmpeg error code of the
     // job that ended since the last call.
     int wait();
@@ -89,12 +90,12 @@ private:
 
     LibavOutput::Private* output_;
     SwsContext* scaler_;
+    const int x_;
     const int width_;
     const int height_;
     std::mutex mutex_;
     std::condition_variable wake_;
     QImage source_;
-    int x_ = 0;
     AVFrame* into_ = nullptr;
     int result_ = 0;
     bool busy_ = false;
