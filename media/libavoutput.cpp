@@ -545,7 +545,11 @@ QString LibavOutput::Private::openAll()
         av_opt_set_int(scaler, "dstw", video->width, 0);
         av_opt_set_int(scaler, "dsth", video->height, 0);
         av_opt_set_int(scaler, "dst_format", scaled, 0);
-        av_opt_set_int(scaler, "sws_flags", SWS_BILINEAR, 0);
+        // Full chroma input: swscale then reads every column's colour with
+        // its vector code and filters the chroma down to half width; without
+        // it, it averages column pairs in plain C, which costs about half as
+        // much again a picture (7.3 against 11 ms at 1080p on one core here).
+        av_opt_set_int(scaler, "sws_flags", SWS_BILINEAR | SWS_FULL_CHR_H_INP, 0);
         av_opt_set_int(scaler, "threads", scalerThreads(), 0);
         scalerOk = crop.width > 0 && config.height > 0 && sws_init_context(scaler, nullptr, nullptr) >= 0;
     }
