@@ -386,17 +386,45 @@ qint64 codedNumber(const QImage& picture)
 }
 
 // Puts a Blank input on programme and gives it the next moving picture at
-// every frame tick.
-void showMovingProgramme(Engine& engine, MediaCache& cache, RenderEngine& render, QObject* context)
-{
-    engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Blank"));
-    const QUuid live = engine.lastAddedKey();
-    engine.dispatch(QStringLiteral("CutDirect"), live.toString(QUuid::WithoutBraces));
-    const QSize size = engine.settings().display.outputSize;
-    auto number = std::make_shared<quint32>(0);
-    QObject::connect(&render, &RenderEngine::frameTick, context,
-                     [&cache, live, size, number] { cache.setLiveFrame(live, movingPicture(size, ++*number)); });
-}
+// every frame tick. The pictures are drawn on a thread of their own and
+// handed to the media cache from there, as a live source's decoder hands its
+// pictures, so the frame step only takes them over; a tick that comes while
+// the last picture is still being drawn skips that picture's number.
+// Threads: made, used and destroyed on the GUI thread.
+class MovingProgramme {
+public:
+    MovingProgramme(Engine& engine, MediaCache& cache, RenderEngine& render)
+    {
+        engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Blank"));
+        const QUuid live = engine.lastAddedKey();
+        engine.dispatch(QStringLiteral("CutDirect"), live.toString(QUuid::WithoutBraces));
+        const QSize size = engine.settings().display.outputSize;
+        painter_.moveToThread(&thread_);
+        thread_.setObjectName(QStringLiteral("bench moving picture"));
+        thread_.start();
+        QObject::connect(&render, &RenderEngine::frameTick, &guiSide_, [this, &cache, live, size] {
+            const quint32 number = ++number_;
+            if (drawing_.exchange(true))
+                return;
+            QMetaObject::invokeMethod(&painter_, [this, &cache, live, size, number] {
+                cache.setLiveFrame(live, movingPicture(size, number));
+                drawing_.store(false);
+            });
+        });
+    }
+    ~MovingProgramme()
+    {
+        thread_.quit();
+        thread_.wait();
+    }
+
+private:
+    QObject guiSide_; // ends the tick connection with this object
+    QObject painter_; // lives on thread_
+    QThread thread_;
+    std::atomic<bool> drawing_{false};
+    quint32 number_ = 0;
+};
 
 int runDelay(TimedApplication& app, int seconds)
 {
@@ -410,7 +438,7 @@ int runDelay(TimedApplication& app, int seconds)
     render.setSceneBuilders([&engine] { return engine.programScene(); }, [&engine] { return engine.previewScene(); });
 
     // The moving programme: a live picture for a Blank input at every frame tick.
-    showMovingProgramme(engine, cache, render, &app);
+    MovingProgramme moving(engine, cache, render);
 
     const FunctionResult added =
         engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("VideoDelay|%1").arg(kDelaySeconds));
@@ -645,13 +673,7 @@ int runExternal(TimedApplication& app, int seconds)
     media::OutputManager outputs(engine, render, p.audio, frames);
     engine.setOutputControl(&outputs);
 
-    const QSize size = p.settings.display.outputSize;
-    engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Blank"));
-    const QUuid live = engine.lastAddedKey();
-    engine.dispatch(QStringLiteral("CutDirect"), live.toString(QUuid::WithoutBraces));
-    quint32 number = 0;
-    QObject::connect(&render, &RenderEngine::frameTick, &app,
-                     [&] { p.cache.setLiveFrame(live, movingPicture(size, ++number)); });
+    MovingProgramme moving(engine, p.cache, render);
 
     OutputConfig config = engine.settings().outputs.config;
     config.external[0].virtualDevice = true;
@@ -904,7 +926,7 @@ int runRecord(TimedApplication& app, int seconds, bool alone)
     settings.outputs.config.recorder2.format = QStringLiteral("MP3");
     p.engine.setSettings(settings);
     const QSize size = settings.display.outputSize;
-    showMovingProgramme(p.engine, p.cache, p.render, &app);
+    MovingProgramme moving(p.engine, p.cache, p.render);
     OutputFrames frames(p.engine, p.cache, p.render);
     media::Recorder recorder(p.engine, p.render, p.audio, settings);
     media::OutputManager outputs(p.engine, p.render, p.audio, frames);
@@ -993,7 +1015,7 @@ int runMulti(TimedApplication& app, int seconds)
     settings.outputs.config.razuzOvurov.hardwareEncoder = false;
     p.engine.setSettings(settings);
     const QSize size = settings.display.outputSize;
-    showMovingProgramme(p.engine, p.cache, p.render, &app);
+    MovingProgramme moving(p.engine, p.cache, p.render);
     OutputFrames frames(p.engine, p.cache, p.render);
     media::OutputManager outputs(p.engine, p.render, p.audio, frames);
     p.engine.setOutputControl(&outputs);
