@@ -548,7 +548,9 @@ QString LibavOutput::Private::openAll()
         // Full chroma input: swscale then reads every column's colour with
         // its vector code and filters the chroma down to half width; without
         // it, it averages column pairs in plain C, which costs about half as
-        // much again a picture (7.3 against 11 ms at 1080p on one core here).
+        // much again a picture (about 7.5 against 11 to 14 ms for a 1080p
+        // picture on one core here). Only the chroma filter differs: it takes
+        // four columns where the average took two.
         av_opt_set_int(scaler, "sws_flags", SWS_BILINEAR | SWS_FULL_CHR_H_INP, 0);
         av_opt_set_int(scaler, "threads", scalerThreads(), 0);
         scalerOk = crop.width > 0 && config.height > 0 && sws_init_context(scaler, nullptr, nullptr) >= 0;
