@@ -93,6 +93,12 @@ ComputerNames& computerNames()
 
 bool namesThisComputer(const QByteArray& hostHeader)
 {
+    // Each request of a loopback client carries the same Host text, and a
+    // text that names a loopback address or "localhost" names this computer
+    // for good: the last such text answers at once, without parsing.
+    thread_local QByteArray lastLoopbackHost;
+    if (!lastLoopbackHost.isEmpty() && hostHeader == lastLoopbackHost)
+        return true;
     const QString text = QString::fromLatin1(hostHeader.trimmed());
     if (text.isEmpty())
         return true;
@@ -127,9 +133,14 @@ bool namesThisComputer(const QByteArray& hostHeader)
     if (host.isEmpty())
         return false;
     const QHostAddress address(host);
+    const bool loopback = address.isNull() ? host == QLatin1String("localhost") : plainAddress(address).isLoopback();
+    if (loopback) {
+        lastLoopbackHost = hostHeader;
+        return true;
+    }
     if (!address.isNull())
-        return plainAddress(address).isLoopback() || computerNames().contains(QString(), plainAddress(address));
-    return host == QLatin1String("localhost") || computerNames().contains(host, QHostAddress());
+        return computerNames().contains(QString(), plainAddress(address));
+    return computerNames().contains(host, QHostAddress());
 }
 
 bool isCrossSiteRequest(const QByteArray& host, const QByteArray& origin, const QByteArray& secFetchSite)

@@ -5,6 +5,7 @@
 #include "app/termsignal.h"
 #include "engine/settings/settings.h"
 #include "media/libavoutput.h"
+#include "platform/sysinfo.h"
 #include "platform/web/webhost.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     // The web engine takes its scheme and switches before the application
     // object exists.
     tolv::platform::prepareWebHosts();
+    tolv::platform::preferPlainEventLoop();
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("ZEVO"));

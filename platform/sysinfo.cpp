@@ -111,6 +111,12 @@ void requestHighResolutionTimers()
 {
 }
 
+void preferPlainEventLoop()
+{
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
+}
+
 bool requestRealtimeScheduling(QString *reason)
 {
     sched_param param{};

@@ -61,6 +61,16 @@ bool queryGpuMemory(void *device, qint64 *used, qint64 *budget);
 // Timers are fine-grained on this platform; does nothing.
 void requestHighResolutionTimers();
 
+// Chooses the event loop of the application object and of the threads made
+// after it: Qt's own poll() loop instead of glib's, unless QT_NO_GLIB is set
+// already. glib adds or removes a poll source, and wakes its loop, every time
+// a socket's read or write watch goes on or off (two or three times for each
+// HTTP answer), which took about a tenth of the GUI thread's time under a
+// full API load; Qt's loop keeps its watches in a table, as the macOS one
+// does. Call once in main() before the application object exists. Child
+// processes inherit the setting.
+void preferPlainEventLoop();
+
 // Asks real-time first-in first-out scheduling (SCHED_FIFO, a low real-time
 // priority) for the calling thread, for threads whose bounded work must not
 // wait behind normal threads. False with the system's reason when it is not

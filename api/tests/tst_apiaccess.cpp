@@ -218,6 +218,9 @@ void ApiAccessTest::loopbackTrustNeedsThisComputersName_data()
                                             << V::Allowed;
     QTest::newRow("v6 loopback") << pw << true << none << "::1" << QByteArray("[::1]:8088") << QByteArray()
                                  << V::Allowed;
+    // The loopback Host texts above are remembered; other texts are still read.
+    QTest::newRow("rebound name after loopback ones")
+        << pw << true << none << loop << QByteArray("127.0.0.1.nip.io:8088") << QByteArray() << V::CrossSite;
     QTest::newRow("no Host header") << pw << true << none << loop << QByteArray() << QByteArray() << V::Allowed;
     const QByteArray name = QHostInfo::localHostName().toLatin1();
     QTest::newRow("this computer's name") << pw << true << none << loop << name + ":8088" << QByteArray()

@@ -1,12 +1,15 @@
 #include "platform/sysinfo.h"
 
+#include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtTest/QtTest>
 
 #include <cerrno>
+#include <memory>
 #include <thread>
 #include <sched.h>
 #include <sys/prctl.h>
@@ -357,6 +360,28 @@ private slots:
         QCOMPARE(raisedBack, lowered);
         QCOMPARE(child, lowered);
         QCOMPARE(::getpriority(PRIO_PROCESS, 0), mine);
+    }
+
+    // Threads made after the choice run Qt's own loop rather than glib's; a
+    // value set before (empty: keep glib's) is left as it is.
+    void plainEventLoop()
+    {
+        qputenv("QT_NO_GLIB", "");
+        preferPlainEventLoop();
+        QVERIFY(qEnvironmentVariableIsSet("QT_NO_GLIB"));
+        QVERIFY(qEnvironmentVariableIsEmpty("QT_NO_GLIB"));
+
+        qunsetenv("QT_NO_GLIB");
+        preferPlainEventLoop();
+        QByteArray loop;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            loop = QAbstractEventDispatcher::instance()->metaObject()->className();
+        }));
+        thread->start();
+        QVERIFY(thread->wait(10000));
+        qunsetenv("QT_NO_GLIB");
+        QVERIFY(!loop.isEmpty());
+        QVERIFY2(!loop.contains("Glib"), loop.constData());
     }
 
     void schedulingClass()
