@@ -151,6 +151,7 @@
 #include "media/recorder.h"
 #include "media/recordingrouter.h"
 #include "media/tests/loopbackreceiver.h"
+#include "platform/sysinfo.h"
 #include "render/outputframes.h"
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
@@ -1086,6 +1087,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The event loop the program runs.
+    platform::preferPlainEventLoop();
     TimedApplication app(argc, argv);
     // The engine gets the application's feature areas, as in the program.
     app::installStandardAreas();
