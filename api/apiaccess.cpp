@@ -97,7 +97,7 @@ bool namesThisComputer(const QByteArray& hostHeader)
     // text that names a loopback address or "localhost" names this computer
     // for good: the last such text answers at once, without parsing.
     thread_local QByteArray lastLoopbackHost;
-    if (!lastLoopbackHost.isEmpty() && hostHeader == lastLoopbackHost)
+    if (hostHeader == lastLoopbackHost)
         return true;
     const QString text = QString::fromLatin1(hostHeader.trimmed());
     if (text.isEmpty())
