@@ -366,6 +366,14 @@ private slots:
     // value set before (empty: keep glib's) is left as it is.
     void plainEventLoop()
     {
+        const bool wasSet = qEnvironmentVariableIsSet("QT_NO_GLIB");
+        const QByteArray was = qgetenv("QT_NO_GLIB");
+        const auto restore = qScopeGuard([&] {
+            if (wasSet)
+                qputenv("QT_NO_GLIB", was);
+            else
+                qunsetenv("QT_NO_GLIB");
+        });
         qputenv("QT_NO_GLIB", "");
         preferPlainEventLoop();
         QVERIFY(qEnvironmentVariableIsSet("QT_NO_GLIB"));
@@ -379,7 +387,6 @@ private slots:
         }));
         thread->start();
         QVERIFY(thread->wait(10000));
-        qunsetenv("QT_NO_GLIB");
         QVERIFY(!loop.isEmpty());
         QVERIFY2(!loop.contains("Glib"), loop.constData());
     }
