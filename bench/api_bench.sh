@@ -6,7 +6,8 @@
 # at each connection count, and prints requests per second with p50 and p99
 # latency for each. Then bench/api_hold.py holds idle TCP connections and
 # half-open HTTP requests open and times a new function call beside them,
-# with zevo's memory before and after.
+# with zevo's memory before and after. Each line also gives the share of the
+# machine's CPU time that a hypervisor took during that run ("stolen").
 #
 # Usage: bench/api_bench.sh [build-dir]      (default: build)
 # Environment: CONNECTIONS ("16 256"), THREADS (4), DURATION (10s), INPUTS (20),
@@ -66,13 +67,26 @@ echo "zevo on port $PORT with $COUNT inputs; $THREADS wrk threads, $DURATION eac
 PROBE="$(curl -s -w ' [%{http_code}]' "$BASE/api?$FUNCTION_QUERY")"
 echo "function call answer: $PROBE"
 
+# The machine's CPU ticks: "<stolen by the hypervisor> <all>" (first line
+# of /proc/stat: cpu user nice system idle iowait irq softirq steal ...).
+cpu_ticks() {
+    awk '$1 == "cpu" {print $9, $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9; exit}' /proc/stat
+}
+
 run() {
-    local label="$1" connections="$2" url="$3" out rps p50 p99
+    local label="$1" connections="$2" url="$3" out rps p50 p99 before after stolen
+    before="$(cpu_ticks)"
     out="$(wrk -t"$THREADS" -c"$connections" -d"$DURATION" --latency "$url")"
+    after="$(cpu_ticks)"
     rps="$(awk '/^Requests\/sec/ {print $2}' <<<"$out")"
     p50="$(awk '$1 == "50%" {print $2}' <<<"$out")"
     p99="$(awk '$1 == "99%" {print $2}' <<<"$out")"
-    printf '%-16s %5s conns %10s req/s   p50 %8s   p99 %8s\n' "$label" "$connections" "$rps" "$p50" "$p99"
+    # The share of the machine's CPU time the hypervisor took meanwhile.
+    stolen="$(awk -v b="$before" -v a="$after" 'BEGIN {
+        split(b, x, " "); split(a, y, " "); t = y[2] - x[2];
+        printf "%.0f", (t > 0 ? 100 * (y[1] - x[1]) / t : 0) }')"
+    printf '%-16s %5s conns %10s req/s   p50 %8s   p99 %8s   CPU stolen %3s %%\n' \
+        "$label" "$connections" "$rps" "$p50" "$p99" "$stolen"
     grep -E 'Non-2xx|Socket errors' <<<"$out" || true
 }
 

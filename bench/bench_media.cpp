@@ -124,7 +124,10 @@
 //   clock fps: F
 //
 // Target with 8 cores over 600 s: D = 0, M and W within 1 s of SECONDS.
-// With "alone" the programme recording runs by itself, for comparison.
+// With "alone" the programme recording runs by itself, for comparison (no
+// "mp3 s" line). Every 10 s a line on standard error gives the drops so
+// far by cause and the share of the machine's CPU time that was idle and
+// that the hypervisor took ("stolen") in those 10 s.
 //
 //   bench_media multi SECONDS
 //
@@ -915,6 +918,31 @@ int runPresentation(TimedApplication& app, const QString& path)
     return 0;
 }
 
+// The whole machine's CPU ticks from /proc/stat: idle (with I/O wait),
+// stolen by the hypervisor, and all of them; zeros where there is none.
+struct CpuTicks {
+    quint64 idle = 0;
+    quint64 steal = 0;
+    quint64 total = 0;
+};
+
+CpuTicks readCpuTicks()
+{
+    CpuTicks ticks;
+    QFile file(QStringLiteral("/proc/stat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return ticks;
+    const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+    // cpu user nice system idle iowait irq softirq steal ...
+    if (fields.size() < 9 || fields.at(0) != "cpu")
+        return ticks;
+    for (int i = 1; i < fields.size() && i <= 8; ++i)
+        ticks.total += fields.at(i).toULongLong();
+    ticks.idle = fields.at(4).toULongLong() + fields.at(5).toULongLong();
+    ticks.steal = fields.at(8).toULongLong();
+    return ticks;
+}
+
 int runRecord(TimedApplication& app, int seconds, bool alone)
 {
     QTemporaryDir folder;
@@ -957,7 +985,23 @@ int runRecord(TimedApplication& app, int seconds, bool alone)
         startFrame = p.render.frameNumber();
         window.start();
         app.startMeasuring();
-        QTimer::singleShot(seconds * 1000, [&] {
+        // Every 10 s: the drops so far beside the share of the machine's
+        // CPU time the hypervisor took, so that stretches of drops can be
+        // told from stretches of a busy host.
+        auto* progress = new QTimer(&app);
+        progress->callOnTimeout([&, last = readCpuTicks()]() mutable {
+            const CpuTicks now = readCpuTicks();
+            const double span = double(std::max<quint64>(1, now.total - last.total));
+            const media::Recorder::Stats stats = recorder.stats();
+            std::fprintf(stderr, "%6.0f s: dropped timing %lld, encoder queue %lld; CPU stolen %.0f %%, idle %.0f %%\n",
+                         double(window.elapsed()) / 1000.0, qint64(stats.droppedRenderTiming),
+                         qint64(stats.droppedEncoderQueue), 100.0 * double(now.steal - last.steal) / span,
+                         100.0 * double(now.idle - last.idle) / span);
+            last = now;
+        });
+        progress->start(10000);
+        QTimer::singleShot(seconds * 1000, [&, progress] {
+            delete progress;
             p.engine.dispatch(QStringLiteral("StopRecording"));
             QCoreApplication::quit();
         });
@@ -999,8 +1043,9 @@ int runRecord(TimedApplication& app, int seconds, bool alone)
                 settings.display.frameRate, alone ? "" : " with recording 2 as MP3 and a WAV companion", elapsed);
     std::printf("%s\n", qPrintable(dropped));
     // MP3 at 192 kbit/s: 24000 bytes a second; WAV: 192000 after its header.
-    std::printf("mp3 s: %.1f, wav s: %.1f\n", double(QFileInfo(mp3).size()) / 24000.0,
-                double(QFileInfo(wav).size() - 44) / 192000.0);
+    if (!alone)
+        std::printf("mp3 s: %.1f, wav s: %.1f\n", double(QFileInfo(mp3).size()) / 24000.0,
+                    double(QFileInfo(wav).size() - 44) / 192000.0);
     std::printf("clock fps: %.2f\n", double(ticks) / elapsed);
     std::printf("gui stall max ms: %.1f\n", app.longestMs());
     return 0;
