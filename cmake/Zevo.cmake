@@ -14,14 +14,15 @@ function(zevo_library name)
   zevo_warnings(${name})
 endfunction()
 
-# zevo_test(<name> [WIDGETS] [DISPLAY] SOURCES ... LIBS ...)
+# zevo_test(<name> [WIDGETS] [DISPLAY] [WEBENGINE] SOURCES ... LIBS ...)
 # One Qt Test executable per area, registered with CTest, run offscreen.
 # WIDGETS marks a test that links Qt Widgets (through the application): Qt
 # Test's headers read differently there, so it keeps the libraries' shared
-# header and their options. DISPLAY runs it under a display instead (see
+# header and their options. DISPLAY runs it under a display instead, and
+# WEBENGINE marks a test that loads pages in Qt WebEngine (see
 # zevo_test_run).
 function(zevo_test name)
-  cmake_parse_arguments(ARG "WIDGETS;DISPLAY" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;DISPLAY;WEBENGINE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Core Qt6::Gui Qt6::Network Qt6::Test ${ARG_LIBS})
   zevo_warnings(${name})
@@ -31,14 +32,17 @@ function(zevo_test name)
     target_precompile_headers(${name} REUSE_FROM zevo_pch_test)
     zevo_test_options(${name})
   endif()
+  set(kinds)
   if(ARG_DISPLAY)
-    zevo_test_run(${name} ${name} DISPLAY)
-  else()
-    zevo_test_run(${name} ${name})
+    list(APPEND kinds DISPLAY)
   endif()
+  if(ARG_WEBENGINE)
+    list(APPEND kinds WEBENGINE)
+  endif()
+  zevo_test_run(${name} ${name} ${kinds})
 endfunction()
 
-# zevo_test_run(<test> <executable> [DISPLAY] [ARGS ...] [ENV ...])
+# zevo_test_run(<test> <executable> [DISPLAY] [WEBENGINE] [ARGS ...] [ENV ...])
 # Registers one CTest run of a test executable, with arguments (test
 # functions, say) and environment variables of its own. Each run gets a home
 # with data and config folders of its own in the build tree, so no test
@@ -48,7 +52,7 @@ endfunction()
 # for GPU tests that need pixels, one such run at a time so that no two
 # servers race for a display number.
 function(zevo_test_run name executable)
-  cmake_parse_arguments(ARG "DISPLAY" "" "ARGS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;WEBENGINE" "" "ARGS;ENV" ${ARGN})
   set(command $<TARGET_FILE:${executable}> ${ARG_ARGS})
   set(platform QT_QPA_PLATFORM=offscreen DISPLAY=)
   if(ARG_DISPLAY)
@@ -68,9 +72,20 @@ function(zevo_test_run name executable)
     # QRhi's Null device, offscreen).
     list(APPEND environment "UBSAN_OPTIONS=print_stacktrace=1"
                 "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+    # An allocation too large to make answers null, as the system's
+    # allocator does, instead of ending the run: the tests ask for such
+    # sizes where a caller names them (a page's shared buffer, say) and
+    # check that the program refuses them.
+    set(asan allocator_may_return_null=1)
     if(ARG_DISPLAY)
-      list(APPEND environment "ASAN_OPTIONS=detect_leaks=0")
+      string(APPEND asan :detect_leaks=0)
     endif()
+    if(ARG_WEBENGINE)
+      # Qt WebEngine's own code deletes some of its objects through a type
+      # of another size; that check would stop every run in its library.
+      string(APPEND asan :new_delete_type_mismatch=0)
+    endif()
+    list(APPEND environment "ASAN_OPTIONS=${asan}")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
   if(ARG_DISPLAY)

@@ -296,7 +296,7 @@ void FileSourceTest::soundReachesTheRingAtThePaceOfPlayback()
     QTRY_VERIFY(desk.loaded());
     const auto ring = desk.source->ring();
     std::vector<float> heard;
-    std::vector<float> block;
+    std::vector<float> block(std::size_t(audio::kMixBlockFrames) * 2);
     // Blocks go out 60 ms ahead of their time; a WAV block is at most 50 ms long.
     const qint64 lead = media::FilePlayer::kSoundLeadMs;
     for (qint64 t = 20; t <= 1000; t += 20) {
@@ -304,14 +304,20 @@ void FileSourceTest::soundReachesTheRingAtThePaceOfPlayback()
                  qPrintable(QStringLiteral("%1 frames at %2 ms").arg(desk.written()).arg(t)));
         QVERIFY2(desk.written() <= frames48(t + lead + 50) + 2,
                  qPrintable(QStringLiteral("%1 frames at %2 ms").arg(desk.written()).arg(t)));
-        // Read as the mixer does, so the ring never trims.
-        const int buffered = ring->bufferedFrames();
-        block.resize(std::size_t(buffered) * 2);
-        const int real = ring->read(block.data(), buffered);
-        heard.insert(heard.end(), block.begin(), block.begin() + qsizetype(real) * 2);
+        // Read as the mixer does, in whole mix blocks, never more than the
+        // ring holds: a read that asks for more stops the ring, and when it
+        // starts again it skips what it holds beyond its start level.
+        while (ring->bufferedFrames() >= audio::kMixBlockFrames) {
+            const int real = ring->read(block.data(), audio::kMixBlockFrames);
+            if (real == 0)
+                break; // still filling up to its start level
+            heard.insert(heard.end(), block.begin(), block.begin() + qsizetype(real) * 2);
+        }
     }
     QCOMPARE(ring->stats().dropped, qint64(0));
-    QVERIFY(heard.size() > std::size_t(frames48(500)) * 2);
+    // Everything written was heard but what the ring skipped at its start
+    // and the last partial block.
+    QVERIFY2(heard.size() > std::size_t(frames48(800)) * 2, qPrintable(QString::number(heard.size() / 2)));
     float left = 0.0f;
     float right = 0.0f;
     for (std::size_t i = 0; i + 1 < heard.size(); i += 2) {

@@ -74,11 +74,14 @@ Scene showing(const QUuid& base)
 }
 
 // A device that reads back asynchronously: requests wait until the test
-// completes them, in any order.
+// completes them, in any order. Like a device's copy, a request keeps the
+// texture's size and not the texture, which its owner may delete before the
+// bytes arrive.
 class FakeAsyncReadback final : public RhiAsyncReadback {
 public:
     struct Request {
-        QRhiTexture* texture = nullptr;
+        QRhiTexture* texture = nullptr; // for comparing only
+        QSize size;
         Done done;
     };
 
@@ -91,7 +94,7 @@ public:
     {
         if (refuse)
             return false;
-        requests.append(Request{texture, std::move(done)});
+        requests.append(Request{texture, texture->pixelSize(), std::move(done)});
         return true;
     }
     void poll(bool wait) override
@@ -109,9 +112,9 @@ public:
     void complete(int index, bool bytes = true)
     {
         const Request r = requests.takeAt(index);
-        const QSize size = r.texture->pixelSize();
         ++completions;
-        r.done(bytes ? QByteArray(qsizetype(size.width()) * size.height() * 4, char(completions)) : QByteArray(), size);
+        r.done(bytes ? QByteArray(qsizetype(r.size.width()) * r.size.height() * 4, char(completions)) : QByteArray(),
+               r.size);
     }
 
     QList<Request> requests;
