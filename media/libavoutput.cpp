@@ -407,8 +407,8 @@ void LibavOutput::Private::run(ResultHandler opened)
     t_logTarget = &target;
     // Encoding may fall behind and drop pictures at its queue; the frame
     // clock, the compositor and the sound may not. The worker and every
-    // thread it starts (the converter, FFmpeg's scaler and encoder threads)
-    // run below them.
+    // thread it starts (the converter, the audio encoder, FFmpeg's scaler
+    // and encoder threads) run below them.
     platform::lowerThreadPriority(kEncoderNice);
 
     const QString error = openAll();
@@ -443,8 +443,16 @@ void LibavOutput::Private::run(ResultHandler opened)
                 sendPending();
                 continue;
             }
-            while (queue.empty() && !closing && !aborted.load())
+            while (queue.empty() && !audioPackets && !closing && !aborted.load())
                 wake.wait(&queueMutex);
+            if (audioPackets && !aborted.load()) {
+                // Written at once: the muxer holds back the pictures until
+                // the sound of their time is there.
+                audioPackets = false;
+                lock.unlock();
+                writeAudioPackets();
+                continue;
+            }
             if (aborted.load() || queue.empty())
                 break;
             item = std::move(queue.front());
@@ -596,12 +604,18 @@ QString LibavOutput::Private::openAll()
     packet = av_packet_alloc();
     if (!packet)
         return QStringLiteral("Cannot start the output: %1").arg(libavErrorText(AVERROR(ENOMEM)));
+    if (audio) {
+        std::vector<AVCodecContext*> encoders{audio};
+        encoders.insert(encoders.end(), extraAudio.begin(), extraAudio.end());
+        audioEncoder = std::make_unique<AudioEncoder>(this, std::move(encoders));
+    }
     return {};
 }
 
 void LibavOutput::Private::closeAll()
 {
     converter.reset(); // first: its thread may still use the scaler and a picture
+    audioEncoder.reset(); // and this one the audio encoders
     pending = nullptr;
     sws_freeContext(scaler);
     scaler = nullptr;
@@ -826,6 +840,109 @@ int PictureConverter::convert()
     return ret < 0 ? ret : 0;
 }
 
+// ---- the audio encoder ----
+
+AudioEncoder::AudioEncoder(LibavOutput::Private* output, std::vector<AVCodecContext*> encoders)
+    : output_(output)
+    , encoders_(std::move(encoders))
+    , thread_([this] { run(); })
+{
+}
+
+AudioEncoder::~AudioEncoder()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    for (auto& entry : queue_)
+        av_frame_free(&entry.second);
+    for (Packet& p : finished_)
+        av_packet_free(&p.packet);
+}
+
+void AudioEncoder::encode(size_t track, AVFrame* frame)
+{
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return queue_.size() < kMaxQueued; });
+    queue_.emplace_back(track, frame);
+    lock.unlock();
+    wake_.notify_all();
+}
+
+void AudioEncoder::drain()
+{
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return queue_.empty() && !busy_; });
+}
+
+int AudioEncoder::take(std::vector<Packet>& packets)
+{
+    std::lock_guard lock(mutex_);
+    packets.insert(packets.end(), finished_.begin(), finished_.end());
+    finished_.clear();
+    return std::exchange(error_, 0);
+}
+
+void AudioEncoder::run()
+{
+    const LogTarget target{&output_->log, &output_->statsMutex, &output_->mask};
+    t_logTarget = &target;
+    std::vector<Packet> made;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return !queue_.empty() || stopping_; });
+        if (stopping_)
+            break;
+        auto [track, frame] = queue_.front();
+        queue_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        wake_.notify_all(); // room in the queue
+        const int ret = encodeOne(track, frame, made);
+        av_frame_free(&frame);
+        lock.lock();
+        const bool ready = !made.empty() || ret < 0;
+        finished_.insert(finished_.end(), made.begin(), made.end());
+        made.clear();
+        if (ret < 0 && error_ == 0)
+            error_ = ret;
+        busy_ = false;
+        wake_.notify_all(); // drain may be waiting
+        if (ready) {
+            // The worker writes them; it may be waiting for its queue.
+            lock.unlock();
+            {
+                QMutexLocker outputLock(&output_->queueMutex);
+                output_->audioPackets = true;
+            }
+            output_->wake.wakeAll();
+            lock.lock();
+        }
+    }
+    t_logTarget = nullptr;
+}
+
+int AudioEncoder::encodeOne(size_t track, AVFrame* frame, std::vector<Packet>& out)
+{
+    AVCodecContext* encoder = encoders_.at(track);
+    int ret = avcodec_send_frame(encoder, frame);
+    while (ret >= 0) {
+        AVPacket* packet = av_packet_alloc();
+        if (!packet)
+            return AVERROR(ENOMEM);
+        ret = avcodec_receive_packet(encoder, packet);
+        if (ret < 0) {
+            av_packet_free(&packet);
+            break;
+        }
+        out.push_back(Packet{track, packet});
+    }
+    return ret == AVERROR(EAGAIN) || ret == AVERROR_EOF ? 0 : ret;
+}
+
 void LibavOutput::Private::handleAudio(const Item& item)
 {
     if (!audio)
@@ -891,14 +1008,18 @@ bool LibavOutput::Private::feedAudio(bool flushing)
                     }
                 }
                 frame->pts = audioStamp;
-                ret = avcodec_send_frame(encoder, frame);
+                if (audioEncoder) {
+                    audioEncoder->encode(track, std::exchange(frame, nullptr));
+                } else {
+                    ret = avcodec_send_frame(encoder, frame);
+                }
             }
             av_frame_free(&frame);
             if (ret < 0) {
                 fail(QStringLiteral("Audio encoder: %1").arg(libavErrorText(ret)));
                 return false;
             }
-            if (!writePackets(encoder, stream))
+            if (!audioEncoder && !writePackets(encoder, stream))
                 return false;
         }
         audioStamp += anySize ? length : audio->frame_size;
@@ -915,7 +1036,32 @@ bool LibavOutput::Private::feedAudio(bool flushing)
         audioBuffer.erase(audioBuffer.begin(), audioBuffer.begin() + qsizetype(audioHead));
         audioHead = 0;
     }
-    return true;
+    return writeAudioPackets();
+}
+
+bool LibavOutput::Private::writeAudioPackets()
+{
+    if (!audioEncoder)
+        return true;
+    std::vector<AudioEncoder::Packet> ready;
+    const int error = audioEncoder->take(ready);
+    bool ok = true;
+    {
+        QMutexLocker lock(&queueMutex);
+        ok = !failed; // a failed output writes nothing more
+    }
+    if (ok && error < 0) {
+        fail(QStringLiteral("Audio encoder: %1").arg(libavErrorText(error)));
+        ok = false;
+    }
+    for (AudioEncoder::Packet& p : ready) {
+        AVCodecContext* encoder = p.track == 0 ? audio : extraAudio[p.track - 1];
+        AVStream* stream = p.track == 0 ? audioStream : extraStreams[p.track - 1];
+        // After a failure the rest is only freed.
+        ok = ok && writePacket(p.packet, encoder->time_base, stream, false);
+        av_packet_free(&p.packet);
+    }
+    return ok;
 }
 
 bool LibavOutput::Private::writePackets(AVCodecContext* encoder, AVStream* stream)
@@ -929,31 +1075,38 @@ bool LibavOutput::Private::writePackets(AVCodecContext* encoder, AVStream* strea
             fail(QStringLiteral("Encoder: %1").arg(libavErrorText(ret)));
             return false;
         }
-        // FFmpeg 5.1 frames carry no duration: a video packet lasts one
-        // encoded frame.
-        if (packet->duration <= 0 && isVideo)
-            packet->duration = 1;
-        av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
-        packet->stream_index = stream->index;
-        const int size = packet->size;
-        ret = av_interleaved_write_frame(format, packet);
-        if (ret < 0) {
-            fail(aborted.load() ? QStringLiteral("Cancelled.") : QStringLiteral("Write: %1").arg(libavErrorText(ret)));
+        if (!writePacket(packet, encoder->time_base, stream, isVideo))
             return false;
-        }
-        const qint64 now = elapsed.elapsed();
-        QMutexLocker lock(&statsMutex);
-        stats.bytes += size;
-        if (isVideo)
-            ++stats.framesWritten;
-        window.emplace_back(now, size);
-        while (!window.empty() && window.front().first < now - kWindowMs)
-            window.pop_front();
-        qint64 bytes = 0;
-        for (const auto& entry : window)
-            bytes += entry.second;
-        stats.kbps = double(bytes * 8) / double(std::max<qint64>(now - window.front().first, 500));
     }
+}
+
+bool LibavOutput::Private::writePacket(AVPacket* packet, AVRational timeBase, AVStream* stream, bool isVideo)
+{
+    // FFmpeg 5.1 frames carry no duration: a video packet lasts one encoded
+    // frame.
+    if (packet->duration <= 0 && isVideo)
+        packet->duration = 1;
+    av_packet_rescale_ts(packet, timeBase, stream->time_base);
+    packet->stream_index = stream->index;
+    const int size = packet->size;
+    const int ret = av_interleaved_write_frame(format, packet);
+    if (ret < 0) {
+        fail(aborted.load() ? QStringLiteral("Cancelled.") : QStringLiteral("Write: %1").arg(libavErrorText(ret)));
+        return false;
+    }
+    const qint64 now = elapsed.elapsed();
+    QMutexLocker lock(&statsMutex);
+    stats.bytes += size;
+    if (isVideo)
+        ++stats.framesWritten;
+    window.emplace_back(now, size);
+    while (!window.empty() && window.front().first < now - kWindowMs)
+        window.pop_front();
+    qint64 bytes = 0;
+    for (const auto& entry : window)
+        bytes += entry.second;
+    stats.kbps = double(bytes * 8) / double(std::max<qint64>(now - window.front().first, 500));
+    return true;
 }
 
 bool LibavOutput::Private::flushEncoder(AVCodecContext* encoder, AVStream* stream)
@@ -976,7 +1129,15 @@ void LibavOutput::Private::finishOutput()
         hasFailed = failed;
     }
     if (!hasFailed && format) {
-        bool ok = feedAudio(true) && flushEncoder(video, videoStream);
+        bool ok = feedAudio(true);
+        if (audioEncoder) {
+            // The last frames are encoded and written; the encoders are the
+            // worker's again for their flush.
+            audioEncoder->drain();
+            ok = writeAudioPackets() && ok;
+            audioEncoder.reset();
+        }
+        ok = ok && flushEncoder(video, videoStream);
         if (ok && audio)
             ok = flushEncoder(audio, audioStream);
         for (size_t i = 0; ok && i < extraAudio.size(); ++i)

@@ -8,7 +8,8 @@
 // (queue mutex first when both are taken). Everything under "worker only" is
 // touched by the worker thread alone, but for the scaler and the picture of
 // a conversion under way, which the converter's thread uses until the
-// worker's next wait on it returns.
+// worker's next wait on it returns, and the audio encoders, which the audio
+// encoder's thread alone uses while it lives.
 
 #include "media/addressmask.h"
 #include "media/libavoutput.h"
@@ -103,6 +104,58 @@ private:
     std::thread thread_; // started last, once the fields above are set
 };
 
+// Encodes an output's sound on a thread of its own. AAC encoding of real
+// programme sound takes about half a core; on the worker it came after every
+// picture's hand-over to the video encoder, and the two together left the
+// worker too little room to catch up after a slow moment. The worker hands
+// over the frames of each track in order and writes the packets that are
+// ready, on its own thread, with the muxer.
+//
+// Threads: encode, drain, take and the destructor are called by the output's
+// worker alone. While the thread lives it alone calls the audio encoders;
+// FFmpeg lines it writes go to the output's log, cleaned with its mask.
+class AudioEncoder {
+public:
+    struct Packet {
+        size_t track = 0; // 0: the main audio encoder, then the extra ones
+        AVPacket* packet = nullptr; // owned by the receiver
+    };
+    // Frames waiting before encode waits for the thread (about 5 s of one
+    // track at 1,024 samples a frame).
+    static constexpr size_t kMaxQueued = 256;
+
+    AudioEncoder(LibavOutput::Private* output, std::vector<AVCodecContext*> encoders);
+    // Ends the thread after the frame under way; frames and packets still
+    // held are freed.
+    ~AudioEncoder();
+    AudioEncoder(const AudioEncoder&) = delete;
+    AudioEncoder& operator=(const AudioEncoder&) = delete;
+
+    // Queues a frame for the encoder of `track`, taking it over; waits while
+    // kMaxQueued frames wait.
+    void encode(size_t track, AVFrame* frame);
+    // Returns once every queued frame is encoded.
+    void drain();
+    // Appends the packets finished since the last call, in the order they
+    // were made, and answers the first FFmpeg error since then (0: none).
+    int take(std::vector<Packet>& packets);
+
+private:
+    void run();
+    int encodeOne(size_t track, AVFrame* frame, std::vector<Packet>& out);
+
+    LibavOutput::Private* output_;
+    const std::vector<AVCodecContext*> encoders_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::pair<size_t, AVFrame*>> queue_;
+    std::vector<Packet> finished_;
+    int error_ = 0;
+    bool busy_ = false; // a frame taken from the queue is being encoded
+    bool stopping_ = false;
+    std::thread thread_; // started last, once the fields above are set
+};
+
 struct LibavOutput::Private {
     struct Item {
         enum Kind { Video, Audio, Finish } kind = Video;
@@ -125,6 +178,7 @@ struct LibavOutput::Private {
     bool failed = false;
     bool closing = false;
     bool finishRequested = false;
+    bool audioPackets = false; // the audio encoder's thread has packets ready
     std::atomic<bool> aborted{false};
     ResultHandler done;
     ErrorHandler errorHandler;
@@ -145,6 +199,7 @@ struct LibavOutput::Private {
     std::vector<AVStream*> extraStreams;
     SwsContext* scaler = nullptr;
     std::unique_ptr<PictureConverter> converter;
+    std::unique_ptr<AudioEncoder> audioEncoder; // while audio encoders are open
     AVPacket* packet = nullptr;
     // Two converted pictures, used in turn: the converter fills one while
     // the other is encoded.
@@ -173,6 +228,11 @@ struct LibavOutput::Private {
     void handleAudio(const Item& item);
     bool feedAudio(bool flushing);
     bool writePackets(AVCodecContext* encoder, AVStream* stream);
+    // Writes one packet of the encoder with that time base to the stream;
+    // the packet is left empty.
+    bool writePacket(AVPacket* packet, AVRational timeBase, AVStream* stream, bool isVideo);
+    // Writes the packets the audio encoder's thread has finished.
+    bool writeAudioPackets();
     bool flushEncoder(AVCodecContext* encoder, AVStream* stream);
     void finishOutput();
     void fail(const QString& message);

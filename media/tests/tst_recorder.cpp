@@ -540,8 +540,10 @@ void RecorderTest::splitsIntoParts()
              QStringLiteral("새 녹화 파일로 이어서 녹화합니다: %1").arg(second));
     QCOMPARE(studio.engine.state().recordingStatusText, second);
     studio.run(170);
-    // The first two parts closed once their sound was complete.
-    QCOMPARE(messagesStarting(messages, QStringLiteral("녹화 파일을 저장했습니다: ")).size(), 2);
+    // The first two parts close once their sound is complete (their writers
+    // finish on their own threads, behind this faster-than-real-time run).
+    QTRY_COMPARE_WITH_TIMEOUT(messagesStarting(messages, QStringLiteral("녹화 파일을 저장했습니다: ")).size(), 2,
+                              20000);
     studio.recorder.stopRecording();
     QTRY_COMPARE_WITH_TIMEOUT(messagesStarting(messages, QStringLiteral("녹화 파일을 저장했습니다: ")).size(), 3,
                               20000);
