@@ -527,6 +527,11 @@ int Recorder::writerQueue() const
     return live_ && live_->output ? live_->output->stats().queued : 0;
 }
 
+bool Recorder::nextPartReady() const
+{
+    return next_ && next_->nextReady;
+}
+
 Recorder::Stats Recorder::stats() const
 {
     const Session* part = live_ ? live_.get() : (finishing_.empty() ? nullptr : finishing_.back().get());

@@ -114,6 +114,10 @@ public:
     // Pictures the live part's writer has not taken yet (its queue holds
     // 10); for a producer that runs faster than real time, such as a test.
     int writerQueue() const;
+    // Whether the prepared following part's writer is open, so that the
+    // next switch can take it; for a producer that runs faster than real
+    // time, such as a test.
+    bool nextPartReady() const;
     // The file name of a recording started at `time` under `settings`: the
     // trimmed stem ("capture" when empty) and the time in the system
     // locale's "dd MMMM yyyy - hh-mm-ss AP", joined as "%1 - %2.mp4".

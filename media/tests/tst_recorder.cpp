@@ -639,7 +639,8 @@ void RecorderTest::closingPartTakesItsLastSound()
     QSignalSpy messages(&studio.recorder, &Recorder::message);
     QVERIFY(startAndBegin(studio));
     const QString first = studio.recorder.stats().file;
-    studio.run(200); // prepared at slot 180, its writer answers meanwhile
+    studio.run(200); // prepared at slot 180
+    QTRY_VERIFY_WITH_TIMEOUT(studio.recorder.nextPartReady(), 20000); // its writer has answered
     studio.run(170, false); // the switch at slot 360; the sound waits
     QVERIFY(studio.recorder.stats().file != first);
     studio.run(30);
