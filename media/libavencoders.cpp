@@ -78,6 +78,16 @@ void releaseEncoderThreads()
     g_openEncoders.fetch_sub(1);
 }
 
+SoftwareEncoderThreads softwareEncoderThreads(bool hevc, int share)
+{
+    constexpr int kMaxX264Threads = 16;
+    constexpr int kMaxX265FrameThreads = 15;
+    share = std::max(1, share);
+    if (hevc)
+        return {std::min(share, kMaxX265FrameThreads), share};
+    return {std::min(share, kMaxX264Threads), 0};
+}
+
 int LibavOutput::hardwareDevices()
 {
     static const int devices = [] {
@@ -193,7 +203,9 @@ QString LibavOutput::Private::openVideoEncoder()
                 av_dict_set(&options, "preset", softwarePreset(config).constData(), 0);
                 if (config.realtime)
                     av_dict_set(&options, "tune", "zerolatency", 0);
-                context->thread_count = takeEncoderThreads();
+                const SoftwareEncoderThreads threads =
+                    softwareEncoderThreads(codec->id == AV_CODEC_ID_HEVC, takeEncoderThreads());
+                context->thread_count = threads.threads;
                 countsAsEncoder = true;
                 if (codec->id == AV_CODEC_ID_H264) {
                     av_dict_set(&options, "profile", profileName, 0);
@@ -203,7 +215,7 @@ QString LibavOutput::Private::openVideoEncoder()
                     // x265 takes its thread pool and log level from its own
                     // parameters and prints straight to the console.
                     av_dict_set(&options, "x265-params",
-                                QStringLiteral("pools=%1:log-level=error").arg(context->thread_count).toLatin1(), 0);
+                                QStringLiteral("pools=%1:log-level=error").arg(threads.pool).toLatin1(), 0);
                 }
             } else if (name.endsWith(QLatin1String("_nvenc"))) {
                 if (codec->id == AV_CODEC_ID_H264)

@@ -5,6 +5,7 @@
 // to temporary folders and read back with libavformat.
 #include "media/addressmask.h"
 #include "media/libavoutput.h"
+#include "media/libavoutput_p.h"
 #include "media/tests/outputfiles.h"
 
 #include <QMutex>
@@ -36,6 +37,8 @@ extern "C" {
 using namespace tolv;
 using media::EncodeConfig;
 using media::LibavOutput;
+using media::SoftwareEncoderThreads;
+using media::softwareEncoderThreads;
 using test::noise;
 using test::ReadBack;
 using test::readBack;
@@ -249,6 +252,8 @@ private slots:
     void h264Options_data();
     void h264Options();
     void av1HasNoEncoder();
+    void softwareEncodersTakeAnyShare_data();
+    void softwareEncodersTakeAnyShare();
     void audioEncoders_data();
     void audioEncoders();
 
@@ -618,6 +623,46 @@ void LibavOutputTest::av1HasNoEncoder()
     QCOMPARE(opened.error,
              QStringLiteral("No video encoder could be opened: AV1: no hardware encoder on this computer"));
     QCOMPARE(output.takeLog().last(), QStringLiteral("Error: ") + opened.error);
+}
+
+void LibavOutputTest::softwareEncodersTakeAnyShare_data()
+{
+    QTest::addColumn<bool>("hevc");
+    QTest::addColumn<int>("share");
+    // Shares of one encoder on 1, 8, 15 and 32 processor threads.
+    for (const int share : {1, 12, 22, 48}) {
+        QTest::addRow("x264, share %d", share) << false << share;
+        QTest::addRow("x265, share %d", share) << true << share;
+    }
+}
+
+void LibavOutputTest::softwareEncodersTakeAnyShare()
+{
+    QFETCH(bool, hevc);
+    QFETCH(int, share);
+    const SoftwareEncoderThreads threads = softwareEncoderThreads(hevc, share);
+    QVERIFY(threads.threads >= 1 && threads.threads <= 16);
+    QCOMPARE(threads.pool, hevc ? share : 0);
+
+    const AVCodec* codec = avcodec_find_encoder_by_name(hevc ? "libx265" : "libx264");
+    QVERIFY(codec);
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    QVERIFY(context);
+    context->width = 320;
+    context->height = 180;
+    context->pix_fmt = AV_PIX_FMT_YUV420P;
+    context->time_base = AVRational{1001, 60000};
+    context->framerate = AVRational{60000, 1001};
+    context->thread_count = threads.threads;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "preset", "veryfast", 0);
+    if (hevc)
+        av_dict_set(&options, "x265-params",
+                    QStringLiteral("pools=%1:log-level=none").arg(threads.pool).toLatin1().constData(), 0);
+    const int ret = avcodec_open2(context, codec, &options);
+    av_dict_free(&options);
+    avcodec_free_context(&context);
+    QVERIFY2(ret >= 0, "the encoder refused its thread count");
 }
 
 void LibavOutputTest::audioEncoders_data()
