@@ -62,10 +62,10 @@ void releaseEncoderThreads();
 
 // How x264 or x265 uses a thread share: `threads` is the encoder context's
 // thread count (x264's threads; x265's frame threads), `pool` the threads of
-// x265's pool (0 for x264). x265 refuses 16 or more frame threads and x264
-// gains nothing past 16 (libavcodec warns above that), so a share from a
-// machine with many processor threads is capped there; x265's pool keeps the
-// whole share.
+// x265's pool (0 for x264). x265 refuses 16 or more frame threads and
+// libavcodec warns that more than 16 x264 threads are not recommended, so a
+// share from a machine with many processor threads is capped there; x265's
+// pool keeps the whole share.
 struct SoftwareEncoderThreads {
     int threads = 1;
     int pool = 0;
