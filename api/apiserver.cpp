@@ -4,7 +4,6 @@
 #include "api/apiquery.h"
 #include "api/replayxml.h"
 #include "api/statexml.h"
-#include "api/titlespage.h"
 #include "engine/engine.h"
 
 #include <QtCore/QRegularExpression>
@@ -79,7 +78,7 @@ ApiServer::ApiServer(Engine& engine, QObject* parent)
     const auto api = [this](const QHttpServerRequest& request) { return handle(request); };
     const auto replay = [this](const QHttpServerRequest& request) { return handleReplay(request, false); };
     const auto events = [this](const QHttpServerRequest& request) { return handleReplay(request, true); };
-    for (const char* path : {"/api", "/api/", "/titles", "/titles/"}) {
+    for (const char* path : {"/api", "/api/"}) {
         routeAreas_.insert(QLatin1String(path), RouteArea{kApiArea, AreaRule::UseNoLoginList});
         server_.route(exactPath(QLatin1String(path)), methods, api);
     }
@@ -217,9 +216,6 @@ QHttpServerResponse ApiServer::handle(const QHttpServerRequest& request)
         return std::move(*refused);
 
     const QUrl url = request.url();
-    if (isWebTitlesPath(url.path(QUrl::FullyDecoded)))
-        return webTitles(engine_, request);
-
     bool hasFunction = false;
     const FunctionCall call = functionCallFromQuery(url.query(QUrl::FullyEncoded), &hasFunction);
     if (hasFunction) {

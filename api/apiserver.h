@@ -1,8 +1,8 @@
 #pragma once
 // tolv::ApiServer: the one HTTP server of the application. On its port it
-// answers the function API and the XML state document on "/api", the titles
-// page on "/titles" and the replay documents on "/ReplayAPI" and
-// "/ReplayEventsAPI"; other parts of the system add their own pages and
+// answers the function API and the XML state document on "/api" and the
+// replay documents on "/ReplayAPI" and "/ReplayEventsAPI"; other parts of
+// the system add their own pages (the titles page on "/titles", ...) and
 // WebSocket endpoints through addPage and addWebSocket.
 //
 // Every request that reaches a page, and every WebSocket before its handler
@@ -71,7 +71,7 @@ public:
     // path again replaces its handler; the area given first stays.
     void addWebSocket(const QString& path, const QString& area, SocketHandler handler);
 
-    // The answer of "/api" and "/titles": a function call, or the state document.
+    // The answer of "/api": a function call, or the state document.
     QHttpServerResponse handle(const QHttpServerRequest& request);
     // The access check: the answer to send instead of the page, or none.
     std::optional<QHttpServerResponse> denied(const QHttpServerRequest& request, const QString& area) const;

@@ -4,8 +4,8 @@
 #include "comments/commentsarea.h"
 #include "extras/extrasarea.h"
 #include "livepen/livepenarea.h"
-#include "media/outputsarea.h"
 #include "news/newsarea.h"
+#include "outputs/outputsarea.h"
 #include "video/videoarea.h"
 
 namespace tolv::app {

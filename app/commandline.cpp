@@ -1,10 +1,10 @@
 #include "app/commandline.h"
 
-#include "engine/model/audiotypes.h"
-#include "engine/model/audiobuses.h"
+#include "app/stressrun.h"
 #include "call/startup_call.h"
+#include "engine/model/audiobuses.h"
+#include "engine/model/audiotypes.h"
 #include "engine/settings/settings.h"
-#include "media/stressrun.h"
 #include "platform/secrets.h"
 #include "render/renderbench.h"
 #include "ui/fileopen/fileopen.h"

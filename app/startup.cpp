@@ -6,24 +6,24 @@
 #include "app/adapters.h"
 #include "app/areas.h"
 #include "app/settingslocation.h"
+#include "app/sourcekinds.h"
+#include "app/stressrun.h"
 #include "audio/audioengine.h"
 #include "call/startup_call.h"
 #include "comments/startup_comments.h"
-#include "comments/youtube/youtubesource.h"
 #include "control/startup_control.h"
+#include "datasources/tickersources.h"
 #include "engine/engine.h"
 #include "i18n/fonts.h"
 #include "i18n/languages.h"
 #include "livepen/startup_livepen.h"
 #include "media/inputsourcemanager.h"
-#include "media/mediamanager.h"
 #include "media/libavoutput.h"
-#include "media/recorder.h"
-#include "media/outputmanager.h"
-#include "media/recordingrouter.h"
-#include "media/stressrun.h"
 #include "ndi/startup_ndi.h"
 #include "news/startup_news.h"
+#include "outputs/outputmanager.h"
+#include "outputs/recorder.h"
+#include "outputs/recordingrouter.h"
 #include "platform/applog.h"
 #include "platform/descriptors.h"
 #include "platform/instance.h"
@@ -32,10 +32,12 @@
 #include "render/cpucompositor.h"
 #include "render/gpucompositor.h"
 #include "render/mediacache.h"
+#include "render/outputframes.h"
 #include "render/renderbench.h"
 #include "render/renderengine.h"
-#include "render/outputframes.h"
 #include "replay/startup_replay.h"
+#include "sources/mediamanager.h"
+#include "titles/titlespage.h"
 #include "ui/fileopen/fileopen.h"
 #include "ui/startup_ui.h"
 #include "update/startup_update.h"
@@ -141,7 +143,9 @@ std::optional<int> Startup::prepare()
     // breaks its rule (a name registered twice) is a build fault.
     step(QStringLiteral("feature areas"));
     installStandardAreas();
-    const QStringList tableErrors = Engine(std::make_shared<ManualClock>()).registrationErrors();
+    QStringList tableErrors = Engine(std::make_shared<ManualClock>()).registrationErrors();
+    // So are the kinds of input that have a source: one kind per input type.
+    tableErrors += installStandardSourceKinds();
     if (!tableErrors.isEmpty()) {
         for (const QString& error : tableErrors)
             qCritical("ZEVO: %s", qPrintable(error));
@@ -273,7 +277,6 @@ void Startup::build()
 
     step(QStringLiteral("input source manager"));
     sources_ = std::make_unique<media::InputSourceManager>(*engine_, *cache_, *audio_, render_.get(), settings_);
-    sources_->addKind(InputType::YouTube, media::youTubeSourceKind());
     QObject::connect(render_.get(), &RenderEngine::frameTick, sources_.get(), &media::InputSourceManager::onFrame);
 
     step(QStringLiteral("news layers"));
@@ -337,6 +340,7 @@ void Startup::build()
         QObject::connect(engine_.get(), &Engine::settingsChanged, http,
                          [http, engine] { http->setAccess(apiAccessFromSettings(engine->settings())); });
     }
+    installTitlesPage(*http_, *engine_);
     step(QStringLiteral("tcp api server"));
     tcp_ = std::make_unique<TcpApiServer>(*engine_);
     {

@@ -1,8 +1,8 @@
 #include "audio/aiaudioconfig.h"
 
+#include "audio/deviceids.h"
 #include "engine/model/inputitem.h"
 #include "engine/settings/settings.h"
-#include "extras/deviceids.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

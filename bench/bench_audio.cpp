@@ -53,7 +53,7 @@
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
 #include "engine/settings/settings.h"
-#include "media/netvideosource.h"
+#include "ndi/ndisource.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -14,7 +14,7 @@
 // dropped", "encode fps: ..." and "queue max: ...", or "error: ..." with
 // exit status 1.
 #include "media/libavoutput.h"
-#include "media/outputmanager.h"
+#include "outputs/outputmanager.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

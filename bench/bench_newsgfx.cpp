@@ -17,8 +17,8 @@
 
 #include "engine/areacontext.h"
 #include "engine/engine.h"
-#include "media/newsgfxsource.h"
 #include "news/newsarea.h"
+#include "news/newsgfxsource.h"
 #include "render/mediacache.h"
 
 #include <QElapsedTimer>

@@ -21,12 +21,12 @@
 #include "engine/engine.h"
 #include "media/extrasource.h"
 #include "media/inputsourcemanager.h"
-#include "media/mediamanager.h"
 #include "media/mediasource.h"
 #include "platform/web/webhost.h"
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
+#include "sources/mediamanager.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>

@@ -1,28 +1,9 @@
 #pragma once
-// The texts of audio device ids that name sound captures rather than
-// devices: "loopback:system" is the system's sound, "loopback:app:<pid>" or
-// "loopback:app:<pid>:<name>" the sound of one application.
+// Paired device ids: the phone and screen devices that a pairing gave an id.
 //
-// Threads: pure functions; any thread.
+// Threads: a pure function; any thread.
 
 #include <QString>
-
-namespace tolv::extras {
-
-// True when the id begins with "loopback:" (case-sensitive): a system or
-// application sound capture.
-bool isLoopbackDevice(const QString& deviceId);
-
-// True when the id is exactly "loopback:system".
-bool isSystemAudioDevice(const QString& deviceId);
-
-// For "loopback:app:" followed by a decimal process id and, optionally, ":"
-// and an application name: true, with *pid and *name filled (name empty
-// when absent; either pointer may be null). False, leaving both untouched,
-// for any other id and for a number that is negative or cannot be read.
-bool parseApplicationDevice(const QString& deviceId, qint64* pid, QString* name);
-
-} // namespace tolv::extras
 
 namespace tolv::call {
 

@@ -4,13 +4,13 @@
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
 #include "extras/deviceids.h"
-#include "extras/inputextras.h"
 #include "extras/listfunctions.h"
 #include "extras/mixoverlay.h"
 #include "extras/ndiinputs.h"
 #include "extras/presetextras.h"
-#include "platform/secrets.h"
 #include "platform/files.h"
+#include "platform/secrets.h"
+#include "sources/inputextras.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,8 +5,8 @@
 #include "engine/functiontable.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
-#include "extras/inputextras.h"
 #include "platform/files.h"
+#include "sources/inputextras.h"
 
 #include <QFileInfo>
 

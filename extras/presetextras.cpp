@@ -3,8 +3,8 @@
 #include "engine/model/inputitem.h"
 #include "engine/preset/presetvalues.h"
 #include "extras/deviceids.h"
-#include "extras/inputextras.h"
 #include "platform/secrets.h"
+#include "sources/inputextras.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QRegularExpression>

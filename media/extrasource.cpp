@@ -52,8 +52,6 @@ QImage loadFittedImage(const QString& path, QSize size)
     return fitImage(picture.isNull() ? picture : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), size);
 }
 
-void ExtraSource::update(const InputItem&) { }
-
 void ExtraSource::deliverImage(const QImage& image)
 {
     MediaCache* cache = context().cache;

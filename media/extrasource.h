@@ -1,9 +1,8 @@
 #pragma once
 // tolv::media::ExtraSource: the base of the sources that the input source
 // manager keeps (titles, video lists, video delay and every other generated
-// or received input). To MediaSource it adds update, called once per frame
-// tick with the input's item, and deliverImage, which hands a still picture
-// to the media cache as it is.
+// or received input). To MediaSource it adds deliverImage, which hands a
+// still picture to the media cache as it is.
 //
 // fitImage and loadFittedImage prepare still pictures for deliverImage: a
 // picture or an image file fitted into the output size, centred on a
@@ -37,9 +36,6 @@ class ExtraSource : public MediaSource {
 
 public:
     using MediaSource::MediaSource;
-
-    // The input item at every frame tick; nothing by default.
-    virtual void update(const InputItem& item);
 
 protected:
     // Hands the picture to the media cache as the input's newest live frame,

@@ -2,22 +2,8 @@
 
 #include "audio/audioengine.h"
 #include "engine/engine.h"
-#include "extras/sourcesignature.h"
-#include "media/browsersource.h"
-#include "media/desktopcapturesource.h"
-#include "media/drawnsources.h"
-#include "media/imagesequencesource.h"
-#include "media/listsource.h"
-#include "media/photosource.h"
-#include "media/netvideosource.h"
-#include "media/newsgfxsource.h"
-#include "media/playclock.h"
-#include "media/powerpointsource.h"
+#include "media/sourcekinds.h"
 #include "media/sourcewalk.h"
-#include "media/streamdecoder.h"
-#include "media/streamsource.h"
-#include "media/titlesource.h"
-#include "media/videodelaysource.h"
 
 #include <QSet>
 
@@ -33,10 +19,13 @@ InputSourceManager::InputSourceManager(Engine& engine, MediaCache& cache, AudioE
                                        const Settings& settings, std::shared_ptr<PlayClock> playClock, QObject* parent)
     : QObject(parent)
     , engine_(engine)
-    , context_{&engine, &cache, &audio.mixer(), settings.display.outputSize}
-    , render_(render)
-    , frameRate_(settings.display.frameRate)
-    , playClock_(std::move(playClock))
+    , context_{&engine,
+               &cache,
+               &audio.mixer(),
+               settings.display.outputSize,
+               render,
+               settings.display.frameRate,
+               std::move(playClock)}
 {
     connect(&engine_, &Engine::inputsChanged, this, &InputSourceManager::sync);
     connect(&engine_, &Engine::stateChanged, this, &InputSourceManager::apply);
@@ -46,7 +35,7 @@ InputSourceManager::InputSourceManager(Engine& engine, MediaCache& cache, AudioE
 
 InputSourceManager::~InputSourceManager()
 {
-    const QList<ExtraSource*> sources = sources_.values();
+    const QList<MediaSource*> sources = sources_.values();
     sources_.clear();
     qDeleteAll(sources);
 }
@@ -57,12 +46,12 @@ void InputSourceManager::sync()
     // A copy: a source made here may report to the engine, which may change its list.
     const QList<InputItem> inputs = engine_.state().inputs;
     for (const InputItem& item : inputs) {
-        const QString signature = signatureOf(item);
+        const QString signature = extras::sourceSignature(item);
         if (keepSource(sources_, item.key, signature)) {
             seen.insert(item.key);
             continue;
         }
-        ExtraSource* source = create(item);
+        MediaSource* source = create(item);
         if (!source)
             continue;
         seen.insert(item.key);
@@ -73,81 +62,27 @@ void InputSourceManager::sync()
     apply();
 }
 
-void InputSourceManager::addKind(InputType type, SourceKind kind)
+MediaSource* InputSourceManager::create(const InputItem& item)
 {
-    kinds_.insert(int(type), std::move(kind));
-    sync();
-}
-
-QString InputSourceManager::signatureOf(const InputItem& item) const
-{
-    const QString signature = extras::sourceSignature(item);
-    const auto kind = kinds_.constFind(int(item.type));
-    if (kind == kinds_.constEnd() || !kind->signature)
-        return signature;
-    return signature + QLatin1Char('|') + kind->signature(item);
-}
-
-ExtraSource* InputSourceManager::create(const InputItem& item)
-{
-    if (const auto kind = kinds_.constFind(int(item.type)); kind != kinds_.constEnd() && kind->create)
-        return kind->create(item, context_, this);
-    switch (item.type) {
-    case InputType::Title:
-        return new TitleSource(item, context_, frameRate_, this);
-    case InputType::VideoList:
-        return new ListSource(item, context_, this, playClock_);
-    case InputType::VideoDelay:
-        return new VideoDelaySource(item, context_, render_, this);
-    case InputType::Browser:
-        return new BrowserSource(item, context_, this);
-    case InputType::Photos:
-        return new PhotosSource(item, context_, this);
-    case InputType::PowerPoint:
-        return new PowerPointSource(item, context_, this);
-    case InputType::ImageSequence:
-        return new ImageSequenceSource(item, context_, this);
-    case InputType::DesktopCapture:
-        return new DesktopCaptureSource(item, context_, this);
-    case InputType::VirtualSet:
-        return createVirtualSetSource(item, context_, this);
-    case InputType::Comments:
-        return createCommentSource(item, context_, this);
-    case InputType::LivePen:
-        return createLivePenSource(item, context_, this);
-    case InputType::Stream:
-        // The fall-back plays through the platform player when FFmpeg cannot be loaded.
-        return createLibavStreamSource(item, context_, this,
-                                       [item, context = context_](QObject* parent) -> ExtraSource* {
-                                           return new StreamSource(item, context, parent);
-                                       });
-    case InputType::OMT:
-        return createOmtSource(item, context_, this);
-    case InputType::NDI:
-        return createNdiSource(item, context_, this);
-    case InputType::Quote:
-    case InputType::NewsBar:
-        return createNewsGfxSource(item, context_, this);
-    default:
-        // Kinds served elsewhere or without a source, and those whose
-        // sources are not built yet (YouTube players).
+    const SourceKind* kind = sourceKindOf(item.type);
+    if (!kind || kind->keeper != SourceKind::Keeper::InputSources || !kind->create)
         return nullptr;
-    }
+    return kind->create(item, context_, this);
 }
 
 void InputSourceManager::apply()
 {
-    forEachSource(engine_, sources_, [](ExtraSource& source, const InputItem& item) { source.apply(item); });
+    forEachSource(engine_, sources_, [](MediaSource& source, const InputItem& item) { source.apply(item); });
 }
 
 void InputSourceManager::onFrame()
 {
-    forEachSource(engine_, sources_, [](ExtraSource& source, const InputItem& item) { source.update(item); });
+    forEachSource(engine_, sources_, [](MediaSource& source, const InputItem& item) { source.update(item); });
 }
 
 void InputSourceManager::seek(const QUuid& key, qint64 ms)
 {
-    if (ExtraSource* source = sources_.value(key))
+    if (MediaSource* source = sources_.value(key))
         source->seek(ms);
 }
 

@@ -1,18 +1,15 @@
 #pragma once
 // tolv::media::InputSourceManager: the sources of the input kinds that the
-// media manager does not serve. So far title inputs (TitleSource), video
-// lists (ListSource), photos (PhotosSource), image sequences
-// (ImageSequenceSource), desktop captures (DesktopCaptureSource), video
-// delays (VideoDelaySource), virtual sets, comments and live pen drawings
-// (drawnsources.h), browser pages (BrowserSource), network streams
-// (streamdecoder.h), OMT and NDI sources (netvideosource.h), presentations
-// (PowerPointSource), quote cards and news bars (newsgfxsource.h), and the
-// kinds whose sources an upper folder builds and adds with addKind (YouTube
-// players); inputs of the other kinds that need a source get none yet.
+// media manager does not keep: every installed kind (media/sourcekinds.h)
+// whose keeper is the input source manager (titles, lists, photos, image
+// sequences, desktop captures, video delays, streams, browser pages,
+// presentations, network receivers, news graphics, virtual sets, comments,
+// live pen drawings, YouTube players, ...). Inputs of a kind without an
+// installed factory get none.
 //
 // It follows the engine: on inputsChanged (and once at construction) sync
 // creates, keeps or replaces sources by each input's source signature
-// (extras/sourcesignature.h, kept on every source in the property
+// (tolv::extras::sourceSignature, kept on every source in the property
 // "tolvSource": a source is rebuilt exactly when the text changes, the old
 // object deleted before the new one is made) and deletes those whose input
 // went or no longer needs a source here, then hands every source its item;
@@ -26,13 +23,10 @@
 
 #include "media/mediasource.h"
 
-#include "engine/model/inputitem.h"
-
 #include <QHash>
 #include <QObject>
 #include <QUuid>
 
-#include <functional>
 #include <memory>
 
 namespace tolv {
@@ -46,16 +40,7 @@ struct Settings;
 namespace media {
 
 class AudioEngine;
-class ExtraSource;
 class PlayClock;
-
-// An input kind whose source is built outside this folder.
-struct SourceKind {
-    // A new source under parent; null leaves the input without one for now.
-    std::function<ExtraSource*(const InputItem& item, const MediaContext& context, QObject* parent)> create;
-    // What the kind adds to the input's source signature (after "|").
-    std::function<QString(const InputItem& item)> signature;
-};
 
 class InputSourceManager : public QObject {
     Q_OBJECT
@@ -72,14 +57,8 @@ public:
     ~InputSourceManager() override;
 
     // The source of an input; null when it has none here.
-    ExtraSource* source(const QUuid& key) const { return sources_.value(key); }
+    MediaSource* source(const QUuid& key) const { return sources_.value(key); }
     qsizetype sourceCount() const { return sources_.size(); }
-
-    // Serves inputs of the type with the kind's sources from now on (replacing
-    // an earlier kind of that type), then syncs.
-    void addKind(InputType type, SourceKind kind);
-    // The signature a source of the item carries.
-    QString signatureOf(const InputItem& item) const;
 
 public slots:
     // Brings the sources in line with the engine's input list, then apply().
@@ -91,16 +70,12 @@ public slots:
 
 private:
     void seek(const QUuid& key, qint64 ms);
-    // A new source for the input; null for a kind without one here (yet).
-    ExtraSource* create(const InputItem& item);
+    // A new source for the input; null for a kind without one here.
+    MediaSource* create(const InputItem& item);
 
     Engine& engine_;
     MediaContext context_;
-    RenderEngine* render_ = nullptr;
-    double frameRate_ = 59.94;
-    std::shared_ptr<PlayClock> playClock_;
-    QHash<QUuid, ExtraSource*> sources_; // owned; also children of the manager
-    QHash<int, SourceKind> kinds_; // by input type
+    QHash<QUuid, MediaSource*> sources_; // owned; also children of the manager
 };
 
 } // namespace media

@@ -66,6 +66,8 @@ void MediaSource::apply(const InputItem&) { }
 
 void MediaSource::seek(qint64) { }
 
+void MediaSource::update(const InputItem&) { }
+
 std::shared_ptr<audio::AudioRing> MediaSource::openAudio(const QString& name)
 {
     if (!ring_ && context_.mixer)

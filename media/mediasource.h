@@ -36,6 +36,7 @@ namespace tolv {
 
 class Engine;
 class MediaCache;
+class RenderEngine;
 struct InputItem;
 
 namespace audio {
@@ -45,11 +46,20 @@ class AudioRing;
 
 namespace media {
 
+class PlayClock;
+
 struct MediaContext {
     Engine* engine = nullptr; // not owned
     MediaCache* cache = nullptr; // not owned
     audio::AudioMixer* mixer = nullptr; // not owned: the audio engine's mixer
     QSize outputSize{-1, -1}; // the programme output size when the managers were built
+    // What some kinds need besides: the frame clock (video delays take its
+    // programme pictures; null when there is none), the master frame rate
+    // (titles time their animations by it) and the clock that paces media
+    // files (null: real time).
+    RenderEngine* render = nullptr; // not owned
+    double frameRate = 59.94;
+    std::shared_ptr<PlayClock> playClock{};
 };
 
 // A picture padded (never scaled) to the aspect of outputSize: when the two
@@ -78,6 +88,9 @@ public:
     virtual void apply(const InputItem& item);
     // A position asked for by the engine, in ms; nothing by default.
     virtual void seek(qint64 ms);
+    // The input item at every frame tick, for the sources the input source
+    // manager keeps; nothing by default.
+    virtual void update(const InputItem& item);
 
     const QUuid& key() const { return key_; }
     const MediaContext& context() const { return context_; }

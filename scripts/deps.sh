@@ -19,7 +19,7 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-dejavu-core fonts-noto-cjk
   libreoffice-impress poppler-utils
-  wrk curl python3
+  wrk curl python3 python3-fonttools
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -64,15 +64,6 @@ void SplashScreen::finish(QObject*)
     deleteLater();
 }
 
-TickerSources::TickerSources(Engine&, QObject* parent) : QObject(parent) {}
-
-TickerSources::~TickerSources() = default;
-
-void TickerSources::setZevoService(const QUrl&, std::function<QByteArray()> token)
-{
-    token_ = std::move(token);
-}
-
 namespace layoutui {
 namespace {
 ThumbnailProvider& provider()

@@ -3,7 +3,7 @@
 // window shell lands. The program runs headless: the main window is a plain
 // object that shows nothing, writes its status bar messages to the log and
 // opens handed-over preset files that need no question;
-// the splash screen, the theme, the ticker sources and the layout thumbnail
+// the splash screen, the theme and the layout thumbnail
 // and live pen background hooks keep what they are given and draw nothing.
 //
 // Threads: GUI thread only.
@@ -100,19 +100,6 @@ public:
 
 private:
     double progress_ = 0.0;
-};
-
-class TickerSources : public QObject {
-    Q_OBJECT
-
-public:
-    explicit TickerSources(Engine& engine, QObject* parent = nullptr);
-    ~TickerSources() override;
-
-    void setZevoService(const QUrl& address, std::function<QByteArray()> token);
-
-private:
-    std::function<QByteArray()> token_;
 };
 
 namespace layoutui {

@@ -8,6 +8,7 @@
 #include "api/tests/httpclient.h"
 #include "api/tests/rawclient.h"
 #include "engine/engine.h"
+#include "titles/titlespage.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -49,6 +50,8 @@ struct Fixture {
             false, FunctionTable::Replaces);
         engine.reg(QStringLiteral("Fail"),
                    [](const FunctionCall&) { return FunctionResult::failure(QStringLiteral("Nope & no.")); });
+        // The titles page, as start-up adds it: one of the pages behind the check.
+        installTitlesPage(server, engine);
     }
     bool start()
     {

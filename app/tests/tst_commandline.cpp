@@ -2,9 +2,9 @@
 // it changes, the run kinds, the refused ports, the call room secret and the
 // benchmark and load test options.
 #include "app/commandline.h"
+#include "app/stressrun.h"
 #include "engine/model/audiobuses.h"
 #include "engine/settings/settings.h"
-#include "media/stressrun.h"
 #include "platform/secrets.h"
 #include "render/renderbench.h"
 

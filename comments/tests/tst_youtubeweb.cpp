@@ -15,10 +15,11 @@
 #include "comments/youtube/youtubesource.h"
 #include "engine/engine.h"
 #include "platform/web/webhost.h"
+#include "sources/sourcekinds.h"
 
 #include "comments/tests/fakehttp.h"
 #include "media/tests/loglines.h"
-#include "media/tests/production.h"
+#include "sources/tests/production.h"
 
 #include <QApplication>
 #include <QFile>
@@ -252,11 +253,19 @@ private slots:
                                  kWait);
     }
 
+    // The YouTube player kind beside the kinds of sources/, as the
+    // application installs them, and the manager synced to them.
+    static void withYouTubeKind(test::Production& p)
+    {
+        media::installSourceKinds(media::standardSourceKinds() << media::youTubeSourceKind());
+        p.sources.sync();
+    }
+
     void inputWaitsForConsentThenPlays()
     {
         youtubeconsent::withdraw();
         test::Production p(kOutput);
-        p.sources.addKind(InputType::YouTube, media::youTubeSourceKind());
+        withYouTubeKind(p);
         const QUuid key = addInput(p.engine, QStringLiteral("YouTube|%1|Title=Clip").arg(kId));
         QVERIFY(!key.isNull());
         auto* source = qobject_cast<media::YouTubeSource*>(p.sources.source(key));
@@ -317,9 +326,9 @@ private slots:
     {
         youtubeconsent::accept();
         test::Production p(kOutput);
-        p.sources.addKind(InputType::YouTube, media::youTubeSourceKind());
+        withYouTubeKind(p);
         const QUuid key = addInput(p.engine, QStringLiteral("YouTube|%1|Title=Clip").arg(kId));
-        QPointer<media::ExtraSource> first = p.sources.source(key);
+        QPointer<media::MediaSource> first = p.sources.source(key);
         QVERIFY(first);
         const QString signature = first->property("tolvSource").toString();
         QVERIFY2(signature.endsWith(QLatin1Char('|') + youtube::sourceSignature(p.engine.input(key)->youtube)),
@@ -337,7 +346,7 @@ private slots:
         QVERIFY(!first);
         QVERIFY(qobject_cast<media::YouTubeSource*>(p.sources.source(key)));
         QCOMPARE(p.sources.source(key)->property("tolvSource").toString(),
-                 p.sources.signatureOf(*p.engine.input(key)));
+                 extras::sourceSignature(*p.engine.input(key)));
         youtubeconsent::withdraw();
     }
 

@@ -188,7 +188,8 @@ qint64 resumePosition(const InputItem& item)
 SourceKind youTubeSourceKind()
 {
     SourceKind kind;
-    kind.create = [](const InputItem& item, const MediaContext& context, QObject* parent) -> ExtraSource* {
+    kind.type = InputType::YouTube;
+    kind.create = [](const InputItem& item, const MediaContext& context, QObject* parent) -> MediaSource* {
         return new YouTubeSource(item, context, parent);
     };
     kind.signature = [](const InputItem& item) { return youtube::sourceSignature(item.youtube); };

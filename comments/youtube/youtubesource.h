@@ -16,8 +16,8 @@
 // Threads: GUI thread only, like every browser source.
 
 #include "comments/youtube/youtubelink.h"
-#include "media/browsersource.h"
-#include "media/inputsourcemanager.h"
+#include "media/sourcekinds.h"
+#include "sources/browsersource.h"
 
 #include <QList>
 #include <QPair>

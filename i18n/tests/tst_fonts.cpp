@@ -3,8 +3,10 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QMap>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QProcess>
+#include <QtCore/QtEndian>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontInfo>
 #include <QtGui/QGuiApplication>
@@ -31,6 +33,29 @@ int runPreinstalledChild(int argc, char **argv)
         return 4;
     const int next = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/NotoSansKR-Bold.otf"));
     return next == 1 ? 0 : 5;
+}
+
+// The Windows-platform (3) records of a font's naming table, UTF-16BE, keyed
+// by language and name id: (language << 16) | id.
+QMap<quint32, QString> windowsNames(const QByteArray &name)
+{
+    QMap<quint32, QString> names;
+    const auto at = [&](qsizetype offset) { return qFromBigEndian<quint16>(name.constData() + offset); };
+    if (name.size() < 6)
+        return names;
+    const qsizetype storage = at(4);
+    for (qsizetype i = 0, count = at(2); i < count && 6 + (i + 1) * 12 <= name.size(); ++i) {
+        const qsizetype r = 6 + i * 12;
+        const qsizetype length = at(r + 8);
+        const qsizetype offset = storage + at(r + 10);
+        if (at(r) != 3 || offset + length > name.size())
+            continue;
+        QString text;
+        for (qsizetype k = 0; k + 1 < length; k += 2)
+            text.append(QChar(at(offset + k)));
+        names.insert(quint32(at(r + 4)) << 16 | at(r + 6), text);
+    }
+    return names;
 }
 
 } // namespace
@@ -64,6 +89,26 @@ private slots:
         if (QFile::exists(QStringLiteral(":/fonts/NotoSansKR-Medium.otf")))
             QVERIFY2(styles.contains(QStringLiteral("Medium")), qPrintable(styles.join(',')));
         QVERIFY(fonts::ensureBundled()); // the cached answer
+    }
+
+    // Each face is the collection's Korean one, and no name of the collection's
+    // family is left, in either of its PostScript spellings.
+    void facesAreRenamed()
+    {
+        for (const QString weight : {"Regular", "Medium", "Bold"}) {
+            QFile file(QStringLiteral(":/fonts/NotoSansKR-%1.otf").arg(weight));
+            if (weight == "Medium" && !file.exists())
+                continue;
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QRawFont raw(file.readAll(), 12);
+            QVERIFY(raw.isValid());
+            const QMap<quint32, QString> names = windowsNames(raw.fontTable("name"));
+            for (const QString &text : names)
+                QVERIFY2(!text.contains(QLatin1String("CJK")), qPrintable(text));
+            QCOMPARE(names.value(1033u << 16 | 1), QStringLiteral("Noto Sans KR"));
+            QCOMPARE(names.value(1042u << 16 | 1), QStringLiteral("Noto Sans KR")); // the Korean face
+            QCOMPARE(names.value(1033u << 16 | 6), QStringLiteral("NotoSansKR-") + weight);
+        }
     }
 
     // The family resolves to the built-in faces, covers Hangul and Latin and

@@ -1,0 +1,157 @@
+// The virtual set, comment and live pen sources: an unknown set is reported
+// once and shows nothing; comment cards render once and again only when
+// their content changes; the live pen keeps the document's aspect on an
+// output of zero height, hands over nothing while its canvas reports no
+// change, and installs the provider of an input's current picture.
+#include "comments/commentsource.h"
+#include "engine/tests/enginefixture.h"
+#include "extras/virtualsetsource.h"
+#include "livepen/livepenarea.h"
+#include "livepen/livepensource.h"
+#include "render/mediacache.h"
+
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using namespace tolv;
+
+namespace {
+
+const QSize kOutput(160, 90);
+
+const bool kLivePenArea = [] {
+    installAreas({[](AreaContext& context) { return std::make_unique<livepen::LivePenArea>(context); }});
+    return true;
+}();
+
+struct Desk {
+    test::Rig rig;
+    QUuid key;
+    MediaCache cache{rig.engine, kOutput};
+
+    explicit Desk(InputType type)
+    {
+        key = rig.add(QStringLiteral("Drawn"), type);
+        cache.sync();
+    }
+    media::MediaContext context(QSize output = kOutput) { return {&rig.engine, &cache, nullptr, output}; }
+    InputItem& item() { return rig.item(key); }
+    std::optional<QImage> poll()
+    {
+        const quint64 before = cache.frameRevision(key);
+        cache.pollLiveFrames();
+        if (cache.frameRevision(key) == before)
+            return std::nullopt;
+        return cache.frame(key);
+    }
+};
+
+// Whether any pixel of the picture is not fully transparent.
+bool drawsSomething(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(picture.pixel(x, y)) != 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class DrawnSourcesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void anUnknownVirtualSetIsReported();
+    void commentsRenderOnlyWhenTheirContentChanges();
+    void livePenKeepsTheAspectOnAZeroHeightOutput_data();
+    void livePenKeepsTheAspectOnAZeroHeightOutput();
+    void livePenInstallsThePictureProvider();
+};
+
+void DrawnSourcesTest::anUnknownVirtualSetIsReported()
+{
+    Desk desk(InputType::VirtualSet);
+    desk.item().virtualSet = QStringLiteral("studio.blue");
+    std::unique_ptr<media::ExtraSource> source(media::createVirtualSetSource(desk.item(), desk.context(), nullptr));
+    QVERIFY(source);
+    QCOMPARE(desk.item().mediaError, QStringLiteral("가상 세트를 찾을 수 없습니다: studio.blue"));
+    QVERIFY(!desk.poll());
+    source->update(desk.item());
+    QVERIFY(!desk.poll());
+}
+
+void DrawnSourcesTest::commentsRenderOnlyWhenTheirContentChanges()
+{
+    Desk desk(InputType::Comments);
+    CommentSettings& comments = desk.item().comments;
+    comments.showing = true;
+    comments.onAir.author = QStringLiteral("Ana");
+    comments.onAir.text = QStringLiteral("Hello");
+    std::unique_ptr<media::ExtraSource> source(media::createCommentSource(desk.item(), desk.context(), nullptr));
+    const std::optional<QImage> first = desk.poll();
+    QVERIFY(first); // rendered at construction
+    QVERIFY(drawsSomething(*first));
+    for (qint64 ms : {16, 33, 5000}) {
+        desk.rig.clock->set(ms);
+        source->update(desk.item());
+        QVERIFY(!desk.poll()); // nothing new: not rendered again
+    }
+    comments.onAir.text = QStringLiteral("Hello again");
+    source->update(desk.item());
+    QVERIFY(desk.poll());
+    comments.showing = false;
+    source->update(desk.item());
+    const std::optional<QImage> gone = desk.poll();
+    QVERIFY(gone);
+    QVERIFY(!drawsSomething(*gone));
+}
+
+void DrawnSourcesTest::livePenKeepsTheAspectOnAZeroHeightOutput_data()
+{
+    QTest::addColumn<QSize>("output");
+    QTest::addColumn<double>("aspect");
+    QTest::newRow("zero height") << QSize(160, 0) << 3.0;
+    QTest::newRow("wide") << QSize(160, 40) << 4.0;
+}
+
+void DrawnSourcesTest::livePenKeepsTheAspectOnAZeroHeightOutput()
+{
+    QFETCH(QSize, output);
+    Desk desk(InputType::LivePen);
+    livepen::Runtime* runtime = livepen::runtimeOf(desk.rig.engine);
+    QVERIFY(runtime);
+    runtime->document(desk.key).setAspect(3.0);
+    std::unique_ptr<media::ExtraSource> source(media::createLivePenSource(desk.item(), desk.context(output), nullptr));
+    source->update(desk.item());
+    QTEST(runtime->document(desk.key).aspect(), "aspect");
+    // A canvas without a change hands nothing to the media cache.
+    QVERIFY(!desk.poll());
+}
+
+void DrawnSourcesTest::livePenInstallsThePictureProvider()
+{
+    Desk desk(InputType::LivePen);
+    const QUuid camera = desk.rig.add(QStringLiteral("Camera"), InputType::Video);
+    desk.cache.sync();
+    QImage red(kOutput, QImage::Format_ARGB32_Premultiplied);
+    red.fill(Qt::red);
+    desk.cache.setLiveFrame(camera, red);
+    desk.cache.pollLiveFrames();
+    livepen::Runtime* runtime = livepen::runtimeOf(desk.rig.engine);
+    QVERIFY(runtime && !runtime->pictureProvider());
+    std::unique_ptr<media::ExtraSource> source(media::createLivePenSource(desk.item(), desk.context(), nullptr));
+    QVERIFY(runtime->pictureProvider());
+    const QImage picture = runtime->pictureProvider()(camera);
+    QCOMPARE(picture.size(), desk.cache.masterSize());
+    QCOMPARE(QColor(picture.pixel(80, 45)), QColor(Qt::red));
+    source.reset(); // the provider stays installed
+    QVERIFY(runtime->pictureProvider());
+}
+
+QTEST_MAIN(DrawnSourcesTest)
+#include "tst_drawnsources.moc"

@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""The layering check: every include follows the declared links.
+
+Each folder's library names the project libraries it builds on (its link
+list in the folder's CMakeLists). A file may include headers of its own
+target and of the targets its target links, directly or through what those
+link; nothing else of the project. The check also fails when
+
+- the link lists form a cycle,
+- a library links a library of a folder listed after its own in the root
+  folder list (the build order),
+- a library outside the window folders links Qt Widgets (libraries named
+  with --widgets-allowed excepted),
+- a window folder links another window folder (the peers below the shell
+  meet only through the kit).
+
+It reads the link graph that CMake wrote at configure time (cmake/layers.cmake):
+one line per target, "name|type|folder|sources|links" with comma-joined
+lists. Run by CTest as the test "layering".
+"""
+
+import argparse
+import os
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+LIBRARY_TYPES = {"STATIC_LIBRARY", "SHARED_LIBRARY", "MODULE_LIBRARY", "INTERFACE_LIBRARY", "OBJECT_LIBRARY"}
+
+
+class Target:
+    def __init__(self, name, kind, folder, sources, links):
+        self.name = name
+        self.kind = kind
+        self.folder = folder
+        self.sources = sources
+        self.links = links
+
+    @property
+    def library(self):
+        return self.kind in LIBRARY_TYPES
+
+
+def read_layers(path):
+    targets = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line:
+                continue
+            name, kind, folder, sources, links = line.split("|")
+            targets[name] = Target(name, kind, folder, [s for s in sources.split(",") if s],
+                                   [l for l in links.split(",") if l])
+    return targets
+
+
+def listed_folder(path, folders):
+    """The longest root-listed folder that path lies in, or None."""
+    best = None
+    for folder in folders:
+        if (path == folder or path.startswith(folder + "/")) and (best is None or len(folder) > len(best)):
+            best = folder
+    return best
+
+
+def closure(name, targets, memo):
+    if name in memo:
+        return memo[name]
+    memo[name] = {name}  # guards against cycles, which are reported apart
+    seen = {name}
+    for link in targets[name].links:
+        if link in targets:
+            seen |= closure(link, targets, memo)
+    memo[name] = seen
+    return seen
+
+
+def find_cycles(targets):
+    faults = []
+    state = {}
+    stack = []
+
+    def visit(name):
+        state[name] = 1
+        stack.append(name)
+        for link in targets[name].links:
+            if link not in targets:
+                continue
+            if state.get(link) == 1:
+                cycle = stack[stack.index(link):] + [link]
+                faults.append("  link cycle: " + " -> ".join(cycle))
+            elif link not in state:
+                visit(link)
+        stack.pop()
+        state[name] = 2
+
+    for name in sorted(targets):
+        if name not in state:
+            visit(name)
+    return faults
+
+
+def window_folder(folder, windows, kit, shell):
+    """The window folder (windows/<area>) a target's folder lies in, or None for the kit and the shell."""
+    if not folder.startswith(windows + "/"):
+        return None
+    area = windows + "/" + folder[len(windows) + 1:].split("/")[0]
+    if area in (kit, shell):
+        return None
+    return area
+
+
+def check(root, targets, folders, widgets_allowed, windows, kit, shell):
+    faults = []
+    owners = {}
+    for target in targets.values():
+        for source in target.sources:
+            owners.setdefault(source, set()).add(target.name)
+    # Files no target lists (test helpers, headers left out of a list) belong
+    # to the targets that list files of the nearest folder above them.
+    by_dir = {}
+    for source, names in owners.items():
+        by_dir.setdefault(os.path.dirname(source), set()).update(names)
+
+    def owners_of(path):
+        if path in owners:
+            return owners[path]
+        directory = os.path.dirname(path)
+        while True:
+            if directory in by_dir:
+                return by_dir[directory]
+            if not directory:
+                return set()
+            directory = os.path.dirname(directory)
+
+    def libraries_above(path):
+        """The libraries of the folder that holds the tests folder path lies in."""
+        parts = path.split("/")
+        folder = "/".join(parts[:len(parts) - 1 - parts[::-1].index("tests")])
+        return {t.name for t in targets.values() if t.library and t.folder == folder}
+
+    memo = {}
+    order = {folder: i for i, folder in enumerate(folders)}
+
+    # Includes.
+    for directory, subdirs, files in os.walk(root):
+        relative_dir = os.path.relpath(directory, root)
+        if relative_dir == ".":
+            relative_dir = ""
+        subdirs[:] = [d for d in subdirs if not d.startswith(".") and not (relative_dir == "" and d.startswith("build"))]
+        for name in files:
+            if not name.endswith((".h", ".cpp")):
+                continue
+            path = os.path.join(relative_dir, name) if relative_dir else name
+            if listed_folder(path, folders) is None:
+                continue
+            from_targets = owners_of(path)
+            listed = path in owners
+            if not from_targets:
+                continue
+            with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            for included in INCLUDE.findall(text):
+                beside = os.path.normpath(os.path.join(relative_dir, included))
+                if os.path.isfile(os.path.join(root, beside)) and beside != included:
+                    target_path = beside
+                elif os.path.isfile(os.path.join(root, included)):
+                    target_path = os.path.normpath(included)
+                else:
+                    continue  # generated (moc, resources) or not the project's
+                to_targets = owners_of(target_path)
+                if "/tests/" in "/" + target_path and not any(targets[t].library and "tests" not in targets[t].folder.split("/")
+                                                                         for t in to_targets):
+                    # A test helper of another folder stands for that folder's library.
+                    to_targets = libraries_above(target_path)
+                if not to_targets or to_targets & from_targets:
+                    continue
+                # Every target the file is built into must reach the header;
+                # a file no target lists, one of the targets of its folder.
+                reaching = [n for n in from_targets if closure(n, targets, memo) & to_targets]
+                missing = sorted(set(from_targets) - set(reaching)) if listed else ([] if reaching else sorted(from_targets))
+                for from_name in missing[:1] if not listed else missing:
+                    faults.append("  %s (%s) includes %s (%s), which %s does not link"
+                                  % (path, from_name, included, ", ".join(sorted(to_targets)), from_name))
+
+    # The link graph itself.
+    faults += find_cycles(targets)
+    for target in sorted(targets.values(), key=lambda t: t.name):
+        own = listed_folder(target.folder, folders)
+        for link in target.links:
+            linked = targets.get(link)
+            if linked is None:
+                continue
+            theirs = listed_folder(linked.folder, folders)
+            if target.library and own is not None and theirs is not None and order[theirs] > order[own]:
+                faults.append("  %s (%s) links %s (%s), a folder later in the build order"
+                              % (target.name, target.folder, link, linked.folder))
+            mine_window = window_folder(target.folder, windows, kit, shell)
+            their_window = window_folder(linked.folder, windows, kit, shell)
+            if mine_window and their_window and mine_window != their_window:
+                faults.append("  %s (%s) links %s (%s): window folders meet only through %s"
+                              % (target.name, target.folder, link, linked.folder, kit))
+        if target.library and "Qt6::Widgets" in target.links:
+            allowed = target.folder == "app" or target.folder.startswith(windows + "/") or target.folder == windows
+            allowed = allowed or any(target.folder == a or target.folder.startswith(a + "/") for a in widgets_allowed)
+            if not allowed:
+                faults.append("  %s (%s) links Qt Widgets outside the window folders" % (target.name, target.folder))
+    return faults
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--layers", required=True)
+    parser.add_argument("--folders", required=True, help="the root folder list, joined with |")
+    parser.add_argument("--widgets-allowed", default="", help="folders whose libraries may link Qt Widgets, joined with |")
+    parser.add_argument("--windows", default="ui")
+    parser.add_argument("--kit", default="ui/theme")
+    parser.add_argument("--shell", default="ui/shell")
+    args = parser.parse_args()
+    folders = [f for f in args.folders.split("|") if f]
+    targets = read_layers(args.layers)
+    faults = check(args.root, targets, folders, [f for f in args.widgets_allowed.split("|") if f],
+                   args.windows, args.kit, args.shell)
+    if faults:
+        print("The layering does not hold:\n" + "\n".join(sorted(set(faults))))
+        return 1
+    print("Layering holds over %d targets." % len(targets))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,2 @@
+#include "news/card.h"
+#include "titles/title.h"

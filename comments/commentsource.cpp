@@ -1,0 +1,53 @@
+#include "comments/commentsource.h"
+
+#include "engine/engine.h"
+#include "engine/model/inputitem.h"
+#include "render/mediacache.h"
+#include "titles/commentrender.h"
+
+namespace tolv::media {
+
+namespace {
+
+class CommentSource final : public ExtraSource {
+public:
+    CommentSource(const InputItem& item, const MediaContext& context, QObject* parent)
+        : ExtraSource(item.key, context, parent)
+    {
+        update(item);
+    }
+
+    void update(const InputItem& item) override
+    {
+        const qint64 now = context().engine ? context().engine->clock()->now() : 0;
+        bool animating = false;
+        const QString frameKey = commentrender::frameKey(item.comments, now, &animating);
+        if (!animating && frameKey == lastFrameKey_)
+            return;
+        lastFrameKey_ = frameKey;
+        if (context().cache)
+            context().cache->setLiveFrame(key(), commentrender::render(item.comments, context().outputSize, now));
+    }
+
+private:
+    QString lastFrameKey_;
+};
+
+} // namespace
+
+ExtraSource* createCommentSource(const InputItem& item, const MediaContext& context, QObject* parent)
+{
+    return new CommentSource(item, context, parent);
+}
+
+SourceKind commentSourceKind()
+{
+    SourceKind kind;
+    kind.type = InputType::Comments;
+    kind.create = [](const InputItem& item, const MediaContext& context, QObject* parent) -> MediaSource* {
+        return createCommentSource(item, context, parent);
+    };
+    return kind;
+}
+
+} // namespace tolv::media

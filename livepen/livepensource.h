@@ -1,0 +1,19 @@
+#pragma once
+// The source of live pen inputs (createLivePenSource): the drawing's canvas,
+// handed to the media cache with only the changed region whenever it
+// changes. It also installs in the engine's live pen runtime the provider
+// of an input's current picture (the preview scene's look, at the media
+// cache's master size).
+//
+// Threads: GUI thread only.
+
+#include "media/extrasource.h"
+#include "media/sourcekinds.h"
+
+namespace tolv::media {
+
+ExtraSource* createLivePenSource(const InputItem& item, const MediaContext& context, QObject* parent);
+// The source kind of live pen inputs.
+SourceKind livePenSourceKind();
+
+} // namespace tolv::media

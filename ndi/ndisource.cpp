@@ -1,0 +1,217 @@
+#include "ndi/ndisource.h"
+
+#include "audio/audioring.h"
+#include "engine/engine.h"
+#include "engine/model/inputitem.h"
+#include "ndi/ndistatus.h"
+#include "ndi/startup_ndi.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace tolv::media {
+
+namespace {
+
+constexpr int kStatusIntervalMs = 500;
+
+QString ndiText(const char* text)
+{
+    return QCoreApplication::translate("tolv::media::NdiTexts", text);
+}
+
+QString keyWithoutBraces(const QUuid& key)
+{
+    return key.toString(QUuid::WithoutBraces);
+}
+
+QLatin1String either(bool on, const char* yes, const char* no)
+{
+    return QLatin1String(on ? yes : no);
+}
+
+class NdiSource final : public ExtraSource {
+public:
+    NdiSource(const InputItem& item, const MediaContext& context, std::unique_ptr<ndi::NdiReceiver> receiver,
+              QObject* parent)
+        : ExtraSource(item.key, context, parent)
+        , receiver_(std::move(receiver))
+        , source_(item.ndiSource.isEmpty() ? item.ndiUrl : item.ndiSource)
+    {
+        ndi::Discovery::instance()->acquire();
+        const bool sound = item.ndiAudioOnly || item.ndiAudio;
+        std::shared_ptr<audio::AudioRing> ring;
+        if (sound)
+            ring = openAudio(item.title, ndiAudioPrefill(item.ndiLowLatency), kReceiverRingHighWater, true);
+
+        receiver_->setVideoSink([this](const QImage& picture, const ndi::VideoFrame&) { deliverPicture(picture); });
+        if (ring) {
+            auto converter = std::make_shared<NdiAudioConverter>();
+            auto frames = std::make_shared<std::vector<float>>();
+            receiver_->setAudioSink([ring, converter, frames](const ndi::AudioFrame& frame) {
+                converter->convert(frame.data, frame.channels, frame.samplesPerChannel, frame.channelStrideBytes,
+                                   frame.sampleRate, *frames);
+                if (!frames->empty())
+                    ring->write(frames->data(), int(frames->size() / 2));
+            });
+        }
+
+        connect(receiver_.get(), &ndi::NdiReceiver::stateChanged, this,
+                [this](ndi::ReceiverState state) { stateChanged(state); });
+        connect(receiver_.get(), &ndi::NdiReceiver::formatChanged, this,
+                [this](int width, int height, int rateN, int rateD) {
+                    qInfo("NDI input %s: %dx%d at %d/%d", qUtf8Printable(keyWithoutBraces(key())), width, height, rateN,
+                          rateD);
+                });
+
+        ndi::ReceiverOptions options;
+        options.sourceName = item.ndiSource;
+        options.url = item.ndiUrl;
+        options.lowBandwidth = item.ndiLowBandwidth;
+        options.receiveVideo = !item.ndiAudioOnly;
+        options.receiveAudio = sound;
+        options.receiverName = QCoreApplication::applicationName() + QStringLiteral(" - ") + item.title;
+        const QString url = item.ndiUrl;
+        options.resolve
+            = [url](const QString& name) { return url.isEmpty() ? ndi::Discovery::instance()->urlOf(name) : url; };
+
+        reportError(ndiText("NDI 소스에 연결하는 중: %1").arg(source_));
+        receiver_->start(options);
+        statusTimer_ = new QTimer(this);
+        statusTimer_->setInterval(kStatusIntervalMs);
+        connect(statusTimer_, &QTimer::timeout, this, [this] { publish(); });
+        statusTimer_->start();
+        publish();
+        apply(item);
+    }
+
+    ~NdiSource() override
+    {
+        statusTimer_->stop();
+        receiver_->stop();
+        ndi::removeInputStatus(key());
+        ndi::Discovery::instance()->release();
+    }
+
+    void apply(const InputItem&) override
+    {
+        if (!context().engine)
+            return;
+        bool preview = false;
+        bool program = false;
+        omtTallyOf(context().engine->state(), key(), &preview, &program);
+        if (tally_.change(preview, program))
+            receiver_->setTally(program, preview);
+    }
+
+private:
+    void stateChanged(ndi::ReceiverState state)
+    {
+        switch (state) {
+        case ndi::ReceiverState::Unavailable:
+            reportError(ndiProblemText(receiver_->problem()));
+            break;
+        case ndi::ReceiverState::Connecting:
+            reportError(ndiText("NDI 소스에 연결하는 중: %1").arg(source_));
+            break;
+        case ndi::ReceiverState::NoSource:
+            reportError(ndiText("NDI 소스를 찾을 수 없습니다: %1").arg(source_));
+            break;
+        case ndi::ReceiverState::Receiving:
+            reportError(QString());
+            qInfo("NDI input %s: connected to %s (%s)", qUtf8Printable(keyWithoutBraces(key())),
+                  qUtf8Printable(source_), qUtf8Printable(receiver_->source().address));
+            break;
+        case ndi::ReceiverState::Stopped:
+            break;
+        }
+        qInfo("NDI input %s: %s", qUtf8Printable(keyWithoutBraces(key())), qUtf8Printable(ndi::stateName(state)));
+        publish();
+    }
+
+    void publish()
+    {
+        ndi::publishInputStatus(
+            key(), ndi::InputStatus{receiver_->state(), receiver_->problem(), receiver_->source(), receiver_->stats()});
+    }
+
+    std::unique_ptr<ndi::NdiReceiver> receiver_;
+    QString source_;
+    QTimer* statusTimer_ = nullptr; // a child: repeats every 500 ms
+    SentTally tally_;
+};
+
+} // namespace
+
+int ndiAudioPrefill(bool lowLatency)
+{
+    return lowLatency ? 1920 : 4800;
+}
+
+QString ndiProblemText(const ndi::Problem& problem)
+{
+    switch (problem.kind) {
+    case ndi::Problem::NotBuilt:
+        return ndiText("이 ZEVO는 NDI 지원 없이 빌드되었습니다");
+    case ndi::Problem::NotEnabled:
+        return ndiText("이 프로그램에서는 NDI를 켜지 않았습니다");
+    case ndi::Problem::RuntimeMissing:
+        return ndiText("NDI 런타임 파일이 없습니다 (%1). ZEVO를 다시 설치하세요").arg(problem.text);
+    case ndi::Problem::RuntimeUnloadable:
+        return ndiText("NDI 런타임을 불러올 수 없습니다 (%1)").arg(problem.text);
+    case ndi::Problem::CpuUnsupported:
+        return ndiText("이 컴퓨터의 CPU는 NDI를 지원하지 않습니다");
+    case ndi::Problem::CannotStart:
+        return ndiText("NDI를 시작할 수 없습니다 (%1)").arg(problem.text);
+    default:
+        return QString();
+    }
+}
+
+void NdiAudioConverter::convert(const float* data, int channels, int samplesPerChannel, int channelStrideBytes,
+                                int sampleRate, std::vector<float>& out)
+{
+    out.clear();
+    if (!data || channels <= 0 || samplesPerChannel <= 0 || sampleRate <= 0)
+        return;
+    const int stride = channelStrideBytes > 0 ? channelStrideBytes / int(sizeof(float)) : samplesPerChannel;
+    if (stride < samplesPerChannel)
+        return;
+    const int used = std::min(channels, 2);
+    planes_.resize(size_t(samplesPerChannel) * size_t(used));
+    std::copy(data, data + samplesPerChannel, planes_.begin());
+    if (used == 2)
+        std::copy(data + stride, data + stride + samplesPerChannel, planes_.begin() + samplesPerChannel);
+    omt_.convert(planes_.data(), used, samplesPerChannel, sampleRate, out);
+}
+
+ExtraSource* createNdiSource(const InputItem& item, const MediaContext& context, QObject* parent,
+                             std::unique_ptr<ndi::NdiReceiver> receiver)
+{
+    if (!receiver)
+        receiver = std::make_unique<ndi::NdiReceiver>();
+    return new NdiSource(item, context, std::move(receiver), parent);
+}
+
+SourceKind ndiSourceKind()
+{
+    SourceKind kind;
+    kind.type = InputType::NDI;
+    kind.create = [](const InputItem& item, const MediaContext& context, QObject* parent) -> MediaSource* {
+        return createNdiSource(item, context, parent);
+    };
+    kind.signature = [](const InputItem& item) {
+        return QStringList{item.ndiSource,
+                           item.ndiUrl,
+                           either(item.ndiLowBandwidth, "lowest", "highest"),
+                           either(item.ndiAudioOnly, "audio", "av"),
+                           either(item.ndiAudio, "sound", "mute"),
+                           either(item.ndiLowLatency, "low", "normal")}
+            .join(QLatin1Char('|'));
+    };
+    return kind;
+}
+
+} // namespace tolv::media

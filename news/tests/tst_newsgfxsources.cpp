@@ -1,0 +1,376 @@
+// The quote card and news bar sources with the stand-in news state and
+// renderers on a manual clock: they render on change or animation only; a
+// quote take dissolves from the old card to the new one over 360 ms (eased),
+// or at once without animations; staged cards and bars come, stay and go in
+// the media cache, also when their source is destroyed; a bar renders once a
+// minute or once a second as its clock formats say, keeps a fixed time,
+// pages its ticker and is laid out alone when no scene shows it; the pools
+// allocate a bounded number of pictures across many takes.
+#include "engine/tests/enginefixture.h"
+#include "news/newsarea.h"
+#include "news/newsgfxsource.h"
+#include "render/mediacache.h"
+
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using namespace tolv;
+
+namespace {
+
+const QSize kOutput(192, 108);
+
+const bool kNewsArea = [] {
+    installAreas({[](AreaContext& context) { return std::make_unique<news::NewsArea>(context); }});
+    return true;
+}();
+
+struct Desk {
+    test::Rig rig;
+    QUuid key;
+    MediaCache cache{rig.engine, kOutput};
+    std::unique_ptr<media::ExtraSource> source;
+    QTime wallClock{10, 0, 0};
+
+    explicit Desk(InputType type, const std::function<void(Desk&)>& prepare = {})
+    {
+        key = rig.add(QStringLiteral("News"), type);
+        cache.sync();
+        if (prepare)
+            prepare(*this);
+        source.reset(media::createNewsGfxSource(item(), {&rig.engine, &cache, nullptr, kOutput}, nullptr));
+        media::setNewsGfxWallClock(source.get(), [this] { return wallClock; });
+    }
+    news::NewsState& news() { return *news::newsStateOf(rig.engine); }
+    InputItem& item() { return rig.item(key); }
+    int renders() const { return media::newsGfxRenderCount(source.get()); }
+    // An engine change that the sources notice by its revision.
+    void change() { rig.engine.changed(true); }
+    // One frame tick at ms: the source's update, then the cache's hand-over.
+    void tick(qint64 ms)
+    {
+        rig.clock->set(ms);
+        source->update(item());
+        cache.pollLiveFrames();
+    }
+    QColor pixel(QPoint at) const { return QColor::fromRgba(cache.frame(key).pixel(at)); }
+    bool staged(const QUuid& pictureKey) const { return cache.graphicKeys().contains(pictureKey); }
+};
+
+// A layout whose box covers the left half of the frame.
+std::shared_ptr<const news::QuoteLayout> leftHalf()
+{
+    auto layout = std::make_shared<news::QuoteLayout>();
+    layout->box = QRectF(0, 0, 960, 1080);
+    return layout;
+}
+
+void quoteOnAir(Desk& desk)
+{
+    desk.news().quoteLayouts.insert(desk.key, leftHalf());
+    desk.news().theme.accent = QColor(255, 0, 0);
+}
+
+} // namespace
+
+class NewsGfxSourcesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void onlyNewsKindsGetASource();
+    void aStillQuoteRendersOnlyAfterAnEngineChange();
+    void aQuoteTakeDissolvesOver360Ms_data();
+    void aQuoteTakeDissolvesOver360Ms();
+    void aQuoteComingOnAirAnimates();
+    void stagedQuoteFramesComeAndGo();
+    void stagedBarFramesComeAndGo();
+    void theBarClockRendersAsItsFormatsSay_data();
+    void theBarClockRendersAsItsFormatsSay();
+    void aFixedClockKeepsItsTime();
+    void theTickerPages();
+    void aBarOutsideTheScenesIsLaidOutAlone();
+    void poolsStayBoundedAcrossTakes();
+};
+
+void NewsGfxSourcesTest::onlyNewsKindsGetASource()
+{
+    test::Rig rig;
+    MediaCache cache{rig.engine, kOutput};
+    for (InputType type : {InputType::Title, InputType::Colour, InputType::Photos}) {
+        const QUuid key = rig.add(QStringLiteral("Other"), type);
+        QVERIFY(!media::createNewsGfxSource(rig.item(key), {&rig.engine, &cache, nullptr, kOutput}, nullptr));
+    }
+    QCOMPARE(media::newsGfxRenderCount(nullptr), 0);
+    QCOMPARE(media::newsGfxFrameAllocations(nullptr), 0);
+}
+
+void NewsGfxSourcesTest::aStillQuoteRendersOnlyAfterAnEngineChange()
+{
+    Desk desk(InputType::Quote, quoteOnAir);
+    QCOMPARE(desk.renders(), 1); // at construction
+    desk.tick(0);
+    QCOMPARE(desk.pixel({10, 10}), QColor(255, 0, 0));
+    for (qint64 ms : {16, 33, 5000})
+        desk.tick(ms);
+    QCOMPARE(desk.renders(), 1);
+    desk.change();
+    desk.tick(5016);
+    desk.tick(5033);
+    QCOMPARE(desk.renders(), 2);
+
+    // Without a layout the state is looked at on every tick, yet the card
+    // renders again only when it changed.
+    desk.news().quoteLayouts.remove(desk.key);
+    desk.change();
+    desk.tick(6000);
+    QCOMPARE(desk.renders(), 3);
+    desk.tick(6016);
+    desk.tick(6033);
+    QCOMPARE(desk.renders(), 3);
+    desk.news().quoteLayouts.insert(desk.key, leftHalf());
+    desk.tick(6050); // the layout came without a change of revision
+    QCOMPARE(desk.renders(), 4);
+}
+
+void NewsGfxSourcesTest::aQuoteTakeDissolvesOver360Ms_data()
+{
+    QTest::addColumn<bool>("animations");
+    QTest::newRow("animations on") << true;
+    QTest::newRow("animations off") << false;
+}
+
+void NewsGfxSourcesTest::aQuoteTakeDissolvesOver360Ms()
+{
+    QFETCH(bool, animations);
+    Desk desk(InputType::Quote, [animations](Desk& d) {
+        quoteOnAir(d);
+        d.item().quote.animations = animations;
+    });
+    desk.tick(1000);
+    QCOMPARE(desk.pixel({10, 10}), QColor(255, 0, 0));
+    // New content on air: a take with a blue card.
+    desk.item().quote.take += 1;
+    desk.news().theme.accent = QColor(0, 0, 255);
+    desk.change();
+    desk.tick(1000);
+    if (!animations) {
+        QCOMPARE(desk.pixel({10, 10}), QColor(0, 0, 255));
+        const int renders = desk.renders();
+        desk.tick(1100);
+        QCOMPARE(desk.renders(), renders); // no fade runs
+        return;
+    }
+    QCOMPARE(desk.pixel({10, 10}), QColor(255, 0, 0)); // the fade starts from the old card
+    desk.tick(1090); // a quarter of the way: eased, still mostly red
+    QVERIFY(desk.pixel({10, 10}).red() > 200);
+    desk.tick(1180); // half way: the eased mix is an even one
+    const QColor half = desk.pixel({10, 10});
+    QVERIFY2(qAbs(half.red() - 128) <= 3 && qAbs(half.blue() - 128) <= 3, qPrintable(half.name()));
+    desk.tick(1359);
+    QVERIFY(desk.pixel({10, 10}).blue() > 250);
+    desk.tick(1360); // done: the new card alone
+    QCOMPARE(desk.pixel({10, 10}), QColor(0, 0, 255));
+    const int renders = desk.renders();
+    desk.tick(1400);
+    desk.tick(2000);
+    QCOMPARE(desk.renders(), renders);
+}
+
+void NewsGfxSourcesTest::aQuoteComingOnAirAnimates()
+{
+    Desk desk(InputType::Quote, quoteOnAir);
+    desk.tick(100);
+    const int before = desk.renders();
+    desk.news().placements.insert(desk.key, news::Placement{true, true, true, false, {}, 0.0});
+    desk.change();
+    // The stand-in renderer animates for a while after the card came on air;
+    // the source renders on every tick while it does.
+    desk.tick(200);
+    desk.tick(216);
+    desk.tick(233);
+    QCOMPARE(desk.renders(), before + 3);
+    desk.tick(200 + news::kStandInAnimationMs);
+    const int settled = desk.renders();
+    desk.tick(700);
+    desk.tick(800);
+    QCOMPARE(desk.renders(), settled);
+}
+
+void NewsGfxSourcesTest::stagedQuoteFramesComeAndGo()
+{
+    Desk desk(InputType::Quote, quoteOnAir);
+    const QUuid stagedKey = news::quoteStagedKey(desk.key);
+    QVERIFY(stagedKey != desk.key);
+    news::QuoteSettings edit;
+    edit.text = QStringLiteral("Edited");
+    desk.news().quoteStaged.insert(desk.key, edit);
+    desk.news().quoteStagedLayouts.insert(desk.key, leftHalf());
+    desk.change();
+    desk.tick(10);
+    QVERIFY(!desk.staged(stagedKey)); // only while on air
+    desk.news().placements.insert(desk.key, news::Placement{true, true, true, false, {}, 0.0});
+    desk.change();
+    desk.tick(20);
+    QVERIFY(desk.staged(stagedKey));
+    QCOMPARE(desk.cache.frame(stagedKey).size(), kOutput);
+    desk.tick(30);
+    QVERIFY(desk.staged(stagedKey)); // kept
+    // The edit is applied: its frame goes on the next tick.
+    desk.news().quoteStaged.remove(desk.key);
+    desk.change();
+    desk.tick(40);
+    QVERIFY(!desk.staged(stagedKey));
+    // A source destroyed while its staged frame is shown takes it along.
+    desk.news().quoteStaged.insert(desk.key, edit);
+    desk.change();
+    desk.tick(50);
+    QVERIFY(desk.staged(stagedKey));
+    desk.source.reset();
+    QVERIFY(!desk.staged(stagedKey));
+}
+
+void NewsGfxSourcesTest::stagedBarFramesComeAndGo()
+{
+    Desk desk(InputType::NewsBar);
+    const QUuid stagedKey = news::newsStagedKey(desk.key);
+    QVERIFY(stagedKey != news::quoteStagedKey(desk.key));
+    desk.tick(0);
+    QVERIFY(!desk.staged(stagedKey));
+    news::NewsBarSettings edit;
+    edit.headline = QStringLiteral("Edited");
+    desk.news().newsBarStaged.insert(desk.key, edit);
+    desk.change();
+    desk.tick(10);
+    QVERIFY(desk.staged(stagedKey));
+    desk.news().newsBarStaged.remove(desk.key);
+    desk.tick(20); // dropped without a change of revision too
+    QVERIFY(!desk.staged(stagedKey));
+    desk.news().newsBarStaged.insert(desk.key, edit);
+    desk.change();
+    desk.tick(30);
+    QVERIFY(desk.staged(stagedKey));
+    // Unlike the editor's old picture, nothing stays behind the source.
+    desk.source.reset();
+    QVERIFY(!desk.staged(stagedKey));
+}
+
+void NewsGfxSourcesTest::theBarClockRendersAsItsFormatsSay_data()
+{
+    QTest::addColumn<QString>("clockFormat");
+    QTest::addColumn<QString>("tickerFormat");
+    QTest::addColumn<int>("rendersIn90Seconds");
+    QTest::newRow("hours and minutes") << "H:mm"
+                                       << "" << 2;
+    QTest::newRow("seconds in the bar's clock") << "H:mm:ss"
+                                                << "" << 90;
+    QTest::newRow("seconds in a ticker clock") << "H:mm"
+                                               << "ss" << 90;
+}
+
+void NewsGfxSourcesTest::theBarClockRendersAsItsFormatsSay()
+{
+    QFETCH(QString, clockFormat);
+    QFETCH(QString, tickerFormat);
+    Desk desk(InputType::NewsBar, [&](Desk& d) {
+        d.item().newsBar.clockFormat = clockFormat;
+        if (!tickerFormat.isEmpty())
+            d.item().newsBar.ticker.append({news::TickerItem::Kind::Clock, QString(), tickerFormat});
+        d.wallClock = QTime(10, 0, 30);
+    });
+    desk.tick(0);
+    const int start = desk.renders();
+    // Ten ticks a second for 90 seconds from 10:00:30: the minute turns at
+    // 10:01:00 and 10:02:00.
+    for (int t = 1; t <= 900; ++t) {
+        desk.wallClock = QTime(10, 0, 30).addMSecs(t * 100);
+        desk.tick(t * 100);
+    }
+    QTEST(desk.renders() - start, "rendersIn90Seconds");
+}
+
+void NewsGfxSourcesTest::aFixedClockKeepsItsTime()
+{
+    // An unreadable fixed time at start shows no clock and does not render.
+    Desk desk(InputType::NewsBar, [](Desk& d) { d.item().newsBar.fixedClock = QStringLiteral("nine"); });
+    desk.tick(0);
+    const int start = desk.renders();
+    desk.wallClock = QTime(11, 30);
+    desk.tick(100);
+    QCOMPARE(desk.renders(), start);
+    // 9:05 stays whatever the wall clock says.
+    desk.item().newsBar.fixedClock = QStringLiteral("9:05");
+    desk.tick(200);
+    QCOMPARE(desk.renders(), start + 1);
+    desk.wallClock = QTime(11, 31);
+    desk.tick(300);
+    QCOMPARE(desk.renders(), start + 1);
+    // Unreadable after a readable time: midnight, one render.
+    desk.item().newsBar.fixedClock = QStringLiteral("25:99");
+    desk.tick(400);
+    desk.tick(500);
+    QCOMPARE(desk.renders(), start + 2);
+    // Switching the clock off after a content change renders without one.
+    desk.item().newsBar.fixedClock = QStringLiteral("9:05");
+    desk.item().newsBar.clock = false;
+    desk.item().newsBar.contentRevision += 1;
+    desk.tick(600);
+    QCOMPARE(desk.renders(), start + 3);
+}
+
+void NewsGfxSourcesTest::theTickerPages()
+{
+    Desk desk(InputType::NewsBar, [](Desk& d) {
+        d.item().newsBar.ticker = {{news::TickerItem::Kind::Text, QStringLiteral("one"), {}},
+                                   {news::TickerItem::Kind::Text, QStringLiteral("two"), {}},
+                                   {news::TickerItem::Kind::Weather, QStringLiteral("Seoul"), {}}};
+    });
+    desk.tick(0);
+    const int start = desk.renders();
+    desk.tick(news::NewsBarRenderer::kPageMs - 1);
+    QCOMPARE(desk.renders(), start);
+    desk.tick(news::NewsBarRenderer::kPageMs);
+    QCOMPARE(desk.renders(), start + 1);
+    desk.tick(news::NewsBarRenderer::kPageMs + 500);
+    QCOMPARE(desk.renders(), start + 1);
+}
+
+void NewsGfxSourcesTest::aBarOutsideTheScenesIsLaidOutAlone()
+{
+    Desk desk(InputType::NewsBar, [](Desk& d) { d.news().theme.accent = QColor(0, 128, 0); });
+    desk.tick(0);
+    // Alone: its strip along the bottom, kept inside the safe area.
+    QCOMPARE(desk.pixel({96, 99}), QColor(0, 128, 0));
+    QCOMPARE(qAlpha(desk.cache.frame(desk.key).pixel(96, 107)), 0);
+    QCOMPARE(qAlpha(desk.cache.frame(desk.key).pixel(96, 20)), 0);
+    // Shown in a scene: the regions the engine gives it.
+    news::RegionMap top;
+    top.newsBar = {QRectF(0, 0, 1920, 200), true, 1.0};
+    desk.news().placements.insert(desk.key, news::Placement{true, false, true, false, {}, 0.0});
+    desk.news().regions.insert(desk.key, top);
+    desk.change();
+    desk.tick(16);
+    QCOMPARE(desk.pixel({96, 5}), QColor(0, 128, 0));
+    QCOMPARE(qAlpha(desk.cache.frame(desk.key).pixel(96, 99)), 0);
+}
+
+void NewsGfxSourcesTest::poolsStayBoundedAcrossTakes()
+{
+    Desk desk(InputType::Quote, quoteOnAir);
+    qint64 now = 0;
+    for (int take = 0; take < 30; ++take) {
+        desk.item().quote.take += 1;
+        desk.change();
+        for (int frame = 0; frame < 30; ++frame) { // 500 ms at 60 frames a second
+            desk.tick(now);
+            now += 17;
+        }
+    }
+    QVERIFY(desk.renders() > 30 * 20);
+    QVERIFY2(media::newsGfxFrameAllocations(desk.source.get()) <= 4,
+             qPrintable(QString::number(media::newsGfxFrameAllocations(desk.source.get()))));
+}
+
+QTEST_MAIN(NewsGfxSourcesTest)
+#include "tst_newsgfxsources.moc"

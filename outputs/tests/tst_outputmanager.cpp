@@ -1,0 +1,1169 @@
+// The output manager's stream slots: destinations become final addresses
+// (RTMP with key and login, RTMPS with the server checked, SRT with its
+// query), the encoder configuration of a stream, masked addresses, the slot's
+// life (connecting, live, reconnecting every 5 seconds on the engine's
+// manual clock, stopped, ended by a configuration that fails), the stream
+// log, and secrets that reach no log, status, message or reading. Streams go
+// to receivers on loopback that the test runs in-process with libavformat:
+// an RTMP listener and an SRT listener, and a TLS server; the production is
+// driven over the HTTP API as the application wires it.
+#include "api/apiserver.h"
+#include "api/tests/httpclient.h"
+#include "audio/audioengine.h"
+#include "audio/tests/fakeoutputs.h"
+#include "engine/areacontext.h"
+#include "engine/engine.h"
+#include "engine/settings/outputchoices.h"
+#include "engine/tests/enginefixture.h"
+#include "media/encodesession.h"
+#include "media/libavoutput.h"
+#include "outputs/externaloutput.h"
+#include "outputs/outputmanager.h"
+#include "outputs/outputsarea.h"
+#include "outputs/tests/loopbackreceiver.h"
+#include "platform/sharedblock.h"
+#include "render/cpucompositor.h"
+#include "render/mediacache.h"
+#include "render/outputframes.h"
+#include "render/renderengine.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavformat/avio.h>
+}
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace tolv;
+using namespace tolv::media;
+using tolv::test::bound;
+using tolv::test::FakeOutputs;
+using tolv::test::freePort;
+using tolv::test::httpRequest;
+using tolv::test::ManualBlockClock;
+using tolv::test::Receiver;
+
+namespace {
+
+// The engines of this test have the output functions.
+const bool kOutputsArea = [] {
+    installAreas({[](AreaContext& context) { return std::make_unique<OutputsArea>(context); }});
+    return true;
+}();
+
+constexpr int kBlock = 480;
+const QSize kMaster(64, 36);
+constexpr double kRate = 60000.0 / 1001.0;
+const QString kMask = QStringLiteral("••••");
+
+QString testData(const char* name)
+{
+    return QStringLiteral(ZEVO_TEST_DATA "/") + QLatin1String(name);
+}
+
+// The production as the start-up wires it for streams: engine on a manual
+// clock, render engine at 59.94 on a time source the test moves, output
+// frames, the audio engine with a tone on the master, the output manager as
+// the engine's output control, and the HTTP API.
+struct Studio {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(1000000);
+    Engine engine{clock, settings()};
+    MediaCache cache{engine, kMaster};
+    CpuCompositor compositor{cache, kMaster};
+    RenderEngine render{engine, cache, compositor, kRate};
+    OutputFrames frames{engine, cache, render};
+    ManualBlockClock audioClock;
+    AudioEngine audio{std::make_shared<FakeOutputs>(), audioClock.function()};
+    std::shared_ptr<audio::AudioRing> ring;
+    QUuid tone = QUuid::createUuid();
+    OutputManager manager{engine, render, audio, frames};
+    ApiServer api{engine};
+    qint64 nowNs = 0;
+    qint64 mixedBlocks = 0;
+
+    static Settings settings()
+    {
+        Settings s;
+        s.display.outputSize = kMaster;
+        return s;
+    }
+
+    Studio()
+    {
+        render.setTimeSource([this] { return nowNs; });
+        audio.outputsDisabled = true;
+        ring = audio.mixer().addSource(tone, QStringLiteral("tone"), kBlock, 96000, false);
+        audio::MixParams p;
+        p.gainLeft = p.gainRight = 1.0f;
+        p.audible = 1.0f;
+        p.masterSend = 1.0f;
+        audio.mixer().setParams({{tone, p}}, audio::MasterParams());
+        engine.setOutputControl(&manager);
+    }
+    ~Studio() { engine.setOutputControl(nullptr); }
+
+    // Slot n's destination and quality, set as the operator would.
+    void setDestination(int n, const QString& service, const QString& url, const QString& key = QString(),
+                        QSize size = QSize(64, 36))
+    {
+        OutputConfig config = engine.settings().outputs.config;
+        StreamDestination& d = config.streaming.streamSlots[size_t(n)];
+        d.destination = service;
+        d.url = url;
+        d.key = key;
+        d.useStream1Quality = false;
+        d.quality.width = size.width();
+        d.quality.height = size.height();
+        d.quality.hardwareEncoder = false;
+        engine.setOutputConfig(config);
+    }
+    StreamDestination& destination(OutputConfig& config, int n) { return config.streaming.streamSlots[size_t(n)]; }
+
+    StreamStatus status(int n) const { return engine.state().outputs.streams[size_t(n)].status; }
+    QString statusText(int n) const { return engine.state().outputs.streams[size_t(n)].message; }
+    int sessions() const { return int(manager.findChildren<EncodeSession*>().size()); }
+    // The sessions that the event loop has not deleted yet are gone.
+    void collect() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // One picture (and the sound up to it) at the next frame time.
+    void step()
+    {
+        nowNs += qint64(1e9 / kRate);
+        render.frameStep();
+        const qint64 blocks = nowNs * 48000 / 1000000000 / kBlock;
+        for (; mixedBlocks < blocks; ++mixedBlocks) {
+            std::vector<float> block(kBlock * 2, 0.25f);
+            ring->write(block.data(), kBlock);
+            audioClock.setFrames((mixedBlocks + 1) * kBlock);
+            audio.process();
+        }
+    }
+    // Sends pictures while the encoder keeps up and waits for the results,
+    // until done() or ms of real time.
+    bool pumpUntil(const std::function<bool()>& done, int ms = 20000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > ms)
+                return false;
+            if (manager.streamInfo(0).queued < 3)
+                step();
+            QTest::qWait(2);
+        }
+        return true;
+    }
+    // Waits for slot n to leave the given state.
+    bool waitWhile(int n, StreamStatus state, int ms = 20000)
+    {
+        return QTest::qWaitFor([&] { return status(n) != state; }, ms);
+    }
+    // Waits for slot n's launch to end in a failure: the relaunch is due.
+    bool waitForRetry(int n, int ms = 20000)
+    {
+        return QTest::qWaitFor([&] { return manager.streamInfo(n).retryInMs >= 0; }, ms);
+    }
+
+    test::Reply call(const QString& function, const QString& value = QString())
+    {
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("Function"), function);
+        if (!value.isEmpty())
+            query.addQueryItem(QStringLiteral("Value"), QString::fromLatin1(QUrl::toPercentEncoding(value)));
+        return httpRequest(api.port(), "/api?" + query.toString(QUrl::FullyEncoded).toUtf8());
+    }
+    QString streamingElement()
+    {
+        const QString document = QString::fromUtf8(httpRequest(api.port(), "/api").body);
+        static const QRegularExpression element(QStringLiteral("<streaming[^>]*>[^<]*</streaming>"));
+        return element.match(document).captured(0);
+    }
+};
+
+int countOf(const QList<QString>& lines, const QString& part)
+{
+    return int(std::count_if(lines.cbegin(), lines.cend(), [&](const QString& l) { return l.contains(part); }));
+}
+
+// The audio position of external output n's block; 0 without a block.
+quint64 readAudioPosition(int n)
+{
+    const auto block = platform::openSharedBlock(SharedMemoryExternal::keyFor(n));
+    return block && block->size() >= 96 ? qFromLittleEndian<quint64>(static_cast<const uchar*>(block->data()) + 88) : 0;
+}
+
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+class OutputManagerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void resolveStream_data();
+    void resolveStream();
+    void streamConfig_data();
+    void streamConfig();
+    void maskUrl_data();
+    void maskUrl();
+
+    void reconnectsEveryFiveSeconds();
+    void stopEndsEveryState();
+    void failingConfigurationEndsTheStream();
+    void secretsStayHidden();
+    void logKeepsTheNewestLines();
+    void refusalsReachTheApi();
+    void externalOutputs();
+    void srtConfig_data();
+    void srtConfig();
+    void srtOutputRefusals();
+    void srtOutputRetriesHidingSecrets();
+    void externalRefusals();
+
+    void streamsOverRtmp();
+    void streamsOverSrt();
+    void srtOutputToListener();
+    void rtmpsChecksTheServer();
+};
+
+void OutputManagerTest::initTestCase()
+{
+    QVERIFY(kOutputsArea);
+    QVERIFY2(LibavOutput::available(), "FFmpeg is needed");
+    // FFmpeg's complaints about the refused connections are expected here.
+    QLoggingCategory::setFilterRules(QStringLiteral("tolv.libav.warning=false"));
+}
+
+// ---- pure rules ----
+
+void OutputManagerTest::resolveStream_data()
+{
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("agent");
+    QTest::addColumn<QString>("result"); // the final address, or the error
+    QTest::addColumn<QString>("format"); // empty: refused
+    QTest::addColumn<QStringList>("options"); // sorted "name=value", the certificate file left out
+
+    const QString custom = QStringLiteral("Custom RTMP Server");
+    const QString customSrt = QStringLiteral("Custom SRT Server");
+    const QStringList rtmp{"rtmp_flashver=FMLE/3.0 (compatible; FMSc/1.0)", "rtmp_live=live"};
+    const QString fmle = QStringLiteral("FMLE/3.0");
+    auto row = [](const char* name) { return &QTest::newRow(name); };
+
+    *row("key after trailing slashes") << custom << " rtmp://h.example/live// "
+                                       << "  KEY1 "
+                                       << ""
+                                       << "" << fmle << "rtmp://h.example/live/KEY1"
+                                       << "flv" << rtmp;
+    *row("no key keeps the address") << custom << "rtmp://h.example/live/"
+                                     << ""
+                                     << ""
+                                     << "" << fmle << "rtmp://h.example/live/"
+                                     << "flv" << rtmp;
+    *row("login percent-encoded") << custom << "rtmp://h.example/app"
+                                  << "K"
+                                  << "me@home"
+                                  << "pa:ss" << fmle << "rtmp://me%40home:pa%3Ass@h.example/app/K"
+                                  << "flv" << rtmp;
+    *row("empty password keeps the colon") << custom << "rtmp://h.example/app"
+                                           << ""
+                                           << "me"
+                                           << "" << fmle << "rtmp://me:@h.example/app"
+                                           << "flv" << rtmp;
+    *row("address with a login gets none") << custom << "rtmp://a:b@h.example/app"
+                                           << ""
+                                           << "me"
+                                           << "x" << fmle << "rtmp://a:b@h.example/app"
+                                           << "flv" << rtmp;
+    *row("wirecast agent") << custom << "RTMP://h.example/app"
+                           << ""
+                           << ""
+                           << ""
+                           << "Wirecast/8"
+                           << "RTMP://h.example/app"
+                           << "flv"
+                           << QStringList{"rtmp_flashver=Wirecast/FM 1.0 (compatible; FMSc/1.0)", "rtmp_live=live"};
+    *row("rtmps verifies the server") << custom << "rtmps://h.example:443/app"
+                                      << "K"
+                                      << ""
+                                      << "" << fmle << "rtmps://h.example:443/app/K"
+                                      << "flv" << QStringList(rtmp + QStringList{"tls_verify=1"});
+    *row("srt defaults") << customSrt << "srt://h.example:9000"
+                         << " SID "
+                         << ""
+                         << "pass phrase" << fmle
+                         << "srt://h.example:9000?mode=caller&latency=200000&streamid=SID&passphrase=pass%20phrase"
+                            "&pkt_size=1316"
+                         << "mpegts" << QStringList();
+    *row("srt latency in ms") << customSrt << "srt://h.example:9000?latency=120&pkt_size=1000"
+                              << ""
+                              << ""
+                              << "" << fmle << "srt://h.example:9000?pkt_size=1000&mode=caller&latency=120000"
+                              << "mpegts" << QStringList();
+    *row("srt latency in us") << customSrt << "srt://h.example:9000?mode=listener&latency=20000"
+                              << ""
+                              << ""
+                              << "" << fmle << "srt://h.example:9000?mode=listener&latency=20000&pkt_size=1316"
+                              << "mpegts" << QStringList();
+    *row("srt address wins") << custom << "SRT://h.example:9000?passphrase=inurl12345&streamid=s1"
+                             << "key"
+                             << ""
+                             << "other" << fmle
+                             << "srt://h.example:9000?passphrase=inurl12345&streamid=s1&mode=caller&latency=200000"
+                                "&pkt_size=1316"
+                             << "mpegts" << QStringList();
+
+    *row("no destination") << "None"
+                           << "rtmp://h.example/app"
+                           << ""
+                           << ""
+                           << "" << fmle << "목적지가 없습니다 (None)"
+                           << "" << QStringList();
+    *row("empty destination") << ""
+                              << "rtmp://h.example/app"
+                              << ""
+                              << ""
+                              << "" << fmle << "목적지가 없습니다 (None)"
+                              << "" << QStringList();
+    *row("empty address") << custom << "  "
+                          << ""
+                          << ""
+                          << "" << fmle << "URL이 비어 있습니다"
+                          << "" << QStringList();
+    *row("srt server with rtmp") << customSrt << "rtmp://h.example/app"
+                                 << ""
+                                 << ""
+                                 << "" << fmle << "SRT URL은 srt://로 시작해야 합니다"
+                                 << "" << QStringList();
+    *row("bad scheme") << custom << "http://h.example/app"
+                       << ""
+                       << ""
+                       << "" << fmle << "URL은 rtmp:// 또는 rtmps://로 시작해야 합니다"
+                       << "" << QStringList();
+}
+
+void OutputManagerTest::resolveStream()
+{
+    QFETCH(QString, service);
+    QFETCH(QString, url);
+    QFETCH(QString, key);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, agent);
+    QFETCH(QString, result);
+    QFETCH(QString, format);
+    QFETCH(QStringList, options);
+
+    StreamDestination d;
+    d.destination = service;
+    d.url = url;
+    d.key = key;
+    d.username = user;
+    d.password = password;
+    d.userAgent = agent;
+    QString finalUrl = QStringLiteral("untouched");
+    QString muxer = QStringLiteral("untouched");
+    QHash<QString, QString> given{{QStringLiteral("stale"), QStringLiteral("1")}};
+    QString error;
+    const bool ok = OutputManager::resolveStream(d, &finalUrl, &muxer, &given, &error);
+    QCOMPARE(ok, !format.isEmpty());
+    if (!ok) {
+        QCOMPARE(error, result);
+        QCOMPARE(finalUrl, QStringLiteral("untouched"));
+        return;
+    }
+    QCOMPARE(finalUrl, result);
+    QCOMPARE(muxer, format);
+    const QString caFile = given.take(QStringLiteral("ca_file"));
+    if (!caFile.isEmpty()) {
+        QVERIFY(url.startsWith(QLatin1String("rtmps")));
+        QVERIFY(QFileInfo(caFile).isFile());
+    }
+    QStringList got;
+    for (auto it = given.cbegin(); it != given.cend(); ++it)
+        got << it.key() + QLatin1Char('=') + it.value();
+    got.sort();
+    QCOMPARE(got, options);
+}
+
+void OutputManagerTest::streamConfig_data()
+{
+    QTest::addColumn<int>("maxFps");
+    QTest::addColumn<double>("fps");
+    QTest::addColumn<QSize>("quality");
+    QTest::addColumn<QString>("audio");
+    QTest::addColumn<int>("frameStep");
+    QTest::addColumn<QSize>("out");
+    QTest::addColumn<int>("channels");
+
+    QTest::newRow("30 at 59.94") << 30 << kRate << QSize(1280, 720) << "Master" << 2 << QSize(1280, 720) << 2;
+    QTest::newRow("30 at 30") << 30 << 30.0 << QSize(1280, 720) << "Master" << 1 << QSize(1280, 720) << 2;
+    QTest::newRow("no ceiling") << 0 << 120.0 << QSize(1281, 721) << "Master" << 1 << QSize(1280, 720) << 2;
+    QTest::newRow("tiny") << 0 << 25.0 << QSize(10, 16) << "None" << 1 << QSize(16, 16) << 0;
+}
+
+void OutputManagerTest::streamConfig()
+{
+    QFETCH(int, maxFps);
+    QFETCH(double, fps);
+    QFETCH(QSize, quality);
+    QFETCH(QString, audio);
+    QFETCH(int, frameStep);
+    QFETCH(QSize, out);
+    QFETCH(int, channels);
+
+    StreamingConfig streaming;
+    streaming.keyframeSec = 4.0;
+    streaming.strictCbr = true;
+    StreamDestination& d = streaming.streamSlots[2];
+    d.destination = QStringLiteral("Custom RTMP Server");
+    d.url = QStringLiteral("rtmp://h.example/live");
+    d.key = QStringLiteral("K");
+    d.useStream1Quality = false;
+    d.quality.maxFps = maxFps;
+    d.quality.width = quality.width();
+    d.quality.height = quality.height();
+    d.quality.audioChannels = audio;
+    d.quality.source = 3;
+    d.quality.videoKbps = 4500;
+    d.quality.audioKbps = 160;
+    d.quality.profile = QStringLiteral("High");
+
+    QString error = QStringLiteral("stale");
+    const EncodeConfig c = OutputManager::streamConfig(streaming, 2, QSize(1920, 1080), fps, &error);
+    QVERIFY(error.isEmpty());
+    QCOMPARE(c.url, QStringLiteral("rtmp://h.example/live/K"));
+    QCOMPARE(c.format, QStringLiteral("flv"));
+    QCOMPARE(c.options.value(QStringLiteral("rw_timeout")), QStringLiteral("10000000"));
+    QCOMPARE(QSize(c.width, c.height), QSize(1920, 1080));
+    QCOMPARE(c.frameStep, frameStep);
+    QCOMPARE(QSize(c.outWidth, c.outHeight), out);
+    QCOMPARE(c.audioChannels, channels);
+    QCOMPARE(c.videoKbps, 4500);
+    QCOMPARE(c.audioKbps, 160);
+    QCOMPARE(c.profile, QStringLiteral("High"));
+    QCOMPARE(c.keyframeSec, 4.0);
+    QVERIFY(c.cbr && c.realtime && c.audioOn);
+    int num = 0;
+    int den = 0;
+    OutputManager::fpsFraction(fps, &num, &den);
+    QCOMPARE(c.fpsNum, num);
+    QCOMPARE(c.fpsDen, den);
+
+    // A slot that cannot be streamed to answers the defaults and the reason.
+    const EncodeConfig none = OutputManager::streamConfig(streaming, 4, QSize(1920, 1080), fps, &error);
+    QCOMPARE(error, QStringLiteral("목적지가 없습니다 (None)"));
+    QCOMPARE(none, EncodeConfig());
+}
+
+void OutputManagerTest::maskUrl_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("masked");
+    QTest::newRow("login, two segments, query") << "rtmp://u:p@h.example:1935/live/KEY?x=1"
+                                                << "rtmp://h.example:1935/live/••••";
+    QTest::newRow("one segment") << "rtmps://h.example/KEY"
+                                 << "rtmps://h.example/••••";
+    QTest::newRow("no path") << "rtmp://h.example"
+                             << "rtmp://h.example";
+    QTest::newRow("srt") << "srt://h.example:9000?streamid=S&passphrase=P"
+                         << "srt://h.example:9000";
+    QTest::newRow("no address") << "KEY-without-scheme"
+                                << "••••";
+}
+
+void OutputManagerTest::maskUrl()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, masked);
+    QCOMPARE(OutputManager::maskUrl(url), masked);
+}
+
+// ---- the slot's life ----
+
+void OutputManagerTest::reconnectsEveryFiveSeconds()
+{
+    Studio s;
+    const quint16 port = freePort();
+    s.setDestination(0, QStringLiteral("Custom RTMP Server"), QStringLiteral("rtmp://127.0.0.1:%1/live").arg(port),
+                     QStringLiteral("KEY"));
+    QString error;
+    QVERIFY(s.manager.startStream(0, error));
+    QCOMPARE(s.status(0), StreamStatus::Connecting);
+    QCOMPARE(s.sessions(), 1);
+
+    const QString failure = QStringLiteral("Cannot open rtmp://127.0.0.1:%1/live/••••: Connection refused").arg(port);
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        QVERIFY(s.waitForRetry(0));
+        QCOMPARE(s.status(0), StreamStatus::Reconnecting);
+        QCOMPARE(s.statusText(0), failure + QStringLiteral(" (5초 뒤 다시 연결)"));
+        QCOMPARE(s.manager.streamInfo(0).attempts, attempt);
+        QCOMPARE(s.manager.streamInfo(0).retryInMs, qint64(5000));
+        // The failed session and its output are gone before the relaunch.
+        s.collect();
+        QCOMPARE(s.sessions(), 0);
+
+        s.clock->advance(4999);
+        s.manager.runDueRetries();
+        QCOMPARE(s.manager.streamInfo(0).retryInMs, qint64(1));
+        QCOMPARE(countOf(s.manager.streamLog(0), QStringLiteral("Connecting ")), attempt);
+
+        s.clock->advance(1);
+        s.manager.runDueRetries();
+        QCOMPARE(countOf(s.manager.streamLog(0), QStringLiteral("Connecting ")), attempt + 1);
+        QCOMPARE(s.sessions(), 1);
+        QCOMPARE(s.manager.streamInfo(0).retryInMs, qint64(-1));
+        // During a relaunch the slot shows the last failure.
+        QCOMPARE(s.status(0), StreamStatus::Reconnecting);
+        QCOMPARE(s.statusText(0), failure);
+    }
+    QCOMPARE(countOf(s.manager.streamLog(0), QStringLiteral(", Error: ") + failure), 3);
+    s.manager.stopStream(0);
+    QCOMPARE(s.status(0), StreamStatus::Off);
+}
+
+void OutputManagerTest::stopEndsEveryState()
+{
+    Studio s;
+    s.setDestination(0, QStringLiteral("Custom RTMP Server"),
+                     QStringLiteral("rtmp://127.0.0.1:%1/live").arg(freePort()), QStringLiteral("KEY"));
+    QString error;
+
+    // Stopped while connecting: the late open result changes nothing.
+    QVERIFY(s.manager.startStream(0, error));
+    s.manager.stopStream(0);
+    QCOMPARE(s.status(0), StreamStatus::Off);
+    // Stopping joined the output's worker: whatever it reported is queued now.
+    QCoreApplication::processEvents();
+    s.collect();
+    QCoreApplication::processEvents();
+    QCOMPARE(s.status(0), StreamStatus::Off);
+    QCOMPARE(s.sessions(), 0);
+    QCOMPARE(s.manager.streamInfo(0).retryInMs, qint64(-1));
+
+    // Stopped while waiting to reconnect: the relaunch is cancelled.
+    QVERIFY(s.manager.startStream(0, error));
+    QVERIFY(s.waitForRetry(0));
+    const QString logFile = s.manager.streamInfo(0).logFile;
+    s.manager.stopStream(0);
+    QCOMPARE(s.status(0), StreamStatus::Off);
+    s.clock->advance(60000);
+    s.manager.runDueRetries();
+    QCOMPARE(s.status(0), StreamStatus::Off);
+    QCOMPARE(countOf(s.manager.streamLog(0), QStringLiteral("Connecting ")), 1);
+    s.collect();
+    QCOMPARE(s.sessions(), 0);
+    QVERIFY(logFile.startsWith(QLatin1String("stream1 - ")));
+
+    // Stopping an idle slot, or one outside 0..4, is harmless.
+    s.manager.stopStream(0);
+    s.manager.stopStream(7);
+    QCOMPARE(s.status(0), StreamStatus::Off);
+    QCOMPARE(s.manager.streamInfo(7).status, StreamStatus::Off);
+    QCOMPARE(s.manager.streamInfo(7).retryInMs, qint64(-1));
+    QVERIFY(s.manager.streamLog(-1).isEmpty());
+}
+
+void OutputManagerTest::failingConfigurationEndsTheStream()
+{
+    Studio s;
+    s.setDestination(1, QStringLiteral("Custom RTMP Server"),
+                     QStringLiteral("rtmp://127.0.0.1:%1/live").arg(freePort()), QStringLiteral("KEY"));
+    QSignalSpy messages(&s.manager, &OutputManager::message);
+    QString error;
+    QVERIFY(s.manager.startStream(1, error));
+    QVERIFY(s.waitForRetry(1));
+
+    // The destination changes to one that cannot work: the relaunch ends the
+    // stream instead of retrying.
+    OutputConfig config = s.engine.settings().outputs.config;
+    s.destination(config, 1).url = QStringLiteral("http://h.example/live");
+    s.engine.setOutputConfig(config);
+    s.clock->advance(5000);
+    s.manager.runDueRetries();
+    const QString refusal = QStringLiteral("URL은 rtmp:// 또는 rtmps://로 시작해야 합니다");
+    QCOMPARE(s.status(1), StreamStatus::Error);
+    QCOMPARE(s.statusText(1), refusal);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("송출 2 오류: ") + refusal);
+    s.clock->advance(60000);
+    s.manager.runDueRetries();
+    QCOMPARE(s.status(1), StreamStatus::Error);
+    QCOMPARE(s.sessions(), 0);
+}
+
+void OutputManagerTest::secretsStayHidden()
+{
+    Studio s;
+    const quint16 port = freePort();
+    const QString key = QStringLiteral("sk-4711-SECRET");
+    const QString password = QStringLiteral("pw:Hunter2@x");
+    OutputConfig config = s.engine.settings().outputs.config;
+    StreamDestination& d = s.destination(config, 0);
+    d.destination = QStringLiteral("Custom RTMP Server");
+    d.url = QStringLiteral("rtmp://127.0.0.1:%1/live").arg(port);
+    d.key = QStringLiteral(" ") + key;
+    d.username = QStringLiteral("studio");
+    d.password = password;
+    d.useStream1Quality = false;
+    d.quality.width = 64;
+    d.quality.height = 36;
+    s.engine.setOutputConfig(config);
+    QSignalSpy messages(&s.manager, &OutputManager::message);
+
+    QString error;
+    QVERIFY(s.manager.startStream(0, error));
+    QVERIFY(s.waitForRetry(0));
+    // The next launch fails in its configuration: a message and an Error.
+    config.streaming.streamSlots[0].url = QStringLiteral("ftp://127.0.0.1/") + key;
+    s.engine.setOutputConfig(config);
+    s.clock->advance(5000);
+    s.manager.runDueRetries();
+    QCOMPARE(s.status(0), StreamStatus::Error);
+    QCOMPARE(messages.size(), 1);
+
+    const OutputManager::StreamInfo info = s.manager.streamInfo(0);
+    QCOMPARE(info.url, QStringLiteral("rtmp://127.0.0.1:%1/live/••••").arg(port));
+    const QString encodedPassword = QString::fromLatin1(QUrl::toPercentEncoding(password));
+    QStringList texts = s.manager.streamLog(0);
+    texts << messages.at(0).at(0).toString() << s.statusText(0) << info.url << info.statusText << info.destination
+          << readAll(OutputManager::streamLogFolder() + QLatin1Char('/') + info.logFile);
+    QVERIFY(texts.last().contains(QStringLiteral("Connecting rtmp://127.0.0.1:%1/live/••••").arg(port)));
+    for (const QString& text : texts) {
+        QVERIFY2(!text.contains(key), qPrintable(text));
+        QVERIFY2(!text.contains(password), qPrintable(text));
+        QVERIFY2(!text.contains(encodedPassword), qPrintable(text));
+    }
+}
+
+void OutputManagerTest::logKeepsTheNewestLines()
+{
+    Studio s;
+    s.setDestination(0, QStringLiteral("Custom RTMP Server"),
+                     QStringLiteral("rtmp://127.0.0.1:%1/live").arg(freePort()), QStringLiteral("KEY"));
+    QString error;
+    QVERIFY(s.manager.startStream(0, error));
+    const QString first = s.manager.streamLog(0).first();
+    QVERIFY(first.endsWith(
+        QStringLiteral(", %1 %2, %3")
+            .arg(QCoreApplication::applicationName(), Settings::appVersion(), LibavOutput::versionText())));
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}, "))
+                .match(first)
+                .hasMatch());
+    // Each failed launch logs at least two lines.
+    for (int launch = 0; launch < OutputManager::kLogLines / 2; ++launch) {
+        QVERIFY(s.waitForRetry(0));
+        s.clock->advance(5000);
+        s.manager.runDueRetries();
+    }
+    const QList<QString> lines = s.manager.streamLog(0);
+    QCOMPARE(lines.size(), OutputManager::kLogLines);
+    QVERIFY(!lines.contains(first));
+    const QStringList file
+        = readAll(OutputManager::streamLogFolder() + QLatin1Char('/') + s.manager.streamInfo(0).logFile)
+              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(file.first(), first);
+    QCOMPARE(file.mid(file.size() - lines.size()), QStringList(lines));
+}
+
+void OutputManagerTest::refusalsReachTheApi()
+{
+    Studio s;
+    QVERIFY(s.api.start(QStringLiteral("127.0.0.1"), 0));
+    const QStringList logs = QDir(OutputManager::streamLogFolder()).entryList(QDir::Files);
+    QCOMPARE(s.call(QStringLiteral("StreamingSetURL"), QStringLiteral("0,http://h.example/live")).status, 200);
+    const test::Reply refused = s.call(QStringLiteral("StartStreaming"), QStringLiteral("0"));
+    QCOMPARE(refused.status, 500);
+    QCOMPARE(QString::fromUtf8(refused.body), QStringLiteral("URL은 rtmp:// 또는 rtmps://로 시작해야 합니다"));
+    QCOMPARE(s.status(0), StreamStatus::Off);
+    QCOMPARE(s.sessions(), 0);
+    QCOMPARE(QDir(OutputManager::streamLogFolder()).entryList(QDir::Files), logs);
+
+    QCOMPARE(s.call(QStringLiteral("StreamingSetURL"), QStringLiteral("0,srt://h.example:9000")).status, 200);
+    OutputConfig config = s.engine.settings().outputs.config;
+    s.destination(config, 0).destination = QStringLiteral("Custom SRT Server");
+    s.destination(config, 0).url = QStringLiteral("rtmp://h.example/live");
+    s.engine.setOutputConfig(config);
+    QCOMPARE(QString::fromUtf8(s.call(QStringLiteral("StartStreaming"), QStringLiteral("0")).body),
+             QStringLiteral("SRT URL은 srt://로 시작해야 합니다"));
+
+    QString error;
+    QVERIFY(!s.manager.startStream(5, error));
+    QCOMPARE(error, QStringLiteral("스트림 번호가 잘못되었습니다"));
+}
+
+// ---- external outputs ----
+
+// External output 1 at stream 1's quality size publishes output 1 in its
+// block; StopExternal removes the block. A red programme reads 255, 0, 0, 255.
+void OutputManagerTest::externalOutputs()
+{
+    Studio s;
+    QVERIFY(s.api.start(QStringLiteral("127.0.0.1"), 0));
+    InputItem red;
+    red.key = QUuid::createUuid();
+    red.title = QStringLiteral("Red");
+    red.type = InputType::Colour;
+    red.colour = Qt::red;
+    EngineTestAccess::state(s.engine).inputs.append(red);
+    EngineTestAccess::state(s.engine).program = red.key;
+    s.cache.sync();
+    s.render.setSceneBuilders([&s] { return s.engine.programScene(); }, [&s] { return s.engine.previewScene(); });
+    OutputConfig config = s.engine.settings().outputs.config;
+    config.external[0].virtualDevice = true;
+    config.external[0].useStreamingSettings = true;
+    config.streaming.streamSlots[0].quality.width = 1280;
+    config.streaming.streamSlots[0].quality.height = 720;
+    s.engine.setOutputConfig(config);
+
+    QCOMPARE(s.call(QStringLiteral("StartExternal")).status, 200);
+    QVERIFY(s.engine.state().outputs.externalOn);
+    QVERIFY(QString::fromUtf8(httpRequest(s.api.port(), "/api").body)
+                .contains(QStringLiteral("<external>True</external>")));
+    QVERIFY(QFileInfo::exists(QStringLiteral("/dev/shm/ZEVO_External1")));
+    s.step();
+    quint64 frames = 0;
+    QImage picture;
+    // The writer goes on writing while the test reads: a read that meets a
+    // write in progress gives no picture, so the test keeps the first
+    // picture read whole (a condition re-read after the wait could be one
+    // of those).
+    QVERIFY(QTest::qWaitFor([&] {
+        quint64 read = 0;
+        const QImage whole = SharedMemoryExternal::readFrame(1, &read);
+        if (whole.isNull() || read < 1)
+            return false;
+        picture = whole;
+        frames = read;
+        return true;
+    }, 5000));
+    QCOMPARE(picture.size(), QSize(1280, 720));
+    const uchar* px = picture.constScanLine(360) + 640 * 4;
+    QCOMPARE(QList<int>({px[0], px[1], px[2], px[3]}), QList<int>({255, 0, 0, 255}));
+    // The master's sound reaches the ring.
+    QTRY_VERIFY(readAudioPosition(1) > 0);
+
+    QCOMPARE(s.call(QStringLiteral("StopExternal")).status, 200);
+    QVERIFY(!s.engine.state().outputs.externalOn);
+    QVERIFY(QString::fromUtf8(httpRequest(s.api.port(), "/api").body)
+                .contains(QStringLiteral("<external>False</external>")));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/dev/shm/ZEVO_External1")));
+}
+
+void OutputManagerTest::srtConfig_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("passphrase");
+    QTest::addColumn<QString>("streamId");
+    QTest::addColumn<QString>("resolution");
+    QTest::addColumn<double>("fps");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QSize>("out");
+    QTest::addColumn<QString>("error");
+    const QString empty = QStringLiteral("SRT 호스트 이름이 비어 있습니다");
+    QTest::newRow("caller") << "Caller" << " r.example " << "" << "" << "Default" << 50.0
+                            << "srt://r.example:9000?mode=caller&latency=200000&pkt_size=1316" << kMaster << "";
+    QTest::newRow("secrets") << "Caller" << "r.example" << "a b&c" << "#!::r=live" << "HD720" << 50.0
+                             << "srt://r.example:9000?mode=caller&latency=200000&passphrase=a%20b%26c&pbkeylen=32"
+                                "&streamid=%23%21%3A%3Ar%3Dlive&pkt_size=1316"
+                             << QSize(1280, 720) << "";
+    QTest::newRow("listener") << "Listener" << "" << "" << "" << "SD" << 25.0
+                              << "srt://0.0.0.0:9000?mode=listener&latency=200000&pkt_size=1316" << QSize(720, 576)
+                              << "";
+    QTest::newRow("sd ntsc") << "Caller" << "h" << "" << "" << "SD" << 59.94
+                             << "srt://h:9000?mode=caller&latency=200000&pkt_size=1316" << QSize(720, 480) << "";
+    QTest::newRow("1080") << "Caller" << "h" << "" << "" << "HD1080" << 59.94
+                          << "srt://h:9000?mode=caller&latency=200000&pkt_size=1316" << QSize(1920, 1080) << "";
+    QTest::newRow("no host") << "Caller" << "  " << "" << "" << "Default" << 50.0 << "" << QSize(0, 0) << empty;
+    QTest::newRow("rendezvous") << "Rendezvous" << "" << "" << "" << "Default" << 50.0 << "" << QSize(0, 0) << empty;
+}
+
+void OutputManagerTest::srtConfig()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, host);
+    QFETCH(QString, passphrase);
+    QFETCH(QString, streamId);
+    QFETCH(QString, resolution);
+    QFETCH(double, fps);
+    QFETCH(QString, error);
+    OutputNetConfig net;
+    net.srtType = type;
+    net.srtHost = host;
+    net.srtPort = 9000;
+    net.srtPassphrase = passphrase;
+    net.srtStreamId = streamId;
+    net.resolution = resolution;
+    QString why;
+    const EncodeConfig config = OutputManager::srtConfig(net, kMaster, fps, &why);
+    QCOMPARE(why, error);
+    if (!error.isEmpty())
+        return;
+    QTEST(config.url, "url");
+    QTEST(QSize(config.outWidth, config.outHeight), "out");
+    QCOMPARE(QSize(config.width, config.height), kMaster);
+    QCOMPARE(config.format, QStringLiteral("mpegts"));
+    QVERIFY(config.audioFirst);
+    QCOMPARE(config.profile, QStringLiteral("Main"));
+    QCOMPARE(config.audioChannels, 2);
+}
+
+// The refusals of SRT outputs reach the API unchanged and start nothing.
+void OutputManagerTest::srtOutputRefusals()
+{
+    Studio s;
+    QVERIFY(s.api.start(QStringLiteral("127.0.0.1"), 0));
+    const test::Reply reply = s.call(QStringLiteral("StartSRTOutput"), QStringLiteral("1"));
+    QCOMPARE(reply.status, 500);
+    QCOMPARE(QString::fromUtf8(reply.body), QStringLiteral("SRT 호스트 이름이 비어 있습니다"));
+    QVERIFY(!s.engine.state().outputs.srtOutputs[1].on);
+    QString error;
+    QVERIFY(!s.manager.startSrtOutput(4, error));
+    QCOMPARE(error, QStringLiteral("출력 번호가 잘못되었습니다"));
+    QCOMPARE(s.sessions(), 0);
+}
+
+// A receiver that is not there: the output stays on with the failure and the
+// retry in its text, the address masked and the passphrase nowhere.
+void OutputManagerTest::srtOutputRetriesHidingSecrets()
+{
+    Studio s;
+    const quint16 port = freePort();
+    OutputConfig config = s.engine.settings().outputs.config;
+    OutputNetConfig& net = config.net[2];
+    net.srtHost = QStringLiteral("127.0.0.1");
+    net.srtPort = port;
+    net.srtLatencyMs = 20;
+    net.srtPassphrase = QStringLiteral("hidden passphrase 4711");
+    net.srtHardwareEncoder = false;
+    s.engine.setOutputConfig(config);
+    QString error;
+    QVERIFY(s.manager.startSrtOutput(2, error));
+    const SrtOutputState& state = s.engine.state().outputs.srtOutputs[2];
+    QCOMPARE(state.message, QStringLiteral("연결 중: srt://127.0.0.1:%1").arg(port));
+    QVERIFY(QTest::qWaitFor([&] { return state.message.endsWith(QStringLiteral("(5초 뒤 다시 연결)")); }, 20000));
+    QVERIFY(state.on);
+    QVERIFY2(!state.message.contains(QStringLiteral("4711")), qPrintable(state.message));
+    QVERIFY2(!state.message.contains(QStringLiteral("passphrase")), qPrintable(state.message));
+    // The failed session is gone; the relaunch comes 5 s later on the engine clock.
+    s.collect();
+    QCOMPARE(s.sessions(), 0);
+    s.clock->advance(4999);
+    s.manager.runDueRetries();
+    QCOMPARE(s.sessions(), 0);
+    s.clock->advance(1);
+    s.manager.runDueRetries();
+    QCOMPARE(s.sessions(), 1);
+    QCOMPARE(state.message, QStringLiteral("연결 중: srt://127.0.0.1:%1").arg(port));
+    QVERIFY(QTest::qWaitFor([&] { return state.message.endsWith(QStringLiteral("(5초 뒤 다시 연결)")); }, 20000));
+    s.manager.stopSrtOutput(2);
+    QVERIFY(!state.on);
+    QCOMPARE(state.message, QString());
+    s.collect();
+    QCOMPARE(s.sessions(), 0);
+}
+
+// Nothing set, or only a renderer: the refusal reaches the API unchanged.
+void OutputManagerTest::externalRefusals()
+{
+    Studio s;
+    QVERIFY(s.api.start(QStringLiteral("127.0.0.1"), 0));
+    OutputConfig config = s.engine.settings().outputs.config;
+    for (ExternalConfig& e : config.external)
+        e.virtualDevice = false;
+    s.engine.setOutputConfig(config);
+    QString error;
+    QVERIFY(!s.manager.startExternal(error));
+    QCOMPARE(error, QStringLiteral("외부 출력 장치가 설정되지 않았습니다 (설정 > 외부 출력)"));
+    config.external[1].renderer = true;
+    s.engine.setOutputConfig(config);
+    const test::Reply reply = s.call(QStringLiteral("StartExternal"));
+    QCOMPARE(reply.status, 500);
+    QCOMPARE(QString::fromUtf8(reply.body),
+             QStringLiteral("외부 2: 외부 렌더러 장치가 없습니다 (캡처 카드 백엔드 미설치)"));
+    QVERIFY(!s.engine.state().outputs.externalOn);
+}
+
+// ---- to receivers on loopback ----
+
+void OutputManagerTest::streamsOverRtmp()
+{
+    Studio s;
+    QVERIFY(s.api.start(QStringLiteral("127.0.0.1"), 0));
+    // Stream 1's own quality: 720p H.264 in software with AAC, the master
+    // in stereo.
+    OutputConfig config = s.engine.settings().outputs.config;
+    StreamQuality& q = s.destination(config, 0).quality;
+    s.destination(config, 0).useStream1Quality = false;
+    q.hardwareEncoder = false;
+    q.preset = QStringLiteral("ultrafast");
+    s.engine.setOutputConfig(config);
+
+    const quint16 port = freePort();
+    const QString key = QStringLiteral("live-key-0042");
+    const QString receiverUrl = QStringLiteral("rtmp://127.0.0.1:%1/live/%2").arg(port).arg(key);
+    const QHash<QString, QString> listen{{QStringLiteral("listen"), QStringLiteral("1")}};
+    auto receiver = std::make_unique<Receiver>();
+    receiver->listen(receiverUrl, listen, "flv");
+    QVERIFY(QTest::qWaitFor([&] { return bound(port, false); }, 10000));
+
+    QCOMPARE(s.call(QStringLiteral("StreamingSetURL"), QStringLiteral("0,rtmp://127.0.0.1:%1/live").arg(port)).status,
+             200);
+    QCOMPARE(s.call(QStringLiteral("StreamingSetKey"), QStringLiteral("0,") + key).status, 200);
+    const test::Reply started = s.call(QStringLiteral("StartStreaming"), QStringLiteral("0"));
+    QCOMPARE(started.status, 200);
+    QCOMPARE(started.body, QByteArray("Function completed successfully."));
+    QCOMPARE(s.streamingElement(),
+             QStringLiteral("<streaming channel1=\"True\" channel2=\"False\" channel3=\"False\" "
+                            "channel4=\"False\" channel5=\"False\">True</streaming>"));
+
+    QVERIFY(s.pumpUntil([&] { return receiver->opened() && receiver->videoPackets() > 30; }));
+    QCOMPARE(s.status(0), StreamStatus::Live);
+    const QList<Receiver::Track> tracks = receiver->tracks();
+    QCOMPARE(tracks.size(), 2);
+    for (const Receiver::Track& t : tracks) {
+        if (t.codec == QLatin1String("h264")) {
+            QCOMPARE(QSize(t.width, t.height), QSize(1280, 720));
+        } else {
+            QCOMPARE(t.codec, QStringLiteral("aac"));
+            QCOMPARE(t.sampleRate, 48000);
+            QCOMPARE(t.channels, 2);
+        }
+    }
+
+    // The log starts with the version line, then the masked address.
+    const OutputManager::StreamInfo live = s.manager.streamInfo(0);
+    QVERIFY(QRegularExpression(QStringLiteral("^stream1 - \\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d\\.log$"))
+                .match(live.logFile)
+                .hasMatch());
+    const QList<QString> log = s.manager.streamLog(0);
+    QVERIFY(log.at(0).endsWith(Settings::appVersion() + QStringLiteral(", ") + LibavOutput::versionText()));
+    QVERIFY2(log.at(1).contains(
+                 QStringLiteral(", Connecting rtmp://127.0.0.1:%1/live/•••• (H264, 1280x720 2500 kbps, audio 128 "
+                                "kbps, source Output 1)")
+                     .arg(port)),
+             qPrintable(log.at(1)));
+    QVERIFY(log.at(2).contains(QStringLiteral(", Connected, encoder ")));
+    QVERIFY(live.frames > 0 && live.bytes > 0);
+    QCOMPARE(live.url, QStringLiteral("rtmp://127.0.0.1:%1/live/••••").arg(port));
+
+    // The receiver goes away: the slot reconnects every 5 seconds until a
+    // new receiver is there, and goes live again.
+    receiver.reset();
+    QVERIFY(s.pumpUntil([&] { return s.status(0) == StreamStatus::Reconnecting; }));
+    QVERIFY(s.waitForRetry(0));
+    QCOMPARE(s.manager.streamInfo(0).retryInMs, qint64(5000));
+    s.clock->advance(5000);
+    s.manager.runDueRetries();
+    QVERIFY(s.waitForRetry(0)); // nobody listens: refused
+    QCOMPARE(s.manager.streamInfo(0).attempts, 2);
+    receiver = std::make_unique<Receiver>();
+    receiver->listen(receiverUrl, listen, "flv");
+    QVERIFY(QTest::qWaitFor([&] { return bound(port, false); }, 10000));
+    s.clock->advance(5000);
+    s.manager.runDueRetries();
+    QVERIFY(s.pumpUntil([&] { return receiver->opened() && receiver->videoPackets() > 10; }));
+    QCOMPARE(s.status(0), StreamStatus::Live);
+    QCOMPARE(s.manager.streamInfo(0).attempts, 2);
+
+    QCOMPARE(s.call(QStringLiteral("StopStreaming"), QStringLiteral("0")).status, 200);
+    QCOMPARE(s.streamingElement(), QStringLiteral("<streaming>False</streaming>"));
+    const QList<QString> after = s.manager.streamLog(0);
+    QVERIFY(QRegularExpression(QStringLiteral(", Stopped: [1-9]\\d* frames, \\d+ dropped, [1-9]\\d* bytes$"))
+                .match(after.last())
+                .hasMatch());
+    const QString file = readAll(OutputManager::streamLogFolder() + QLatin1Char('/') + live.logFile);
+    QVERIFY(file.endsWith(after.last() + QLatin1Char('\n')));
+    QVERIFY(!file.contains(key));
+    QVERIFY(QTest::qWaitFor([&] { return receiver->ended(); }, 10000));
+}
+
+void OutputManagerTest::streamsOverSrt()
+{
+    Studio s;
+    const quint16 port = freePort();
+    const QString passphrase = QStringLiteral("srt passphrase 0815");
+    Receiver receiver;
+    receiver.listen(QStringLiteral("srt://127.0.0.1:%1?mode=listener&passphrase=%2")
+                        .arg(port)
+                        .arg(QString::fromLatin1(QUrl::toPercentEncoding(passphrase))),
+                    {}, "mpegts");
+    QVERIFY(QTest::qWaitFor([&] { return bound(port, true); }, 10000));
+
+    OutputConfig config = s.engine.settings().outputs.config;
+    StreamDestination& d = s.destination(config, 0);
+    d.destination = QStringLiteral("Custom RTMP Server"); // any service streams an srt:// address as SRT
+    d.url = QStringLiteral("srt://127.0.0.1:%1").arg(port);
+    d.password = passphrase;
+    d.useStream1Quality = false;
+    d.quality.width = 320;
+    d.quality.height = 180;
+    d.quality.hardwareEncoder = false;
+    s.engine.setOutputConfig(config);
+    QString error;
+    QVERIFY(s.manager.startStream(0, error));
+    QVERIFY(s.pumpUntil([&] { return receiver.opened() && receiver.videoPackets() > 10; }));
+    QCOMPARE(s.status(0), StreamStatus::Live);
+    QCOMPARE(s.manager.streamInfo(0).url, QStringLiteral("srt://127.0.0.1:%1").arg(port));
+    QStringList codecs;
+    for (const Receiver::Track& t : receiver.tracks())
+        codecs << t.codec;
+    codecs.sort();
+    QCOMPARE(codecs, QStringList({"aac", "h264"}));
+    for (const QString& line : s.manager.streamLog(0))
+        QVERIFY2(!line.contains(QStringLiteral("0815")), qPrintable(line));
+    s.manager.stopStream(0);
+    QCOMPARE(s.status(0), StreamStatus::Off);
+}
+
+// SRT output 1 in caller mode sends output 1 to a loopback listener as
+// MPEG-TS with H.264 and AAC at the master size; StopSRTOutput ends it.
+void OutputManagerTest::srtOutputToListener()
+{
+    Studio s;
+    QVERIFY(s.api.start(QStringLiteral("127.0.0.1"), 0));
+    const quint16 port = freePort();
+    Receiver receiver;
+    receiver.listen(QStringLiteral("srt://127.0.0.1:%1?mode=listener").arg(port), {}, "mpegts");
+    QVERIFY(QTest::qWaitFor([&] { return bound(port, true); }, 10000));
+    OutputConfig config = s.engine.settings().outputs.config;
+    OutputNetConfig& net = config.net[0];
+    net.srtHost = QStringLiteral("127.0.0.1");
+    net.srtPort = port;
+    net.srtHardwareEncoder = false;
+    s.engine.setOutputConfig(config);
+
+    QCOMPARE(s.call(QStringLiteral("StartSRTOutput"), QStringLiteral("0")).status, 200);
+    QVERIFY(s.engine.state().outputs.srtOutputs[0].on);
+    QElapsedTimer timer;
+    timer.start();
+    while (!(receiver.opened() && receiver.videoPackets() > 10) && timer.elapsed() < 20000) {
+        s.step();
+        QTest::qWait(2);
+    }
+    QVERIFY(receiver.opened() && receiver.videoPackets() > 10);
+    QCOMPARE(s.engine.state().outputs.srtOutputs[0].message, QStringLiteral("송출 중"));
+    QStringList codecs;
+    for (const Receiver::Track& t : receiver.tracks()) {
+        codecs << t.codec;
+        if (t.codec == QLatin1String("h264"))
+            QCOMPARE(QSize(t.width, t.height), kMaster);
+    }
+    codecs.sort();
+    QCOMPARE(codecs, QStringList({"aac", "h264"}));
+    QCOMPARE(s.call(QStringLiteral("StopSRTOutput"), QStringLiteral("0")).status, 200);
+    QVERIFY(!s.engine.state().outputs.srtOutputs[0].on);
+    QCOMPARE(s.engine.state().outputs.srtOutputs[0].message, QString());
+    s.collect();
+    QCOMPARE(s.sessions(), 0);
+}
+
+void OutputManagerTest::rtmpsChecksTheServer()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("Qt has no TLS backend for the test server");
+    QFile certificate(testData("tls-loopback-cert.pem"));
+    QFile privateKey(testData("tls-loopback-key.pem"));
+    QVERIFY(certificate.open(QIODevice::ReadOnly) && privateKey.open(QIODevice::ReadOnly));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(certificate.readAll()));
+    tls.setPrivateKey(QSslKey(privateKey.readAll(), QSsl::Rsa));
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+
+    // A TLS server on loopback that counts the bytes it receives, and a
+    // stream to it with its certificate's authority trusted or not.
+    auto attempt = [&](bool trusted, qint64* received) {
+        QSslServer server;
+        server.setSslConfiguration(tls);
+        qint64 bytes = 0;
+        connect(&server, &QTcpServer::pendingConnectionAvailable, &server, [&] {
+            QTcpSocket* socket = server.nextPendingConnection();
+            connect(socket, &QIODevice::readyRead, &server, [&bytes, socket] { bytes += socket->readAll().size(); });
+        });
+        if (!server.listen(QHostAddress::LocalHost, 0))
+            return QStringLiteral("no server");
+        StreamingConfig streaming;
+        StreamDestination& d = streaming.streamSlots[0];
+        d.destination = QStringLiteral("Custom RTMP Server");
+        d.url = QStringLiteral("rtmps://127.0.0.1:%1/live").arg(server.serverPort());
+        d.key = QStringLiteral("TLSKEY");
+        d.useStream1Quality = false;
+        d.quality.width = 64;
+        d.quality.height = 36;
+        d.quality.hardwareEncoder = false;
+        QString error;
+        EncodeConfig config = OutputManager::streamConfig(streaming, 0, kMaster, 25.0, &error);
+        if (config.options.value(QStringLiteral("tls_verify")) != QLatin1String("1"))
+            return QStringLiteral("not verified");
+        if (trusted)
+            config.options.insert(QStringLiteral("ca_file"), testData("tls-test-authority.pem"));
+        LibavOutput output;
+        std::atomic<int> result{-1};
+        QString openError;
+        std::mutex m;
+        output.openAsync(config, [&](bool ok, const QString& e) {
+            std::lock_guard lock(m);
+            openError = e;
+            result = ok ? 1 : 0;
+        });
+        // The server answers no RTMP handshake: a trusted connection sends
+        // its first bytes and waits.
+        if (!QTest::qWaitFor([&] { return result >= 0 || bytes > 0; }, 20000))
+            return QStringLiteral("no answer");
+        QString outcome;
+        if (result == 0) {
+            std::lock_guard lock(m);
+            outcome = openError;
+        }
+        output.abort();
+        QTest::qWait(100);
+        *received = bytes;
+        return outcome;
+    };
+
+    qint64 received = -1;
+    const QString refused = attempt(false, &received);
+    QVERIFY2(refused.startsWith(QLatin1String("Cannot open rtmps://127.0.0.1:")), qPrintable(refused));
+    QVERIFY2(refused.contains(QStringLiteral("/live/••••: ")), qPrintable(refused));
+    QCOMPARE(received, qint64(0));
+
+    // The same server with its authority trusted receives the RTMP handshake.
+    QCOMPARE(attempt(true, &received), QString());
+    QVERIFY(received > 0);
+}
+
+QTEST_MAIN(OutputManagerTest)
+#include "tst_outputmanager.moc"

@@ -1,0 +1,254 @@
+#include "outputs/wavfilerecorder.h"
+
+#include "audio/audioengine.h"
+#include "media/routetap.h"
+#include "outputs/freefile.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMetaObject>
+#include <QtCore/QtEndian>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tolv::media {
+
+namespace {
+
+constexpr int kRate = 48000;
+const QString kSuffix = QStringLiteral("wav");
+
+void put16(QByteArray& out, quint16 v)
+{
+    char b[2];
+    qToLittleEndian(v, b);
+    out.append(b, 2);
+}
+
+void put32(QByteArray& out, quint32 v)
+{
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+}
+
+} // namespace
+
+qint16 WavFileRecorder::sample(float x)
+{
+    if (!(x == x)) // NaN
+        return 0;
+    if (x > 1.0f)
+        return 32767;
+    if (x < -1.0f)
+        return -32767;
+    return qint16(std::lround(double(x) * 32767.0));
+}
+
+WavFileRecorder::WavFileRecorder(AudioEngine& audio, QObject* parent)
+    : QObject(parent)
+    , audio_(audio)
+{
+    drainTimer_.setInterval(100);
+    connect(&drainTimer_, &QTimer::timeout, this, &WavFileRecorder::drain);
+}
+
+WavFileRecorder::~WavFileRecorder()
+{
+    stop();
+}
+
+QString WavFileRecorder::pathFor(const QString& path)
+{
+    const QFileInfo info(path);
+    return QDir::toNativeSeparators(info.dir().filePath(info.completeBaseName() + QStringLiteral(".wav")));
+}
+
+QByteArray WavFileRecorder::header(int channels, unsigned dataBytes)
+{
+    const bool extensible = channels > 2;
+    QByteArray h;
+    h.reserve(extensible ? 68 : 44);
+    h.append("RIFF", 4);
+    put32(h, dataBytes + (extensible ? 60u : 36u));
+    h.append("WAVEfmt ", 8);
+    put32(h, extensible ? 40 : 16);
+    put16(h, extensible ? 0xFFFE : 1);
+    put16(h, quint16(channels));
+    put32(h, kRate);
+    put32(h, quint32(channels) * kRate * 2);
+    put16(h, quint16(channels * 2));
+    put16(h, 16);
+    if (extensible) {
+        put16(h, 22);
+        put16(h, 16);
+        put32(h, 0);
+        static const char kPcm[16] = {0x01,       0x00, 0x00, 0x00,       0x00, 0x00, 0x10,       0x00,
+                                      char(0x80), 0x00, 0x00, char(0xAA), 0x00, 0x38, char(0x9B), 0x71};
+        h.append(kPcm, 16);
+    }
+    h.append("data", 4);
+    put32(h, dataBytes);
+    return h;
+}
+
+bool WavFileRecorder::start(const QString& path, const audio::AudioRoute& route, QString* error)
+{
+    stop();
+    if (route.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No audio to record.");
+        return false;
+    }
+    base_ = stemOf(path, kSuffix);
+    part_ = 1;
+    framesWritten_ = 0;
+    failed_ = false;
+    channels_ = route.input.isNull() ? int(std::min<qsizetype>(2 * route.outputs.size(), 16)) : 2;
+    QDir().mkpath(QFileInfo(base_).absolutePath());
+    if (!openPart(error))
+        return false;
+    tapId_ = addRouteTap(audio_, route, [this](const float* samples, int channels, int frames, qint64) {
+        push(samples, channels, frames);
+    });
+    drainTimer_.start();
+    return true;
+}
+
+void WavFileRecorder::push(const float* samples, int channels, int frames)
+{
+    if (!samples || channels < 1 || frames < 1)
+        return;
+    // The file's frame is fixed at the start: a block of another width keeps
+    // its first channels, or is padded with silence.
+    std::vector<float> block;
+    if (channels == channels_) {
+        block.assign(samples, samples + size_t(channels) * size_t(frames));
+    } else {
+        block.assign(size_t(channels_) * size_t(frames), 0.0f);
+        const int kept = std::min(channels, channels_);
+        for (int f = 0; f < frames; ++f)
+            std::copy_n(samples + size_t(f) * size_t(channels), kept, block.begin() + ptrdiff_t(f) * channels_);
+    }
+    std::lock_guard lock(mutex_);
+    pending_.push_back(std::move(block));
+    while (pending_.size() > kMaxBlocks)
+        pending_.pop_front();
+}
+
+bool WavFileRecorder::openPart(QString* error)
+{
+    const QFileInfo info(base_);
+    QString why;
+    const QString path = createFreeFile(info.absolutePath(), info.fileName(), kSuffix, part_, &file_, &why);
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Cannot write %1").arg(numberedName(info.fileName(), kSuffix, part_));
+        return false;
+    }
+    lastFile_ = path;
+    partBytes_ = 0;
+    const QByteArray h = header(channels_, 0);
+    if (file_.write(h) != h.size()) {
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(QFileInfo(path).fileName(), file_.errorString());
+        file_.close();
+        return false;
+    }
+    return true;
+}
+
+bool WavFileRecorder::finishPart()
+{
+    if (!file_.isOpen())
+        return true;
+    const QByteArray h = header(channels_, unsigned(partBytes_));
+    const bool ok = file_.seek(0) && file_.write(h) == h.size();
+    file_.close();
+    return ok;
+}
+
+void WavFileRecorder::drain()
+{
+    std::deque<std::vector<float>> blocks;
+    {
+        std::lock_guard lock(mutex_);
+        blocks.swap(pending_);
+    }
+    if (blocks.empty() || !file_.isOpen())
+        return;
+    QByteArray bytes;
+    for (const std::vector<float>& block : blocks) {
+        bytes.resize(qsizetype(block.size() * 2));
+        auto* out = reinterpret_cast<uchar*>(bytes.data());
+        for (size_t i = 0; i < block.size(); ++i)
+            qToLittleEndian(sample(block[i]), out + 2 * i);
+        if (partBytes_ + bytes.size() > partLimit_) {
+            finishPart();
+            ++part_;
+            QString why;
+            if (!openPart(&why)) {
+                fail(why);
+                return;
+            }
+        }
+        if (file_.write(bytes) != bytes.size()) {
+            // A block written in part is taken back, so the file ends with
+            // the data its header counts.
+            file_.resize(header(channels_, 0).size() + partBytes_);
+            fail(QStringLiteral("Cannot write %1: %2").arg(QFileInfo(lastFile_).fileName(), file_.errorString()));
+            return;
+        }
+        partBytes_ += bytes.size();
+        framesWritten_ += block.size() / size_t(channels_);
+    }
+    // The header now counts everything written, and the write position
+    // goes back to the end of the data.
+    const qint64 end = file_.pos();
+    const QByteArray h = header(channels_, unsigned(partBytes_));
+    if (!file_.seek(0) || file_.write(h) != h.size() || !file_.seek(end))
+        fail(QStringLiteral("Cannot write %1: %2").arg(QFileInfo(lastFile_).fileName(), file_.errorString()));
+}
+
+void WavFileRecorder::fail(const QString& error)
+{
+    if (failed_)
+        return;
+    failed_ = true;
+    if (tapId_) {
+        audio_.removeTap(tapId_);
+        tapId_ = 0;
+    }
+    drainTimer_.stop();
+    finishPart();
+    {
+        std::lock_guard lock(mutex_);
+        pending_.clear();
+    }
+    qWarning("WAV recording: %s", qPrintable(error));
+    QMetaObject::invokeMethod(
+        this, [this, error] { emit failed(error); }, Qt::QueuedConnection);
+}
+
+void WavFileRecorder::stop()
+{
+    if (tapId_) {
+        audio_.removeTap(tapId_);
+        tapId_ = 0;
+    }
+    drainTimer_.stop();
+    drain();
+    finishPart();
+    std::lock_guard lock(mutex_);
+    pending_.clear();
+}
+
+QString WavFileRecorder::file() const
+{
+    return lastFile_;
+}
+
+} // namespace tolv::media
+
+#include "moc_wavfilerecorder.cpp"

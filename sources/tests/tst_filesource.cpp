@@ -1,0 +1,476 @@
+// The file source driven like the media manager drives it: an engine on a
+// manual clock, a media cache and a mixer, with files made by FFmpeg's lavfi
+// in the test (a 1 kHz tone peaking at 0.5, and a short red H.264 clip with
+// that tone). The player is paced by a manual clock, so the test decides how
+// much of a file has played; it waits only for the player's thread to catch
+// up with the clock.
+#include "audio/audiomixer.h"
+#include "engine/area.h"
+#include "engine/tests/enginefixture.h"
+#include "media/filedecoder.h"
+#include "render/mediacache.h"
+#include "sources/filesource.h"
+#include "sources/tests/testmedia.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace tolv;
+
+namespace {
+
+const QString kCannotOpen = QStringLiteral("파일을 열 수 없음");
+
+// The log line of a file that cannot be played.
+void expectCannotPlayLog()
+{
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^File source .*: the file cannot be played")));
+}
+
+// Counts the ends the engine hears of, before the engine handles them.
+class EndCounter : public Area {
+public:
+    QString name() const override { return QStringLiteral("endcounter"); }
+    bool mediaEnded(InputItem&) override
+    {
+        ++ends;
+        return false;
+    }
+    int ends = 0;
+};
+
+const bool kEndCounter = [] {
+    installAreas({[](AreaContext&) { return std::make_unique<EndCounter>(); }});
+    return true;
+}();
+
+qint64 frames48(qint64 ms)
+{
+    return ms * 48;
+}
+
+struct Desk {
+    test::Rig rig;
+    MediaCache cache{rig.engine, QSize(1920, 1080)};
+    audio::AudioMixer mixer;
+    std::shared_ptr<media::ManualPlayClock> clock = std::make_shared<media::ManualPlayClock>();
+    QUuid key;
+    std::unique_ptr<media::FileSource> source;
+
+    Desk(const QString& file, bool playing, bool loop = false)
+    {
+        key = rig.add(QStringLiteral("Clip"), InputType::Video);
+        InputItem& it = item();
+        it.file = file;
+        it.playing = playing;
+        it.loop = loop;
+        it.hasAudio = true;
+        cache.sync();
+        source = std::make_unique<media::FileSource>(
+            it, media::MediaContext{&rig.engine, &cache, &mixer, QSize(1920, 1080)}, clock);
+    }
+
+    InputItem& item() { return rig.item(key); }
+    media::FilePlayer& player() { return *source->player(); }
+    int ends() { return rig.engine.area<EndCounter>()->ends; }
+    qint64 written() { return source->ring()->stats().written; }
+    void apply() { source->apply(item()); }
+    bool loaded() { return player().mediaStatus() == media::FilePlayer::Status::Loaded; }
+    // Moves the player's clock and waits until the player has caught up.
+    bool playFor(qint64 ms, const std::function<bool()>& caughtUp, int timeoutMs = 5000)
+    {
+        clock->advance(ms * 1000);
+        return QTest::qWaitFor(caughtUp, timeoutMs);
+    }
+};
+
+} // namespace
+
+class FileSourceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void aToneReportsItsDuration();
+    void aFileAddedNotPlayingIsPausedOnItsFirstPicture();
+    void reportsComeAtOnceAndPositionsAtMostEvery90Ms();
+    void aSeekBeforeLoadingIsMadeOnceLoaded();
+    void theEndIsReportedOnceUnlessTheFileLoops_data();
+    void theEndIsReportedOnceUnlessTheFileLoops();
+    void aLoopingFileWithNothingToPlayEnds();
+    void soundReachesTheRingAtThePaceOfPlayback();
+    void theClipsPicturesReachTheCache();
+    void theSameRateAgainLeavesThePlayerAlone();
+    void heldPicturesKeepTheirContent();
+    void filesThatCannotBeOpened_data();
+    void filesThatCannotBeOpened();
+    void playerErrorTexts_data();
+    void playerErrorTexts();
+
+private:
+    QTemporaryDir dir_;
+    QString tone_; // 10 s, 16-bit mono WAV
+    QString clip_; // 1 s red 320x240 H.264 at 25 fps with the tone in AAC
+};
+
+void FileSourceTest::initTestCase()
+{
+    av_log_set_level(AV_LOG_ERROR);
+    QVERIFY(dir_.isValid());
+    QString error;
+    tone_ = dir_.filePath(QStringLiteral("tone.wav"));
+    QVERIFY2(test::makeMedia(tone_, {QString(), test::toneGraph(10)}, &error), qPrintable(error));
+    clip_ = dir_.filePath(QStringLiteral("clip.mp4"));
+    QVERIFY2(test::makeMedia(clip_, {QStringLiteral("color=c=red:s=320x240:r=25:d=1"), test::toneGraph(1)}, &error),
+             qPrintable(error));
+}
+
+void FileSourceTest::aToneReportsItsDuration()
+{
+    Desk desk(tone_, false);
+    QTRY_COMPARE(desk.item().duration, qint64(10000));
+    QVERIFY(desk.item().mediaError.isEmpty());
+    QVERIFY(desk.mixer.hasSource(desk.key));
+}
+
+void FileSourceTest::aFileAddedNotPlayingIsPausedOnItsFirstPicture()
+{
+    Desk desk(clip_, false);
+    QTRY_VERIFY(desk.loaded());
+    QCOMPARE(desk.player().playbackState(), media::FilePlayer::State::Paused);
+    QCOMPARE(desk.item().position, qint64(0));
+    QVERIFY(desk.item().duration >= 1000);
+    // The first picture shows though nothing plays: 320x240 padded to 16:9.
+    QTRY_VERIFY([&] {
+        desk.cache.pollLiveFrames();
+        return desk.cache.frame(desk.key).size() == QSize(427, 240);
+    }());
+    const QImage picture = desk.cache.frame(desk.key);
+    const QRgb middle = picture.pixel(213, 120);
+    QVERIFY2(qRed(middle) > 220 && qGreen(middle) < 40 && qBlue(middle) < 40, qPrintable(QString::number(middle, 16)));
+    QCOMPARE(qAlpha(picture.pixel(0, 120)), 0);
+    // Nothing was played: no sound went out.
+    QCOMPARE(desk.written(), qint64(0));
+}
+
+void FileSourceTest::reportsComeAtOnceAndPositionsAtMostEvery90Ms()
+{
+    Desk desk(tone_, false);
+    QSignalSpy reports(&desk.rig.engine, &Engine::playbackProgress);
+    QTRY_VERIFY(desk.loaded());
+    QVERIFY(reports.count() >= 1); // loading reported the duration
+
+    // The engine's clock stands still from here on, but for one step.
+    int before = reports.count();
+    desk.item().playing = true;
+    desk.apply();
+    QCOMPARE(reports.count(), before + 1); // play reports at once
+
+    before = reports.count();
+    for (qint64 t = 100; t <= 500; t += 100)
+        QVERIFY(desk.playFor(100, [&] { return desk.player().position() >= t - 40; }));
+    QCOMPARE(reports.count(), before); // positions came, within 90 ms of the last report
+
+    desk.rig.clock->advance(90);
+    QVERIFY(desk.playFor(100, [&] { return desk.player().position() >= 560; }));
+    QCOMPARE(reports.count(), before + 1);
+    QVERIFY(desk.item().position >= 560);
+    QVERIFY(desk.playFor(100, [&] { return desk.player().position() >= 660; }));
+    QCOMPARE(reports.count(), before + 1);
+
+    desk.item().playing = false;
+    desk.apply();
+    QCOMPARE(reports.count(), before + 2); // pause
+    desk.source->seek(4000);
+    QCOMPARE(reports.count(), before + 3); // seek
+    QCOMPARE(desk.item().position, qint64(4000));
+}
+
+void FileSourceTest::aSeekBeforeLoadingIsMadeOnceLoaded()
+{
+    Desk desk(tone_, false);
+    desk.source->seek(2500); // before the player's thread had a chance to load
+    QVERIFY(!desk.loaded());
+    QTRY_VERIFY(desk.loaded());
+    QCOMPARE(desk.player().position(), qint64(2500));
+    QCOMPARE(desk.item().position, qint64(2500));
+    QCOMPARE(desk.item().duration, qint64(10000));
+
+    // Playing goes on from there.
+    desk.item().playing = true;
+    desk.apply();
+    QVERIFY(desk.playFor(200, [&] { return desk.player().position() >= 2660; }));
+}
+
+void FileSourceTest::theEndIsReportedOnceUnlessTheFileLoops_data()
+{
+    QTest::addColumn<bool>("loop");
+    QTest::newRow("once") << false;
+    QTest::newRow("looping") << true;
+}
+
+void FileSourceTest::theEndIsReportedOnceUnlessTheFileLoops()
+{
+    QFETCH(bool, loop);
+    Desk desk(clip_, true, loop);
+    QSignalSpy reports(&desk.rig.engine, &Engine::playbackProgress);
+    QTRY_VERIFY(desk.loaded());
+    // 3.2 s of a 1 s file.
+    for (int step = 0; step < 8; ++step) {
+        const qint64 written = desk.written();
+        desk.playFor(400, [&] { return desk.written() > written || desk.ends() > 0; });
+    }
+    if (loop) {
+        QCOMPARE(desk.ends(), 0);
+        QCOMPARE(desk.player().playbackState(), media::FilePlayer::State::Playing);
+        QVERIFY(desk.item().playing);
+        // It played on, from the start again: sound for the 3.2 s (and the lead) once the player caught up.
+        QTRY_VERIFY2(desk.written() > frames48(3150), qPrintable(QString::number(desk.written())));
+        QVERIFY2(desk.written() < frames48(3300), qPrintable(QString::number(desk.written())));
+        QTRY_VERIFY(desk.player().position() < 1000);
+        return;
+    }
+    QTRY_COMPARE(desk.ends(), 1);
+    const int afterEnd = reports.count();
+    QVERIFY(afterEnd >= 1); // the end reported though the engine's clock stood still
+    QVERIFY(!desk.item().playing);
+    QVERIFY(desk.item().completed);
+    QCOMPARE(desk.item().position, desk.item().duration);
+    QCOMPARE(desk.player().mediaStatus(), media::FilePlayer::Status::EndOfMedia);
+    // More time brings no second end (a second report would come at once).
+    desk.playFor(
+        2000, [&] { return desk.ends() > 1; }, 300);
+    QCOMPARE(desk.ends(), 1);
+
+    // Played again, it starts from the beginning.
+    desk.source->seek(0);
+    desk.item().playing = true;
+    desk.apply();
+    QVERIFY(desk.playFor(300, [&] { return desk.player().position() >= 200 && desk.player().position() < 1000; }));
+}
+
+void FileSourceTest::aLoopingFileWithNothingToPlayEnds()
+{
+    // A WAV header of 16-bit mono at 44.1 kHz with no sound after it.
+    const QString path = dir_.filePath(QStringLiteral("empty.wav"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(44100) << quint32(88200) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(0);
+    file.write(header);
+    file.close();
+
+    Desk desk(path, true, true);
+    // It ends at once instead of starting over and over.
+    QTRY_COMPARE(desk.player().mediaStatus(), media::FilePlayer::Status::EndOfMedia);
+    QCOMPARE(desk.ends(), 0); // a looping input is not reported as ended
+    QCOMPARE(desk.written(), qint64(0));
+}
+
+void FileSourceTest::soundReachesTheRingAtThePaceOfPlayback()
+{
+    Desk desk(tone_, true);
+    QTRY_VERIFY(desk.loaded());
+    const auto ring = desk.source->ring();
+    std::vector<float> heard;
+    std::vector<float> block(std::size_t(audio::kMixBlockFrames) * 2);
+    // Blocks go out 60 ms ahead of their time; a WAV block is at most 50 ms long.
+    const qint64 lead = media::FilePlayer::kSoundLeadMs;
+    for (qint64 t = 20; t <= 1000; t += 20) {
+        QVERIFY2(desk.playFor(20, [&] { return desk.written() >= frames48(t + lead - 50); }),
+                 qPrintable(QStringLiteral("%1 frames at %2 ms").arg(desk.written()).arg(t)));
+        QVERIFY2(desk.written() <= frames48(t + lead + 50) + 2,
+                 qPrintable(QStringLiteral("%1 frames at %2 ms").arg(desk.written()).arg(t)));
+        // Read as the mixer does, in whole mix blocks, never more than the
+        // ring holds: a read that asks for more stops the ring, and when it
+        // starts again it skips what it holds beyond its start level.
+        while (ring->bufferedFrames() >= audio::kMixBlockFrames) {
+            const int real = ring->read(block.data(), audio::kMixBlockFrames);
+            if (real == 0)
+                break; // still filling up to its start level
+            heard.insert(heard.end(), block.begin(), block.begin() + qsizetype(real) * 2);
+        }
+    }
+    QCOMPARE(ring->stats().dropped, qint64(0));
+    // Everything written was heard but what the ring skipped at its start
+    // and the last partial block.
+    QVERIFY2(heard.size() > std::size_t(frames48(800)) * 2, qPrintable(QString::number(heard.size() / 2)));
+    float left = 0.0f;
+    float right = 0.0f;
+    for (std::size_t i = 0; i + 1 < heard.size(); i += 2) {
+        left = std::max(left, std::abs(heard[i]));
+        right = std::max(right, std::abs(heard[i + 1]));
+        QCOMPARE(heard[i], heard[i + 1]); // the mono tone on both sides
+    }
+    QVERIFY2(std::abs(left - 0.5f) < 0.02f, qPrintable(QString::number(left)));
+    QVERIFY2(std::abs(right - 0.5f) < 0.02f, qPrintable(QString::number(right)));
+}
+
+void FileSourceTest::theClipsPicturesReachTheCache()
+{
+    Desk desk(clip_, true);
+    QTRY_VERIFY(desk.loaded());
+    int pictures = 0;
+    quint64 revision = desk.cache.frameRevision(desk.key);
+    for (int step = 0; step < 10; ++step) {
+        desk.playFor(80, [&] {
+            desk.cache.pollLiveFrames();
+            return desk.cache.frameRevision(desk.key) != revision;
+        });
+        if (desk.cache.frameRevision(desk.key) == revision)
+            continue;
+        revision = desk.cache.frameRevision(desk.key);
+        const QImage picture = desk.cache.frame(desk.key);
+        QCOMPARE(picture.size(), QSize(427, 240));
+        const QRgb middle = picture.pixel(213, 120);
+        QVERIFY2(qRed(middle) > 220 && qGreen(middle) < 40 && qBlue(middle) < 40,
+                 qPrintable(QString::number(middle, 16)));
+        ++pictures;
+    }
+    // A new picture for (nearly) every 80 ms step of a 25 fps clip.
+    QVERIFY2(pictures >= 8, qPrintable(QString::number(pictures)));
+    QVERIFY(desk.written() > 0);
+}
+
+void FileSourceTest::theSameRateAgainLeavesThePlayerAlone()
+{
+    Desk desk(tone_, false);
+    QSignalSpy rates(&desk.player(), &media::FilePlayer::playbackRateChanged);
+    desk.item().rate = 1.5;
+    desk.apply();
+    QCOMPARE(rates.count(), 1);
+    desk.item().rate = 1.5 * (1.0 + 1e-13);
+    desk.apply();
+    QCOMPARE(rates.count(), 1);
+    QCOMPARE(desk.player().playbackRate(), 1.5);
+    desk.item().rate = 1.25;
+    desk.apply();
+    QCOMPARE(rates.count(), 2);
+}
+
+void FileSourceTest::heldPicturesKeepTheirContent()
+{
+    // Half a second of red, then half a second of blue.
+    const QString path = dir_.filePath(QStringLiteral("redblue.mp4"));
+    QString error;
+    QVERIFY2(test::makeMedia(path,
+                             {QStringLiteral("color=c=red:s=160x120:r=25:d=0.5[a];color=c=blue:s=160x120:r=25:d=0.5[b];"
+                                             "[a][b]concat=n=2:v=1:a=0"),
+                              QString()},
+                             &error),
+             qPrintable(error));
+    media::FileDecoder decoder;
+    QVERIFY(decoder.open(path, &error));
+    QVERIFY(decoder.hasVideo());
+    QVERIFY(!decoder.hasAudio());
+    // Every picture is kept, as a cache and queues keep them for a while.
+    QList<media::FileDecoder::Picture> pictures;
+    media::FileDecoder::Picture picture;
+    media::FileDecoder::Sound sound;
+    while (decoder.next(&picture, &sound) == media::FileDecoder::Result::Picture)
+        pictures.append(picture);
+    QCOMPARE(pictures.size(), 25);
+    // Red pictures, then blue ones, each still as decoded.
+    int blueFrom = -1;
+    for (int i = 0; i < pictures.size(); ++i) {
+        QCOMPARE(pictures[i].ptsUs, qint64(i) * 40000);
+        const QRgb pixel = pictures[i].image.pixel(80, 60);
+        const bool red = qRed(pixel) > 220 && qBlue(pixel) < 40;
+        const bool blue = qBlue(pixel) > 220 && qRed(pixel) < 40;
+        QVERIFY2(blueFrom < 0 ? red || blue : blue, qPrintable(QStringLiteral("picture %1").arg(i)));
+        if (blue && blueFrom < 0)
+            blueFrom = i;
+    }
+    QVERIFY(blueFrom >= 12 && blueFrom <= 13);
+    // Seeking back starts again at the first picture.
+    QVERIFY(decoder.seek(0));
+    QCOMPARE(decoder.next(&picture, &sound), media::FileDecoder::Result::Picture);
+    QCOMPARE(picture.ptsUs, qint64(0));
+    QVERIFY(qRed(picture.image.pixel(80, 60)) > 220);
+    QVERIFY(qBlue(pictures.last().image.pixel(80, 60)) > 220);
+}
+
+void FileSourceTest::filesThatCannotBeOpened_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << "missing" << kCannotOpen;
+    QTest::newRow("folder") << "folder" << kCannotOpen;
+    QTest::newRow("named pipe") << "fifo" << kCannotOpen;
+    QTest::newRow("device") << "device" << kCannotOpen;
+    // FFmpeg's reason is readable: it is shown as it is.
+    QTest::newRow("not media") << "text"
+                               << "Invalid data found when processing input";
+}
+
+void FileSourceTest::filesThatCannotBeOpened()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QString path = dir_.filePath(kind);
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(dir_.path()).mkpath(kind));
+    } else if (kind == QLatin1String("fifo")) {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (kind == QLatin1String("device")) {
+        path = QStringLiteral("/dev/zero");
+    } else if (kind == QLatin1String("text")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    expectCannotPlayLog();
+    Desk desk(path, true);
+    QTRY_COMPARE(desk.item().mediaError, message);
+    QCOMPARE(desk.player().mediaStatus(), media::FilePlayer::Status::Invalid);
+    // Nothing waits on the file: the source goes at once.
+    desk.source.reset();
+}
+
+void FileSourceTest::playerErrorTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("readable") << "  Decoder gave up\n"
+                              << "Decoder gave up";
+    QTest::newRow("with U+FFFD") << QStringLiteral("Bad name \uFFFD\uFFFD.mp4") << kCannotOpen;
+    QTest::newRow("empty") << "" << kCannotOpen;
+    QTest::newRow("blank") << "   " << kCannotOpen;
+}
+
+void FileSourceTest::playerErrorTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    Desk desk(tone_, false);
+    QTRY_VERIFY(desk.loaded());
+    expectCannotPlayLog();
+    emit desk.player().errorOccurred(text);
+    QCOMPARE(desk.item().mediaError, message);
+}
+
+QTEST_GUILESS_MAIN(FileSourceTest)
+#include "tst_filesource.moc"
