@@ -42,12 +42,7 @@ ExtraSource* createCommentSource(const InputItem& item, const MediaContext& cont
 
 SourceKind commentSourceKind()
 {
-    SourceKind kind;
-    kind.type = InputType::Comments;
-    kind.create = [](const InputItem& item, const MediaContext& context, QObject* parent) -> MediaSource* {
-        return createCommentSource(item, context, parent);
-    };
-    return kind;
+    return {InputType::Comments, SourceKind::Keeper::InputSources, &createCommentSource, {}};
 }
 
 } // namespace tolv::media

@@ -37,15 +37,10 @@ ExtraSource* createVirtualSetSource(const InputItem& item, const MediaContext& c
 
 SourceKind virtualSetSourceKind()
 {
-    SourceKind kind;
-    kind.type = InputType::VirtualSet;
-    kind.create = [](const InputItem& item, const MediaContext& context, QObject* parent) -> MediaSource* {
-        return createVirtualSetSource(item, context, parent);
-    };
-    kind.signature = [](const InputItem& item) {
-        return item.virtualSet + QLatin1Char('|') + item.virtualHidden.join(QLatin1Char(','));
-    };
-    return kind;
+    return {InputType::VirtualSet, SourceKind::Keeper::InputSources, &createVirtualSetSource,
+            [](const InputItem& item) {
+                return signatureParts({item.virtualSet, item.virtualHidden.join(QLatin1Char(','))});
+            }};
 }
 
 } // namespace tolv::media

@@ -60,12 +60,7 @@ ExtraSource* createLivePenSource(const InputItem& item, const MediaContext& cont
 
 SourceKind livePenSourceKind()
 {
-    SourceKind kind;
-    kind.type = InputType::LivePen;
-    kind.create = [](const InputItem& item, const MediaContext& context, QObject* parent) -> MediaSource* {
-        return createLivePenSource(item, context, parent);
-    };
-    return kind;
+    return {InputType::LivePen, SourceKind::Keeper::InputSources, &createLivePenSource, {}};
 }
 
 } // namespace tolv::media

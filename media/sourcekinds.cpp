@@ -19,6 +19,16 @@ Installed& installed()
 
 } // namespace
 
+QLatin1String signatureWord(bool on, const char* yes, const char* no)
+{
+    return QLatin1String(on ? yes : no);
+}
+
+QString signatureParts(const QStringList& parts)
+{
+    return parts.join(QLatin1Char('|'));
+}
+
 QStringList installSourceKinds(QList<SourceKind> kinds)
 {
     Installed fresh;
@@ -48,9 +58,9 @@ namespace tolv::extras {
 
 QString sourceSignature(const InputItem& item)
 {
-    QString signature = QStringList{QString::number(int(item.type)), item.file, item.deviceId, item.audioDeviceId,
-                                    QStringLiteral("%1x%2@%3").arg(item.width).arg(item.height).arg(item.fps)}
-                            .join(QLatin1Char('|'));
+    QString signature
+        = media::signatureParts({QString::number(int(item.type)), item.file, item.deviceId, item.audioDeviceId,
+                                 QStringLiteral("%1x%2@%3").arg(item.width).arg(item.height).arg(item.fps)});
     const media::SourceKind* kind = media::sourceKindOf(item.type);
     if (kind && kind->signature)
         signature += QLatin1Char('|') + kind->signature(item);

@@ -52,6 +52,11 @@ struct SourceKind {
     std::function<QString(const InputItem& item)> signature;
 };
 
+// What the kinds' signature parts are made of: one of two words by a flag,
+// and parts joined with "|".
+QLatin1String signatureWord(bool on, const char* yes, const char* no);
+QString signatureParts(const QStringList& parts);
+
 // Installs the kinds every manager made from now on serves, replacing the
 // earlier list. A type listed twice keeps its first kind; the answer names
 // every such type ("Input type 6 has more than one source kind."), empty

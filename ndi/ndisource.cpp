@@ -27,11 +27,6 @@ QString keyWithoutBraces(const QUuid& key)
     return key.toString(QUuid::WithoutBraces);
 }
 
-QLatin1String either(bool on, const char* yes, const char* no)
-{
-    return QLatin1String(on ? yes : no);
-}
-
 class NdiSource final : public ExtraSource {
 public:
     NdiSource(const InputItem& item, const MediaContext& context, std::unique_ptr<ndi::NdiReceiver> receiver,
@@ -197,21 +192,16 @@ ExtraSource* createNdiSource(const InputItem& item, const MediaContext& context,
 
 SourceKind ndiSourceKind()
 {
-    SourceKind kind;
-    kind.type = InputType::NDI;
-    kind.create = [](const InputItem& item, const MediaContext& context, QObject* parent) -> MediaSource* {
-        return createNdiSource(item, context, parent);
-    };
-    kind.signature = [](const InputItem& item) {
-        return QStringList{item.ndiSource,
-                           item.ndiUrl,
-                           either(item.ndiLowBandwidth, "lowest", "highest"),
-                           either(item.ndiAudioOnly, "audio", "av"),
-                           either(item.ndiAudio, "sound", "mute"),
-                           either(item.ndiLowLatency, "low", "normal")}
-            .join(QLatin1Char('|'));
-    };
-    return kind;
+    return {InputType::NDI, SourceKind::Keeper::InputSources,
+            [](const InputItem& item, const MediaContext& context, QObject* parent) -> MediaSource* {
+                return createNdiSource(item, context, parent);
+            },
+            [](const InputItem& item) {
+                return signatureParts(
+                    {item.ndiSource, item.ndiUrl, signatureWord(item.ndiLowBandwidth, "lowest", "highest"),
+                     signatureWord(item.ndiAudioOnly, "audio", "av"), signatureWord(item.ndiAudio, "sound", "mute"),
+                     signatureWord(item.ndiLowLatency, "low", "normal")});
+            }};
 }
 
 } // namespace tolv::media

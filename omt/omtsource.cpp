@@ -21,11 +21,6 @@ QString omtText(const char* text)
     return QCoreApplication::translate("tolv::media::OmtSource", text);
 }
 
-QLatin1String either(bool on, const char* yes, const char* no)
-{
-    return QLatin1String(on ? yes : no);
-}
-
 class OmtSource final : public ExtraSource {
 public:
     OmtSource(const InputItem& item, const MediaContext& context, std::unique_ptr<omt::OmtReceiver> receiver,
@@ -202,17 +197,14 @@ ExtraSource* createOmtSource(const InputItem& item, const MediaContext& context,
 
 SourceKind omtSourceKind()
 {
-    SourceKind kind;
-    kind.type = InputType::OMT;
-    kind.create = [](const InputItem& item, const MediaContext& context, QObject* parent) -> MediaSource* {
-        return createOmtSource(item, context, parent);
-    };
-    kind.signature = [](const InputItem& item) {
-        return QStringList{item.omtSource, either(item.omtAudioOnly, "audio", "av"),
-                           either(item.omtIncreaseBuffer, "buffer+", "buffer"), item.omtDevice}
-            .join(QLatin1Char('|'));
-    };
-    return kind;
+    return {InputType::OMT, SourceKind::Keeper::InputSources,
+            [](const InputItem& item, const MediaContext& context, QObject* parent) -> MediaSource* {
+                return createOmtSource(item, context, parent);
+            },
+            [](const InputItem& item) {
+                return signatureParts({item.omtSource, signatureWord(item.omtAudioOnly, "audio", "av"),
+                                       signatureWord(item.omtIncreaseBuffer, "buffer+", "buffer"), item.omtDevice});
+            }};
 }
 
 } // namespace tolv::media

@@ -18,11 +18,6 @@ namespace tolv::media {
 
 namespace {
 
-QLatin1String either(bool on, const char* yes, const char* no)
-{
-    return QLatin1String(on ? yes : no);
-}
-
 template <class Make>
 SourceKind kind(InputType type, SourceKind::Keeper keeper, Make make,
                 std::function<QString(const InputItem&)> signature = {})
@@ -91,7 +86,7 @@ QList<SourceKind> standardSourceKinds()
             [](Item item, Context context, QObject* parent) -> MediaSource* {
                 return new BrowserSource(item, context, parent);
             },
-            [](Item item) { return QString(either(item.audioCapture, "loopback", "page")); }),
+            [](Item item) { return QString(signatureWord(item.audioCapture, "loopback", "page")); }),
         kind(
             InputType::PowerPoint, Keeper::InputSources,
             [](Item item, Context context, QObject* parent) -> MediaSource* {

@@ -59,13 +59,11 @@ void TitleSource::update(const InputItem& item)
 
 SourceKind titleSourceKind()
 {
-    SourceKind kind;
-    kind.type = InputType::Title;
-    kind.create = [](const InputItem& item, const MediaContext& context, QObject* parent) -> MediaSource* {
-        return new TitleSource(item, context, context.frameRate, parent);
-    };
-    kind.signature = [](const InputItem& item) { return item.titleData.templateId; };
-    return kind;
+    return {InputType::Title, SourceKind::Keeper::InputSources,
+            [](const InputItem& item, const MediaContext& context, QObject* parent) -> MediaSource* {
+                return new TitleSource(item, context, context.frameRate, parent);
+            },
+            [](const InputItem& item) { return item.titleData.templateId; }};
 }
 
 } // namespace tolv::media
