@@ -1,7 +1,5 @@
 // The input element of the state document: one per input, in list order.
-#include "api/replayxml.h"
 #include "api/statexml.h"
-#include "api/videoxml.h"
 #include "engine/area.h"
 #include "engine/engine.h"
 
@@ -295,9 +293,7 @@ void appendInputXml(QString& out, const Engine& engine, const StateDocumentValue
 
     // 11, 12: children
     out += inputXmlChildren(item);
-    out += videoInputXml(engine, item);
-    out += inputReplayXml(engine, item);
-    // The areas' children (YouTube, live pen, news, layout).
+    // The areas' children (video, replay, YouTube, live pen, news, layout).
     for (const Area* area : engine.areas())
         area->writeState(StatePlace::InputChildren, &item, out);
     out += QLatin1String("</input>");

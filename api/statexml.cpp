@@ -1,7 +1,6 @@
 #include "api/statexml.h"
 
 #include "engine/area.h"
-#include "api/videoxml.h"
 #include "engine/engine.h"
 
 #include <QtCore/QDir>
@@ -12,40 +11,6 @@
 namespace tolv {
 
 namespace {
-
-// Whether XML 1.0 allows the UTF-16 unit c at position i of text (surrogates
-// are allowed only as a complete pair).
-bool isForbidden(const QChar* data, qsizetype size, qsizetype i, qsizetype* pairLength)
-{
-    const char16_t c = data[i].unicode();
-    *pairLength = 1;
-    if (c < 0x20)
-        return c != 0x09 && c != 0x0a && c != 0x0d;
-    if (c < 0xd800)
-        return false;
-    if (c <= 0xdbff) {
-        if (i + 1 < size && QChar::isLowSurrogate(data[i + 1].unicode())) {
-            *pairLength = 2;
-            return false;
-        }
-        return true;
-    }
-    if (c <= 0xdfff)
-        return true; // a low surrogate without its high half
-    return c == 0xfffe || c == 0xffff;
-}
-
-qsizetype firstForbidden(const QString& text)
-{
-    const QChar* data = text.constData();
-    const qsizetype size = text.size();
-    qsizetype step = 1;
-    for (qsizetype i = 0; i < size; i += step) {
-        if (isForbidden(data, size, i, &step))
-            return i;
-    }
-    return -1;
-}
 
 void appendNumber(QString& out, qint64 value)
 {
@@ -132,55 +97,6 @@ void appendStreaming(QString& out, const StateDocumentValues& values)
 }
 
 } // namespace
-
-QString xmlClean(const QString& text)
-{
-    const qsizetype first = firstForbidden(text);
-    if (first < 0)
-        return text;
-    QString out;
-    out.reserve(text.size());
-    out.append(text.constData(), first);
-    const QChar* data = text.constData();
-    const qsizetype size = text.size();
-    qsizetype step = 1;
-    for (qsizetype i = first; i < size; i += step) {
-        if (!isForbidden(data, size, i, &step))
-            out.append(data + i, step);
-    }
-    return out;
-}
-
-void appendXmlEscaped(QString& out, const QString& text)
-{
-    const QChar* data = text.constData();
-    const qsizetype size = text.size();
-    qsizetype step = 1;
-    for (qsizetype i = 0; i < size; i += step) {
-        if (isForbidden(data, size, i, &step))
-            continue;
-        if (step == 2) {
-            out.append(data + i, 2);
-            continue;
-        }
-        switch (data[i].unicode()) {
-        case u'"': out += QLatin1String("&quot;"); break;
-        case u'&': out += QLatin1String("&amp;"); break;
-        case u'\'': out += QLatin1String("&apos;"); break;
-        case u'<': out += QLatin1String("&lt;"); break;
-        case u'>': out += QLatin1String("&gt;"); break;
-        default: out += data[i];
-        }
-    }
-}
-
-QString xmlEscape(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    appendXmlEscaped(out, text);
-    return out;
-}
 
 QString formatVolume(double volume)
 {
@@ -342,8 +258,9 @@ QString buildStateXml(const Engine& engine, const StateDocumentValues& values)
     }
     out += QLatin1String("</transitions>");
 
-    // 8: mix inputs
-    out += videoMixXml(engine);
+    // 8: the areas' elements after the transitions (the Mix inputs)
+    for (const Area* area : engine.areas())
+        area->writeState(StatePlace::AfterTransitions, nullptr, out);
 
     // 9 to 12
     appendRecording(out, values);
@@ -402,23 +319,7 @@ QString buildStateXml(const Engine& engine, const StateDocumentValues& values)
 
     // Text written by the feature areas passes through here as well:
     // whatever it lets through, the document stays well-formed.
-    if (firstForbidden(out) >= 0)
-        return xmlClean(out);
-    return out;
-}
-
-void appendTruth(QString& out, bool value)
-{
-    out += value ? QLatin1String("True") : QLatin1String("False");
-}
-
-void appendAttribute(QString& out, QLatin1StringView name, const QString& value)
-{
-    out += u' ';
-    out += name;
-    out += QLatin1String("=\"");
-    out += value;
-    out += u'"';
+    return xmlClean(out);
 }
 
 } // namespace tolv

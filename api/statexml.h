@@ -15,6 +15,7 @@
 
 #include "engine/model/audiotypes.h"
 #include "engine/model/outputstate.h"
+#include "engine/xmltext.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -84,18 +85,6 @@ QString audioBusesXml(const StateDocumentValues& values);
 // One output element.
 QString outputXml(const Engine& engine, QLatin1StringView type, int number, const OutputRoute& route);
 
-// Drops the characters XML 1.0 does not allow.
-QString xmlClean(const QString& text);
-// xmlClean, then the five entities for the double quote, ampersand,
-// apostrophe, less-than and greater-than signs.
-QString xmlEscape(const QString& text);
-// Appends xmlEscape(text) to out.
-void appendXmlEscaped(QString& out, const QString& text);
-// Appends the document's truth value, "True" or "False".
-void appendTruth(QString& out, bool value);
-// Appends one attribute: a blank, the name, "=" and the value (written as
-// given) in double quotes.
-void appendAttribute(QString& out, QLatin1StringView name, const QString& value);
 
 // For a video list or photo input whose selected item lies inside its list:
 // the title, " - " and the file name of that item; otherwise the title.

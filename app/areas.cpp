@@ -6,6 +6,7 @@
 #include "livepen/livepenarea.h"
 #include "news/newsarea.h"
 #include "outputs/outputsarea.h"
+#include "replay/replayarea.h"
 #include "video/videoarea.h"
 
 namespace tolv::app {
@@ -27,6 +28,7 @@ QList<AreaFactory> standardAreas()
     return {
         factory<audio::AudioArea>(),
         factory<video::VideoArea>(),
+        factory<replay::ReplayArea>(),
         factory<extras::ExtrasArea>(),
         factory<comments::CommentsArea>(),
         factory<livepen::LivePenArea>(),

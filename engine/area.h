@@ -66,6 +66,7 @@ enum class TickStep {
 enum class StatePlace {
     InputAttributes,  // attributes of an input element, each with its leading blank
     InputChildren,    // child elements of an input element
+    AfterTransitions, // elements after <transitions> (the Mix inputs)
     Production,       // elements after <audio>
 };
 
@@ -139,7 +140,8 @@ public:
     virtual void loadPreset(const PresetData& data) {}
 
     // --- state document -------------------------------------------------------
-    // item is the input being written, null for Production.
+    // item is the input being written, null for AfterTransitions and
+    // Production. The text pieces are in engine/xmltext.h.
     virtual void writeState(StatePlace place, const InputItem* item, QString& out) const {}
 };
 

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "video/positionmath.h"
 #include "video/videofunctions.h"
+#include "video/videoxml.h"
 
 #include <algorithm>
 
@@ -314,6 +315,14 @@ void VideoArea::addMergeMorph(Scene& scene) const
     layer.progress = 1.0;
     layer.effect = QStringLiteral("Cut");
     scene.layers.prepend(layer);
+}
+
+void VideoArea::writeState(StatePlace place, const InputItem* item, QString& out) const
+{
+    if (place == StatePlace::InputChildren && item)
+        out += videoInputXml(context_.engine(), *item);
+    else if (place == StatePlace::AfterTransitions)
+        out += videoMixXml(context_.engine());
 }
 
 } // namespace tolv::video

@@ -49,6 +49,9 @@ public:
     void tick(TickStep step, qint64 nowMs, bool& moved) override;
     void addToScene(SceneStep step, Scene& scene, bool programme) const override;
     const preset::Section* presetSection() const override { return &presetSection_; }
+    // Each input's layer overlays, position, crop and colour correction, and
+    // the Mix inputs after the transitions (video/videoxml.h).
+    void writeState(StatePlace place, const InputItem* item, QString& out) const override;
 
     // The running layer animations, in the order they were started.
     QList<LayerAnimation>& layerAnimations() { return layerAnimations_; }

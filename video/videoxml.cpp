@@ -1,7 +1,7 @@
-#include "api/videoxml.h"
+#include "video/videoxml.h"
 
-#include "api/statexml.h"
 #include "engine/engine.h"
+#include "engine/xmltext.h"
 
 #include <cmath>
 
