@@ -56,24 +56,23 @@ int openChecked(const QString& path, qint64 maxBytes, qint64* size, QString* err
 
 } // namespace
 
-bool writeAtomic(const QString& path, const QByteArray& bytes, QString* error, int mode)
+bool writeThenRename(const QByteArray& temporary, const QByteArray& target, const QByteArray& bytes, int mode,
+                     WriteStep* step, int* number)
 {
-    if (path.isEmpty())
-        return fail(error, QStringLiteral("no file named"));
-    static std::atomic<quint64> serial{0};
-    const QByteArray target = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    // Process id and a serial keep concurrent writers off one temporary file.
-    const QByteArray temporary = target + ".tmp-" + QByteArray::number(qint64(::getpid())) + '-'
-        + QByteArray::number(serial.fetch_add(1));
-    const auto system = [](int number) { return QString::fromLocal8Bit(std::strerror(number)); };
-
+    const auto failed = [&](WriteStep at, int code) {
+        if (step)
+            *step = at;
+        if (number)
+            *number = code;
+        return false;
+    };
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
     if (fd < 0)
-        return fail(error, system(errno));
-    const auto abandon = [&](int number) {
+        return failed(WriteStep::Open, errno);
+    const auto abandon = [&](int code) {
         ::close(fd);
         ::unlink(temporary.constData());
-        return fail(error, system(number));
+        return failed(WriteStep::Write, code);
     };
     const char* next = bytes.constData();
     qint64 left = bytes.size();
@@ -92,15 +91,30 @@ bool writeAtomic(const QString& path, const QByteArray& bytes, QString* error, i
     if (::fsync(fd) != 0)
         return abandon(errno);
     if (::close(fd) != 0) {
-        const int number = errno;
+        const int code = errno;
         ::unlink(temporary.constData());
-        return fail(error, system(number));
+        return failed(WriteStep::Write, code);
     }
     if (::rename(temporary.constData(), target.constData()) != 0) {
-        const int number = errno;
+        const int code = errno;
         ::unlink(temporary.constData());
-        return fail(error, system(number));
+        return failed(WriteStep::Rename, code);
     }
+    return true;
+}
+
+bool writeAtomic(const QString& path, const QByteArray& bytes, QString* error, int mode)
+{
+    if (path.isEmpty())
+        return fail(error, QStringLiteral("no file named"));
+    static std::atomic<quint64> serial{0};
+    const QByteArray target = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    // Process id and a serial keep concurrent writers off one temporary file.
+    const QByteArray temporary = target + ".tmp-" + QByteArray::number(qint64(::getpid())) + '-'
+        + QByteArray::number(serial.fetch_add(1));
+    int number = 0;
+    if (!writeThenRename(temporary, target, bytes, mode, nullptr, &number))
+        return fail(error, QString::fromLocal8Bit(std::strerror(number)));
     return true;
 }
 

@@ -30,6 +30,16 @@ namespace tolv::platform::files {
 // space left on device") into *error when given.
 bool writeAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr, int mode = 0644);
 
+// The steps of writeThenRename that can fail.
+enum class WriteStep { Open, Write, Rename };
+// The body of an atomic write, for writers that name their temporary file
+// themselves: makes `temporary` exclusively with the permission bits, writes
+// every byte, syncs it to the disk, closes it and renames it to `target`. On
+// failure the temporary goes, the target stays as it was, and *step and
+// *number (when given) say at which step and with which system error.
+bool writeThenRename(const QByteArray& temporary, const QByteArray& target, const QByteArray& bytes, int mode,
+                     WriteStep* step = nullptr, int* number = nullptr);
+
 // Opens the regular file at path, of at most maxBytes, for reading into
 // *file (which owns the descriptor from then on). On failure answers false
 // with the reason, as readRegular does.

@@ -1,5 +1,7 @@
 #include "platform/secrets.h"
 
+#include "platform/files.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -20,12 +22,12 @@ namespace {
 constexpr char kLabelPrefix[] = "zevo-secrets-v1";
 static_assert(sizeof(kLabelPrefix) - 1 == 15);
 
-QByteArray associatedData(const QString &name)
+QByteArray associatedData(const QString& name)
 {
     return QByteArray(kLabelPrefix) + name.toLatin1();
 }
 
-bool fail(QString *error, const char *step, int number)
+bool fail(QString* error, const char* step, int number)
 {
     if (error)
         *error = QStringLiteral("%1: %2").arg(QLatin1String(step), qt_error_string(number));
@@ -34,7 +36,7 @@ bool fail(QString *error, const char *step, int number)
 
 } // namespace
 
-SecretStore::SecretStore(const QString &folder)
+SecretStore::SecretStore(const QString& folder)
     : folder_(folder.isEmpty() ? defaultFolder() : folder)
 {
 }
@@ -44,19 +46,20 @@ QString SecretStore::defaultFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/secrets");
 }
 
-bool SecretStore::validName(const QString &name)
+bool SecretStore::validName(const QString& name)
 {
     // Anchored as a whole: a plain "$" would also accept a trailing line feed.
-    static const QRegularExpression rule(QRegularExpression::anchoredPattern(QStringLiteral("[a-z0-9][a-z0-9-]{0,63}")));
+    static const QRegularExpression rule(
+        QRegularExpression::anchoredPattern(QStringLiteral("[a-z0-9][a-z0-9-]{0,63}")));
     return rule.match(name).hasMatch();
 }
 
-QString SecretStore::pathOf(const QString &name) const
+QString SecretStore::pathOf(const QString& name) const
 {
     return QDir(folder_).filePath(secretFileName(name));
 }
 
-QByteArray SecretStore::read(const QString &name) const
+QByteArray SecretStore::read(const QString& name) const
 {
     if (!validName(name))
         return {};
@@ -72,12 +75,12 @@ QByteArray SecretStore::read(const QString &name) const
     return plain;
 }
 
-bool SecretStore::contains(const QString &name) const
+bool SecretStore::contains(const QString& name) const
 {
     return validName(name) && QFileInfo::exists(pathOf(name));
 }
 
-bool SecretStore::write(const QString &name, const QByteArray &value, QString *error)
+bool SecretStore::write(const QString& name, const QByteArray& value, QString* error)
 {
     if (!validName(name)) {
         if (error)
@@ -93,31 +96,31 @@ bool SecretStore::write(const QString &name, const QByteArray &value, QString *e
     return writePrivateFile(pathOf(name), stored, error);
 }
 
-bool SecretStore::remove(const QString &name)
+bool SecretStore::remove(const QString& name)
 {
     if (!validName(name))
         return false;
     return ::unlink(QFile::encodeName(pathOf(name)).constData()) == 0 || errno == ENOENT;
 }
 
-QString secretFileName(const QString &name)
+QString secretFileName(const QString& name)
 {
     return name + QStringLiteral(".token");
 }
 
-bool protectSecret(const QByteArray &plain, QByteArray *out, const QByteArray &)
+bool protectSecret(const QByteArray& plain, QByteArray* out, const QByteArray&)
 {
     *out = plain;
     return true;
 }
 
-bool unprotectSecret(const QByteArray &stored, QByteArray *out, const QByteArray &)
+bool unprotectSecret(const QByteArray& stored, QByteArray* out, const QByteArray&)
 {
     *out = stored;
     return true;
 }
 
-bool makePrivateFolder(const QString &path)
+bool makePrivateFolder(const QString& path)
 {
     if (path.isEmpty()) {
         errno = ENOENT;
@@ -128,7 +131,7 @@ bool makePrivateFolder(const QString &path)
     return ::chmod(QFile::encodeName(path).constData(), 0700) == 0;
 }
 
-bool writePrivateFile(const QString &path, const QByteArray &data, QString *error)
+bool writePrivateFile(const QString& path, const QByteArray& data, QString* error)
 {
     const QFileInfo info(path);
     if (!makePrivateFolder(info.absolutePath()))
@@ -140,41 +143,14 @@ bool writePrivateFile(const QString &path, const QByteArray &data, QString *erro
     const QByteArray temporary = target + ".tmp-" + QByteArray::number(qint64(::getpid()));
     ::unlink(temporary.constData()); // a leftover of a crash of a process with our id
 
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return fail(error, "open", errno);
-
-    auto abandon = [&](int number) {
-        ::close(fd);
-        ::unlink(temporary.constData());
-        return fail(error, "write", number);
-    };
-    const char *next = data.constData();
-    qint64 left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return abandon(errno);
-        if (written == 0)
-            return abandon(EIO);
-        next += written;
-        left -= written;
-    }
-    // The content is on the disk before the name points at it.
-    if (::fsync(fd) != 0)
-        return abandon(errno);
-    if (::close(fd) != 0) {
-        const int number = errno;
-        ::unlink(temporary.constData());
-        return fail(error, "write", number);
-    }
-    if (::rename(temporary.constData(), target.constData()) != 0) {
-        const int number = errno;
-        ::unlink(temporary.constData());
-        return fail(error, "rename", number);
-    }
+    files::WriteStep step = files::WriteStep::Open;
+    int number = 0;
+    if (!files::writeThenRename(temporary, target, data, 0600, &step, &number))
+        return fail(error,
+                    step == files::WriteStep::Open        ? "open"
+                        : step == files::WriteStep::Write ? "write"
+                                                          : "rename",
+                    number);
     return true;
 }
 
