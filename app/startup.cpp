@@ -39,7 +39,9 @@
 #include "sources/mediamanager.h"
 #include "titles/titlespage.h"
 #include "ui/fileopen/fileopen.h"
-#include "ui/startup_ui.h"
+#include "ui/shell/startup_ui.h"
+#include "ui/theme/panelcontext.h"
+#include "ui/theme/theme.h"
 #include "update/startup_update.h"
 #include "video/videoarea.h"
 
@@ -384,11 +386,17 @@ void Startup::build()
 
     splashStep("화면 여는 중…", 0.92);
     step(QStringLiteral("main window"));
-    window_ = std::make_unique<ui::MainWindow>(*engine_, *cache_, *render_, settings_, *recorder_);
+    // What every window may reach besides the engine.
+    panels_ = std::make_unique<ui::PanelContext>(*engine_);
+    panels_->provide(cache_.get());
+    panels_->provide(render_.get());
+    panels_->provide(audio_.get());
+    panels_->provide(recorder_.get());
+    panels_->provide(outputFrames_.get());
+    window_ = std::make_unique<ui::MainWindow>(*panels_);
     // A new production (two Blank inputs) is started here, unless this is a
     // benchmark run, once the engine offers it.
     window_->applyStartupSettings();
-    window_->audioEngine = audio_.get();
     window_->setOutputs(outputManager_.get(), outputFrames_.get());
     window_->setReplay(replay_.get());
     window_->interactive = options_.interactive();
@@ -585,6 +593,7 @@ int Startup::shutdown(int exitCode)
 
     step(QStringLiteral("destroy main window"));
     window_.reset();
+    panels_.reset();
 
     step(QStringLiteral("clear recording and output control"));
     engine_->setRecordingControl(nullptr);

@@ -75,6 +75,7 @@ class VisionService;
 } // namespace vision
 namespace ui {
 class MainWindow;
+class PanelContext;
 class SplashScreen;
 class TickerSources;
 namespace fileopen {
@@ -175,6 +176,7 @@ private:
     std::unique_ptr<PtzVelocity> ptz_;
     std::unique_ptr<vision::AiCameraManager> aiCamera_;
     std::unique_ptr<control::LivePenWeb> livePen_;
+    std::unique_ptr<ui::PanelContext> panels_;
     std::unique_ptr<ui::MainWindow> window_;
     std::unique_ptr<Bench> bench_;
     std::unique_ptr<media::StressRun> stress_;

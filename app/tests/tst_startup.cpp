@@ -8,7 +8,7 @@
 #include "control/startup_control.h"
 #include "engine/engine.h"
 #include "render/renderengine.h"
-#include "ui/startup_ui.h"
+#include "ui/shell/startup_ui.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,16 +1,16 @@
-#include "ui/startup_ui.h"
+#include "ui/shell/startup_ui.h"
 
 #include "engine/engine.h"
 #include "ui/fileopen/fileopen.h"
+#include "ui/theme/panelcontext.h"
 
-#include <QColor>
 #include <QUrl>
 
 namespace tolv {
 namespace ui {
 
-MainWindow::MainWindow(Engine& engine, MediaCache&, RenderEngine&, const Settings&, media::Recorder&, QWidget*)
-    : engine_(engine)
+MainWindow::MainWindow(PanelContext& context, QWidget*)
+    : context_(context)
 {
 }
 
@@ -18,14 +18,13 @@ void MainWindow::openFromShell(const fileopen::ShellRequest& request)
 {
     if (request.file.isEmpty())
         return; // "come to the front": there is no window to raise
-    const fileopen::Check verdict = fileopen::check(engine_, request.file, false, request.atStartup);
+    const fileopen::Check verdict = fileopen::check(context_.engine(), request.file, false, request.atStartup);
     if (verdict.status != fileopen::Check::CanOpen || verdict.confirm) {
         qWarning("Preset not opened: %s (check %d%s%s)", qPrintable(request.file), verdict.status,
                  verdict.detail.isEmpty() ? "" : ": ", qPrintable(verdict.detail));
         return;
     }
-    const FunctionResult result = engine_.dispatch(QStringLiteral("OpenPreset"), QString(), request.file, QString(),
-                                                   QString(), QString(), Origin::Operator);
+    const FunctionResult result = context_.dispatch(QStringLiteral("OpenPreset"), QString(), request.file);
     if (!result.ok)
         qWarning("Preset not opened: %s (%s)", qPrintable(request.file), qPrintable(result.message));
 }
@@ -93,30 +92,6 @@ QImage backgroundFor(const Engine&, const MediaCache&, const QUuid&, quint64*)
 
 } // namespace ui
 
-namespace theme {
-namespace {
-QString& themeId()
-{
-    static QString id;
-    return id;
-}
-} // namespace
-
-void setTheme(const QString& id)
-{
-    themeId() = id;
-}
-
-QString currentTheme()
-{
-    return themeId();
-}
-
-void apply(QApplication&) {}
-
-void setMonitorColours(const QColor&, const QColor&) {}
-
-} // namespace theme
 } // namespace tolv
 
 #include "moc_startup_ui.cpp"

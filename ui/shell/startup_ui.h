@@ -1,10 +1,10 @@
 #pragma once
-// What the start-up uses of the user interface, as stand-ins until the main
-// window shell lands. The program runs headless: the main window is a plain
-// object that shows nothing, writes its status bar messages to the log and
-// opens handed-over preset files that need no question;
-// the splash screen, the theme and the layout thumbnail
-// and live pen background hooks keep what they are given and draw nothing.
+// What the start-up uses of the main window's shell, as stand-ins until the
+// shell lands. The program runs headless: the main window is a plain object
+// that shows nothing, writes its status bar messages to the log and opens
+// handed-over preset files that need no question; the splash screen and the
+// layout thumbnail and live pen background hooks (which move to their window
+// folders when those land) keep what they are given and draw nothing.
 //
 // Threads: GUI thread only.
 
@@ -15,8 +15,6 @@
 #include <QUuid>
 #include <functional>
 
-class QApplication;
-class QColor;
 class QUrl;
 class QWidget;
 
@@ -40,6 +38,8 @@ class ReplayManager;
 
 namespace ui {
 
+class PanelContext;
+
 namespace fileopen {
 struct ShellRequest;
 }
@@ -48,8 +48,9 @@ class MainWindow : public QObject {
     Q_OBJECT
 
 public:
-    MainWindow(Engine& engine, MediaCache& cache, RenderEngine& render, const Settings& settings,
-               media::Recorder& recorder, QWidget* parent = nullptr);
+    // The window reaches the engine and the services through the context
+    // (ui/theme/panelcontext.h) only.
+    explicit MainWindow(PanelContext& context, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     void applyStartupSettings() {}
@@ -68,14 +69,13 @@ public:
     void showMaximized() { shown_ = true; }
     bool isShown() const { return shown_; }
 
-    media::AudioEngine* audioEngine = nullptr;
     bool interactive = true;
 
 signals:
     void apiSettingsChanged(const tolv::Settings& settings);
 
 private:
-    Engine& engine_;
+    PanelContext& context_;
     media::OutputManager* outputs_ = nullptr;
     OutputFrames* frames_ = nullptr;
     replay::ReplayManager* replay_ = nullptr;
@@ -115,11 +115,5 @@ QImage backgroundFor(const Engine& engine, const MediaCache& cache, const QUuid&
 
 } // namespace ui
 
-namespace theme {
-void setTheme(const QString& id);
-QString currentTheme();
-void apply(QApplication& application);
-void setMonitorColours(const QColor& preview, const QColor& program);
-} // namespace theme
 
 } // namespace tolv

@@ -1,0 +1,109 @@
+// The window kit: a window's context hands out the services start-up
+// provided, by type, and runs functions as the operator; the panel registry
+// keeps one panel per id in its order and builds a panel for a context.
+#include "engine/engine.h"
+#include "ui/theme/dialog.h"
+#include "ui/theme/panelcontext.h"
+#include "ui/theme/panels.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tolv;
+
+namespace {
+
+struct Recorder {
+    int files = 0;
+};
+struct Mixer {
+    int strips = 0;
+};
+
+} // namespace
+
+class KitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void servicesByType();
+    void callsRunAsTheOperator();
+    void panelsKeepOnePerId();
+    void aDialogKeepsItsContextAndGoesWhenClosed();
+};
+
+void KitTest::servicesByType()
+{
+    Engine engine(std::make_shared<ManualClock>());
+    ui::PanelContext context(engine);
+    QCOMPARE(&context.engine(), &engine);
+    QVERIFY(!context.service<Recorder>());
+    Recorder recorder;
+    Mixer mixer;
+    context.provide(&recorder);
+    context.provide(&mixer);
+    QCOMPARE(context.service<Recorder>(), &recorder);
+    QCOMPARE(context.service<Mixer>(), &mixer);
+    // Taken back before the service goes.
+    context.provide<Recorder>(nullptr);
+    QVERIFY(!context.service<Recorder>());
+    QCOMPARE(context.service<Mixer>(), &mixer);
+}
+
+void KitTest::callsRunAsTheOperator()
+{
+    Engine engine(std::make_shared<ManualClock>());
+    ui::PanelContext context(engine);
+    QSignalSpy executed(&engine, &Engine::functionExecuted);
+    const FunctionResult result = context.dispatch(QStringLiteral("NoSuchFunction"), QString(), QStringLiteral("1"));
+    QVERIFY(!result.ok);
+    QCOMPARE(result.message, QStringLiteral("No suitable Function could be found."));
+    QCOMPARE(executed.size(), 1);
+    const auto call = executed.first().first().value<FunctionCall>();
+    QCOMPARE(call.function, QStringLiteral("NoSuchFunction"));
+    QCOMPARE(call.value, QStringLiteral("1"));
+    QCOMPARE(call.origin, Origin::Operator);
+}
+
+void KitTest::panelsKeepOnePerId()
+{
+    auto label = [](const QString& text) {
+        return [text](ui::PanelContext&, QWidget* parent) -> QWidget* { return new QLabel(text, parent); };
+    };
+    const QStringList errors = ui::installPanels({{QStringLiteral("monitors"), QStringLiteral("모니터"), label("a")},
+                                                  {QStringLiteral("inputs"), QStringLiteral("입력"), label("b")},
+                                                  {QStringLiteral("monitors"), QStringLiteral("또"), label("c")}});
+    QCOMPARE(errors, QStringList{QStringLiteral("Panel monitors is listed twice.")});
+    QCOMPARE(ui::installedPanels().size(), 2);
+    QCOMPARE(ui::installedPanels().at(1).id, QStringLiteral("inputs"));
+    QVERIFY(!ui::panelKind(QStringLiteral("mixer")));
+
+    Engine engine(std::make_shared<ManualClock>());
+    ui::PanelContext context(engine);
+    QWidget host;
+    const ui::PanelKind* monitors = ui::panelKind(QStringLiteral("monitors"));
+    QVERIFY(monitors);
+    auto* panel = qobject_cast<QLabel*>(monitors->make(context, &host));
+    QVERIFY(panel);
+    QCOMPARE(panel->text(), QStringLiteral("a")); // the first kind of the id
+    QCOMPARE(panel->parentWidget(), &host);
+    QVERIFY(ui::installPanels({}).isEmpty());
+    QVERIFY(ui::installedPanels().isEmpty());
+}
+
+void KitTest::aDialogKeepsItsContextAndGoesWhenClosed()
+{
+    Engine engine(std::make_shared<ManualClock>());
+    ui::PanelContext context(engine);
+    QPointer<ui::Dialog> dialog = new ui::Dialog(context);
+    QCOMPARE(&dialog->context(), &context);
+    dialog->show();
+    dialog->close();
+    QTRY_VERIFY(!dialog);
+}
+
+QTEST_MAIN(KitTest)
+#include "tst_kit.moc"
