@@ -15,10 +15,10 @@ namespace tolv::app {
 QList<media::SourceKind> standardSourceKinds()
 {
     QList<media::SourceKind> kinds = media::standardSourceKinds();
-    kinds << media::titleSourceKind();
-    kinds << media::newsGfxSourceKinds();
-    kinds << media::virtualSetSourceKind() << media::commentSourceKind() << media::livePenSourceKind()
-          << media::omtSourceKind() << media::ndiSourceKind() << media::youTubeSourceKind();
+    kinds << titles::titleSourceKind();
+    kinds << news::newsGfxSourceKinds();
+    kinds << extras::virtualSetSourceKind() << comments::commentSourceKind() << livepen::livePenSourceKind()
+          << omt::omtSourceKind() << ndi::ndiSourceKind() << youtube::youTubeSourceKind();
     return kinds;
 }
 

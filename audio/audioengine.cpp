@@ -27,13 +27,13 @@ qint64 steadyNs()
 } // namespace
 
 AudioEngine::AudioEngine(QObject* parent)
-    : AudioEngine(qtAudioOutputs(), steadyNs, parent)
+    : AudioEngine(audio::qtAudioOutputs(), steadyNs, parent)
 {
 }
 
-AudioEngine::AudioEngine(std::shared_ptr<AudioOutputs> devices, BlockClock clock, QObject* parent)
+AudioEngine::AudioEngine(std::shared_ptr<audio::AudioOutputs> devices, BlockClock clock, QObject* parent)
     : QObject(parent)
-    , devices_(devices ? std::move(devices) : qtAudioOutputs())
+    , devices_(devices ? std::move(devices) : audio::qtAudioOutputs())
     , clock_(clock ? std::move(clock) : BlockClock(steadyNs))
 {
     thread_.setObjectName(QStringLiteral("ZEVO audio"));

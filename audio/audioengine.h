@@ -99,7 +99,7 @@ public:
     // On the platform's output devices and the steady clock.
     explicit AudioEngine(QObject* parent = nullptr);
     // On other devices and another block clock (tests).
-    AudioEngine(std::shared_ptr<AudioOutputs> devices, BlockClock clock, QObject* parent = nullptr);
+    AudioEngine(std::shared_ptr<audio::AudioOutputs> devices, BlockClock clock, QObject* parent = nullptr);
     ~AudioEngine() override;
 
     // While set the worker opens no output device; mixing and taps go on.
@@ -171,7 +171,7 @@ private:
     mutable std::mutex statusLock_; // also held while a block is written to the devices
     AudioEngineStatus status_;
 
-    std::shared_ptr<AudioOutputs> devices_;
+    std::shared_ptr<audio::AudioOutputs> devices_;
     BlockClock clock_;
 };
 

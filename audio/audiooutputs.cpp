@@ -5,7 +5,7 @@
 #include <QIODevice>
 #include <QMediaDevices>
 
-namespace tolv::media {
+namespace tolv::audio {
 
 namespace {
 
@@ -85,4 +85,4 @@ std::shared_ptr<AudioOutputs> qtAudioOutputs()
     return std::make_shared<QtOutputs>();
 }
 
-} // namespace tolv::media
+} // namespace tolv::audio

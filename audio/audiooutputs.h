@@ -3,7 +3,7 @@
 // the device list, the default device, whether a device takes a format, and
 // push-mode sinks that play interleaved blocks.
 //
-// tolv::media::qtAudioOutputs() is the platform's: Qt Multimedia's device list
+// tolv::audio::qtAudioOutputs() is the platform's: Qt Multimedia's device list
 // (QMediaDevices) and QAudioSink in push mode. Tests put devices of their own
 // behind the same interface to reach what a sound server never refuses (a
 // channel count or the 48 kHz rate).
@@ -19,7 +19,7 @@
 
 #include <memory>
 
-namespace tolv::media {
+namespace tolv::audio {
 
 // One output device of the platform; an empty id is no device.
 struct AudioOutputDevice {
@@ -59,4 +59,4 @@ public:
 // The platform's output devices through Qt Multimedia.
 std::shared_ptr<AudioOutputs> qtAudioOutputs();
 
-} // namespace tolv::media
+} // namespace tolv::audio

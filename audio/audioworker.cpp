@@ -66,7 +66,7 @@ void askRealtime()
 
 } // namespace
 
-AudioWorker::AudioWorker(AudioEngine& engine, std::shared_ptr<AudioOutputs> devices)
+AudioWorker::AudioWorker(AudioEngine& engine, std::shared_ptr<audio::AudioOutputs> devices)
     : engine_(engine)
     , devices_(std::move(devices))
 {
@@ -111,12 +111,12 @@ void AudioWorker::applyRouting(const audio::OutputRouting& routing)
         return;
     }
 
-    QHash<QString, AudioOutputDevice> found;
+    QHash<QString, audio::AudioOutputDevice> found;
     QStringList missing;
-    QList<AudioOutputDevice> list;
+    QList<audio::AudioOutputDevice> list;
     bool listed = false;
     auto resolve = [&](const QString& text) -> QString {
-        AudioOutputDevice device;
+        audio::AudioOutputDevice device;
         if (text.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0) {
             device = devices_->defaultDevice();
         } else {
@@ -124,7 +124,7 @@ void AudioWorker::applyRouting(const audio::OutputRouting& routing)
                 list = devices_->devices();
                 listed = true;
             }
-            for (const AudioOutputDevice& candidate : std::as_const(list)) {
+            for (const audio::AudioOutputDevice& candidate : std::as_const(list)) {
                 if (QString::fromUtf8(candidate.id) == text
                     || candidate.description.compare(text, Qt::CaseInsensitive) == 0) {
                     device = candidate;
@@ -166,7 +166,7 @@ void AudioWorker::applyRouting(const audio::OutputRouting& routing)
     publishStatus();
 }
 
-void AudioWorker::openDevice(const AudioOutputDevice& device, audio::DevicePlan plan)
+void AudioWorker::openDevice(const audio::AudioOutputDevice& device, audio::DevicePlan plan)
 {
     if (device.isNull())
         return;

@@ -29,7 +29,7 @@ class AudioWorker : public QObject {
     Q_OBJECT
 
 public:
-    AudioWorker(AudioEngine& engine, std::shared_ptr<AudioOutputs> devices);
+    AudioWorker(AudioEngine& engine, std::shared_ptr<audio::AudioOutputs> devices);
     ~AudioWorker() override;
 
     // Creates the timer, opens the master on the device text (empty: the
@@ -50,19 +50,19 @@ private:
     struct DeviceOutput {
         audio::DevicePlan plan; // device id, channels of the block and feeds
         QString description;
-        std::unique_ptr<AudioOutputSink> sink; // null when it could not be opened
+        std::unique_ptr<audio::AudioOutputSink> sink; // null when it could not be opened
         QAudioFormat format;
         bool carriesMaster = false;
         std::vector<float> block;
         std::vector<qint16> int16Block;
     };
 
-    void openDevice(const AudioOutputDevice& device, audio::DevicePlan plan);
+    void openDevice(const audio::AudioOutputDevice& device, audio::DevicePlan plan);
     void publishStatus();
     void report(const QString& text);
 
     AudioEngine& engine_;
-    std::shared_ptr<AudioOutputs> devices_;
+    std::shared_ptr<audio::AudioOutputs> devices_;
     QTimer* timer_ = nullptr;
     std::vector<std::unique_ptr<DeviceOutput>> outputs_;
     QString lastLogged_;

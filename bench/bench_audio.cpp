@@ -411,25 +411,25 @@ void mixAllFull(benchmark::State& state)
 
 // Output devices that take every block: "float" any format, "pcm" only
 // 16-bit samples.
-class BenchOutputs final : public tolv::media::AudioOutputs {
+class BenchOutputs final : public tolv::audio::AudioOutputs {
 public:
-    QList<tolv::media::AudioOutputDevice> devices() override
+    QList<tolv::audio::AudioOutputDevice> devices() override
     {
         return {{"float", QStringLiteral("Float Out")}, {"pcm", QStringLiteral("PCM Out")}};
     }
-    tolv::media::AudioOutputDevice defaultDevice() override { return {"float", QStringLiteral("Float Out")}; }
-    bool supports(const tolv::media::AudioOutputDevice& device, const QAudioFormat& format) override
+    tolv::audio::AudioOutputDevice defaultDevice() override { return {"float", QStringLiteral("Float Out")}; }
+    bool supports(const tolv::audio::AudioOutputDevice& device, const QAudioFormat& format) override
     {
         return device.id == "float" || format.sampleFormat() == QAudioFormat::Int16;
     }
-    std::unique_ptr<tolv::media::AudioOutputSink> open(const tolv::media::AudioOutputDevice&, const QAudioFormat&,
+    std::unique_ptr<tolv::audio::AudioOutputSink> open(const tolv::audio::AudioOutputDevice&, const QAudioFormat&,
                                                        qint64 bufferBytes) override
     {
         return std::make_unique<Sink>(bufferBytes);
     }
 
 private:
-    class Sink final : public tolv::media::AudioOutputSink {
+    class Sink final : public tolv::audio::AudioOutputSink {
     public:
         explicit Sink(qint64 buffer)
             : buffer_(buffer)

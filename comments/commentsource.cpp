@@ -40,9 +40,13 @@ ExtraSource* createCommentSource(const InputItem& item, const MediaContext& cont
     return new CommentSource(item, context, parent);
 }
 
-SourceKind commentSourceKind()
+} // namespace tolv::media
+
+namespace tolv::comments {
+
+media::SourceKind commentSourceKind()
 {
-    return {InputType::Comments, SourceKind::Keeper::InputSources, &createCommentSource, {}};
+    return {InputType::Comments, media::SourceKind::Keeper::InputSources, &media::createCommentSource, {}};
 }
 
-} // namespace tolv::media
+} // namespace tolv::comments

@@ -11,7 +11,12 @@
 namespace tolv::media {
 
 ExtraSource* createCommentSource(const InputItem& item, const MediaContext& context, QObject* parent);
-// The source kind of comment inputs.
-SourceKind commentSourceKind();
 
 } // namespace tolv::media
+
+namespace tolv::comments {
+
+// The source kind of comment inputs.
+media::SourceKind commentSourceKind();
+
+} // namespace tolv::comments

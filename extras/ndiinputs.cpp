@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-namespace tolv::ndiinputs {
+namespace tolv::extras::ndiinputs {
 
 namespace {
 
@@ -100,4 +100,4 @@ void build(const QString& fields, InputItem& item, QString& error)
     item.hasAudio = item.ndiAudio;
 }
 
-} // namespace tolv::ndiinputs
+} // namespace tolv::extras::ndiinputs

@@ -12,7 +12,7 @@ namespace tolv {
 
 struct InputItem;
 
-namespace ndiinputs {
+namespace extras::ndiinputs {
 
 // A direct address "host:port" written back as host, ":" and the port in
 // plain decimal; empty when the text is not one (no ":" after the first
@@ -28,5 +28,5 @@ bool setSource(const QString& text, InputItem& item);
 // Fills an NDI input from AddInput's value, or sets the error.
 void build(const QString& fields, InputItem& item, QString& error);
 
-} // namespace ndiinputs
+} // namespace extras::ndiinputs
 } // namespace tolv

@@ -35,12 +35,16 @@ ExtraSource* createVirtualSetSource(const InputItem& item, const MediaContext& c
     return new VirtualSetSource(item, context, parent);
 }
 
-SourceKind virtualSetSourceKind()
+} // namespace tolv::media
+
+namespace tolv::extras {
+
+media::SourceKind virtualSetSourceKind()
 {
-    return {InputType::VirtualSet, SourceKind::Keeper::InputSources, &createVirtualSetSource,
+    return {InputType::VirtualSet, media::SourceKind::Keeper::InputSources, &media::createVirtualSetSource,
             [](const InputItem& item) {
-                return signatureParts({item.virtualSet, item.virtualHidden.join(QLatin1Char(','))});
+                return media::signatureParts({item.virtualSet, item.virtualHidden.join(QLatin1Char(','))});
             }};
 }
 
-} // namespace tolv::media
+} // namespace tolv::extras

@@ -13,7 +13,12 @@
 namespace tolv::media {
 
 ExtraSource* createVirtualSetSource(const InputItem& item, const MediaContext& context, QObject* parent);
-// The source kind of virtual set inputs.
-SourceKind virtualSetSourceKind();
 
 } // namespace tolv::media
+
+namespace tolv::extras {
+
+// The source kind of virtual set inputs.
+media::SourceKind virtualSetSourceKind();
+
+} // namespace tolv::extras

@@ -58,9 +58,13 @@ ExtraSource* createLivePenSource(const InputItem& item, const MediaContext& cont
     return new LivePenSource(item, context, parent);
 }
 
-SourceKind livePenSourceKind()
+} // namespace tolv::media
+
+namespace tolv::livepen {
+
+media::SourceKind livePenSourceKind()
 {
-    return {InputType::LivePen, SourceKind::Keeper::InputSources, &createLivePenSource, {}};
+    return {InputType::LivePen, media::SourceKind::Keeper::InputSources, &media::createLivePenSource, {}};
 }
 
-} // namespace tolv::media
+} // namespace tolv::livepen

@@ -13,7 +13,12 @@
 namespace tolv::media {
 
 ExtraSource* createLivePenSource(const InputItem& item, const MediaContext& context, QObject* parent);
-// The source kind of live pen inputs.
-SourceKind livePenSourceKind();
 
 } // namespace tolv::media
+
+namespace tolv::livepen {
+
+// The source kind of live pen inputs.
+media::SourceKind livePenSourceKind();
+
+} // namespace tolv::livepen

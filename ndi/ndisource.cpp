@@ -135,7 +135,7 @@ private:
     std::unique_ptr<ndi::NdiReceiver> receiver_;
     QString source_;
     QTimer* statusTimer_ = nullptr; // a child: repeats every 500 ms
-    SentTally tally_;
+    omt::SentTally tally_;
 };
 
 } // namespace
@@ -190,18 +190,23 @@ ExtraSource* createNdiSource(const InputItem& item, const MediaContext& context,
     return new NdiSource(item, context, std::move(receiver), parent);
 }
 
-SourceKind ndiSourceKind()
+} // namespace tolv::media
+
+namespace tolv::ndi {
+
+media::SourceKind ndiSourceKind()
 {
-    return {InputType::NDI, SourceKind::Keeper::InputSources,
-            [](const InputItem& item, const MediaContext& context, QObject* parent) -> MediaSource* {
-                return createNdiSource(item, context, parent);
+    return {InputType::NDI, media::SourceKind::Keeper::InputSources,
+            [](const InputItem& item, const media::MediaContext& context, QObject* parent) -> media::MediaSource* {
+                return media::createNdiSource(item, context, parent);
             },
             [](const InputItem& item) {
-                return signatureParts(
-                    {item.ndiSource, item.ndiUrl, signatureWord(item.ndiLowBandwidth, "lowest", "highest"),
-                     signatureWord(item.ndiAudioOnly, "audio", "av"), signatureWord(item.ndiAudio, "sound", "mute"),
-                     signatureWord(item.ndiLowLatency, "low", "normal")});
+                return media::signatureParts({item.ndiSource, item.ndiUrl,
+                                              media::signatureWord(item.ndiLowBandwidth, "lowest", "highest"),
+                                              media::signatureWord(item.ndiAudioOnly, "audio", "av"),
+                                              media::signatureWord(item.ndiAudio, "sound", "mute"),
+                                              media::signatureWord(item.ndiLowLatency, "low", "normal")});
             }};
 }
 
-} // namespace tolv::media
+} // namespace tolv::ndi

@@ -50,8 +50,13 @@ private:
 // The input's source over a new receiver, or over the given one (tests).
 ExtraSource* createNdiSource(const InputItem& item, const MediaContext& context, QObject* parent,
                              std::unique_ptr<ndi::NdiReceiver> receiver = nullptr);
-// The source kind of NDI inputs: rebuilt for another source or address,
-// bandwidth, sound or latency.
-SourceKind ndiSourceKind();
 
 } // namespace tolv::media
+
+namespace tolv::ndi {
+
+// The source kind of NDI inputs: rebuilt for another source or address,
+// bandwidth, sound or latency.
+media::SourceKind ndiSourceKind();
+
+} // namespace tolv::ndi

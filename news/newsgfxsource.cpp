@@ -402,15 +402,6 @@ ExtraSource* createNewsGfxSource(const InputItem& item, const MediaContext& cont
     }
 }
 
-QList<SourceKind> newsGfxSourceKinds()
-{
-    auto make = [](const InputItem& item, const MediaContext& context, QObject* parent) -> MediaSource* {
-        return createNewsGfxSource(item, context, parent);
-    };
-    return {SourceKind{InputType::Quote, SourceKind::Keeper::InputSources, make, {}},
-            SourceKind{InputType::NewsBar, SourceKind::Keeper::InputSources, make, {}}};
-}
-
 int newsGfxRenderCount(const ExtraSource* source)
 {
     const auto* news = dynamic_cast<const NewsGfxSource*>(source);
@@ -430,3 +421,16 @@ void setNewsGfxWallClock(ExtraSource* source, std::function<QTime()> clock)
 }
 
 } // namespace tolv::media
+
+namespace tolv::news {
+
+QList<media::SourceKind> newsGfxSourceKinds()
+{
+    auto make = [](const InputItem& item, const media::MediaContext& context, QObject* parent) -> media::MediaSource* {
+        return media::createNewsGfxSource(item, context, parent);
+    };
+    return {media::SourceKind{InputType::Quote, media::SourceKind::Keeper::InputSources, make, {}},
+            media::SourceKind{InputType::NewsBar, media::SourceKind::Keeper::InputSources, make, {}}};
+}
+
+} // namespace tolv::news

@@ -30,8 +30,6 @@ namespace tolv::media {
 // A source for a Quote or NewsBar input, after its first update; null for
 // any other type.
 ExtraSource* createNewsGfxSource(const InputItem& item, const MediaContext& context, QObject* parent);
-// The source kinds of quote card and news bar inputs.
-QList<SourceKind> newsGfxSourceKinds();
 
 int newsGfxRenderCount(const ExtraSource* source);
 int newsGfxFrameAllocations(const ExtraSource* source);
@@ -40,3 +38,10 @@ int newsGfxFrameAllocations(const ExtraSource* source);
 void setNewsGfxWallClock(ExtraSource* source, std::function<QTime()> clock);
 
 } // namespace tolv::media
+
+namespace tolv::news {
+
+// The source kinds of quote card and news bar inputs.
+QList<media::SourceKind> newsGfxSourceKinds();
+
+} // namespace tolv::news

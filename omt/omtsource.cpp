@@ -106,7 +106,7 @@ private:
     QString displayName_;
     bool preview_ = false;
     QString quality_;
-    SentTally tally_;
+    omt::SentTally tally_;
 };
 
 } // namespace
@@ -195,16 +195,21 @@ ExtraSource* createOmtSource(const InputItem& item, const MediaContext& context,
     return new OmtSource(item, context, std::move(receiver), parent);
 }
 
-SourceKind omtSourceKind()
+} // namespace tolv::media
+
+namespace tolv::omt {
+
+media::SourceKind omtSourceKind()
 {
-    return {InputType::OMT, SourceKind::Keeper::InputSources,
-            [](const InputItem& item, const MediaContext& context, QObject* parent) -> MediaSource* {
-                return createOmtSource(item, context, parent);
+    return {InputType::OMT, media::SourceKind::Keeper::InputSources,
+            [](const InputItem& item, const media::MediaContext& context, QObject* parent) -> media::MediaSource* {
+                return media::createOmtSource(item, context, parent);
             },
             [](const InputItem& item) {
-                return signatureParts({item.omtSource, signatureWord(item.omtAudioOnly, "audio", "av"),
-                                       signatureWord(item.omtIncreaseBuffer, "buffer+", "buffer"), item.omtDevice});
+                return media::signatureParts({item.omtSource, media::signatureWord(item.omtAudioOnly, "audio", "av"),
+                                              media::signatureWord(item.omtIncreaseBuffer, "buffer+", "buffer"),
+                                              item.omtDevice});
             }};
 }
 
-} // namespace tolv::media
+} // namespace tolv::omt

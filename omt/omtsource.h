@@ -59,6 +59,15 @@ private:
     int rate_ = 0;
 };
 
+// The input's source over a new receiver, or over the given one (tests).
+ExtraSource* createOmtSource(const InputItem& item, const MediaContext& context, QObject* parent,
+                             std::unique_ptr<omt::OmtReceiver> receiver = nullptr);
+
+} // namespace media
+} // namespace tolv
+
+namespace tolv::omt {
+
 // The tally that was sent last, so that a change alone reaches the sender
 // (both network sources keep one).
 struct SentTally {
@@ -78,12 +87,8 @@ struct SentTally {
     }
 };
 
-// The input's source over a new receiver, or over the given one (tests).
-ExtraSource* createOmtSource(const InputItem& item, const MediaContext& context, QObject* parent,
-                             std::unique_ptr<omt::OmtReceiver> receiver = nullptr);
 // The source kind of OMT inputs: rebuilt for another source, sound only,
 // buffer or device.
-SourceKind omtSourceKind();
+media::SourceKind omtSourceKind();
 
-} // namespace media
-} // namespace tolv
+} // namespace tolv::omt

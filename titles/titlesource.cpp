@@ -57,15 +57,19 @@ void TitleSource::update(const InputItem& item)
         context().cache->setLiveFrame(key(), picture);
 }
 
-SourceKind titleSourceKind()
+} // namespace tolv::media
+
+#include "moc_titlesource.cpp"
+
+namespace tolv::titles {
+
+media::SourceKind titleSourceKind()
 {
-    return {InputType::Title, SourceKind::Keeper::InputSources,
-            [](const InputItem& item, const MediaContext& context, QObject* parent) -> MediaSource* {
-                return new TitleSource(item, context, context.frameRate, parent);
+    return {InputType::Title, media::SourceKind::Keeper::InputSources,
+            [](const InputItem& item, const media::MediaContext& context, QObject* parent) -> media::MediaSource* {
+                return new media::TitleSource(item, context, context.frameRate, parent);
             },
             [](const InputItem& item) { return item.titleData.templateId; }};
 }
 
-} // namespace tolv::media
-
-#include "moc_titlesource.cpp"
+} // namespace tolv::titles

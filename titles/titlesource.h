@@ -46,8 +46,12 @@ private:
     WallClock wallClock_;
 };
 
+} // namespace tolv::media
+
+namespace tolv::titles {
+
 // The source kind of title inputs: a TitleSource at the master frame rate,
 // rebuilt for a new template.
-SourceKind titleSourceKind();
+media::SourceKind titleSourceKind();
 
-} // namespace tolv::media
+} // namespace tolv::titles

@@ -24,7 +24,7 @@
 
 namespace tolv::test {
 
-class FakeOutputs final : public media::AudioOutputs {
+class FakeOutputs final : public audio::AudioOutputs {
 public:
     struct Device {
         QByteArray id;
@@ -81,16 +81,16 @@ public:
         return listings_;
     }
 
-    QList<media::AudioOutputDevice> devices() override
+    QList<audio::AudioOutputDevice> devices() override
     {
         std::lock_guard lock(mutex_);
         ++listings_;
-        QList<media::AudioOutputDevice> out;
+        QList<audio::AudioOutputDevice> out;
         for (const Device& d : devices_)
             out.append({d.id, d.description});
         return out;
     }
-    media::AudioOutputDevice defaultDevice() override
+    audio::AudioOutputDevice defaultDevice() override
     {
         std::lock_guard lock(mutex_);
         const QByteArray id = defaultSet_ ? default_ : (devices_.isEmpty() ? QByteArray() : devices_.first().id);
@@ -100,7 +100,7 @@ public:
         }
         return {};
     }
-    bool supports(const media::AudioOutputDevice& device, const QAudioFormat& format) override
+    bool supports(const audio::AudioOutputDevice& device, const QAudioFormat& format) override
     {
         std::lock_guard lock(mutex_);
         for (const Device& d : devices_) {
@@ -109,7 +109,7 @@ public:
         }
         return false;
     }
-    std::unique_ptr<media::AudioOutputSink> open(const media::AudioOutputDevice& device, const QAudioFormat& format,
+    std::unique_ptr<audio::AudioOutputSink> open(const audio::AudioOutputDevice& device, const QAudioFormat& format,
                                                  qint64 bufferBytes) override
     {
         std::lock_guard lock(mutex_);
@@ -122,7 +122,7 @@ public:
     }
 
 private:
-    class Sink final : public media::AudioOutputSink {
+    class Sink final : public audio::AudioOutputSink {
     public:
         Sink(FakeOutputs* owner, std::shared_ptr<Opened> record)
             : owner_(owner)

@@ -559,7 +559,7 @@ void YouTubePlayerTest::resumeRule()
     item.youtube.start = start;
     item.youtube.end = end;
     item.position = position;
-    QTEST(media::resumePosition(item), "resume");
+    QTEST(youtube::resumePosition(item), "resume");
 }
 
 void YouTubePlayerTest::oembedStatus_data()

@@ -257,7 +257,7 @@ private slots:
     // application installs them, and the manager synced to them.
     static void withYouTubeKind(test::Production& p)
     {
-        media::installSourceKinds(media::standardSourceKinds() << media::youTubeSourceKind());
+        media::installSourceKinds(media::standardSourceKinds() << youtube::youTubeSourceKind());
         p.sources.sync();
     }
 
@@ -268,7 +268,7 @@ private slots:
         withYouTubeKind(p);
         const QUuid key = addInput(p.engine, QStringLiteral("YouTube|%1|Title=Clip").arg(kId));
         QVERIFY(!key.isNull());
-        auto* source = qobject_cast<media::YouTubeSource*>(p.sources.source(key));
+        auto* source = qobject_cast<youtube::YouTubeSource*>(p.sources.source(key));
         QVERIFY(source);
         QVERIFY(source->waitingForConsent());
         QVERIFY(!source->link());
@@ -344,7 +344,7 @@ private slots:
         p.engine.mutableInput(key)->youtube.captions = true;
         p.engine.inputsDirty();
         QVERIFY(!first);
-        QVERIFY(qobject_cast<media::YouTubeSource*>(p.sources.source(key)));
+        QVERIFY(qobject_cast<youtube::YouTubeSource*>(p.sources.source(key)));
         QCOMPARE(p.sources.source(key)->property("tolvSource").toString(),
                  extras::sourceSignature(*p.engine.input(key)));
         youtubeconsent::withdraw();

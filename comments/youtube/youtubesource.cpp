@@ -10,7 +10,15 @@
 
 #include <QCoreApplication>
 
-namespace tolv::media {
+namespace tolv::youtube {
+
+using media::ExtraSource;
+using media::MediaContext;
+using media::MediaSource;
+using media::OEmbedResult;
+using media::SourceKind;
+using media::YouTubeOEmbed;
+using media::YouTubePlayerLink;
 
 namespace {
 
@@ -69,9 +77,9 @@ void YouTubeSource::startYouTube(const InputItem& item)
     if (const qint64 resume = resumePosition(item); resume >= 0)
         link_->seek(resume);
 
-    const QString address = youtubepage::pageUrl(item, QString());
+    const QString address = media::youtubepage::pageUrl(item, QString());
     if (address.startsWith(QLatin1String("https://")) && address.contains(QLatin1String("/player/youtube/")))
-        host()->setLocalContent(youtubepage::host(), youtubepage::content);
+        host()->setLocalContent(media::youtubepage::host(), media::youtubepage::content);
     qInfo("YouTube input %s: %s (page %s)", qUtf8Printable(keyText(key())),
           qUtf8Printable(params.videoId.isEmpty() ? params.list : params.videoId),
           qUtf8Printable(address.section(QLatin1Char('?'), 0, 0)));
@@ -196,6 +204,6 @@ SourceKind youTubeSourceKind()
     return kind;
 }
 
-} // namespace tolv::media
+} // namespace tolv::youtube
 
 #include "moc_youtubesource.cpp"

@@ -1,5 +1,5 @@
 #pragma once
-// tolv::media::YouTubeSource: the source of a YouTube player input, a
+// tolv::youtube::YouTubeSource: the source of a YouTube player input, a
 // browser source whose page is the local YouTube player page
 // (youtubepage.h), driven through a YouTubePlayerLink. Without the YouTube
 // terms consent nothing loads: the input shows why and the source waits for
@@ -25,15 +25,17 @@
 #include <QSet>
 
 namespace tolv::media {
-
 class YouTubeOEmbed;
 class YouTubePlayerLink;
+} // namespace tolv::media
 
-class YouTubeSource : public BrowserSource {
+namespace tolv::youtube {
+
+class YouTubeSource : public media::BrowserSource {
     Q_OBJECT
 
 public:
-    YouTubeSource(const InputItem& item, const MediaContext& context, QObject* parent = nullptr);
+    YouTubeSource(const InputItem& item, const media::MediaContext& context, QObject* parent = nullptr);
     ~YouTubeSource() override;
 
     void apply(const InputItem& item) override;
@@ -41,7 +43,7 @@ public:
     // Starts the player page, or waits for the consent.
     void startYouTube(const InputItem& item);
 
-    YouTubePlayerLink* link() const { return link_; }
+    media::YouTubePlayerLink* link() const { return link_; }
     bool waitingForConsent() const { return waiting_; }
 
 protected:
@@ -56,8 +58,8 @@ private:
     void queueListInfo(const InputItem& item);
     void fetchNextEntry();
 
-    YouTubePlayerLink* link_ = nullptr;
-    QPointer<YouTubeOEmbed> entryFetch_;
+    media::YouTubePlayerLink* link_ = nullptr;
+    QPointer<media::YouTubeOEmbed> entryFetch_;
     QList<QPair<QString, QString>> entryQueue_; // video id, link text
     QSet<QString> entriesQueued_;
     bool waiting_ = false;
@@ -70,6 +72,6 @@ private:
 qint64 resumePosition(const InputItem& item);
 
 // The YouTube player kind for the input source manager.
-SourceKind youTubeSourceKind();
+media::SourceKind youTubeSourceKind();
 
-} // namespace tolv::media
+} // namespace tolv::youtube

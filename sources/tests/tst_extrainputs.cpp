@@ -41,8 +41,8 @@ extern "C" {
 // The input kinds of sources/ with those of OMT and NDI inputs, as the
 // application installs them.
 static const bool kSourceKinds = (tolv::media::installSourceKinds(tolv::media::standardSourceKinds()
-                                                                  << tolv::media::omtSourceKind()
-                                                                  << tolv::media::ndiSourceKind()),
+                                                                  << tolv::omt::omtSourceKind()
+                                                                  << tolv::ndi::ndiSourceKind()),
                                   true);
 
 using namespace tolv;

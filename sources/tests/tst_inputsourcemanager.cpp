@@ -32,8 +32,8 @@
 // The input kinds of sources/ with those of title and comment inputs, as the
 // application installs them.
 static const bool kSourceKinds = (tolv::media::installSourceKinds(tolv::media::standardSourceKinds()
-                                                                  << tolv::media::titleSourceKind()
-                                                                  << tolv::media::commentSourceKind()),
+                                                                  << tolv::titles::titleSourceKind()
+                                                                  << tolv::comments::commentSourceKind()),
                                   true);
 
 using namespace tolv;
