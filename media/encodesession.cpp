@@ -15,12 +15,6 @@
 
 namespace tolv::media {
 
-namespace {
-
-constexpr double kSecondNs = 1e9;
-
-} // namespace
-
 EncodeSession::EncodeSession(RenderEngine& render, AudioEngine& audio, OutputFrames& frames, QObject* parent)
     : QObject(parent)
     , route(audio::audioRouteFor(QStringLiteral("Master"), 16))
@@ -78,12 +72,8 @@ void EncodeSession::onOpened(bool ok, const QString& error)
         return;
     }
     opened_ = true;
-    startNs_ = render_.nowNs();
-    startSample_ = audio_.currentSample();
-    havePicture_ = false;
-    firstPictureNs_ = -1;
-    audioStart_ = -1;
-    slots_ = PictureSlots();
+    feed_.setDelay(delayMs());
+    feed_.begin(render_.nowNs(), audio_.currentSample());
     const auto sink = [this](const CpuFrame& frame) { onFrame(frame); };
     sinkId_ = input_.isNull() ? frames_.addOutputSink(outputNumber_, sink) : frames_.addInputSink(input_, sink);
     if (config_.audioOn) {
@@ -113,16 +103,10 @@ void EncodeSession::onFrame(const CpuFrame& frame)
     if (!opened_ || stopping_)
         return;
     const qint64 t = frame.timeNs;
-    if (t < startNs_)
+    if (!feed_.takes(t))
         return;
-    const double rate = render_.fps();
-    if (!havePicture_) {
-        havePicture_ = true;
-        firstPictureNs_ = t;
-        audioStart_ = audioSampleAt(startSample_, startNs_, t, delayMs());
-    }
-    const qint64 index = slots_.place(rate * double(t - firstPictureNs_) / kSecondNs);
-    output.pushVideo(frame.image, index);
+    feed_.firstPicture(t);
+    output.pushVideo(frame.image, feed_.placeSlot(t, render_.fps()));
     drainAudio();
 }
 
@@ -131,10 +115,10 @@ void EncodeSession::drainAudio()
     std::deque<AudioBlock> blocks;
     {
         std::lock_guard lock(audioMutex_);
-        if (!havePicture_) {
+        if (!feed_.hasPicture()) {
             // Before the first picture only the newest blocks wait: enough to
             // fill the delay before it.
-            const std::size_t keep = std::size_t(std::max(delayMs(), 0) / 10) + kAudioBlocksBeforePicture;
+            const std::size_t keep = feed_.blocksBeforePicture();
             while (audioQueue_.size() > keep)
                 audioQueue_.pop_front();
             return;
@@ -142,7 +126,7 @@ void EncodeSession::drainAudio()
         blocks.swap(audioQueue_);
     }
     for (const AudioBlock& block : blocks)
-        output.pushAudio(block.samples, block.position - audioStart_);
+        output.pushAudio(block.samples, block.position - feed_.audioStart());
 }
 
 std::size_t EncodeSession::queuedAudioBlocks() const

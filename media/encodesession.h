@@ -60,7 +60,7 @@ public:
     static constexpr std::size_t kMaxAudioBlocks = 1000;
     // Audio blocks kept before the first picture, plus one per 10 ms of a
     // positive route delay.
-    static constexpr std::size_t kAudioBlocksBeforePicture = 200;
+    static constexpr std::size_t kAudioBlocksBeforePicture = FeedTimeline::kBlocksBeforePicture;
     // Stereo pairs an output takes at most (16 channels).
     static constexpr int kMaxAudioPairs = 8;
 
@@ -126,15 +126,8 @@ private:
     bool started_ = false;
     bool opened_ = false;
     bool stopping_ = false;
-    qint64 startNs_ = 0; // render engine clock at the open
-    qint64 startSample_ = 0; // audio engine sample position at the same moment
-    // Whether the first picture came; the audio start may be any value,
-    // negative ones included, so it cannot mark that by itself.
-    bool havePicture_ = false;
-    qint64 firstPictureNs_ = -1;
-    qint64 audioStart_ = -1; // the sample position that is time 0 of the output
+    FeedTimeline feed_; // from the open on
     qint64 startMs_ = 0; // wall clock at start(), ms since the epoch
-    PictureSlots slots_;
     mutable std::mutex audioMutex_;
     std::deque<AudioBlock> audioQueue_;
 };

@@ -1,8 +1,10 @@
 #pragma once
-// The time line shared by everything that encodes the live picture: each
-// picture gets a slot (a frame index) from its time on the render engine's
-// clock since the first picture, and the sound starts at the audio engine's
-// sample that lines up with that first picture.
+// The time line shared by everything that encodes the live picture (the
+// programme recorder and the encode sessions of streams, outputs and file
+// recordings): each picture gets a slot (a frame index) from its time on the
+// render engine's clock since the first picture, and the sound starts at the
+// audio engine's sample that lines up with that first picture
+// (FeedTimeline).
 //
 // Slot rule: a picture takes the next slot unless it is a whole slot late or
 // more, then it takes its rounded slot and the missed slots stay empty. A
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace tolv::media {
 
@@ -75,5 +78,79 @@ inline qint64 audioSampleAt(qint64 baseSample, qint64 baseNs, qint64 pictureNs, 
 {
     return baseSample + std::llround(double(pictureNs - baseNs) * 48000.0 / 1e9) - qint64(delayMs) * 48;
 }
+
+// One output's way from the live pictures and sound to its file or stream:
+// the moment it opened, read on both clocks; the sound's delay against the
+// picture; the first picture, which fixes where the sound starts; and the
+// slots of the pictures since.
+class FeedTimeline {
+public:
+    // Sound blocks (10 ms each) kept while no picture came yet, beyond those
+    // that fill a positive delay.
+    static constexpr int kBlocksBeforePicture = 200;
+
+    // The delay of the sound: a positive one plays it later than the picture.
+    void setDelay(int delayMs) { delayMs_ = delayMs; }
+    int delayMs() const { return delayMs_; }
+    // The opening moment: the render engine's time and the audio engine's
+    // sample position then. No picture has come since.
+    void begin(qint64 baseNs, qint64 baseSample)
+    {
+        baseNs_ = baseNs;
+        baseSample_ = baseSample;
+        firstNs_ = -1;
+        hasPicture_ = false;
+        audioStart_ = 0;
+        slots_ = PictureSlots();
+    }
+    // A following part of the same recording: the same opening moment, its
+    // first slot `frames` after the first slot of `before`, its sound from
+    // audioStart on.
+    void continueFrom(const FeedTimeline& before, qint64 frames, double rate, qint64 audioStart)
+    {
+        *this = FeedTimeline();
+        delayMs_ = before.delayMs_;
+        baseNs_ = before.baseNs_;
+        baseSample_ = before.baseSample_;
+        firstNs_ = before.firstNs_ + std::llround(double(frames) * 1e9 / rate);
+        hasPicture_ = true;
+        audioStart_ = audioStart;
+    }
+
+    // Whether a picture of that time belongs to this output (it came after the open).
+    bool takes(qint64 pictureNs) const { return pictureNs >= baseNs_; }
+    bool hasPicture() const { return hasPicture_; }
+    // Marks the first picture, which fixes the sound's start; true when this one was it.
+    bool firstPicture(qint64 pictureNs)
+    {
+        if (hasPicture_)
+            return false;
+        hasPicture_ = true;
+        firstNs_ = pictureNs;
+        audioStart_ = audioSampleAt(baseSample_, baseNs_, pictureNs, delayMs_);
+        return true;
+    }
+    // The audio engine's sample that is time 0 of the output (after the first picture).
+    qint64 audioStart() const { return audioStart_; }
+    // The slot of a picture at that time (after the first picture), moving
+    // the time line on; peekSlot without moving it.
+    qint64 placeSlot(qint64 pictureNs, double rate) { return slots_.place(framesAt(pictureNs, rate)); }
+    qint64 peekSlot(qint64 pictureNs, double rate) const { return slots_.peek(framesAt(pictureNs, rate)); }
+    // The last slot given, -1 before the first picture.
+    qint64 lastSlot() const { return slots_.last(); }
+    // How many sound blocks wait at most while no picture came yet.
+    std::size_t blocksBeforePicture() const { return std::size_t(std::max(delayMs_, 0) / 10 + kBlocksBeforePicture); }
+
+private:
+    double framesAt(qint64 pictureNs, double rate) const { return rate * double(pictureNs - firstNs_) / 1e9; }
+
+    int delayMs_ = 0;
+    qint64 baseNs_ = 0;
+    qint64 baseSample_ = 0;
+    qint64 firstNs_ = -1;
+    bool hasPicture_ = false;
+    qint64 audioStart_ = 0;
+    PictureSlots slots_;
+};
 
 } // namespace tolv::media

@@ -142,8 +142,8 @@ std::unique_ptr<Recorder::Session> Recorder::makeSession(const QDateTime& time)
     folder.mkpath(QStringLiteral("logs"));
     part->logPath = QDir::toNativeSeparators(folder.filePath(QStringLiteral("logs/") + name + QStringLiteral(".log")));
     part->startTime = time;
-    part->audioOffsetMs
-        = clampAudioDelayMs(settings.recording.audioOffsetMs + engine_.settings().outputs.config.recordingAudioDelayMs);
+    part->feed.setDelay(
+        clampAudioDelayMs(settings.recording.audioOffsetMs + engine_.settings().outputs.config.recordingAudioDelayMs));
     part->id = ++g_partsMade;
     part->generation = startCount_;
     part->part = 1;
@@ -255,8 +255,7 @@ void Recorder::writerOpened(int id, bool ok, const QString& error)
 
 void Recorder::beginSession(std::unique_ptr<Session> part)
 {
-    part->videoBaseNs = render_.nowNs();
-    part->audioBaseSample = audio_.currentSample();
+    part->feed.begin(render_.nowNs(), audio_.currentSample());
     part->partTimer.start();
     live_ = std::move(part);
     Session& live = *live_;
@@ -305,19 +304,19 @@ void Recorder::onAudioChunk(int generation, qint64 position, const QByteArray& s
             closingAudio(AudioChunk{position, samples});
         Session& live = *live_;
         live.pendingAudio.push_back(AudioChunk{position, samples});
-        if (live.audioStartSample >= 0) {
+        if (live.feed.hasPicture()) {
             drainAudio(live, false);
         } else {
             // No picture yet: only the newest chunks wait, enough to fill
             // the offset before the first picture.
-            const std::size_t keep = std::size_t(std::max(live.audioOffsetMs, 0) / 10 + kChunksBeforePicture);
+            const std::size_t keep = live.feed.blocksBeforePicture();
             while (live.pendingAudio.size() > keep)
                 live.pendingAudio.pop_front();
         }
         return;
     }
     for (const auto& part : finishing_) {
-        if (part->generation == generation && part->audioStartSample >= 0
+        if (part->generation == generation && part->feed.hasPicture()
             && (part->audioEndSample < 0 || part->audioEndSample > position))
             part->stats.droppedSamples += samples.size() / kFrameBytes;
     }
@@ -328,14 +327,13 @@ void Recorder::onProgramFrame(const CpuFrame& frame)
     if (!recording_ || !live_)
         return;
     const qint64 t = frame.timeNs;
-    if (t < live_->videoBaseNs)
+    if (!live_->feed.takes(t))
         return;
     const double rate = render_.fps();
-    if (live_->firstFrameNs < 0) {
-        live_->firstFrameNs = t;
-        live_->audioStartSample = audioSampleAt(live_->audioBaseSample, live_->videoBaseNs, t, live_->audioOffsetMs);
+    if (live_->feed.firstPicture(t)) {
+        live_->audioWrittenSample = live_->feed.audioStart();
         if (live_->splitFrames > 0)
-            live_->audioEndSample = live_->audioStartSample + std::llround(double(live_->splitFrames) * 48000.0 / rate);
+            live_->audioEndSample = live_->feed.audioStart() + std::llround(double(live_->splitFrames) * 48000.0 / rate);
         drainAudio(*live_, false);
     }
     if (live_->splitFrames > 0)
@@ -348,8 +346,8 @@ void Recorder::onProgramFrame(const CpuFrame& frame)
         live.stats.droppedRenderReadback += missing;
     }
     live.lastFrameNumber = frame.frameNumber;
-    const qint64 previous = live.timeline.last();
-    const qint64 index = live.timeline.place(rate * double(t - live.firstFrameNs) / 1e9);
+    const qint64 previous = live.feed.lastSlot();
+    const qint64 index = live.feed.placeSlot(t, rate);
     if (previous >= 0)
         live.stats.droppedRenderTiming += std::max<qint64>(0, index - previous - 1 - missing);
 
@@ -364,10 +362,8 @@ void Recorder::onProgramFrame(const CpuFrame& frame)
 
 void Recorder::drainAudio(Session& part, bool final)
 {
-    if (part.audioStartSample < 0)
+    if (!part.feed.hasPicture())
         return;
-    if (part.audioWrittenSample < 0)
-        part.audioWrittenSample = part.audioStartSample;
     const qint64 end = part.audioEndSample;
     for (const AudioChunk& chunk : part.pendingAudio) {
         const qint64 p = chunk.position;

@@ -82,7 +82,7 @@ public:
 
     // Audio blocks kept before the first picture, plus one per 10 ms of a
     // positive audio offset.
-    static constexpr int kChunksBeforePicture = 200;
+    static constexpr int kChunksBeforePicture = FeedTimeline::kBlocksBeforePicture;
     // Silence written at most for one gap in the sound (5 s).
     static constexpr qint64 kMaxGapFrames = 240000;
 
@@ -154,14 +154,11 @@ private:
         QDateTime endTime;
         QElapsedTimer partTimer;
         qint64 durationMs = 0;
-        qint64 videoBaseNs = 0; // frame clock when the recording began
-        qint64 audioBaseSample = 0; // audio position at the same moment
-        int audioOffsetMs = 0;
+        // The part's way from the programme and the sound into its file:
+        // the opening moment, the audio offset, the first picture, the slots.
+        FeedTimeline feed;
         quint64 lastFrameNumber = 0; // 0: none yet
-        PictureSlots timeline; // the slots of the part's pictures
-        qint64 firstFrameNs = -1;
-        qint64 audioStartSample = -1;
-        qint64 audioWrittenSample = -1;
+        qint64 audioWrittenSample = 0; // set at the part's first picture
         std::deque<AudioChunk> pendingAudio;
         int id = 0;
         int generation = 0;

@@ -85,7 +85,7 @@ void Recorder::writeLogHeader(const Session& part) const
           << QStringLiteral("AudioDevice: %1")
                  .arg(outputs.recordingAudioOn ? outputs.recordingAudio : QStringLiteral("None (silent track)"))
           << QStringLiteral("AudioFormat: 48000 Hz 32 Bit Float 2 Channels")
-          << QStringLiteral("AudioDelay: %1").arg(part.audioOffsetMs)
+          << QStringLiteral("AudioDelay: %1").arg(part.feed.delayMs())
           << QStringLiteral("RestartInterval: %1").arg(rec.newFileEvery);
     if (part.part > 1 || part.splitFrames > 0)
         lines << QStringLiteral("Part: %1 (every %2 frames)").arg(part.part).arg(part.splitFrames);
@@ -127,7 +127,7 @@ void Recorder::writeLogFooter(const Session& part) const
           << QStringLiteral("  DueToEncoderQueue: %1").arg(s.droppedEncoderQueue)
           << QStringLiteral("AudioSamples: %1").arg(s.audioSamples)
           << QStringLiteral("DroppedSamples: %1").arg(s.droppedSamples)
-          << QStringLiteral("AudioOffset: %1").arg(part.audioOffsetMs);
+          << QStringLiteral("AudioOffset: %1").arg(part.feed.delayMs());
     if (!s.error.isEmpty())
         lines << QStringLiteral("Error: %1").arg(s.error);
 

@@ -27,7 +27,7 @@ void Recorder::splitAt(qint64 timeNs, double rate)
     Session& live = *live_;
     const qint64 full = live.splitFrames;
     // The slot this picture will take, without moving the time line.
-    const qint64 index = live.timeline.peek(rate * double(timeNs - live.firstFrameNs) / 1e9);
+    const qint64 index = live.feed.peekSlot(timeNs, rate);
     // The next file opens 3 s before the split, or half a part before it for
     // parts shorter than 6 s.
     const qint64 ahead = std::min<qint64>(std::llround(3.0 * rate), full / 2);
@@ -44,7 +44,7 @@ void Recorder::splitAt(qint64 timeNs, double rate)
     const qint64 second = std::max<qint64>(1, std::llround(rate));
     while (index >= live.splitFrames) {
         live.splitFrames += second;
-        live.audioEndSample = live.audioStartSample + std::llround(double(live.splitFrames) * 48000.0 / rate);
+        live.audioEndSample = live.feed.audioStart() + std::llround(double(live.splitFrames) * 48000.0 / rate);
     }
     live.pendingAudio.insert(live.pendingAudio.begin(), std::make_move_iterator(live.carryAudio.begin()),
                              std::make_move_iterator(live.carryAudio.end()));
@@ -127,12 +127,10 @@ void Recorder::switchToNext()
     const double rate = render_.fps();
     // The new part's time line and sound begin exactly where the old part's
     // end.
-    part->videoBaseNs = old.videoBaseNs;
-    part->audioBaseSample = old.audioBaseSample;
-    part->firstFrameNs = old.firstFrameNs + std::llround(double(old.splitFrames) * 1e9 / rate);
-    part->audioStartSample = old.audioEndSample;
+    part->feed.continueFrom(old.feed, old.splitFrames, rate, old.audioEndSample);
+    part->audioWrittenSample = part->feed.audioStart();
     part->audioEndSample = part->splitFrames > 0
-        ? part->audioStartSample + std::llround(double(part->splitFrames) * 48000.0 / rate)
+        ? part->feed.audioStart() + std::llround(double(part->splitFrames) * 48000.0 / rate)
         : -1;
     part->lastFrameNumber = old.lastFrameNumber;
     part->startTime = QDateTime::currentDateTime();

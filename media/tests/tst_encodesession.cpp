@@ -13,6 +13,7 @@
 #include "audio/tests/fakeoutputs.h"
 #include "engine/tests/enginefixture.h"
 #include "media/encodesession.h"
+#include "media/pictureslots.h"
 #include "media/tests/outputfiles.h"
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
@@ -190,6 +191,7 @@ private slots:
     void stopDuringSlowOpen();
     void destroyedWhileFinishing();
     void writeErrorFailsOnce();
+    void timelineStartsAtAnySample();
 
 private:
     // A Matroska file in the test's folder named by the stem and the data row.
@@ -557,6 +559,35 @@ void EncodeSessionTest::writeErrorFailsOnce()
     QCOMPARE(finished.at(0).at(1).toString(), failed.at(0).at(0).toString());
     QCoreApplication::sendPostedEvents();
     QCOMPARE(failed.size(), 1);
+}
+
+// The time line of an output opened in the first moments of the audio
+// engine: with a delay the sound starts before sample 0, and the output
+// still counts its first picture as come (a negative start marks nothing).
+void EncodeSessionTest::timelineStartsAtAnySample()
+{
+    FeedTimeline feed;
+    feed.setDelay(500);
+    feed.begin(1'000'000'000, 0);
+    QVERIFY(!feed.takes(999'999'999));
+    QVERIFY(!feed.hasPicture());
+    QCOMPARE(feed.blocksBeforePicture(), std::size_t(50 + FeedTimeline::kBlocksBeforePicture));
+    QVERIFY(feed.firstPicture(1'000'000'000));
+    QVERIFY(feed.hasPicture());
+    QCOMPARE(feed.audioStart(), qint64(-24000));
+    QVERIFY(!feed.firstPicture(1'040'000'000)); // the first picture stays the first
+    QCOMPARE(feed.audioStart(), qint64(-24000));
+    QCOMPARE(feed.placeSlot(1'000'000'000, 25.0), qint64(0));
+    QCOMPARE(feed.peekSlot(1'080'000'000, 25.0), qint64(2));
+    QCOMPARE(feed.lastSlot(), qint64(0));
+
+    // A following part: its first slot 25 frames (1 s) later, its sound from the given sample.
+    FeedTimeline next;
+    next.continueFrom(feed, 25, 25.0, 24000);
+    QVERIFY(next.hasPicture());
+    QCOMPARE(next.audioStart(), qint64(24000));
+    QCOMPARE(next.delayMs(), 500);
+    QCOMPARE(next.placeSlot(2'000'000'000, 25.0), qint64(0));
 }
 
 QTEST_GUILESS_MAIN(EncodeSessionTest)
