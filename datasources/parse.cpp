@@ -4,6 +4,7 @@
 
 #include <QtCore/QUrl>
 
+#include <charconv>
 #include <cmath>
 
 namespace tolv::datasources {
@@ -56,29 +57,37 @@ bool isRemote(const QString& address)
 
 QString numberText(double value)
 {
-    return QString::number(value, 'g', 15);
+    // The form of printf's "%.15g", without the locale.
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr;
+    return QString::fromLatin1(text, end - text);
 }
 
-bool readNumber(const QString& text, double* value)
+bool readNumber(QStringView text, double* value)
 {
-    const QString t = text.trimmed();
-    qsizetype i = 0;
+    const QStringView t = text.trimmed();
     const qsizetype n = t.size();
-    if (i < n && (t[i] == u'+' || t[i] == u'-'))
+    if (n == 0 || n > 400)
+        return false;
+    // Checked as ASCII and copied into bytes for the conversion.
+    char bytes[401];
+    qsizetype i = 0;
+    auto at = [&](qsizetype k) { return t[k].unicode(); };
+    if (at(0) == u'+' || at(0) == u'-')
         ++i;
     qsizetype digits = 0;
     while (i < n && isAsciiDigit(t[i]))
         ++i, ++digits;
-    if (i < n && t[i] == u'.') {
+    if (i < n && at(i) == u'.') {
         ++i;
         while (i < n && isAsciiDigit(t[i]))
             ++i, ++digits;
     }
     if (digits == 0)
         return false;
-    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+    if (i < n && (at(i) == u'e' || at(i) == u'E')) {
         ++i;
-        if (i < n && (t[i] == u'+' || t[i] == u'-'))
+        if (i < n && (at(i) == u'+' || at(i) == u'-'))
             ++i;
         qsizetype exponent = 0;
         while (i < n && isAsciiDigit(t[i]))
@@ -88,9 +97,13 @@ bool readNumber(const QString& text, double* value)
     }
     if (i != n)
         return false;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    for (qsizetype k = 0; k < n; ++k)
+        bytes[k] = char(at(k));
+    // from_chars takes no plus sign.
+    const char* first = bytes[0] == '+' ? bytes + 1 : bytes;
+    double v = 0;
+    const auto [end, status] = std::from_chars(first, bytes + n, v, std::chars_format::general);
+    if (status != std::errc() || end != bytes + n || !std::isfinite(v))
         return false;
     *value = v;
     return true;

@@ -62,7 +62,7 @@ QString numberText(double value);
 // When text (blanks around it allowed) is a decimal number with a point as
 // separator, an optional sign and an optional exponent, and finite: true and
 // its value in *value.
-bool readNumber(const QString& text, double* value);
+bool readNumber(QStringView text, double* value);
 
 // The readers. Delimited and plain text never fail but on too many cells
 // (then the list is empty and *error holds the message); the others leave

@@ -346,11 +346,11 @@ QList<DataTable> parseCsv(const QByteArray& bytes, QChar delimiter, QString* err
 
     for (QStringList& cells : rows) {
         for (QString& cell : cells) {
-            const QString trimmed = cell.trimmed();
+            const QStringView trimmed = QStringView(cell).trimmed();
             if (!isDecimalCell(trimmed))
                 continue;
             double value = 0;
-            cell = readNumber(trimmed, &value) ? numberText(value) : trimmed;
+            cell = readNumber(trimmed, &value) ? numberText(value) : trimmed.toString();
         }
     }
     DataTable table;
