@@ -3,6 +3,7 @@
 #include "api/apiserver.h"
 #include "control/startup_control.h"
 #include "engine/settings/settings.h"
+#include "titles/titletemplate.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -15,6 +16,17 @@ bool PtzVelocity::velocity(const QUuid& key, double pan, double tilt, double zoo
     if (!result.ok && error)
         *error = result.message;
     return result.ok;
+}
+
+extras::TemplateLookup titleTemplateLookup()
+{
+    return [](const QString& reference, QString* error) -> std::optional<extras::TitleTemplateInfo> {
+        const TitleTemplate* found = titles::findTemplate(reference, error);
+        if (!found)
+            return std::nullopt;
+        return extras::TitleTemplateInfo{found->id,         found->inputTitle,    found->sourceFile,
+                                         found->defaultFields(), found->inDurationMs(), found->outDurationMs()};
+    };
 }
 
 QString handOverText(const QStringList& files)

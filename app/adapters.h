@@ -1,12 +1,14 @@
 #pragma once
 // The small adapters through which the start-up joins services that do not
 // know each other: the PTZ driver of the AI camera over the control hub's PTZ
-// manager, the texts of the single-instance hand-over, the API
-// reconfiguration, and the address of the call test guest.
+// manager, the extras' title template look-up over the titles' templates, the
+// texts of the single-instance hand-over, the API reconfiguration, and the
+// address of the call test guest.
 //
 // Threads: GUI thread only, like every service they join.
 
 #include "ai/startup_ai.h"
+#include "extras/titleinputs.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,10 @@ public:
 private:
     control::PtzManager* ptz_;
 };
+
+// The extras' look-up of title templates: the titles' findTemplate, its
+// template read as the extras need it.
+extras::TemplateLookup titleTemplateLookup();
 
 // What a hand-over names: the preset files joined by ", ", or "come to the
 // front" when there are none.

@@ -14,6 +14,7 @@
 #include "control/startup_control.h"
 #include "datasources/tickersources.h"
 #include "engine/engine.h"
+#include "extras/extrasarea.h"
 #include "i18n/fonts.h"
 #include "i18n/languages.h"
 #include "livepen/startup_livepen.h"
@@ -241,6 +242,9 @@ void Startup::build()
     clock_ = std::make_shared<SteadyClock>();
     engine_ = std::make_unique<Engine>(clock_, settings_);
     engine_->setShortcuts(settings_.shortcuts.list);
+    // The extras make title inputs from the titles' templates.
+    if (auto* extrasArea = engine_->area<extras::ExtrasArea>())
+        extrasArea->setTemplateLookup(titleTemplateLookup());
     theme::setMonitorColours(settings_.display.previewColour, settings_.display.outputColour);
 
     step(QStringLiteral("media cache"));

@@ -4,6 +4,19 @@
 
 namespace tolv::extras {
 
+int pickAlert(bool volumeAlertOn, bool volumeLow, bool fadeAlertOn, bool fadeToBlackOn, bool recordingAlertOn,
+              bool recording, int current)
+{
+    const bool active[] = {volumeAlertOn && volumeLow, fadeAlertOn && fadeToBlackOn, recordingAlertOn && !recording};
+    if (current >= 1 && current <= 3 && active[current - 1])
+        return current;
+    for (int kind = 1; kind <= 3; ++kind) {
+        if (active[kind - 1])
+            return kind;
+    }
+    return 0;
+}
+
 QString alertText(int kind)
 {
     switch (kind) {

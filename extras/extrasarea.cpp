@@ -4,6 +4,7 @@
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
 #include "extras/deviceids.h"
+#include "extras/extrashelpers.h"
 #include "extras/listfunctions.h"
 #include "extras/mixoverlay.h"
 #include "extras/ndiinputs.h"
@@ -14,7 +15,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -240,9 +240,8 @@ void buildPowerPoint(const QString& value, InputItem& item, QString& error)
 // A whole number of at least 0, or -1.
 int wholeNumber(const QString& field)
 {
-    bool ok = false;
-    const int value = field.trimmed().toInt(&ok, 10);
-    return ok && value >= 0 ? value : -1;
+    int value = -1;
+    return readInteger(field, &value) && value >= 0 ? value : -1;
 }
 
 // url, stream type, buffer ms, low latency, decoder delay ms, hardware
@@ -260,7 +259,7 @@ void buildStream(const QString& fields, InputItem& item, QString& error)
         return;
     }
     const QString bind = parts.value(7).trimmed();
-    if (!bind.isEmpty() && QHostAddress(bind).isNull()) {
+    if (!bind.isEmpty() && !isIpAddress(bind)) {
         error = QStringLiteral("Bind address must be an IP address: %1").arg(parts.value(7));
         return;
     }
@@ -396,8 +395,16 @@ void buildOmt(const QString& fields, const QList<InputItem>& inputs, InputItem& 
 
 } // namespace
 
+// The kinds are tried in a fixed order, the first word that matches decides.
 bool ExtrasArea::buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error)
 {
+    if (isTitleKind(kind) && templateLookup_) {
+        buildTitle(templateLookup_, fields, context_.now(), item, error);
+        return true;
+    }
+    // Graphic inputs ("Graphic", "Graphics") are asked for here once the
+    // graphics area brings them; until then AddInput answers that they are
+    // not supported yet.
     if (isAnyWord(kind, {"ColourBars", "ColorBars", "Colour Bars"})) {
         item.type = InputType::ColourBars;
         item.title = QStringLiteral("Colour Bars");
@@ -439,6 +446,8 @@ bool ExtrasArea::buildInput(const QString& kind, const QString& fields, InputIte
         buildBrowser(fields, item, error);
         return true;
     }
+    // "YouTube" follows, taken by the comments area's player inputs, and then
+    // "YouTubeList", which stays not supported until YouTube lists are built.
     // After every other kind word, as the engine asks the NDI kind last.
     if (isAnyWord(kind, {"NDI"})) {
         ndiinputs::build(fields, item, error);

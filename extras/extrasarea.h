@@ -1,7 +1,7 @@
 #pragma once
 // tolv::extras::ExtrasArea: the engine side of the extra input kinds. Of the
-// extra kinds colour bars, video lists, photo folders, image sequences,
-// desktop captures, video delays, network streams, browser pages,
+// extra kinds titles, colour bars, video lists, photo folders, image
+// sequences, desktop captures, video delays, network streams, browser pages,
 // presentations, OMT and NDI sources can be added so far, files are added
 // to list inputs with ListAdd (listfunctions.h), and video lists move on to
 // their next entry when one ends; the other kind words are left to AddInput,
@@ -13,6 +13,7 @@
 
 #include "engine/area.h"
 #include "engine/preset/presetsection.h"
+#include "extras/titleinputs.h"
 
 namespace tolv::extras {
 
@@ -40,7 +41,8 @@ public:
     // Calls aimed at a Mix input's overlays (mixoverlay.h).
     std::optional<FunctionResult> routeCall(const FunctionCall& call) override;
     void registerFunctions(FunctionTable& table) override;
-    // Colour bars ("ColourBars", "ColorBars", "Colour Bars"), video lists
+    // Titles ("Title", "GT", "Xaml": a template reference, titleinputs.h;
+    // only once a template look-up is set), colour bars ("ColourBars", "ColorBars", "Colour Bars"), video lists
     // ("VideoList", "List": files and playlists separated by "|", "List file
     // not found: %1") and video delays ("VideoDelay": seconds 1 to 120, then
     // the source "Output"), photo folders ("Photos": the folder, then
@@ -58,9 +60,15 @@ public:
     bool mediaEnded(InputItem& item) override;
     const preset::Section* presetSection() const override { return &presetSection_; }
 
+    // How title templates are found (start-up installs the titles' look-up;
+    // tests their own). Without one, title kinds are not taken.
+    void setTemplateLookup(TemplateLookup lookup) { templateLookup_ = std::move(lookup); }
+    const TemplateLookup& templateLookup() const { return templateLookup_; }
+
 private:
     AreaContext& context_;
     PresetSection presetSection_;
+    TemplateLookup templateLookup_;
 };
 
 } // namespace tolv::extras

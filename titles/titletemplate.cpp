@@ -1,6 +1,26 @@
 #include "titles/titletemplate.h"
 
-namespace tolv::titles {
+#include <algorithm>
+
+namespace tolv {
+
+QList<TitleField> TitleTemplate::defaultFields() const
+{
+    QList<TitleField> fields;
+    for (const TitleTemplateElement& element : elements) {
+        const bool known = std::any_of(fields.cbegin(), fields.cend(),
+                                       [&element](const TitleField& field) { return field.name == element.field; });
+        if (element.field.isEmpty() || known)
+            continue;
+        TitleField field;
+        field.name = element.field;
+        field.kind = TitleFieldKind::Text;
+        fields.append(field);
+    }
+    return fields;
+}
+
+namespace titles {
 
 namespace {
 
@@ -22,9 +42,10 @@ TitleTemplate lowerThird()
 
 } // namespace
 
-const TitleTemplate* findTemplate(const QString& id, QString* error)
+const TitleTemplate* findTemplate(const QString& reference, QString* error)
 {
     static const TitleTemplate builtIn = lowerThird();
+    const QString id = reference.trimmed();
     if (id.compare(builtIn.id, Qt::CaseInsensitive) == 0)
         return &builtIn;
     if (error)
@@ -32,4 +53,5 @@ const TitleTemplate* findTemplate(const QString& id, QString* error)
     return nullptr;
 }
 
-} // namespace tolv::titles
+} // namespace titles
+} // namespace tolv

@@ -5,10 +5,13 @@
 // Stand-in until the titles area lands: the look-up knows one built-in
 // template, "tolv.lowerthird.blue", a lower third that shows the text
 // fields "Headline.Text" and "Description.Text" and a clock bound to the
-// field "Clock.Text" (hidden with that field). Template files are not read.
+// field "Clock.Text" (hidden with that field), without animations. Template
+// files are not read.
 //
 // Threads: templates never change once made; findTemplate may be called
 // from any thread.
+
+#include "engine/model/titledata.h"
 
 #include <QList>
 #include <QRectF>
@@ -33,14 +36,21 @@ struct TitleTemplate {
     QString sourceFile; // the file it was read from; empty for built-ins
     QSize canvas{1920, 1080};
     QList<TitleTemplateElement> elements;
+
+    // The fields of a new input made from the template: one Text field, with
+    // empty text, per field an element is bound to, in element order.
+    QList<TitleField> defaultFields() const;
+    // The lengths of the in- and out-animations in ms (none so far).
+    qint32 inDurationMs() const { return 0; }
+    qint32 outDurationMs() const { return 0; }
 };
 
 namespace titles {
 
-// The template for a built-in id (any case) or a template file path; null
-// with "Title template not found: %1" in *error (when given) for any other
-// reference. The template lives for the whole run.
-const TitleTemplate* findTemplate(const QString& id, QString* error);
+// The template for a built-in id (trimmed, any case) or a template file
+// path; null with "Title template not found: %1" in *error (when given) for
+// any other reference. The template lives for the whole run.
+const TitleTemplate* findTemplate(const QString& reference, QString* error);
 
 } // namespace titles
 } // namespace tolv

@@ -1,5 +1,6 @@
 // The start-up as a whole: the order in which it builds the services and
-// shuts them down, the settings folder, the adapters.
+// shuts them down, the settings folder, the adapters (the extras' title
+// template look-up among them).
 #include "app/adapters.h"
 #include "app/settingslocation.h"
 #include "api/apiserver.h"
@@ -8,6 +9,7 @@
 #include "control/startup_control.h"
 #include "engine/engine.h"
 #include "render/renderengine.h"
+#include "titles/titletemplate.h"
 #include "ui/shell/startup_ui.h"
 
 #include <QApplication>
@@ -70,6 +72,9 @@ private slots:
         QVERIFY(!startup.mainWindow()->lastStatusMessage().isEmpty());
         startup.launch();
         QVERIFY(startup.renderEngine()->isArmed());
+        // The extras make title inputs from the titles' templates.
+        const FunctionResult title = startup.engine()->dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("title|"));
+        QVERIFY2(title.ok, qPrintable(title.message));
 
         QStringList expected{"settings location", "log", "command line", "update session", "settings",
                              "feature areas", "update check", "news defaults", "engine", "media cache", "compositor",
@@ -165,6 +170,24 @@ private slots:
         QVERIFY(!adapter.velocity(QUuid::createUuid(), 0.5, -0.5, 0.1, &error));
         QCOMPARE(error, direct.message);
         QVERIFY(!adapter.velocity(QUuid::createUuid(), 0.5, -0.5, 0.1, nullptr));
+    }
+
+    void titleTemplateLookup()
+    {
+        const extras::TemplateLookup lookup = app::titleTemplateLookup();
+        QString error;
+        const std::optional<extras::TitleTemplateInfo> found = lookup(QStringLiteral(" TOLV.LOWERTHIRD.BLUE "), &error);
+        QVERIFY(found);
+        QVERIFY(error.isEmpty());
+        const TitleTemplate* tpl = titles::findTemplate(QStringLiteral("tolv.lowerthird.blue"), nullptr);
+        QCOMPARE(found->id, tpl->id);
+        QCOMPARE(found->inputTitle, tpl->inputTitle);
+        QCOMPARE(found->sourceFile, tpl->sourceFile);
+        QCOMPARE(found->defaultFields, tpl->defaultFields());
+        QCOMPARE(found->inDurationMs, tpl->inDurationMs());
+        QCOMPARE(found->outDurationMs, tpl->outDurationMs());
+        QVERIFY(!lookup(QStringLiteral("nope"), &error));
+        QCOMPARE(error, QStringLiteral("Title template not found: nope"));
     }
 
     void handOverTexts()

@@ -1,4 +1,4 @@
-// The extras area: colour bars, video lists (with playlists), photo
+// The extras area: title inputs from a template look-up, colour bars, video lists (with playlists), photo
 // folders, image sequences, desktop captures, video delays, network
 // streams, browser pages, presentations, OMT and NDI sources added by name, the picture
 // test of list entries, video lists that go on to their next entry when one
@@ -61,6 +61,11 @@ class ExtrasAreaTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void titles_data();
+    void titles();
+    void titlesNeedATemplateLookup();
+    void kindsNotBuilt_data();
+    void kindsNotBuilt();
     void colourBars_data();
     void colourBars();
     void videoLists();
@@ -72,6 +77,8 @@ private slots:
     void browserPages();
     void streams_data();
     void streams();
+    void streamBindAddresses_data();
+    void streamBindAddresses();
     void omtInputs_data();
     void omtInputs();
     void omtDeviceIsBoundOnce();
@@ -97,6 +104,118 @@ private slots:
     void soundCaptureIds();
     void mixCallsReachTheMixInput();
 };
+
+namespace {
+
+TitleField titleField(const QString& name, TitleFieldKind kind)
+{
+    TitleField field;
+    field.name = name;
+    field.kind = kind;
+    return field;
+}
+
+// A look-up that knows the default built-in template and one template file,
+// and notes the references it was asked for.
+extras::TemplateLookup fakeLookup(QStringList* asked)
+{
+    return [asked](const QString& reference, QString* error) -> std::optional<extras::TitleTemplateInfo> {
+        asked->append(reference);
+        if (reference == QLatin1String("tolv.lowerthird.blue"))
+            return extras::TitleTemplateInfo{reference, QStringLiteral("Lower Third"), QString(),
+                                             {titleField(QStringLiteral("Headline.Text"), TitleFieldKind::Text),
+                                              titleField(QStringLiteral("Logo.Source"), TitleFieldKind::Image)},
+                                             300, 200};
+        if (reference == QLatin1String("/shows/t1.json"))
+            return extras::TitleTemplateInfo{QStringLiteral("t1"), QStringLiteral("t1.json"), reference,
+                                             {titleField(QStringLiteral("Name.Text"), TitleFieldKind::Text)}, 0, 0};
+        if (error)
+            *error = QStringLiteral("No such template: %1").arg(reference);
+        return std::nullopt;
+    };
+}
+
+} // namespace
+
+void ExtrasAreaTest::titles_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<QStringList>("fields");
+    const QStringList lowerThird{"Headline.Text", "Logo.Source"};
+    QTest::newRow("empty means the lower third") << "title|" << "tolv.lowerthird.blue" << "" << "Lower Third"
+                                                 << "tolv.lowerthird.blue" << lowerThird;
+    QTest::newRow("no value") << "Xaml" << "tolv.lowerthird.blue" << "" << "Lower Third" << "tolv.lowerthird.blue"
+                              << lowerThird;
+    QTest::newRow("GT with an id") << "gt|tolv.lowerthird.blue" << "tolv.lowerthird.blue" << "" << "Lower Third"
+                                   << "tolv.lowerthird.blue" << lowerThird;
+    QTest::newRow("a file template keeps its path") << "Title| /shows/t1.json " << "/shows/t1.json" << "" << "t1.json"
+                                                    << "/shows/t1.json" << QStringList{"Name.Text"};
+    QTest::newRow("the look-up's own message") << "Title|nope" << "nope" << "No such template: nope" << "" << ""
+                                               << QStringList{};
+}
+
+void ExtrasAreaTest::titles()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, asked);
+    QFETCH(QString, message);
+    Rig rig;
+    QStringList references;
+    rig.engine.area<extras::ExtrasArea>()->setTemplateLookup(fakeLookup(&references));
+    rig.clock->set(5000);
+    const InputItem* added = addInput(rig, value, message);
+    QCOMPARE(references, QStringList{asked});
+    if (!added)
+        return;
+    QFETCH(QString, title);
+    QFETCH(QString, templateId);
+    QFETCH(QStringList, fields);
+    const InputItem& item = *added;
+    QCOMPARE(item.type, InputType::Title);
+    QCOMPARE(item.title, title);
+    QCOMPARE(item.titleData.templateId, templateId);
+    QStringList names;
+    for (const TitleField& field : item.titleData.fields) {
+        names << field.name;
+        // Stamped with the engine clock at the call.
+        QCOMPARE(field.textChangedAt, qint64(5000));
+    }
+    QCOMPARE(names, fields);
+    QCOMPARE(item.titleData.fields.first().kind, TitleFieldKind::Text);
+    QCOMPARE(rig.engine.lastAddedKey(), item.key);
+}
+
+void ExtrasAreaTest::titlesNeedATemplateLookup()
+{
+    Rig rig;
+    addInput(rig, QStringLiteral("Title|"), QStringLiteral("Input type not supported yet: Title"));
+    // A look-up that gives no reason still fails with the not-found message.
+    rig.engine.area<extras::ExtrasArea>()->setTemplateLookup(
+        [](const QString&, QString*) -> std::optional<extras::TitleTemplateInfo> { return std::nullopt; });
+    addInput(rig, QStringLiteral("GT|x.json"), QStringLiteral("Title template not found: x.json"));
+}
+
+void ExtrasAreaTest::kindsNotBuilt_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("Graphic") << "Graphic|news";
+    QTest::newRow("Graphics") << "graphics";
+    QTest::newRow("YouTubeList") << "YouTubeList|https://www.youtube.com/playlist?list=x";
+}
+
+void ExtrasAreaTest::kindsNotBuilt()
+{
+    QFETCH(QString, value);
+    Rig rig;
+    QStringList references;
+    rig.engine.area<extras::ExtrasArea>()->setTemplateLookup(fakeLookup(&references));
+    addInput(rig, value, QStringLiteral("Input type not supported yet: %1").arg(value.section(QLatin1Char('|'), 0, 0)));
+    QVERIFY(references.isEmpty());
+}
 
 void ExtrasAreaTest::colourBars_data()
 {
@@ -342,6 +461,31 @@ void ExtrasAreaTest::streams()
                           QString::number(p.bufferMs), QString::number(p.srtDecoderDelayMs), QString::number(p.audioTrack),
                           QString::number(int(p.hardwareDecoder)), QString::number(int(p.lowLatency))};
     QCOMPARE(got, values);
+}
+
+void ExtrasAreaTest::streamBindAddresses_data()
+{
+    QTest::addColumn<QString>("bind");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("IPv4") << " 192.168.1.20 " << true;
+    QTest::newRow("IPv6 loopback") << "::1" << true;
+    QTest::newRow("IPv6") << "fe80::1" << true;
+    QTest::newRow("interface name") << "eth0" << false;
+    QTest::newRow("short IPv4") << "1.2.3" << false;
+    QTest::newRow("IPv6 with a scope") << "fe80::1%eth0" << false;
+    QTest::newRow("with a port") << "10.0.0.1:5000" << false;
+}
+
+void ExtrasAreaTest::streamBindAddresses()
+{
+    QFETCH(QString, bind);
+    QFETCH(bool, accepted);
+    Rig rig;
+    const QString value = QStringLiteral("Stream|rtsp://h/s|||||||") + bind;
+    const InputItem* added =
+        addInput(rig, value, accepted ? QString() : QStringLiteral("Bind address must be an IP address: %1").arg(bind));
+    if (added)
+        QCOMPARE(added->sourceParams.bindAddress, bind.trimmed());
 }
 
 void ExtrasAreaTest::omtInputs_data()

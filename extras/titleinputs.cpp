@@ -1,0 +1,33 @@
+#include "extras/titleinputs.h"
+
+#include "engine/model/inputitem.h"
+
+namespace tolv::extras {
+
+bool isTitleKind(const QString& kind)
+{
+    for (const char* word : {"Title", "GT", "Xaml"}) {
+        if (kind.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void buildTitle(const TemplateLookup& lookup, const QString& reference, qint64 nowMs, InputItem& item, QString& error)
+{
+    const QString wanted = reference.trimmed().isEmpty() ? QStringLiteral("tolv.lowerthird.blue") : reference.trimmed();
+    QString reason;
+    const std::optional<TitleTemplateInfo> found = lookup(wanted, &reason);
+    if (!found) {
+        error = reason.isEmpty() ? QStringLiteral("Title template not found: %1").arg(wanted) : reason;
+        return;
+    }
+    item.type = InputType::Title;
+    item.title = found->inputTitle;
+    item.titleData.templateId = found->sourceFile.isEmpty() ? found->id : found->sourceFile;
+    item.titleData.fields = found->defaultFields;
+    for (TitleField& field : item.titleData.fields)
+        field.textChangedAt = nowMs;
+}
+
+} // namespace tolv::extras

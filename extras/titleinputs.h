@@ -1,0 +1,46 @@
+#pragma once
+// Title inputs from AddInput ("Title", "GT", "Xaml"): the template a title
+// input is made from, read through a look-up function that start-up installs
+// from the titles' template look-up (the extras do not reach the titles
+// folder), and the input filled from it.
+//
+// Threads: GUI thread, inside the engine's function call; a look-up may be
+// called from any thread.
+
+#include "engine/model/titledata.h"
+
+#include <functional>
+#include <optional>
+
+namespace tolv {
+
+struct InputItem;
+
+namespace extras {
+
+// What the extras read of a title template.
+struct TitleTemplateInfo {
+    QString id;
+    QString inputTitle; // the title of a new input made from it
+    QString sourceFile; // the template file it came from; empty for a built-in one
+    QList<TitleField> defaultFields;
+    qint32 inDurationMs = 0;
+    qint32 outDurationMs = 0;
+};
+
+// The template a reference names (a built-in id or a template file path),
+// or nullopt with the look-up's reason in *error (when given).
+using TemplateLookup = std::function<std::optional<TitleTemplateInfo>(const QString& reference, QString* error)>;
+
+// The kind words of title inputs, any case.
+bool isTitleKind(const QString& kind);
+
+// Fills a title input from the template `reference` names ("tolv.lowerthird.blue"
+// when empty): its input title, its reference (the template file when it
+// came from one, else its id) and its default fields, each field's text
+// changed at `nowMs`. Sets error to the look-up's message when there is no
+// such template.
+void buildTitle(const TemplateLookup& lookup, const QString& reference, qint64 nowMs, InputItem& item, QString& error);
+
+} // namespace extras
+} // namespace tolv
