@@ -42,9 +42,10 @@ public:
     std::optional<FunctionResult> routeCall(const FunctionCall& call) override;
     void registerFunctions(FunctionTable& table) override;
     // Titles ("Title", "GT", "Xaml": a template reference, titleinputs.h;
-    // only once a template look-up is set), colour bars ("ColourBars", "ColorBars", "Colour Bars"), video lists
-    // ("VideoList", "List": files and playlists separated by "|", "List file
-    // not found: %1") and video delays ("VideoDelay": seconds 1 to 120, then
+    // only once a template look-up is set), colour bars ("ColourBars",
+    // "ColorBars", "Colour Bars"), video lists ("VideoList", "List": files
+    // and playlists separated by "|", "List file not found: %1") and video
+    // delays ("VideoDelay": seconds 1 to 120, then
     // the source "Output"), photo folders ("Photos": the folder, then
     // "NoThumbnails"; "No pictures in folder: %1"), image sequences
     // ("ImageSequence": the first file; "Image file not found: %1") and
@@ -63,7 +64,6 @@ public:
     // How title templates are found (start-up installs the titles' look-up;
     // tests their own). Without one, title kinds are not taken.
     void setTemplateLookup(TemplateLookup lookup) { templateLookup_ = std::move(lookup); }
-    const TemplateLookup& templateLookup() const { return templateLookup_; }
 
 private:
     AreaContext& context_;
