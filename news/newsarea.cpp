@@ -50,7 +50,7 @@ RegionMap newsRegionsSettledFor(const Engine& engine, const QUuid& key)
 Theme newsTheme(const Engine& engine)
 {
     const NewsState* state = newsStateOf(engine);
-    return state ? state->theme : Theme();
+    return state ? state->theme : NewsState().theme;
 }
 
 QDate newsBroadcastDay(const Engine& engine)

@@ -40,7 +40,7 @@ struct NewsState {
     QHash<QUuid, RegionMap> stagedRegions;
     QList<Person> people;
     QList<Outlet> outlets;
-    Theme theme;
+    Theme theme = builtinTheme(QStringLiteral("zevo.navy")); // the factory theme
     QString safeArea = QStringLiteral("Standard");
     QDate broadcastDay; // invalid = today
 };

@@ -6,7 +6,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace tolv::news {
@@ -45,24 +44,6 @@ QString entryText(const NewsBarSettings& settings, TickerItem::Kind kind, int n)
 
 } // namespace
 
-double ease(Ease kind, double progress)
-{
-    const double p = std::clamp(progress, 0.0, 1.0);
-    switch (kind) {
-    case Ease::In:
-        return p * p * p;
-    case Ease::Out: {
-        const double q = 1.0 - p;
-        return 1.0 - q * q * q;
-    }
-    case Ease::InOut:
-        return p < 0.5 ? 4.0 * p * p * p : 1.0 - std::pow(-2.0 * p + 2.0, 3.0) / 2.0;
-    case Ease::Linear:
-        break;
-    }
-    return p;
-}
-
 RegionMap coordinate(const OnAirState& state)
 {
     const double margin = state.safeArea == QLatin1String("None") ? 0.0 : 0.05;
@@ -96,7 +77,7 @@ quint64 quotePhotoKey(const QuoteSettings& settings, const QList<Person>& people
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(settings.photo.toUtf8());
     for (const Person& person : people)
-        hash.addData(QByteArray(1, '\0') + person.photo.toUtf8());
+        hash.addData(QByteArray(1, '\0') + person.photo);
     for (const Outlet& outlet : outlets)
         hash.addData(QByteArray(1, '\1') + outlet.logo.toUtf8());
     const QByteArray digest = hash.result();

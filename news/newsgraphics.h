@@ -1,13 +1,15 @@
 #pragma once
 // What the quote card and news bar pictures are drawn from and with, as
-// stand-ins until the news layout, quote card and news bar subsystems land:
+// stand-ins until the news layout, quote card and news bar subsystems land
+// (the theme and the people are the news look's and the people library's,
+// news/newslook.h and news/people.h):
 // - the values: an input's placement, its screen regions, the production's
-//   theme, people and outlets, the quote card layout, the on-air state that
-//   the coordinator lays out;
+//   outlets, the quote card layout, the on-air state that the coordinator
+//   lays out;
 // - coordinate lays out the claims of an on-air state inside its safe area,
-//   addNewsBarClaims adds a bar's claim (its strip along the bottom), ease
-//   maps progress through an ease curve, formatTickerClock formats a clock,
-//   quotePhotoKey hashes the pictures a card may show;
+//   addNewsBarClaims adds a bar's claim (its strip along the bottom),
+//   formatTickerClock formats a clock, quotePhotoKey hashes the pictures a
+//   card may show;
 // - QuoteRenderer and NewsBarRenderer paint a plain rectangle with the card's
 //   or bar's text into a picture of their own FramePool and report an
 //   animation for kStandInAnimationMs after the card came on screen or the
@@ -19,6 +21,8 @@
 // pool belongs to one thread at a time.
 
 #include "engine/model/newsinput.h"
+#include "news/newslook.h"
+#include "news/people.h"
 
 #include <QColor>
 #include <QDate>
@@ -71,21 +75,6 @@ struct RegionMap {
     bool operator==(const RegionMap&) const = default;
 };
 
-struct Theme {
-    QString id = QStringLiteral("zevo.navy");
-    QColor accent = QColor(0x1b, 0x2a, 0x4a);
-
-    bool operator==(const Theme&) const = default;
-};
-
-struct Person {
-    QString id;
-    QString name;
-    QString photo; // picture file; empty = none
-
-    bool operator==(const Person&) const = default;
-};
-
 struct Outlet {
     QString id;
     QString name;
@@ -116,10 +105,6 @@ struct ClaimContext {
     double scale = 1.0;
 };
 
-enum class Ease : qint32 { Linear = 0, In = 1, Out = 2, InOut = 3 };
-
-// Progress 0..1 (clamped) through the curve; InOut is a cubic ease in and out.
-double ease(Ease kind, double progress);
 // The regions of the claims, each kept inside the safe area; claimed regions are visible.
 RegionMap coordinate(const OnAirState& state);
 // The news bar's strip along the bottom of the frame.

@@ -3,9 +3,8 @@
 // source label, multi-box layout), the quote card settings and the news bar
 // settings.
 //
-// The source label record holds no members yet, and the quote card and news
-// bar records only what their picture sources read: the news features that
-// edit them define the rest.
+// The quote card and news bar records hold only what their picture sources
+// read: the news features that edit them define the rest.
 //
 // Threads: plain values and pure functions; any thread.
 
@@ -91,8 +90,69 @@ struct LayoutSettings {
     }
 };
 
-// The source label and masks of an input.
+// What a source label says the pictures are. The ids, words and the order
+// of the kinds are the news source labels' (news/sourcelabel.h).
+enum class SourceKind : qint32 {
+    None = 0,
+    Footage = 1,
+    Courtesy = 2,
+    Source = 3,
+    Reenactment = 4,
+    Staged = 5,
+    Ai = 6, // its label shows unless hiding it was confirmed
+    Cctv = 7,
+    Viewer = 8,
+};
+
+enum class DateStyle : qint32 { Absolute = 0, Relative = 1, Hidden = 2, Custom = 3 };
+
+// A partial date; 0 marks a part that is not given.
+struct SourceDate {
+    int year = 0; // 1900..2999; 0 = no date
+    int month = 0; // 1..12; 0 = year only
+    int day = 0; // 1..31 with a month; 0 = year and month only
+
+    bool operator==(const SourceDate&) const = default;
+};
+
+enum class MaskShape : qint32 { Rect = 0, Ellipse = 1 };
+enum class MaskStyle : qint32 { Gaussian = 0, Mosaic = 1, Solid = 2 };
+
+// An area of the input's picture hidden by blur, mosaic or a fill.
+struct SourceMask {
+    MaskShape shape = MaskShape::Rect;
+    MaskStyle style = MaskStyle::Mosaic;
+    double x = 0.4; // fractions of the picture, inside it
+    double y = 0.4;
+    double w = 0.2;
+    double h = 0.2;
+    double amount = 0.0; // 0..200; 0 = the style's default
+    QColor colour = QColor(0, 0, 0); // of a Solid mask
+    bool enabled = true;
+    QString name; // at most 24
+
+    bool operator==(const SourceMask&) const = default;
+};
+
+enum class LabelMode : qint32 {
+    Auto = 0, // shown when a kind is set
+    Show = 1, // shown when anything is set
+    Hide = 2,
+};
+
+// The source label and masks of an input. Lengths in UTF-16 code units.
 struct SourceInfo {
+    SourceKind kind = SourceKind::None;
+    QString provider; // trimmed, at most 16
+    SourceDate date;
+    DateStyle dateStyle = DateStyle::Absolute;
+    QString dateText; // shown for the Custom date style; trimmed, at most 24
+    QString author; // trimmed, at most 20; stored, not shown
+    QString url; // trimmed; stored, not shown
+    QList<SourceMask> masks; // at most 16
+    LabelMode label = LabelMode::Auto;
+    bool aiHideConfirmed = false; // only ever true for an Ai kind with label Hide
+
     bool operator==(const SourceInfo&) const = default;
 };
 

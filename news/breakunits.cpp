@@ -1,0 +1,158 @@
+#include "news/breakunits.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace tolv::news {
+
+namespace {
+
+struct Word {
+    int start = 0;
+    int end = 0;
+    bool hardBreak = false;
+};
+
+bool isSeparator(QChar c)
+{
+    return c == u'\t' || c == u'\n' || c == u'\r' || c == u' ';
+}
+
+QList<Word> splitWords(const QString& text)
+{
+    QList<Word> words;
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (isSeparator(c)) {
+            if (c == u'\n' && !words.isEmpty())
+                words.back().hardBreak = true;
+            ++i;
+            continue;
+        }
+        Word word;
+        word.start = i;
+        while (i < n && !isSeparator(text.at(i)))
+            ++i;
+        word.end = i;
+        words.append(word);
+    }
+    if (!words.isEmpty())
+        words.back().hardBreak = false;
+    return words;
+}
+
+bool onlyOf(QStringView word, QStringView marks)
+{
+    return !word.isEmpty() && std::all_of(word.begin(), word.end(), [marks](QChar c) { return marks.contains(c); });
+}
+
+bool containsDigit(QStringView word)
+{
+    return std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
+}
+
+bool endsLarge(QStringView word)
+{
+    return !word.isEmpty() && QStringView(u"만억천조").contains(word.back());
+}
+
+// A counter or unit that stays with the number before it.
+bool isUnit(QStringView word)
+{
+    static const QRegularExpression units(
+        QStringLiteral("^(kg|km|cm|mm|m|g|t|GB|MB|TB|kW|MW|GW|ha|mL|L)([^A-Za-z].*)?$"));
+    if (word.isEmpty() || syllables(word) > 4)
+        return false;
+    if (QStringView(u"명개원년월일시분초건곳호채대척배위차회번살세쪽장권톤평").contains(word.front()))
+        return true;
+    for (QStringView prefix : {QStringView(u"달러"), QStringView(u"마리"), QStringView(u"그루"), QStringView(u"유로"),
+                               QStringView(u"위안"), QStringView(u"엔"), QStringView(u"퍼센트"), QStringView(u"도")}) {
+        if (word.startsWith(prefix))
+            return true;
+    }
+    if (QStringView(u"%°℃‰").contains(word.front()))
+        return true;
+    return units.match(word).hasMatch();
+}
+
+bool matches(const QRegularExpression& pattern, QStringView word)
+{
+    return pattern.match(word).hasMatch();
+}
+
+// Whether the current word joins the previous one as the next part of a date.
+bool joinsDate(QStringView previous, QStringView current, bool chain)
+{
+    static const QRegularExpression year(QStringLiteral("^[0-9]{4}\\.$"));
+    static const QRegularExpression monthStart(QStringLiteral("^[0-9]{1,2}\\."));
+    static const QRegularExpression part(QStringLiteral("^[0-9]{1,2}\\.$"));
+    static const QRegularExpression day(QStringLiteral("^[0-9]{1,2}\\.?(\\(\\S{1,3}\\))?$"));
+    static const QRegularExpression yearWord(QStringLiteral("^[0-9]{4}년$"));
+    static const QRegularExpression monthWordStart(QStringLiteral("^[0-9]{1,2}월"));
+    static const QRegularExpression monthWord(QStringLiteral("^[0-9]{1,2}월$"));
+    static const QRegularExpression dayWordStart(QStringLiteral("^[0-9]{1,2}일"));
+    return (matches(year, previous) && matches(monthStart, current))
+        || (chain && matches(part, previous) && matches(day, current))
+        || (matches(yearWord, previous) && matches(monthWordStart, current))
+        || (matches(monthWord, previous) && matches(dayWordStart, current));
+}
+
+} // namespace
+
+int syllables(QStringView text)
+{
+    return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); }));
+}
+
+QList<TextChunk> chunks(const QString& text, const QList<TextRange>& keepTogether)
+{
+    const QList<Word> words = splitWords(text);
+    QList<TextChunk> result;
+    if (words.isEmpty())
+        return result;
+    auto view = [&text](const Word& word) { return QStringView(text).sliced(word.start, word.end - word.start); };
+    result.append({words.front().start, words.front().end, words.front().hardBreak});
+    bool dateChain = false;
+    for (qsizetype w = 1; w < words.size(); ++w) {
+        const Word& previousWord = words.at(w - 1);
+        const Word& currentWord = words.at(w);
+        const QStringView previous = view(previousWord);
+        const QStringView current = view(currentWord);
+        bool join = false;
+        bool date = false;
+        if (previousWord.hardBreak) {
+            join = false;
+        } else if (std::any_of(keepTogether.cbegin(), keepTogether.cend(), [&](const TextRange& range) {
+                       return range.first < currentWord.start && previousWord.end < range.second;
+                   })) {
+            join = true;
+        } else if (onlyOf(previous, u"\u201C\u2018\"'([{<「『《〈【")) {
+            join = true;
+        } else if (onlyOf(current, u"\u201D\u2019\"')]}>」』》〉】,.!?…:;\u00B7")) {
+            join = true;
+        } else if (current.startsWith(u"…") || current.startsWith(u"...")) {
+            join = true;
+        } else if (containsDigit(previous) && (previous.back().isDigit() || endsLarge(previous))
+                   && ((current.front().isDigit() && endsLarge(previous)) || isUnit(current))) {
+            join = true;
+        } else if (joinsDate(previous, current, dateChain)) {
+            join = true;
+            date = true;
+        } else if ((previous == u"오전" || previous == u"오후") && current.front().isDigit()) {
+            join = true;
+        }
+        dateChain = date;
+        if (join) {
+            result.back().end = currentWord.end;
+            result.back().hardBreak = currentWord.hardBreak;
+        } else {
+            result.append({currentWord.start, currentWord.end, currentWord.hardBreak});
+        }
+    }
+    return result;
+}
+
+} // namespace tolv::news
