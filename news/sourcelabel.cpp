@@ -98,16 +98,23 @@ bool readMask(const QJsonObject& json, SourceMask* out, QString* message)
     const double h = json.value(QLatin1String("h")).toDouble(0.2);
     if (!(w > 0.0 && h > 0.0 && x >= -1.0 && x <= 2.0 && y >= -1.0 && y <= 2.0 && w <= 2.0 && h <= 2.0))
         return *message = QStringLiteral("Mask x, y, w, h are fractions of the picture (w and h above 0)."), false;
-    const double left = std::max(x, 0.0);
-    const double top = std::max(y, 0.0);
-    const double right = std::min(x + w, 1.0);
-    const double bottom = std::min(y + h, 1.0);
-    if (right <= left || bottom <= top)
+    // Clipped to the picture; a side that needs no clipping keeps its value
+    // exactly, so a stored mask reads back the same.
+    auto clip = [](double* start, double* length) {
+        if (*start < 0.0) {
+            *length += *start;
+            *start = 0.0;
+        }
+        if (*start + *length > 1.0)
+            *length = 1.0 - *start;
+        return *length > 0.0;
+    };
+    mask.x = x;
+    mask.y = y;
+    mask.w = w;
+    mask.h = h;
+    if (!clip(&mask.x, &mask.w) || !clip(&mask.y, &mask.h))
         return *message = QStringLiteral("Mask lies outside the picture."), false;
-    mask.x = left;
-    mask.y = top;
-    mask.w = right - left;
-    mask.h = bottom - top;
     mask.amount = std::clamp(json.value(QLatin1String("amount")).toDouble(0.0), 0.0, 200.0);
     const QJsonValue colour = json.value(QLatin1String("colour")).isString() ? json.value(QLatin1String("colour"))
                                                                              : json.value(QLatin1String("color"));
