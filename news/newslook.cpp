@@ -1,5 +1,7 @@
 #include "news/newslook.h"
 
+#include "video/positionmath.h"
+
 #include <QCoreApplication>
 #include <QJsonArray>
 
@@ -10,16 +12,6 @@
 namespace tolv::news {
 
 namespace {
-
-struct Bezier {
-    double x1, y1, x2, y2;
-};
-
-double bezierAt(double u, double a, double b)
-{
-    const double v = 1.0 - u;
-    return 3.0 * u * v * v * a + 3.0 * u * u * v * b + u * u * u;
-}
 
 // The colour table of a theme in the order of its JSON keys.
 using ColourField = QColor Theme::*;
@@ -125,39 +117,18 @@ QColor opaqueRgb(const QColor& colour)
 
 double ease(Ease curve, double t)
 {
-    t = std::clamp(t, 0.0, 1.0);
-    Bezier b{};
+    // Cubic Bezier curves from (0, 0) to (1, 1), solved for x = t as the
+    // layer animations' timing curves are.
     switch (curve) {
     case Ease::Out:
-        b = {0.2, 0.8, 0.2, 1.0};
-        break;
+        return video::bezierTiming(QPointF(0.2, 0.8), QPointF(0.2, 1.0), t);
     case Ease::In:
-        b = {0.4, 0.0, 1.0, 1.0};
-        break;
+        return video::bezierTiming(QPointF(0.4, 0.0), QPointF(1.0, 1.0), t);
     case Ease::InOut:
-        b = {0.65, 0.0, 0.35, 1.0};
-        break;
+        return video::bezierTiming(QPointF(0.65, 0.0), QPointF(0.35, 1.0), t);
     default:
-        return t;
+        return std::clamp(t, 0.0, 1.0);
     }
-    if (t <= 0.0)
-        return 0.0;
-    if (t >= 1.0)
-        return 1.0;
-    double lo = 0.0;
-    double hi = 1.0;
-    double u = 0.5;
-    for (int step = 0; step < 48; ++step) {
-        u = (lo + hi) / 2.0;
-        const double x = bezierAt(u, b.x1, b.x2);
-        if (std::abs(x - t) < 1e-7)
-            break;
-        if (x < t)
-            lo = u;
-        else
-            hi = u;
-    }
-    return bezierAt(u, b.y1, b.y2);
 }
 
 const QList<Theme>& builtinThemes()

@@ -6,6 +6,7 @@
 #include "i18n/languages.h"
 #include "news/sourcelabel.h"
 #include "news/textmeasure.h"
+#include "news/tests/emmeasurer.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -15,14 +16,7 @@ using namespace tolv::news;
 
 namespace {
 
-// Every code unit one pixel per pixel of size: easy sums.
-class EmMeasurer final : public TextMeasurer {
-public:
-    double advance(QStringView text, int pixelSize, int, double) const override
-    {
-        return double(text.size()) * pixelSize;
-    }
-};
+using tolv::news::test::EmMeasurer;
 
 // Every text very wide.
 class WideMeasurer final : public TextMeasurer {

@@ -8,6 +8,27 @@
 
 using namespace tolv::news;
 
+namespace {
+
+template <class Value> struct ParseCase {
+    const char* text;
+    bool ok;
+    Value value;
+};
+
+// Each text parses as the case says; a refused text leaves the output alone.
+template <class Value>
+void checkParser(bool (*parse)(const QString&, Value*), std::initializer_list<ParseCase<Value>> cases)
+{
+    for (const ParseCase<Value>& c : cases) {
+        Value out = Value(9);
+        QCOMPARE(parse(QLatin1String(c.text), &out), c.ok);
+        QCOMPARE(out, c.ok ? c.value : Value(9));
+    }
+}
+
+} // namespace
+
 class NewsSignTest : public QObject {
     Q_OBJECT
 
@@ -32,44 +53,25 @@ void NewsSignTest::idsAndAliases()
     QCOMPARE(signModeId(SignMode::Above), QStringLiteral("above"));
     QCOMPARE(signModeId(SignMode(7)), QStringLiteral("shrink"));
 
-    struct SizeCase {
-        const char* text;
-        bool ok;
-        SignSize size;
-    };
-    for (const SizeCase& c : {SizeCase{" 1/8 ", true, SignSize::Eighth}, SizeCase{"8", true, SignSize::Eighth},
-                              SizeCase{"1/16", true, SignSize::Sixteenth}, SizeCase{"16", true, SignSize::Sixteenth},
-                              SizeCase{" Custom", true, SignSize::Custom}, SizeCase{"EIGHTH", false, {}},
-                              SizeCase{"1/4", false, {}}, SizeCase{"", false, {}}}) {
-        SignSize out = SignSize(9);
-        QCOMPARE(parseSignSize(QLatin1String(c.text), &out), c.ok);
-        QCOMPARE(out, c.ok ? c.size : SignSize(9));
-    }
-    struct ShapeCase {
-        const char* text;
-        bool ok;
-        SignShape shape;
-    };
-    for (const ShapeCase& c :
-         {ShapeCase{"Round", true, SignShape::Circle}, ShapeCase{"circle", true, SignShape::Circle},
-          ShapeCase{"SQUARE", true, SignShape::Rect}, ShapeCase{"rectangle", true, SignShape::Rect},
-          ShapeCase{" rect ", true, SignShape::Rect}, ShapeCase{"oval", false, {}}}) {
-        SignShape out = SignShape(9);
-        QCOMPARE(parseSignShape(QLatin1String(c.text), &out), c.ok);
-        QCOMPARE(out, c.ok ? c.shape : SignShape(9));
-    }
-    struct ModeCase {
-        const char* text;
-        bool ok;
-        SignMode mode;
-    };
-    for (const ModeCase& c : {ModeCase{"B", true, SignMode::Above}, ModeCase{" above", true, SignMode::Above},
-                              ModeCase{"a", true, SignMode::Shrink}, ModeCase{"Shrink", true, SignMode::Shrink},
-                              ModeCase{"top", false, {}}}) {
-        SignMode out = SignMode(9);
-        QCOMPARE(parseSignMode(QLatin1String(c.text), &out), c.ok);
-        QCOMPARE(out, c.ok ? c.mode : SignMode(9));
-    }
+    checkParser<SignSize>(parseSignSize, {{" 1/8 ", true, SignSize::Eighth},
+                                          {"8", true, SignSize::Eighth},
+                                          {"1/16", true, SignSize::Sixteenth},
+                                          {"16", true, SignSize::Sixteenth},
+                                          {" Custom", true, SignSize::Custom},
+                                          {"EIGHTH", false, {}},
+                                          {"1/4", false, {}},
+                                          {"", false, {}}});
+    checkParser<SignShape>(parseSignShape, {{"Round", true, SignShape::Circle},
+                                            {"circle", true, SignShape::Circle},
+                                            {"SQUARE", true, SignShape::Rect},
+                                            {"rectangle", true, SignShape::Rect},
+                                            {" rect ", true, SignShape::Rect},
+                                            {"oval", false, {}}});
+    checkParser<SignMode>(parseSignMode, {{"B", true, SignMode::Above},
+                                          {" above", true, SignMode::Above},
+                                          {"a", true, SignMode::Shrink},
+                                          {"Shrink", true, SignMode::Shrink},
+                                          {"top", false, {}}});
 }
 
 void NewsSignTest::boxSizes()

@@ -7,6 +7,7 @@
 #include "news/newsgrid.h"
 #include "news/textfit.h"
 #include "news/textmeasure.h"
+#include "news/tests/emmeasurer.h"
 
 #include <QTest>
 
@@ -14,15 +15,7 @@ using namespace tolv::news;
 
 namespace {
 
-// Every code unit one em wide, white space included: widths that are easy
-// to reason about.
-class EmMeasurer final : public TextMeasurer {
-public:
-    double advance(QStringView text, int pixelSize, int, double) const override
-    {
-        return double(text.size()) * pixelSize;
-    }
-};
+using tolv::news::test::EmMeasurer;
 
 // The model's widths, with the pixel sizes it was asked for in order.
 class RecordingMeasurer final : public TextMeasurer {
