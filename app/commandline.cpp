@@ -187,6 +187,15 @@ bool probeRequested(int argc, char** argv)
     return false;
 }
 
+QByteArray headlessPlatform(const QProcessEnvironment& environment)
+{
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!environment.value(QLatin1String(name)).isEmpty())
+            return QByteArray();
+    }
+    return QByteArrayLiteral("offscreen");
+}
+
 QString startLine(const QStringList& arguments)
 {
     return QStringLiteral("ZEVO %1, Qt %2, %3, arguments: %4")

@@ -92,6 +92,12 @@ QString portError(const StartOptions& options);
 // True when an argument after the program name is exactly "--probe-ffmpeg".
 bool probeRequested(int argc, char** argv);
 
+// The Qt platform a run takes where the environment names none: "offscreen"
+// when neither DISPLAY nor WAYLAND_DISPLAY is set and QT_QPA_PLATFORM is not
+// given, else empty (Qt's own choice). Settled before the application object
+// exists: without a display Qt's xcb plug-in ends the process at once.
+QByteArray headlessPlatform(const QProcessEnvironment& environment);
+
 // "ZEVO <version>, Qt <run-time version>, <system>, arguments: <arguments>".
 QString startLine(const QStringList& arguments);
 

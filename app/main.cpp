@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QProcessEnvironment>
 
 #ifndef ZEVO_ORG_DOMAIN
 #define ZEVO_ORG_DOMAIN ""
@@ -26,6 +27,11 @@ int main(int argc, char** argv)
         return code;
     }
 
+    // Without a display the run is headless; Qt's platform is chosen before
+    // the application object exists.
+    const QByteArray platform = tolv::app::headlessPlatform(QProcessEnvironment::systemEnvironment());
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
     // The web engine takes its scheme and switches before the application
     // object exists.
     tolv::platform::prepareWebHosts();
@@ -36,6 +42,10 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationDomain(QStringLiteral(ZEVO_ORG_DOMAIN));
     QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
     QCoreApplication::setApplicationVersion(tolv::Settings::appVersion());
+    // The run ends when the main window's close is accepted, on SIGTERM or
+    // at --quit-after; never because a last window (a tool window, say)
+    // closed.
+    app.setQuitOnLastWindowClosed(false);
 
     // SIGTERM ends the event loop; the shutdown below then runs in order.
     tolv::app::TerminationWatcher termination;

@@ -40,7 +40,9 @@
 #include "sources/mediamanager.h"
 #include "titles/titlespage.h"
 #include "ui/fileopen/fileopen.h"
+#include "ui/shell/mainwindow.h"
 #include "ui/shell/startup_ui.h"
+#include "ui/theme/display.h"
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
 #include "update/startup_update.h"
@@ -397,12 +399,12 @@ void Startup::build()
     panels_->provide(audio_.get());
     panels_->provide(recorder_.get());
     panels_->provide(outputFrames_.get());
+    panels_->provide(outputManager_.get());
+    panels_->provide(replay_.get());
     window_ = std::make_unique<ui::MainWindow>(*panels_);
     // A new production (two Blank inputs) is started here, unless this is a
     // benchmark run, once the engine offers it.
     window_->applyStartupSettings();
-    window_->setOutputs(outputManager_.get(), outputFrames_.get());
-    window_->setReplay(replay_.get());
     window_->interactive = options_.interactive();
     ui::MainWindow* window = window_.get();
     QObject::connect(aiCamera_.get(), &vision::AiCameraManager::message, window,
@@ -421,10 +423,13 @@ void Startup::build()
     });
 
     step(QStringLiteral("show window"));
-    if (settings_.options.startMaximised)
-        window_->showMaximized();
-    else
-        window_->show();
+    // Headless the window is built but never shown.
+    if (ui::hasDisplay()) {
+        if (settings_.options.startMaximised)
+            window_->showMaximized();
+        else
+            window_->show();
+    }
     if (splash_)
         splash_->finish(window);
 

@@ -246,6 +246,27 @@ private slots:
         QVERIFY(!app::probeRequested(1, asName));
     }
 
+    void headlessWithoutADisplay_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QByteArray>("platform");
+        QTest::newRow("nothing") << QStringList{} << QByteArray("offscreen");
+        QTest::newRow("empty texts") << QStringList{"DISPLAY", "", "QT_QPA_PLATFORM", ""} << QByteArray("offscreen");
+        QTest::newRow("X display") << QStringList{"DISPLAY", ":0"} << QByteArray();
+        QTest::newRow("Wayland") << QStringList{"WAYLAND_DISPLAY", "wayland-0"} << QByteArray();
+        QTest::newRow("platform given") << QStringList{"QT_QPA_PLATFORM", "minimal"} << QByteArray();
+    }
+    void headlessWithoutADisplay()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(QByteArray, platform);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("HOME"), QStringLiteral("/root"));
+        for (int i = 0; i + 1 < environment.size(); i += 2)
+            env.insert(environment[i], environment[i + 1]);
+        QCOMPARE(app::headlessPlatform(env), platform);
+    }
+
     void relaunchWithoutRecordKeepsArguments()
     {
         const QStringList raw{"zevo", "--updated", "--quit-after", "1"};

@@ -112,6 +112,34 @@ private slots:
         QCOMPARE(out.trimmed(), QByteArray("ZEVO 0.1.29"));
     }
 
+    // Started directly where there is no display (no platform named
+    // either), zevo chooses the offscreen platform itself: its help prints,
+    // and it runs headless and serves its API.
+    void startsWithoutADisplay()
+    {
+        QProcessEnvironment env = environment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QLatin1String(name));
+        QProcess help;
+        help.setProcessEnvironment(env);
+        help.start(QStringLiteral(ZEVO_BINARY), {"--help"});
+        QVERIFY(help.waitForFinished(60000));
+        QCOMPARE(help.exitCode(), 0);
+        QVERIFY(help.readAllStandardOutput().contains("ZEVO live video switcher"));
+
+        QProcess served;
+        served.setProcessEnvironment(env);
+        served.start(QStringLiteral(ZEVO_BINARY), {"--renderer", "cpu", "--api-bind", "127.0.0.1", "--api-port", "0", "--tcp-port", "0",
+                                                   "--new-instance", "--quit-after", "20"});
+        const QByteArray ready = waitForError(served, QRegularExpression("Status: API: http://127.0.0.1:\\d+/api"));
+        QVERIFY2(ready.contains("Status: API: http://127.0.0.1:"), ready.constData());
+        QVERIFY2(!ready.contains("could not connect to display"), ready.constData());
+        served.terminate();
+        QVERIFY(served.waitForFinished(30000));
+        QCOMPARE(served.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(served.exitCode(), 0);
+    }
+
     void probeTouchesNothing()
     {
         QByteArray out;

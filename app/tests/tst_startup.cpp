@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "render/renderengine.h"
 #include "titles/titletemplate.h"
-#include "ui/shell/startup_ui.h"
+#include "ui/shell/mainwindow.h"
 
 #include <QApplication>
 #include <QFile>
@@ -68,7 +68,9 @@ private slots:
         startup.build();
         QCOMPARE(startup.httpApi()->port() != 0, listening);
         QCOMPARE(startup.tcpApi()->isListening(), listening);
-        QVERIFY(startup.mainWindow()->isShown());
+        // Headless the main window is built but not shown.
+        QVERIFY(!startup.mainWindow()->isVisible());
+        QCOMPARE(startup.mainWindow()->windowTitle(), "ZEVO " + Settings::appVersion());
         QVERIFY(!startup.mainWindow()->lastStatusMessage().isEmpty());
         startup.launch();
         QVERIFY(startup.renderEngine()->isArmed());

@@ -1,12 +1,12 @@
 #include "ui/theme/panelcontext.h"
 
-#include "engine/engine.h"
+#include "ui/theme/callfunction.h"
 
 namespace tolv::ui {
 
 FunctionResult PanelContext::dispatch(const QString& function, const QString& input, const QString& value) const
 {
-    return engine_.dispatch(function, input, value, QString(), QString(), QString(), Origin::Operator);
+    return callFunction(engine_, function, input, value);
 }
 
 } // namespace tolv::ui

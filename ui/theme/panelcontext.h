@@ -37,7 +37,8 @@ public:
 
     Engine& engine() const { return engine_; }
 
-    // A named function as the operator runs it (origin 0).
+    // A named function as the operator runs it: the window function call
+    // (ui/theme/callfunction.h) on this context's engine.
     FunctionResult dispatch(const QString& function, const QString& input = QString(),
                             const QString& value = QString()) const;
 

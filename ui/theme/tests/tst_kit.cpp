@@ -1,8 +1,13 @@
-// The window kit: a window's context hands out the services start-up
-// provided, by type, and runs functions as the operator; the panel registry
-// keeps one panel per id in its order and builds a panel for a context.
+// The window kit: the window function call runs functions as the operator
+// and hands their answers back unchanged; the operator's lock and the
+// display test; a window's context hands out the services start-up
+// provided, by type; the panel registry keeps one panel per id in its order
+// and builds a panel for a context.
 #include "engine/engine.h"
+#include "ui/theme/callfunction.h"
 #include "ui/theme/dialog.h"
+#include "ui/theme/display.h"
+#include "ui/theme/padlock.h"
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/panels.h"
 
@@ -29,11 +34,58 @@ class KitTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void theLockIsOneFlagOffAtStart();
+    void noDisplayOffscreen();
+    void callFunctionHandsTheAnswerBack();
     void servicesByType();
     void callsRunAsTheOperator();
     void panelsKeepOnePerId();
     void aDialogKeepsItsContextAndGoesWhenClosed();
 };
+
+void KitTest::theLockIsOneFlagOffAtStart()
+{
+    QVERIFY(!ui::padlock());
+    bool& lock = ui::padlock();
+    lock = true;
+    QVERIFY(ui::padlock());
+    QCOMPARE(&ui::padlock(), &lock);
+    ui::padlock() = false;
+    QVERIFY(!lock);
+}
+
+void KitTest::noDisplayOffscreen()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    QVERIFY(!ui::hasDisplay());
+}
+
+void KitTest::callFunctionHandsTheAnswerBack()
+{
+    Engine engine(std::make_shared<ManualClock>());
+    // What the engine answers for a call it holds back comes back as it is.
+    engine.reg(QStringLiteral("HeldBack"), [](const FunctionCall&) { return FunctionResult::queuedForLater(); });
+    QSignalSpy executed(&engine, &Engine::functionExecuted);
+
+    const FunctionResult held = ui::callFunction(engine, QStringLiteral("HeldBack"));
+    QVERIFY(held.ok);
+    QVERIFY(held.queued);
+    QCOMPARE(held.message, QStringLiteral("Function queued (transition in progress)."));
+    QCOMPARE(executed.size(), 1);
+    const auto call = executed.first().first().value<FunctionCall>();
+    QCOMPARE(call.function, QStringLiteral("HeldBack"));
+    QVERIFY(call.input.isNull() || call.input.isEmpty());
+    QVERIFY(call.value.isEmpty());
+    QVERIFY(call.duration.isEmpty() && call.selectedName.isEmpty() && call.mix.isEmpty());
+    QVERIFY(call.selectedIndex.isEmpty() && call.channel.isEmpty());
+    QCOMPARE(call.origin, Origin::Operator);
+
+    const FunctionResult failed = ui::callFunction(engine, QStringLiteral("SetFader"), QString(), QStringLiteral("300"));
+    QVERIFY(!failed.ok);
+    QVERIFY(!failed.queued);
+    QCOMPARE(failed.message, QStringLiteral("SetFader Value must be 0-255."));
+    QCOMPARE(executed.last().at(1).value<FunctionResult>().message, failed.message);
+}
 
 void KitTest::servicesByType()
 {

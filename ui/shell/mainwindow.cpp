@@ -1,0 +1,51 @@
+#include "ui/shell/mainwindow.h"
+
+#include "engine/settings/settings.h"
+#include "ui/fileopen/fileopen.h"
+#include "ui/theme/padlock.h"
+#include "ui/theme/panelcontext.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+namespace tolv::ui {
+
+MainWindow::MainWindow(PanelContext& context, QWidget* parent)
+    : QMainWindow(parent)
+    , context_(context)
+{
+    setWindowTitle(QStringLiteral("%1 %2").arg(QCoreApplication::applicationName(), Settings::appVersion()));
+    resize(1600, 900);
+    setMinimumSize(1000, 620);
+    setAcceptDrops(true);
+
+    // The panels are placed on it by hand; its background is the theme's
+    // window colour (the application palette's Window).
+    central_ = new QWidget(this);
+    central_->setAutoFillBackground(true);
+    setCentralWidget(central_);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::openFromShell(const fileopen::ShellRequest& request)
+{
+    fileopen::openFromShell(context_.engine(), request, padlock());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        QCoreApplication::quit();
+}
+
+void MainWindow::showStatusMessage(const QString& text, int)
+{
+    lastStatus_ = text;
+    qInfo("Status: %s", qPrintable(text));
+}
+
+} // namespace tolv::ui
+
+#include "moc_mainwindow.cpp"

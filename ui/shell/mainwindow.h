@@ -1,0 +1,79 @@
+#pragma once
+// tolv::ui::MainWindow: the operator's one main window, titled with the
+// application name and version, 1600 × 900 at first and never smaller than
+// 1000 × 620, over a central widget in the theme's window colour; the
+// panels of the desk come later. It reaches the engine and the services
+// only through its PanelContext.
+//
+// Start-up builds it once and destroys it at shutdown. On a display it is
+// shown; on the "offscreen" and "minimal" platforms (tolv::ui::hasDisplay
+// false: headless runs and the tests) it is built but never shown, asks
+// nothing and installs no engine hook that asks, so a headless run behaves
+// as one without a window (grabs still render it).
+//
+// The program ends when the window's close is accepted (or on SIGTERM or
+// at --quit-after), never because a last window closed: a tool window
+// closed in a headless run does not end it.
+//
+// Every status text is written to the log as "Status: %1".
+//
+// Threads: GUI thread only.
+
+#include <QMainWindow>
+#include <QString>
+
+namespace tolv {
+
+struct Settings;
+
+namespace ui {
+
+class PanelContext;
+
+namespace fileopen {
+struct ShellRequest;
+}
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(PanelContext& context, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    PanelContext& context() const { return context_; }
+
+    // The settings start-up reads once the window is built; the display
+    // options, window geometry and basic mode come with the panels.
+    void applyStartupSettings() {}
+    // The outputs marked to start on launch come with the output controls.
+    void startOutputsOnLaunch() {}
+    // Opens the request's preset file as the operator's own open when its
+    // check allows it without a question; anything else is only logged.
+    void openFromShell(const fileopen::ShellRequest& request);
+    // The screen grabs of the settings and network windows come with them.
+    void grabSettings(const QString&) {}
+    void grabNetwork(const QString&) {}
+    // Logs the text as "Status: %1"; the status bar takes it when it lands.
+    void showStatusMessage(const QString& text, int ms);
+    QString lastStatusMessage() const { return lastStatus_; }
+
+    // False when start-up runs without an operator (quit-after, bench,
+    // grab-settings).
+    bool interactive = true;
+
+signals:
+    void apiSettingsChanged(const tolv::Settings& settings);
+
+protected:
+    // An accepted close ends the event loop.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    PanelContext& context_;
+    QWidget* central_ = nullptr;
+    QString lastStatus_;
+};
+
+} // namespace ui
+} // namespace tolv

@@ -1,0 +1,11 @@
+#include "ui/theme/padlock.h"
+
+namespace tolv::ui {
+
+bool& padlock()
+{
+    static bool locked = false;
+    return locked;
+}
+
+} // namespace tolv::ui
