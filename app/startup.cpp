@@ -41,6 +41,7 @@
 #include "titles/titlespage.h"
 #include "ui/fileopen/fileopen.h"
 #include "ui/shell/mainwindow.h"
+#include "ui/shell/splashscreen.h"
 #include "ui/shell/startup_ui.h"
 #include "ui/theme/display.h"
 #include "ui/theme/panelcontext.h"
@@ -159,7 +160,7 @@ std::optional<int> Startup::prepare()
 
     if (ui::SplashScreen::wanted(options_.benchmark())) {
         step(QStringLiteral("splash"));
-        splash_ = new ui::SplashScreen(QCoreApplication::applicationVersion());
+        splash_ = new ui::SplashScreen(Settings::appVersion());
     }
     splashStep("업데이트 확인 중…", 0.08);
 

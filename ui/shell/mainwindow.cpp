@@ -1,7 +1,9 @@
 #include "ui/shell/mainwindow.h"
 
-#include "engine/settings/settings.h"
+#include "engine/engine.h"
 #include "ui/fileopen/fileopen.h"
+#include "ui/shell/missingfiles.h"
+#include "ui/theme/display.h"
 #include "ui/theme/padlock.h"
 #include "ui/theme/panelcontext.h"
 
@@ -24,9 +26,23 @@ MainWindow::MainWindow(PanelContext& context, QWidget* parent)
     central_ = new QWidget(this);
     central_->setAutoFillBackground(true);
     setCentralWidget(central_);
+
+    // On a display the operator is asked about the missing media files of a
+    // preset being opened from the windows; headless they go offline.
+    if (hasDisplay()) {
+        context_.engine().setMissingFilesHandler([this](QList<preset::MissingFile>& files) {
+            MissingFilesDialog dialog(files, this);
+            return dialog.exec() == QDialog::Accepted;
+        });
+        installsHandler_ = true;
+    }
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    if (installsHandler_)
+        context_.engine().setMissingFilesHandler({});
+}
 
 void MainWindow::openFromShell(const fileopen::ShellRequest& request)
 {

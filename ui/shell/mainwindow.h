@@ -9,7 +9,10 @@
 // shown; on the "offscreen" and "minimal" platforms (tolv::ui::hasDisplay
 // false: headless runs and the tests) it is built but never shown, asks
 // nothing and installs no engine hook that asks, so a headless run behaves
-// as one without a window (grabs still render it).
+// as one without a window (grabs still render it). There the operator's
+// own opens of presets take missing files offline; on a display the engine's
+// missing-file handler asks first with the missing files dialog
+// (ui/shell/missingfiles.h), whose cancel cancels the open.
 //
 // The program ends when the window's close is accepted (or on SIGTERM or
 // at --quit-after), never because a last window closed: a tool window
@@ -73,6 +76,7 @@ private:
     PanelContext& context_;
     QWidget* central_ = nullptr;
     QString lastStatus_;
+    bool installsHandler_ = false;
 };
 
 } // namespace ui

@@ -3,26 +3,6 @@
 namespace tolv {
 namespace ui {
 
-bool SplashScreen::wanted(bool)
-{
-    return false;
-}
-
-SplashScreen::SplashScreen(const QString&) {}
-
-SplashScreen::~SplashScreen() = default;
-
-void SplashScreen::showStep(const QString&, double progress)
-{
-    progress_ = qBound(progress_, progress, 1.0);
-}
-
-void SplashScreen::finish(QObject*)
-{
-    progress_ = 1.0;
-    deleteLater();
-}
-
 namespace layoutui {
 namespace {
 ThumbnailProvider& provider()
@@ -53,5 +33,3 @@ QImage backgroundFor(const Engine&, const MediaCache&, const QUuid&, quint64*)
 } // namespace ui
 
 } // namespace tolv
-
-#include "moc_startup_ui.cpp"

@@ -1,15 +1,13 @@
 #pragma once
-// What the start-up uses of the shell that is not built yet, as stand-ins:
-// the splash screen and the layout thumbnail and live pen background hooks
-// (which move to their window folders when those land) keep what they are
-// given and draw nothing.
+// What the start-up uses of the windows that are not built yet, as
+// stand-ins: the layout thumbnail and live pen background hooks (which move
+// to their window folders when those land) keep what they are given and
+// draw nothing.
 //
 // Threads: GUI thread only.
 
 #include <QImage>
-#include <QObject>
 #include <QSize>
-#include <QString>
 #include <QUuid>
 #include <functional>
 
@@ -19,25 +17,6 @@ class Engine;
 class MediaCache;
 
 namespace ui {
-
-class SplashScreen : public QObject {
-    Q_OBJECT
-
-public:
-    // No splash can be drawn without the main window shell: always false.
-    static bool wanted(bool benchmark);
-
-    explicit SplashScreen(const QString& version);
-    ~SplashScreen() override;
-
-    void showStep(const QString& text, double progress);
-    void resume() {}
-    void finish(QObject* window);
-    double progress() const { return progress_; }
-
-private:
-    double progress_ = 0.0;
-};
 
 namespace layoutui {
 using ThumbnailProvider = std::function<QImage(const QUuid&, QSize)>;

@@ -1,16 +1,33 @@
 // The main window's shell: the main window as start-up builds it (title,
-// size, central colour of the theme), its status texts in the log and the
-// operator's opens of handed-over preset files, headless.
+// size, central colour of the theme), its status texts in the log, how its
+// close ends the run and the operator's opens of handed-over preset files;
+// the splash screen's steps, its dialog rule and its timing on a manual
+// clock; the missing files dialog and the save question, answered through
+// activeModalWidget(). Offscreen nothing asks; the runs on a display (CTest
+// runs them under xvfb-run) check the splash's place and the missing files
+// question over the main window.
 #include "engine/engine.h"
 #include "engine/preset/presetfiles.h"
 #include "engine/settings/settings.h"
 #include "i18n/fonts.h"
 #include "ui/fileopen/fileopen.h"
 #include "ui/shell/mainwindow.h"
+#include "ui/shell/missingfiles.h"
+#include "ui/shell/splashscreen.h"
+#include "ui/theme/display.h"
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +53,65 @@ QString presetWithMissingVideo(const QTemporaryDir& dir)
     if (!preset::writeFile(path, data, &error))
         qWarning("%s", qPrintable(error));
     return path;
+}
+
+// Runs `answer` on the next modal window other than `besides` that shows,
+// polled on zero-time timers for at most 5 s.
+void whenModal(std::function<void(QWidget*)> answer, QWidget* besides = nullptr, qint64 deadline = 0)
+{
+    if (deadline == 0)
+        deadline = QDateTime::currentMSecsSinceEpoch() + 5000;
+    QTimer::singleShot(0, [answer = std::move(answer), besides, deadline]() mutable {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == besides) {
+            if (QDateTime::currentMSecsSinceEpoch() < deadline)
+                whenModal(std::move(answer), besides, deadline);
+            return;
+        }
+        answer(modal);
+    });
+}
+
+// Picks a file or folder in Qt's own file dialog, as the operator would
+// with "모든 파일 (*)".
+void choose(QWidget* modal, const QString& path)
+{
+    auto* chooser = qobject_cast<QFileDialog*>(modal);
+    QVERIFY(chooser);
+    if (chooser->fileMode() != QFileDialog::Directory)
+        chooser->selectNameFilter(chooser->nameFilters().constLast());
+    chooser->selectFile(path);
+    static_cast<QDialog*>(chooser)->accept();
+}
+
+QPushButton* buttonNamed(QWidget* window, const QString& text)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+void touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("x");
+}
+
+preset::MissingFile missing(int index, const QString& title, const QString& file)
+{
+    preset::MissingFile entry;
+    entry.index = index;
+    entry.title = title;
+    entry.file = file;
+    return entry;
+}
+
+QColor rowColour(const QTableWidget* table, int row)
+{
+    return table->item(row, 2)->foreground().color();
 }
 
 } // namespace
@@ -115,6 +191,17 @@ private slots:
         QVERIFY(toolClosedFirst);
     }
 
+    void splashWanted();
+    void splashSteps();
+    void splashStepsAsideForDialogs();
+    void splashStaysAtLeast900ms();
+    void missingFilesDialog();
+    void missingFilesInAFolder();
+    void saveQuestion_data();
+    void saveQuestion();
+    void splashOnADisplay();
+    void missingFilesOnADisplay();
+
     // Headless a preset with a missing video opens with that input offline
     // and nothing asks.
     void handedOverPresetOpensHeadless()
@@ -131,6 +218,296 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 };
+
+void ShellTest::splashWanted()
+{
+    QVERIFY(!ui::SplashScreen::wanted(true));
+    QVERIFY(!ui::SplashScreen::wanted(false)); // offscreen
+}
+
+void ShellTest::splashSteps()
+{
+    auto clock = std::make_shared<ManualClock>();
+    QPointer<ui::SplashScreen> splash = new ui::SplashScreen(QStringLiteral("0.1.29"), clock);
+    QVERIFY(splash->isVisible());
+    QCOMPARE(splash->windowTitle(), QStringLiteral("ZEVO"));
+    QCOMPARE(splash->size(), QSize(520, 300));
+    QVERIFY(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(splash->message(), QStringLiteral("시작하는 중…"));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(splash->pos(), QPoint((area.left() + area.right()) / 2 - 260, (area.top() + area.bottom()) / 2 - 150));
+    QCOMPARE(splash->progress(), 0.0);
+    QImage picture = splash->grab().toImage();
+    QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);              // outside the rounded corner
+    QCOMPARE(picture.pixelColor(100, 249), QColor("#171a1f")); // no line yet
+
+    splash->showStep(QStringLiteral("a"), 0.5);
+    splash->showStep(QStringLiteral("b"), 0.3);
+    QCOMPARE(splash->progress(), 0.5);
+    QCOMPARE(splash->message(), QStringLiteral("b"));
+    picture = splash->grab().toImage();
+    QVERIFY(picture.pixelColor(200, 249).blue() > 200);     // the line up to 260 px
+    QCOMPARE(picture.pixelColor(300, 249), QColor("#171a1f"));
+    splash->showStep(QStringLiteral("c"), 1.5);
+    QCOMPARE(splash->progress(), 1.0);
+    QVERIFY(splash->grab().toImage().pixelColor(510, 249).blue() > 200);
+    delete splash;
+}
+
+void ShellTest::splashStepsAsideForDialogs()
+{
+    QPointer<ui::SplashScreen> splash = new ui::SplashScreen(QStringLiteral("0.1.29"));
+    splash->resume(); // nothing hidden: nothing to do
+    QVERIFY(splash->isVisible());
+    QDialog question;
+    question.show();
+    QVERIFY(!splash->isVisible());
+    QVERIFY(splash->hiddenForDialog());
+    QDialog another;
+    another.show(); // hidden already: nothing changes
+    QVERIFY(splash->hiddenForDialog());
+    QWidget plain;
+    plain.show();
+    splash->resume();
+    QVERIFY(splash->isVisible());
+    QVERIFY(!splash->hiddenForDialog());
+    splash->finish(nullptr);
+    QDialog late;
+    late.show(); // after finish the splash no longer watches
+    QVERIFY(!splash->hiddenForDialog());
+    QTRY_VERIFY(!splash);
+}
+
+void ShellTest::splashStaysAtLeast900ms()
+{
+    auto clock = std::make_shared<ManualClock>(5000);
+    Engine engine(std::make_shared<ManualClock>());
+    ui::PanelContext context(engine);
+    auto closeTimer = [](QObject* splash) { return splash->findChild<QTimer*>(QStringLiteral("zevoSplashClose")); };
+
+    // Finished 200 ms after it appeared: it waits 700 ms more.
+    QPointer<ui::SplashScreen> early = new ui::SplashScreen(QStringLiteral("0.1.29"), clock);
+    QVERIFY(!closeTimer(early));
+    clock->advance(200);
+    auto* window = new ui::MainWindow(context);
+    early->finish(window);
+    QCOMPARE(early->progress(), 1.0);
+    QTimer* timer = closeTimer(early);
+    QVERIFY(timer && timer->isActive() && timer->isSingleShot());
+    QCOMPARE(timer->interval(), 700);
+    QCoreApplication::processEvents();
+    QVERIFY(early && early->isVisible());
+    // The main window goes before the close: the splash still closes and
+    // touches nothing else.
+    delete window;
+    QMetaObject::invokeMethod(timer, "timeout"); // the 700 ms are up
+    QTRY_VERIFY(!early);
+
+    // Finished after 2 s: it closes on the next turn of the event loop.
+    QPointer<ui::SplashScreen> late = new ui::SplashScreen(QStringLiteral("0.1.29"), clock);
+    clock->advance(2000);
+    ui::MainWindow main(context);
+    late->finish(&main);
+    QCOMPARE(closeTimer(late)->interval(), 0);
+    QTRY_VERIFY(!late);
+}
+
+void ShellTest::missingFilesDialog()
+{
+    QTemporaryDir dir;
+    const QString found = dir.filePath(QStringLiteral("found"));
+    touch(found + "/clip.mp4");
+    touch(found + "/other.mov");
+    QList<preset::MissingFile> files{missing(0, "카메라 앵글", dir.filePath("a/clip.mp4")),
+                                     missing(2, "같은 이름", dir.filePath("b/clip.mp4")),
+                                     missing(3, "다른 파일", dir.filePath("c/other.mov")),
+                                     missing(4, "없는 것", dir.filePath("d/none.png"))};
+    ui::MissingFilesDialog dialog(files);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("없는 파일"));
+    QCOMPARE(dialog.size(), QSize(760, 360));
+    QTableWidget* table = dialog.table();
+    QCOMPARE(table->rowCount(), 4);
+    QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("입력"));
+    QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("파일"));
+    QCOMPARE(table->horizontalHeaderItem(2)->text(), QStringLiteral("상태"));
+    QVERIFY(!table->verticalHeader()->isVisible());
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("카메라 앵글"));
+    QCOMPARE(table->item(0, 1)->text(), QDir::toNativeSeparators(dir.filePath("a/clip.mp4")));
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("없음"));
+    QCOMPARE(rowColour(table, 0), QColor(224, 80, 80));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    // "파일 찾기..." without a current row locates the first row; the other
+    // missing files in the chosen file's folder are found with it.
+    table->setCurrentIndex(QModelIndex());
+    QCOMPARE(table->currentRow(), -1);
+    QString asked;
+    QStringList filters;
+    whenModal(
+        [&](QWidget* modal) {
+            asked = modal->windowTitle();
+            filters = qobject_cast<QFileDialog*>(modal)->nameFilters();
+            choose(modal, found + "/clip.mp4");
+        },
+        &dialog);
+    QTest::mouseClick(buttonNamed(&dialog, QStringLiteral("파일 찾기...")), Qt::LeftButton);
+    QCOMPARE(asked, QStringLiteral("clip.mp4 찾기"));
+    QCOMPARE(filters, QStringList({"clip.mp4", "모든 파일 (*)"}));
+    QCOMPARE(files.at(0).found, QDir::cleanPath(found + "/clip.mp4"));
+    QCOMPARE(files.at(1).found, QDir::cleanPath(found + "/clip.mp4"));
+    QCOMPARE(files.at(2).found, QDir::cleanPath(found + "/other.mov"));
+    QVERIFY(files.at(3).found.isEmpty());
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(table->item(row, 2)->text(), QStringLiteral("찾음"));
+        QCOMPARE(rowColour(table, row), QColor(92, 192, 92));
+    }
+    QCOMPARE(table->item(1, 1)->text(), QDir::toNativeSeparators(QDir::cleanPath(found + "/clip.mp4")));
+
+    // A double click locates its row; a file of another name is taken.
+    touch(dir.filePath("elsewhere/picture.jpg"));
+    whenModal([&](QWidget* modal) { choose(modal, dir.filePath("elsewhere/picture.jpg")); }, &dialog);
+    QWidget* viewport = table->viewport();
+    const QPoint cell = table->visualItemRect(table->item(3, 0)).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, cell);
+    QCOMPARE(files.at(3).found, QDir::cleanPath(dir.filePath("elsewhere/picture.jpg")));
+    QCOMPARE(table->item(3, 2)->text(), QStringLiteral("찾음"));
+
+    // Cancelled: what it located stays in the caller's list.
+    dialog.hide(); // exec() makes only a hidden dialog modal
+    whenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QVERIFY(!files.at(0).found.isEmpty());
+}
+
+void ShellTest::missingFilesInAFolder()
+{
+    QTemporaryDir dir;
+    touch(dir.filePath("all/a.mp4"));
+    touch(dir.filePath("all/b.png"));
+    QDir().mkpath(dir.filePath("none"));
+    QList<preset::MissingFile> files{missing(0, "a", dir.filePath("x/a.mp4")), missing(1, "b", dir.filePath("y/b.png"))};
+    ui::MissingFilesDialog dialog(files);
+    dialog.show();
+
+    // A folder with none of them: the information box.
+    QString information;
+    whenModal(
+        [&](QWidget* modal) {
+            QCOMPARE(modal->windowTitle(), QStringLiteral("파일이 있는 폴더"));
+            choose(modal, dir.filePath("none"));
+            whenModal(
+                [&](QWidget* box) {
+                    auto* message = qobject_cast<QMessageBox*>(box);
+                    QVERIFY(message);
+                    information = message->windowTitle() + "|" + message->text();
+                    message->accept();
+                },
+                &dialog);
+        },
+        &dialog);
+    QTest::mouseClick(buttonNamed(&dialog, QStringLiteral("폴더에서 모두 찾기...")), Qt::LeftButton);
+    QCOMPARE(information, QStringLiteral("없는 파일|이 폴더에서 같은 이름의 파일을 찾지 못했습니다."));
+    QVERIFY(files.at(0).found.isEmpty());
+
+    // A folder with all of them turns every row green.
+    whenModal([&](QWidget* modal) { choose(modal, dir.filePath("all")); }, &dialog);
+    dialog.locateFolder();
+    QCOMPARE(dialog.table()->item(0, 2)->text(), QStringLiteral("찾음"));
+    QCOMPARE(dialog.table()->item(1, 2)->text(), QStringLiteral("찾음"));
+
+    // "열기" is the default: Return accepts.
+    dialog.hide();
+    whenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+}
+
+void ShellTest::saveQuestion_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("save") << "" << "저장" << 0;
+    QTest::newRow("don't save") << "/shows/evening.zevo" << "저장 안 함" << 1;
+    QTest::newRow("cancel") << "" << "취소" << 2;
+    QTest::newRow("escape") << "/shows/evening.zevo" << "Escape" << 2;
+    QTest::newRow("return") << "" << "Return" << 0;
+}
+void ShellTest::saveQuestion()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, press);
+    QFETCH(int, answer);
+    QString asked;
+    whenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        asked = box->windowTitle() + "|" + box->text();
+        if (press == "Escape")
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (press == "Return")
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            QTest::mouseClick(buttonNamed(box, press), Qt::LeftButton);
+    });
+    QCOMPARE(ui::askSaveChanges(nullptr, path), answer);
+    const QString name = path.isEmpty() ? QStringLiteral("새 프리셋") : QStringLiteral("evening.zevo");
+    QCOMPARE(asked, "프리셋|" + name + "의 변경 내용을 저장할까요?");
+}
+
+void ShellTest::splashOnADisplay()
+{
+    if (!ui::hasDisplay())
+        QSKIP("needs a display: CTest runs it under xvfb-run");
+    QVERIFY(ui::SplashScreen::wanted(false));
+    qputenv("ZEVO_NO_SPLASH", "1");
+    QVERIFY(!ui::SplashScreen::wanted(false));
+    qputenv("ZEVO_NO_SPLASH", "0");
+    QVERIFY(ui::SplashScreen::wanted(false));
+    qunsetenv("ZEVO_NO_SPLASH");
+    QPointer<ui::SplashScreen> splash = new ui::SplashScreen(QStringLiteral("0.1.29"));
+    QVERIFY(QTest::qWaitForWindowExposed(splash));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(splash->geometry(), QRect((screen.left() + screen.right()) / 2 - 260,
+                                       (screen.top() + screen.bottom()) / 2 - 150, 520, 300));
+    QCOMPARE(splash->windowTitle(), QStringLiteral("ZEVO"));
+    delete splash;
+}
+
+// On a display the operator is asked over the main window: Escape cancels
+// the open, Return opens with the input offline.
+void ShellTest::missingFilesOnADisplay()
+{
+    if (!ui::hasDisplay())
+        QSKIP("needs a display: CTest runs it under xvfb-run");
+    QTemporaryDir dir;
+    const QString path = presetWithMissingVideo(dir);
+    Engine engine(std::make_shared<ManualClock>());
+    engine.newProduction();
+    ui::PanelContext context(engine);
+    ui::MainWindow main(context);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const QList<QUuid> before{engine.state().inputs.at(0).key, engine.state().inputs.at(1).key};
+
+    QString asked;
+    whenModal([&](QWidget* modal) {
+        asked = modal->windowTitle();
+        QCOMPARE(modal->parentWidget(), &main);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    main.openFromShell(ui::fileopen::ShellRequest{path, 0, true});
+    QCOMPARE(asked, QStringLiteral("없는 파일"));
+    QCOMPARE(engine.state().inputs.size(), 2);
+    QCOMPARE(engine.state().inputs.at(0).key, before.at(0));
+    QVERIFY(engine.presetPath().isEmpty());
+
+    whenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
+    main.openFromShell(ui::fileopen::ShellRequest{path, 0, true});
+    QCOMPARE(engine.presetPath(), QFileInfo(path).absoluteFilePath());
+    QVERIFY(engine.state().inputs.at(1).fileMissing);
+}
 
 QTEST_MAIN(ShellTest)
 #include "tst_shell.moc"
