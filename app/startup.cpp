@@ -399,13 +399,12 @@ void Startup::build()
     panels_->provide(render_.get());
     panels_->provide(audio_.get());
     panels_->provide(recorder_.get());
-    panels_->provide(outputFrames_.get());
-    panels_->provide(outputManager_.get());
-    panels_->provide(replay_.get());
     window_ = std::make_unique<ui::MainWindow>(*panels_);
     // A new production (two Blank inputs) is started here, unless this is a
     // benchmark run, once the engine offers it.
     window_->applyStartupSettings();
+    window_->setOutputs(outputManager_.get(), outputFrames_.get());
+    window_->setReplay(replay_.get());
     window_->interactive = options_.interactive();
     ui::MainWindow* window = window_.get();
     QObject::connect(aiCamera_.get(), &vision::AiCameraManager::message, window,

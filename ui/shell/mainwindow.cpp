@@ -62,6 +62,17 @@ void MainWindow::showStatusMessage(const QString& text, int)
     qInfo("Status: %s", qPrintable(text));
 }
 
+void MainWindow::setOutputs(media::OutputManager* outputs, OutputFrames* frames)
+{
+    context_.provide(outputs);
+    context_.provide(frames);
+}
+
+void MainWindow::setReplay(replay::ReplayManager* replay)
+{
+    context_.provide(replay);
+}
+
 } // namespace tolv::ui
 
 #include "moc_mainwindow.cpp"

@@ -27,7 +27,15 @@
 
 namespace tolv {
 
+class OutputFrames;
 struct Settings;
+
+namespace media {
+class OutputManager;
+}
+namespace replay {
+class ReplayManager;
+}
 
 namespace ui {
 
@@ -49,6 +57,11 @@ public:
     // The settings start-up reads once the window is built; the display
     // options, window geometry and basic mode come with the panels.
     void applyStartupSettings() {}
+    // The output manager with the output frames, and the replay manager:
+    // start-up hands them over once built; the window's parts reach them
+    // through its context from then on (null takes them back).
+    void setOutputs(media::OutputManager* outputs, OutputFrames* frames);
+    void setReplay(replay::ReplayManager* replay);
     // The outputs marked to start on launch come with the output controls.
     void startOutputsOnLaunch() {}
     // Opens the request's preset file as the operator's own open when its
