@@ -17,7 +17,6 @@
 #include <QHash>
 #include <QString>
 
-#include <typeindex>
 
 namespace tolv {
 
@@ -42,23 +41,29 @@ public:
     FunctionResult dispatch(const QString& function, const QString& input = QString(),
                             const QString& value = QString()) const;
 
-    // Hands over the service of type T (null takes it back).
+    // Hands over the service of type T (null takes it back). T may be a
+    // type the caller only declares.
     template <class T> void provide(T* service)
     {
         if (service)
-            services_.insert(std::type_index(typeid(T)), service);
+            services_.insert(keyOf<T>(), service);
         else
-            services_.remove(std::type_index(typeid(T)));
+            services_.remove(keyOf<T>());
     }
     // The service of type T; null when start-up provided none.
-    template <class T> T* service() const
-    {
-        return static_cast<T*>(services_.value(std::type_index(typeid(T)), nullptr));
-    }
+    template <class T> T* service() const { return static_cast<T*>(services_.value(keyOf<T>(), nullptr)); }
 
 private:
+    // One address per type in the whole program (a template's static is
+    // merged across the libraries), so no complete type is needed.
+    template <class T> static const void* keyOf()
+    {
+        static const char key = 0;
+        return &key;
+    }
+
     Engine& engine_;
-    QHash<std::type_index, void*> services_;
+    QHash<const void*, void*> services_;
 };
 
 } // namespace ui
