@@ -3,6 +3,7 @@
 #include "audio/audioarea.h"
 #include "comments/commentsarea.h"
 #include "extras/extrasarea.h"
+#include "graphics/graphicsarea.h"
 #include "livepen/livepenarea.h"
 #include "news/newsarea.h"
 #include "outputs/outputsarea.h"
@@ -29,6 +30,8 @@ QList<AreaFactory> standardAreas()
         factory<audio::AudioArea>(),
         factory<video::VideoArea>(),
         factory<replay::ReplayArea>(),
+        // Before the extras: the Graphic kinds are asked first.
+        factory<graphics::GraphicsArea>(),
         factory<extras::ExtrasArea>(),
         factory<comments::CommentsArea>(),
         factory<livepen::LivePenArea>(),

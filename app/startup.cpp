@@ -15,6 +15,7 @@
 #include "datasources/tickersources.h"
 #include "engine/engine.h"
 #include "extras/extrasarea.h"
+#include "graphics/renderer.h"
 #include "i18n/fonts.h"
 #include "i18n/languages.h"
 #include "livepen/startup_livepen.h"
@@ -252,6 +253,7 @@ void Startup::build()
 
     step(QStringLiteral("media cache"));
     cache_ = std::make_unique<MediaCache>(*engine_, settings_.display.outputSize);
+    cache_->setGraphicPainter(&graphics::render);
     // The automatic colour functions read the inputs' source pictures here.
     if (auto* video = engine_->area<video::VideoArea>()) {
         MediaCache* pictures = cache_.get();

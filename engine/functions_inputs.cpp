@@ -4,6 +4,7 @@
 
 #include "engine/area.h"
 #include "engine/model/audiobuses.h"
+#include "engine/valuetext.h"
 #include "platform/files.h"
 
 #include <QColor>
@@ -19,15 +20,6 @@ namespace {
 bool isWord(const QString& kind, const char* word)
 {
     return kind.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
-
-bool isAnyWord(const QString& kind, std::initializer_list<const char*> words)
-{
-    for (const char* word : words) {
-        if (isWord(kind, word))
-            return true;
-    }
-    return false;
 }
 
 // A media file the call names: relative names lie in the documents folder;

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 
 namespace tolv {
@@ -56,6 +57,17 @@ inline bool parseBoolText(const QString& text, bool& value)
             value = false;
             return true;
         }
+    }
+    return false;
+}
+
+// True when the text is one of the words, ignoring case (kind words of
+// AddInput, option keys).
+inline bool isAnyWord(const QString& text, std::initializer_list<const char*> words)
+{
+    for (const char* word : words) {
+        if (text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
+            return true;
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #include "engine/areacontext.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
+#include "engine/valuetext.h"
 #include "extras/deviceids.h"
 #include "extras/extrashelpers.h"
 #include "extras/listfunctions.h"
@@ -62,15 +63,6 @@ void ExtrasArea::registerFunctions(FunctionTable& table)
 }
 
 namespace {
-
-bool isAnyWord(const QString& kind, std::initializer_list<const char*> words)
-{
-    for (const char* word : words) {
-        if (kind.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
 
 // Paths separated by "|", empty ones skipped, relative ones in the documents
 // folder; each expanded as a playlist. Stops at the first that is not a file.

@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QSet>
+#include <QThreadPool>
 
 namespace tolv {
 
@@ -70,7 +71,33 @@ MediaCache::MediaCache(Engine& engine, QSize masterSize, QObject* parent)
     sync();
 }
 
-MediaCache::~MediaCache() = default;
+MediaCache::~MediaCache()
+{
+    // No job may outlive the cache it posts to; what the last jobs posted
+    // goes with the cache's pending events.
+    QMutexLocker lock(&graphicWork_->mutex);
+    while (graphicWork_->pending > 0)
+        graphicWork_->done.wait(&graphicWork_->mutex);
+}
+
+void MediaCache::setGraphicPainter(GraphicPainter painter)
+{
+    graphicPainter_ = std::move(painter);
+    bool anything = false;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        Entry& entry = it.value();
+        if (entry.type != InputType::Graphic || entry.graphicFrame)
+            continue;
+        build(entry);
+        entry.revision = nextRevision();
+        requestGraphic(it.key(), entry);
+        anything = true;
+    }
+    if (anything) {
+        ++revision_;
+        emit changed();
+    }
+}
 
 QUuid MediaCache::pictureKey(const QUuid& key) const
 {
@@ -191,12 +218,17 @@ void MediaCache::sync()
             it = entries_.insert(item.key, Entry());
         }
         Entry& entry = it.value();
+        // A restyled graphic shows its old picture until the new one is painted.
+        const bool restyled = entry.type == InputType::Graphic && item.type == InputType::Graphic
+                              && !entry.picture.isNull();
         entry.type = item.type;
         entry.colour = item.colour;
         entry.file = item.file;
         entry.graphic = item.graphic;
-        build(entry);
+        build(entry, restyled);
         entry.revision = nextRevision();
+        if (entry.type == InputType::Graphic)
+            requestGraphic(item.key, entry);
         anything = true;
     }
     bool removed = false;
@@ -218,13 +250,14 @@ void MediaCache::sync()
     }
 }
 
-void MediaCache::build(Entry& entry) const
+void MediaCache::build(Entry& entry, bool keepPicture) const
 {
     entry.error = false;
     entry.thumbnails.clear();
     entry.live = false;
     entry.solid = false;
-    entry.picture = QImage();
+    if (!keepPicture)
+        entry.picture = QImage();
     entry.regionBase = 0;
     entry.changedRegion = QRegion();
     entry.contentRect = QRectF(0.0, 0.0, 1.0, 1.0);
@@ -264,12 +297,69 @@ void MediaCache::build(Entry& entry) const
     case InputType::ColourBars:
         entry.picture = colourBarsImage(masterSize_);
         break;
+    case InputType::Graphic:
+        if (!graphicPainter_ || W < 1 || H < 1) {
+            entry.solid = true;
+            entry.solidColour = 0;
+        } else if (entry.picture.isNull()) {
+            // A quick preview at a sixth of the size until the job's picture comes.
+            const QImage preview = graphicPainter_(entry.graphic, QSize(std::max(qRound(W / 6.0), 16),
+                                                                        std::max(qRound(H / 6.0), 9)));
+            if (!preview.isNull())
+                entry.picture = preview.scaled(masterSize_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        }
+        break;
     default:
         // Live inputs show transparency until their first live frame.
         entry.solid = true;
         entry.solidColour = 0;
         break;
     }
+}
+
+void MediaCache::requestGraphic(const QUuid& key, Entry& entry)
+{
+    if (!graphicPainter_ || masterSize_.isEmpty())
+        return;
+    entry.jobGeneration = ++graphicGeneration_;
+    {
+        QMutexLocker lock(&graphicWork_->mutex);
+        ++graphicWork_->pending;
+    }
+    QThreadPool::globalInstance()->start([this, work = graphicWork_, key, generation = entry.jobGeneration,
+                                          look = entry.graphic, size = masterSize_, paint = graphicPainter_] {
+        const QImage picture = paint(look, size);
+        QMetaObject::invokeMethod(
+            this, [this, key, generation, picture] { graphicReady(key, generation, picture); },
+            Qt::QueuedConnection);
+        QMutexLocker lock(&work->mutex);
+        --work->pending;
+        work->done.wakeAll();
+    });
+}
+
+void MediaCache::graphicReady(const QUuid& key, quint64 generation, const QImage& picture)
+{
+    const auto it = entries_.find(key);
+    if (it == entries_.end() || it->type != InputType::Graphic || it->jobGeneration != generation
+        || picture.isNull())
+        return;
+    setWholePicture(it.value(), picture);
+    ++revision_;
+    emit changed();
+}
+
+void MediaCache::setWholePicture(Entry& entry, const QImage& picture)
+{
+    entry.solid = false;
+    entry.picture = picture;
+    entry.contentRect = QRectF(0.0, 0.0, 1.0, 1.0);
+    entry.thumbnails.clear();
+    entry.live = false;
+    entry.regionBase = 0;
+    entry.changedRegion = QRegion();
+    entry.revision = nextRevision();
 }
 
 void MediaCache::setLiveFrame(const QUuid& key, const QImage& picture)
@@ -342,16 +432,9 @@ void MediaCache::setGraphicFrame(const QUuid& key, const QImage& picture)
 {
     Entry& entry = entries_[key];
     entry.graphicFrame = true;
-    entry.solid = false;
-    entry.picture = picture.format() == QImage::Format_ARGB32_Premultiplied
-                        ? picture
-                        : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    entry.contentRect = QRectF(0.0, 0.0, 1.0, 1.0);
-    entry.thumbnails.clear();
-    entry.live = false;
-    entry.regionBase = 0;
-    entry.changedRegion = QRegion();
-    entry.revision = nextRevision();
+    setWholePicture(entry, picture.format() == QImage::Format_ARGB32_Premultiplied
+                               ? picture
+                               : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 void MediaCache::removeGraphicFrame(const QUuid& key)

@@ -5,6 +5,12 @@
 // graphic frames of the news and layout layers, and serves them all to the
 // compositors as a tolv::FrameSource with a revision per picture.
 //
+// Graphic inputs are painted by the graphic painter that start-up installs
+// (setGraphicPainter; a cache without one paints no Graphic picture): a
+// quick sixth-size preview on the GUI thread at once, then the full picture
+// in a job on Qt's global thread pool. Only the newest job of an input
+// counts; the destructor waits for every job still running.
+//
 // Pictures of solid colours (Colour inputs, and the transparency of inputs
 // without a picture yet) are not kept per input: inputs of one colour share
 // one picture, made when a frame asks for it and dropped when no frame has
@@ -14,6 +20,9 @@
 // there, except setLiveFrame, which any thread may call: it only stores the
 // picture under the live-frame mutex. The render engine takes the stored
 // pictures over once per frame tick with pollLiveFrames on the GUI thread.
+// Graphic jobs read only their own copies of the look, the size and the
+// painter (which must be safe to call on any thread); their pictures come
+// back to the GUI thread as queued calls.
 
 #include "engine/model/inputitem.h"
 #include "engine/model/graphicsettings.h"
@@ -24,7 +33,10 @@
 #include <QMutex>
 #include <QObject>
 #include <QSize>
+#include <QWaitCondition>
 
+#include <functional>
+#include <memory>
 #include <unordered_map>
 
 namespace tolv {
@@ -40,6 +52,7 @@ public:
         QColor colour;                      // of a Colour input
         QString file;                       // the input's source file
         graphics::GraphicSettings graphic;  // of a Graphic input
+        quint64 jobGeneration = 0;          // the newest graphic job asked for this entry
         QImage picture;
         QRectF contentRect{0.0, 0.0, 1.0, 1.0};
         bool error = false;        // the input's media failed to load
@@ -56,8 +69,16 @@ public:
         QRgb solidColour = 0;  // unpremultiplied ARGB
     };
 
+    // Paints a graphic look at a pixel size; called on pool threads.
+    using GraphicPainter = std::function<QImage(const graphics::GraphicSettings&, QSize)>;
+
     MediaCache(Engine& engine, QSize masterSize, QObject* parent = nullptr);
+    // Waits for the graphic jobs still running.
     ~MediaCache() override;
+
+    // Installs the painter of Graphic inputs and paints every Graphic input
+    // with it (start-up installs tolv::graphics::render).
+    void setGraphicPainter(GraphicPainter painter);
 
     // --- tolv::FrameSource -------------------------------------------------
     const QImage& frame(const QUuid& key) const override;
@@ -103,7 +124,14 @@ private:
     // The key whose picture an input shows: a PTZ virtual input shows its camera's.
     QUuid pictureKey(const QUuid& key) const;
     const Entry* entryFor(const QUuid& key) const;
-    void build(Entry& entry) const;
+    // keepPicture: a restyled graphic keeps its picture until its job ends.
+    void build(Entry& entry, bool keepPicture = false) const;
+    // Starts a pool job that paints the entry's graphic at the master size.
+    void requestGraphic(const QUuid& key, Entry& entry);
+    // A whole new picture that is no live frame (no region, full content).
+    void setWholePicture(Entry& entry, const QImage& picture);
+    // A job's picture: taken when it is the entry's newest job.
+    void graphicReady(const QUuid& key, quint64 generation, const QImage& picture);
     quint64 nextRevision() { return ++revision_; }
     // The full picture of a solid colour, made on first use and kept while
     // frames ask for it.
@@ -127,6 +155,17 @@ private:
     QMutex liveMutex_;
     QHash<QUuid, QImage> pendingFrames_;   // guarded by liveMutex_
     QHash<QUuid, QRegion> pendingRegions_; // guarded by liveMutex_; no entry = whole picture
+
+    // Shared by the cache and its running graphic jobs, so the cache can
+    // wait for them when it goes.
+    struct GraphicWork {
+        QMutex mutex;
+        QWaitCondition done;
+        int pending = 0;  // jobs started and not yet finished
+    };
+    GraphicPainter graphicPainter_;
+    std::shared_ptr<GraphicWork> graphicWork_ = std::make_shared<GraphicWork>();
+    quint64 graphicGeneration_ = 0;
 };
 
 } // namespace tolv

@@ -164,6 +164,8 @@ void FunctionTableTest::wholeTableInOrder()
     expected << "SetInputCollapsed" << "InputPreviewShowHide";
     // AI audio.
     expected << "SetAudioRole" << "AudioAI" << "AudioAIOn" << "AudioAIOff" << "SetAudioInputChannels";
+    // Graphic inputs.
+    expected << "SetGraphic" << "SetGraphicPalette" << "SetGraphicColour";
     expected += dynamicSlotFunctions();
 
     const Engine engine(std::make_shared<ManualClock>());

@@ -1,9 +1,10 @@
 #pragma once
 // The look of a Graphic input: a painted style in a palette or in two custom
 // colours. A default-constructed value has empty keys and invalid colours;
-// `defaults()` gives the usable starting look.
+// the graphic catalogue (graphics/catalogue.h) gives the usable default, the
+// spec texts and the palettes.
 //
-// Threads: a plain value and a pure function; any thread.
+// Threads: a plain value; any thread.
 
 #include <QColor>
 #include <QString>
@@ -17,8 +18,5 @@ struct GraphicSettings {
     QColor secondary;
     bool operator==(const GraphicSettings&) const = default;
 };
-
-// The first catalogue style in the first palette with that palette's colours.
-GraphicSettings defaults();
 
 } // namespace tolv::graphics

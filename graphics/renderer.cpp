@@ -1,0 +1,98 @@
+#include "graphics/renderer.h"
+
+#include "graphics/catalogue.h"
+#include "graphics/painters.h"
+
+namespace tolv::graphics {
+
+namespace {
+
+struct StyleRow {
+    const char* key;
+    StylePainter painter;
+};
+
+// The painters by style key; a key not listed paints studio.beams.
+constexpr StyleRow kPainters[] = {
+    {"studio.beams", paintStudioBeams},
+    {"news.glass", paintNewsGlass},
+    {"spotlight", paintSpotlight},
+};
+
+// The colour's hue and saturation at a lightness from its own; a grey (no
+// hue) keeps hue 0 and saturation 0.
+QColor tone(const QColor& colour, double minLightness, double maxLightness)
+{
+    const QColor hsl = colour.toHsl();
+    const bool grey = hsl.hslHueF() < 0.0f;
+    const double hue = grey ? 0.0 : hsl.hslHueF();
+    const double saturation = grey ? 0.0 : clamp01(hsl.hslSaturationF());
+    const double lightness = clamp01(std::clamp(double(hsl.lightnessF()), minLightness, maxLightness));
+    return QColor::fromHslF(float(hue), float(saturation), float(lightness), 1.0f);
+}
+
+} // namespace
+
+StylePalette stylePalette(const GraphicSettings& settings)
+{
+    const GraphicSettings fallback = defaults();
+    StylePalette palette;
+    palette.primary = settings.primary.isValid() ? settings.primary : fallback.primary;
+    palette.secondary = settings.secondary.isValid() ? settings.secondary : fallback.secondary;
+    palette.primaryDark = tone(palette.primary, 0.0, 0.10);
+    palette.primaryMid = tone(palette.primary, 0.24, 0.46);
+    palette.secondaryDark = tone(palette.secondary, 0.0, 0.12);
+    palette.secondaryMid = tone(palette.secondary, 0.26, 0.42);
+    return palette;
+}
+
+StylePainter painterFor(const QString& key)
+{
+    for (const StyleRow& row : kPainters) {
+        if (key.compare(QLatin1String(row.key), Qt::CaseInsensitive) == 0)
+            return row.painter;
+    }
+    return paintStudioBeams;
+}
+
+QStringList paintedStyles()
+{
+    QStringList keys;
+    for (const StyleRow& row : kPainters)
+        keys << QString::fromLatin1(row.key);
+    return keys;
+}
+
+void dither(QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            quint32 h = styleHash(81, quint32(x), quint32(y));
+            h ^= h >> 16;
+            // In signed integers: a sum below 86 gives -1, above 424 gives +1.
+            const int n = (int(h & 0xFF) + int((h >> 8) & 0xFF) - 255) / 170;
+            const quint32 p = line[x];
+            const auto channel = [n](quint32 v) { return quint32(std::clamp(int(v & 0xFF) + n, 0, 255)); };
+            line[x] = 0xFF000000u | (channel(p >> 16) << 16) | (channel(p >> 8) << 8) | channel(p);
+        }
+    }
+}
+
+QImage render(const GraphicSettings& settings, QSize size)
+{
+    if (size.width() < 1 || size.height() < 1)
+        return QImage();
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return QImage();
+    picture.fill(Qt::black);
+    {
+        Canvas canvas(picture);
+        painterFor(settings.style)(canvas, stylePalette(settings));
+    }
+    dither(picture);
+    return picture;
+}
+
+} // namespace tolv::graphics
