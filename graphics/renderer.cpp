@@ -17,6 +17,19 @@ constexpr StyleRow kPainters[] = {
     {"studio.beams", paintStudioBeams},
     {"news.glass", paintNewsGlass},
     {"spotlight", paintSpotlight},
+    {"lower.dark", paintLowerDark},
+    {"bokeh", paintBokeh},
+    {"aurora", paintAurora},
+    {"world.dots", paintWorldDots},
+    {"grid.floor", paintGridFloor},
+    {"hex.mesh", paintHexMesh},
+    {"rings", paintRings},
+    {"wave.lines", paintWaveLines},
+    {"low.poly", paintLowPoly},
+    {"split.talk", paintSplitTalk},
+    {"board.election", paintBoardElection},
+    {"board.sports", paintBoardSports},
+    {"board.weather", paintBoardWeather},
 };
 
 // The colour's hue and saturation at a lightness from its own; a grey (no

@@ -194,6 +194,25 @@ double unitRandom(quint32 h) { return double(((h >> 16) ^ h) & 0xFFFFFFu) / 1677
 
 double styleRandom(quint32 seed, quint32 n) { return unitRandom(styleHash(seed, n, 7u * n + 3u)); }
 
+namespace {
+
+// The lattice value at the integer corner (i, j): a 16-bit unit value.
+double latticeValue(quint32 seed, qint32 i, qint32 j)
+{
+    const quint32 h = styleHash(seed, quint32(i), quint32(j));
+    return double(((h >> 16) ^ h) & 0xFFFFu) / 65535.0;
+}
+
+double smoothFraction(double f) { return f * f * (3.0 - 2.0 * f); }
+
+double blendCorners(const double (&v)[4], double sx, double sy)
+{
+    const auto lerp = [](double a, double b, double t) { return a + (b - a) * t; };
+    return lerp(lerp(v[0], v[1], sx), lerp(v[2], v[3], sx), sy);
+}
+
+} // namespace
+
 double valueNoise(double x, double y, double cell, quint32 seed)
 {
     const double gx = x / cell;
@@ -202,16 +221,33 @@ double valueNoise(double x, double y, double cell, quint32 seed)
     const double fY = std::floor(gy);
     const qint32 X = qint32(fX);
     const qint32 Y = qint32(fY);
-    const double fx = gx - fX;
-    const double fy = gy - fY;
-    const double sx = fx * fx * (3.0 - 2.0 * fx);
-    const double sy = fy * fy * (3.0 - 2.0 * fy);
-    const auto v = [seed](qint32 i, qint32 j) {
-        const quint32 h = styleHash(seed, quint32(i), quint32(j));
-        return double(((h >> 16) ^ h) & 0xFFFFu) / 65535.0;
-    };
-    const auto lerp = [](double a, double b, double t) { return a + (b - a) * t; };
-    return lerp(lerp(v(X, Y), v(X + 1, Y), sx), lerp(v(X, Y + 1), v(X + 1, Y + 1), sx), sy);
+    const double v[4] = {latticeValue(seed, X, Y), latticeValue(seed, X + 1, Y), latticeValue(seed, X, Y + 1),
+                         latticeValue(seed, X + 1, Y + 1)};
+    return blendCorners(v, smoothFraction(gx - fX), smoothFraction(gy - fY));
+}
+
+ValueNoiseRow::ValueNoiseRow(double y, double cell, quint32 seed) : cell_(cell), seed_(seed)
+{
+    const double gy = y / cell;
+    const double fY = std::floor(gy);
+    row_ = qint32(fY);
+    sy_ = smoothFraction(gy - fY);
+}
+
+double ValueNoiseRow::operator()(double x)
+{
+    const double gx = x / cell_;
+    const double fX = std::floor(gx);
+    const qint32 X = qint32(fX);
+    if (!cached_ || X != column_) {
+        column_ = X;
+        cached_ = true;
+        corners_[0] = latticeValue(seed_, X, row_);
+        corners_[1] = latticeValue(seed_, X + 1, row_);
+        corners_[2] = latticeValue(seed_, X, row_ + 1);
+        corners_[3] = latticeValue(seed_, X + 1, row_ + 1);
+    }
+    return blendCorners(corners_, smoothFraction(gx - fX), sy_);
 }
 
 // --- quarter layers -------------------------------------------------------------

@@ -92,6 +92,23 @@ double styleRandom(quint32 seed, quint32 n);
 // Smooth value noise from 0 to 1 over a lattice of the given cell size.
 double valueNoise(double x, double y, double cell, quint32 seed);
 
+// valueNoise along one row (a fixed y), value for value the same, with the
+// lattice looked up once per cell instead of once per point.
+class ValueNoiseRow {
+public:
+    ValueNoiseRow(double y, double cell, quint32 seed);
+    double operator()(double x);
+
+private:
+    double cell_;
+    quint32 seed_;
+    qint32 row_;
+    double sy_;
+    qint32 column_ = 0;
+    bool cached_ = false;
+    double corners_[4] = {};  // (X, Y), (X + 1, Y), (X, Y + 1), (X + 1, Y + 1)
+};
+
 // An off-screen picture at a quarter of the canvas picture's resolution each
 // way, transparent, with a painter of its own (antialiased) that draws in
 // canvas units. Blurred and added back over the whole canvas.

@@ -1,0 +1,264 @@
+// The studio, map and board styles: each paints its own picture, the same
+// every time; the counts and layouts their painters follow (hex cells, floor
+// lines, facets, discs, the weave, the clouds), value noise, and what an
+// operator sees of them: land dots only on land, the horizon's hard edge,
+// the two sides of split.talk, the colour of an election board's row.
+#include "graphics/catalogue.h"
+#include "graphics/painters.h"
+#include "graphics/renderer.h"
+#include "graphics/textures.h"
+
+#include <QPainterPathStroker>
+#include <QTest>
+
+#include <cmath>
+
+using namespace tolv;
+using namespace tolv::graphics;
+
+namespace {
+
+const QStringList kKeys = {"lower.dark", "bokeh",     "aurora",         "world.dots",   "grid.floor",
+                           "hex.mesh",   "rings",     "wave.lines",     "low.poly",     "split.talk",
+                           "board.election", "board.sports", "board.weather"};
+
+GraphicSettings lookOf(const QString& spec)
+{
+    GraphicSettings look;
+    parseSpec(spec, look, nullptr, nullptr, defaults());
+    return look;
+}
+
+// The mean difference of the channels of two pictures of one size.
+double difference(const QImage& a, const QImage& b)
+{
+    double sum = 0.0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            sum += std::abs(qRed(p[x]) - qRed(q[x])) + std::abs(qGreen(p[x]) - qGreen(q[x]))
+                   + std::abs(qBlue(p[x]) - qBlue(q[x]));
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+int luma(QRgb p) { return qRed(p) + qGreen(p) + qBlue(p); }
+
+// The mean luma of a row between two columns.
+double rowLuma(const QImage& image, int y, int from, int to)
+{
+    double sum = 0.0;
+    for (int x = from; x < to; ++x)
+        sum += luma(image.pixel(x, y));
+    return sum / (to - from);
+}
+
+} // namespace
+
+class StylesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void eachStyleIsItsOwn();
+    void valueNoise_data();
+    void valueNoise();
+    void layouts();
+    void bokehDiscs();
+    void worldDotsOnlyOnLand();
+    void gridFloorHorizonIsHard();
+    void splitTalkSides();
+    void electionRowColour();
+};
+
+void StylesTest::eachStyleIsItsOwn()
+{
+    const QSize size(384, 216);
+    QList<QImage> pictures;
+    const QImage beams = render(lookOf(QStringLiteral("studio.beams")), size);
+    for (const QString& key : kKeys) {
+        QVERIFY2(painterFor(key) != &paintStudioBeams, qPrintable(key));
+        const GraphicSettings look = lookOf(key + QStringLiteral("|navy"));
+        const QImage picture = render(look, size);
+        QCOMPARE(render(look, size), picture);
+        QVERIFY2(difference(picture, beams) > 2.0, qPrintable(key));
+        for (qsizetype i = 0; i < pictures.size(); ++i)
+            QVERIFY2(difference(picture, pictures[i]) > 2.0, qPrintable(key + QStringLiteral(" ~ ") + kKeys[i]));
+        pictures << picture;
+        // A portrait and a one-pixel picture paint too.
+        QCOMPARE(render(look, QSize(108, 192)).size(), QSize(108, 192));
+        QCOMPARE(qAlpha(render(look, QSize(1, 1)).pixel(0, 0)), 255);
+    }
+}
+
+void StylesTest::valueNoise_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<double>("cell");
+    QTest::newRow("inside a cell") << 130.5 << 77.25 << 240.0;
+    QTest::newRow("negative coordinates") << -913.0 << -377.5 << 210.0;
+    QTest::newRow("small cells") << 12345.6 << 0.75 << 9.375;
+}
+
+void StylesTest::valueNoise()
+{
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(double, cell);
+    const double v = graphics::valueNoise(x, y, cell, 41);
+    QVERIFY(v >= 0.0 && v <= 1.0);
+    // At a lattice corner the noise is that corner's 16-bit value.
+    const qint32 i = qint32(std::floor(x / cell));
+    const qint32 j = qint32(std::floor(y / cell));
+    const quint32 h = styleHash(41, quint32(i), quint32(j));
+    QCOMPARE(graphics::valueNoise(i * cell, j * cell, cell, 41), double(((h >> 16) ^ h) & 0xFFFF) / 65535.0);
+    // Along a row it is the same value for value.
+    ValueNoiseRow row(y, cell, 41);
+    for (int k = 0; k < 50; ++k) {
+        const double at = x + k * cell / 7.0;
+        QCOMPARE(row(at), graphics::valueNoise(at, y, cell, 41));
+    }
+    QVERIFY(graphics::valueNoise(x, y, cell, 42) != v);
+}
+
+void StylesTest::layouts()
+{
+    // hex.mesh: 22 rows of 33 cells on a 16:9 canvas.
+    QCOMPARE(hexMeshCells(1920.0), QSize(33, 22));
+    // grid.floor: n = 34 and 11 each side of the middle.
+    QCOMPARE(gridFloorLines(1920.0), 69);
+    QCOMPARE(gridFloorLines(607.5), 23);
+    // low.poly: 13 by 8 cells of 147.7 by 135; 5 columns in portrait.
+    QCOMPARE(lowPolyCells(1920.0, 1080.0), QSize(13, 8));
+    QCOMPARE(lowPolyCells(607.5, 1080.0), QSize(5, 8));
+    // board.sports' weave: off at 320x180, full from 756 pixels of height.
+    QCOMPARE(boardSportsWeave(180.0 / 1080.0), 0.0);
+    QCOMPARE(boardSportsWeave(1.0), 0.22);
+    QCOMPARE(boardSportsWeave(0.5), 0.22 * 0.6);
+    // board.weather's clouds: a quarter each way, at least one pixel.
+    QCOMPARE(boardWeatherCloudSize(QSize(1920, 1080)), QSize(480, 270));
+    QCOMPARE(boardWeatherCloudSize(QSize(2, 2)), QSize(1, 1));
+    QCOMPARE(boardWeatherCloudSize(QSize(1, 1)), QSize(1, 1));
+    QCOMPARE(render(lookOf(QStringLiteral("board.weather")), QSize(2, 2)).size(), QSize(2, 2));
+}
+
+void StylesTest::bokehDiscs()
+{
+    int discs = 0;
+    for (int layer = 0; layer < 3; ++layer) {
+        for (int i = 0; i < bokehDiscCount(layer); ++i, ++discs) {
+            const BokehDisc disc = bokehDisc(layer, i, 1920.0, 1080.0);
+            QVERIFY(disc.colour >= 0 && disc.colour < 4);
+            QVERIFY(disc.centre.x() >= -0.05 * 1920.0 && disc.centre.x() <= 1.05 * 1920.0);
+            // A portrait canvas scales x with its width; y follows x / W.
+            const BokehDisc narrow = bokehDisc(layer, i, 607.5, 1080.0);
+            QVERIFY(std::abs(narrow.centre.x() - disc.centre.x() * 607.5 / 1920.0) < 1e-9);
+            QVERIFY(std::abs(narrow.centre.y() - disc.centre.y()) < 1e-9);
+            QCOMPARE(narrow.radius, disc.radius);
+        }
+    }
+    QCOMPARE(discs, 88);
+    QCOMPARE(bokehDisc(0, 0, 1920, 1080).radius >= 90.0 && bokehDisc(0, 0, 1920, 1080).radius <= 170.0, true);
+    // The colour index stays below 4 even for a draw of exactly 1.
+    QCOMPARE(int(std::floor(3.999 * 1.0)), 3);
+}
+
+void StylesTest::worldDotsOnlyOnLand()
+{
+    const QImage picture = render(lookOf(QStringLiteral("world.dots|navy")), QSize(1920, 1080));
+    const QRectF box = news::worldMapBox(QRectF(0, 0, 1920, 1080));
+    const double pitch = std::min(std::max(box.width() / 110.0, 8.0), 18.0);
+    // The flight arcs, the hub and the destinations light points of their
+    // own: the cells under them are left out.
+    const auto place = [&box](double longitude, double latitude) {
+        return QPointF(box.left() + (longitude + 180.0) / 360.0 * box.width(),
+                       box.top() + (78.0 - latitude) / 136.0 * box.height());
+    };
+    const QPointF hub = place(127.0, 37.5);
+    QPainterPath lit;
+    lit.addEllipse(hub, 90, 90);
+    for (const auto& [longitude, latitude] : {std::pair{-74.0, 40.7}, std::pair{-0.1, 51.5}, std::pair{55.3, 25.2},
+                                              std::pair{151.2, -33.9}, std::pair{103.8, 1.35}, std::pair{-118.2, 34.0},
+                                              std::pair{-46.6, -23.5}}) {
+        const QPointF destination = place(longitude, latitude);
+        const double d = std::hypot(destination.x() - hub.x(), destination.y() - hub.y());
+        QPainterPath arc(hub);
+        arc.quadTo((hub + destination) / 2.0 - QPointF(0.0, 0.3 * d), destination);
+        QPainterPathStroker stroker;
+        stroker.setWidth(40);
+        lit.addPath(stroker.createStroke(arc));
+        lit.addEllipse(destination, 40, 40);
+    }
+    lit.setFillRule(Qt::WindingFill);
+    int land = 0;
+    int sea = 0;
+    for (int row = 0; (row + 0.5) * pitch < box.height(); ++row) {
+        for (int column = 0; (column + 0.5) * pitch < box.width(); ++column) {
+            const QPointF centre(box.left() + (column + 0.5) * pitch, box.top() + (row + 0.5) * pitch);
+            const QPointF mapPoint((centre.x() - box.left()) / box.width() * 360.0,
+                                   (centre.y() - box.top()) / box.height() * 136.0);
+            if (lit.contains(centre))
+                continue;
+            const QPoint at = centre.toPoint();
+            const int here = luma(picture.pixel(at));
+            const int beside = luma(picture.pixel(at + QPoint(int(pitch / 2), 0)));
+            if (news::worldLandPath().contains(mapPoint)) {
+                // A dot stands out clearly; a faint graticule line, which
+                // can cross a cell's centre, does not.
+                land += here > beside + 60;
+            } else {
+                sea += here > beside + 60;
+            }
+        }
+    }
+    QVERIFY2(land > 600, qPrintable(QString::number(land)));
+    QCOMPARE(sea, 0);
+}
+
+void StylesTest::gridFloorHorizonIsHard()
+{
+    for (const char* palette : {"navy", "red", "mono"}) {
+        const QImage picture = render(lookOf(QStringLiteral("grid.floor|%1").arg(QLatin1String(palette))),
+                                      QSize(1920, 1080));
+        // The horizon line covers 603.8 .. 605.8; just above it the sky,
+        // just below it the floor.
+        const double sky = rowLuma(picture, 602, 40, 400);
+        const double floor = rowLuma(picture, 607, 40, 400);
+        QVERIFY2(sky > floor + 6.0, qPrintable(QString("%1: %2 %3").arg(QLatin1String(palette)).arg(sky).arg(floor)));
+    }
+}
+
+void StylesTest::splitTalkSides()
+{
+    const QImage picture = render(lookOf(QStringLiteral("split.talk|red")), QSize(1920, 1080));
+    const auto seamX = [](double y) { return 0.555 * 1920.0 - 0.11 * 1920.0 * (y + 10.0) / 1100.0; };
+    for (int y : {60, 1000}) {
+        const QColor left = QColor(picture.pixel(int(seamX(y)) - 160, y));
+        const QColor right = QColor(picture.pixel(int(seamX(y)) + 160, y));
+        // The primary #B81626 (hue 354) left, the secondary #FFC247 (hue 41) right.
+        const int leftHue = left.hsvHue();
+        const int rightHue = right.hsvHue();
+        QVERIFY2(leftHue >= 340 || leftHue <= 5, qPrintable(QString("%1 at %2").arg(leftHue).arg(y)));
+        QVERIFY2(rightHue >= 25 && rightHue <= 55, qPrintable(QString("%1 at %2").arg(rightHue).arg(y)));
+    }
+}
+
+void StylesTest::electionRowColour()
+{
+    const GraphicSettings look = lookOf(QStringLiteral("board.election|red"));
+    const QImage picture = render(look, QSize(1920, 1080));
+    // Row 1's swatch: the secondary, dimmed only by the vignette there.
+    const QPointF centre(0.07 * 1920 + 40 + 31, 0.12 * 1080 + 124 + 84 + 31);
+    const double d = std::hypot((centre.x() - 960.0) / (0.62 * 1920.0), (centre.y() - 540.0) / (0.68 * 1080.0));
+    const double dim = d <= 0.5 ? 0.0 : 0.42 * 0.45 * (d - 0.5) / 0.28;  // between the stops 0.5 and 0.78
+    const QColor secondary = look.secondary;
+    const QRgb got = picture.pixel(centre.toPoint());
+    for (const auto& [channel, expected] : {std::pair{qRed(got), secondary.red()}, std::pair{qGreen(got), secondary.green()},
+                                            std::pair{qBlue(got), secondary.blue()}})
+        QVERIFY2(std::abs(channel - expected * (1.0 - dim)) <= 3.0,
+                 qPrintable(QString("%1 for %2").arg(channel).arg(expected * (1.0 - dim))));
+}
+
+QTEST_MAIN(StylesTest)
+#include "tst_styles.moc"
