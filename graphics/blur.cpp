@@ -1,5 +1,6 @@
 #include "graphics/blur.h"
 
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -11,17 +12,29 @@ namespace {
 // and keeps every channel's running sum inside 32 bits.
 constexpr int kMaxRadius = 1 << 20;
 
-// Integer division of a window sum by the window length d = 2r + 1. For
-// windows below 4096 a multiply and a shift give exactly the truncated
-// quotient of any sum of 8-bit values (the reciprocal's error stays below
-// 1 / d); the reciprocal fits 32 bits since d >= 3.
-struct FastDivide {
+// Integer division of a window sum by the window length d = 2r + 1, exact
+// for every sum of d 8-bit values (at most 255 d).
+//
+// A quotient q = (sum * m) >> k with m = floor(2^k / d) + 1 is exact when
+// the reciprocal's error, at most sum / 2^k < 255 d / 2^k, stays below 1 / d,
+// that is when 255 d^2 < 2^k. Windows below 128 keep their sums in 16 bits
+// and take k = 16 + floor(log2 d) (then m is below 2^16, as d is odd, and
+// 255 d^2 < 2^15 d < 2^k); windows below 4096 take k = 32; wider ones divide.
+struct Divide16 {
+    using Sum = quint16;
     quint32 reciprocal;
-    quint32 operator()(quint32 sum) const { return quint32((quint64(sum) * reciprocal) >> 32); }
+    int shift;
+    quint32 operator()(Sum sum) const { return ((quint32(sum) * reciprocal) >> 16) >> shift; }
+};
+struct Divide32 {
+    using Sum = quint32;
+    quint32 reciprocal;
+    quint32 operator()(Sum sum) const { return quint32((quint64(sum) * reciprocal) >> 32); }
 };
 struct PlainDivide {
+    using Sum = quint32;
     quint32 length;
-    quint32 operator()(quint32 sum) const { return sum / length; }
+    quint32 operator()(Sum sum) const { return sum / length; }
 };
 
 // The box filter on every channel byte at once: n positions along the
@@ -33,13 +46,14 @@ struct PlainDivide {
 // the loops over the lanes are vectorised.
 template <class Divide>
 void filterLanes(const quint8* src, qsizetype from, quint8* dst, qsizetype to, int n, int lanes, int r,
-                 quint32* __restrict sums, Divide divide)
+                 typename Divide::Sum* __restrict sums, Divide divide)
 {
+    using Sum = typename Divide::Sum;
     const auto add = [sums, lanes](const quint8* __restrict line, quint32 times) {
         for (int j = 0; j < lanes; ++j)
-            sums[j] += line[j] * times;
+            sums[j] = Sum(sums[j] + line[j] * times);
     };
-    std::fill(sums, sums + lanes, 0u);
+    std::fill(sums, sums + lanes, Sum(0));
     // The window of position 0: r + 1 copies of the first, then the next r.
     add(src, quint32(r) + 1);
     const int inside = std::min(r, n - 1);
@@ -54,8 +68,9 @@ void filterLanes(const quint8* src, qsizetype from, quint8* dst, qsizetype to, i
             out[j] = quint8(divide(sums[j]));
         const quint8* __restrict in = src + from * std::min(i + r + 1, n - 1);
         const quint8* __restrict gone = src + from * std::max(i - r, 0);
+        // Modular: the sum stays exact though the step may wrap.
         for (int j = 0; j < lanes; ++j)
-            sums[j] += quint32(in[j]) - quint32(gone[j]);
+            sums[j] = Sum(sums[j] + in[j] - gone[j]);
     }
 }
 
@@ -100,10 +115,10 @@ void blurPasses(quint32* pixels, int w, int h, qsizetype stride, int r, Divide d
     // strip filtered, and the window sums.
     const qsizetype bandSize = qsizetype(w) * kBandRows;
     const qsizetype stripSize = qsizetype(h) * kStripPixels;
-    std::vector<quint32> scratch(size_t(std::max(2 * bandSize, stripSize) + 4 * std::max(kBandRows, kStripPixels)));
+    std::vector<quint32> scratch(size_t(std::max(2 * bandSize, stripSize)));
     quint32* first = scratch.data();
     quint32* second = first + bandSize;
-    quint32* sums = first + std::max(2 * bandSize, stripSize);
+    std::vector<typename Divide::Sum> sums(size_t(4 * std::max(kBandRows, kStripPixels)));
     const qsizetype rowBytes = stride * qsizetype(sizeof(quint32));
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < h; y += kBandRows) {
@@ -112,14 +127,14 @@ void blurPasses(quint32* pixels, int w, int h, qsizetype stride, int r, Divide d
             const qsizetype position = qsizetype(count) * 4;
             turnBand(rows, stride, w, count, first);
             filterLanes(reinterpret_cast<const quint8*>(first), position, reinterpret_cast<quint8*>(second), position,
-                        w, int(position), r, sums, divide);
+                        w, int(position), r, sums.data(), divide);
             unturnBand(second, w, count, rows, stride);
         }
         for (int x = 0; x < w; x += kStripPixels) {
             const int count = std::min(kStripPixels, w - x);
             const qsizetype lanes = qsizetype(count) * 4;
             quint8* strip = reinterpret_cast<quint8*>(pixels + x);
-            filterLanes(strip, rowBytes, reinterpret_cast<quint8*>(first), lanes, h, int(lanes), r, sums, divide);
+            filterLanes(strip, rowBytes, reinterpret_cast<quint8*>(first), lanes, h, int(lanes), r, sums.data(), divide);
             for (int y = 0; y < h; ++y)
                 std::copy_n(reinterpret_cast<const quint8*>(first) + lanes * y, lanes, strip + rowBytes * y);
         }
@@ -140,11 +155,16 @@ void blurImage(QImage& image, double radius)
     quint32* pixels = reinterpret_cast<quint32*>(image.bits());
     const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(quint32));
     const quint32 length = quint32(2 * r + 1);
-    if (length < 4096)
-        blurPasses(pixels, image.width(), image.height(), stride, r,
-                   FastDivide{quint32((quint64(1) << 32) / length + 1)});
-    else
-        blurPasses(pixels, image.width(), image.height(), stride, r, PlainDivide{length});
+    const int w = image.width();
+    const int h = image.height();
+    if (length < 128) {
+        const int shift = std::bit_width(length) - 1;
+        blurPasses(pixels, w, h, stride, r, Divide16{quint32((quint64(1) << (16 + shift)) / length + 1), shift});
+    } else if (length < 4096) {
+        blurPasses(pixels, w, h, stride, r, Divide32{quint32((quint64(1) << 32) / length + 1)});
+    } else {
+        blurPasses(pixels, w, h, stride, r, PlainDivide{length});
+    }
 }
 
 } // namespace tolv::news

@@ -153,6 +153,8 @@ void RendererTest::blurMatchesItsRule_data()
     QTest::newRow("radius 1.7: window 3") << QSize(23, 17) << 1.7 << int(QImage::Format_ARGB32_Premultiplied);
     QTest::newRow("radius 2.55: window 5") << QSize(31, 9) << 2.55 << int(QImage::Format_ARGB32_Premultiplied);
     QTest::newRow("radius 12 on RGB32") << QSize(40, 30) << 12.0 << int(QImage::Format_RGB32);
+    QTest::newRow("windows of 129 to 4095") << QSize(37, 29) << 300.0 << int(QImage::Format_ARGB32_Premultiplied);
+    QTest::newRow("the widest 16-bit window: 127") << QSize(150, 3) << 107.0 << int(QImage::Format_ARGB32_Premultiplied);
     QTest::newRow("window wider than the picture") << QSize(7, 5) << 20.0 << int(QImage::Format_ARGB32_Premultiplied);
     QTest::newRow("window of 4095 and more") << QSize(6, 4) << 3500.0 << int(QImage::Format_ARGB32_Premultiplied);
     QTest::newRow("one pixel wide") << QSize(1, 25) << 5.0 << int(QImage::Format_ARGB32_Premultiplied);
