@@ -329,6 +329,12 @@ signals:
     void settingsChanged();
     void shortcutsChanged();
     void outputsChanged();
+    // The data sources, scripts, activators and instant replay of the
+    // production changed; their areas emit them.
+    void dataSourcesChanged();
+    void scriptsChanged();
+    void activatorsChanged();
+    void replayChanged();
     void recordingLogNote(const QString& tag);
 
 private:

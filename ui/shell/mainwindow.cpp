@@ -2,7 +2,9 @@
 
 #include "engine/engine.h"
 #include "ui/fileopen/fileopen.h"
+#include "ui/shell/footerbar.h"
 #include "ui/shell/missingfiles.h"
+#include "ui/shell/topbar.h"
 #include "ui/theme/display.h"
 #include "ui/theme/padlock.h"
 #include "ui/theme/panelcontext.h"
@@ -25,7 +27,12 @@ MainWindow::MainWindow(PanelContext& context, QWidget* parent)
     // window colour (the application palette's Window).
     central_ = new QWidget(this);
     central_->setAutoFillBackground(true);
+    central_->installEventFilter(this);
     setCentralWidget(central_);
+
+    topBar_ = new TopBar(central_);
+    footerBar_ = new FooterBar(central_);
+    topBar_->watchPreset(context_.engine());
 
     // On a display the operator is asked about the missing media files of a
     // preset being opened from the windows; headless they go offline.
@@ -36,6 +43,7 @@ MainWindow::MainWindow(PanelContext& context, QWidget* parent)
         });
         installsHandler_ = true;
     }
+    relayout();
 }
 
 MainWindow::~MainWindow()
@@ -47,6 +55,22 @@ MainWindow::~MainWindow()
 void MainWindow::openFromShell(const fileopen::ShellRequest& request)
 {
     fileopen::openFromShell(context_.engine(), request, padlock());
+}
+
+void MainWindow::relayout()
+{
+    const int w = central_->width();
+    const int h = central_->height();
+    const int usableH = h - 22;
+    topBar_->setGeometry(0, 0, w, 28);
+    footerBar_->setGeometry(0, usableH - 30, w, 30);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == central_ && event->type() == QEvent::Resize)
+        relayout();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

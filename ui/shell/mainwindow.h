@@ -1,9 +1,11 @@
 #pragma once
 // tolv::ui::MainWindow: the operator's one main window, titled with the
 // application name and version, 1600 × 900 at first and never smaller than
-// 1000 × 620, over a central widget in the theme's window colour; the
-// panels of the desk come later. It reaches the engine and the services
-// only through its PanelContext.
+// 1000 × 620, over a central widget in the theme's window colour. It holds
+// the top bar (following the engine's preset from construction on) and the
+// footer bar, placed by relayout whenever the central widget's size
+// changes; the other panels of the desk come later. It reaches the engine
+// and the services only through its PanelContext.
 //
 // Start-up builds it once and destroys it at shutdown. On a display it is
 // shown; on the "offscreen" and "minimal" platforms (tolv::ui::hasDisplay
@@ -39,7 +41,9 @@ class ReplayManager;
 
 namespace ui {
 
+class FooterBar;
 class PanelContext;
+class TopBar;
 
 namespace fileopen {
 struct ShellRequest;
@@ -53,6 +57,12 @@ public:
     ~MainWindow() override;
 
     PanelContext& context() const { return context_; }
+    TopBar* topBar() const { return topBar_; }
+    FooterBar* footerBar() const { return footerBar_; }
+
+    // Places the panels from the central widget's size: the top bar across
+    // the top, the footer above the status bar's 22 pixels.
+    void relayout();
 
     // The settings start-up reads once the window is built; the display
     // options, window geometry and basic mode come with the panels.
@@ -82,12 +92,16 @@ signals:
     void apiSettingsChanged(const tolv::Settings& settings);
 
 protected:
+    // The central widget's resizes lay the panels out again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // An accepted close ends the event loop.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     PanelContext& context_;
     QWidget* central_ = nullptr;
+    TopBar* topBar_ = nullptr;
+    FooterBar* footerBar_ = nullptr;
     QString lastStatus_;
     bool installsHandler_ = false;
 };

@@ -12,9 +12,12 @@
 #include "i18n/fonts.h"
 #include "ui/fileopen/fileopen.h"
 #include "ui/shell/mainwindow.h"
+#include "ui/shell/footerbar.h"
 #include "ui/shell/missingfiles.h"
 #include "ui/shell/splashscreen.h"
+#include "ui/shell/topbar.h"
 #include "ui/theme/display.h"
+#include "ui/theme/panelbutton.h"
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
 
@@ -23,6 +26,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -201,6 +205,7 @@ private slots:
     void saveQuestion();
     void splashOnADisplay();
     void missingFilesOnADisplay();
+    void barsOnTheMainWindow();
 
     // Headless a preset with a missing video opens with that input offline
     // and nothing asks.
@@ -507,6 +512,65 @@ void ShellTest::missingFilesOnADisplay()
     main.openFromShell(ui::fileopen::ShellRequest{path, 0, true});
     QCOMPARE(engine.presetPath(), QFileInfo(path).absoluteFilePath());
     QVERIFY(engine.state().inputs.at(1).fileMissing);
+}
+
+// The top bar across the top, the footer above the status bar's 22 pixels,
+// the preset menu under the file button, and the save status following the
+// engine from construction on; offscreen and on a display.
+void ShellTest::barsOnTheMainWindow()
+{
+    theme::setTheme(QStringLiteral("graphite"));
+    theme::apply(*qApp);
+    Engine engine(std::make_shared<ManualClock>());
+    engine.newProduction();
+    ui::PanelContext context(engine);
+    ui::MainWindow main(context);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    ui::TopBar& top = *main.topBar();
+    ui::FooterBar& footer = *main.footerBar();
+    QCOMPARE(top.geometry(), QRect(0, 0, 1600, 28));
+    QCOMPARE(footer.geometry(), QRect(0, 848, 1600, 30));
+    QCOMPARE(top.presetName(), QStringLiteral("새 프로젝트"));
+    QVERIFY(!top.refreshDue());
+
+    const theme::Palette& pal = theme::palette();
+    QImage shot = main.grab().toImage();
+    QCOMPARE(shot.pixelColor(6, 14), QColor("#2ec4b6")); // the file button's outline
+    QCOMPARE(shot.pixelColor(3, 14), pal.bar);
+    QCOMPARE(shot.pixelColor(500, 27), pal.bar);
+    QCOMPARE(shot.pixelColor(500, 28), pal.window);
+    const int gap = (footer.playListButton->geometry().right() + footer.overlayButton->x()) / 2;
+    QCOMPARE(shot.pixelColor(gap, 847), pal.window);
+    QCOMPARE(shot.pixelColor(gap, 848), pal.bar);
+    QCOMPARE(shot.pixelColor(gap, 877), pal.bar);
+
+    // The preset menu opens under the file button; Escape closes it.
+    QTest::mouseClick(top.fileButton, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::activePopupWidget(), top.fileMenu);
+    QVERIFY(top.fileButton->menuOpen);
+    QCOMPARE(top.fileMenu->geometry().topLeft(), top.fileButton->mapToGlobal(QPoint(0, top.fileButton->height())));
+    QStringList entries;
+    for (QAction* action : top.fileMenu->actions())
+        entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(entries, QStringList({"새로 만들기", "열기...", "최근에 연 것", "마지막 자동 저장본 열기", "-", "저장",
+                                   "다른 이름으로 저장...", "번들로 저장"}));
+    QVERIFY(!top.bundleAction->isEnabled());
+    QTest::keyClick(top.fileMenu, Qt::Key_Escape);
+    QTRY_VERIFY(!top.fileMenu->isVisible());
+    QVERIFY(!top.fileButton->menuOpen);
+
+    // A change shows "저장 안 됨" in orange at the next tick.
+    QVERIFY(engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#336699")).success);
+    top.statusTick();
+    QCOMPARE(top.statusText(), QStringLiteral("저장 안 됨"));
+    shot = main.grab().toImage();
+    bool orange = false;
+    const QRect status = top.statusRect();
+    for (int x = status.left(); x <= status.right() && !orange; ++x)
+        for (int y = status.top(); y <= status.bottom() && !orange; ++y)
+            orange = shot.pixelColor(x, y) == QColor("#ee880e");
+    QVERIFY(orange);
 }
 
 QTEST_MAIN(ShellTest)

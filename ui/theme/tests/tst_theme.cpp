@@ -7,6 +7,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/panelbutton.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/tests/widgetprobes.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,6 +21,8 @@
 #include <QTimer>
 
 using namespace tolv;
+using ui::probes::hasPixel;
+using ui::probes::PaintCounter;
 
 namespace {
 
@@ -44,26 +47,6 @@ int paintedColumns(const QImage& image)
     }
     return columns;
 }
-
-bool hasPixel(const QImage& image, const std::function<bool(QColor)>& test)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (test(image.pixelColor(x, y)))
-                return true;
-    return false;
-}
-
-// Counts the paint events a widget receives.
-struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 } // namespace
 
