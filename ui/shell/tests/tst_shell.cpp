@@ -118,6 +118,18 @@ QColor rowColour(const QTableWidget* table, int row)
     return table->item(row, 2)->foreground().color();
 }
 
+// A shown main window over an engine with a new production.
+struct Shown {
+    Engine engine{std::make_shared<ManualClock>()};
+    ui::PanelContext context{engine};
+    ui::MainWindow window{context};
+    Shown()
+    {
+        engine.newProduction();
+        window.show();
+    }
+};
+
 } // namespace
 
 class ShellTest : public QObject {
@@ -488,11 +500,9 @@ void ShellTest::missingFilesOnADisplay()
         QSKIP("needs a display: CTest runs it under xvfb-run");
     QTemporaryDir dir;
     const QString path = presetWithMissingVideo(dir);
-    Engine engine(std::make_shared<ManualClock>());
-    engine.newProduction();
-    ui::PanelContext context(engine);
-    ui::MainWindow main(context);
-    main.show();
+    Shown shown;
+    Engine& engine = shown.engine;
+    ui::MainWindow& main = shown.window;
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     const QList<QUuid> before{engine.state().inputs.at(0).key, engine.state().inputs.at(1).key};
 
@@ -521,11 +531,9 @@ void ShellTest::barsOnTheMainWindow()
 {
     theme::setTheme(QStringLiteral("graphite"));
     theme::apply(*qApp);
-    Engine engine(std::make_shared<ManualClock>());
-    engine.newProduction();
-    ui::PanelContext context(engine);
-    ui::MainWindow main(context);
-    main.show();
+    Shown shown;
+    Engine& engine = shown.engine;
+    ui::MainWindow& main = shown.window;
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     ui::TopBar& top = *main.topBar();
     ui::FooterBar& footer = *main.footerBar();
