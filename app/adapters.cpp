@@ -3,7 +3,7 @@
 #include "api/apiserver.h"
 #include "control/startup_control.h"
 #include "engine/settings/settings.h"
-#include "titles/titletemplate.h"
+#include "titles/titlelibrary.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -24,7 +24,7 @@ extras::TemplateLookup titleTemplateLookup()
         const TitleTemplate* found = titles::findTemplate(reference, error);
         if (!found)
             return std::nullopt;
-        return extras::TitleTemplateInfo{found->id,         found->inputTitle,    found->sourceFile,
+        return extras::TitleTemplateInfo{found->id,         found->inputTitle(),  found->sourcePath,
                                          found->defaultFields(), found->inDurationMs(), found->outDurationMs()};
     };
 }

@@ -1,6 +1,6 @@
 #include "extras/dataformat.h"
 
-#include "engine/model/titledata.h"
+#include "engine/model/titletext.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -62,4 +62,1162 @@
         <translation>Dark Broadcast</translation>
     </message>
 </context>
+<context>
+    <name>BuiltinTitles</name>
+    <message>
+        <source>김민준</source>
+        <translation>Kim Min-jun</translation>
+    </message>
+    <message>
+        <source>보도국 기자</source>
+        <translation>News Reporter</translation>
+    </message>
+    <message>
+        <source>ZEVO 뉴스</source>
+        <translation>ZEVO News</translation>
+    </message>
+    <message>
+        <source>하단 자막 - 파랑</source>
+        <translation>Lower Third - Blue</translation>
+    </message>
+    <message>
+        <source>이서연</source>
+        <translation>Lee Seo-yeon</translation>
+    </message>
+    <message>
+        <source>현장 기자</source>
+        <translation>Field Reporter</translation>
+    </message>
+    <message>
+        <source>생방송</source>
+        <translation>LIVE</translation>
+    </message>
+    <message>
+        <source>하단 자막 - 빨강</source>
+        <translation>Lower Third - Red</translation>
+    </message>
+    <message>
+        <source>사진</source>
+        <translation>Photo</translation>
+    </message>
+    <message>
+        <source>박지훈</source>
+        <translation>Park Ji-hoon</translation>
+    </message>
+    <message>
+        <source>경제부 기자</source>
+        <translation>Economy Desk Reporter</translation>
+    </message>
+    <message>
+        <source>사진 하단 자막</source>
+        <translation>Lower Third with Photo</translation>
+    </message>
+    <message>
+        <source>속보</source>
+        <translation>BREAKING</translation>
+    </message>
+    <message>
+        <source>오늘 오후 서울 전역에 강풍 주의보가 내려졌습니다</source>
+        <translation>A strong wind advisory was issued for all of Seoul this afternoon</translation>
+    </message>
+    <message>
+        <source>띠 자막</source>
+        <translation>Caption Strip</translation>
+    </message>
+    <message>
+        <source>2026 신년 특집</source>
+        <translation>2026 New Year Special</translation>
+    </message>
+    <message>
+        <source>함께 만드는 내일</source>
+        <translation>Building Tomorrow Together</translation>
+    </message>
+    <message>
+        <source>전체 화면 제목</source>
+        <translation>Full-Screen Title</translation>
+    </message>
+    <message>
+        <source>대한경제연구원 선임연구원</source>
+        <translation>Senior Fellow, Korea Economic Institute</translation>
+    </message>
+    <message>
+        <source>인터뷰</source>
+        <translation>INTERVIEW</translation>
+    </message>
+    <message>
+        <source>ZEVO</source>
+        <translation>ZEVO</translation>
+    </message>
+    <message>
+        <source>이름 자막 - 파랑</source>
+        <translation>Name Lower Third - Blue</translation>
+    </message>
+    <message>
+        <source>이름 자막 - 빨강</source>
+        <translation>Name Lower Third - Red</translation>
+    </message>
+    <message>
+        <source>이름 자막 - 청록</source>
+        <translation>Name Lower Third - Teal</translation>
+    </message>
+    <message>
+        <source>최유나</source>
+        <translation>Choi Yu-na</translation>
+    </message>
+    <message>
+        <source>대변인</source>
+        <translation>Spokesperson</translation>
+    </message>
+    <message>
+        <source>한국환경단체연합</source>
+        <translation>Korea Federation of Environmental Groups</translation>
+    </message>
+    <message>
+        <source>단독</source>
+        <translation>EXCLUSIVE</translation>
+    </message>
+    <message>
+        <source>이름·소속 자막</source>
+        <translation>Name and Affiliation</translation>
+    </message>
+    <message>
+        <source>인물 사진</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>정하늘</source>
+        <translation>Jung Ha-neul</translation>
+    </message>
+    <message>
+        <source>서울시립대 도시공학과 교수</source>
+        <translation>Professor of Urban Engineering, University of Seoul</translation>
+    </message>
+    <message>
+        <source>사진 이름 자막</source>
+        <translation>Name with Photo</translation>
+    </message>
+    <message>
+        <source>한지민</source>
+        <translation>Han Ji-min</translation>
+    </message>
+    <message>
+        <source>국회 보건복지위원</source>
+        <translation>Member, Health and Welfare Committee</translation>
+    </message>
+    <message>
+        <source>라이브</source>
+        <translation>LIVE</translation>
+    </message>
+    <message>
+        <source>이름 자막 - 오른쪽</source>
+        <translation>Name Lower Third - Right</translation>
+    </message>
+    <message>
+        <source>오세훈</source>
+        <translation>Oh Se-hoon</translation>
+    </message>
+    <message>
+        <source>시민</source>
+        <translation>Citizen</translation>
+    </message>
+    <message>
+        <source>간단 이름 자막</source>
+        <translation>Simple Name</translation>
+    </message>
+    <message>
+        <source>윤서준</source>
+        <translation>Yoon Seo-jun</translation>
+    </message>
+    <message>
+        <source>목격자</source>
+        <translation>Eyewitness</translation>
+    </message>
+    <message>
+        <source>간단 이름 자막 - 오른쪽</source>
+        <translation>Simple Name - Right</translation>
+    </message>
+    <message>
+        <source>강도윤</source>
+        <translation>Kang Do-yoon</translation>
+    </message>
+    <message>
+        <source>여당 대표</source>
+        <translation>Ruling Party Leader</translation>
+    </message>
+    <message>
+        <source>임하은</source>
+        <translation>Lim Ha-eun</translation>
+    </message>
+    <message>
+        <source>야당 대표</source>
+        <translation>Opposition Leader</translation>
+    </message>
+    <message>
+        <source>두 사람 이름 자막</source>
+        <translation>Two Names</translation>
+    </message>
+    <message>
+        <source>국민의 안전이 무엇보다 우선되어야 합니다</source>
+        <translation>The safety of the people must come before everything else</translation>
+    </message>
+    <message>
+        <source>— 김민준 장관</source>
+        <translation>— Minister Kim Min-jun</translation>
+    </message>
+    <message>
+        <source>인용 자막</source>
+        <translation>Quote</translation>
+    </message>
+    <message>
+        <source>뉴스</source>
+        <translation>NEWS</translation>
+    </message>
+    <message>
+        <source>정부, 내년 예산안 국회 제출</source>
+        <translation>Government submits next year's budget to the National Assembly</translation>
+    </message>
+    <message>
+        <source>총지출 역대 최대 규모</source>
+        <translation>Total spending at a record high</translation>
+    </message>
+    <message>
+        <source>헤드라인</source>
+        <translation>Headline</translation>
+    </message>
+    <message>
+        <source>동해안 지역 규모 4.2 지진 발생</source>
+        <translation>Magnitude 4.2 earthquake strikes the east coast</translation>
+    </message>
+    <message>
+        <source>LIVE</source>
+        <translation>LIVE</translation>
+    </message>
+    <message>
+        <source>속보 자막</source>
+        <translation>Breaking News</translation>
+    </message>
+    <message>
+        <source>부산 해운대</source>
+        <translation>Haeundae, Busan</translation>
+    </message>
+    <message>
+        <source>장소 자막</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>기자 사진</source>
+        <translation>Reporter photo</translation>
+    </message>
+    <message>
+        <source>송지우 기자</source>
+        <translation>Reporter Song Ji-woo</translation>
+    </message>
+    <message>
+        <source>jiwoo.song@zevo.kr</source>
+        <translation>jiwoo.song@zevo.kr</translation>
+    </message>
+    <message>
+        <source>현장</source>
+        <translation>ON SITE</translation>
+    </message>
+    <message>
+        <source>기자 자막</source>
+        <translation>Reporter</translation>
+    </message>
+    <message>
+        <source>진행자</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>장은비</source>
+        <translation>Jang Eun-bi</translation>
+    </message>
+    <message>
+        <source>진행</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>출연자</source>
+        <translation>Guest</translation>
+    </message>
+    <message>
+        <source>노태현</source>
+        <translation>Noh Tae-hyun</translation>
+    </message>
+    <message>
+        <source>정치평론가</source>
+        <translation>Political Commentator</translation>
+    </message>
+    <message>
+        <source>대담</source>
+        <translation>TALK</translation>
+    </message>
+    <message>
+        <source>대담 자막</source>
+        <translation>Interview</translation>
+    </message>
+    <message>
+        <source>#</source>
+        <translation>#</translation>
+    </message>
+    <message>
+        <source>오늘의 수다 주제: 첫 월급</source>
+        <translation>Today's chat: our first paycheck</translation>
+    </message>
+    <message>
+        <source>TALK</source>
+        <translation>TALK</translation>
+    </message>
+    <message>
+        <source>토크 주제</source>
+        <translation>Talk Topic</translation>
+    </message>
+    <message>
+        <source>게스트 사진</source>
+        <translation>Guest photo</translation>
+    </message>
+    <message>
+        <source>유재석</source>
+        <translation>Yoo Jae-seok</translation>
+    </message>
+    <message>
+        <source>오늘의 게스트</source>
+        <translation>Today's Guest</translation>
+    </message>
+    <message>
+        <source>NEW</source>
+        <translation>NEW</translation>
+    </message>
+    <message>
+        <source>토크 게스트</source>
+        <translation>Talk Guest</translation>
+    </message>
+    <message>
+        <source>MC</source>
+        <translation>MC</translation>
+    </message>
+    <message>
+        <source>하하</source>
+        <translation>Haha</translation>
+    </message>
+    <message>
+        <source>이름표</source>
+        <translation>Name Tag</translation>
+    </message>
+    <message>
+        <source>청팀</source>
+        <translation>Blue Team</translation>
+    </message>
+    <message>
+        <source>홍팀</source>
+        <translation>Red Team</translation>
+    </message>
+    <message>
+        <source>VS</source>
+        <translation>VS</translation>
+    </message>
+    <message>
+        <source>결승전</source>
+        <translation>FINAL</translation>
+    </message>
+    <message>
+        <source>대결</source>
+        <translation>Versus</translation>
+    </message>
+    <message>
+        <source>2026 한국 미디어 콘퍼런스</source>
+        <translation>2026 Korea Media Conference</translation>
+    </message>
+    <message>
+        <source>서울 코엑스 그랜드볼룸</source>
+        <translation>COEX Grand Ballroom, Seoul</translation>
+    </message>
+    <message>
+        <source>2026년 3월 12일 ~ 14일</source>
+        <translation>12 to 14 March 2026</translation>
+    </message>
+    <message>
+        <source>행사 제목</source>
+        <translation>Event Title</translation>
+    </message>
+    <message>
+        <source>세션 2</source>
+        <translation>SESSION 2</translation>
+    </message>
+    <message>
+        <source>생성형 AI와 방송의 미래</source>
+        <translation>Generative AI and the Future of Broadcasting</translation>
+    </message>
+    <message>
+        <source>제2 회의실</source>
+        <translation>Conference Room 2</translation>
+    </message>
+    <message>
+        <source>발표 한소희</source>
+        <translation>Speaker Han So-hee</translation>
+    </message>
+    <message>
+        <source>세션 안내</source>
+        <translation>Session</translation>
+    </message>
+    <message>
+        <source>연사 사진</source>
+        <translation>Speaker photo</translation>
+    </message>
+    <message>
+        <source>서지민 박사</source>
+        <translation>Dr. Seo Ji-min</translation>
+    </message>
+    <message>
+        <source>한국미디어연구소 소장</source>
+        <translation>Director, Korea Media Institute</translation>
+    </message>
+    <message>
+        <source>기조연설</source>
+        <translation>Keynote</translation>
+    </message>
+    <message>
+        <source>연사 소개</source>
+        <translation>Speaker</translation>
+    </message>
+    <message>
+        <source>오늘의 일정</source>
+        <translation>Today's Agenda</translation>
+    </message>
+    <message>
+        <source>10:00 개회식</source>
+        <translation>10:00 Opening</translation>
+    </message>
+    <message>
+        <source>11:00 기조연설</source>
+        <translation>11:00 Keynote</translation>
+    </message>
+    <message>
+        <source>13:30 패널 토론</source>
+        <translation>13:30 Panel</translation>
+    </message>
+    <message>
+        <source>15:00 네트워킹</source>
+        <translation>15:00 Networking</translation>
+    </message>
+    <message>
+        <source>17:00 폐회</source>
+        <translation>17:00 Closing</translation>
+    </message>
+    <message>
+        <source>장소: 그랜드볼룸</source>
+        <translation>Venue: Grand Ballroom</translation>
+    </message>
+    <message>
+        <source>행사 일정</source>
+        <translation>Agenda</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>지역 방송의 생존 전략은 무엇입니까?</source>
+        <translation>What is the survival strategy for local broadcasters?</translation>
+    </message>
+    <message>
+        <source>질문자: 대학생 이도현</source>
+        <translation>Asked by: student Lee Do-hyun</translation>
+    </message>
+    <message>
+        <source>질문 3</source>
+        <translation>Question 3</translation>
+    </message>
+    <message>
+        <source>질의응답</source>
+        <translation>Q&amp;A</translation>
+    </message>
+    <message>
+        <source>올해의 프로그램상</source>
+        <translation>Programme of the Year</translation>
+    </message>
+    <message>
+        <source>우리 동네 이야기</source>
+        <translation>Our Neighbourhood Stories</translation>
+    </message>
+    <message>
+        <source>제12회 지역방송대상</source>
+        <translation>12th Local Broadcasting Awards</translation>
+    </message>
+    <message>
+        <source>시상</source>
+        <translation>Award</translation>
+    </message>
+    <message>
+        <source>믿음으로 사는 삶</source>
+        <translation>A Life Lived by Faith</translation>
+    </message>
+    <message>
+        <source>김은혜 목사</source>
+        <translation>Pastor Kim Eun-hye</translation>
+    </message>
+    <message>
+        <source>설교 제목</source>
+        <translation>Sermon Title</translation>
+    </message>
+    <message>
+        <source>여호와는 나의 목자시니 내게 부족함이 없으리로다</source>
+        <translation>The Lord is my shepherd; I shall not want</translation>
+    </message>
+    <message>
+        <source>시편 23:1</source>
+        <translation>Psalm 23:1</translation>
+    </message>
+    <message>
+        <source>성경 구절</source>
+        <translation>Bible Verse</translation>
+    </message>
+    <message>
+        <source>수고하고 무거운 짐 진 자들아 다 내게로 오라 내가 너희를 쉬게 하리라</source>
+        <translation>Come to me, all you who are weary and burdened, and I will give you rest</translation>
+    </message>
+    <message>
+        <source>마태복음 11:28</source>
+        <translation>Matthew 11:28</translation>
+    </message>
+    <message>
+        <source>오늘의 말씀</source>
+        <translation>Today's Word</translation>
+    </message>
+    <message>
+        <source>성경 구절 - 전체 화면</source>
+        <translation>Bible Verse - Full Screen</translation>
+    </message>
+    <message>
+        <source>선수 사진</source>
+        <translation>Player photo</translation>
+    </message>
+    <message>
+        <source>손흥민</source>
+        <translation>Son Heung-min</translation>
+    </message>
+    <message>
+        <source>공격수 · 대한민국</source>
+        <translation>Forward · Korea</translation>
+    </message>
+    <message>
+        <source>토트넘</source>
+        <translation>Tottenham</translation>
+    </message>
+    <message>
+        <source>선수 소개</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>IN  이강인</source>
+        <translation>IN  Lee Kang-in</translation>
+    </message>
+    <message>
+        <source>OUT  황희찬</source>
+        <translation>OUT  Hwang Hee-chan</translation>
+    </message>
+    <message>
+        <source>선수 교체 67'</source>
+        <translation>Substitution 67'</translation>
+    </message>
+    <message>
+        <source>선수 교체</source>
+        <translation>Substitution</translation>
+    </message>
+    <message>
+        <source>상품 사진</source>
+        <translation>Product photo</translation>
+    </message>
+    <message>
+        <source>무선 이어폰 프로</source>
+        <translation>Wireless Earbuds Pro</translation>
+    </message>
+    <message>
+        <source>89,000원</source>
+        <translation>KRW 89,000</translation>
+    </message>
+    <message>
+        <source>지금 주문하세요</source>
+        <translation>Order now</translation>
+    </message>
+    <message>
+        <source>129,000원</source>
+        <translation>KRW 129,000</translation>
+    </message>
+    <message>
+        <source>상품 소개</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>곧 시작합니다</source>
+        <translation>Starting Soon</translation>
+    </message>
+    <message>
+        <source>잠시만 기다려 주세요</source>
+        <translation>Please stay with us</translation>
+    </message>
+    <message>
+        <source>방송 시작 전</source>
+        <translation>Starting Soon</translation>
+    </message>
+    <message>
+        <source>잠시 후 돌아옵니다</source>
+        <translation>Be Right Back</translation>
+    </message>
+    <message>
+        <source>쉬는 시간 10분</source>
+        <translation>10-minute break</translation>
+    </message>
+    <message>
+        <source>15:30 재개</source>
+        <translation>Back at 15:30</translation>
+    </message>
+    <message>
+        <source>시청해 주셔서 감사합니다</source>
+        <translation>Thanks for watching</translation>
+    </message>
+    <message>
+        <source>다음 방송에서 만나요</source>
+        <translation>See you next stream</translation>
+    </message>
+    <message>
+        <source>구독과 좋아요</source>
+        <translation>Subscribe &amp; like</translation>
+    </message>
+    <message>
+        <source>@zevo_live</source>
+        <translation>@zevo_live</translation>
+    </message>
+    <message>
+        <source>방송 종료</source>
+        <translation>Stream Ending</translation>
+    </message>
+    <message>
+        <source>봄날</source>
+        <translation>Spring Day</translation>
+    </message>
+    <message>
+        <source>방탄소년단</source>
+        <translation>BTS</translation>
+    </message>
+    <message>
+        <source>정규 2집 〈YOU NEVER WALK ALONE〉</source>
+        <translation>2nd album &lt;YOU NEVER WALK ALONE&gt;</translation>
+    </message>
+    <message>
+        <source>곡 제목</source>
+        <translation>Song Title</translation>
+    </message>
+    <message>
+        <source>작사 김이나</source>
+        <translation>Lyrics by Kim Eana</translation>
+    </message>
+    <message>
+        <source>작곡 박진영</source>
+        <translation>Music by Park Jin-young</translation>
+    </message>
+    <message>
+        <source>편곡 이한별</source>
+        <translation>Arranged by Lee Han-byeol</translation>
+    </message>
+    <message>
+        <source>CREDITS</source>
+        <translation>CREDITS</translation>
+    </message>
+    <message>
+        <source>음악 크레디트</source>
+        <translation>Music Credits</translation>
+    </message>
+    <message>
+        <source>앨범 표지</source>
+        <translation>Album cover</translation>
+    </message>
+    <message>
+        <source>밤양갱</source>
+        <translation>Bam Yang Gang</translation>
+    </message>
+    <message>
+        <source>비비</source>
+        <translation>BIBI</translation>
+    </message>
+    <message>
+        <source>지금 재생 중</source>
+        <translation>Now Playing</translation>
+    </message>
+    <message>
+        <source>로고</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>로고 표시</source>
+        <translation>Logo Bug</translation>
+    </message>
+    <message>
+        <source>가운데 큰 자막</source>
+        <translation>Big centred caption</translation>
+    </message>
+    <message>
+        <source>가운데 자막</source>
+        <translation>Centre Caption</translation>
+    </message>
+    <message>
+        <source>배지</source>
+        <translation>Badge</translation>
+    </message>
+    <message>
+        <source>자료 화면</source>
+        <translation>ARCHIVE</translation>
+    </message>
+    <message>
+        <source>자료 화면 표시</source>
+        <translation>Archive Footage</translation>
+    </message>
+    <message>
+        <source>영상 제공: 시청자 제보</source>
+        <translation>Video: viewer submission</translation>
+    </message>
+    <message>
+        <source>영상 제공</source>
+        <translation>Footage Credit</translation>
+    </message>
+    <message>
+        <source>오늘 진짜 대박이다!</source>
+        <translation>Today is absolutely amazing!</translation>
+    </message>
+    <message>
+        <source>지수</source>
+        <translation>Jisoo</translation>
+    </message>
+    <message>
+        <source>말풍선 - 왼쪽</source>
+        <translation>Speech Bubble - Left</translation>
+    </message>
+    <message>
+        <source>나도 그렇게 생각해</source>
+        <translation>I think so too</translation>
+    </message>
+    <message>
+        <source>제니</source>
+        <translation>Jennie</translation>
+    </message>
+    <message>
+        <source>말풍선 - 오른쪽</source>
+        <translation>Speech Bubble - Right</translation>
+    </message>
+    <message>
+        <source>배고프다... 뭐 먹지?</source>
+        <translation>So hungry... what should I eat?</translation>
+    </message>
+    <message>
+        <source>생각 풍선</source>
+        <translation>Thought Bubble</translation>
+    </message>
+    <message>
+        <source>진짜 웃겨</source>
+        <translation>So funny</translation>
+    </message>
+    <message>
+        <source>강조 자막 - 노랑</source>
+        <translation>Emphasis Caption - Yellow</translation>
+    </message>
+    <message>
+        <source>강조 자막 - 분홍</source>
+        <translation>Emphasis Caption - Pink</translation>
+    </message>
+    <message>
+        <source>강조 자막 - 파랑</source>
+        <translation>Emphasis Caption - Blue</translation>
+    </message>
+    <message>
+        <source>주 하나님 지으신 모든 세계
+내 마음 속에 그리어 볼 때</source>
+        <translation>O Lord my God, when I in awesome wonder
+Consider all the worlds thy hands have made</translation>
+    </message>
+    <message>
+        <source>찬양</source>
+        <translation>Praise</translation>
+    </message>
+    <message>
+        <source>찬양 가사</source>
+        <translation>Worship Lyrics</translation>
+    </message>
+    <message>
+        <source>나 같은 죄인 살리신
+그 은혜 놀라워
+잃었던 생명 찾았고
+광명을 얻었네</source>
+        <translation>Amazing grace, how sweet the sound
+That saved a wretch like me
+I once was lost, but now am found
+Was blind, but now I see</translation>
+    </message>
+    <message>
+        <source>나 같은 죄인 살리신</source>
+        <translation>Amazing Grace</translation>
+    </message>
+    <message>
+        <source>찬양 가사 - 전체 화면</source>
+        <translation>Worship Lyrics - Full Screen</translation>
+    </message>
+    <message>
+        <source>코스피 2,700선 회복 · 내일 전국 맑음 · 프로야구 개막전 매진</source>
+        <translation>KOSPI back above 2,700 · Clear skies nationwide tomorrow · Baseball opener sold out</translation>
+    </message>
+    <message>
+        <source>티커 - 파랑</source>
+        <translation>Ticker - Blue</translation>
+    </message>
+    <message>
+        <source>티커 - 빨강</source>
+        <translation>Ticker - Red</translation>
+    </message>
+    <message>
+        <source>시계</source>
+        <translation>Clock</translation>
+    </message>
+    <message>
+        <source>카운트다운</source>
+        <translation>Countdown</translation>
+    </message>
+    <message>
+        <source>행사 시작까지</source>
+        <translation>The event starts in</translation>
+    </message>
+    <message>
+        <source>행사 카운트다운</source>
+        <translation>Event Countdown</translation>
+    </message>
+    <message>
+        <source>전반</source>
+        <translation>1H</translation>
+    </message>
+    <message>
+        <source>경기 시계</source>
+        <translation>Match Clock</translation>
+    </message>
+    <message>
+        <source>타임딜 종료까지</source>
+        <translation>Time deal ends in</translation>
+    </message>
+    <message>
+        <source>30%</source>
+        <translation>30%</translation>
+    </message>
+    <message>
+        <source>타임딜</source>
+        <translation>Time Deal</translation>
+    </message>
+    <message>
+        <source>디지털 시계</source>
+        <translation>Digital Clock</translation>
+    </message>
+    <message>
+        <source>날짜 시계</source>
+        <translation>Date and Time</translation>
+    </message>
+    <message>
+        <source>서울</source>
+        <translation>SEOUL</translation>
+    </message>
+    <message>
+        <source>부산</source>
+        <translation>BUSAN</translation>
+    </message>
+    <message>
+        <source>후반 32분</source>
+        <translation>2H 32'</translation>
+    </message>
+    <message>
+        <source>점수판</source>
+        <translation>Scoreboard</translation>
+    </message>
+    <message>
+        <source>울산</source>
+        <translation>ULS</translation>
+    </message>
+    <message>
+        <source>전북</source>
+        <translation>JEO</translation>
+    </message>
+    <message>
+        <source>스코어 버그</source>
+        <translation>Score Bug</translation>
+    </message>
+    <message>
+        <source>한국</source>
+        <translation>KOR</translation>
+    </message>
+    <message>
+        <source>일본</source>
+        <translation>JPN</translation>
+    </message>
+    <message>
+        <source>후반 12분</source>
+        <translation>2H 12'</translation>
+    </message>
+    <message>
+        <source>스코어 버그 - 사선</source>
+        <translation>Score Bug - Slanted</translation>
+    </message>
+    <message>
+        <source>LG</source>
+        <translation>LG</translation>
+    </message>
+    <message>
+        <source>두산</source>
+        <translation>DOO</translation>
+    </message>
+    <message>
+        <source>9회말</source>
+        <translation>B9</translation>
+    </message>
+    <message>
+        <source>2아웃</source>
+        <translation>2 OUT</translation>
+    </message>
+    <message>
+        <source>야구 점수판</source>
+        <translation>Baseball Scoreboard</translation>
+    </message>
+    <message>
+        <source>프로필</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>@zevo_official</source>
+        <translation>@zevo_official</translation>
+    </message>
+    <message>
+        <source>팔로우</source>
+        <translation>Follow</translation>
+    </message>
+    <message>
+        <source>소셜 계정</source>
+        <translation>Social Handle</translation>
+    </message>
+    <message>
+        <source>구독하기</source>
+        <translation>Subscribe</translation>
+    </message>
+    <message>
+        <source>구독자 12만 명</source>
+        <translation>120K subscribers</translation>
+    </message>
+    <message>
+        <source>구독 안내</source>
+        <translation>Subscribe</translation>
+    </message>
+    <message>
+        <source>하늘바라기</source>
+        <translation>SkyGazer</translation>
+    </message>
+    <message>
+        <source>오늘 방송 너무 재밌어요!</source>
+        <translation>Today's stream is so much fun!</translation>
+    </message>
+    <message>
+        <source>채팅 말풍선</source>
+        <translation>Chat Message</translation>
+    </message>
+    <message>
+        <source>아이콘</source>
+        <translation>Icon</translation>
+    </message>
+    <message>
+        <source>@zevo.tv</source>
+        <translation>@zevo.tv</translation>
+    </message>
+    <message>
+        <source>SNS 안내</source>
+        <translation>Social Media</translation>
+    </message>
+    <message>
+        <source>QR로 참여하세요</source>
+        <translation>Scan to join</translation>
+    </message>
+    <message>
+        <source>참여하기</source>
+        <translation>Join in</translation>
+    </message>
+    <message>
+        <source>QR 코드</source>
+        <translation>QR Code</translation>
+    </message>
+    <message>
+        <source>세
+로
+자
+막</source>
+        <translation>V
+E
+R
+T</translation>
+    </message>
+    <message>
+        <source>세로 자막</source>
+        <translation>Vertical Caption</translation>
+    </message>
+    <message>
+        <source>김
+민
+준</source>
+        <translation>K
+I
+M</translation>
+    </message>
+    <message>
+        <source>앵
+커</source>
+        <translation>A
+N</translation>
+    </message>
+    <message>
+        <source>세로 이름 자막</source>
+        <translation>Vertical Name</translation>
+    </message>
+    <message>
+        <source>작은 변화가 큰 차이를 만듭니다</source>
+        <translation>Small changes make a big difference</translation>
+    </message>
+    <message>
+        <source>— 이지은</source>
+        <translation>— Lee Ji-eun</translation>
+    </message>
+    <message>
+        <source>세로 인용</source>
+        <translation>Vertical Quote</translation>
+    </message>
+    <message>
+        <source>스팅어 - 스윕</source>
+        <translation>Stinger - Sweep</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>스팅어 - 분할</source>
+        <translation>Stinger - Split</translation>
+    </message>
+    <message>
+        <source>{0:HH:mm:ss}</source>
+        <translation>{0:HH:mm:ss}</translation>
+    </message>
+    <message>
+        <source>{0:MM.dd}</source>
+        <translation>{0:MM.dd}</translation>
+    </message>
+    <message>
+        <source>{0:HH:mm}</source>
+        <translation>{0:HH:mm}</translation>
+    </message>
+    <message>
+        <source>{0:yyyy.MM.dd (ddd)}</source>
+        <translation>{0:yyyy.MM.dd (ddd)}</translation>
+    </message>
+    <message>
+        <source>“</source>
+        <translation>“</translation>
+    </message>
+    <message>
+        <source>14:00</source>
+        <translation>14:00</translation>
+    </message>
+    <message>
+        <source>{0:yyyy.MM.dd}</source>
+        <translation>{0:yyyy.MM.dd}</translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation>10</translation>
+    </message>
+    <message>
+        <source>{0:HH:mm} KST</source>
+        <translation>{0:HH:mm} KST</translation>
+    </message>
+    <message>
+        <source>05:00</source>
+        <translation>05:00</translation>
+    </message>
+    <message>
+        <source>45:00</source>
+        <translation>45:00</translation>
+    </message>
+    <message>
+        <source>+3</source>
+        <translation>+3</translation>
+    </message>
+    <message>
+        <source>{0:yyyy-MM-dd ddd}</source>
+        <translation>{0:yyyy-MM-dd ddd}</translation>
+    </message>
+    <message>
+        <source>{0:tt h:mm}</source>
+        <translation>{0:tt h:mm}</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>67'</source>
+        <translation>67'</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>https://zevo.kr/live</source>
+        <translation>https://zevo.kr/live</translation>
+    </message>
+</context>
+<context>
+    <name>TitleFamilies</name>
+    <message>
+        <source>뉴스</source>
+        <translation>News</translation>
+    </message>
+    <message>
+        <source>토크·예능</source>
+        <translation>Talk &amp; Variety</translation>
+    </message>
+    <message>
+        <source>행사</source>
+        <translation>Events</translation>
+    </message>
+    <message>
+        <source>예배</source>
+        <translation>Worship</translation>
+    </message>
+    <message>
+        <source>스포츠</source>
+        <translation>Sports</translation>
+    </message>
+    <message>
+        <source>라이브·커머스</source>
+        <translation>Live &amp; Shopping</translation>
+    </message>
+    <message>
+        <source>음악</source>
+        <translation>Music</translation>
+    </message>
+    <message>
+        <source>기본</source>
+        <translation>Basics</translation>
+    </message>
+</context>
 </TS>

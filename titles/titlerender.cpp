@@ -6,6 +6,8 @@
 #include <QMutex>
 #include <QPainter>
 
+#include "engine/model/titletext.h"
+
 #include <atomic>
 
 namespace tolv::titlerender {
@@ -25,7 +27,7 @@ RemoteImages& remote()
 }
 
 // The field an element is bound to, or null.
-const TitleField* boundField(const TitleTemplateElement& element, const TitleData& data)
+const TitleField* boundField(const TitleElement& element, const TitleData& data)
 {
     if (element.field.isEmpty())
         return nullptr;
@@ -36,7 +38,7 @@ const TitleField* boundField(const TitleTemplateElement& element, const TitleDat
     return nullptr;
 }
 
-bool shows(const TitleTemplateElement& element, const TitleData& data)
+bool shows(const TitleElement& element, const TitleData& data)
 {
     const TitleField* field = boundField(element, data);
     return !field || field->visible;
@@ -49,10 +51,11 @@ int refreshInterval(const TitleTemplate& tpl, const TitleData& data)
     if (data.anim == TitleAnim::In || data.anim == TitleAnim::Out)
         return 0;
     int result = -1;
-    for (const TitleTemplateElement& element : tpl.elements) {
-        if (!shows(element, data))
+    for (const TitleElement& element : tpl.elements) {
+        if (!shows(element, data) || element.type != TitleElementType::Text)
             continue;
-        const int period = element.clockRefreshMs;
+        const TitleField* field = boundField(element, data);
+        const int period = titletext::clockRefreshMs(field ? field->text : element.text);
         if (period >= 1 && (result < 0 || period < result))
             result = period;
     }
@@ -73,19 +76,16 @@ QImage render(const TitleTemplate& tpl, const TitleData& data, QSize size, qint6
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(size.width() / canvas.width(), size.height() / canvas.height());
-    for (const TitleTemplateElement& element : tpl.elements) {
+    for (const TitleElement& element : tpl.elements) {
         if (!shows(element, data))
             continue;
         const TitleField* field = boundField(element, data);
-        switch (element.kind) {
-        case TitleTemplateElement::Kind::Rectangle:
-            painter.fillRect(element.rect, QColor::fromString(element.text));
+        switch (element.type) {
+        case TitleElementType::Shape:
+            painter.fillRect(element.rect, field && field->colour.isValid() ? field->colour : element.fill);
             break;
-        case TitleTemplateElement::Kind::Text:
-        case TitleTemplateElement::Kind::Clock: {
-            const QString text = element.kind == TitleTemplateElement::Kind::Clock
-                ? wallClock.toString(element.text)
-                : (field ? field->text : element.text);
+        case TitleElementType::Text: {
+            const QString text = titletext::expandClock(field ? field->text : element.text, wallClock);
             QFont font = painter.font();
             font.setPixelSize(int(element.rect.height() * 0.6));
             painter.setFont(font);
@@ -93,6 +93,8 @@ QImage render(const TitleTemplate& tpl, const TitleData& data, QSize size, qint6
             painter.drawText(element.rect, Qt::AlignLeft | Qt::AlignVCenter, text);
             break;
         }
+        default:
+            break;
         }
     }
     painter.end();

@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "render/mediacache.h"
 #include "titles/titlerender.h"
-#include "titles/titletemplate.h"
+#include "titles/titlelibrary.h"
 
 namespace tolv::media {
 

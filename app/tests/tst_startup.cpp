@@ -9,6 +9,7 @@
 #include "control/startup_control.h"
 #include "engine/engine.h"
 #include "render/renderengine.h"
+#include "titles/titlelibrary.h"
 #include "titles/titletemplate.h"
 #include "ui/shell/mainwindow.h"
 
@@ -183,13 +184,30 @@ private slots:
         QVERIFY(error.isEmpty());
         const TitleTemplate* tpl = titles::findTemplate(QStringLiteral("tolv.lowerthird.blue"), nullptr);
         QCOMPARE(found->id, tpl->id);
-        QCOMPARE(found->inputTitle, tpl->inputTitle);
-        QCOMPARE(found->sourceFile, tpl->sourceFile);
+        QCOMPARE(found->inputTitle, tpl->inputTitle());
+        QCOMPARE(found->sourceFile, tpl->sourcePath);
         QCOMPARE(found->defaultFields, tpl->defaultFields());
         QCOMPARE(found->inDurationMs, tpl->inDurationMs());
         QCOMPARE(found->outDurationMs, tpl->outDurationMs());
         QVERIFY(!lookup(QStringLiteral("nope"), &error));
         QCOMPARE(error, QStringLiteral("Title template not found: nope"));
+
+        // A template file: its path, its file name as the input title, its motion.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("t1.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"id":"t1","elements":[{"type":"text","field":"Headline.Text","text":"Hello","in":"fade"},
+                      {"type":"image","field":"Logo.Source","out":{"anim":"zoom","delay":100,"ms":200}}]})");
+        file.close();
+        const std::optional<extras::TitleTemplateInfo> fromFile = lookup(path, &error);
+        QVERIFY(fromFile);
+        QCOMPARE(fromFile->id, QStringLiteral("t1"));
+        QCOMPARE(fromFile->sourceFile, path);
+        QCOMPARE(fromFile->inputTitle, QStringLiteral("t1.json"));
+        QCOMPARE(fromFile->defaultFields.size(), 2);
+        QCOMPARE(fromFile->inDurationMs, 300);
+        QCOMPARE(fromFile->outDurationMs, 300);
     }
 
     void handOverTexts()

@@ -1,7 +1,8 @@
 #pragma once
 // The title record of an input item: the template reference, the changeable
 // fields with their countdowns and data-source bindings, the title presets and
-// the title's live animation state.
+// the title's live animation state. The text formats of its fields are
+// tolv::titletext's (engine/model/titletext.h).
 //
 // Threads: plain values and pure functions; any thread.
 
@@ -10,8 +11,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 namespace tolv {
 
@@ -90,37 +89,5 @@ struct TitleData {
 
     bool operator==(const TitleData&) const = default;
 };
-
-namespace titletext {
-
-// Milliseconds a countdown has run at `nowMs`, held between 0 and its
-// duration.
-qint64 countdownElapsed(const CountdownState& state, qint64 nowMs);
-// Whether a countdown with a duration of at least 1 ms has run its duration.
-bool countdownFinished(const CountdownState& state, qint64 nowMs);
-
-// Every token of `format` ("{0}" when it is empty), "{0}" or "{0:spec}" with
-// a spec without braces, replaced by what `token` makes of its spec (empty
-// for "{0}"); the text around the tokens and other braces are copied.
-QString replaceTokens(const QString& format, const std::function<QString(const QString& spec)>& token);
-
-// The text formats of title fields. Stand-ins until the titles area brings
-// the full format languages:
-// - a cell value shown through a data format: every "{0}" and "{0:...}" of
-//   the format (an empty format counts as "{0}") becomes the value as given;
-QString applyDataFormat(const QString& format, const QString& value);
-// - a span of milliseconds, written from its absolute value with "-" in front
-//   when negative: runs of H or h give the hours (used only when the pattern
-//   has them), runs of m the minutes (whole minutes of the span without
-//   hours), runs of s the seconds (whole seconds without both); one letter
-//   without padding, more with two digits at least; n letters f or F give the
-//   milliseconds as three digits and "0000", cut to n (at most 7); a
-//   backslash writes the next character; anything else is copied;
-QString formatSpan(qint64 ms, const QString& pattern);
-// - a date and time written through the toolkit's date-time pattern, with
-//   the names of the default locale.
-QString formatDateTime(const QString& pattern, const QDateTime& dateTime);
-
-} // namespace titletext
 
 } // namespace tolv

@@ -1,6 +1,6 @@
 // The extras' shared rules: the text of data-bound title fields in each data
 // format type, Mix lists, IP addresses and the choice of the production alert.
-#include "engine/model/titledata.h"
+#include "engine/model/titletext.h"
 #include "extras/alerts.h"
 #include "extras/dataformat.h"
 #include "extras/extrashelpers.h"
@@ -93,7 +93,7 @@ void ExtrasHelpersTest::dataFormats_data()
     const QString dt = QStringLiteral("DateTime");
     QTest::newRow("date through the pattern") << "{0:yyyy}" << dt << "2024-03-05" << "2024";
     QTest::newRow("seventh pattern") << "{0:yyyy-MM-dd HH:mm}" << dt << "31/12/2024 23:59" << "2024-12-31 23:59";
-    QTest::newRow("ISO with milliseconds") << "{0:HH:mm:ss.zzz}" << dt << "2024-03-05T10:20:30.250" << "10:20:30.250";
+    QTest::newRow("ISO with milliseconds") << "{0:HH:mm:ss.fff}" << dt << "2024-03-05T10:20:30.250" << "10:20:30.250";
     QTest::newRow("RFC 2822") << "{0:yyyy-MM-dd}" << dt << "Tue, 05 Mar 2024 10:20:30 +0000" << "2024-03-05";
     QTest::newRow("twelve-hour clock") << "{0:HH:mm}" << dt << "3/5/2024 2:30 PM" << "14:30";
     QTest::newRow("time alone") << "{0:HH:mm}" << dt << " 23:59 " << "23:59";

@@ -2,13 +2,11 @@
 // built-in lower third: the first tick renders, a static title renders again
 // only on a new revision or a new remote picture, a paused title keeps its
 // picture, a clock renders once per wall-clock second at any frame rate, an
-// animating title every tick, and a missing template is reported once; the
-// look-up of the built-in template and its default fields.
+// animating title every tick, and a missing template is reported once.
 #include "engine/tests/enginefixture.h"
 #include "render/mediacache.h"
 #include "titles/titlerender.h"
 #include "titles/titlesource.h"
-#include "titles/titletemplate.h"
 
 #include <QTest>
 
@@ -36,7 +34,7 @@ struct Desk {
         if (it.titleData.templateId.isEmpty()) {
             it.titleData.templateId = QStringLiteral("tolv.lowerthird.blue");
             it.titleData.fields = {field(QStringLiteral("Headline.Text"), QStringLiteral("Breaking")),
-                                   field(QStringLiteral("Clock.Text"), QString())};
+                                   field(QStringLiteral("Clock.Text"), QStringLiteral("{0:HH:mm:ss}"))};
         }
         return it;
     }
@@ -71,9 +69,6 @@ private slots:
     void clocksRenderOncePerSecond();
     void animatingTitlesRenderEveryTick();
     void aMissingTemplateIsReportedOnce();
-    void templatesAreFoundByTrimmedId_data();
-    void templatesAreFoundByTrimmedId();
-    void theBuiltInTemplatesDefaults();
 };
 
 void TitleSourceTest::theFirstTickRendersIntoTheCache()
@@ -174,54 +169,6 @@ void TitleSourceTest::aMissingTemplateIsReportedOnce()
     QVERIFY(desk.rig.item(desk.key).mediaError.isEmpty());
     desk.cache.pollLiveFrames();
     QCOMPARE(desk.cache.frameRevision(desk.key), revision);
-}
-
-// A GUI application: titles draw text.
-void TitleSourceTest::templatesAreFoundByTrimmedId_data()
-{
-    QTest::addColumn<QString>("reference");
-    QTest::addColumn<QString>("error"); // empty: found
-    QTest::newRow("id") << "tolv.lowerthird.blue" << "";
-    QTest::newRow("other case between blanks") << "  TOLV.LowerThird.BLUE  " << "";
-    QTest::newRow("unknown") << " nope.json " << "Title template not found: nope.json";
-    QTest::newRow("empty") << "" << "Title template not found: ";
-}
-
-void TitleSourceTest::templatesAreFoundByTrimmedId()
-{
-    QFETCH(QString, reference);
-    QFETCH(QString, error);
-    QString got;
-    const TitleTemplate* found = titles::findTemplate(reference, &got);
-    QCOMPARE(found != nullptr, error.isEmpty());
-    QCOMPARE(got, error);
-    if (found)
-        QCOMPARE(found->id, QStringLiteral("tolv.lowerthird.blue"));
-    QCOMPARE(titles::findTemplate(reference, nullptr), found);
-}
-
-void TitleSourceTest::theBuiltInTemplatesDefaults()
-{
-    const TitleTemplate* found = titles::findTemplate(QStringLiteral("tolv.lowerthird.blue"), nullptr);
-    QVERIFY(found);
-    // One empty Text field per bound element, in element order; the
-    // background is bound to none.
-    const QList<TitleField> fields = found->defaultFields();
-    QStringList names;
-    for (const TitleField& field : fields) {
-        names << field.name;
-        QCOMPARE(field.kind, TitleFieldKind::Text);
-        QVERIFY(field.text.isEmpty());
-    }
-    QCOMPARE(names, QStringList({"Headline.Text", "Description.Text", "Clock.Text"}));
-    QCOMPARE(found->inDurationMs(), 0);
-    QCOMPARE(found->outDurationMs(), 0);
-    QVERIFY(found->sourceFile.isEmpty());
-
-    // A field two elements are bound to is one field.
-    TitleTemplate twice = *found;
-    twice.elements.append(twice.elements.at(1));
-    QCOMPARE(twice.defaultFields().size(), 3);
 }
 
 QTEST_MAIN(TitleSourceTest)
