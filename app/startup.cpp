@@ -39,6 +39,7 @@
 #include "render/renderengine.h"
 #include "replay/startup_replay.h"
 #include "sources/mediamanager.h"
+#include "titles/picturefetcher.h"
 #include "titles/titlespage.h"
 #include "ui/fileopen/fileopen.h"
 #include "ui/shell/mainwindow.h"
@@ -336,6 +337,9 @@ void Startup::build()
     tickers_->setZevoService(QUrl(QStringLiteral(ZEVO_ARTICLE_SERVICE)), [] {
         return platform::secrets::SecretStore().read(QStringLiteral("article-service-token"));
     });
+    // Runs until the title windows take it over.
+    step(QStringLiteral("title picture fetcher"));
+    pictureFetcher_ = std::make_unique<titles::PictureFetcher>();
 
     if (!env_.value(QStringLiteral("TOLV_CALL_TEST_GUEST")).isEmpty()) {
         step(QStringLiteral("test guest handler"));
@@ -639,6 +643,7 @@ int Startup::shutdown(int exitCode)
     destroy("http api server", http_);
     if (testGuest_)
         destroy("test guest", testGuest_);
+    destroy("title picture fetcher", pictureFetcher_);
     destroy("ticker sources", tickers_);
     destroy("comment service", comments_);
     destroy("call service", calls_);

@@ -73,6 +73,9 @@ namespace vision {
 class AiCameraManager;
 class VisionService;
 } // namespace vision
+namespace titles {
+class PictureFetcher;
+}
 namespace ui {
 class MainWindow;
 class PanelContext;
@@ -166,6 +169,7 @@ private:
     std::unique_ptr<call::CallService> calls_;
     std::unique_ptr<comments::CommentService> comments_;
     std::unique_ptr<ui::TickerSources> tickers_;
+    std::unique_ptr<titles::PictureFetcher> pictureFetcher_;
     std::unique_ptr<call::CallTestGuest> testGuest_;
     std::unique_ptr<ApiServer> http_;
     std::unique_ptr<TcpApiServer> tcp_;

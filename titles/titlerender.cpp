@@ -1,47 +1,225 @@
 #include "titles/titlerender.h"
 
-#include <QColor>
-#include <QFont>
-#include <QHash>
-#include <QMutex>
-#include <QPainter>
-
 #include "engine/model/titletext.h"
+#include "titles/titletextdraw.h"
 
-#include <atomic>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tolv::titlerender {
 
 namespace {
 
-struct RemoteImages {
-    QMutex mutex;
-    QHash<QString, QImage> pictures; // guarded by mutex
-    std::atomic<qint64> generation{1};
+constexpr double kDefaultFps = 59.94;
+const QColor kPlaceholderFill(213, 219, 226);
+const QColor kPlaceholderText(107, 117, 128);
+
+// An element's motion at one moment: how far it is in (1 = in place) and
+// what that does to it.
+struct Motion {
+    double opacity = 1;
+    QPointF offset;
+    QRectF wipe;         // empty: no wipe
+    double scaleX = 1;
+    double scaleY = 1;
+    QPointF scaleOrigin;
 };
 
-RemoteImages& remote()
+// M of an element's in or out motion, or 1 without one.
+double progressOf(const TitleElementAnim& anim, TitleAnim direction, qint64 elapsed)
 {
-    static RemoteImages images;
-    return images;
+    if (anim.ms < 1)
+        return 1;
+    const double p = std::clamp((double(elapsed) - anim.delay) / anim.ms, 0.0, 1.0);
+    return direction == TitleAnim::In ? 1 - std::pow(1 - p, 3) : 1 - std::pow(p, 3);
 }
 
-// The field an element is bound to, or null.
-const TitleField* boundField(const TitleElement& element, const TitleData& data)
+// False when the element is not drawn at this moment.
+bool motionOf(const TitleElement& e, const TitleData& data, qint64 timeMs, Motion* motion)
 {
-    if (element.field.isEmpty())
-        return nullptr;
-    for (const TitleField& field : data.fields) {
-        if (field.name.compare(element.field, Qt::CaseInsensitive) == 0)
-            return &field;
+    if (data.anim != TitleAnim::In && data.anim != TitleAnim::Out)
+        return true;
+    const bool in = data.anim == TitleAnim::In;
+    const TitleElementAnim& anim = in ? e.in : e.out;
+    const double m = progressOf(anim, data.anim, timeMs - data.animStart);
+    if (m <= 0)
+        return false;
+    const QRectF& r = e.rect;
+    const double dh = anim.distance > 0 ? anim.distance : std::min(std::max(r.width(), r.height()) * 0.5, 320.0);
+    const double dv = anim.distance > 0 ? anim.distance : std::min(r.height() * 1.2 + 20, 320.0);
+    const QString& name = anim.anim;
+    const double slideOpacity = std::min(1.6 * m, 1.0);
+    if (name == QLatin1String("fade")) {
+        motion->opacity = m;
+    } else if (name == QLatin1String("slideLeft")) {
+        motion->offset = QPointF(-(1 - m) * dh, 0);
+        motion->opacity = slideOpacity;
+    } else if (name == QLatin1String("slideRight")) {
+        motion->offset = QPointF((1 - m) * dh, 0);
+        motion->opacity = slideOpacity;
+    } else if (name == QLatin1String("slideUp")) {
+        motion->offset = QPointF(0, -(1 - m) * dv);
+        motion->opacity = slideOpacity;
+    } else if (name == QLatin1String("slideDown")) {
+        motion->offset = QPointF(0, (1 - m) * dv);
+        motion->opacity = slideOpacity;
+    } else if (name == QLatin1String("zoom")) {
+        motion->scaleX = motion->scaleY = 0.8 + 0.2 * m;
+        motion->scaleOrigin = r.center();
+        motion->opacity = m;
+    } else if (name == QLatin1String("scaleX")) {
+        motion->scaleX = m;
+        motion->scaleOrigin = QPointF(r.x(), r.y() + r.height() / 2);
+    } else if (name == QLatin1String("scaleY")) {
+        motion->scaleY = m;
+        motion->scaleOrigin = r.center();
+    } else if (name == QLatin1String("wipeLeft") || name == QLatin1String("wipeRight")) {
+        const double w = m * r.width();
+        // wipeLeft grows from the right edge coming in, wipeRight from the left.
+        const bool fromRight = (name == QLatin1String("wipeLeft")) == in;
+        motion->wipe = QRectF(fromRight ? r.right() - w : r.x(), r.y() - 200, w, r.height() + 400);
+    } else if (name.startsWith(QLatin1String("wipe"))) {
+        const double h = m * r.height();
+        // wipeDown grows from the top edge coming in; the others from the bottom.
+        const bool fromTop = (name == QLatin1String("wipeDown")) == in;
+        motion->wipe = QRectF(r.x() - 400, fromTop ? r.y() : r.bottom() - h, r.width() + 800, h);
     }
-    return nullptr;
+    return true;
 }
 
-bool shows(const TitleElement& element, const TitleData& data)
+void drawShape(QPainter& painter, const TitleElement& e, const TitleField* field)
 {
-    const TitleField* field = boundField(element, data);
-    return !field || field->visible;
+    const bool fromField = field && field->colour.isValid();
+    const QColor colour = fromField ? field->colour : e.fill;
+    painter.setOpacity(painter.opacity() * e.opacity);
+    painter.setPen(Qt::NoPen);
+    if (e.fill2.isValid() && !fromField) {
+        QLinearGradient gradient(e.rect.topLeft(), e.rect.bottomLeft());
+        gradient.setColorAt(0, colour);
+        gradient.setColorAt(1, e.fill2);
+        painter.setBrush(gradient);
+    } else {
+        painter.setBrush(colour);
+    }
+    const bool polygon = !e.points.isEmpty();
+    painter.setRenderHint(QPainter::Antialiasing, e.radius > 0 || e.ellipse || polygon);
+    if (polygon)
+        painter.drawPolygon(e.points.constData(), int(e.points.size()), Qt::OddEvenFill);
+    else if (e.ellipse)
+        painter.drawEllipse(e.rect);
+    else if (e.radius > 0)
+        painter.drawRoundedRect(e.rect, e.radius, e.radius);
+    else
+        painter.drawRect(e.rect);
+}
+
+void drawImageElement(QPainter& painter, const TitleElement& e, const TitleField* field)
+{
+    const QImage picture = cachedImage(field ? field->text : e.text);
+    painter.setOpacity(painter.opacity() * e.opacity);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (e.circle) {
+        QPainterPath circle;
+        circle.addEllipse(e.rect);
+        painter.setClipPath(circle, Qt::IntersectClip);
+    } else {
+        painter.setClipRect(e.rect, Qt::IntersectClip);
+    }
+    if (picture.isNull()) {
+        painter.fillRect(e.rect, kPlaceholderFill);
+        if (!e.placeholder.isEmpty()) {
+            painter.setFont(fitPlaceholder(e).font);
+            painter.setPen(kPlaceholderText);
+            painter.drawText(e.rect, Qt::AlignCenter | Qt::TextWordWrap, e.placeholder);
+        }
+        return;
+    }
+    const QSizeF scaled = QSizeF(picture.size()).scaled(e.rect.size(), e.cover ? Qt::KeepAspectRatioByExpanding
+                                                                                : Qt::KeepAspectRatio);
+    QRectF target(QPointF(), scaled);
+    target.moveCenter(e.rect.center());
+    painter.drawImage(target, picture);
+}
+
+void drawTicker(QPainter& painter, const TitleElement& e, const TitleField* field, qint64 timeMs,
+                const QDateTime& now, double fps)
+{
+    QString text = resolveText(e, field, now);
+    const QFont font = fontOf(e, field);
+    const QColor colour = field && field->colour.isValid() ? field->colour : e.color;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const double speed = field ? field->tickerSpeed : 4;
+    const qint64 start = field ? field->textChangedAt : 0;
+    const QString direction = field ? field->tickerDirection : QStringLiteral("Left");
+    const double offset = speed * fps * double(std::max<qint64>(timeMs - start, 0)) / 1000.0;
+    const QRectF& r = e.rect;
+    painter.setClipRect(r, Qt::IntersectClip);
+    painter.setPen(colour);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    if (direction == QLatin1String("Left") || direction == QLatin1String("Right")) {
+        text.replace(QLatin1Char('\n'), QLatin1String("   "));
+        const double length = std::max(metrics.horizontalAdvance(text), 1.0);
+        const double s = std::fmod(offset, length + r.width());
+        const double x = direction == QLatin1String("Left") ? r.x() + r.width() - s : r.x() - length + s;
+        const double baseline = r.y() + r.height() / 2 + (metrics.ascent() - metrics.descent()) / 2;
+        painter.drawText(QPointF(x, baseline), text);
+        return;
+    }
+    text.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
+    QTextLayout layout(text, font);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(r.width());
+        line.setPosition(QPointF(0, y));
+        y += metrics.height();
+    }
+    layout.endLayout();
+    const double total = y;
+    const double s = std::fmod(offset, total + r.height());
+    const double top = direction == QLatin1String("Top") ? r.y() + r.height() - s : r.y() - total + s;
+    layout.draw(&painter, QPointF(r.x(), top));
+}
+
+void drawQr(QPainter& painter, const TitleElement& e, const TitleField* field)
+{
+    painter.setOpacity(painter.opacity() * e.opacity);
+    painter.setPen(Qt::NoPen);
+    painter.setRenderHint(QPainter::Antialiasing, e.radius > 0);
+    painter.setBrush(e.fill);
+    if (e.radius > 0)
+        painter.drawRoundedRect(e.rect, e.radius, e.radius);
+    else
+        painter.drawRect(e.rect);
+    const QrModules modules = qrCodeModules((field ? field->text : e.text).trimmed());
+    if (modules.isEmpty())
+        return;
+    const int n = int(modules.size());
+    const QRectF& r = e.rect;
+    const double side = std::min(r.width(), r.height());
+    const double unit = side / (n + 8);
+    const QPointF origin(r.x() + r.width() / 2 - side / 2 + 4 * unit, r.y() + r.height() / 2 - side / 2 + 4 * unit);
+    QPainterPath dark;
+    dark.setFillRule(Qt::WindingFill);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            if (modules[i][j])
+                dark.addRect(QRectF(origin.x() + j * unit, origin.y() + i * unit, unit, unit));
+        }
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillPath(dark, e.color);
 }
 
 } // namespace
@@ -51,76 +229,80 @@ int refreshInterval(const TitleTemplate& tpl, const TitleData& data)
     if (data.anim == TitleAnim::In || data.anim == TitleAnim::Out)
         return 0;
     int result = -1;
-    for (const TitleElement& element : tpl.elements) {
-        if (!shows(element, data) || element.type != TitleElementType::Text)
+    for (const TitleElement& e : tpl.elements) {
+        const TitleField* field = findField(data.fields, e.field);
+        if (field && !field->visible)
             continue;
-        const TitleField* field = boundField(element, data);
-        const int period = titletext::clockRefreshMs(field ? field->text : element.text);
-        if (period >= 1 && (result < 0 || period < result))
-            result = period;
+        const QString& text = field ? field->text : e.text;
+        if (e.type == TitleElementType::Text) {
+            const int period = titletext::clockRefreshMs(text);
+            if (period >= 1 && (result < 0 || period < result))
+                result = period;
+        } else if (e.type == TitleElementType::Ticker && !text.isEmpty() && (!field || field->tickerSpeed > 0)) {
+            return 0;
+        }
     }
     return result;
 }
 
-QImage render(const TitleTemplate& tpl, const TitleData& data, QSize size, qint64 nowMs, const QDateTime& wallClock,
-              double frameRate)
+QImage render(const TitleTemplate& tpl, const TitleData& data, QSize size, qint64 timeMs, const QDateTime& now,
+              double fps)
 {
-    Q_UNUSED(nowMs);
-    Q_UNUSED(frameRate);
     if (size.isEmpty())
         return QImage();
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
-    const QSizeF canvas = tpl.canvas.isEmpty() ? QSizeF(size) : QSizeF(tpl.canvas);
+    if (tpl.canvas.isEmpty())
+        return picture;
+    const double rate = fps > 1 ? fps : kDefaultFps;
     QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(size.width() / canvas.width(), size.height() / canvas.height());
-    for (const TitleElement& element : tpl.elements) {
-        if (!shows(element, data))
+    painter.scale(double(size.width()) / tpl.canvas.width(), double(size.height()) / tpl.canvas.height());
+    for (const TitleElement& e : tpl.elements) {
+        const TitleField* field = findField(data.fields, e.field);
+        if (field && !field->visible)
             continue;
-        const TitleField* field = boundField(element, data);
-        switch (element.type) {
+        Motion motion;
+        if (!motionOf(e, data, timeMs, &motion) || motion.opacity <= 0.001)
+            continue;
+        painter.save();
+        painter.setOpacity(painter.opacity() * motion.opacity);
+        if (motion.wipe.width() != 0 || motion.wipe.height() != 0)
+            painter.setClipRect(motion.wipe, Qt::IntersectClip);
+        painter.translate(motion.offset);
+        if (motion.scaleX != 1 || motion.scaleY != 1) {
+            painter.translate(motion.scaleOrigin);
+            painter.scale(std::max(motion.scaleX, 0.001), std::max(motion.scaleY, 0.001));
+            painter.translate(-motion.scaleOrigin);
+        }
+        switch (e.type) {
         case TitleElementType::Shape:
-            painter.fillRect(element.rect, field && field->colour.isValid() ? field->colour : element.fill);
+            drawShape(painter, e, field);
             break;
-        case TitleElementType::Text: {
-            const QString text = titletext::expandClock(field ? field->text : element.text, wallClock);
-            QFont font = painter.font();
-            font.setPixelSize(int(element.rect.height() * 0.6));
-            painter.setFont(font);
-            painter.setPen(field && field->colour.isValid() ? field->colour : QColor(Qt::white));
-            painter.drawText(element.rect, Qt::AlignLeft | Qt::AlignVCenter, text);
+        case TitleElementType::Text:
+            drawTextElement(painter, e, field, data.fields, now);
+            break;
+        case TitleElementType::Image:
+            drawImageElement(painter, e, field);
+            break;
+        case TitleElementType::Ticker:
+            drawTicker(painter, e, field, timeMs, now, rate);
+            break;
+        case TitleElementType::Qr:
+            drawQr(painter, e, field);
             break;
         }
-        default:
-            break;
-        }
+        painter.restore();
     }
     painter.end();
     return picture;
 }
 
-void setRemoteImage(const QString& url, const QImage& picture)
+QImage previewImage(const TitleTemplate& tpl, QSize size)
 {
-    RemoteImages& images = remote();
-    {
-        QMutexLocker lock(&images.mutex);
-        images.pictures.insert(url, picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    }
-    images.generation.fetch_add(1);
-}
-
-QImage cachedImage(const QString& url)
-{
-    RemoteImages& images = remote();
-    QMutexLocker lock(&images.mutex);
-    return images.pictures.value(url);
-}
-
-qint64 remoteImageGeneration()
-{
-    return remote().generation.load();
+    TitleData data;
+    data.templateId = tpl.id;
+    data.fields = tpl.defaultFields();
+    return render(tpl, data, size, 0, QDateTime::currentDateTime(), kDefaultFps);
 }
 
 } // namespace tolv::titlerender

@@ -1,40 +1,61 @@
 #pragma once
-// tolv::titlerender: drawing a title input's picture from its template and
-// title data, and the generation of the remote pictures titles show.
+// tolv::titlerender: a title template and one title input's values drawn
+// into one transparent picture, at any size and time.
 //
-// Stand-in until the titles area lands: render draws the template's
-// rectangles, its text elements with their bound fields' texts and its
-// clocks with the wall clock; remote pictures are only kept and counted.
+// Every element is drawn in template order inside its own painter state:
+// shapes (rectangles, ellipses, polygons, with vertical gradients), texts
+// (titles/titletextdraw.h: fonts, one-line and
+// wrapped fits, outlines, hard and soft shadows, side bars), pictures from
+// files and the web (titles/titlepictures.h, a placeholder until they
+// arrive), tickers and QR codes; each moves in and out with the title
+// through its own animation. Elements bound to a field take its text,
+// colour and font; a hidden field hides them.
 //
-// Threads: every function may be called from any thread; the remote
-// pictures sit under their own mutex.
+// Threads: every function may be called from any thread and from several at
+// once; the picture store and the soft-shadow cache carry their own locks.
+// Callers keep the template and the title data unchanged during a call.
 
 #include "engine/model/titledata.h"
+#include "titles/titlepictures.h"
 #include "titles/titletemplate.h"
 
 #include <QDateTime>
+#include <QFont>
 #include <QImage>
+#include <QRectF>
 #include <QSize>
-#include <QString>
 
 namespace tolv::titlerender {
 
-// 0 while the title animates in or out (the picture changes every frame),
-// the smallest clock period in ms among the elements that show, or -1 when
-// nothing in it changes with time. Elements bound to a hidden field count
-// for nothing.
+// 0 while the title animates in or out, or while a visible ticker with text
+// moves; else the smallest clock period in ms among the visible texts, or -1
+// when nothing in the picture changes with time.
 int refreshInterval(const TitleTemplate& tpl, const TitleData& data);
 
-// The title at size (premultiplied ARGB32, transparent where nothing is
-// drawn) at engine time nowMs and the given wall clock.
-QImage render(const TitleTemplate& tpl, const TitleData& data, QSize size, qint64 nowMs, const QDateTime& wallClock,
-              double frameRate);
+// The title at `size` (premultiplied ARGB32, transparent where nothing is
+// drawn) at engine time timeMs, with `now` for the clocks; fps of 1 or less
+// counts as 59.94 (tickers move a speed's worth of canvas units a frame).
+QImage render(const TitleTemplate& tpl, const TitleData& data, QSize size, qint64 timeMs, const QDateTime& now,
+              double fps);
 
-// A downloaded picture for a URL; raises the generation.
-void setRemoteImage(const QString& url, const QImage& picture);
-// The picture stored for a URL, or a null picture.
-QImage cachedImage(const QString& url);
-// Raised whenever a remote picture is set; starts at 1.
-qint64 remoteImageGeneration();
+// The template drawn with its default fields, now, without animation.
+QImage previewImage(const TitleTemplate& tpl, QSize size);
+
+// How a text fits its element.
+struct TextFit {
+    double scale = 1;     // fitted pixel size / requested pixel size
+    bool elided = false;  // a single line was cut with an ellipsis
+    bool overflow = false; // wrapped text, or a placeholder, is still too tall (or wide)
+    int lines = 1;
+};
+
+// The element's font: family, pixel size (at least 4), weight (100 to 900),
+// italic, underline and strike-out, with the field's overrides.
+QFont fontOf(const TitleElement& element, const TitleField* field);
+// How `text` would fit the element (an image element: its placeholder).
+TextFit fitText(const TitleElement& element, const TitleField* field, const QString& text);
+// The union of the boxes the visible elements draw into, in canvas units,
+// without animation, shadows or outlines; empty when nothing draws.
+QRectF contentBounds(const TitleTemplate& tpl, const TitleData& data, const QDateTime& now);
 
 } // namespace tolv::titlerender

@@ -5,6 +5,7 @@
 // warnings and translations, families and guest fields.
 #include "i18n/languages.h"
 #include "platform/files.h"
+#include "titles/tests/titlefixture.h"
 #include "titles/titlelibrary.h"
 
 #include <QDir>
@@ -28,11 +29,7 @@ namespace {
 
 TitleTemplate parsed(const QByteArray& json)
 {
-    TitleTemplate tpl;
-    QString error;
-    if (!titles::parseTemplate(json, &tpl, &error))
-        qWarning("parse failed: %s", qPrintable(error));
-    return tpl;
+    return test::parsedTemplate(json);
 }
 
 // An element of a one-element template.

@@ -1,0 +1,192 @@
+// bench_titles: the title renderer at 1920x1080 with warm caches.
+//
+//   bench_titles
+// draws a title with a clock text "{0:HH:mm:ss}", a text with a soft shadow
+// and a bar, a gradient shape and a picture, every element moving in and
+// then out, for 600 frames at 59.94 fps timing, and prints
+//   render median ms: X
+//   render p99 ms: X
+//   soft shadow cold ms: X
+//   soft shadow cached ms: X
+// exiting with 0 when the frame takes at most 4 ms at the median and 8 ms at
+// the 99th percentile and the shadow at most 30 ms cold and 0.5 ms cached.
+//
+//   bench_titles preview <template file or id> <W>x<H> <out.png>
+// writes the template's preview picture (default fields, no animation).
+#include "i18n/fonts.h"
+#include "titles/softshadow.h"
+#include "titles/titlelibrary.h"
+#include "titles/titlerender.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace tolv;
+
+namespace {
+
+constexpr double kFps = 59.94;
+constexpr int kFrames = 600;
+
+TitleTemplate benchTemplate(const QString& picture)
+{
+    const QByteArray json = QStringLiteral(R"({"id":"bench","elements":[
+        {"type":"rect","rect":[100,800,1500,200],"fill":"#1E62D0","fill2":"#0F1E33","radius":12,
+         "in":{"anim":"slideLeft","ms":500},"out":{"anim":"fade","ms":800}},
+        {"type":"image","rect":[120,815,170,170],"text":"%1","circle":true,"cover":true,
+         "in":{"anim":"zoom","delay":100,"ms":500},"out":{"anim":"zoom","delay":100,"ms":700}},
+        {"type":"text","rect":[320,815,1000,90],"field":"Name.Text","text":"김민준 기자","size":60,"weight":700,
+         "softShadow":12,"shadowOffset":[0,4],"bar":"start","barColor":"#FFD400",
+         "in":{"anim":"wipeRight","delay":150,"ms":500},"out":{"anim":"slideDown","ms":800}},
+        {"type":"text","rect":[1350,830,220,70],"field":"Clock.Text","text":"{0:HH:mm:ss}","size":44,
+         "in":{"anim":"fade","delay":200,"ms":500},"out":{"anim":"fade","ms":800}}]})")
+                                .arg(picture)
+                                .toUtf8();
+    TitleTemplate tpl;
+    QString error;
+    if (!titles::parseTemplate(json, &tpl, &error))
+        qFatal("bench template: %s", qPrintable(error));
+    return tpl;
+}
+
+double percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
+    return values[index];
+}
+
+int bench()
+{
+    QTemporaryDir dir;
+    const QString picturePath = dir.filePath(QStringLiteral("photo.png"));
+    QImage photo(512, 512, QImage::Format_RGB32);
+    {
+        QPainter p(&photo);
+        p.fillRect(photo.rect(), QColor(40, 120, 200));
+        p.setBrush(QColor(240, 200, 160));
+        p.drawEllipse(QRect(128, 96, 256, 320));
+    }
+    photo.save(picturePath);
+    // Warm the picture store: the file decodes on its worker thread.
+    QElapsedTimer wait;
+    wait.start();
+    while (titlerender::cachedImage(picturePath).isNull() && wait.elapsed() < 5000)
+        QThread::msleep(5);
+
+    const TitleTemplate tpl = benchTemplate(picturePath);
+    TitleData data;
+    data.templateId = tpl.id;
+    data.fields = tpl.defaultFields();
+    const QSize size(1920, 1080);
+    const QDateTime start = QDateTime::currentDateTime();
+    // Cycles of one second in and one second out.
+    const auto frameAt = [&](int i) {
+        const qint64 t = qint64(i * 1000.0 / kFps);
+        const int cycleStart = i / 120 * 120;
+        const bool in = i - cycleStart < 60;
+        data.anim = in ? TitleAnim::In : TitleAnim::Out;
+        data.animStart = qint64((in ? cycleStart : cycleStart + 60) * 1000.0 / kFps);
+        return titlerender::render(tpl, data, size, t, start.addMSecs(t), kFps);
+    };
+    // Warm-up: every shadow key and font the run meets.
+    for (int i = 0; i < kFrames; i += 4)
+        frameAt(i);
+    std::vector<double> times;
+    times.reserve(kFrames);
+    qint64 checksum = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const QImage frame = frameAt(i);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        checksum += qAlpha(frame.pixel(960, 900));
+    }
+    const double median = percentile(times, 0.5);
+    const double p99 = percentile(times, 0.99);
+
+    // The shadow alone: a new text each time (cold), then one text again (cached).
+    QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    QFont font;
+    font.setFamilies(fonts::uiFamilies());
+    font.setPixelSize(60);
+    const auto shadowOf = [&](const QString& text) {
+        QPainterPath path;
+        path.addText(QPointF(320, 880), font, text);
+        titlerender::drawSoftShadow(
+            painter, [&] { return titlerender::ShadowShape{path}; }, QStringLiteral("bench|") + text, QPointF(0, 4),
+            QColor(0, 0, 0, 170), 12);
+    };
+    std::vector<double> cold, cached;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        shadowOf(QStringLiteral("김민준 기자 %1").arg(i));
+        cold.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    for (int i = 0; i < 200; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        shadowOf(QStringLiteral("김민준 기자 0"));
+        cached.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    painter.end();
+    const double coldMs = percentile(cold, 0.5);
+    const double cachedMs = percentile(cached, 0.5);
+
+    std::printf("render median ms: %.3f\n", median);
+    std::printf("render p99 ms: %.3f\n", p99);
+    std::printf("soft shadow cold ms: %.3f\n", coldMs);
+    std::printf("soft shadow cached ms: %.3f\n", cachedMs);
+    std::fflush(stdout);
+    std::fprintf(stderr, "(%d frames, checksum %lld)\n", kFrames, static_cast<long long>(checksum));
+    return median <= 4 && p99 <= 8 && coldMs <= 30 && cachedMs <= 0.5 ? 0 : 1;
+}
+
+int preview(const QString& reference, const QString& sizeText, const QString& out)
+{
+    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$")).match(sizeText);
+    if (!size.hasMatch() || size.captured(1).toInt() < 1 || size.captured(2).toInt() < 1) {
+        std::fprintf(stderr, "size must be <W>x<H>, such as 448x252\n");
+        return 2;
+    }
+    QString error;
+    const TitleTemplate* tpl = titles::findTemplate(reference, &error);
+    if (!tpl) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(error));
+        return 1;
+    }
+    const QImage picture = titlerender::previewImage(*tpl, QSize(size.captured(1).toInt(), size.captured(2).toInt()));
+    if (!picture.save(out, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qUtf8Printable(out));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    fonts::ensureBundled();
+    const QStringList args = app.arguments();
+    if (args.size() == 1)
+        return bench();
+    if (args.size() == 5 && args.at(1) == QLatin1String("preview"))
+        return preview(args.at(2), args.at(3), args.at(4));
+    std::fprintf(stderr, "usage: bench_titles\n       bench_titles preview <template file or id> <W>x<H> <out.png>\n");
+    return 2;
+}

@@ -1,0 +1,171 @@
+#include "platform/net/outsidefetch.h"
+
+#include <QHostInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+namespace tolv::platform::net {
+
+namespace {
+
+using Done = std::function<void(const QByteArray& body, const QString& error)>;
+
+// One fetch; a child of the caller's context object, gone when it is done.
+class OutsideRequest : public QObject {
+public:
+    OutsideRequest(QNetworkAccessManager& network, const QUrl& url, const OutsideLimits& limits, QObject* context,
+                   Done done)
+        : QObject(context)
+        , network_(network)
+        , url_(url)
+        , limits_(limits)
+        , done_(std::move(done))
+    {
+    }
+
+    ~OutsideRequest() override
+    {
+        if (lookup_ >= 0)
+            QHostInfo::abortHostLookup(lookup_);
+        if (reply_) {
+            reply_->disconnect(this);
+            reply_->abort();
+            reply_->deleteLater();
+        }
+    }
+
+
+    void start()
+    {
+        QTimer::singleShot(limits_.timeoutMs, this, [this] { finish({}, QStringLiteral("timed out")); });
+        check(url_, [this] { send(); });
+    }
+
+private:
+    // Calls `next` when the address may be fetched; else finishes.
+    void check(const QUrl& url, std::function<void()> next)
+    {
+        if (!isOutsideUrl(url)) {
+            finish({}, QStringLiteral("not an http or https address"));
+            return;
+        }
+        const QString host = url.host();
+        const QHostAddress literal(host);
+        if (!literal.isNull()) {
+            if (isOutsideAddress(literal))
+                next();
+            else
+                finish({}, QStringLiteral("address not allowed: %1").arg(host));
+            return;
+        }
+        lookup_ = QHostInfo::lookupHost(host, this, [this, host, next](const QHostInfo& info) {
+            lookup_ = -1;
+            if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
+                finish({}, QStringLiteral("host not found: %1").arg(host));
+                return;
+            }
+            for (const QHostAddress& address : info.addresses()) {
+                if (!isOutsideAddress(address)) {
+                    finish({}, QStringLiteral("address not allowed: %1").arg(host));
+                    return;
+                }
+            }
+            next();
+        });
+    }
+
+    void send()
+    {
+        QNetworkRequest request(url_);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+        request.setMaximumRedirectsAllowed(limits_.maxRedirects);
+        reply_ = network_.get(request);
+        QNetworkReply* reply = reply_;
+        connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& target) {
+            check(target, [reply] { emit reply->redirectAllowed(); });
+        });
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > limits_.maxBytes)
+                tooLarge();
+        });
+        connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
+            if (received > limits_.maxBytes)
+                tooLarge();
+        });
+        connect(reply, &QNetworkReply::finished, this, [this, reply] {
+            if (reply->error() != QNetworkReply::NoError)
+                finish({}, reply->errorString());
+            else
+                finish(reply->readAll(), {});
+        });
+    }
+
+    void tooLarge() { finish({}, QStringLiteral("larger than %1 bytes").arg(limits_.maxBytes)); }
+
+    void finish(const QByteArray& body, const QString& error)
+    {
+        if (finished_)
+            return;
+        finished_ = true;
+        if (lookup_ >= 0) {
+            QHostInfo::abortHostLookup(lookup_);
+            lookup_ = -1;
+        }
+        if (reply_) {
+            reply_->disconnect(this);
+            reply_->abort();
+            reply_->deleteLater();
+            reply_ = nullptr;
+        }
+        // Handed over after the reply's own signal handling has returned.
+        QMetaObject::invokeMethod(
+            this,
+            [this, body, error] {
+                const Done done = std::move(done_);
+                deleteLater();
+                done(body, error);
+            },
+            Qt::QueuedConnection);
+    }
+
+    QNetworkAccessManager& network_;
+    QUrl url_;
+    OutsideLimits limits_;
+    Done done_;
+    QPointer<QNetworkReply> reply_;
+    int lookup_ = -1;
+    bool finished_ = false;
+};
+
+} // namespace
+
+bool isOutsideAddress(const QHostAddress& address)
+{
+    QHostAddress judged = address;
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    if (isV4)
+        judged = QHostAddress(v4);
+    return !judged.isNull() && !judged.isLoopback() && !judged.isLinkLocal() && judged != QHostAddress::AnyIPv4
+           && judged != QHostAddress::AnyIPv6;
+}
+
+bool isOutsideUrl(const QUrl& url)
+{
+    const QString scheme = url.scheme();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+           && !url.host().isEmpty();
+}
+
+void fetchOutside(QNetworkAccessManager& network, const QUrl& url, const OutsideLimits& limits, QObject* context,
+                  std::function<void(const QByteArray& body, const QString& error)> done)
+{
+    auto* request = new OutsideRequest(network, url, limits, context, std::move(done));
+    request->start();
+}
+
+} // namespace tolv::platform::net

@@ -1,0 +1,93 @@
+#pragma once
+// A small HTTP server for tests of fetchers: listens on every address of
+// this machine on a free port, answers GETs from a table of paths (a body,
+// a redirect, or no answer at all) and counts the requests it got. With
+// lanAddress() a test reaches it through an address that is not loopback.
+
+#include "platform/net/outsidefetch.h"
+
+#include <QHash>
+#include <QNetworkInterface>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace tolv::test {
+
+// This machine's first IPv4 address that is neither loopback nor
+// link-local, or a null address.
+inline QHostAddress lanAddress()
+{
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && platform::net::isOutsideAddress(address))
+            return address;
+    }
+    return QHostAddress();
+}
+
+class HttpPeer : public QTcpServer {
+public:
+    struct Answer {
+        int status = 200;
+        QByteArray body;
+        QByteArray location; // a redirect's target
+        bool silent = false; // never answers
+        bool withLength = true;
+
+        static Answer ok(const QByteArray& body, int status = 200) { return {status, body, {}, false, true}; }
+        static Answer unsized(const QByteArray& body) { return {200, body, {}, false, false}; }
+        static Answer redirect(const QString& target, int status = 302) { return {status, {}, target.toLatin1(), false, true}; }
+        static Answer none() { return {200, {}, {}, true, true}; }
+    };
+
+    HttpPeer() { listen(QHostAddress::Any, 0); }
+
+    void set(const QByteArray& path, const Answer& answer) { answers_.insert(path, answer); }
+    int requests() const { return requests_; }
+    int requestsFor(const QByteArray& path) const { return perPath_.value(path); }
+    QString url(const QHostAddress& host, const QByteArray& path) const
+    {
+        return QStringLiteral("http://%1:%2%3").arg(host.toString()).arg(serverPort()).arg(QString::fromLatin1(path));
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+            QByteArray& buffer = buffers_[socket];
+            buffer += socket->readAll();
+            const qsizetype end = buffer.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QByteArray line = buffer.left(buffer.indexOf("\r\n"));
+            buffer.remove(0, end + 4);
+            const QByteArray path = line.split(' ').value(1);
+            ++requests_;
+            ++perPath_[path];
+            const Answer answer = answers_.value(path, Answer::ok("missing", 404));
+            if (answer.silent)
+                return;
+            QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nConnection: close\r\n";
+            if (!answer.location.isEmpty())
+                reply += "Location: " + answer.location + "\r\n";
+            if (answer.withLength)
+                reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+            reply += "\r\n" + answer.body;
+            socket->write(reply);
+            socket->disconnectFromHost();
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+            buffers_.remove(socket);
+            socket->deleteLater();
+        });
+    }
+
+private:
+    QHash<QByteArray, Answer> answers_;
+    QHash<QTcpSocket*, QByteArray> buffers_;
+    QHash<QByteArray, int> perPath_;
+    int requests_ = 0;
+};
+
+} // namespace tolv::test

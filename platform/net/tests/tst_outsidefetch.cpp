@@ -1,0 +1,212 @@
+// The rule for outside addresses: which resolved addresses and URLs may be
+// fetched, and fetches from a local server reached through loopback (never
+// asked) and through this machine's other address (fetched), redirects to
+// loopback, bodies over the cap, time-outs and a context that goes away.
+#include "platform/net/outsidefetch.h"
+#include "platform/net/tests/httppeer.h"
+
+#include <QNetworkAccessManager>
+#include <QTest>
+
+#include <optional>
+
+using namespace tolv;
+using namespace tolv::platform::net;
+
+namespace {
+
+struct Result {
+    QByteArray body;
+    QString error;
+};
+
+// Runs one fetch to its end.
+std::optional<Result> fetch(const QString& url, const OutsideLimits& limits = OutsideLimits())
+{
+    QNetworkAccessManager network;
+    QObject context;
+    std::optional<Result> result;
+    int calls = 0;
+    fetchOutside(network, QUrl(url), limits, &context, [&](const QByteArray& body, const QString& error) {
+        result = Result{body, error};
+        ++calls;
+    });
+    if (!QTest::qWaitFor([&] { return calls > 0; }, 20000))
+        return std::nullopt;
+    QCoreApplication::sendPostedEvents(); // nothing more comes
+    if (calls != 1)
+        return std::nullopt;
+    return result;
+}
+
+} // namespace
+
+class OutsideFetchTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addresses_data();
+    void addresses();
+    void urls_data();
+    void urls();
+    void loopbackIsNeverAsked_data();
+    void loopbackIsNeverAsked();
+    void otherAddressesAreFetched();
+    void redirects();
+    void capsAndTimeOuts();
+    void aContextThatGoesAbandonsTheFetch();
+};
+
+void OutsideFetchTest::addresses_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("outside");
+    QTest::newRow("loopback") << "127.0.0.1" << false;
+    QTest::newRow("loopback range") << "127.8.9.10" << false;
+    QTest::newRow("loopback v6") << "::1" << false;
+    QTest::newRow("loopback inside v6") << "::ffff:127.0.0.1" << false;
+    QTest::newRow("link-local") << "169.254.169.254" << false;
+    QTest::newRow("link-local v6") << "fe80::1" << false;
+    QTest::newRow("unspecified") << "0.0.0.0" << false;
+    QTest::newRow("unspecified v6") << "::" << false;
+    QTest::newRow("private network") << "192.168.1.20" << true;
+    QTest::newRow("ten") << "10.1.2.3" << true;
+    QTest::newRow("public") << "8.8.8.8" << true;
+    QTest::newRow("public inside v6") << "::ffff:8.8.8.8" << true;
+    QTest::newRow("unique local v6") << "fd00::5" << true;
+}
+
+void OutsideFetchTest::addresses()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, outside);
+    QCOMPARE(isOutsideAddress(QHostAddress(address)), outside);
+    QVERIFY(!isOutsideAddress(QHostAddress()));
+}
+
+void OutsideFetchTest::urls_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("http") << "http://example.org/a.png" << true;
+    QTest::newRow("https") << "https://example.org/a.png" << true;
+    QTest::newRow("ftp") << "ftp://example.org/a.png" << false;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("no host") << "http:///a.png" << false;
+    QTest::newRow("data") << "data:image/png;base64,AAAA" << false;
+}
+
+void OutsideFetchTest::urls()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, allowed);
+    QCOMPARE(isOutsideUrl(QUrl(url)), allowed);
+}
+
+void OutsideFetchTest::loopbackIsNeverAsked_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::newRow("address") << "127.0.0.1";
+    QTest::newRow("name") << "localhost";
+    QTest::newRow("v6 loopback") << "[::1]";
+    QTest::newRow("unspecified") << "0.0.0.0";
+}
+
+void OutsideFetchTest::loopbackIsNeverAsked()
+{
+    QFETCH(QString, host);
+    test::HttpPeer peer;
+    peer.set("/logo.png", test::HttpPeer::Answer::ok("picture"));
+    const auto result = fetch(QStringLiteral("http://%1:%2/logo.png").arg(host).arg(peer.serverPort()));
+    QVERIFY(result);
+    QVERIFY2(result->error.startsWith(QStringLiteral("address not allowed: ")), qPrintable(result->error));
+    QVERIFY(result->body.isEmpty());
+    QCOMPARE(peer.requests(), 0);
+}
+
+void OutsideFetchTest::otherAddressesAreFetched()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer peer;
+    peer.set("/logo.png", test::HttpPeer::Answer::ok("picture"));
+    const auto result = fetch(peer.url(lan, "/logo.png"));
+    QVERIFY(result);
+    QVERIFY2(result->error.isEmpty(), qPrintable(result->error));
+    QCOMPARE(result->body, QByteArray("picture"));
+    // A server's error is a failure.
+    const auto missing = fetch(peer.url(lan, "/nope.png"));
+    QVERIFY(missing && !missing->error.isEmpty());
+    // Not http or https: refused before anything is resolved.
+    const auto other = fetch(QStringLiteral("ftp://%1/logo.png").arg(lan.toString()));
+    QVERIFY(other);
+    QCOMPARE(other->error, QStringLiteral("not an http or https address"));
+}
+
+void OutsideFetchTest::redirects()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer inside;
+    inside.set("/secret", test::HttpPeer::Answer::ok("secret"));
+    test::HttpPeer outside;
+    outside.set("/inside", test::HttpPeer::Answer::redirect(inside.url(QHostAddress::LocalHost, "/secret")));
+    outside.set("/named", test::HttpPeer::Answer::redirect(QStringLiteral("http://localhost:%1/secret").arg(inside.serverPort())));
+    outside.set("/onwards", test::HttpPeer::Answer::redirect(outside.url(lan, "/final"), 301));
+    outside.set("/final", test::HttpPeer::Answer::ok("final"));
+    for (const QByteArray& path : {QByteArray("/inside"), QByteArray("/named")}) {
+        const auto refused = fetch(outside.url(lan, path));
+        QVERIFY(refused);
+        QVERIFY2(refused->error.startsWith(QStringLiteral("address not allowed: ")), qPrintable(refused->error));
+    }
+    QCOMPARE(inside.requests(), 0);
+    const auto followed = fetch(outside.url(lan, "/onwards"));
+    QVERIFY(followed);
+    QCOMPARE(followed->body, QByteArray("final"));
+}
+
+void OutsideFetchTest::capsAndTimeOuts()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer peer;
+    peer.set("/big", test::HttpPeer::Answer::ok(QByteArray(5000, 'x')));
+    peer.set("/unsized", test::HttpPeer::Answer::unsized(QByteArray(5000, 'x')));
+    peer.set("/fits", test::HttpPeer::Answer::ok(QByteArray(1000, 'x')));
+    peer.set("/hang", test::HttpPeer::Answer::none());
+    OutsideLimits limits;
+    limits.maxBytes = 1000;
+    limits.timeoutMs = 300;
+    for (const QByteArray& path : {QByteArray("/big"), QByteArray("/unsized")}) {
+        const auto result = fetch(peer.url(lan, path), limits);
+        QVERIFY(result);
+        QCOMPARE(result->error, QStringLiteral("larger than 1000 bytes"));
+        QVERIFY(result->body.isEmpty());
+    }
+    const auto fits = fetch(peer.url(lan, "/fits"), limits);
+    QVERIFY(fits && fits->error.isEmpty());
+    QCOMPARE(fits->body.size(), 1000);
+    const auto hang = fetch(peer.url(lan, "/hang"), limits);
+    QVERIFY(hang);
+    QCOMPARE(hang->error, QStringLiteral("timed out"));
+}
+
+void OutsideFetchTest::aContextThatGoesAbandonsTheFetch()
+{
+    test::HttpPeer peer;
+    QNetworkAccessManager network;
+    int calls = 0;
+    {
+        QObject context;
+        fetchOutside(network, QUrl(QStringLiteral("ftp://example.org/x")), OutsideLimits(), &context,
+                     [&](const QByteArray&, const QString&) { ++calls; });
+    }
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(calls, 0);
+}
+
+QTEST_GUILESS_MAIN(OutsideFetchTest)
+#include "tst_outsidefetch.moc"

@@ -1,0 +1,295 @@
+// The pictures of titles: the picture store's requests, downloaded pictures
+// and files, local files decoded off the render (changes, size limit, files
+// that are not pictures or not regular files), its cache limits and drops,
+// the video platform's image hosts; and the fetcher, which never asks a
+// loopback address and shows a picture from this machine's other address.
+#include "i18n/fonts.h"
+#include "platform/files.h"
+#include "platform/net/tests/httppeer.h"
+#include "titles/picturefetcher.h"
+#include "titles/tests/titlefixture.h"
+#include "titles/titlerender.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace tolv;
+using namespace tolv::titlerender;
+
+namespace {
+
+QImage filled(QSize size, const QColor& colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QByteArray png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The picture of a local file once its decoding finished.
+QImage decoded(const QString& source)
+{
+    QImage picture;
+    const bool arrived = QTest::qWaitFor([&] {
+        picture = cachedImage(source);
+        return !picture.isNull();
+    });
+    return arrived ? picture : QImage();
+}
+
+int permissions(const QString& path)
+{
+    struct stat info{};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+}
+
+} // namespace
+
+class TitlePicturesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(fonts::ensureBundled()); }
+
+    void requests();
+    void downloadedFiles();
+    void localFiles();
+    void localLimit();
+    void remoteLimit();
+    void drops();
+    void imageHosts_data();
+    void imageHosts();
+
+    void theFetcherNeverAsksLoopback();
+    void theFetcherShowsOtherPictures();
+};
+
+void TitlePicturesTest::requests()
+{
+    const QString url = QStringLiteral("https://pictures.invalid/requests.png");
+    QVERIFY(cachedImage(url).isNull());
+    QVERIFY(cachedImage(url).isNull());
+    QCOMPARE(takeRemoteImageRequests().count(url), 1);
+    // Taken: not asked for again, however often it is looked up.
+    QVERIFY(cachedImage(url).isNull());
+    QVERIFY(!takeRemoteImageRequests().contains(url));
+    const qint64 generation = remoteImageGeneration();
+    setRemoteImage(url, filled(QSize(4, 4), Qt::red));
+    QCOMPARE(remoteImageGeneration(), generation + 1);
+    const QImage picture = cachedImage(url);
+    QCOMPARE(picture.format(), QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(picture.pixel(1, 1), qRgb(255, 0, 0));
+    // A null picture is kept too: the placeholder, with no new request.
+    const QString broken = QStringLiteral("https://pictures.invalid/broken.png");
+    setRemoteImage(broken, QImage());
+    QVERIFY(cachedImage(broken).isNull());
+    QVERIFY(!takeRemoteImageRequests().contains(broken));
+}
+
+void TitlePicturesTest::downloadedFiles()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("download"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(png(filled(QSize(8, 8), Qt::green)));
+    out.close();
+    const QString url = QStringLiteral("https://pictures.invalid/file.png");
+    QVERIFY(cachedImage(url).isNull());
+    QVERIFY(takeRemoteImageRequests().contains(url));
+    const qint64 generation = remoteImageGeneration();
+    setRemoteImageFile(url, file);
+    QVERIFY(remoteImageGeneration() > generation);
+    QCOMPARE(decoded(url).pixel(2, 2), qRgb(0, 255, 0));
+    // The file gone: no picture, and no new request.
+    QVERIFY(QFile::remove(file));
+    QVERIFY(cachedImage(url).isNull());
+    QVERIFY(!takeRemoteImageRequests().contains(url));
+}
+
+void TitlePicturesTest::localFiles()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.png"));
+    QVERIFY(filled(QSize(8, 8), Qt::blue).save(path));
+    // Decoded off the caller's thread: null until then, and the generation
+    // rises when it is stored.
+    const qint64 generation = remoteImageGeneration();
+    QVERIFY(cachedImage(path).isNull());
+    QCOMPARE(decoded(path).pixel(1, 1), qRgb(0, 0, 255));
+    QVERIFY(remoteImageGeneration() > generation);
+
+    // A new modification time: read again; the old picture meanwhile.
+    QVERIFY(filled(QSize(8, 8), Qt::yellow).save(path));
+    QFile touched(path);
+    QVERIFY(touched.open(QIODevice::ReadWrite));
+    QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    touched.close();
+    QTRY_COMPARE(cachedImage(path).pixel(1, 1), qRgb(255, 255, 0));
+
+    // Large pictures are held at most 2048 pixels a side.
+    const QString large = dir.filePath(QStringLiteral("large.png"));
+    QVERIFY(filled(QSize(4000, 1000), Qt::gray).save(large));
+    QCOMPARE(decoded(large).size(), QSize(2048, 512));
+
+    // Not a picture: null, and it stays so.
+    const QString text = dir.filePath(QStringLiteral("notes.png"));
+    QFile notes(text);
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture");
+    notes.close();
+    const qint64 before = remoteImageGeneration();
+    QVERIFY(cachedImage(text).isNull());
+    QTRY_VERIFY(remoteImageGeneration() > before); // tried once
+    QVERIFY(cachedImage(text).isNull());
+    // A folder, a named pipe, a missing file, an empty source: null at once.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& source : {dir.path(), pipe, dir.filePath(QStringLiteral("missing.png")), QString()})
+        QVERIFY(cachedImage(source).isNull());
+
+    // A relative path lies in the documents folder.
+    const QString documents = platform::files::documentsFolder();
+    QVERIFY(QDir().mkpath(documents));
+    QVERIFY(filled(QSize(8, 8), Qt::magenta).save(QDir(documents).filePath(QStringLiteral("relative.png"))));
+    QCOMPARE(decoded(QStringLiteral("relative.png")).pixel(1, 1), qRgb(255, 0, 255));
+}
+
+void TitlePicturesTest::localLimit()
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 0; i < 66; ++i) {
+        paths << dir.filePath(QStringLiteral("p%1.png").arg(i));
+        QVERIFY(filled(QSize(2, 2), QColor(i, 0, 0)).save(paths.last()));
+    }
+    // Fill the local pictures to 65.
+    for (int i = 0; localPictureCount() < 65; ++i)
+        QVERIFY(!decoded(paths[i]).isNull());
+    QCOMPARE(localPictureCount(), 65);
+    // The next new file empties them first.
+    QVERIFY(!decoded(paths[65]).isNull());
+    QCOMPARE(localPictureCount(), 1);
+}
+
+void TitlePicturesTest::remoteLimit()
+{
+    for (int i = 0; i < 402; ++i)
+        setRemoteImage(QStringLiteral("https://limit.invalid/%1.png").arg(i), filled(QSize(1, 1), Qt::white));
+    // The 402nd came to 401 pictures: emptied, so only it is left.
+    QVERIFY(cachedImage(QStringLiteral("https://limit.invalid/0.png")).isNull());
+    QVERIFY(!cachedImage(QStringLiteral("https://limit.invalid/401.png")).isNull());
+    QVERIFY(takeRemoteImageRequests().contains(QStringLiteral("https://limit.invalid/0.png")));
+}
+
+void TitlePicturesTest::drops()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kept"));
+    QVERIFY(filled(QSize(4, 4), Qt::cyan).save(file, "PNG"));
+    setRemoteImage(QStringLiteral("https://drop.invalid/a.png"), filled(QSize(1, 1), Qt::white));
+    setRemoteImageFile(QStringLiteral("https://drop.invalid/b.png"), file);
+    QVERIFY(!decoded(QStringLiteral("https://drop.invalid/b.png")).isNull());
+    const qint64 generation = remoteImageGeneration();
+    QCOMPARE(dropRemoteImages([](const QString&) { return false; }), 0);
+    QCOMPARE(remoteImageGeneration(), generation);
+    QCOMPARE(dropRemoteImages([](const QString& url) { return url.startsWith(QLatin1String("https://drop.invalid/")); }), 2);
+    QCOMPARE(remoteImageGeneration(), generation + 1);
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(cachedImage(QStringLiteral("https://drop.invalid/a.png")).isNull());
+}
+
+void TitlePicturesTest::imageHosts_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("platform");
+    QTest::newRow("avatar host") << "https://yt3.ggpht.com/abc=s88" << true;
+    QTest::newRow("thumbnail host") << "https://i.ytimg.com/vi/x/hq.jpg" << true;
+    QTest::newRow("bare domain") << "https://YTIMG.com/x.jpg" << true;
+    QTest::newRow("user content") << "https://lh3.googleusercontent.com/x" << true;
+    QTest::newRow("look-alike") << "https://evilytimg.com/x.jpg" << false;
+    QTest::newRow("other host") << "https://example.org/x.jpg" << false;
+    QTest::newRow("no host") << "not a url" << false;
+}
+
+void TitlePicturesTest::imageHosts()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, platform);
+    QCOMPARE(isYouTubeImageUrl(url), platform);
+}
+
+void TitlePicturesTest::theFetcherNeverAsksLoopback()
+{
+    test::HttpPeer peer;
+    peer.set("/logo.png", test::HttpPeer::Answer::ok(png(filled(QSize(4, 4), Qt::blue))));
+    QTemporaryDir dir;
+    takeRemoteImageRequests(); // those of other tests
+    titles::PictureFetcher fetcher(dir.filePath(QStringLiteral("pictures")));
+    const TitleTemplate tpl =
+        test::parsedTemplate(QStringLiteral(R"({"id":"l","elements":[{"type":"image","rect":[0,0,1920,1080],"text":"%1"}]})")
+                                 .arg(peer.url(QHostAddress::LocalHost, "/logo.png"))
+                                 .toUtf8());
+    const QImage first = render(tpl, TitleData(), QSize(64, 36), 0, QDateTime(), 60);
+    QCOMPARE(first.pixel(32, 18), qRgb(0xD5, 0xDB, 0xE2));
+    QTRY_COMPARE(fetcher.finishedCount(), 1);
+    QCOMPARE(peer.requests(), 0);
+    QCOMPARE(render(tpl, TitleData(), QSize(64, 36), 0, QDateTime(), 60).pixel(32, 18), qRgb(0xD5, 0xDB, 0xE2));
+}
+
+void TitlePicturesTest::theFetcherShowsOtherPictures()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer peer;
+    peer.set("/logo.png", test::HttpPeer::Answer::ok(png(filled(QSize(4, 4), Qt::blue))));
+    peer.set("/huge.png", test::HttpPeer::Answer::ok(QByteArray(5000, 'x')));
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("pictures"));
+    // A file of an earlier run goes.
+    QVERIFY(QDir().mkpath(folder));
+    QFile earlier(folder + QStringLiteral("/old"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
+    takeRemoteImageRequests(); // those of other tests
+    titles::PictureFetcher fetcher(folder);
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/old")));
+    platform::net::OutsideLimits limits;
+    limits.maxBytes = 1000;
+    fetcher.setLimits(limits);
+
+    const TitleTemplate tpl = test::parsedTemplate(QStringLiteral(R"({"id":"p","elements":[
+        {"type":"image","rect":[0,0,960,1080],"text":"%1"},{"type":"image","rect":[960,0,960,1080],"text":"%2"}]})")
+                                                       .arg(peer.url(lan, "/logo.png"), peer.url(lan, "/huge.png"))
+                                                       .toUtf8());
+    QCOMPARE(tpl.elements.size(), 2);
+    const auto frame = [&] { return render(tpl, TitleData(), QSize(64, 36), 0, QDateTime(), 60); };
+    QCOMPARE(frame().pixel(16, 18), qRgb(0xD5, 0xDB, 0xE2));
+    QTRY_COMPARE_WITH_TIMEOUT(frame().pixel(16, 18), qRgb(0, 0, 255), 5000);
+    // Kept in the private folder, owner only; the one over the size limit
+    // keeps its placeholder.
+    QCOMPARE(permissions(folder), 0700);
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(permissions(folder + u'/' + files.first()), 0600);
+    QTRY_COMPARE(fetcher.finishedCount(), 2);
+    QCOMPARE(frame().pixel(48, 18), qRgb(0xD5, 0xDB, 0xE2));
+    QCOMPARE(peer.requestsFor("/logo.png"), 1);
+}
+
+QTEST_MAIN(TitlePicturesTest)
+#include "tst_titlepictures.moc"
