@@ -82,13 +82,13 @@ private slots:
     void defaultFields();
     void inputTitles();
 
+    void firstUseFromSeveralThreads();
     void builtInIdsInAnyCase_data();
     void builtInIdsInAnyCase();
     void filesAreReadOncePerRun();
     void filesThatAreNotTemplates_data();
     void filesThatAreNotTemplates();
     void aBrokenFileIsTriedAgain();
-    void firstUseFromSeveralThreads();
 
     void theBuiltInSet();
     void theDefaultLowerThird();
@@ -452,6 +452,8 @@ void TitleTemplatesTest::aBrokenFileIsTriedAgain()
     QCOMPARE(mended->id, QStringLiteral("x"));
 }
 
+// The first look-up of the run, from several threads at once: the built-in
+// set is made once, a new file read once.
 void TitleTemplatesTest::firstUseFromSeveralThreads()
 {
     QTemporaryDir dir;
