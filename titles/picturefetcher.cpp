@@ -6,7 +6,6 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QStandardPaths>
@@ -35,9 +34,6 @@ PictureFetcher::PictureFetcher(const QString& folder, QObject* parent)
     , network_(new QNetworkAccessManager(this))
 {
     worker_.setMaxThreadCount(1);
-    QDir earlier(folder_);
-    for (const QString& name : earlier.entryList(QDir::Files | QDir::Hidden))
-        earlier.remove(name);
     timer_.setInterval(kPeriodMs);
     connect(&timer_, &QTimer::timeout, this, &PictureFetcher::poll);
     timer_.start();

@@ -36,8 +36,8 @@ public:
     static constexpr int kParallel = 4;
 
     // Downloads go to `folder` (made private on first use); empty = the
-    // cache location's "title-pictures". The folder's files of an earlier
-    // run are removed: no picture store maps them any more.
+    // cache location's "title-pictures". A file is named by a hash of its
+    // URL, so fetching a URL again replaces its file.
     explicit PictureFetcher(const QString& folder = QString(), QObject* parent = nullptr);
     ~PictureFetcher() override;
 

@@ -260,14 +260,8 @@ void TitlePicturesTest::theFetcherShowsOtherPictures()
     peer.set("/huge.png", test::HttpPeer::Answer::ok(QByteArray(5000, 'x')));
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("pictures"));
-    // A file of an earlier run goes.
-    QVERIFY(QDir().mkpath(folder));
-    QFile earlier(folder + QStringLiteral("/old"));
-    QVERIFY(earlier.open(QIODevice::WriteOnly));
-    earlier.close();
     takeRemoteImageRequests(); // those of other tests
     titles::PictureFetcher fetcher(folder);
-    QVERIFY(!QFile::exists(folder + QStringLiteral("/old")));
     platform::net::OutsideLimits limits;
     limits.maxBytes = 1000;
     fetcher.setLimits(limits);
