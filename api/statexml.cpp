@@ -165,14 +165,15 @@ QString outputXml(const Engine& engine, QLatin1StringView type, int number, cons
 
 StateDocumentValues stateDocumentValues(const Engine& engine)
 {
-    // Values that nothing reports yet read as in a new production: the play
-    // list (control) and the overlay status of YouTube players (comments).
+    // Values that nothing reports yet read as in a new production: the
+    // overlay status of YouTube players (comments).
     const SwitcherState& state = engine.state();
     StateDocumentValues values;
     values.recordingOn = state.recording;
     values.recordingFile1 = state.recordingStatusText;
     values.outputs = state.outputs;
     values.presetPath = engine.presetPath();
+    values.playListRunning = state.playListRunning;
     for (int slot = 1; slot <= kAudioBuses; ++slot) {
         const AudioBusState& bus = state.audioMix.buses[size_t(slot - 1)];
         BusState& shown = values.buses[size_t(slot - 1)];

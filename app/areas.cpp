@@ -2,6 +2,7 @@
 
 #include "audio/audioarea.h"
 #include "comments/commentsarea.h"
+#include "control/controlarea.h"
 #include "extras/extrasarea.h"
 #include "graphics/graphicsarea.h"
 #include "livepen/livepenarea.h"
@@ -33,6 +34,7 @@ QList<AreaFactory> standardAreas()
         // Before the extras: the Graphic kinds are asked first.
         factory<graphics::GraphicsArea>(),
         factory<extras::ExtrasArea>(),
+        factory<control::ControlArea>(),
         factory<comments::CommentsArea>(),
         factory<livepen::LivePenArea>(),
         factory<news::NewsArea>(),

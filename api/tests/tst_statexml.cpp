@@ -394,6 +394,11 @@ void StateXmlTest::streamingForms()
     QVERIFY(f.document(values).contains(QLatin1String("<external>True</external>")));
     QVERIFY(f.document(values).contains(
         QLatin1String("<playList>True</playList><razuzOvurov>True</razuzOvurov><fullscreen>False</fullscreen>")));
+
+    // The document built from the engine reads the play list's running flag from the state.
+    QVERIFY(buildStateXml(f.engine).contains(QLatin1String("<playList>False</playList>")));
+    f.state.playListRunning = true;
+    QVERIFY(buildStateXml(f.engine).contains(QLatin1String("<playList>True</playList>")));
 }
 
 void StateXmlTest::audioAndBuses()

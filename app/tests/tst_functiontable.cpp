@@ -152,6 +152,10 @@ void FunctionTableTest::wholeTableInOrder()
              << "WriteDurationToRecordingLog";
     // Functions of the extra input kinds.
     expected << "ListAdd";
+    // Control: the play lists.
+    expected << "StartPlayList" << "StopPlayList" << "NextPlayListEntry" << "PreviousPlayListEntry"
+             << "SelectPlayList" << "PlayListNew" << "PlayListDelete" << "PlayListAddItem" << "PlayListRemoveItem"
+             << "PlayListMoveItem" << "PlayListSetItem" << "PlayListSetOption" << "PlayListSelectItem";
     // Video (AddInput and Transition1 to Transition4 keep their places among
     // the core functions).
     for (const QString& name : videoFunctions()) {

@@ -5,6 +5,7 @@
 
 #include "engine/model/inputitem.h"
 #include "engine/model/outputstate.h"
+#include "engine/model/playlist.h"
 
 #include <QColor>
 #include <QList>
@@ -119,6 +120,15 @@ struct SwitcherState {
     qint64 recordingStartMs = 0;  // engine clock
     // What the outputs report: streams, multi-recorder, SRT and external outputs, routes.
     OutputState outputs;
+
+    // The play lists and the state of the running one (the control area's).
+    QList<PlayList> playLists{PlayList()};  // never empty
+    int currentPlayList = 0;                // index into playLists
+    int selectedItem = 0;                   // item of the current list to begin from
+    bool playListRunning = false;
+    int onAirItem = -1;                     // item of the current list on air; -1 stopped
+    qint64 nextSwitchAt = -1;               // engine clock ms; -1 never, -2 waiting for the length
+    int playListOverlay = -1;               // 0-based overlay channel of the item on air; -1 none
 };
 
 // Whether an input is on air: the programme input, the target of a running
