@@ -4,8 +4,9 @@
 // file sources; and the video delay on the programme of that frame clock.
 //
 //   bench_media files FILE COUNT SECONDS [RATE]
-//   bench_media stream FILE SECONDS
+//   bench_media stream FILE SECONDS [alone]
 //   bench_media reconnect COUNT
+//   bench_media failing SECONDS
 //
 // adds COUNT Video inputs of FILE, loops and plays them at playback rate
 // RATE (default 1), puts the first on programme and the second in preview,
@@ -34,7 +35,7 @@
 //   delay stored fps: X        programme frames compressed into the buffer
 //                              a second
 //   delay tick ms p95: Y       the delay's programme sink on the GUI thread
-//                              (copy, store, look-up), 95th percentile
+//                              (queueing the frame, look-up), 95th percentile
 //   delay backward steps: Z    delayed pictures whose number is lower than
 //                              the one shown before
 //
@@ -42,19 +43,26 @@
 // six-job cap skips frames), Y <= 2, Z = 0.
 // "stream" plays FILE looped on programme and sends it, through the output
 // manager, as stream 1 (its default quality: 1280x720 H.264 at 2.5 Mbit/s,
-// AAC 128 kbit/s) to an RTMP receiver in the same process on loopback; after
-// a second of warm-up it measures for SECONDS, then stops the stream:
+// AAC 128 kbit/s) to an RTMP receiver in the same process on loopback, while
+// the programme recorder records the programme as StartRecording does
+// (1920x1080 H.264 at 8 Mbit/s in a temporary folder; "alone": no recording);
+// after a second of warm-up it measures for SECONDS, then stops both:
 //
 //   Stopped: N frames, D dropped, B bytes   the stream log's last line
 //   receiver fps: F                         video packets a second of
 //                                           stream time at the receiver
+//   recording DroppedFrames: R (...)        the recording log's footer
+//   cpu s: C (K cores)                      the process's CPU time while
+//                                           measuring (every thread)
 //   rss MB: A -> B                          resident memory after the
 //                                           warm-up and at the end
 //   heap MB: A -> B                         the allocator's bytes in use then
 //   clock fps: F                            frame ticks a second
 //
-// Target with 8 cores and a 1920x1080 59.94 file: D = 0, receiver fps
-// within 1 % of 59.94, B - A below 20.
+// Target with 8 cores and a 1920x1080 59.94 file over 60 s: D = 0, R = 0,
+// receiver fps within 1 % of 59.94, B - A below 20, and C at most 1.2 times
+// the CPU time of two ffmpeg processes encoding the same pictures with the
+// same settings (bench/stream_anchor.sh FILE SECONDS).
 //
 // "reconnect" makes stream 1 fail COUNT times (nothing listens at its
 // address), each failure followed by the relaunch 5 seconds later on a
@@ -64,6 +72,12 @@
 // COUNT = 720 with the heap flat (each failure's encoder and connection
 // freed); the resident memory also holds what the allocator keeps for the
 // output threads that came and went.
+//
+// "failing" streams a moving programme of the 59.94 frame clock, as the
+// program runs it, as stream 1 to a loopback port where nothing listens for
+// SECONDS (at least 10), relaunched 5 seconds after every failure, and
+// prints the resident memory every 10 s and the outputs left at the end.
+// Target: the memory grows by at most 10 MB after the first 10 s; 0 left.
 //
 //   bench_media external SECONDS
 //
@@ -142,6 +156,7 @@
 
 #include "api/apiserver.h"
 #include "app/areas.h"
+#include "app/sourcekinds.h"
 #include "audio/audioengine.h"
 #include "engine/engine.h"
 #include "media/encodesession.h"
@@ -181,6 +196,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <memory>
 #include <vector>
@@ -193,9 +209,10 @@ int usage()
 {
     std::fprintf(stderr, "usage: bench_media files FILE COUNT SECONDS [RATE]\n"
                          "       bench_media delay SECONDS\n"
-                         "       bench_media stream FILE SECONDS\n"
+                         "       bench_media stream FILE SECONDS [alone]\n"
                          "       bench_media external SECONDS\n"
                          "       bench_media reconnect COUNT\n"
+                         "       bench_media failing SECONDS\n"
                          "       bench_media sequence [COUNT]\n"
                          "       bench_media presentation FILE\n"
 
@@ -506,6 +523,7 @@ int runDelay(TimedApplication& app, int seconds)
     std::printf("delay backward steps: %llu\n", static_cast<unsigned long long>(backward));
     std::printf("gui stall max ms: %.1f\n", app.longestMs());
     // Jobs still queued finish before the cache goes.
+    media::VideoDelaySource::waitUntilJobsStarted();
     QThreadPool::globalInstance()->waitForDone();
     return 0;
 }
@@ -542,15 +560,61 @@ void setStream(Engine& engine, const QString& url, const QString& key)
     engine.setOutputConfig(config);
 }
 
-int runStream(TimedApplication& app, const QString& path, int seconds)
+// The programme recording's dropped frames and their causes from the
+// footer of its log, once the recorder has written it (at most 30 s).
+QString recordingDrops(const QString& path)
 {
+    QElapsedTimer wait;
+    wait.start();
+    const QString log = QFileInfo(path).dir().filePath(QStringLiteral("logs/") + QFileInfo(path).fileName()
+                                                       + QStringLiteral(".log"));
+    while (wait.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QFile file(log);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        // The total and its three causes, each on a line of its own after
+        // the log's time stamp.
+        const auto count = [&text](const char* key) {
+            const QRegularExpressionMatch m
+                = QRegularExpression(QLatin1String(key) + QLatin1String(": (\\d+)")).match(text);
+            return m.hasMatch() ? m.captured(1) : QString();
+        };
+        if (!count("DueToEncoderQueue").isEmpty())
+            return QStringLiteral("DroppedFrames: %1 (render read-back %2, render timing %3, encoder queue %4)")
+                .arg(count("DroppedFrames"), count("DueToRenderReadback"), count("DueToRenderTiming"),
+                     count("DueToEncoderQueue"));
+    }
+    return QStringLiteral("(no log footer)");
+}
+
+// The CPU time of the whole process so far (every thread, user and system), in seconds.
+double processCpuSeconds()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+int runStream(TimedApplication& app, const QString& path, int seconds, bool alone)
+{
+    QTemporaryDir folder;
     Production p;
+    Settings settings = p.settings;
+    settings.recording.folder = folder.path();
+    settings.recording.hardwareEncoder = false;
+    p.engine.setSettings(settings);
     Engine& engine = p.engine;
     RenderEngine& render = p.render;
     media::AudioEngine& audio = p.audio;
     OutputFrames frames(engine, p.cache, render);
+    media::Recorder recorder(engine, render, audio, settings);
     media::OutputManager streams(engine, render, audio, frames);
+    media::RecordingRouter router(engine, recorder, streams);
     engine.setOutputControl(&streams);
+    engine.setRecordingControl(&router);
 
     const QUuid input = p.addPlaying(path, 1.0);
     if (input.isNull())
@@ -569,15 +633,26 @@ int runStream(TimedApplication& app, const QString& path, int seconds)
         std::fprintf(stderr, "bench_media: %s\n", qPrintable(started.message));
         return 1;
     }
+    QString recording;
+    if (!alone) {
+        const FunctionResult recordingStarted = engine.dispatch(QStringLiteral("StartRecording"));
+        if (!recordingStarted.ok) {
+            std::fprintf(stderr, "bench_media: %s\n", qPrintable(recordingStarted.message));
+            return 1;
+        }
+        recording = engine.state().recordingStatusText;
+    }
 
     double startMb = 0.0;
+    double startHeapMb = 0.0;
+    double startCpu = 0.0;
     quint64 startFrame = 0;
     QElapsedTimer window;
     render.start();
-    double startHeapMb = 0.0;
     QTimer::singleShot(1000, [&] {
         startMb = residentMb();
         startHeapMb = heapMb();
+        startCpu = processCpuSeconds();
         startFrame = render.frameNumber();
         window.start();
         app.startMeasuring();
@@ -585,22 +660,30 @@ int runStream(TimedApplication& app, const QString& path, int seconds)
     });
     QCoreApplication::exec();
     const double elapsed = double(window.nsecsElapsed()) / 1e9;
+    const double cpu = processCpuSeconds() - startCpu;
     const quint64 ticks = render.frameNumber() - startFrame;
     const double endMb = residentMb();
     const double endHeapMb = heapMb();
     const StreamStatus status = engine.state().outputs.streams[0].status;
     engine.dispatch(QStringLiteral("StopStreaming"), QString(), QStringLiteral("0"));
+    if (!alone)
+        engine.dispatch(QStringLiteral("StopRecording"));
     const QList<QString> log = streams.streamLog(0);
+    const QString drops = alone ? QString() : recordingDrops(recording);
+    engine.setRecordingControl(nullptr);
     receiver.stop();
     audio.stop();
     engine.setOutputControl(nullptr);
-    std::printf("file: %s, stream %s for %.1f s\n", qPrintable(path), qPrintable(outputs::statusName(status)),
-                elapsed);
+    std::printf("file: %s, stream %s for %.1f s%s\n", qPrintable(path), qPrintable(outputs::statusName(status)),
+                elapsed, alone ? "" : " beside the programme recording");
     const QString last = log.isEmpty() ? QString() : log.last();
     std::printf("%s\n", qPrintable(last.mid(last.indexOf(QLatin1String(", ")) + 2)));
     const double streamSeconds = receiver.videoSeconds();
     std::printf("receiver fps: %.3f\n",
                 streamSeconds > 0 ? double(receiver.videoPackets() - 1) / streamSeconds : 0.0);
+    if (!alone)
+        std::printf("recording %s, %.1f MB\n", qPrintable(drops), double(QFileInfo(recording).size()) / 1e6);
+    std::printf("cpu s: %.1f (%.2f cores)\n", cpu, cpu / elapsed);
     std::printf("rss MB: %.1f -> %.1f\n", startMb, endMb);
     std::printf("heap MB: %.1f -> %.1f\n", startHeapMb, endHeapMb);
     std::printf("clock fps: %.2f\n", double(ticks) / elapsed);
@@ -718,6 +801,43 @@ int runExternal(TimedApplication& app, int seconds)
     std::printf("audio frames/s: %.0f\n", double(audioFrames) / elapsed);
     std::printf("clock fps: %.2f\n", double(ticks) / elapsed);
     std::printf("gui stall max ms: %.1f\n", app.longestMs());
+    return 0;
+}
+
+int runFailing(TimedApplication& app, int seconds)
+{
+    Production p;
+    MovingProgramme moving(p.engine, p.cache, p.render);
+    OutputFrames frames(p.engine, p.cache, p.render);
+    media::OutputManager streams(p.engine, p.render, p.audio, frames);
+    p.engine.setOutputControl(&streams);
+    setStream(p.engine, QStringLiteral("rtmp://127.0.0.1:%1/live").arg(test::freePort()), QStringLiteral("bench"));
+    const FunctionResult started = p.engine.dispatch(QStringLiteral("StartStreaming"), QString(), QStringLiteral("0"));
+    if (!started.ok) {
+        std::fprintf(stderr, "bench_media: %s\n", qPrintable(started.message));
+        return 1;
+    }
+    QStringList rss;
+    p.render.start();
+    QElapsedTimer timer;
+    timer.start();
+    auto* every = new QTimer(&app);
+    every->callOnTimeout([&] {
+        rss << QString::number(residentMb(), 'f', 1);
+        if (rss.size() * 10 >= seconds)
+            QCoreApplication::quit();
+    });
+    every->start(10000);
+    QCoreApplication::exec();
+    delete every;
+    const int attempts = streams.streamInfo(0).attempts;
+    p.engine.dispatch(QStringLiteral("StopStreaming"), QString(), QStringLiteral("0"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    p.audio.stop();
+    p.engine.setOutputControl(nullptr);
+    std::printf("stream 1 to a closed port for %.1f s: %d failed attempts, %d outputs left\n",
+                double(timer.elapsed()) / 1000.0, attempts, media::LibavOutput::liveCount());
+    std::printf("rss MB every 10 s: %s\n", qPrintable(rss.join(QStringLiteral(" -> "))));
     return 0;
 }
 
@@ -1013,31 +1133,7 @@ int runRecord(TimedApplication& app, int seconds, bool alone)
     p.engine.setRecordingControl(nullptr);
     // The programme recording's file and log are finished before the
     // recorder goes.
-    QElapsedTimer wait;
-    wait.start();
-    const QString log = QFileInfo(path).dir().filePath(QStringLiteral("logs/") + QFileInfo(path).fileName()
-                                                       + QStringLiteral(".log"));
-    QString dropped = QStringLiteral("(no log footer)");
-    while (wait.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QFile file(log);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QString text = QString::fromUtf8(file.readAll());
-            // The total and its three causes, each on a line of its own
-            // after the log's time stamp.
-            const auto count = [&text](const char* key) {
-                const QRegularExpressionMatch m
-                    = QRegularExpression(QLatin1String(key) + QLatin1String(": (\\d+)")).match(text);
-                return m.hasMatch() ? m.captured(1) : QString();
-            };
-            if (!count("DueToEncoderQueue").isEmpty()) {
-                dropped = QStringLiteral("DroppedFrames: %1 (render read-back %2, render timing %3, encoder queue %4)")
-                              .arg(count("DroppedFrames"), count("DueToRenderReadback"), count("DueToRenderTiming"),
-                                   count("DueToEncoderQueue"));
-                break;
-            }
-        }
-    }
+    const QString dropped = recordingDrops(path);
     p.audio.stop();
     std::printf("programme recording %dx%d %.2f%s, %.1f s\n", size.width(), size.height(),
                 settings.display.frameRate, alone ? "" : " with recording 2 as MP3 and a WAV companion", elapsed);
@@ -1135,18 +1231,21 @@ int main(int argc, char** argv)
     // The event loop the program runs.
     platform::preferPlainEventLoop();
     TimedApplication app(argc, argv);
-    // The engine gets the application's feature areas, as in the program.
+    // The engine gets the application's feature areas and the sources their
+    // input kinds, as in the program.
     app::installStandardAreas();
+    app::installStandardSourceKinds();
     const QStringList args = app.arguments();
     if (args.size() == 3 && args.at(1) == QLatin1String("delay")) {
         bool ok = false;
         const int seconds = args.at(2).toInt(&ok);
         return ok && seconds >= 1 ? runDelay(app, seconds) : usage();
     }
-    if (args.size() == 4 && args.at(1) == QLatin1String("stream")) {
+    if ((args.size() == 4 || (args.size() == 5 && args.at(4) == QLatin1String("alone")))
+        && args.at(1) == QLatin1String("stream")) {
         bool ok = false;
         const int seconds = args.at(3).toInt(&ok);
-        return ok && seconds >= 1 ? runStream(app, args.at(2), seconds) : usage();
+        return ok && seconds >= 1 ? runStream(app, args.at(2), seconds, args.size() == 5) : usage();
     }
     if (args.size() == 3 && args.at(1) == QLatin1String("external")) {
         bool ok = false;
@@ -1163,6 +1262,11 @@ int main(int argc, char** argv)
         bool ok = false;
         const int seconds = args.at(2).toInt(&ok);
         return ok && seconds >= 1 ? runMulti(app, seconds) : usage();
+    }
+    if (args.size() == 3 && args.at(1) == QLatin1String("failing")) {
+        bool ok = false;
+        const int seconds = args.at(2).toInt(&ok);
+        return ok && seconds >= 10 ? runFailing(app, seconds) : usage();
     }
     if (args.size() == 3 && args.at(1) == QLatin1String("reconnect")) {
         bool ok = false;

@@ -211,6 +211,19 @@ QString LibavOutput::Private::openVideoEncoder()
                     av_dict_set(&options, "profile", profileName, 0);
                     if (config.cbr)
                         av_dict_set(&options, "nal-hrd", "cbr", 0);
+                    // Live pictures take frame threads, not the sliced
+                    // threads of the zero-latency tuning: with slices every
+                    // thread of the share must run for every picture, so one
+                    // thread held up (by the recording's encoder, or anything
+                    // else on the machine) holds up the picture, and the
+                    // output's queue fills and drops. Frame threads keep
+                    // several pictures in flight; each holds a picture back,
+                    // so a live encoder takes at most a tenth of a second's.
+                    if (config.realtime) {
+                        av_dict_set(&options, "x264-params", "sliced-threads=0", 0);
+                        context->thread_count =
+                            std::min(context->thread_count, std::max(1, int(std::lround(fps / 10.0))));
+                    }
                 } else {
                     // x265 takes its thread pool and log level from its own
                     // parameters and prints straight to the console.

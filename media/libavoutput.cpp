@@ -37,6 +37,7 @@ constexpr qint64 kWindowMs = 2000;
 enum LoadState { NotStarted, Loading, Available, Unavailable };
 std::atomic<int> g_state{NotStarted};
 std::atomic<bool> g_shuttingDown{false};
+std::atomic<int> g_liveOutputs{0};
 QMutex g_mutex;
 QString g_reason; // why FFmpeg is unavailable; guarded by g_mutex
 QString g_probeExecutable; // guarded by g_mutex
@@ -217,6 +218,11 @@ void LibavOutput::setProbeExecutable(const QString& path)
     g_probeExecutable = path;
 }
 
+int LibavOutput::liveCount()
+{
+    return g_liveOutputs.load();
+}
+
 // ---- rules of opening ----
 
 QString LibavOutput::muxerName(const EncodeConfig& config)
@@ -251,6 +257,17 @@ LibavOutput::Crop LibavOutput::cropOf(int width, int height, const QString& crop
 }
 
 // ---- one output ----
+
+LibavOutput::Private::Private()
+{
+    g_liveOutputs.fetch_add(1);
+}
+
+LibavOutput::Private::~Private()
+{
+    closeAll();
+    g_liveOutputs.fetch_sub(1);
+}
 
 LibavOutput::LibavOutput()
     : _d(std::make_shared<Private>())
@@ -489,6 +506,33 @@ QString LibavOutput::Private::openAll()
     format->interrupt_callback.callback = interruptCallback;
     format->interrupt_callback.opaque = this;
 
+    // The destination first: a stream whose server does not answer costs a
+    // refused connection, not the encoders, their threads and their
+    // pictures, each time it is tried again. The caller's options go to both
+    // the protocol and the muxer; what neither takes is dropped.
+    AVDictionary* openOptions = nullptr;
+    AVDictionary* headerOptions = nullptr;
+    for (auto it = config.options.cbegin(); it != config.options.cend(); ++it) {
+        av_dict_set(&openOptions, it.key().toUtf8().constData(), it.value().toUtf8().constData(), 0);
+        av_dict_set(&headerOptions, it.key().toUtf8().constData(), it.value().toUtf8().constData(), 0);
+    }
+    if (!(format->oformat->flags & AVFMT_NOFILE)) {
+        ret = avio_open2(&format->pb, url.constData(), AVIO_FLAG_WRITE, &format->interrupt_callback, &openOptions);
+        if (ret < 0) {
+            av_dict_free(&openOptions);
+            av_dict_free(&headerOptions);
+            if (aborted.load())
+                return QStringLiteral("Cancelled.");
+            return QStringLiteral("Cannot open %1: %2").arg(maskedAddress(config.url), libavErrorText(ret));
+        }
+    }
+    av_dict_free(&openOptions);
+    // The muxer's options wait for the header; freed on every way out.
+    struct FreeOnReturn {
+        AVDictionary*& options;
+        ~FreeOnReturn() { av_dict_free(&options); }
+    } headerOptionsFreed{headerOptions};
+
     crop = cropOf(config.width, config.height, config.crop);
 
     if (QString error = openVideoEncoder(); !error.isEmpty())
@@ -578,27 +622,7 @@ QString LibavOutput::Private::openAll()
         return QStringLiteral("Pixel conversion to %1x%2 is not possible.").arg(video->width).arg(video->height);
     converter = std::make_unique<PictureConverter>(this, scaler, crop.x, crop.width, config.height);
 
-    // The caller's options go to both the protocol and the muxer; what
-    // neither takes is dropped.
-    AVDictionary* openOptions = nullptr;
-    AVDictionary* headerOptions = nullptr;
-    for (auto it = config.options.cbegin(); it != config.options.cend(); ++it) {
-        av_dict_set(&openOptions, it.key().toUtf8().constData(), it.value().toUtf8().constData(), 0);
-        av_dict_set(&headerOptions, it.key().toUtf8().constData(), it.value().toUtf8().constData(), 0);
-    }
-    if (!(format->oformat->flags & AVFMT_NOFILE)) {
-        ret = avio_open2(&format->pb, url.constData(), AVIO_FLAG_WRITE, &format->interrupt_callback, &openOptions);
-        if (ret < 0) {
-            av_dict_free(&openOptions);
-            av_dict_free(&headerOptions);
-            if (aborted.load())
-                return QStringLiteral("Cancelled.");
-            return QStringLiteral("Cannot open %1: %2").arg(maskedAddress(config.url), libavErrorText(ret));
-        }
-    }
-    av_dict_free(&openOptions);
     ret = avformat_write_header(format, &headerOptions);
-    av_dict_free(&headerOptions);
     if (ret < 0)
         return QStringLiteral("Cannot start the output: %1").arg(libavErrorText(ret));
     packet = av_packet_alloc();

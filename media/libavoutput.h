@@ -82,6 +82,11 @@ public:
     // The executable that answers the probe (the program's own path); kept
     // for the recorder.
     static void setProbeExecutable(const QString& path);
+    // The outputs alive in the process: each output's state lives until the
+    // output is destroyed and its worker has ended, and frees its FFmpeg
+    // objects when it goes. For leak checks: a failed stream attempt whose
+    // output was deleted leaves none behind.
+    static int liveCount();
 
     // ---- rules of opening, pure ----
     // The FFmpeg muxer of a configuration: `format` when set, else from the

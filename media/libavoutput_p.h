@@ -169,6 +169,11 @@ private:
 };
 
 struct LibavOutput::Private {
+    Private();
+    ~Private(); // frees whatever FFmpeg objects are still open
+    Private(const Private&) = delete;
+    Private& operator=(const Private&) = delete;
+
     struct Item {
         enum Kind { Video, Audio, Finish } kind = Video;
         QImage picture;

@@ -12,7 +12,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
 #include <utility>
 
 namespace tolv::media {
@@ -21,7 +27,117 @@ namespace {
 
 constexpr qint64 kNsPerSecond = 1'000'000'000;
 
+// Starts the video delays' jobs on the global thread pool from a thread of
+// its own, so that the frame tick only queues them. Starting a pool job wakes
+// a pool thread, and on a busy machine the thread that wakes it can lose its
+// processor for milliseconds: the frame tick must not be that thread. The
+// starter wakes by itself every 2 ms while any delay source exists (nothing
+// wakes it for a job) and ends with the last source.
+//
+// Threads: attach and detach on the GUI thread; post from any thread;
+// waitUntilStarted from any thread but the starter's.
+class JobStarter {
+public:
+    static JobStarter& instance()
+    {
+        static JobStarter starter;
+        return starter;
+    }
+
+    ~JobStarter()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    void attach()
+    {
+        std::lock_guard lock(mutex_);
+        if (sources_++ == 0) {
+            stopping_ = false;
+            thread_ = std::thread([this] { run(); });
+        }
+    }
+
+    // The last source gone: the starter ends, and jobs it did not start yet
+    // (of sources that are gone) are dropped.
+    void detach()
+    {
+        std::thread ending;
+        {
+            std::lock_guard lock(mutex_);
+            if (--sources_ > 0)
+                return;
+            stopping_ = true;
+            ending = std::move(thread_);
+        }
+        wake_.notify_all();
+        if (ending.joinable())
+            ending.join();
+        std::lock_guard lock(mutex_);
+        jobs_.clear();
+        started_ = posted_;
+        idle_.notify_all();
+    }
+
+    void post(std::function<void()> job)
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+        ++posted_;
+    }
+
+    // Returns once every job posted so far is on the pool.
+    void waitUntilStarted()
+    {
+        std::unique_lock lock(mutex_);
+        const quint64 target = posted_;
+        idle_.wait(lock, [&] { return started_ >= target; });
+    }
+
+private:
+    void run()
+    {
+        pthread_setname_np(pthread_self(), "ZEVO delay jobs");
+        std::unique_lock lock(mutex_);
+        while (!stopping_) {
+            if (jobs_.empty()) {
+                wake_.wait_for(lock, std::chrono::milliseconds(2));
+                continue;
+            }
+            std::deque<std::function<void()>> jobs;
+            jobs.swap(jobs_);
+            lock.unlock();
+            for (std::function<void()>& job : jobs)
+                QThreadPool::globalInstance()->start(std::move(job));
+            lock.lock();
+            started_ += jobs.size();
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<std::function<void()>> jobs_;
+    quint64 posted_ = 0;
+    quint64 started_ = 0;
+    int sources_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
 } // namespace
+
+void VideoDelaySource::waitUntilJobsStarted()
+{
+    JobStarter::instance().waitUntilStarted();
+}
 
 VideoDelaySource::VideoDelaySource(const InputItem& item, const MediaContext& context, RenderEngine* renderEngine,
                                    QObject* parent)
@@ -33,6 +149,7 @@ VideoDelaySource::VideoDelaySource(const InputItem& item, const MediaContext& co
 {
     state_->cache = context.cache;
     state_->key = item.key;
+    JobStarter::instance().attach();
     if (!renderEngine_) {
         reportError(tr("렌더러가 없어 비디오 지연을 시작할 수 없습니다"));
         return;
@@ -50,6 +167,7 @@ VideoDelaySource::~VideoDelaySource()
         QMutexLocker lock(&state->lock);
         state->alive.store(false);
     }
+    JobStarter::instance().detach();
 }
 
 void VideoDelaySource::apply(const InputItem& item)
@@ -70,10 +188,13 @@ void VideoDelaySource::onProgram(const CpuFrame& frame)
 {
     if (recording_ && !frame.image.isNull() && state_->pendingEncodes.load() < kMaxPendingEncodes) {
         state_->pendingEncodes.fetch_add(1);
-        const QImage picture = copyForJob(frame.image);
+        // The job shares the picture: frames are never written once handed
+        // to the sinks (a producer that needs its buffer again while a job
+        // holds it gets a new one), so the tick copies no pixels.
+        const QImage picture = frame.image;
         const qint64 timeNs = frame.timeNs;
         const qint64 retentionNs = delayNs_ + kExtraRetentionNs;
-        QThreadPool::globalInstance()->start(
+        JobStarter::instance().post(
             [state = state_, picture, timeNs, retentionNs] { compress(*state, picture, timeNs, retentionNs); });
     }
 
@@ -90,40 +211,7 @@ void VideoDelaySource::onProgram(const CpuFrame& frame)
     const qint64 timeNs = shown->first;
     const quint64 epoch = state_->epoch;
     lock.unlock();
-    QThreadPool::globalInstance()->start(
-        [state = state_, bytes, timeNs, epoch] { decompress(*state, bytes, timeNs, epoch); });
-}
-
-QImage VideoDelaySource::copyForJob(const QImage& image)
-{
-    QImage* free = nullptr;
-    for (auto it = copies_.begin(); it != copies_.end();) {
-        if (it->size() != image.size() || it->format() != image.format()) {
-            it = copies_.erase(it); // of another output size
-            continue;
-        }
-        if (!free && it->isDetached())
-            free = &*it;
-        ++it;
-    }
-    if (!free) {
-        // All in jobs: a new one, kept for later frames while there is room.
-        QImage fresh = image.copy();
-        if (copies_.size() < size_t(kMaxPendingEncodes) + 1)
-            copies_.push_back(fresh);
-        return fresh;
-    }
-    // The job that held it let go (its reads happen before, by the release
-    // of the reference count); the pixels are overwritten in place.
-    std::atomic_thread_fence(std::memory_order_acquire);
-    if (free->bytesPerLine() == image.bytesPerLine()) {
-        std::memcpy(free->bits(), image.constBits(), size_t(image.sizeInBytes()));
-    } else {
-        const size_t row = size_t(std::min(free->bytesPerLine(), image.bytesPerLine()));
-        for (int y = 0; y < image.height(); ++y)
-            std::memcpy(free->scanLine(y), image.constScanLine(y), row);
-    }
-    return *free;
+    JobStarter::instance().post([state = state_, bytes, timeNs, epoch] { decompress(*state, bytes, timeNs, epoch); });
 }
 
 void VideoDelaySource::compress(State& state, const QImage& picture, qint64 timeNs, qint64 retentionNs)

@@ -3,8 +3,9 @@
 // it was a set number of seconds ago.
 //
 // It registers a programme sink with the render engine; every programme
-// frame is compressed to JPEG on the global thread pool into a buffer ordered
-// by frame time that keeps the delay plus two seconds, and at every frame
+// frame is shared (not copied) with a job that compresses it to JPEG on the
+// global thread pool into a buffer ordered by frame time that keeps the
+// delay plus two seconds, and at every frame
 // the newest stored frame not later than the frame time minus the delay is
 // decompressed on the pool and handed to the media cache under the input's
 // key. At most six compressions are queued or running; frames beyond that
@@ -14,10 +15,13 @@
 // point in time.
 //
 // Threads: the source lives on the GUI thread, where onProgram runs (the
-// render engine calls its sinks there). Jobs share the State with the source
-// through shared pointers and may outlive it; `frames`, `lastShown` and the
-// hand-over marks are touched only under the state's lock; the counters and
-// `alive` are atomics. A picture reaches the media cache under that lock, so
+// render engine calls its sinks there). onProgram only queues its jobs: a
+// thread of the video delays' own ("ZEVO delay jobs", while any delay source
+// exists) takes the queue every 2 ms and starts them on the global thread
+// pool, so the frame tick never wakes a pool thread. Jobs share the State
+// with the source through shared pointers and may outlive it; `frames`,
+// `lastShown` and the hand-over marks are touched only under the state's
+// lock; the counters and `alive` are atomics. A picture reaches the media cache under that lock, so
 // hand-overs keep their order (the cache takes its own lock inside).
 
 #include "media/extrasource.h"
@@ -28,7 +32,6 @@
 #include <atomic>
 #include <map>
 #include <memory>
-#include <vector>
 
 namespace tolv {
 
@@ -81,20 +84,16 @@ public:
     // since it was started (epoch) or a later frame was handed over already.
     static void compress(State& state, const QImage& picture, qint64 timeNs, qint64 retentionNs);
     static void decompress(State& state, const QByteArray& bytes, qint64 timeNs, quint64 epoch);
+    // Returns once every job queued so far by any video delay is on the
+    // global thread pool (tests and benchmarks wait for the pool after it).
+    static void waitUntilJobsStarted();
 
 private:
-    // A deep copy of the programme picture for a compression job, into one
-    // of the pictures kept for that once its last job let go of it: the
-    // memory stays mapped, so the frame tick pays the copy and no page
-    // faults. GUI thread.
-    QImage copyForJob(const QImage& image);
-
     RenderEngine* renderEngine_ = nullptr;
     int programSinkId_ = 0;
     std::shared_ptr<State> state_;
     qint64 delayNs_ = 0;
     bool recording_ = true;
-    std::vector<QImage> copies_; // at most kMaxPendingEncodes + 1
 };
 
 } // namespace media

@@ -9,6 +9,7 @@
 #include "media/tests/outputfiles.h"
 
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -604,6 +605,18 @@ void LibavOutputTest::h264Options()
     if (readLevel > 0)
         QCOMPARE(video.level, readLevel);
     QCOMPARE(video.videoDelay, 0); // no B-frames
+    // Live encoding keeps frame threads (x264 writes its options into the stream).
+    QFile file(config.url);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY2(bytes.contains(" sliced_threads=0 "), bytes.mid(bytes.indexOf("options:"), 200).constData());
+    QCOMPARE(bytes.contains(" rc_lookahead=0 "), realtime);
+    // ... and as many as a tenth of a second holds at most (each holds a picture back).
+    const QRegularExpressionMatch threads = QRegularExpression(QStringLiteral(" threads=(\\d+) "))
+                                                .match(QString::fromLatin1(bytes.mid(bytes.indexOf("options:"), 400)));
+    QVERIFY(threads.hasMatch());
+    if (realtime)
+        QVERIFY2(threads.captured(1).toInt() <= 6, qPrintable(threads.captured(0)));
     QCOMPARE(video.primaries, AVCOL_PRI_BT709);
     QCOMPARE(video.colorSpace, AVCOL_SPC_BT709);
     QCOMPARE(video.pts.size(), 10);
@@ -755,11 +768,14 @@ void LibavOutputTest::picturesKeepTheirOrder()
     for (int i = 0; i < colours.size(); ++i)
         QCOMPARE(av_rescale_q(read.tracks[0].pts[i], read.tracks[0].timeBase, AVRational{1001, 60000}), qint64(i));
 
-    // A live encoder without delay: the last picture is encoded once nothing
-    // follows it, not when the next one comes or the output finishes.
+    // A live encoder without delay (at 10 pictures a second it keeps no
+    // picture in flight): the last picture is encoded once nothing follows
+    // it, not when the next one comes or the output finishes.
     EncodeConfig live = smallConfig(_dir.filePath(QStringLiteral("live.mp4")), 128, 72);
     live.videoCodec = QStringLiteral("H264");
     live.realtime = true;
+    live.fpsNum = 10;
+    live.fpsDen = 1;
     live.audioOn = false;
     LibavOutput stream;
     QCOMPARE(openOutput(stream, live), QString());
@@ -956,9 +972,13 @@ void LibavOutputTest::queueLimitAndWriteError()
     const int reader = test::stalledPipe(fifo);
     QVERIFY(reader >= 0);
 
+    // A live encoder without delay (at 10 pictures a second it keeps no
+    // picture in flight), so that the first picture's packet is written at once.
     EncodeConfig config = smallConfig(fifo, 640, 360);
     config.videoCodec = QStringLiteral("H264");
     config.videoKbps = 50000;
+    config.fpsNum = 10;
+    config.fpsDen = 1;
     config.audioOn = false;
     LibavOutput output;
     QMutex errorsMutex;
@@ -1019,6 +1039,8 @@ void LibavOutputTest::refusedRtmpHidesKey()
     QVERIFY(opened.wait());
     QVERIFY(!opened.ok);
     QCOMPARE(opened.error, QStringLiteral("Cannot open rtmp://127.0.0.1:%1/app/••••: Connection refused").arg(port));
+    // The destination is tried before anything else is made: no encoder was opened.
+    QCOMPARE(output.stats().encoder, QString());
     const QStringList secrets{QStringLiteral("KEY4711"), QStringLiteral("hunter2pw")};
     const QStringList log = output.takeLog();
     QVERIFY(!log.isEmpty());

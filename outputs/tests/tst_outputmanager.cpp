@@ -515,6 +515,7 @@ void OutputManagerTest::maskUrl()
 
 void OutputManagerTest::reconnectsEveryFiveSeconds()
 {
+    const int outputsBefore = LibavOutput::liveCount();
     Studio s;
     const quint16 port = freePort();
     s.setDestination(0, QStringLiteral("Custom RTMP Server"), QStringLiteral("rtmp://127.0.0.1:%1/live").arg(port),
@@ -531,9 +532,11 @@ void OutputManagerTest::reconnectsEveryFiveSeconds()
         QCOMPARE(s.statusText(0), failure + QStringLiteral(" (5초 뒤 다시 연결)"));
         QCOMPARE(s.manager.streamInfo(0).attempts, attempt);
         QCOMPARE(s.manager.streamInfo(0).retryInMs, qint64(5000));
-        // The failed session and its output are gone before the relaunch.
+        // The failed session and its output, with the output's queue and
+        // FFmpeg objects, are gone before the relaunch.
         s.collect();
         QCOMPARE(s.sessions(), 0);
+        QCOMPARE(LibavOutput::liveCount(), outputsBefore);
 
         s.clock->advance(4999);
         s.manager.runDueRetries();

@@ -22,6 +22,7 @@
 #include "sources/sourcekinds.h"
 #include "sources/tests/production.h"
 #include "sources/tests/testmedia.h"
+#include "sources/videodelaysource.h"
 
 #include <QDir>
 #include <QImage>
@@ -92,6 +93,7 @@ struct Production : test::Production {
         clock->advance(kFrameMs);
         renderNs += kFrameMs * 1'000'000;
         render.frameStep();
+        media::VideoDelaySource::waitUntilJobsStarted();
         QThreadPool::globalInstance()->waitForDone();
     }
     QRgb centre(const QUuid& key)

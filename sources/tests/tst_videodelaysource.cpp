@@ -62,6 +62,7 @@ struct Desk {
     {
         const int n = next++;
         source->onProgram(CpuFrame{coded(n), quint64(n), n * kFrameNs});
+        media::VideoDelaySource::waitUntilJobsStarted();
         QThreadPool::globalInstance()->waitForDone();
         const quint64 before = cache.frameRevision(key);
         cache.pollLiveFrames();
@@ -122,16 +123,16 @@ void VideoDelaySourceTest::theSixthPendingCompressionSkipsStoringOnly()
 
 void VideoDelaySourceTest::waitingPicturesKeepTheirPixels()
 {
-    // The copies handed to compressions are reused once their job is done,
-    // never while it waits: six frames queued behind a held pool are stored
-    // as they were.
+    // The pictures handed to compressions keep their pixels while their
+    // jobs wait: six frames queued behind a held pool are stored as they were.
     Desk desk(1);
     for (int n = 0; n < 3; ++n)
-        desk.frame(); // copies made and let go
+        desk.frame();
     {
         test::PoolHold hold;
         for (int n = 3; n < 9; ++n)
             desk.source->onProgram(CpuFrame{coded(n), quint64(n), n * kFrameNs});
+        media::VideoDelaySource::waitUntilJobsStarted(); // on the pool, behind the held threads
     }
     QImage stored;
     for (int n = 0; n < 9; ++n) {
@@ -247,6 +248,7 @@ void VideoDelaySourceTest::itNeedsTheRenderEngine()
     for (int n = 0; n < 3; ++n) {
         nowNs += kFrameNs;
         render.frameStep();
+        media::VideoDelaySource::waitUntilJobsStarted();
         QThreadPool::globalInstance()->waitForDone();
     }
     QCOMPARE(desk.source->state()->stored.load(), quint64(3));
