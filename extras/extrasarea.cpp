@@ -450,35 +450,16 @@ bool ExtrasArea::buildInput(const QString& kind, const QString& fields, InputIte
 
 bool ExtrasArea::mediaEnded(InputItem& item)
 {
-    if (item.type != InputType::VideoList)
-        return false; // YouTube lists are not built yet
-    auto enabled = [&item](qsizetype i) { return i >= item.listEnabled.size() || item.listEnabled.at(i); };
-    qsizetype next = -1;
-    if (item.autoNext) {
-        for (qsizetype i = item.listSelected + 1; i < item.listItems.size() && next < 0; ++i) {
-            if (enabled(i))
-                next = i;
-        }
-        for (qsizetype i = 0; item.loop && i < item.listItems.size() && next < 0; ++i) {
-            if (enabled(i))
-                next = i;
-        }
-    }
-    if (next >= 0) {
-        item.listSelected = int(next);
-        item.listSelectedAt = context_.now();
-        item.position = 0;
-        item.duration = 0;
-        item.completed = false;
-        item.playing = true;
-    } else {
-        item.playing = false;
-        item.completed = true;
-        if (item.duration > 0)
-            item.position = item.duration;
-    }
+    if (!listMediaEnded(item, context_.now()))
+        return false;
     context_.changed(true);
     return true;
+}
+
+void ExtrasArea::tick(TickStep step, qint64 nowMs, bool& moved)
+{
+    if (step == TickStep::BeforeFade && slideShows_.tick(context_, nowMs))
+        moved = true;
 }
 
 } // namespace tolv::extras

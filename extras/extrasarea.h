@@ -2,10 +2,11 @@
 // tolv::extras::ExtrasArea: the engine side of the extra input kinds. Of the
 // extra kinds titles, colour bars, video lists, photo folders, image
 // sequences, desktop captures, video delays, network streams, browser pages,
-// presentations, OMT and NDI sources can be added so far, files are added
-// to list inputs with ListAdd (listfunctions.h), and video lists move on to
-// their next entry when one ends; the other kind words are left to AddInput,
-// which answers that they are not supported yet.
+// presentations, OMT and NDI sources can be added so far; list inputs are
+// worked by the list functions (listfunctions.h), video lists move on to
+// their next entry when one ends, and photo shows advance on their own; the
+// other kind words are left to AddInput, which answers that they are not
+// supported yet.
 // In presets the area completes the extra inputs it reads (the kinds that
 // carry sound).
 //
@@ -13,6 +14,7 @@
 
 #include "engine/area.h"
 #include "engine/preset/presetsection.h"
+#include "extras/slideshows.h"
 #include "extras/titleinputs.h"
 
 namespace tolv::extras {
@@ -56,9 +58,12 @@ public:
     // relative path in the documents folder; "PowerPoint file not found:
     // %1"); the kind words in any case.
     bool buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error) override;
-    // A VideoList goes on to its next enabled entry (from the first again
-    // when it loops) or stops at the end.
+    // A VideoList goes on to its next item that is on (from the first again
+    // when it loops) or stops at the end (listfunctions.h).
     bool mediaEnded(InputItem& item) override;
+    // Before the fade: the slide shows and AutoFirst of the list inputs
+    // (slideshows.h), until the titles area's tick runs them.
+    void tick(TickStep step, qint64 nowMs, bool& moved) override;
     const preset::Section* presetSection() const override { return &presetSection_; }
 
     // How title templates are found (start-up installs the titles' look-up;
@@ -69,6 +74,7 @@ private:
     AreaContext& context_;
     PresetSection presetSection_;
     TemplateLookup templateLookup_;
+    SlideShows slideShows_;
 };
 
 } // namespace tolv::extras

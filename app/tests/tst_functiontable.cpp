@@ -151,7 +151,12 @@ void FunctionTableTest::wholeTableInOrder()
              << "SetOutputFullscreen" << "SetOutputFullscreen2" << "SetOutputProperty"
              << "WriteDurationToRecordingLog";
     // Functions of the extra input kinds.
-    expected << "ListAdd";
+    expected << "NextItem" << "PreviousItem" << "NextPicture" << "PreviousPicture" << "SelectIndex" << "ListAdd"
+             << "ListRemove" << "ListRemoveAll" << "ListShuffle" << "ListExport" << "ListItemEnable"
+             << "ListItemDisable" << "ListItemHighlight" << "ListItemHighlightNext" << "ListItemHighlightPrevious"
+             << "ListItemSelectHighlighted" << "ListItemEnableHighlighted" << "ListItemDisableHighlighted"
+             << "ListItemToggleHighlighted" << "ListPlayOut" << "ListMoveItem" << "SetListProperty"
+             << "SetPictureTransition" << "SetPictureEffect" << "SetPictureEffectDuration";
     // Control: the play lists.
     expected << "StartPlayList" << "StopPlayList" << "NextPlayListEntry" << "PreviousPlayListEntry"
              << "SelectPlayList" << "PlayListNew" << "PlayListDelete" << "PlayListAddItem" << "PlayListRemoveItem"

@@ -731,43 +731,66 @@ void ExtrasAreaTest::desktopCaptures()
 
 void ExtrasAreaTest::videoListGoesOnToItsNextEntry_data()
 {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<bool>>("flags");
     QTest::addColumn<int>("selected");
     QTest::addColumn<bool>("loop");
     QTest::addColumn<bool>("autoNext");
-    QTest::addColumn<int>("next");  // -1: the list stops
-    // Entries 0 to 3; entry 1 is disabled.
-    QTest::newRow("skips a disabled entry") << 0 << false << true << 2;
-    QTest::newRow("last entry stops") << 3 << false << true << -1;
-    QTest::newRow("last entry loops to the first enabled") << 3 << true << true << 0;
-    QTest::newRow("no automatic advance") << 0 << true << false << -1;
+    QTest::addColumn<int>("next");  // -1: the list stops; -2: not taken (the engine's own end)
+    const int list = int(InputType::VideoList);
+    // Entries 0 to 3; entries without a flag count as enabled.
+    const QList<bool> secondOff{true, false};
+    QTest::newRow("skips a disabled entry") << list << secondOff << 0 << false << true << 2;
+    QTest::newRow("last entry stops") << list << secondOff << 3 << false << true << -1;
+    QTest::newRow("last entry loops to the first enabled") << list << secondOff << 3 << true << true << 0;
+    QTest::newRow("no automatic advance") << list << secondOff << 0 << true << false << -1;
+    QTest::newRow("the only one on loops to itself") << list << QList<bool>{false, false, true, false} << 2 << true
+                                                     << true << 2;
+    QTest::newRow("nothing on") << list << QList<bool>{false, false, false, false} << 1 << true << true << -1;
+    QTest::newRow("a photo input is not taken") << int(InputType::Photos) << secondOff << 0 << false << true << -2;
+    QTest::newRow("a YouTube input is not taken") << int(InputType::YouTube) << secondOff << 0 << false << true
+                                                  << -2;
 }
 
 void ExtrasAreaTest::videoListGoesOnToItsNextEntry()
 {
+    QFETCH(int, type);
+    QFETCH(QList<bool>, flags);
     QFETCH(int, selected);
     QFETCH(bool, loop);
     QFETCH(bool, autoNext);
     QFETCH(int, next);
     Rig rig;
-    const QUuid key = rig.add(QStringLiteral("list"), InputType::VideoList);
-    InputItem& item = rig.item(key);
-    item.listItems = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
-    item.listEnabled = {true, false};  // entries without a flag count as enabled
-    item.listSelected = selected;
-    item.loop = loop;
-    item.autoNext = autoNext;
-    item.playing = true;
-    item.duration = 8000;
-    item.position = 7900;
+    const QUuid key = rig.add(QStringLiteral("list"), InputType(type));
+    auto item = [&]() -> InputItem& { return rig.item(key); };
+    item().listItems = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+    item().listEnabled = flags;
+    item().listSelected = selected;
+    item().loop = loop;
+    item().autoNext = autoNext;
+    item().playing = true;
+    item().duration = 8000;
+    item().position = 7900;
     rig.clock->set(4242);
     const quint64 rev = rig.engine.stateRevision();
     rig.engine.reportMediaEnded(key);
-    const InputItem& after = rig.item(key);
+    const InputItem& after = item();
     QCOMPARE(rig.engine.stateRevision(), rev + 1);
-    if (next >= 0) {
+    if (next == -2) {
+        // The engine's own end: stopped at the end, the list untouched.
+        QVERIFY(!after.playing);
+        QCOMPARE(after.listSelectedAt, 0);
+    } else if (next == selected) {
+        // Only the selection time restarts.
+        QCOMPARE(after.listSelected, selected);
+        QCOMPARE(after.listSelectedAt, 4242);
+        QVERIFY(after.playing);
+        QCOMPARE(after.position, 7900);
+    } else if (next >= 0) {
         QCOMPARE(after.listSelected, next);
         QCOMPARE(after.listSelectedAt, 4242);
         QVERIFY(after.playing);
+        QVERIFY(!after.completed);
         QCOMPARE(after.position, 0);
         QCOMPARE(after.duration, 0);
     } else {
