@@ -370,6 +370,8 @@ void WebEngineHost::makePage()
     view_->setContextMenuPolicy(Qt::NoContextMenu);
     view_->setAttribute(Qt::WA_DontShowOnScreen);
     view_->setAttribute(Qt::WA_TranslucentBackground);
+    // Not a window of the operator's: closing it never ends the program.
+    view_->setAttribute(Qt::WA_QuitOnClose, false);
     view_->resize(size_);
     view_->show();
 }

@@ -137,6 +137,22 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!last.isNull() && last.pixel(32, 32) == qRgba(0, 0, 255, 255), kWait);
     }
 
+    // The page's off-screen window is none of the operator's: closing it
+    // with its host never ends the program as its last window would (the
+    // program's event loop runs here, as it does in the program).
+    void aHostThatGoesLeavesTheProgramRunning()
+    {
+        const QString url = page(QStringLiteral("going.html"), QStringLiteral("<html><body></body></html>"));
+        auto host = std::make_unique<WebEngineHost>();
+        QSignalSpy loaded(host.get(), &WebHost::loadFinished);
+        host->start(QSize(64, 64), url, QString());
+        QVERIFY(loaded.wait(kWait));
+        QTimer::singleShot(0, qApp, [&host] { host.reset(); });
+        QTimer::singleShot(500, qApp, [] { QCoreApplication::exit(7); });
+        QCOMPARE(QCoreApplication::exec(), 7);
+        QVERIFY(!host);
+    }
+
     void navigateBeforeStart()
     {
         const QString url = page(QStringLiteral("first.html"), QStringLiteral("<p>first</p>"));
