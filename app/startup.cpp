@@ -247,9 +247,12 @@ void Startup::build()
     clock_ = std::make_shared<SteadyClock>();
     engine_ = std::make_unique<Engine>(clock_, settings_);
     engine_->setShortcuts(settings_.shortcuts.list);
-    // The extras make title inputs from the titles' templates.
-    if (auto* extrasArea = engine_->area<extras::ExtrasArea>())
+    // The extras make title inputs from the titles' templates
+    // and choose NDI sources by number from what the NDI discovery found.
+    if (auto* extrasArea = engine_->area<extras::ExtrasArea>()) {
         extrasArea->setTemplateLookup(titleTemplateLookup());
+        extrasArea->setNdiSourceNames([] { return ndi::Discovery::instance()->names(); });
+    }
     theme::setMonitorColours(settings_.display.previewColour, settings_.display.outputColour);
 
     step(QStringLiteral("media cache"));

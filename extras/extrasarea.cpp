@@ -6,8 +6,10 @@
 #include "engine/valuetext.h"
 #include "extras/deviceids.h"
 #include "extras/extrashelpers.h"
+#include "extras/inputfunctions.h"
 #include "extras/listfunctions.h"
 #include "extras/mixoverlay.h"
+#include "extras/ndifunctions.h"
 #include "extras/ndiinputs.h"
 #include "extras/presetextras.h"
 #include "platform/files.h"
@@ -59,7 +61,11 @@ std::optional<FunctionResult> ExtrasArea::routeCall(const FunctionCall& call)
 
 void ExtrasArea::registerFunctions(FunctionTable& table)
 {
+    // The list names first: the video delay, browser and OMT names follow
+    // them in the input-type group.
     registerListFunctions(table, context_);
+    registerInputFunctions(table, context_);
+    registerNdiFunctions(table, context_, &ndiSourceNames_);
 }
 
 namespace {

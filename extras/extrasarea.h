@@ -3,10 +3,11 @@
 // extra kinds titles, colour bars, video lists, photo folders, image
 // sequences, desktop captures, video delays, network streams, browser pages,
 // presentations, OMT and NDI sources can be added so far; list inputs are
-// worked by the list functions (listfunctions.h), video lists move on to
-// their next entry when one ends, and photo shows advance on their own; the
-// other kind words are left to AddInput, which answers that they are not
-// supported yet.
+// worked by the list functions (listfunctions.h), video delays, browsers and
+// OMT inputs by theirs (inputfunctions.h) and NDI inputs by the NDI group
+// (ndifunctions.h); video lists move on to their next entry when one ends,
+// and photo shows advance on their own; the other kind words are left to
+// AddInput, which answers that they are not supported yet.
 // In presets the area completes the extra inputs it reads (the kinds that
 // carry sound).
 //
@@ -14,6 +15,7 @@
 
 #include "engine/area.h"
 #include "engine/preset/presetsection.h"
+#include "extras/ndifunctions.h"
 #include "extras/slideshows.h"
 #include "extras/titleinputs.h"
 
@@ -69,12 +71,16 @@ public:
     // How title templates are found (start-up installs the titles' look-up;
     // tests their own). Without one, title kinds are not taken.
     void setTemplateLookup(TemplateLookup lookup) { templateLookup_ = std::move(lookup); }
+    // The NDI sources the network lists now, for NDISelectSourceByIndex
+    // (start-up installs the NDI discovery's; without one the list is empty).
+    void setNdiSourceNames(NdiSourceNames names) { ndiSourceNames_ = std::move(names); }
 
 private:
     AreaContext& context_;
     PresetSection presetSection_;
     TemplateLookup templateLookup_;
     SlideShows slideShows_;
+    NdiSourceNames ndiSourceNames_;
 };
 
 } // namespace tolv::extras

@@ -18,6 +18,21 @@ bool readInteger(const QString& text, int* value)
     return true;
 }
 
+bool readSwitch(const QString& text, bool current, bool* on)
+{
+    const QString word = text.trimmed();
+    auto is = [&word](const char* name) { return word.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (word.isEmpty())
+        *on = !current;
+    else if (is("On") || is("True"))
+        *on = true;
+    else if (is("Off") || is("False"))
+        *on = false;
+    else
+        return false;
+    return true;
+}
+
 bool parseMixList(const QString& text, quint32* mask, QString* error)
 {
     quint32 bits = 0;

@@ -1,6 +1,8 @@
 #include "extras/presetextras.h"
 
+#include "engine/model/graphicsettings.h"
 #include "engine/model/inputitem.h"
+#include "engine/model/titledata.h"
 #include "engine/preset/presetvalues.h"
 #include "extras/deviceids.h"
 #include "platform/secrets.h"
@@ -68,6 +70,110 @@ void keepSecret(platform::secrets::SecretStore& secrets, const QString& name, co
         qWarning().noquote() << QStringLiteral("preset: the secret store did not take %1 (%2); the preset is "
                                                "written without it")
                                     .arg(name, error);
+}
+
+// A template reference or an Image field's local path, in native separators;
+// a web address stays as it is.
+QString referenceText(const QString& text)
+{
+    return text.contains(QLatin1String("://")) ? text : pathText(text);
+}
+
+QString readReference(const QString& text)
+{
+    return text.contains(QLatin1String("://")) ? text : QDir::fromNativeSeparators(text);
+}
+
+QString fieldKindWord(TitleFieldKind kind)
+{
+    switch (kind) {
+    case TitleFieldKind::Image:
+        return QStringLiteral("Image");
+    case TitleFieldKind::Colour:
+        return QStringLiteral("Colour");
+    case TitleFieldKind::Text:
+        break;
+    }
+    return QStringLiteral("Text");
+}
+
+void writeField(QXmlStreamWriter& w, const TitleField& f)
+{
+    w.writeStartElement(QStringLiteral("field"));
+    attr(w, "name", f.name);
+    attr(w, "kind", fieldKindWord(f.kind));
+    // A countdown's text is made from its time.
+    if (!f.countdown.enabled)
+        attr(w, "text", f.kind == TitleFieldKind::Image ? referenceText(f.text) : f.text);
+    if (f.colour.isValid())
+        attr(w, "colour", colourText(f.colour, true));
+    truth(w, "visible", f.visible);
+    if (!f.fontFamily.isEmpty())
+        attr(w, "fontFamily", f.fontFamily);
+    if (f.fontSize > 0)
+        attr(w, "fontSize", f.fontSize);
+    if (f.fontWeight > 0)
+        attr(w, "fontWeight", f.fontWeight);
+    if (f.italic)
+        truth(w, "italic", true);
+    if (f.underline)
+        truth(w, "underline", true);
+    if (f.strikeout)
+        truth(w, "strikeout", true);
+    // Left out when it is written as 1, so what is read back writes the same.
+    if (const QString spacing = shortReal(f.lineSpacing); spacing != QLatin1String("1"))
+        attr(w, "lineSpacing", spacing);
+    if (f.kind == TitleFieldKind::Text) {
+        attr(w, "tickerSpeed", f.tickerSpeed);
+        attr(w, "tickerDirection", f.tickerDirection);
+        attr(w, "tickerType", f.tickerType ? QStringLiteral("Add") : QStringLiteral("Replace"));
+    }
+    if (f.countdown.enabled) {
+        w.writeEmptyElement(QStringLiteral("countdown"));
+        attr(w, "duration", QString::number(f.countdown.duration));
+        attr(w, "stop", QString::number(f.countdown.stop));
+        attr(w, "format", f.countdown.format);
+        truth(w, "reverse", f.countdown.reverse);
+        truth(w, "showWhenStopped", f.countdown.showWhenStopped);
+    }
+    if (!f.binding.source.isEmpty()) {
+        w.writeEmptyElement(QStringLiteral("binding"));
+        attr(w, "source", f.binding.source);
+        attr(w, "table", f.binding.table);
+        attr(w, "column", f.binding.column);
+        attr(w, "row", f.binding.row);
+        attr(w, "format", f.binding.format);
+        if (!f.binding.formatType.isEmpty())
+            attr(w, "formatType", f.binding.formatType);
+    }
+    w.writeEndElement();
+}
+
+void writeTitle(QXmlStreamWriter& w, const InputItem& item)
+{
+    const TitleData& title = item.titleData;
+    w.writeStartElement(QStringLiteral("title"));
+    attr(w, "template", referenceText(title.templateId));
+    if (!title.guest.isEmpty())
+        attr(w, "guest", title.guest);
+    for (const TitleField& field : title.fields)
+        writeField(w, field);
+    for (const QStringList& texts : title.presets) {
+        w.writeStartElement(QStringLiteral("titlePreset"));
+        for (const QString& text : texts)
+            w.writeTextElement(QStringLiteral("v"), text);
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+}
+
+void writeGraphic(QXmlStreamWriter& w, const InputItem& item)
+{
+    w.writeEmptyElement(QStringLiteral("graphic"));
+    attr(w, "style", item.graphic.style);
+    attr(w, "palette", item.graphic.palette);
+    attr(w, "primary", colourText(item.graphic.primary, false));
+    attr(w, "secondary", colourText(item.graphic.secondary, false));
 }
 
 void writeList(QXmlStreamWriter& w, const InputItem& item)
@@ -192,6 +298,123 @@ void writeVirtualSet(QXmlStreamWriter& w, const InputItem& item)
     attr(w, "speed", item.virtualSpeed);
     attr(w, "hidden", item.virtualHidden.join(QLatin1Char('|')));
     w.writeEndElement();
+}
+
+qint64 readLong(const QXmlStreamAttributes& a, const char* name, qint64 fallback)
+{
+    bool ok = false;
+    const qint64 v = a.value(QLatin1String(name)).toLongLong(&ok, 10);
+    return ok ? v : fallback;
+}
+
+TitleField readField(const QXmlStreamAttributes& a)
+{
+    TitleField f;
+    f.name = readText(a, "name");
+    const QStringView kind = a.value(QLatin1String("kind"));
+    f.kind = kind == QLatin1String("Image")    ? TitleFieldKind::Image
+           : kind == QLatin1String("Colour") ? TitleFieldKind::Colour
+                                              : TitleFieldKind::Text;
+    f.text = readText(a, "text");
+    if (f.kind == TitleFieldKind::Image)
+        f.text = readReference(f.text);
+    if (a.hasAttribute(QLatin1String("colour")))
+        f.colour = QColor::fromString(a.value(QLatin1String("colour")));
+    f.visible = readTruth(a, "visible", true);
+    f.fontFamily = readText(a, "fontFamily");
+    f.fontSize = readInt(a, "fontSize", 0);
+    f.fontWeight = readInt(a, "fontWeight", 0);
+    f.italic = readTruth(a, "italic", false);
+    f.underline = readTruth(a, "underline", false);
+    f.strikeout = readTruth(a, "strikeout", false);
+    f.lineSpacing = readReal(a, "lineSpacing", 1.0);
+    f.tickerSpeed = readInt(a, "tickerSpeed", 4);
+    f.tickerDirection = readText(a, "tickerDirection", QStringLiteral("Left"));
+    f.tickerType = a.value(QLatin1String("tickerType")) == QLatin1String("Add");
+    return f;
+}
+
+void readCountdown(const QXmlStreamAttributes& a, CountdownState& c)
+{
+    c.enabled = true;
+    c.duration = readLong(a, "duration", 0);
+    c.stop = readLong(a, "stop", 0);
+    c.format = readText(a, "format", QStringLiteral("HH:mm:ss"));
+    c.reverse = readTruth(a, "reverse", false);
+    c.showWhenStopped = readTruth(a, "showWhenStopped", false);
+}
+
+void readBinding(const QXmlStreamAttributes& a, TitleFieldBinding& b)
+{
+    b.source = readText(a, "source");
+    b.table = readText(a, "table");
+    b.column = readText(a, "column", QStringLiteral("Auto"));
+    b.row = readInt(a, "row", -1);
+    b.format = readText(a, "format", QStringLiteral("{0}"));
+    b.formatType = readText(a, "formatType");
+}
+
+// The "title" element with everything it holds, up to its end. The elements
+// inside are known by their names alone: a "countdown" or "binding" belongs
+// to the field read last and a "v" to the title preset read last; one
+// before any is passed over.
+void readTitle(QXmlStreamReader& r, InputItem& item)
+{
+    TitleData& title = item.titleData;
+    title = TitleData();
+    const QXmlStreamAttributes a = r.attributes();
+    title.templateId = readReference(readText(a, "template"));
+    title.guest = readText(a, "guest");
+    qsizetype field = -1;
+    qsizetype preset = -1;
+    for (int depth = 1; depth > 0 && !r.atEnd();) {
+        const QXmlStreamReader::TokenType token = r.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            --depth;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = r.name();
+        if (name == QLatin1String("v")) {
+            // Read to its end: the depth stays.
+            const QString text = r.readElementText(QXmlStreamReader::IncludeChildElements);
+            if (preset >= 0 && preset < title.presets.size())
+                title.presets[preset].append(text);
+            continue;
+        }
+        ++depth;
+        if (name == QLatin1String("field")) {
+            title.fields.append(readField(r.attributes()));
+            field = title.fields.size() - 1;
+        } else if (name == QLatin1String("countdown") && field >= 0) {
+            readCountdown(r.attributes(), title.fields[field].countdown);
+        } else if (name == QLatin1String("binding") && field >= 0) {
+            readBinding(r.attributes(), title.fields[field].binding);
+        } else if (name == QLatin1String("titlePreset")) {
+            title.presets.append(QStringList());
+            preset = title.presets.size() - 1;
+        }
+    }
+}
+
+// A Colour input (or a graphic one) becomes a graphic input: a known style
+// or the default one, its colours, the input's own colour standing in for a
+// missing primary, and the palette those colours make.
+void readGraphic(const QXmlStreamAttributes& a, InputItem& item)
+{
+    graphics::GraphicSettings g = graphics::defaults();
+    if (const graphics::GraphicStyle* style = graphics::findStyle(readText(a, "style")))
+        g.style = style->key;
+    const QColor primary = readColour(a, "primary", QColor());
+    g.primary = primary.isValid() ? primary : item.colour.isValid() ? item.colour : g.primary;
+    g.secondary = readColour(a, "secondary", g.secondary);
+    g.primary.setAlpha(255);
+    g.secondary.setAlpha(255);
+    g.palette = graphics::paletteFor(g.primary, g.secondary);
+    item.type = InputType::Graphic;
+    item.graphic = g;
+    item.colour = g.primary;
 }
 
 void readList(const QXmlStreamAttributes& a, InputItem& item)
@@ -325,6 +548,9 @@ QString addressPasswordSecretName(const InputItem& item)
 void writeInputExtras(QXmlStreamWriter& writer, const InputItem& item, platform::secrets::SecretStore& secrets)
 {
     switch (item.type) {
+    case InputType::Title:
+        writeTitle(writer, item);
+        break;
     case InputType::VideoList:
     case InputType::Photos:
     case InputType::ImageSequence:
@@ -346,6 +572,9 @@ void writeInputExtras(QXmlStreamWriter& writer, const InputItem& item, platform:
     case InputType::VirtualSet:
         writeVirtualSet(writer, item);
         break;
+    case InputType::Graphic:
+        writeGraphic(writer, item);
+        break;
     default:
         break;
     }
@@ -357,7 +586,9 @@ bool readInputExtras(QXmlStreamReader& reader, InputItem* item, const platform::
         return false;
     const QStringView name = reader.name();
     const QXmlStreamAttributes a = reader.attributes();
-    if (name == QLatin1String("list"))
+    if (name == QLatin1String("title"))
+        readTitle(reader, *item);
+    else if (name == QLatin1String("list"))
         readList(a, *item);
     else if (name == QLatin1String("item")
              && (item->type == InputType::VideoList || item->type == InputType::Photos))
@@ -370,6 +601,8 @@ bool readInputExtras(QXmlStreamReader& reader, InputItem* item, const platform::
         readNdi(a, *item);
     else if (name == QLatin1String("virtualSet"))
         readVirtualSet(a, *item);
+    else if (name == QLatin1String("graphic") && (item->type == InputType::Colour || item->type == InputType::Graphic))
+        readGraphic(a, *item);
     else
         return false;
     return true;

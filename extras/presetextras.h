@@ -1,13 +1,23 @@
 #pragma once
 // The settings of the extra input kinds in preset files: inside each "input"
 // element, after its "audio" element, at most one element carries them:
-// - "list" for video lists, photo folders, image sequences and
+// - "title" for title inputs: the template and guest, one "field" per title
+//   field (a countdown field without its text, with a "countdown" child; a
+//   bound field with a "binding" child), then one "titlePreset" of "v"
+//   texts per title preset. The element is read whole, up to its end: a
+//   "countdown" or "binding" belongs to the field before it and a "v" to
+//   the title preset before it; one without is passed over;
 //   presentations, with one "item" child per entry of a video list or photo
 //   folder (an image sequence keeps only its first file and is scanned again
 //   when read; a presentation exports its slides again);
 // - "source" for desktop captures, network streams, video delays and
 //   browser pages;
-// - "omt", "ndi" and "virtualSet" for those kinds.
+// - "omt", "ndi" and "virtualSet" for those kinds;
+// - "graphic" for graphic inputs, which the file's frame writes as Colour
+//   inputs: read on a Colour input, it makes it a graphic input again (a
+//   style the catalogue does not know gives the default style, the input's
+//   colour stands in for a missing primary, the palette follows from the
+//   two colours).
 //
 // A preset never holds a stream input's secrets in the clear: the SRT
 // passphrase and a password inside the stream address are kept in the

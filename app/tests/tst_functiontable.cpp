@@ -156,7 +156,11 @@ void FunctionTableTest::wholeTableInOrder()
              << "ListItemDisable" << "ListItemHighlight" << "ListItemHighlightNext" << "ListItemHighlightPrevious"
              << "ListItemSelectHighlighted" << "ListItemEnableHighlighted" << "ListItemDisableHighlighted"
              << "ListItemToggleHighlighted" << "ListPlayOut" << "ListMoveItem" << "SetListProperty"
-             << "SetPictureTransition" << "SetPictureEffect" << "SetPictureEffectDuration";
+             << "SetPictureTransition" << "SetPictureEffect" << "SetPictureEffectDuration"
+             << "VideoDelayStartRecording" << "VideoDelayStopRecording" << "VideoDelayStartStopRecording"
+             << "BrowserNavigate" << "BrowserBack" << "BrowserForward" << "BrowserReload" << "BrowserKeyboardEnabled"
+             << "BrowserKeyboardDisabled" << "BrowserMouseEnabled" << "BrowserMouseDisabled" << "SetOMTLowBandwidth"
+             << "SetOMTAudioOnly" << "SetOMTSuggestedQuality" << "OMTSelectSourceByName";
     // Control: the play lists.
     expected << "StartPlayList" << "StopPlayList" << "NextPlayListEntry" << "PreviousPlayListEntry"
              << "SelectPlayList" << "PlayListNew" << "PlayListDelete" << "PlayListAddItem" << "PlayListRemoveItem"
@@ -175,6 +179,9 @@ void FunctionTableTest::wholeTableInOrder()
     expected << "SetAudioRole" << "AudioAI" << "AudioAIOn" << "AudioAIOff" << "SetAudioInputChannels";
     // Graphic inputs.
     expected << "SetGraphic" << "SetGraphicPalette" << "SetGraphicColour";
+    // NDI, the last group before the dynamic slots.
+    expected << "NDISelectSourceByName" << "NDISelectSourceByIndex" << "SetNDILowBandwidth" << "SetNDIAudioOnly"
+             << "SetNDIAudio" << "SetNDILowLatency";
     expected += dynamicSlotFunctions();
 
     const Engine engine(std::make_shared<ManualClock>());

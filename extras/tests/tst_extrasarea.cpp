@@ -99,6 +99,7 @@ private slots:
     void presetKeepsStreamSecretsOut();
     void presetImageSequenceRescanned();
     void presetExtrasReadRules();
+    void presetTitleAndGraphicReadRules();
     void presetStreamThroughTheEngine();
     void soundCaptureIds_data();
     void soundCaptureIds();
@@ -999,6 +1000,48 @@ void ExtrasAreaTest::presetExtrasRoundTrip_data()
     ndi.ndiLowLatency = true;
     QTest::newRow("ndi") << ndi;
 
+    InputItem title = extraInput(InputType::Title);
+    title.titleData.templateId = QStringLiteral("/shows/templates/score.json");
+    title.titleData.guest = QStringLiteral("Guest name");
+    TitleField text = titleField(QStringLiteral("Headline.Text"), TitleFieldKind::Text);
+    text.text = QStringLiteral("Hello <world> & \"all\"");
+    text.colour = QColor(0x11, 0x22, 0x33, 0x80);
+    text.fontFamily = QStringLiteral("Noto Sans");
+    text.fontSize = 48;
+    text.fontWeight = 700;
+    text.italic = true;
+    text.strikeout = true;
+    text.lineSpacing = 1.25;
+    text.tickerSpeed = 7;
+    text.tickerDirection = QStringLiteral("Right");
+    text.tickerType = true;
+    text.binding = {QStringLiteral("Scores"), QStringLiteral("Sheet1"), QStringLiteral("B"), 3,
+                    QStringLiteral("{0:N1} pts"), QStringLiteral("Number")};
+    TitleField countdown = titleField(QStringLiteral("Clock.Text"), TitleFieldKind::Text);
+    countdown.countdown.enabled = true;
+    countdown.countdown.duration = 5400000000LL;
+    countdown.countdown.stop = 60000;
+    countdown.countdown.format = QStringLiteral("mm:ss");
+    countdown.countdown.reverse = true;
+    countdown.countdown.showWhenStopped = true;
+    TitleField picture = titleField(QStringLiteral("Logo.Source"), TitleFieldKind::Image);
+    picture.text = QStringLiteral("/pictures/logo.png");
+    picture.visible = false;
+    TitleField remote = titleField(QStringLiteral("Photo.Source"), TitleFieldKind::Image);
+    remote.text = QStringLiteral("https://example.org/a/b.jpg");
+    TitleField tint = titleField(QStringLiteral("Bar.Fill"), TitleFieldKind::Colour);
+    tint.text = QStringLiteral("#ff00ff");
+    title.titleData.fields = {text, countdown, picture, remote, tint};
+    title.titleData.presets = {{QStringLiteral("One"), QStringLiteral("Two")}, {}, {QStringLiteral("Three")}};
+    QTest::newRow("title") << title;
+
+    InputItem graphic = extraInput(InputType::Graphic);
+    graphic.graphic = graphics::GraphicSettings{QStringLiteral("studio.beams"), QStringLiteral("custom"),
+                                                QColor(0x12, 0x34, 0x56), QColor(0xab, 0xcd, 0xef)};
+    QTest::newRow("graphic in its own colours") << graphic;
+    graphic.graphic = graphics::defaults();
+    QTest::newRow("graphic in the default palette") << graphic;
+
     InputItem set = extraInput(InputType::VirtualSet);
     set.virtualSet = QStringLiteral("News");
     set.virtualShot = 3;
@@ -1022,10 +1065,26 @@ void ExtrasAreaTest::presetExtrasRoundTrip()
     QCOMPARE(again, written);
     const QByteArray element = item.type == InputType::OMT ? "<omt " : item.type == InputType::NDI ? "<ndi "
         : item.type == InputType::VirtualSet                  ? "<virtualSet "
+        : item.type == InputType::Title                       ? "<title "
+        : item.type == InputType::Graphic                     ? "<graphic "
         : item.listItems.isEmpty() && item.sourceFile.isEmpty() ? "<source "
                                                                 : "<list ";
     QVERIFY(written.contains(element));
     QCOMPARE(back.listItems, item.listItems);
+    QCOMPARE(back.titleData, item.titleData);
+    QCOMPARE(back.graphic, item.graphic);
+    if (item.type == InputType::Title) {
+        // A countdown field is written without its text, a line spacing of 1 not at all.
+        QCOMPARE(written.count("<field "), 5);
+        QCOMPARE(written.count(" text="), 4);
+        QCOMPARE(written.count("lineSpacing="), 1);
+        QVERIFY(written.contains("lineSpacing=\"1.25\""));
+        QVERIFY(written.contains("colour=\"#80112233\""));
+        QVERIFY(written.contains("<countdown duration=\"5400000000\" stop=\"60000\""));
+        QCOMPARE(written.count("<binding "), 1);
+        QCOMPARE(written.count("<titlePreset"), 3);
+        QCOMPARE(written.count("<v>"), 3);
+    }
     if (item.type == InputType::Stream)
         QCOMPARE(back.sourceParams, item.sourceParams);
     QCOMPARE(back.sourceParams.url, item.sourceParams.url);
@@ -1171,6 +1230,77 @@ void ExtrasAreaTest::presetExtrasReadRules()
     QVERIFY(!readOne("Browser", "<source url=\"https://a.b\" audioCapture=\"loopback\"/>").audioCapture);
     // Entries of an input of another kind are not list entries.
     QVERIFY(readOne("Stream", "<item>/z.mp4</item>").listItems.isEmpty());
+}
+
+void ExtrasAreaTest::presetTitleAndGraphicReadRules()
+{
+    QTemporaryDir secrets;
+    const extras::PresetSection section(secrets.path());
+    const auto readOne = [&](const QByteArray& inputAttributes, const QByteArray& children) {
+        const QByteArray text = "<?xml version=\"1.0\"?><zevoPreset version=\"1\"><inputs><input key=\""
+            + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "\" " + inputAttributes
+            + " title=\"x\">" + children + "</input><input type=\"Blank\"/></inputs></zevoPreset>";
+        PresetData data;
+        QString error;
+        if (!preset::read(text, &data, &error, {&section}) || data.inputs.size() != 2) {
+            qWarning("%s", qPrintable(error));
+            return InputItem();
+        }
+        return data.inputs.first();
+    };
+
+    // A "v" before any title preset and a "countdown" before any field are
+    // passed over; a "binding" after a title preset still belongs to the
+    // field read last. Kind words are exact; unreadable numbers give defaults.
+    InputItem read = readOne("type=\"Title\"",
+                             "<title template=\"tolv.lowerthird.blue\"><v>lost</v><countdown duration=\"5\"/>"
+                             "<field name=\"A\" kind=\"image\" text=\"x\" lineSpacing=\"wide\" "
+                             "fontSize=\"big\" colour=\"#80ff0000\"/><titlePreset><v>one</v><v>two</v>"
+                             "</titlePreset><binding source=\"S\"/><field/><countdown/></title>");
+    QCOMPARE(read.titleData.templateId, QStringLiteral("tolv.lowerthird.blue"));
+    QCOMPARE(read.titleData.presets, QList<QStringList>({{QStringLiteral("one"), QStringLiteral("two")}}));
+    QCOMPARE(read.titleData.fields.size(), 2);
+    const TitleField& a = read.titleData.fields.at(0);
+    QCOMPARE(a.kind, TitleFieldKind::Text);
+    QCOMPARE(a.text, QStringLiteral("x"));
+    QVERIFY(!a.countdown.enabled);
+    QCOMPARE(a.lineSpacing, 1.0);
+    QCOMPARE(a.fontSize, 0);
+    QCOMPARE(a.colour, QColor(255, 0, 0, 0x80));
+    QCOMPARE(a.binding.source, QStringLiteral("S"));
+    QCOMPARE(a.binding.column, QStringLiteral("Auto"));
+    QCOMPARE(a.binding.row, -1);
+    QCOMPARE(a.binding.format, QStringLiteral("{0}"));
+    // The field without attributes has every default; its countdown too.
+    TitleField defaults;
+    defaults.countdown.enabled = true;
+    QCOMPARE(read.titleData.fields.at(1), defaults);
+    // The elements of a title without a "title" around them are not read.
+    read = readOne("type=\"Title\"", "<titlePreset><v>a</v></titlePreset><field name=\"B\"/>");
+    QVERIFY(read.titleData.presets.isEmpty());
+    QVERIFY(read.titleData.fields.isEmpty());
+
+    // A graphic element makes a Colour input a graphic input: the input's
+    // colour stands in for a missing primary, colours are made opaque, a
+    // style is matched without regard to case and the palette follows the
+    // colours, whatever the file says.
+    read = readOne("type=\"Colour\" colour=\"#112233\"",
+                   "<graphic style=\" STUDIO.BEAMS \" palette=\"navy\" secondary=\"#80445566\"/>");
+    QCOMPARE(read.type, InputType::Graphic);
+    QCOMPARE(read.graphic.style, QStringLiteral("studio.beams"));
+    QCOMPARE(read.graphic.primary, QColor(0x11, 0x22, 0x33));
+    QCOMPARE(read.graphic.secondary, QColor(0x44, 0x55, 0x66));
+    QCOMPARE(read.graphic.palette, QStringLiteral("custom"));
+    QCOMPARE(read.colour, QColor(0x11, 0x22, 0x33));
+    // An unknown style falls back to the default; the default colours make the default palette.
+    read = readOne("type=\"Colour\" colour=\"#000000\"",
+                   "<graphic style=\"rings\" primary=\"#1b3f8b\" secondary=\"#4FC3F7\" palette=\"red\"/>");
+    QCOMPARE(read.graphic, graphics::defaults());
+    QCOMPARE(read.colour, graphics::defaults().primary);
+    // On an input of another kind it is passed over.
+    read = readOne("type=\"Stream\"", "<graphic style=\"studio.beams\"/>");
+    QCOMPARE(read.type, InputType::Stream);
+    QCOMPARE(read.graphic, graphics::GraphicSettings());
 }
 
 void ExtrasAreaTest::presetStreamThroughTheEngine()

@@ -1,0 +1,448 @@
+// The functions of running video delay, browser, OMT and NDI inputs through
+// the engine: how each finds its input, its Values and messages, what it
+// changes and the change it reports.
+#include "engine/tests/enginefixture.h"
+#include "extras/extrasarea.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tolv;
+using test::Rig;
+
+namespace {
+
+// An engine with the extras area whose NDI source list the test sets.
+struct Desk : Rig {
+    QStringList ndiNames;
+
+    Desk()
+    {
+        engine.area<extras::ExtrasArea>()->setNdiSourceNames([this] { return ndiNames; });
+    }
+
+    FunctionResult call(const QString& function, const QString& input, const QString& value = QString())
+    {
+        return engine.dispatch(function, input, value);
+    }
+};
+
+const char* kindMessage(InputType type)
+{
+    switch (type) {
+    case InputType::VideoDelay:
+        return "Input %1 is not a Video Delay input.";
+    case InputType::Browser:
+        return "Input %1 is not a Web Browser input.";
+    case InputType::OMT:
+        return "Input %1 is not an OMT input.";
+    default:
+        return "Input %1 is not an NDI input.";
+    }
+}
+
+} // namespace
+
+class InputFunctionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void findingTheInput_data();
+    void findingTheInput();
+    void videoDelayRecording_data();
+    void videoDelayRecording();
+    void browserNavigate_data();
+    void browserNavigate();
+    void browserRequestsAndAccess();
+    void switchWords_data();
+    void switchWords();
+    void omtQuality_data();
+    void omtQuality();
+    void omtSelectSourceByName();
+    void ndiSelectSourceByName_data();
+    void ndiSelectSourceByName();
+    void ndiSelectSourceByIndex_data();
+    void ndiSelectSourceByIndex();
+    void ndiSoundFollowsTheSwitches_data();
+    void ndiSoundFollowsTheSwitches();
+};
+
+void InputFunctionsTest::initTestCase()
+{
+    installAreas({[](AreaContext& context) { return std::make_unique<extras::ExtrasArea>(context); }});
+}
+
+void InputFunctionsTest::findingTheInput_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("value");  // one the function takes
+    const auto rows = [](InputType type, std::initializer_list<const char*> names, const char* value) {
+        for (const char* name : names)
+            QTest::newRow(name) << QString::fromLatin1(name) << int(type) << QString::fromLatin1(value);
+    };
+    rows(InputType::VideoDelay,
+         {"VideoDelayStartRecording", "VideoDelayStopRecording", "VideoDelayStartStopRecording"}, "");
+    rows(InputType::Browser,
+         {"BrowserBack", "BrowserForward", "BrowserReload", "BrowserKeyboardEnabled", "BrowserKeyboardDisabled",
+          "BrowserMouseEnabled", "BrowserMouseDisabled"},
+         "");
+    rows(InputType::Browser, {"BrowserNavigate"}, "example.org");
+    rows(InputType::OMT, {"SetOMTLowBandwidth", "SetOMTAudioOnly"}, "On");
+    rows(InputType::OMT, {"SetOMTSuggestedQuality"}, "Low");
+    rows(InputType::OMT, {"OMTSelectSourceByName"}, "HOST (Cam 2)");
+    rows(InputType::NDI, {"NDISelectSourceByName"}, "PC (Cam)");
+    rows(InputType::NDI, {"NDISelectSourceByIndex"}, "0");
+    rows(InputType::NDI, {"SetNDILowBandwidth", "SetNDIAudioOnly", "SetNDIAudio", "SetNDILowLatency"}, "");
+}
+
+// Every function finds its input by the Input or else the preview input,
+// refuses another kind by its number, and reports its change once.
+void InputFunctionsTest::findingTheInput()
+{
+    QFETCH(QString, function);
+    QFETCH(int, type);
+    QFETCH(QString, value);
+    Desk desk;
+    desk.ndiNames = {QStringLiteral("PC (Cam)")};
+    const QUuid colour = desk.add(QStringLiteral("Colour"), InputType::Colour);
+    const QUuid target = desk.add(QStringLiteral("Target"), InputType(type));
+    Q_UNUSED(colour);
+
+    QCOMPARE(desk.call(function, QString(), value).message, QStringLiteral("No input in Preview."));
+    QCOMPARE(desk.call(function, QStringLiteral("7"), value).message, QStringLiteral("Input not found: 7"));
+    QCOMPARE(desk.call(function, QStringLiteral("Colour"), value).message,
+             QString::fromLatin1(kindMessage(InputType(type))).arg(1));
+    desk.state().preview = target;
+    QSignalSpy stateChanged(&desk.engine, &Engine::stateChanged);
+    const quint64 revision = desk.engine.stateRevision();
+    const FunctionResult r = desk.call(function, QString(), value);
+    QVERIFY2(r.ok, qPrintable(r.message));
+    QCOMPARE(r.message, successMessage());
+    QVERIFY(desk.engine.stateRevision() > revision);
+    QVERIFY(!stateChanged.isEmpty());
+    QVERIFY(desk.call(function, QStringLiteral("Target"), value).ok);
+    QVERIFY(desk.call(function, target.toString(), value).ok);
+}
+
+void InputFunctionsTest::videoDelayRecording_data()
+{
+    QTest::addColumn<QStringList>("functions");
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("after");
+    QTest::newRow("toggle twice") << QStringList{"VideoDelayStartStopRecording", "VideoDelayStartStopRecording"}
+                                  << true << true;
+    QTest::newRow("toggle once") << QStringList{"VideoDelayStartStopRecording"} << true << false;
+    QTest::newRow("start while recording") << QStringList{"VideoDelayStartRecording"} << true << true;
+    QTest::newRow("stop") << QStringList{"VideoDelayStopRecording"} << true << false;
+    QTest::newRow("stop, then start") << QStringList{"VideoDelayStopRecording", "VideoDelayStartRecording"} << true
+                                      << true;
+    QTest::newRow("toggle from stopped") << QStringList{"VideoDelayStartStopRecording"} << false << true;
+}
+
+void InputFunctionsTest::videoDelayRecording()
+{
+    QFETCH(QStringList, functions);
+    QFETCH(bool, before);
+    Desk desk;
+    const QUuid delay = desk.add(QStringLiteral("Delay"), InputType::VideoDelay);
+    desk.item(delay).delayRecording = before;
+    for (const QString& function : functions)
+        QVERIFY(desk.call(function, QStringLiteral("1"), QStringLiteral("ignored")).ok);
+    QTEST(desk.item(delay).delayRecording, "after");
+}
+
+void InputFunctionsTest::browserNavigate_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("url");  // empty: refused
+    QTest::newRow("an address") << "10.0.0.9" << "http://10.0.0.9";
+    QTest::newRow("a host and path between blanks") << "  example.org/news?x=1 " << "http://example.org/news?x=1";
+    QTest::newRow("a full address") << "https://example.org:8443/a" << "https://example.org:8443/a";
+    QTest::newRow("blanks") << "   " << "";
+    QTest::newRow("nothing") << "" << "";
+}
+
+void InputFunctionsTest::browserNavigate()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, url);
+    Desk desk;
+    const QUuid browser = desk.add(QStringLiteral("Web"), InputType::Browser);
+    desk.item(browser).sourceParams.url = QStringLiteral("https://old.example/");
+    QSignalSpy stateChanged(&desk.engine, &Engine::stateChanged);
+    const FunctionResult r = desk.call(QStringLiteral("BrowserNavigate"), QStringLiteral("1"), value);
+    if (url.isEmpty()) {
+        QCOMPARE(r.message, QStringLiteral("Value must be a URL."));
+        QCOMPARE(desk.item(browser).sourceParams.url, QStringLiteral("https://old.example/"));
+        QVERIFY(stateChanged.isEmpty());
+        return;
+    }
+    QVERIFY(r.ok);
+    QCOMPARE(desk.item(browser).sourceParams.url, url);
+}
+
+void InputFunctionsTest::browserRequestsAndAccess()
+{
+    Desk desk;
+    const QUuid browser = desk.add(QStringLiteral("Web"), InputType::Browser);
+    const QString input = QStringLiteral("1");
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(desk.call(QStringLiteral("BrowserBack"), input).ok);
+    QVERIFY(desk.call(QStringLiteral("BrowserForward"), input).ok);
+    QVERIFY(desk.call(QStringLiteral("BrowserReload"), input).ok);
+    QVERIFY(desk.call(QStringLiteral("BrowserReload"), input).ok);
+    const InputItem& item = desk.item(browser);
+    QCOMPARE(item.backRequests, 3);
+    QCOMPARE(item.forwardRequests, 1);
+    QCOMPARE(item.reloadRequests, 2);
+
+    // A new input starts with the keyboard off and the mouse on.
+    QVERIFY(!item.keyboard);
+    QVERIFY(item.mouse);
+    QVERIFY(desk.call(QStringLiteral("BrowserKeyboardEnabled"), input).ok);
+    QVERIFY(desk.call(QStringLiteral("BrowserMouseDisabled"), input).ok);
+    QVERIFY(desk.item(browser).keyboard);
+    QVERIFY(!desk.item(browser).mouse);
+    QVERIFY(desk.call(QStringLiteral("BrowserKeyboardDisabled"), input).ok);
+    QVERIFY(desk.call(QStringLiteral("BrowserMouseEnabled"), input).ok);
+    QVERIFY(!desk.item(browser).keyboard);
+    QVERIFY(desk.item(browser).mouse);
+}
+
+void InputFunctionsTest::switchWords_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("after");
+    QTest::addColumn<bool>("ok");
+    for (const char* function : {"SetOMTLowBandwidth", "SetOMTAudioOnly", "SetNDILowBandwidth", "SetNDILowLatency"}) {
+        const QString f = QString::fromLatin1(function);
+        QTest::addRow("%s empty toggles on", function) << f << "" << false << true << true;
+        QTest::addRow("%s blanks toggle off", function) << f << "  " << true << false << true;
+        QTest::addRow("%s on", function) << f << " on " << false << true << true;
+        QTest::addRow("%s TRUE", function) << f << "TRUE" << true << true << true;
+        QTest::addRow("%s Off", function) << f << "Off" << true << false << true;
+        QTest::addRow("%s false", function) << f << "false" << true << false << true;
+        QTest::addRow("%s 1", function) << f << "1" << false << false << false;
+        QTest::addRow("%s 0", function) << f << "0" << true << true << false;
+        QTest::addRow("%s yes", function) << f << "yes" << false << false << false;
+    }
+}
+
+void InputFunctionsTest::switchWords()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, value);
+    QFETCH(bool, before);
+    QFETCH(bool, ok);
+    Desk desk;
+    const bool omt = function.contains(QLatin1String("OMT"));
+    const QUuid key = desk.add(QStringLiteral("Source"), omt ? InputType::OMT : InputType::NDI);
+    auto field = [&]() -> bool& {
+        InputItem& item = desk.item(key);
+        if (function == QLatin1String("SetOMTLowBandwidth"))
+            return item.omtLowBandwidth;
+        if (function == QLatin1String("SetOMTAudioOnly"))
+            return item.omtAudioOnly;
+        if (function == QLatin1String("SetNDILowBandwidth"))
+            return item.ndiLowBandwidth;
+        return item.ndiLowLatency;
+    };
+    field() = before;
+    QSignalSpy stateChanged(&desk.engine, &Engine::stateChanged);
+    const FunctionResult r = desk.call(function, QStringLiteral("1"), value);
+    QCOMPARE(r.ok, ok);
+    if (!ok) {
+        QCOMPARE(r.message, QStringLiteral("Value must be On or Off."));
+        QVERIFY(stateChanged.isEmpty());
+    }
+    QTEST(field(), "after");
+}
+
+void InputFunctionsTest::omtQuality_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("stored");  // empty: refused
+    QTest::newRow("medium") << "medium" << "Medium";
+    QTest::newRow("HIGH between blanks") << " HIGH " << "High";
+    QTest::newRow("default") << "default" << "Default";
+    QTest::newRow("Low") << "Low" << "Low";
+    QTest::newRow("Best") << "Best" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void InputFunctionsTest::omtQuality()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, stored);
+    Desk desk;
+    const QUuid omt = desk.add(QStringLiteral("Cam"), InputType::OMT);
+    desk.item(omt).omtQuality = QStringLiteral("Low");
+    const FunctionResult r = desk.call(QStringLiteral("SetOMTSuggestedQuality"), QStringLiteral("1"), value);
+    QCOMPARE(r.ok, !stored.isEmpty());
+    if (!r.ok)
+        QCOMPARE(r.message, QStringLiteral("Value must be Default, Low, Medium or High."));
+    QCOMPARE(desk.item(omt).omtQuality, stored.isEmpty() ? QStringLiteral("Low") : stored);
+}
+
+void InputFunctionsTest::omtSelectSourceByName()
+{
+    Desk desk;
+    const QUuid omt = desk.add(QStringLiteral("HOST (Cam 1)"), InputType::OMT);
+    desk.item(omt).omtSource = QStringLiteral("HOST (Cam 1)");
+
+    // The name is checked first, whatever the Input says.
+    const QString form = QStringLiteral("Value must be \"HOST (Name)\" or omt://host:port.");
+    for (const char* bad : {"HOST (Cam", "HOST Cam)", "", "  ", "rtsp://host:1"})
+        QCOMPARE(desk.call(QStringLiteral("OMTSelectSourceByName"), QStringLiteral("no input"), QLatin1String(bad)).message,
+                 form);
+    QCOMPARE(desk.call(QStringLiteral("OMTSelectSourceByName"), QString(), QStringLiteral("H (C)")).message,
+             QStringLiteral("No input in Preview."));
+
+    // A title that named the source follows it, and the source is built anew.
+    QSignalSpy inputsChanged(&desk.engine, &Engine::inputsChanged);
+    QVERIFY(desk.call(QStringLiteral("OMTSelectSourceByName"), QStringLiteral("1"), QStringLiteral(" (Cam 2) ")).ok);
+    QCOMPARE(desk.item(omt).omtSource, QStringLiteral("(Cam 2)"));
+    QCOMPARE(desk.item(omt).title, QStringLiteral("(Cam 2)"));
+    QCOMPARE(inputsChanged.size(), 1);
+    QVERIFY(desk.call(QStringLiteral("OMTSelectSourceByName"), QStringLiteral("1"), QStringLiteral("OMT://10.0.0.4:6400")).ok);
+    QCOMPARE(desk.item(omt).title, QStringLiteral("OMT://10.0.0.4:6400"));
+
+    // A paired device's source: its name was the title; both device fields go.
+    desk.item(omt).omtDevice = QStringLiteral("pd_phone0001");
+    desk.item(omt).omtDeviceName = QStringLiteral("Phone");
+    desk.item(omt).title = QStringLiteral("Phone");
+    QVERIFY(desk.call(QStringLiteral("OMTSelectSourceByName"), QStringLiteral("1"), QStringLiteral("PC (Screen)")).ok);
+    QCOMPARE(desk.item(omt).title, QStringLiteral("PC (Screen)"));
+    QVERIFY(desk.item(omt).omtDevice.isEmpty());
+    QVERIFY(desk.item(omt).omtDeviceName.isEmpty());
+
+    // A title the operator chose stays.
+    desk.item(omt).title = QStringLiteral("Stage left");
+    QVERIFY(desk.call(QStringLiteral("OMTSelectSourceByName"), QStringLiteral("1"), QStringLiteral("PC (Cam 9)")).ok);
+    QCOMPARE(desk.item(omt).omtSource, QStringLiteral("PC (Cam 9)"));
+    QCOMPARE(desk.item(omt).title, QStringLiteral("Stage left"));
+}
+
+void InputFunctionsTest::ndiSelectSourceByName_data()
+{
+    QTest::addColumn<QString>("source");  // before: a name or an address
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("ndiSource");  // after
+    QTest::addColumn<QString>("ndiUrl");
+    QTest::addColumn<QString>("titleAfter");
+    QTest::newRow("address for a name, titled after it")
+        << "STUDIO (Cam 1)" << "STUDIO (Cam 1)" << "10.0.0.8:05961" << "" << "10.0.0.8:5961" << "10.0.0.8:5961";
+    QTest::newRow("name for an address, titled after it")
+        << "10.0.0.8:5961" << "10.0.0.8:5961" << " PC (Screen) " << "PC (Screen)" << "" << "PC (Screen)";
+    QTest::newRow("a title the operator chose stays")
+        << "STUDIO (Cam 1)" << "Stage" << "STUDIO (Cam 2)" << "STUDIO (Cam 2)" << "" << "Stage";
+    QTest::newRow("refused: underscore host")
+        << "STUDIO (Cam 1)" << "STUDIO (Cam 1)" << "host_name:5961" << "STUDIO (Cam 1)" << "" << "STUDIO (Cam 1)";
+    QTest::newRow("refused: no port") << "STUDIO (Cam 1)" << "STUDIO (Cam 1)" << "10.0.0.7" << "STUDIO (Cam 1)" << ""
+                                      << "STUDIO (Cam 1)";
+}
+
+void InputFunctionsTest::ndiSelectSourceByName()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, title);
+    QFETCH(QString, value);
+    QFETCH(QString, ndiSource);
+    Desk desk;
+    const QUuid ndi = desk.add(title, InputType::NDI);
+    InputItem& item = desk.item(ndi);
+    (source.contains(QLatin1Char('(')) ? item.ndiSource : item.ndiUrl) = source;
+    const FunctionResult r = desk.call(QStringLiteral("NDISelectSourceByName"), QStringLiteral("1"), value);
+    const bool refused = ndiSource == source;
+    QCOMPARE(r.ok, !refused);
+    if (refused)
+        QCOMPARE(r.message, QStringLiteral("NDI source must be \"MACHINE (Source)\" or host:port."));
+    QCOMPARE(desk.item(ndi).ndiSource, ndiSource);
+    QTEST(desk.item(ndi).ndiUrl, "ndiUrl");
+    QTEST(desk.item(ndi).title, "titleAfter");
+}
+
+void InputFunctionsTest::ndiSelectSourceByIndex_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");  // empty: the source at that number is chosen
+    const QString number = QStringLiteral("Value must be the source number (0 = the first NDI source).");
+    const QStringList two{QStringLiteral("A (1)"), QStringLiteral("B (2)")};
+    QTest::newRow("x") << two << "x" << number;
+    QTest::newRow("-1") << two << "-1" << number;
+    QTest::newRow("1.5") << two << "1.5" << number;
+    QTest::newRow("empty") << two << "" << number;
+    QTest::newRow("0 without sources") << QStringList() << "0" << "There is no NDI source 0 (0 found on the network).";
+    QTest::newRow("3 of 2") << two << "3" << "There is no NDI source 3 (2 found on the network).";
+    QTest::newRow("2 of 2, one past the last") << two << "2" << "There is no NDI source 2 (2 found on the network).";
+    QTest::newRow("0") << two << "0" << "";
+    QTest::newRow(" 1 ") << two << " 1 " << "";
+}
+
+void InputFunctionsTest::ndiSelectSourceByIndex()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    Desk desk;
+    desk.ndiNames = names;
+    const QUuid ndi = desk.add(QStringLiteral("OLD (0)"), InputType::NDI);
+    desk.item(ndi).ndiSource = QStringLiteral("OLD (0)");
+    if (!message.isEmpty()) {
+        // The number and the list are checked before the Input.
+        QCOMPARE(desk.call(QStringLiteral("NDISelectSourceByIndex"), QStringLiteral("no input"), value).message,
+                 message);
+        QCOMPARE(desk.call(QStringLiteral("NDISelectSourceByIndex"), QStringLiteral("1"), value).message, message);
+        QCOMPARE(desk.item(ndi).ndiSource, QStringLiteral("OLD (0)"));
+        return;
+    }
+    QVERIFY(desk.call(QStringLiteral("NDISelectSourceByIndex"), QStringLiteral("1"), value).ok);
+    const QString chosen = names.at(value.trimmed().toInt());
+    QCOMPARE(desk.item(ndi).ndiSource, chosen);
+    QCOMPARE(desk.item(ndi).title, chosen);
+}
+
+void InputFunctionsTest::ndiSoundFollowsTheSwitches_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("audioOnly");  // before
+    QTest::addColumn<bool>("audio");
+    QTest::addColumn<bool>("audioOnlyAfter");
+    QTest::addColumn<bool>("audioAfter");
+    QTest::newRow("audio toggles off") << "SetNDIAudio" << "" << false << true << false << false;
+    QTest::newRow("audio toggles on") << "SetNDIAudio" << "" << false << false << false << true;
+    QTest::newRow("audio off ends audio only") << "SetNDIAudio" << "Off" << true << true << false << false;
+    QTest::newRow("audio only on switches sound on") << "SetNDIAudioOnly" << "On" << false << false << true << true;
+    QTest::newRow("audio only off keeps sound") << "SetNDIAudioOnly" << "off" << true << true << false << true;
+    QTest::newRow("a bad word changes nothing") << "SetNDIAudio" << "maybe" << false << false << false << false;
+}
+
+void InputFunctionsTest::ndiSoundFollowsTheSwitches()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, value);
+    QFETCH(bool, audioOnly);
+    QFETCH(bool, audio);
+    QFETCH(bool, audioAfter);
+    Desk desk;
+    const QUuid ndi = desk.add(QStringLiteral("N"), InputType::NDI);
+    desk.item(ndi).ndiAudioOnly = audioOnly;
+    desk.item(ndi).ndiAudio = audio;
+    desk.item(ndi).hasAudio = audio;
+    QSignalSpy inputsChanged(&desk.engine, &Engine::inputsChanged);
+    const FunctionResult r = desk.call(function, QStringLiteral("1"), value);
+    QCOMPARE(inputsChanged.size(), r.ok ? 1 : 0);
+    QTEST(desk.item(ndi).ndiAudioOnly, "audioOnlyAfter");
+    QCOMPARE(desk.item(ndi).ndiAudio, audioAfter);
+    QCOMPARE(desk.item(ndi).hasAudio, audioAfter);
+}
+
+QTEST_GUILESS_MAIN(InputFunctionsTest)
+#include "tst_inputfunctions.moc"
