@@ -46,6 +46,10 @@ void PresetSection::finishInput(InputItem& item) const
     case InputType::OMT:
         item.hasAudio = true;
         break;
+    case InputType::NDI:
+        // Until its "ndi" element says otherwise, as a new NDI input.
+        item.hasAudio = item.ndiAudio;
+        break;
     default:
         break;
     }

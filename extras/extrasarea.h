@@ -23,7 +23,8 @@ namespace tolv::extras {
 
 // The extra kinds' section of preset files: the element of each extra
 // kind's settings (presetextras.h), and the inputs read completed (VideoList,
-// Stream, Browser and OMT inputs have sound). A stream input's secrets go to
+// Stream, Browser and OMT inputs have sound, NDI inputs unless their element
+// switches it off). A stream input's secrets go to
 // the secret store in `secretsFolder` (the default store when empty).
 class PresetSection final : public preset::Section {
 public:

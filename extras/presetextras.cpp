@@ -522,7 +522,10 @@ void readNdi(const QXmlStreamAttributes& a, InputItem& item)
     item.ndiLowLatency = readTruth(a, "lowLatency", false);
     if (item.ndiAudioOnly)
         item.ndiAudio = true;
-    item.hasAudio = item.ndiAudio;
+    // Only an NDI input's sound follows the element; another kind keeps the
+    // sound of its kind, as the file writes it.
+    if (item.type == InputType::NDI)
+        item.hasAudio = item.ndiAudio;
 }
 
 void readVirtualSet(const QXmlStreamAttributes& a, InputItem& item)

@@ -1217,6 +1217,10 @@ void ExtrasAreaTest::presetExtrasReadRules()
     QVERIFY(read.hasAudio);
     read = readOne("NDI", "<ndi source=\"S (1)\" audio=\"False\"/>");
     QVERIFY(!read.hasAudio);
+    // Without its element an NDI input has sound, as a new one has.
+    QVERIFY(readOne("NDI", "").hasAudio);
+    // Another kind keeps the sound of its kind.
+    QVERIFY(!readOne("Title", "<ndi source=\"S (1)\" audioOnly=\"True\"/>").hasAudio);
 
     // A stream without "srtHost"/"srtPort" takes them from its address;
     // numbers that do not read give the defaults.
