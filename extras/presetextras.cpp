@@ -1,6 +1,6 @@
 #include "extras/presetextras.h"
 
-#include "engine/model/graphicsettings.h"
+#include "graphics/catalogue.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/titledata.h"
 #include "engine/preset/presetvalues.h"
@@ -404,7 +404,7 @@ void readTitle(QXmlStreamReader& r, InputItem& item)
 void readGraphic(const QXmlStreamAttributes& a, InputItem& item)
 {
     graphics::GraphicSettings g = graphics::defaults();
-    if (const graphics::GraphicStyle* style = graphics::findStyle(readText(a, "style")))
+    if (const graphics::Style* style = graphics::findStyle(readText(a, "style")))
         g.style = style->key;
     const QColor primary = readColour(a, "primary", QColor());
     g.primary = primary.isValid() ? primary : item.colour.isValid() ? item.colour : g.primary;
