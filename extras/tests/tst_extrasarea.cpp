@@ -11,6 +11,7 @@
 #include "extras/extrasarea.h"
 #include "extras/ndiinputs.h"
 #include "extras/presetextras.h"
+#include "graphics/catalogue.h"
 #include "platform/secrets.h"
 #include "sources/inputextras.h"
 #include "video/videoarea.h"
@@ -123,13 +124,20 @@ extras::TemplateLookup fakeLookup(QStringList* asked)
     return [asked](const QString& reference, QString* error) -> std::optional<extras::TitleTemplateInfo> {
         asked->append(reference);
         if (reference == QLatin1String("tolv.lowerthird.blue"))
-            return extras::TitleTemplateInfo{reference, QStringLiteral("Lower Third"), QString(),
+            return extras::TitleTemplateInfo{reference,
+                                             QStringLiteral("Lower Third"),
+                                             QString(),
                                              {titleField(QStringLiteral("Headline.Text"), TitleFieldKind::Text),
                                               titleField(QStringLiteral("Logo.Source"), TitleFieldKind::Image)},
-                                             300, 200};
+                                             300,
+                                             200};
         if (reference == QLatin1String("/shows/t1.json"))
-            return extras::TitleTemplateInfo{QStringLiteral("t1"), QStringLiteral("t1.json"), reference,
-                                             {titleField(QStringLiteral("Name.Text"), TitleFieldKind::Text)}, 0, 0};
+            return extras::TitleTemplateInfo{QStringLiteral("t1"),
+                                             QStringLiteral("t1.json"),
+                                             reference,
+                                             {titleField(QStringLiteral("Name.Text"), TitleFieldKind::Text)},
+                                             0,
+                                             0};
         if (error)
             *error = QStringLiteral("No such template: %1").arg(reference);
         return std::nullopt;
@@ -147,16 +155,31 @@ void ExtrasAreaTest::titles_data()
     QTest::addColumn<QString>("templateId");
     QTest::addColumn<QStringList>("fields");
     const QStringList lowerThird{"Headline.Text", "Logo.Source"};
-    QTest::newRow("empty means the lower third") << "title|" << "tolv.lowerthird.blue" << "" << "Lower Third"
+    QTest::newRow("empty means the lower third") << "title|"
+                                                 << "tolv.lowerthird.blue"
+                                                 << ""
+                                                 << "Lower Third"
                                                  << "tolv.lowerthird.blue" << lowerThird;
-    QTest::newRow("no value") << "Xaml" << "tolv.lowerthird.blue" << "" << "Lower Third" << "tolv.lowerthird.blue"
-                              << lowerThird;
-    QTest::newRow("GT with an id") << "gt|tolv.lowerthird.blue" << "tolv.lowerthird.blue" << "" << "Lower Third"
+    QTest::newRow("no value") << "Xaml"
+                              << "tolv.lowerthird.blue"
+                              << ""
+                              << "Lower Third"
+                              << "tolv.lowerthird.blue" << lowerThird;
+    QTest::newRow("GT with an id") << "gt|tolv.lowerthird.blue"
+                                   << "tolv.lowerthird.blue"
+                                   << ""
+                                   << "Lower Third"
                                    << "tolv.lowerthird.blue" << lowerThird;
-    QTest::newRow("a file template keeps its path") << "Title| /shows/t1.json " << "/shows/t1.json" << "" << "t1.json"
+    QTest::newRow("a file template keeps its path") << "Title| /shows/t1.json "
+                                                    << "/shows/t1.json"
+                                                    << ""
+                                                    << "t1.json"
                                                     << "/shows/t1.json" << QStringList{"Name.Text"};
-    QTest::newRow("the look-up's own message") << "Title|nope" << "nope" << "No such template: nope" << "" << ""
-                                               << QStringList{};
+    QTest::newRow("the look-up's own message") << "Title|nope"
+                                               << "nope"
+                                               << "No such template: nope"
+                                               << ""
+                                               << "" << QStringList{};
 }
 
 void ExtrasAreaTest::titles()
@@ -256,8 +279,9 @@ void ExtrasAreaTest::videoLists()
     QVERIFY(touch(QStringLiteral("sub/c.mp4")));
     // Relative lines from the playlist's folder, comments and blanks and
     // missing files passed over.
-    QVERIFY(touch(QStringLiteral("show.M3U"), "#EXTM3U\n\n  sub/c.mp4  \r\n# a note\nnone.mp4\n" + dir.filePath(
-                                                  QStringLiteral("b.mov")).toUtf8() + "\n"));
+    QVERIFY(touch(QStringLiteral("show.M3U"),
+                  "#EXTM3U\n\n  sub/c.mp4  \r\n# a note\nnone.mp4\n" + dir.filePath(QStringLiteral("b.mov")).toUtf8()
+                      + "\n"));
     const QString a = dir.filePath(QStringLiteral("a.mp4"));
     const QString b = dir.filePath(QStringLiteral("b.mov"));
     const QString c = dir.filePath(QStringLiteral("sub/c.mp4"));
@@ -267,8 +291,8 @@ void ExtrasAreaTest::videoLists()
     QCOMPARE(inputextras::expandPlaylist(dir.filePath(QStringLiteral("gone.m3u8"))), QStringList());
 
     Rig rig;
-    FunctionResult r = rig.engine.dispatch(QStringLiteral("AddInput"), QString(),
-                                           QStringLiteral("list| %1 || %2 ").arg(a, show));
+    FunctionResult r
+        = rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("list| %1 || %2 ").arg(a, show));
     QVERIFY2(r.ok, qPrintable(r.message));
     const InputItem& item = rig.state().inputs.last();
     QCOMPARE(item.type, InputType::VideoList);
@@ -334,11 +358,16 @@ void ExtrasAreaTest::presentations_data()
 {
     QTest::addColumn<QString>("value"); // %DIR% is the test's folder
     QTest::addColumn<QString>("message"); // empty: accepted
-    QTest::newRow("a file") << "PowerPoint|%DIR%/talk.pptx" << "";
-    QTest::newRow("kind word in any case") << "powerpoint| %DIR%/talk.pptx " << "";
-    QTest::newRow("missing") << "PowerPoint|%DIR%/gone.pptx" << "PowerPoint file not found: %DIR%/gone.pptx";
-    QTest::newRow("a folder") << "PowerPoint|%DIR%" << "PowerPoint file not found: %DIR%";
-    QTest::newRow("empty") << "PowerPoint" << "PowerPoint file not found: ";
+    QTest::newRow("a file") << "PowerPoint|%DIR%/talk.pptx"
+                            << "";
+    QTest::newRow("kind word in any case") << "powerpoint| %DIR%/talk.pptx "
+                                           << "";
+    QTest::newRow("missing") << "PowerPoint|%DIR%/gone.pptx"
+                             << "PowerPoint file not found: %DIR%/gone.pptx";
+    QTest::newRow("a folder") << "PowerPoint|%DIR%"
+                              << "PowerPoint file not found: %DIR%";
+    QTest::newRow("empty") << "PowerPoint"
+                           << "PowerPoint file not found: ";
 }
 
 void ExtrasAreaTest::presentations()
@@ -371,20 +400,42 @@ void ExtrasAreaTest::browserPages_data()
     QTest::addColumn<QString>("css");
     QTest::addColumn<QString>("title");
     const QSize hd(1920, 1080);
-    QTest::newRow("address only") << "Browser|https://example.com/a" << "https://example.com/a" << hd << "" << "Browser example.com";
-    QTest::newRow("other word") << "webbrowser|example.com" << "http://example.com" << hd << "" << "Browser example.com";
-    QTest::newRow("size") << "Browser|http://h/|1280x720" << "http://h/" << QSize(1280, 720) << "" << "Browser h";
-    QTest::newRow("upper X") << "Browser|http://h/| 1000X1000 " << "http://h/" << QSize(1000, 1000) << "" << "Browser h";
-    QTest::newRow("capped") << "Browser|http://h/|8000x5000" << "http://h/" << QSize(3840, 2160) << "" << "Browser h";
-    QTest::newRow("zero side") << "Browser|http://h/|0x720" << "http://h/" << hd << "" << "Browser h";
-    QTest::newRow("one number") << "Browser|http://h/|1280" << "http://h/" << hd << "" << "Browser h";
-    QTest::newRow("not numbers") << "Browser|http://h/|axb" << "http://h/" << hd << "" << "Browser h";
-    QTest::newRow("style sheet with bars") << "Browser|http://h/|640x360| a{b:c} | d " << "http://h/"
-                                           << QSize(640, 360) << "a{b:c} | d" << "Browser h";
-    QTest::newRow("local file") << "Browser|/srv/page.html|1000x1000" << "file:///srv/page.html"
-                                << QSize(1000, 1000) << "" << "Browser ";
-    QTest::newRow("no address") << "Browser" << "" << hd << "" << "";
-    QTest::newRow("blank address") << "Browser|  |1280x720" << "" << hd << "" << "";
+    QTest::newRow("address only") << "Browser|https://example.com/a"
+                                  << "https://example.com/a" << hd << ""
+                                  << "Browser example.com";
+    QTest::newRow("other word") << "webbrowser|example.com"
+                                << "http://example.com" << hd << ""
+                                << "Browser example.com";
+    QTest::newRow("size") << "Browser|http://h/|1280x720"
+                          << "http://h/" << QSize(1280, 720) << ""
+                          << "Browser h";
+    QTest::newRow("upper X") << "Browser|http://h/| 1000X1000 "
+                             << "http://h/" << QSize(1000, 1000) << ""
+                             << "Browser h";
+    QTest::newRow("capped") << "Browser|http://h/|8000x5000"
+                            << "http://h/" << QSize(3840, 2160) << ""
+                            << "Browser h";
+    QTest::newRow("zero side") << "Browser|http://h/|0x720"
+                               << "http://h/" << hd << ""
+                               << "Browser h";
+    QTest::newRow("one number") << "Browser|http://h/|1280"
+                                << "http://h/" << hd << ""
+                                << "Browser h";
+    QTest::newRow("not numbers") << "Browser|http://h/|axb"
+                                 << "http://h/" << hd << ""
+                                 << "Browser h";
+    QTest::newRow("style sheet with bars") << "Browser|http://h/|640x360| a{b:c} | d "
+                                           << "http://h/" << QSize(640, 360) << "a{b:c} | d"
+                                           << "Browser h";
+    QTest::newRow("local file") << "Browser|/srv/page.html|1000x1000"
+                                << "file:///srv/page.html" << QSize(1000, 1000) << ""
+                                << "Browser ";
+    QTest::newRow("no address") << "Browser"
+                                << "" << hd << ""
+                                << "";
+    QTest::newRow("blank address") << "Browser|  |1280x720"
+                                   << "" << hd << ""
+                                   << "";
 }
 
 void ExtrasAreaTest::browserPages()
@@ -418,27 +469,48 @@ void ExtrasAreaTest::streams_data()
     QTest::addColumn<QString>("message"); // empty: accepted
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QStringList>("values"); // port, latency ms, key length, buffer, decoder delay, track, hardware, low latency
+    QTest::addColumn<QStringList>(
+        "values"); // port, latency ms, key length, buffer, decoder delay, track, hardware, low latency
     QTest::newRow("srt listener from the address")
-        << "Stream|srt://10.0.0.5?mode=listener&latency=120000&pbkeylen=24" << "" << "SRT (Listener)"
+        << "Stream|srt://10.0.0.5?mode=listener&latency=120000&pbkeylen=24"
+        << ""
+        << "SRT (Listener)"
         << "Stream 10.0.0.5" << QStringList{"5000", "120", "24", "300", "0", "0", "1", "0"};
-    QTest::newRow("srt keeps the caller type") << "SRT|srt://h:9000?mode=listener|SRT (Caller)" << "" << "SRT (Caller)"
-                                               << "Stream h" << QStringList{"9000", "200", "32", "300", "0", "0", "1", "0"};
+    QTest::newRow("srt keeps the caller type")
+        << "SRT|srt://h:9000?mode=listener|SRT (Caller)"
+        << ""
+        << "SRT (Caller)"
+        << "Stream h" << QStringList{"9000", "200", "32", "300", "0", "0", "1", "0"};
     QTest::newRow("ts udp without scheme")
-        << "Stream|239.1.1.1:5000|Transport Stream over UDP" << "" << "Transport Stream over UDP"
+        << "Stream|239.1.1.1:5000|Transport Stream over UDP"
+        << ""
+        << "Transport Stream over UDP"
         << "Stream 239.1.1.1:5000" << QStringList{"5000", "200", "32", "300", "0", "0", "1", "0"};
-    QTest::newRow("all fields") << "RTSP|rtsp://cam/1||120|True|20000|False|12|127.0.0.1" << "" << "RTSP over UDP"
+    QTest::newRow("all fields") << "RTSP|rtsp://cam/1||120|True|20000|False|12|127.0.0.1"
+                                << ""
+                                << "RTSP over UDP"
                                 << "Stream cam" << QStringList{"5000", "200", "32", "120", "10000", "8", "0", "1"};
-    QTest::newRow("tcp scheme pulls") << "stream|tcp://h:9000" << "" << "Transport Stream over TCP Pull" << "Stream h"
-                                      << QStringList{"5000", "200", "32", "300", "0", "0", "1", "0"};
-    QTest::newRow("http is a plain address") << "Stream|https://h/live.m3u8||-5|true" << "" << "URL" << "Stream h"
-                                             << QStringList{"5000", "200", "32", "300", "0", "0", "1", "0"};
-    QTest::newRow("no scheme") << "Stream|camera1" << "Stream URL is required (rtsp://, http://, udp://, srt://, rtmp://)."
-                               << "" << "" << QStringList{};
-    QTest::newRow("empty") << "Stream" << "Stream URL is required (rtsp://, http://, udp://, srt://, rtmp://)." << ""
+    QTest::newRow("tcp scheme pulls") << "stream|tcp://h:9000"
+                                      << ""
+                                      << "Transport Stream over TCP Pull"
+                                      << "Stream h" << QStringList{"5000", "200", "32", "300", "0", "0", "1", "0"};
+    QTest::newRow("http is a plain address")
+        << "Stream|https://h/live.m3u8||-5|true"
+        << ""
+        << "URL"
+        << "Stream h" << QStringList{"5000", "200", "32", "300", "0", "0", "1", "0"};
+    QTest::newRow("no scheme") << "Stream|camera1"
+                               << "Stream URL is required (rtsp://, http://, udp://, srt://, rtmp://)."
+                               << ""
+                               << "" << QStringList{};
+    QTest::newRow("empty") << "Stream"
+                           << "Stream URL is required (rtsp://, http://, udp://, srt://, rtmp://)."
+                           << ""
                            << "" << QStringList{};
-    QTest::newRow("bind address") << "Stream|udp://0.0.0.0:9000|||||||eth0" << "Bind address must be an IP address: eth0"
-                                  << "" << "" << QStringList{};
+    QTest::newRow("bind address") << "Stream|udp://0.0.0.0:9000|||||||eth0"
+                                  << "Bind address must be an IP address: eth0"
+                                  << ""
+                                  << "" << QStringList{};
 }
 
 void ExtrasAreaTest::streams()
@@ -458,9 +530,14 @@ void ExtrasAreaTest::streams()
     QCOMPARE(item.title, title);
     QVERIFY(item.hasAudio);
     const SourceParams& p = item.sourceParams;
-    const QStringList got{QString::number(p.srtPort), QString::number(p.srtLatencyMs), QString::number(p.srtKeyLength),
-                          QString::number(p.bufferMs), QString::number(p.srtDecoderDelayMs), QString::number(p.audioTrack),
-                          QString::number(int(p.hardwareDecoder)), QString::number(int(p.lowLatency))};
+    const QStringList got{QString::number(p.srtPort),
+                          QString::number(p.srtLatencyMs),
+                          QString::number(p.srtKeyLength),
+                          QString::number(p.bufferMs),
+                          QString::number(p.srtDecoderDelayMs),
+                          QString::number(p.audioTrack),
+                          QString::number(int(p.hardwareDecoder)),
+                          QString::number(int(p.lowLatency))};
     QCOMPARE(got, values);
 }
 
@@ -483,8 +560,8 @@ void ExtrasAreaTest::streamBindAddresses()
     QFETCH(bool, accepted);
     Rig rig;
     const QString value = QStringLiteral("Stream|rtsp://h/s|||||||") + bind;
-    const InputItem* added =
-        addInput(rig, value, accepted ? QString() : QStringLiteral("Bind address must be an IP address: %1").arg(bind));
+    const InputItem* added = addInput(
+        rig, value, accepted ? QString() : QStringLiteral("Bind address must be an IP address: %1").arg(bind));
     if (added)
         QCOMPARE(added->sourceParams.bindAddress, bind.trimmed());
 }
@@ -499,26 +576,85 @@ void ExtrasAreaTest::omtInputs_data()
     QTest::addColumn<QString>("quality");
     QTest::addColumn<QString>("flags"); // L: low bandwidth, A: audio only, B: bigger buffer
     const QString bad = QStringLiteral("OMT source must be \"HOST (Name)\" or omt://host:port.");
-    QTest::newRow("name") << "OMT|HOST (Cam 1)" << "" << "HOST (Cam 1)" << "HOST (Cam 1)" << "" << "Default" << "";
-    QTest::newRow("options in any case") << "omt| HOST (Cam) |lowbandwidth|AUDIOONLY|IncreaseBuffer|quality=high|Name= Stage "
-                                         << "" << "HOST (Cam)" << "Stage" << "" << "High" << "LAB";
-    QTest::newRow("unknown quality and options ignored") << "OMT|H (C)|Quality=Best|Other|Name=" << ""
-                                                         << "H (C)" << "H (C)" << "" << "Default" << "";
-    QTest::newRow("address") << "OMT|omt://10.0.0.4:6400" << "" << "omt://10.0.0.4:6400" << "omt://10.0.0.4:6400"
-                             << "" << "Default" << "";
-    QTest::newRow("address without a port") << "OMT|omt://host" << "OMT address must be omt://host:port." << ""
-                                            << "" << "" << "" << "";
-    QTest::newRow("flag alone") << "OMT|LowBandwidth" << bad << "" << "" << "" << "" << "";
-    QTest::newRow("empty") << "OMT" << bad << "" << "" << "" << "" << "";
-    QTest::newRow("no brackets") << "OMT|camera" << bad << "" << "" << "" << "" << "";
-    QTest::newRow("device") << "OMT|Device=pd_abcdefgh|DeviceName=  My   Phone |Quality=medium" << "" << ""
-                            << "My Phone" << "pd_abcdefgh" << "Medium" << "";
-    QTest::newRow("device before its flags") << "OMT|LowBandwidth|Device=pd_abcdefgh" << "" << "" << "pd_abcdefgh"
-                                             << "pd_abcdefgh" << "Default" << "L";
-    QTest::newRow("earlier device wins") << "OMT|H (C)|Device=pd_first123|Device=pd_second12" << "" << "H (C)" << "H (C)"
-                                         << "pd_first123" << "Default" << "";
-    QTest::newRow("not a paired id") << "OMT|Device=phone" << "Device must be a paired device id (pd_...)." << ""
-                                     << "" << "" << "" << "";
+    QTest::newRow("name") << "OMT|HOST (Cam 1)"
+                          << ""
+                          << "HOST (Cam 1)"
+                          << "HOST (Cam 1)"
+                          << ""
+                          << "Default"
+                          << "";
+    QTest::newRow("options in any case")
+        << "omt| HOST (Cam) |lowbandwidth|AUDIOONLY|IncreaseBuffer|quality=high|Name= Stage "
+        << ""
+        << "HOST (Cam)"
+        << "Stage"
+        << ""
+        << "High"
+        << "LAB";
+    QTest::newRow("unknown quality and options ignored") << "OMT|H (C)|Quality=Best|Other|Name="
+                                                         << ""
+                                                         << "H (C)"
+                                                         << "H (C)"
+                                                         << ""
+                                                         << "Default"
+                                                         << "";
+    QTest::newRow("address") << "OMT|omt://10.0.0.4:6400"
+                             << ""
+                             << "omt://10.0.0.4:6400"
+                             << "omt://10.0.0.4:6400"
+                             << ""
+                             << "Default"
+                             << "";
+    QTest::newRow("address without a port") << "OMT|omt://host"
+                                            << "OMT address must be omt://host:port."
+                                            << ""
+                                            << ""
+                                            << ""
+                                            << ""
+                                            << "";
+    QTest::newRow("flag alone") << "OMT|LowBandwidth" << bad << ""
+                                << ""
+                                << ""
+                                << ""
+                                << "";
+    QTest::newRow("empty") << "OMT" << bad << ""
+                           << ""
+                           << ""
+                           << ""
+                           << "";
+    QTest::newRow("no brackets") << "OMT|camera" << bad << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "";
+    QTest::newRow("device") << "OMT|Device=pd_abcdefgh|DeviceName=  My   Phone |Quality=medium"
+                            << ""
+                            << ""
+                            << "My Phone"
+                            << "pd_abcdefgh"
+                            << "Medium"
+                            << "";
+    QTest::newRow("device before its flags") << "OMT|LowBandwidth|Device=pd_abcdefgh"
+                                             << ""
+                                             << ""
+                                             << "pd_abcdefgh"
+                                             << "pd_abcdefgh"
+                                             << "Default"
+                                             << "L";
+    QTest::newRow("earlier device wins") << "OMT|H (C)|Device=pd_first123|Device=pd_second12"
+                                         << ""
+                                         << "H (C)"
+                                         << "H (C)"
+                                         << "pd_first123"
+                                         << "Default"
+                                         << "";
+    QTest::newRow("not a paired id") << "OMT|Device=phone"
+                                     << "Device must be a paired device id (pd_...)."
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << "";
 }
 
 void ExtrasAreaTest::omtInputs()
@@ -558,7 +694,8 @@ void ExtrasAreaTest::pairedDeviceIds_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<bool>("valid");
     QTest::newRow("eight") << "pd_abcd1234" << true;
-    QTest::newRow("forty with _ and -") << QString(QStringLiteral("pd_") + QString(38, QLatin1Char('a')) + "_-") << true;
+    QTest::newRow("forty with _ and -") << QString(QStringLiteral("pd_") + QString(38, QLatin1Char('a')) + "_-")
+                                        << true;
     QTest::newRow("seven") << "pd_abcd123" << false;
     QTest::newRow("forty-one") << QString(QStringLiteral("pd_") + QString(41, QLatin1Char('a'))) << false;
     QTest::newRow("upper case") << "pd_ABCDEFGH" << false;
@@ -580,23 +717,72 @@ void ExtrasAreaTest::ndiInputs_data()
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("flags"); // B: low bandwidth, O: audio only, S: sound, L: low latency
-    QTest::newRow("name") << "NDI|MACHINE (Cam)" << "" << "MACHINE (Cam)" << "" << "MACHINE (Cam)" << "S";
-    QTest::newRow("address") << "ndi| 10.0.0.2:05961 " << "" << "" << "10.0.0.2:5961" << "10.0.0.2:5961" << "S";
-    QTest::newRow("options") << "NDI|M (C)|lowbandwidth||LowLatency|NoAudio|Url=h.local:5960|Name= Stage " << ""
-                             << "M (C)" << "h.local:5960" << "Stage" << "BL";
-    QTest::newRow("audio only wins over no audio") << "NDI|M (C)|NoAudio|AudioOnly" << "" << "M (C)" << ""
-                                                   << "M (C)" << "OS";
-    QTest::newRow("not a source") << "NDI|camera" << "NDI source must be \"MACHINE (Source)\" or host:port." << ""
-                                  << "" << "" << "";
-    QTest::newRow("underscore host") << "NDI|my_host:5960" << "NDI source must be \"MACHINE (Source)\" or host:port."
-                                     << "" << "" << "" << "";
-    QTest::newRow("port past 65535") << "NDI|h:65536" << "NDI source must be \"MACHINE (Source)\" or host:port."
-                                     << "" << "" << "" << "";
-    QTest::newRow("empty brackets") << "NDI|M ()" << "NDI source must be \"MACHINE (Source)\" or host:port." << ""
-                                    << "" << "" << "";
-    QTest::newRow("bad url") << "NDI|M (C)|Url=h/x:1" << "NDI address must be host:port." << "" << "" << "" << "";
-    QTest::newRow("empty name") << "NDI|M (C)|Name=" << "Unknown NDI option: Name=" << "" << "" << "" << "";
-    QTest::newRow("unknown") << "NDI|M (C)| Fast " << "Unknown NDI option: Fast" << "" << "" << "" << "";
+    QTest::newRow("name") << "NDI|MACHINE (Cam)"
+                          << ""
+                          << "MACHINE (Cam)"
+                          << ""
+                          << "MACHINE (Cam)"
+                          << "S";
+    QTest::newRow("address") << "ndi| 10.0.0.2:05961 "
+                             << ""
+                             << ""
+                             << "10.0.0.2:5961"
+                             << "10.0.0.2:5961"
+                             << "S";
+    QTest::newRow("options") << "NDI|M (C)|lowbandwidth||LowLatency|NoAudio|Url=h.local:5960|Name= Stage "
+                             << ""
+                             << "M (C)"
+                             << "h.local:5960"
+                             << "Stage"
+                             << "BL";
+    QTest::newRow("audio only wins over no audio") << "NDI|M (C)|NoAudio|AudioOnly"
+                                                   << ""
+                                                   << "M (C)"
+                                                   << ""
+                                                   << "M (C)"
+                                                   << "OS";
+    QTest::newRow("not a source") << "NDI|camera"
+                                  << "NDI source must be \"MACHINE (Source)\" or host:port."
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << "";
+    QTest::newRow("underscore host") << "NDI|my_host:5960"
+                                     << "NDI source must be \"MACHINE (Source)\" or host:port."
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << "";
+    QTest::newRow("port past 65535") << "NDI|h:65536"
+                                     << "NDI source must be \"MACHINE (Source)\" or host:port."
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << "";
+    QTest::newRow("empty brackets") << "NDI|M ()"
+                                    << "NDI source must be \"MACHINE (Source)\" or host:port."
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "";
+    QTest::newRow("bad url") << "NDI|M (C)|Url=h/x:1"
+                             << "NDI address must be host:port."
+                             << ""
+                             << ""
+                             << ""
+                             << "";
+    QTest::newRow("empty name") << "NDI|M (C)|Name="
+                                << "Unknown NDI option: Name="
+                                << ""
+                                << ""
+                                << ""
+                                << "";
+    QTest::newRow("unknown") << "NDI|M (C)| Fast "
+                             << "Unknown NDI option: Fast"
+                             << ""
+                             << ""
+                             << ""
+                             << "";
 }
 
 void ExtrasAreaTest::ndiInputs()
@@ -680,7 +866,8 @@ void ExtrasAreaTest::imageSequences()
     for (const char* name : {"img_0097.png", "img_0098.png", "img_0099.png", "img_100.png", "img_0102.png",
                              "img_0098.png.wav", "still.png"})
         touch(dir.filePath(QLatin1String(name)));
-    const QStringList expected{dir.filePath(QStringLiteral("img_0098.png")), dir.filePath(QStringLiteral("img_0099.png")),
+    const QStringList expected{dir.filePath(QStringLiteral("img_0098.png")),
+                               dir.filePath(QStringLiteral("img_0099.png")),
                                dir.filePath(QStringLiteral("img_100.png"))};
     QCOMPARE(inputextras::imageSequenceFiles(dir.filePath(QStringLiteral("img_0098.png"))), expected);
     QCOMPARE(inputextras::imageSequenceFiles(dir.filePath(QStringLiteral("still.png"))),
@@ -711,10 +898,22 @@ void ExtrasAreaTest::desktopCaptures_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("title");
-    QTest::newRow("empty") << "Desktop|" << "Display1" << "Default" << "Display1";
-    QTest::newRow("bare word") << "Desktop" << "Display1" << "Default" << "Display1";
-    QTest::newRow("window") << "DesktopCapture|window:Notes" << "window:Notes" << "Default" << "Notes";
-    QTest::newRow("display and method") << "desktopcapture| Display 2 |Fast" << "Display 2" << "Fast" << "Display 2";
+    QTest::newRow("empty") << "Desktop|"
+                           << "Display1"
+                           << "Default"
+                           << "Display1";
+    QTest::newRow("bare word") << "Desktop"
+                               << "Display1"
+                               << "Default"
+                               << "Display1";
+    QTest::newRow("window") << "DesktopCapture|window:Notes"
+                            << "window:Notes"
+                            << "Default"
+                            << "Notes";
+    QTest::newRow("display and method") << "desktopcapture| Display 2 |Fast"
+                                        << "Display 2"
+                                        << "Fast"
+                                        << "Display 2";
 }
 
 void ExtrasAreaTest::desktopCaptures()
@@ -737,7 +936,7 @@ void ExtrasAreaTest::videoListGoesOnToItsNextEntry_data()
     QTest::addColumn<int>("selected");
     QTest::addColumn<bool>("loop");
     QTest::addColumn<bool>("autoNext");
-    QTest::addColumn<int>("next");  // -1: the list stops; -2: not taken (the engine's own end)
+    QTest::addColumn<int>("next"); // -1: the list stops; -2: not taken (the engine's own end)
     const int list = int(InputType::VideoList);
     // Entries 0 to 3; entries without a flag count as enabled.
     const QList<bool> secondOff{true, false};
@@ -745,12 +944,11 @@ void ExtrasAreaTest::videoListGoesOnToItsNextEntry_data()
     QTest::newRow("last entry stops") << list << secondOff << 3 << false << true << -1;
     QTest::newRow("last entry loops to the first enabled") << list << secondOff << 3 << true << true << 0;
     QTest::newRow("no automatic advance") << list << secondOff << 0 << true << false << -1;
-    QTest::newRow("the only one on loops to itself") << list << QList<bool>{false, false, true, false} << 2 << true
-                                                     << true << 2;
+    QTest::newRow("the only one on loops to itself")
+        << list << QList<bool>{false, false, true, false} << 2 << true << true << 2;
     QTest::newRow("nothing on") << list << QList<bool>{false, false, false, false} << 1 << true << true << -1;
     QTest::newRow("a photo input is not taken") << int(InputType::Photos) << secondOff << 0 << false << true << -2;
-    QTest::newRow("a YouTube input is not taken") << int(InputType::YouTube) << secondOff << 0 << false << true
-                                                  << -2;
+    QTest::newRow("a YouTube input is not taken") << int(InputType::YouTube) << secondOff << 0 << false << true << -2;
 }
 
 void ExtrasAreaTest::videoListGoesOnToItsNextEntry()
@@ -836,8 +1034,8 @@ void ExtrasAreaTest::soundCaptureIds_data()
     QTest::newRow("system, other case") << "Loopback:system" << false << false << false << qint64(-1) << "";
     QTest::newRow("system with more") << "loopback:system2" << true << false << false << qint64(-1) << "";
     QTest::newRow("application") << "loopback:app:4242" << true << false << true << qint64(4242) << "";
-    QTest::newRow("application with name") << "loopback:app:17:Music: Live" << true << false << true << qint64(17)
-                                           << "Music: Live";
+    QTest::newRow("application with name")
+        << "loopback:app:17:Music: Live" << true << false << true << qint64(17) << "Music: Live";
     QTest::newRow("application, empty name") << "loopback:app:0:" << true << false << true << qint64(0) << "";
     QTest::newRow("negative process") << "loopback:app:-5" << true << false << false << qint64(-1) << "";
     QTest::newRow("signed process") << "loopback:app:+5" << true << false << false << qint64(-1) << "";
@@ -881,7 +1079,6 @@ void ExtrasAreaTest::mixCallsReachTheMixInput()
 using ItemChange = std::function<void(InputItem&)>;
 Q_DECLARE_METATYPE(ItemChange)
 Q_DECLARE_METATYPE(tolv::InputItem)
-
 
 namespace {
 
@@ -1015,7 +1212,7 @@ void ExtrasAreaTest::presetExtrasRoundTrip_data()
     text.tickerSpeed = 7;
     text.tickerDirection = QStringLiteral("Right");
     text.tickerType = true;
-    text.binding = {QStringLiteral("Scores"), QStringLiteral("Sheet1"), QStringLiteral("B"), 3,
+    text.binding = {QStringLiteral("Scores"),     QStringLiteral("Sheet1"), QStringLiteral("B"), 3,
                     QStringLiteral("{0:N1} pts"), QStringLiteral("Number")};
     TitleField countdown = titleField(QStringLiteral("Clock.Text"), TitleFieldKind::Text);
     countdown.countdown.enabled = true;
@@ -1063,10 +1260,11 @@ void ExtrasAreaTest::presetExtrasRoundTrip()
     QByteArray again;
     throughPreset(back, section, &again);
     QCOMPARE(again, written);
-    const QByteArray element = item.type == InputType::OMT ? "<omt " : item.type == InputType::NDI ? "<ndi "
-        : item.type == InputType::VirtualSet                  ? "<virtualSet "
-        : item.type == InputType::Title                       ? "<title "
-        : item.type == InputType::Graphic                     ? "<graphic "
+    const QByteArray element = item.type == InputType::OMT      ? "<omt "
+        : item.type == InputType::NDI                           ? "<ndi "
+        : item.type == InputType::VirtualSet                    ? "<virtualSet "
+        : item.type == InputType::Title                         ? "<title "
+        : item.type == InputType::Graphic                       ? "<graphic "
         : item.listItems.isEmpty() && item.sourceFile.isEmpty() ? "<source "
                                                                 : "<list ";
     QVERIFY(written.contains(element));
@@ -1198,7 +1396,8 @@ void ExtrasAreaTest::presetExtrasReadRules()
     throughPreset(list, section, &bytes);
     QCOMPARE(bytes.count("enabled=\"False\""), 1);
     QVERIFY(!bytes.contains("enabled=\"True\""));
-    InputItem read = readOne("VideoList", "<list loop=\"true\"><item>/x.mp4</item><item enabled=\"FALSE\">/y.mp4</item></list>");
+    InputItem read
+        = readOne("VideoList", "<list loop=\"true\"><item>/x.mp4</item><item enabled=\"FALSE\">/y.mp4</item></list>");
     QCOMPARE(read.listItems, QStringList({QStringLiteral("/x.mp4"), QStringLiteral("/y.mp4")}));
     QCOMPARE(read.listEnabled, QList<bool>({true, false}));
     QVERIFY(read.loop);
@@ -1242,8 +1441,8 @@ void ExtrasAreaTest::presetTitleAndGraphicReadRules()
     const extras::PresetSection section(secrets.path());
     const auto readOne = [&](const QByteArray& inputAttributes, const QByteArray& children) {
         const QByteArray text = "<?xml version=\"1.0\"?><zevoPreset version=\"1\"><inputs><input key=\""
-            + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "\" " + inputAttributes
-            + " title=\"x\">" + children + "</input><input type=\"Blank\"/></inputs></zevoPreset>";
+            + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "\" " + inputAttributes + " title=\"x\">"
+            + children + "</input><input type=\"Blank\"/></inputs></zevoPreset>";
         PresetData data;
         QString error;
         if (!preset::read(text, &data, &error, {&section}) || data.inputs.size() != 2) {
@@ -1297,8 +1496,11 @@ void ExtrasAreaTest::presetTitleAndGraphicReadRules()
     QCOMPARE(read.graphic.palette, QStringLiteral("custom"));
     QCOMPARE(read.colour, QColor(0x11, 0x22, 0x33));
     // An unknown style falls back to the default; the default colours make the default palette.
+    const graphics::GraphicSettings fallback = graphics::defaults();
     read = readOne("type=\"Colour\" colour=\"#000000\"",
-                   "<graphic style=\"rings\" primary=\"#1b3f8b\" secondary=\"#4FC3F7\" palette=\"red\"/>");
+                   QStringLiteral("<graphic style=\"no.such.style\" primary=\"%1\" secondary=\"%2\" palette=\"red\"/>")
+                       .arg(fallback.primary.name(), fallback.secondary.name().toUpper())
+                       .toUtf8());
     QCOMPARE(read.graphic, graphics::defaults());
     QCOMPARE(read.colour, graphics::defaults().primary);
     // On an input of another kind it is passed over.
@@ -1313,8 +1515,10 @@ void ExtrasAreaTest::presetStreamThroughTheEngine()
     const QString file = dir.filePath(QStringLiteral("show.zevo"));
     {
         Rig rig;
-        QVERIFY(rig.engine.dispatch(QStringLiteral("AddInput"), QString(),
-                                    QStringLiteral("Stream|srt://10.1.2.3:9001?passphrase=0123456789xyz")).ok);
+        QVERIFY(rig.engine
+                    .dispatch(QStringLiteral("AddInput"), QString(),
+                              QStringLiteral("Stream|srt://10.1.2.3:9001?passphrase=0123456789xyz"))
+                    .ok);
         QVERIFY(rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("VideoDelay|5")).ok);
         QVERIFY(rig.engine.dispatch(QStringLiteral("SavePreset"), QString(), file).ok);
     }
