@@ -22,6 +22,7 @@
 #include "media/inputsourcemanager.h"
 #include "media/libavoutput.h"
 #include "ndi/startup_ndi.h"
+#include "news/newssettings.h"
 #include "news/startup_news.h"
 #include "outputs/outputmanager.h"
 #include "outputs/recorder.h"

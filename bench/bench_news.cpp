@@ -18,6 +18,12 @@
 //   label layout ms: X   layoutSourceLabel at 1728 with a warm FontMeasurer
 //                        (goal: at most 0.1)
 //   photo ms: X          normalizePhoto of a 4000x3000 JPEG (goal: at most 150)
+//   coordinate us: X     coordinate of a busy on-air state: attached headline
+//                        and ticker, sign window, caption, comment card and
+//                        ten claims (goal: at most 50)
+//   news tick ms: X      the news area's tickNews and both newsOnAir over an
+//                        engine of 50 inputs, re-coordinated on every run
+//                        (goal: at most 0.5 per frame)
 //
 // The commands print what the news functions give with the ModelMeasurer,
 // for scripted checks:
@@ -34,7 +40,11 @@
 //   and "smaller" or "ok" for smallerThanGuideline();
 // or, for the last three, one line "error: <message>".
 
+#include "engine/areacontext.h"
+#include "engine/engine.h"
 #include "news/breakunits.h"
+#include "news/coordinator.h"
+#include "news/newsarea.h"
 #include "news/people.h"
 #include "news/signwindow.h"
 #include "news/sourcelabel.h"
@@ -245,6 +255,78 @@ QByteArray bigJpeg()
     return bytes;
 }
 
+// The busiest screen the coordinator lays out.
+news::OnAirState busyState()
+{
+    news::OnAirState state;
+    state.ticker = state.tickerAttached = true;
+    state.headline = 2;
+    state.headlinePlacement = news::HeadlinePlacement::Attached;
+    state.programmeBug = state.topicTag = state.channelBug = true;
+    state.sign.on = true;
+    state.sign.input = QUuid::createUuid();
+    state.caption = true;
+    state.comment = true;
+    state.sourceLabel = true;
+    state.sourceLabelWidth = 300.0;
+    for (int i = 0; i < 10; ++i) {
+        news::Claim claim;
+        claim.rect = QRectF((i % 5) * 384.0, (i / 5) * 540.0, 384.0, 540.0);
+        claim.style = i % 2 ? news::BoxStyle::Card : news::BoxStyle::Margins;
+        claim.nameTag = claim.sourceLabel = claim.textBox = true;
+        state.claims.append(claim);
+    }
+    return state;
+}
+
+// The news area's frame step and both on-air states over 50 inputs: 40
+// cameras with source labels, a transition, six overlays and look layers.
+double newsTickMs()
+{
+    installAreas({[](AreaContext& context) { return std::make_unique<news::NewsArea>(context); }});
+    auto clock = std::make_shared<ManualClock>();
+    Engine engine(clock);
+    AreaContext context(engine);
+    QList<QUuid> keys;
+    for (int i = 0; i < 50; ++i) {
+        InputItem item;
+        item.key = QUuid::createUuid();
+        item.type = i < 40 ? InputType::Camera : InputType::Title;
+        item.title = QStringLiteral("Input %1").arg(i + 1);
+        item.news.source.kind = news::SourceKind::Footage;
+        item.news.source.provider = QStringLiteral("ZBC");
+        item.news.source.date = news::SourceDate{2024, 3, i % 28 + 1};
+        keys.append(item.key);
+        context.appendInput(item);
+    }
+    SwitcherState& state = context.mutableState();
+    state.inputs[0].video.layers[0].input = keys.at(5);
+    state.inputs[0].video.layers[1].input = keys.at(6);
+    state.inputs[0].video.layers[1].position.zoomX = state.inputs[0].video.layers[1].position.zoomY = 0.5;
+    state.transition.running = true;
+    state.transition.from = keys.at(0);
+    state.transition.to = keys.at(1);
+    state.transition.progress = 0.4;
+    state.preview = keys.at(2);
+    for (int i = 0; i < 6; ++i) {
+        state.overlays[std::size_t(i)].key = keys.at(40 + i);
+        state.overlays[std::size_t(i)].state = i < 4 ? OverlayChannel::On : OverlayChannel::Preview;
+        state.overlays[std::size_t(i)].progress = 1.0;
+    }
+    news::NewsArea* area = news::newsAreaOf(engine);
+    area->mutableProduction().sign.on = true;
+    area->mutableProduction().sign.input = keys.at(3);
+    qint64 now = 0;
+    return averageMs([&] {
+        engine.changed(false);
+        now += 16;
+        bool moved = false;
+        area->tickNews(now, &moved);
+        area->newsOnAir(true);
+        area->newsOnAir(false);
+    });
+}
+
 int timings()
 {
     pinToOneCore();
@@ -277,6 +359,9 @@ int timings()
         QPointF focus(0.5, 0.36);
         news::normalizePhoto(jpeg, &focus);
     })));
+    const news::OnAirState busy = busyState();
+    print(QStringLiteral("coordinate us: %1").arg(1000.0 * averageMs([&] { news::coordinate(busy); })));
+    print(QStringLiteral("news tick ms: %1").arg(newsTickMs()));
     return 0;
 }
 

@@ -58,8 +58,8 @@ int main(int argc, char** argv)
     cache.sync();
     auto layout = std::make_shared<news::QuoteLayout>();
     layout->box = QRectF(160, 640, 1600, 320);
-    news::newsStateOf(engine)->quoteLayouts.insert(item.key, layout);
-    news::newsStateOf(engine)->placements.insert(item.key, news::Placement{true, true, true, false, {}, 0.0});
+    news::newsAreaOf(engine)->gfx().quoteLayouts.insert(item.key, layout);
+    context.mutableState().program = item.key; // on air
 
     std::unique_ptr<media::ExtraSource> source(
         media::createNewsGfxSource(*engine.input(item.key), {&engine, &cache, nullptr, size}, nullptr));

@@ -96,6 +96,10 @@ public:
     // What programme and preview show this frame, built fresh on every call.
     Scene programScene() const;
     Scene previewScene() const;
+    // The switcher's part of a bus: the base input (or the running
+    // transition) and the overlay channels that show there, in channel
+    // order; nothing of the areas, no fade to black.
+    Scene switcherScene(bool programme) const;
     // What the areas add to a scene being built, step by step (scenes.cpp).
     void addAreasToScene(Scene& scene, bool programme) const;
     // The layer of overlay channel index 0 to 15 showing key at progress.

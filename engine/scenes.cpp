@@ -46,10 +46,19 @@ QList<QUuid> mirroredInputs(const SwitcherState& state)
 
 } // namespace
 
-Scene Engine::programScene() const
+Scene Engine::switcherScene(bool programme) const
 {
     Scene scene;
     const RunningTransition& t = state_.transition;
+    if (!programme) {
+        scene.base = state_.preview;
+        for (int i = 0; i < kOverlayChannels; ++i) {
+            const OverlayChannel& ch = state_.overlays[std::size_t(i)];
+            if (ch.state == OverlayChannel::Preview && !ch.key.isNull())
+                scene.layers.append(layerFor(i, ch.key, 1.0, QStringLiteral("Cut")));
+        }
+        return scene;
+    }
     if (t.running) {
         scene.base = t.from;
         scene.target = t.to;
@@ -70,6 +79,12 @@ Scene Engine::programScene() const
             scene.layers.append(layerFor(i, ch.key, ch.progress, state_.overlaySettings[std::size_t(i)].effect));
         }
     }
+    return scene;
+}
+
+Scene Engine::programScene() const
+{
+    Scene scene = switcherScene(true);
     scene.fadeToBlack = state_.fadeLevel;
     scene.mirrored = mirroredInputs(state_);
     addAreasToScene(scene, true);
@@ -88,13 +103,7 @@ void Engine::addAreasToScene(Scene& scene, bool programme) const
 
 Scene Engine::previewScene() const
 {
-    Scene scene;
-    scene.base = state_.preview;
-    for (int i = 0; i < kOverlayChannels; ++i) {
-        const OverlayChannel& ch = state_.overlays[std::size_t(i)];
-        if (ch.state == OverlayChannel::Preview && !ch.key.isNull())
-            scene.layers.append(layerFor(i, ch.key, 1.0, QStringLiteral("Cut")));
-    }
+    Scene scene = switcherScene(false);
     scene.mirrored = mirroredInputs(state_);
     addAreasToScene(scene, false);
     return scene;

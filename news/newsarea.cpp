@@ -1,105 +1,321 @@
 #include "news/newsarea.h"
 
+#include "engine/areacontext.h"
 #include "engine/engine.h"
+#include "engine/preset/presetsection.h"
+#include "engine/xmltext.h"
+
+#include <QXmlStreamReader>
 
 namespace tolv::news {
 
 namespace {
 
-template <class T> T valueOf(const Engine& engine, QHash<QUuid, T> NewsState::*table, const QUuid& key)
+// The default motion of the first target, before any theme is read.
+constexpr int kFirstMoveMs = 280;
+constexpr int kFirstFadeMs = 160;
+
+// The state document's news escape: the ampersand, the angle brackets and
+// the double quote; characters XML does not allow are dropped first.
+QString newsXmlEscape(const QString& text)
 {
-    const NewsState* state = newsStateOf(engine);
-    return state ? (state->*table).value(key) : T();
+    QString out = xmlClean(text);
+    out.replace(u'&', QLatin1String("&amp;"));
+    out.replace(u'<', QLatin1String("&lt;"));
+    out.replace(u'>', QLatin1String("&gt;"));
+    out.replace(u'"', QLatin1String("&quot;"));
+    return out;
+}
+
+} // namespace
+
+class NewsArea::PresetSection final : public preset::Section {
+public:
+    void writeInput(QXmlStreamWriter& writer, const InputItem& item) const override
+    {
+        preset::writeInputNews(writer, item);
+    }
+    void writeProduction(QXmlStreamWriter& writer, const PresetData& data) const override
+    {
+        preset::writeProductionNews(writer, data);
+    }
+    bool readElement(QXmlStreamReader& reader, InputItem* item, PresetData& data) const override
+    {
+        if (reader.name() != QLatin1String("newsGraphics"))
+            return false;
+        if (item)
+            preset::readInputNews(reader, item);
+        else
+            preset::readProductionNews(reader, &data);
+        return true;
+    }
+};
+
+NewsArea::NewsArea(AreaContext& context)
+    : context_(context)
+    , production_(productionDefaults())
+    , runtime_(std::make_shared<Runtime>())
+{
+    runtime_->director.setTarget(coordinate(OnAirState()), 0, kFirstMoveMs, kFirstFadeMs);
+}
+
+NewsArea::~NewsArea() = default;
+
+void NewsArea::tick(TickStep step, qint64 nowMs, bool& moved)
+{
+    if (step == TickStep::AfterFade)
+        tickNews(nowMs, &moved);
+}
+
+const preset::Section* NewsArea::presetSection() const
+{
+    static const PresetSection section;
+    return &section;
+}
+
+void NewsArea::savePreset(PresetData& data) const
+{
+    ProductionNews copy = production_;
+    copy.guides = false;
+    copy.guidePlaceholders.clear();
+    setPresetNews(data, copy);
+}
+
+void NewsArea::loadPreset(const PresetData& data)
+{
+    const ProductionNews* stored = presetNews(data);
+    production_ = stored ? *stored : productionDefaults();
+    production_.guides = false;
+    production_.guidePlaceholders.clear();
+    newsDirty(false);
+}
+
+void NewsArea::newsDirty(bool inputs)
+{
+    ++runtime_->revision;
+    if (inputs)
+        context_.inputsDirty();
+    else
+        context_.changed(true);
+    emit newsChanged();
+}
+
+void NewsArea::tickNews(qint64 now, bool* moved)
+{
+    Runtime& r = *runtime_;
+    bool dayChanged = false;
+    if (now < r.lastDayCheck || r.lastDayCheck < 0 || now - r.lastDayCheck > 999) {
+        r.lastDayCheck = now;
+        const QDate day = r.day();
+        dayChanged = day != r.lastDay;
+        r.lastDay = day;
+    }
+    const qint64 renderRevision = qint64(context_.engine().renderRevision());
+    if (dayChanged || renderRevision != r.lastRenderRevision) {
+        r.lastRenderRevision = renderRevision;
+        const Theme theme = newsTheme();
+        r.director.setTarget(coordinate(newsOnAir(true)), now, theme.motion.base, theme.motion.fast);
+    }
+    if (r.director.update(now) && moved)
+        *moved = true;
+}
+
+RegionMap NewsArea::newsPreviewRegions() const
+{
+    return coordinate(newsOnAir(false));
+}
+
+OnAirState NewsArea::newsOnAir(bool program) const
+{
+    return runtime_->onAir(context_.engine(), production_, program);
+}
+
+RegionMap NewsArea::newsRegionsFor(const QUuid& input) const
+{
+    return onProgramme(context_.engine(), input) ? runtime_->director.current() : newsPreviewRegions();
+}
+
+RegionMap NewsArea::newsRegionsSettledFor(const QUuid& input) const
+{
+    return onProgramme(context_.engine(), input) ? runtime_->director.target() : newsPreviewRegions();
+}
+
+Placement NewsArea::newsPlacement(const QUuid& input) const
+{
+    return placementOf(context_.engine(), input);
+}
+
+SourceLabelLayout NewsArea::newsLabelLayout(const QUuid& input) const
+{
+    const InputItem* item = context_.input(input);
+    if (!item)
+        return SourceLabelLayout();
+    return runtime_->labelFor(input, item->news.source, runtime_->day());
+}
+
+void NewsArea::writeState(StatePlace place, const InputItem* item, QString& out) const
+{
+    if (place == StatePlace::Production)
+        out += productionXml();
+    else if (place == StatePlace::InputChildren && item)
+        out += inputXml(*item);
+}
+
+QString NewsArea::productionXml() const
+{
+    const ProductionNews& n = production_;
+    QString out = QStringLiteral("<newsGraphics");
+    appendAttribute(out, QLatin1String("theme"), shortThemeId(n.themeId));
+    appendAttribute(out, QLatin1String("accent"), newsTheme().accent.name().toUpper());
+    appendAttribute(out, QLatin1String("safeProfile"), safeProfileName(n.safeProfile));
+    out += QLatin1String(" sign=\"");
+    appendTruth(out, n.sign.on);
+    out += u'"';
+    appendAttribute(out, QLatin1String("signInput"), QString::number(context_.engine().numberOf(n.sign.input)));
+    appendAttribute(out, QLatin1String("signSize"), signSizeId(n.sign.size));
+    appendAttribute(out, QLatin1String("signShape"), signShapeId(n.sign.shape));
+    appendAttribute(out, QLatin1String("signMode"), signModeId(n.sign.mode));
+    appendAttribute(out, QLatin1String("people"), QString::number(n.people.size()));
+    out += QLatin1String(" guides=\"");
+    appendTruth(out, n.guides);
+    out += u'"';
+    appendAttribute(out, QLatin1String("date"), newsBroadcastDay().toString(Qt::ISODate));
+    out += QLatin1String(" />");
+    return out;
+}
+
+QString NewsArea::inputXml(const InputItem& item) const
+{
+    // The quote card and news bar attributes come with their runtime.
+    const QString graphics;
+    const InputNews& news = item.news;
+    const bool defaultSource = news.source == SourceInfo();
+    if (news.person.isEmpty() && defaultSource && news.layout.preset.isEmpty() && graphics.isEmpty())
+        return QString();
+    QString out = QStringLiteral("<newsGraphics");
+    if (!news.person.isEmpty()) {
+        appendAttribute(out, QLatin1String("person"), newsXmlEscape(news.person));
+        if (const Person* person = production_.person(news.person))
+            appendAttribute(out, QLatin1String("personName"), newsXmlEscape(person->name));
+    }
+    if (!defaultSource) {
+        const SourceInfo& source = news.source;
+        appendAttribute(out, QLatin1String("source"), newsXmlEscape(sourceKindId(source.kind)));
+        appendAttribute(out, QLatin1String("provider"), newsXmlEscape(source.provider));
+        appendAttribute(out, QLatin1String("date"), newsXmlEscape(sourceDateText(source.date)));
+        appendAttribute(out, QLatin1String("dateStyle"), dateStyleId(source.dateStyle));
+        out += QLatin1String(" label=\"");
+        appendTruth(out, labelVisible(source));
+        out += u'"';
+        appendAttribute(out, QLatin1String("labelText"),
+                        newsXmlEscape(sourceLabelText(source, newsBroadcastDay()).joined()));
+        appendAttribute(out, QLatin1String("masks"), QString::number(source.masks.size()));
+    }
+    out += graphics;
+    out += QLatin1String(" />");
+    return out;
+}
+
+// --- reading the news from an engine -------------------------------------------------
+
+NewsArea* newsAreaOf(const Engine& engine)
+{
+    return engine.area<NewsArea>();
+}
+
+Placement newsPlacement(const Engine& engine, const QUuid& key)
+{
+    const NewsArea* area = newsAreaOf(engine);
+    return area ? area->newsPlacement(key) : Placement();
+}
+
+RegionMap newsRegionsFor(const Engine& engine, const QUuid& key)
+{
+    const NewsArea* area = newsAreaOf(engine);
+    return area ? area->newsRegionsFor(key) : RegionMap();
+}
+
+RegionMap newsRegionsSettledFor(const Engine& engine, const QUuid& key)
+{
+    const NewsArea* area = newsAreaOf(engine);
+    return area ? area->newsRegionsSettledFor(key) : RegionMap();
+}
+
+Theme newsTheme(const Engine& engine)
+{
+    const NewsArea* area = newsAreaOf(engine);
+    return area ? area->newsTheme() : ProductionNews().theme();
+}
+
+QDate newsBroadcastDay(const Engine& engine)
+{
+    const NewsArea* area = newsAreaOf(engine);
+    return area ? area->newsBroadcastDay() : QDate::currentDate();
+}
+
+QList<Person> newsPeople(const Engine& engine)
+{
+    const NewsArea* area = newsAreaOf(engine);
+    return area ? area->production().people : QList<Person>();
+}
+
+QList<Outlet> newsOutlets(const Engine& engine)
+{
+    const NewsArea* area = newsAreaOf(engine);
+    return area ? area->production().outlets : QList<Outlet>();
+}
+
+SafeProfile newsSafeProfile(const Engine& engine)
+{
+    const NewsArea* area = newsAreaOf(engine);
+    return area ? area->production().safeProfile : ProductionNews().safeProfile;
+}
+
+namespace {
+
+template <class T> T valueOf(const Engine& engine, QHash<QUuid, T> GfxTables::*table, const QUuid& key)
+{
+    const NewsArea* area = newsAreaOf(engine);
+    return area ? (area->gfx().*table).value(key) : T();
 }
 
 template <class T>
-std::optional<T> optionalOf(const Engine& engine, QHash<QUuid, T> NewsState::*table, const QUuid& key)
+std::optional<T> optionalOf(const Engine& engine, QHash<QUuid, T> GfxTables::*table, const QUuid& key)
 {
-    const NewsState* state = newsStateOf(engine);
-    if (!state)
+    const NewsArea* area = newsAreaOf(engine);
+    if (!area)
         return std::nullopt;
-    const auto found = (state->*table).constFind(key);
-    if (found == (state->*table).cend())
+    const auto found = (area->gfx().*table).constFind(key);
+    if (found == (area->gfx().*table).cend())
         return std::nullopt;
     return *found;
 }
 
 } // namespace
 
-NewsState* newsStateOf(const Engine& engine)
-{
-    NewsArea* area = engine.area<NewsArea>();
-    return area ? &area->state() : nullptr;
-}
-
-Placement newsPlacement(const Engine& engine, const QUuid& key)
-{
-    return valueOf(engine, &NewsState::placements, key);
-}
-
-RegionMap newsRegionsFor(const Engine& engine, const QUuid& key)
-{
-    return valueOf(engine, &NewsState::regions, key);
-}
-
-RegionMap newsRegionsSettledFor(const Engine& engine, const QUuid& key)
-{
-    return valueOf(engine, &NewsState::settledRegions, key);
-}
-
-Theme newsTheme(const Engine& engine)
-{
-    const NewsState* state = newsStateOf(engine);
-    return state ? state->theme : NewsState().theme;
-}
-
-QDate newsBroadcastDay(const Engine& engine)
-{
-    const NewsState* state = newsStateOf(engine);
-    return state && state->broadcastDay.isValid() ? state->broadcastDay : QDate::currentDate();
-}
-
-QList<Person> newsPeople(const Engine& engine)
-{
-    const NewsState* state = newsStateOf(engine);
-    return state ? state->people : QList<Person>();
-}
-
-QList<Outlet> newsOutlets(const Engine& engine)
-{
-    const NewsState* state = newsStateOf(engine);
-    return state ? state->outlets : QList<Outlet>();
-}
-
-QString newsSafeArea(const Engine& engine)
-{
-    const NewsState* state = newsStateOf(engine);
-    return state ? state->safeArea : OnAirState().safeArea;
-}
-
 std::shared_ptr<const QuoteLayout> quoteLayout(const Engine& engine, const QUuid& key)
 {
-    return valueOf(engine, &NewsState::quoteLayouts, key);
+    return valueOf(engine, &GfxTables::quoteLayouts, key);
 }
 
 std::optional<QuoteSettings> quoteStaged(const Engine& engine, const QUuid& key)
 {
-    return optionalOf(engine, &NewsState::quoteStaged, key);
+    return optionalOf(engine, &GfxTables::quoteStaged, key);
 }
 
 std::shared_ptr<const QuoteLayout> quoteStagedLayout(const Engine& engine, const QUuid& key)
 {
-    return valueOf(engine, &NewsState::quoteStagedLayouts, key);
+    return valueOf(engine, &GfxTables::quoteStagedLayouts, key);
 }
 
 std::optional<NewsBarSettings> newsBarStaged(const Engine& engine, const QUuid& key)
 {
-    return optionalOf(engine, &NewsState::newsBarStaged, key);
+    return optionalOf(engine, &GfxTables::newsBarStaged, key);
 }
 
 RegionMap newsRegionsStaged(const Engine& engine, const QUuid& key)
 {
-    return valueOf(engine, &NewsState::stagedRegions, key);
+    return valueOf(engine, &GfxTables::stagedRegions, key);
 }
 
 QUuid quoteStagedKey(const QUuid& key)
@@ -115,3 +331,5 @@ QUuid newsStagedKey(const QUuid& key)
 }
 
 } // namespace tolv::news
+
+#include "moc_newsarea.cpp"

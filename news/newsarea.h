@@ -1,23 +1,43 @@
 #pragma once
-// tolv::news::NewsArea: the engine side of the news graphics, as a stand-in
-// until the news production, quote card and news bar areas land. It only
-// holds the news state that the quote card and news bar sources read
-// (NewsState); nothing in this build fills it, so every input reads as
-// neither shown nor on air, with no layout, no staged edit, no people or
-// outlets, the factory theme and today's broadcast day.
+// tolv::news::NewsArea: the news area of the engine. It holds the
+// production's news settings (ProductionNews: theme, safe area, sign window,
+// people, outlets, the preview guides) and the news runtime, and answers
+// what the news painters, the quote card and news bar sources, the state
+// document and the news windows ask: which pictures are visible on the
+// programme and the preview and where, what the on-air coordinator makes of
+// that, where an input is placed, which theme and broadcast day are in
+// force, how each input's source label is laid out. On every frame (its tick
+// after the fade to black) it re-coordinates the programme when the engine's
+// render revision or the broadcast day changed and moves the programme's
+// region map towards the result.
 //
-// The functions below are how the sources read that state from an engine:
-// each answers the default (or null) when the engine has no news area or
-// the state holds nothing for the input.
+// Presets carry the production's settings as the last element of the root
+// ("newsGraphics") and each input's news settings as the last element of its
+// input; a new production starts from the process-wide news defaults. The
+// state document gets the production's "newsGraphics" element after the
+// audio and an input's "newsGraphics" child when it has news settings.
+//
+// Every news change goes through newsDirty: the news revision rises, then
+// the engine is marked changed (or its inputs dirty), then newsChanged.
+//
+// The quote card and news bar tables (layouts, staged edits) are stand-ins
+// until the news graphics runtime lands: nothing fills them.
+//
+// The free functions below are how the sources and painters read the news
+// from an engine: each answers the default when the engine has no news area.
 //
 // Threads: GUI thread only, like its engine.
 
 #include "engine/area.h"
+#include "news/coordinator.h"
 #include "news/newsgraphics.h"
+#include "news/newsruntime.h"
+#include "news/newssettings.h"
 
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QUuid>
 
 #include <memory>
@@ -29,36 +49,82 @@ class Engine;
 
 namespace news {
 
-struct NewsState {
-    QHash<QUuid, Placement> placements;
-    QHash<QUuid, RegionMap> regions; // as the input sees them now
-    QHash<QUuid, RegionMap> settledRegions; // once the running moves have settled
+// The quote card and news bar tables that the news graphics runtime will
+// hold; stand-ins that nothing fills yet.
+struct GfxTables {
     QHash<QUuid, std::shared_ptr<const QuoteLayout>> quoteLayouts; // on air
     QHash<QUuid, QuoteSettings> quoteStaged;
     QHash<QUuid, std::shared_ptr<const QuoteLayout>> quoteStagedLayouts;
     QHash<QUuid, NewsBarSettings> newsBarStaged;
     QHash<QUuid, RegionMap> stagedRegions;
-    QList<Person> people;
-    QList<Outlet> outlets;
-    Theme theme = builtinTheme(QStringLiteral("zevo.navy")); // the factory theme
-    QString safeArea = QStringLiteral("Standard");
-    QDate broadcastDay; // invalid = today
 };
 
-class NewsArea final : public Area {
+class NewsArea final : public QObject, public Area {
+    Q_OBJECT
+
 public:
-    explicit NewsArea(AreaContext&) { }
+    // The runtime with the process-wide defaults, the programme's first map
+    // (nothing on air) shown at once.
+    explicit NewsArea(AreaContext& context);
+    ~NewsArea() override;
 
     QString name() const override { return QStringLiteral("news"); }
-    NewsState& state() { return state_; }
-    const NewsState& state() const { return state_; }
+    void tick(TickStep step, qint64 nowMs, bool& moved) override;
+    const preset::Section* presetSection() const override;
+    // The settings without the guides and their placeholders.
+    void savePreset(PresetData& data) const override;
+    // The preset's settings, or the process-wide defaults; guides off.
+    void loadPreset(const PresetData& data) override;
+    void writeState(StatePlace place, const InputItem* item, QString& out) const override;
+
+    const ProductionNews& production() const { return production_; }
+    // The settings to change; mark every change with newsDirty(false).
+    ProductionNews& mutableProduction() { return production_; }
+    Runtime& runtime() const { return *runtime_; }
+
+    // Raises the news revision, marks the engine (inputs true: its inputs
+    // dirty, else changed with the state), then emits newsChanged.
+    void newsDirty(bool inputs);
+    // The per-frame step; sets *moved while the programme's map moves.
+    void tickNews(qint64 now, bool* moved);
+
+    // The programme's regions as they move.
+    const RegionMap& newsRegions() const { return runtime_->director.current(); }
+    RegionMap newsPreviewRegions() const;
+    OnAirState newsOnAir(bool program) const;
+    // The programme's regions of the moment when the input shows there, else
+    // the preview's; the settled form takes where the movement ends.
+    RegionMap newsRegionsFor(const QUuid& input) const;
+    RegionMap newsRegionsSettledFor(const QUuid& input) const;
+    Placement newsPlacement(const QUuid& input) const;
+    Theme newsTheme() const { return production_.theme(); }
+    QDate newsBroadcastDay() const { return runtime_->day(); }
+    qint64 newsRevision() const { return runtime_->revision; }
+    // A copy of the input's laid-out label; the default layout for a key
+    // that names no input.
+    SourceLabelLayout newsLabelLayout(const QUuid& input) const;
+
+    GfxTables& gfx() { return gfx_; }
+    const GfxTables& gfx() const { return gfx_; }
+
+signals:
+    void newsChanged();
 
 private:
-    NewsState state_;
+    class PresetSection;
+
+    // The production's element and one input's child of the state document.
+    QString productionXml() const;
+    QString inputXml(const InputItem& item) const;
+
+    AreaContext& context_;
+    ProductionNews production_;
+    std::shared_ptr<Runtime> runtime_;
+    GfxTables gfx_;
 };
 
-// The engine's news state; null when its news area is not built.
-NewsState* newsStateOf(const Engine& engine);
+// The engine's news area; null when it is not built.
+NewsArea* newsAreaOf(const Engine& engine);
 
 Placement newsPlacement(const Engine& engine, const QUuid& key);
 RegionMap newsRegionsFor(const Engine& engine, const QUuid& key);
@@ -67,8 +133,7 @@ Theme newsTheme(const Engine& engine);
 QDate newsBroadcastDay(const Engine& engine);
 QList<Person> newsPeople(const Engine& engine);
 QList<Outlet> newsOutlets(const Engine& engine);
-// The production's safe-area profile ("Standard").
-QString newsSafeArea(const Engine& engine);
+SafeProfile newsSafeProfile(const Engine& engine);
 
 std::shared_ptr<const QuoteLayout> quoteLayout(const Engine& engine, const QUuid& key);
 std::optional<QuoteSettings> quoteStaged(const Engine& engine, const QUuid& key);

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "news/newsarea.h"
+#include "news/newsgfxinputs.h"
 #include "render/mediacache.h"
 
 #include <QPainter>
@@ -117,11 +118,13 @@ private:
             return;
         const news::Placement before = placement_;
         placement_ = news::newsPlacement(engine, key());
+        // A full-frame card over the programme fades with its quote region.
         const news::RegionMap regions = news::newsRegionsFor(engine, key());
         opacity_ = 1.0;
-        if (placement_.overlay && placement_.wholeFrame)
-            opacity_ = regions.quoteCard.visible ? regions.quoteCard.opacity : 0.0;
-        if (settings.animations && ((placement_.onAir && !before.onAir) || (placement_.shown && !before.shown)))
+        if (placement_.overlay && placement_.fullFrame && regions.quote.visible)
+            opacity_ = regions.quote.opacity;
+        if (settings.animations
+            && ((placement_.onProgram && !before.onProgram) || (placement_.visible && !before.visible)))
             regionChangeTime_ = time;
         theme_ = news::newsTheme(engine);
         people_ = news::newsPeople(engine);
@@ -137,7 +140,7 @@ private:
         hadFrame_ = true;
         stagedSettings_.reset();
         stagedLayout_.reset();
-        if (placement_.onAir) {
+        if (placement_.onProgram) {
             stagedSettings_ = news::quoteStaged(engine, key());
             if (stagedSettings_)
                 stagedLayout_ = news::quoteStagedLayout(engine, key());
@@ -181,7 +184,7 @@ private:
         input.theme = theme_;
         input.placement = placement_;
         input.opacity = opacity_;
-        input.offAir = !placement_.onAir;
+        input.offAir = !placement_.onProgram;
         input.nowMs = time;
         input.regionChangeMs = regionChangeTime_;
         input.photoKey = photoKey_;
@@ -287,15 +290,15 @@ private:
         forceRefresh_ = false;
         lastRevision_ = revision;
         const news::Placement placement = news::newsPlacement(engine, key());
-        onAir_ = placement.onAir;
-        if (placement.shown) {
+        onAir_ = placement.onProgram;
+        if (placement.visible) {
             regions_ = news::newsRegionsFor(engine, key());
             settledRegions_ = news::newsRegionsSettledFor(engine, key());
         } else {
             // Not in a scene, so the on-air coordinator does not know it: lay it out alone.
             news::OnAirState state;
-            state.safeArea = news::newsSafeArea(engine);
-            news::addNewsBarClaims(item, news::ClaimContext{1.0}, &state);
+            state.safeProfile = news::newsSafeProfile(engine);
+            news::addNewsBarClaims(item, news::ClaimContext{1.0, true, QRectF(), false}, state);
             regions_ = news::coordinate(state);
             settledRegions_ = regions_;
         }

@@ -1,7 +1,5 @@
 #include "news/newsgraphics.h"
 
-#include "engine/model/inputitem.h"
-
 #include <QCryptographicHash>
 #include <QPainter>
 
@@ -12,13 +10,11 @@ namespace tolv::news {
 
 namespace {
 
-const QSizeF kReference(1920.0, 1080.0);
-
 // The reference rectangle scaled to a picture of size.
 QRectF toPicture(const QRectF& rect, QSize size)
 {
-    const double sx = size.width() / kReference.width();
-    const double sy = size.height() / kReference.height();
+    const double sx = size.width() / kReferenceWidth;
+    const double sy = size.height() / kReferenceHeight;
     return QRectF(rect.x() * sx, rect.y() * sy, rect.width() * sx, rect.height() * sy);
 }
 
@@ -44,29 +40,6 @@ QString entryText(const NewsBarSettings& settings, TickerItem::Kind kind, int n)
 
 } // namespace
 
-RegionMap coordinate(const OnAirState& state)
-{
-    const double margin = state.safeArea == QLatin1String("None") ? 0.0 : 0.05;
-    const QRectF safe(kReference.width() * margin, kReference.height() * margin,
-                      kReference.width() * (1.0 - 2.0 * margin), kReference.height() * (1.0 - 2.0 * margin));
-    RegionMap map;
-    for (const Claim& claim : state.claims) {
-        Region region{claim.rect.intersected(safe), true, 1.0};
-        if (claim.region == QLatin1String("newsBar"))
-            map.newsBar = region;
-        else if (claim.region == QLatin1String("quoteCard"))
-            map.quoteCard = region;
-    }
-    return map;
-}
-
-void addNewsBarClaims(const InputItem&, const ClaimContext& context, OnAirState* state)
-{
-    const double height = 120.0 * context.scale;
-    state->claims.append(
-        {QStringLiteral("newsBar"), QRectF(0.0, kReference.height() - height, kReference.width(), height)});
-}
-
 QString formatTickerClock(const QTime& time, const QString& format)
 {
     return time.isValid() ? time.toString(format) : QString();
@@ -79,7 +52,7 @@ quint64 quotePhotoKey(const QuoteSettings& settings, const QList<Person>& people
     for (const Person& person : people)
         hash.addData(QByteArray(1, '\0') + person.photo);
     for (const Outlet& outlet : outlets)
-        hash.addData(QByteArray(1, '\1') + outlet.logo.toUtf8());
+        hash.addData(QByteArray(1, '\1') + outlet.logo);
     const QByteArray digest = hash.result();
     quint64 key = 0;
     std::memcpy(&key, digest.constData(), sizeof key);
@@ -138,9 +111,9 @@ QImage NewsBarRenderer::render(const NewsBarFrameInput& input, QSize size, bool*
     contentRevision_ = input.settings.contentRevision;
     QImage& frame = pool_.next(size);
     frame.fill(Qt::transparent);
-    QRectF strip = input.regions.newsBar.visible
-        ? toPicture(input.regions.newsBar.rect, size)
-        : QRectF(0.0, size.height() * 0.89, size.width(), size.height() * 0.11);
+    const Region& band = input.regions.headline.visible ? input.regions.headline : input.regions.ticker;
+    QRectF strip = band.visible ? toPicture(band.rect, size)
+                                : QRectF(0.0, size.height() * 0.89, size.width(), size.height() * 0.11);
     QPainter painter(&frame);
     painter.fillRect(strip, input.theme.accent);
     painter.setPen(Qt::white);

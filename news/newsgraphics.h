@@ -1,19 +1,15 @@
 #pragma once
-// What the quote card and news bar pictures are drawn from and with, as
-// stand-ins until the news layout, quote card and news bar subsystems land
-// (the theme and the people are the news look's and the people library's,
-// news/newslook.h and news/people.h):
-// - the values: an input's placement, its screen regions, the production's
-//   outlets, the quote card layout, the on-air state that the coordinator
-//   lays out;
-// - coordinate lays out the claims of an on-air state inside its safe area,
-//   addNewsBarClaims adds a bar's claim (its strip along the bottom),
-//   formatTickerClock formats a clock, quotePhotoKey hashes the pictures a
-//   card may show;
+// What the quote card and news bar pictures are drawn with, as stand-ins
+// until the quote card, news bar and news rendering subsystems land (the
+// theme, people, placement and regions are the real ones of news/newslook.h,
+// news/people.h and news/newsruntime.h):
+// - the quote card layout, formatTickerClock formats a clock, quotePhotoKey
+//   hashes the pictures a card may show;
 // - QuoteRenderer and NewsBarRenderer paint a plain rectangle with the card's
-//   or bar's text into a picture of their own FramePool and report an
-//   animation for kStandInAnimationMs after the card came on screen or the
-//   bar's content changed;
+//   or bar's text into a picture of their own FramePool (a bar in its
+//   headline region, else its ticker region, else along the bottom) and
+//   report an animation for kStandInAnimationMs after the card came on
+//   screen or the bar's content changed;
 // - gfx::FramePool hands out pictures from a ring of four, allocating only
 //   when none of the right size is free.
 //
@@ -22,6 +18,8 @@
 
 #include "engine/model/newsinput.h"
 #include "news/newslook.h"
+#include "news/newsruntime.h"
+#include "news/outlets.h"
 #include "news/people.h"
 
 #include <QColor>
@@ -41,47 +39,7 @@
 #include <optional>
 
 namespace tolv {
-
-struct InputItem;
-
 namespace news {
-
-// Where an input stands in the programme and preview scenes.
-struct Placement {
-    bool shown = false; // a layer of the programme or preview scene
-    bool onAir = false; // in the programme scene
-    bool wholeFrame = true; // no geometry of its own
-    bool overlay = false; // drawn over another picture
-    QRectF geometry; // 1920x1080 reference pixels; empty for the whole frame
-    double layerWeight = 0.0;
-
-    bool operator==(const Placement&) const = default;
-};
-
-// One screen region of a graphic.
-struct Region {
-    QRectF rect; // 1920x1080 reference pixels
-    bool visible = false;
-    double opacity = 1.0;
-
-    bool operator==(const Region&) const = default;
-};
-
-// The screen regions of the production's graphics as one input sees them.
-struct RegionMap {
-    Region quoteCard;
-    Region newsBar;
-
-    bool operator==(const RegionMap&) const = default;
-};
-
-struct Outlet {
-    QString id;
-    QString name;
-    QString logo; // picture file; empty = none
-
-    bool operator==(const Outlet&) const = default;
-};
 
 // The laid-out quote card: its box and text lines, in reference pixels.
 struct QuoteLayout {
@@ -89,26 +47,6 @@ struct QuoteLayout {
     QStringList lines;
 };
 
-// A screen claim of one graphic.
-struct Claim {
-    QString region; // "newsBar", "quoteCard"
-    QRectF rect; // reference pixels
-};
-
-// What the coordinator lays out: the safe-area profile and the claims.
-struct OnAirState {
-    QString safeArea = QStringLiteral("Standard"); // "Standard" (5% margins) or "None"
-    QList<Claim> claims;
-};
-
-struct ClaimContext {
-    double scale = 1.0;
-};
-
-// The regions of the claims, each kept inside the safe area; claimed regions are visible.
-RegionMap coordinate(const OnAirState& state);
-// The news bar's strip along the bottom of the frame.
-void addNewsBarClaims(const InputItem& item, const ClaimContext& context, OnAirState* state);
 // The clock text of a ticker; empty for an invalid time.
 QString formatTickerClock(const QTime& time, const QString& format);
 // A hash over the card's own photo and the pictures of every person and outlet.

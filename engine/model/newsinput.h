@@ -9,6 +9,7 @@
 // Threads: plain values and pure functions; any thread.
 
 #include <QColor>
+#include <QJsonObject>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -25,6 +26,10 @@ enum class LayoutFraming : qint32 { MCU = 0, MS = 1, CU = 2 };
 enum class NameTagRule : qint32 { Auto = 0, Always = 1, Timed = 2 };
 enum class BoxFit : qint32 { Cover = 0, Contain = 1 };
 enum class BoxFocus : qint32 { Face = 0, Centre = 1, Custom = 2 };
+// Where a news bar's headline stands: along the bottom, as a tag at the top
+// left, or attached to the ticker.
+enum class HeadlinePlacement : qint32 { Bottom = 0, Tag = 1, Attached = 2 };
+
 enum class LayoutEnter : qint32 { Grow = 0, Slide = 1 };
 enum class LayoutExit : qint32 { Shrink = 0, Slide = 1 };
 
@@ -76,6 +81,9 @@ struct LayoutSettings {
     QList<QList<QUuid>> materialLists;
     int materialFade = 300;  // ms
     QList<BoxState> boxStates;  // runtime only; not compared
+    // The layout's JSON as it was read, kept whole (and written back) until
+    // the layout model reads it field by field.
+    QJsonObject json;
 
     bool operator==(const LayoutSettings& o) const
     {
@@ -86,7 +94,7 @@ struct LayoutSettings {
             && divider == o.divider && enter == o.enter && exit == o.exit
             && duration == o.duration && boxes == o.boxes && people == o.people
             && material == o.material && peopleLists == o.peopleLists
-            && materialLists == o.materialLists && materialFade == o.materialFade;
+            && materialLists == o.materialLists && materialFade == o.materialFade && json == o.json;
     }
 };
 

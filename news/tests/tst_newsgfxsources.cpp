@@ -1,4 +1,4 @@
-// The quote card and news bar sources with the stand-in news state and
+// The quote card and news bar sources with the news area and the stand-in
 // renderers on a manual clock: they render on change or animation only; a
 // quote take dissolves from the old card to the new one over 360 ms (eased),
 // or at once without animations; staged cards and bars come, stay and go in
@@ -8,6 +8,7 @@
 // allocate a bounded number of pictures across many takes.
 #include "engine/tests/enginefixture.h"
 #include "news/newsarea.h"
+#include "news/tests/newsareas.h"
 #include "news/newsgfxsource.h"
 #include "render/mediacache.h"
 
@@ -21,11 +22,6 @@ using namespace tolv;
 namespace {
 
 const QSize kOutput(192, 108);
-
-const bool kNewsArea = [] {
-    installAreas({[](AreaContext& context) { return std::make_unique<news::NewsArea>(context); }});
-    return true;
-}();
 
 struct Desk {
     test::Rig rig;
@@ -43,7 +39,9 @@ struct Desk {
         source.reset(media::createNewsGfxSource(item(), {&rig.engine, &cache, nullptr, kOutput}, nullptr));
         media::setNewsGfxWallClock(source.get(), [this] { return wallClock; });
     }
-    news::NewsState& news() { return *news::newsStateOf(rig.engine); }
+    news::NewsArea& area() { return *news::newsAreaOf(rig.engine); }
+    news::GfxTables& gfx() { return area().gfx(); }
+    void setAccent(const QColor& colour) { area().mutableProduction().accent = colour; }
     InputItem& item() { return rig.item(key); }
     int renders() const { return media::newsGfxRenderCount(source.get()); }
     // An engine change that the sources notice by its revision.
@@ -69,8 +67,8 @@ std::shared_ptr<const news::QuoteLayout> leftHalf()
 
 void quoteOnAir(Desk& desk)
 {
-    desk.news().quoteLayouts.insert(desk.key, leftHalf());
-    desk.news().theme.accent = QColor(255, 0, 0);
+    desk.gfx().quoteLayouts.insert(desk.key, leftHalf());
+    desk.setAccent(QColor(255, 0, 0));
 }
 
 } // namespace
@@ -122,14 +120,14 @@ void NewsGfxSourcesTest::aStillQuoteRendersOnlyAfterAnEngineChange()
 
     // Without a layout the state is looked at on every tick, yet the card
     // renders again only when it changed.
-    desk.news().quoteLayouts.remove(desk.key);
+    desk.gfx().quoteLayouts.remove(desk.key);
     desk.change();
     desk.tick(6000);
     QCOMPARE(desk.renders(), 3);
     desk.tick(6016);
     desk.tick(6033);
     QCOMPARE(desk.renders(), 3);
-    desk.news().quoteLayouts.insert(desk.key, leftHalf());
+    desk.gfx().quoteLayouts.insert(desk.key, leftHalf());
     desk.tick(6050); // the layout came without a change of revision
     QCOMPARE(desk.renders(), 4);
 }
@@ -152,7 +150,7 @@ void NewsGfxSourcesTest::aQuoteTakeDissolvesOver360Ms()
     QCOMPARE(desk.pixel({10, 10}), QColor(255, 0, 0));
     // New content on air: a take with a blue card.
     desk.item().quote.take += 1;
-    desk.news().theme.accent = QColor(0, 0, 255);
+    desk.setAccent(QColor(0, 0, 255));
     desk.change();
     desk.tick(1000);
     if (!animations) {
@@ -183,7 +181,7 @@ void NewsGfxSourcesTest::aQuoteComingOnAirAnimates()
     Desk desk(InputType::Quote, quoteOnAir);
     desk.tick(100);
     const int before = desk.renders();
-    desk.news().placements.insert(desk.key, news::Placement{true, true, true, false, {}, 0.0});
+    desk.rig.state().program = desk.key;
     desk.change();
     // The stand-in renderer animates for a while after the card came on air;
     // the source renders on every tick while it does.
@@ -205,12 +203,12 @@ void NewsGfxSourcesTest::stagedQuoteFramesComeAndGo()
     QVERIFY(stagedKey != desk.key);
     news::QuoteSettings edit;
     edit.text = QStringLiteral("Edited");
-    desk.news().quoteStaged.insert(desk.key, edit);
-    desk.news().quoteStagedLayouts.insert(desk.key, leftHalf());
+    desk.gfx().quoteStaged.insert(desk.key, edit);
+    desk.gfx().quoteStagedLayouts.insert(desk.key, leftHalf());
     desk.change();
     desk.tick(10);
     QVERIFY(!desk.staged(stagedKey)); // only while on air
-    desk.news().placements.insert(desk.key, news::Placement{true, true, true, false, {}, 0.0});
+    desk.rig.state().program = desk.key;
     desk.change();
     desk.tick(20);
     QVERIFY(desk.staged(stagedKey));
@@ -218,12 +216,12 @@ void NewsGfxSourcesTest::stagedQuoteFramesComeAndGo()
     desk.tick(30);
     QVERIFY(desk.staged(stagedKey)); // kept
     // The edit is applied: its frame goes on the next tick.
-    desk.news().quoteStaged.remove(desk.key);
+    desk.gfx().quoteStaged.remove(desk.key);
     desk.change();
     desk.tick(40);
     QVERIFY(!desk.staged(stagedKey));
     // A source destroyed while its staged frame is shown takes it along.
-    desk.news().quoteStaged.insert(desk.key, edit);
+    desk.gfx().quoteStaged.insert(desk.key, edit);
     desk.change();
     desk.tick(50);
     QVERIFY(desk.staged(stagedKey));
@@ -240,14 +238,14 @@ void NewsGfxSourcesTest::stagedBarFramesComeAndGo()
     QVERIFY(!desk.staged(stagedKey));
     news::NewsBarSettings edit;
     edit.headline = QStringLiteral("Edited");
-    desk.news().newsBarStaged.insert(desk.key, edit);
+    desk.gfx().newsBarStaged.insert(desk.key, edit);
     desk.change();
     desk.tick(10);
     QVERIFY(desk.staged(stagedKey));
-    desk.news().newsBarStaged.remove(desk.key);
+    desk.gfx().newsBarStaged.remove(desk.key);
     desk.tick(20); // dropped without a change of revision too
     QVERIFY(!desk.staged(stagedKey));
-    desk.news().newsBarStaged.insert(desk.key, edit);
+    desk.gfx().newsBarStaged.insert(desk.key, edit);
     desk.change();
     desk.tick(30);
     QVERIFY(desk.staged(stagedKey));
@@ -338,21 +336,20 @@ void NewsGfxSourcesTest::theTickerPages()
 
 void NewsGfxSourcesTest::aBarOutsideTheScenesIsLaidOutAlone()
 {
-    Desk desk(InputType::NewsBar, [](Desk& d) { d.news().theme.accent = QColor(0, 128, 0); });
+    Desk desk(InputType::NewsBar, [](Desk& d) { d.setAccent(QColor(0, 128, 0)); });
     desk.tick(0);
-    // Alone: its strip along the bottom, kept inside the safe area.
-    QCOMPARE(desk.pixel({96, 99}), QColor(0, 128, 0));
-    QCOMPARE(qAlpha(desk.cache.frame(desk.key).pixel(96, 107)), 0);
+    // Alone, claiming nothing: its strip along the bottom of the frame.
+    QCOMPARE(desk.pixel({5, 105}), QColor(0, 128, 0));
     QCOMPARE(qAlpha(desk.cache.frame(desk.key).pixel(96, 20)), 0);
-    // Shown in a scene: the regions the engine gives it.
-    news::RegionMap top;
-    top.newsBar = {QRectF(0, 0, 1920, 200), true, 1.0};
-    desk.news().placements.insert(desk.key, news::Placement{true, false, true, false, {}, 0.0});
-    desk.news().regions.insert(desk.key, top);
+    // Shown on the preview, where the guides hold a one-line headline: the
+    // headline region the engine gives it, (96, 922, 1728, 104).
+    desk.rig.state().preview = desk.key;
+    desk.area().mutableProduction().guides = true;
+    desk.area().mutableProduction().guidePlaceholders = {QStringLiteral("headline1")};
     desk.change();
     desk.tick(16);
-    QCOMPARE(desk.pixel({96, 5}), QColor(0, 128, 0));
-    QCOMPARE(qAlpha(desk.cache.frame(desk.key).pixel(96, 99)), 0);
+    QCOMPARE(desk.pixel({100, 95}), QColor(0, 128, 0));
+    QCOMPARE(qAlpha(desk.cache.frame(desk.key).pixel(5, 105)), 0);
 }
 
 void NewsGfxSourcesTest::poolsStayBoundedAcrossTakes()
