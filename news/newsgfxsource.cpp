@@ -4,6 +4,7 @@
 #include "engine/model/inputitem.h"
 #include "news/newsarea.h"
 #include "news/newsgfxinputs.h"
+#include "news/tickeritems.h"
 #include "render/mediacache.h"
 
 #include <QPainter>
@@ -319,7 +320,7 @@ private:
             showsSeconds_
                 = settings.clockFormat.contains(QLatin1Char('s'))
                 || std::any_of(settings.ticker.cbegin(), settings.ticker.cend(), [](const news::TickerItem& entry) {
-                       return entry.kind == news::TickerItem::Kind::Clock && entry.format.contains(QLatin1Char('s'));
+                       return entry.kind == news::TickerKind::Clock && entry.format.contains(QLatin1Char('s'));
                    });
             lastClockValue_ = -1;
         }

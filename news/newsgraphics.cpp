@@ -19,7 +19,7 @@ QRectF toPicture(const QRectF& rect, QSize size)
 }
 
 // The page of the entries of one kind shown at nowMs; -1 without one.
-int pageIndex(const NewsBarSettings& settings, TickerItem::Kind kind, qint64 nowMs)
+int pageIndex(const NewsBarSettings& settings, TickerKind kind, qint64 nowMs)
 {
     const auto count = std::count_if(settings.ticker.cbegin(), settings.ticker.cend(),
                                      [kind](const TickerItem& item) { return item.kind == kind; });
@@ -29,7 +29,7 @@ int pageIndex(const NewsBarSettings& settings, TickerItem::Kind kind, qint64 now
 }
 
 // The text of the n-th entry of a kind; empty when there is none.
-QString entryText(const NewsBarSettings& settings, TickerItem::Kind kind, int n)
+QString entryText(const NewsBarSettings& settings, TickerKind kind, int n)
 {
     for (const TickerItem& item : settings.ticker) {
         if (item.kind == kind && n-- == 0)
@@ -39,11 +39,6 @@ QString entryText(const NewsBarSettings& settings, TickerItem::Kind kind, int n)
 }
 
 } // namespace
-
-QString formatTickerClock(const QTime& time, const QString& format)
-{
-    return time.isValid() ? time.toString(format) : QString();
-}
 
 quint64 quotePhotoKey(const QuoteSettings& settings, const QList<Person>& people, const QList<Outlet>& outlets)
 {
@@ -121,7 +116,7 @@ QImage NewsBarRenderer::render(const NewsBarFrameInput& input, QSize size, bool*
     const int page = tickerIndex(input.settings, input.nowMs);
     QString text = input.settings.headline;
     if (page >= 0)
-        text += QStringLiteral("  ") + entryText(input.settings, TickerItem::Kind::Text, page);
+        text += QStringLiteral("  ") + entryText(input.settings, TickerKind::Text, page);
     painter.drawText(strip, Qt::AlignLeft | Qt::AlignVCenter, text);
     painter.drawText(strip, Qt::AlignRight | Qt::AlignVCenter, input.clockText);
     painter.end();
@@ -132,12 +127,12 @@ QImage NewsBarRenderer::render(const NewsBarFrameInput& input, QSize size, bool*
 
 int NewsBarRenderer::tickerIndex(const NewsBarSettings& settings, qint64 nowMs)
 {
-    return pageIndex(settings, TickerItem::Kind::Text, nowMs);
+    return pageIndex(settings, TickerKind::Text, nowMs);
 }
 
 int NewsBarRenderer::weatherIndex(const NewsBarSettings& settings, qint64 nowMs)
 {
-    return pageIndex(settings, TickerItem::Kind::Weather, nowMs);
+    return pageIndex(settings, TickerKind::Weather, nowMs);
 }
 
 } // namespace tolv::news

@@ -3,8 +3,7 @@
 // until the quote card, news bar and news rendering subsystems land (the
 // theme, people, placement and regions are the real ones of news/newslook.h,
 // news/people.h and news/newsruntime.h):
-// - the quote card layout, formatTickerClock formats a clock, quotePhotoKey
-//   hashes the pictures a card may show;
+// - the quote card layout; quotePhotoKey hashes the pictures a card may show;
 // - QuoteRenderer and NewsBarRenderer paint a plain rectangle with the card's
 //   or bar's text into a picture of their own FramePool (a bar in its
 //   headline region, else its ticker region, else along the bottom) and
@@ -47,8 +46,6 @@ struct QuoteLayout {
     QStringList lines;
 };
 
-// The clock text of a ticker; empty for an invalid time.
-QString formatTickerClock(const QTime& time, const QString& format);
 // A hash over the card's own photo and the pictures of every person and outlet.
 quint64 quotePhotoKey(const QuoteSettings& settings, const QList<Person>& people, const QList<Outlet>& outlets);
 

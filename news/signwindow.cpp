@@ -1,9 +1,10 @@
 #include "news/signwindow.h"
 
+#include "news/aliases.h"
+
 #include <QJsonArray>
 
 #include <cmath>
-#include <initializer_list>
 #include <numbers>
 
 namespace tolv::news {
@@ -17,24 +18,6 @@ constexpr double kMinCustomSide = 32.0;
 bool usableCustom(const SignSettings& s)
 {
     return s.size == SignSize::Custom && s.rect.width() > 0.0 && s.rect.height() > 0.0;
-}
-
-template <class Value> struct Alias {
-    const char* text;
-    Value value;
-};
-
-// Trimmed and lower-cased, the text must be one of the aliases exactly.
-template <class Value> bool parseAlias(const QString& text, std::initializer_list<Alias<Value>> aliases, Value* out)
-{
-    const QString word = text.trimmed().toLower();
-    for (const Alias<Value>& alias : aliases) {
-        if (word == QLatin1String(alias.text)) {
-            *out = alias.value;
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #pragma once
 // The news records of an input item: the per-input news settings (person,
 // source label, multi-box layout), the quote card settings and the news bar
-// settings.
+// settings (its headline, ticker and weather records in
+// engine/model/newsbaritems.h), and the shared news constants.
 //
 // The quote card and news bar records hold only what their picture sources
 // read: the news features that edit them define the rest.
 //
 // Threads: plain values and pure functions; any thread.
+
+#include "engine/model/newsbaritems.h"
 
 #include <QColor>
 #include <QJsonObject>
@@ -17,6 +20,13 @@
 #include <QUuid>
 
 namespace tolv::news {
+
+// The shared news texts: the two live news orders and the default clock and
+// date formats of news bars.
+inline const QString kLiveNewsLatest = QStringLiteral("latest");
+inline const QString kLiveNewsComments = QStringLiteral("comments");
+inline const QString kDefaultClockFormat = QStringLiteral("HH:mm");
+inline const QString kDefaultDateFormat = QStringLiteral("M월 d일 (ddd)");
 
 enum class LayoutBackground : qint32 { None = 0, Graphic = 1, Blur = 2, Studio = 3, Solid = 4 };
 enum class BoxRole : qint32 { Person = 0, Material = 1, Remote = 2 };
@@ -182,16 +192,6 @@ struct QuoteSettings {
     quint64 take = 0;
 
     bool operator==(const QuoteSettings&) const = default;
-};
-
-// One entry of a news bar's ticker.
-struct TickerItem {
-    enum class Kind : qint32 { Text = 0, Clock = 1, Weather = 2 };
-    Kind kind = Kind::Text;
-    QString text;
-    QString format;  // of a clock entry: a time format ("H:mm:ss")
-
-    bool operator==(const TickerItem&) const = default;
 };
 
 // The news bar settings of a NewsBar input.

@@ -65,6 +65,15 @@ std::shared_ptr<const news::QuoteLayout> leftHalf()
     return layout;
 }
 
+news::TickerItem ticker(news::TickerKind kind, const QString& text, const QString& format = QString())
+{
+    news::TickerItem item;
+    item.kind = kind;
+    item.text = text;
+    item.format = format;
+    return item;
+}
+
 void quoteOnAir(Desk& desk)
 {
     desk.gfx().quoteLayouts.insert(desk.key, leftHalf());
@@ -274,7 +283,7 @@ void NewsGfxSourcesTest::theBarClockRendersAsItsFormatsSay()
     Desk desk(InputType::NewsBar, [&](Desk& d) {
         d.item().newsBar.clockFormat = clockFormat;
         if (!tickerFormat.isEmpty())
-            d.item().newsBar.ticker.append({news::TickerItem::Kind::Clock, QString(), tickerFormat});
+            d.item().newsBar.ticker.append(ticker(news::TickerKind::Clock, QString(), tickerFormat));
         d.wallClock = QTime(10, 0, 30);
     });
     desk.tick(0);
@@ -320,9 +329,9 @@ void NewsGfxSourcesTest::aFixedClockKeepsItsTime()
 void NewsGfxSourcesTest::theTickerPages()
 {
     Desk desk(InputType::NewsBar, [](Desk& d) {
-        d.item().newsBar.ticker = {{news::TickerItem::Kind::Text, QStringLiteral("one"), {}},
-                                   {news::TickerItem::Kind::Text, QStringLiteral("two"), {}},
-                                   {news::TickerItem::Kind::Weather, QStringLiteral("Seoul"), {}}};
+        d.item().newsBar.ticker = {ticker(news::TickerKind::Text, QStringLiteral("one")),
+                                   ticker(news::TickerKind::Text, QStringLiteral("two")),
+                                   ticker(news::TickerKind::Weather, QString())};
     });
     desk.tick(0);
     const int start = desk.renders();

@@ -1,0 +1,41 @@
+#pragma once
+// The ticker items of a news bar (tolv::news::TickerItem,
+// engine/model/newsbaritems.h): their one-line syntax, an optional section
+// label and "|", then fixed text or a token in braces ("{clock:HH:mm}",
+// "{date}", "{weather}", "{feed:https://...|max=5}", "{news:latest|정치}"),
+// the clock and date formats the editors offer, and the clock and date texts,
+// formatted in Korean as spoken in South Korea whatever the interface
+// language ("ap" gives 오전/오후, "ddd" the short weekday).
+//
+// Threads: pure functions; any thread (the Korean locale is made once, under
+// the one-time guard of a function-local static).
+
+#include "engine/model/newsbaritems.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+namespace tolv::news {
+
+// "text", "clock", "date", "weather", "feed", "news"; "text" outside 1-5.
+QString tickerKindId(TickerKind kind);
+
+// One item from a line; false only for a blank line. Unreadable tokens are
+// text items, numbers out of range are clamped.
+bool parseTickerLine(const QString& line, TickerItem* out);
+// The line parseTickerLine reads back; defaults are left out.
+QString tickerLine(const TickerItem& item);
+
+// kDefaultClockFormat, "HH:mm:ss", "ap h:mm".
+QStringList clockFormats();
+// kDefaultDateFormat, "M월 d일 dddd", "yyyy.MM.dd (ddd)", "yyyy년 M월 d일 (ddd)".
+QStringList dateFormats();
+
+// The time or date in the format (empty: the default one); empty for an
+// invalid time or date.
+QString formatTickerClock(const QTime& time, const QString& format);
+QString formatTickerDate(const QDate& date, const QString& format);
+
+} // namespace tolv::news

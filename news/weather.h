@@ -1,0 +1,77 @@
+#pragma once
+// The weather of a news bar's ticker: icons and sources with their ids and
+// words, the weather line of a city ("서울 비 -3°"), the built-in cities and
+// the starter cities of a new bar, the Korean forecast grid (a Lambert
+// conformal conic projection onto its 5 km grid) that decides whether the
+// product's own service can serve a city, the icons of that service's codes
+// and of MET Norway's symbol codes, the reading of a MET Norway compact
+// location forecast, the key a reading is kept under, and the starter
+// settings of a new news bar.
+//
+// No fetching here: the ticker sources service fetches and hands the answer
+// bytes to these readers.
+//
+// Threads: pure functions; any thread (the city table is made once, under
+// the one-time guard of a function-local static).
+
+#include "engine/model/newsbaritems.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+namespace tolv::news {
+
+// "sun", "cloud", "rain", "snow"; "sun" outside 1-3.
+QString weatherIconId(WeatherIcon icon);
+// "맑음", "구름", "비", "눈"; empty outside 0-3.
+QString weatherWord(WeatherIcon icon);
+// The ids and their aliases ("clear", "cloudy", "흐림" ...), trimmed, any
+// case; *out only on success.
+bool parseWeatherIcon(const QString& text, WeatherIcon* out);
+
+// "manual", "metno", "kma"; "manual" for any other value.
+QString weatherSourceId(WeatherSource source);
+// The ids and "typed", "met", "기상청", "auto"; *out only on success.
+bool parseWeatherSource(const QString& text, WeatherSource* out);
+
+// "%1 %2 %3°": the name, the city's text or its icon's word, the temperature.
+QString weatherLine(const WeatherCity& city);
+
+struct KnownCity {
+    const char* name; // UTF-8
+    double latitude;
+    double longitude;
+};
+// The sixteen built-in cities, 서울 first.
+const QList<KnownCity>& knownCities();
+// 서울, 인천, 대전, 대구, 광주, 부산, 제주.
+QStringList starterCities();
+
+// The grid point (x, y) of the Korean national forecast.
+QPoint kmaGrid(double latitude, double longitude);
+// Inside 30-44 N and 120-135 E and on the 149 x 253 grid.
+bool inKmaGrid(double latitude, double longitude);
+// The icon of the product service's code: "clear" sun, "snow" anywhere
+// snow, "rain", "shower" or "drizzle" rain, else cloud (with case).
+WeatherIcon kmaIcon(const QString& code);
+// "37.5665,126.9780": both with four decimals.
+QString weatherKey(double latitude, double longitude);
+
+// The icon of a MET Norway symbol code (its _day, _night or _polartwilight
+// variant too); false (and *icon untouched) for a code it does not name.
+bool metNoSymbol(const QString& code, WeatherIcon* icon);
+// The first reading of a compact location forecast: the air temperature
+// rounded (halves away from zero) and the symbol of the next hour, else of
+// the next 6 or 12 hours; false (and *out untouched) without a time series
+// or a numeric temperature.
+bool parseMetNo(const QByteArray& answer, WeatherNow* out);
+
+// The JSON of a new news bar: attached in row A, a ticker of clock, date
+// and weather with the starter cities from the Korean service.
+QJsonObject newsBarStarter();
+
+} // namespace tolv::news
