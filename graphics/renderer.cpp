@@ -30,19 +30,27 @@ constexpr StyleRow kPainters[] = {
     {"board.election", paintBoardElection},
     {"board.sports", paintBoardSports},
     {"board.weather", paintBoardWeather},
+    {"diagonal.stripes", paintDiagonalStripes},
+    {"halftone", paintHalftone},
+    {"paper", paintPaper},
+    {"fabric", paintFabric},
+    {"confetti", paintConfetti},
+    {"sunburst", paintSunburst},
+    {"newsroom.depth", paintNewsroomDepth},
+    {"city.skyline", paintCitySkyline},
+    {"data.chart", paintDataChart},
+    {"globe.wire", paintGlobeWire},
+    {"map.contour", paintMapContour},
+    {"ticker.band", paintTickerBand},
+    {"breaking.pulse", paintBreakingPulse},
+    {"soft.blobs", paintSoftBlobs},
+    {"retro.stripes", paintRetroStripes},
+    {"comic.burst", paintComicBurst},
+    {"geo.tiles", paintGeoTiles},
+    {"stage.curtain", paintStageCurtain},
+    {"light.trails", paintLightTrails},
+    {"gold.particles", paintGoldParticles},
 };
-
-// The colour's hue and saturation at a lightness from its own; a grey (no
-// hue) keeps hue 0 and saturation 0.
-QColor tone(const QColor& colour, double minLightness, double maxLightness)
-{
-    const QColor hsl = colour.toHsl();
-    const bool grey = hsl.hslHueF() < 0.0f;
-    const double hue = grey ? 0.0 : hsl.hslHueF();
-    const double saturation = grey ? 0.0 : clamp01(hsl.hslSaturationF());
-    const double lightness = clamp01(std::clamp(double(hsl.lightnessF()), minLightness, maxLightness));
-    return QColor::fromHslF(float(hue), float(saturation), float(lightness), 1.0f);
-}
 
 } // namespace
 
@@ -52,10 +60,10 @@ StylePalette stylePalette(const GraphicSettings& settings)
     StylePalette palette;
     palette.primary = settings.primary.isValid() ? settings.primary : fallback.primary;
     palette.secondary = settings.secondary.isValid() ? settings.secondary : fallback.secondary;
-    palette.primaryDark = tone(palette.primary, 0.0, 0.10);
-    palette.primaryMid = tone(palette.primary, 0.24, 0.46);
-    palette.secondaryDark = tone(palette.secondary, 0.0, 0.12);
-    palette.secondaryMid = tone(palette.secondary, 0.26, 0.42);
+    palette.primaryDark = toneOf(palette.primary, 0.0, 0.10);
+    palette.primaryMid = toneOf(palette.primary, 0.24, 0.46);
+    palette.secondaryDark = toneOf(palette.secondary, 0.0, 0.12);
+    palette.secondaryMid = toneOf(palette.secondary, 0.26, 0.42);
     return palette;
 }
 
@@ -78,9 +86,10 @@ QStringList paintedStyles()
 
 void dither(QImage& picture)
 {
+    const int width = picture.width();
     for (int y = 0; y < picture.height(); ++y) {
         auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             quint32 h = styleHash(81, quint32(x), quint32(y));
             h ^= h >> 16;
             // In signed integers: a sum below 86 gives -1, above 424 gives +1.

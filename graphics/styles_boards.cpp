@@ -14,11 +14,6 @@ namespace tolv::graphics {
 
 namespace {
 
-const QColor kWhite(Qt::white);
-const QColor kBlack(Qt::black);
-
-double smoothstep(double t) { return t * t * (3.0 - 2.0 * t); }
-
 // A rounded rectangle without the rectangle cut from it (a band rounded
 // at the top only).
 QPainterPath roundedTop(const QRectF& band, double radius, const QRectF& cut)
@@ -29,10 +24,6 @@ QPainterPath roundedTop(const QRectF& band, double radius, const QRectF& cut)
     removed.addRect(cut);
     return rounded.subtracted(removed);
 }
-
-// One channel of a picture pixel: round(clamp(v, 0, 1) * 255), halves away
-// from zero.
-quint32 channel(double v) { return quint32(std::round(clamp01(v) * 255.0)); }
 
 } // namespace
 
@@ -126,18 +117,11 @@ void paintBoardSports(Canvas& canvas, const StylePalette& c)
     // The woven base, pixel by pixel, with no painter open.
     const QColor base = mixColour(mixColour(c.primaryDark, QColor(16, 18, 21), 0.5), kBlack, 0.2);
     const double baseChannels[3] = {base.redF(), base.greenF(), base.blueF()};
-    canvas.end();
-    const double scale = canvas.scale;
-    const double k = boardSportsWeave(scale);
-    QImage& picture = canvas.image;
-    for (int y = 0; y < picture.height(); ++y) {
-        const double py = (y + 0.5) / scale;
+    const double k = boardSportsWeave(canvas.scale);
+    writePixels(canvas, [&](double py) {
         const double rowCell = std::floor(py / 6.0);
         const double fracY = py / 6.0 - rowCell;
-        auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
-        ValueNoiseRow shade(py, 300, 61);
-        for (int x = 0; x < picture.width(); ++x) {
-            const double px = (x + 0.5) / scale;
+        return [&, rowCell, fracY, shade = ValueNoiseRow(py, 300, 61)](int, double px) mutable {
             // Without a weave (small pictures) its term is 0 whatever w is.
             double weave = 0.0;
             if (k > 0.0) {
@@ -147,10 +131,9 @@ void paintBoardSports(Canvas& canvas, const StylePalette& c)
                 weave = k * (std::sin(std::numbers::pi * w) - 0.6);
             }
             const double f = 1.0 + weave + 0.25 * (shade(px) - 0.5);
-            line[x] = 0xFF000000u | (channel(f * baseChannels[0]) << 16) | (channel(f * baseChannels[1]) << 8)
-                      | channel(f * baseChannels[2]);
-        }
-    }
+            return opaquePixel(f * baseChannels[0], f * baseChannels[1], f * baseChannels[2]);
+        };
+    });
 
     drawGlow(canvas, c.primaryMid, true, 0.5 * W, 0.5 * H, 0.6 * W, 0.5 * H, 0.2);
     QPainter& p = canvas.painter();
@@ -222,13 +205,7 @@ void paintBoardWeather(Canvas& canvas, const StylePalette& c)
             const quint32 alpha = quint32(std::lround(fade * covered * 0.82 * 255.0));
             const double n = 0.5 * shade1(X) + 0.25 * shade2(X) + 0.125 * shade3(X);
             const double s = std::min(0.8 * smoothstep(clamp01((n / 0.875 - 0.5) / 0.35)), 1.0);
-            const QColor colour = mixColour(kWhite, tint, s);
-            const auto premultiplied = [alpha](int x) {
-                const quint32 v = quint32(x) * alpha;
-                return (v + (v >> 8) + 0x80) >> 8;
-            };
-            line[i] = (alpha << 24) | (premultiplied(colour.red()) << 16) | (premultiplied(colour.green()) << 8)
-                      | premultiplied(colour.blue());
+            line[i] = premultipliedPixel(mixColour(kWhite, tint, s), alpha);
         }
     }
     QPainter& p = canvas.painter();

@@ -11,13 +11,6 @@
 
 namespace tolv::graphics {
 
-namespace {
-
-const QColor kWhite(Qt::white);
-const QColor kBlack(Qt::black);
-
-} // namespace
-
 void drawWaveRibbon(double canvasWidth, QPainter& painter, int lines, const QColor& colour, double baseY,
                     double amplitude, double phase, double strength)
 {

@@ -14,9 +14,6 @@ namespace tolv::graphics {
 
 namespace {
 
-const QColor kWhite(Qt::white);
-const QColor kBlack(Qt::black);
-
 // The hub and the destinations of world.dots, (longitude, latitude).
 constexpr double kHub[2] = {127.0, 37.5};
 constexpr double kDestinations[7][2] = {{-74.0, 40.7}, {-0.1, 51.5},   {55.3, 25.2}, {151.2, -33.9},

@@ -12,9 +12,6 @@ namespace tolv::graphics {
 
 namespace {
 
-const QColor kWhite(Qt::white);
-const QColor kBlack(Qt::black);
-
 // bokeh's layers, large discs to small.
 struct DiscLayer {
     int count;

@@ -10,9 +10,6 @@ namespace tolv::graphics {
 
 namespace {
 
-const QColor kWhite(Qt::white);
-const QColor kBlack(Qt::black);
-
 // The turn of news.glass: -8 degrees about the canvas centre.
 QTransform glassTurn(double w, double h)
 {

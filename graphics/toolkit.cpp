@@ -20,13 +20,13 @@ void addStops(Gradient& gradient, const QList<GradientStop>& stops)
 
 QRectF canvasRect(const Canvas& canvas) { return QRectF(0.0, 0.0, canvas.width, canvas.height); }
 
-// Adds a picture stretched over the whole canvas (plus blending, full opacity).
-void addStretched(Canvas& canvas, const QImage& picture)
+// Draws a picture stretched over the whole canvas in a blending mode.
+void drawStretched(Canvas& canvas, const QImage& picture, QPainter::CompositionMode mode, double opacity)
 {
     QPainter& p = canvas.painter();
     p.save();
-    p.setCompositionMode(QPainter::CompositionMode_Plus);
-    p.setOpacity(1.0);
+    p.setCompositionMode(mode);
+    p.setOpacity(opacity);
     p.drawImage(canvasRect(canvas), picture);
     p.restore();
 }
@@ -91,6 +91,59 @@ QColor withAlpha(const QColor& colour, double alpha)
     QColor result = colour;
     result.setAlphaF(float(clamp01(alpha)));
     return result;
+}
+
+Hsl hslOf(const QColor& colour)
+{
+    const QColor hsl = colour.toHsl();
+    const bool grey = hsl.hslHueF() < 0.0f;
+    return Hsl{grey ? 0.0 : double(hsl.hslHueF()), grey ? 0.0 : clamp01(hsl.hslSaturationF()),
+               clamp01(hsl.lightnessF())};
+}
+
+QColor hslColour(double hue, double saturation, double lightness)
+{
+    const double wrapped = hue - std::floor(hue);
+    return QColor::fromHslF(float(wrapped < 1.0 ? wrapped : 0.0), float(clamp01(saturation)),
+                            float(clamp01(lightness)), 1.0f);
+}
+
+QColor toneOf(const QColor& colour, double minLightness, double maxLightness)
+{
+    const Hsl hsl = hslOf(colour);
+    return hslColour(hsl.hue, hsl.saturation, std::clamp(hsl.lightness, minLightness, maxLightness));
+}
+
+QColor turnHue(const QColor& colour, double turn)
+{
+    if (colour.toHsl().hslHueF() < 0.0f)
+        return colour;
+    const Hsl hsl = hslOf(colour);
+    return hslColour(hsl.hue + turn, hsl.saturation, hsl.lightness);
+}
+
+// --- pixels -------------------------------------------------------------------
+
+quint32 premultipliedPixel(const QColor& colour, quint32 alpha)
+{
+    const auto premultiplied = [alpha](int x) {
+        const quint32 v = quint32(x) * alpha;
+        return (v + (v >> 8) + 0x80) >> 8;
+    };
+    return (alpha << 24) | (premultiplied(colour.red()) << 16) | (premultiplied(colour.green()) << 8)
+           | premultiplied(colour.blue());
+}
+
+QSize sixthSize(QSize picture)
+{
+    return QSize(std::max(1, int(std::lround(picture.width() / 6.0))),
+                 std::max(1, int(std::lround(picture.height() / 6.0))));
+}
+
+int widthCount(double w, int full, int narrow)
+{
+    const double share = w / 1920.0;
+    return share < 0.4 ? narrow : int(full * std::min(share, 2.0));
 }
 
 // --- glows and vignette --------------------------------------------------------
@@ -160,7 +213,7 @@ void drawGlowPaths(Canvas& canvas, const QList<QPainterPath>& paths, const QList
         }
     }
     news::blurImage(glow, 7.0 * width * glow.height() / canvas.height);
-    addStretched(canvas, glow);
+    drawStretched(canvas, glow, QPainter::CompositionMode_Plus, 1.0);
 
     QPainter& p = canvas.painter();
     p.save();
@@ -180,28 +233,17 @@ void drawGlowPath(Canvas& canvas, const QPainterPath& path, const QColor& colour
 
 // --- seeded numbers -------------------------------------------------------------
 
-quint32 styleHash(quint32 seed, quint32 a, quint32 b)
-{
-    quint32 h = (seed * 0xCB1AB31Fu) ^ (a * 0x8DA6B343u) ^ (b * 0xD8163841u);
-    h ^= h >> 13;
-    h *= 0x5BD1E995u;
-    h ^= h >> 15;
-    h *= 0x27D4EB2Du;
-    return h;
-}
-
 double unitRandom(quint32 h) { return double(((h >> 16) ^ h) & 0xFFFFFFu) / 16777215.0; }
 
 double styleRandom(quint32 seed, quint32 n) { return unitRandom(styleHash(seed, n, 7u * n + 3u)); }
 
-namespace {
-
-// The lattice value at the integer corner (i, j): a 16-bit unit value.
 double latticeValue(quint32 seed, qint32 i, qint32 j)
 {
     const quint32 h = styleHash(seed, quint32(i), quint32(j));
     return double(((h >> 16) ^ h) & 0xFFFFu) / 65535.0;
 }
+
+namespace {
 
 double smoothFraction(double f) { return f * f * (3.0 - 2.0 * f); }
 
@@ -239,7 +281,14 @@ double ValueNoiseRow::operator()(double x)
     const double gx = x / cell_;
     const double fX = std::floor(gx);
     const qint32 X = qint32(fX);
-    if (!cached_ || X != column_) {
+    if (cached_ && X == column_ + 1) {
+        // The next cell along the row shares its left corners.
+        column_ = X;
+        corners_[0] = corners_[1];
+        corners_[2] = corners_[3];
+        corners_[1] = latticeValue(seed_, X + 1, row_);
+        corners_[3] = latticeValue(seed_, X + 1, row_ + 1);
+    } else if (!cached_ || X != column_) {
         column_ = X;
         cached_ = true;
         corners_[0] = latticeValue(seed_, X, row_);
@@ -250,6 +299,43 @@ double ValueNoiseRow::operator()(double x)
     return blendCorners(corners_, smoothFraction(gx - fX), sy_);
 }
 
+ValueNoiseColumns::ValueNoiseColumns(const std::vector<double>& xs, double cell, quint32 seed)
+    : cell_(cell), seed_(seed)
+{
+    fractions_.reserve(xs.size());
+    for (size_t i = 0; i < xs.size(); ++i) {
+        const double gx = xs[i] / cell;
+        const double fX = std::floor(gx);
+        const qint32 X = qint32(fX);
+        if (runs_.empty() || runs_.back().X != X)
+            runs_.push_back(Run{X, i, i});
+        runs_.back().to = i + 1;
+        fractions_.push_back(smoothFraction(gx - fX));
+    }
+}
+
+void ValueNoiseColumns::addRow(double y, double weight, double* sums) const
+{
+    const double gy = y / cell_;
+    const double fY = std::floor(gy);
+    const qint32 Y = qint32(fY);
+    const double sy = smoothFraction(gy - fY);
+    for (const Run& run : runs_) {
+        // blendCorners term by term, with the corner differences taken once.
+        const double a = latticeValue(seed_, run.X, Y);
+        const double b = latticeValue(seed_, run.X + 1, Y);
+        const double c = latticeValue(seed_, run.X, Y + 1);
+        const double d = latticeValue(seed_, run.X + 1, Y + 1);
+        const double top = b - a;
+        const double bottom = d - c;
+        for (size_t i = run.from; i < run.to; ++i) {
+            const double upper = a + top * fractions_[i];
+            const double lower = c + bottom * fractions_[i];
+            sums[i] += weight * (upper + (lower - upper) * sy);
+        }
+    }
+}
+
 // --- quarter layers -------------------------------------------------------------
 
 QSize quarterSize(const Canvas& canvas)
@@ -257,7 +343,7 @@ QSize quarterSize(const Canvas& canvas)
     return QSize(std::max(1, (canvas.image.width() + 3) / 4), std::max(1, (canvas.image.height() + 3) / 4));
 }
 
-QuarterLayer::QuarterLayer(const Canvas& canvas)
+QuarterLayer::QuarterLayer(const Canvas& canvas, Mode mode)
     : image_(quarterSize(canvas), QImage::Format_ARGB32_Premultiplied), canvasWidth_(canvas.width),
       canvasHeight_(canvas.height)
 {
@@ -265,6 +351,8 @@ QuarterLayer::QuarterLayer(const Canvas& canvas)
     painter_.begin(&image_);
     painter_.setRenderHint(QPainter::Antialiasing);
     painter_.scale(image_.width() / canvasWidth_, image_.height() / canvasHeight_);
+    if (mode == Additive)
+        painter_.setCompositionMode(QPainter::CompositionMode_Plus);
 }
 
 void QuarterLayer::blur(double r)
@@ -274,11 +362,21 @@ void QuarterLayer::blur(double r)
     news::blurImage(image_, r * image_.height() / canvasHeight_);
 }
 
-void QuarterLayer::addTo(Canvas& canvas)
+void QuarterLayer::addTo(Canvas& canvas, double opacity)
+{
+    drawOnto(canvas, QPainter::CompositionMode_Plus, opacity);
+}
+
+void QuarterLayer::layOver(Canvas& canvas, double opacity)
+{
+    drawOnto(canvas, QPainter::CompositionMode_SourceOver, opacity);
+}
+
+void QuarterLayer::drawOnto(Canvas& canvas, QPainter::CompositionMode mode, double opacity)
 {
     if (painter_.isActive())
         painter_.end();
-    addStretched(canvas, image_);
+    drawStretched(canvas, image_, mode, opacity);
 }
 
 } // namespace tolv::graphics

@@ -14,6 +14,7 @@
 #include <QPointF>
 
 #include <memory>
+#include <vector>
 
 namespace tolv::graphics {
 
@@ -40,6 +41,10 @@ public:
 private:
     std::unique_ptr<QPainter> painter_;
 };
+
+// Opaque white and black, as the painters use them.
+inline const QColor kWhite{Qt::white};
+inline const QColor kBlack{Qt::black};
 
 // The colours a style paints with.
 struct StylePalette {
@@ -68,6 +73,53 @@ QColor mixColour(const QColor& a, const QColor& b, double t);
 // The colour with its alpha replaced by alpha (clamped to 0 .. 1).
 QColor withAlpha(const QColor& colour, double alpha);
 inline double clamp01(double v) { return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v); }
+// t²(3 - 2t), for t from 0 to 1.
+inline double smoothstep(double t) { return t * t * (3.0 - 2.0 * t); }
+
+// A colour's HSL hue, saturation and lightness (0 to 1); a grey (no hue)
+// has hue 0 and saturation 0.
+struct Hsl {
+    double hue;
+    double saturation;
+    double lightness;
+};
+Hsl hslOf(const QColor& colour);
+// The opaque colour HSL(hue, saturation, lightness), saturation and
+// lightness clamped to 0 .. 1 and the hue wrapped into 0 .. 1.
+QColor hslColour(double hue, double saturation, double lightness);
+// The colour's hue and saturation at its lightness clamped to min .. max,
+// opaque.
+QColor toneOf(const QColor& colour, double minLightness, double maxLightness);
+// The colour with its hue turned by turn (a fraction of the circle),
+// saturation and lightness kept, opaque; a grey comes back unchanged.
+QColor turnHue(const QColor& colour, double turn);
+
+// --- pixels written directly, with no painter open -------------------------
+
+// One 8-bit channel: round(clamp(v, 0, 1) * 255), halves away from zero.
+inline quint32 pixelChannel(double v) { return quint32(clamp01(v) * 255.0 + 0.5); }
+// The opaque ARGB32 pixel of three channel fractions.
+inline quint32 opaquePixel(double red, double green, double blue)
+{
+    return 0xFF000000u | (pixelChannel(red) << 16) | (pixelChannel(green) << 8) | pixelChannel(blue);
+}
+// The premultiplied ARGB32 pixel of a colour's red, green and blue at an
+// 8-bit alpha, each channel c as (v + (v >> 8) + 0x80) >> 8 with v = c * alpha.
+quint32 premultipliedPixel(const QColor& colour, quint32 alpha);
+// The size of a picture a sixth of another's each way (rounded, at least 1x1).
+QSize sixthSize(QSize picture);
+
+// A pass over every pixel of the canvas picture with no painter open: ends
+// the canvas painter, then for each row asks rowShader(py) for a shader of
+// that row and writes pixel x of the row as shade(x, px); px and py are the
+// pixel's centre in canvas units ((x + 0.5) / scale, (y + 0.5) / scale). The
+// next drawing step opens a new painter.
+template <class RowShader>
+void writePixels(Canvas& canvas, RowShader&& rowShader);
+
+// A count that follows the canvas width: narrow when w / 1920 < 0.4, else
+// the integer part of full * min(w / 1920, 2).
+int widthCount(double w, int full, int narrow);
 
 // A soft elliptical glow that fades to nothing at its edge; added (plus
 // blending) or blended normally. Nothing for a radius or strength <= 0.
@@ -84,13 +136,24 @@ void drawGlowPaths(Canvas& canvas, const QList<QPainterPath>& paths, const QList
 void drawGlowPath(Canvas& canvas, const QPainterPath& path, const QColor& colour, double width, double strength);
 
 // The 32-bit hash of every seeded placement and of the dither.
-quint32 styleHash(quint32 seed, quint32 a, quint32 b);
+constexpr quint32 styleHash(quint32 seed, quint32 a, quint32 b)
+{
+    quint32 h = (seed * 0xCB1AB31Fu) ^ (a * 0x8DA6B343u) ^ (b * 0xD8163841u);
+    h ^= h >> 13;
+    h *= 0x5BD1E995u;
+    h ^= h >> 15;
+    h *= 0x27D4EB2Du;
+    return h;
+}
 // A hash mapped to 0 .. 1.
 double unitRandom(quint32 h);
 // The n-th number of a painter's pseudo-random sequence, 0 .. 1.
 double styleRandom(quint32 seed, quint32 n);
 // Smooth value noise from 0 to 1 over a lattice of the given cell size.
 double valueNoise(double x, double y, double cell, quint32 seed);
+// The noise's value at the lattice corner (i, j): the 16-bit unit value
+// (((h >> 16) XOR h) AND 0xFFFF) / 65535 of h = styleHash(seed, i, j).
+double latticeValue(quint32 seed, qint32 i, qint32 j);
 
 // valueNoise along one row (a fixed y), value for value the same, with the
 // lattice looked up once per cell instead of once per point.
@@ -109,21 +172,48 @@ private:
     double corners_[4] = {};  // (X, Y), (X + 1, Y), (X, Y + 1), (X + 1, Y + 1)
 };
 
+// valueNoise at a fixed, ascending list of x positions, row by row, value
+// for value the same: what depends on x is worked out once, and a row looks
+// each lattice corner up once.
+class ValueNoiseColumns {
+public:
+    ValueNoiseColumns(const std::vector<double>& xs, double cell, quint32 seed);
+    // sums[i] += weight * valueNoise(xs[i], y, cell, seed) for every column i.
+    void addRow(double y, double weight, double* sums) const;
+
+private:
+    // The columns that share one lattice cell.
+    struct Run {
+        qint32 X;
+        size_t from, to;
+    };
+    double cell_;
+    quint32 seed_;
+    std::vector<double> fractions_;  // the smoothed fraction across the cell
+    std::vector<Run> runs_;
+};
+
 // An off-screen picture at a quarter of the canvas picture's resolution each
 // way, transparent, with a painter of its own (antialiased) that draws in
 // canvas units. Blurred and added back over the whole canvas.
 class QuarterLayer {
 public:
-    explicit QuarterLayer(const Canvas& canvas);
+    enum Mode { Normal, Additive };
+    // An additive layer's painter draws with plus blending.
+    explicit QuarterLayer(const Canvas& canvas, Mode mode = Normal);
     QPainter& painter() { return painter_; }
     // Ends the layer's painter and blurs it by r canvas units.
     void blur(double r);
     // Ends the painter if still open and adds the layer, stretched over the
-    // canvas, with plus blending.
-    void addTo(Canvas& canvas);
+    // canvas, with plus blending at the opacity.
+    void addTo(Canvas& canvas, double opacity = 1.0);
+    // The same with normal (source over) blending.
+    void layOver(Canvas& canvas, double opacity = 1.0);
     const QImage& image() const { return image_; }
 
 private:
+    void drawOnto(Canvas& canvas, QPainter::CompositionMode mode, double opacity);
+
     QImage image_;
     QPainter painter_;
     double canvasWidth_;
@@ -132,5 +222,19 @@ private:
 
 // The size of a picture a quarter of the canvas picture's each way (at least 1x1).
 QSize quarterSize(const Canvas& canvas);
+
+template <class RowShader>
+void writePixels(Canvas& canvas, RowShader&& rowShader)
+{
+    canvas.end();
+    QImage& picture = canvas.image;
+    const double scale = canvas.scale;
+    for (int y = 0; y < picture.height(); ++y) {
+        auto shade = rowShader((y + 0.5) / scale);
+        auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = shade(x, (x + 0.5) / scale);
+    }
+}
 
 } // namespace tolv::graphics

@@ -1,13 +1,14 @@
 // Graphic inputs: AddInput of the Graphic kinds, the three restyling
 // functions with their targets and messages, the state document's
-// attributes, and the media cache's pictures of Graphic inputs (the quick
-// preview, the pool jobs of which only the newest counts, the wait for
-// running jobs when the cache goes).
+// attributes, and the media cache's pictures of Graphic inputs (every style,
+// the quick preview, the pool jobs of which only the newest counts, the wait
+// for running jobs when the cache goes).
 #include "api/statexml.h"
 #include "engine/tests/enginefixture.h"
 #include "graphics/catalogue.h"
 #include "graphics/graphicsarea.h"
 #include "graphics/renderer.h"
+#include "graphics/tests/looks.h"
 #include "render/mediacache.h"
 
 #include <QSemaphore>
@@ -19,6 +20,7 @@
 
 using namespace tolv;
 using namespace tolv::graphics;
+using namespace tolv::graphics::styletest;
 using test::Rig;
 
 namespace {
@@ -40,13 +42,6 @@ FunctionResult run(Rig& rig, const QString& function, const QString& input, cons
 }
 
 const InputItem& added(Rig& rig) { return *rig.engine.input(rig.engine.lastAddedKey()); }
-
-GraphicSettings lookOf(const QString& spec)
-{
-    GraphicSettings look;
-    parseSpec(spec, look, nullptr, nullptr, defaults());
-    return look;
-}
 
 // A production of two Graphic inputs (1 on preview, 2 on programme) and a
 // Colour input 3.
@@ -111,6 +106,7 @@ private slots:
     void setGraphicColour();
     void stateDocument();
     void cachePaintsPreviewThenPicture();
+    void everyStyleAsAnInput();
     void cacheDropsOlderJobs();
     void cacheWaitsForJobsWhenItGoes();
 };
@@ -349,6 +345,35 @@ void GraphicInputsTest::cachePaintsPreviewThenPicture()
     QVERIFY(cache.frameRevision(desk.two) > before);
     QCOMPARE(cache.frame(desk.two), render(glass, master));
     QTRY_COMPARE(cache.frame(desk.two), render(lookOf(QStringLiteral("news.glass|blue")), master));
+}
+
+void GraphicInputsTest::everyStyleAsAnInput()
+{
+    // Two inputs of every style show the renderer's picture of their look,
+    // the same pixels for both.
+    Rig rig;
+    const QSize master(96, 54);
+    MediaCache cache(rig.engine, master);
+    cache.setGraphicPainter(&render);
+    struct Pair {
+        QString key;
+        QUuid first, second;
+    };
+    QList<Pair> pairs;
+    for (const Style& style : styles()) {
+        const QString value = QStringLiteral("Graphic|%1|navy").arg(style.key);
+        Pair pair{style.key, {}, {}};
+        QVERIFY(rig.engine.dispatch(QStringLiteral("AddInput"), QString(), value).ok);
+        pair.first = rig.engine.lastAddedKey();
+        QVERIFY(rig.engine.dispatch(QStringLiteral("AddInput"), QString(), value).ok);
+        pair.second = rig.engine.lastAddedKey();
+        pairs << pair;
+    }
+    for (const Pair& pair : std::as_const(pairs)) {
+        const QImage picture = render(lookOf(pair.key + QStringLiteral("|navy")), master);
+        QTRY_COMPARE(cache.frame(pair.first), picture);
+        QTRY_COMPARE(cache.frame(pair.second), picture);
+    }
 }
 
 void GraphicInputsTest::cacheDropsOlderJobs()

@@ -1,11 +1,13 @@
-// The studio, map and board styles: each paints its own picture, the same
-// every time; the counts and layouts their painters follow (hex cells, floor
-// lines, facets, discs, the weave, the clouds), value noise, and what an
-// operator sees of them: land dots only on land, the horizon's hard edge,
-// the two sides of split.talk, the colour of an election board's row.
+// The style painters: each paints its own picture, the same every time; and
+// of the studio, map and board styles the counts and layouts their painters
+// follow (hex cells, floor lines, facets, discs, the weave, the clouds), value
+// noise, and what an operator sees of them: land dots only on land, the
+// horizon's hard edge, the two sides of split.talk, the colour of an election
+// board's row.
 #include "graphics/catalogue.h"
 #include "graphics/painters.h"
 #include "graphics/renderer.h"
+#include "graphics/tests/looks.h"
 #include "graphics/textures.h"
 
 #include <QPainterPathStroker>
@@ -15,35 +17,9 @@
 
 using namespace tolv;
 using namespace tolv::graphics;
+using namespace tolv::graphics::styletest;
 
 namespace {
-
-const QStringList kKeys = {"lower.dark", "bokeh",     "aurora",         "world.dots",   "grid.floor",
-                           "hex.mesh",   "rings",     "wave.lines",     "low.poly",     "split.talk",
-                           "board.election", "board.sports", "board.weather"};
-
-GraphicSettings lookOf(const QString& spec)
-{
-    GraphicSettings look;
-    parseSpec(spec, look, nullptr, nullptr, defaults());
-    return look;
-}
-
-// The mean difference of the channels of two pictures of one size.
-double difference(const QImage& a, const QImage& b)
-{
-    double sum = 0.0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            sum += std::abs(qRed(p[x]) - qRed(q[x])) + std::abs(qGreen(p[x]) - qGreen(q[x]))
-                   + std::abs(qBlue(p[x]) - qBlue(q[x]));
-    }
-    return sum / (3.0 * a.width() * a.height());
-}
-
-int luma(QRgb p) { return qRed(p) + qGreen(p) + qBlue(p); }
 
 // The mean luma of a row between two columns.
 double rowLuma(const QImage& image, int y, int from, int to)
@@ -76,14 +52,16 @@ void StylesTest::eachStyleIsItsOwn()
     const QSize size(384, 216);
     QList<QImage> pictures;
     const QImage beams = render(lookOf(QStringLiteral("studio.beams")), size);
-    for (const QString& key : kKeys) {
+    QStringList keys = paintedStyles();
+    keys.removeAll(QStringLiteral("studio.beams"));
+    for (const QString& key : std::as_const(keys)) {
         QVERIFY2(painterFor(key) != &paintStudioBeams, qPrintable(key));
         const GraphicSettings look = lookOf(key + QStringLiteral("|navy"));
         const QImage picture = render(look, size);
         QCOMPARE(render(look, size), picture);
         QVERIFY2(difference(picture, beams) > 2.0, qPrintable(key));
         for (qsizetype i = 0; i < pictures.size(); ++i)
-            QVERIFY2(difference(picture, pictures[i]) > 2.0, qPrintable(key + QStringLiteral(" ~ ") + kKeys[i]));
+            QVERIFY2(difference(picture, pictures[i]) > 2.0, qPrintable(key + QStringLiteral(" ~ ") + keys[i]));
         pictures << picture;
         // A portrait and a one-pixel picture paint too.
         QCOMPARE(render(look, QSize(108, 192)).size(), QSize(108, 192));
