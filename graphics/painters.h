@@ -72,8 +72,38 @@ void paintStageCurtain(Canvas& canvas, const StylePalette& palette);
 void paintLightTrails(Canvas& canvas, const StylePalette& palette);
 void paintGoldParticles(Canvas& canvas, const StylePalette& palette);
 
+// Searchlights over a podium, rays from above, stained glass, calm light.
+void paintAwardGlow(Canvas& canvas, const StylePalette& palette);
+void paintRaysAbove(Canvas& canvas, const StylePalette& palette);
+void paintGlassMosaic(Canvas& canvas, const StylePalette& palette);
+void paintCalmLight(Canvas& canvas, const StylePalette& palette);
+
+// Floodlights over a stand, a pitch in perspective, an LED scoreboard.
+void paintStadiumLights(Canvas& canvas, const StylePalette& palette);
+void paintFieldLines(Canvas& canvas, const StylePalette& palette);
+void paintLedBoard(Canvas& canvas, const StylePalette& palette);
+
+// Pastel shapes, neon tubes, a technical drawing, a whiteboard.
+void paintPastelShapes(Canvas& canvas, const StylePalette& palette);
+void paintNeonGrid(Canvas& canvas, const StylePalette& palette);
+void paintBlueprint(Canvas& canvas, const StylePalette& palette);
+void paintWhiteboard(Canvas& canvas, const StylePalette& palette);
+
 // --- drawing steps the painters share with their callers --------------------
 
+// Graph paper in white: rules pitch units apart across the canvas (each the
+// full height) and then down it (each the full width), from 0 while within
+// the canvas; every fifth rule, the first included, is a major one.
+struct RuleStyle {
+    double width;
+    double alpha;
+};
+void drawRules(Canvas& canvas, double pitch, RuleStyle minor, RuleStyle major);
+// Soft shafts of light: the quadrilaterals filled with colour fading from
+// alpha top at y 0 to alpha bottom at y end, on an additive quarter layer
+// blurred by blur canvas units and added to the canvas.
+void drawLightShafts(Canvas& canvas, const QList<QPolygonF>& shafts, const QColor& colour, double top, double bottom,
+                     double end, double blur);
 // A four-pointed sparkle added to the canvas (plus blending, no outline): two
 // thin diamonds filled with colour, reaching size each way and 0.12 size wide.
 void drawSparkle(Canvas& canvas, const QPointF& centre, double size, const QColor& colour);
@@ -132,6 +162,29 @@ QList<QPointF> bandPolygon(const QList<CurveSample>& samples, double a, double b
 QList<QPointF> burstPolygon(const QPointF& centre, quint32 seed, double evenRadius, double oddRadius);
 // stage.curtain's pleats: a gradient across w units repeated over the area.
 QBrush foldBrush(const QColor& colour, double w);
+
+// field.lines' line drawer: the pitch points (X across, Y along) in order,
+// each segment a line of its own whose width shrinks with its distance;
+// nothing for fewer than two points.
+void drawPitchPolyline(Canvas& canvas, const QColor& colour, const QList<QPointF>& points);
+// One neon tube of neon.grid along a path: a blurred halo, a coloured tube
+// and a white-hot core, all added.
+void drawNeonTube(Canvas& canvas, const QPainterPath& path, const QColor& colour);
+// One dimension arrowhead of blueprint, 14 long and 9 wide, its tip at tip
+// and pointing along the unit vector direction.
+void drawArrowHead(QPainter& painter, const QColor& colour, const QPointF& tip, const QPointF& direction);
+
+// One shape of pastel.shapes' table.
+struct PastelShape {
+    int kind;  // 0 circle, 1 rounded square, 2 ring, 3 pill, 4 triangle, 5 (and any other) squiggle
+    double x, y;  // centre as fractions of the canvas width and height
+    double r;
+    double rotation;  // degrees, clockwise on screen
+    int colour;       // pastel colour 0 .. 4
+};
+QList<PastelShape> pastelShapes();
+// The shape's path, placed and turned on a canvas of w by h.
+QPainterPath pastelShapePath(const PastelShape& shape, double w, double h);
 
 // --- layouts of the seeded and counted painters --------------------------------
 
@@ -226,5 +279,55 @@ struct GoldParticle {
     bool bright;
 };
 GoldParticle goldParticle(int k, double w);
+// award.glow's podium block width.
+double awardPodiumWidth(double w);
+// rays.above's ray i (0 .. 25).
+struct Ray {
+    double alpha;
+    double direction;    // radians from +x toward +y
+    double halfOpening;  // radians
+};
+Ray raysAboveRay(int i);
+// glass.mosaic: its grid of seeds (columns by rows), the seed of a row and
+// column, and the glass colour (0 .. 7) of seed number n.
+QSize glassMosaicSeeds(double w);
+QPointF glassMosaicSeed(int row, int column, int columns);
+int glassMosaicColour(int n);
+// stadium.lights: its stand lights and stand light k.
+int stadiumStandLights(double w);
+struct StandLight {
+    QPointF centre;
+    double alpha;
+    bool white;
+};
+StandLight stadiumStandLight(int k, double w);
+// field.lines: where a pitch point (X, Y) shows on a canvas of width w, and
+// the width of a marking segment between two distances Y.
+QPointF pitchPoint(double w, double X, double Y);
+double pitchLineWidth(double fromY, double toY);
+// led.board: its LEDs (columns by rows), where a bar of a panel (0 left, 1
+// right) ends across the panel (0 .. 1), and how far its lamps are drawn as
+// dots rather than an even tone at a canvas scale (0 .. 1).
+QSize ledBoardGrid(double w);
+double ledBarEnd(int panel, int bar);
+double ledBoardFocus(double scale);
+// pastel.shapes: the five pastel colours, and confetti dot j (0 .. 23).
+QList<QColor> pastelColours(const StylePalette& palette);
+struct PastelDot {
+    QPointF centre;
+    double radius;
+    int colour;
+    bool drawn;  // false for a dot in the middle of the picture
+};
+PastelDot pastelDot(int j, double w, double h);
+// neon.grid: where its wall grid's vertical lines stand.
+QList<double> neonGridVerticals(double w);
+// blueprint: the plate's rectangle and the title block's width.
+QRectF blueprintPlate(double w);
+double blueprintTitleBlock(double w);
+// whiteboard: its dot grid (columns by rows, empty when there is no room),
+// and the alpha (0 .. 10) of its texture for a noise value n.
+QSize whiteboardDots(double w);
+int whiteboardTextureAlpha(double n);
 
 } // namespace tolv::graphics

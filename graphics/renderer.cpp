@@ -12,7 +12,8 @@ struct StyleRow {
     StylePainter painter;
 };
 
-// The painters by style key; a key not listed paints studio.beams.
+// The painters by style key, one for each key of the catalogue; a key not
+// listed paints studio.beams.
 constexpr StyleRow kPainters[] = {
     {"studio.beams", paintStudioBeams},
     {"news.glass", paintNewsGlass},
@@ -50,6 +51,17 @@ constexpr StyleRow kPainters[] = {
     {"stage.curtain", paintStageCurtain},
     {"light.trails", paintLightTrails},
     {"gold.particles", paintGoldParticles},
+    {"award.glow", paintAwardGlow},
+    {"rays.above", paintRaysAbove},
+    {"glass.mosaic", paintGlassMosaic},
+    {"calm.light", paintCalmLight},
+    {"stadium.lights", paintStadiumLights},
+    {"field.lines", paintFieldLines},
+    {"led.board", paintLedBoard},
+    {"pastel.shapes", paintPastelShapes},
+    {"neon.grid", paintNeonGrid},
+    {"blueprint", paintBlueprint},
+    {"whiteboard", paintWhiteboard},
 };
 
 } // namespace

@@ -167,11 +167,23 @@ void paintCitySkyline(Canvas& canvas, const StylePalette& c)
         p.restore();
     }
 
-    QLinearGradient shade(0.0, 0.9 * H, 0.0, H);
-    shade.setColorAt(0.0, withAlpha(kBlack, 0.0));
-    shade.setColorAt(1.0, withAlpha(kBlack, 0.55));
-    canvas.painter().fillRect(QRectF(0.0, 0.9 * H, W, 0.1 * H), shade);
+    fillShade(canvas, 0.9 * H, H, 0.0, 0.55);
     drawVignette(canvas, 0.45);
+}
+
+void drawRules(Canvas& canvas, double pitch, RuleStyle minor, RuleStyle major)
+{
+    QPainter& p = canvas.painter();
+    const double W = canvas.width;
+    const double H = canvas.height;
+    for (int i = 0; pitch * i <= W; ++i) {
+        const RuleStyle& rule = i % 5 == 0 ? major : minor;
+        p.fillRect(QRectF(pitch * i, 0.0, rule.width, H), withAlpha(kWhite, rule.alpha));
+    }
+    for (int i = 0; pitch * i <= H; ++i) {
+        const RuleStyle& rule = i % 5 == 0 ? major : minor;
+        p.fillRect(QRectF(0.0, pitch * i, W, rule.width), withAlpha(kWhite, rule.alpha));
+    }
 }
 
 ChartBounds dataChartBounds(double w) { return ChartBounds{0.92 * w, 0.08 * w, 0.8 * 1080.0, 0.16 * 1080.0}; }
@@ -213,16 +225,8 @@ void paintDataChart(Canvas& canvas, const StylePalette& c)
                0.0, 0.0, 0.3 * W, H);
     drawGlow(canvas, c.secondaryMid, true, 0.62 * W, 0.4 * H, 0.5 * W, 0.45 * H, 0.16);
 
+    drawRules(canvas, 40.0, {1.0, 0.03}, {1.4, 0.07});
     QPainter& p = canvas.painter();
-    const auto rule = [](int i) { return i % 5 == 0 ? std::pair{1.4, 0.07} : std::pair{1.0, 0.03}; };
-    for (int i = 0; 40.0 * i <= W; ++i) {
-        const auto [t, alpha] = rule(i);
-        p.fillRect(QRectF(40.0 * i, 0.0, t, H), withAlpha(kWhite, alpha));
-    }
-    for (int i = 0; 40.0 * i <= H; ++i) {
-        const auto [t, alpha] = rule(i);
-        p.fillRect(QRectF(0.0, 40.0 * i, W, t), withAlpha(kWhite, alpha));
-    }
     p.fillRect(QRectF(L, T - 20.0, 2.0, B - T + 20.0), withAlpha(kWhite, 0.35));
     p.fillRect(QRectF(L, B, R - L + 20.0, 2.0), withAlpha(kWhite, 0.35));
     for (int k = 1; L + 80.0 * k < R; ++k)

@@ -114,10 +114,7 @@ void paintLowPoly(Canvas& canvas, const StylePalette& c)
         }
     }
     drawGlow(canvas, kWhite, true, 0.18 * W, 0.08 * H, 0.5 * W, 0.42 * H, 0.07);
-    QLinearGradient shade(0.0, 0.55 * H, 0.0, H);
-    shade.setColorAt(0.0, withAlpha(kBlack, 0.0));
-    shade.setColorAt(1.0, withAlpha(kBlack, 0.35));
-    p.fillRect(QRectF(0.0, 0.55 * H, W, 0.45 * H), shade);
+    fillShade(canvas, 0.55 * H, H, 0.0, 0.35);
     drawVignette(canvas, 0.4);
 }
 
@@ -154,10 +151,7 @@ void paintSplitTalk(Canvas& canvas, const StylePalette& c)
     drawGlowPath(canvas, seam,
                  mixColour(mixColour(c.primaryMid, kWhite, 0.7), mixColour(c.secondaryMid, kWhite, 0.7), 0.5), 3, 0.8);
     drawGlow(canvas, kWhite, true, 0.5 * W, 0.5 * H, 120, 0.55 * H, 0.06);
-    QLinearGradient shade(0.0, 0.7 * H, 0.0, H);
-    shade.setColorAt(0.0, withAlpha(kBlack, 0.0));
-    shade.setColorAt(1.0, withAlpha(kBlack, 0.45));
-    canvas.painter().fillRect(QRectF(0.0, 0.7 * H, W, 0.3 * H), shade);
+    fillShade(canvas, 0.7 * H, H, 0.0, 0.45);
     drawVignette(canvas, 0.35);
 }
 

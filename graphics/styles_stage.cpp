@@ -29,6 +29,22 @@ QPainterPath mainTrail(double w, double h, double o)
 
 } // namespace
 
+void drawLightShafts(Canvas& canvas, const QList<QPolygonF>& shafts, const QColor& colour, double top, double bottom,
+                     double end, double blur)
+{
+    QuarterLayer layer(canvas, QuarterLayer::Additive);
+    QPainter& p = layer.painter();
+    p.setPen(Qt::NoPen);
+    QLinearGradient fall(0.0, 0.0, 0.0, end);
+    fall.setColorAt(0.0, withAlpha(colour, top));
+    fall.setColorAt(1.0, withAlpha(colour, bottom));
+    p.setBrush(fall);
+    for (const QPolygonF& shaft : shafts)
+        p.drawPolygon(shaft, Qt::OddEvenFill);
+    layer.blur(blur);
+    layer.addTo(canvas);
+}
+
 QBrush foldBrush(const QColor& colour, double w)
 {
     QLinearGradient gradient(0.0, 0.0, w, 0.0);
@@ -61,20 +77,8 @@ void paintStageCurtain(Canvas& canvas, const StylePalette& c)
                           {0.77, mixColour(c.primaryDark, kBlack, 0.3)},
                           {0.78, mixColour(c.primaryDark, c.primaryMid, 0.22)},
                           {1.0, mixColour(c.primaryDark, kBlack, 0.5)}});
-    {
-        QuarterLayer beam(canvas, QuarterLayer::Additive);
-        QPainter& b = beam.painter();
-        b.setPen(Qt::NoPen);
-        const QColor light = mixColour(c.secondary, kWhite, 0.5);
-        QLinearGradient fall(0.0, 0.0, 0.0, 0.86 * H);
-        fall.setColorAt(0.0, withAlpha(light, 0.2));
-        fall.setColorAt(1.0, withAlpha(light, 0.1));
-        b.setBrush(fall);
-        const QPointF cone[4] = {{0.47 * W, -10.0}, {0.53 * W, -10.0}, {0.66 * W, 0.86 * H}, {0.34 * W, 0.86 * H}};
-        b.drawPolygon(cone, 4, Qt::OddEvenFill);
-        beam.blur(28);
-        beam.addTo(canvas);
-    }
+    const QPolygonF cone({{0.47 * W, -10.0}, {0.53 * W, -10.0}, {0.66 * W, 0.86 * H}, {0.34 * W, 0.86 * H}});
+    drawLightShafts(canvas, {cone}, mixColour(c.secondary, kWhite, 0.5), 0.2, 0.1, 0.86 * H, 28);
     drawGlow(canvas, mixColour(c.secondary, kWhite, 0.5), true, 0.5 * W, 0.86 * H, 0.22 * W, 0.06 * H, 0.5);
     QPainter& p = canvas.painter();
     p.fillRect(QRectF(0.0, 0.78 * H, W, 1.5), withAlpha(mixColour(c.secondary, kWhite, 0.4), 0.25));

@@ -69,13 +69,8 @@ void paintStudioBeams(Canvas& canvas, const StylePalette& c)
     for (double x : sourceX)
         drawGlow(canvas, mixColour(c.secondary, kWhite, 0.7), true, x, 0.0, 80, 30, 0.5);
 
+    fillShade(canvas, 0.76 * H, H, 0.05, 0.5);
     QPainter& p = canvas.painter();
-    {
-        QLinearGradient shade(0.0, 0.76 * H, 0.0, H);
-        shade.setColorAt(0.0, withAlpha(kBlack, 0.05));
-        shade.setColorAt(1.0, withAlpha(kBlack, 0.5));
-        p.fillRect(QRectF(0.0, 0.76 * H, W, 0.24 * H), shade);
-    }
     drawGlow(canvas, mixColour(c.secondary, kWhite, 0.3), true, 0.5 * W, 0.85 * H, 0.42 * W, 0.07 * H, 0.22);
     {
         QLinearGradient line(0.0, 0.0, W, 0.0);

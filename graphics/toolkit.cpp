@@ -78,6 +78,14 @@ void fillRadial(Canvas& canvas, const QList<GradientStop>& stops, double cx, dou
     canvas.painter().fillRect(canvasRect(canvas), gradient);
 }
 
+void fillShade(Canvas& canvas, double top, double bottom, double from, double to)
+{
+    QLinearGradient gradient(0.0, top, 0.0, bottom);
+    gradient.setColorAt(0.0, withAlpha(kBlack, from));
+    gradient.setColorAt(1.0, withAlpha(kBlack, to));
+    canvas.painter().fillRect(QRectF(0.0, top, canvas.width, bottom - top), gradient);
+}
+
 QColor mixColour(const QColor& a, const QColor& b, double t)
 {
     const double k = clamp01(t);

@@ -68,6 +68,10 @@ void fillVertical(Canvas& canvas, const QList<GradientStop>& stops);
 void fillLinear(Canvas& canvas, const QList<GradientStop>& stops, double x1, double y1, double x2, double y2);
 void fillRadial(Canvas& canvas, const QList<GradientStop>& stops, double cx, double cy, double radius);
 
+// Darkens the band from y top to y bottom across the canvas: black at alpha
+// from at the top to alpha to at the bottom, in the painter's current state.
+void fillShade(Canvas& canvas, double top, double bottom, double from, double to);
+
 // a + (b - a) * t per red, green, blue and alpha, t clamped to 0 .. 1.
 QColor mixColour(const QColor& a, const QColor& b, double t);
 // The colour with its alpha replaced by alpha (clamped to 0 .. 1).

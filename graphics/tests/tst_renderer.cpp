@@ -140,6 +140,8 @@ private slots:
     void canvasUnits();
     void renderSizes();
     void styleLookupAndFallback();
+    void styleTable_data();
+    void styleTable();
     void ditherIsBoundedAndRare();
     void firstStylesPaintTheirPalette_data();
     void firstStylesPaintTheirPalette();
@@ -379,6 +381,33 @@ void RendererTest::styleLookupAndFallback()
     // Every painter has a catalogue key.
     for (const QString& key : paintedStyles())
         QVERIFY2(findStyle(key) && findStyle(key)->key == key, qPrintable(key));
+}
+
+void RendererTest::styleTable_data()
+{
+    QTest::addColumn<QString>("key");
+    for (const Style& style : styles())
+        QTest::newRow(qPrintable(style.key)) << style.key;
+}
+
+void RendererTest::styleTable()
+{
+    QFETCH(QString, key);
+    // 47 rows, every key of the catalogue once.
+    const QStringList painted = paintedStyles();
+    QCOMPARE(painted.size(), 47);
+    QCOMPARE(painted.count(key), 1);
+    // Looked up in any case; only studio.beams paints studio.beams, and each
+    // painter paints one key.
+    const StylePainter painter = painterFor(key);
+    QVERIFY(painterFor(key.toUpper()) == painter);
+    QCOMPARE(painter == &paintStudioBeams, key == QLatin1String("studio.beams"));
+    qsizetype same = 0;
+    for (const QString& other : painted)
+        same += painterFor(other) == painter;
+    QCOMPARE(same, 1);
+    // A key that names no style falls back.
+    QVERIFY(painterFor(key + QStringLiteral("s")) == &paintStudioBeams);
 }
 
 void RendererTest::ditherIsBoundedAndRare()
