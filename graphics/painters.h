@@ -134,8 +134,7 @@ struct TeamBlockContext {
     double bottom;
     double top;
 };
-void drawTeamBlock(const TeamBlockContext& context, const QList<QPointF>& polygon, const QColor& colour,
-                   bool fromLeft);
+void drawTeamBlock(const TeamBlockContext& context, const QList<QPointF>& polygon, const QColor& colour, bool fromLeft);
 
 // data.chart's plot box in canvas units.
 struct ChartBounds {
@@ -176,11 +175,11 @@ void drawArrowHead(QPainter& painter, const QColor& colour, const QPointF& tip, 
 
 // One shape of pastel.shapes' table.
 struct PastelShape {
-    int kind;  // 0 circle, 1 rounded square, 2 ring, 3 pill, 4 triangle, 5 (and any other) squiggle
-    double x, y;  // centre as fractions of the canvas width and height
+    int kind; // 0 circle, 1 rounded square, 2 ring, 3 pill, 4 triangle, 5 (and any other) squiggle
+    double x, y; // centre as fractions of the canvas width and height
     double r;
-    double rotation;  // degrees, clockwise on screen
-    int colour;       // pastel colour 0 .. 4
+    double rotation; // degrees, clockwise on screen
+    int colour; // pastel colour 0 .. 4
 };
 QList<PastelShape> pastelShapes();
 // The shape's path, placed and turned on a canvas of w by h.
@@ -193,7 +192,7 @@ struct BokehDisc {
     QPointF centre;
     double radius;
     double alpha;
-    int colour;  // 0 .. 3
+    int colour; // 0 .. 3
 };
 BokehDisc bokehDisc(int layer, int index, double w, double h);
 int bokehDiscCount(int layer);
@@ -284,8 +283,8 @@ double awardPodiumWidth(double w);
 // rays.above's ray i (0 .. 25).
 struct Ray {
     double alpha;
-    double direction;    // radians from +x toward +y
-    double halfOpening;  // radians
+    double direction; // radians from +x toward +y
+    double halfOpening; // radians
 };
 Ray raysAboveRay(int i);
 // glass.mosaic: its grid of seeds (columns by rows), the seed of a row and
@@ -317,7 +316,7 @@ struct PastelDot {
     QPointF centre;
     double radius;
     int colour;
-    bool drawn;  // false for a dot in the middle of the picture
+    bool drawn; // false for a dot in the middle of the picture
 };
 PastelDot pastelDot(int j, double w, double h);
 // neon.grid: where its wall grid's vertical lines stand.

@@ -15,9 +15,9 @@ namespace {
 
 // The bands of ticker.band, top to bottom.
 struct TickerBand {
-    double y;  // fraction of H
+    double y; // fraction of H
     double height;
-    int kind;  // 0 mix(primaryMid, white, 0.12), 1 white, 2 secondary, 3 mix(primaryMid, secondaryMid, 0.5)
+    int kind; // 0 mix(primaryMid, white, 0.12), 1 white, 2 secondary, 3 mix(primaryMid, secondaryMid, 0.5)
     double alpha;
 };
 constexpr TickerBand kTickerBands[] = {
@@ -27,12 +27,12 @@ constexpr TickerBand kTickerBands[] = {
 
 // The blobs of soft.blobs, in painting order.
 struct Blob {
-    double x, y;  // fractions of W and H
+    double x, y; // fractions of W and H
     double radius;
-    int colour;  // 0 .. 3
+    int colour; // 0 .. 3
 };
 constexpr Blob kBlobs[] = {
-    {0.1, 0.16, 300, 0}, {0.88, 0.1, 250, 1}, {0.8, 0.88, 360, 2}, {0.16, 0.94, 240, 3},
+    {0.1, 0.16, 300, 0},  {0.88, 0.1, 250, 1},  {0.8, 0.88, 360, 2},  {0.16, 0.94, 240, 3},
     {0.52, 0.04, 130, 1}, {0.97, 0.52, 150, 0}, {0.03, 0.56, 120, 2}, {0.42, 0.92, 100, 3},
 };
 
@@ -59,23 +59,27 @@ QPainterPath blobPath(int u, double w, double h)
 
 } // namespace
 
-int tickerStreaks(double w) { return widthCount(w, 150, 60); }
+int tickerStreaks(double w)
+{
+    return widthCount(w, 150, 60);
+}
 
 void paintTickerBand(Canvas& canvas, const StylePalette& c)
 {
     const double W = canvas.width;
     const double H = canvas.height;
-    fillVertical(canvas, {{0.0, mixColour(c.primaryDark, kBlack, 0.35)},
-                          {0.5, mixColour(c.primaryDark, c.primaryMid, 0.32)},
-                          {1.0, mixColour(c.primaryDark, kBlack, 0.5)}});
+    fillVertical(canvas,
+                 {{0.0, mixColour(c.primaryDark, kBlack, 0.35)},
+                  {0.5, mixColour(c.primaryDark, c.primaryMid, 0.32)},
+                  {1.0, mixColour(c.primaryDark, kBlack, 0.5)}});
     drawGlow(canvas, c.primaryMid, true, 0.28 * W, 0.28 * H, 0.5 * W, 0.32 * H, 0.3);
 
     QPainter& p = canvas.painter();
     for (int k = 0; 6.0 * k < 0.52 * H; ++k)
         p.fillRect(QRectF(0.0, 6.0 * k, W, 1.0), withAlpha(kWhite, 0.018));
 
-    const QColor kinds[4] = {mixColour(c.primaryMid, kWhite, 0.12), kWhite, c.secondary,
-                             mixColour(c.primaryMid, c.secondaryMid, 0.5)};
+    const QColor kinds[4]
+        = {mixColour(c.primaryMid, kWhite, 0.12), kWhite, c.secondary, mixColour(c.primaryMid, c.secondaryMid, 0.5)};
     for (const TickerBand& band : kTickerBands) {
         const QColor& colour = kinds[band.kind];
         QLinearGradient gradient(0.0, 0.0, W, 0.0);
@@ -160,9 +164,10 @@ void paintSoftBlobs(Canvas& canvas, const StylePalette& c)
 {
     const double W = canvas.width;
     const double H = canvas.height;
-    fillLinear(canvas,
-               {{0.0, mixColour(c.primaryDark, c.primaryMid, 0.7)}, {1.0, mixColour(c.primaryDark, c.secondaryMid, 0.6)}},
-               0.0, 0.0, W, H);
+    fillLinear(
+        canvas,
+        {{0.0, mixColour(c.primaryDark, c.primaryMid, 0.7)}, {1.0, mixColour(c.primaryDark, c.secondaryMid, 0.6)}}, 0.0,
+        0.0, W, H);
     drawGlow(canvas, mixColour(c.primaryMid, kWhite, 0.2), true, 0.5 * W, 0.45 * H, 0.45 * W, 0.4 * H, 0.2);
 
     QList<QPainterPath> blobs;

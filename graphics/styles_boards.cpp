@@ -56,9 +56,9 @@ void paintBoardElection(Canvas& canvas, const StylePalette& c)
     p.fillRect(QRectF(P.x(), P.y() + 81, P.width(), 3), c.secondary);
     p.fillRect(QRectF(P.x() + 28, P.y() + 22, 10, 40), c.secondary);
 
-    const QColor rows[5] = {mixColour(c.primaryMid, kWhite, 0.22), c.secondary,
-                            mixColour(c.primaryMid, c.secondaryMid, 0.5), mixColour(c.secondaryMid, kWhite, 0.35),
-                            QColor(0x9AA1A9)};
+    const QColor rows[5]
+        = {mixColour(c.primaryMid, kWhite, 0.22), c.secondary, mixColour(c.primaryMid, c.secondaryMid, 0.5),
+           mixColour(c.secondaryMid, kWhite, 0.35), QColor(0x9AA1A9)};
     for (int i = 0; i < 5; ++i) {
         p.setPen(Qt::NoPen);
         p.setBrush(rows[i]);
@@ -77,10 +77,12 @@ void paintBoardElection(Canvas& canvas, const StylePalette& c)
     drawVignette(canvas, 0.45);
 }
 
-double boardSportsWeave(double scale) { return 0.22 * clamp01(scale * 6.0 / 3.0 - 0.4); }
+double boardSportsWeave(double scale)
+{
+    return 0.22 * clamp01(scale * 6.0 / 3.0 - 0.4);
+}
 
-void drawTeamBlock(const TeamBlockContext& context, const QList<QPointF>& polygon, const QColor& colour,
-                   bool fromLeft)
+void drawTeamBlock(const TeamBlockContext& context, const QList<QPointF>& polygon, const QColor& colour, bool fromLeft)
 {
     const double W = context.width;
     const double H = context.height;
@@ -172,9 +174,10 @@ void paintBoardWeather(Canvas& canvas, const StylePalette& c)
 {
     const double W = canvas.width;
     const double H = canvas.height;
-    fillVertical(canvas, {{0.0, mixColour(c.primaryMid, c.primaryDark, 0.35)},
-                          {0.62, mixColour(c.primaryMid, kWhite, 0.42)},
-                          {1.0, mixColour(c.primaryMid, kWhite, 0.6)}});
+    fillVertical(canvas,
+                 {{0.0, mixColour(c.primaryMid, c.primaryDark, 0.35)},
+                  {0.62, mixColour(c.primaryMid, kWhite, 0.42)},
+                  {1.0, mixColour(c.primaryMid, kWhite, 0.6)}});
     drawGlow(canvas, mixColour(c.secondary, kWhite, 0.45), true, 0.86 * W, 0.08 * H, 420, 380, 0.5);
 
     // Clouds in a quarter-size picture of their own, every pixel written.
@@ -222,9 +225,10 @@ void paintBoardWeather(Canvas& canvas, const StylePalette& c)
         QPainterPath path(QPointF(0.0, H));
         for (int i = 0; i <= 96; ++i) {
             const double x = W * i / 96.0;
-            path.lineTo(x, hill.base * H
-                               - H * (0.07 * valueNoise(x, 0, 260, hill.longSeed)
-                                      + 0.02 * valueNoise(x, 0, 90, hill.shortSeed)));
+            path.lineTo(
+                x,
+                hill.base * H
+                    - H * (0.07 * valueNoise(x, 0, 260, hill.longSeed) + 0.02 * valueNoise(x, 0, 90, hill.shortSeed)));
         }
         path.lineTo(W, H);
         path.closeSubpath();

@@ -20,11 +20,11 @@ constexpr double kPi = std::numbers::pi;
 
 // One layer of city.skyline.
 struct CityLayer {
-    double baseline;  // fraction of H
+    double baseline; // fraction of H
     double heightFrom, heightTo;
     double widthFrom, widthTo;
     quint32 seed;
-    double windowAlpha;  // lit-window base alpha; below 0 for no windows
+    double windowAlpha; // lit-window base alpha; below 0 for no windows
 };
 constexpr CityLayer kCityLayers[] = {
     {0.80, 70, 250, 34, 110, 211, -1.0},
@@ -33,7 +33,7 @@ constexpr CityLayer kCityLayers[] = {
 };
 
 // The places of globe.wire (latitude, longitude); place 0 is the hub.
-constexpr double kGlobePlaces[8][2] = {{37.5, 127.0}, {51.5, -0.1},  {40.7, -74.0},  {1.35, 103.8},
+constexpr double kGlobePlaces[8][2] = {{37.5, 127.0},  {51.5, -0.1}, {40.7, -74.0}, {1.35, 103.8},
                                        {-33.9, 151.2}, {25.2, 55.3}, {35.7, 139.7}, {-23.5, -46.6}};
 
 QPainterPath polyline(const QList<QPointF>& points)
@@ -86,10 +86,11 @@ void paintCitySkyline(Canvas& canvas, const StylePalette& c)
 {
     const double W = canvas.width;
     const double H = canvas.height;
-    fillVertical(canvas, {{0.0, mixColour(c.primaryDark, kBlack, 0.5)},
-                          {0.42, c.primaryDark},
-                          {0.74, mixColour(c.primaryDark, c.primaryMid, 0.65)},
-                          {1.0, c.primaryDark}});
+    fillVertical(canvas,
+                 {{0.0, mixColour(c.primaryDark, kBlack, 0.5)},
+                  {0.42, c.primaryDark},
+                  {0.74, mixColour(c.primaryDark, c.primaryMid, 0.65)},
+                  {1.0, c.primaryDark}});
     drawGlow(canvas, c.secondaryMid, true, 0.5 * W, 0.76 * H, 0.75 * W, 0.26 * H, 0.32);
     drawGlow(canvas, mixColour(c.secondary, kWhite, 0.3), true, 0.62 * W, 0.72 * H, 0.3 * W, 0.1 * H, 0.16);
 
@@ -186,7 +187,10 @@ void drawRules(Canvas& canvas, double pitch, RuleStyle minor, RuleStyle major)
     }
 }
 
-ChartBounds dataChartBounds(double w) { return ChartBounds{0.92 * w, 0.08 * w, 0.8 * 1080.0, 0.16 * 1080.0}; }
+ChartBounds dataChartBounds(double w)
+{
+    return ChartBounds{0.92 * w, 0.08 * w, 0.8 * 1080.0, 0.16 * 1080.0};
+}
 
 int dataChartBars(double w)
 {
@@ -194,7 +198,10 @@ int dataChartBars(double w)
     return std::max(5, int((b.right - b.left) / 110.0));
 }
 
-int chartMarkedIndex(qsizetype count) { return int(2 * count / 3); }
+int chartMarkedIndex(qsizetype count)
+{
+    return int(2 * count / 3);
+}
 
 QList<QPointF> chartSeries(const ChartBounds& bounds, quint32 seed, double start, double drift)
 {
@@ -335,12 +342,13 @@ void paintGlobeWire(Canvas& canvas, const StylePalette& c)
     };
     for (int latitude = -75; latitude <= 75; latitude += 15) {
         const double phi = latitude * kPi / 180.0;
-        addLine(121, [&](int i) { return project(frame, phi, 2.0 * kPi * i / 120.0); },
-                latitude == 0 ? 0.75 : 0.32);
+        addLine(
+            121, [&](int i) { return project(frame, phi, 2.0 * kPi * i / 120.0); }, latitude == 0 ? 0.75 : 0.32);
     }
     for (int longitude = 0; longitude < 360; longitude += 20) {
         const double lambda = longitude * kPi / 180.0;
-        addLine(61, [&](int i) { return project(frame, (i / 60.0 - 0.5) * kPi, lambda); }, longitude == 0 ? 0.6 : 0.3);
+        addLine(
+            61, [&](int i) { return project(frame, (i / 60.0 - 0.5) * kPi, lambda); }, longitude == 0 ? 0.6 : 0.3);
     }
     p.save();
     p.setBrush(Qt::NoBrush);
@@ -350,7 +358,7 @@ void paintGlobeWire(Canvas& canvas, const StylePalette& c)
     drawGlowPaths(canvas, front, strengths, mixColour(c.secondary, kWhite, 0.1), 1.3);
 
     // Flight arcs from the hub, lifted off the sphere in the middle.
-    const auto unit = [](const double (&place)[2]) {
+    const auto unit = [](const double(&place)[2]) {
         const double phi = place[0] * kPi / 180.0;
         const double lambda = place[1] * kPi / 180.0;
         return std::array<double, 3>{std::cos(phi) * std::sin(lambda), std::sin(phi), std::cos(phi) * std::cos(lambda)};
@@ -480,7 +488,7 @@ void paintMapContour(Canvas& canvas, const StylePalette& c)
             const double nearest = std::floor(level + 0.5);
             const double fraction = level - std::floor(level);
             const double distance = std::min(fraction, 1.0 - fraction)
-                                    / std::max(26.0 * std::sqrt(slopeX * slopeX + slopeY * slopeY), 1e-5);
+                / std::max(26.0 * std::sqrt(slopeX * slopeX + slopeY * slopeY), 1e-5);
             const bool major = qint64(nearest) % 5 == 0;
             const double halfWidth = major ? 1.1 : 0.55;
             const double strength = major ? 0.6 : 0.32;

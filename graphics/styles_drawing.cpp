@@ -50,10 +50,10 @@ NeonTubes neonTubes(double w, double h)
 
 QList<PastelShape> pastelShapes()
 {
-    return {{0, 0.10, 0.20, 120, 0, 0},  {1, 0.86, 0.17, 110, 18, 1}, {2, 0.90, 0.78, 96, 0, 2},
-            {3, 0.13, 0.82, 150, -25, 1}, {0, 0.70, 0.90, 58, 0, 4},  {1, 0.30, 0.08, 50, -12, 2},
-            {2, 0.05, 0.50, 44, 0, 4},    {4, 0.62, 0.10, 62, 10, 0}, {0, 0.96, 0.45, 34, 0, 3},
-            {3, 0.42, 0.93, 72, 30, 0},   {5, 0.80, 0.60, 120, 0, 4}, {5, 0.20, 0.42, 90, 0, 2}};
+    return {{0, 0.10, 0.20, 120, 0, 0},   {1, 0.86, 0.17, 110, 18, 1}, {2, 0.90, 0.78, 96, 0, 2},
+            {3, 0.13, 0.82, 150, -25, 1}, {0, 0.70, 0.90, 58, 0, 4},   {1, 0.30, 0.08, 50, -12, 2},
+            {2, 0.05, 0.50, 44, 0, 4},    {4, 0.62, 0.10, 62, 10, 0},  {0, 0.96, 0.45, 34, 0, 3},
+            {3, 0.42, 0.93, 72, 30, 0},   {5, 0.80, 0.60, 120, 0, 4},  {5, 0.20, 0.42, 90, 0, 2}};
 }
 
 QPainterPath pastelShapePath(const PastelShape& shape, double w, double h)
@@ -200,10 +200,11 @@ void paintNeonGrid(Canvas& canvas, const StylePalette& c)
     const double W = canvas.width;
     const double H = canvas.height;
     const double t = 0.76 * H;
-    fillVertical(canvas, {{0.0, mixColour(c.primaryDark, kBlack, 0.55)},
-                          {0.76, mixColour(c.primaryDark, kBlack, 0.3)},
-                          {0.7601, mixColour(c.primaryDark, kBlack, 0.7)},
-                          {1.0, mixColour(c.primaryDark, kBlack, 0.5)}});
+    fillVertical(canvas,
+                 {{0.0, mixColour(c.primaryDark, kBlack, 0.55)},
+                  {0.76, mixColour(c.primaryDark, kBlack, 0.3)},
+                  {0.7601, mixColour(c.primaryDark, kBlack, 0.7)},
+                  {1.0, mixColour(c.primaryDark, kBlack, 0.5)}});
     const QColor neonA = mixColour(c.secondary, kWhite, 0.1);
     const QColor neonB = mixColour(c.primaryMid, kWhite, 0.4);
     const QColor neonC = mixColour(c.secondary, kWhite, 0.35);
@@ -256,9 +257,15 @@ void drawArrowHead(QPainter& painter, const QColor& colour, const QPointF& tip, 
     painter.restore();
 }
 
-QRectF blueprintPlate(double w) { return QRectF(0.1 * w, 0.26 * 1080.0, std::min(0.28 * w, 540.0), 0.36 * 1080.0); }
+QRectF blueprintPlate(double w)
+{
+    return QRectF(0.1 * w, 0.26 * 1080.0, std::min(0.28 * w, 540.0), 0.36 * 1080.0);
+}
 
-double blueprintTitleBlock(double w) { return std::min(0.3 * w, 380.0); }
+double blueprintTitleBlock(double w)
+{
+    return std::min(0.3 * w, 380.0);
+}
 
 void paintBlueprint(Canvas& canvas, const StylePalette& c)
 {
@@ -283,7 +290,8 @@ void paintBlueprint(Canvas& canvas, const StylePalette& c)
     centreLine.setDashPattern({18.0, 4.0, 3.0, 4.0});
     const QPen thin(ink, 1.2);
     const auto circle = [&p](const QPointF& centre, double radius) { p.drawEllipse(centre, radius, radius); };
-    const auto line = [&p](double x1, double y1, double x2, double y2) { p.drawLine(QPointF(x1, y1), QPointF(x2, y2)); };
+    const auto line
+        = [&p](double x1, double y1, double x2, double y2) { p.drawLine(QPointF(x1, y1), QPointF(x2, y2)); };
 
     // The flange.
     const QPointF P(0.68 * W, 0.45 * H);
@@ -356,7 +364,10 @@ QSize whiteboardDots(double w)
     return QSize(columns, rows);
 }
 
-int whiteboardTextureAlpha(double n) { return int(pixelChannel(std::clamp((n - 0.52) * 0.18, 0.0, 0.04))); }
+int whiteboardTextureAlpha(double n)
+{
+    return int(pixelChannel(std::clamp((n - 0.52) * 0.18, 0.0, 0.04)));
+}
 
 void paintWhiteboard(Canvas& canvas, const StylePalette& c)
 {
@@ -414,8 +425,8 @@ void paintWhiteboard(Canvas& canvas, const StylePalette& c)
     p.drawRect(QRectF(-80.0, -17.0, 160.0, 34.0));
     p.restore();
 
-    for (const auto& [at, colour] : {std::pair{QPointF(0.89 * W, 0.1 * H), c.primaryMid},
-                                     std::pair{QPointF(0.93 * W, 0.1 * H), c.secondary}}) {
+    for (const auto& [at, colour] :
+         {std::pair{QPointF(0.89 * W, 0.1 * H), c.primaryMid}, std::pair{QPointF(0.93 * W, 0.1 * H), c.secondary}}) {
         p.setBrush(withAlpha(kBlack, 0.18));
         p.drawEllipse(at + QPointF(2.0, 4.0), 17.0, 17.0);
         QRadialGradient body(at + QPointF(-5.0, -6.0), 22.0);

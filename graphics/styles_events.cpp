@@ -22,7 +22,7 @@ void drawPiece(QPainter& p, int shape, const QColor& colour, double N, int index
     case 0: {
         const double w = 18.0 + 16.0 * r6;
         const double l = (7.0 + 7.0 * styleRandom(112, quint32(7 * index + 6)))
-                         * (0.35 + 0.65 * std::abs(std::cos(angle * std::numbers::pi / 180.0)));
+            * (0.35 + 0.65 * std::abs(std::cos(angle * std::numbers::pi / 180.0)));
         QLinearGradient gradient(0.0, -l / 2.0, 0.0, l / 2.0);
         gradient.setColorAt(0.0, piece);
         gradient.setColorAt(1.0, withAlpha(mixColour(colour, kBlack, 0.3), N));
@@ -69,14 +69,16 @@ void drawSparkle(Canvas& canvas, const QPointF& centre, double size, const QColo
     p.restore();
 }
 
-int confettiPieces(double w) { return widthCount(w, 200, 80); }
+int confettiPieces(double w)
+{
+    return widthCount(w, 200, 80);
+}
 
 void paintConfetti(Canvas& canvas, const StylePalette& c)
 {
     const double W = canvas.width;
     const double H = canvas.height;
-    fillRadial(canvas,
-               {{0.0, c.primaryMid}, {0.65, c.primaryDark}, {1.0, mixColour(c.primaryDark, kBlack, 0.4)}},
+    fillRadial(canvas, {{0.0, c.primaryMid}, {0.65, c.primaryDark}, {1.0, mixColour(c.primaryDark, kBlack, 0.4)}},
                0.5 * W, 0.36 * H, 0.78 * W);
     drawGlow(canvas, mixColour(c.secondary, kWhite, 0.4), true, 0.5 * W, 0.44 * H, 0.36 * W, 0.42 * H, 0.22);
 
@@ -141,8 +143,8 @@ void paintSunburst(Canvas& canvas, const StylePalette& c)
     const double pitch = std::numbers::pi / 32.0;
     for (int i = 0; i < 32; ++i) {
         const double b = 2.0 * std::numbers::pi * i / 32.0 + 0.05;
-        const QPointF ray[3] = {P, P + R * QPointF(std::cos(b), std::sin(b)),
-                                P + R * QPointF(std::cos(b + pitch), std::sin(b + pitch))};
+        const QPointF ray[3]
+            = {P, P + R * QPointF(std::cos(b), std::sin(b)), P + R * QPointF(std::cos(b + pitch), std::sin(b + pitch))};
         p.drawPolygon(ray, 3);
     }
     p.restore();
@@ -158,7 +160,10 @@ void paintSunburst(Canvas& canvas, const StylePalette& c)
     drawVignette(canvas, 0.55);
 }
 
-int newsroomColumns(double w) { return std::max(3, int(std::lround(w / 215.0))); }
+int newsroomColumns(double w)
+{
+    return std::max(3, int(std::lround(w / 215.0)));
+}
 
 QRectF newsroomScreen(double w, int row, int column)
 {
@@ -168,16 +173,20 @@ QRectF newsroomScreen(double w, int row, int column)
     return QRectF(0.07 * w + column * (sw + 18.0), 0.12 * 1080.0 + row * (sh + 18.0), sw, sh);
 }
 
-int newsroomLights(double w) { return std::max(4, int(w / 170.0)); }
+int newsroomLights(double w)
+{
+    return std::max(4, int(w / 170.0));
+}
 
 void paintNewsroomDepth(Canvas& canvas, const StylePalette& c)
 {
     const double W = canvas.width;
     const double H = canvas.height;
-    fillVertical(canvas, {{0.0, mixColour(c.primaryDark, kBlack, 0.45)},
-                          {0.45, mixColour(c.primaryDark, c.primaryMid, 0.3)},
-                          {0.8, mixColour(c.primaryDark, kBlack, 0.15)},
-                          {1.0, mixColour(c.primaryDark, kBlack, 0.6)}});
+    fillVertical(canvas,
+                 {{0.0, mixColour(c.primaryDark, kBlack, 0.45)},
+                  {0.45, mixColour(c.primaryDark, c.primaryMid, 0.3)},
+                  {0.8, mixColour(c.primaryDark, kBlack, 0.15)},
+                  {1.0, mixColour(c.primaryDark, kBlack, 0.6)}});
     drawGlow(canvas, c.secondaryMid, true, 0.5 * W, 0.36 * H, 0.52 * W, 0.34 * H, 0.16);
 
     // The monitor wall, out of focus.

@@ -25,7 +25,7 @@ void drawWaveRibbon(double canvasWidth, QPainter& painter, int lines, const QCol
             const double x = -0.05 * W + 1.1 * W * j / 160.0;
             const double u = 2.0 * std::numbers::pi * x / W;
             const double y = baseY + 2.0 * m * A * (0.35 + 0.95 * (0.5 + 0.5 * std::sin(0.7 * u + 1.3 * phase + 1.3)))
-                             + A * std::sin(0.85 * u + phase) + 0.28 * A * std::sin(2.1 * u + 1.7 * phase + 0.9 * t);
+                + A * std::sin(0.85 * u + phase) + 0.28 * A * std::sin(2.1 * u + 1.7 * phase + 0.9 * t);
             if (j == 0)
                 line.moveTo(x, y);
             else
@@ -59,7 +59,10 @@ void paintWaveLines(Canvas& canvas, const StylePalette& c)
     drawVignette(canvas, 0.5);
 }
 
-QSize lowPolyCells(double w, double h) { return QSize(int(std::ceil(w / 150.0)), int(std::ceil(h / 140.0))); }
+QSize lowPolyCells(double w, double h)
+{
+    return QSize(int(std::ceil(w / 150.0)), int(std::ceil(h / 140.0)));
+}
 
 void drawFacet(const FacetContext& context, const QPointF& a, const QPointF& b, const QPointF& c, int index)
 {
@@ -98,8 +101,9 @@ void paintLowPoly(Canvas& canvas, const StylePalette& c)
     }
     QPainter& p = canvas.painter();
     p.fillRect(QRectF(0.0, 0.0, W, H), c.primaryDark);
-    const FacetContext context{W,  H, mixColour(c.primaryDark, c.primaryMid, 0.75),
-                               mixColour(c.primaryDark, c.secondaryMid, 0.62), &c, &p, &canvas};
+    const FacetContext context{
+        W,  H,      mixColour(c.primaryDark, c.primaryMid, 0.75), mixColour(c.primaryDark, c.secondaryMid, 0.62), &c,
+        &p, &canvas};
     const auto at = [&points, columns](int r, int col) { return points[qsizetype(r) * columns + col]; };
     for (int r = 0; r <= ny; ++r) {
         for (int col = 0; col <= nx; ++col) {

@@ -18,7 +18,7 @@ const QColor kGold(0xF2C14E);
 
 // The searchlights of award.glow.
 struct Beam {
-    double bottomX, topX;  // fractions of W
+    double bottomX, topX; // fractions of W
     double bottomWidth, topWidth;
     double alpha;
 };
@@ -62,7 +62,10 @@ QList<QPointF> clipToSeed(const QList<QPointF>& polygon, const QPointF& s, const
 
 } // namespace
 
-double awardPodiumWidth(double w) { return std::min(0.11 * w, 210.0); }
+double awardPodiumWidth(double w)
+{
+    return std::min(0.11 * w, 210.0);
+}
 
 void paintAwardGlow(Canvas& canvas, const StylePalette& c)
 {
@@ -70,9 +73,10 @@ void paintAwardGlow(Canvas& canvas, const StylePalette& c)
     const double H = canvas.height;
     const double floor = 0.97 * H;
     const double top = -0.1 * H;
-    fillVertical(canvas, {{0.0, mixColour(c.primaryDark, kBlack, 0.55)},
-                          {0.7, mixColour(c.primaryDark, kBlack, 0.25)},
-                          {1.0, mixColour(c.primaryDark, kBlack, 0.6)}});
+    fillVertical(canvas,
+                 {{0.0, mixColour(c.primaryDark, kBlack, 0.55)},
+                  {0.7, mixColour(c.primaryDark, kBlack, 0.25)},
+                  {1.0, mixColour(c.primaryDark, kBlack, 0.6)}});
     const QColor gold = mixColour(c.secondary, kGold, 0.35);
     const QColor light = mixColour(gold, kWhite, 0.2);
     drawGlow(canvas, c.primaryMid, true, 0.5 * W, 0.4 * H, 0.34 * W, 0.42 * H, 0.45);
@@ -94,8 +98,8 @@ void paintAwardGlow(Canvas& canvas, const StylePalette& c)
             gradient.setColorAt(0.7, withAlpha(beam, 0.35 * b.alpha));
             gradient.setColorAt(1.0, withAlpha(beam, 0.0));
             p.setBrush(gradient);
-            const QPointF quad[4] = {B + n * b.bottomWidth / 2.0, B - n * b.bottomWidth / 2.0,
-                                     T - n * b.topWidth / 2.0, T + n * b.topWidth / 2.0};
+            const QPointF quad[4] = {B + n * b.bottomWidth / 2.0, B - n * b.bottomWidth / 2.0, T - n * b.topWidth / 2.0,
+                                     T + n * b.topWidth / 2.0};
             p.drawPolygon(quad, 4, Qt::OddEvenFill);
         }
         searchlights.blur(16);
@@ -113,8 +117,8 @@ void paintAwardGlow(Canvas& canvas, const StylePalette& c)
         p.fillRect(QRectF(x, blockTop, M, block.height), front);
         p.setPen(Qt::NoPen);
         p.setBrush(mixColour(c.primaryMid, light, 0.25));
-        const QPointF face[4] = {
-            {x, blockTop}, {x + M, blockTop}, {x + M - 7.2, blockTop - 18.0}, {x + 7.2, blockTop - 18.0}};
+        const QPointF face[4]
+            = {{x, blockTop}, {x + M, blockTop}, {x + M - 7.2, blockTop - 18.0}, {x + 7.2, blockTop - 18.0}};
         p.drawPolygon(face, 4, Qt::OddEvenFill);
         QPainterPath edge(QPointF(x, blockTop));
         edge.lineTo(x + M, blockTop);
@@ -137,9 +141,10 @@ void paintRaysAbove(Canvas& canvas, const StylePalette& c)
     const double W = canvas.width;
     const double H = canvas.height;
     const QPointF apex(0.46 * W, -0.32 * H);
-    fillVertical(canvas, {{0.0, mixColour(c.primaryMid, kWhite, 0.35)},
-                          {0.38, mixColour(c.primaryMid, c.primaryDark, 0.25)},
-                          {1.0, mixColour(c.primaryDark, c.primaryMid, 0.25)}});
+    fillVertical(canvas,
+                 {{0.0, mixColour(c.primaryMid, kWhite, 0.35)},
+                  {0.38, mixColour(c.primaryMid, c.primaryDark, 0.25)},
+                  {1.0, mixColour(c.primaryDark, c.primaryMid, 0.25)}});
     const QColor warm = mixColour(kWhite, kGold, 0.18);
     drawGlow(canvas, warm, true, 0.46 * W, 0.0, 0.6 * W, 0.45 * H, 0.42);
 
@@ -187,7 +192,10 @@ QPointF glassMosaicSeed(int row, int column, int columns)
                    (row - 1 + 0.15 + 0.7 * styleRandom(312, n)) * kPane);
 }
 
-int glassMosaicColour(int n) { return int(styleRandom(313, quint32(n)) * 7.999); }
+int glassMosaicColour(int n)
+{
+    return int(styleRandom(313, quint32(n)) * 7.999);
+}
 
 void paintGlassMosaic(Canvas& canvas, const StylePalette& c)
 {
@@ -219,8 +227,8 @@ void paintGlassMosaic(Canvas& canvas, const StylePalette& c)
         for (int col = 0; col < columns; ++col) {
             const int n = r * columns + col;
             const QPointF s = seeds[size_t(n)];
-            QList<QPointF> cell = {s + QPointF(-240, -240), s + QPointF(240, -240), s + QPointF(240, 240),
-                                   s + QPointF(-240, 240)};
+            QList<QPointF> cell
+                = {s + QPointF(-240, -240), s + QPointF(240, -240), s + QPointF(240, 240), s + QPointF(-240, 240)};
             for (int dr = -2; dr <= 2; ++dr) {
                 for (int dc = -2; dc <= 2; ++dc) {
                     const int qr = r + dr;
@@ -235,8 +243,8 @@ void paintGlassMosaic(Canvas& canvas, const StylePalette& c)
             const double dist = std::hypot((s.x() - 0.5 * W) / std::max(W, H) * 1.6, (s.y() - 0.16 * H) / H);
             const double b = std::clamp(1.18 - 1.05 * dist, 0.35, 1.18);
             const QColor& base = glass[glassMosaicColour(n)];
-            const QColor colour = b > 1.0 ? mixColour(base, kWhite, clamp01((b - 1.0) * 1.6))
-                                          : mixColour(base, kBlack, 1.0 - b);
+            const QColor colour
+                = b > 1.0 ? mixColour(base, kWhite, clamp01((b - 1.0) * 1.6)) : mixColour(base, kBlack, 1.0 - b);
             const QPolygonF polygon(cell);
             const QRectF bounds = polygon.boundingRect();
             QLinearGradient pane(bounds.topLeft(), bounds.bottomRight());
@@ -266,9 +274,10 @@ void paintCalmLight(Canvas& canvas, const StylePalette& c)
 {
     const double W = canvas.width;
     const double H = canvas.height;
-    fillVertical(canvas, {{0.0, mixColour(c.primaryDark, c.primaryMid, 0.55)},
-                          {0.42, mixColour(c.primaryMid, c.secondaryMid, 0.25)},
-                          {1.0, c.primaryDark}});
+    fillVertical(canvas,
+                 {{0.0, mixColour(c.primaryDark, c.primaryMid, 0.55)},
+                  {0.42, mixColour(c.primaryMid, c.secondaryMid, 0.25)},
+                  {1.0, c.primaryDark}});
     drawGlow(canvas, mixColour(c.secondaryMid, kWhite, 0.45), true, 0.5 * W, 0.4 * H, 0.75 * W, 0.16 * H, 0.3);
     drawGlow(canvas, kWhite, true, 0.5 * W, 0.4 * H, 0.35 * W, 0.05 * H, 0.16);
     const QPolygonF one({{0.12 * W, -10.0}, {0.3 * W, -10.0}, {0.56 * W, 0.9 * H}, {0.44 * W, 0.9 * H}});

@@ -16,8 +16,8 @@ namespace {
 
 // The hub and the destinations of world.dots, (longitude, latitude).
 constexpr double kHub[2] = {127.0, 37.5};
-constexpr double kDestinations[7][2] = {{-74.0, 40.7}, {-0.1, 51.5},   {55.3, 25.2}, {151.2, -33.9},
-                                        {103.8, 1.35}, {-118.2, 34.0}, {-46.6, -23.5}};
+constexpr double kDestinations[7][2]
+    = {{-74.0, 40.7}, {-0.1, 51.5}, {55.3, 25.2}, {151.2, -33.9}, {103.8, 1.35}, {-118.2, 34.0}, {-46.6, -23.5}};
 
 QPointF place(const QRectF& box, double longitude, double latitude)
 {
@@ -25,7 +25,10 @@ QPointF place(const QRectF& box, double longitude, double latitude)
                    box.top() + (78.0 - latitude) / 136.0 * box.height());
 }
 
-void circle(QPainter& p, const QPointF& centre, double radius) { p.drawEllipse(centre, radius, radius); }
+void circle(QPainter& p, const QPointF& centre, double radius)
+{
+    p.drawEllipse(centre, radius, radius);
+}
 
 // hex.mesh's pitch across (36 times the square root of 3) and down.
 const double kHexPitch = 36.0 * std::numbers::sqrt3;
@@ -94,17 +97,21 @@ void paintWorldDots(Canvas& canvas, const StylePalette& c)
     drawVignette(canvas, 0.45);
 }
 
-int gridFloorLines(double w) { return 2 * int(std::ceil(w * 2.6 / 150.0)) + 1; }
+int gridFloorLines(double w)
+{
+    return 2 * int(std::ceil(w * 2.6 / 150.0)) + 1;
+}
 
 void paintGridFloor(Canvas& canvas, const StylePalette& c)
 {
     const double W = canvas.width;
     const double H = canvas.height;
     const double h = 0.56 * H;
-    fillVertical(canvas, {{0.0, mixColour(c.primaryDark, kBlack, 0.4)},
-                          {0.56, mixColour(c.primaryDark, c.primaryMid, 0.6)},
-                          {0.5601, mixColour(c.primaryDark, c.primaryMid, 0.32)},
-                          {1.0, mixColour(c.primaryDark, kBlack, 0.5)}});
+    fillVertical(canvas,
+                 {{0.0, mixColour(c.primaryDark, kBlack, 0.4)},
+                  {0.56, mixColour(c.primaryDark, c.primaryMid, 0.6)},
+                  {0.5601, mixColour(c.primaryDark, c.primaryMid, 0.32)},
+                  {1.0, mixColour(c.primaryDark, kBlack, 0.5)}});
     drawGlow(canvas, c.secondary, true, 0.5 * W, h, 0.62 * W, 0.13 * H, 0.36);
     drawGlow(canvas, c.primaryMid, true, 0.5 * W, 0.34 * H, 0.5 * W, 0.25 * H, 0.25);
 
@@ -168,8 +175,8 @@ void paintHexMesh(Canvas& canvas, const StylePalette& c)
         for (int col = -1; kHexPitch * col < W + kHexPitch; ++col, ++u) {
             const double x = kHexPitch * col + shift;
             const double band = (x / W) - (1.0 - y / H);
-            const double N = clamp01(
-                1.25 * (0.5 * valueNoise(x, y, 240, 41) + 0.6 * std::exp(-(band * band) / 0.09)) - 0.3);
+            const double N
+                = clamp01(1.25 * (0.5 * valueNoise(x, y, 240, 41) + 0.6 * std::exp(-(band * band) / 0.09)) - 0.3);
             const double V = styleRandom(42, u);
             QPointF corners[6];
             for (int k = 0; k < 6; ++k) {

@@ -46,13 +46,17 @@ QList<QPointF> burstPolygon(const QPointF& centre, quint32 seed, double evenRadi
     return points;
 }
 
-double retroSunRadius(double w) { return std::min(0.2 * w, 190.0); }
+double retroSunRadius(double w)
+{
+    return std::min(0.2 * w, 190.0);
+}
 
 void paintRetroStripes(Canvas& canvas, const StylePalette& c)
 {
     const double W = canvas.width;
     const double H = canvas.height;
-    fillVertical(canvas, {{0.0, mixColour(c.primaryDark, c.primaryMid, 0.55)}, {1.0, mixColour(c.primaryDark, kBlack, 0.3)}});
+    fillVertical(canvas,
+                 {{0.0, mixColour(c.primaryDark, c.primaryMid, 0.55)}, {1.0, mixColour(c.primaryDark, kBlack, 0.3)}});
 
     // The sun with six slots cut across its lower half.
     const double h = retroSunRadius(W);
@@ -100,8 +104,8 @@ void paintRetroStripes(Canvas& canvas, const StylePalette& c)
         p.setBrush(colour);
         p.drawPolygon(QPolygonF(bandPolygon(samples, -100, b)), Qt::OddEvenFill);
     }
-    for (const auto& [offset, colour] :
-         {std::pair{112.0, mixColour(c.secondary, kWhite, 0.28)}, std::pair{122.0, mixColour(c.secondary, kOrange, 0.55)}}) {
+    for (const auto& [offset, colour] : {std::pair{112.0, mixColour(c.secondary, kWhite, 0.28)},
+                                         std::pair{122.0, mixColour(c.secondary, kOrange, 0.55)}}) {
         p.save();
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(colour, 3.0));
@@ -119,8 +123,8 @@ void paintComicBurst(Canvas& canvas, const StylePalette& c)
     const double cx = centre.x();
     const double cy = centre.y();
     const double e = std::hypot(W, H);
-    fillRadial(canvas, {{0.0, mixColour(c.primaryMid, kWhite, 0.22)}, {0.5, c.primaryMid}, {1.0, c.primaryDark}}, cx, cy,
-               0.6 * e);
+    fillRadial(canvas, {{0.0, mixColour(c.primaryMid, kWhite, 0.22)}, {0.5, c.primaryMid}, {1.0, c.primaryDark}}, cx,
+               cy, 0.6 * e);
 
     QPainter& p = canvas.painter();
     p.save();
@@ -144,9 +148,9 @@ void paintComicBurst(Canvas& canvas, const StylePalette& c)
         const double b = 0.004 + 0.01 * styleRandom(262, quint32(i));
         const double d = (i + 0.5 * styleRandom(261, quint32(i))) * 2.0 * std::numbers::pi / 72.0;
         const double j = 300.0 + 240.0 * styleRandom(263, quint32(i));
-        const QPointF line[3] = {centre + j * QPointF(std::cos(d), std::sin(d)),
-                                 centre + e * QPointF(std::cos(d - b), std::sin(d - b)),
-                                 centre + e * QPointF(std::cos(d + b), std::sin(d + b))};
+        const QPointF line[3]
+            = {centre + j * QPointF(std::cos(d), std::sin(d)), centre + e * QPointF(std::cos(d - b), std::sin(d - b)),
+               centre + e * QPointF(std::cos(d + b), std::sin(d + b))};
         p.drawPolygon(line, 3, Qt::OddEvenFill);
     }
     p.restore();

@@ -31,10 +31,11 @@ void paintLowerDark(Canvas& canvas, const StylePalette& c)
 {
     const double W = canvas.width;
     const double H = canvas.height;
-    fillVertical(canvas, {{0.0, mixColour(c.primaryMid, c.primaryDark, 0.45)},
-                          {0.42, c.primaryDark},
-                          {0.7, mixColour(c.primaryDark, kBlack, 0.35)},
-                          {1.0, mixColour(c.primaryDark, kBlack, 0.72)}});
+    fillVertical(canvas,
+                 {{0.0, mixColour(c.primaryMid, c.primaryDark, 0.45)},
+                  {0.42, c.primaryDark},
+                  {0.7, mixColour(c.primaryDark, kBlack, 0.35)},
+                  {1.0, mixColour(c.primaryDark, kBlack, 0.72)}});
     drawGlow(canvas, c.secondary, true, 0.84 * W, 0.04 * H, 0.56 * W, 0.46 * H, 0.11);
     drawGlow(canvas, c.primaryMid, true, 0.12 * W, 0.1 * H, 0.36 * W, 0.3 * H, 0.22);
 
@@ -49,7 +50,10 @@ void paintLowerDark(Canvas& canvas, const StylePalette& c)
     drawVignette(canvas, 0.35);
 }
 
-int bokehDiscCount(int layer) { return kDiscLayers[layer].count; }
+int bokehDiscCount(int layer)
+{
+    return kDiscLayers[layer].count;
+}
 
 BokehDisc bokehDisc(int layer, int index, double w, double h)
 {
@@ -73,8 +77,8 @@ void paintBokeh(Canvas& canvas, const StylePalette& c)
     drawGlow(canvas, c.primaryMid, true, 0.24 * W, 0.34 * H, 0.42 * W, 0.46 * H, 0.32);
     drawGlow(canvas, c.secondaryMid, true, 0.78 * W, 0.66 * H, 0.36 * W, 0.4 * H, 0.2);
 
-    const QColor colours[4] = {c.secondary, mixColour(c.secondary, kWhite, 0.5), mixColour(c.primaryMid, kWhite, 0.4),
-                               QColor(0xFFF1D6)};
+    const QColor colours[4]
+        = {c.secondary, mixColour(c.secondary, kWhite, 0.5), mixColour(c.primaryMid, kWhite, 0.4), QColor(0xFFF1D6)};
     QPainter& p = canvas.painter();
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Plus);

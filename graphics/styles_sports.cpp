@@ -15,9 +15,9 @@ namespace {
 
 // The floodlight masts of stadium.lights, in drawing order.
 struct Mast {
-    double x, y;  // the lamp head's centre as fractions of W and H
-    double w, h;  // the head's size
-    double tilt;  // degrees, clockwise on screen
+    double x, y; // the lamp head's centre as fractions of W and H
+    double w, h; // the head's size
+    double tilt; // degrees, clockwise on screen
     int columns, rows;
 };
 constexpr Mast kMasts[] = {
@@ -57,7 +57,10 @@ QList<QPointF> pitchArc(double y, double a0, double a1)
 
 } // namespace
 
-int stadiumStandLights(double w) { return widthCount(w, 260, 104); }
+int stadiumStandLights(double w)
+{
+    return widthCount(w, 260, 104);
+}
 
 StandLight stadiumStandLight(int k, double w)
 {
@@ -70,10 +73,11 @@ void paintStadiumLights(Canvas& canvas, const StylePalette& c)
     const double W = canvas.width;
     const double H = canvas.height;
     const QPointF K(0.5 * W, 0.84 * H);
-    fillVertical(canvas, {{0.0, mixColour(c.primaryDark, kBlack, 0.55)},
-                          {0.6, mixColour(c.primaryDark, c.primaryMid, 0.3)},
-                          {0.8, mixColour(c.primaryDark, c.primaryMid, 0.45)},
-                          {1.0, mixColour(c.primaryDark, kBlack, 0.2)}});
+    fillVertical(canvas,
+                 {{0.0, mixColour(c.primaryDark, kBlack, 0.55)},
+                  {0.6, mixColour(c.primaryDark, c.primaryMid, 0.3)},
+                  {0.8, mixColour(c.primaryDark, c.primaryMid, 0.45)},
+                  {1.0, mixColour(c.primaryDark, kBlack, 0.2)}});
     drawGlow(canvas, mixColour(c.secondaryMid, kWhite, 0.2), true, K.x(), K.y(), 0.65 * W, 0.18 * H, 0.35);
 
     QPainterPath rim(QPointF(-10.0, 0.8 * H));
@@ -113,8 +117,10 @@ void paintStadiumLights(Canvas& canvas, const StylePalette& c)
             fall.setColorAt(0.0, withAlpha(beam, 0.14));
             fall.setColorAt(1.0, withAlpha(beam, 0.0));
             b.setBrush(fall);
-            const QPointF quad[4] = {{P.x() - mast.w / 2.0, P.y()}, {P.x() + mast.w / 2.0, P.y()},
-                                     {0.7 * W, 0.84 * H}, {0.3 * W, 0.84 * H}};
+            const QPointF quad[4] = {{P.x() - mast.w / 2.0, P.y()},
+                                     {P.x() + mast.w / 2.0, P.y()},
+                                     {0.7 * W, 0.84 * H},
+                                     {0.3 * W, 0.84 * H}};
             b.drawPolygon(quad, 4, Qt::OddEvenFill);
         }
         beams.blur(24);
@@ -177,9 +183,10 @@ void paintFieldLines(Canvas& canvas, const StylePalette& c)
     const double s = kPitchScale;
     const double y0 = kHorizon;
     const auto proj = [W](double X, double Y) { return pitchPoint(W, X, Y); };
-    fillVertical(canvas, {{0.0, mixColour(c.primaryDark, kBlack, 0.5)},
-                          {0.3, mixColour(c.primaryDark, c.primaryMid, 0.3)},
-                          {1.0, c.primaryDark}});
+    fillVertical(canvas,
+                 {{0.0, mixColour(c.primaryDark, kBlack, 0.5)},
+                  {0.3, mixColour(c.primaryDark, c.primaryMid, 0.3)},
+                  {1.0, c.primaryDark}});
     drawGlow(canvas, mixColour(c.secondaryMid, kWhite, 0.3), true, 0.5 * W, y0, 0.6 * W, 0.12 * H, 0.3);
 
     const QColor grass = mixColour(c.primaryMid, c.primaryDark, 0.15);
@@ -207,9 +214,9 @@ void paintFieldLines(Canvas& canvas, const StylePalette& c)
     p.fillRect(QRectF(0.0, y0, W, haze), mist);
 
     const QColor line = withAlpha(mixColour(kWhite, c.secondary, 0.12), 0.85);
-    QList<QList<QPointF>> markings = {pitchLine(-34, 0, -34, 105), pitchLine(34, 0, 34, 105),
-                                      pitchLine(-34, 105, 34, 105), pitchLine(-34, 52.5, 34, 52.5),
-                                      pitchArc(52.5, 0.0, 2.0 * std::numbers::pi)};
+    QList<QList<QPointF>> markings
+        = {pitchLine(-34, 0, -34, 105), pitchLine(34, 0, 34, 105), pitchLine(-34, 105, 34, 105),
+           pitchLine(-34, 52.5, 34, 52.5), pitchArc(52.5, 0.0, 2.0 * std::numbers::pi)};
     const double half = std::acos(5.5 / 9.15);
     for (const auto& [O, d] : {std::pair{0.0, 1.0}, std::pair{105.0, -1.0}}) {
         const double P = O + 16.5 * d;
@@ -239,14 +246,20 @@ void paintFieldLines(Canvas& canvas, const StylePalette& c)
     drawVignette(canvas, 0.45);
 }
 
-QSize ledBoardGrid(double w) { return QSize(int(std::ceil(w / kLedPitch)), int(std::ceil(1080.0 / kLedPitch))); }
+QSize ledBoardGrid(double w)
+{
+    return QSize(int(std::ceil(w / kLedPitch)), int(std::ceil(1080.0 / kLedPitch)));
+}
 
 double ledBarEnd(int panel, int bar)
 {
     return 0.08 + 0.84 * (0.25 + 0.6 * styleRandom(331, quint32(7 * panel + bar)));
 }
 
-double ledBoardFocus(double scale) { return clamp01(2.0 * scale - 0.4); }
+double ledBoardFocus(double scale)
+{
+    return clamp01(2.0 * scale - 0.4);
+}
 
 void paintLedBoard(Canvas& canvas, const StylePalette& c)
 {
@@ -262,8 +275,8 @@ void paintLedBoard(Canvas& canvas, const StylePalette& c)
     const QSize grid = ledBoardGrid(W);
     const int columns = grid.width();
     const int rows = grid.height();
-    const double barEnds[2][3] = {{ledBarEnd(0, 0), ledBarEnd(0, 1), ledBarEnd(0, 2)},
-                                  {ledBarEnd(1, 0), ledBarEnd(1, 1), ledBarEnd(1, 2)}};
+    const double barEnds[2][3]
+        = {{ledBarEnd(0, 0), ledBarEnd(0, 1), ledBarEnd(0, 2)}, {ledBarEnd(1, 0), ledBarEnd(1, 1), ledBarEnd(1, 2)}};
     std::vector<quint32> leds(size_t(rows) * size_t(columns));
     for (int t = 0; t < rows; ++t) {
         const double u = kLedPitch * (t + 0.5);
@@ -292,7 +305,10 @@ void paintLedBoard(Canvas& canvas, const StylePalette& c)
                     colour = panel == 0 ? &left : &right;
                     level = (p > 0.98 || p < 0.02 || v < 0.03 || v > 0.97) ? 0.95 : 0.3 + 0.25 * g;
                     if (p >= 0.08) {
-                        const int bar = (v >= 0.56 && v < 0.62) ? 0 : (v >= 0.68 && v < 0.74) ? 1 : (v >= 0.8 && v < 0.86) ? 2 : -1;
+                        const int bar = (v >= 0.56 && v < 0.62) ? 0
+                            : (v >= 0.68 && v < 0.74)           ? 1
+                            : (v >= 0.8 && v < 0.86)            ? 2
+                                                                : -1;
                         if (bar >= 0 && p < barEnds[panel][bar]) {
                             colour = &kWhite;
                             level = 0.85;
@@ -304,7 +320,7 @@ void paintLedBoard(Canvas& canvas, const StylePalette& c)
             }
             const auto channel = [level](int value) { return quint32(value * level); };
             leds[size_t(t) * size_t(columns) + size_t(i)] = 0xFF000000u | (channel(colour->red()) << 16)
-                                                            | (channel(colour->green()) << 8) | channel(colour->blue());
+                | (channel(colour->green()) << 8) | channel(colour->blue());
         }
     }
 

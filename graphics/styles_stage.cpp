@@ -23,7 +23,8 @@ constexpr double kScallop = 160.0;
 QPainterPath mainTrail(double w, double h, double o)
 {
     QPainterPath path(QPointF(-0.1 * w, 0.92 * h + 0.25 * o));
-    path.cubicTo(QPointF(0.3 * w, 0.95 * h + 0.6 * o), QPointF(0.45 * w, 0.35 * h + o), QPointF(1.1 * w, 0.2 * h + 1.6 * o));
+    path.cubicTo(QPointF(0.3 * w, 0.95 * h + 0.6 * o), QPointF(0.45 * w, 0.35 * h + o),
+                 QPointF(1.1 * w, 0.2 * h + 1.6 * o));
     return path;
 }
 
@@ -73,10 +74,11 @@ void paintStageCurtain(Canvas& canvas, const StylePalette& c)
     const QColor warm = mixColour(c.secondary, kGold, 0.3);
     const QColor gold = mixColour(warm, kWhite, 0.05);
     const QColor trim = mixColour(warm, kWhite, 0.1);
-    fillVertical(canvas, {{0.0, mixColour(c.primaryDark, kBlack, 0.6)},
-                          {0.77, mixColour(c.primaryDark, kBlack, 0.3)},
-                          {0.78, mixColour(c.primaryDark, c.primaryMid, 0.22)},
-                          {1.0, mixColour(c.primaryDark, kBlack, 0.5)}});
+    fillVertical(canvas,
+                 {{0.0, mixColour(c.primaryDark, kBlack, 0.6)},
+                  {0.77, mixColour(c.primaryDark, kBlack, 0.3)},
+                  {0.78, mixColour(c.primaryDark, c.primaryMid, 0.22)},
+                  {1.0, mixColour(c.primaryDark, kBlack, 0.5)}});
     const QPolygonF cone({{0.47 * W, -10.0}, {0.53 * W, -10.0}, {0.66 * W, 0.86 * H}, {0.34 * W, 0.86 * H}});
     drawLightShafts(canvas, {cone}, mixColour(c.secondary, kWhite, 0.5), 0.2, 0.1, 0.86 * H, 28);
     drawGlow(canvas, mixColour(c.secondary, kWhite, 0.5), true, 0.5 * W, 0.86 * H, 0.22 * W, 0.06 * H, 0.5);
@@ -151,8 +153,8 @@ QList<LightTrail> lightTrails(double w)
     QList<LightTrail> trails;
     for (int i = 0; i < 28; ++i) {
         const double m = (i + 0.5) / 28.0 - 0.5;
-        trails << LightTrail{mainTrail(w, 1080.0, 280.0 * m), (1.0 - std::abs(m)) * (0.2 + 0.65 * styleRandom(281, quint32(i))),
-                             i % 3 == 0};
+        trails << LightTrail{mainTrail(w, 1080.0, 280.0 * m),
+                             (1.0 - std::abs(m)) * (0.2 + 0.65 * styleRandom(281, quint32(i))), i % 3 == 0};
     }
     return trails;
 }
@@ -181,7 +183,7 @@ void paintLightTrails(Canvas& canvas, const StylePalette& c)
 
     for (int n = 0; n < 18; ++n) {
         const QPointF at = main.pointAtPercent(0.15 + 0.8 * styleRandom(282, quint32(n)))
-                           + QPointF(0.0, (styleRandom(283, quint32(n)) - 0.5) * 80.0);
+            + QPointF(0.0, (styleRandom(283, quint32(n)) - 0.5) * 80.0);
         const double r = 8.0 + 14.0 * styleRandom(284, quint32(n));
         drawGlow(canvas, kWhite, true, at.x(), at.y(), r, r, 0.5);
     }
@@ -197,7 +199,10 @@ double goldWave(double x, double w)
     return 1080.0 * (0.55 + 0.16 * std::sin(0.9 * phi + 0.4) + 0.04 * std::sin(2.3 * phi + 0.7));
 }
 
-int goldParticleCount(double w) { return widthCount(w, 900, 360); }
+int goldParticleCount(double w)
+{
+    return widthCount(w, 900, 360);
+}
 
 GoldParticle goldParticle(int k, double w)
 {
@@ -243,7 +248,7 @@ void paintGoldParticles(Canvas& canvas, const StylePalette& c)
     // of each gradient once instead of once for every particle.
     struct Particle {
         GoldParticle particle;
-        int alpha;  // 0 .. 255
+        int alpha; // 0 .. 255
     };
     const int count = goldParticleCount(W);
     std::vector<Particle> particles;

@@ -22,10 +22,11 @@ void paintStudioBeams(Canvas& canvas, const StylePalette& c)
 {
     const double W = canvas.width;
     const double H = canvas.height;
-    fillVertical(canvas, {{0.0, mixColour(c.primaryDark, kBlack, 0.35)},
-                          {0.48, mixColour(c.primaryDark, c.primaryMid, 0.42)},
-                          {0.76, mixColour(c.primaryDark, c.primaryMid, 0.18)},
-                          {1.0, mixColour(c.primaryDark, kBlack, 0.6)}});
+    fillVertical(canvas,
+                 {{0.0, mixColour(c.primaryDark, kBlack, 0.35)},
+                  {0.48, mixColour(c.primaryDark, c.primaryMid, 0.42)},
+                  {0.76, mixColour(c.primaryDark, c.primaryMid, 0.18)},
+                  {1.0, mixColour(c.primaryDark, kBlack, 0.6)}});
     drawGlow(canvas, mixColour(c.primaryMid, kWhite, 0.12), true, 0.5 * W, 0.46 * H, 0.56 * W, 0.44 * H, 0.42);
     drawGlow(canvas, c.secondary, true, 0.5 * W, 0.66 * H, 0.3 * W, 0.13 * H, 0.16);
 
@@ -134,9 +135,10 @@ void paintSpotlight(Canvas& canvas, const StylePalette& c)
 {
     const double W = canvas.width;
     const double H = canvas.height;
-    fillVertical(canvas, {{0.0, mixColour(c.primaryDark, kBlack, 0.55)},
-                          {0.6, mixColour(c.primaryDark, kBlack, 0.3)},
-                          {1.0, mixColour(c.primaryDark, kBlack, 0.65)}});
+    fillVertical(canvas,
+                 {{0.0, mixColour(c.primaryDark, kBlack, 0.55)},
+                  {0.6, mixColour(c.primaryDark, kBlack, 0.3)},
+                  {1.0, mixColour(c.primaryDark, kBlack, 0.65)}});
     drawGlow(canvas, c.primaryMid, true, 0.5 * W, 0.42 * H, 0.42 * W, 0.46 * H, 0.28);
     {
         QuarterLayer layer(canvas);
@@ -148,10 +150,8 @@ void paintSpotlight(Canvas& canvas, const StylePalette& c)
         gradient.setColorAt(0.6, withAlpha(light, 0.22));
         gradient.setColorAt(1.0, withAlpha(light, 0.15));
         p.setBrush(gradient);
-        const QPointF cone[4] = {{0.5 * W - 36, -0.18 * H},
-                                 {0.5 * W + 36, -0.18 * H},
-                                 {0.72 * W, 0.82 * H},
-                                 {0.28 * W, 0.82 * H}};
+        const QPointF cone[4]
+            = {{0.5 * W - 36, -0.18 * H}, {0.5 * W + 36, -0.18 * H}, {0.72 * W, 0.82 * H}, {0.28 * W, 0.82 * H}};
         p.drawPolygon(cone, 4, Qt::OddEvenFill);
         layer.blur(34);
         layer.addTo(canvas);

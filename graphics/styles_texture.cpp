@@ -17,11 +17,11 @@ namespace {
 struct Band {
     double y;
     double height;
-    int colour;  // 0 primaryDark, 1 mix(primaryMid, white, 0.25), 2 secondary, 3 white
+    int colour; // 0 primaryDark, 1 mix(primaryMid, white, 0.25), 2 secondary, 3 white
     double alpha;
 };
 constexpr Band kBands[] = {
-    {-640, 190, 0, 0.30}, {-420, 70, 1, 0.16}, {-322, 12, 2, 0.95}, {-292, 4, 2, 0.80}, {-150, 270, 0, 0.30},
+    {-640, 190, 0, 0.30}, {-420, 70, 1, 0.16}, {-322, 12, 2, 0.95}, {-292, 4, 2, 0.80},  {-150, 270, 0, 0.30},
     {150, 26, 2, 0.85},   {196, 96, 1, 0.15},  {330, 8, 3, 0.65},   {410, 310, 0, 0.32}, {760, 14, 2, 0.90},
 };
 
@@ -30,7 +30,10 @@ constexpr double kThread = 5.5;
 
 } // namespace
 
-double diagonalStripesReach(double w) { return std::hypot(w, 1080.0) / 2.0 + 40.0; }
+double diagonalStripesReach(double w)
+{
+    return std::hypot(w, 1080.0) / 2.0 + 40.0;
+}
 
 int diagonalStripesHairlines(double w)
 {
@@ -77,9 +80,9 @@ void paintHalftone(Canvas& canvas, const StylePalette& c)
     p.setPen(Qt::NoPen);
     const double f = std::hypot(W, H);
     const double root2 = std::numbers::sqrt2;
-    for (int gi = 0; -f + 24.0 * gi < f; ++gi) {
+    for (int gi = 0; - f + 24.0 * gi < f; ++gi) {
         const double g = -f + 24.0 * gi;
-        for (int ri = 0; -f + 24.0 * ri < f; ++ri) {
+        for (int ri = 0; - f + 24.0 * ri < f; ++ri) {
             const double r = -f + 24.0 * ri;
             const double t = (r - g) / root2 + 0.5 * W;
             const double u = (g + r) / root2 + 0.5 * H;
@@ -103,7 +106,10 @@ PaperGrain paperGrain(double scale)
     return PaperGrain{clamp01(2.2 * scale / 3.0 - 0.4), clamp01(5.0 * scale / 3.0 - 0.4)};
 }
 
-int paperFibres(double w) { return widthCount(w, 170, 68); }
+int paperFibres(double w)
+{
+    return widthCount(w, 170, 68);
+}
 
 void paintPaper(Canvas& canvas, const StylePalette& c)
 {
@@ -171,9 +177,15 @@ void paintPaper(Canvas& canvas, const StylePalette& c)
     drawVignette(canvas, 0.14);
 }
 
-double fabricWeave(double scale) { return clamp01(kThread * scale / 3.0 - 0.4); }
+double fabricWeave(double scale)
+{
+    return clamp01(kThread * scale / 3.0 - 0.4);
+}
 
-bool fabricAccentThreads(double scale) { return kThread * scale >= 1.0; }
+bool fabricAccentThreads(double scale)
+{
+    return kThread * scale >= 1.0;
+}
 
 void paintFabric(Canvas& canvas, const StylePalette& c)
 {
@@ -191,7 +203,7 @@ void paintFabric(Canvas& canvas, const StylePalette& c)
     // on the column only is worked out once per column.
     struct Column {
         qint64 ix;
-        double shade;  // k (0.26 (sin(pi w) - 0.6) + 0.09 (J - 0.5)) of the vertical thread
+        double shade; // k (0.26 (sin(pi w) - 0.6) + 0.09 (J - 0.5)) of the vertical thread
         const double* colour;
     };
     std::vector<Column> columns(size_t(canvas.image.width()));

@@ -11,14 +11,16 @@ namespace tolv::graphics {
 
 namespace {
 
-template <class Gradient>
-void addStops(Gradient& gradient, const QList<GradientStop>& stops)
+template <class Gradient> void addStops(Gradient& gradient, const QList<GradientStop>& stops)
 {
     for (const GradientStop& stop : stops)
         gradient.setColorAt(stop.position, stop.colour);
 }
 
-QRectF canvasRect(const Canvas& canvas) { return QRectF(0.0, 0.0, canvas.width, canvas.height); }
+QRectF canvasRect(const Canvas& canvas)
+{
+    return QRectF(0.0, 0.0, canvas.width, canvas.height);
+}
 
 // Draws a picture stretched over the whole canvas in a blending mode.
 void drawStretched(Canvas& canvas, const QImage& picture, QPainter::CompositionMode mode, double opacity)
@@ -36,7 +38,9 @@ void drawStretched(Canvas& canvas, const QImage& picture, QPainter::CompositionM
 // --- canvas -----------------------------------------------------------------
 
 Canvas::Canvas(QImage& picture)
-    : image(picture), scale(picture.height() / 1080.0), width(picture.width() / (picture.height() / 1080.0))
+    : image(picture)
+    , scale(picture.height() / 1080.0)
+    , width(picture.width() / (picture.height() / 1080.0))
 {
 }
 
@@ -53,7 +57,10 @@ QPainter& Canvas::painter()
     return *painter_;
 }
 
-void Canvas::end() { painter_.reset(); }
+void Canvas::end()
+{
+    painter_.reset();
+}
 
 // --- fills and colours --------------------------------------------------------
 
@@ -112,8 +119,8 @@ Hsl hslOf(const QColor& colour)
 QColor hslColour(double hue, double saturation, double lightness)
 {
     const double wrapped = hue - std::floor(hue);
-    return QColor::fromHslF(float(wrapped < 1.0 ? wrapped : 0.0), float(clamp01(saturation)),
-                            float(clamp01(lightness)), 1.0f);
+    return QColor::fromHslF(float(wrapped < 1.0 ? wrapped : 0.0), float(clamp01(saturation)), float(clamp01(lightness)),
+                            1.0f);
 }
 
 QColor toneOf(const QColor& colour, double minLightness, double maxLightness)
@@ -139,7 +146,7 @@ quint32 premultipliedPixel(const QColor& colour, quint32 alpha)
         return (v + (v >> 8) + 0x80) >> 8;
     };
     return (alpha << 24) | (premultiplied(colour.red()) << 16) | (premultiplied(colour.green()) << 8)
-           | premultiplied(colour.blue());
+        | premultiplied(colour.blue());
 }
 
 QSize sixthSize(QSize picture)
@@ -156,7 +163,10 @@ int widthCount(double w, int full, int narrow)
 
 // --- glows and vignette --------------------------------------------------------
 
-double glowStopAlpha(double strength, double t) { return strength * std::exp(-4.2 * t * t) * (1.0 - t * t); }
+double glowStopAlpha(double strength, double t)
+{
+    return strength * std::exp(-4.2 * t * t) * (1.0 - t * t);
+}
 
 void drawGlow(Canvas& canvas, const QColor& colour, bool additive, double cx, double cy, double rx, double ry,
               double strength)
@@ -241,9 +251,15 @@ void drawGlowPath(Canvas& canvas, const QPainterPath& path, const QColor& colour
 
 // --- seeded numbers -------------------------------------------------------------
 
-double unitRandom(quint32 h) { return double(((h >> 16) ^ h) & 0xFFFFFFu) / 16777215.0; }
+double unitRandom(quint32 h)
+{
+    return double(((h >> 16) ^ h) & 0xFFFFFFu) / 16777215.0;
+}
 
-double styleRandom(quint32 seed, quint32 n) { return unitRandom(styleHash(seed, n, 7u * n + 3u)); }
+double styleRandom(quint32 seed, quint32 n)
+{
+    return unitRandom(styleHash(seed, n, 7u * n + 3u));
+}
 
 double latticeValue(quint32 seed, qint32 i, qint32 j)
 {
@@ -253,7 +269,10 @@ double latticeValue(quint32 seed, qint32 i, qint32 j)
 
 namespace {
 
-double smoothFraction(double f) { return f * f * (3.0 - 2.0 * f); }
+double smoothFraction(double f)
+{
+    return f * f * (3.0 - 2.0 * f);
+}
 
 double blendCorners(const double (&v)[4], double sx, double sy)
 {
@@ -276,7 +295,9 @@ double valueNoise(double x, double y, double cell, quint32 seed)
     return blendCorners(v, smoothFraction(gx - fX), smoothFraction(gy - fY));
 }
 
-ValueNoiseRow::ValueNoiseRow(double y, double cell, quint32 seed) : cell_(cell), seed_(seed)
+ValueNoiseRow::ValueNoiseRow(double y, double cell, quint32 seed)
+    : cell_(cell)
+    , seed_(seed)
 {
     const double gy = y / cell;
     const double fY = std::floor(gy);
@@ -308,7 +329,8 @@ double ValueNoiseRow::operator()(double x)
 }
 
 ValueNoiseColumns::ValueNoiseColumns(const std::vector<double>& xs, double cell, quint32 seed)
-    : cell_(cell), seed_(seed)
+    : cell_(cell)
+    , seed_(seed)
 {
     fractions_.reserve(xs.size());
     for (size_t i = 0; i < xs.size(); ++i) {
@@ -352,8 +374,9 @@ QSize quarterSize(const Canvas& canvas)
 }
 
 QuarterLayer::QuarterLayer(const Canvas& canvas, Mode mode)
-    : image_(quarterSize(canvas), QImage::Format_ARGB32_Premultiplied), canvasWidth_(canvas.width),
-      canvasHeight_(canvas.height)
+    : image_(quarterSize(canvas), QImage::Format_ARGB32_Premultiplied)
+    , canvasWidth_(canvas.width)
+    , canvasHeight_(canvas.height)
 {
     image_.fill(Qt::transparent);
     painter_.begin(&image_);

@@ -26,8 +26,8 @@ public:
     ~Canvas();
 
     QImage& image;
-    double scale;        // pixel height / 1080
-    double width;        // pixel width / scale: 1920 for 16:9, 607.5 for 1080x1920
+    double scale; // pixel height / 1080
+    double width; // pixel width / scale: 1920 for 16:9, 607.5 for 1080x1920
     double height = 1080.0;
 
     // The canvas painter, scaled to canvas units with antialiasing and
@@ -50,10 +50,10 @@ inline const QColor kBlack{Qt::black};
 struct StylePalette {
     QColor primary;
     QColor secondary;
-    QColor primaryDark;    // lightness at most 0.10
-    QColor primaryMid;     // lightness 0.24 .. 0.46
-    QColor secondaryDark;  // lightness at most 0.12
-    QColor secondaryMid;   // lightness 0.26 .. 0.42
+    QColor primaryDark; // lightness at most 0.10
+    QColor primaryMid; // lightness 0.24 .. 0.46
+    QColor secondaryDark; // lightness at most 0.12
+    QColor secondaryMid; // lightness 0.26 .. 0.42
 };
 
 using StylePainter = void (*)(Canvas&, const StylePalette&);
@@ -76,9 +76,15 @@ void fillShade(Canvas& canvas, double top, double bottom, double from, double to
 QColor mixColour(const QColor& a, const QColor& b, double t);
 // The colour with its alpha replaced by alpha (clamped to 0 .. 1).
 QColor withAlpha(const QColor& colour, double alpha);
-inline double clamp01(double v) { return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v); }
+inline double clamp01(double v)
+{
+    return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v);
+}
 // t²(3 - 2t), for t from 0 to 1.
-inline double smoothstep(double t) { return t * t * (3.0 - 2.0 * t); }
+inline double smoothstep(double t)
+{
+    return t * t * (3.0 - 2.0 * t);
+}
 
 // A colour's HSL hue, saturation and lightness (0 to 1); a grey (no hue)
 // has hue 0 and saturation 0.
@@ -101,7 +107,10 @@ QColor turnHue(const QColor& colour, double turn);
 // --- pixels written directly, with no painter open -------------------------
 
 // One 8-bit channel: round(clamp(v, 0, 1) * 255), halves away from zero.
-inline quint32 pixelChannel(double v) { return quint32(clamp01(v) * 255.0 + 0.5); }
+inline quint32 pixelChannel(double v)
+{
+    return quint32(clamp01(v) * 255.0 + 0.5);
+}
 // The opaque ARGB32 pixel of three channel fractions.
 inline quint32 opaquePixel(double red, double green, double blue)
 {
@@ -118,8 +127,7 @@ QSize sixthSize(QSize picture);
 // that row and writes pixel x of the row as shade(x, px); px and py are the
 // pixel's centre in canvas units ((x + 0.5) / scale, (y + 0.5) / scale). The
 // next drawing step opens a new painter.
-template <class RowShader>
-void writePixels(Canvas& canvas, RowShader&& rowShader);
+template <class RowShader> void writePixels(Canvas& canvas, RowShader&& rowShader);
 
 // A count that follows the canvas width: narrow when w / 1920 < 0.4, else
 // the integer part of full * min(w / 1920, 2).
@@ -173,7 +181,7 @@ private:
     double sy_;
     qint32 column_ = 0;
     bool cached_ = false;
-    double corners_[4] = {};  // (X, Y), (X + 1, Y), (X, Y + 1), (X + 1, Y + 1)
+    double corners_[4] = {}; // (X, Y), (X + 1, Y), (X, Y + 1), (X + 1, Y + 1)
 };
 
 // valueNoise at a fixed, ascending list of x positions, row by row, value
@@ -193,7 +201,7 @@ private:
     };
     double cell_;
     quint32 seed_;
-    std::vector<double> fractions_;  // the smoothed fraction across the cell
+    std::vector<double> fractions_; // the smoothed fraction across the cell
     std::vector<Run> runs_;
 };
 
@@ -227,8 +235,7 @@ private:
 // The size of a picture a quarter of the canvas picture's each way (at least 1x1).
 QSize quarterSize(const Canvas& canvas);
 
-template <class RowShader>
-void writePixels(Canvas& canvas, RowShader&& rowShader)
+template <class RowShader> void writePixels(Canvas& canvas, RowShader&& rowShader)
 {
     canvas.end();
     QImage& picture = canvas.image;

@@ -19,7 +19,10 @@ inline GraphicSettings lookOf(const QString& spec)
 }
 
 // Red, green and blue added up.
-inline int luma(QRgb p) { return qRed(p) + qGreen(p) + qBlue(p); }
+inline int luma(QRgb p)
+{
+    return qRed(p) + qGreen(p) + qBlue(p);
+}
 
 // The mean difference of the channels of two pictures of one size.
 inline double difference(const QImage& a, const QImage& b)
@@ -30,7 +33,7 @@ inline double difference(const QImage& a, const QImage& b)
         const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x)
             sum += std::abs(qRed(p[x]) - qRed(q[x])) + std::abs(qGreen(p[x]) - qGreen(q[x]))
-                   + std::abs(qBlue(p[x]) - qBlue(q[x]));
+                + std::abs(qBlue(p[x]) - qBlue(q[x]));
     }
     return sum / (3.0 * a.width() * a.height());
 }

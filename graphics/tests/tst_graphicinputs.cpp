@@ -31,7 +31,7 @@ const bool kGraphicsArea = [] {
 }();
 
 FunctionResult run(Rig& rig, const QString& function, const QString& input, const QString& value,
-                    const QString& selectedName = QString())
+                   const QString& selectedName = QString())
 {
     FunctionCall c;
     c.function = function;
@@ -41,7 +41,10 @@ FunctionResult run(Rig& rig, const QString& function, const QString& input, cons
     return rig.engine.dispatch(c);
 }
 
-const InputItem& added(Rig& rig) { return *rig.engine.input(rig.engine.lastAddedKey()); }
+const InputItem& added(Rig& rig)
+{
+    return *rig.engine.input(rig.engine.lastAddedKey());
+}
 
 // A production of two Graphic inputs (1 on preview, 2 on programme) and a
 // Colour input 3.
@@ -116,12 +119,18 @@ void GraphicInputsTest::addInput_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("spec");
     QTest::addColumn<QString>("title");
-    QTest::newRow("the default graphic") << "Graphic" << "studio.beams|navy" << "스튜디오 조명";
-    QTest::newRow("kind in any case, a title") << "graphics|rings|Title=Election night" << "rings|navy"
-                                              << "Election night";
-    QTest::newRow("palette and colour") << "Graphic | news.glass | red | #00FF00" << "news.glass|#00ff00|#ffc247"
+    QTest::newRow("the default graphic") << "Graphic"
+                                         << "studio.beams|navy"
+                                         << "스튜디오 조명";
+    QTest::newRow("kind in any case, a title") << "graphics|rings|Title=Election night"
+                                               << "rings|navy"
+                                               << "Election night";
+    QTest::newRow("palette and colour") << "Graphic | news.glass | red | #00FF00"
+                                        << "news.glass|#00ff00|#ffc247"
                                         << "유리 띠";
-    QTest::newRow("empty title option") << "Graphic|spotlight|Name=" << "spotlight|navy" << "스포트라이트";
+    QTest::newRow("empty title option") << "Graphic|spotlight|Name="
+                                        << "spotlight|navy"
+                                        << "스포트라이트";
 }
 
 void GraphicInputsTest::addInput()
@@ -152,10 +161,12 @@ void GraphicInputsTest::addInputFailures_data()
         << "Graphic|rings|banana"
         << "Unknown graphic option: banana (a palette: navy, red, blue, green, purple, orange, gold, teal, wine, "
            "redblue, mono, or a colour #RRGGBB)";
-    QTest::newRow("unknown option") << "Graphic|Size=3" << "Unknown graphic option: Size";
+    QTest::newRow("unknown option") << "Graphic|Size=3"
+                                    << "Unknown graphic option: Size";
     QTest::newRow("three colours") << "Graphic|rings|#111111|#222222|#333333"
                                    << "A graphic has two colours (primary, secondary).";
-    QTest::newRow("unknown style") << "Graphic|no.such" << "Unknown graphic: no.such. Graphics: " + keys.join(", ");
+    QTest::newRow("unknown style") << "Graphic|no.such"
+                                   << "Unknown graphic: no.such. Graphics: " + keys.join(", ");
 }
 
 void GraphicInputsTest::addInputFailures()
@@ -192,10 +203,9 @@ void GraphicInputsTest::targets()
         QString input;
         QString message;
     };
-    for (const Refusal& refusal :
-         {Refusal{QStringLiteral(" 3 "), QStringLiteral("Input 3 is not a Graphic input.")},
-          Refusal{QStringLiteral("9"), QStringLiteral("Input not found: 9")},
-          Refusal{QStringLiteral("Nobody"), QStringLiteral("Input not found: Nobody")}}) {
+    for (const Refusal& refusal : {Refusal{QStringLiteral(" 3 "), QStringLiteral("Input 3 is not a Graphic input.")},
+                                   Refusal{QStringLiteral("9"), QStringLiteral("Input not found: 9")},
+                                   Refusal{QStringLiteral("Nobody"), QStringLiteral("Input not found: Nobody")}}) {
         const FunctionResult r = run(desk, QStringLiteral("SetGraphic"), refusal.input, QStringLiteral("rings"));
         QVERIFY(!r.ok);
         QCOMPARE(r.message, refusal.message);
@@ -228,8 +238,8 @@ void GraphicInputsTest::setGraphic()
 
     // The same look again: success without a change; a title option is ignored.
     const quint64 revision = desk.engine.stateRevision();
-    const FunctionResult same =
-        run(desk, QStringLiteral("SetGraphic"), QStringLiteral("1"), QStringLiteral("news.glass|#FF0000|Title=x"));
+    const FunctionResult same
+        = run(desk, QStringLiteral("SetGraphic"), QStringLiteral("1"), QStringLiteral("news.glass|#FF0000|Title=x"));
     QVERIFY(same.ok);
     QCOMPARE(same.message, QStringLiteral("Function completed successfully."));
     QCOMPARE(changes.count(), 3);
@@ -254,12 +264,13 @@ void GraphicInputsTest::setGraphicPalette()
     QCOMPARE(desk.look(desk.two).primary, QColor(0x0E7C86));
     QCOMPARE(desk.item(desk.two).colour, QColor(0x0E7C86));
     for (const char* value : {"custom", "sunset", ""}) {
-        const FunctionResult r =
-            run(desk, QStringLiteral("SetGraphicPalette"), QStringLiteral("2"), QString::fromLatin1(value));
+        const FunctionResult r
+            = run(desk, QStringLiteral("SetGraphicPalette"), QStringLiteral("2"), QString::fromLatin1(value));
         QVERIFY(!r.ok);
-        QCOMPARE(r.message, QStringLiteral("Unknown palette: %1. Palettes: navy, red, blue, green, purple, orange, "
-                                           "gold, teal, wine, redblue, mono")
-                                .arg(QString::fromLatin1(value)));
+        QCOMPARE(r.message,
+                 QStringLiteral("Unknown palette: %1. Palettes: navy, red, blue, green, purple, orange, "
+                                "gold, teal, wine, redblue, mono")
+                     .arg(QString::fromLatin1(value)));
     }
     QCOMPARE(desk.look(desk.two).palette, QStringLiteral("teal"));
 }
@@ -268,18 +279,40 @@ void GraphicInputsTest::setGraphicColour_data()
 {
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("spec");     // after the call; empty for a refusal
-    QTest::addColumn<QString>("message");  // of a refusal
+    QTest::addColumn<QString>("spec"); // after the call; empty for a refusal
+    QTest::addColumn<QString>("message"); // of a refusal
     // Input 1 starts as studio.beams with the secondary #FFFFFF.
-    QTest::newRow("secondary back to navy") << "2" << "#4FC3F7" << "studio.beams|navy" << "";
-    QTest::newRow("accent, any case") << "ACCENT" << "4fc3f7" << "studio.beams|navy" << "";
-    QTest::newRow("primary by default") << "" << "#000000" << "studio.beams|#000000|#ffffff" << "";
-    QTest::newRow("primary by number") << "1" << "steelblue" << "studio.beams|#4682b4|#ffffff" << "";
-    QTest::newRow("unknown selection first") << "Left" << "" << ""
+    QTest::newRow("secondary back to navy") << "2"
+                                            << "#4FC3F7"
+                                            << "studio.beams|navy"
+                                            << "";
+    QTest::newRow("accent, any case") << "ACCENT"
+                                      << "4fc3f7"
+                                      << "studio.beams|navy"
+                                      << "";
+    QTest::newRow("primary by default") << ""
+                                        << "#000000"
+                                        << "studio.beams|#000000|#ffffff"
+                                        << "";
+    QTest::newRow("primary by number") << "1"
+                                       << "steelblue"
+                                       << "studio.beams|#4682b4|#ffffff"
+                                       << "";
+    QTest::newRow("unknown selection first") << "Left"
+                                             << ""
+                                             << ""
                                              << "SelectedName must be Primary or Secondary.";
-    QTest::newRow("empty value") << "Primary" << "  " << "" << "Value must be a colour #RRGGBB.";
-    QTest::newRow("no colour") << "Secondary" << "zz" << "" << "Invalid colour: zz";
-    QTest::newRow("one colour, not a spec") << "Primary" << "#FF0000|Style=rings" << ""
+    QTest::newRow("empty value") << "Primary"
+                                 << "  "
+                                 << ""
+                                 << "Value must be a colour #RRGGBB.";
+    QTest::newRow("no colour") << "Secondary"
+                               << "zz"
+                               << ""
+                               << "Invalid colour: zz";
+    QTest::newRow("one colour, not a spec") << "Primary"
+                                            << "#FF0000|Style=rings"
+                                            << ""
                                             << "Invalid colour: #FF0000|Style=rings";
 }
 

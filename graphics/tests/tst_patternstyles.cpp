@@ -34,7 +34,10 @@ double litShare(const QImage& image, const QRect& block)
     return double(lit) / (block.width() * block.height());
 }
 
-bool near(double a, double b, double tolerance) { return std::abs(a - b) <= tolerance; }
+bool near(double a, double b, double tolerance)
+{
+    return std::abs(a - b) <= tolerance;
+}
 
 } // namespace
 
@@ -117,14 +120,14 @@ void PatternStylesTest::textureStrengths_data()
     QTest::newRow("1080") << 1080 << s1080 << 1.0 << 1.0 << true;
     // The weave is full from a scale of about 0.764.
     QTest::newRow("825") << 825 << 2.2 * 825 / 3240.0 - 0.4 << 5.0 * 825 / 3240.0 - 0.4 << 1.0 << true;
-    QTest::newRow("824") << 824 << 2.2 * 824 / 3240.0 - 0.4 << 5.0 * 824 / 3240.0 - 0.4
-                         << 5.5 * 824 / 3240.0 - 0.4 << true;
+    QTest::newRow("824") << 824 << 2.2 * 824 / 3240.0 - 0.4 << 5.0 * 824 / 3240.0 - 0.4 << 5.5 * 824 / 3240.0 - 0.4
+                         << true;
     // The coarse grain is full from 908 pixels of height.
     QTest::newRow("908") << 908 << 2.2 * 908 / 3240.0 - 0.4 << 1.0 << 1.0 << true;
     QTest::newRow("907") << 907 << 2.2 * 907 / 3240.0 - 0.4 << 5.0 * 907 / 3240.0 - 0.4 << 1.0 << true;
     // The fine grain goes below 589 pixels of height, the coarse below 260.
-    QTest::newRow("590") << 590 << 2.2 * 590 / 3240.0 - 0.4 << 5.0 * 590 / 3240.0 - 0.4
-                         << 5.5 * 590 / 3240.0 - 0.4 << true;
+    QTest::newRow("590") << 590 << 2.2 * 590 / 3240.0 - 0.4 << 5.0 * 590 / 3240.0 - 0.4 << 5.5 * 590 / 3240.0 - 0.4
+                         << true;
     QTest::newRow("589") << 589 << 0.0 << 5.0 * 589 / 3240.0 - 0.4 << 5.5 * 589 / 3240.0 - 0.4 << true;
     QTest::newRow("260") << 260 << 0.0 << 5.0 * 260 / 3240.0 - 0.4 << 5.5 * 260 / 3240.0 - 0.4 << true;
     QTest::newRow("259") << 259 << 0.0 << 0.0 << 5.5 * 259 / 3240.0 - 0.4 << true;
@@ -329,7 +332,7 @@ void PatternStylesTest::pixelHelpers()
     QCOMPARE(premultipliedPixel(QColor(255, 255, 255), 255), 0xFFFFFFFFu);
     QCOMPARE(premultipliedPixel(QColor(255, 0, 0), 0), 0u);
     QCOMPARE(sixthSize(QSize(1920, 1080)), QSize(320, 180));
-    QCOMPARE(sixthSize(QSize(1923, 3)), QSize(321, 1));  // 320.5 rounds up, 0.5 too
+    QCOMPARE(sixthSize(QSize(1923, 3)), QSize(321, 1)); // 320.5 rounds up, 0.5 too
     QCOMPARE(sixthSize(QSize(2, 2)), QSize(1, 1));
 }
 
@@ -353,11 +356,12 @@ void PatternStylesTest::fabricIsTheWeave()
             const double ix = std::floor(px / 5.5);
             const double iy = std::floor(py / 5.5);
             const bool horizontal = qint64(ix + iy) % 2 == 0;
-            const quint32 h = horizontal ? styleHash(101, quint32(qint32(iy)), 13) : styleHash(101, quint32(qint32(ix)), 7);
+            const quint32 h
+                = horizontal ? styleHash(101, quint32(qint32(iy)), 13) : styleHash(101, quint32(qint32(ix)), 7);
             const double J = double(((h >> 16) ^ h) & 0xFFFF) / 65535.0;
             const double w = horizontal ? py / 5.5 - iy : px / 5.5 - ix;
             const double f = 1.0 + (0.26 * (std::sin(std::numbers::pi * w) - 0.6) + 0.09 * (J - 0.5))
-                             + 0.05 * (valueNoise(px, py, 80, 102) - 0.5);
+                + 0.05 * (valueNoise(px, py, 80, 102) - 0.5);
             const bool accentThread = qint64(ix) % 16 == 0;
             accents += accentThread;
             const QColor& colour = accentThread ? accent : cloth;
@@ -365,18 +369,16 @@ void PatternStylesTest::fabricIsTheWeave()
             expected.setPixel(x, y, qRgb(channel(colour.redF()), channel(colour.greenF()), channel(colour.blueF())));
         }
     }
-    QVERIFY(accents > 0);  // ix = 256 (x from 1408) is an accent thread
+    QVERIFY(accents > 0); // ix = 256 (x from 1408) is an accent thread
     dither(expected);
     for (int y = block.top(); y <= block.bottom(); ++y) {
         for (int x = block.left(); x <= block.right(); ++x) {
             const QRgb got = picture.pixel(x, y);
             const QRgb want = expected.pixel(x, y);
-            QVERIFY2(std::abs(qRed(got) - qRed(want)) <= 1 && std::abs(qGreen(got) - qGreen(want)) <= 1
-                         && std::abs(qBlue(got) - qBlue(want)) <= 1,
-                     qPrintable(QString("(%1, %2): %3 for %4")
-                                    .arg(x)
-                                    .arg(y)
-                                    .arg(QColor(got).name(), QColor(want).name())));
+            QVERIFY2(
+                std::abs(qRed(got) - qRed(want)) <= 1 && std::abs(qGreen(got) - qGreen(want)) <= 1
+                    && std::abs(qBlue(got) - qBlue(want)) <= 1,
+                qPrintable(QString("(%1, %2): %3 for %4").arg(x).arg(y).arg(QColor(got).name(), QColor(want).name())));
         }
     }
 }

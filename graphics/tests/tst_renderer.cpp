@@ -156,7 +156,8 @@ void RendererTest::blurMatchesItsRule_data()
     QTest::newRow("radius 2.55: window 5") << QSize(31, 9) << 2.55 << int(QImage::Format_ARGB32_Premultiplied);
     QTest::newRow("radius 12 on RGB32") << QSize(40, 30) << 12.0 << int(QImage::Format_RGB32);
     QTest::newRow("windows of 129 to 4095") << QSize(37, 29) << 300.0 << int(QImage::Format_ARGB32_Premultiplied);
-    QTest::newRow("the widest 16-bit window: 127") << QSize(150, 3) << 107.0 << int(QImage::Format_ARGB32_Premultiplied);
+    QTest::newRow("the widest 16-bit window: 127")
+        << QSize(150, 3) << 107.0 << int(QImage::Format_ARGB32_Premultiplied);
     QTest::newRow("window wider than the picture") << QSize(7, 5) << 20.0 << int(QImage::Format_ARGB32_Premultiplied);
     QTest::newRow("window of 4095 and more") << QSize(6, 4) << 3500.0 << int(QImage::Format_ARGB32_Premultiplied);
     QTest::newRow("one pixel wide") << QSize(1, 25) << 5.0 << int(QImage::Format_ARGB32_Premultiplied);
@@ -235,7 +236,7 @@ void RendererTest::glowsAndColours()
     {
         Canvas canvas(picture);
         drawGlow(canvas, Qt::white, true, 960, 540, 600, 300, 2.0);
-        drawGlow(canvas, Qt::white, true, 200, 200, 0, 100, 1.0);   // no radius: nothing
+        drawGlow(canvas, Qt::white, true, 200, 200, 0, 100, 1.0); // no radius: nothing
         drawGlow(canvas, Qt::white, false, 200, 200, 100, 100, 0.0); // no strength: nothing
     }
     QCOMPARE(qRed(picture.pixel(96, 54)), 255);
@@ -285,15 +286,15 @@ void RendererTest::glowPathsTakeMissingStrengthsAsOne()
 void RendererTest::stylePalette_data()
 {
     QTest::addColumn<QColor>("primary");
-    QTest::addColumn<QColor>("dark");  // as HSL
+    QTest::addColumn<QColor>("dark"); // as HSL
     QTest::addColumn<QColor>("mid");
     QTest::newRow("red") << QColor(0xFF0000) << QColor::fromHslF(0, 1, 0.10) << QColor::fromHslF(0, 1, 0.46);
     QTest::newRow("grey") << QColor(0x808080) << QColor::fromHslF(0, 0, 0.10) << QColor::fromHslF(0, 0, 0.46);
     const QColor veryDark(0x0A0A14);
-    QTest::newRow("very dark") << veryDark << QColor::fromHslF(veryDark.hslHueF(), veryDark.hslSaturationF(),
-                                                               veryDark.lightnessF())
+    QTest::newRow("very dark") << veryDark
+                               << QColor::fromHslF(veryDark.hslHueF(), veryDark.hslSaturationF(), veryDark.lightnessF())
                                << QColor::fromHslF(veryDark.hslHueF(), veryDark.hslSaturationF(), 0.24);
-    const QColor navy(0x1B3F8B);  // lightness 0.33: inside the mid tone's range
+    const QColor navy(0x1B3F8B); // lightness 0.33: inside the mid tone's range
     QTest::newRow("invalid: the default primary")
         << QColor() << QColor::fromHslF(navy.hslHueF(), navy.hslSaturationF(), 0.10)
         << QColor::fromHslF(navy.hslHueF(), navy.hslSaturationF(), navy.lightnessF());
@@ -368,7 +369,7 @@ void RendererTest::styleLookupAndFallback()
 {
     const QSize size(240, 135);
     const QImage beams = render(defaults(), size);
-    QCOMPARE(render(defaults(), size), beams);  // bit for bit
+    QCOMPARE(render(defaults(), size), beams); // bit for bit
     GraphicSettings look = defaults();
     for (const char* key : {"STUDIO.Beams", "", "no.such"}) {
         look.style = QString::fromLatin1(key);

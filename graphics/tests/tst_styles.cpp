@@ -97,6 +97,17 @@ void StylesTest::valueNoise()
         const double at = x + k * cell / 7.0;
         QCOMPARE(row(at), graphics::valueNoise(at, y, cell, 41));
     }
+    // Over fixed columns too, each weighted and added.
+    std::vector<double> xs;
+    for (int k = 0; k < 50; ++k)
+        xs.push_back(x + k * cell / 7.0);
+    std::vector<double> sums(xs.size(), 0.0);
+    ValueNoiseColumns columns(xs, cell, 41);
+    columns.addRow(y, 1.0, sums.data());
+    columns.addRow(y + cell, 0.5, sums.data());
+    for (size_t k = 0; k < xs.size(); ++k)
+        QCOMPARE(sums[k],
+                 graphics::valueNoise(xs[k], y, cell, 41) + 0.5 * graphics::valueNoise(xs[k], y + cell, cell, 41));
     QVERIFY(graphics::valueNoise(x, y, cell, 42) != v);
 }
 
@@ -156,9 +167,9 @@ void StylesTest::worldDotsOnlyOnLand()
     const QPointF hub = place(127.0, 37.5);
     QPainterPath lit;
     lit.addEllipse(hub, 90, 90);
-    for (const auto& [longitude, latitude] : {std::pair{-74.0, 40.7}, std::pair{-0.1, 51.5}, std::pair{55.3, 25.2},
-                                              std::pair{151.2, -33.9}, std::pair{103.8, 1.35}, std::pair{-118.2, 34.0},
-                                              std::pair{-46.6, -23.5}}) {
+    for (const auto& [longitude, latitude] :
+         {std::pair{-74.0, 40.7}, std::pair{-0.1, 51.5}, std::pair{55.3, 25.2}, std::pair{151.2, -33.9},
+          std::pair{103.8, 1.35}, std::pair{-118.2, 34.0}, std::pair{-46.6, -23.5}}) {
         const QPointF destination = place(longitude, latitude);
         const double d = std::hypot(destination.x() - hub.x(), destination.y() - hub.y());
         QPainterPath arc(hub);
@@ -197,8 +208,8 @@ void StylesTest::worldDotsOnlyOnLand()
 void StylesTest::gridFloorHorizonIsHard()
 {
     for (const char* palette : {"navy", "red", "mono"}) {
-        const QImage picture = render(lookOf(QStringLiteral("grid.floor|%1").arg(QLatin1String(palette))),
-                                      QSize(1920, 1080));
+        const QImage picture
+            = render(lookOf(QStringLiteral("grid.floor|%1").arg(QLatin1String(palette))), QSize(1920, 1080));
         // The horizon line covers 603.8 .. 605.8; just above it the sky,
         // just below it the floor.
         const double sky = rowLuma(picture, 602, 40, 400);
@@ -229,11 +240,12 @@ void StylesTest::electionRowColour()
     // Row 1's swatch: the secondary, dimmed only by the vignette there.
     const QPointF centre(0.07 * 1920 + 40 + 31, 0.12 * 1080 + 124 + 84 + 31);
     const double d = std::hypot((centre.x() - 960.0) / (0.62 * 1920.0), (centre.y() - 540.0) / (0.68 * 1080.0));
-    const double dim = d <= 0.5 ? 0.0 : 0.42 * 0.45 * (d - 0.5) / 0.28;  // between the stops 0.5 and 0.78
+    const double dim = d <= 0.5 ? 0.0 : 0.42 * 0.45 * (d - 0.5) / 0.28; // between the stops 0.5 and 0.78
     const QColor secondary = look.secondary;
     const QRgb got = picture.pixel(centre.toPoint());
-    for (const auto& [channel, expected] : {std::pair{qRed(got), secondary.red()}, std::pair{qGreen(got), secondary.green()},
-                                            std::pair{qBlue(got), secondary.blue()}})
+    for (const auto& [channel, expected] :
+         {std::pair{qRed(got), secondary.red()}, std::pair{qGreen(got), secondary.green()},
+          std::pair{qBlue(got), secondary.blue()}})
         QVERIFY2(std::abs(channel - expected * (1.0 - dim)) <= 3.0,
                  qPrintable(QString("%1 for %2").arg(channel).arg(expected * (1.0 - dim))));
 }

@@ -19,7 +19,10 @@ using namespace tolv::graphics::styletest;
 
 namespace {
 
-bool near(double a, double b, double tolerance) { return std::abs(a - b) <= tolerance; }
+bool near(double a, double b, double tolerance)
+{
+    return std::abs(a - b) <= tolerance;
+}
 
 QString describe(QRgb got, const QColor& want)
 {
@@ -29,7 +32,7 @@ QString describe(QRgb got, const QColor& want)
 bool within(QRgb got, const QColor& want, int tolerance)
 {
     return std::abs(qRed(got) - want.red()) <= tolerance && std::abs(qGreen(got) - want.green()) <= tolerance
-           && std::abs(qBlue(got) - want.blue()) <= tolerance;
+        && std::abs(qBlue(got) - want.blue()) <= tolerance;
 }
 
 } // namespace
@@ -179,7 +182,7 @@ void VenueStylesTest::pastelDots()
         QCOMPARE(dot.colour, j % 5);
         QVERIFY(dot.radius >= 5.0 && dot.radius <= 11.0);
         const bool middle = dot.centre.x() > 0.22 * 1920.0 && dot.centre.x() < 0.78 * 1920.0
-                            && dot.centre.y() > 0.22 * 1080.0 && dot.centre.y() < 0.78 * 1080.0;
+            && dot.centre.y() > 0.22 * 1080.0 && dot.centre.y() < 0.78 * 1080.0;
         QCOMPARE(dot.drawn, !middle);
         drawn += dot.drawn;
     }
@@ -283,7 +286,7 @@ void VenueStylesTest::neonWallLines()
     const int y = 110;
     for (double x : xs) {
         const int column = std::max(0, int(std::lround(x)));
-        const int away = column + 60 < width ? 1 : -1;  // toward the next line inside the picture
+        const int away = column + 60 < width ? 1 : -1; // toward the next line inside the picture
         const int line = luma(picture.pixel(column, y));
         const int wall = luma(picture.pixel(column + away * 60, y));
         QVERIFY2(line > wall + 12, qPrintable(QString("x %1: %2 against %3").arg(x).arg(line).arg(wall)));
