@@ -2,6 +2,7 @@
 
 #include "audio/audioarea.h"
 #include "comments/commentsarea.h"
+#include "comments/youtube/overlaystatus.h"
 #include "control/controlarea.h"
 #include "extras/extrasarea.h"
 #include "graphics/graphicsarea.h"
@@ -36,6 +37,7 @@ QList<AreaFactory> standardAreas()
         factory<extras::ExtrasArea>(),
         factory<control::ControlArea>(),
         factory<comments::CommentsArea>(),
+        factory<youtube::OverlayStatusArea>(),
         factory<livepen::LivePenArea>(),
         factory<news::NewsArea>(),
         factory<media::OutputsArea>(),

@@ -5,6 +5,7 @@
 #include "api/tcpserver.h"
 #include "app/adapters.h"
 #include "app/areas.h"
+#include "app/panels.h"
 #include "app/settingslocation.h"
 #include "app/sourcekinds.h"
 #include "app/stressrun.h"
@@ -155,6 +156,8 @@ std::optional<int> Startup::prepare()
     QStringList tableErrors = Engine(std::make_shared<ManualClock>()).registrationErrors();
     // So are the kinds of input that have a source: one kind per input type.
     tableErrors += installStandardSourceKinds();
+    // And the window folders' panels: one kind per id.
+    tableErrors += installStandardPanels();
     if (!tableErrors.isEmpty()) {
         for (const QString& error : tableErrors)
             qCritical("ZEVO: %s", qPrintable(error));
@@ -409,6 +412,7 @@ void Startup::build()
     panels_->provide(render_.get());
     panels_->provide(audio_.get());
     panels_->provide(recorder_.get());
+    provideWindowServices(*panels_);
     window_ = std::make_unique<ui::MainWindow>(*panels_);
     // A new production (two Blank inputs) is started here, unless this is a
     // benchmark run, once the engine offers it.

@@ -340,6 +340,10 @@ signals:
     void activatorsChanged();
     void replayChanged();
     void recordingLogNote(const QString& tag);
+    // The overlay status of the programme or the preview bus
+    // (engine/model/overlaystatus.h) differs from the one last reported;
+    // emitted by the area that keeps it, from the tick's settled step.
+    void overlayStatusChanged();
 
 private:
     // Tests reach the state directly through this accessor (defined in tests only).

@@ -1,16 +1,19 @@
 #include "ui/shell/mainwindow.h"
 
 #include "engine/engine.h"
+#include "render/renderengine.h"
 #include "ui/fileopen/fileopen.h"
 #include "ui/shell/footerbar.h"
 #include "ui/shell/missingfiles.h"
 #include "ui/shell/topbar.h"
+#include "ui/shell/statusbarview.h"
 #include "ui/theme/display.h"
 #include "ui/theme/padlock.h"
 #include "ui/theme/panelcontext.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace tolv::ui {
 
@@ -33,6 +36,13 @@ MainWindow::MainWindow(PanelContext& context, QWidget* parent)
     topBar_ = new TopBar(central_);
     footerBar_ = new FooterBar(central_);
     topBar_->watchPreset(context_.engine());
+    if (RenderEngine* render = context_.service<RenderEngine>())
+        statusBar_ = new StatusBarView(*render, context_.engine().settings().formatLabel(), central_);
+    // The other windows' feedback reaches the status bar while the window lives.
+    context_.setStatusSink([window = QPointer<MainWindow>(this)](const QString& text, int ms) {
+        if (window)
+            window->showStatusMessage(text, ms);
+    });
 
     // On a display the operator is asked about the missing media files of a
     // preset being opened from the windows; headless they go offline.
@@ -48,6 +58,7 @@ MainWindow::MainWindow(PanelContext& context, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    context_.setStatusSink({});
     if (installsHandler_)
         context_.engine().setMissingFilesHandler({});
 }
@@ -64,6 +75,8 @@ void MainWindow::relayout()
     const int usableH = h - 22;
     topBar_->setGeometry(0, 0, w, 28);
     footerBar_->setGeometry(0, usableH - 30, w, 30);
+    if (statusBar_)
+        statusBar_->setGeometry(0, h - 22, w, 22);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -80,10 +93,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
         QCoreApplication::quit();
 }
 
-void MainWindow::showStatusMessage(const QString& text, int)
+void MainWindow::showStatusMessage(const QString& text, int ms)
 {
     lastStatus_ = text;
     qInfo("Status: %s", qPrintable(text));
+    if (statusBar_)
+        statusBar_->showMessage(text, ms);
 }
 
 void MainWindow::setOutputs(media::OutputManager* outputs, OutputFrames* frames)

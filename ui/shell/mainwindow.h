@@ -20,7 +20,11 @@
 // at --quit-after), never because a last window closed: a tool window
 // closed in a headless run does not end it.
 //
-// Every status text is written to the log as "Status: %1".
+// Its status bar (ui/shell/statusbarview.h) spans the bottom 22 pixels of
+// the central widget; it is made when the window's context has a render
+// engine. Every status text goes to it and to the log as "Status: %1", and
+// the context's status function (PanelContext::showStatus, through which
+// the windows of the other folders give their feedback) points here.
 //
 // Threads: GUI thread only.
 
@@ -44,6 +48,7 @@ namespace ui {
 class FooterBar;
 class PanelContext;
 class TopBar;
+class StatusBarView;
 
 namespace fileopen {
 struct ShellRequest;
@@ -80,9 +85,12 @@ public:
     // The screen grabs of the settings and network windows come with them.
     void grabSettings(const QString&) {}
     void grabNetwork(const QString&) {}
-    // Logs the text as "Status: %1"; the status bar takes it when it lands.
+    // Shows the text on the status bar for ms milliseconds and logs it as
+    // "Status: %1".
     void showStatusMessage(const QString& text, int ms);
     QString lastStatusMessage() const { return lastStatus_; }
+    // Null when the context has no render engine.
+    StatusBarView* statusBar() const { return statusBar_; }
 
     // False when start-up runs without an operator (quit-after, bench,
     // grab-settings).
@@ -98,10 +106,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+
     PanelContext& context_;
     QWidget* central_ = nullptr;
     TopBar* topBar_ = nullptr;
     FooterBar* footerBar_ = nullptr;
+    StatusBarView* statusBar_ = nullptr;
     QString lastStatus_;
     bool installsHandler_ = false;
 };

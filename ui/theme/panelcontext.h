@@ -9,6 +9,12 @@
 //
 // Start-up makes one context for the whole run, provides each service once
 // it is built and takes it back (provide(nullptr)) before the service goes.
+// What one window folder offers the others goes the same way, as the
+// interfaces of ui/theme/windowservices.h.
+//
+// Short feedback of a window (a refusal, a confirmation, a result) goes to
+// showStatus, which the main window points at its status bar; without one
+// the text is dropped.
 //
 // Threads: GUI thread only.
 
@@ -16,6 +22,8 @@
 
 #include <QHash>
 #include <QString>
+
+#include <functional>
 
 
 namespace tolv {
@@ -53,6 +61,16 @@ public:
     // The service of type T; null when start-up provided none.
     template <class T> T* service() const { return static_cast<T*>(services_.value(keyOf<T>(), nullptr)); }
 
+    // Where showStatus goes: a text and its time-out in ms (empty: nowhere).
+    using StatusSink = std::function<void(const QString& text, int ms)>;
+    void setStatusSink(StatusSink sink) { statusSink_ = std::move(sink); }
+    // Shows the text for ms milliseconds; a new text replaces the last one.
+    void showStatus(const QString& text, int ms) const
+    {
+        if (statusSink_)
+            statusSink_(text, ms);
+    }
+
 private:
     // One address per type in the whole program (a template's static is
     // merged across the libraries), so no complete type is needed.
@@ -64,6 +82,7 @@ private:
 
     Engine& engine_;
     QHash<const void*, void*> services_;
+    StatusSink statusSink_;
 };
 
 } // namespace ui

@@ -8,6 +8,7 @@
 #include "ui/desk/effectlabel.h"
 #include "ui/desk/playbackbar.h"
 #include "ui/desk/tbar.h"
+#include "ui/desk/tests/deskrig.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>
@@ -55,17 +56,6 @@ struct Lever : Desk {
     }
 };
 
-// The calls of one function the engine ran, in order.
-QStringList values(const QSignalSpy& spy, const QString& function)
-{
-    QStringList out;
-    for (const QList<QVariant>& args : spy) {
-        const auto call = args.first().value<FunctionCall>();
-        if (call.function == function)
-            out << call.value;
-    }
-    return out;
-}
 
 } // namespace
 
@@ -145,24 +135,24 @@ void DeskTest::tbarPressOnTrackAndOnHandle()
 
     // On the handle (value 0): nothing until the mouse moves.
     QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(14, 30));
-    QCOMPARE(values(executed, "SetFader"), QStringList());
+    QCOMPARE(test::callValues(executed, "SetFader"), QStringList());
     QVERIFY(bar.dragging());
     QTest::mouseMove(&bar, QPoint(60, 30));
     // Grabbed 2 px right of the handle's centre (12): (60 - 2 - 13) · 255 / 188.
-    QCOMPARE(values(executed, "SetFader"), QStringList{"61"});
+    QCOMPARE(test::callValues(executed, "SetFader"), QStringList{"61"});
     QCOMPARE(desk.engine.state().fader, 61);
     QCOMPARE(executed.last().first().value<FunctionCall>().origin, Origin::Operator);
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(60, 30));
     QVERIFY(!bar.dragging());
-    QCOMPARE(values(executed, "SetFader").size(), 1); // the release sends nothing
+    QCOMPARE(test::callValues(executed, "SetFader").size(), 1); // the release sends nothing
 
     // On the track away from the handle: the value under the pointer at once.
     QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(150, 30));
-    QCOMPARE(values(executed, "SetFader"), QStringList({"61", "186"}));
+    QCOMPARE(test::callValues(executed, "SetFader"), QStringList({"61", "186"}));
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(150, 30));
     // Only the left button drags.
     QTest::mousePress(&bar, Qt::RightButton, {}, QPoint(40, 30));
-    QCOMPARE(values(executed, "SetFader").size(), 2);
+    QCOMPARE(test::callValues(executed, "SetFader").size(), 2);
     QVERIFY(!bar.dragging());
 }
 
@@ -181,7 +171,7 @@ void DeskTest::tbarDragPastTheEnds()
     QTest::mouseMove(&bar, QPoint(300, 30)); // past the right end: 255 once, the drag ends
     QTest::mouseMove(&bar, QPoint(320, 30));
     QTest::mouseMove(&bar, QPoint(100, 30));
-    const QStringList sent = values(executed, "SetFader");
+    const QStringList sent = test::callValues(executed, "SetFader");
     QCOMPARE(sent.size(), 4);
     QCOMPARE(sent.at(2), QStringLiteral("0"));
     QCOMPARE(sent.at(3), QStringLiteral("255"));
@@ -362,7 +352,7 @@ void DeskTest::dragsSeekAtMostEvery100ms()
     QCOMPARE(bar.shownPosition(), bar.positionAt(at(0.5).x(), strip, 60000));
     QVERIFY(bar.mouseRelease()); // the final one is always sent
     QVERIFY(!bar.dragging());
-    QCOMPARE(values(executed, "SetPosition"), QStringList({expected(0.25), expected(0.4), expected(0.5)}));
+    QCOMPARE(test::callValues(executed, "SetPosition"), QStringList({expected(0.25), expected(0.4), expected(0.5)}));
     for (const QList<QVariant>& args : executed)
         QCOMPARE(args.first().value<FunctionCall>().input, key.toString(QUuid::WithoutBraces));
     QVERIFY(!bar.mouseMove(at(0.6), strip)); // no drag any more

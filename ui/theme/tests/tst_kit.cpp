@@ -38,6 +38,7 @@ private slots:
     void noDisplayOffscreen();
     void callFunctionHandsTheAnswerBack();
     void servicesByType();
+    void statusGoesToItsSink();
     void callsRunAsTheOperator();
     void panelsKeepOnePerId();
     void aDialogKeepsItsContextAndGoesWhenClosed();
@@ -103,6 +104,20 @@ void KitTest::servicesByType()
     context.provide<Recorder>(nullptr);
     QVERIFY(!context.service<Recorder>());
     QCOMPARE(context.service<Mixer>(), &mixer);
+}
+
+void KitTest::statusGoesToItsSink()
+{
+    Engine engine(std::make_shared<ManualClock>());
+    ui::PanelContext context(engine);
+    context.showStatus(QStringLiteral("nobody listens"), 4000);
+    QStringList shown;
+    context.setStatusSink([&](const QString& text, int ms) { shown << QStringLiteral("%1/%2").arg(text).arg(ms); });
+    context.showStatus(QStringLiteral("복사했습니다"), 4000);
+    QCOMPARE(shown, QStringList{"복사했습니다/4000"});
+    context.setStatusSink({});
+    context.showStatus(QStringLiteral("gone"), 6000);
+    QCOMPARE(shown.size(), 1);
 }
 
 void KitTest::callsRunAsTheOperator()

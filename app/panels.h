@@ -1,0 +1,31 @@
+#pragma once
+// What the window folders hand the shell and one another: the panels of the
+// kit's registry, in their order, and the objects behind the kit's window
+// service interfaces (ui/theme/windowservices.h) that start-up provides to
+// the window's context. A window folder with a panel or a service for the
+// others gets a line here, as a feature area gets one in app/areas.cpp.
+//
+// Threads: GUI thread, before the main window is made.
+
+#include "ui/theme/panels.h"
+
+#include <QtCore/QList>
+
+namespace tolv {
+
+namespace ui {
+class PanelContext;
+}
+
+namespace app {
+
+// Every built panel kind, in panel order.
+QList<ui::PanelKind> standardPanels();
+// Installs standardPanels() for every main window made from now on; the
+// answer names an id listed twice.
+QStringList installStandardPanels();
+// Provides the window folders' services to the context.
+void provideWindowServices(ui::PanelContext& context);
+
+} // namespace app
+} // namespace tolv

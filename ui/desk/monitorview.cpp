@@ -1,0 +1,372 @@
+#include "ui/desk/monitorview.h"
+
+#include "comments/youtube/overlaystatus.h"
+#include "engine/engine.h"
+#include "render/cpudraw.h"
+#include "render/renderengine.h"
+#include "ui/theme/panelcontext.h"
+#include "ui/theme/theme.h"
+#include "ui/theme/windowservices.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QWindow>
+
+#include <cmath>
+
+namespace tolv::ui {
+
+namespace {
+
+constexpr int kHeaderHeight = 24;
+constexpr int kStripHeight = 28;
+const QColor kAlarmRed(0xff, 0x2d, 0x3d);
+// The one picture the CPU path draws, as its draw item names it.
+const QUuid kBusPicture(0x6d6f6e69, 0x746f, 0x7200, 0x62, 0x75, 0x73, 0x70, 0x69, 0x63, 0x74, 0x31);
+
+QPoint rounded(const QPointF& point)
+{
+    return QPoint(int(std::lround(point.x())), int(std::lround(point.y())));
+}
+
+// size scaled into area keeping its aspect ratio, centred (integer halves).
+QRect fitted(QSize size, const QRect& area)
+{
+    const QSize scaled = size.scaled(area.size(), Qt::KeepAspectRatio);
+    return QRect(area.topLeft() + QPoint((area.width() - scaled.width()) / 2, (area.height() - scaled.height()) / 2),
+                 scaled);
+}
+
+} // namespace
+
+MonitorView::MonitorView(Role role, PanelContext& context, QWidget* parent)
+    : QWidget(parent)
+    , role_(role)
+    , context_(context)
+    , engine_(context.engine())
+    , renderEngine_(context.service<RenderEngine>())
+    , bar_(role == Program ? PlaybackBar::Program : PlaybackBar::Preview, engine_)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_Hover);
+
+    connect(&engine_, &Engine::playbackProgress, this, [this] {
+        updateOverlay();
+        if (role_ == Program)
+            repaintHeader();
+        else if (!container_)
+            repaintStrip();
+    });
+
+    if (Compositor* compositor = this->compositor())
+        pictureWindow_ = compositor->createMonitorWindow(bus());
+    if (pictureWindow_) {
+        // Every mouse event reaches the monitor (and the tools' filters on
+        // the picture window), never the embedded window itself.
+        pictureWindow_->setFlag(Qt::WindowTransparentForInput);
+        container_ = QWidget::createWindowContainer(pictureWindow_, this);
+        container_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        container_->setFocusPolicy(Qt::NoFocus);
+        container_->setGeometry(pictureArea());
+    } else if (renderEngine_) {
+        connect(renderEngine_, &RenderEngine::framesReady, this, qOverload<>(&QWidget::update));
+    }
+
+    connect(&engine_, &Engine::stateChanged, this, [this] {
+        repaintHeader();
+        updateOverlay();
+    });
+    connect(&engine_, &Engine::inputsChanged, this, qOverload<>(&QWidget::update));
+    connect(&engine_, &Engine::overlayStatusChanged, this, [this] {
+        updateOverlay();
+        update();
+    });
+
+    if (role_ == Program) {
+        if (const MonitorAlerts* alerts = context_.service<MonitorAlerts>()) {
+            alerts->watch(engine_, this, [this](const QString& text) {
+                alertText_ = text;
+                updateOverlay();
+                update();
+            });
+        }
+    }
+}
+
+MonitorView::~MonitorView() = default;
+
+Bus MonitorView::bus() const
+{
+    return role_ == Program ? Bus::Programme : Bus::Preview;
+}
+
+Compositor* MonitorView::compositor() const
+{
+    return renderEngine_ ? &renderEngine_->compositor() : nullptr;
+}
+
+QRect MonitorView::pictureArea() const
+{
+    const int w = std::max(width(), 4);
+    const int h = std::max(height(), kHeaderHeight + 4);
+    return QRect(2, kHeaderHeight + 2, w - 4, h - 28);
+}
+
+QRect MonitorView::stripRect() const
+{
+    const QRect area = pictureArea();
+    if (height() < 2 * kStripHeight)
+        return area;
+    return QRect(area.left(), area.bottom() - kStripHeight + 1, area.width(), kStripHeight);
+}
+
+QRect MonitorView::frameRect() const
+{
+    return fitted(QSize(16, 9), pictureArea());
+}
+
+QRect MonitorView::frameBand() const
+{
+    return QRect(0, kHeaderHeight, width(), std::max(height() - kHeaderHeight, 0));
+}
+
+QColor MonitorView::tallyColour() const
+{
+    return role_ == Program ? theme::program() : theme::preview();
+}
+
+const OverlayStatus& MonitorView::overlayStatus() const
+{
+    return youtube::overlayStatus(engine_, role_ == Program);
+}
+
+bool MonitorView::fadeToBlackShown() const
+{
+    return role_ == Program && engine_.state().fadeToBlack;
+}
+
+void MonitorView::setToolPainter(ToolPainter painter, const QString& key)
+{
+    toolPainter_ = std::move(painter);
+    toolKey_ = toolPainter_ ? key : QString();
+    updateOverlay();
+    if (!container_)
+        update(pictureArea());
+}
+
+QRect MonitorView::overlayStrip() const
+{
+    const QRect area = pictureArea();
+    const int h = area.height() + 28;
+    return QRect(0, std::max(h - 2 * kStripHeight, 0), area.width(), std::min(area.height(), kStripHeight));
+}
+
+MonitorView::OverlayInputs MonitorView::overlayInputs() const
+{
+    OverlayInputs in;
+    in.fadeToBlack = fadeToBlackShown();
+    const QSize area = pictureArea().size();
+    const double ratio = container_ ? container_->devicePixelRatioF() : 1.0;
+    in.pixelSize = QSize(int(std::lround(area.width() * ratio)), int(std::lround(area.height() * ratio)));
+    in.alert = alertText_;
+    in.bar = bar_.signature(overlayStrip());
+    in.tool = toolKey_;
+    return in;
+}
+
+void MonitorView::updateOverlay()
+{
+    if (!pictureWindow_)
+        return;
+    Compositor* compositor = this->compositor();
+    const OverlayInputs in = overlayInputs();
+    if (in == cached_)
+        return;
+    cached_ = in;
+
+    const bool nothing = !in.fadeToBlack && in.alert.isEmpty() && in.bar.isEmpty() && in.mark.isEmpty()
+                         && in.cover.isEmpty() && !toolPainter_;
+    if (nothing || in.pixelSize.width() < 1 || in.pixelSize.height() < 1) {
+        compositor->setMonitorOverlay(pictureWindow_, QImage());
+        return;
+    }
+    QImage image(in.pixelSize, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(container_->devicePixelRatioF());
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const QRect area(QPoint(0, 0), pictureArea().size());
+        paintOverlays(painter, fitted(QSize(16, 9), area));
+        bar_.paint(painter, overlayStrip());
+    }
+    compositor->setMonitorOverlay(pictureWindow_, image);
+}
+
+void MonitorView::paintOverlays(QPainter& painter, const QRect& frame) const
+{
+    if (fadeToBlackShown())
+        paintFtbMarks(painter, frame);
+    if (role_ == Program) {
+        if (const MonitorAlerts* alerts = context_.service<MonitorAlerts>())
+            alerts->paint(painter, frame, alertText_);
+    }
+    if (toolPainter_) {
+        painter.save();
+        toolPainter_(painter, frame);
+        painter.restore();
+    }
+}
+
+void MonitorView::paintFtbMarks(QPainter& painter, const QRect& frame) const
+{
+    if (!fadeToBlackShown())
+        return;
+    painter.save();
+    painter.setPen(QPen(kAlarmRed, 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame.adjusted(1, 1, -2, -2));
+    const int centre = frame.top() + frame.height() / 2;
+    const QRect band(frame.left(), centre - 18, frame.width(), 36);
+    painter.fillRect(band, QColor(0, 0, 0, 170));
+    painter.setFont(theme::uiFont(18, true));
+    painter.setPen(kAlarmRed.lighter(130));
+    painter.drawText(band, Qt::AlignCenter, tr("페이드 투 블랙 (FTB) — 송출 화면이 검은색입니다"));
+    painter.restore();
+}
+
+void MonitorView::paintHeader(QPainter& painter)
+{
+    painter.fillRect(QRect(0, 0, width(), kHeaderHeight), theme::palette().window);
+}
+
+void MonitorView::paintFrame(QPainter& painter) const
+{
+    const int w = width();
+    const int h = height();
+    if (h <= kHeaderHeight)
+        return;
+    const int bar = std::min(h - kHeaderHeight, 2);
+    const QColor colour = tallyColour();
+    painter.fillRect(QRect(0, kHeaderHeight, w, bar), colour);
+    painter.fillRect(QRect(0, h - bar, w, bar), colour);
+    painter.fillRect(QRect(0, kHeaderHeight, 2, h - kHeaderHeight), colour);
+    painter.fillRect(QRect(w - 2, kHeaderHeight, 2, h - kHeaderHeight), colour);
+}
+
+void MonitorView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintHeader(painter);
+    paintFrame(painter);
+    if (container_)
+        return;
+
+    const QRect area = pictureArea();
+    QRect imageRect = area;
+    const Compositor* compositor = this->compositor();
+    const QImage* image = compositor ? compositor->busImage(bus()) : nullptr;
+    if (image && !image->isNull() && area.height() >= 1) {
+        imageRect = fitted(image->size(), area);
+        paintPicture(painter, *image, area, imageRect);
+    } else {
+        painter.fillRect(area, Qt::black);
+    }
+    painter.setClipRect(area);
+    paintOverlays(painter, imageRect);
+    bar_.paint(painter, stripRect());
+}
+
+void MonitorView::paintPicture(QPainter& painter, const QImage& picture, const QRect& area, const QRect& imageRect)
+{
+    if (area.isEmpty())
+        return;
+    if (!draw_)
+        draw_ = std::make_unique<CpuDraw>();
+    if (scaled_.size() != area.size())
+        scaled_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRectF r = QRectF(imageRect.translated(-area.topLeft()));
+    const float left = float(r.left() / area.width());
+    const float top = float(r.top() / area.height());
+    const float right = float((r.left() + r.width()) / area.width());
+    const float bottom = float((r.top() + r.height()) / area.height());
+    fx::DrawItem item;
+    item.input = kBusPicture;
+    item.corners = {QVector3D(left, top, 1.0f), QVector3D(right, top, 1.0f), QVector3D(right, bottom, 1.0f),
+                    QVector3D(left, bottom, 1.0f)};
+    draw_->draw(scaled_, {item}, [&picture](const QUuid&) { return picture; });
+    // The picture was drawn over black, so it is opaque: a plain copy.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(area.topLeft(), scaled_);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void MonitorView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (container_)
+        container_->setGeometry(pictureArea());
+    updateOverlay();
+}
+
+void MonitorView::repaintHeader()
+{
+    update(QRect(0, 0, width(), kHeaderHeight));
+}
+
+void MonitorView::repaintStrip()
+{
+    update(stripRect());
+}
+
+void MonitorView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = rounded(event->position());
+    if (event->button() == Qt::LeftButton && bar_.mousePress(pos, stripRect())) {
+        updateOverlay();
+        repaintStrip();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void MonitorView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (bar_.mouseMove(rounded(event->position()), stripRect())) {
+        updateOverlay();
+        repaintStrip();
+        return;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void MonitorView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (bar_.mouseRelease()) {
+        updateOverlay();
+        repaintStrip();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+bool MonitorView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QPoint pos = help->pos();
+        const QString tip = bar_.toolTipAt(pos, stripRect());
+        if (!tip.isEmpty())
+            QToolTip::showText(help->globalPos(), tip, this, stripRect());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace tolv::ui
+
+#include "moc_monitorview.cpp"

@@ -1,0 +1,71 @@
+#include "ui/youtube/youtubeui.h"
+
+#include "ui/theme/windowservices.h"
+
+namespace tolv::ui::youtubeui {
+
+namespace {
+
+class Notices final : public YouTubeNotices {
+public:
+    bool channelBlocked(const Engine& engine, int channel) const override
+    {
+        return youtubeui::channelBlocked(engine, channel);
+    }
+    QString blockedTip(const Engine& engine, int channel) const override
+    {
+        return youtubeui::blockedTip(engine, channel);
+    }
+    QString policyNotice() const override { return youtubeui::policyNotice(); }
+    QString policyNoticeShort() const override { return youtubeui::policyNoticeShort(); }
+    QString policyHelp() const override { return youtubeui::policyHelp(); }
+    void openGraphicsDialog(QWidget* parent, Engine& engine, const QUuid& input) override
+    {
+        youtubeui::openGraphicsDialog(parent, engine, input);
+    }
+    QString firstTimeNotice(const Engine& engine) override { return youtubeui::firstTimeNotice(engine); }
+};
+
+} // namespace
+
+bool channelBlocked(const Engine&, int)
+{
+    return false;
+}
+
+QString blockedTip(const Engine&, int)
+{
+    return QString();
+}
+
+QString policyNotice()
+{
+    return QString();
+}
+
+QString policyNoticeShort()
+{
+    return QString();
+}
+
+QString policyHelp()
+{
+    return QString();
+}
+
+void openGraphicsDialog(QWidget*, Engine&, const QUuid&)
+{
+}
+
+QString firstTimeNotice(const Engine&)
+{
+    return QString();
+}
+
+YouTubeNotices& notices()
+{
+    static Notices notices;
+    return notices;
+}
+
+} // namespace tolv::ui::youtubeui
