@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kHeaderHeight = 24;
 constexpr int kStripHeight = 28;
-const QColor kAlarmRed(0xff, 0x2d, 0x3d);
 // The one picture the CPU path draws, as its draw item names it.
 const QUuid kBusPicture(0x6d6f6e69, 0x746f, 0x7200, 0x62, 0x75, 0x73, 0x70, 0x69, 0x63, 0x74, 0x31);
 
@@ -170,8 +169,13 @@ MonitorView::OverlayInputs MonitorView::overlayInputs() const
     const QSize area = pictureArea().size();
     const double ratio = container_ ? container_->devicePixelRatioF() : 1.0;
     in.pixelSize = QSize(int(std::lround(area.width() * ratio)), int(std::lround(area.height() * ratio)));
+    in.safeArea = safeArea_;
     in.alert = alertText_;
     in.bar = bar_.signature(overlayStrip());
+    in.mark = markSignature();
+    const QRect frame(QPoint(0, 0), QSize(16, 9).scaled(area, Qt::KeepAspectRatio));
+    if (!coverBandIn(frame).isNull())
+        in.cover = coverText() + QString::number(overlayStatus().channels.size());
     in.tool = toolKey_;
     return in;
 }
@@ -186,8 +190,8 @@ void MonitorView::updateOverlay()
         return;
     cached_ = in;
 
-    const bool nothing = !in.fadeToBlack && in.alert.isEmpty() && in.bar.isEmpty() && in.mark.isEmpty()
-                         && in.cover.isEmpty() && !toolPainter_;
+    const bool nothing = !in.fadeToBlack && !safeAreaShown() && in.alert.isEmpty() && in.bar.isEmpty()
+                         && in.mark.isEmpty() && in.cover.isEmpty() && !toolPainter_;
     if (nothing || in.pixelSize.width() < 1 || in.pixelSize.height() < 1) {
         compositor->setMonitorOverlay(pictureWindow_, QImage());
         return;
@@ -209,37 +213,19 @@ void MonitorView::paintOverlays(QPainter& painter, const QRect& frame) const
 {
     if (fadeToBlackShown())
         paintFtbMarks(painter, frame);
+    if (safeAreaShown())
+        paintSafeArea(painter, frame);
     if (role_ == Program) {
         if (const MonitorAlerts* alerts = context_.service<MonitorAlerts>())
             alerts->paint(painter, frame, alertText_);
     }
+    paintMark(painter, frame);
+    paintCover(painter, frame);
     if (toolPainter_) {
         painter.save();
         toolPainter_(painter, frame);
         painter.restore();
     }
-}
-
-void MonitorView::paintFtbMarks(QPainter& painter, const QRect& frame) const
-{
-    if (!fadeToBlackShown())
-        return;
-    painter.save();
-    painter.setPen(QPen(kAlarmRed, 3));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(frame.adjusted(1, 1, -2, -2));
-    const int centre = frame.top() + frame.height() / 2;
-    const QRect band(frame.left(), centre - 18, frame.width(), 36);
-    painter.fillRect(band, QColor(0, 0, 0, 170));
-    painter.setFont(theme::uiFont(18, true));
-    painter.setPen(kAlarmRed.lighter(130));
-    painter.drawText(band, Qt::AlignCenter, tr("페이드 투 블랙 (FTB) — 송출 화면이 검은색입니다"));
-    painter.restore();
-}
-
-void MonitorView::paintHeader(QPainter& painter)
-{
-    painter.fillRect(QRect(0, 0, width(), kHeaderHeight), theme::palette().window);
 }
 
 void MonitorView::paintFrame(QPainter& painter) const
@@ -324,6 +310,15 @@ void MonitorView::repaintStrip()
 void MonitorView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = rounded(event->position());
+    if (event->button() == Qt::LeftButton && pressHeader(pos))
+        return;
+    const QStringList icons = iconNames();
+    for (int i = 0; i < icons.size(); ++i) {
+        if (iconHitRect(i).contains(pos)) {
+            emit headerIconClicked(icons[i]);
+            return;
+        }
+    }
     if (event->button() == Qt::LeftButton && bar_.mousePress(pos, stripRect())) {
         updateOverlay();
         repaintStrip();
@@ -354,15 +349,36 @@ void MonitorView::mouseReleaseEvent(QMouseEvent* event)
 
 bool MonitorView::event(QEvent* event)
 {
-    if (event->type() == QEvent::ToolTip) {
+    switch (event->type()) {
+    case QEvent::ToolTip: {
         auto* help = static_cast<QHelpEvent*>(event);
         const QPoint pos = help->pos();
-        const QString tip = bar_.toolTipAt(pos, stripRect());
-        if (!tip.isEmpty())
+        if (const QString header = headerToolTipAt(pos); !header.isEmpty()) {
+            QToolTip::showText(help->globalPos(), header, this);
+        } else if (const QString tip = bar_.toolTipAt(pos, stripRect()); !tip.isEmpty()) {
             QToolTip::showText(help->globalPos(), tip, this, stripRect());
-        else
+        } else {
             QToolTip::hideText();
+        }
         return true;
+    }
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove: {
+        const QPoint pos = rounded(static_cast<QHoverEvent*>(event)->position());
+        QString hovered;
+        const QStringList icons = iconNames();
+        for (int i = 0; i < icons.size() && hovered.isEmpty(); ++i) {
+            if (iconHitRect(i).contains(pos))
+                hovered = icons[i];
+        }
+        setHoverIcon(hovered);
+        break;
+    }
+    case QEvent::HoverLeave:
+        setHoverIcon(QString());
+        break;
+    default:
+        break;
     }
     return QWidget::event(event);
 }

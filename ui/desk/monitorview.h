@@ -1,12 +1,17 @@
 #pragma once
 // tolv::ui::MonitorView: the preview or the programme monitor of the desk.
-// One widget class told apart by its role: a 24-pixel header, a 2-pixel
-// frame in the role's tally colour, the compositor's picture of its bus, a
-// 28-pixel strip along the bottom of the picture where the playback bar of
-// the bus's input lives, and over the picture, in this order: the
-// fade-to-black marks (programme), the on-monitor alert (programme), the
-// picture mark, the overlay cover band and whatever a tool draws through the
-// painter hook (the position tool, the live pen, the news layout tools).
+// One widget class told apart by its role: a 24-pixel header (the role's
+// badge, the bus input's number and title, the programme's remaining time,
+// the plate of the overlay channels on the bus, the YouTube chip, the
+// fade-to-black chip and the header icons), a 2-pixel frame in the role's
+// tally colour, the compositor's picture of its bus, a 28-pixel strip along
+// the bottom of the picture where the playback bar of the bus's input
+// lives, and over the picture, in this order: the fade-to-black marks
+// (programme), the safe-area guides (preview), the on-monitor alert
+// (programme), the picture mark, the overlay cover band (when an opaque
+// full-frame overlay hides the picture, with buttons that switch overlays
+// off) and whatever a tool draws through the painter hook (the position
+// tool, the live pen, the news layout tools).
 //
 // The picture comes one of two ways, fixed at construction. When the
 // render engine's compositor hands out a monitor window for the bus (the
@@ -16,7 +21,8 @@
 // signature), and a null picture when nothing is to be drawn. Otherwise (the
 // CPU compositor, headless runs, the tests) the monitor paints the
 // compositor's last picture of its bus itself, letterboxed, with the
-// overlays over the picture's own rectangle, on every framesReady.
+// overlays over the picture's own rectangle (the safe-area guides too), on
+// every framesReady.
 //
 // Geometry, w and h the widget's size (clamped to at least 4 × 28 for the
 // picture): header y 0-23; picture area (2, 26, w-4, h-28); strip the
@@ -25,8 +31,10 @@
 //
 // The monitor reaches the engine and the render engine through its window
 // context; without a render engine it shows a black picture. The programme
-// monitor follows the on-monitor alerts through the kit's MonitorAlerts when
-// the context has one.
+// monitor follows the on-monitor alerts through the kit's MonitorAlerts, and
+// both tell the YouTube rule through the kit's YouTubeNotices, when the
+// context has them. User-visible texts are translated in the context
+// "tolv::ui::MonitorView".
 //
 // Threads: GUI thread only.
 
@@ -38,17 +46,17 @@
 #include <QSize>
 #include <QStringList>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
-
-class QWindow;
 
 namespace tolv {
 
 class CpuDraw;
 class Engine;
 class RenderEngine;
+struct InputItem;
 struct OverlayStatus;
 
 namespace ui {
@@ -94,9 +102,73 @@ public:
     // changed; nothing without a live picture window.
     void updateOverlay();
 
+    // --- header --------------------------------------------------------------
+    // Icon names from the right edge inwards: "settings" on the programme;
+    // "settings", "safeArea", "waveform", "position" on the preview.
+    QStringList iconNames() const;
+    QRect iconRect(int index) const;
+    // The rectangle of the icon of that name; null when it has none.
+    QRect headerIconRect(const QString& name) const;
+    // Where a press reaches icon index: 24 × 24 around it.
+    QRect iconHitRect(int index) const;
+    // Lights an icon while its tool is on (the position tool lights "position").
+    void setHeaderIconLit(const QString& name, bool lit);
+    void setHoverIcon(const QString& name);
+    QString hoverIcon() const { return hoverIcon_; }
+    QRect badgeRect() const;
+    // "PGM" or "PVW", then "  <number>  <title>" for the bus input.
+    QString headerText() const;
+    // The header's right limit before its chips: left of the icons, and of
+    // the fade-to-black chip on the programme while it shows.
+    int headerLimit() const;
+    QRect ftbChipRect() const;
+    void paintHeader(QPainter& painter);
+    // The tool tip of the header and the cover band at a position; empty
+    // elsewhere.
+    QString headerToolTipAt(const QPoint& position) const;
+    // "OVL 1 · 3" for the channels on the bus; empty without any.
+    QString overlayPlateText() const;
+    // As the last header paint left them; null when not painted.
+    QRect overlayPlateRect() const { return plateRect_; }
+    QRect youTubeChipRect() const { return youTubeRect_; }
+    // The menu of the plate: each channel off, or all of them.
+    void showOverlayMenu();
+
+    // --- cover band -----------------------------------------------------------
+    // What covers the picture; empty when nothing does (or a staged edit
+    // covers the programme).
+    QString coverText() const;
+    // The top 30 rows of a frame at least 90 px high while something that
+    // is no YouTube player covers it; null otherwise.
+    QRect coverBandIn(const QRect& frame) const;
+    QRect coverBandRect() const { return coverBandIn(frameRect()); }
+    // Button 0 "끄기" (the covering channel off), 1 "모두 끄기" (every
+    // channel of the bus off, with two or more); null when not shown.
+    QRect coverButtonIn(const QRect& frame, int button) const;
+    QRect coverButtonRect(int button) const { return coverButtonIn(frameRect(), button); }
+    void paintCover(QPainter& painter, const QRect& frame) const;
+
     // The fade-to-black marks over a frame: a red outline, a dark band
     // across the middle and its text.
     void paintFtbMarks(QPainter& painter, const QRect& frame) const;
+
+    // --- safe areas and picture marks -------------------------------------------
+    // "None", "SMPTE/EBU", "SMPTE/EBU with 4:3", "90% / 80%", "90% / 80% with
+    // 4:3", "GRID 3", "GRID 4", "GRID 8 16:9", "GRID 16", "GRID 32",
+    // "Square 1:1", "Vertical 9:16".
+    static QStringList safeAreaKinds();
+    // Any text is kept; the guides come from its pattern (shown on the
+    // preview only, not stored between runs).
+    void setSafeArea(const QString& kind);
+    QString safeArea() const { return safeArea_; }
+    void paintSafeArea(QPainter& painter, const QRect& frame) const;
+    // A labelled, tinted rectangle in fractions of the frame (an invalid
+    // colour: the preview colour); an empty rectangle removes it. Nothing
+    // happens when all three equal the mark shown (the rectangle compared
+    // fuzzily), so a drag may set it on every move.
+    void setPictureMark(const QRectF& rect, const QColor& colour, const QString& label);
+    QRectF pictureMark() const { return markRect_; }
+    void paintMark(QPainter& painter, const QRect& frame) const;
 
 signals:
     void headerIconClicked(const QString& name);
@@ -135,8 +207,14 @@ private:
     // into imageRect, smooth, as QPainter would draw it but with the
     // compositor's vectorised drawing.
     void paintPicture(QPainter& painter, const QImage& picture, const QRect& area, const QRect& imageRect);
-    void paintHeader(QPainter& painter);
     void paintFrame(QPainter& painter) const;
+    bool safeAreaShown() const;
+    QString markSignature() const;
+    // The bus input, and its name and number as "<title> <number>".
+    const InputItem* busInput() const;
+    QString inputLabel(const QUuid& key) const;
+    // A left press on the chips and cover buttons; true when one took it.
+    bool pressHeader(const QPoint& position);
     void repaintHeader();
     void repaintStrip();
 
@@ -151,6 +229,14 @@ private:
     QString alertText_;
     ToolPainter toolPainter_;
     QString toolKey_;
+    QString safeArea_ = QStringLiteral("None");
+    QRectF markRect_;
+    QColor markColour_;
+    QString markLabel_;
+    QRect youTubeRect_;
+    QRect plateRect_;
+    QStringList litIcons_;
+    QString hoverIcon_;
     std::unique_ptr<CpuDraw> draw_;
     QImage scaled_;
 };

@@ -2,17 +2,25 @@
 
 #include "engine/engine.h"
 #include "render/renderengine.h"
+#include "ui/desk/fullscreenoutput.h"
+#include "ui/desk/overlayhints.h"
 #include "ui/fileopen/fileopen.h"
 #include "ui/shell/footerbar.h"
 #include "ui/shell/missingfiles.h"
 #include "ui/shell/topbar.h"
 #include "ui/shell/statusbarview.h"
+#include "ui/theme/callfunction.h"
 #include "ui/theme/display.h"
 #include "ui/theme/padlock.h"
 #include "ui/theme/panelcontext.h"
 
+#include <QActionGroup>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QMenu>
 #include <QPointer>
 
 namespace tolv::ui {
@@ -38,11 +46,14 @@ MainWindow::MainWindow(PanelContext& context, QWidget* parent)
     topBar_->watchPreset(context_.engine());
     if (RenderEngine* render = context_.service<RenderEngine>())
         statusBar_ = new StatusBarView(*render, context_.engine().settings().formatLabel(), central_);
-    // The other windows' feedback reaches the status bar while the window lives.
-    context_.setStatusSink([window = QPointer<MainWindow>(this)](const QString& text, int ms) {
+    // The other windows' feedback, and the overlay hints, reach the status
+    // bar while the window lives.
+    const auto statusSink = [window = QPointer<MainWindow>(this)](const QString& text, int ms) {
         if (window)
             window->showStatusMessage(text, ms);
-    });
+    };
+    context_.setStatusSink(statusSink);
+    overlayHints_ = new OverlayHints(context_, statusSink, this);
 
     // On a display the operator is asked about the missing media files of a
     // preset being opened from the windows; headless they go offline.
@@ -53,6 +64,13 @@ MainWindow::MainWindow(PanelContext& context, QWidget* parent)
         });
         installsHandler_ = true;
     }
+
+    fullscreenOutput_ = new FullscreenOutput(context_, this, 1);
+    connect(fullscreenOutput_, &FullscreenOutput::message, this,
+            [this](const QString& text) { showStatusMessage(text, 8000); });
+    fullscreenOutput_->applySettings(context_.engine().settings());
+    // Keys typed anywhere in the application.
+    QCoreApplication::instance()->installEventFilter(this);
     relayout();
 }
 
@@ -79,13 +97,6 @@ void MainWindow::relayout()
         statusBar_->setGeometry(0, h - 22, w, 22);
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == central_ && event->type() == QEvent::Resize)
-        relayout();
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
@@ -101,10 +112,63 @@ void MainWindow::showStatusMessage(const QString& text, int ms)
         statusBar_->showMessage(text, ms);
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+        && fullscreenOutput_ && fullscreenOutput_->coversMainWindow() && !QApplication::activeModalWidget()) {
+        callFunction(context_.engine(), QStringLiteral("FullscreenOff"));
+        return true;
+    }
+    if (watched == central_ && event->type() == QEvent::Resize)
+        relayout();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::setOutputs(media::OutputManager* outputs, OutputFrames* frames)
 {
     context_.provide(outputs);
     context_.provide(frames);
+    if (!secondFullscreenOutput_) {
+        secondFullscreenOutput_ = new FullscreenOutput(context_, this, 2, frames);
+        secondFullscreenOutput_->applySettings(context_.engine().settings());
+    } else {
+        secondFullscreenOutput_->setOutputFrames(frames);
+    }
+    fullscreenOutput_->setOutputFrames(frames);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        for (FullscreenOutput* output : {fullscreenOutput_, secondFullscreenOutput_}) {
+            if (output)
+                output->setMainMinimised(isMinimized());
+        }
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::showFullscreenMenu(QWidget* anchor)
+{
+    const int display =
+        FullscreenOutput::numberOf(FullscreenOutput::screenFor(context_.engine().settings().display.fullscreenDisplay));
+    QMenu menu(this);
+    QMenu* sources = menu.addMenu(tr("디스플레이 %1").arg(display));
+    auto* group = new QActionGroup(&menu);
+    for (const QString& source : {QStringLiteral("Output"), QStringLiteral("Preview")}) {
+        QAction* action = sources->addAction(source);
+        action->setCheckable(true);
+        action->setChecked(context_.engine().state().fullscreenSource == source);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, source] { context_.dispatch(QStringLiteral("SetOutputFullscreen"), QString(), source); });
+    }
+    sources->addSeparator();
+    sources->addAction(tr("MultiView · Mix · 입력 (다음 단계)"))->setEnabled(false);
+    menu.addSeparator();
+    // The settings window comes later; until then its entry cannot be chosen.
+    menu.addAction(tr("디스플레이 설정..."))->setEnabled(false);
+    menu.exec(anchor ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos());
 }
 
 void MainWindow::setReplay(replay::ReplayManager* replay)

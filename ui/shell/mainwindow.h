@@ -22,7 +22,10 @@
 //
 // Its status bar (ui/shell/statusbarview.h) spans the bottom 22 pixels of
 // the central widget; it is made when the window's context has a render
-// engine. Every status text goes to it and to the log as "Status: %1", and
+// engine. It owns the two full-screen outputs (ui/desk/fullscreenoutput.h;
+// the second from setOutputs on), whose messages it shows for 8000 ms and
+// which it tells when it is minimised, and the overlay hints
+// (ui/desk/overlayhints.h), which it shows for their time. Every status text goes to it and to the log as "Status: %1", and
 // the context's status function (PanelContext::showStatus, through which
 // the windows of the other folders give their feedback) points here.
 //
@@ -46,6 +49,8 @@ class ReplayManager;
 namespace ui {
 
 class FooterBar;
+class FullscreenOutput;
+class OverlayHints;
 class PanelContext;
 class TopBar;
 class StatusBarView;
@@ -91,6 +96,14 @@ public:
     QString lastStatusMessage() const { return lastStatus_; }
     // Null when the context has no render engine.
     StatusBarView* statusBar() const { return statusBar_; }
+    FullscreenOutput* fullscreenOutput() const { return fullscreenOutput_; }
+    // Null before setOutputs.
+    FullscreenOutput* secondFullscreenOutput() const { return secondFullscreenOutput_; }
+    OverlayHints* overlayHints() const { return overlayHints_; }
+    // The full-screen menu under anchor (the top bar's display button; at
+    // the cursor without one): the display full-screen output 1 uses, with
+    // "Output" and "Preview" as its source.
+    void showFullscreenMenu(QWidget* anchor);
 
     // False when start-up runs without an operator (quit-after, bench,
     // grab-settings).
@@ -100,8 +113,12 @@ signals:
     void apiSettingsChanged(const tolv::Settings& settings);
 
 protected:
-    // The central widget's resizes lay the panels out again.
+    // On the application object: Escape switches full screen off while
+    // output 1 covers this window and no dialog is open. On the central
+    // widget: lays the panels out again when it is resized.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tells the full-screen outputs when the window is minimised or restored.
+    void changeEvent(QEvent* event) override;
     // An accepted close ends the event loop.
     void closeEvent(QCloseEvent* event) override;
 
@@ -112,6 +129,9 @@ private:
     TopBar* topBar_ = nullptr;
     FooterBar* footerBar_ = nullptr;
     StatusBarView* statusBar_ = nullptr;
+    OverlayHints* overlayHints_ = nullptr;
+    FullscreenOutput* fullscreenOutput_ = nullptr;
+    FullscreenOutput* secondFullscreenOutput_ = nullptr;
     QString lastStatus_;
     bool installsHandler_ = false;
 };

@@ -11,6 +11,7 @@
 
 #include "comments/youtube/overlaystatus.h"
 #include "engine/engine.h"
+#include "engine/preset/presetdata.h"
 #include "i18n/fonts.h"
 #include "render/compositor.h"
 #include "render/mediacache.h"
@@ -126,6 +127,25 @@ struct DeskRig {
     }
 
     youtube::OverlayStatusArea& overlayStatus() { return *engine.area<youtube::OverlayStatusArea>(); }
+
+    enum class Put { Nowhere, Preview, Programme };
+    // Appends an input of that type and title (as an opened preset holds
+    // it), optionally in preview or on programme.
+    QUuid addInput(InputType type, const QString& title, Put put = Put::Nowhere)
+    {
+        PresetData data = engine.presetData();
+        InputItem item;
+        item.key = QUuid::createUuid();
+        item.type = type;
+        item.title = title;
+        data.inputs.append(item);
+        if (put == Put::Preview)
+            data.preview = item.key;
+        else if (put == Put::Programme)
+            data.active = item.key;
+        engine.loadPresetData(data, QString());
+        return item.key;
+    }
 
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(1000);
     Engine engine{clock};

@@ -2,18 +2,24 @@
 // figures as it writes them, where its message goes and when it waits for
 // room, which presses it answers, the network demand that follows its
 // visibility; and the main window that places it and sends every status
-// text (its own and the other windows', through the context) to it.
+// text (its own and the other windows', through the context) to it, with
+// the full-screen outputs, their menu and the overlay hints it owns.
 #include "engine/engine.h"
 #include "platform/net/networkmonitor.h"
 #include "ui/desk/tests/deskrig.h"
+#include "render/outputframes.h"
+#include "ui/desk/fullscreenoutput.h"
+#include "ui/desk/overlayhints.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/statusbarview.h"
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace tolv;
 using ui::StatusBarView;
@@ -68,6 +74,8 @@ private slots:
     void pressesWithoutChips();
     void networkDemandFollowsVisibility();
     void mainWindowPlacesItAndShowsEveryStatus();
+    void mainWindowFullscreenOutputsAndHints();
+    void fullscreenMenu();
 };
 
 void StatusBarTest::alertText_data()
@@ -309,6 +317,97 @@ void StatusBarTest::mainWindowPlacesItAndShowsEveryStatus()
     QVERIFY(!main.statusBar());
     QTest::ignoreMessage(QtInfoMsg, "Status: 로그만");
     main.showStatusMessage(QStringLiteral("로그만"), 4000);
+}
+
+void StatusBarTest::mainWindowFullscreenOutputsAndHints()
+{
+    test::DeskRig rig;
+    Settings settings = rig.engine.settings();
+    settings.display.fullscreenMinimise = true;
+    rig.engine.setSettings(settings);
+    ui::MainWindow main(rig.context);
+    QVERIFY(main.fullscreenOutput());
+    QCOMPARE(main.fullscreenOutput()->number(), 1);
+    QVERIFY(!main.secondFullscreenOutput());
+
+    // Output 1 covers the main window: its message stays on the status bar for 8 s.
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Status: 전체 화면 출력이"));
+    QVERIFY(rig.engine.dispatch(QStringLiteral("FullscreenOn")).ok);
+    QVERIFY(main.fullscreenOutput()->isShown());
+    QVERIFY(main.statusBar()->message().startsWith(QStringLiteral("전체 화면 출력이 이 모니터를 덮고")));
+
+    // Escape typed in the main window switches it off while it covers the window.
+    QTest::keyClick(&main, Qt::Key_Escape);
+    QVERIFY(!rig.engine.state().fullscreen);
+    QVERIFY(!main.fullscreenOutput()->isShown());
+    QSignalSpy executed(&rig.engine, &Engine::functionExecuted);
+    QTest::keyClick(&main, Qt::Key_Escape);
+    QVERIFY(executed.isEmpty());
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Status: 전체 화면 출력이"));
+    QVERIFY(rig.engine.dispatch(QStringLiteral("FullscreenOn")).ok);
+
+    // Minimising the window closes it (its minimise setting is on); restoring reopens it.
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Status: 전체 화면 출력이"));
+    main.setWindowState(Qt::WindowMinimized);
+    QVERIFY(!main.fullscreenOutput()->isShown());
+    main.setWindowState(Qt::WindowNoState);
+    QVERIFY(main.fullscreenOutput()->isShown());
+
+    // The output frames make the second output and reach the first.
+    OutputFrames frames(rig.engine, rig.cache, rig.render);
+    main.setOutputs(nullptr, &frames);
+    QVERIFY(main.secondFullscreenOutput());
+    QCOMPARE(main.secondFullscreenOutput()->number(), 2);
+    QVERIFY(!main.secondFullscreenOutput()->isShown());  // no display for output 2
+    QCOMPARE(rig.context.service<OutputFrames>(), &frames);
+    main.setOutputs(nullptr, nullptr);
+
+    // The overlay hints show on the status bar for their 12 s.
+    QVERIFY(main.overlayHints());
+    OverlayStatus covered;
+    covered.channels = {1};
+    covered.coverChannel = 1;
+    covered.coverInput = rig.engine.inputAt(1)->key;
+    rig.overlayStatus().overrideStatus(true, covered);
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Status: .*화면을 꽉 채워"));
+    rig.engine.tick();
+    QVERIFY(main.statusBar()->message().contains(QStringLiteral("화면을 꽉 채워")));
+}
+
+void StatusBarTest::fullscreenMenu()
+{
+    test::DeskRig rig;
+    ui::MainWindow main(rig.context);
+    QSignalSpy executed(&rig.engine, &Engine::functionExecuted);
+    QStringList entries;
+    QStringList checked;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            entries << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
+            if (QMenu* sub = action->menu()) {
+                for (QAction* inner : sub->actions()) {
+                    if (inner->isSeparator())
+                        continue;
+                    entries << QStringLiteral("  ") + inner->text()
+                                   + (inner->isEnabled() ? QString() : QStringLiteral(" (off)"));
+                    if (inner->isChecked())
+                        checked << inner->text();
+                    if (inner->text() == QLatin1String("Preview"))
+                        inner->trigger();
+                }
+            }
+        }
+        menu->close();
+    });
+    main.showFullscreenMenu(nullptr);
+    QCOMPARE(entries, (QStringList{"디스플레이 1", "  Output", "  Preview", "  MultiView · Mix · 입력 (다음 단계) (off)",
+                                   "디스플레이 설정... (off)"}));
+    QCOMPARE(checked, QStringList{"Output"});
+    QCOMPARE(test::callValues(executed, QStringLiteral("SetOutputFullscreen")), QStringList{"Preview"});
 }
 
 QTEST_MAIN(StatusBarTest)
