@@ -18,13 +18,15 @@ namespace tolv::datasources {
 class CellBudget {
 public:
     // A table of `rows` rows and `width` columns fits beside the finished ones.
+    // A row with no cells yet still costs a list entry, so it counts as one
+    // cell: rows of nothing cannot grow without bound either.
     bool fits(qint64 rows, qint64 width) const
     {
-        if (rows <= 0 || width <= 0)
+        if (rows <= 0)
             return true;
-        return rows <= (kMaxCells - used_) / width;
+        return rows <= (kMaxCells - used_) / std::max<qint64>(width, 1);
     }
-    void finish(qint64 rows, qint64 width) { used_ += rows * width; }
+    void finish(qint64 rows, qint64 width) { used_ += rows * std::max<qint64>(width, 1); }
 
 private:
     qint64 used_ = 0;

@@ -666,6 +666,15 @@ void TestDataSources::tooManyCells_data()
                                                       .repeated(7900)
                                                 + "<table:table-cell><text:p>x</text:p></table:table-cell>"
                                                   "</table:table-row></table:table>");
+    // Rows without a cell of text cost memory too.
+    QTest::newRow("ods empty rows")
+        << "Excel/CSV" << "a.ods"
+        << odsPackage("<table:table>"
+                      + QByteArray("<table:table-row table:number-rows-repeated=\"1000\"><table:table-cell/>"
+                                   "</table:table-row>")
+                            .repeated(2001)
+                      + "</table:table>");
+    QTest::newRow("json empty items") << "JSON" << "" << "[{}" + QByteArray(",{}").repeated(2000000) + "]";
     // One long row pads every short row after the header rule.
     QTest::newRow("csv padded") << "Excel/CSV" << "a.csv" << QByteArray(200000, ',') + QByteArray("\n1").repeated(10);
     QTest::newRow("text lines") << "Text" << "a.txt" << QByteArray("a\n").repeated(2000001);
