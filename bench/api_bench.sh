@@ -17,7 +17,6 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${1:-$ROOT/build}"
-ZEVO="$BUILD/app/zevo"
 CONNECTIONS="${CONNECTIONS:-16 256}"
 THREADS="${THREADS:-4}"
 DURATION="${DURATION:-10s}"
@@ -28,34 +27,8 @@ HOLD="${HOLD:-1}"
 command -v wrk >/dev/null || { echo "wrk is missing: apt-get install wrk" >&2; exit 1; }
 command -v curl >/dev/null || { echo "curl is missing: apt-get install curl" >&2; exit 1; }
 [ "$HOLD" = 0 ] || command -v python3 >/dev/null || { echo "python3 is missing: apt-get install python3" >&2; exit 1; }
-[ -x "$ZEVO" ] || { echo "no zevo at $ZEVO (build first)" >&2; exit 1; }
-
-# A home of its own: no settings, presets or single-instance guard of the user's.
-SCRATCH="$(mktemp -d)"
-LOG="$SCRATCH/zevo.log"
-cleanup() {
-    [ -n "${ZEVO_PID:-}" ] && kill "$ZEVO_PID" 2>/dev/null && wait "$ZEVO_PID" 2>/dev/null
-    rm -rf "$SCRATCH"
-}
-trap cleanup EXIT
-
-# Ports 0: the servers take free ports. With the CPU renderer chosen (no
-# renderer message to show first), zevo's start-up status line names them:
-#   Status: API: http://127.0.0.1:<port>/api  TCP API: <port>
-HOME="$SCRATCH" XDG_CONFIG_HOME="$SCRATCH/config" XDG_DATA_HOME="$SCRATCH/data" QT_QPA_PLATFORM=offscreen \
-    "$ZEVO" --new-instance --renderer cpu --api-bind 127.0.0.1 --api-port 0 --tcp-port 0 >"$LOG" 2>&1 &
-ZEVO_PID=$!
-PORT=""
-TCP_PORT=""
-for _ in $(seq 1 300); do
-    PORT="$(sed -n 's|.*Status: API: http://127.0.0.1:\([0-9]*\)/api.*|\1|p' "$LOG" | head -n1)"
-    TCP_PORT="$(sed -n 's|.*Status: API: .*TCP API: \([0-9]*\).*|\1|p' "$LOG" | head -n1)"
-    [ -n "$PORT" ] && break
-    kill -0 "$ZEVO_PID" 2>/dev/null || { cat "$LOG" >&2; echo "zevo exited" >&2; exit 1; }
-    sleep 0.1
-done
-[ -n "$PORT" ] || { cat "$LOG" >&2; echo "zevo did not report its API port" >&2; exit 1; }
-BASE="http://127.0.0.1:$PORT"
+source "$ROOT/bench/headless.sh"
+start_headless_zevo
 
 for i in $(seq 1 "$INPUTS"); do
     curl -sf "$BASE/api?Function=AddInput&Value=Colour%7C$(printf '%02x%02x%02x' $((i * 12)) 80 160)" >/dev/null \

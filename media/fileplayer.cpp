@@ -4,11 +4,15 @@
 #include "platform/sysinfo.h"
 
 #include <QMetaObject>
+#include <QThreadPool>
 #include <QtMultimedia/QAudioFormat>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <pthread.h>
 #include <vector>
@@ -22,15 +26,53 @@ constexpr qint64 kMaxSoundUs = 1000000; // sound decoded ahead
 constexpr qint64 kPositionStepUs = 40000; // position reports while playing
 constexpr int kDecoderNice = 5; // the player's thread and its decoder threads
 
+// The threads players run on. A thread a player lets go finishes closing its
+// file and then waits a while for the next file, so a new file rarely makes
+// a thread: making one on the GUI thread maps its stack, which waits for
+// every thread of the process that is taking memory at that moment. At the
+// end of the process it waits for the threads still closing their files.
+QThreadPool& playerThreads()
+{
+    static QThreadPool pool;
+    static const bool ready = [] {
+        pool.setMaxThreadCount(4096); // one thread a playing file
+        pool.setExpiryTimeout(60000);
+        return true;
+    }();
+    Q_UNUSED(ready);
+    return pool;
+}
+
 } // namespace
+
+struct FilePlayer::Link {
+    // The command queue and the thread's wake-up; a manual clock wakes the
+    // thread through this lock.
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Command> commands; // guarded by mutex
+    bool quit = false; // guarded by mutex
+
+    // Held while the thread calls a handler or posts a report; gone is set
+    // under it when the player lets the thread go.
+    std::mutex out;
+    bool gone = false; // guarded by out
+    FilePlayer* player = nullptr;
+    quint64 generation = 0;
+    PictureHandler picture; // guarded by out
+    SoundHandler sound; // guarded by out
+
+    std::shared_ptr<PlayClock> clock;
+    int clockWatch = 0;
+};
 
 // The player's thread: decoding, pacing and presenting. Everything here but
 // the command queue belongs to the thread alone.
 class FilePlayer::Worker {
 public:
-    Worker(FilePlayer& player, QString path)
-        : player_(player)
-        , clock_(*player.clock_)
+    Worker(std::shared_ptr<Link> link, QString path)
+        : link_(std::move(link))
+        , clock_(*link_->clock)
         , path_(std::move(path))
     {
     }
@@ -49,10 +91,10 @@ public:
         for (;;) {
             std::deque<Command> commands;
             {
-                std::lock_guard lock(player_.mutex_);
-                if (player_.quit_)
+                std::lock_guard lock(link_->mutex);
+                if (link_->quit)
                     return;
-                commands.swap(player_.commands_);
+                commands.swap(link_->commands);
             }
             for (const Command& command : commands)
                 apply(command);
@@ -72,11 +114,27 @@ public:
     }
 
 private:
+    // Queues a report for the GUI thread, unless the player let this thread go.
     void post(std::function<void(FilePlayer&)> report)
     {
-        FilePlayer* player = &player_;
+        std::lock_guard lock(link_->out);
+        if (link_->gone)
+            return;
+        FilePlayer* player = link_->player;
         QMetaObject::invokeMethod(
-            player, [player, report = std::move(report)] { report(*player); }, Qt::QueuedConnection);
+            player,
+            [player, generation = link_->generation, report = std::move(report)] {
+                if (player->generation_ == generation)
+                    report(*player);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void showPicture(const QImage& image)
+    {
+        std::lock_guard lock(link_->out);
+        if (!link_->gone && link_->picture)
+            link_->picture(image);
     }
 
     qint64 positionAt(qint64 nowUs) const
@@ -197,15 +255,16 @@ private:
 
     void deliverSound(const FileDecoder::Sound& sound)
     {
-        if (!player_.soundHandler_)
-            return;
         QAudioFormat format;
         // The converter's sample formats are QAudioFormat's, in the same order.
         format.setSampleFormat(QAudioFormat::SampleFormat(int(sound.format.sampleFormat)));
         format.setChannelCount(sound.format.channelCount);
         // Played faster or slower, the sound keeps its pace with its pitch.
         format.setSampleRate(std::max(1, int(std::lround(double(sound.format.sampleRate) * rate_))));
-        player_.soundHandler_(QAudioBuffer(sound.data, format, sound.ptsUs));
+        const QAudioBuffer buffer(sound.data, format, sound.ptsUs);
+        std::lock_guard lock(link_->out);
+        if (!link_->gone && link_->sound)
+            link_->sound(buffer);
     }
 
     void present(qint64 nowUs)
@@ -213,8 +272,7 @@ private:
         if (!running_) {
             if (showNext_ && !pictures_.empty()) {
                 // The picture at the position while paused; it stays queued for play.
-                if (player_.pictureHandler_)
-                    player_.pictureHandler_(pictures_.front().image);
+                showPicture(pictures_.front().image);
                 showNext_ = false;
                 shownAny_ = true;
             } else if (showNext_ && eof_) {
@@ -238,8 +296,7 @@ private:
             pictures_.pop_front();
         }
         if (due) {
-            if (player_.pictureHandler_)
-                player_.pictureHandler_(*due);
+            showPicture(*due);
             showNext_ = false;
             shownAny_ = true;
         }
@@ -290,20 +347,20 @@ private:
         // The clock time at which the media time is reached.
         const qint64 atUs = dueUs < 0 ? -1 : anchorClockUs_ + qint64(std::ceil(double(dueUs - anchorUs_) / rate_));
 
-        std::unique_lock lock(player_.mutex_);
-        if (player_.quit_ || !player_.commands_.empty())
+        std::unique_lock lock(link_->mutex);
+        if (link_->quit || !link_->commands.empty())
             return;
         // Read again under the lock: a manual clock wakes through this lock.
         const qint64 now = clock_.nowUs();
         if (atUs >= 0 && atUs <= now)
             return;
         if (atUs < 0 || clock_.manual())
-            player_.wake_.wait(lock);
+            link_->wake.wait(lock);
         else
-            player_.wake_.wait_for(lock, std::chrono::microseconds(atUs - now));
+            link_->wake.wait_for(lock, std::chrono::microseconds(atUs - now));
     }
 
-    FilePlayer& player_;
+    const std::shared_ptr<Link> link_;
     PlayClock& clock_;
     const QString path_;
     FileDecoder decoder_;
@@ -333,31 +390,33 @@ FilePlayer::FilePlayer(std::shared_ptr<PlayClock> clock, QObject* parent)
     : QObject(parent)
     , clock_(clock ? std::move(clock) : std::make_shared<SteadyPlayClock>())
 {
-    clockWatch_ = clock_->watch([this] {
-        std::lock_guard lock(mutex_);
-        wake_.notify_all();
-    });
 }
 
 FilePlayer::~FilePlayer()
 {
     stopThread();
-    clock_->unwatch(clockWatch_);
 }
 
 void FilePlayer::stopThread()
 {
-    if (!thread_.joinable())
+    if (!link_)
         return;
+    std::shared_ptr<Link> link = std::move(link_);
+    link->clock->unwatch(link->clockWatch);
     {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
+        std::lock_guard lock(link->mutex);
+        link->quit = true;
     }
-    wake_.notify_all();
-    thread_.join();
-    std::lock_guard lock(mutex_);
-    quit_ = false;
-    commands_.clear();
+    link->wake.notify_all();
+    // The handlers go on this thread: what they hold belongs to the caller.
+    PictureHandler picture;
+    SoundHandler sound;
+    {
+        std::lock_guard lock(link->out);
+        link->gone = true;
+        picture = std::move(link->picture);
+        sound = std::move(link->sound);
+    }
 }
 
 void FilePlayer::setSource(const QString& path)
@@ -369,29 +428,39 @@ void FilePlayer::setSource(const QString& path)
     setStatus(path.isEmpty() ? Status::NoMedia : Status::Loading);
     if (path.isEmpty())
         return;
+    auto link = std::make_shared<Link>();
+    link->player = this;
+    link->generation = ++generation_;
+    link->picture = pictureHandler_;
+    link->sound = soundHandler_;
+    link->clock = clock_;
     // The thread starts with the settings made so far.
-    {
-        std::lock_guard lock(mutex_);
-        commands_.push_back({Command::Loops, 0, 1.0, loops_, transportSerial_, 0});
-        commands_.push_back({Command::Rate, 0, rate_, 1, transportSerial_, 0});
-    }
-    thread_ = std::thread([this, path] {
+    link->commands.push_back({Command::Loops, 0, 1.0, loops_, transportSerial_, 0});
+    link->commands.push_back({Command::Rate, 0, rate_, 1, transportSerial_, 0});
+    link->clockWatch = clock_->watch([l = link.get()] {
+        std::lock_guard lock(l->mutex);
+        l->wake.notify_all();
+    });
+    link_ = link;
+    playerThreads().start([link = std::move(link), path] {
         pthread_setname_np(pthread_self(), "ZEVO file");
         // Decoding may fall behind; the frame clock and the sound may not.
         // FFmpeg's decoder threads, started from here, inherit the value.
         platform::lowerThreadPriority(kDecoderNice);
-        Worker(*this, path).run();
+        Worker(link, path).run();
     });
 }
 
 void FilePlayer::send(Command command)
 {
+    if (!link_)
+        return;
     command.atUs = clock_->nowUs();
     {
-        std::lock_guard lock(mutex_);
-        commands_.push_back(command);
+        std::lock_guard lock(link_->mutex);
+        link_->commands.push_back(command);
     }
-    wake_.notify_all();
+    link_->wake.notify_all();
 }
 
 void FilePlayer::play()
@@ -447,8 +516,7 @@ void FilePlayer::setLoops(int loops)
     if (loops == 0 || loops < -1 || loops == loops_)
         return;
     loops_ = loops;
-    if (thread_.joinable())
-        send({Command::Loops, 0, 1.0, loops, transportSerial_});
+    send({Command::Loops, 0, 1.0, loops, transportSerial_});
 }
 
 void FilePlayer::setPlaybackRate(double rate)
@@ -456,8 +524,7 @@ void FilePlayer::setPlaybackRate(double rate)
     if (!(rate > 0.0) || rate == rate_)
         return;
     rate_ = rate;
-    if (thread_.joinable())
-        send({Command::Rate, 0, rate, 1, transportSerial_});
+    send({Command::Rate, 0, rate, 1, transportSerial_});
     emit playbackRateChanged(rate_);
 }
 

@@ -21,7 +21,11 @@
 // Threads: the player is made, called and destroyed on the GUI thread, where
 // its signals are emitted. The picture and sound handlers run on the player's
 // thread and must be set before setSource; they must not call the player.
-// The destructor stops the thread and waits for it. The player's thread,
+// A new source or the destructor tells the thread to stop and waits only for
+// a handler call or report in progress: from then on the thread calls no
+// handler and reaches the player no more, and it ends (closing the file and
+// its decoders) by itself on the players' thread pool; so changing the file
+// never waits for a file being opened or closed. The player's thread,
 // and FFmpeg's decoder threads it starts, run at a lower priority than the
 // GUI and audio threads: a late picture is passed over, a late frame tick
 // or sound block is not.
@@ -33,12 +37,8 @@
 #include <QString>
 #include <QtMultimedia/QAudioBuffer>
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace tolv::media {
 
@@ -99,11 +99,13 @@ private:
         qint64 atUs = 0; // the clock when it was given: the player acts as of then
     };
     class Worker;
+    struct Link; // what the player and one thread of it share
 
     void send(Command command);
     // Play, pause or stop: the new state at once, the command to the thread;
     // false (and nothing done) without media.
     bool transport(State state, Command::Kind kind);
+    // Lets the running thread go (see above); nothing when none runs.
     void stopThread();
     void setStatus(Status status);
     // Reports of the player's thread, run on the GUI thread.
@@ -127,13 +129,10 @@ private:
     quint64 transportSerial_ = 0; // counts play, pause, stop and seek
     quint64 seekSerial_ = 0; // the transport serial of the last seek
 
-    // Shared with the thread.
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Command> commands_; // guarded by mutex_
-    bool quit_ = false; // guarded by mutex_
-    int clockWatch_ = 0;
-    std::thread thread_;
+    // The running thread's link (null when none runs) and its number: a
+    // report of an earlier thread, still queued, is dropped.
+    std::shared_ptr<Link> link_;
+    quint64 generation_ = 0;
 };
 
 } // namespace tolv::media

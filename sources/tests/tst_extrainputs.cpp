@@ -326,6 +326,9 @@ void ExtraInputsTest::anImageSequencePlaysToTheEnd()
     QCOMPARE(p.call(QStringLiteral("Play"), key.toString(QUuid::WithoutBraces)).status, 200);
     QList<bool> red;
     for (int i = 0; i < 8 && p.attribute(key, QStringLiteral("state")) != QLatin1String("Completed"); ++i) {
+        // The files ahead are decoded on the pool; a frame whose file is not
+        // ready yet holds the picture before it, which a busy machine shows.
+        QThreadPool::globalInstance()->waitForDone();
         p.step();
         red.append(isRed(p.centre(key)));
     }

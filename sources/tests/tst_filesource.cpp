@@ -26,6 +26,7 @@ extern "C" {
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -117,6 +118,7 @@ private slots:
     void soundReachesTheRingAtThePaceOfPlayback();
     void theClipsPicturesReachTheCache();
     void theSameRateAgainLeavesThePlayerAlone();
+    void aNewFileCutsTheOldThreadOff();
     void heldPicturesKeepTheirContent();
     void filesThatCannotBeOpened_data();
     void filesThatCannotBeOpened();
@@ -369,6 +371,39 @@ void FileSourceTest::theSameRateAgainLeavesThePlayerAlone()
     desk.item().rate = 1.25;
     desk.apply();
     QCOMPARE(rates.count(), 2);
+}
+
+void FileSourceTest::aNewFileCutsTheOldThreadOff()
+{
+    // The thread of the first file is let go, not waited for: from the new
+    // source on it calls none of the handlers it was given and its reports
+    // no longer reach the player.
+    auto clock = std::make_shared<media::ManualPlayClock>();
+    auto player = std::make_unique<media::FilePlayer>(clock);
+    auto first = std::make_shared<std::atomic<int>>(0);
+    auto second = std::make_shared<std::atomic<int>>(0);
+    player->setPictureHandler([first](const QImage&) { ++*first; });
+    player->setSource(clip_);
+    QTRY_COMPARE(player->mediaStatus(), media::FilePlayer::Status::Loaded);
+    player->play();
+    clock->advance(200000);
+    QTRY_VERIFY(*first > 1);
+
+    QSignalSpy statuses(player.get(), &media::FilePlayer::mediaStatusChanged);
+    player->setPictureHandler([second](const QImage&) { ++*second; });
+    player->setSource(tone_);
+    const int firstSeen = *first;
+    clock->advance(400000);
+    QTRY_COMPARE(player->mediaStatus(), media::FilePlayer::Status::Loaded);
+    QCOMPARE(player->duration(), qint64(10000));
+    player->play();
+    clock->advance(2000000);
+    QTest::qWait(50);
+    QCOMPARE(*first, firstSeen);
+    QCOMPARE(*second, 0); // the tone has no pictures
+    // Loading, then Loaded: nothing of the first file came in between.
+    QCOMPARE(statuses.count(), 2);
+    player.reset();
 }
 
 void FileSourceTest::heldPicturesKeepTheirContent()
