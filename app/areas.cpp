@@ -10,6 +10,7 @@
 #include "news/newsarea.h"
 #include "outputs/outputsarea.h"
 #include "replay/replayarea.h"
+#include "titles/titlesarea.h"
 #include "video/videoarea.h"
 
 namespace tolv::app {
@@ -30,6 +31,7 @@ QList<AreaFactory> standardAreas()
     // extras, control, comments (YouTube), AI, live pen, news, outputs, calls, NDI.
     return {
         factory<audio::AudioArea>(),
+        factory<titles::TitlesArea>(),
         factory<video::VideoArea>(),
         factory<replay::ReplayArea>(),
         // Before the extras: the Graphic kinds are asked first.

@@ -466,10 +466,4 @@ bool ExtrasArea::mediaEnded(InputItem& item)
     return true;
 }
 
-void ExtrasArea::tick(TickStep step, qint64 nowMs, bool& moved)
-{
-    if (step == TickStep::BeforeFade && slideShows_.tick(context_, nowMs))
-        moved = true;
-}
-
 } // namespace tolv::extras

@@ -5,8 +5,8 @@
 // presentations, OMT and NDI sources can be added so far; list inputs are
 // worked by the list functions (listfunctions.h), video delays, browsers and
 // OMT inputs by theirs (inputfunctions.h) and NDI inputs by the NDI group
-// (ndifunctions.h); video lists move on to their next entry when one ends,
-// and photo shows advance on their own; the other kind words are left to
+// (ndifunctions.h); video lists move on to their next entry when one ends
+// (photo shows advance in the titles area's tick); the other kind words are left to
 // AddInput, which answers that they are not supported yet.
 // In presets the area completes the extra inputs it reads (the kinds that
 // carry sound).
@@ -16,7 +16,6 @@
 #include "engine/area.h"
 #include "engine/preset/presetsection.h"
 #include "extras/ndifunctions.h"
-#include "extras/slideshows.h"
 #include "extras/titleinputs.h"
 
 namespace tolv::extras {
@@ -64,9 +63,6 @@ public:
     // A VideoList goes on to its next item that is on (from the first again
     // when it loops) or stops at the end (listfunctions.h).
     bool mediaEnded(InputItem& item) override;
-    // Before the fade: the slide shows and AutoFirst of the list inputs
-    // (slideshows.h), until the titles area's tick runs them.
-    void tick(TickStep step, qint64 nowMs, bool& moved) override;
     const preset::Section* presetSection() const override { return &presetSection_; }
 
     // How title templates are found (start-up installs the titles' look-up;
@@ -80,7 +76,6 @@ private:
     AreaContext& context_;
     PresetSection presetSection_;
     TemplateLookup templateLookup_;
-    SlideShows slideShows_;
     NdiSourceNames ndiSourceNames_;
 };
 

@@ -177,6 +177,7 @@ struct InputItem {
     int slideEffectMs = 500;
     qint64 listSelectedAt = 0;    // engine clock ms of the last selection; not saved
     bool slidePlayingSeen = false;  // `playing` as the last frame saw it; not saved
+    bool listOnAirSeen = false;     // on air as the last frame saw it; not saved
     int slideShownIndex = -1;     // not saved
     QString folder;
     QString audioFile;

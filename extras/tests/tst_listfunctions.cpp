@@ -1,8 +1,8 @@
 // The list functions through the engine: every edit of a list over the
 // edge cases (selection, highlight and flags after), how the input is
-// found, the picture settings, the shuffle, the M3U export, play-out and the
-// slide shows and AutoFirst of the extras tick (the end of a video list's
-// media: tst_extrasarea).
+// found, the picture settings, the shuffle, the M3U export and play-out (the
+// end of a video list's media: tst_extrasarea; the slide shows and AutoFirst
+// of the titles area's tick: titles/tests/tst_titlesarea).
 #include "engine/tests/enginefixture.h"
 #include "extras/extrasarea.h"
 #include "sources/inputextras.h"
@@ -77,9 +77,6 @@ private slots:
     void exportReadsBackThroughListAdd();
     void listAddOfAPlaylist();
     void playOut();
-    void slideShows_data();
-    void slideShows();
-    void autoFirstOnAir();
 };
 
 void ListFunctionsTest::initTestCase()
@@ -566,78 +563,6 @@ void ListFunctionsTest::playOut()
     QVERIFY(rig.engine.dispatch(QStringLiteral("ListPlayOut"), photos.toString()).ok);
     QCOMPARE(rig.state().program, list);
     QVERIFY(rig.item(photos).playing);
-}
-
-void ListFunctionsTest::slideShows_data()
-{
-    QTest::addColumn<int>("type");
-    QTest::addColumn<bool>("loop");
-    QTest::addColumn<int>("seconds");
-    // The selected item at each tick of 250 ms from the start, "." when the
-    // show has stopped.
-    QTest::addColumn<QString>("steps");
-    QTest::newRow("photos loop") << int(InputType::Photos) << true << 1 << "00001111000011110";
-    QTest::newRow("slides stop at the end") << int(InputType::PowerPoint) << false << 1 << "00001111......";
-    QTest::newRow("0 seconds: on demand only") << int(InputType::Photos) << true << 0 << "0000000000";
-}
-
-void ListFunctionsTest::slideShows()
-{
-    QFETCH(int, type);
-    QFETCH(bool, loop);
-    QFETCH(int, seconds);
-    QFETCH(QString, steps);
-    Rig rig;
-    const QUuid key = addList(rig, InputType(type), QStringLiteral("P,Q"), QStringLiteral("01"), 0, {}, loop);
-    rig.item(key).slideSeconds = seconds;
-    rig.tickAt(100);
-    // Play: the show's timer starts on the next frame.
-    rig.clock->set(250);
-    QVERIFY(rig.engine.dispatch(QStringLiteral("Play"), key.toString()).ok);
-    QString seen;
-    for (int i = 0; i < steps.size(); ++i) {
-        rig.tickAt(250 + 250 * i);
-        const InputItem& item = rig.item(key);
-        seen += item.playing ? QString::number(item.listSelected) : QStringLiteral(".");
-    }
-    QCOMPARE(seen, steps);
-    if (steps.endsWith(QLatin1Char('.')))
-        QVERIFY(rig.item(key).completed);
-}
-
-void ListFunctionsTest::autoFirstOnAir()
-{
-    Rig rig;
-    const QUuid other = rig.add(QStringLiteral("Camera"), InputType::Colour);
-    const QUuid list = addList(rig, InputType::VideoList, QStringLiteral("A,B,C"), QStringLiteral("011"), 2);
-    rig.item(list).autoFirst = true;
-    rig.state().program = other;
-    rig.tickAt(10);
-    QCOMPARE(rig.item(list).listSelected, 2);
-
-    // Going on air makes the first item that is on current, once.
-    rig.state().program = list;
-    rig.tickAt(20);
-    QCOMPARE(rig.item(list).listSelected, 1);
-    QCOMPARE(rig.item(list).listSelectedAt, 20);
-    rig.item(list).listSelected = 2;
-    rig.tickAt(30);
-    QCOMPARE(rig.item(list).listSelected, 2);
-    // Off air and on again.
-    rig.state().program = other;
-    rig.tickAt(40);
-    rig.state().program = list;
-    rig.tickAt(50);
-    QCOMPARE(rig.item(list).listSelected, 1);
-
-    // Without AutoFirst nothing moves.
-    rig.item(list).autoFirst = false;
-    rig.item(list).listSelected = 2;
-    rig.state().program = other;
-    rig.tickAt(60);
-    rig.state().program = list;
-    rig.tickAt(70);
-    QCOMPARE(rig.item(list).listSelected, 2);
 }
 
 QTEST_GUILESS_MAIN(ListFunctionsTest)

@@ -164,6 +164,7 @@ void TestInputItem::defaults_data()
     row("slideEffectMs", i.slideEffectMs, 500);
     row("listSelectedAt", i.listSelectedAt, qint64(0));
     row("slidePlayingSeen", i.slidePlayingSeen, false);
+    row("listOnAirSeen", i.listOnAirSeen, false);
     row("slideShownIndex", i.slideShownIndex, -1);
     row("folder", i.folder, QString());
     row("audioFile", i.audioFile, QString());
