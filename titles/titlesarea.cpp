@@ -6,6 +6,7 @@
 #include "engine/model/switcherstate.h"
 #include "engine/model/titletext.h"
 #include "extras/listfunctions.h"
+#include "titles/titlefunctions.h"
 #include "titles/titlelibrary.h"
 
 #include <algorithm>
@@ -63,6 +64,8 @@ bool stepSlides(InputItem& item, qint64 nowMs)
 
 void TitlesArea::registerFunctions(FunctionTable& table)
 {
+    addFieldFunctions(*this, table);
+    addTitlePropertyFunction(*this, table);
 }
 
 void TitlesArea::tick(TickStep step, qint64 nowMs, bool& moved)

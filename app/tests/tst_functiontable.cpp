@@ -150,6 +150,12 @@ void FunctionTableTest::wholeTableInOrder()
              << "SetOutput4" << "SetOutputExternal2" << "SetOutput5" << "SetOutput6" << "SetOutput7" << "SetOutput8"
              << "SetOutputFullscreen" << "SetOutputFullscreen2" << "SetOutputProperty"
              << "WriteDurationToRecordingLog";
+    // Titles.
+    expected << "SetText" << "SetTextColour" << "SetTextColor" << "SetTextVisible" << "SetTextVisibleOn"
+             << "SetTextVisibleOff" << "SetImageVisible" << "SetImageVisibleOn" << "SetImageVisibleOff" << "SetImage"
+             << "SetColor" << "SetColour" << "SetTickerSpeed" << "SetCountdown" << "StartCountdown"
+             << "StopCountdown" << "PauseCountdown" << "SuspendCountdown" << "AdjustCountdown" << "ChangeCountdown"
+             << "SetTitleProperty";
     // Functions of the extra input kinds.
     expected << "NextItem" << "PreviousItem" << "NextPicture" << "PreviousPicture" << "SelectIndex" << "ListAdd"
              << "ListRemove" << "ListRemoveAll" << "ListShuffle" << "ListExport" << "ListItemEnable"
