@@ -8,6 +8,7 @@
 #include "extras/listfunctions.h"
 #include "titles/titlefunctions.h"
 #include "titles/titlelibrary.h"
+#include "titles/titlepresets.h"
 
 #include <algorithm>
 
@@ -65,6 +66,7 @@ bool stepSlides(InputItem& item, qint64 nowMs)
 void TitlesArea::registerFunctions(FunctionTable& table)
 {
     addFieldFunctions(*this, table);
+    addWholeTitleFunctions(*this, table);
     addTitlePropertyFunction(*this, table);
 }
 

@@ -155,7 +155,10 @@ void FunctionTableTest::wholeTableInOrder()
              << "SetTextVisibleOff" << "SetImageVisible" << "SetImageVisibleOn" << "SetImageVisibleOff" << "SetImage"
              << "SetColor" << "SetColour" << "SetTickerSpeed" << "SetCountdown" << "StartCountdown"
              << "StopCountdown" << "PauseCountdown" << "SuspendCountdown" << "AdjustCountdown" << "ChangeCountdown"
-             << "SetTitleProperty";
+             << "SelectTitlePreset" << "NextTitlePreset" << "PreviousTitlePreset" << "TitlePresetAdd"
+             << "TitlePresetRemove" << "TitlePresetClear" << "TitleGuestSelect" << "TitleGuestNext"
+             << "TitleGuestPrevious" << "TitlePresetImport" << "PauseRender" << "ResumeRender"
+             << "TitleBeginAnimation" << "TitleReload" << "SetTitleProperty";
     // Functions of the extra input kinds.
     expected << "NextItem" << "PreviousItem" << "NextPicture" << "PreviousPicture" << "SelectIndex" << "ListAdd"
              << "ListRemove" << "ListRemoveAll" << "ListShuffle" << "ListExport" << "ListItemEnable"
