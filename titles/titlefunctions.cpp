@@ -242,20 +242,18 @@ FunctionResult setProperty(InputItem&, TitleField& field, const QString& whole, 
         field.fontFamily = value;
         return done;
     }
-    if (is("FontSize")) {
-        const std::optional<int> size = wholeNumber(value);
-        if (!size || *size < 8 || *size > 144)
-            return fail(QStringLiteral("FontSize must be 8-144."));
-        field.fontSize = *size;
-        return done;
-    }
-    if (is("FontWeight")) {
-        const std::optional<int> weight = wholeNumber(value);
-        if (!weight || *weight < 100 || *weight > 900)
-            return fail(QStringLiteral("FontWeight must be 100-900."));
-        field.fontWeight = *weight;
-        return done;
-    }
+    // A whole number from low to high into target, else the property's message.
+    auto ranged = [&value](int low, int high, qint32& target, const QString& message) {
+        const std::optional<int> n = wholeNumber(value);
+        if (!n || *n < low || *n > high)
+            return FunctionResult::failure(message);
+        target = *n;
+        return FunctionResult::success();
+    };
+    if (is("FontSize"))
+        return ranged(8, 144, field.fontSize, QStringLiteral("FontSize must be 8-144."));
+    if (is("FontWeight"))
+        return ranged(100, 900, field.fontWeight, QStringLiteral("FontWeight must be 100-900."));
     if (is("LineSpacing")) {
         const std::optional<double> spacing = decimalNumber(value);
         if (!spacing || *spacing < 0.1 || *spacing > 2)
@@ -282,13 +280,8 @@ FunctionResult setProperty(InputItem&, TitleField& field, const QString& whole, 
             return fail(QStringLiteral("TickerType must be Add or Replace."));
         return done;
     }
-    if (is("TickerSpeed")) {
-        const std::optional<int> speed = wholeNumber(value);
-        if (!speed || *speed < 0 || *speed > 1000)
-            return fail(QStringLiteral("TickerSpeed must be 0-1000."));
-        field.tickerSpeed = *speed;
-        return done;
-    }
+    if (is("TickerSpeed"))
+        return ranged(0, 1000, field.tickerSpeed, QStringLiteral("TickerSpeed must be 0-1000."));
     if (is("CountdownDuration") || is("CountdownStopTime")) {
         qint64 ms = 0;
         if (!titletext::parseHms(value, &ms))
