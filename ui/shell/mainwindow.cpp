@@ -4,6 +4,8 @@
 #include "render/renderengine.h"
 #include "ui/desk/fullscreenoutput.h"
 #include "ui/desk/overlayhints.h"
+#include "ui/desk/overlaysettingsdialog.h"
+#include "ui/desk/playlistwindow.h"
 #include "ui/fileopen/fileopen.h"
 #include "ui/shell/footerbar.h"
 #include "ui/shell/missingfiles.h"
@@ -44,6 +46,14 @@ MainWindow::MainWindow(PanelContext& context, QWidget* parent)
     topBar_ = new TopBar(central_);
     footerBar_ = new FooterBar(central_);
     topBar_->watchPreset(context_.engine());
+    // The overlay channels dialog runs modally over the window; the play
+    // list button's arrow opens the one play list window.
+    connect(footerBar_->overlayButton, &PanelButton::clicked, this, [this] {
+        OverlaySettingsDialog dialog(context_, this);
+        dialog.exec();
+    });
+    connect(footerBar_->playListButton, &PanelButton::arrowClicked, this,
+            [this] { PlayListWindow::openFor(context_, this); });
     if (RenderEngine* render = context_.service<RenderEngine>())
         statusBar_ = new StatusBarView(*render, context_.engine().settings().formatLabel(), central_);
     // The other windows' feedback, and the overlay hints, reach the status

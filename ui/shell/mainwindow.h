@@ -4,7 +4,9 @@
 // 1000 × 620, over a central widget in the theme's window colour. It holds
 // the top bar (following the engine's preset from construction on) and the
 // footer bar, placed by relayout whenever the central widget's size
-// changes; the other panels of the desk come later. It reaches the engine
+// changes; the other panels of the desk come later. The footer's overlay
+// button runs the overlay channels dialog modally over it, the play list
+// button's arrow opens the play list window (ui/desk). It reaches the engine
 // and the services only through its PanelContext.
 //
 // Start-up builds it once and destroys it at shutdown. On a display it is
