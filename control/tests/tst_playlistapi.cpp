@@ -20,14 +20,6 @@ const bool kControlArea = [] {
 struct Served : Rig {
     ApiServer server{engine};
 
-    bool start()
-    {
-        QString error;
-        const bool ok = server.start(QStringLiteral("127.0.0.1"), 0, &error);
-        if (!ok)
-            qWarning() << error;
-        return ok && server.port() != 0;
-    }
     Reply call(const QString& function, const QString& value = QString(), const QString& input = QString())
     {
         QUrlQuery query;
@@ -48,7 +40,9 @@ private slots:
     void overHttp()
     {
         Served s;
-        QVERIFY(s.start());
+        QString error;
+        QVERIFY2(s.server.start(QStringLiteral("127.0.0.1"), 0, &error), qPrintable(error));
+        QVERIFY(s.server.port() != 0);
         const QUuid colour = s.add(QStringLiteral("Colour"), InputType::Colour);
 
         Reply reply = s.call(QStringLiteral("StartPlayList"));

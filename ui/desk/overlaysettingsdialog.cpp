@@ -64,6 +64,16 @@ QComboBox* unitBox(const char* name)
     return box;
 }
 
+// A row of the form: the first widget takes the room, the others follow.
+QHBoxLayout* row(QWidget* stretched, std::initializer_list<QWidget*> rest)
+{
+    auto* layout = new QHBoxLayout;
+    layout->addWidget(stretched, 1);
+    for (QWidget* widget : rest)
+        layout->addWidget(widget);
+    return layout;
+}
+
 QString real(double value)
 {
     return QString::number(value, 'g', 10);
@@ -109,20 +119,15 @@ OverlaySettingsDialog::OverlaySettingsDialog(PanelContext& context, QWidget* par
     effectDuration_->setSuffix(QStringLiteral(" ms"));
     form->addRow(tr("효과 시간"), effectDuration_);
 
-    auto* autoOffRow = new QHBoxLayout;
     autoOff_ = intBox("autoOff", 0, 3600000);
     autoOffUnit_ = unitBox("autoOffUnit");
-    autoOffRow->addWidget(autoOff_, 1);
-    autoOffRow->addWidget(autoOffUnit_);
-    autoOffRow->addWidget(new QLabel(tr("(0 = 사용 안 함)")));
-    form->addRow(tr("자동 종료 시간"), autoOffRow);
+    form->addRow(tr("자동 종료 시간"), row(autoOff_, {autoOffUnit_, new QLabel(tr("(0 = 사용 안 함)"))}));
 
     // The stinger section, shown for the stinger slots only.
     stingerSection_ = new QWidget;
     stingerSection_->setObjectName(QStringLiteral("stinger"));
     auto* stingerForm = new QFormLayout(stingerSection_);
     stingerForm->setContentsMargins(0, 0, 0, 0);
-    auto* inputRow = new QHBoxLayout;
     stingerInput_ = comboBox("stingerInput");
     stingerInput_->addItem(tr("없음"), QString());
     const QList<InputItem>& inputs = context_.engine().state().inputs;
@@ -131,15 +136,10 @@ OverlaySettingsDialog::OverlaySettingsDialog(PanelContext& context, QWidget* par
                                inputs[i].key.toString(QUuid::WithoutBraces));
     underOverlays_ = new QCheckBox(tr("오버레이 아래에 표시"));
     underOverlays_->setObjectName(QStringLiteral("underOverlays"));
-    inputRow->addWidget(stingerInput_, 1);
-    inputRow->addWidget(underOverlays_);
-    stingerForm->addRow(tr("스팅어 입력"), inputRow);
-    auto* cutRow = new QHBoxLayout;
+    stingerForm->addRow(tr("스팅어 입력"), row(stingerInput_, {underOverlays_}));
     cutPoint_ = intBox("cutPoint", 0, 600000);
     cutPointUnit_ = unitBox("cutPointUnit");
-    cutRow->addWidget(cutPoint_, 1);
-    cutRow->addWidget(cutPointUnit_);
-    stingerForm->addRow(tr("스팅어 컷 지점"), cutRow);
+    stingerForm->addRow(tr("스팅어 컷 지점"), row(cutPoint_, {cutPointUnit_}));
     auto* note = new QLabel(tr("스팅어 입력은 이 슬롯에서 처음부터 재생되고, 컷 지점에서 Preview와 Output이 "
                                "바뀝니다. 소요 시간(0이면 클립 길이) 뒤에 내려갑니다."));
     note->setWordWrap(true);

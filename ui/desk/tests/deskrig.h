@@ -118,6 +118,17 @@ inline QStringList callValues(const QSignalSpy& spy, const QString& function)
     return out;
 }
 
+// Every call a spy on Engine::functionExecuted saw, as "function value".
+inline QStringList callLines(const QSignalSpy& spy)
+{
+    QStringList out;
+    for (const QList<QVariant>& args : spy) {
+        const auto call = args.first().value<FunctionCall>();
+        out << call.function + QLatin1Char(' ') + call.value;
+    }
+    return out;
+}
+
 struct DeskRig {
     explicit DeskRig(bool gpu = false)
         : compositor(gpu)

@@ -45,15 +45,7 @@ struct Dialog {
     void click(const char* name) { QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton); }
     void ok() { click("ok"); }
     // Every call the dialog made, as "function value".
-    QStringList calls() const
-    {
-        QStringList out;
-        for (const QList<QVariant>& args : spy) {
-            const auto call = args.first().value<FunctionCall>();
-            out << call.function + QLatin1Char(' ') + call.value;
-        }
-        return out;
-    }
+    QStringList calls() const { return test::callLines(spy); }
 
     test::DeskRig& rig;
     QSignalSpy spy{&rig.engine, &Engine::functionExecuted};

@@ -90,15 +90,7 @@ struct Window {
             run(QStringLiteral("PlayListAddItem"), QString(), keys[i % keys.size()].toString(QUuid::WithoutBraces));
     }
     // The calls seen since the spy was last cleared, as "function value".
-    QStringList calls() const
-    {
-        QStringList out;
-        for (const QList<QVariant>& args : spy) {
-            const auto call = args.first().value<FunctionCall>();
-            out << call.function + QLatin1Char(' ') + call.value;
-        }
-        return out;
-    }
+    QStringList calls() const { return test::callLines(spy); }
 
     test::DeskRig rig;
     QList<QUuid> keys;
