@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -178,6 +179,8 @@ PlayListWindow::PlayListWindow(PanelContext& context, QWidget* parent)
 
     entries_ = new QListWidget;
     entries_->setObjectName(QStringLiteral("entries"));
+    inputs_->viewport()->installEventFilter(this);
+    entries_->viewport()->installEventFilter(this);
     grid->addWidget(entries_, 2, 2, 2, 1);
     auto* up = new QPushButton(QStringLiteral("▲"));
     auto* down = new QPushButton(QStringLiteral("▼"));
@@ -221,9 +224,6 @@ PlayListWindow::PlayListWindow(PanelContext& context, QWidget* parent)
         for (const QString& key : keys)
             send(QStringLiteral("PlayListAddItem"), QString(), key);
     });
-    connect(inputs_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        send(QStringLiteral("PlayListAddItem"), QString(), item->data(Qt::UserRole).toString());
-    });
     connect(remove, &QPushButton::clicked, this, [this] {
         if (entries_->currentRow() >= 0)
             send(QStringLiteral("PlayListRemoveItem"), QString::number(entries_->currentRow()));
@@ -234,8 +234,6 @@ PlayListWindow::PlayListWindow(PanelContext& context, QWidget* parent)
         if (row >= 0 && !updating_)
             send(QStringLiteral("PlayListSelectItem"), QString::number(row));
     });
-    connect(entries_, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { editItem(entries_->row(item)); });
     const std::pair<QCheckBox*, const char*> optionNames[] = {
         {loop_, "Loop"}, {beginFromSelected_, "BeginFromSelected"}, {clearOverlays_, "ClearOverlays"}, {manual_, "Manual"}};
     for (const auto& [box, name] : optionNames) {
@@ -256,6 +254,28 @@ PlayListWindow::PlayListWindow(PanelContext& context, QWidget* parent)
     connect(&engine, &Engine::stateChanged, this, &PlayListWindow::refresh);
     connect(&engine, &Engine::inputsChanged, this, &PlayListWindow::refresh);
     refresh();
+}
+
+bool PlayListWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonDblClick)
+        return Dialog::eventFilter(watched, event);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->position().toPoint();
+    if (mouse->button() != Qt::LeftButton)
+        return Dialog::eventFilter(watched, event);
+    if (watched == inputs_->viewport()) {
+        if (const QListWidgetItem* item = inputs_->itemAt(at)) {
+            send(QStringLiteral("PlayListAddItem"), QString(), item->data(Qt::UserRole).toString());
+            return true;
+        }
+    } else if (watched == entries_->viewport()) {
+        if (const QListWidgetItem* item = entries_->itemAt(at)) {
+            editItem(entries_->row(item));
+            return true;
+        }
+    }
+    return Dialog::eventFilter(watched, event);
 }
 
 void PlayListWindow::send(const QString& function, const QString& value, const QString& input)

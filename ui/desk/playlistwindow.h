@@ -46,6 +46,13 @@ public:
     // PlayListSetItem when accepted.
     void editItem(int row);
 
+protected:
+    // A double click on an input adds it, on an entry edits it. Read from
+    // the lists' viewports, since the press before it may have rebuilt the
+    // list (choosing an entry changes the engine), which a list's own
+    // double-click signal does not survive.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void send(const QString& function, const QString& value = QString(), const QString& input = QString());
     void moveCurrent(int delta);

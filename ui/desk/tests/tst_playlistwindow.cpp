@@ -60,14 +60,13 @@ struct Window {
         QListWidget* widget = list(name);
         QTest::mouseClick(widget->viewport(), Qt::LeftButton, keys, widget->visualItemRect(widget->item(row)).center());
     }
-    // The events of the operator's double click: a click, then a press
-    // that is also a double click, and its release.
+    // The events a widget gets of the operator's double click: a click,
+    // then the double click in place of the second press, and its release.
     void doubleClickRow(const char* name, int row)
     {
         QListWidget* widget = list(name);
         const QPoint at = widget->visualItemRect(widget->item(row)).center();
         QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, at);
-        QTest::mousePress(widget->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(widget->viewport(), Qt::LeftButton, {}, at);
     }
