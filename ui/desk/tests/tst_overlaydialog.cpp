@@ -91,6 +91,10 @@ private slots:
         QVERIFY(!d.dialog.findChild<ui::PipPreview*>()->isActive());
         QVERIFY(d.get<QWidget>("stinger")->isHidden());
         QVERIFY(!d.get<QSlider>("alpha")->isEnabled());
+        // Picture in picture enables the group and the preview's box at once.
+        d.get<QComboBox>("type")->setCurrentIndex(1);
+        QVERIFY(d.get<QGroupBox>("pip")->isEnabled());
+        QVERIFY(d.dialog.findChild<ui::PipPreview*>()->isActive());
     }
 
     // OK over every channel shown, untouched, sends nothing; values set by

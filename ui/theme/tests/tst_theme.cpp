@@ -1,15 +1,18 @@
 // The look every window shares: theme ids and palettes, tally and category
 // colours, what apply() installs, the push button acknowledgement, the
-// vector icons, the brand mark and the panel buttons, checked on pixels
+// vector icons, the brand mark, the panel buttons and the colour swatch,
+// checked on pixels
 // that grab() renders offscreen.
 #include "i18n/fonts.h"
 #include "ui/theme/brand.h"
+#include "ui/theme/colourbutton.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/panelbutton.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/tests/widgetprobes.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QProxyStyle>
@@ -84,6 +87,7 @@ private slots:
     void panelButtonTextWidth();
     void panelButtonRepaintsOnlyOnChange();
     void fileMenuButton();
+    void colourSwatch();
 };
 
 void ThemeTest::initTestCase()
@@ -514,6 +518,58 @@ void ThemeTest::fileMenuButton()
     QCOMPARE(image.pixelColor(0, 10), QColor("#2ec4b6")); // the teal outline
     QVERIFY(image.pixelColor(14, 6).blue() - image.pixelColor(14, 6).green() > 60); // the purple mark
     QCOMPARE(image.pixelColor(14, 12), QColor(Qt::white));                         // its dot
+}
+
+// The swatch paints its colour in the border colour's outline; a press opens
+// the colour picker on its colour, and only a colour picked there replaces
+// it; a disabled swatch opens nothing.
+void ThemeTest::colourSwatch()
+{
+    ui::ColourButton swatch;
+    QCOMPARE(swatch.size(), QSize(46, 20));
+    QCOMPARE(swatch.cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(!swatch.colour().isValid());
+    swatch.setColour(QColor(0x33, 0x66, 0x99));
+    swatch.show();
+    const QImage image = swatch.grab().toImage();
+    QCOMPARE(image.pixelColor(20, 10), QColor(0x33, 0x66, 0x99));
+    QCOMPARE(image.pixelColor(0, 10), theme::palette().border);
+    QCOMPARE(image.pixelColor(45, 10), theme::palette().border);
+
+    // Answers the picker: a colour and OK, or Cancel.
+    const auto answer = [](const QColor& pick) {
+        QTimer::singleShot(0, [pick] {
+            auto* picker = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            QVERIFY(picker);
+            QCOMPARE(picker->currentColor(), QColor(0x33, 0x66, 0x99));
+            if (pick.isValid()) {
+                picker->setCurrentColor(pick);
+                picker->accept();
+            } else {
+                picker->reject();
+            }
+        });
+    };
+    answer(QColor());
+    QTest::mouseClick(&swatch, Qt::LeftButton);
+    QCOMPARE(swatch.colour(), QColor(0x33, 0x66, 0x99));
+    answer(QColor(0xee, 0x88, 0x0e));
+    QTest::mouseClick(&swatch, Qt::LeftButton);
+    QCOMPARE(swatch.colour(), QColor(0xee, 0x88, 0x0e));
+    QCOMPARE(swatch.grab().toImage().pixelColor(20, 10), QColor(0xee, 0x88, 0x0e));
+    swatch.setColour(QColor(0x33, 0x66, 0x99));
+    swatch.setEnabled(false);
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = true;
+            modal->close();
+        }
+    });
+    QTest::mouseClick(&swatch, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(!opened);
+    QCOMPARE(swatch.colour(), QColor(0x33, 0x66, 0x99));
 }
 
 QTEST_MAIN(ThemeTest)
