@@ -49,6 +49,7 @@ struct ClaimContext {
 
 // A box on screen that asks for its own name tag, source label and text box.
 struct Claim {
+    int box = -1; // the layout box it stands for (0-based); -1 for other claims
     QRectF rect;
     BoxRole role = BoxRole::Person;
     BoxStyle style = BoxStyle::Bleed;

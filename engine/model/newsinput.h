@@ -12,7 +12,6 @@
 #include "engine/model/newsbaritems.h"
 
 #include <QColor>
-#include <QJsonObject>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -43,7 +42,25 @@ enum class HeadlinePlacement : qint32 { Bottom = 0, Tag = 1, Attached = 2 };
 enum class LayoutEnter : qint32 { Grow = 0, Slide = 1 };
 enum class LayoutExit : qint32 { Shrink = 0, Slide = 1 };
 
-// One box of a multi-box layout, in 1920x1080 reference pixels.
+// The short ASCII ids of the layout enumerations; an out-of-range value
+// gives the id of value 0. The parse functions trim the text, compare it with
+// the ids without regard to case and, on a match, write the value and return
+// true; any other text returns false and leaves *out alone.
+QString backgroundId(LayoutBackground value);
+bool parseBackground(const QString& text, LayoutBackground* out);
+QString boxRoleId(BoxRole value);
+bool parseBoxRole(const QString& text, BoxRole* out);
+QString boxStyleId(BoxStyle value);
+bool parseBoxStyle(const QString& text, BoxStyle* out);
+QString marginsProfileId(MarginsProfile value);
+bool parseMarginsProfile(const QString& text, MarginsProfile* out);
+QString framingId(LayoutFraming value);
+bool parseFraming(const QString& text, LayoutFraming* out);
+QString nameTagRuleId(NameTagRule value);
+bool parseNameTagRule(const QString& text, NameTagRule* out);
+
+// One box of a multi-box layout, in 1920x1080 reference pixels. Equality
+// compares the rectangle and the focus point fuzzily (QRectF and QPointF).
 struct LayoutBox {
     BoxRole role = BoxRole::Person;
     QRectF rect;
@@ -54,6 +71,9 @@ struct LayoutBox {
     bool nameTag = true;
     bool border = false;
 
+    // The focus point in use: (0.5, 0.5) for centre, the custom point
+    // limited to 0..1 for custom, (0.5, 403/1080) for face.
+    QPointF focusIn() const;
     bool operator==(const LayoutBox&) const = default;
 };
 
@@ -91,9 +111,6 @@ struct LayoutSettings {
     QList<QList<QUuid>> materialLists;
     int materialFade = 300;  // ms
     QList<BoxState> boxStates;  // runtime only; not compared
-    // The layout's JSON as it was read, kept whole (and written back) until
-    // the layout model reads it field by field.
-    QJsonObject json;
 
     bool operator==(const LayoutSettings& o) const
     {
@@ -104,8 +121,15 @@ struct LayoutSettings {
             && divider == o.divider && enter == o.enter && exit == o.exit
             && duration == o.duration && boxes == o.boxes && people == o.people
             && material == o.material && peopleLists == o.peopleLists
-            && materialLists == o.materialLists && materialFade == o.materialFade && json == o.json;
+            && materialLists == o.materialLists && materialFade == o.materialFade;
     }
+};
+
+// What a box continues from an earlier layout: its input and its person.
+struct PairKey {
+    QUuid input;
+    QString person;
+    bool operator==(const PairKey&) const = default;
 };
 
 // What a source label says the pictures are. The ids, words and the order
@@ -215,7 +239,16 @@ int boxCastIndex(const QList<LayoutBox>& boxes, int i);
 // A copy of the prepared source list of box i; empty when i is outside the
 // boxes or the list has no entry for it.
 QList<QUuid> boxList(const LayoutSettings& layout, int i);
+// The prepared source list of box i, for changing; the outer list is first
+// extended with empty lists up to the box's entry. i must lie inside the
+// boxes.
+QList<QUuid>& boxListRef(LayoutSettings& layout, int i);
+// The index of the last rectangle that contains p, or -1.
+int boxAt(const QList<QRectF>& rects, QPointF p);
 // True exactly for the gaps 0, 4, 8 and 16.
 bool validGap(int gap);
+// The head height in reference pixels a person box aims for at full height:
+// 0.30 (MCU), 0.22 (MS) or 0.40 (CU) of 764.
+double framingHead(LayoutFraming framing);
 
 } // namespace tolv::news

@@ -10,6 +10,8 @@
 #include "engine/tests/enginefixture.h"
 #include "news/newsarea.h"
 #include "news/tests/newsareas.h"
+#include "news/layoutmodel.h"
+#include "news/layoutpresets.h"
 #include "news/newssettings.h"
 
 #include <QBuffer>
@@ -257,9 +259,18 @@ void NewsSettingsTest::inputNewsJson()
     QCOMPARE(read.source, SourceInfo());
     QVERIFY(read.layout.preset.isEmpty());
 
-    // A layout is kept whole, with keys no reader knows yet.
-    QVERIFY(inputNewsFromJson(object(R"({"layout":{"preset":"t11","gap":4,"future":[1]}})"), &read, nullptr));
-    QCOMPARE(compact(inputNewsToJson(read)), QStringLiteral(R"({"layout":{"future":[1],"gap":4,"preset":"t11"}})"));
+    // The layout goes through the layout JSON: read with its defaults and
+    // written back in full; a refused layout's message is passed on.
+    QVERIFY(inputNewsFromJson(object(R"({"layout":{"preset":"T11","gap":4,"future":[1]}})"), &read, nullptr));
+    QCOMPARE(read.layout.preset, QStringLiteral("t11"));
+    QCOMPARE(read.layout.gap, 4);
+    QCOMPARE(read.layout.background, LayoutBackground::Solid);
+    QCOMPARE(inputNewsToJson(read).value(QLatin1String("layout")).toObject(), layoutToJson(read.layout));
+    InputNews kept = read;
+    QString layoutError;
+    QVERIFY(!inputNewsFromJson(object(R"({"person":"x","layout":{"preset":"t11","gap":12}})"), &kept, &layoutError));
+    QCOMPARE(layoutError, QStringLiteral("Layout gap must be 0, 4, 8 or 16."));
+    QCOMPARE(kept, read);
 
     // A refused source keeps everything.
     read = news;
@@ -482,6 +493,9 @@ void NewsSettingsTest::inputElement()
     rig.item(labelled).news.person = QStringLiteral("p1");
     rig.item(labelled).news.source.kind = SourceKind::Courtesy;
     rig.item(labelled).news.source.provider = QStringLiteral("A]]>B");
+    rig.item(labelled).news.layout = newLayout(QStringLiteral("remote12"));
+    rig.item(labelled).news.layout.people = {QUuid::createUuid(), QUuid(), QUuid::createUuid()};
+    rig.item(labelled).news.layout.peopleLists = {{}, {QUuid::createUuid()}};
     const QString xml = presetXml(rig.engine, rig.engine.presetData());
     const qsizetype first = xml.indexOf(QLatin1String("title=\"Plain\""));
     const qsizetype second = xml.indexOf(QLatin1String("title=\"Labelled\""));
@@ -504,6 +518,17 @@ void NewsSettingsTest::inputElement()
     QVERIFY(preset::read(personOnly.toUtf8(), &data, nullptr, sections));
     QCOMPARE(data.inputs.at(1).news.person, QStringLiteral("p9"));
     QCOMPARE(data.inputs.at(1).news.source, SourceInfo());
+    QVERIFY(data.inputs.at(1).news.layout.preset.isEmpty());
+    // A stored layout takes its defaults and limits.
+    QString limited = xml;
+    limited.replace(element, QStringLiteral(R"(<newsGraphics><![CDATA[{"layout":{"preset":"Single","tagSeconds":9999,)"
+                                            R"("duration":-5}}]]></newsGraphics>)"));
+    QVERIFY(preset::read(limited.toUtf8(), &data, nullptr, sections));
+    const LayoutSettings& layout = data.inputs.at(1).news.layout;
+    QCOMPARE(layout.preset, QStringLiteral("single"));
+    QCOMPARE(layout.background, LayoutBackground::None);
+    QCOMPARE(layout.tagSeconds, 600);
+    QCOMPARE(layout.duration, 0);
     // Text that is no JSON object changes nothing.
     QString broken = xml;
     broken.replace(element, QStringLiteral("<newsGraphics>[1,2]</newsGraphics>"));
