@@ -1220,4 +1220,231 @@ N</translation>
         <translation>Basics</translation>
     </message>
 </context>
+<context>
+    <name>NewsBar</name>
+    <message>
+        <source>기본형</source>
+        <translation>Classic</translation>
+    </message>
+    <message>
+        <source>칩 열과 왼쪽 강조 띠, 네모난 바 (A형·B형)</source>
+        <translation>Chip column, left accent stripe, square bars (type A, type B)</translation>
+    </message>
+    <message>
+        <source>사선형</source>
+        <translation>Slant</translation>
+    </message>
+    <message>
+        <source>칩과 시계 칸이 한 사선으로 이어짐</source>
+        <translation>The chip and the clock cell share one slanted edge</translation>
+    </message>
+    <message>
+        <source>머리표형</source>
+        <translation>Kicker</translation>
+    </message>
+    <message>
+        <source>칩이 헤드라인 위 작은 머리표로</source>
+        <translation>The chip becomes a small tag above the headline</translation>
+    </message>
+    <message>
+        <source>그라데이션형</source>
+        <translation>Gradient</translation>
+    </message>
+    <message>
+        <source>강조색에서 바 색으로 번지는 면, 윗면 광택</source>
+        <translation>The accent colour fades into the bar, a sheen on top</translation>
+    </message>
+    <message>
+        <source>이중선형</source>
+        <translation>Double rule</translation>
+    </message>
+    <message>
+        <source>바 위의 굵은 선과 가는 선, 테두리 분류 칩</source>
+        <translation>A thick and a thin rule on top, outlined section chips</translation>
+    </message>
+    <message>
+        <source>블록형</source>
+        <translation>Block</translation>
+    </message>
+    <message>
+        <source>칩·시계·분류·날씨가 바 높이만 한 블록</source>
+        <translation>Chip, clock, sections and weather as full-height blocks</translation>
+    </message>
+    <message>
+        <source>알약형</source>
+        <translation>Pill</translation>
+    </message>
+    <message>
+        <source>둥근 칩·시계·분류, 날씨 테두리</source>
+        <translation>Rounded chip, clock and sections, outlined weather</translation>
+    </message>
+    <message>
+        <source>띠강조형</source>
+        <translation>Accent band</translation>
+    </message>
+    <message>
+        <source>헤드라인 아래 강조 띠, 네모 점 분류</source>
+        <translation>An accent band under the headline, square-bullet sections</translation>
+    </message>
+    <message>
+        <source>리본형</source>
+        <translation>Ribbon</translation>
+    </message>
+    <message>
+        <source>화살표 끝 칩·시계 칸·분류 칩</source>
+        <translation>Arrow-ended chip, clock cell and section chips</translation>
+    </message>
+    <message>
+        <source>반투명형</source>
+        <translation>Glass</translation>
+    </message>
+    <message>
+        <source>화면이 살짝 비치는 바, 윗선 강조</source>
+        <translation>See-through bars with an accent line on top</translation>
+    </message>
+    <message>
+        <source>인라인 칩형</source>
+        <translation>Inline chip</translation>
+    </message>
+    <message>
+        <source>칩이 글 앞 상자로, 티커 위 강조선</source>
+        <translation>The chip as a box before the text, an accent line over the ticker</translation>
+    </message>
+    <message>
+        <source>투톤 태그형</source>
+        <translation>Two-tone tag</translation>
+    </message>
+    <message>
+        <source>넓은 태그 블록, 아래가 다른 톤인 두 톤 바</source>
+        <translation>A wide tag block, a two-tone bar with a deeper lower part</translation>
+    </message>
+    <message>
+        <source>밑줄형</source>
+        <translation>Underline</translation>
+    </message>
+    <message>
+        <source>상자 없이 글 아래 강조 밑줄, 칩은 색 글자로</source>
+        <translation>No boxes, an accent underline under the text, the chip as coloured text</translation>
+    </message>
+    <message>
+        <source>2단형</source>
+        <translation>Two-deck</translation>
+    </message>
+    <message>
+        <source>위 칸 띠에 머리표, 아래 칸에 헤드라인</source>
+        <translation>The kicker in an upper deck, the headline in the lower one</translation>
+    </message>
+    <message>
+        <source>테두리형</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>안쪽 테두리와 네 모서리 강조, 안에 든 칩</source>
+        <translation>An inner frame with accented corners, the chip inside it</translation>
+    </message>
+    <message>
+        <source>쐐기형</source>
+        <translation>Wedge</translation>
+    </message>
+    <message>
+        <source>넓은 사선 쐐기가 강조색에서 바 색으로 번짐</source>
+        <translation>A wide slanted wedge fading from the accent colour into the bar</translation>
+    </message>
+    <message>
+        <source>깃발형</source>
+        <translation>Flag</translation>
+    </message>
+    <message>
+        <source>티커 분류가 띠 높이만 한 깃발, 칩 끝이 제비꼬리</source>
+        <translation>Ticker sections as full-height flags, a swallowtail end on the chip</translation>
+    </message>
+    <message>
+        <source>세로 태그형</source>
+        <translation>Vertical tag</translation>
+    </message>
+    <message>
+        <source>왼쪽의 좁은 세로 태그 기둥, 글자는 세로로 쌓음</source>
+        <translation>A narrow vertical tag column on the left, its text stacked</translation>
+    </message>
+    <message>
+        <source>글래스 엣지형</source>
+        <translation>Glass edge</translation>
+    </message>
+    <message>
+        <source>반투명 바와 윤기, 왼쪽 강조 모서리와 아래 빛선</source>
+        <translation>See-through glossy bars, an accent edge on the left and a light line below</translation>
+    </message>
+    <message>
+        <source>네이비</source>
+        <translation>Navy</translation>
+    </message>
+    <message>
+        <source>화이트</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>차콜 오렌지</source>
+        <translation>Charcoal orange</translation>
+    </message>
+    <message>
+        <source>청록</source>
+        <translation>Teal</translation>
+    </message>
+    <message>
+        <source>버건디</source>
+        <translation>Burgundy</translation>
+    </message>
+    <message>
+        <source>숲</source>
+        <translation>Forest</translation>
+    </message>
+    <message>
+        <source>보라</source>
+        <translation>Purple</translation>
+    </message>
+    <message>
+        <source>블랙 골드</source>
+        <translation>Black gold</translation>
+    </message>
+    <message>
+        <source>하늘</source>
+        <translation>Sky</translation>
+    </message>
+    <message>
+        <source>크림</source>
+        <translation>Cream</translation>
+    </message>
+    <message>
+        <source>흑백</source>
+        <translation>Mono</translation>
+    </message>
+    <message>
+        <source>스틸</source>
+        <translation>Steel</translation>
+    </message>
+    <message>
+        <source>로열 블루</source>
+        <translation>Royal Blue</translation>
+    </message>
+    <message>
+        <source>에메랄드</source>
+        <translation>Emerald</translation>
+    </message>
+    <message>
+        <source>다크 레드</source>
+        <translation>Dark Red</translation>
+    </message>
+    <message>
+        <source>미드나이트</source>
+        <translation>Midnight</translation>
+    </message>
+    <message>
+        <source>세이지</source>
+        <translation>Sage</translation>
+    </message>
+    <message>
+        <source>테마 색</source>
+        <translation>Theme colours</translation>
+    </message>
+</context>
 </TS>

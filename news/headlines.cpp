@@ -51,17 +51,7 @@ FitResult fitBalanced(const HeadlineText& text, FitSpec spec, int lines, const T
 {
     spec.keepTogether = text.keepTogether;
     const FitResult one = fit(text.text, spec, measurer);
-    if (lines != 2 || one.lines.size() != 1 || one.overflow || text.text.trimmed().isEmpty())
-        return one;
-    FitSpec narrow = spec;
-    narrow.tiers = {FitTier{2, one.size, one.size, one.lineHeight}};
-    narrow.width = std::max(0.62 * one.widest(), 40.0);
-    narrow.maxSqueeze = 0.0;
-    FitResult two = fit(text.text, narrow, measurer);
-    if (two.lines.size() != 2 || two.overflow)
-        return one;
-    two.scale = 1.0;
-    return two;
+    return lines == 2 ? balanceHeadline(text, spec, one, one.lineHeight, measurer) : one;
 }
 
 QString jsonText(const QJsonObject& object, const char* key, const QString& fallback = QString())
@@ -96,6 +86,22 @@ HeadlineText headlineText(const HeadlineItem& item, const QList<Person>& people)
     result.speakerLength = int(speaker.size());
     result.keepTogether = {TextRange(0, result.speakerLength)};
     return result;
+}
+
+FitResult balanceHeadline(const HeadlineText& text, const FitSpec& spec, const FitResult& one, int lineHeight,
+                          const TextMeasurer& measurer)
+{
+    if (one.lines.size() != 1 || one.overflow || text.text.trimmed().isEmpty())
+        return one;
+    FitSpec narrow = spec;
+    narrow.tiers = {FitTier{2, one.size, one.size, lineHeight}};
+    narrow.width = std::max(0.62 * one.widest(), 40.0);
+    narrow.maxSqueeze = 0.0;
+    FitResult two = fit(text.text, narrow, measurer);
+    if (two.lines.size() != 2 || two.overflow)
+        return one;
+    two.scale = 1.0;
+    return two;
 }
 
 FitResult fitHeadline(const HeadlineText& text, double width, int lines, bool preferTwoLines,

@@ -51,6 +51,13 @@ FitResult fitHeadline(const HeadlineText& text, double width, int lines, bool pr
 // height 62); balanced as above with lines 2.
 FitResult fitAttachedHeadline(const HeadlineText& text, double width, int lines, const TextMeasurer& measurer);
 
+// A fit of spec that gave one line, balanced: the text in two lines at
+// one's size (line height lineHeight) in a box of 0.62 of one's widest line
+// (at least 40), unsqueezed; one itself when that is not two lines, or one
+// overflowed or the text is blank.
+FitResult balanceHeadline(const HeadlineText& text, const FitSpec& spec, const FitResult& one, int lineHeight,
+                          const TextMeasurer& measurer);
+
 // "h" and the first free number from the list's length plus one.
 QString newHeadlineId(const QList<HeadlineItem>& items);
 

@@ -310,18 +310,18 @@ private:
 
     void updateClock(const Engine& engine, const news::NewsBarSettings& settings)
     {
-        const QTime time = settings.fixedClock.isEmpty()
+        const QTime time = settings.clockTime.isEmpty()
             ? localTime()
-            : QTime::fromString(settings.fixedClock, QStringLiteral("H:mm"));
+            : QTime::fromString(settings.clockTime, QStringLiteral("H:mm"));
         // Also on the first tick, whatever revision the bar starts with.
-        if (!contentChecked_ || settings.contentRevision != lastContentRevision_) {
+        if (!contentChecked_ || settings.revision != lastContentRevision_) {
             contentChecked_ = true;
-            lastContentRevision_ = settings.contentRevision;
-            showsSeconds_
-                = settings.clockFormat.contains(QLatin1Char('s'))
-                || std::any_of(settings.ticker.cbegin(), settings.ticker.cend(), [](const news::TickerItem& entry) {
-                       return entry.kind == news::TickerKind::Clock && entry.format.contains(QLatin1Char('s'));
-                   });
+            lastContentRevision_ = settings.revision;
+            const auto secondsClock = [](const news::TickerItem& entry) {
+                return entry.kind == news::TickerKind::Clock && entry.format.contains(QLatin1Char('s'));
+            };
+            showsSeconds_ = settings.clockFormat.contains(QLatin1Char('s'))
+                || std::any_of(settings.tickerItems.cbegin(), settings.tickerItems.cend(), secondsClock);
             lastClockValue_ = -1;
         }
         int value = -1;
@@ -380,7 +380,7 @@ private:
     QTime clockTime_;
     QDate broadcastDay_;
     quint64 lastRevision_ = 0;
-    qint64 lastContentRevision_ = 0;
+    quint64 lastContentRevision_ = 0;
     bool contentChecked_ = false;
     bool showsSeconds_ = false;
     int lastClockValue_ = -1;

@@ -1,5 +1,7 @@
 #include "news/newsgraphics.h"
 
+#include "news/headlines.h"
+
 #include <QCryptographicHash>
 #include <QPainter>
 
@@ -21,7 +23,7 @@ QRectF toPicture(const QRectF& rect, QSize size)
 // The page of the entries of one kind shown at nowMs; -1 without one.
 int pageIndex(const NewsBarSettings& settings, TickerKind kind, qint64 nowMs)
 {
-    const auto count = std::count_if(settings.ticker.cbegin(), settings.ticker.cend(),
+    const auto count = std::count_if(settings.tickerItems.cbegin(), settings.tickerItems.cend(),
                                      [kind](const TickerItem& item) { return item.kind == kind; });
     if (count == 0)
         return -1;
@@ -31,7 +33,7 @@ int pageIndex(const NewsBarSettings& settings, TickerKind kind, qint64 nowMs)
 // The text of the n-th entry of a kind; empty when there is none.
 QString entryText(const NewsBarSettings& settings, TickerKind kind, int n)
 {
-    for (const TickerItem& item : settings.ticker) {
+    for (const TickerItem& item : settings.tickerItems) {
         if (item.kind == kind && n-- == 0)
             return item.text;
     }
@@ -101,9 +103,9 @@ QImage QuoteRenderer::render(const QuoteFrameInput& input, QSize size, bool* ani
 QImage NewsBarRenderer::render(const NewsBarFrameInput& input, QSize size, bool* animating)
 {
     // The first picture shows the content as it is; later changes animate.
-    if (contentRevision_ && input.settings.contentRevision != *contentRevision_)
+    if (revision_ && input.settings.revision != *revision_)
         contentChangedMs_ = input.nowMs;
-    contentRevision_ = input.settings.contentRevision;
+    revision_ = input.settings.revision;
     QImage& frame = pool_.next(size);
     frame.fill(Qt::transparent);
     const Region& band = input.regions.headline.visible ? input.regions.headline : input.regions.ticker;
@@ -114,7 +116,8 @@ QImage NewsBarRenderer::render(const NewsBarFrameInput& input, QSize size, bool*
     painter.setPen(Qt::white);
     strip.adjust(8, 0, -8, 0);
     const int page = tickerIndex(input.settings, input.nowMs);
-    QString text = input.settings.headline;
+    const HeadlineItem* headline = input.settings.currentItem();
+    QString text = headline ? headlineText(*headline, input.people).text : QString();
     if (page >= 0)
         text += QStringLiteral("  ") + entryText(input.settings, TickerKind::Text, page);
     painter.drawText(strip, Qt::AlignLeft | Qt::AlignVCenter, text);

@@ -118,7 +118,7 @@ class NewsBarRenderer {
 public:
     // The bar at size: a strip in the bar's region with the headline, the
     // ticker page and the clock text. *animating for kStandInAnimationMs
-    // after the bar's content revision changed since the first picture.
+    // after the bar's revision changed since the first picture.
     QImage render(const NewsBarFrameInput& input, QSize size, bool* animating);
     int frameAllocations() const { return pool_.allocations(); }
 
@@ -130,7 +130,7 @@ public:
 
 private:
     gfx::FramePool pool_;
-    std::optional<qint64> contentRevision_; // of the last picture
+    std::optional<quint64> revision_; // of the last picture
     std::optional<qint64> contentChangedMs_; // when it last changed
 };
 

@@ -8,6 +8,7 @@
 //
 // Threads: plain values and pure functions; any thread.
 
+#include "engine/model/newsbarsettings.h" // AttachRow
 #include "news/newsgrid.h"
 
 #include <QJsonObject>
@@ -58,8 +59,6 @@ QJsonObject signToJson(const SignSettings& settings);
 // Reads over *settings and writes them only on success; false with the
 // first problem in *error (when given).
 bool signFromJson(const QJsonObject& json, SignSettings* settings, QString* error);
-
-enum class AttachRow : qint32 { A = 0, B = 1 };
 
 // The bands of an attached headline, in reference pixels; floor is empty
 // when there is none.

@@ -15,6 +15,13 @@
 
 namespace tolv::news {
 
+// The shared news texts: the two live news orders and the default clock and
+// date formats of news bars.
+inline const QString kLiveNewsLatest = QStringLiteral("latest");
+inline const QString kLiveNewsComments = QStringLiteral("comments");
+inline const QString kDefaultClockFormat = QStringLiteral("HH:mm");
+inline const QString kDefaultDateFormat = QStringLiteral("M월 d일 (ddd)");
+
 enum class HeadlineForm : qint32 {
     Plain = 0, // shown unchanged
     Quote = 1, // in quotation marks after the speaker's name

@@ -1,15 +1,15 @@
 #pragma once
 // The news records of an input item: the per-input news settings (person,
 // source label, multi-box layout), the quote card settings and the news bar
-// settings (its headline, ticker and weather records in
-// engine/model/newsbaritems.h), and the shared news constants.
+// settings (engine/model/newsbarsettings.h, its words in
+// engine/model/newsbaritems.h).
 //
 // The quote card and news bar records hold only what their picture sources
 // read: the news features that edit them define the rest.
 //
 // Threads: plain values and pure functions; any thread.
 
-#include "engine/model/newsbaritems.h"
+#include "engine/model/newsbarsettings.h"
 
 #include <QColor>
 #include <QList>
@@ -20,13 +20,6 @@
 
 namespace tolv::news {
 
-// The shared news texts: the two live news orders and the default clock and
-// date formats of news bars.
-inline const QString kLiveNewsLatest = QStringLiteral("latest");
-inline const QString kLiveNewsComments = QStringLiteral("comments");
-inline const QString kDefaultClockFormat = QStringLiteral("HH:mm");
-inline const QString kDefaultDateFormat = QStringLiteral("M월 d일 (ddd)");
-
 enum class LayoutBackground : qint32 { None = 0, Graphic = 1, Blur = 2, Studio = 3, Solid = 4 };
 enum class BoxRole : qint32 { Person = 0, Material = 1, Remote = 2 };
 enum class BoxStyle : qint32 { Bleed = 0, Card = 1, Margins = 2 };
@@ -35,9 +28,6 @@ enum class LayoutFraming : qint32 { MCU = 0, MS = 1, CU = 2 };
 enum class NameTagRule : qint32 { Auto = 0, Always = 1, Timed = 2 };
 enum class BoxFit : qint32 { Cover = 0, Contain = 1 };
 enum class BoxFocus : qint32 { Face = 0, Centre = 1, Custom = 2 };
-// Where a news bar's headline stands: along the bottom, as a tag at the top
-// left, or attached to the ticker.
-enum class HeadlinePlacement : qint32 { Bottom = 0, Tag = 1, Attached = 2 };
 
 enum class LayoutEnter : qint32 { Grow = 0, Slide = 1 };
 enum class LayoutExit : qint32 { Shrink = 0, Slide = 1 };
@@ -216,19 +206,6 @@ struct QuoteSettings {
     quint64 take = 0;
 
     bool operator==(const QuoteSettings&) const = default;
-};
-
-// The news bar settings of a NewsBar input.
-struct NewsBarSettings {
-    QString headline;
-    QString fixedClock;  // "H:mm"; empty = the current local time
-    bool clock = true;
-    QString clockFormat = QStringLiteral("H:mm");
-    QList<TickerItem> ticker;
-    // Raised whenever the bar's content changes.
-    qint64 contentRevision = 0;
-
-    bool operator==(const NewsBarSettings&) const = default;
 };
 
 // True for every role but material.

@@ -246,7 +246,8 @@ void NewsGfxSourcesTest::stagedBarFramesComeAndGo()
     desk.tick(0);
     QVERIFY(!desk.staged(stagedKey));
     news::NewsBarSettings edit;
-    edit.headline = QStringLiteral("Edited");
+    edit.items = {news::HeadlineItem()};
+    edit.items.first().text = QStringLiteral("Edited");
     desk.gfx().newsBarStaged.insert(desk.key, edit);
     desk.change();
     desk.tick(10);
@@ -283,7 +284,7 @@ void NewsGfxSourcesTest::theBarClockRendersAsItsFormatsSay()
     Desk desk(InputType::NewsBar, [&](Desk& d) {
         d.item().newsBar.clockFormat = clockFormat;
         if (!tickerFormat.isEmpty())
-            d.item().newsBar.ticker.append(ticker(news::TickerKind::Clock, QString(), tickerFormat));
+            d.item().newsBar.tickerItems.append(ticker(news::TickerKind::Clock, QString(), tickerFormat));
         d.wallClock = QTime(10, 0, 30);
     });
     desk.tick(0);
@@ -300,28 +301,28 @@ void NewsGfxSourcesTest::theBarClockRendersAsItsFormatsSay()
 void NewsGfxSourcesTest::aFixedClockKeepsItsTime()
 {
     // An unreadable fixed time at start shows no clock and does not render.
-    Desk desk(InputType::NewsBar, [](Desk& d) { d.item().newsBar.fixedClock = QStringLiteral("nine"); });
+    Desk desk(InputType::NewsBar, [](Desk& d) { d.item().newsBar.clockTime = QStringLiteral("nine"); });
     desk.tick(0);
     const int start = desk.renders();
     desk.wallClock = QTime(11, 30);
     desk.tick(100);
     QCOMPARE(desk.renders(), start);
     // 9:05 stays whatever the wall clock says.
-    desk.item().newsBar.fixedClock = QStringLiteral("9:05");
+    desk.item().newsBar.clockTime = QStringLiteral("9:05");
     desk.tick(200);
     QCOMPARE(desk.renders(), start + 1);
     desk.wallClock = QTime(11, 31);
     desk.tick(300);
     QCOMPARE(desk.renders(), start + 1);
     // Unreadable after a readable time: midnight, one render.
-    desk.item().newsBar.fixedClock = QStringLiteral("25:99");
+    desk.item().newsBar.clockTime = QStringLiteral("25:99");
     desk.tick(400);
     desk.tick(500);
     QCOMPARE(desk.renders(), start + 2);
     // Switching the clock off after a content change renders without one.
-    desk.item().newsBar.fixedClock = QStringLiteral("9:05");
+    desk.item().newsBar.clockTime = QStringLiteral("9:05");
     desk.item().newsBar.clock = false;
-    desk.item().newsBar.contentRevision += 1;
+    desk.item().newsBar.revision += 1;
     desk.tick(600);
     QCOMPARE(desk.renders(), start + 3);
 }
@@ -329,9 +330,9 @@ void NewsGfxSourcesTest::aFixedClockKeepsItsTime()
 void NewsGfxSourcesTest::theTickerPages()
 {
     Desk desk(InputType::NewsBar, [](Desk& d) {
-        d.item().newsBar.ticker = {ticker(news::TickerKind::Text, QStringLiteral("one")),
-                                   ticker(news::TickerKind::Text, QStringLiteral("two")),
-                                   ticker(news::TickerKind::Weather, QString())};
+        d.item().newsBar.tickerItems = {ticker(news::TickerKind::Text, QStringLiteral("one")),
+                                        ticker(news::TickerKind::Text, QStringLiteral("two")),
+                                        ticker(news::TickerKind::Weather, QString())};
     });
     desk.tick(0);
     const int start = desk.renders();
