@@ -205,6 +205,35 @@ QString newsBarColourValue(const QColor& colour)
     return colour.name(QColor::HexRgb).toLower();
 }
 
+QJsonObject newsBarColoursToJson(const NewsBarColours& colours)
+{
+    QJsonObject object;
+    for (const ColourMember& entry : kMembers) {
+        const QColor& colour = colours.*entry.member;
+        if (colour.isValid())
+            object.insert(QLatin1String(entry.id), newsBarColourValue(colour));
+    }
+    return object;
+}
+
+bool newsBarColoursFromJson(const QJsonObject& object, NewsBarColours* out, QString* error)
+{
+    NewsBarColours colours;
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        QColor* colour = newsBarColour(colours, it.key());
+        if (!colour) {
+            if (error)
+                *error = QStringLiteral("Unknown colour %1 (%2).")
+                             .arg(it.key(), newsBarColourIds().join(QLatin1String(", ")));
+            return false;
+        }
+        if (!parseNewsBarColourValue(it.key(), it.value().toString(), colour, error))
+            return false;
+    }
+    *out = colours;
+    return true;
+}
+
 QStringList barPaletteIds()
 {
     QStringList ids;

@@ -12,6 +12,7 @@
 #include "engine/model/newsbarsettings.h"
 
 #include <QColor>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -63,6 +64,14 @@ QColor newsBarColour(const NewsBarColours& colours, const QString& id);
 bool parseNewsBarColourValue(const QString& id, const QString& text, QColor* out, QString* error);
 // "default", "none" (alpha 0) or "#rrggbb".
 QString newsBarColourValue(const QColor& colour);
+
+// The overridden colours as {id: value}, in the order of newsBarColourIds.
+QJsonObject newsBarColoursToJson(const NewsBarColours& colours);
+// Sixteen defaults, then each key of object read as an element id (with
+// case) and its value (a string, else blank) with parseNewsBarColourValue;
+// false with "Unknown colour %1 (%2)." or the value's message in *error
+// (when given) and *out untouched.
+bool newsBarColoursFromJson(const QJsonObject& object, NewsBarColours* out, QString* error);
 
 // The seventeen palette ids in table order.
 QStringList barPaletteIds();

@@ -2,15 +2,23 @@
 // defaults, equality and current headline, the placement and composition
 // words, the headline span, the style table with its text edges, decks,
 // fitting and kicker labels, the override values, palettes, the painted
-// palette and its contrast warnings.
+// palette and its contrast warnings; the JSON form, ticker resolution and
+// bar designs.
 #include "i18n/languages.h"
 #include "news/barcolours.h"
+#include "news/bardesigns.h"
 #include "news/barstyles.h"
 #include "news/headlines.h"
 #include "news/newsbar.h"
+#include "news/newsbarjson.h"
+#include "news/newsfeeds.h"
 #include "news/newslook.h"
 #include "news/textmeasure.h"
+#include "news/tickerlines.h"
+#include "news/weather.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 
 #include <utility>
@@ -28,6 +36,15 @@ HeadlineItem headline(const QString& id, const QString& text)
     item.id = id;
     item.text = text;
     return item;
+}
+
+QJsonObject object(const QString& json)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        qFatal("bad test JSON: %s", qPrintable(error.errorString()));
+    return document.object();
 }
 
 HeadlineText plain(const QString& text)
@@ -66,6 +83,14 @@ private slots:
     void palettes();
     void paintedPalette();
     void contrast();
+
+    void jsonOverABase();
+    void jsonReadErrors_data();
+    void jsonReadErrors();
+    void jsonReads();
+    void jsonRoundTrip();
+    void tickerResolution();
+    void designs();
 };
 
 void NewsBarTest::theRecordsDefaults()
@@ -579,6 +604,411 @@ void NewsBarTest::contrast()
     o.channelBugText = QColor(Qt::black);
     o.channelBugOutline = QColor(Qt::black);
     QVERIFY(contrastWarnings(barPalette(poor, o), o, 21.0).isEmpty());
+}
+
+void NewsBarTest::jsonOverABase()
+{
+    NewsBarSettings base;
+    base.items = {headline("h1", "하나"), headline("h2", "둘")};
+    base.current = 5;
+    base.revision = 12;
+    base.prepared = true;
+    base.topic = QStringLiteral("경제");
+    NewsBarSettings out;
+    QString error = QStringLiteral("kept");
+    QVERIFY(newsBarFromJson(QJsonObject(), &out, base, &error));
+    QCOMPARE(error, QStringLiteral("kept"));
+    QCOMPARE(out.current, 1);
+    QCOMPARE(out.revision, quint64(12));
+    QVERIFY(out.prepared);
+    base.current = 1;
+    QVERIFY(out == base);
+    // Over itself, and all or nothing: a later bad key leaves everything.
+    QVERIFY(newsBarFromJson(object(R"({"topic": "정치", "current": -4})"), &out, out, nullptr));
+    QCOMPARE(out.topic, QStringLiteral("정치"));
+    QCOMPARE(out.current, 0);
+    const NewsBarSettings before = out;
+    QVERIFY(!newsBarFromJson(object(R"({"topic": "사회", "ticker": {"speed": 5}})"), &out, out, &error));
+    QCOMPARE(error, QStringLiteral("ticker speed must be 20-140 px/s."));
+    QVERIFY(out == before);
+    QCOMPARE(out.topic, QStringLiteral("정치"));
+}
+
+void NewsBarTest::jsonReadErrors_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("autoSeconds 1") << R"({"autoSeconds": 1})"
+                                   << "autoSeconds must be 2-600.";
+    QTest::newRow("autoSeconds 10.5") << R"({"autoSeconds": 10.5})"
+                                      << "autoSeconds must be 2-600.";
+    QTest::newRow("autoSeconds text") << R"({"autoSeconds": "10"})"
+                                      << "autoSeconds must be 2-600.";
+    QTest::newRow("placement") << R"({"placement": "full width"})"
+                               << "placement must be bottom, attached or tag.";
+    QTest::newRow("row") << R"({"row": "C"})"
+                         << "row must be A or B.";
+    QTest::newRow("template") << R"({"template": "two deck"})"
+                              << "template must be one of classic, slant, kicker, gradient, rule, block, pill, "
+                                 "band, ribbon, glass, inline, split, underline, twodeck, frame, wedge, flag, "
+                                 "column, edge.";
+    QTest::newRow("palette") << R"({"palette": "ocean"})"
+                             << "palette must be theme or one of navy, white, charcoal, teal, burgundy, forest, "
+                                "purple, gold, sky, paper, mono, steel, royal, emerald, darkred, midnight, sage.";
+    QTest::newRow("colour id") << R"({"colours": {"Clock": "#ff0000"}})"
+                               << "Unknown colour Clock (headlineFill, headlineText, accent, chip, tickerFill, "
+                                  "tickerText, tickerChip, clock, programBugFill, programBugText, topicFill, "
+                                  "topicText, channelBugText, channelBugOutline, liveChipFill, liveChipText).";
+    QTest::newRow("five digits") << R"({"colours": {"clock": "#12345"}})"
+                                 << "Colour clock must be #RRGGBB or default.";
+    QTest::newRow("items not a list") << R"({"items": "x"})"
+                                      << "items must be a list.";
+    QTest::newRow("headline form") << R"({"items": [{"form": "song"}]})"
+                                   << "Headline form must be plain or quote.";
+    QTest::newRow("ticker mode not trimmed") << R"({"ticker": {"mode": " flip"}})"
+                                             << "ticker mode must be flip or scroll.";
+    QTest::newRow("ticker seconds") << R"({"ticker": {"seconds": 121}})"
+                                    << "ticker seconds must be 2-120.";
+    QTest::newRow("ticker kind") << R"({"ticker": {"items": [{"kind": "radio"}]}})"
+                                 << "ticker item kind must be text, clock, date, weather, feed or news.";
+    QTest::newRow("ftp feed") << "{\"ticker\": {\"items\": [{\"kind\": \"Feed\", \"url\": \"ftp://example.com/rss\"}]}}"
+                              << "A feed needs an http:// or https:// address.";
+    QTest::newRow("feed line without host") << "{\"ticker\": {\"items\": [\"{feed:http://}\"]}}"
+                                            << "A feed needs an http:// or https:// address.";
+    QTest::newRow("clock 24:00") << R"({"ticker": {"clock": "24:00"}})"
+                                 << "ticker clock must be true, false or HH:MM.";
+    QTest::newRow("clock 7:5") << R"({"ticker": {"clock": "7:5"}})"
+                               << "ticker clock must be true, false or HH:MM.";
+    QTest::newRow("weather source") << R"({"ticker": {"weather": {"source": "radio"}}})"
+                                    << "weather source must be manual, kma or metno.";
+    QTest::newRow("latitude") << R"({"ticker": {"weather": {"cities": [["서울", "rain", 21, 95, 0]]}}})"
+                              << "weather lat / lon out of range.";
+    QTest::newRow("no icon") << R"({"ticker": {"weather": {"cities": [["서울"]]}}})"
+                             << "weather icon must be sun, cloud, rain or snow.";
+}
+
+void NewsBarTest::jsonReadErrors()
+{
+    QFETCH(QString, json);
+    NewsBarSettings out;
+    out.topic = QStringLiteral("kept");
+    QString error;
+    QVERIFY(!newsBarFromJson(object(json), &out, NewsBarSettings(), &error));
+    QTEST(error, "message");
+    QCOMPARE(out.topic, QStringLiteral("kept"));
+}
+
+void NewsBarTest::jsonReads()
+{
+    const NewsBarSettings base;
+    NewsBarSettings s;
+    QVERIFY(newsBarFromJson(object(R"({"autoSeconds": 600, "palette": "navy", "colours": {"clock": "#ff0000"}})"), &s,
+                            base, nullptr));
+    QCOMPARE(s.autoSeconds, 600);
+    NewsBarColours onlyClock;
+    onlyClock.clock = QColor(255, 0, 0);
+    QCOMPARE(s.colours, onlyClock);
+    QVERIFY(newsBarFromJson(object(R"({"palette": " Navy "})"), &s, base, nullptr));
+    QCOMPARE(barPaletteOf(s.colours), QStringLiteral("navy"));
+    // A colour that is no string is default.
+    QVERIFY(newsBarFromJson(object(R"({"colours": {"clock": 5, "channelBugOutline": "none"}})"), &s, base, nullptr));
+    QVERIFY(!s.colours.clock.isValid());
+    QCOMPARE(s.colours.channelBugOutline.alpha(), 0);
+    QCOMPARE(newsBarToJson(s).value("colours").toObject(), object(R"({"channelBugOutline": "none"})"));
+
+    // Headlines: blank lines are skipped, ids made where missing or taken.
+    QVERIFY(newsBarFromJson(object(R"({"items": ["", "여야 합의"]})"), &s, base, nullptr));
+    QCOMPARE(s.items.size(), 1);
+    QCOMPARE(s.items.first().text, QStringLiteral("여야 합의"));
+    QCOMPARE(s.items.first().id, QStringLiteral("h1"));
+    QVERIFY(newsBarFromJson(object(R"({"items": [{"id": "h2", "text": "가"}, {"id": "h2", "text": "나"}]})"), &s, base,
+                            nullptr));
+    QCOMPARE(s.items.at(0).id, QStringLiteral("h2"));
+    QCOMPARE(s.items.at(1).id, QStringLiteral("h3"));
+
+    // The ticker.
+    NewsBarSettings withTicker;
+    withTicker.tickerItems = {TickerItem()};
+    QVERIFY(newsBarFromJson(object(R"({"ticker": {"items": {}, "mode": "Scroll"}})"), &s, withTicker, nullptr));
+    QVERIFY(s.tickerItems.isEmpty());
+    QCOMPARE(s.tickerMode, 1);
+    QVERIFY(newsBarFromJson(object(R"({"ticker": {"clock": "7:05"}})"), &s, base, nullptr));
+    QVERIFY(s.clock);
+    QCOMPARE(s.clockTime, QStringLiteral("7:05"));
+    QCOMPARE(newsBarToJson(s).value("ticker").toObject().value("clock"), QJsonValue(QStringLiteral("7:05")));
+    QVERIFY(newsBarFromJson(object(R"({"ticker": {"clock": false}})"), &s, s, nullptr));
+    QVERIFY(!s.clock && s.clockTime.isEmpty());
+    QVERIFY(newsBarFromJson(object(R"({"ticker": {"clock": ""}})"), &s, s, nullptr));
+    QVERIFY(s.clock && s.clockTime.isEmpty());
+    QCOMPARE(newsBarToJson(s).value("ticker").toObject().value("clock"), QJsonValue(true));
+    QVERIFY(newsBarFromJson(object(R"({"ticker": {"clockFormat": "   "}})"), &s, base, nullptr));
+    QCOMPARE(s.clockFormat, QStringLiteral("HH:mm"));
+    QVERIFY(
+        newsBarFromJson(object(R"({"ticker": {"clockFormat": " )" + QString(50, u'H') + R"("}})"), &s, base, nullptr));
+    QCOMPARE(s.clockFormat, QString(40, u'H'));
+
+    // Weather: seconds and refresh clamp, cities round, nameless ones go.
+    QVERIFY(newsBarFromJson(
+        object(R"({"ticker": {"weather": {"seconds": 1, "refresh": 500, "cities": [ )"
+               R"(["서울", "rain", 21, 37.56651, 126.978], ["부산", "cloud", 18], ["대구", "sun", 20, "35.8", 128.6], )"
+               R"({"name": "광주", "temp": 19, "lat": 35.1595, "lon": 126.8526}, {"name": "제주"}, {"name": " "}]}}})"),
+        &s, base, nullptr));
+    QCOMPARE(s.weatherSeconds, 2);
+    QCOMPARE(s.weatherRefresh, 120);
+    QCOMPARE(s.cities.size(), 5);
+    QVERIFY(s.cities.at(0).hasLocation);
+    QCOMPARE(s.cities.at(0).icon, WeatherIcon::Rain);
+    QCOMPARE(s.cities.at(0).temperature, 21);
+    QCOMPARE(s.cities.at(0).latitude, 37.5665);
+    QCOMPARE(s.cities.at(0).longitude, 126.978);
+    QVERIFY(!s.cities.at(1).hasLocation);
+    QVERIFY(!s.cities.at(2).hasLocation); // a latitude that is text makes no location
+    QCOMPARE(s.cities.at(3).temperature, 19);
+    QVERIFY(s.cities.at(3).hasLocation);
+    QCOMPARE(s.cities.at(4).icon, WeatherIcon::Sun);
+    QCOMPARE(s.cities.at(4).temperature, 0);
+
+    // A news item: an unknown sort is the most commented, max clamps.
+    QVERIFY(newsBarFromJson(object(R"({"ticker": {"items": [{"kind": "news", "sort": "comments", "max": 50}, )"
+                                   "{\"kind\": \"feed\", \"url\": \" https://example.com/rss \", \"max\": 0, "
+                                   "\"refresh\": 1000}, \"날씨|{weather}\"]}}"),
+                            &s, base, nullptr));
+    QCOMPARE(s.tickerItems.size(), 3);
+    QVERIFY(s.tickerItems.at(0).sort.isEmpty());
+    QCOMPARE(s.tickerItems.at(0).max, 10);
+    QCOMPARE(s.tickerItems.at(1).url, QStringLiteral("https://example.com/rss"));
+    QCOMPARE(s.tickerItems.at(1).max, 1);
+    QCOMPARE(s.tickerItems.at(1).refresh, 240);
+    QCOMPARE(s.tickerItems.at(2).kind, TickerKind::Weather);
+    const QJsonArray written = newsBarToJson(s).value("ticker").toObject().value("items").toArray();
+    QCOMPARE(written.at(0).toObject().value("sort").toString(), QStringLiteral("comments"));
+    QCOMPARE(written.at(2).toObject(), object(R"({"section": "날씨", "kind": "weather"})"));
+}
+
+void NewsBarTest::jsonRoundTrip()
+{
+    NewsBarSettings s;
+    s.partTop = false;
+    s.partHeadline = false;
+    s.partTicker = false;
+    s.programBug = QStringLiteral(" 뉴스 9 ");
+    s.topic = QStringLiteral("경제");
+    s.channelBug = QStringLiteral("ZEVO");
+    s.liveChip = true;
+    HeadlineItem quoted = headline("h7", "합의했다");
+    quoted.form = HeadlineForm::Quote;
+    quoted.name = QStringLiteral("홍길동");
+    HeadlineItem ranked = headline("h2", "둘째");
+    ranked.chip = HeadlineChip::Rank;
+    ranked.rank = 2;
+    ranked.lines = 2;
+    s.items = {headline("h1", "하나"), quoted, ranked};
+    s.current = 2;
+    s.headlineIn = false;
+    s.breaking = true;
+    s.placement = HeadlinePlacement::Attached;
+    s.row = AttachRow::A;
+    QVERIFY(barPaletteColours(QStringLiteral("gold"), &s.colours));
+    s.colours.channelBugOutline = QColor(0, 0, 0, 0);
+    s.colours.liveChipText = QColor(0x12, 0x34, 0x56);
+    s.style = BarStyle::Flag;
+    s.quoteHidesHeadline = true;
+    s.autoPaging = true;
+    s.autoSeconds = 45;
+    TickerItem text;
+    text.section = QStringLiteral("속보");
+    text.text = QStringLiteral("글");
+    TickerItem clock;
+    clock.kind = TickerKind::Clock;
+    clock.format = QStringLiteral("HH:mm:ss");
+    TickerItem date;
+    date.kind = TickerKind::Date;
+    TickerItem feed;
+    feed.kind = TickerKind::Feed;
+    feed.url = QStringLiteral("https://example.com/rss");
+    feed.filter = QStringLiteral("경제, 증시");
+    feed.max = 7;
+    feed.refresh = 30;
+    TickerItem news;
+    news.kind = TickerKind::News;
+    news.sort = kLiveNewsLatest;
+    news.newsSection = QStringLiteral("정치");
+    news.max = 3;
+    news.press = false;
+    news.refresh = 9;
+    s.tickerItems = {text, clock, date, feed, news};
+    s.tickerMode = 1;
+    s.tickerSeconds = 20;
+    s.tickerSpeed = 60;
+    s.clockTime = QStringLiteral("9:30");
+    s.clockFormat = QStringLiteral("ap h:mm");
+    s.cities = {WeatherCity{QStringLiteral("서울"), WeatherIcon::Snow, -3, true, 37.5665, 126.978, QString()},
+                WeatherCity{QStringLiteral("독도"), WeatherIcon::Cloud, 11, false, 0.0, 0.0, QString()}};
+    s.weatherSeconds = 9;
+    s.weatherSource = WeatherSource::Kma;
+    s.weatherRefresh = 60;
+    s.animations = false;
+    QVERIFY(!(s == NewsBarSettings()));
+
+    NewsBarSettings base;
+    base.revision = 77;
+    base.topicWidth = 33.0;
+    NewsBarSettings again;
+    QString error;
+    QVERIFY2(newsBarFromJson(newsBarToJson(s), &again, base, &error), qPrintable(error));
+    QVERIFY(again == s);
+    QCOMPARE(again.tickerItems, s.tickerItems);
+    QCOMPARE(again.cities, s.cities);
+    QCOMPARE(again.revision, quint64(77));
+    QCOMPARE(again.topicWidth, 33.0);
+    QVERIFY(!newsBarToJson(s).contains("palette"));
+}
+
+void NewsBarTest::tickerResolution()
+{
+    NewsBarSettings s;
+    TickerItem text;
+    text.section = QStringLiteral("속보");
+    text.text = QStringLiteral("글");
+    TickerItem clock;
+    clock.kind = TickerKind::Clock;
+    TickerItem date;
+    date.kind = TickerKind::Date;
+    date.format = QStringLiteral("yyyy.MM.dd");
+    TickerItem weather;
+    weather.kind = TickerKind::Weather;
+    TickerItem feed;
+    feed.kind = TickerKind::Feed;
+    feed.url = QStringLiteral("https://example.com/rss");
+    feed.max = 2;
+    TickerItem none;
+    none.kind = TickerKind::News;
+    none.max = 0;
+    TickerItem many = none;
+    many.max = 15;
+    many.sort = kLiveNewsLatest;
+    s.tickerItems = {text, clock, date, weather, feed};
+    s.cities = {WeatherCity{QStringLiteral("서울"), WeatherIcon::Sun, 20, true, 37.5665, 126.978, QString()},
+                WeatherCity{QStringLiteral("부산"), WeatherIcon::Cloud, 18, false, 0, 0, QString()},
+                WeatherCity{QStringLiteral("대구"), WeatherIcon::Rain, 21, true, 35.8714, 128.6014, QString()}};
+    // Unprepared: an estimate without data.
+    QCOMPARE(tickerLineCount(s), 6);
+    s.tickerItems.removeAt(2);
+    QCOMPARE(tickerLineCount(s), 5);
+    s.tickerItems.insert(2, date);
+
+    // Without data: no feed lines, the cities as stored.
+    QList<WeatherCity> cities;
+    bool stale = true;
+    QList<ResolvedTickerLine> lines = resolveTicker(s, nullptr, &cities, &stale);
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines.at(0), (ResolvedTickerLine{QStringLiteral("속보"), QStringLiteral("글"), 0, QString(), false}));
+    QCOMPARE(lines.at(1), (ResolvedTickerLine{QString(), QString(), 1, kDefaultClockFormat, false}));
+    QCOMPARE(lines.at(2), (ResolvedTickerLine{QString(), QString(), 2, QStringLiteral("yyyy.MM.dd"), false}));
+    QCOMPARE(lines.at(3).text, weatherLine(s.cities.at(0)));
+    QCOMPARE(cities, s.cities);
+    QVERIFY(!stale);
+
+    TickerData data;
+    WeatherNow seoul;
+    seoul.ok = true;
+    seoul.icon = WeatherIcon::Snow;
+    seoul.temperature = -2;
+    seoul.stale = true;
+    data.weather.insert(weatherKey(37.5665, 126.978), seoul);
+    WeatherNow failed;
+    failed.temperature = 99;
+    data.weather.insert(weatherKey(35.8714, 128.6014), failed);
+    FeedNow titles;
+    titles.ok = true;
+    titles.titles = {QStringLiteral("하나"), QStringLiteral("둘"), QStringLiteral("셋")};
+    data.feeds.insert(feed.url, titles);
+    LiveNewsNow live;
+    live.ok = true;
+    for (int i = 0; i < 12; ++i)
+        live.articles.append(
+            LiveArticle{QStringLiteral("기사 %1").arg(i), QString(), QString(), QString(), QString(), i});
+    data.live.insert(liveNewsKey(QString(), QString()), live);
+    data.live.insert(liveNewsKey(kLiveNewsLatest, QString()), live);
+
+    // A manual bar keeps its cities whatever arrived.
+    lines = resolveTicker(s, &data, &cities, &stale);
+    QCOMPARE(cities, s.cities);
+    QVERIFY(!stale);
+    QCOMPARE(lines.size(), 8);
+    QCOMPARE(lines.at(6).text, QStringLiteral("하나"));
+    QCOMPARE(lines.at(7).text, QStringLiteral("둘"));
+
+    s.weatherSource = WeatherSource::MetNo;
+    lines = resolveTicker(s, &data, &cities, &stale);
+    QCOMPARE(cities.at(0).icon, WeatherIcon::Snow);
+    QCOMPARE(cities.at(0).temperature, -2);
+    QCOMPARE(cities.at(2), s.cities.at(2)); // a failed reading changes nothing
+    QVERIFY(stale);
+    QVERIFY(lines.at(3).stale && !lines.at(4).stale && !lines.at(5).stale);
+    QCOMPARE(lines.at(3).text, weatherLine(cities.at(0)));
+
+    // News: max 0 shows one article, 15 at most ten.
+    s.tickerItems = {none, many};
+    lines = resolveTicker(s, &data, nullptr, nullptr);
+    QCOMPARE(lines.size(), 11);
+    QCOMPARE(lines.at(0).text, liveNewsTickerText(live.articles.at(0), 1, kLiveNewsComments, true));
+    QCOMPARE(lines.at(10).text, liveNewsTickerText(live.articles.at(9), 10, kLiveNewsLatest, true));
+    QCOMPARE(tickerLineCount(s), 0);
+    s.prepared = true;
+    s.resolvedLines = lines;
+    QCOMPARE(tickerLineCount(s), 11);
+}
+
+void NewsBarTest::designs()
+{
+    BarDesign design = factoryBarDesign();
+    QCOMPARE(design.style, BarStyle::Classic);
+    QCOMPARE(design.placement, HeadlinePlacement::Attached);
+    QVERIFY(design.hasRow && design.row == AttachRow::A);
+    QVERIFY(barDesignFromJson(QJsonObject(), &design));
+    QCOMPARE(design,
+             (BarDesign{BarStyle::Classic, HeadlinePlacement::Attached, NewsBarColours(), false, AttachRow::A}));
+    const BarDesign kept{BarStyle::Pill, HeadlinePlacement::Tag, NewsBarColours(), true, AttachRow::B};
+    for (const char* json :
+         {R"({"row": "C"})", R"({"colours": {"accent": "#12"}})", R"({"colours": {"Accent": "#123456"}})",
+          R"({"template": "two deck"})", R"({"placement": "top"})"}) {
+        design = kept;
+        QVERIFY2(!barDesignFromJson(object(QString::fromUtf8(json)), &design), json);
+        QCOMPARE(design, kept);
+    }
+    QVERIFY(barDesignFromJson(object(R"({"template": "twodeck", "placement": "box", "row": "b", )"
+                                     R"("colours": {"accent": "#123456", "channelBugOutline": "off"}})"),
+                              &design));
+    QCOMPARE(design.style, BarStyle::TwoDeck);
+    QCOMPARE(design.placement, HeadlinePlacement::Bottom);
+    QVERIFY(design.hasRow && design.row == AttachRow::B);
+    QCOMPARE(design.colours.accent, QColor(0x12, 0x34, 0x56));
+    BarDesign again;
+    QVERIFY(barDesignFromJson(barDesignToJson(design), &again));
+    QCOMPARE(again, design);
+    QVERIFY(!barDesignToJson(barDesignOf(NewsBarSettings(), false)).contains("row"));
+
+    // Bottom: the style plays no part.
+    NewsBarSettings s;
+    s.style = BarStyle::Pill;
+    QVERIFY(barUsesDesign(
+        s, BarDesign{BarStyle::Classic, HeadlinePlacement::Bottom, NewsBarColours(), true, AttachRow::A}));
+    s.colours.clock = Qt::red;
+    QVERIFY(
+        !barUsesDesign(s, BarDesign{BarStyle::Pill, HeadlinePlacement::Bottom, NewsBarColours(), false, AttachRow::A}));
+    // Attached: the style and a fixed row count.
+    s = NewsBarSettings();
+    s.placement = HeadlinePlacement::Attached;
+    s.row = AttachRow::B;
+    BarDesign attached = barDesignOf(s, true);
+    QVERIFY(barUsesDesign(s, attached));
+    attached.row = AttachRow::A;
+    QVERIFY(!barUsesDesign(s, attached));
+    attached.hasRow = false;
+    QVERIFY(barUsesDesign(s, attached));
+    attached.style = BarStyle::Edge;
+    QVERIFY(!barUsesDesign(s, attached));
 }
 
 QTEST_GUILESS_MAIN(NewsBarTest)
