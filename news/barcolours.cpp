@@ -37,6 +37,16 @@ const std::array<ColourMember, 16> kMembers{{
 }};
 constexpr std::size_t kTopBandStart = 8;
 
+// The member of an element id (compared with case); null for none.
+QColor NewsBarColours::*memberOf(const QString& id)
+{
+    for (const ColourMember& entry : kMembers) {
+        if (id == QLatin1String(entry.id))
+            return entry.member;
+    }
+    return nullptr;
+}
+
 const QString kOutlineId = QStringLiteral("channelBugOutline");
 
 struct PaletteEntry {
@@ -155,18 +165,14 @@ QStringList newsBarTopBandColourIds()
 
 QColor* newsBarColour(NewsBarColours& colours, const QString& id)
 {
-    for (const ColourMember& entry : kMembers) {
-        if (id == QLatin1String(entry.id))
-            return &(colours.*entry.member);
-    }
-    return nullptr;
+    const auto member = memberOf(id);
+    return member ? &(colours.*member) : nullptr;
 }
 
 QColor newsBarColour(const NewsBarColours& colours, const QString& id)
 {
-    NewsBarColours copy = colours;
-    const QColor* colour = newsBarColour(copy, id);
-    return colour ? *colour : QColor();
+    const auto member = memberOf(id);
+    return member ? colours.*member : QColor();
 }
 
 bool parseNewsBarColourValue(const QString& id, const QString& text, QColor* out, QString* error)

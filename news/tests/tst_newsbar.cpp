@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <algorithm>
 #include <utility>
 
 using namespace tolv;
@@ -88,6 +89,7 @@ private slots:
     void jsonReadErrors_data();
     void jsonReadErrors();
     void jsonReads();
+    void theStarterReads();
     void jsonRoundTrip();
     void tickerResolution();
     void designs();
@@ -783,6 +785,23 @@ void NewsBarTest::jsonReads()
     const QJsonArray written = newsBarToJson(s).value("ticker").toObject().value("items").toArray();
     QCOMPARE(written.at(0).toObject().value("sort").toString(), QStringLiteral("comments"));
     QCOMPARE(written.at(2).toObject(), object(R"({"section": "날씨", "kind": "weather"})"));
+}
+
+void NewsBarTest::theStarterReads()
+{
+    // The JSON the add-input form starts a bar from.
+    NewsBarSettings s;
+    QString error;
+    QVERIFY2(newsBarFromJson(newsBarStarter(), &s, NewsBarSettings(), &error), qPrintable(error));
+    QCOMPARE(s.placement, HeadlinePlacement::Attached);
+    QCOMPARE(s.row, AttachRow::A);
+    QCOMPARE(s.weatherSource, WeatherSource::Kma);
+    QCOMPARE(s.tickerItems.size(), 3);
+    QCOMPARE(s.tickerItems.at(0).kind, TickerKind::Clock);
+    QCOMPARE(s.tickerItems.at(2).section, QStringLiteral("날씨"));
+    QVERIFY(!s.cities.isEmpty());
+    QVERIFY(std::all_of(s.cities.cbegin(), s.cities.cend(), [](const WeatherCity& city) { return city.hasLocation; }));
+    QCOMPARE(tickerLineCount(s), 2 + int(s.cities.size()));
 }
 
 void NewsBarTest::jsonRoundTrip()
