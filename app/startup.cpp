@@ -317,6 +317,9 @@ void Startup::build()
 
     step(QStringLiteral("output frames"));
     outputFrames_ = std::make_unique<OutputFrames>(*engine_, *cache_, *render_);
+    // The programme tiles of multiviews show the alert the extras' tick chose.
+    if (const auto* extrasArea = engine_->area<extras::ExtrasArea>())
+        outputFrames_->alertText = [extrasArea] { return extras::alertText(extrasArea->alert()); };
     step(QStringLiteral("output manager"));
     outputManager_ = std::make_unique<media::OutputManager>(*engine_, *render_, *audio_, *outputFrames_);
     step(QStringLiteral("recording router"));

@@ -9,6 +9,16 @@ const QLatin1String kApplicationPrefix("loopback:app:");
 
 } // namespace
 
+QString systemAudioDeviceId()
+{
+    return QStringLiteral("loopback:system");
+}
+
+QString applicationAudioDeviceId(qint64 processId, const QString& name)
+{
+    return kApplicationPrefix + QString::number(processId) + QLatin1Char(':') + name;
+}
+
 bool isLoopbackDevice(const QString& deviceId)
 {
     return deviceId.startsWith(kLoopbackPrefix);
@@ -16,7 +26,7 @@ bool isLoopbackDevice(const QString& deviceId)
 
 bool isSystemAudioDevice(const QString& deviceId)
 {
-    return deviceId == QLatin1String("loopback:system");
+    return deviceId == systemAudioDeviceId();
 }
 
 bool parseApplicationDevice(const QString& deviceId, qint64* pid, QString* name)

@@ -9,6 +9,14 @@
 
 namespace tolv::extras {
 
+// "loopback:system": the id of the system's sound.
+QString systemAudioDeviceId();
+
+// "loopback:app:%1:%2": the id of one application's sound, with the process
+// id in decimal (0 when the process is named only by its executable) and
+// the process or executable name.
+QString applicationAudioDeviceId(qint64 processId, const QString& name);
+
 // True when the id begins with "loopback:" (case-sensitive): a system or
 // application sound capture.
 bool isLoopbackDevice(const QString& deviceId);

@@ -3,7 +3,18 @@
 // mix of number, span, date and plain formats. Prints
 //   data formats per second: <n>
 // and exits with 0 when n is at least 200000, else 1.
+//
+// bench_extras tick [SECONDS]: the extras' step of the frame tick with 16
+// overlay channels mirrored into a Mix input, 10 Mix cuts pending and 400
+// running countdown fields. Prints
+//   extras tick ms: <x>
+// (the mean over SECONDS, 2 when not given) and exits with 0 when x is below
+// 0.3, else 1.
+#include "engine/area.h"
+#include "engine/tests/enginefixture.h"
 #include "extras/dataformat.h"
+#include "extras/extrasarea.h"
+#include "video/videoarea.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -56,6 +67,81 @@ int formats(double seconds)
     return rate >= 200000 ? 0 : 1;
 }
 
+int tick(double seconds)
+{
+    using namespace tolv;
+    installAreas({[](AreaContext& c) { return std::make_unique<video::VideoArea>(c); },
+                  [](AreaContext& c) { return std::make_unique<extras::ExtrasArea>(c); }});
+    test::Rig rig;
+    rig.clock->set(1000);
+    Engine& engine = rig.engine;
+    bool ready = true;
+    const auto call = [&](const QString& function, const QString& input, const QString& value, const QString& mix) {
+        const FunctionResult r = engine.dispatch(function, input, value, QString(), QString(), mix);
+        if (!r.ok)
+            std::fprintf(stderr, "%s: %s\n", qPrintable(function), qPrintable(r.message));
+        ready = ready && r.ok;
+    };
+    for (int i = 0; i < 8; ++i)
+        call(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#336699"), QString());
+    call(QStringLiteral("AddInput"), QString(), QStringLiteral("Mix"), QString());
+    // Overlay channels 1 to 8 on the programme and the Mix; stingers 1 to 8
+    // in the Mix only, cutting it in ten minutes (stingers 1 and 2 twice).
+    for (int n = 1; n <= 8; ++n) {
+        rig.state().overlaySettings[std::size_t(n - 1)].effect = QStringLiteral("Cut");
+        call(QStringLiteral("OverlayInput%1In").arg(n), QString::number(n), QString(), QStringLiteral("0,1"));
+        OverlaySettings& stinger = rig.state().overlaySettings[std::size_t(n + 7)];
+        stinger.stingerInput = engine.inputAt(n)->key;
+        stinger.stingerCutPoint = 600000;
+        stinger.autoOff = 600000;
+    }
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 1, 2})
+        call(QStringLiteral("Stinger%1").arg(n), QString(), QString(), QStringLiteral("1"));
+
+    // A title with 400 running countdowns.
+    InputItem title;
+    title.key = QUuid::createUuid();
+    title.type = InputType::Title;
+    for (int i = 0; i < 400; ++i) {
+        TitleField field;
+        field.name = QStringLiteral("Clock%1.Text").arg(i);
+        field.countdown.enabled = true;
+        field.countdown.duration = 3600000;
+        field.countdown.runState = CountdownState::kRunning;
+        field.countdown.startedAt = 1000;
+        title.titleData.fields.append(field);
+    }
+    rig.state().inputs.append(title);
+
+    extras::ExtrasArea* area = engine.area<extras::ExtrasArea>();
+    int mirrored = 0;
+    for (int c = 0; c < kOverlayChannels; ++c)
+        mirrored += area->mixOverlays().mixMask(c) != 0;
+    if (!ready || mirrored != 16 || area->mixOverlays().pendingMixCuts() != 10) {
+        std::fprintf(stderr, "set-up failed: %d channels mirrored, %lld cuts pending\n", mirrored,
+                     static_cast<long long>(area->mixOverlays().pendingMixCuts()));
+        return 2;
+    }
+
+    qint64 frames = 0;
+    bool moved = false;
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 limit = qint64(seconds * 1e9);
+    while (timer.nsecsElapsed() < limit) {
+        rig.clock->advance(16);
+        area->tick(TickStep::AfterFade, rig.clock->now(), moved);
+        ++frames;
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6 / double(frames);
+    std::printf("extras tick ms: %.4f\n", ms);
+    std::fflush(stdout);
+    std::fprintf(stderr, "(%lld frames, %lld countdown fields remembered, %lld cuts pending)\n",
+                 static_cast<long long>(frames), static_cast<long long>(area->countdownMemory().size()),
+                 static_cast<long long>(area->mixOverlays().pendingMixCuts()));
+    return ms < 0.3 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -69,9 +155,10 @@ int main(int argc, char** argv)
         if (!ok || seconds <= 0)
             seconds = -1;
     }
-    if (args.size() < 2 || args.at(1) != QLatin1String("formats") || seconds <= 0) {
-        std::fprintf(stderr, "usage: bench_extras formats [SECONDS]\n");
+    const QString mode = args.value(1);
+    if ((mode != QLatin1String("formats") && mode != QLatin1String("tick")) || seconds <= 0) {
+        std::fprintf(stderr, "usage: bench_extras formats|tick [SECONDS]\n");
         return 2;
     }
-    return formats(seconds);
+    return mode == QLatin1String("tick") ? tick(seconds) : formats(seconds);
 }

@@ -43,6 +43,13 @@ public:
     // defaults of AddInput's new inputs is applied), makes it the input added
     // last and marks the input list changed. Preview and programme stay.
     void appendInput(InputItem item) const;
+    // Appends an input the way AddInput appends the inputs it builds: the
+    // settings' switches and audio defaults of new inputs, programme and
+    // preview when they are empty, muted off air under automatic audio.
+    FunctionResult appendNewInput(InputItem item) const;
+    // Puts back the key of the input added last (a call that added an input
+    // only for a moment).
+    void setLastAddedKey(const QUuid& key) const;
 
     FunctionResult dispatch(const FunctionCall& call) const;
     // The engine clock, in milliseconds.

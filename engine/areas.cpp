@@ -45,6 +45,8 @@ void AreaContext::appendInput(InputItem item) const
     engine_.lastAddedKey_ = key;
     engine_.inputsDirty();
 }
+FunctionResult AreaContext::appendNewInput(InputItem item) const { return engine_.insertNewInput(std::move(item)); }
+void AreaContext::setLastAddedKey(const QUuid& key) const { engine_.lastAddedKey_ = key; }
 FunctionResult AreaContext::dispatch(const FunctionCall& call) const { return engine_.dispatch(call); }
 qint64 AreaContext::now() const { return engine_.clock_->now(); }
 const Settings& AreaContext::settings() const { return engine_.settings_; }

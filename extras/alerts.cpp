@@ -1,6 +1,11 @@
 #include "extras/alerts.h"
 
+#include "engine/model/switcherstate.h"
+
 #include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tolv::extras {
 
@@ -29,6 +34,23 @@ QString alertText(int kind)
     default:
         return QString();
     }
+}
+
+bool AlertWatch::update(const SwitcherState& state, const Settings::Alerts& settings, qint64 nowMs)
+{
+    const double peak = std::max(state.masterMeters.left, state.masterMeters.right);
+    const bool low = peak > 0.0000001 ? 20.0 * std::log10(peak) < settings.volumeDb : settings.volumeDb > -200.0;
+    if (!low)
+        lowVolumeSince_ = -1;
+    else if (lowVolumeSince_ < 0)
+        lowVolumeSince_ = nowMs;
+    const bool lowLongEnough = low && nowMs - lowVolumeSince_ > 4999;
+    const int picked = pickAlert(settings.volume, lowLongEnough, settings.fadeToBlack, state.fadeToBlack,
+                                 settings.noRecording, state.recording, alert_);
+    if (picked == alert_)
+        return false;
+    alert_ = picked;
+    return true;
 }
 
 } // namespace tolv::extras

@@ -5,10 +5,10 @@
 #include "engine/model/switcherstate.h"
 #include "engine/valuetext.h"
 #include "extras/deviceids.h"
+#include "extras/extrasfunctions.h"
 #include "extras/extrashelpers.h"
 #include "extras/inputfunctions.h"
 #include "extras/listfunctions.h"
-#include "extras/mixoverlay.h"
 #include "extras/ndifunctions.h"
 #include "extras/ndiinputs.h"
 #include "extras/presetextras.h"
@@ -57,10 +57,21 @@ void PresetSection::finishInput(InputItem& item) const
 
 std::optional<FunctionResult> ExtrasArea::routeCall(const FunctionCall& call)
 {
+    // Only calls aimed at Mix inputs (the video area hands them on first).
+    const QString mix = call.mix.trimmed();
+    if (mix.isEmpty() || mix == QLatin1String("0"))
+        return std::nullopt;
     FunctionResult result;
-    if (mixOverlayCall(context_, call, result))
+    if (mixOverlays_.take(call, result))
         return result;
     return std::nullopt;
+}
+
+void ExtrasArea::addToScene(SceneStep step, Scene& scene, bool) const
+{
+    // After the video area's looks, where the Mix inputs' scenes exist.
+    if (step == SceneStep::Layers)
+        mixOverlays_.addToScene(scene);
 }
 
 void ExtrasArea::registerFunctions(FunctionTable& table)
@@ -69,6 +80,7 @@ void ExtrasArea::registerFunctions(FunctionTable& table)
     // them in the input-type group.
     registerListFunctions(table, context_);
     registerInputFunctions(table, context_);
+    registerExtrasFunctions(table, context_, templateLookup_, mixOverlays_);
     registerNdiFunctions(table, context_, &ndiSourceNames_);
 }
 
@@ -464,6 +476,16 @@ bool ExtrasArea::mediaEnded(InputItem& item)
         return false;
     context_.changed(true);
     return true;
+}
+
+void ExtrasArea::tick(TickStep step, qint64 nowMs, bool& moved)
+{
+    if (step != TickStep::AfterFade)
+        return;
+    mixOverlays_.tick(nowMs, moved);
+    countdownMemory_.update(context_.state(), nowMs);
+    if (alertWatch_.update(context_.state(), context_.settings().alerts, nowMs))
+        moved = true;
 }
 
 } // namespace tolv::extras

@@ -6,8 +6,11 @@
 // worked by the list functions (listfunctions.h), video delays, browsers and
 // OMT inputs by theirs (inputfunctions.h) and NDI inputs by the NDI group
 // (ndifunctions.h); video lists move on to their next entry when one ends
-// (photo shows advance in the titles area's tick); the other kind words are left to
-// AddInput, which answers that they are not supported yet.
+// (photo shows advance in the titles area's tick); the other kind words are
+// left to AddInput, which answers that they are not supported yet. The extras
+// group (extrasfunctions.h) retunes streams, changes sources and adds system
+// and application sound; overlay and stinger calls reach Mix inputs through
+// MixOverlays (mixoverlay.h), and the tick after the fade keeps the alert.
 // In presets the area completes the extra inputs it reads (the kinds that
 // carry sound).
 //
@@ -15,6 +18,9 @@
 
 #include "engine/area.h"
 #include "engine/preset/presetsection.h"
+#include "extras/alerts.h"
+#include "extras/countdownmemory.h"
+#include "extras/mixoverlay.h"
 #include "extras/ndifunctions.h"
 #include "extras/titleinputs.h"
 
@@ -39,11 +45,13 @@ private:
 
 class ExtrasArea final : public Area {
 public:
-    explicit ExtrasArea(AreaContext& context) : context_(context) {}
+    explicit ExtrasArea(AreaContext& context) : context_(context), mixOverlays_(context, templateLookup_) {}
 
     QString name() const override { return QStringLiteral("extras"); }
-    // Calls aimed at a Mix input's overlays (mixoverlay.h).
+    // Overlay and stinger calls aimed at Mix inputs (mixoverlay.h).
     std::optional<FunctionResult> routeCall(const FunctionCall& call) override;
+    // The mirrored overlays in the Mix inputs' layers (mixoverlay.h).
+    void addToScene(SceneStep step, Scene& scene, bool programme) const override;
     void registerFunctions(FunctionTable& table) override;
     // Titles ("Title", "GT", "Xaml": a template reference, titleinputs.h;
     // only once a template look-up is set), colour bars ("ColourBars",
@@ -63,6 +71,9 @@ public:
     // A VideoList goes on to its next item that is on (from the first again
     // when it loops) or stops at the end (listfunctions.h).
     bool mediaEnded(InputItem& item) override;
+    // After the fade: the mirrors, stinger ends and Mix cuts (mixoverlay.h), the
+    // countdown memory (countdownmemory.h) and the alert on show.
+    void tick(TickStep step, qint64 nowMs, bool& moved) override;
     const preset::Section* presetSection() const override { return &presetSection_; }
 
     // How title templates are found (start-up installs the titles' look-up;
@@ -72,10 +83,19 @@ public:
     // (start-up installs the NDI discovery's; without one the list is empty).
     void setNdiSourceNames(NdiSourceNames names) { ndiSourceNames_ = std::move(names); }
 
+    // The production alert on show (alerts.h: 0 none, 1 low volume, 2 fade
+    // to black, 3 not recording), as the last frame tick chose it.
+    int alert() const { return alertWatch_.alert(); }
+    const MixOverlays& mixOverlays() const { return mixOverlays_; }
+    const CountdownMemory& countdownMemory() const { return countdownMemory_; }
+
 private:
     AreaContext& context_;
     PresetSection presetSection_;
     TemplateLookup templateLookup_;
+    MixOverlays mixOverlays_;
+    CountdownMemory countdownMemory_;
+    AlertWatch alertWatch_;
     NdiSourceNames ndiSourceNames_;
 };
 

@@ -30,4 +30,30 @@ void buildTitle(const TemplateLookup& lookup, const QString& reference, qint64 n
         field.textChangedAt = nowMs;
 }
 
+std::optional<TitleTemplateInfo> titleTemplateOf(const TemplateLookup& lookup, const InputItem* title)
+{
+    if (!lookup || !title || title->type != InputType::Title)
+        return std::nullopt;
+    std::optional<TitleTemplateInfo> found = lookup(title->titleData.templateId, nullptr);
+    return found;
+}
+
+void startTitleAnimation(InputItem& title, TitleAnim anim, qint32 durationMs, qint64 nowMs, int channel)
+{
+    TitleData& data = title.titleData;
+    if (anim == TitleAnim::In)
+        data.animChannel = -1;
+    else if (anim == TitleAnim::Out)
+        data.animChannel = channel;
+    if (durationMs >= 1) {
+        data.anim = anim;
+        data.animStart = nowMs;
+        data.animDuration = durationMs;
+    } else {
+        data.anim = TitleAnim::None;
+        data.animDuration = 0;
+    }
+    ++data.revision;
+}
+
 } // namespace tolv::extras

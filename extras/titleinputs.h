@@ -42,5 +42,16 @@ bool isTitleKind(const QString& kind);
 // such template.
 void buildTitle(const TemplateLookup& lookup, const QString& reference, qint64 nowMs, InputItem& item, QString& error);
 
+// The template of a title input (a stinger input, say): nullopt when the
+// input is not a title, or its template is not found or there is no look-up.
+std::optional<TitleTemplateInfo> titleTemplateOf(const TemplateLookup& lookup, const InputItem* title);
+
+// Starts the in- or out-animation of a title input: `durationMs` from now (no
+// animation when it is below 1), the title's revision raised; an
+// in-animation forgets the channel to switch off, an out-animation records
+// `channel` (index 0 to 15, -1 none). Stands in for the titles' own start of
+// an animation until the titles area brings it.
+void startTitleAnimation(InputItem& title, TitleAnim anim, qint32 durationMs, qint64 nowMs, int channel = -1);
+
 } // namespace extras
 } // namespace tolv

@@ -180,6 +180,8 @@ void FunctionTableTest::wholeTableInOrder()
         if (!coreFunctions().contains(name))
             expected << name;
     }
+    // Extras: title data formats, stream properties and source changes.
+    expected << "SetTitleDataFormatType" << "SetStreamProperty" << "ChangeInputSource";
     // Audio properties of recordings and outputs.
     expected << "SetOutputAudioProperty";
     // Shell.

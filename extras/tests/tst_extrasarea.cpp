@@ -1071,9 +1071,17 @@ void ExtrasAreaTest::mixCallsReachTheMixInput()
     Rig rig;
     installAreas({extrasFactory()});
     rig.add(QStringLiteral("Mix2"), InputType::Mix);
-    const FunctionResult r = rig.engine.dispatch(QStringLiteral("OverlayInput1In"), QStringLiteral("1"), QString(),
+    const QUuid blank = rig.add(QStringLiteral("B"));
+    // Overlay calls are the extras' (the overlay runs on the main channel,
+    // mirrored into the Mix); the Mix input's own calls reach it.
+    const FunctionResult r = rig.engine.dispatch(QStringLiteral("OverlayInput1In"), QStringLiteral("2"), QString(),
                                                  QString(), QString(), QStringLiteral("1"));
-    QCOMPARE(r.message, QStringLiteral("Function OverlayInput1In is not available for Mix inputs."));
+    QVERIFY2(r.ok, qPrintable(r.message));
+    QCOMPARE(rig.state().overlays[0].key, blank);
+    QCOMPARE(rig.engine.area<extras::ExtrasArea>()->mixOverlays().mixMask(0), 2u);
+    const FunctionResult cut = rig.engine.dispatch(QStringLiteral("Cut"), QStringLiteral("1"), QString(), QString(),
+                                                   QString(), QStringLiteral("1"));
+    QCOMPARE(cut.message, QStringLiteral("A Mix cannot show itself."));
 }
 
 using ItemChange = std::function<void(InputItem&)>;

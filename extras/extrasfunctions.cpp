@@ -1,0 +1,473 @@
+#include "extras/extrasfunctions.h"
+
+#include "audio/deviceids.h"
+#include "engine/areacontext.h"
+#include "engine/engine.h"
+#include "engine/model/inputitem.h"
+#include "engine/valuetext.h"
+#include "extras/dataformat.h"
+#include "extras/extrashelpers.h"
+#include "extras/mixoverlay.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+namespace tolv::extras {
+
+namespace {
+
+// "Input %1 is not ..." and friends name the input by its number.
+QString numbered(const AreaContext& context, const char* text, const QUuid& key)
+{
+    return QString::fromLatin1(text).arg(context.engine().numberOf(key));
+}
+
+// --- SetTitleDataFormatType ------------------------------------------------------
+
+FunctionResult setTitleDataFormatType(AreaContext& context, const FunctionCall& call)
+{
+    QString error;
+    const QUuid key = context.engine().resolveOrPreview(call.input, &error);
+    if (key.isNull())
+        return FunctionResult::failure(error);
+    InputItem* item = context.mutableInput(key);
+    if (item->type != InputType::Title)
+        return FunctionResult::failure(numbered(context, "Input %1 is not a title.", key));
+    const QString name = call.selectedName.trimmed();
+    TitleField* field = nullptr;
+    for (TitleField& candidate : item->titleData.fields) {
+        if (candidate.name.compare(name, Qt::CaseInsensitive) == 0) {
+            field = &candidate;
+            break;
+        }
+    }
+    if (!field)
+        return FunctionResult::failure(QStringLiteral("Title field not found: %1").arg(call.selectedName));
+    const QString value = call.value.trimmed();
+    QString type;
+    if (!value.isEmpty() && value.compare(QLatin1String("Auto"), Qt::CaseInsensitive) != 0) {
+        for (const QString& known : dataFormatTypes()) {
+            if (known.compare(value, Qt::CaseInsensitive) == 0)
+                type = known;
+        }
+        if (type.isEmpty())
+            return FunctionResult::failure(
+                QStringLiteral("Format type must be Text, Number, Milliseconds, DateTime or Auto."));
+    }
+    // The bound fields show their values in the new type once the data
+    // bindings are applied; until the data sources bring them the type is
+    // stored and the title drawn again.
+    field->binding.formatType = type;
+    ++item->titleData.revision;
+    context.changed(true);
+    return FunctionResult::success();
+}
+
+// --- SetStreamProperty -------------------------------------------------------------
+
+bool readTruth(const QString& text, bool* on)
+{
+    if (isAnyWord(text, {"True", "1", "On"}))
+        *on = true;
+    else if (isAnyWord(text, {"False", "0", "Off"}))
+        *on = false;
+    else
+        return false;
+    return true;
+}
+
+// An integer from low to high into *member, else false.
+bool readRange(const QString& text, int low, int high, qint32* member)
+{
+    int number = 0;
+    if (!readInteger(text, &number) || number < low || number > high)
+        return false;
+    *member = number;
+    return true;
+}
+
+FunctionResult streamProperty(AreaContext& context, const FunctionCall& call)
+{
+    QString error;
+    const QUuid key = context.engine().resolveOrPreview(call.input, &error);
+    if (key.isNull())
+        return FunctionResult::failure(error);
+    InputItem* item = context.mutableInput(key);
+    if (item->type != InputType::Stream)
+        return FunctionResult::failure(numbered(context, "Input %1 is not a Stream / SRT input.", key));
+    const qsizetype comma = call.value.indexOf(QLatin1Char(','));
+    const QString property = (comma < 0 ? call.value : call.value.left(comma)).trimmed();
+    const QString value = comma < 0 ? QString() : call.value.mid(comma + 1).trimmed();
+    const QString failure = setStreamProperty(item->sourceParams, property, value);
+    if (!failure.isEmpty())
+        return FunctionResult::failure(failure);
+    context.changed(true);
+    return FunctionResult::success();
+}
+
+// --- ChangeInputSource ---------------------------------------------------------------
+
+// The AddInput type word a bare source of an input of this type gets.
+QString sourceWord(InputType type)
+{
+    switch (type) {
+    case InputType::Colour: return QStringLiteral("Colour");
+    case InputType::Image: return QStringLiteral("Image");
+    case InputType::Camera: return QStringLiteral("Camera");
+    case InputType::AudioInput: return QStringLiteral("AudioInput");
+    case InputType::Title: return QStringLiteral("Title");
+    case InputType::Photos: return QStringLiteral("Photos");
+    case InputType::ImageSequence: return QStringLiteral("ImageSequence");
+    case InputType::Stream: return QStringLiteral("Stream");
+    case InputType::PowerPoint: return QStringLiteral("PowerPoint");
+    case InputType::Browser: return QStringLiteral("Browser");
+    case InputType::YouTube: return QStringLiteral("YouTube");
+    case InputType::Graphic: return QStringLiteral("Graphic");
+    default: return QStringLiteral("Video");
+    }
+}
+
+// What an input takes from the item its new source was read into; its key,
+// number, category, actions, audio, picture, triggers and layers stay.
+void takeSource(InputItem& input, const InputItem& source)
+{
+    // A title the operator typed stays; one the old source gave goes with it.
+    const bool sourceTitle = (!input.file.isEmpty() && input.title == QFileInfo(input.file).fileName())
+                             || (!input.deviceName.isEmpty() && input.title == input.deviceName)
+                             || (input.file.isEmpty() && input.deviceName.isEmpty());
+    input.type = source.type;
+    input.colour = source.colour;
+    input.file = source.file;
+    input.deviceId = source.deviceId;
+    input.deviceName = source.deviceName;
+    input.width = source.width;
+    input.height = source.height;
+    input.fps = source.fps;
+    input.audioDeviceId = source.audioDeviceId;
+    input.titleData = source.titleData;
+    // The list settings.
+    input.listItems = source.listItems;
+    input.listEnabled = source.listEnabled;
+    input.listHighlighted = source.listHighlighted;
+    input.listSelected = source.listSelected;
+    input.autoNext = source.autoNext;
+    input.autoFirst = source.autoFirst;
+    input.disableThumbnails = source.disableThumbnails;
+    input.slideSeconds = source.slideSeconds;
+    input.slideEffect = source.slideEffect;
+    input.slideEffectMs = source.slideEffectMs;
+    input.listSelectedAt = source.listSelectedAt;
+    input.slidePlayingSeen = source.slidePlayingSeen;
+    input.slideShownIndex = source.slideShownIndex;
+    input.folder = source.folder;
+    input.audioFile = source.audioFile;
+    input.sourceFile = source.sourceFile;
+    // The settings of each kind of source.
+    input.sourceParams = source.sourceParams;
+    input.captureTarget = source.captureTarget;
+    input.captureMethod = source.captureMethod;
+    input.delaySource = source.delaySource;
+    input.delaySeconds = source.delaySeconds;
+    input.delayRecording = source.delayRecording;
+    input.delaySpeed = source.delaySpeed;
+    input.delaySaveSeconds = source.delaySaveSeconds;
+    input.browserWidth = source.browserWidth;
+    input.browserHeight = source.browserHeight;
+    input.css = source.css;
+    input.keyboard = source.keyboard;
+    input.mouse = source.mouse;
+    input.audioCapture = source.audioCapture;
+    input.virtualSet = source.virtualSet;
+    input.virtualShot = source.virtualShot;
+    input.virtualSpeed = source.virtualSpeed;
+    input.virtualHidden = source.virtualHidden;
+    input.youtube = source.youtube;
+    input.omtSource = source.omtSource;
+    input.omtLowBandwidth = source.omtLowBandwidth;
+    input.omtAudioOnly = source.omtAudioOnly;
+    input.omtIncreaseBuffer = source.omtIncreaseBuffer;
+    input.omtQuality = source.omtQuality;
+    input.omtDevice = source.omtDevice;
+    input.omtDeviceName = source.omtDeviceName;
+    input.ndiSource = source.ndiSource;
+    input.ndiUrl = source.ndiUrl;
+    input.ndiLowBandwidth = source.ndiLowBandwidth;
+    input.ndiAudioOnly = source.ndiAudioOnly;
+    input.ndiAudio = source.ndiAudio;
+    input.ndiLowLatency = source.ndiLowLatency;
+    input.graphic = source.graphic;
+    input.hasAudio = source.hasAudio;
+    input.duration = source.duration;
+    // A new source starts from the top, with no old error.
+    input.playing = false;
+    input.completed = false;
+    input.position = 0;
+    input.mediaError.clear();
+    input.fileMissing = false;
+    if (source.type == InputType::PowerPoint || source.type == InputType::Photos)
+        input.loop = source.loop;
+    if (sourceTitle)
+        input.title = source.title;
+}
+
+FunctionResult changeInputSource(AreaContext& context, const FunctionCall& call)
+{
+    Engine& engine = context.engine();
+    QString error;
+    const QUuid key = engine.resolveOrPreview(call.input, &error);
+    if (key.isNull())
+        return FunctionResult::failure(error);
+    const InputItem* input = context.input(key);
+    if (input->type == InputType::Virtual || input->type == InputType::Mix)
+        return FunctionResult::failure(numbered(context, "Input %1 has no source to change.", key));
+    QString value = call.value.trimmed();
+    if (value.isEmpty())
+        return FunctionResult::failure(
+            QStringLiteral("Value must be the new source (AddInput form, e.g. Video|C:\\clip.mp4)."));
+    if (value.section(QLatin1Char('|'), 0, 0).trimmed().compare(QLatin1String("Mix"), Qt::CaseInsensitive) == 0)
+        return FunctionResult::failure(QStringLiteral("A Mix is not a source."));
+    if (!value.contains(QLatin1Char('|')))
+        value = sourceWord(input->type) + QLatin1Char('|') + value;
+
+    FunctionCall add = call;
+    add.function = QStringLiteral("AddInput");
+    add.value = value;
+    add.input.clear();
+
+    SwitcherState& state = context.mutableState();
+    const QUuid preview = state.preview;
+    const QUuid program = state.program;
+    const QUuid lastAdded = engine.lastAddedKey();
+    QSet<QUuid> before;
+    for (const InputItem& item : std::as_const(state.inputs))
+        before.insert(item.key);
+
+    const FunctionEntry* entry = engine.findRegistryEntry(QStringLiteral("addinput"));
+    if (!entry || !entry->handler)
+        return FunctionResult::failure(QStringLiteral("No suitable Function could be found."));
+    const FunctionHandler addInput = entry->handler;
+    const bool wasBlocked = engine.blockSignals(true);
+    const FunctionResult added = addInput(add);
+    engine.blockSignals(wasBlocked);
+    if (!added.ok)
+        return added;
+
+    // Every input the call added is taken off again, whatever it added.
+    QList<InputItem> taken;
+    for (qsizetype i = state.inputs.size() - 1; i >= 0; --i) {
+        if (!before.contains(state.inputs.at(i).key))
+            taken.prepend(state.inputs.takeAt(i));
+    }
+    state.preview = preview;
+    state.program = program;
+    context.setLastAddedKey(lastAdded);
+    if (taken.size() != 1) {
+        context.inputsDirty();
+        return FunctionResult::failure(QStringLiteral("The new source could not be read."));
+    }
+    InputItem* target = context.mutableInput(key);
+    takeSource(*target, taken.first());
+    context.inputsDirty();
+    return FunctionResult::success();
+}
+
+// --- AddInput: system and application sound -------------------------------------------
+
+// Answers nullopt for a value that is not a system or application sound.
+std::optional<FunctionResult> addSoundCapture(AreaContext& context, const QString& value)
+{
+    const QStringList parts = value.split(QLatin1Char('|'));
+    if (parts.size() < 2 || !isAnyWord(parts.at(0).trimmed(), {"AudioInput", "Audio", "AudioCapture"}))
+        return std::nullopt;
+    const QString what = parts.at(1).trimmed();
+    const bool system = isAnyWord(what, {"System Audio"});
+    if (!system && !isAnyWord(what, {"Application Audio"}))
+        return std::nullopt;
+
+    InputItem item;
+    item.key = QUuid::createUuid();
+    item.type = InputType::AudioInput;
+    item.hasAudio = true;
+    if (system) {
+        item.deviceId = systemAudioDeviceId();
+        item.deviceName = item.title = QStringLiteral("System Audio");
+        return context.appendNewInput(std::move(item));
+    }
+
+    const QString process = parts.value(2).trimmed();
+    if (process.isEmpty())
+        return FunctionResult::failure(
+            QStringLiteral("Application Audio needs a process: AudioInput|Application Audio|<pid or exe name>."));
+    bool isNumber = false;
+    const qint64 pid = process.toLongLong(&isNumber, 10);
+    QString name;
+    QString description;
+    if (isNumber) {
+        if (pid <= 0)
+            return FunctionResult::failure(QStringLiteral("Invalid process id: %1").arg(process));
+        name = parts.value(3).trimmed();
+        description = parts.value(4).trimmed();
+    } else {
+        name = process;
+        description = parts.value(3).trimmed();
+    }
+    if (name.contains(QLatin1Char(':'))) {
+        static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+        name = name.section(separators, -1);
+    }
+    const qint64 processId = isNumber ? pid : 0;
+    QString shown = name;
+    if (shown.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        shown.chop(4);
+    if (shown.isEmpty())
+        shown = QStringLiteral("PID %1").arg(processId);
+    item.deviceId = applicationAudioDeviceId(processId, name);
+    item.title = shown;
+    item.deviceName = description.isEmpty() ? shown : QStringLiteral("%1 - %2").arg(shown, description);
+    return context.appendNewInput(std::move(item));
+}
+
+// --- Stinger1 ... Stinger8: title stingers --------------------------------------------------
+
+FunctionResult titleStinger(AreaContext& context, const TemplateLookup& lookup, MixOverlays& mixOverlays, int n,
+                            const FunctionHandler& previous, const FunctionCall& call)
+{
+    const std::size_t k = std::size_t(kSwitchedOverlays + n - 1);
+    const QUuid stingerKey = context.state().overlaySettings[k].stingerInput;
+    const std::optional<TitleTemplateInfo> title = titleTemplateOf(lookup, context.input(stingerKey));
+    if (context.state().transition.running || !title || title->inDurationMs < 1)
+        return previous(call);
+
+    // The stinger runs with the template's lengths; the channel's own
+    // settings come back whatever the result.
+    OverlaySettings& settings = context.mutableState().overlaySettings[k];
+    const int cutPoint = settings.stingerCutPoint;
+    const int autoOff = settings.autoOff;
+    settings.stingerCutPoint = title->inDurationMs;
+    settings.autoOff = title->inDurationMs + std::max(title->outDurationMs, 1) + 100;
+    const FunctionResult result = previous(call);
+    OverlaySettings& after = context.mutableState().overlaySettings[k];
+    after.stingerCutPoint = cutPoint;
+    after.autoOff = autoOff;
+
+    if (result.ok && !result.queued && context.state().overlays[k].key == stingerKey) {
+        const qint64 now = context.now();
+        startTitleAnimation(*context.mutableInput(stingerKey), TitleAnim::In, title->inDurationMs, now);
+        mixOverlays.setStingerOutAt(n, now + title->inDurationMs);
+        context.changed(true);
+    }
+    return result;
+}
+
+} // namespace
+
+QString setStreamProperty(SourceParams& params, const QString& property, const QString& value)
+{
+    const auto is = [&property](const char* name) { return property.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("Url")) {
+        if (value.isEmpty())
+            return QStringLiteral("Value must be \"Url,<address>\".");
+        params.url = value;
+    } else if (is("StreamType")) {
+        static const char* const types[] = {"RTSP over UDP",
+                                            "RTSP over TCP",
+                                            "Transport Stream over UDP",
+                                            "Transport Stream over TCP",
+                                            "Transport Stream over TCP Pull",
+                                            "VLC",
+                                            "URL",
+                                            "SRT (Caller)",
+                                            "SRT (Listener)",
+                                            "SRT (Rendezvous)"};
+        const auto found = std::find_if(std::begin(types), std::end(types), [&value](const char* type) {
+            return value.compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
+        });
+        if (found == std::end(types))
+            return QStringLiteral("Unknown stream type: %1").arg(value);
+        params.streamType = QLatin1String(*found);
+    } else if (is("Buffer")) {
+        if (!readRange(value, 0, 5000, &params.bufferMs))
+            return QStringLiteral("Buffer must be 0-5000 ms.");
+    } else if (is("LowLatency")) {
+        if (!readTruth(value, &params.lowLatency))
+            return QStringLiteral("LowLatency must be True or False.");
+    } else if (is("Host")) {
+        params.srtHost = value;
+    } else if (is("Port")) {
+        if (!readRange(value, 1, 65535, &params.srtPort))
+            return QStringLiteral("Port must be 1-65535.");
+    } else if (is("Latency")) {
+        if (!readRange(value, 0, 10000, &params.srtLatencyMs))
+            return QStringLiteral("Latency must be 0-10000 ms.");
+    } else if (is("DecoderDelay")) {
+        if (!readRange(value, 0, 10000, &params.srtDecoderDelayMs))
+            return QStringLiteral("DecoderDelay must be 0-10000 ms.");
+    } else if (is("StreamId")) {
+        params.srtStreamId = value;
+    } else if (is("Passphrase")) {
+        if (!value.isEmpty() && (value.size() < 10 || value.size() > 79))
+            return QStringLiteral("An SRT passphrase has 10-79 characters.");
+        params.srtPassphrase = value;
+    } else if (is("KeyLength")) {
+        int length = 0;
+        if (!readInteger(value, &length) || (length != 16 && length != 24 && length != 32))
+            return QStringLiteral("KeyLength must be 16, 24 or 32.");
+        params.srtKeyLength = length;
+    } else if (is("HardwareDecoder")) {
+        if (!readTruth(value, &params.hardwareDecoder))
+            return QStringLiteral("HardwareDecoder must be True or False.");
+    } else if (is("AudioTrack")) {
+        if (!readRange(value, 0, 8, &params.audioTrack))
+            return QStringLiteral("AudioTrack must be 0 (All) or 1-8.");
+    } else if (is("BindAddress")) {
+        if (!value.isEmpty() && !isIpAddress(value))
+            return QStringLiteral("BindAddress must be an IP address (empty = every adapter).");
+        params.bindAddress = value;
+    } else {
+        return QStringLiteral("Unknown stream property: %1").arg(property);
+    }
+    return QString();
+}
+
+void registerExtrasFunctions(FunctionTable& table, AreaContext& context, const TemplateLookup& lookup,
+                             MixOverlays& mixOverlays)
+{
+    AreaContext* c = &context;
+    const TemplateLookup* templates = &lookup;
+    MixOverlays* mixes = &mixOverlays;
+    table.add(FunctionGroup::Extras, QStringLiteral("SetTitleDataFormatType"),
+              [c](const FunctionCall& call) { return setTitleDataFormatType(*c, call); });
+    table.add(FunctionGroup::Extras, QStringLiteral("SetStreamProperty"),
+              [c](const FunctionCall& call) { return streamProperty(*c, call); });
+    table.add(FunctionGroup::Extras, QStringLiteral("ChangeInputSource"),
+              [c](const FunctionCall& call) { return changeInputSource(*c, call); });
+
+    if (const FunctionEntry* entry = table.find(QStringLiteral("addinput"))) {
+        table.add(
+            FunctionGroup::Extras, QStringLiteral("AddInput"),
+            [c, previous = entry->handler](const FunctionCall& call) {
+                if (std::optional<FunctionResult> added = addSoundCapture(*c, call.value))
+                    return *added;
+                return previous(call);
+            },
+            entry->transition, FunctionTable::Replaces);
+    }
+
+    for (int n = 1; n <= MixOverlays::kStingers; ++n) {
+        const QString name = QStringLiteral("Stinger%1").arg(n);
+        const FunctionEntry* entry = table.find(name.toLower());
+        if (!entry)
+            continue;
+        table.add(
+            FunctionGroup::Extras, name,
+            [c, templates, mixes, n, previous = entry->handler](const FunctionCall& call) {
+                return titleStinger(*c, *templates, *mixes, n, previous, call);
+            },
+            true, FunctionTable::Replaces);
+    }
+}
+
+} // namespace tolv::extras

@@ -1,0 +1,37 @@
+#pragma once
+// The extras group of the function table: the data format type of a bound
+// title field (SetTitleDataFormatType), the settings of a stream input
+// (SetStreamProperty), a new source for an existing input
+// (ChangeInputSource), and two completions of functions registered before:
+// AddInput takes the system's and one application's sound, and Stinger1 to
+// Stinger8 give a title stinger the length of its template's animations.
+//
+// A completion keeps the handler registered before it under the same name
+// and hands it every call it does not take.
+//
+// Threads: GUI thread only, inside the engine's dispatch.
+
+#include "engine/functiontable.h"
+#include "engine/model/sourceparams.h"
+#include "extras/titleinputs.h"
+
+namespace tolv {
+
+class AreaContext;
+
+namespace extras {
+
+class MixOverlays;
+
+// The property names of SetStreamProperty and what each accepts; sets the
+// one member of `params` it names, or answers the failure message (and
+// leaves `params` alone). `property` and `value` are trimmed already.
+QString setStreamProperty(SourceParams& params, const QString& property, const QString& value);
+
+// Registers the group. `lookup` is the area's template look-up (read at each
+// call); `mixOverlays` learns when a title stinger goes out.
+void registerExtrasFunctions(FunctionTable& table, AreaContext& context, const TemplateLookup& lookup,
+                             MixOverlays& mixOverlays);
+
+} // namespace extras
+} // namespace tolv
