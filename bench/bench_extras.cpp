@@ -102,14 +102,15 @@ int tick(double seconds)
     InputItem title;
     title.key = QUuid::createUuid();
     title.type = InputType::Title;
-    for (int i = 0; i < 400; ++i) {
-        TitleField field;
-        field.name = QStringLiteral("Clock%1.Text").arg(i);
-        field.countdown.enabled = true;
-        field.countdown.duration = 3600000;
-        field.countdown.runState = CountdownState::kRunning;
-        field.countdown.startedAt = 1000;
-        title.titleData.fields.append(field);
+    CountdownState hour;
+    hour.enabled = true;
+    hour.duration = 3600000;
+    hour.runState = CountdownState::kRunning;
+    hour.startedAt = 1000;
+    title.titleData.fields.resize(400);
+    for (qsizetype i = 0; i < title.titleData.fields.size(); ++i) {
+        title.titleData.fields[i].name = QStringLiteral("Clock%1.Text").arg(i);
+        title.titleData.fields[i].countdown = hour;
     }
     rig.state().inputs.append(title);
 

@@ -7,6 +7,7 @@
 #include "engine/valuetext.h"
 #include "extras/dataformat.h"
 #include "extras/extrashelpers.h"
+#include "extras/inputfunctions.h"
 #include "extras/mixoverlay.h"
 
 #include <QFileInfo>
@@ -19,23 +20,14 @@ namespace tolv::extras {
 
 namespace {
 
-// "Input %1 is not ..." and friends name the input by its number.
-QString numbered(const AreaContext& context, const char* text, const QUuid& key)
-{
-    return QString::fromLatin1(text).arg(context.engine().numberOf(key));
-}
-
 // --- SetTitleDataFormatType ------------------------------------------------------
 
 FunctionResult setTitleDataFormatType(AreaContext& context, const FunctionCall& call)
 {
-    QString error;
-    const QUuid key = context.engine().resolveOrPreview(call.input, &error);
-    if (key.isNull())
-        return FunctionResult::failure(error);
-    InputItem* item = context.mutableInput(key);
-    if (item->type != InputType::Title)
-        return FunctionResult::failure(numbered(context, "Input %1 is not a title.", key));
+    FunctionResult failure;
+    InputItem* item = inputOfKind(context, call, InputType::Title, "Input %1 is not a title.", &failure);
+    if (!item)
+        return failure;
     const QString name = call.selectedName.trimmed();
     TitleField* field = nullptr;
     for (TitleField& candidate : item->titleData.fields) {
@@ -91,19 +83,17 @@ bool readRange(const QString& text, int low, int high, qint32* member)
 
 FunctionResult streamProperty(AreaContext& context, const FunctionCall& call)
 {
-    QString error;
-    const QUuid key = context.engine().resolveOrPreview(call.input, &error);
-    if (key.isNull())
-        return FunctionResult::failure(error);
-    InputItem* item = context.mutableInput(key);
-    if (item->type != InputType::Stream)
-        return FunctionResult::failure(numbered(context, "Input %1 is not a Stream / SRT input.", key));
+    FunctionResult failure;
+    InputItem* item
+        = inputOfKind(context, call, InputType::Stream, "Input %1 is not a Stream / SRT input.", &failure);
+    if (!item)
+        return failure;
     const qsizetype comma = call.value.indexOf(QLatin1Char(','));
     const QString property = (comma < 0 ? call.value : call.value.left(comma)).trimmed();
     const QString value = comma < 0 ? QString() : call.value.mid(comma + 1).trimmed();
-    const QString failure = setStreamProperty(item->sourceParams, property, value);
-    if (!failure.isEmpty())
-        return FunctionResult::failure(failure);
+    const QString refusal = setStreamProperty(item->sourceParams, property, value);
+    if (!refusal.isEmpty())
+        return FunctionResult::failure(refusal);
     context.changed(true);
     return FunctionResult::success();
 }
@@ -222,7 +212,8 @@ FunctionResult changeInputSource(AreaContext& context, const FunctionCall& call)
         return FunctionResult::failure(error);
     const InputItem* input = context.input(key);
     if (input->type == InputType::Virtual || input->type == InputType::Mix)
-        return FunctionResult::failure(numbered(context, "Input %1 has no source to change.", key));
+        return FunctionResult::failure(
+            QStringLiteral("Input %1 has no source to change.").arg(engine.numberOf(key)));
     QString value = call.value.trimmed();
     if (value.isEmpty())
         return FunctionResult::failure(

@@ -80,6 +80,19 @@ struct Desk : Rig {
         item(key).titleData.templateId = QStringLiteral("sting");
         return key;
     }
+    // A on programme, B in preview and the stinger title on Stinger3 (channel
+    // 11) with a cut point of its own.
+    QUuid stingerDesk()
+    {
+        const QUuid a = add(QStringLiteral("A"));
+        const QUuid b = add(QStringLiteral("B"));
+        state().program = a;
+        state().preview = b;
+        const QUuid title = addStingerTitle();
+        record(10).stingerInput = title;
+        record(10).stingerCutPoint = 50;
+        return title;
+    }
     OverlayChannel& channel(int index) { return state().overlays[std::size_t(index)]; }
     OverlaySettings& record(int index) { return state().overlaySettings[std::size_t(index)]; }
     const InputItem& mixInput() const
@@ -413,15 +426,8 @@ void ExtrasFunctionsTest::soundCaptures()
 void ExtrasFunctionsTest::titleStinger()
 {
     Desk desk;
-    const QUuid a = desk.add(QStringLiteral("A"));
-    const QUuid b = desk.add(QStringLiteral("B"));
-    desk.state().program = a;
-    desk.state().preview = b;
-    const QUuid title = desk.addStingerTitle();
-    OverlaySettings& record = desk.record(10); // Stinger3, channel 11
-    record.stingerInput = title;
-    record.stingerCutPoint = 50;
-    record.autoOff = 0;
+    const QUuid title = desk.stingerDesk();
+    const QUuid b = desk.state().preview;
 
     desk.tickAt(1000);
     const FunctionResult r = desk.call(QStringLiteral("Stinger3"), QStringLiteral("B"));
@@ -452,13 +458,7 @@ void ExtrasFunctionsTest::titleStinger()
 void ExtrasFunctionsTest::titleStingerWhileATransitionRuns()
 {
     Desk desk;
-    const QUuid a = desk.add(QStringLiteral("A"));
-    const QUuid b = desk.add(QStringLiteral("B"));
-    desk.state().program = a;
-    desk.state().preview = b;
-    const QUuid title = desk.addStingerTitle();
-    desk.record(10).stingerInput = title;
-    desk.record(10).stingerCutPoint = 50;
+    const QUuid title = desk.stingerDesk();
     QVERIFY(desk.call(QStringLiteral("Fade"), QStringLiteral("B"), QString()).ok);
     QVERIFY(desk.state().transition.running);
     desk.call(QStringLiteral("Stinger3"), QStringLiteral("A"));
