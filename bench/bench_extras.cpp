@@ -10,15 +10,24 @@
 //   extras tick ms: <x>
 // (the mean over SECONDS, 2 when not given) and exits with 0 when x is below
 // 0.3, else 1.
+//
+// bench_extras virtualsets: paints each built-in virtual set at 1920x1080 and
+// at 3840x2160 (the best of three paintings) and prints
+//   virtual set background ms: <set> <size> <ms>
+// for each; exits with 0 when every 1080p picture took under 25 ms and every
+// 2160p picture under 100 ms, else 1.
 #include "engine/area.h"
 #include "engine/tests/enginefixture.h"
 #include "extras/dataformat.h"
 #include "extras/extrasarea.h"
+#include "extras/virtualsets.h"
+#include "render/virtualsetbackground.h"
 #include "video/videoarea.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -143,6 +152,28 @@ int tick(double seconds)
     return ms < 0.3 ? 0 : 1;
 }
 
+int virtualSets()
+{
+    bool fast = true;
+    for (const tolv::VirtualSetDef& set : tolv::virtualsets::builtIn()) {
+        for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)}) {
+            double best = 1e9;
+            for (int run = 0; run < 3; ++run) {
+                QElapsedTimer timer;
+                timer.start();
+                const QImage picture = tolv::render::virtualSetBackground(set, size, {});
+                best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+                if (picture.size() != size)
+                    return 2;
+            }
+            std::printf("virtual set background ms: %s %dx%d %.2f\n", qPrintable(set.id), size.width(),
+                        size.height(), best);
+            fast = fast && best < (size.height() > 1080 ? 100.0 : 25.0);
+        }
+    }
+    return fast ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -157,8 +188,10 @@ int main(int argc, char** argv)
             seconds = -1;
     }
     const QString mode = args.value(1);
+    if (mode == QLatin1String("virtualsets"))
+        return virtualSets();
     if ((mode != QLatin1String("formats") && mode != QLatin1String("tick")) || seconds <= 0) {
-        std::fprintf(stderr, "usage: bench_extras formats|tick [SECONDS]\n");
+        std::fprintf(stderr, "usage: bench_extras formats|tick [SECONDS] | virtualsets\n");
         return 2;
     }
     return mode == QLatin1String("tick") ? tick(seconds) : formats(seconds);

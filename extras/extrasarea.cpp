@@ -81,6 +81,7 @@ void ExtrasArea::registerFunctions(FunctionTable& table)
     registerListFunctions(table, context_);
     registerInputFunctions(table, context_);
     registerExtrasFunctions(table, context_, templateLookup_, mixOverlays_);
+    registerVirtualSetFunctions(table, context_, virtualSetMoves_);
     registerNdiFunctions(table, context_, &ndiSourceNames_);
 }
 
@@ -482,6 +483,7 @@ void ExtrasArea::tick(TickStep step, qint64 nowMs, bool& moved)
 {
     if (step != TickStep::AfterFade)
         return;
+    virtualSetMoves_.tick(nowMs, moved);
     mixOverlays_.tick(nowMs, moved);
     countdownMemory_.update(context_.state(), nowMs);
     if (alertWatch_.update(context_.state(), context_.settings().alerts, nowMs))

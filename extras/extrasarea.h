@@ -23,6 +23,7 @@
 #include "extras/mixoverlay.h"
 #include "extras/ndifunctions.h"
 #include "extras/titleinputs.h"
+#include "extras/virtualsetfunctions.h"
 
 namespace tolv::extras {
 
@@ -45,7 +46,10 @@ private:
 
 class ExtrasArea final : public Area {
 public:
-    explicit ExtrasArea(AreaContext& context) : context_(context), mixOverlays_(context, templateLookup_) {}
+    explicit ExtrasArea(AreaContext& context)
+        : context_(context), mixOverlays_(context, templateLookup_), virtualSetMoves_(context)
+    {
+    }
 
     QString name() const override { return QStringLiteral("extras"); }
     // Overlay and stinger calls aimed at Mix inputs (mixoverlay.h).
@@ -71,7 +75,8 @@ public:
     // A VideoList goes on to its next item that is on (from the first again
     // when it loops) or stops at the end (listfunctions.h).
     bool mediaEnded(InputItem& item) override;
-    // After the fade: the mirrors, stinger ends and Mix cuts (mixoverlay.h), the
+    // After the fade: the virtual set camera moves (virtualsetfunctions.h),
+    // the mirrors, stinger ends and Mix cuts (mixoverlay.h), the
     // countdown memory (countdownmemory.h) and the alert on show.
     void tick(TickStep step, qint64 nowMs, bool& moved) override;
     const preset::Section* presetSection() const override { return &presetSection_; }
@@ -88,12 +93,14 @@ public:
     int alert() const { return alertWatch_.alert(); }
     const MixOverlays& mixOverlays() const { return mixOverlays_; }
     const CountdownMemory& countdownMemory() const { return countdownMemory_; }
+    const VirtualSetMoves& virtualSetMoves() const { return virtualSetMoves_; }
 
 private:
     AreaContext& context_;
     PresetSection presetSection_;
     TemplateLookup templateLookup_;
     MixOverlays mixOverlays_;
+    VirtualSetMoves virtualSetMoves_;
     CountdownMemory countdownMemory_;
     AlertWatch alertWatch_;
     NdiSourceNames ndiSourceNames_;

@@ -1447,4 +1447,60 @@ N</translation>
         <translation>Theme colours</translation>
     </message>
 </context>
+<context>
+    <name>VirtualSets</name>
+    <message>
+        <source>스튜디오</source>
+        <translation>Studio</translation>
+    </message>
+    <message>
+        <source>뉴스 데스크</source>
+        <translation>News Desk</translation>
+    </message>
+    <message>
+        <source>원형 무대</source>
+        <translation>Round Stage</translation>
+    </message>
+    <message>
+        <source>전체</source>
+        <comment>camera shot: the whole set</comment>
+        <translation>Wide</translation>
+    </message>
+    <message>
+        <source>진행자</source>
+        <translation>Presenter</translation>
+    </message>
+    <message>
+        <source>화면</source>
+        <translation>Screen</translation>
+    </message>
+    <message>
+        <source>두 사람</source>
+        <translation>Two-Shot</translation>
+    </message>
+    <message>
+        <source>앵커</source>
+        <translation>Anchor</translation>
+    </message>
+    <message>
+        <source>데스크</source>
+        <translation>Desk</translation>
+    </message>
+    <message>
+        <source>가운데</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>왼쪽 화면</source>
+        <translation>Left Screen</translation>
+    </message>
+    <message>
+        <source>오른쪽 화면</source>
+        <translation>Right Screen</translation>
+    </message>
+    <message>
+        <source>가상 세트를 찾을 수 없습니다: %1</source>
+        <translation>Virtual set not found: %1</translation>
+    </message>
+</context>
 </TS>

@@ -180,8 +180,8 @@ void FunctionTableTest::wholeTableInOrder()
         if (!coreFunctions().contains(name))
             expected << name;
     }
-    // Extras: title data formats, stream properties and source changes.
-    expected << "SetTitleDataFormatType" << "SetStreamProperty" << "ChangeInputSource";
+    // Extras: title data formats, stream properties, source changes and virtual sets.
+    expected << "SetTitleDataFormatType" << "SetStreamProperty" << "ChangeInputSource" << "SetVirtualSetProperty";
     // Audio properties of recordings and outputs.
     expected << "SetOutputAudioProperty";
     // Shell.
