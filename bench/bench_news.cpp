@@ -40,6 +40,7 @@
 //   and "smaller" or "ok" for smallerThanGuideline();
 // or, for the last three, one line "error: <message>".
 
+#include "bench/benchcore.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "news/breakunits.h"
@@ -60,10 +61,6 @@
 
 #include <cstdio>
 #include <functional>
-
-#ifdef __linux__
-#include <sched.h>
-#endif
 
 using namespace tolv;
 
@@ -219,24 +216,6 @@ double averageMs(const std::function<void()>& work)
     return double(timer.nsecsElapsed()) / 1e6 / double(runs);
 }
 
-void pinToOneCore()
-{
-#ifdef __linux__
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
-        return;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &allowed)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            sched_setaffinity(0, sizeof one, &one);
-            return;
-        }
-    }
-#endif
-}
-
 QByteArray bigJpeg()
 {
     QImage image(4000, 3000, QImage::Format_RGB32);
@@ -329,7 +308,7 @@ double newsTickMs()
 
 int timings()
 {
-    pinToOneCore();
+    bench::pinToOneCore();
     const QString headline = QStringLiteral("정부, 내년 예산 3억 5천만 원 증액 발표… 지역 경제 활성화와 일자리 창출에 집중 투자");
     const news::FitSpec spec = news::FitSpec::headline(1520.0, true);
     const news::FontMeasurer font;

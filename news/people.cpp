@@ -1,16 +1,14 @@
 #include "news/people.h"
 
+#include "news/libraryfiles.h"
 #include "platform/files.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -23,21 +21,9 @@ namespace {
 constexpr int kPhotoSide = 512;
 constexpr qint64 kMaxPhotoFileBytes = 256LL << 20; // a picture file to normalise
 constexpr qint64 kMaxStoredPhotoBytes = 16LL << 20; // a library photo, stored at most 512x512
-constexpr qint64 kMaxLibraryBytes = 64LL << 20; // "people.json"; photos are files beside it
 
 const QString kPeopleFile = QStringLiteral("people.json");
 const QString kPhotoFolder = QStringLiteral("people");
-
-const QRegularExpression& idPattern()
-{
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_.\\-]{1,40}$"));
-    return pattern;
-}
-
-bool validId(const QString& id)
-{
-    return idPattern().match(id).hasMatch();
-}
 
 // Affiliation and title as one word: a shared character at the seam stands once.
 QString joinAffiliation(const QString& affiliation, const QString& title)
@@ -87,16 +73,6 @@ QByteArray normalise(const QImage& image, QPointF* focus)
     return written ? out : QByteArray();
 }
 
-// A text key: trimmed text, null empties, anything else keeps the default.
-void readText(const QJsonObject& json, const char* key, QString* field)
-{
-    const QJsonValue value = json.value(QLatin1String(key));
-    if (value.isString())
-        *field = value.toString().trimmed();
-    else if (value.isNull())
-        field->clear();
-}
-
 QStringList readVocab(const QJsonValue& value, const QStringList& fallback)
 {
     QStringList words;
@@ -117,18 +93,6 @@ QStringList readVocab(const QJsonValue& value, const QStringList& fallback)
         return words;
     }
     return fallback;
-}
-
-// The library file a person's "photo" text names: only "people/<file>",
-// as save writes it, so a library file cannot make the program read any
-// other file into a production.
-QString photoPathIn(const QString& folder, const QString& relative)
-{
-    const QStringList parts = relative.split(QLatin1Char('/'));
-    if (parts.size() != 2 || parts.at(0) != kPhotoFolder || parts.at(1).isEmpty() || parts.at(1) == QLatin1String(".")
-        || parts.at(1) == QLatin1String("..") || parts.at(1).contains(QLatin1Char('\\')))
-        return QString();
-    return folder + QLatin1Char('/') + relative;
 }
 
 } // namespace
@@ -169,7 +133,7 @@ QString newPersonId()
 
 QString validatePerson(const Person& p)
 {
-    if (!validId(p.id))
+    if (!library::validId(p.id))
         return QStringLiteral("Person id must be 1-40 letters, digits, '_', '.' or '-'.");
     if (p.name.trimmed().isEmpty())
         return QStringLiteral("Person name is required.");
@@ -230,7 +194,7 @@ bool personFromJson(const QJsonObject& json, Person* out, const Person& defaults
                               std::pair{"shortDisplay", &p.shortDisplay}, std::pair{"sns", &p.sns},
                               std::pair{"snsPlatform", &p.snsPlatform}, std::pair{"snsAccount", &p.snsAccount},
                               std::pair{"snsHandle", &p.snsHandle}, std::pair{"snsPosted", &p.snsPosted}})
-        readText(json, key, field);
+        library::readText(json, key, field);
     const QJsonValue verified = json.value(QLatin1String("snsVerified"));
     if (verified.isBool())
         p.snsVerified = verified.toBool();
@@ -304,66 +268,32 @@ QString PeopleLibrary::defaultFolder()
 
 const Person* PeopleLibrary::find(const QString& id) const
 {
-    const auto found = std::find_if(people.cbegin(), people.cend(), [&id](const Person& p) { return p.id == id; });
-    return found == people.cend() ? nullptr : &*found;
+    return library::findById(people, id);
 }
 
 void PeopleLibrary::upsert(const Person& person)
 {
-    const auto found
-        = std::find_if(people.begin(), people.end(), [&person](const Person& p) { return p.id == person.id; });
-    if (found == people.end())
-        people.append(person);
-    else
-        *found = person;
+    library::upsertById(people, person);
 }
 
 bool PeopleLibrary::remove(const QString& id)
 {
-    return people.removeIf([&id](const Person& p) { return p.id == id; }) > 0;
+    return library::removeById(people, id);
 }
 
 int PeopleLibrary::merge(const QList<Person>& incoming, bool replace)
 {
-    int count = 0;
-    for (const Person& person : incoming) {
-        const auto found
-            = std::find_if(people.begin(), people.end(), [&person](const Person& p) { return p.id == person.id; });
-        if (found == people.end()) {
-            people.append(person);
-            ++count;
-        } else if (replace && !(*found == person)) {
-            *found = person;
-            ++count;
-        }
-    }
-    return count;
+    return library::mergeById(people, incoming, replace);
 }
 
 bool PeopleLibrary::load(QString* error)
 {
     people.clear();
-    const QString path = folder + QLatin1Char('/') + kPeopleFile;
-    if (!QFileInfo::exists(path))
-        return true;
-    QByteArray bytes;
-    QString reason;
-    if (!platform::files::readRegular(path, kMaxLibraryBytes, &bytes, &reason)) {
-        if (error)
-            *error = reason;
+    QJsonArray entries;
+    if (!library::readLibraryFile(folder, kPeopleFile, "people", &entries, error))
         return false;
-    }
-    QJsonParseError parse;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
-    if (!document.isObject()) {
-        // A parse that succeeded on something else has no error text of its own.
-        if (error)
-            *error = parse.error != QJsonParseError::NoError ? parse.errorString()
-                                                             : QStringLiteral("people.json holds no JSON object.");
-        return false;
-    }
     const Person blank;
-    for (const QJsonValue& entry : document.object().value(QLatin1String("people")).toArray()) {
+    for (const QJsonValue& entry : entries) {
         QJsonObject json = entry.toObject();
         const QString photo = json.value(QLatin1String("photo")).toString();
         json.remove(QLatin1String("photo"));
@@ -371,7 +301,7 @@ bool PeopleLibrary::load(QString* error)
         if (!personFromJson(json, &person, blank, nullptr) || !validatePerson(person).isEmpty())
             continue;
         if (!photo.isEmpty()) {
-            const QString photoPath = photoPathIn(folder, photo);
+            const QString photoPath = library::picturePathIn(folder, kPhotoFolder, photo);
             QByteArray stored;
             if (!photoPath.isEmpty() && platform::files::readRegular(photoPath, kMaxStoredPhotoBytes, &stored))
                 person.photo = stored;
@@ -388,7 +318,7 @@ bool PeopleLibrary::save(QString* error) const
     for (const Person& person : people) {
         QJsonObject json = personToJson(person, false);
         // Only an id of the id pattern names a file, so none lands outside the photo folder.
-        if (!person.photo.isEmpty() && validId(person.id)) {
+        if (!person.photo.isEmpty() && library::validId(person.id)) {
             const QString relative
                 = kPhotoFolder + QLatin1Char('/') + person.id + (isPng(person.photo) ? QStringLiteral(".png") : QStringLiteral(".jpg"));
             if (platform::files::writeAtomic(folder + QLatin1Char('/') + relative, person.photo))
@@ -396,11 +326,7 @@ bool PeopleLibrary::save(QString* error) const
         }
         list.append(json);
     }
-    QJsonObject root;
-    root.insert(QStringLiteral("version"), 1);
-    root.insert(QStringLiteral("people"), list);
-    return platform::files::writeAtomic(folder + QLatin1Char('/') + kPeopleFile,
-                                        QJsonDocument(root).toJson(QJsonDocument::Indented), error);
+    return library::writeLibraryFile(folder, kPeopleFile, "people", list, error);
 }
 
 } // namespace tolv::news

@@ -229,7 +229,7 @@ void NewsSettingsTest::productionJsonWritesItsKeys()
 
     // Read back: everything but the guides, which are never stored.
     news.guides = true;
-    news.outlets = {Outlet{QStringLiteral("o1"), QStringLiteral("ZBC"), QString(), QByteArray(), QJsonObject()}};
+    news.outlets = {Outlet{QStringLiteral("o1"), QStringLiteral("ZBC"), QString(), QByteArray(), OutletShape::Circle}};
     ProductionNews back;
     QVERIFY(productionFromJson(productionToJson(news, true), &back, nullptr));
     QCOMPARE(back.people, news.people);
@@ -291,7 +291,7 @@ void NewsSettingsTest::processWideDefaultsDropPeopleSignAndGuides()
     news.sign.mode = SignMode::Above;
     news.guides = true;
     news.guidePlaceholders = {QStringLiteral("ticker")};
-    news.outlets = {Outlet{QStringLiteral("o1"), QStringLiteral("ZBC"), QString(), QByteArray(), QJsonObject()}};
+    news.outlets = {Outlet{QStringLiteral("o1"), QStringLiteral("ZBC"), QString(), QByteArray(), OutletShape::Circle}};
     setProductionDefaults(news);
     const ProductionNews stored = productionDefaults();
     QCOMPARE(stored.themeId, QStringLiteral("zevo.dark"));
@@ -378,7 +378,7 @@ void NewsSettingsTest::defaultsSaveAndLoadBack()
     kim.id = QStringLiteral("a");
     kim.name = QStringLiteral("Kim");
     news.people = {kim};
-    news.outlets = {Outlet{QStringLiteral("o1"), QStringLiteral("ZBC"), QString(), QByteArray(), QJsonObject()}};
+    news.outlets = {Outlet{QStringLiteral("o1"), QStringLiteral("ZBC"), QString(), QByteArray(), OutletShape::Circle}};
     QString error;
     QVERIFY2(saveDefaults(news, &error), qPrintable(error));
     const QByteArray file = readFile(defaultsPath());
@@ -434,7 +434,7 @@ void NewsSettingsTest::productionElement()
     QVERIFY(presetNews(data)->guidePlaceholders.isEmpty());
     QVERIFY(!presetXml(rig.engine, data).contains(QLatin1String("<outlets>")));
     area.mutableProduction().outlets = {
-        Outlet{QStringLiteral("o1"), QStringLiteral("ZBC"), QString(), QByteArray(), QJsonObject()}};
+        Outlet{QStringLiteral("o1"), QStringLiteral("ZBC"), QString(), QByteArray(), OutletShape::Circle}};
     data = rig.engine.presetData();
     QVERIFY(newsElement(presetXml(rig.engine, data)).contains(QLatin1String("<outlets><![CDATA[[{")));
 

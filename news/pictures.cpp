@@ -1,0 +1,51 @@
+#include "news/pictures.h"
+
+#include "platform/files.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+namespace tolv::news {
+
+namespace {
+
+QImage decode(QIODevice* device, int maxSide, bool autoTransform, QSize* fullSize)
+{
+    QImageReader reader(device);
+    reader.setAutoTransform(autoTransform);
+    const QSize size = reader.size();
+    if (fullSize)
+        *fullSize = size;
+    if (maxSide > 0 && size.isValid() && std::max(size.width(), size.height()) > maxSide)
+        reader.setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    // A reader that could not tell the size first decodes in full.
+    if (fullSize && !size.isValid())
+        *fullSize = image.size();
+    if (!image.isNull() && maxSide > 0 && std::max(image.width(), image.height()) > maxSide)
+        image = image.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+} // namespace
+
+QImage decodePicture(const QByteArray& bytes, int maxSide, QSize* fullSize)
+{
+    if (bytes.isEmpty())
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return decode(&buffer, maxSide, false, fullSize);
+}
+
+QImage decodePictureFile(const QString& path, int maxSide)
+{
+    QFile file;
+    if (!platform::files::openRegular(path, kMaxPictureFileBytes, &file))
+        return QImage();
+    return decode(&file, maxSide, true, nullptr);
+}
+
+} // namespace tolv::news

@@ -1,0 +1,34 @@
+#pragma once
+// Decoding the pictures news graphics store (outlet logos, backdrop photos):
+// from bytes or from a file a caller named, scaled down while decoding when
+// the picture is larger than it will be stored (a JPEG then decodes at a
+// reduced size), and the switch that says whether a JSON reader may open the
+// files a document names.
+//
+// Threads: pure functions; any thread.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace tolv::news {
+
+// Whether a JSON reader opens the picture files its object names ("logoFile",
+// "imageFile"). Only the Values of functions do (opening the file is what the
+// caller asks for); a preset or another shared document keeps the names as
+// text and reads nothing.
+enum class NamedFiles { Keep, Read };
+
+// The largest picture file read: 64 MiB.
+inline constexpr qint64 kMaxPictureFileBytes = 64LL << 20;
+
+// The picture in bytes, at most maxSide pixels on its longer side (scaled
+// down smoothly, aspect kept; 0 = any size); a null image when the bytes are
+// no picture. *fullSize (when given) becomes the picture's own size.
+QImage decodePicture(const QByteArray& bytes, int maxSide, QSize* fullSize = nullptr);
+// The same for the regular file at path (at most kMaxPictureFileBytes),
+// turned as its orientation tag says. A missing, unreadable, special,
+// oversized or undecodable file all give a null image.
+QImage decodePictureFile(const QString& path, int maxSide);
+
+} // namespace tolv::news

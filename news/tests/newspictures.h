@@ -1,0 +1,33 @@
+#pragma once
+// Pictures for the news tests: an image filled with one colour, encoded in a
+// format, and a named file or FIFO in a temporary folder.
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+
+namespace tolv::news::test {
+
+inline QImage filled(int w, int h, QColor colour, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(w, h, format);
+    image.fill(colour);
+    return image;
+}
+
+inline QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+inline QImage decoded(const QByteArray& bytes)
+{
+    return QImage::fromData(bytes);
+}
+
+} // namespace tolv::news::test
