@@ -3,7 +3,7 @@
 //   bench_newsgfx [TAKES]
 //
 // adds a Quote input at 1920x1080 with its animations on, then TAKES times
-// (default 100) raises its take counter and runs 30 frame ticks of 1/60 s on
+// (default 100) raises its apply count and runs 30 frame ticks of 1/60 s on
 // the engine clock (the 360 ms cross-fade and some still frames), with the
 // media cache taking each picture over as the frame clock does. It prints
 //
@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     int timedRenders = 0;
     QElapsedTimer timer;
     for (int take = 0; take < takes; ++take) {
-        engine.mutableInput(item.key)->quote.take += 1;
+        engine.mutableInput(item.key)->quote.applyCount += 1;
         engine.changed(true);
         for (int frame = 0; frame < 30; ++frame) {
             clock->set(now);

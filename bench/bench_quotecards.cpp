@@ -7,10 +7,15 @@
 //   backdrop picture 4000x3000 png: <ms> ms, <w>x<h>    picture bytes with
 //                                                        transparent parts
 //   logo 1024x512 png: <ms> ms, <w>x<h>                 an outlet's logo file
+//   quote image 6000x4000 jpeg: <ms> ms, <w>x<h>        a card's picture (goal:
+//                                                        at most 400)
+//   quote image 4000x1000 png: <ms> ms, <w>x<h>         a wide picture with
+//                                                        transparent parts
 
 #include "bench/benchcore.h"
 #include "news/backdrops.h"
 #include "news/outlets.h"
+#include "news/quotemodel.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -86,9 +91,13 @@ int main(int argc, char** argv)
     const QString photo = writeFile(dir, QStringLiteral("photo.jpg"), picture(6000, 4000, "JPEG", false));
     const QByteArray transparent = picture(4000, 3000, "PNG", true);
     const QString logo = writeFile(dir, QStringLiteral("logo.png"), picture(1024, 512, "PNG", true));
+    const QByteArray photoBytes = picture(6000, 4000, "JPEG", false);
+    const QByteArray wide = picture(4000, 1000, "PNG", true);
 
     report("backdrop photo 6000x4000 jpeg", [&] { return news::normalizeBackdropImageFile(photo); });
     report("backdrop picture 4000x3000 png", [&] { return news::normalizeBackdropImage(transparent); });
     report("logo 1024x512 png", [&] { return news::normalizeLogoFile(logo); });
+    report("quote image 6000x4000 jpeg", [&] { return news::normalizeQuoteImage(photoBytes); });
+    report("quote image 4000x1000 png", [&] { return news::normalizeQuoteImage(wide); });
     return 0;
 }

@@ -2,9 +2,7 @@
 
 #include "graphics/catalogue.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QPainter>
 
 #include <array>
 #include <cmath>
@@ -500,37 +498,16 @@ graphics::GraphicSettings backdropGraphic(const Backdrop& b)
     return settings;
 }
 
-namespace {
-
-// The decoded picture (at most 2560 pixels) on black as JPEG; empty for a
-// null picture.
-QByteArray backdropJpeg(const QImage& image)
-{
-    if (image.isNull())
-        return QByteArray();
-    // Transparent parts become black.
-    QImage canvas(image.size(), QImage::Format_RGB32);
-    canvas.fill(Qt::black);
-    {
-        QPainter painter(&canvas);
-        painter.drawImage(0, 0, image);
-    }
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    return canvas.save(&buffer, "JPG", kPictureQuality) ? out : QByteArray();
-}
-
-} // namespace
-
 QByteArray normalizeBackdropImage(const QByteArray& bytes)
 {
-    return backdropJpeg(decodePicture(bytes, kPictureSide));
+    // Transparent parts become black.
+    return jpegOn(decodePicture(bytes, kPictureSide), Qt::black, kPictureQuality);
 }
 
 QByteArray normalizeBackdropImageFile(const QString& path)
 {
-    return backdropJpeg(decodePictureFile(path, kPictureSide));
+    // Transparent parts become black.
+    return jpegOn(decodePictureFile(path, kPictureSide), Qt::black, kPictureQuality);
 }
 
 QJsonObject backdropToJson(const Backdrop& b, bool withPicture)

@@ -131,12 +131,12 @@ private:
         people_ = news::newsPeople(engine);
         outlets_ = news::newsOutlets(engine);
         photoKey_ = news::quotePhotoKey(settings, people_, outlets_);
-        if (settings.take != lastTake_) {
+        if (settings.applyCount != lastApplyCount_) {
             if (hadFrame_ && !lastFrame_.isNull() && settings.animations) {
                 fadeFrom_ = lastFrame_;
                 fadeStart_ = time;
             }
-            lastTake_ = settings.take;
+            lastApplyCount_ = settings.applyCount;
         }
         hadFrame_ = true;
         stagedSettings_.reset();
@@ -227,7 +227,7 @@ private:
     QImage lastFrame_;
     QImage fadeFrom_;
     qint64 fadeStart_ = -1;
-    quint64 lastTake_ = 0;
+    quint64 lastApplyCount_ = 0;
     bool hadFrame_ = false;
     std::shared_ptr<const news::QuoteLayout> layout_;
     news::Placement placement_;

@@ -45,7 +45,9 @@ QString entryText(const NewsBarSettings& settings, TickerKind kind, int n)
 quint64 quotePhotoKey(const QuoteSettings& settings, const QList<Person>& people, const QList<Outlet>& outlets)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(settings.photo.toUtf8());
+    hash.addData(settings.photo);
+    hash.addData(QByteArray(1, '\2') + settings.imageData);
+    hash.addData(QByteArray(1, '\3') + settings.backdrop.imageData);
     for (const Person& person : people)
         hash.addData(QByteArray(1, '\0') + person.photo);
     for (const Outlet& outlet : outlets)
@@ -90,7 +92,7 @@ QImage QuoteRenderer::render(const QuoteFrameInput& input, QSize size, bool* ani
     painter.fillRect(box, input.theme.accent);
     painter.setPen(Qt::white);
     const QString text = input.layout && !input.layout->lines.isEmpty() ? input.layout->lines.join(QLatin1Char('\n'))
-                                                                        : input.settings.text;
+                                                                        : input.settings.bodyText(0);
     painter.drawText(box.adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
     painter.end();
     if (animating) {

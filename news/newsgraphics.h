@@ -16,6 +16,7 @@
 // pool belongs to one thread at a time.
 
 #include "engine/model/newsinput.h"
+#include "engine/model/quotecard.h"
 #include "news/newslook.h"
 #include "news/newsruntime.h"
 #include "news/outlets.h"
@@ -46,7 +47,8 @@ struct QuoteLayout {
     QStringList lines;
 };
 
-// A hash over the card's own photo and the pictures of every person and outlet.
+// A hash over the card's poster photo, picture and backdrop picture and the
+// pictures of every person (the speakers' among them) and outlet.
 quint64 quotePhotoKey(const QuoteSettings& settings, const QList<Person>& people, const QList<Outlet>& outlets);
 
 namespace gfx {

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 
 namespace tolv::news {
 
@@ -29,6 +30,22 @@ QImage decode(QIODevice* device, int maxSide, bool autoTransform, QSize* fullSiz
 }
 
 } // namespace
+
+QByteArray jpegOn(const QImage& image, const QColor& fill, int quality)
+{
+    if (image.isNull())
+        return QByteArray();
+    QImage canvas(image.size(), QImage::Format_RGB32);
+    canvas.fill(fill);
+    {
+        QPainter painter(&canvas);
+        painter.drawImage(0, 0, image);
+    }
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    return canvas.save(&buffer, "JPG", quality) ? out : QByteArray();
+}
 
 QImage decodePicture(const QByteArray& bytes, int maxSide, QSize* fullSize)
 {

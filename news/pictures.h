@@ -31,4 +31,9 @@ QImage decodePicture(const QByteArray& bytes, int maxSide, QSize* fullSize = nul
 // oversized or undecodable file all give a null image.
 QImage decodePictureFile(const QString& path, int maxSide);
 
+// The picture drawn on an opaque canvas of its size filled with fill (so
+// transparent parts take that colour), as JPEG of that quality; empty for a
+// null picture.
+QByteArray jpegOn(const QImage& image, const QColor& fill, int quality);
+
 } // namespace tolv::news

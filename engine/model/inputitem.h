@@ -22,6 +22,7 @@
 #include "engine/model/livepensettings.h"
 #include "engine/model/sourceparams.h"
 #include "engine/model/newsinput.h"
+#include "engine/model/quotecard.h"
 #include "engine/model/titledata.h"
 #include "engine/model/inputvideo.h"
 

@@ -1,11 +1,8 @@
 #pragma once
 // The news records of an input item: the per-input news settings (person,
-// source label, multi-box layout), the quote card settings and the news bar
-// settings (engine/model/newsbarsettings.h, its words in
-// engine/model/newsbaritems.h).
-//
-// The quote card and news bar records hold only what their picture sources
-// read: the news features that edit them define the rest.
+// source label, multi-box layout). The quote card record is
+// engine/model/quotecard.h, the news bar settings
+// engine/model/newsbarsettings.h (its words in engine/model/newsbaritems.h).
 //
 // Threads: plain values and pure functions; any thread.
 
@@ -193,19 +190,6 @@ struct InputNews {
     SourceInfo source;
     LayoutSettings layout;
     bool operator==(const InputNews&) const = default;
-};
-
-// The quote card content and settings of a Quote input.
-struct QuoteSettings {
-    QString text;    // the quotation
-    QString person;  // id of the person quoted
-    QString photo;   // picture of the card; empty = the person's
-    bool animations = true;
-    // Raised by the quote card functions that replace what is on air; the
-    // card's source cross-fades to the new content when it changes.
-    quint64 take = 0;
-
-    bool operator==(const QuoteSettings&) const = default;
 };
 
 // True for every role but material.

@@ -158,7 +158,7 @@ void NewsGfxSourcesTest::aQuoteTakeDissolvesOver360Ms()
     desk.tick(1000);
     QCOMPARE(desk.pixel({10, 10}), QColor(255, 0, 0));
     // New content on air: a take with a blue card.
-    desk.item().quote.take += 1;
+    desk.item().quote.applyCount += 1;
     desk.setAccent(QColor(0, 0, 255));
     desk.change();
     desk.tick(1000);
@@ -367,7 +367,7 @@ void NewsGfxSourcesTest::poolsStayBoundedAcrossTakes()
     Desk desk(InputType::Quote, quoteOnAir);
     qint64 now = 0;
     for (int take = 0; take < 30; ++take) {
-        desk.item().quote.take += 1;
+        desk.item().quote.applyCount += 1;
         desk.change();
         for (int frame = 0; frame < 30; ++frame) { // 500 ms at 60 frames a second
             desk.tick(now);
