@@ -3,7 +3,6 @@
 #include "platform/files.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 
@@ -59,10 +58,14 @@ QImage decodePicture(const QByteArray& bytes, int maxSide, QSize* fullSize)
 
 QImage decodePictureFile(const QString& path, int maxSide)
 {
-    QFile file;
-    if (!platform::files::openRegular(path, kMaxPictureFileBytes, &file))
+    // The bytes are read once, at most the cap even when the file grows
+    // while it is read, and decoded from memory.
+    QByteArray bytes;
+    if (!platform::files::readRegular(path, kMaxPictureFileBytes, &bytes) || bytes.isEmpty())
         return QImage();
-    return decode(&file, maxSide, true, nullptr);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return decode(&buffer, maxSide, true, nullptr);
 }
 
 } // namespace tolv::news
