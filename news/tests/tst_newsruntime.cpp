@@ -471,7 +471,7 @@ void NewsRuntimeTest::presetsAndNewProductions()
     QVERIFY(news.production().guidePlaceholders.isEmpty());
     QCOMPARE(changed.size(), 1);
     // A preset without news (a new production): the process-wide defaults.
-    QVERIFY(desk.engine.dispatch(QStringLiteral("NewPreset")).success);
+    QVERIFY(desk.engine.dispatch(QStringLiteral("NewPreset")).ok);
     QCOMPARE(news.production(), productionDefaults());
 }
 

@@ -408,7 +408,7 @@ void NewsSettingsTest::defaultsSaveAndLoadBack()
 void NewsSettingsTest::productionElement()
 {
     test::Rig rig;
-    QVERIFY(rig.engine.dispatch(QStringLiteral("NewPreset")).success);
+    QVERIFY(rig.engine.dispatch(QStringLiteral("NewPreset")).ok);
     const QString xml = presetXml(rig.engine, rig.engine.presetData());
     const QString element = newsElement(xml);
     QRegularExpression children(QStringLiteral("<(\\w+)><!\\[CDATA\\[(.*?)\\]\\]></\\1>"));
@@ -544,7 +544,7 @@ void NewsSettingsTest::aPresetOpenedAndSavedAgain()
     rig.state().program = colour;
     rig.item(colour).news.person = QStringLiteral("x"); // an element to put the label in
     const QString first = folder.filePath(QStringLiteral("first.zevo"));
-    QVERIFY(rig.engine.savePreset(first).success);
+    QVERIFY(rig.engine.savePreset(first).ok);
     QString xml = QString::fromUtf8(readFile(first));
     xml.replace(QLatin1String("<people><![CDATA[[]]]></people>"),
                 QLatin1String(R"(<people><![CDATA[[{"id":"a","name":"Kim"},{"id":"a","name":"Lee"},{"id":"b"}]]]></people>)"));
@@ -558,11 +558,11 @@ void NewsSettingsTest::aPresetOpenedAndSavedAgain()
     test::Rig other;
     QSignalSpy news(newsAreaOf(other.engine), &NewsArea::newsChanged);
     const qint64 revision = newsAreaOf(other.engine)->newsRevision();
-    QVERIFY(other.engine.openPreset(second, Origin::External).success);
+    QVERIFY(other.engine.openPreset(second, Origin::External).ok);
     QCOMPARE(news.size(), 1);
     QCOMPARE(newsAreaOf(other.engine)->newsRevision(), revision + 1);
     const QString third = folder.filePath(QStringLiteral("third.zevo"));
-    QVERIFY(other.engine.savePreset(third).success);
+    QVERIFY(other.engine.savePreset(third).ok);
     const QString saved = QString::fromUtf8(readFile(third));
     QVERIFY2(saved.contains(QLatin1String(R"(<people><![CDATA[[{"affiliation":"",)")), qPrintable(saved));
     const QString people = saved.section(QLatin1String("<people><![CDATA["), 1).section(QLatin1String("]]></people>"), 0, 0);

@@ -143,7 +143,7 @@ void BarsTest::saveStatusFollowsTheEngine()
     QVERIFY(top.bar.statusText().isEmpty());
 
     // A change only marks the status due; the next tick shows it.
-    QVERIFY(top.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#336699")).success);
+    QVERIFY(top.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#336699")).ok);
     QVERIFY(top.bar.refreshDue());
     QVERIFY(top.bar.statusText().isEmpty());
     top.tick();
@@ -158,17 +158,17 @@ void BarsTest::saveStatusFollowsTheEngine()
     // Saving shows the file's name at once, saved just now, in teal.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("evening.show.zevo"));
-    QVERIFY(top.engine.dispatch(QStringLiteral("SavePreset"), QString(), path).success);
+    QVERIFY(top.engine.dispatch(QStringLiteral("SavePreset"), QString(), path).ok);
     QCOMPARE(top.bar.presetName(), QStringLiteral("evening.show"));
     QCOMPARE(top.bar.statusText(), QStringLiteral("저장됨 · 방금"));
     QCOMPARE(top.bar.statusColour(), kTeal);
     QCOMPARE(top.bar.toolTip(), QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
 
     // Changing it again, then undoing the change by hand, follows the dirty test.
-    QVERIFY(top.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#ff0000")).success);
+    QVERIFY(top.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#ff0000")).ok);
     top.tick();
     QCOMPARE(top.bar.statusText(), QStringLiteral("저장 안 됨"));
-    QVERIFY(top.engine.dispatch(QStringLiteral("RemoveInput"), QStringLiteral("4")).success);
+    QVERIFY(top.engine.dispatch(QStringLiteral("RemoveInput"), QStringLiteral("4")).ok);
     top.tick();
     QCOMPARE(top.bar.statusColour(), kTeal);
 }
@@ -178,7 +178,7 @@ void BarsTest::savedAgoKeepsCountingWhileNothingChanges()
     Top top;
     top.bar.watchPreset(top.engine);
     QTemporaryDir dir;
-    QVERIFY(top.engine.dispatch(QStringLiteral("SavePreset"), QString(), dir.filePath(QStringLiteral("a"))).success);
+    QVERIFY(top.engine.dispatch(QStringLiteral("SavePreset"), QString(), dir.filePath(QStringLiteral("a"))).ok);
     QCOMPARE(top.bar.presetName(), QStringLiteral("a"));
     const QDateTime saved = top.now;
     top.tick(); // the save's own change, due at once

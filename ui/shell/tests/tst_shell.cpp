@@ -569,7 +569,7 @@ void ShellTest::barsOnTheMainWindow()
     QVERIFY(!top.fileButton->menuOpen);
 
     // A change shows "저장 안 됨" in orange at the next tick.
-    QVERIFY(engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#336699")).success);
+    QVERIFY(engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#336699")).ok);
     top.statusTick();
     QCOMPARE(top.statusText(), QStringLiteral("저장 안 됨"));
     shot = main.grab().toImage();
