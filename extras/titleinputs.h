@@ -49,8 +49,8 @@ std::optional<TitleTemplateInfo> titleTemplateOf(const TemplateLookup& lookup, c
 // Starts the in- or out-animation of a title input: `durationMs` from now (no
 // animation when it is below 1), the title's revision raised; an
 // in-animation forgets the channel to switch off, an out-animation records
-// `channel` (index 0 to 15, -1 none). Stands in for the titles' own start of
-// an animation until the titles area brings it.
+// `channel` (index 0 to 15, -1 none). The one rule of a title's animation
+// start: the titles area's startTitleAnim runs it with the template's lengths.
 void startTitleAnimation(InputItem& title, TitleAnim anim, qint32 durationMs, qint64 nowMs, int channel = -1);
 
 } // namespace extras

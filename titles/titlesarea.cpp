@@ -6,6 +6,7 @@
 #include "engine/model/switcherstate.h"
 #include "engine/model/titletext.h"
 #include "extras/listfunctions.h"
+#include "extras/titleinputs.h"
 #include "titles/titlefunctions.h"
 #include "titles/titlelibrary.h"
 #include "titles/titlepresets.h"
@@ -160,15 +161,10 @@ FunctionResult TitlesArea::withTitleInput(const FunctionCall& call, const InputA
 
 void TitlesArea::startTitleAnim(InputItem& item, TitleAnim anim) const
 {
-    TitleData& data = item.titleData;
-    const TitleTemplate* tpl = findTemplate(data.templateId, nullptr);
+    const TitleTemplate* tpl = findTemplate(item.titleData.templateId, nullptr);
     const int duration = !tpl ? 0 : anim == TitleAnim::In ? tpl->inDurationMs() : tpl->outDurationMs();
-    data.anim = duration > 0 ? anim : TitleAnim::None;
-    data.animStart = context_.now();
-    data.animDuration = duration;
-    if (anim == TitleAnim::In)
-        data.animChannel = -1;
-    ++data.revision;
+    // An out animation keeps the channel its caller recorded.
+    extras::startTitleAnimation(item, anim, duration, context_.now(), item.titleData.animChannel);
 }
 
 void TitlesArea::overlayIn(const QUuid& key)
