@@ -157,8 +157,11 @@ Bench::~Bench()
 
 void Bench::start()
 {
-    const QString scratch = QDir::tempPath() + QStringLiteral("/tolv-bench");
-    QDir().mkpath(scratch);
+    // A folder of its own, never a fixed name another program may hold.
+    scratch_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tolv-bench-XXXXXX"));
+    if (!scratch_->isValid())
+        qWarning("ZEVO bench: no folder for its pictures (%s)", qPrintable(scratch_->errorString()));
+    const QString scratch = scratch_->path();
     const QColor bases[] = {QColor(0x1F4E9C), QColor(0xD9822B), QColor(), QColor(0x28965A)};
     for (int number = 1; number <= 4; ++number) {
         const QImage picture = number == 3 ? overlayPicture() : numberedPicture(number, bases[number - 1]);

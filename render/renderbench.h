@@ -17,7 +17,10 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <memory>
 
 namespace tolv {
 
@@ -84,6 +87,9 @@ public:
     bool reportFailed() const { return reportFailed_; }
     // The report of the last finish; empty before.
     const QString& report() const { return report_; }
+    // The folder of the production's pictures, made by start (a fresh one
+    // of this bench's own in the temporary folder, removed with the bench).
+    QString scratchPath() const { return scratch_ ? scratch_->path() : QString(); }
 
 signals:
     void finished();
@@ -94,6 +100,7 @@ private:
     Engine& engine_;
     RenderEngine& renderEngine_;
     BenchOptions options_;
+    std::unique_ptr<QTemporaryDir> scratch_;
     QTimer timer_;
     QTimer endTimer_;
     QElapsedTimer clock_;

@@ -228,8 +228,9 @@ private slots:
         QCOMPARE(report.at(6), QStringLiteral("GPU ms (n=0): avg -1 p95 -1"));
         if (readback)
             QVERIFY(report.at(7).startsWith("readback frames delivered: "));
-        // The pictures of the production live in the temporary folder.
-        QVERIFY(QFileInfo::exists(home_->path() + "/tmp/tolv-bench/bench3.png"));
+        // The pictures of the production lived in a folder of the bench's
+        // own in the temporary folder, gone with the run.
+        QVERIFY(QDir(home_->path() + "/tmp").entryList({QStringLiteral("tolv-bench*")}, QDir::AllEntries).isEmpty());
     }
 
     // The load test runs in place of the benchmark and ends the program by

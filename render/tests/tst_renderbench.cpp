@@ -168,7 +168,8 @@ void TestRenderBench::measurementDrivenByHand()
     const SwitcherState& state = rig.engine.state();
     QCOMPARE(state.inputs.size(), 4);
     for (int n = 1; n <= 4; ++n)
-        QCOMPARE(state.inputs.at(n - 1).file, QDir::tempPath() + QStringLiteral("/tolv-bench/bench%1.png").arg(n));
+        QCOMPARE(state.inputs.at(n - 1).file, bench->scratchPath() + QStringLiteral("/bench%1.png").arg(n));
+    QVERIFY(bench->scratchPath().startsWith(QDir::tempPath() + QStringLiteral("/tolv-bench-")));
     QCOMPARE(state.program, state.inputs.at(0).key);
     QCOMPARE(state.preview, state.inputs.at(1).key);
     QCOMPARE(state.overlays.at(0).key, state.inputs.at(2).key);
