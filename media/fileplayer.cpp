@@ -46,21 +46,24 @@ QThreadPool& playerThreads()
 } // namespace
 
 struct FilePlayer::Link {
-    // The command queue and the thread's wake-up; a manual clock wakes the
+    // The file to play and the commands for it; a manual clock wakes the
     // thread through this lock.
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<Command> commands; // guarded by mutex
+    QString openPath; // guarded by mutex; empty: no media
+    quint64 openGeneration = 0; // guarded by mutex: the player's generation of openPath
+    std::deque<Command> commands; // guarded by mutex, for openGeneration
     bool quit = false; // guarded by mutex
 
-    // Held while the thread calls a handler or posts a report; gone is set
-    // under it when the player lets the thread go.
+    // Held while the thread calls a handler or posts a report; the player
+    // changes the handlers and the generation they serve, and lets the
+    // thread go, under it.
     std::mutex out;
     bool gone = false; // guarded by out
-    FilePlayer* player = nullptr;
-    quint64 generation = 0;
+    quint64 outGeneration = 0; // guarded by out
     PictureHandler picture; // guarded by out
     SoundHandler sound; // guarded by out
+    FilePlayer* player = nullptr;
 
     std::shared_ptr<PlayClock> clock;
     int clockWatch = 0;
@@ -70,15 +73,23 @@ struct FilePlayer::Link {
 // the command queue belongs to the thread alone.
 class FilePlayer::Worker {
 public:
-    Worker(std::shared_ptr<Link> link, QString path)
+    Worker(std::shared_ptr<Link> link, QString path, quint64 generation)
         : link_(std::move(link))
         , clock_(*link_->clock)
         , path_(std::move(path))
+        , generation_(generation)
     {
     }
 
+    // Plays the file until the player lets the thread go or names another
+    // file; a file named again before this one opened is not opened at all.
     void run()
     {
+        {
+            std::lock_guard lock(link_->mutex);
+            if (superseded())
+                return;
+        }
         QString error;
         if (!decoder_.open(path_, &error)) {
             post([error](FilePlayer& p) { p.onFailed(error); });
@@ -92,7 +103,7 @@ public:
             std::deque<Command> commands;
             {
                 std::lock_guard lock(link_->mutex);
-                if (link_->quit)
+                if (superseded())
                     return;
                 commands.swap(link_->commands);
             }
@@ -114,16 +125,21 @@ public:
     }
 
 private:
-    // Queues a report for the GUI thread, unless the player let this thread go.
+    // The player let the thread go or named another file (under link_->mutex).
+    bool superseded() const { return link_->quit || link_->openGeneration != generation_; }
+    // The player still wants what this file gives (under link_->out).
+    bool current() const { return !link_->gone && link_->outGeneration == generation_; }
+
+    // Queues a report for the GUI thread, unless the player moved on.
     void post(std::function<void(FilePlayer&)> report)
     {
         std::lock_guard lock(link_->out);
-        if (link_->gone)
+        if (!current())
             return;
         FilePlayer* player = link_->player;
         QMetaObject::invokeMethod(
             player,
-            [player, generation = link_->generation, report = std::move(report)] {
+            [player, generation = generation_, report = std::move(report)] {
                 if (player->generation_ == generation)
                     report(*player);
             },
@@ -133,7 +149,7 @@ private:
     void showPicture(const QImage& image)
     {
         std::lock_guard lock(link_->out);
-        if (!link_->gone && link_->picture)
+        if (current() && link_->picture)
             link_->picture(image);
     }
 
@@ -263,7 +279,7 @@ private:
         format.setSampleRate(std::max(1, int(std::lround(double(sound.format.sampleRate) * rate_))));
         const QAudioBuffer buffer(sound.data, format, sound.ptsUs);
         std::lock_guard lock(link_->out);
-        if (!link_->gone && link_->sound)
+        if (current() && link_->sound)
             link_->sound(buffer);
     }
 
@@ -348,7 +364,7 @@ private:
         const qint64 atUs = dueUs < 0 ? -1 : anchorClockUs_ + qint64(std::ceil(double(dueUs - anchorUs_) / rate_));
 
         std::unique_lock lock(link_->mutex);
-        if (link_->quit || !link_->commands.empty())
+        if (superseded() || !link_->commands.empty())
             return;
         // Read again under the lock: a manual clock wakes through this lock.
         const qint64 now = clock_.nowUs();
@@ -363,6 +379,7 @@ private:
     const std::shared_ptr<Link> link_;
     PlayClock& clock_;
     const QString path_;
+    const quint64 generation_;
     FileDecoder decoder_;
 
     std::deque<FileDecoder::Picture> pictures_;
@@ -419,36 +436,90 @@ void FilePlayer::stopThread()
     }
 }
 
-void FilePlayer::setSource(const QString& path)
+void FilePlayer::startThread()
 {
-    stopThread();
-    state_ = State::Stopped;
-    position_ = 0;
-    duration_ = 0;
-    setStatus(path.isEmpty() ? Status::NoMedia : Status::Loading);
-    if (path.isEmpty())
-        return;
     auto link = std::make_shared<Link>();
     link->player = this;
-    link->generation = ++generation_;
-    link->picture = pictureHandler_;
-    link->sound = soundHandler_;
     link->clock = clock_;
-    // The thread starts with the settings made so far.
-    link->commands.push_back({Command::Loops, 0, 1.0, loops_, transportSerial_, 0});
-    link->commands.push_back({Command::Rate, 0, rate_, 1, transportSerial_, 0});
     link->clockWatch = clock_->watch([l = link.get()] {
         std::lock_guard lock(l->mutex);
         l->wake.notify_all();
     });
     link_ = link;
-    playerThreads().start([link = std::move(link), path] {
+    playerThreads().start([link = std::move(link)] {
         pthread_setname_np(pthread_self(), "ZEVO file");
         // Decoding may fall behind; the frame clock and the sound may not.
         // FFmpeg's decoder threads, started from here, inherit the value.
         platform::lowerThreadPriority(kDecoderNice);
-        Worker(link, path).run();
+        quint64 played = 0;
+        for (;;) {
+            QString path;
+            quint64 generation = 0;
+            {
+                std::unique_lock lock(link->mutex);
+                link->wake.wait(lock, [&] { return link->quit || link->openGeneration != played; });
+                if (link->quit)
+                    return;
+                path = link->openPath;
+                generation = played = link->openGeneration;
+            }
+            // The file closes when its worker goes, before the next opens.
+            if (!path.isEmpty())
+                Worker(link, path, generation).run();
+        }
     });
+}
+
+void FilePlayer::adoptThread(FilePlayer& other)
+{
+    if (link_ || !other.link_)
+        return;
+    if (other.clock_ != clock_) {
+        // Two steady clocks tell the same time; manual ones do not.
+        if (clock_->manual() || other.clock_->manual())
+            return;
+        clock_ = other.clock_;
+    }
+    // Both players are the GUI thread's; the thread reads the player under
+    // `out` only for what is current, and nothing is until setSource.
+    link_ = std::move(other.link_);
+    generation_ = other.generation_;
+    std::lock_guard lock(link_->out);
+    link_->player = this;
+    link_->outGeneration = 0;
+    link_->picture = nullptr;
+    link_->sound = nullptr;
+}
+
+void FilePlayer::setSource(const QString& path)
+{
+    state_ = State::Stopped;
+    position_ = 0;
+    duration_ = 0;
+    setStatus(path.isEmpty() ? Status::NoMedia : Status::Loading);
+    if (!link_ && path.isEmpty())
+        return;
+    if (!link_)
+        startThread();
+    const quint64 generation = ++generation_;
+    {
+        std::lock_guard lock(link_->out);
+        link_->outGeneration = generation;
+        link_->picture = pictureHandler_;
+        link_->sound = soundHandler_;
+    }
+    {
+        std::lock_guard lock(link_->mutex);
+        link_->openPath = path;
+        link_->openGeneration = generation;
+        link_->commands.clear();
+        // The file starts with the settings made so far.
+        if (!path.isEmpty()) {
+            link_->commands.push_back({Command::Loops, 0, 1.0, loops_, transportSerial_, 0});
+            link_->commands.push_back({Command::Rate, 0, rate_, 1, transportSerial_, 0});
+        }
+    }
+    link_->wake.notify_all();
 }
 
 void FilePlayer::send(Command command)

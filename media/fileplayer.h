@@ -21,11 +21,13 @@
 // Threads: the player is made, called and destroyed on the GUI thread, where
 // its signals are emitted. The picture and sound handlers run on the player's
 // thread and must be set before setSource; they must not call the player.
-// A new source or the destructor tells the thread to stop and waits only for
-// a handler call or report in progress: from then on the thread calls no
-// handler and reaches the player no more, and it ends (closing the file and
-// its decoders) by itself on the players' thread pool; so changing the file
-// never waits for a file being opened or closed. The player's thread,
+// The player has one thread, on the players' thread pool, for every file it
+// plays in turn. A new source waits only for a handler call or report in
+// progress: from then on nothing of the old file reaches the handlers or the
+// player; the thread closes that file and opens the newest one named (a
+// file named and replaced before it opened is never opened). The destructor
+// lets the thread go the same way: it closes its file by itself and ends. So
+// the GUI thread never waits for a file being opened or closed. The player's thread,
 // and FFmpeg's decoder threads it starts, run at a lower priority than the
 // GUI and audio threads: a late picture is passed over, a late frame tick
 // or sound block is not.
@@ -63,6 +65,11 @@ public:
     void setPictureHandler(PictureHandler handler) { pictureHandler_ = std::move(handler); }
     void setSoundHandler(SoundHandler handler) { soundHandler_ = std::move(handler); }
 
+    // Takes over the thread of `other` (a player about to go, on the same
+    // clock or both on steady ones) for the files this one plays: nothing of other's file reaches
+    // this player, and the thread closes it before it opens this one's. Does
+    // nothing once this player has a thread of its own.
+    void adoptThread(FilePlayer& other);
     // Starts loading the file; the status becomes Loading, then Loaded or Invalid.
     void setSource(const QString& path);
     void play();
@@ -105,7 +112,9 @@ private:
     // Play, pause or stop: the new state at once, the command to the thread;
     // false (and nothing done) without media.
     bool transport(State state, Command::Kind kind);
-    // Lets the running thread go (see above); nothing when none runs.
+    // Starts the player's thread, which plays the file setSource names last.
+    void startThread();
+    // Lets the player's thread go (see above); nothing when none runs.
     void stopThread();
     void setStatus(Status status);
     // Reports of the player's thread, run on the GUI thread.

@@ -26,7 +26,7 @@ FileSource::FileSource(const InputItem& item, const MediaContext& context, QObje
 }
 
 FileSource::FileSource(const InputItem& item, const MediaContext& context, std::shared_ptr<PlayClock> clock,
-                       QObject* parent)
+                       QObject* parent, FileSource* previous)
     : MediaSource(item.key, context, parent)
 {
     openAudio(item.title);
@@ -41,6 +41,8 @@ FileSource::FileSource(const InputItem& item, const MediaContext& context, std::
     connect(player_, &FilePlayer::mediaStatusChanged, this, &FileSource::onMediaStatus);
     connect(player_, &FilePlayer::errorOccurred, this, &FileSource::onError);
 
+    if (previous)
+        player_->adoptThread(*previous->player_);
     lastReportMs_ = nowMs();
     player_->setSource(item.file);
     apply(item);

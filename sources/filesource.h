@@ -34,9 +34,11 @@ class FileSource : public MediaSource {
 
 public:
     FileSource(const InputItem& item, const MediaContext& context, QObject* parent = nullptr);
-    // The same, with the player paced by the given clock.
+    // The same, with the player paced by the given clock. With `previous`
+    // (a file source of the same input about to go) the player takes over
+    // that source's player thread (FilePlayer::adoptThread).
     FileSource(const InputItem& item, const MediaContext& context, std::shared_ptr<PlayClock> clock,
-               QObject* parent = nullptr);
+               QObject* parent = nullptr, FileSource* previous = nullptr);
     ~FileSource() override;
 
     void apply(const InputItem& item) override;

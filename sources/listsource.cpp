@@ -36,7 +36,9 @@ void ListSource::show(const InputItem& item, bool deferAfterEnd)
             showLater();
             return;
         }
-        delete player_;
+        // The next file plays on the thread of the one before, so a quick
+        // run of entries opens one file at a time (the newest).
+        std::unique_ptr<FileSource> previous(player_);
         player_ = nullptr;
         currentPath_ = wanted;
         if (wanted.isEmpty()) {
@@ -47,7 +49,7 @@ void ListSource::show(const InputItem& item, bool deferAfterEnd)
             InputItem entry = item;
             entry.file = wanted;
             entry.loop = false;
-            player_ = new FileSource(entry, context(), clock_, this);
+            player_ = new FileSource(entry, context(), clock_, this, previous.get());
         }
     }
     if (player_) {

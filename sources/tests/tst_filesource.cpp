@@ -403,7 +403,24 @@ void FileSourceTest::aNewFileCutsTheOldThreadOff()
     QCOMPARE(*second, 0); // the tone has no pictures
     // Loading, then Loaded: nothing of the first file came in between.
     QCOMPARE(statuses.count(), 2);
+
+    // A quick run of new files: the newest one plays, on a thread that a
+    // player of the next file takes over.
+    player->setSource(clip_);
+    player->setSource(tone_);
+    player->setSource(clip_);
+    auto next = std::make_unique<media::FilePlayer>(clock);
+    auto third = std::make_shared<std::atomic<int>>(0);
+    next->setPictureHandler([third](const QImage&) { ++*third; });
+    next->adoptThread(*player);
     player.reset();
+    next->setSource(clip_);
+    QTRY_COMPARE(next->mediaStatus(), media::FilePlayer::Status::Loaded);
+    QCOMPARE(next->duration(), qint64(1000));
+    next->play();
+    clock->advance(200000);
+    QTRY_VERIFY(*third > 0);
+    QCOMPARE(*first, firstSeen);
 }
 
 void FileSourceTest::heldPicturesKeepTheirContent()
