@@ -10,10 +10,19 @@
 //   soft shadow cached ms: X
 // exiting with 0 when the frame takes at most 4 ms at the median and 8 ms at
 // the 99th percentile and the shadow at most 30 ms cold and 0.5 ms cached.
+// Then a comment card frame during its in-animation and a chat column of ten
+// lines with avatars, each at 1920x1080 for 600 frames:
+//   card render p99 ms: X
+//   chat render p99 ms: X
+// each at most 4 ms.
 //
 //   bench_titles preview <template file or id> <W>x<H> <out.png>
 // writes the template's preview picture (default fields, no animation).
+//
+//   bench_titles card <card id> <W>x<H> <out.png>
+// writes the comment card's preview picture (the card picker's sample).
 #include "i18n/fonts.h"
+#include "titles/commentrender.h"
 #include "titles/softshadow.h"
 #include "titles/titlelibrary.h"
 #include "titles/titlerender.h"
@@ -62,6 +71,78 @@ double percentile(std::vector<double> values, double p)
     std::sort(values.begin(), values.end());
     const size_t index = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
     return values[index];
+}
+
+// The 99th percentile of kFrames frames drawn by `frameAt(i)`, after one
+// warm-up pass over every fourth frame.
+template <typename Frame>
+double frameP99(const Frame& frameAt)
+{
+    for (int i = 0; i < kFrames; i += 4)
+        frameAt(i);
+    std::vector<double> times;
+    times.reserve(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const QImage frame = frameAt(i);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (frame.isNull())
+            qFatal("bench frame %d not drawn", i);
+    }
+    return percentile(times, 0.99);
+}
+
+CommentMessage benchMessage(int i, CommentMessage::Kind kind)
+{
+    CommentMessage m;
+    m.id = QString::number(i);
+    m.author = QStringLiteral("시청자 %1").arg(i);
+    m.avatar = QStringLiteral("https://bench.invalid/avatar%1.png").arg(i % 4);
+    m.text = i % 3 ? QStringLiteral("오늘 방송 정말 재미있어요! 다음 주에도 볼게요 %1").arg(i) : QStringLiteral("안녕하세요");
+    m.kind = kind;
+    m.amount = kind == CommentMessage::Kind::Text ? QString() : QStringLiteral("₩10,000");
+    m.tier = 1 + i % 7;
+    m.member = i % 2;
+    return m;
+}
+
+// A card coming in, again and again over its in-animation.
+double commentCardP99()
+{
+    CommentSettings settings;
+    settings.onAir = benchMessage(1, CommentMessage::Kind::SuperChat);
+    settings.onAir.avatar.clear();
+    settings.showing = true;
+    settings.transition = 1;
+    const int in = commentrender::cardTemplate(settings.cardTemplate)->inDurationMs();
+    return frameP99([&](int i) {
+        const qint64 t = qint64(i * 1000.0 / kFps);
+        settings.transitionStart = t - t % (in + 100);
+        return commentrender::render(settings, QSize(1920, 1080), t);
+    });
+}
+
+// Ten chat lines with avatars in the picture store, one of them always
+// coming in.
+double chatColumnP99()
+{
+    for (int i = 0; i < 4; ++i) {
+        QImage avatar(88, 88, QImage::Format_ARGB32_Premultiplied);
+        avatar.fill(QColor::fromHsv(i * 80, 160, 200));
+        titlerender::setRemoteImage(QStringLiteral("https://bench.invalid/avatar%1.png").arg(i), avatar);
+    }
+    CommentSettings settings;
+    settings.mode = CommentMode::Chat;
+    settings.lines = 10;
+    for (int i = 0; i < 10; ++i)
+        settings.chat.append(
+            CommentLine{benchMessage(i, i == 4 ? CommentMessage::Kind::SuperChat : CommentMessage::Kind::Text), 0, false});
+    return frameP99([&](int i) {
+        const qint64 t = qint64(i * 1000.0 / kFps);
+        settings.chat.last().arrived = t - t % 400;
+        return commentrender::render(settings, QSize(1920, 1080), t);
+    });
 }
 
 int bench()
@@ -144,34 +225,65 @@ int bench()
     const double coldMs = percentile(cold, 0.5);
     const double cachedMs = percentile(cached, 0.5);
 
+    const double cardP99 = commentCardP99();
+    const double chatP99 = chatColumnP99();
+
     std::printf("render median ms: %.3f\n", median);
     std::printf("render p99 ms: %.3f\n", p99);
     std::printf("soft shadow cold ms: %.3f\n", coldMs);
     std::printf("soft shadow cached ms: %.3f\n", cachedMs);
+    std::printf("card render p99 ms: %.3f\n", cardP99);
+    std::printf("chat render p99 ms: %.3f\n", chatP99);
     std::fflush(stdout);
     std::fprintf(stderr, "(%d frames, checksum %lld)\n", kFrames, static_cast<long long>(checksum));
-    return median <= 4 && p99 <= 8 && coldMs <= 30 && cachedMs <= 0.5 ? 0 : 1;
+    return median <= 4 && p99 <= 8 && coldMs <= 30 && cachedMs <= 0.5 && cardP99 <= 4 && chatP99 <= 4 ? 0 : 1;
 }
 
-int preview(const QString& reference, const QString& sizeText, const QString& out)
+// The size of "<W>x<H>", or an empty size with a message.
+QSize sizeOf(const QString& sizeText)
 {
     const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$")).match(sizeText);
     if (!size.hasMatch() || size.captured(1).toInt() < 1 || size.captured(2).toInt() < 1) {
         std::fprintf(stderr, "size must be <W>x<H>, such as 448x252\n");
-        return 2;
+        return QSize();
     }
+    return QSize(size.captured(1).toInt(), size.captured(2).toInt());
+}
+
+int writePicture(const QImage& picture, const QString& out)
+{
+    if (!picture.save(out, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qUtf8Printable(out));
+        return 1;
+    }
+    return 0;
+}
+
+int preview(const QString& reference, const QString& sizeText, const QString& out)
+{
+    const QSize size = sizeOf(sizeText);
+    if (size.isEmpty())
+        return 2;
     QString error;
     const TitleTemplate* tpl = titles::findTemplate(reference, &error);
     if (!tpl) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(error));
         return 1;
     }
-    const QImage picture = titlerender::previewImage(*tpl, QSize(size.captured(1).toInt(), size.captured(2).toInt()));
-    if (!picture.save(out, "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", qUtf8Printable(out));
+    return writePicture(titlerender::previewImage(*tpl, size), out);
+}
+
+int card(const QString& id, const QString& sizeText, const QString& out)
+{
+    const QSize size = sizeOf(sizeText);
+    if (size.isEmpty())
+        return 2;
+    const QImage picture = commentrender::cardPreview(id, size);
+    if (picture.isNull()) {
+        std::fprintf(stderr, "no comment cards\n");
         return 1;
     }
-    return 0;
+    return writePicture(picture, out);
 }
 
 } // namespace
@@ -187,6 +299,9 @@ int main(int argc, char** argv)
         return bench();
     if (args.size() == 5 && args.at(1) == QLatin1String("preview"))
         return preview(args.at(2), args.at(3), args.at(4));
-    std::fprintf(stderr, "usage: bench_titles\n       bench_titles preview <template file or id> <W>x<H> <out.png>\n");
+    if (args.size() == 5 && args.at(1) == QLatin1String("card"))
+        return card(args.at(2), args.at(3), args.at(4));
+    std::fprintf(stderr, "usage: bench_titles\n       bench_titles preview <template file or id> <W>x<H> <out.png>\n"
+                         "       bench_titles card <card id> <W>x<H> <out.png>\n");
     return 2;
 }

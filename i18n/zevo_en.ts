@@ -1186,6 +1186,41 @@ N</translation>
     </message>
 </context>
 <context>
+    <name>CommentCards</name>
+    <message>
+        <source>말풍선</source>
+        <translation>Speech Bubble</translation>
+    </message>
+    <message>
+        <source>띠</source>
+        <translation>Bar</translation>
+    </message>
+    <message>
+        <source>카드</source>
+        <translation>Card</translation>
+    </message>
+    <message>
+        <source>멤버십 선물 %1개</source>
+        <translation>Gifted %1 memberships</translation>
+    </message>
+    <message>
+        <source>멤버 %1개월</source>
+        <translation>Member for %1 months</translation>
+    </message>
+    <message>
+        <source>새 멤버</source>
+        <translation>New member</translation>
+    </message>
+    <message>
+        <source>시청자</source>
+        <translation>Viewer</translation>
+    </message>
+    <message>
+        <source>오늘 방송 잘 보고 있어요!</source>
+        <translation>Loving today&apos;s stream!</translation>
+    </message>
+</context>
+<context>
     <name>TitleFamilies</name>
     <message>
         <source>뉴스</source>

@@ -95,13 +95,18 @@ bool motionOf(const TitleElement& e, const TitleData& data, qint64 timeMs, Motio
 void drawShape(QPainter& painter, const TitleElement& e, const TitleField* field)
 {
     const bool fromField = field && field->colour.isValid();
-    const QColor colour = fromField ? field->colour : e.fill;
-    painter.setOpacity(painter.opacity() * e.opacity);
+    // The element's opacity goes into the brush: the painter keeps its
+    // opacity in 1/256 steps cut downwards (0.94 would give alpha 239).
+    const auto faded = [&e](QColor colour) {
+        colour.setAlphaF(float(colour.alphaF() * std::clamp(e.opacity, 0.0, 1.0)));
+        return colour;
+    };
+    const QColor colour = faded(fromField ? field->colour : e.fill);
     painter.setPen(Qt::NoPen);
     if (e.fill2.isValid() && !fromField) {
         QLinearGradient gradient(e.rect.topLeft(), e.rect.bottomLeft());
         gradient.setColorAt(0, colour);
-        gradient.setColorAt(1, e.fill2);
+        gradient.setColorAt(1, faded(e.fill2));
         painter.setBrush(gradient);
     } else {
         painter.setBrush(colour);

@@ -5,6 +5,7 @@
 //
 // Threads: plain values and pure functions; any thread.
 
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -133,6 +134,18 @@ namespace comments {
 
 // "NotConfigured" ... "QuotaExceeded"; "Error" for every other value.
 QString statusName(CommentStatus status);
+
+// The chat lines a Chat-mode input shows at engine time `now` (ms), oldest
+// first: from the newest line back, at most max(lines, 1) lines, passing
+// over hidden lines, lines not due yet (now before arrived + delay seconds,
+// the delay held within 0 to 30), lines the filter rejects and lines whose
+// text or author holds a banned word (any letter case).
+QList<CommentLine> visibleChat(const CommentSettings& settings, qint64 now);
+
+// The opaque colour of a Super Chat tier: tiers 1 to 6 their own, 7 and
+// above the seventh; a tier of 0 or less a neutral colour (another one for a
+// Super Sticker).
+QColor tierColour(int tier, bool sticker);
 
 } // namespace comments
 
