@@ -90,6 +90,7 @@ void DrawnSourcesTest::commentsRenderOnlyWhenTheirContentChanges()
     Desk desk(InputType::Comments);
     CommentSettings& comments = desk.item().comments;
     comments.showing = true;
+    comments.onAir.id = QStringLiteral("m1");
     comments.onAir.author = QStringLiteral("Ana");
     comments.onAir.text = QStringLiteral("Hello");
     std::unique_ptr<media::ExtraSource> source(media::createCommentSource(desk.item(), desk.context(), nullptr));
@@ -101,10 +102,14 @@ void DrawnSourcesTest::commentsRenderOnlyWhenTheirContentChanges()
         source->update(desk.item());
         QVERIFY(!desk.poll()); // nothing new: not rendered again
     }
+    // Every change of the comment state raises its revision, as the engine
+    // does.
     comments.onAir.text = QStringLiteral("Hello again");
+    ++comments.revision;
     source->update(desk.item());
     QVERIFY(desk.poll());
     comments.showing = false;
+    ++comments.revision;
     source->update(desk.item());
     const std::optional<QImage> gone = desk.poll();
     QVERIFY(gone);

@@ -6,6 +6,7 @@
 #include "i18n/fonts.h"
 #include "i18n/languages.h"
 #include "titles/commentrender.h"
+#include "titles/tests/titlefixture.h"
 #include "titles/titlepictures.h"
 
 #include <QFontMetricsF>
@@ -20,19 +21,7 @@ namespace {
 
 const QSize kFull(1920, 1080);
 
-// The box of the pixels with alpha above `threshold`.
-QRect opaqueBox(const QImage& image, int threshold = 0)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(row[x]) > threshold)
-                box |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
-}
+using test::opaqueBox;
 
 CommentMessage message(const QString& id, const QString& text = QStringLiteral("hello"),
                        CommentMessage::Kind kind = CommentMessage::Kind::Text)

@@ -36,19 +36,7 @@ QImage draw(const TitleTemplate& tpl, const TitleData& data = TitleData(), qint6
     return render(tpl, data, size, timeMs, QDateTime(QDate(2026, 12, 16), QTime(9, 5, 7)), fps);
 }
 
-// The box of the pixels with alpha above `threshold`.
-QRect opaqueBox(const QImage& image, int threshold = 0)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(row[x]) > threshold)
-                box |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
-}
+using test::opaqueBox;
 
 bool near(const QRect& a, const QRect& b, int slack = 1)
 {
