@@ -274,7 +274,11 @@ void renderChat(const CommentSettings& settings, QPainter& painter, qint64 nowMs
         }
         painter.setPen(Qt::NoPen);
         painter.setBrush(card);
+        // Cards never overlap and the picture starts transparent, so
+        // replacing equals blending here, and costs less.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawRoundedRect(QRectF(x, y, w, height), 14, 14);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
         QPointF content(x + kPadding, y + kPadding);
         if (settings.avatars) {
