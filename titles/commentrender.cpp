@@ -181,9 +181,20 @@ struct ChatStyle {
     double textLineHeight = QFontMetricsF(text).height();
 };
 
-// The avatar circle at `box`: the picture scaled to cover it, else the
-// author's initial on the palette colour.
-void drawAvatar(QPainter& painter, const QRectF& box, const CommentMessage& message, const ChatStyle& style)
+// `colour` at `opacity` times its alpha. The chat column fades its lines
+// through their colours, not the painter's opacity: text drawn at a painter
+// opacity below 1 leaves the raster engine's glyph fast path, and its slow
+// path hands every glyph to a thread pool.
+QColor faded(QColor colour, double opacity)
+{
+    colour.setAlphaF(float(colour.alphaF() * opacity));
+    return colour;
+}
+
+// The avatar circle at `box` at `opacity`: the picture scaled to cover it,
+// else the author's initial on the palette colour.
+void drawAvatar(QPainter& painter, const QRectF& box, const CommentMessage& message, const ChatStyle& style,
+                double opacity)
 {
     const QImage picture = message.avatar.isEmpty() ? QImage() : titlerender::cachedImage(message.avatar);
     if (!picture.isNull()) {
@@ -195,18 +206,19 @@ void drawAvatar(QPainter& painter, const QRectF& box, const CommentMessage& mess
                                                      box.center().y() - cover.height() / 2)
                                .scale(cover.width() / picture.width(), cover.height() / picture.height()));
         painter.save();
+        painter.setOpacity(opacity);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setPen(Qt::NoPen);
         painter.setBrush(brush);
-        painter.drawEllipse(box);
+        titlerender::fillInBands(painter, box, [&] { painter.drawEllipse(box); });
         painter.restore();
         return;
     }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(avatarColour(message.author));
-    painter.drawEllipse(box);
+    painter.setBrush(faded(avatarColour(message.author), opacity));
+    titlerender::fillInBands(painter, box, [&] { painter.drawEllipse(box); });
     painter.setFont(style.initial);
-    painter.setPen(Qt::white);
+    painter.setPen(faded(Qt::white, opacity));
     painter.drawText(box, Qt::AlignCenter, initialOf(message.author));
 }
 
@@ -253,7 +265,7 @@ void renderChat(const CommentSettings& settings, QPainter& painter, qint64 nowMs
         const double p = std::clamp(double(nowMs - line.arrived - delayMs) / kEntryMs, 0.0, 1.0);
         const double rest = (1 - p) * (1 - p);
         const double y = top + rest * 16;
-        painter.setOpacity(1 - rest);
+        const double opacity = 1 - rest;
 
         QColor card, nameColour, messageColour, badgeColour;
         if (isPaid(message.kind)) {
@@ -273,16 +285,17 @@ void renderChat(const CommentSettings& settings, QPainter& painter, qint64 nowMs
                                              : QColor(0xC9, 0xCE, 0xD6);
         }
         painter.setPen(Qt::NoPen);
-        painter.setBrush(card);
+        painter.setBrush(faded(card, opacity));
         // Cards never overlap and the picture starts transparent, so
         // replacing equals blending here, and costs less.
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawRoundedRect(QRectF(x, y, w, height), 14, 14);
+        const QRectF cardBox(x, y, w, height);
+        titlerender::fillInBands(painter, cardBox, [&] { painter.drawRoundedRect(cardBox, 14, 14); });
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
         QPointF content(x + kPadding, y + kPadding);
         if (settings.avatars) {
-            drawAvatar(painter, QRectF(content, QSizeF(kAvatar, kAvatar)), message, style);
+            drawAvatar(painter, QRectF(content, QSizeF(kAvatar, kAvatar)), message, style, opacity);
             content.rx() += kAvatarStep;
         }
 
@@ -294,22 +307,22 @@ void renderChat(const CommentSettings& settings, QPainter& painter, qint64 nowMs
             name += QStringLiteral(" \u2713");
         name = style.nameMetrics.elidedText(name, Qt::ElideRight, nameRoom);
         painter.setFont(style.name);
-        painter.setPen(nameColour);
+        painter.setPen(faded(nameColour, opacity));
         painter.drawText(QRectF(content.x(), content.y(), nameRoom, n), Qt::AlignLeft | Qt::AlignVCenter, name);
 
         if (!badgeText.isEmpty()) {
             const QRectF badge(content.x() + style.nameMetrics.horizontalAdvance(name) + 10,
                                content.y() + (n - 32) / 2, badgeWidth, 32);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(badgeColour);
-            painter.drawRoundedRect(badge, 16, 16);
+            painter.setBrush(faded(badgeColour, opacity));
+            titlerender::fillInBands(painter, badge, [&] { painter.drawRoundedRect(badge, 16, 16); });
             painter.setFont(style.badge);
-            painter.setPen(Qt::white);
+            painter.setPen(faded(Qt::white, opacity));
             painter.drawText(badge, Qt::AlignCenter, badgeText);
         }
 
         if (bodyLines > 0) {
-            painter.setPen(messageColour);
+            painter.setPen(faded(messageColour, opacity));
             layout.draw(&painter, QPointF(content.x(), content.y() + n + 4));
         }
         bottom = top - 10;

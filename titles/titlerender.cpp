@@ -113,14 +113,16 @@ void drawShape(QPainter& painter, const TitleElement& e, const TitleField* field
     }
     const bool polygon = !e.points.isEmpty();
     painter.setRenderHint(QPainter::Antialiasing, e.radius > 0 || e.ellipse || polygon);
-    if (polygon)
-        painter.drawPolygon(e.points.constData(), int(e.points.size()), Qt::OddEvenFill);
-    else if (e.ellipse)
-        painter.drawEllipse(e.rect);
-    else if (e.radius > 0)
-        painter.drawRoundedRect(e.rect, e.radius, e.radius);
-    else
-        painter.drawRect(e.rect);
+    fillInBands(painter, polygon ? QPolygonF(e.points).boundingRect() : e.rect, [&] {
+        if (polygon)
+            painter.drawPolygon(e.points.constData(), int(e.points.size()), Qt::OddEvenFill);
+        else if (e.ellipse)
+            painter.drawEllipse(e.rect);
+        else if (e.radius > 0)
+            painter.drawRoundedRect(e.rect, e.radius, e.radius);
+        else
+            painter.drawRect(e.rect);
+    });
 }
 
 void drawImageElement(QPainter& painter, const TitleElement& e, const TitleField* field)
@@ -228,6 +230,28 @@ void drawQr(QPainter& painter, const TitleElement& e, const TitleField* field)
 }
 
 } // namespace
+
+void fillInBands(QPainter& painter, const QRectF& bounds, const std::function<void()>& fill)
+{
+    constexpr int kBandRows = 16;
+    // Taller fills are worth the threads.
+    constexpr int kMostBandedRows = 256;
+    const QTransform transform = painter.transform();
+    // A pixel more each way for antialiased edges.
+    const QRect device = transform.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (device.height() <= kBandRows || device.height() > kMostBandedRows) {
+        fill();
+        return;
+    }
+    for (int top = device.top(); top <= device.bottom(); top += kBandRows) {
+        painter.save();
+        painter.resetTransform();
+        painter.setClipRect(QRect(device.left(), top, device.width(), kBandRows), Qt::IntersectClip);
+        painter.setTransform(transform);
+        fill();
+        painter.restore();
+    }
+}
 
 int refreshInterval(const TitleTemplate& tpl, const TitleData& data)
 {

@@ -25,6 +25,10 @@
 #include <QRectF>
 #include <QSize>
 
+#include <functional>
+
+class QPainter;
+
 namespace tolv::titlerender {
 
 // 0 while the title animates in or out, or while a visible ticker with text
@@ -54,6 +58,13 @@ struct TextFit {
 QFont fontOf(const TitleElement& element, const TitleField* field);
 // How `text` would fit the element (an image element: its placeholder).
 TextFit fitText(const TitleElement& element, const TitleField* field, const QString& text);
+// Calls `fill` (a fill within `bounds`, in the painter's units) once for
+// every band of at most 16 device rows, clipped to it, when the bounds are
+// at most 256 device rows high; else once. The raster engine hands a fill
+// with many spans to its thread pool; for the small fills of titles those
+// hand-overs cost more than the fill and stall frames on a busy machine.
+void fillInBands(QPainter& painter, const QRectF& bounds, const std::function<void()>& fill);
+
 // The union of the boxes the visible elements draw into, in canvas units,
 // without animation, shadows or outlines; empty when nothing draws.
 QRectF contentBounds(const TitleTemplate& tpl, const TitleData& data, const QDateTime& now);

@@ -408,6 +408,21 @@ void drawTextElement(QPainter& painter, const TitleElement& element, const Title
     const double lineSpacing = field ? field->lineSpacing : 1.0;
     const bool wrapped = element.wrap || text.contains(u'\n');
     const bool effects = element.softShadow > 0 || !element.bar.isEmpty();
+    // A plain text fades through its colour rather than the painter's
+    // opacity: below an opacity of 1 the raster engine leaves its glyph fast
+    // path, and its slow path hands every glyph to a thread pool.
+    if (!effects && fx.outline <= 0 && !element.shadow && painter.opacity() < 1) {
+        QColor faded = colour;
+        faded.setAlphaF(float(faded.alphaF() * painter.opacity()));
+        const double opacity = painter.opacity();
+        painter.setOpacity(1);
+        if (wrapped)
+            drawPlainBlock(painter, element, text, font, faded, lineSpacing, fx);
+        else
+            drawPlainLine(painter, element, text, font, faded, fx);
+        painter.setOpacity(opacity);
+        return;
+    }
     if (!effects && !wrapped)
         drawPlainLine(painter, element, text, font, colour, fx);
     else if (!effects)
