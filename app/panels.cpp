@@ -1,8 +1,13 @@
 #include "app/panels.h"
 
 #include "ui/audio/audiomixerpanel.h"
+#include "ui/inputs/categorybar.h"
+#include "ui/inputs/inputbar.h"
+#include "ui/outputs/streamalerts.h"
 #include "ui/outputs/streamstatuspanel.h"
+#include "ui/replay/replaypanel.h"
 #include "ui/settings/alertsmonitor.h"
+#include "ui/settings/windowmemory.h"
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/windowservices.h"
 #include "ui/youtube/youtubeui.h"
@@ -12,7 +17,9 @@ namespace tolv::app {
 QList<ui::PanelKind> standardPanels()
 {
     return {
-        ui::streamStatusPanelKind(),
+        ui::streamStatusPanelKind(),   ui::categoryBarPanelKind(),      ui::inputBarPanelKind(),
+        ui::audioMixerPanelKind(),     replay::replayPanelKind(),       ui::streamAlertBandPanelKind(),
+        ui::streamToastPanelKind(),
     };
 }
 
@@ -26,6 +33,7 @@ void provideWindowServices(ui::PanelContext& context)
     context.provide(&ui::AudioMixerPanel::meterPainter());
     context.provide(&ui::AlertsMonitor::service());
     context.provide(&ui::youtubeui::notices());
+    context.provide(&ui::windowmemory::service());
 }
 
 } // namespace tolv::app

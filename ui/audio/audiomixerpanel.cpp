@@ -1,8 +1,10 @@
 #include "ui/audio/audiomixerpanel.h"
 
+#include "ui/theme/panels.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/windowservices.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <cmath>
@@ -24,6 +26,18 @@ public:
 
 } // namespace
 
+AudioMixerPanel::AudioMixerPanel(PanelContext&, QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void AudioMixerPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), theme::mixerColours().panel);
+}
+
 void AudioMixerPanel::paintMeterBar(QPainter& painter, const QRect& rect, double fraction, bool muted)
 {
     painter.fillRect(rect, theme::mixerColours().track);
@@ -41,4 +55,12 @@ MeterPainter& AudioMixerPanel::meterPainter()
     return bars;
 }
 
+PanelKind audioMixerPanelKind()
+{
+    return {QStringLiteral("audioMixer"), QCoreApplication::translate("tolv::ui::AudioMixerPanel", "오디오 믹서"),
+            [](PanelContext& context, QWidget* parent) -> QWidget* { return new AudioMixerPanel(context, parent); }};
+}
+
 } // namespace tolv::ui
+
+#include "moc_audiomixerpanel.cpp"

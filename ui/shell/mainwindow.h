@@ -2,12 +2,30 @@
 // tolv::ui::MainWindow: the operator's one main window, titled with the
 // application name and version, 1600 × 900 at first and never smaller than
 // 1000 × 620, over a central widget in the theme's window colour. It holds
-// the top bar (following the engine's preset from construction on) and the
-// footer bar, placed by relayout whenever the central widget's size
-// changes; the other panels of the desk come later. The footer's overlay
-// button runs the overlay channels dialog modally over it, the play list
-// button's arrow opens the play list window (ui/desk). It reaches the engine
-// and the services only through its PanelContext.
+// the whole desk: the top bar (following the engine's preset from
+// construction on), the preview and programme monitors with the transition
+// column between them, the category bar, the input strip, the side panel at
+// the right (the audio mixer, or the instant replay panel) with its width
+// handle, the footer bar and the status bar, plus the stream alert band and
+// the stream toast that appear on demand. No layout manager: relayout
+// computes every rectangle from the central widget's size, the strip's tile
+// height, the two remembered sizes ("window/monitorVideoHeight",
+// "window/mixerWidth"), the side panel's state and basic mode, and runs on
+// every resize of the central widget and whenever one of those changes.
+//
+// The footer's overlay button runs the overlay channels dialog modally over
+// it, the play list button's arrow opens the play list window (ui/desk).
+//
+// It reaches the engine and the services only through its PanelContext.
+// The panels of the other window folders (the strip, the category bar, the
+// mixer, the replay panel, the alert band and the toast) are made through
+// the kit's panel registry for that context; one the registry does not
+// list is left out, and the layout does without it.
+//
+// The mixer can live in a window of its own (setMixerDetached, the mixer
+// panel's pin; closing or minimising that window docks it back), and the
+// engine's InputPreviewShowHide opens or closes an input's floating preview
+// (ui/desk/inputpreviewwindow.h).
 //
 // Start-up builds it once and destroys it at shutdown. On a display it is
 // shown; on the "offscreen" and "minimal" platforms (tolv::ui::hasDisplay
@@ -22,16 +40,18 @@
 // at --quit-after), never because a last window closed: a tool window
 // closed in a headless run does not end it.
 //
-// Its status bar (ui/shell/statusbarview.h) spans the bottom 22 pixels of
-// the central widget; it is made when the window's context has a render
-// engine. It owns the two full-screen outputs (ui/desk/fullscreenoutput.h;
-// the second from setOutputs on), whose messages it shows for 8000 ms and
-// which it tells when it is minimised, and the overlay hints
-// (ui/desk/overlayhints.h), which it shows for their time. Every status text goes to it and to the log as "Status: %1", and
+// Its status bar (ui/shell/statusbarview.h) is made when the window's
+// context has a render engine. It owns the two full-screen outputs
+// (ui/desk/fullscreenoutput.h; the second from setOutputs on), whose
+// messages it shows for 8000 ms and which it tells when it is minimised,
+// and the overlay hints (ui/desk/overlayhints.h), which it shows for their
+// time. Every status text goes to it and to the log as "Status: %1", and
 // the context's status function (PanelContext::showStatus, through which
 // the windows of the other folders give their feedback) points here.
 //
 // Threads: GUI thread only.
+
+#include "engine/settings/settings.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -39,23 +59,36 @@
 namespace tolv {
 
 class OutputFrames;
-struct Settings;
 
 namespace media {
 class OutputManager;
 }
+namespace platform::net {
+class NetworkMonitor;
+}
 namespace replay {
 class ReplayManager;
-}
+class ReplayPanel;
+} // namespace replay
 
 namespace ui {
 
+class AudioMixerPanel;
+class CategoryBar;
 class FooterBar;
 class FullscreenOutput;
+class InputBar;
+class MixerWindow;
+class MonitorView;
 class OverlayHints;
 class PanelContext;
-class TopBar;
 class StatusBarView;
+class StreamAlertBand;
+class StreamAlerts;
+class StreamMonitor;
+class StreamToast;
+class TopBar;
+class TransitionColumn;
 
 namespace fileopen {
 struct ShellRequest;
@@ -72,13 +105,66 @@ public:
     TopBar* topBar() const { return topBar_; }
     FooterBar* footerBar() const { return footerBar_; }
 
-    // Places the panels from the central widget's size: the top bar across
-    // the top, the footer above the status bar's 22 pixels.
-    void relayout();
+    MonitorView* previewMonitor() const { return previewMonitor_; }
+    MonitorView* programMonitor() const { return programMonitor_; }
+    TransitionColumn* transitionColumn() const { return transitionColumn_; }
+    // The other window folders' panels; null when the registry has none.
+    CategoryBar* categoryBar() const { return categoryBar_; }
+    InputBar* inputBar() const { return inputBar_; }
+    AudioMixerPanel* mixerPanel() const { return mixerPanel_; }
+    replay::ReplayPanel* replayPanel() const { return replayPanel_; }
+    StreamAlertBand* alertBand() const { return alertBand_; }
+    StreamToast* streamToast() const { return streamToast_; }
+    StreamAlerts* streamAlerts() const { return streamAlerts_; }
+    StreamMonitor* streamMonitor() const { return streamMonitor_; }
+    platform::net::NetworkMonitor* networkMonitor() const { return networkMonitor_; }
+    // The side panel's width handle between the strip and the side panel.
+    QWidget* dragHandle() const { return dragHandle_; }
+    // Null before the first detach.
+    MixerWindow* mixerWindow() const { return mixerWindow_; }
 
-    // The settings start-up reads once the window is built; the display
-    // options, window geometry and basic mode come with the panels.
-    void applyStartupSettings() {}
+    // The window's own copy of the settings, taken at construction; the
+    // display options read it. The settings flow updates it and then calls
+    // applyDisplayOptions.
+    Settings& settings() { return settings_; }
+
+    // Places every panel from the central widget's size (see the file
+    // comment); nothing before the drag handle exists.
+    void relayout();
+    // The monitors' picture height after the last relayout, the automatic
+    // (largest) one it found, and the remembered one (-1: automatic).
+    int monitorHeight() const { return monitorHeight_; }
+    int maxMonitorHeight() const { return maxMonitorHeight_; }
+    int savedMonitorHeight() const { return savedMonitorHeight_; }
+    // The remembered side panel width, and the one in effect.
+    int mixerWidth() const { return mixerWidth_; }
+    int sideWidth() const { return sideWidth_; }
+    // The monitor-height drag (the category bar is its grip): moved by dy,
+    // then ended, storing the height ("window/monitorVideoHeight"; -1 when
+    // it ended at or beyond the automatic height).
+    void monitorDragged(int dy);
+    void monitorDragFinished();
+
+    // The basic layout: the bars, the column, the strip and the footer in
+    // their basic forms, and no status bar.
+    void setBasicMode(bool on);
+    bool basicMode() const { return basicMode_; }
+    // Applies the display options of settings(): the theme (only when it
+    // changed), the tile size, the status bar's alerts and network group,
+    // the NDI finder, the process priority (tried again until it applies),
+    // the tally colours and the column's display options; then repaints.
+    void applyDisplayOptions();
+    // At start: the display options, the saved window geometry (when it is
+    // to be remembered and the window does not start maximised) and basic
+    // mode unless the settings start advanced.
+    void applyStartupSettings();
+
+    // The side panel is wanted; the mixer lives in its own window.
+    bool sidePanelShown() const { return sidePanelShown_; }
+    bool mixerDetached() const { return mixerDetached_; }
+    // Moves the mixer panel into its own window (at least 300 × 400 when
+    // that window is not on screen yet) or back into the side panel.
+    void setMixerDetached(bool on);
     // The output manager with the output frames, and the replay manager:
     // start-up hands them over once built; the window's parts reach them
     // through its context from then on (null takes them back).
@@ -125,12 +211,41 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    template <class T> T* makePanel(const QString& id);
+    // An input of type Replay exists.
+    bool hasReplaySetUp() const;
+    int tileHeight() const;
+    void placeToast();
 
     PanelContext& context_;
+    Settings settings_;
     QWidget* central_ = nullptr;
     TopBar* topBar_ = nullptr;
+    MonitorView* previewMonitor_ = nullptr;
+    MonitorView* programMonitor_ = nullptr;
+    TransitionColumn* transitionColumn_ = nullptr;
+    CategoryBar* categoryBar_ = nullptr;
+    QWidget* dragHandle_ = nullptr;
+    int savedMonitorHeight_ = -1;
+    int monitorHeight_ = 0;
+    int maxMonitorHeight_ = 0;
+    int mixerWidth_ = 300;
+    int sideWidth_ = 300;
+    InputBar* inputBar_ = nullptr;
+    AudioMixerPanel* mixerPanel_ = nullptr;
     FooterBar* footerBar_ = nullptr;
     StatusBarView* statusBar_ = nullptr;
+    bool sidePanelShown_ = true;
+    bool mixerDetached_ = false;
+    MixerWindow* mixerWindow_ = nullptr;
+    bool basicMode_ = false;
+    replay::ReplayPanel* replayPanel_ = nullptr;
+    bool replayShown_ = false;
+    platform::net::NetworkMonitor* networkMonitor_ = nullptr;
+    StreamMonitor* streamMonitor_ = nullptr;
+    StreamAlerts* streamAlerts_ = nullptr;
+    StreamAlertBand* alertBand_ = nullptr;
+    StreamToast* streamToast_ = nullptr;
     OverlayHints* overlayHints_ = nullptr;
     FullscreenOutput* fullscreenOutput_ = nullptr;
     FullscreenOutput* secondFullscreenOutput_ = nullptr;

@@ -28,6 +28,8 @@ QImage backgroundFor(const Engine&, const MediaCache&, const QUuid&, quint64*)
 {
     return QImage();
 }
+
+void attach(QWidget*, PanelContext&, QWidget*, QWidget*) {}
 } // namespace livepenui
 
 } // namespace ui

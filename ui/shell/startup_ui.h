@@ -2,7 +2,7 @@
 // What the start-up uses of the windows that are not built yet, as
 // stand-ins: the layout thumbnail and live pen background hooks (which move
 // to their window folders when those land) keep what they are given and
-// draw nothing.
+// draw nothing, and the live pen attaches nothing to the main window.
 //
 // Threads: GUI thread only.
 
@@ -11,12 +11,16 @@
 #include <QUuid>
 #include <functional>
 
+class QWidget;
+
 namespace tolv {
 
 class Engine;
 class MediaCache;
 
 namespace ui {
+
+class PanelContext;
 
 namespace layoutui {
 using ThumbnailProvider = std::function<QImage(const QUuid&, QSize)>;
@@ -27,6 +31,9 @@ ThumbnailProvider thumbnails();
 namespace livepenui {
 // The background picture of a live pen input: none exists yet.
 QImage backgroundFor(const Engine& engine, const MediaCache& cache, const QUuid& key, quint64* revision);
+// Attaches live pen drawing to the main window and its two monitors:
+// nothing yet.
+void attach(QWidget* window, PanelContext& context, QWidget* preview, QWidget* program);
 } // namespace livepenui
 
 } // namespace ui

@@ -68,5 +68,15 @@ public:
     virtual QString firstTimeNotice(const Engine& engine) = 0;
 };
 
+// The window geometry memory (ui/settings: windowmemory::track).
+class WindowMemory {
+public:
+    virtual ~WindowMemory() = default;
+    // Marks a top-level window with its key, so that its place and size are
+    // saved under "windows/<key>" and restored in later runs; nothing for a
+    // null widget.
+    virtual void track(QWidget* window, const QString& key) const = 0;
+};
+
 } // namespace ui
 } // namespace tolv

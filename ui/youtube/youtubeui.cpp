@@ -68,4 +68,6 @@ YouTubeNotices& notices()
     return notices;
 }
 
+void setStatusSink(std::function<void(const QString&, int)>) {}
+
 } // namespace tolv::ui::youtubeui

@@ -2,7 +2,8 @@
 // tolv::ui::youtubeui: what the windows tell about the YouTube player rules
 // (overlays are not drawn over a YouTube player on air). In their least
 // form until the rules and the YouTube windows are built: no channel is
-// held back, every text is empty and the graphics dialog opens nothing.
+// held back, every text is empty, the graphics dialog opens nothing and
+// the status sink is not kept (nothing here shows a status yet).
 // The other window folders reach them through the kit's YouTubeNotices
 // (notices()).
 //
@@ -10,6 +11,8 @@
 
 #include <QString>
 #include <QUuid>
+
+#include <functional>
 
 class QWidget;
 
@@ -30,6 +33,8 @@ QString policyNoticeShort();
 QString policyHelp();
 void openGraphicsDialog(QWidget* parent, Engine& engine, const QUuid& input);
 QString firstTimeNotice(const Engine& engine);
+// Where the YouTube windows show their status texts (text, time-out in ms).
+void setStatusSink(std::function<void(const QString& text, int ms)> sink);
 
 // The functions above as the kit's YouTubeNotices, for the window's context.
 YouTubeNotices& notices();

@@ -29,6 +29,14 @@
 
 namespace tolv::test {
 
+// A picture of one colour.
+inline QImage solidPicture(QSize size, const QColor& colour)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
 class FakeCompositor final : public Compositor {
 public:
     // With windows true it hands out a plain window per monitor (the GPU
@@ -68,10 +76,8 @@ public:
     // Fills both buses' pictures with a colour.
     void fill(const QColor& colour, QSize size = QSize(1920, 1080))
     {
-        for (QImage& image : images) {
-            image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-            image.fill(colour);
-        }
+        for (QImage& image : images)
+            image = solidPicture(size, colour);
     }
 
     QImage images[2];

@@ -1,0 +1,82 @@
+#include "ui/inputs/inputbar.h"
+
+#include "ui/inputs/inputtile.h"
+#include "ui/theme/panels.h"
+#include "ui/theme/theme.h"
+
+#include <QCoreApplication>
+#include <QScrollBar>
+
+namespace tolv::ui {
+
+namespace {
+
+// The palette's Window role, all colour groups, as a solid brush of the
+// theme's window colour.
+void fillWithWindow(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setBrush(QPalette::Window, theme::palette().window);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QList<QString>& customCategoryNames()
+{
+    static QList<QString> names;
+    return names;
+}
+
+} // namespace
+
+InputBar::InputBar(PanelContext&, QWidget* parent)
+    : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(false);
+    auto* content = new QWidget;
+    setWidget(content);
+    fillWithWindow(content);
+    fillWithWindow(viewport());
+}
+
+int InputBar::tileHeight() const
+{
+    return InputTile::tileHeightForWidth(tileWidth_);
+}
+
+void InputBar::setTileWidth(int width)
+{
+    if (width == tileWidth_)
+        return;
+    tileWidth_ = width;
+    verticalScrollBar()->setSingleStep(tileHeight() / 4);
+}
+
+PanelKind inputBarPanelKind()
+{
+    return {QStringLiteral("inputBar"), QCoreApplication::translate("tolv::ui::InputBar", "입력"),
+            [](PanelContext& context, QWidget* parent) -> QWidget* { return new InputBar(context, parent); }};
+}
+
+void Categories::setCustomNames(const QList<QString>& names)
+{
+    customCategoryNames() = names;
+}
+
+QList<QString> Categories::customNames()
+{
+    return customCategoryNames();
+}
+
+void InputSettingsDialog::openFor(PanelContext&, const QUuid&, QWidget*) {}
+
+void InputSettingsDialog::openOnTab(PanelContext&, const QUuid&, int, QWidget*) {}
+
+void positiontool::attach(QWidget*, PanelContext&) {}
+
+} // namespace tolv::ui
+
+#include "moc_inputbar.cpp"

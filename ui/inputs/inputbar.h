@@ -1,0 +1,82 @@
+#pragma once
+// tolv::ui::InputBar: the input strip below the category bar, a scroll area
+// of input tiles. In its least form until the input list is built: an empty
+// strip whose content widget and viewport fill with the palette's Window
+// colour; it keeps its tile width (208 at first), basic mode and category
+// filter, answers its tile height from the tile width, and never emits its
+// signals. The main window makes it through the kit's panel registry
+// (inputBarPanelKind, id "inputBar").
+//
+// Also here, as least forms: tolv::ui::Categories (the custom category
+// names are kept), tolv::ui::InputSettingsDialog's openers (they open
+// nothing) and tolv::ui::positiontool::attach (attaches nothing).
+//
+// Threads: GUI thread only.
+
+#include <QList>
+#include <QScrollArea>
+#include <QUuid>
+
+namespace tolv {
+
+class Engine;
+
+namespace ui {
+
+class PanelContext;
+struct PanelKind;
+
+class InputBar : public QScrollArea {
+    Q_OBJECT
+
+public:
+    explicit InputBar(PanelContext& context, QWidget* parent = nullptr);
+
+    // InputTile::tileHeightForWidth of the tile width.
+    int tileHeight() const;
+    int tileWidth() const { return tileWidth_; }
+    void setTileWidth(int width);
+    void setBasicMode(bool on) { basic_ = on; }
+    bool basicMode() const { return basic_; }
+    int categoryFilter() const { return categoryFilter_; }
+    // The tile widgets, in input order (none yet).
+    QList<QWidget*> tiles() const { return {}; }
+
+public slots:
+    void setCategoryFilter(int category) { categoryFilter_ = category; }
+
+signals:
+    void statusMessage(const QString& text);
+    void notImplemented(const QString& feature);
+    void inputSettingsRequested(const QUuid& input);
+
+private:
+    int tileWidth_ = 208;
+    bool basic_ = false;
+    int categoryFilter_ = 0;
+};
+
+// The strip as the registry's kind "inputBar".
+PanelKind inputBarPanelKind();
+
+namespace Categories {
+// Replaces the custom names of categories 1 to 6 (index 0 is category 1).
+void setCustomNames(const QList<QString>& names);
+QList<QString> customNames();
+} // namespace Categories
+
+class InputSettingsDialog {
+public:
+    // Open or raise an input's settings window (on a tab: 7 = triggers):
+    // nothing opens until the window is built.
+    static void openFor(PanelContext& context, const QUuid& input, QWidget* parent);
+    static void openOnTab(PanelContext& context, const QUuid& input, int tab, QWidget* parent);
+};
+
+namespace positiontool {
+// Attaches the drag-to-position tool to the preview monitor: nothing yet.
+void attach(QWidget* previewMonitor, PanelContext& context);
+} // namespace positiontool
+
+} // namespace ui
+} // namespace tolv
