@@ -351,6 +351,40 @@ private slots:
         theme::apply(*qApp);
     }
 
+    // The saved geometry comes back only when it is to be remembered and
+    // the window does not start maximised; basic mode unless advanced.
+    void theStartupSettings_data()
+    {
+        QTest::addColumn<bool>("remember");
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<bool>("advanced");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("remembered") << true << false << true << true;
+        QTest::newRow("starts maximised") << true << true << true << false;
+        QTest::newRow("not remembered, basic") << false << false << false << false;
+    }
+    void theStartupSettings()
+    {
+        QFETCH(bool, remember);
+        QFETCH(bool, maximised);
+        QFETCH(bool, advanced);
+        QFETCH(bool, restored);
+        test::DeskRig rig;
+        {
+            ui::MainWindow earlier(rig.context);
+            earlier.resize(1200, 700);
+            QSettings().setValue(QStringLiteral("window/geometry"), earlier.saveGeometry());
+        }
+        ui::MainWindow main(rig.context);
+        main.settings().options.rememberWindowPosition = remember;
+        main.settings().options.startMaximised = maximised;
+        main.settings().options.startAdvanced = advanced;
+        main.applyStartupSettings();
+        QCOMPARE(main.size(), restored ? QSize(1200, 700) : QSize(1600, 900));
+        QCOMPARE(main.basicMode(), !advanced);
+        QCOMPARE(main.statusBar()->isHidden(), !advanced);
+    }
+
     // The engine's InputPreviewShowHide opens the input's preview window
     // and closes it again; headless nothing shows and the run goes on.
     void theInputPreviewFromTheEngine()
