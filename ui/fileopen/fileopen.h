@@ -18,6 +18,8 @@
 #include <functional>
 
 class QCommandLineParser;
+class QMessageBox;
+class QWidget;
 class QWindow;
 
 namespace tolv {
@@ -74,6 +76,14 @@ Check check(const Engine& engine, const QString& path, bool locked, bool atStart
 QStringList runningOutputKeys(const SwitcherState& state);
 // The display names of the keys joined by ", "; unknown keys are left out.
 QString runningOutputNames(const QStringList& keys);
+
+// The boxes of the main window's shell-open handler, each new, owned by the
+// caller and not yet shown (fileopenboxes.cpp): why the file is not opened
+// ("shellOpenBox"), and whether to open it on air ("shellOpenOnAirBox",
+// "그래도 열기" or the default "취소"). accepted: the operator chose to go on.
+QMessageBox* problemBox(QWidget* parent, const Check& check, const QString& path);
+QMessageBox* onAirBox(QWidget* parent, const Check& check, const QString& path);
+bool accepted(const QMessageBox& box);
 
 // The shell-open handler of a program without a main window: checks the
 // request's file and opens it as the operator's own open, or logs why not.

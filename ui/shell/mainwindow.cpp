@@ -257,6 +257,7 @@ MainWindow::MainWindow(PanelContext& context, QWidget* parent)
         inputBar_->setTileWidth(InputTile::widthForInputSize(settings_.display.inputSize));
 
     topBar_->watchPreset(engine);
+    connectPresetFlows();
     // On a display the operator is asked about the missing media files of a
     // preset being opened from the windows; headless they go offline.
     if (hasDisplay()) {
@@ -282,6 +283,7 @@ MainWindow::MainWindow(PanelContext& context, QWidget* parent)
     titleui::install(this, context_);
     callui::install(this, context_);
     newsui::install(this, context_);
+    autosaveTimer_.start();
     relayout();
 }
 
@@ -294,10 +296,6 @@ MainWindow::~MainWindow()
         context_.engine().setMissingFilesHandler({});
 }
 
-void MainWindow::openFromShell(const fileopen::ShellRequest& request)
-{
-    fileopen::openFromShell(context_.engine(), request, padlock());
-}
 
 bool MainWindow::hasReplaySetUp() const
 {
@@ -503,12 +501,6 @@ void MainWindow::setMixerDetached(bool on)
     relayout();
 }
 
-void MainWindow::closeEvent(QCloseEvent* event)
-{
-    QMainWindow::closeEvent(event);
-    if (event->isAccepted())
-        QCoreApplication::quit();
-}
 
 void MainWindow::showStatusMessage(const QString& text, int ms)
 {

@@ -53,8 +53,14 @@
 
 #include "engine/settings/settings.h"
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class QMenu;
 
 namespace tolv {
 
@@ -172,9 +178,47 @@ public:
     void setReplay(replay::ReplayManager* replay);
     // The outputs marked to start on launch come with the output controls.
     void startOutputsOnLaunch() {}
-    // Opens the request's preset file as the operator's own open when its
-    // check allows it without a question; anything else is only logged.
-    void openFromShell(const fileopen::ShellRequest& request);
+    // The preset file flows (presetflows.cpp). New, open, the last
+    // autosave, save and save as, as the top bar's file menu runs them:
+    // with the lock and recording guards, the save question before a
+    // changed production is replaced, the file dialogs and a status text.
+    void newPreset();
+    void openPresetDialog();
+    void openLastPreset();
+    // Opens the file ("OpenPreset"); no lock check or question of its own.
+    bool openPresetFile(const QString& path);
+    // The handler of the file-open queue. On a display: to the front, the
+    // check, a box that says why not or asks on air, the save question,
+    // then the open. Headless it opens what needs no question and only
+    // logs the rest (fileopen::openFromShell).
+    bool openFromShell(const fileopen::ShellRequest& request);
+    // True when the production may be replaced or closed: unchanged, or
+    // saved or let go after the save question.
+    bool confirmDiscardChanges();
+    bool savePreset();
+    bool savePresetAs();
+    // The recent presets ("presets/recent", at most 10, newest first) as
+    // the menu's entries; a missing file's entry, and every entry while
+    // locked, is disabled.
+    void fillRecentMenu(QMenu* menu);
+    static void addRecent(const QString& path);
+    // Writes the production to the last-preset file unless it is what the
+    // last autosave wrote; a failed write is shown and tried again.
+    void autosaveLast();
+    QTimer& autosaveTimer() { return autosaveTimer_; }
+    // Un-minimises, shows, raises and activates the window (and a modal
+    // dialog of another window above it).
+    void bringToFront();
+
+    // The questions the flows ask; tests answer them here. openFile and
+    // saveFile: (parent, title, folder or file, filter) to a chosen path,
+    // empty when cancelled; saveQuestion: 0 save, 1 don't save, 2 cancel.
+    struct Dialogs {
+        std::function<QString(QWidget*, const QString&, const QString&, const QString&)> openFile;
+        std::function<QString(QWidget*, const QString&, const QString&, const QString&)> saveFile;
+        std::function<int(QWidget*, const QString&)> saveQuestion;
+    };
+    Dialogs dialogs;
     // The screen grabs of the settings and network windows come with them.
     void grabSettings(const QString&) {}
     void grabNetwork(const QString&) {}
@@ -207,11 +251,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Tells the full-screen outputs when the window is minimised or restored.
     void changeEvent(QEvent* event) override;
-    // An accepted close ends the event loop.
+    // Unattended runs close at once. Otherwise refused while locked or
+    // when the save question is cancelled; then the last preset is always
+    // written, the geometry stored (unless maximised) and the event loop
+    // ends.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     template <class T> T* makePanel(const QString& id);
+    // The file menu, the recent menu, presetChanged and the autosave timer.
+    void connectPresetFlows();
     // An input of type Replay exists.
     bool hasReplaySetUp() const;
     int tileHeight() const;
@@ -246,6 +295,8 @@ private:
     StreamAlerts* streamAlerts_ = nullptr;
     StreamAlertBand* alertBand_ = nullptr;
     StreamToast* streamToast_ = nullptr;
+    QTimer autosaveTimer_;
+    QByteArray lastAutosaveHash_;
     OverlayHints* overlayHints_ = nullptr;
     FullscreenOutput* fullscreenOutput_ = nullptr;
     FullscreenOutput* secondFullscreenOutput_ = nullptr;

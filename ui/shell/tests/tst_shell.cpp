@@ -31,6 +31,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -139,6 +141,12 @@ private slots:
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
+        // A close writes the last preset and the window's geometry: into the
+        // test locations, not the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(settingsDir_.isValid());
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
         QVERIFY(fonts::ensureBundled());
         theme::apply(*qApp);
     }
@@ -234,6 +242,9 @@ private slots:
         QVERIFY(engine.state().inputs.at(1).fileMissing);
         QVERIFY(!QApplication::activeModalWidget());
     }
+
+private:
+    QTemporaryDir settingsDir_;
 };
 
 void ShellTest::splashWanted()
