@@ -5,6 +5,7 @@
 #include "ui/theme/theme.h"
 
 #include <QCoreApplication>
+#include <QMenu>
 #include <QScrollBar>
 
 namespace tolv::ui {
@@ -76,6 +77,16 @@ void InputSettingsDialog::openFor(PanelContext&, const QUuid&, QWidget*) {}
 void InputSettingsDialog::openOnTab(PanelContext&, const QUuid&, int, QWidget*) {}
 
 void positiontool::attach(QWidget*, PanelContext&) {}
+
+void graphicui::addGraphicMenu(QMenu* menu, PanelContext&, QWidget*, std::function<void()> more)
+{
+    QMenu* graphics = menu->addMenu(QCoreApplication::translate("QObject", "그래픽"));
+    QObject::connect(graphics->addAction(QCoreApplication::translate("QObject", "그래픽 고르기...")),
+                     &QAction::triggered, graphics, [more] {
+                         if (more)
+                             more();
+                     });
+}
 
 } // namespace tolv::ui
 

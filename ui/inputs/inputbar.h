@@ -9,13 +9,18 @@
 //
 // Also here, as least forms: tolv::ui::Categories (the custom category
 // names are kept), tolv::ui::InputSettingsDialog's openers (they open
-// nothing) and tolv::ui::positiontool::attach (attaches nothing).
+// nothing), tolv::ui::positiontool::attach (attaches nothing) and
+// tolv::ui::graphicui::addGraphicMenu (only its "그래픽 고르기..." entry).
 //
 // Threads: GUI thread only.
 
 #include <QList>
 #include <QScrollArea>
 #include <QUuid>
+
+#include <functional>
+
+class QMenu;
 
 namespace tolv {
 
@@ -39,6 +44,9 @@ public:
     void setBasicMode(bool on) { basic_ = on; }
     bool basicMode() const { return basic_; }
     int categoryFilter() const { return categoryFilter_; }
+    // The title filter of the tiles.
+    void setSearch(const QString& text) { search_ = text; }
+    QString search() const { return search_; }
     // The tile widgets, in input order (none yet).
     QList<QWidget*> tiles() const { return {}; }
 
@@ -54,6 +62,7 @@ private:
     int tileWidth_ = 208;
     bool basic_ = false;
     int categoryFilter_ = 0;
+    QString search_;
 };
 
 // The strip as the registry's kind "inputBar".
@@ -77,6 +86,12 @@ namespace positiontool {
 // Attaches the drag-to-position tool to the preview monitor: nothing yet.
 void attach(QWidget* previewMonitor, PanelContext& context);
 } // namespace positiontool
+
+namespace graphicui {
+// Adds the submenu "그래픽" with the graphic styles (none yet) and "그래픽
+// 고르기...", which calls more.
+void addGraphicMenu(QMenu* menu, PanelContext& context, QWidget* parent, std::function<void()> more);
+} // namespace graphicui
 
 } // namespace ui
 } // namespace tolv

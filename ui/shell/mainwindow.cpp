@@ -258,6 +258,7 @@ MainWindow::MainWindow(PanelContext& context, QWidget* parent)
 
     topBar_->watchPreset(engine);
     connectPresetFlows();
+    connectAddInputs();
     // On a display the operator is asked about the missing media files of a
     // preset being opened from the windows; headless they go offline.
     if (hasDisplay()) {

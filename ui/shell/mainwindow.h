@@ -54,6 +54,7 @@
 #include "engine/settings/settings.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QMainWindow>
 #include <QString>
 #include <QTimer>
@@ -210,13 +211,35 @@ public:
     // dialog of another window above it).
     void bringToFront();
 
-    // The questions the flows ask; tests answer them here. openFile and
+    // Adding inputs (addinputs.cpp): the add-input button's quick menu, the
+    // picker (a type and a colour mode, -1 for none), the quick adds of a
+    // camera, an image, an audio device, a colour and a video or audio
+    // file, and the drops of files and links on the window (each
+    // supported file and YouTube link one "AddInput", with one status text
+    // of what was added and skipped). The category bar's search prompt and
+    // the notice of a feature not built yet live here too.
+    void showAddInputMenu();
+    void openInputSelect(int type, int colourMode);
+    void addCameraInput();
+    void addImageInput();
+    void addAudioDeviceInput();
+    void addColourInput();
+    void addMediaFile(bool audio);
+    void askSearch();
+    void notImplemented(const QString& feature);
+
+    // The questions the window asks; tests answer them here. openFile and
     // saveFile: (parent, title, folder or file, filter) to a chosen path,
-    // empty when cancelled; saveQuestion: 0 save, 1 don't save, 2 cancel.
+    // empty when cancelled; saveQuestion: 0 save, 1 don't save, 2 cancel;
+    // colour: (parent, initial, title) to a colour, invalid when cancelled;
+    // text: (parent, title, label, initial text, ok) to the text.
+    // Headless each answers as cancelled ("don't save" for the question).
     struct Dialogs {
         std::function<QString(QWidget*, const QString&, const QString&, const QString&)> openFile;
         std::function<QString(QWidget*, const QString&, const QString&, const QString&)> saveFile;
         std::function<int(QWidget*, const QString&)> saveQuestion;
+        std::function<QColor(QWidget*, const QColor&, const QString&)> colour;
+        std::function<QString(QWidget*, const QString&, const QString&, const QString&, bool*)> text;
     };
     Dialogs dialogs;
     // The screen grabs of the settings and network windows come with them.
@@ -251,6 +274,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Tells the full-screen outputs when the window is minimised or restored.
     void changeEvent(QEvent* event) override;
+    // A drag is taken when it holds something that becomes an input.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Unattended runs close at once. Otherwise refused while locked or
     // when the save question is cancelled; then the last preset is always
     // written, the geometry stored (unless maximised) and the event loop
@@ -261,6 +288,8 @@ private:
     template <class T> T* makePanel(const QString& id);
     // The file menu, the recent menu, presetChanged and the autosave timer.
     void connectPresetFlows();
+    // The add-input button, the search prompt and the notices.
+    void connectAddInputs();
     // An input of type Replay exists.
     bool hasReplaySetUp() const;
     int tileHeight() const;

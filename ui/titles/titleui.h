@@ -1,9 +1,16 @@
 #pragma once
 // tolv::ui::titleui: the title windows' support in the main window. In its
-// least form until the title windows are built: install adds nothing.
+// least form until the title windows are built: install adds nothing, the
+// title submenu holds only "더 보기..." and no title editor opens after an
+// input was added.
 //
 // Threads: GUI thread only.
 
+#include <QString>
+
+#include <functional>
+
+class QMenu;
 class QWidget;
 
 namespace tolv::ui {
@@ -13,6 +20,11 @@ class PanelContext;
 namespace titleui {
 // Installs the title support in the main window: nothing yet.
 void install(QWidget* window, PanelContext& context);
+// Adds the submenu "타이틀" with the templates and "더 보기...", which calls
+// more.
+void addTitleMenu(QMenu* menu, PanelContext& context, QWidget* parent, std::function<void()> more);
+// Opens the title editor when the value made a title input ("Title|").
+void afterInputAdded(PanelContext& context, const QString& value, QWidget* parent);
 } // namespace titleui
 
 } // namespace tolv::ui

@@ -1,5 +1,7 @@
 #include "ui/youtube/youtubeui.h"
 
+#include "comments/youtube/consent.h"
+#include "comments/youtube/youtubelink.h"
 #include "ui/theme/windowservices.h"
 
 namespace tolv::ui::youtubeui {
@@ -70,4 +72,24 @@ YouTubeNotices& notices()
 
 void setStatusSink(std::function<void(const QString&, int)>) {}
 
+QString linkInputValue(const QString& text)
+{
+    const QString link = text.trimmed();
+    if (link.isEmpty() || link.contains(QLatin1Char('\n')) || link.contains(QLatin1Char('\r'))
+        || youtube::isVideoId(link) || !youtube::parseLink(link).ok)
+        return QString();
+    QString escaped = link;
+    escaped.replace(QLatin1Char('|'), QStringLiteral("%7C"));
+    return QStringLiteral("YouTube|") + escaped;
+}
+
 } // namespace tolv::ui::youtubeui
+
+namespace tolv::ui {
+
+bool ensureYouTubeConsent(QWidget*)
+{
+    return youtubeconsent::accepted();
+}
+
+} // namespace tolv::ui

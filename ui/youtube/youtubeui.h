@@ -2,8 +2,9 @@
 // tolv::ui::youtubeui: what the windows tell about the YouTube player rules
 // (overlays are not drawn over a YouTube player on air). In their least
 // form until the rules and the YouTube windows are built: no channel is
-// held back, every text is empty, the graphics dialog opens nothing and
-// the status sink is not kept (nothing here shows a status yet).
+// held back, every text is empty, the graphics dialog opens nothing, the
+// status sink is not kept (nothing here shows a status yet) and the
+// consent is the stored one (no dialog). linkInputValue is real.
 // The other window folders reach them through the kit's YouTubeNotices
 // (notices()).
 //
@@ -35,10 +36,19 @@ void openGraphicsDialog(QWidget* parent, Engine& engine, const QUuid& input);
 QString firstTimeNotice(const Engine& engine);
 // Where the YouTube windows show their status texts (text, time-out in ms).
 void setStatusSink(std::function<void(const QString& text, int ms)> sink);
+// The AddInput value of a dropped or pasted text: "YouTube|" and the
+// trimmed text ("|" written "%7C") for a YouTube link; empty for anything
+// else, an empty text, one with a line break or a bare video id.
+QString linkInputValue(const QString& text);
 
 // The functions above as the kit's YouTubeNotices, for the window's context.
 YouTubeNotices& notices();
 
 } // namespace youtubeui
+
+// True when the YouTube terms are accepted. The consent dialog comes with
+// the YouTube windows; until then the stored consent answers.
+bool ensureYouTubeConsent(QWidget* parent);
+
 } // namespace ui
 } // namespace tolv

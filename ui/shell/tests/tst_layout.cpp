@@ -20,6 +20,7 @@
 #include "ui/replay/replaypanel.h"
 #include "ui/shell/footerbar.h"
 #include "ui/shell/mainwindow.h"
+#include "ui/shell/tests/shellrig.h"
 #include "ui/shell/statusbarview.h"
 #include "ui/shell/topbar.h"
 #include "ui/theme/display.h"
@@ -57,10 +58,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(settingsDir_.isValid());
-        QCoreApplication::setOrganizationName(QStringLiteral("ZEVO"));
-        QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+        test::useTestLocations(settingsDir_.path());
         QVERIFY(test::prepareDesk());
         QVERIFY(ui::installPanels({ui::streamStatusPanelKind(), ui::categoryBarPanelKind(), ui::inputBarPanelKind(),
                                    ui::audioMixerPanelKind(), replay::replayPanelKind(),

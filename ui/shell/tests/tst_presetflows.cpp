@@ -8,6 +8,7 @@
 #include "ui/desk/tests/deskrig.h"
 #include "ui/fileopen/fileopen.h"
 #include "ui/shell/mainwindow.h"
+#include "ui/shell/tests/shellrig.h"
 #include "ui/theme/display.h"
 #include "ui/theme/padlock.h"
 
@@ -72,12 +73,8 @@ class PresetFlowsTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QVERIFY(dir_.isValid());
-        QCoreApplication::setOrganizationName(QStringLiteral("ZEVO"));
-        QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.filePath(QStringLiteral("settings")));
+        test::useTestLocations(dir_.filePath(QStringLiteral("settings")));
         QApplication::setQuitOnLastWindowClosed(false);
         QVERIFY(test::prepareDesk());
     }

@@ -12,6 +12,7 @@
 #include "i18n/fonts.h"
 #include "ui/fileopen/fileopen.h"
 #include "ui/shell/mainwindow.h"
+#include "ui/shell/tests/shellrig.h"
 #include "ui/shell/footerbar.h"
 #include "ui/shell/missingfiles.h"
 #include "ui/shell/splashscreen.h"
@@ -31,8 +32,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -140,13 +139,10 @@ class ShellTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
         // A close writes the last preset and the window's geometry: into the
         // test locations, not the user's.
-        QStandardPaths::setTestModeEnabled(true);
         QVERIFY(settingsDir_.isValid());
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+        test::useTestLocations(settingsDir_.path());
         QVERIFY(fonts::ensureBundled());
         theme::apply(*qApp);
     }

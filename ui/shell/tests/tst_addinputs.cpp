@@ -1,0 +1,204 @@
+// Adding inputs from the main window, offscreen: the drops of files and
+// links (supported files, unsupported ones counted, other links dropped,
+// YouTube links only with the consent), the quick menu's entries, the
+// colour quick add, the search prompt and the not-built notice.
+#include "engine/engine.h"
+#include "ui/desk/tests/deskrig.h"
+#include "ui/inputs/categorybar.h"
+#include "ui/inputs/inputbar.h"
+#include "ui/inputs/inputselectdialog.h"
+#include "ui/outputs/streamalerts.h"
+#include "ui/outputs/streamstatuspanel.h"
+#include "ui/replay/replaypanel.h"
+#include "ui/audio/audiomixerpanel.h"
+#include "ui/shell/footerbar.h"
+#include "ui/shell/mainwindow.h"
+#include "ui/shell/tests/shellrig.h"
+#include "ui/theme/panelbutton.h"
+#include "ui/theme/panels.h"
+#include "ui/youtube/youtubeui.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+using namespace tolv;
+
+class AddInputsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        test::useTestLocations(dir_.filePath(QStringLiteral("settings")));
+        QVERIFY(test::prepareDesk());
+        ui::installPanels({ui::categoryBarPanelKind(), ui::inputBarPanelKind(), ui::audioMixerPanelKind()});
+        for (const char* name : {"a.mp4", "b.MOV", "c.pdf", "d.png", "e.wav"}) {
+            QFile file(dir_.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+    }
+
+    void dropValues_data()
+    {
+        QTest::addColumn<QStringList>("urls");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("inputs");
+        QTest::addColumn<QString>("status");
+        const auto file = [this](const char* name) {
+            return QUrl::fromLocalFile(dir_.filePath(QString::fromLatin1(name))).toString();
+        };
+        QTest::newRow("two videos and a PDF") << QStringList{file("a.mp4"), file("b.MOV"), file("c.pdf")} << true << 2
+                                              << "입력 2개를 추가했습니다 (지원하지 않는 파일 1개는 건너뜀)";
+        QTest::newRow("an image and a sound") << QStringList{file("d.png"), file("e.wav")} << true << 2
+                                              << "입력 2개를 추가했습니다";
+        QTest::newRow("only unsupported") << QStringList{file("c.pdf"), QUrl::fromLocalFile(dir_.path()).toString()}
+                                          << false << 0 << "";
+        QTest::newRow("a web link is dropped uncounted")
+            << QStringList{QStringLiteral("https://example.com/page"), file("a.mp4")} << true << 1
+            << "입력 1개를 추가했습니다";
+        QTest::newRow("a YouTube link without consent")
+            << QStringList{QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ")} << true << 0
+            << "입력 0개를 추가했습니다";
+    }
+    void dropValues()
+    {
+        QFETCH(QStringList, urls);
+        QFETCH(bool, taken);
+        QFETCH(int, inputs);
+        QFETCH(QString, status);
+        test::DeskRig rig;
+        ui::MainWindow main(rig.context);
+        QSignalSpy calls(&rig.engine, &Engine::functionExecuted);
+        QMimeData data;
+        QList<QUrl> list;
+        for (const QString& url : urls)
+            list << QUrl(url);
+        data.setUrls(list);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&main, &enter);
+        QCOMPARE(enter.isAccepted(), taken);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&main, &drop);
+        int added = 0;
+        for (const QList<QVariant>& args : calls)
+            added += args.first().value<FunctionCall>().function == "AddInput" && args.at(1).value<FunctionResult>().ok;
+        QCOMPARE(added, inputs);
+        QCOMPARE(main.lastStatusMessage(), status);
+    }
+
+    void theLinkValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("watch link") << " https://www.youtube.com/watch?v=dQw4w9WgXcQ "
+                                    << "YouTube|https://www.youtube.com/watch?v=dQw4w9WgXcQ";
+        QTest::newRow("bar escaped") << "https://youtu.be/dQw4w9WgXcQ?x=a|b" << "YouTube|https://youtu.be/dQw4w9WgXcQ?x=a%7Cb";
+        QTest::newRow("bare id") << "dQw4w9WgXcQ" << "";
+        QTest::newRow("two lines") << "https://youtu.be/dQw4w9WgXcQ\nmore" << "";
+        QTest::newRow("other site") << "https://example.com/" << "";
+        QTest::newRow("empty") << "  " << "";
+    }
+    void theLinkValue()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, value);
+        QCOMPARE(ui::youtubeui::linkInputValue(text), value);
+    }
+
+    // The quick menu as built: the entries not ready yet cannot be chosen.
+    void theQuickMenu()
+    {
+        test::DeskRig rig;
+        ui::MainWindow main(rig.context);
+        QStringList texts;
+        QStringList disabled;
+        QTimer::singleShot(0, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                texts << action->text();
+                if (!action->isEnabled()) {
+                    disabled << action->text();
+                    QCOMPARE(action->toolTip(), QStringLiteral("준비 중"));
+                }
+            }
+            menu->close();
+        });
+        main.showAddInputMenu();
+        QCOMPARE(texts, (QStringList{"카메라...", "비디오...", "목록...", "이미지...", "사진...", "파워포인트 / Keynote...",
+                                     "Zoom", "오디오 파일...", "오디오 장치...", "타이틀", "댓글...", "단색...", "그래픽",
+                                     "컬러 바", "빈 입력", "믹스", "출력", "미리보기", "더 보기..."}));
+        QCOMPARE(disabled, (QStringList{"Zoom", "출력", "미리보기"}));
+    }
+
+    void quickAddsAndPrompts()
+    {
+        test::DeskRig rig;
+        ui::MainWindow main(rig.context);
+        QSignalSpy calls(&rig.engine, &Engine::functionExecuted);
+        QColor answer;
+        main.dialogs.colour = [&answer](QWidget*, const QColor& initial, const QString& title) {
+            [&] {
+                QCOMPARE(initial, QColor(32, 96, 192));
+                QCOMPARE(title, QStringLiteral("단색 입력 추가"));
+            }();
+            return answer;
+        };
+        main.addColourInput(); // cancelled
+        QCOMPARE(calls.count(), 0);
+        answer = QColor(0xff, 0x80, 0x00);
+        main.addColourInput();
+        QCOMPARE(test::callValues(calls, QStringLiteral("AddInput")), QStringList{"Colour|#ff8000"});
+        // No camera: nothing is sent.
+        main.addCameraInput();
+        QCOMPARE(calls.count(), 1);
+
+        main.dialogs.text = [](QWidget*, const QString&, const QString& label, const QString&, bool* ok) {
+            *ok = label == QStringLiteral("제목에 포함된 글자:");
+            return QStringLiteral("  cam ");
+        };
+        main.askSearch();
+        QCOMPARE(main.inputBar()->search(), QStringLiteral("cam"));
+        QCOMPARE(main.categoryBar()->searchText(), QStringLiteral("cam"));
+
+        emit main.inputBar()->notImplemented(QStringLiteral("파형"));
+        QCOMPARE(main.lastStatusMessage(), QStringLiteral("파형: 아직 구현되지 않았습니다 (다음 마일스톤)"));
+    }
+
+    // addTo moves a new input to the number asked for.
+    void addToMovesTheNewInput()
+    {
+        test::DeskRig rig;
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#0000ff")).ok);
+        const int count = rig.engine.state().inputs.size();
+        const FunctionResult result = ui::InputSelectDialog::addTo(rig.engine, QStringLiteral("Colour|#00ff00"), 1);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY(rig.engine.state().inputs.size() <= count + 1); // or in a placeholder's place
+        QCOMPARE(rig.engine.state().inputs.first().key, rig.engine.lastAddedKey());
+        QVERIFY(!ui::InputSelectDialog::addTo(rig.engine, QStringLiteral("Nonsense|x"), 1).ok);
+        QCOMPARE(ui::InputSelectDialog::typeName(23), QStringLiteral("색"));
+        QCOMPARE(ui::InputSelectDialog::typeName(5), QString());
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QTEST_MAIN(AddInputsTest)
+#include "tst_addinputs.moc"
