@@ -22,6 +22,7 @@
 #include "ui/outputs/streammonitor.h"
 #include "ui/outputs/streamstatuspanel.h"
 #include "ui/replay/replaypanel.h"
+#include "ui/settings/settingsdialog.h"
 #include "ui/settings/windowmemory.h"
 #include "ui/shell/footerbar.h"
 #include "ui/shell/missingfiles.h"
@@ -259,6 +260,8 @@ MainWindow::MainWindow(PanelContext& context, QWidget* parent)
     topBar_->watchPreset(engine);
     connectPresetFlows();
     connectAddInputs();
+    dialogs.settings = [](SettingsDialog& dialog) { return hasDisplay() ? dialog.exec() : int(QDialog::Rejected); };
+    connect(&engine, &Engine::settingsChanged, this, &MainWindow::applyEngineSettings);
     // On a display the operator is asked about the missing media files of a
     // preset being opened from the windows; headless they go offline.
     if (hasDisplay()) {
@@ -565,8 +568,7 @@ void MainWindow::showFullscreenMenu(QWidget* anchor)
     sources->addSeparator();
     sources->addAction(tr("MultiView · Mix · 입력 (다음 단계)"))->setEnabled(false);
     menu.addSeparator();
-    // The settings window comes later; until then its entry cannot be chosen.
-    menu.addAction(tr("디스플레이 설정..."))->setEnabled(false);
+    connect(menu.addAction(tr("디스플레이 설정...")), &QAction::triggered, this, [this] { openSettings(0); });
     menu.exec(anchor ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos());
 }
 

@@ -89,6 +89,7 @@ class MixerWindow;
 class MonitorView;
 class OverlayHints;
 class PanelContext;
+class SettingsDialog;
 class StatusBarView;
 class StreamAlertBand;
 class StreamAlerts;
@@ -228,11 +229,33 @@ public:
     void askSearch();
     void notImplemented(const QString& feature);
 
+    // The settings hand-over (settingsflow.cpp). openSettings runs the
+    // settings window at a page (-1: its first) on the stored settings and,
+    // when accepted, stores what it returns and hands the changes to the
+    // window's copy, the engine (with the shortcuts and the control
+    // pages), the full-screen outputs and a recorder that is not recording;
+    // it tells the APIs of their changes (apiSettingsChanged), says when a
+    // change needs a restart and offers one for a new language.
+    void openSettings(int page);
+    // The recording fields of the engine's settings into the window's copy
+    // and into a recorder that is not recording (on settingsChanged).
+    void applyEngineSettings();
+    // Asks whether to restart now in the new language; a yes closes the
+    // window (lock and save question apply) and starts the program again
+    // at exit. With TOLV_TEST_LANGUAGE_PROMPT set the question shows
+    // without blocking and counts as "나중에".
+    void offerRestartForLanguage(const QString& language);
+    // The command line of the restarted program: the arguments without the
+    // program and without "-language"/"--language" and its value or
+    // "--language=...".
+    static QStringList restartArguments(const QStringList& arguments);
+
     // The questions the window asks; tests answer them here. openFile and
     // saveFile: (parent, title, folder or file, filter) to a chosen path,
     // empty when cancelled; saveQuestion: 0 save, 1 don't save, 2 cancel;
     // colour: (parent, initial, title) to a colour, invalid when cancelled;
-    // text: (parent, title, label, initial text, ok) to the text.
+    // text: (parent, title, label, initial text, ok) to the text;
+    // settings: runs the settings window, answering QDialog's result.
     // Headless each answers as cancelled ("don't save" for the question).
     struct Dialogs {
         std::function<QString(QWidget*, const QString&, const QString&, const QString&)> openFile;
@@ -240,6 +263,7 @@ public:
         std::function<int(QWidget*, const QString&)> saveQuestion;
         std::function<QColor(QWidget*, const QColor&, const QString&)> colour;
         std::function<QString(QWidget*, const QString&, const QString&, const QString&, bool*)> text;
+        std::function<int(SettingsDialog&)> settings;
     };
     Dialogs dialogs;
     // The screen grabs of the settings and network windows come with them.

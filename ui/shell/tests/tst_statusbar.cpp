@@ -405,7 +405,7 @@ void StatusBarTest::fullscreenMenu()
     });
     main.showFullscreenMenu(nullptr);
     QCOMPARE(entries, (QStringList{"디스플레이 1", "  Output", "  Preview", "  MultiView · Mix · 입력 (다음 단계) (off)",
-                                   "디스플레이 설정... (off)"}));
+                                   "디스플레이 설정..."}));
     QCOMPARE(checked, QStringList{"Output"});
     QCOMPARE(test::callValues(executed, QStringLiteral("SetOutputFullscreen")), QStringList{"Preview"});
 }
