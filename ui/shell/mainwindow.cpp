@@ -260,6 +260,7 @@ MainWindow::MainWindow(PanelContext& context, QWidget* parent)
     topBar_->watchPreset(engine);
     connectPresetFlows();
     connectAddInputs();
+    connectRecording();
     dialogs.settings = [](SettingsDialog& dialog) { return hasDisplay() ? dialog.exec() : int(QDialog::Rejected); };
     connect(&engine, &Engine::settingsChanged, this, &MainWindow::applyEngineSettings);
     // On a display the operator is asked about the missing media files of a
@@ -288,6 +289,7 @@ MainWindow::MainWindow(PanelContext& context, QWidget* parent)
     callui::install(this, context_);
     newsui::install(this, context_);
     autosaveTimer_.start();
+    recordingTimer_.start();
     relayout();
 }
 

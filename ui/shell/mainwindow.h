@@ -56,6 +56,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -89,6 +90,7 @@ class MixerWindow;
 class MonitorView;
 class OverlayHints;
 class PanelContext;
+class RecordingSetupDialog;
 class SettingsDialog;
 class StatusBarView;
 class StreamAlertBand;
@@ -178,8 +180,23 @@ public:
     // through its context from then on (null takes them back).
     void setOutputs(media::OutputManager* outputs, OutputFrames* frames);
     void setReplay(replay::ReplayManager* replay);
-    // The outputs marked to start on launch come with the output controls.
-    void startOutputsOnLaunch() {}
+    // Recording control (recordingcontrol.cpp). The record button: stops a
+    // recording (refused while locked, asked first when the settings say
+    // so) or starts one (through the set-up the first time). The record
+    // button's menu: the set-up and the recording information. The
+    // recording figures of the footer and the status bar, on every
+    // recordingChanged and every 500 ms. The set-up (refused while
+    // recording) hands its recording fields to the window, the store, the
+    // engine, the recorder and both output configurations.
+    void toggleRecording();
+    void showRecordingMenu();
+    void updateRecordingUi();
+    void openRecordingSetup(bool startAfter);
+    QTimer& recordingTimer() { return recordingTimer_; }
+    // The external output and the SRT outputs marked to start on launch;
+    // the SRT outputs wait for the encoder libraries, at most 60 ticks of
+    // 500 ms.
+    void startOutputsOnLaunch();
     // The preset file flows (presetflows.cpp). New, open, the last
     // autosave, save and save as, as the top bar's file menu runs them:
     // with the lock and recording guards, the save question before a
@@ -249,13 +266,17 @@ public:
     // program and without "-language"/"--language" and its value or
     // "--language=...".
     static QStringList restartArguments(const QStringList& arguments);
+    // The six recording fields the engine's settings and the recording
+    // set-up hand on (folder, stem, bit rates, profile, hardware encoder).
+    static void takeRecordingFields(Settings& into, const Settings& from);
 
     // The questions the window asks; tests answer them here. openFile and
     // saveFile: (parent, title, folder or file, filter) to a chosen path,
     // empty when cancelled; saveQuestion: 0 save, 1 don't save, 2 cancel;
     // colour: (parent, initial, title) to a colour, invalid when cancelled;
     // text: (parent, title, label, initial text, ok) to the text;
-    // settings: runs the settings window, answering QDialog's result.
+    // settings and recordingSetup: run that window, answering QDialog's
+    // result; stopRecording: whether to stop the recording.
     // Headless each answers as cancelled ("don't save" for the question).
     struct Dialogs {
         std::function<QString(QWidget*, const QString&, const QString&, const QString&)> openFile;
@@ -264,6 +285,8 @@ public:
         std::function<QColor(QWidget*, const QColor&, const QString&)> colour;
         std::function<QString(QWidget*, const QString&, const QString&, const QString&, bool*)> text;
         std::function<int(SettingsDialog&)> settings;
+        std::function<int(RecordingSetupDialog&)> recordingSetup;
+        std::function<bool(QWidget*)> stopRecording;
     };
     Dialogs dialogs;
     // The screen grabs of the settings and network windows come with them.
@@ -314,6 +337,8 @@ private:
     void connectPresetFlows();
     // The add-input button, the search prompt and the notices.
     void connectAddInputs();
+    // The record button, its menu, recordingChanged and the 500 ms timer.
+    void connectRecording();
     // An input of type Replay exists.
     bool hasReplaySetUp() const;
     int tileHeight() const;
@@ -349,6 +374,8 @@ private:
     StreamAlertBand* alertBand_ = nullptr;
     StreamToast* streamToast_ = nullptr;
     QTimer autosaveTimer_;
+    QTimer recordingTimer_;
+    QPointer<QWidget> recordingInfo_;
     QByteArray lastAutosaveHash_;
     OverlayHints* overlayHints_ = nullptr;
     FullscreenOutput* fullscreenOutput_ = nullptr;

@@ -64,8 +64,9 @@ bool restartNeeded(const Settings& a, const Settings& b)
         || a.display.frameRate != b.display.frameRate || a.api.bindAddress != b.api.bindAddress;
 }
 
-// The six recording fields the engine's settings hand on.
-void takeRecordingFields(Settings& into, const Settings& from)
+} // namespace
+
+void MainWindow::takeRecordingFields(Settings& into, const Settings& from)
 {
     into.recording.folder = from.recording.folder;
     into.recording.stem = from.recording.stem;
@@ -74,8 +75,6 @@ void takeRecordingFields(Settings& into, const Settings& from)
     into.recording.profile = from.recording.profile;
     into.recording.hardwareEncoder = from.recording.hardwareEncoder;
 }
-
-} // namespace
 
 void MainWindow::openSettings(int page)
 {

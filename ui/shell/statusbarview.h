@@ -62,6 +62,7 @@ public:
 
     void showMessage(const QString& text, int ms);
     QString message() const { return message_; }
+    QString recordingText() const { return recordingText_; }
     void setRecordingText(const QString& text);
     void setAlertsEnabled(bool on);
     void setNetworkVisible(bool on);

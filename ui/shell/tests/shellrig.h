@@ -6,6 +6,8 @@
 //
 // Threads: GUI thread only.
 
+#include "ui/desk/tests/deskrig.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 #include <QStandardPaths>
@@ -22,6 +24,14 @@ inline void useTestLocations(const QString& folder)
     QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
+
+// Before the first test of a window over the desk's rig: the test
+// locations in folder, then the desk's set-up (faces, theme, areas).
+inline bool prepareShell(const QString& folder)
+{
+    useTestLocations(folder);
+    return prepareDesk();
 }
 
 } // namespace tolv::test

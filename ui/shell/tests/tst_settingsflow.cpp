@@ -61,8 +61,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
-        test::useTestLocations(dir_.path());
-        QVERIFY(test::prepareDesk());
+        QVERIFY(test::prepareShell(dir_.path()));
     }
     void init() { Settings().save(); }
 
