@@ -534,11 +534,12 @@ void MainWindow::setOutputs(media::OutputManager* outputs, OutputFrames* frames)
     context_.provide(frames);
     if (!secondFullscreenOutput_) {
         secondFullscreenOutput_ = new FullscreenOutput(context_, this, 2, frames);
-        secondFullscreenOutput_->applySettings(context_.engine().settings());
+        secondFullscreenOutput_->applySettings(settings_);
     } else {
         secondFullscreenOutput_->setOutputFrames(frames);
     }
     fullscreenOutput_->setOutputFrames(frames);
+    connectOutputs(outputs);
 }
 
 void MainWindow::changeEvent(QEvent* event)

@@ -88,6 +88,7 @@ class FullscreenOutput;
 class InputBar;
 class MixerWindow;
 class MonitorView;
+class OutputUi;
 class OverlayHints;
 class PanelContext;
 class RecordingSetupDialog;
@@ -193,6 +194,13 @@ public:
     void updateRecordingUi();
     void openRecordingSetup(bool startAfter);
     QTimer& recordingTimer() { return recordingTimer_; }
+    // Opens or raises the stream health window (at a slot when 0 or more)
+    // and the network window; the stream health window while it exists.
+    void openStreamWindow(int slot);
+    void openNetworkWindow();
+    QWidget* streamWindow() const { return streamWindow_; }
+    // Made by setOutputs; null before.
+    OutputUi* outputUi() const { return outputUi_; }
     // The external output and the SRT outputs marked to start on launch;
     // the SRT outputs wait for the encoder libraries, at most 60 ticks of
     // 500 ms.
@@ -339,6 +347,9 @@ private:
     void connectAddInputs();
     // The record button, its menu, recordingChanged and the 500 ms timer.
     void connectRecording();
+    // setOutputs' output controls: the footer's lights, the stream
+    // monitor's information source, the stream status panel's clicks.
+    void connectOutputs(media::OutputManager* outputs);
     // An input of type Replay exists.
     bool hasReplaySetUp() const;
     int tileHeight() const;
@@ -376,6 +387,9 @@ private:
     QTimer autosaveTimer_;
     QTimer recordingTimer_;
     QPointer<QWidget> recordingInfo_;
+    OutputUi* outputUi_ = nullptr;
+    QPointer<QWidget> streamWindow_;
+    QPointer<QWidget> networkWindow_;
     QByteArray lastAutosaveHash_;
     OverlayHints* overlayHints_ = nullptr;
     FullscreenOutput* fullscreenOutput_ = nullptr;

@@ -8,7 +8,11 @@
 #include "outputs/outputmanager.h"
 #include "outputs/recorder.h"
 #include "ui/desk/playbackbar.h"
+#include "ui/desk/transitioncolumn.h"
+#include "ui/outputs/outputui.h"
 #include "ui/outputs/recordingdialogs.h"
+#include "ui/outputs/streammonitor.h"
+#include "ui/outputs/streamstatuspanel.h"
 #include "ui/shell/footerbar.h"
 #include "ui/shell/statusbarview.h"
 #include "ui/theme/callfunction.h"
@@ -72,6 +76,10 @@ void MainWindow::connectRecording()
     connect(&context_.engine(), &Engine::recordingChanged, this, &MainWindow::updateRecordingUi);
     recordingTimer_.setInterval(500);
     connect(&recordingTimer_, &QTimer::timeout, this, &MainWindow::updateRecordingUi);
+    if (statusBar_) {
+        connect(statusBar_, &StatusBarView::networkClicked, this, &MainWindow::openNetworkWindow);
+        connect(statusBar_, &StatusBarView::streamClicked, this, &MainWindow::openStreamWindow);
+    }
 }
 
 void MainWindow::toggleRecording()
@@ -174,6 +182,84 @@ void MainWindow::openRecordingSetup(bool startAfter)
     saveOutputConfig(stored);
     if (startAfter)
         callFunction(engine, QStringLiteral("StartRecording"));
+}
+
+void MainWindow::connectOutputs(media::OutputManager* outputs)
+{
+    if (!outputUi_) {
+        outputUi_ = new OutputUi(context_.engine(), outputs, context_.service<OutputFrames>(), this);
+        connect(outputUi_, &OutputUi::footerStatus, this,
+                [this](const QColor& colour, int live, bool razuzOvurov, bool external) {
+                    footerBar_->setStreamingStatus(colour, live);
+                    footerBar_->setRazuzOvurovStatus(razuzOvurov);
+                    footerBar_->setExternalStatus(external);
+                });
+        connect(outputUi_, &OutputUi::statusMessage, this, [this](const QString& text) { showStatusMessage(text, 8000); });
+        connect(outputUi_, &OutputUi::openSettingsTab, this, &MainWindow::openSettings);
+        if (auto* panel = qobject_cast<StreamStatusPanel*>(transitionColumn_->streamStatusPanel()))
+            connect(panel, &StreamStatusPanel::streamClicked, outputUi_, &OutputUi::openStreamingSettings);
+        outputUi_->setStatusWindowOpener([this](int slot) { openStreamWindow(slot); });
+    }
+    outputUi_->refresh();
+    // What the stream monitor knows of a slot, while the manager lives.
+    streamMonitor_->setInfoSource([this, manager = QPointer<media::OutputManager>(outputs)](int slot) {
+        StreamMonitor::Info info;
+        if (!manager)
+            return info;
+        const media::OutputManager::StreamInfo stream = manager->streamInfo(slot);
+        info.status = int(stream.status);
+        info.bitrateKbps = stream.status == StreamStatus::Live ? int(std::lround(stream.kbps)) : -1;
+        info.droppedFrames = stream.dropped;
+        info.queuedFrames = stream.queued;
+        info.elapsedMs = stream.liveMs;
+        info.reconnects = stream.attempts;
+        info.nextAttemptMs = stream.retryInMs;
+        info.encoder = stream.encoder;
+        info.address = stream.url;
+        const auto& streams = context_.engine().state().outputs.streams;
+        if (slot >= 0 && slot < int(streams.size()))
+            info.lastError = streams[slot].message;
+        return info;
+    });
+}
+
+void MainWindow::openStreamWindow(int slot)
+{
+    if (!streamWindow_) {
+        auto* window = new StreamHealthWindow(*streamMonitor_, networkMonitor_, this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        connect(window, &StreamHealthWindow::settingsRequested, this, [this](int at) {
+            if (outputUi_)
+                outputUi_->openStreamingSettings(at);
+        });
+        connect(window, &StreamHealthWindow::logRequested, this, [this](int at) {
+            media::OutputManager* outputs = context_.service<media::OutputManager>();
+            if (!outputs)
+                return;
+            QWidget* parent = streamWindow_ ? streamWindow_.data() : static_cast<QWidget*>(this);
+            auto* log = new StreamingStatusDialog(context_.engine(), *outputs, at, parent);
+            log->setAttribute(Qt::WA_DeleteOnClose);
+            log->show();
+        });
+        streamWindow_ = window;
+    }
+    if (slot >= 0)
+        static_cast<StreamHealthWindow*>(streamWindow_.data())->selectSlot(slot);
+    streamWindow_->show();
+    streamWindow_->raise();
+    streamWindow_->activateWindow();
+}
+
+void MainWindow::openNetworkWindow()
+{
+    if (!networkWindow_) {
+        auto* window = new netui::NetworkWindow(*networkMonitor_, this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        networkWindow_ = window;
+    }
+    networkWindow_->show();
+    networkWindow_->raise();
+    networkWindow_->activateWindow();
 }
 
 void MainWindow::startOutputsOnLaunch()

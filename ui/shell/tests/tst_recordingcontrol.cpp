@@ -5,6 +5,7 @@
 // launch.
 #include "engine/engine.h"
 #include "ui/desk/tests/deskrig.h"
+#include "ui/outputs/outputui.h"
 #include "ui/outputs/recordingdialogs.h"
 #include "ui/shell/footerbar.h"
 #include "ui/shell/mainwindow.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -180,6 +182,43 @@ private slots:
             QVERIFY(QMetaObject::invokeMethod(launch, "timeout"));
         QCOMPARE(test::callValues(r.calls, QStringLiteral("StartSRTOutput")), (QStringList{"1", "3"}));
         QVERIFY(r.main.lastStatusMessage().startsWith(QStringLiteral("SRT 출력 4을 시작하지 못했습니다: ")));
+    }
+
+    // From setOutputs on the footer's output buttons follow the engine's
+    // outputs; the stream and network windows exist once each.
+    void theOutputControls()
+    {
+        RecordingRig r;
+        QVERIFY(!r.main.outputUi());
+        r.main.setOutputs(nullptr, nullptr);
+        QVERIFY(r.main.outputUi());
+        ui::FooterBar* footer = r.main.footerBar();
+        QVERIFY(!footer->streamButton->litColor.isValid());
+        r.rig.engine.setStreamStatus(0, StreamStatus::Live, QString());
+        QCOMPARE(footer->streamButton->litColor, QColor(0xff, 0x2d, 0x3d));
+        r.rig.engine.setStreamStatus(2, StreamStatus::Reconnecting, QString());
+        QCOMPARE(footer->streamButton->litColor, QColor(0xe0, 0x8a, 0x1a));
+        r.rig.engine.setExternalStatus(true);
+        QVERIFY(footer->externalButton->litColor.isValid());
+
+        r.main.openStreamWindow(2);
+        QPointer<QWidget> window = r.main.streamWindow();
+        QVERIFY(window);
+        r.main.openStreamWindow(-1);
+        QCOMPARE(r.main.streamWindow(), window.data());
+        QCOMPARE(static_cast<ui::StreamHealthWindow*>(window.data())->selectedSlot(), 2);
+        window->close();
+        QTRY_VERIFY(!window);
+        emit r.main.statusBar()->networkClicked();
+        QVERIFY(r.main.findChild<ui::netui::NetworkWindow*>());
+
+        // Locked, a stream is not stopped.
+        ui::padlock() = true;
+        r.main.outputUi()->stopStream(0);
+        QCOMPARE(r.count(QStringLiteral("StopStreaming")), 0);
+        ui::padlock() = false;
+        r.main.outputUi()->stopStream(0);
+        QCOMPARE(test::callValues(r.calls, QStringLiteral("StopStreaming")), QStringList{"0"});
     }
 
 private:

@@ -1,0 +1,62 @@
+#include "ui/outputs/outputui.h"
+
+#include "engine/engine.h"
+#include "ui/theme/callfunction.h"
+#include "ui/theme/padlock.h"
+
+namespace tolv::ui {
+
+OutputUi::OutputUi(Engine& engine, media::OutputManager*, OutputFrames*, QObject* parent)
+    : QObject(parent)
+    , engine_(engine)
+{
+    connect(&engine, &Engine::outputsChanged, this, &OutputUi::refresh);
+    connect(&engine, &Engine::stateChanged, this, &OutputUi::refresh);
+}
+
+void OutputUi::refresh()
+{
+    const OutputState& outputs = engine_.state().outputs;
+    bool connecting = false;
+    int live = 0;
+    for (const StreamState& stream : outputs.streams) {
+        connecting = connecting || stream.status == StreamStatus::Connecting
+                     || stream.status == StreamStatus::Reconnecting;
+        live += stream.status == StreamStatus::Live;
+    }
+    const QColor colour = connecting ? QColor(0xe0, 0x8a, 0x1a) : live > 0 ? QColor(0xff, 0x2d, 0x3d) : QColor();
+    emit footerStatus(colour, live, outputs.razuzOvurovOn, outputs.externalOn);
+}
+
+void OutputUi::openStreamingSettings(int) {}
+
+void OutputUi::stopStream(int slot)
+{
+    if (padlock()) {
+        emit statusMessage(tr("잠금 상태에서는 송출을 멈출 수 없습니다"));
+        return;
+    }
+    callFunction(engine_, QStringLiteral("StopStreaming"), QString(), QString::number(slot));
+}
+
+StreamHealthWindow::StreamHealthWindow(StreamMonitor&, platform::net::NetworkMonitor*, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(tr("송출 상태"));
+}
+
+StreamingStatusDialog::StreamingStatusDialog(Engine&, media::OutputManager&, int slot, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(tr("송출 %1 상태").arg(slot));
+}
+
+netui::NetworkWindow::NetworkWindow(platform::net::NetworkMonitor&, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(tr("네트워크"));
+}
+
+} // namespace tolv::ui
+
+#include "moc_outputui.cpp"
