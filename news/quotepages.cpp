@@ -1,0 +1,366 @@
+#include "news/quotepages.h"
+
+#include "news/textfit.h"
+#include "news/textmeasure.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tolv::news {
+
+namespace {
+
+constexpr int kMaxPages = 10000;
+
+bool isWhite(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 9 && u <= 13) || u == 32 || u == 133 || u == 160 || c.isSpace();
+}
+
+bool isCloser(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x201D:
+    case 0x2019:
+    case u'"':
+    case u'\'':
+    case u')':
+    case u']':
+    case 0x300D:
+    case 0x300F:
+    case 0x300B:
+    case 0x3009:
+    case 0x3011:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isTerminator(QChar c)
+{
+    switch (c.unicode()) {
+    case u'.':
+    case u'!':
+    case u'?':
+    case 0x2026:
+    case 0x3002:
+    case 0xFF01:
+    case 0xFF1F:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int skipWhite(const QString& text, int from)
+{
+    while (from < text.size() && isWhite(text.at(from)))
+        ++from;
+    return from;
+}
+
+// Whether the white space run that begins at pos holds two or more line feeds.
+bool paragraphBreakAt(const QString& text, int pos)
+{
+    int feeds = 0;
+    for (int i = pos; i < text.size() && isWhite(text.at(i)); ++i) {
+        if (text.at(i) == QLatin1Char('\n') && ++feeds >= 2)
+            return true;
+    }
+    return false;
+}
+
+int roundHalfAway(double value)
+{
+    return int(std::lround(value));
+}
+
+// Pages one text: the word ends are the break candidates; a bound over the
+// words' widths keeps trial pages from breaking far past what a page holds.
+class Pager {
+public:
+    Pager(const QString& text, const PageSpec& spec, const TextMeasurer& measurer)
+        : text_(text)
+        , spec_(spec)
+        , measurer_(measurer)
+    {
+        const int length = int(text.size());
+        const double width = std::max(spec.width, 0.0);
+        double sum = 0.0;
+        int wordStart = -1;
+        for (int i = 0; i < length; ++i) {
+            const bool white = isWhite(text.at(i));
+            if (!white && wordStart < 0)
+                wordStart = i;
+            if (!white && (i + 1 == length || isWhite(text.at(i + 1)))) {
+                const double w = measurer.advance(QStringView(text).sliced(wordStart, i + 1 - wordStart), spec.px,
+                                                  spec.weight, spec.spacing);
+                sum += std::min(w, width);
+                ends_.push_back(i + 1);
+                starts_.push_back(wordStart);
+                clamped_.push_back(sum);
+                wordStart = -1;
+            }
+        }
+        const int fullLines = std::max(1, int(std::floor((spec.maxHeight + 0.5) / std::max(spec.lineStep, 1))));
+        // Each line of a page holds at most width of its words (a piece wider
+        // than the line stands alone): more than this never fits. The slack
+        // covers kerning between a word's break units.
+        room_ = fullLines * width * 1.02 + 1.0;
+        minLines_ = std::max(1, (fullLines + 1) / 2);
+    }
+
+    QList<PageText> run()
+    {
+        QList<PageText> pages;
+        const int length = int(text_.size());
+        int start = skipWhite(text_, 0);
+        bool carry = false;
+        while (start < length && pages.size() < kMaxPages) {
+            const bool first = pages.isEmpty();
+            const int firstWord = wordAt(start);
+            const int lastWord = int(ends_.size()) - 1;
+            if (!beyondRoom(firstWord, lastWord)) {
+                const PageText rest = build(start, length, carry, false, first, true, false);
+                if (fits(rest)) {
+                    pages.append(build(start, length, carry, false, first, true, spec_.balance));
+                    break;
+                }
+            }
+            // Bisection for the last fitting word end, within the bound.
+            trials_.clear();
+            int lo = firstWord;
+            int hi = firstWord;
+            while (hi + 1 <= lastWord && !beyondRoom(firstWord, hi + 1))
+                ++hi;
+            int best = -1;
+            while (lo <= hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (fits(trial(start, mid, carry, first))) {
+                    best = mid;
+                    lo = mid + 1;
+                } else {
+                    hi = mid - 1;
+                }
+            }
+            best = std::max(best, firstWord);
+            int chosen = best;
+            bool preferred = false;
+            for (int k = best; k >= firstWord; --k) {
+                const int c = ends_[std::size_t(k)];
+                if (c >= length || paragraphBreakAt(text_, c) || skipWhite(text_, c) >= length) {
+                    if (trial(start, k, carry, first).lines.size() >= minLines_) {
+                        chosen = k;
+                        preferred = true;
+                    }
+                    break;
+                }
+            }
+            if (!preferred) {
+                for (int k = best; k >= firstWord; --k) {
+                    if (isSentenceEnd(text_, ends_[std::size_t(k)])) {
+                        if (trial(start, k, carry, first).lines.size() >= minLines_)
+                            chosen = k;
+                        break;
+                    }
+                }
+            }
+            const int c = ends_[std::size_t(chosen)];
+            const bool last = skipWhite(text_, c) >= length;
+            const bool continues = continuesAt(c, last);
+            pages.append(build(start, c, carry, continues, first, last, spec_.balance));
+            carry = continues;
+            start = skipWhite(text_, c);
+        }
+        return pages;
+    }
+
+private:
+    bool fits(const PageText& page) const { return page.height <= spec_.maxHeight + 0.5 || page.lines.size() < 2; }
+
+    // The index of the word that begins at pos.
+    int wordAt(int pos) const
+    {
+        return int(std::lower_bound(starts_.cbegin(), starts_.cend(), pos) - starts_.cbegin());
+    }
+
+    bool beyondRoom(int firstWord, int lastWord) const
+    {
+        const double before = firstWord > 0 ? clamped_[std::size_t(firstWord) - 1] : 0.0;
+        return clamped_[std::size_t(lastWord)] - before > room_;
+    }
+
+    bool continuesAt(int c, bool last) const
+    {
+        if (last || !spec_.ellipsis || paragraphBreakAt(text_, c))
+            return false;
+        return !isSentenceEnd(text_, c);
+    }
+
+    // The trial page up to word k's end; line counts do not depend on
+    // balancing, so trials are broken greedily.
+    const PageText& trial(int start, int k, bool carry, bool first)
+    {
+        auto found = trials_.constFind(k);
+        if (found != trials_.cend())
+            return *found;
+        const int c = ends_[std::size_t(k)];
+        const bool last = skipWhite(text_, c) >= text_.size();
+        return *trials_.insert(k, build(start, c, carry, continuesAt(c, last), first, last, false));
+    }
+
+    PageText build(int start, int end, bool continued, bool continues, bool first, bool last, bool balance) const
+    {
+        PageText page;
+        page.start = start;
+        page.end = end;
+        page.continued = continued;
+        page.continues = continues;
+        QString prefix;
+        if (first && !spec_.openMark.isEmpty())
+            prefix += spec_.openMark;
+        if (continued)
+            prefix += kContinuationMark;
+        QString suffix;
+        if (continues)
+            suffix += kContinuationMark;
+        if (last && !spec_.closeMark.isEmpty())
+            suffix += spec_.closeMark;
+
+        // Paragraphs: ranges split at white space runs with two line feeds.
+        std::vector<std::pair<int, int>> paragraphs;
+        int ps = skipWhite(text_, start);
+        while (ps < end) {
+            int pe = ps;
+            int next = end;
+            while (pe < end) {
+                if (isWhite(text_.at(pe)) && paragraphBreakAt(text_, pe)) {
+                    next = skipWhite(text_, pe);
+                    break;
+                }
+                ++pe;
+            }
+            int trimmed = std::min(pe, end);
+            while (trimmed > ps && isWhite(text_.at(trimmed - 1)))
+                --trimmed;
+            if (trimmed > ps)
+                paragraphs.emplace_back(ps, trimmed);
+            ps = next;
+        }
+
+        double running = 0.0;
+        for (std::size_t p = 0; p < paragraphs.size(); ++p) {
+            const auto [pStart, pEnd] = paragraphs[p];
+            const int n = pEnd - pStart;
+            const int m = p == 0 ? int(prefix.size()) : 0;
+            QString line = p == 0 ? prefix : QString();
+            line += QStringView(text_).sliced(pStart, n);
+            if (p + 1 == paragraphs.size())
+                line += suffix;
+            const FitResult broken = breakLines(line, spec_.width, spec_.px, spec_.weight, spec_.spacing, measurer_,
+                                                balance);
+            if (broken.overflow)
+                page.squeezed = true;
+            for (qsizetype i = 0; i < broken.lines.size(); ++i) {
+                const int s = broken.ranges.at(i).first;
+                const int e = broken.ranges.at(i).second;
+                QuoteLine out;
+                out.text = broken.lines.at(i);
+                out.offset = s > m ? 0 : std::min(e - s, m - s);
+                out.start = pStart + std::clamp(s - m, 0, n);
+                out.end = pStart + std::clamp(e - m, 0, n);
+                out.y = running;
+                out.px = spec_.px;
+                out.weight = spec_.weight;
+                out.spacing = spec_.spacing;
+                out.width = broken.lineWidths.at(i);
+                page.lines.append(out);
+                running += spec_.lineStep;
+            }
+            if (p + 1 < paragraphs.size())
+                running += spec_.paragraphGap;
+        }
+        page.height = running;
+        return page;
+    }
+
+    const QString& text_;
+    const PageSpec& spec_;
+    const TextMeasurer& measurer_;
+    std::vector<int> starts_; // of each word
+    std::vector<int> ends_; // of each word: the break candidates
+    std::vector<double> clamped_; // running sum of the words' widths, each at most the line width
+    double room_ = 0.0;
+    int minLines_ = 1;
+    QHash<int, PageText> trials_;
+};
+
+} // namespace
+
+bool isSentenceEnd(const QString& text, int pos)
+{
+    if (pos <= 0 || pos > text.size())
+        return false;
+    if (pos < text.size() && !isWhite(text.at(pos)))
+        return false;
+    for (int i = pos - 1; i >= 0; --i) {
+        if (!isCloser(text.at(i)))
+            return isTerminator(text.at(i));
+    }
+    return false;
+}
+
+QList<PageText> paginate(const QString& text, const PageSpec& spec, const TextMeasurer& measurer)
+{
+    if (skipWhite(text, 0) >= text.size())
+        return {};
+    return Pager(text, spec, measurer).run();
+}
+
+QString pageSource(const QString& text, const QList<PageText>& pages)
+{
+    QString out;
+    int c = 0;
+    for (const PageText& page : pages) {
+        for (const QuoteLine& line : page.lines) {
+            out += QStringView(text).sliced(c, std::max(line.start - c, 0));
+            out += QStringView(text).sliced(line.start, line.end - line.start);
+            c = line.end;
+        }
+    }
+    out += QStringView(text).sliced(c);
+    return out;
+}
+
+namespace quotelayout {
+
+QList<PageText> speakerPages(const QString& text, PageSpec spec, int minPx, int lines, const TextMeasurer& measurer)
+{
+    const int p = spec.px;
+    const int s = spec.lineStep;
+    if (p < minPx) {
+        spec.maxHeight = double(lines) * s;
+        return paginate(text, spec, measurer);
+    }
+    for (int px = p; px >= minPx; px -= 2) {
+        spec.px = px;
+        spec.lineStep = roundHalfAway(double(s) * px / std::max(p, 1));
+        spec.maxHeight = double(lines) * spec.lineStep;
+        QList<PageText> pages = paginate(text, spec, measurer);
+        if (pages.isEmpty() || (pages.size() == 1 && !pages.front().squeezed))
+            return pages;
+    }
+    spec.px = p;
+    spec.lineStep = s;
+    spec.maxHeight = double(lines) * s;
+    return paginate(text, spec, measurer);
+}
+
+} // namespace quotelayout
+
+} // namespace tolv::news
