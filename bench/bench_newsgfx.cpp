@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     context.appendInput(item);
     cache.sync();
     auto layout = std::make_shared<news::QuoteLayout>();
-    layout->box = QRectF(160, 640, 1600, 320);
+    layout->textArea = QRectF(160, 640, 1600, 320);
     news::newsAreaOf(engine)->gfx().quoteLayouts.insert(item.key, layout);
     context.mutableState().program = item.key; // on air
 

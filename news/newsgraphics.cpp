@@ -85,14 +85,18 @@ QImage QuoteRenderer::render(const QuoteFrameInput& input, QSize size, bool* ani
     QImage& frame = pool_.next(size);
     frame.fill(Qt::transparent);
     const QRectF box = input.layout
-        ? toPicture(input.layout->box, size)
+        ? toPicture(input.layout->textArea, size)
         : QRectF(size.width() * 0.1, size.height() * 0.55, size.width() * 0.8, size.height() * 0.3);
     QPainter painter(&frame);
     painter.setOpacity(std::clamp(input.opacity, 0.0, 1.0));
     painter.fillRect(box, input.theme.accent);
     painter.setPen(Qt::white);
-    const QString text = input.layout && !input.layout->lines.isEmpty() ? input.layout->lines.join(QLatin1Char('\n'))
-                                                                        : input.settings.bodyText(0);
+    QStringList lines;
+    if (input.layout && !input.layout->pages.isEmpty()) {
+        for (const QuoteLine& line : input.layout->pages.front().lines)
+            lines.append(line.text);
+    }
+    const QString text = !lines.isEmpty() ? lines.join(QLatin1Char('\n')) : input.settings.bodyText(0);
     painter.drawText(box.adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
     painter.end();
     if (animating) {

@@ -1,11 +1,12 @@
 #pragma once
 // What the quote card and news bar pictures are drawn with, as stand-ins
-// until the quote card, news bar and news rendering subsystems land (the
-// theme, people, placement and regions are the real ones of news/newslook.h,
-// news/people.h and news/newsruntime.h):
-// - the quote card layout; quotePhotoKey hashes the pictures a card may show;
-// - QuoteRenderer and NewsBarRenderer paint a plain rectangle with the card's
-//   or bar's text into a picture of their own FramePool (a bar in its
+// until the news bar and news rendering subsystems land (the theme, people,
+// placement, regions and the quote card layout are the real ones of
+// news/newslook.h, news/people.h, news/newsruntime.h and news/quotelayout.h):
+// - quotePhotoKey hashes the pictures a card may show;
+// - QuoteRenderer paints the layout's text area in the theme's accent with
+//   the first page's lines, NewsBarRenderer a plain rectangle with the bar's
+//   text, each into a picture of its own FramePool (a bar in its
 //   headline region, else its ticker region, else along the bottom) and
 //   report an animation for kStandInAnimationMs after the card came on
 //   screen or the bar's content changed;
@@ -21,16 +22,15 @@
 #include "news/newsruntime.h"
 #include "news/outlets.h"
 #include "news/people.h"
+#include "news/quotelayout.h"
 
 #include <QColor>
 #include <QDate>
 #include <QHash>
 #include <QImage>
 #include <QList>
-#include <QRectF>
 #include <QSize>
 #include <QString>
-#include <QStringList>
 #include <QTime>
 #include <QUuid>
 
@@ -40,12 +40,6 @@
 
 namespace tolv {
 namespace news {
-
-// The laid-out quote card: its box and text lines, in reference pixels.
-struct QuoteLayout {
-    QRectF box;
-    QStringList lines;
-};
 
 // A hash over the card's poster photo, picture and backdrop picture and the
 // pictures of every person (the speakers' among them) and outlet.
@@ -106,8 +100,9 @@ struct NewsBarFrameInput {
 
 class QuoteRenderer {
 public:
-    // The card at size: the theme's box with the quote's text at the card's
-    // opacity. *animating while animations are on and the card came on
+    // The card at size: the layout's text area in the theme's accent with
+    // the first page's lines (without a layout, a box with the quote's
+    // text) at the card's opacity. *animating while animations are on and the card came on
     // screen less than kStandInAnimationMs ago.
     QImage render(const QuoteFrameInput& input, QSize size, bool* animating);
     int frameAllocations() const { return pool_.allocations(); }

@@ -61,7 +61,7 @@ struct Desk {
 std::shared_ptr<const news::QuoteLayout> leftHalf()
 {
     auto layout = std::make_shared<news::QuoteLayout>();
-    layout->box = QRectF(0, 0, 960, 1080);
+    layout->textArea = QRectF(0, 0, 960, 1080);
     return layout;
 }
 
