@@ -11,11 +11,24 @@
 //                                                        at most 400)
 //   quote image 4000x1000 png: <ms> ms, <w>x<h>         a wide picture with
 //                                                        transparent parts
+//   paginate 2000 chars: <ms> ms, <P> pages             Korean sentences of
+//   paginate 20000 chars: <ms> ms, <P> pages            about 40 characters,
+//                                                        five to a paragraph,
+//                                                        paged as the basic
+//                                                        social post's body with
+//                                                        a warm font measurer
+//                                                        (goals: 5 and 50)
+//   paginate model: <P> pages, lines <n1>+<n2>…, continues <c1>+<c2>…
+//                                                        sixty words "가나다라"
+//                                                        with the model measurer
 
 #include "bench/benchcore.h"
+#include "i18n/fonts.h"
 #include "news/backdrops.h"
 #include "news/outlets.h"
 #include "news/quotemodel.h"
+#include "news/quotepages.h"
+#include "news/textmeasure.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -81,6 +94,75 @@ void report(const char* label, const std::function<QByteArray()>& work)
     std::printf("%s: %.1f ms, %dx%d\n", label, times[times.size() / 2], size.width(), size.height());
 }
 
+// The basic social post card's body text.
+news::PageSpec socialBody()
+{
+    news::PageSpec spec;
+    spec.width = 984;
+    spec.px = 36;
+    spec.weight = 500;
+    spec.lineStep = 56;
+    spec.paragraphGap = 28;
+    spec.maxHeight = 504;
+    spec.ellipsis = true;
+    spec.balance = true;
+    return spec;
+}
+
+// About chars characters of Korean sentences of about 40 characters ending
+// in full stops, five sentences to a paragraph.
+QString koreanText(int chars)
+{
+    const QStringList sentences{
+        QStringLiteral("오늘 오전 10시 서울시청 앞에서 시민 3천여 명이 모여 집회를 열었습니다."),
+        QStringLiteral("주최 측은 2026년 12월 19일까지 답변을 요구한다고 밝혔습니다."),
+        QStringLiteral("경찰은 교통 혼잡을 막기 위해 인근 도로 두 곳을 통제했습니다."),
+        QStringLiteral("참가자들은 오후 2시 30분쯤 광화문 방향으로 행진을 시작했습니다."),
+        QStringLiteral("시는 관련 부서와 협의해 다음 주 중 입장을 내놓을 계획입니다."),
+        QStringLiteral("한편 이번 집회로 버스 12개 노선이 임시로 우회 운행했습니다."),
+    };
+    QString text;
+    for (int i = 0; text.size() < chars; ++i) {
+        if (i > 0)
+            text += i % 5 == 0 ? QStringLiteral("\n\n") : QStringLiteral(" ");
+        text += sentences.at(i % sentences.size());
+    }
+    return text;
+}
+
+void reportPaginate(const char* label, const QString& text, const news::TextMeasurer& measurer)
+{
+    const news::PageSpec spec = socialBody();
+    news::paginate(text, spec, measurer); // warms the measurer
+    std::vector<double> times;
+    qsizetype pages = 0;
+    for (int i = 0; i < 11; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        pages = news::paginate(text, spec, measurer).size();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("%s: %.2f ms, %d pages\n", label, times[times.size() / 2], int(pages));
+}
+
+void reportModelPages()
+{
+    QStringList words;
+    for (int i = 0; i < 60; ++i)
+        words.append(QStringLiteral("가나다라"));
+    const QList<news::PageText> pages = news::paginate(words.join(QLatin1Char(' ')), socialBody(),
+                                                       news::ModelMeasurer());
+    QStringList lines;
+    QStringList continues;
+    for (const news::PageText& page : pages) {
+        lines.append(QString::number(page.lines.size()));
+        continues.append(QString::number(page.continues ? 1 : 0));
+    }
+    std::printf("paginate model: %d pages, lines %s, continues %s\n", int(pages.size()),
+                qPrintable(lines.join(QLatin1Char('+'))), qPrintable(continues.join(QLatin1Char('+'))));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -99,5 +181,11 @@ int main(int argc, char** argv)
     report("logo 1024x512 png", [&] { return news::normalizeLogoFile(logo); });
     report("quote image 6000x4000 jpeg", [&] { return news::normalizeQuoteImage(photoBytes); });
     report("quote image 4000x1000 png", [&] { return news::normalizeQuoteImage(wide); });
+
+    fonts::ensureBundled();
+    const news::FontMeasurer font;
+    reportPaginate("paginate 2000 chars", koreanText(2000), font);
+    reportPaginate("paginate 20000 chars", koreanText(20000), font);
+    reportModelPages();
     return 0;
 }
