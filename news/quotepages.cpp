@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace tolv::news {
@@ -111,7 +112,8 @@ public:
         // Each line of a page holds at most width of its words (a piece wider
         // than the line stands alone): more than this never fits. The slack
         // covers kerning between a word's break units.
-        room_ = fullLines * width * 1.02 + 1.0;
+        // Without a line step every page fits; no bound then.
+        room_ = spec.lineStep > 0 ? fullLines * width * 1.02 + 1.0 : std::numeric_limits<double>::infinity();
         minLines_ = std::max(1, (fullLines + 1) / 2);
     }
 

@@ -129,6 +129,7 @@ private slots:
     void longWordSqueezes();
     void speakerPagesShrink_data();
     void speakerPagesShrink();
+    void moreTextNeverFewerPages();
 
     void revealSteps_data();
     void revealSteps();
@@ -361,6 +362,47 @@ void NewsQuoteLayoutTest::speakerPagesShrink()
             QCOMPARE(page.lines.at(1).y, double(lineStep));
         QVERIFY(page.lines.size() <= 2);
     }
+}
+
+void NewsQuoteLayoutTest::moreTextNeverFewerPages()
+{
+    // Korean sentences with numbers, dates and times (kept whole by the
+    // break units), paragraphs of three, as the basic social post's body.
+    const QStringList sentences{QStringLiteral("오늘 오전 10시 30분 시민 3천여 명이 모였습니다."),
+                                QStringLiteral("2026년 12월 19일까지 답변을 요구했습니다,"),
+                                QStringLiteral("경찰은 도로 두 곳을 \u201C임시로\u201D 통제했다\u201D고 밝혔다.")};
+    PageSpec s;
+    s.width = 984;
+    s.px = 36;
+    s.lineStep = 56;
+    s.paragraphGap = 28;
+    s.maxHeight = 504;
+    s.ellipsis = true;
+    s.balance = true;
+    s.openMark = QStringLiteral("\u201C");
+    s.closeMark = QStringLiteral("\u201D");
+    const ModelMeasurer m;
+    QString text;
+    qsizetype before = 0;
+    for (int i = 0; i < 60; ++i) {
+        if (i > 0)
+            text += i % 3 == 0 ? QStringLiteral("\n\n") : QStringLiteral(" ");
+        text += sentences.at(i % sentences.size());
+        const QList<PageText> pages = paginate(text, s, m);
+        QVERIFY(pages.size() >= before);
+        before = pages.size();
+        QCOMPARE(pageSource(text, pages), text);
+        for (const PageText& page : pages) {
+            QVERIFY(page.height <= s.maxHeight + 0.5);
+            QVERIFY(!page.squeezed);
+        }
+    }
+    QVERIFY(before > 3);
+
+    // Without a line step every page fits: one page.
+    s.lineStep = 0;
+    s.paragraphGap = 0;
+    QCOMPARE(paginate(text, s, m).size(), 1);
 }
 
 void NewsQuoteLayoutTest::revealSteps_data()
