@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/preset/presetsection.h"
 #include "engine/xmltext.h"
+#include "news/newsfunctions.h"
 
 #include <QXmlStreamReader>
 
@@ -60,6 +61,11 @@ NewsArea::NewsArea(AreaContext& context)
 }
 
 NewsArea::~NewsArea() = default;
+
+void NewsArea::registerFunctions(FunctionTable& table)
+{
+    registerNewsFunctions(*this, table);
+}
 
 void NewsArea::tick(TickStep step, qint64 nowMs, bool& moved)
 {

@@ -69,6 +69,8 @@ public:
     ~NewsArea() override;
 
     QString name() const override { return QStringLiteral("news"); }
+    // The news functions (newsfunctions.h).
+    void registerFunctions(FunctionTable& table) override;
     void tick(TickStep step, qint64 nowMs, bool& moved) override;
     const preset::Section* presetSection() const override;
     // The settings without the guides and their placeholders.
@@ -76,6 +78,8 @@ public:
     // The preset's settings, or the process-wide defaults; guides off.
     void loadPreset(const PresetData& data) override;
     void writeState(StatePlace place, const InputItem* item, QString& out) const override;
+
+    AreaContext& context() const { return context_; }
 
     const ProductionNews& production() const { return production_; }
     // The settings to change; mark every change with newsDirty(false).

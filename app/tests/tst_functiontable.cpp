@@ -188,6 +188,11 @@ void FunctionTableTest::wholeTableInOrder()
     expected << "SetInputCollapsed" << "InputPreviewShowHide";
     // AI audio.
     expected << "SetAudioRole" << "AudioAI" << "AudioAIOn" << "AudioAIOff" << "SetAudioInputChannels";
+    // News: the look, the sign window, people, source labels, guides and the day.
+    expected << "ThemeSet" << "AccentSet" << "SafeProfile" << "SignOn" << "SignOff" << "SignOnOff" << "SignInput"
+             << "SignSize" << "SignShape" << "SignMode" << "PersonAdd" << "PersonUpdate" << "PersonRemove"
+             << "PersonAssign" << "SourceSet" << "SourceClear" << "NewsGuides" << "NewsGuidePlaceholders"
+             << "NewsDate" << "NewsSettings";
     // Graphic inputs.
     expected << "SetGraphic" << "SetGraphicPalette" << "SetGraphicColour";
     // NDI, the last group before the dynamic slots.
