@@ -5,6 +5,7 @@
 #include "engine/preset/presetsection.h"
 #include "engine/xmltext.h"
 #include "news/newsfunctions.h"
+#include "news/newslayers.h"
 
 #include <QXmlStreamReader>
 
@@ -65,6 +66,17 @@ NewsArea::~NewsArea() = default;
 void NewsArea::registerFunctions(FunctionTable& table)
 {
     registerNewsFunctions(*this, table);
+}
+
+void NewsArea::addToScene(SceneStep step, Scene& scene, bool programme) const
+{
+    if (step == SceneStep::Graphics)
+        addNewsToScene(*this, scene, programme);
+}
+
+void NewsArea::adjustLook(const InputItem& item, InputLook& look) const
+{
+    addNewsMasks(item, look);
 }
 
 void NewsArea::tick(TickStep step, qint64 nowMs, bool& moved)

@@ -78,6 +78,11 @@ public:
     // The preset's settings, or the process-wide defaults; guides off.
     void loadPreset(const PresetData& data) override;
     void writeState(StatePlace place, const InputItem* item, QString& out) const override;
+    // At the graphics step: the news layers of the programme or the preview
+    // (newslayers.h).
+    void addToScene(SceneStep step, Scene& scene, bool programme) const override;
+    // The input's source masks.
+    void adjustLook(const InputItem& item, InputLook& look) const override;
 
     AreaContext& context() const { return context_; }
 

@@ -180,6 +180,7 @@ private slots:
                                 "rotated layer with rounded border",
                                 "keyed layer",
                                 "mirrored layer and underlay",
+                                "layer of a key without a picture",
                                 "everything"};
         for (const QString& name : names)
             addBackendRows(name, [&](QTestData& row) { row << name; });
@@ -293,6 +294,28 @@ private slots:
             // transform: fixed-point sampling and an 8-bit blend that
             // truncates put a few pixels 3 below the exact value (measured).
             tolerance = 3;
+        } else if (name == "layer of a key without a picture") {
+            // A scene layer whose key names no input but has a look (the news
+            // sign window): only its first layer shows, cropped, with a
+            // border and round corners.
+            const QUuid window = QUuid::createUuid();
+            InputLook windowLook;
+            VideoLayer& layer = windowLook.layers[0];
+            layer.input = kBars;
+            layer.position = box(0.5, 0.4, -0.4);
+            layer.position.crop = true;
+            layer.position.cropX1 = 0.2;
+            layer.position.cropX2 = 0.8;
+            layer.position.cropY1 = 0.1;
+            layer.position.border = true;
+            layer.position.borderThickness = 12.0;
+            layer.position.borderRadius = 60.0;
+            layer.position.borderColour = QColor(20, 200, 240);
+            programme.looks.insert(window, windowLook);
+            SceneLayer sceneLayer;
+            sceneLayer.input = window;
+            sceneLayer.progress = 1.0;
+            programme.layers.append(sceneLayer);
         } else if (name == "everything") {
             // As a production would have it: a corrected input with a key, two
             // tables and a rotated, bordered layer that is itself keyed.

@@ -2,6 +2,7 @@
 
 #include "video/tests/fakeframesource.h"
 
+#include <QPainter>
 #include <QTest>
 
 using tolv::AspectMode;
@@ -44,6 +45,7 @@ private slots:
     void layerBorder_data();
     void layerBorder();
     void underlayUnderPlaceholder();
+    void layerOfAKeyWithoutPicture();
     void virtualInput();
     void removedInputsFreed();
 };
@@ -273,6 +275,37 @@ void TestCpuPictures::underlayUnderPlaceholder()
     QVERIFY(picture);
     QCOMPARE(picture->size(), QSize(20, 10));
     QCOMPARE(picture->pixel(10, 5), qRgb(0, 255, 0));
+}
+
+void TestCpuPictures::layerOfAKeyWithoutPicture()
+{
+    // A key with a look but no frame of its own (the news sign window) shows
+    // only its first layer: placed, cropped, bordered and with round corners.
+    FakeFrameSource frames;
+    QImage halves = solid(QSize(192, 108), Qt::red);
+    QPainter(&halves).fillRect(96, 0, 96, 108, Qt::blue);
+    frames.set(kB, halves);
+    InputLook look;
+    tolv::VideoPosition& p = look.layers[0].position;
+    look.layers[0].input = kB;
+    p.zoomX = p.zoomY = 0.5; // the lower right quarter
+    p.panX = 0.5;
+    p.panY = -0.5;
+    p.crop = true;
+    p.cropX1 = 0.5; // the blue half
+    p.border = true;
+    p.borderThickness = 4;
+    p.borderColour = Qt::yellow;
+    p.borderRadius = 24;
+    CpuPictures pictures(frames);
+    pictures.setMasterSize(QSize(192, 108));
+    const QImage* picture = pictures.picture(kC, {{kC, look}}, {}, QSize(192, 108));
+    QVERIFY(picture);
+    QCOMPARE(qAlpha(picture->pixel(40, 30)), 0); // outside the box
+    QCOMPARE(qAlpha(picture->pixel(120, 81)), 0); // cropped away
+    COMPARE_PIXEL(picture->pixel(168, 81), qRgb(0, 0, 255));
+    COMPARE_PIXEL(picture->pixel(168, 107), qRgb(255, 255, 0)); // the bottom border
+    QCOMPARE(qAlpha(picture->pixel(191, 107)), 0); // the round corner
 }
 
 void TestCpuPictures::virtualInput()
