@@ -17,6 +17,10 @@
 // state document gets the production's "newsGraphics" element after the
 // audio and an input's "newsGraphics" child when it has news settings.
 //
+// It registers the twenty news functions (newsfunctions.h), adds the news
+// layers to the programme and preview scenes at the graphics step and the
+// source masks to every input look (newslayers.h).
+//
 // Every news change goes through newsDirty: the news revision rises, then
 // the engine is marked changed (or its inputs dirty), then newsChanged.
 //

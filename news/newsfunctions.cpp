@@ -40,6 +40,37 @@ std::optional<QJsonObject> jsonObject(const QString& value, FunctionResult* fail
     return document.object();
 }
 
+// A value read from the Value's JSON object over a base by a news reader;
+// false with the failure in *failure.
+template <class T>
+bool readOver(const QString& value, const T& base, bool (*reader)(const QJsonObject&, T*, const T&, QString*), T* out,
+              FunctionResult* failure)
+{
+    const std::optional<QJsonObject> json = jsonObject(value, failure);
+    if (!json)
+        return false;
+    QString error;
+    if (!reader(*json, out, base, &error)) {
+        *failure = FunctionResult::failure(error);
+        return false;
+    }
+    return true;
+}
+
+// A function of one input: the input named by the call, the preview input
+// when it names none; the resolution's message when there is none.
+using InputHandler = FunctionResult (*)(NewsArea&, InputItem&, const FunctionCall&);
+
+template <InputHandler handler> FunctionResult onTargetInput(NewsArea& area, const FunctionCall& call)
+{
+    QString error;
+    const QUuid key = area.context().engine().resolveOrPreview(call.input, &error);
+    InputItem* item = key.isNull() ? nullptr : area.context().mutableInput(key);
+    if (!item)
+        return FunctionResult::failure(error.isEmpty() ? QStringLiteral("Input not found: %1").arg(call.input) : error);
+    return handler(area, *item, call);
+}
+
 // --- look ------------------------------------------------------------------------
 
 FunctionResult themeSet(NewsArea& area, const FunctionCall& call)
@@ -67,13 +98,24 @@ FunctionResult accentSet(NewsArea& area, const FunctionCall& call)
     return done(area, Change::Production);
 }
 
+
+// A setting read by its parser from the Value into its place in the
+// production's settings; the refusal when the parser refuses.
+template <class T>
+FunctionResult storeParsed(NewsArea& area, const FunctionCall& call, bool (*parse)(const QString&, T*),
+                           const char* refusal, T& (*place)(ProductionNews&))
+{
+    T value;
+    if (!parse(call.value, &value))
+        return FunctionResult::failure(QString::fromLatin1(refusal));
+    place(area.mutableProduction()) = value;
+    return done(area, Change::Production);
+}
+
 FunctionResult safeProfile(NewsArea& area, const FunctionCall& call)
 {
-    SafeProfile profile;
-    if (!parseSafeProfile(call.value, &profile))
-        return FunctionResult::failure(QStringLiteral("Value must be online or broadcast."));
-    area.mutableProduction().safeProfile = profile;
-    return done(area, Change::Production);
+    return storeParsed<SafeProfile>(area, call, parseSafeProfile, "Value must be online or broadcast.",
+                                    [](ProductionNews& n) -> SafeProfile& { return n.safeProfile; });
 }
 
 // --- sign-language window ------------------------------------------------------------
@@ -150,22 +192,18 @@ FunctionResult signSize(NewsArea& area, const FunctionCall& call)
                     : QString());
 }
 
+
+
 FunctionResult signShape(NewsArea& area, const FunctionCall& call)
 {
-    SignShape shape;
-    if (!parseSignShape(call.value, &shape))
-        return FunctionResult::failure(QStringLiteral("Value must be rect or circle."));
-    area.mutableProduction().sign.shape = shape;
-    return done(area, Change::Production);
+    return storeParsed<SignShape>(area, call, parseSignShape, "Value must be rect or circle.",
+                                  [](ProductionNews& n) -> SignShape& { return n.sign.shape; });
 }
 
 FunctionResult signMode(NewsArea& area, const FunctionCall& call)
 {
-    SignMode mode;
-    if (!parseSignMode(call.value, &mode))
-        return FunctionResult::failure(QStringLiteral("Value must be shrink or above."));
-    area.mutableProduction().sign.mode = mode;
-    return done(area, Change::Production);
+    return storeParsed<SignMode>(area, call, parseSignMode, "Value must be shrink or above.",
+                                 [](ProductionNews& n) -> SignMode& { return n.sign.mode; });
 }
 
 // --- people ----------------------------------------------------------------------
@@ -178,21 +216,17 @@ QString noPerson(const QString& id)
 FunctionResult personAdd(NewsArea& area, const FunctionCall& call)
 {
     FunctionResult failure;
-    const std::optional<QJsonObject> json = jsonObject(call.value, &failure);
-    if (!json)
-        return failure;
     Person person;
-    QString error;
-    if (!personFromJson(*json, &person, Person(), &error))
-        return FunctionResult::failure(error);
+    if (!readOver(call.value, Person(), personFromJson, &person, &failure))
+        return failure;
     if (person.id.isEmpty())
         person.id = newPersonId();
     if (area.production().person(person.id))
         return FunctionResult::failure(
             QStringLiteral("Person %1 already exists (PersonUpdate changes it).").arg(person.id));
-    error = validatePerson(person);
-    if (!error.isEmpty())
-        return FunctionResult::failure(error);
+    const QString invalid = validatePerson(person);
+    if (!invalid.isEmpty())
+        return FunctionResult::failure(invalid);
     area.mutableProduction().people.append(person);
     return done(area, Change::Production, person.id);
 }
@@ -242,63 +276,36 @@ FunctionResult personRemove(NewsArea& area, const FunctionCall& call)
     return done(area, inputs ? Change::Inputs : Change::Production);
 }
 
-// The input named by the call, the preview input when it names none; null
-// with the resolution's failure in *failure.
-InputItem* targetInput(NewsArea& area, const FunctionCall& call, FunctionResult* failure)
+FunctionResult personAssign(NewsArea& area, InputItem& item, const FunctionCall& call)
 {
-    QString error;
-    const QUuid key = area.context().engine().resolveOrPreview(call.input, &error);
-    InputItem* item = key.isNull() ? nullptr : area.context().mutableInput(key);
-    if (!item)
-        *failure = FunctionResult::failure(error.isEmpty() ? QStringLiteral("Input not found: %1").arg(call.input) : error);
-    return item;
-}
-
-FunctionResult personAssign(NewsArea& area, const FunctionCall& call)
-{
-    FunctionResult failure;
-    InputItem* item = targetInput(area, call, &failure);
-    if (!item)
-        return failure;
     const QString id = call.value.trimmed();
     if (!id.isEmpty() && !area.production().person(id))
         return FunctionResult::failure(
             QStringLiteral("No person with id %1 in this production (PersonAdd first).").arg(id));
-    item->news.person = id;
+    item.news.person = id;
     return done(area, Change::Inputs);
 }
 
 // --- source labels ---------------------------------------------------------------
 
-FunctionResult sourceSet(NewsArea& area, const FunctionCall& call)
+FunctionResult sourceSet(NewsArea& area, InputItem& item, const FunctionCall& call)
 {
     FunctionResult failure;
-    InputItem* item = targetInput(area, call, &failure);
-    if (!item)
-        return failure;
-    const std::optional<QJsonObject> json = jsonObject(call.value, &failure);
-    if (!json)
-        return failure;
     SourceInfo source;
-    QString error;
-    if (!sourceFromJson(*json, &source, item->news.source, &error))
-        return FunctionResult::failure(error);
-    if (source == item->news.source)
+    if (!readOver(call.value, item.news.source, sourceFromJson, &source, &failure))
+        return failure;
+    if (source == item.news.source)
         return FunctionResult::success();
-    item->news.source = source;
+    item.news.source = source;
     return done(area, Change::Inputs);
 }
 
-FunctionResult sourceClear(NewsArea& area, const FunctionCall& call)
+FunctionResult sourceClear(NewsArea& area, InputItem& item, const FunctionCall&)
 {
-    FunctionResult failure;
-    InputItem* item = targetInput(area, call, &failure);
-    if (!item)
-        return failure;
-    if (item->news.source.kind == SourceKind::Ai)
+    if (item.news.source.kind == SourceKind::Ai)
         return FunctionResult::failure(
             QStringLiteral("An AI-generated source keeps its label: change it with SourceSet."));
-    item->news.source = SourceInfo();
+    item.news.source = SourceInfo();
     return done(area, Change::Inputs);
 }
 
@@ -385,9 +392,9 @@ void registerNewsFunctions(NewsArea& area, FunctionTable& table)
         {"PersonAdd", personAdd},
         {"PersonUpdate", personUpdate},
         {"PersonRemove", personRemove},
-        {"PersonAssign", personAssign},
-        {"SourceSet", sourceSet},
-        {"SourceClear", sourceClear},
+        {"PersonAssign", onTargetInput<personAssign>},
+        {"SourceSet", onTargetInput<sourceSet>},
+        {"SourceClear", onTargetInput<sourceClear>},
         {"NewsGuides", newsGuides},
         {"NewsGuidePlaceholders", newsGuidePlaceholders},
         {"NewsDate", newsDate},

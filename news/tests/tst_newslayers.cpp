@@ -8,6 +8,8 @@
 #include "news/newsarea.h"
 #include "news/newslayers.h"
 #include "news/tests/newsareas.h"
+#include "render/cpucompositor.h"
+#include "video/tests/fakeframesource.h"
 
 #include <QTest>
 
@@ -117,6 +119,7 @@ private slots:
     void signWindow();
     void roundSignWindow();
     void noSignWindow();
+    void signWindowOnTheProgramme();
     void frameLabelsShareOnePlace();
     void guidesOnlyOnPreview();
     void masks();
@@ -324,6 +327,34 @@ void NewsLayersTest::noSignWindow()
     scene = desk.newsScene(desk.scene(desk.b, {}), false);
     QVERIFY(!scene.looks.contains(newsSignKey(false)));
     QVERIFY(scene.layers.isEmpty());
+}
+
+void NewsLayersTest::signWindowOnTheProgramme()
+{
+    // A red programme; the sign window (a sixteenth, lower right) shows a blue
+    // input once the director has moved it in, and the red again once it is off.
+    Desk desk;
+    test::FakeFrameSource frames;
+    QImage red(1920, 1080, QImage::Format_ARGB32_Premultiplied), blue(red.size(), red.format());
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    frames.set(desk.a, red);
+    frames.set(desk.c, blue);
+    CpuCompositor compositor(frames, QSize(1920, 1080));
+    const auto shot = [&](qint64 ms) {
+        desk.tickAt(ms);
+        compositor.render(desk.engine.programScene(), Scene(), quint64(ms), ms * 1000000);
+        return *compositor.busImage(Bus::Programme);
+    };
+    QVERIFY(desk.engine.dispatch(QStringLiteral("SignOn"), QStringLiteral("3")).ok);
+    shot(0);
+    QImage picture = shot(5000);
+    QCOMPARE(QColor(picture.pixel(1584, 891)), QColor(Qt::blue));
+    QCOMPARE(QColor(picture.pixel(200, 200)), QColor(Qt::red));
+    QVERIFY(desk.engine.dispatch(QStringLiteral("SignOff")).ok);
+    shot(5001);
+    picture = shot(10000);
+    QCOMPARE(QColor(picture.pixel(1584, 891)), QColor(Qt::red));
 }
 
 void NewsLayersTest::frameLabelsShareOnePlace()
