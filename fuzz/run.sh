@@ -34,7 +34,7 @@ fi
 # Every folder but the user interface, the program and the benchmarks, so
 # the libraries the parsers link are all there; only the fuzz targets and
 # what they link are built.
-ONLY=$(sed -n '/^set(ZEVO_FOLDERS/,/^)/{/^ /p}' "$ROOT/CMakeLists.txt" | tr -d ' ' | grep -vxE 'ui|app|bench' | paste -sd';')
+ONLY=$(sed -n '/^set(ZEVO_FOLDERS/,/^)/{/^ /p}' "$ROOT/CMakeLists.txt" | tr -d ' ' | grep -vxE 'ui(/.*)?|app|bench' | paste -sd';')
 source "$ROOT/scripts/ccache-env.sh"
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DZEVO_FUZZ=ON "-DZEVO_ONLY=$ONLY" >/dev/null
 cmake --build "$BUILD" -j "$JOBS" --target fuzz_all

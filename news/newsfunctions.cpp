@@ -401,8 +401,10 @@ void registerNewsFunctions(NewsArea& area, FunctionTable& table)
         {"NewsSettings", newsSettings},
     };
     for (const auto& [name, handler] : functions) {
+        // A copy: a lambda may not capture a structured binding everywhere.
+        const auto run = handler;
         table.add(FunctionGroup::News, QLatin1String(name),
-                  [&area, handler](const FunctionCall& call) { return handler(area, call); });
+                  [&area, run](const FunctionCall& call) { return run(area, call); });
     }
 }
 

@@ -325,10 +325,10 @@ void ExtraInputsTest::anImageSequencePlaysToTheEnd()
     QVERIFY(isRed(p.centre(key)));
     QCOMPARE(p.call(QStringLiteral("Play"), key.toString(QUuid::WithoutBraces)).status, 200);
     QList<bool> red;
-    for (int i = 0; i < 8 && p.attribute(key, QStringLiteral("state")) != QLatin1String("Completed"); ++i) {
-        // The files ahead are decoded on the pool; a frame whose file is not
-        // ready yet holds the picture before it, which a busy machine shows.
-        QThreadPool::globalInstance()->waitForDone();
+    // The engine is read directly between the steps: a request over the API
+    // runs the event loop, where the render engine's own timer may step once
+    // more on a busy machine.
+    for (int i = 0; i < 8 && !p.engine.input(key)->completed; ++i) {
         p.step();
         red.append(isRed(p.centre(key)));
     }
