@@ -217,8 +217,10 @@ QHttpServerResponse ApiServer::handle(const QHttpServerRequest& request)
 
     const QUrl url = request.url();
     bool hasFunction = false;
-    const FunctionCall call = functionCallFromQuery(url.query(QUrl::FullyEncoded), &hasFunction);
+    FunctionCall call = functionCallFromQuery(url.query(QUrl::FullyEncoded), &hasFunction);
     if (hasFunction) {
+        // Without a password a caller on the network is nobody in particular.
+        call.untrustedPeer = access_.password.isEmpty() && !plainAddress(request.remoteAddress()).isLoopback();
         const FunctionResult result = engine_.dispatch(call);
         return QHttpServerResponse(kPlainText, result.message.toUtf8(), result.ok ? Status::Ok : Status::InternalServerError);
     }

@@ -125,6 +125,7 @@ QByteArray Session::handle(const QByteArray& line, bool* quit)
         FunctionCall call = functionCallFromQuery(query);
         call.function = name;
         call.origin = Origin::External;
+        call.untrustedPeer = untrustedPeer_;
         const FunctionResult result = engine_.dispatch(call);
         return replyLine(result.ok ? QStringLiteral("FUNCTION OK Completed")
                                    : QLatin1String("FUNCTION ER ") + result.message);
@@ -289,6 +290,8 @@ void TcpApiServer::onNewConnection()
         auto connection = std::make_unique<Connection>();
         connection->socket = socket;
         connection->session = std::make_unique<tcp::Session>(engine_);
+        const QHostAddress peer = peerAddressSource_ ? peerAddressSource_(*socket) : socket->peerAddress();
+        connection->session->setUntrustedPeer(!plainAddress(peer).isLoopback());
         const QByteArray greeting = connection->session->greeting();
         connections_[socket] = std::move(connection);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });

@@ -68,6 +68,9 @@ public:
 
     qsizetype bufferedBytes() const { return buffer_.size(); }
     bool tallySubscribed() const { return tally_; }
+    // A peer off loopback (served only while the API has no password): its
+    // function calls are marked FunctionCall::untrustedPeer.
+    void setUntrustedPeer(bool untrusted) { untrustedPeer_ = untrusted; }
     bool activatorsSubscribed() const { return activators_; }
 
 private:
@@ -78,6 +81,7 @@ private:
     QByteArray buffer_;
     bool tally_ = false;
     bool activators_ = false;
+    bool untrustedPeer_ = false;
 };
 
 } // namespace tcp

@@ -4,6 +4,7 @@
 #include "comments/commentsarea.h"
 #include "comments/youtube/overlaystatus.h"
 #include "control/controlarea.h"
+#include "datasources/datasourcesarea.h"
 #include "extras/extrasarea.h"
 #include "graphics/graphicsarea.h"
 #include "livepen/livepenarea.h"
@@ -38,6 +39,9 @@ QList<AreaFactory> standardAreas()
         factory<graphics::GraphicsArea>(),
         factory<extras::ExtrasArea>(),
         factory<control::ControlArea>(),
+        // After the titles (its tick follows theirs) and the control (its
+        // preset element follows theirs).
+        factory<datasources::DataSourcesArea>(),
         factory<comments::CommentsArea>(),
         factory<youtube::OverlayStatusArea>(),
         factory<livepen::LivePenArea>(),

@@ -15,6 +15,8 @@
 #include "control/startup_control.h"
 #include "datasources/tickersources.h"
 #include "engine/engine.h"
+#include "datasources/datasourcesarea.h"
+#include "datasources/fetcher.h"
 #include "extras/extrasarea.h"
 #include "graphics/renderer.h"
 #include "i18n/fonts.h"
@@ -256,6 +258,9 @@ void Startup::build()
     if (auto* extrasArea = engine_->area<extras::ExtrasArea>()) {
         extrasArea->setTemplateLookup(titleTemplateLookup());
         extrasArea->setNdiSourceNames([] { return ndi::Discovery::instance()->names(); });
+        // SetTitleDataFormatType shows the bound fields in their new type.
+        if (auto* sources = engine_->area<datasources::DataSourcesArea>())
+            extrasArea->setDataBindings([sources] { sources->applyDataBindings(); });
     }
     theme::setMonitorColours(settings_.display.previewColour, settings_.display.outputColour);
 
@@ -350,6 +355,20 @@ void Startup::build()
     // Runs until the title windows take it over.
     step(QStringLiteral("title picture fetcher"));
     pictureFetcher_ = std::make_unique<titles::PictureFetcher>();
+    // Web data sources are fetched on the data sources area's request.
+    if (auto* sources = engine_->area<datasources::DataSourcesArea>()) {
+        step(QStringLiteral("data source fetcher"));
+        dataFetcher_ = std::make_unique<datasources::DataSourceFetcher>(
+            [sources](const QString& name) {
+                const DataSource* source = sources->find(name);
+                return source ? source->type : QString();
+            },
+            [sources](const QString& name, const QByteArray& bytes, const QString& error) {
+                sources->provideDataSourceContent(name, bytes, error);
+            });
+        QObject::connect(sources, &datasources::DataSourcesArea::dataSourceFetchRequested, dataFetcher_.get(),
+                         &datasources::DataSourceFetcher::fetch);
+    }
 
     if (!env_.value(QStringLiteral("TOLV_CALL_TEST_GUEST")).isEmpty()) {
         step(QStringLiteral("test guest handler"));
@@ -654,6 +673,7 @@ int Startup::shutdown(int exitCode)
     destroy("http api server", http_);
     if (testGuest_)
         destroy("test guest", testGuest_);
+    destroy("data source fetcher", dataFetcher_);
     destroy("title picture fetcher", pictureFetcher_);
     destroy("ticker sources", tickers_);
     destroy("comment service", comments_);

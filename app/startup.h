@@ -76,6 +76,9 @@ class VisionService;
 namespace titles {
 class PictureFetcher;
 }
+namespace datasources {
+class DataSourceFetcher;
+}
 namespace ui {
 class MainWindow;
 class PanelContext;
@@ -170,6 +173,7 @@ private:
     std::unique_ptr<comments::CommentService> comments_;
     std::unique_ptr<ui::TickerSources> tickers_;
     std::unique_ptr<titles::PictureFetcher> pictureFetcher_;
+    std::unique_ptr<datasources::DataSourceFetcher> dataFetcher_;
     std::unique_ptr<call::CallTestGuest> testGuest_;
     std::unique_ptr<ApiServer> http_;
     std::unique_ptr<TcpApiServer> tcp_;

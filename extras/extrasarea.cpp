@@ -80,7 +80,7 @@ void ExtrasArea::registerFunctions(FunctionTable& table)
     // them in the input-type group.
     registerListFunctions(table, context_);
     registerInputFunctions(table, context_);
-    registerExtrasFunctions(table, context_, templateLookup_, mixOverlays_);
+    registerExtrasFunctions(table, context_, templateLookup_, dataBindings_, mixOverlays_);
     registerVirtualSetFunctions(table, context_, virtualSetMoves_);
     registerNdiFunctions(table, context_, &ndiSourceNames_);
 }

@@ -20,6 +20,7 @@
 #include "engine/preset/presetsection.h"
 #include "extras/alerts.h"
 #include "extras/countdownmemory.h"
+#include "extras/extrasfunctions.h"
 #include "extras/mixoverlay.h"
 #include "extras/ndifunctions.h"
 #include "extras/titleinputs.h"
@@ -87,6 +88,9 @@ public:
     // The NDI sources the network lists now, for NDISelectSourceByIndex
     // (start-up installs the NDI discovery's; without one the list is empty).
     void setNdiSourceNames(NdiSourceNames names) { ndiSourceNames_ = std::move(names); }
+    // Shows bound title fields anew after SetTitleDataFormatType (start-up
+    // installs the data sources area's applyDataBindings).
+    void setDataBindings(DataBindings bindings) { dataBindings_ = std::move(bindings); }
 
     // The production alert on show (alerts.h: 0 none, 1 low volume, 2 fade
     // to black, 3 not recording), as the last frame tick chose it.
@@ -99,6 +103,7 @@ private:
     AreaContext& context_;
     PresetSection presetSection_;
     TemplateLookup templateLookup_;
+    DataBindings dataBindings_;
     MixOverlays mixOverlays_;
     VirtualSetMoves virtualSetMoves_;
     CountdownMemory countdownMemory_;

@@ -22,7 +22,7 @@ namespace {
 
 // --- SetTitleDataFormatType ------------------------------------------------------
 
-FunctionResult setTitleDataFormatType(AreaContext& context, const FunctionCall& call)
+FunctionResult setTitleDataFormatType(AreaContext& context, const DataBindings& dataBindings, const FunctionCall& call)
 {
     FunctionResult failure;
     InputItem* item = inputOfKind(context, call, InputType::Title, "Input %1 is not a title.", &failure);
@@ -49,11 +49,10 @@ FunctionResult setTitleDataFormatType(AreaContext& context, const FunctionCall& 
             return FunctionResult::failure(
                 QStringLiteral("Format type must be Text, Number, Milliseconds, DateTime or Auto."));
     }
-    // The bound fields show their values in the new type once the data
-    // bindings are applied; until the data sources bring them the type is
-    // stored and the title drawn again.
     field->binding.formatType = type;
     ++item->titleData.revision;
+    if (dataBindings)
+        dataBindings();
     context.changed(true);
     return FunctionResult::success();
 }
@@ -424,13 +423,15 @@ QString setStreamProperty(SourceParams& params, const QString& property, const Q
 }
 
 void registerExtrasFunctions(FunctionTable& table, AreaContext& context, const TemplateLookup& lookup,
+                             const DataBindings& dataBindings,
                              MixOverlays& mixOverlays)
 {
     AreaContext* c = &context;
     const TemplateLookup* templates = &lookup;
+    const DataBindings* bindings = &dataBindings;
     MixOverlays* mixes = &mixOverlays;
     table.add(FunctionGroup::Extras, QStringLiteral("SetTitleDataFormatType"),
-              [c](const FunctionCall& call) { return setTitleDataFormatType(*c, call); });
+              [c, bindings](const FunctionCall& call) { return setTitleDataFormatType(*c, *bindings, call); });
     table.add(FunctionGroup::Extras, QStringLiteral("SetStreamProperty"),
               [c](const FunctionCall& call) { return streamProperty(*c, call); });
     table.add(FunctionGroup::Extras, QStringLiteral("ChangeInputSource"),

@@ -28,10 +28,15 @@ class MixOverlays;
 // leaves `params` alone). `property` and `value` are trimmed already.
 QString setStreamProperty(SourceParams& params, const QString& property, const QString& value);
 
-// Registers the group. `lookup` is the area's template look-up (read at each
-// call); `mixOverlays` learns when a title stinger goes out.
+// Shows the bound title fields' cells anew (the data sources area's, which
+// start-up installs; nothing without one).
+using DataBindings = std::function<void()>;
+
+// Registers the group. `lookup` is the area's template look-up and
+// `dataBindings` its data bindings (both read at each call); `mixOverlays`
+// learns when a title stinger goes out.
 void registerExtrasFunctions(FunctionTable& table, AreaContext& context, const TemplateLookup& lookup,
-                             MixOverlays& mixOverlays);
+                             const DataBindings& dataBindings, MixOverlays& mixOverlays);
 
 } // namespace extras
 } // namespace tolv

@@ -170,6 +170,11 @@ void FunctionTableTest::wholeTableInOrder()
              << "BrowserNavigate" << "BrowserBack" << "BrowserForward" << "BrowserReload" << "BrowserKeyboardEnabled"
              << "BrowserKeyboardDisabled" << "BrowserMouseEnabled" << "BrowserMouseDisabled" << "SetOMTLowBandwidth"
              << "SetOMTAudioOnly" << "SetOMTSuggestedQuality" << "OMTSelectSourceByName";
+    // Data sources.
+    expected << "DataSourceNextRow" << "DataSourcePreviousRow" << "DataSourceSelectRow" << "DataSourceAutoNextOn"
+             << "DataSourceAutoNextOff" << "DataSourceAutoNextOnOff" << "DataSourcePlay" << "DataSourcePause"
+             << "DataSourcePlayPause" << "DataSourceAdd" << "DataSourceSet" << "DataSourceRemove"
+             << "DataSourceRemoveAll" << "DataSourceRefresh" << "SetTitleDataSource";
     // Control: the play lists.
     expected << "StartPlayList" << "StopPlayList" << "NextPlayListEntry" << "PreviousPlayListEntry"
              << "SelectPlayList" << "PlayListNew" << "PlayListDelete" << "PlayListAddItem" << "PlayListRemoveItem"

@@ -26,6 +26,9 @@ struct FunctionCall {
     QString selectedIndex;
     Origin origin = Origin::External;
     QString channel;
+    // Set by the HTTP and TCP APIs for a caller off loopback while the API
+    // has no password: such a call may not make the program open local files.
+    bool untrustedPeer = false;
 };
 
 // "Function completed successfully.": the message of a success without one.

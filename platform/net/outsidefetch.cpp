@@ -85,6 +85,12 @@ private:
         reply_ = network_.get(request);
         QNetworkReply* reply = reply_;
         connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& target) {
+            const QUrl from = reply->url();
+            if (limits_.noLessSafeRedirects && from.scheme() == QLatin1String("https")
+                && target.scheme() != QLatin1String("https")) {
+                finish({}, QStringLiteral("redirect from https to http"));
+                return;
+            }
             check(target, [reply] { emit reply->redirectAllowed(); });
         });
         connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {

@@ -37,6 +37,8 @@ struct OutsideLimits {
     qint64 maxBytes = 32 * 1024 * 1024;
     int timeoutMs = 15000;
     int maxRedirects = 10;
+    // Refuses a redirect from https to http ("redirect from https to http").
+    bool noLessSafeRedirects = false;
 };
 
 // The body of a GET of `url` under the rule above, or an error text ("not

@@ -1,0 +1,284 @@
+#include "datasources/datasourcesarea.h"
+
+#include "datasources/parse.h"
+#include "engine/areacontext.h"
+#include "engine/engine.h"
+#include "engine/model/inputitem.h"
+#include "engine/model/switcherstate.h"
+#include "engine/preset/presetdata.h"
+#include "extras/dataformat.h"
+#include "platform/files.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
+#include <QtGui/QColor>
+
+namespace tolv::datasources {
+
+namespace {
+
+// The local path of a source's address: a file URL's path, else the address.
+QString localPath(const QString& url)
+{
+    const QUrl parsed(url, QUrl::TolerantMode);
+    return parsed.isLocalFile() ? parsed.toLocalFile() : url;
+}
+
+} // namespace
+
+int tableIndex(const DataSource& source, const QString& table)
+{
+    if (table.isEmpty() || table.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0)
+        return source.tables.isEmpty() ? -1 : 0;
+    for (qsizetype i = 0; i < source.tables.size(); ++i) {
+        if (source.tables.at(i).name.compare(table, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+void markUnread(DataSource& source)
+{
+    source.nextRefreshMs = 0;
+    source.contentHash.clear();
+    source.fileModified = QDateTime();
+    source.fileSize = -1;
+}
+
+DataSourcesArea::DataSourcesArea(AreaContext& context) : context_(context)
+{
+    readers_.setMaxThreadCount(2);
+}
+
+DataSourcesArea::~DataSourcesArea()
+{
+    readers_.waitForDone();
+}
+
+void DataSourcesArea::registerFunctions(FunctionTable& table)
+{
+    registerDataSourceFunctions(table, *this);
+}
+
+void DataSourcesArea::tick(TickStep step, qint64 nowMs, bool&)
+{
+    if (step == TickStep::BeforeFade)
+        tickDataSources(nowMs);
+}
+
+void DataSourcesArea::savePreset(PresetData& data) const
+{
+    setPresetSources(data, set_);
+}
+
+void DataSourcesArea::loadPreset(const PresetData& data)
+{
+    set_ = presetSources(data);
+    for (DataSource& source : set_.sources)
+        markUnread(source);
+    announce();
+}
+
+DataSource* DataSourcesArea::find(const QString& name)
+{
+    for (DataSource& source : set_.sources) {
+        if (source.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &source;
+    }
+    return nullptr;
+}
+
+const DataSource* DataSourcesArea::find(const QString& name) const
+{
+    return const_cast<DataSourcesArea*>(this)->find(name);
+}
+
+void DataSourcesArea::announce() const
+{
+    emit context_.engine().dataSourcesChanged();
+}
+
+void DataSourcesArea::tickDataSources(qint64 nowMs)
+{
+    // By name: a step may announce, and a slot may change the list.
+    QStringList names;
+    for (const DataSource& source : set_.sources)
+        names << source.name;
+    for (const QString& name : names) {
+        if (DataSource* source = find(name))
+            refresh(*source, nowMs);
+        if (DataSource* source = find(name))
+            advance(*source, nowMs);
+    }
+}
+
+void DataSourcesArea::refresh(DataSource& source, qint64 nowMs)
+{
+    if (source.paused || nowMs < source.nextRefreshMs)
+        return;
+    source.nextRefreshMs = nowMs + std::max<qint64>(source.refreshMs, kMinRefreshMs);
+    if (isRemote(source.url)) {
+        const QString name = source.name;
+        const QString url = source.url.trimmed();
+        emit dataSourceFetchRequested(name, url);
+        return;
+    }
+    if (source.url.isEmpty())
+        return;
+    // A read still running is left to finish; the next refresh looks again.
+    if (reading_.contains(source.name.toLower()))
+        return;
+    const QFileInfo info(localPath(source.url));
+    if (!info.isFile() || info.size() > kMaxFileBytes) {
+        const QString error = QStringLiteral("File not found: %1").arg(source.url);
+        if (error != source.error) {
+            source.error = error;
+            announce();
+        }
+        return;
+    }
+    const QDateTime modified = info.lastModified();
+    if (modified == source.fileModified && info.size() == source.fileSize)
+        return;
+    source.fileModified = modified;
+    source.fileSize = info.size();
+    startRead(source.name, info.absoluteFilePath());
+}
+
+void DataSourcesArea::startRead(const QString& name, const QString& path)
+{
+    reading_.insert(name.toLower());
+    readers_.start([this, name, path] {
+        QByteArray bytes;
+        const bool ok = platform::files::readRegular(path, kMaxFileBytes, &bytes);
+        QMetaObject::invokeMethod(
+            this, [this, name, bytes, ok] { readDone(name, bytes, ok); }, Qt::QueuedConnection);
+    });
+}
+
+void DataSourcesArea::readDone(const QString& name, const QByteArray& bytes, bool ok)
+{
+    reading_.remove(name.toLower());
+    // A file that does not open is read again only after it changes again.
+    if (ok)
+        provideDataSourceContent(name, bytes, QString());
+}
+
+void DataSourcesArea::advance(DataSource& source, qint64 nowMs)
+{
+    if (!source.autoNext || source.autoNextSeconds < 1 || nowMs < source.nextAdvanceMs)
+        return;
+    source.nextAdvanceMs = nowMs + qint64(source.autoNextSeconds) * 1000;
+    if (source.currentTable < 0 || source.currentTable >= source.tables.size())
+        return;
+    DataTable& table = source.tables[source.currentTable];
+    const int n = int(table.rows.size());
+    if (n == 0)
+        return;
+    const int r = table.selectedRow;
+    int next = r;
+    if (r + 1 < n)
+        next = r + 1;
+    else
+        next = source.loop ? 0 : n - 1;
+    if (next == r)
+        return;
+    table.selectedRow = next;
+    applyDataBindings();
+    announce();
+}
+
+void DataSourcesArea::provideDataSourceContent(const QString& name, const QByteArray& bytes, const QString& error)
+{
+    DataSource* source = find(name);
+    if (!source)
+        return;
+    if (!error.isEmpty()) {
+        if (error == source->error)
+            return;
+        source->error = error;
+        announce();
+        return;
+    }
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    if (digest == source->contentHash && source->error.isEmpty())
+        return;
+    QList<DataTable> tables;
+    QString message;
+    if (parse(*source, bytes, &tables, &message)) {
+        for (DataTable& table : tables) {
+            const int old = tableIndex(*source, table.name);
+            if (old < 0)
+                continue;
+            const int before = source->tables.at(old).selectedRow;
+            const int last = int(std::max<qsizetype>(table.rows.size(), 1)) - 1;
+            table.selectedRow = before < 0 ? 0 : std::min(before, last);
+        }
+        source->tables = tables;
+        const int lastTable = int(std::max<qsizetype>(tables.size(), 1)) - 1;
+        source->currentTable = source->currentTable < 0 ? 0 : std::min(source->currentTable, lastTable);
+        source->error.clear();
+        source->contentHash = digest;
+        applyDataBindings();
+    } else {
+        source->error = message;
+        source->contentHash = digest;
+    }
+    announce();
+}
+
+void DataSourcesArea::applyDataBindings()
+{
+    const qint64 now = context_.now();
+    bool any = false;
+    for (InputItem& item : context_.mutableState().inputs) {
+        if (item.type != InputType::Title || item.titleData.fields.isEmpty())
+            continue;
+        bool changed = false;
+        QList<TitleField>& fields = item.titleData.fields;
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            TitleField& field = fields[i];
+            const TitleFieldBinding& binding = field.binding;
+            if (binding.source.isEmpty())
+                continue;
+            const DataSource* source = find(binding.source);
+            if (!source)
+                continue;
+            const int table = tableIndex(*source, binding.table);
+            if (table < 0)
+                continue;
+            bool ok = false;
+            const QString value = cell(source->tables.at(table), binding.column, binding.row, field.name, int(i), &ok);
+            if (!ok)
+                continue;
+            const QString shown = extras::formatDataValue(binding.format, binding.formatType, value);
+            if (field.kind == TitleFieldKind::Colour) {
+                // Hash notations and colour names; a bare run of hexadecimal
+                // digits is no colour here.
+                const QColor colour = QColor::fromString(shown.trimmed());
+                if (colour.isValid() && colour != field.colour) {
+                    field.colour = colour;
+                    changed = true;
+                }
+                continue;
+            }
+            if (shown != field.text) {
+                field.text = shown;
+                if (!field.tickerType)
+                    field.textChangedAt = now;
+                changed = true;
+            }
+        }
+        if (changed) {
+            ++item.titleData.revision;
+            any = true;
+        }
+    }
+    if (any)
+        context_.changed(true);
+}
+
+} // namespace tolv::datasources
+
+#include "moc_datasourcesarea.cpp"

@@ -1,0 +1,115 @@
+#pragma once
+// tolv::datasources::DataSourcesArea: the production's data sources in the
+// engine. It keeps one DataSourceSet, answers the fifteen data-source
+// functions (datasourcefunctions.cpp), keeps the tables fresh on the frame
+// tick and copies the selected cells into the title fields bound to them.
+//
+// Refresh (tickDataSources, run before the fade after the titles' step):
+// a source that is not paused and is due gets its next time (refreshMs, at
+// least 100 ms). A web address (http or https) is asked for with
+// dataSourceFetchRequested(name, url); the fetcher (fetcher.h) answers with
+// provideDataSourceContent. Any other address is a local file: when it is no
+// regular file of at most kMaxFileBytes the error is "File not found: %1";
+// when its time or size changed it is read on a worker thread, one read per
+// source at a time, and the content is handed to provideDataSourceContent
+// on the GUI thread, so a large or slow file never holds up a frame.
+//
+// Content whose SHA-1 equals the last one is passed over; new tables keep
+// the selected rows of the old tables of the same name; a failed parse or
+// fetch keeps the old tables and sets the source's error. Sources that
+// advance on their own step their current table every autoNextSeconds (the
+// only step that wraps around, with loop).
+//
+// applyDataBindings writes every bound title field from its cell, formatted
+// through extras::formatDataValue; a binding that does not resolve leaves
+// its field as it is. Inputs whose fields changed get one revision each and
+// the engine is marked changed once.
+//
+// Calls from a peer off loopback while the API has no password
+// (FunctionCall::untrustedPeer) may give a source only an http or https
+// address.
+//
+// Threads: GUI thread only, like its engine; the signals are emitted there.
+// The worker threads of the file reads only read files; the destructor waits
+// for them.
+
+#include "datasources/datasource.h"
+#include "datasources/presetdatasources.h"
+#include "engine/area.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QThreadPool>
+
+namespace tolv::datasources {
+
+class DataSourcesArea final : public QObject, public Area {
+    Q_OBJECT
+
+public:
+    // The largest local file a source reads.
+    static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+    // The shortest refresh period, whatever refreshMs says.
+    static constexpr qint64 kMinRefreshMs = 100;
+
+    explicit DataSourcesArea(AreaContext& context);
+    ~DataSourcesArea() override;
+
+    QString name() const override { return QStringLiteral("datasources"); }
+    void registerFunctions(FunctionTable& table) override;
+    // Before the fade (after the titles' step): tickDataSources.
+    void tick(TickStep step, qint64 nowMs, bool& moved) override;
+    const preset::Section* presetSection() const override { return &presetSection_; }
+    void savePreset(PresetData& data) const override;
+    // Takes the preset's set (an empty one when it has none) and marks every
+    // source unread, so the next tick reads them.
+    void loadPreset(const PresetData& data) override;
+
+    const DataSourceSet& sources() const { return set_; }
+    // The set to change; announce and mark every change.
+    DataSourceSet& mutableSources() { return set_; }
+    // The source of that name (ignoring case), or null.
+    DataSource* find(const QString& name);
+    const DataSource* find(const QString& name) const;
+
+    void tickDataSources(qint64 nowMs);
+    // The content of a source (or the error of its fetch) arrives.
+    void provideDataSourceContent(const QString& name, const QByteArray& bytes, const QString& error);
+    void applyDataBindings();
+
+    // Where source keys are kept (tests); the default store when empty.
+    void setSecretsFolder(const QString& folder) { presetSection_.setSecretsFolder(folder); }
+    QString secretsFolder() const { return presetSection_.secretsFolder(); }
+    // File reads still running (tests wait for them).
+    int readsRunning() const { return int(reading_.size()); }
+
+    AreaContext& context() const { return context_; }
+    // Emits dataSourcesChanged on the engine.
+    void announce() const;
+
+signals:
+    void dataSourceFetchRequested(const QString& name, const QString& url);
+
+private:
+    void refresh(DataSource& source, qint64 nowMs);
+    void advance(DataSource& source, qint64 nowMs);
+    void startRead(const QString& name, const QString& path);
+    void readDone(const QString& name, const QByteArray& bytes, bool ok);
+
+    AreaContext& context_;
+    PresetSection presetSection_;
+    DataSourceSet set_;
+    QSet<QString> reading_;  // lower-cased names of sources whose file is being read
+    QThreadPool readers_;
+};
+
+// The table of a source named by `table` (empty or "Default": the first
+// table; else the first of that name, ignoring case); -1 when there is none.
+int tableIndex(const DataSource& source, const QString& table);
+// A source marked unread: no content, file time or size, due at once.
+void markUnread(DataSource& source);
+
+// Registers the fifteen functions (datasourcefunctions.cpp).
+void registerDataSourceFunctions(FunctionTable& table, DataSourcesArea& area);
+
+} // namespace tolv::datasources

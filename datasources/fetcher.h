@@ -1,0 +1,69 @@
+#pragma once
+// tolv::datasources::DataSourceFetcher: fetches the web data sources the
+// data sources area asks for (dataSourceFetchRequested) and hands every
+// answer back exactly once per fetch it started (provideDataSourceContent).
+//
+// - One fetch per source name at a time: a request for a name whose fetch
+//   still runs is dropped.
+// - A GET under the rule for outside addresses (platform/net/outsidefetch.h:
+//   http and https only, no loopback or link-local host, checked after
+//   resolving and at every redirect), 10 s, at most 32 MiB ("Data source is
+//   larger than 32 MiB."), redirects followed only when they are not less
+//   safe (never from https to http).
+// - A "Google Sheets" source whose address holds "/spreadsheets/d/<id>" is
+//   fetched from the sheet service's CSV export address
+//   "<host>/spreadsheets/d/<id>/export?format=csv".
+//
+// Start-up makes it and connects it to the data sources area.
+//
+// Threads: made, called and destroyed on the GUI thread; answers come there.
+
+#include "platform/net/outsidefetch.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+
+#include <functional>
+
+class QNetworkAccessManager;
+
+namespace tolv::datasources {
+
+class DataSourceFetcher : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kTimeoutMs = 10000;
+    static constexpr qint64 kMaxBytes = 32 * 1024 * 1024;
+
+    // The type of the source of that name (empty when there is none).
+    using TypeOf = std::function<QString(const QString& name)>;
+    // Receives one answer: the body, or an error text.
+    using Deliver = std::function<void(const QString& name, const QByteArray& bytes, const QString& error)>;
+
+    DataSourceFetcher(TypeOf typeOf, Deliver deliver, QObject* parent = nullptr);
+    ~DataSourceFetcher() override;
+
+    // The sheet service's address (scheme and host), "https://docs.google.com".
+    void setSheetHost(const QUrl& host) { sheetHost_ = host; }
+    // The limits of every fetch (tests shorten them).
+    void setLimits(const platform::net::OutsideLimits& limits) { limits_ = limits; }
+    int running() const { return int(running_.size()); }
+
+    // The address fetched for a source of that type and address.
+    QUrl addressFor(const QString& type, const QString& url) const;
+
+    void fetch(const QString& name, const QString& url);
+
+private:
+    TypeOf typeOf_;
+    Deliver deliver_;
+    QNetworkAccessManager* network_ = nullptr;
+    QUrl sheetHost_{QStringLiteral("https://docs.google.com")};
+    platform::net::OutsideLimits limits_;
+    QSet<QString> running_;  // lower-cased names
+};
+
+} // namespace tolv::datasources

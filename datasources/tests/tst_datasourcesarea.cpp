@@ -1,0 +1,559 @@
+// The data sources area on a manual clock: the fifteen functions with their
+// messages, local files read on the frame tick (changes, deletion, the same
+// bytes twice), bindings of text and colour fields, the carrying over of
+// selected rows, the automatic advance, the preset element with its key
+// references, and calls from peers on the network.
+#include "datasources/datasourcesarea.h"
+#include "datasources/presetdatasources.h"
+#include "engine/area.h"
+#include "engine/preset/presetdata.h"
+#include "engine/preset/presetxml.h"
+#include "engine/tests/enginefixture.h"
+#include "platform/secrets.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tolv;
+using namespace tolv::datasources;
+
+namespace {
+
+struct Studio : test::Rig {
+    QTemporaryDir dir;
+    QUuid title;
+
+    Studio()
+    {
+        title = add(QStringLiteral("Lower third"), InputType::Title);
+        for (const char* name : {"Headline.Text", "Name.Text", "Box.Fill"}) {
+            TitleField field;
+            field.name = QString::fromLatin1(name);
+            field.kind = field.name.endsWith(QLatin1String(".Fill")) ? TitleFieldKind::Colour : TitleFieldKind::Text;
+            item(title).titleData.fields.append(field);
+        }
+    }
+
+    DataSourcesArea& area() { return *engine.area<DataSourcesArea>(); }
+    TitleField& field(const QString& name)
+    {
+        for (TitleField& f : item(title).titleData.fields) {
+            if (f.name == name)
+                return f;
+        }
+        qFatal("no field %s", qPrintable(name));
+    }
+    QString text(const QString& name = QStringLiteral("Headline.Text")) { return field(name).text; }
+
+    QString file(const QString& name, const QByteArray& content)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size())
+            qWarning("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+    FunctionResult call(const QString& function, const QString& value, const QString& selectedName = QString(),
+                        const QString& input = QStringLiteral("1"), bool untrusted = false)
+    {
+        FunctionCall c;
+        c.function = function;
+        c.value = value;
+        c.selectedName = selectedName;
+        c.input = input;
+        c.untrustedPeer = untrusted;
+        return engine.dispatch(c);
+    }
+
+    // One frame tick at ms, then the file reads it started.
+    bool tickRead(qint64 ms)
+    {
+        tickAt(ms);
+        return QTest::qWaitFor([this] { return area().readsRunning() == 0; }, 5000);
+    }
+
+    // scores.csv read with headers and bound to Headline.Text.
+    void scores(const QByteArray& csv = "Name,Score\nKim,3.50\nLee,7\n")
+    {
+        const QString path = file(QStringLiteral("scores.csv"), csv);
+        QCOMPARE(call(QStringLiteral("DataSourceAdd"), QStringLiteral("Excel/CSV|scores|") + path).message,
+                 QStringLiteral("Data source added: scores"));
+        QVERIFY(call(QStringLiteral("DataSourceSet"), QStringLiteral("scores|FirstRowHeaders|True")).ok);
+        QVERIFY(call(QStringLiteral("SetTitleDataSource"), QStringLiteral("scores||Score|Selected|{0} pts"),
+                     QStringLiteral("Headline.Text"))
+                    .ok);
+        QVERIFY(tickRead(clock->now()));
+    }
+};
+
+void installArea()
+{
+    installAreas({[](AreaContext& context) -> std::unique_ptr<Area> {
+        return std::make_unique<DataSourcesArea>(context);
+    }});
+}
+
+} // namespace
+
+class DataSourcesAreaTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installArea(); }
+    void aBoundFieldFollowsItsFile();
+    void failures_data();
+    void failures();
+    void addNamesAndTypes();
+    void rowsStopAtTheirEnds();
+    void selectRowForms_data();
+    void selectRowForms();
+    void automaticAdvance();
+    void refreshPeriodAndPause();
+    void sameBytesParsedOnce();
+    void selectionsCarryOver();
+    void bindingsOfEveryKind();
+    void renameRemoveAndUnbind();
+    void localRssFile();
+    void networkCallersAndLocalFiles();
+    void presetKeepsSettingsAndKeyReferences();
+    void presetReadingRules();
+};
+
+void DataSourcesAreaTest::aBoundFieldFollowsItsFile()
+{
+    Studio s;
+    s.scores();
+    QCOMPARE(s.text(), QStringLiteral("3.5 pts"));
+    QVERIFY(s.call(QStringLiteral("DataSourceNextRow"), QStringLiteral("scores")).ok);
+    QCOMPARE(s.text(), QStringLiteral("7 pts"));
+    QVERIFY(s.call(QStringLiteral("DataSourceNextRow"), QStringLiteral("scores")).ok);
+    QCOMPARE(s.text(), QStringLiteral("7 pts"));
+
+    // A changed file is read at the next refresh, a second later.
+    s.file(QStringLiteral("scores.csv"), "Name,Score\nKim,3.50\nLee,9.25\n");
+    QVERIFY(s.tickRead(500));
+    QCOMPARE(s.text(), QStringLiteral("7 pts"));
+    QVERIFY(s.tickRead(1000));
+    QCOMPARE(s.text(), QStringLiteral("9.25 pts"));
+
+    // Deleted: the text stays and the source says why, once.
+    QSignalSpy changes(&s.engine, &Engine::dataSourcesChanged);
+    QVERIFY(QFile::remove(s.dir.filePath(QStringLiteral("scores.csv"))));
+    QVERIFY(s.tickRead(2000));
+    QVERIFY(s.tickRead(3000));
+    QCOMPARE(s.text(), QStringLiteral("9.25 pts"));
+    QCOMPARE(s.area().find(QStringLiteral("SCORES"))->error,
+             QStringLiteral("File not found: ") + s.dir.filePath(QStringLiteral("scores.csv")));
+    QCOMPARE(changes.size(), 1);
+}
+
+void DataSourcesAreaTest::failures_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    const QString types = QStringLiteral("Excel/CSV, Google Sheets, JSON, RSS, Text, XML, ZoomChat");
+    QTest::newRow("unknown type") << "DataSourceAdd" << "csv|x|/a"
+                                  << QStringLiteral("Data source type must be one of: ") + types;
+    QTest::newRow("zoom") << "DataSourceAdd" << "zoomchat|z|"
+                          << "Zoom Chat sources need the Zoom input (a later phase).";
+    QTest::newRow("row range") << "DataSourceSelectRow" << "scores,9" << "Row must be 0-1.";
+    QTest::newRow("row word") << "DataSourceSelectRow" << "scores,x" << "The row must be a number from 0.";
+    QTest::newRow("row missing") << "DataSourceSelectRow" << "scores"
+                                 << "Value must be \"<data source>,<table>,<row from 0>\".";
+    QTest::newRow("refresh") << "DataSourceSet" << "scores|RefreshMs|99" << "RefreshMs must be 100 or more.";
+    QTest::newRow("advance") << "DataSourceSet" << "scores|AutoNextSeconds|0" << "AutoNextSeconds must be 1 or more.";
+    QTest::newRow("property") << "DataSourceSet" << "scores|Colour|red" << "Unknown data source property: Colour";
+    QTest::newRow("set form") << "DataSourceSet" << "scores|Loop" << "Value must be \"<data source>|<property>|<value>\".";
+    QTest::newRow("table") << "DataSourceSet" << "scores|Table|Sheet9" << "Table not found: Sheet9";
+    QTest::newRow("name taken") << "DataSourceSet" << "scores|Name|other" << "The name is empty or taken: other";
+    QTest::newRow("name empty") << "DataSourceSet" << "scores|Name| " << "The name is empty or taken: ";
+    QTest::newRow("no source") << "DataSourceNextRow" << "nothing" << "Data source not found: nothing";
+    QTest::newRow("no table") << "DataSourceNextRow" << "scores,Sheet9" << "Table not found: Sheet9";
+    QTest::newRow("three pieces") << "DataSourceNextRow" << "a,b,c" << "Value must be \"<data source>[,<table>]\".";
+    QTest::newRow("not loaded") << "DataSourcePreviousRow" << "other" << "Data source other has no data yet.";
+    QTest::newRow("not loaded, comma") << "DataSourceAutoNextOn" << "other," << "Data source other has no data yet.";
+    QTest::newRow("remove") << "DataSourceRemove" << "nothing" << "Data source not found: nothing";
+    QTest::newRow("refresh missing") << "DataSourceRefresh" << "nothing" << "Data source not found: nothing";
+}
+
+void DataSourcesAreaTest::failures()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    Studio s;
+    s.scores();
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|other|")).ok);
+    const DataSourceSet before = s.area().sources();
+    const FunctionResult result = s.call(function, value);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.message, message);
+    QVERIFY(s.area().sources() == before);
+}
+
+void DataSourcesAreaTest::addNamesAndTypes()
+{
+    Studio s;
+    QCOMPARE(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("json")).message,
+             QStringLiteral("Data source added: JSON"));
+    QCOMPARE(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("JSON")).message,
+             QStringLiteral("Data source added: JSON 2"));
+    QCOMPARE(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|t| a|b ")).message,
+             QStringLiteral("Data source added: t"));
+    const DataSourceSet& set = s.area().sources();
+    QCOMPARE(set.sources.size(), 3);
+    QCOMPARE(set.sources.at(0).type, QStringLiteral("JSON"));
+    QCOMPARE(set.sources.at(2).url, QStringLiteral("a|b"));
+    QCOMPARE(set.sources.at(2).refreshMs, 1000);
+    QVERIFY(set.sources.at(2).loop);
+
+    // Flags are on only for "True".
+    QVERIFY(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("t|loop|yes")).ok);
+    QVERIFY(!s.area().find(QStringLiteral("t"))->loop);
+    QVERIFY(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("t|Paused|TRUE")).ok);
+    QVERIFY(s.area().find(QStringLiteral("t"))->paused);
+    QVERIFY(s.call(QStringLiteral("DataSourceRemoveAll"), QString()).ok);
+    QVERIFY(s.area().sources().sources.isEmpty());
+}
+
+void DataSourcesAreaTest::rowsStopAtTheirEnds()
+{
+    Studio s;
+    s.scores();
+    QVERIFY(s.call(QStringLiteral("DataSourcePreviousRow"), QStringLiteral("scores")).ok);
+    QCOMPARE(s.text(), QStringLiteral("3.5 pts"));
+    QVERIFY(s.call(QStringLiteral("DataSourceNextRow"), QStringLiteral("scores,Default")).ok);
+    QVERIFY(s.call(QStringLiteral("DataSourceNextRow"), QStringLiteral("scores,sheet1")).ok);
+    QCOMPARE(s.area().find(QStringLiteral("scores"))->tables.at(0).selectedRow, 1);
+    QCOMPARE(s.text(), QStringLiteral("7 pts"));
+}
+
+void DataSourcesAreaTest::selectRowForms_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("source and row") << "scores,1";
+    QTest::newRow("empty table") << "scores,,1";
+    QTest::newRow("named table") << "scores,Sheet1, 1 ";
+}
+
+void DataSourcesAreaTest::selectRowForms()
+{
+    QFETCH(QString, value);
+    Studio s;
+    s.scores();
+    QVERIFY(s.call(QStringLiteral("DataSourceSelectRow"), value).ok);
+    QCOMPARE(s.text(), QStringLiteral("7 pts"));
+}
+
+void DataSourcesAreaTest::automaticAdvance()
+{
+    Studio s;
+    s.scores("Name,Score\nA,1\nB,2\nC,3\n");
+    QVERIFY(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("scores|AutoNextSeconds|2")).ok);
+    QVERIFY(s.call(QStringLiteral("DataSourcePlay"), QStringLiteral("scores,Sheet1")).ok);
+    DataSource& source = *s.area().find(QStringLiteral("scores"));
+    QVERIFY(source.autoNext);
+    QVERIFY(!source.paused);
+    s.tickAt(1999);
+    QCOMPARE(s.text(), QStringLiteral("1 pts"));
+    s.tickAt(2000);
+    QCOMPARE(s.text(), QStringLiteral("2 pts"));
+    s.tickAt(4000);
+    QCOMPARE(s.text(), QStringLiteral("3 pts"));
+    // With loop the last row goes back to the first ...
+    s.tickAt(6000);
+    QCOMPARE(s.text(), QStringLiteral("1 pts"));
+    // ... without it the row stays and nothing is said.
+    QVERIFY(s.call(QStringLiteral("DataSourceSelectRow"), QStringLiteral("scores,2")).ok);
+    QVERIFY(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("scores|Loop|False")).ok);
+    QSignalSpy changes(&s.engine, &Engine::dataSourcesChanged);
+    s.tickAt(8000);
+    QCOMPARE(s.text(), QStringLiteral("3 pts"));
+    QCOMPARE(changes.size(), 0);
+    // PlayPause toggles; stopped, nothing moves.
+    QVERIFY(s.call(QStringLiteral("DataSourcePlayPause"), QStringLiteral("scores")).ok);
+    QVERIFY(!source.autoNext);
+    QVERIFY(s.call(QStringLiteral("DataSourceSelectRow"), QStringLiteral("scores,0")).ok);
+    s.tickAt(20000);
+    QCOMPARE(s.text(), QStringLiteral("1 pts"));
+}
+
+void DataSourcesAreaTest::refreshPeriodAndPause()
+{
+    Studio s;
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|web|https://example.invalid/a.txt")).ok);
+    DataSource& source = *s.area().find(QStringLiteral("web"));
+    source.refreshMs = 50; // as a preset may carry it
+    QSignalSpy requests(&s.area(), &DataSourcesArea::dataSourceFetchRequested);
+    for (qint64 ms = 0; ms <= 300; ms += 50)
+        s.tickAt(ms);
+    QCOMPARE(requests.size(), 4); // 0, 100, 200, 300
+    QCOMPARE(requests.first().at(0).toString(), QStringLiteral("web"));
+    QCOMPARE(requests.first().at(1).toString(), QStringLiteral("https://example.invalid/a.txt"));
+
+    // A paused source is not refreshed but still advances.
+    s.area().provideDataSourceContent(QStringLiteral("web"), "a\nb\nc\n", QString());
+    QCOMPARE(source.tables.at(0).rows.size(), 3);
+    QVERIFY(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("web|Paused|True")).ok);
+    QVERIFY(s.call(QStringLiteral("DataSourceAutoNextOn"), QStringLiteral("web")).ok);
+    requests.clear();
+    s.tickAt(5300);
+    QCOMPARE(requests.size(), 0);
+    QCOMPARE(source.tables.at(0).selectedRow, 1);
+    // Without a period of at least a second it never advances.
+    source.autoNextSeconds = 0;
+    s.tickAt(60000);
+    QCOMPARE(source.tables.at(0).selectedRow, 1);
+}
+
+void DataSourcesAreaTest::sameBytesParsedOnce()
+{
+    Studio s;
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|web|http://example.invalid/")).ok);
+    DataSourcesArea& area = s.area();
+    QSignalSpy changes(&s.engine, &Engine::dataSourcesChanged);
+    area.provideDataSourceContent(QStringLiteral("web"), "one\n", QString());
+    area.provideDataSourceContent(QStringLiteral("WEB"), "one\n", QString());
+    QCOMPARE(changes.size(), 1);
+    // The same error twice is said once; the tables stay.
+    area.provideDataSourceContent(QStringLiteral("web"), QByteArray(), QStringLiteral("Timed out"));
+    area.provideDataSourceContent(QStringLiteral("web"), QByteArray(), QStringLiteral("Timed out"));
+    QCOMPARE(changes.size(), 2);
+    QCOMPARE(area.find(QStringLiteral("web"))->error, QStringLiteral("Timed out"));
+    QCOMPARE(area.find(QStringLiteral("web"))->tables.at(0).rows.size(), 1);
+    // After an error the same bytes are parsed again and clear it.
+    area.provideDataSourceContent(QStringLiteral("web"), "one\n", QString());
+    QCOMPARE(changes.size(), 3);
+    QVERIFY(area.find(QStringLiteral("web"))->error.isEmpty());
+    // Answers for a source that is gone change nothing.
+    area.provideDataSourceContent(QStringLiteral("gone"), "x", QString());
+    QCOMPARE(changes.size(), 3);
+
+    // DataSourceRefresh of an unchanged file reads and parses it again.
+    const QString path = s.file(QStringLiteral("same.txt"), "a\n");
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|local|") + path).ok);
+    QVERIFY(s.tickRead(0));
+    changes.clear();
+    QVERIFY(s.call(QStringLiteral("DataSourceRefresh"), QStringLiteral("local")).ok);
+    QVERIFY(QTest::qWaitFor([&] { return area.readsRunning() == 0; }, 5000));
+    QCOMPARE(changes.size(), 1);
+}
+
+void DataSourcesAreaTest::selectionsCarryOver()
+{
+    Studio s;
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|t|http://example.invalid/")).ok);
+    DataSourcesArea& area = s.area();
+    DataSource& source = *area.find(QStringLiteral("t"));
+    area.provideDataSourceContent(QStringLiteral("t"), "1\n2\n3\n4\n5\n6\n7\n8\n", QString());
+    const QString table = source.tables.at(0).name;
+    source.tables[0].selectedRow = 7;
+    source.currentTable = 3;
+    area.provideDataSourceContent(QStringLiteral("t"), "1\n2\n3\n4\n5\n", QString());
+    QCOMPARE(source.tables.at(0).name, table);
+    QCOMPARE(source.tables.at(0).selectedRow, 4);
+    QCOMPARE(source.currentTable, 0);
+    source.tables[0].selectedRow = -1;
+    area.provideDataSourceContent(QStringLiteral("t"), "1\n2\n", QString());
+    QCOMPARE(source.tables.at(0).selectedRow, 0);
+}
+
+void DataSourcesAreaTest::bindingsOfEveryKind()
+{
+    Studio s;
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Excel/CSV|c|http://example.invalid/c.csv")).ok);
+    QVERIFY(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("c|FirstRowHeaders|True")).ok);
+    for (const char* field : {"Headline.Text", "Name.Text", "Box.Fill"})
+        QVERIFY(s.call(QStringLiteral("SetTitleDataSource"), QStringLiteral("c"), QString::fromLatin1(field)).ok);
+    s.field(QStringLiteral("Name.Text")).tickerType = true; // "Add" runs on
+    s.clock->set(777);
+    const quint64 revision = s.item(s.title).titleData.revision;
+    // By name, by position: Headline.Text is column 0, Name.Text is named, Box.Fill is column 2.
+    s.area().provideDataSourceContent(QStringLiteral("c"), "Lead,Name.Text,Colour\nHello,Kim,#ff0000\n", QString());
+    QCOMPARE(s.text(), QStringLiteral("Hello"));
+    QCOMPARE(s.text(QStringLiteral("Name.Text")), QStringLiteral("Kim"));
+    QCOMPARE(s.field(QStringLiteral("Box.Fill")).colour, QColor(255, 0, 0));
+    QCOMPARE(s.item(s.title).titleData.revision, revision + 1);
+    QCOMPARE(s.field(QStringLiteral("Headline.Text")).textChangedAt, 777);
+    QCOMPARE(s.field(QStringLiteral("Name.Text")).textChangedAt, 0);
+    // A bare hexadecimal run or a word that names no colour leaves the colour.
+    s.area().provideDataSourceContent(QStringLiteral("c"), "Lead,Name.Text,Colour\nHello,Kim,00ff00\n", QString());
+    QCOMPARE(s.field(QStringLiteral("Box.Fill")).colour, QColor(255, 0, 0));
+    s.area().provideDataSourceContent(QStringLiteral("c"), "Lead,Name.Text,Colour\nHello,Kim,nocolour\n", QString());
+    QCOMPARE(s.field(QStringLiteral("Box.Fill")).colour, QColor(255, 0, 0));
+    QCOMPARE(s.item(s.title).titleData.revision, revision + 1); // nothing new
+    // A binding to a missing column or table keeps the text.
+    QVERIFY(s.call(QStringLiteral("SetTitleDataSource"), QStringLiteral("c|Sheet9"), QStringLiteral("Headline.Text")).ok);
+    QVERIFY(s.call(QStringLiteral("SetTitleDataSource"), QStringLiteral("c||Nope"), QStringLiteral("Name.Text")).ok);
+    s.area().provideDataSourceContent(QStringLiteral("c"), "Lead,Name.Text,Colour\nBye,Lee,#ff0000\n", QString());
+    QCOMPARE(s.text(), QStringLiteral("Hello"));
+    QCOMPARE(s.text(QStringLiteral("Name.Text")), QStringLiteral("Kim"));
+    // A fixed row; "default" in any case is the first table.
+    QVERIFY(s.call(QStringLiteral("SetTitleDataSource"), QStringLiteral("c|default|Lead|0|<{0}>"),
+                   QStringLiteral("Headline.Text"))
+                .ok);
+    QCOMPARE(s.text(), QStringLiteral("<Bye>"));
+    QCOMPARE(s.call(QStringLiteral("SetTitleDataSource"), QStringLiteral("c|||-1"), QStringLiteral("Headline.Text")).message,
+             QStringLiteral("Row must be Selected or a number from 0."));
+}
+
+void DataSourcesAreaTest::renameRemoveAndUnbind()
+{
+    Studio s;
+    s.scores();
+    QVERIFY(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("scores|Name|Sport")).ok);
+    QCOMPARE(s.field(QStringLiteral("Headline.Text")).binding.source, QStringLiteral("Sport"));
+    QVERIFY(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("sport|Name|SPORT")).ok);
+    QVERIFY(s.call(QStringLiteral("DataSourceSelectRow"), QStringLiteral("SPORT,1")).ok);
+    QCOMPARE(s.text(), QStringLiteral("7 pts"));
+    // Removed: the field keeps its binding and its text.
+    QVERIFY(s.call(QStringLiteral("DataSourceRemove"), QStringLiteral(" sport ")).ok);
+    QCOMPARE(s.text(), QStringLiteral("7 pts"));
+    QCOMPARE(s.field(QStringLiteral("Headline.Text")).binding.source, QStringLiteral("SPORT"));
+    // Unbinding keeps the text.
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|SPORT|")).ok);
+    QVERIFY(s.call(QStringLiteral("SetTitleDataSource"), QString(), QStringLiteral("headline.text")).ok);
+    QCOMPARE(s.field(QStringLiteral("Headline.Text")).binding, TitleFieldBinding());
+    QCOMPARE(s.text(), QStringLiteral("7 pts"));
+    // Not a title, no such field.
+    const QUuid plain = s.add(QStringLiteral("Plain"));
+    Q_UNUSED(plain);
+    QCOMPARE(s.call(QStringLiteral("SetTitleDataSource"), QStringLiteral("SPORT"), QStringLiteral("x"), QStringLiteral("2"))
+                 .message,
+             QStringLiteral("Input 2 is not a title."));
+    QCOMPARE(s.call(QStringLiteral("SetTitleDataSource"), QStringLiteral("SPORT"), QStringLiteral("Nope")).message,
+             QStringLiteral("Title field not found: Nope"));
+}
+
+void DataSourcesAreaTest::localRssFile()
+{
+    Studio s;
+    const QString path = s.file(QStringLiteral("news.xml"), R"(<?xml version="1.0"?><rss version="2.0"><channel>
+        <title>Feed</title><item><title>First story</title><link>http://a/1</link></item>
+        <item><title>Second story</title></item></channel></rss>)");
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("RSS|news|") + QUrl::fromLocalFile(path).toString()).ok);
+    QVERIFY(s.call(QStringLiteral("SetTitleDataSource"), QStringLiteral("news||title"), QStringLiteral("Headline.Text")).ok);
+    QVERIFY(s.tickRead(0));
+    QCOMPARE(s.text(), QStringLiteral("First story"));
+}
+
+void DataSourcesAreaTest::networkCallersAndLocalFiles()
+{
+    Studio s;
+    const QString path = s.file(QStringLiteral("key.txt"), "secret");
+    const QString refused = QStringLiteral("Local files can be data sources over the network only with an API password.");
+    const auto untrusted = [&](const QString& function, const QString& value) {
+        return s.call(function, value, QString(), QStringLiteral("1"), true);
+    };
+    QCOMPARE(untrusted(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|x|") + path).message, refused);
+    QCOMPARE(untrusted(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|x|file://") + path).message, refused);
+    QVERIFY(s.area().sources().sources.isEmpty());
+    QVERIFY(untrusted(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|x|https://example.invalid/a")).ok);
+    QCOMPARE(untrusted(QStringLiteral("DataSourceSet"), QStringLiteral("x|Url|") + path).message, refused);
+    QCOMPARE(s.area().find(QStringLiteral("x"))->url, QStringLiteral("https://example.invalid/a"));
+    // The operator and callers on loopback may.
+    QVERIFY(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("x|Url|") + path).ok);
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|y|") + path).ok);
+}
+
+void DataSourcesAreaTest::presetKeepsSettingsAndKeyReferences()
+{
+    Studio s;
+    s.scores();
+    QVERIFY(s.call(QStringLiteral("DataSourceSelectRow"), QStringLiteral("scores,1")).ok);
+    QVERIFY(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("scores|ApiKey|k123")).ok);
+    const QString file = s.dir.filePath(QStringLiteral("show.zevo"));
+    QVERIFY(s.call(QStringLiteral("SavePreset"), file).ok);
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QVERIFY(bytes.contains("<dataSources global=\"False\">"));
+    QVERIFY(bytes.contains("<dsTable name=\"Sheet1\" selectedRow=\"1\"/>"));
+    QVERIFY(!bytes.contains("k123"));
+    const QString reference = s.area().find(QStringLiteral("scores"))->apiKeyRef;
+    QVERIFY(isKeyReference(reference));
+    QVERIFY(bytes.contains(QStringLiteral("apiKeyRef=\"%1\"").arg(reference).toUtf8()));
+    const platform::secrets::SecretStore store;
+    QVERIFY(QFile::exists(store.folder() + u'/' + reference + QStringLiteral(".token")));
+    // Saved again: the same reference.
+    QVERIFY(s.call(QStringLiteral("SavePreset"), file).ok);
+    QCOMPARE(s.area().find(QStringLiteral("scores"))->apiKeyRef, reference);
+
+    // Opened: the key back, every source unread, the row restored at the first load.
+    test::Rig other;
+    QSignalSpy changes(&other.engine, &Engine::dataSourcesChanged);
+    QVERIFY(other.engine.openPreset(file, Origin::External).ok);
+    QVERIFY(changes.size() >= 1);
+    DataSourcesArea& area = *other.engine.area<DataSourcesArea>();
+    const DataSource& back = area.sources().sources.at(0);
+    QCOMPARE(back.apiKey, QStringLiteral("k123"));
+    QCOMPARE(back.apiKeyRef, reference);
+    QVERIFY(back.firstRowHeaders);
+    QCOMPARE(back.tables.size(), 1);
+    QVERIFY(back.tables.at(0).rows.isEmpty());
+    QCOMPARE(back.nextRefreshMs, 0);
+    other.tickAt(0);
+    QVERIFY(QTest::qWaitFor([&] { return area.readsRunning() == 0; }, 5000));
+    QCOMPARE(area.sources().sources.at(0).tables.at(0).selectedRow, 1);
+    QCOMPARE(area.sources().sources.at(0).tables.at(0).rows.size(), 2);
+}
+
+void DataSourcesAreaTest::presetReadingRules()
+{
+    PresetSection section;
+    const auto read = [&](const QByteArray& body) {
+        PresetData data;
+        QString error;
+        const QByteArray xml = "<?xml version=\"1.0\"?><zevoPreset version=\"1\">" + body + "</zevoPreset>";
+        if (!preset::read(xml, &data, &error, {&section}))
+            qWarning() << error;
+        return presetSources(data);
+    };
+    // A key in clear gets a new reference; a reference of another form is dropped.
+    DataSourceSet set = read(R"(<dataSources global="true"><dsTable name="lost"/>
+        <dataSource name="a" apiKey="k123" apiKeyRef="article-service-token" loop="" refreshMs="abc"
+            autoNext="yes" paused="TRUE" currentTable="x"><dsTable name="T1" selectedRow="3"/>
+            <dsTable name="T2" selectedRow="-2"/></dataSource>
+        <dataSource name="b" apiKeyRef="../../etc/passwd" refreshMs="50"/></dataSources>)");
+    QVERIFY(set.global);
+    QCOMPARE(set.sources.size(), 2);
+    const DataSource& a = set.sources.at(0);
+    QCOMPARE(a.apiKey, QStringLiteral("k123"));
+    QVERIFY(isKeyReference(a.apiKeyRef));
+    QVERIFY(a.loop);
+    QCOMPARE(a.refreshMs, 1000);
+    QVERIFY(!a.autoNext);
+    QVERIFY(a.paused);
+    QCOMPARE(a.currentTable, 0);
+    QCOMPARE(a.tables.size(), 2);
+    QCOMPARE(a.tables.at(0).name, QStringLiteral("T1"));
+    QCOMPARE(a.tables.at(0).selectedRow, 3);
+    QCOMPARE(a.tables.at(1).selectedRow, -2);
+    QCOMPARE(set.sources.at(1).refreshMs, 50);
+    QVERIFY(set.sources.at(1).apiKeyRef.isEmpty());
+    QVERIFY(set.sources.at(1).apiKey.isEmpty());
+
+    // Written back: only the reference, the key in the store.
+    QTemporaryDir secrets;
+    section.setSecretsFolder(secrets.path());
+    PresetData data;
+    setPresetSources(data, set);
+    const QByteArray written = preset::write(data, {&section});
+    QVERIFY(!written.contains("k123"));
+    QVERIFY(!written.contains("apiKey=\""));
+    QVERIFY(written.contains(QStringLiteral("apiKeyRef=\"%1\"").arg(a.apiKeyRef).toUtf8()));
+    QCOMPARE(platform::secrets::SecretStore(secrets.path()).read(a.apiKeyRef), QByteArray("k123"));
+
+    // Nothing for no sources; an empty global element when global.
+    PresetData none;
+    QVERIFY(!preset::write(none, {&section}).contains("dataSources"));
+    setPresetSources(none, DataSourceSet{{}, true});
+    QVERIFY(preset::write(none, {&section}).contains("<dataSources global=\"True\"/>"));
+}
+
+QTEST_MAIN(DataSourcesAreaTest)
+#include "tst_datasourcesarea.moc"
