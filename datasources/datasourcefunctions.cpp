@@ -168,6 +168,7 @@ FunctionResult addSource(DataSourcesArea& area, const FunctionCall& call)
 // Empties what was read of a source so that it is read anew at once.
 void reset(DataSourcesArea& area, DataSource& source)
 {
+    area.forgetRead(source.name);
     markUnread(source);
     source.tables.clear();
     source.error.clear();
@@ -210,6 +211,9 @@ FunctionResult setProperty(DataSourcesArea& area, const FunctionCall& call)
         if (value.isEmpty() || (other && other != source))
             return FunctionResult::failure(QStringLiteral("The name is empty or taken: %1").arg(value));
         const QString old = source->name;
+        // A read under the old name is dropped; the file is read again.
+        area.forgetRead(old);
+        source->fileSize = -1;
         source->name = value;
         renameBindings(area, old, value);
     } else if (is("Url")) {
@@ -265,6 +269,7 @@ FunctionResult removeSource(DataSourcesArea& area, const FunctionCall& call)
     const DataSource* source = area.find(name);
     if (!source)
         return notFound(name);
+    area.forgetRead(source->name);
     QList<DataSource>& sources = area.mutableSources().sources;
     sources.removeAt(source - sources.constData());
     area.announce();
@@ -274,6 +279,7 @@ FunctionResult removeSource(DataSourcesArea& area, const FunctionCall& call)
 
 FunctionResult removeAll(DataSourcesArea& area)
 {
+    area.forgetRead();
     area.mutableSources().sources.clear();
     area.announce();
     area.context().changed(true);

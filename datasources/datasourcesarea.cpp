@@ -74,6 +74,7 @@ void DataSourcesArea::savePreset(PresetData& data) const
 
 void DataSourcesArea::loadPreset(const PresetData& data)
 {
+    forgetRead();
     set_ = presetSources(data);
     for (DataSource& source : set_.sources)
         markUnread(source);
@@ -146,20 +147,34 @@ void DataSourcesArea::refresh(DataSource& source, qint64 nowMs)
     startRead(source.name, info.absoluteFilePath());
 }
 
+void DataSourcesArea::forgetRead(const QString& name)
+{
+    if (name.isEmpty())
+        reading_.clear();
+    else
+        reading_.remove(name.toLower());
+}
+
 void DataSourcesArea::startRead(const QString& name, const QString& path)
 {
-    reading_.insert(name.toLower());
-    readers_.start([this, name, path] {
+    const quint64 ticket = ++nextTicket_;
+    reading_.insert(name.toLower(), ticket);
+    ++running_;
+    readers_.start([this, name, path, ticket] {
         QByteArray bytes;
         const bool ok = platform::files::readRegular(path, kMaxFileBytes, &bytes);
         QMetaObject::invokeMethod(
-            this, [this, name, bytes, ok] { readDone(name, bytes, ok); }, Qt::QueuedConnection);
+            this, [this, name, bytes, ok, ticket] { readDone(name, bytes, ok, ticket); }, Qt::QueuedConnection);
     });
 }
 
-void DataSourcesArea::readDone(const QString& name, const QByteArray& bytes, bool ok)
+void DataSourcesArea::readDone(const QString& name, const QByteArray& bytes, bool ok, quint64 ticket)
 {
-    reading_.remove(name.toLower());
+    --running_;
+    const auto found = reading_.constFind(name.toLower());
+    if (found == reading_.cend() || *found != ticket)
+        return;
+    reading_.erase(found);
     // A file that does not open is read again only after it changes again.
     if (ok)
         provideDataSourceContent(name, bytes, QString());

@@ -38,7 +38,7 @@
 #include "engine/area.h"
 
 #include <QtCore/QObject>
-#include <QtCore/QSet>
+#include <QtCore/QHash>
 #include <QtCore/QThreadPool>
 
 namespace tolv::datasources {
@@ -81,7 +81,11 @@ public:
     void setSecretsFolder(const QString& folder) { presetSection_.setSecretsFolder(folder); }
     QString secretsFolder() const { return presetSection_.secretsFolder(); }
     // File reads still running (tests wait for them).
-    int readsRunning() const { return int(reading_.size()); }
+    int readsRunning() const { return running_; }
+    // The file read still running for that source (every source when the
+    // name is empty: a new production) is of no use any more: what it
+    // brings is dropped.
+    void forgetRead(const QString& name = QString());
 
     AreaContext& context() const { return context_; }
     // Emits dataSourcesChanged on the engine.
@@ -94,12 +98,16 @@ private:
     void refresh(DataSource& source, qint64 nowMs);
     void advance(DataSource& source, qint64 nowMs);
     void startRead(const QString& name, const QString& path);
-    void readDone(const QString& name, const QByteArray& bytes, bool ok);
+    void readDone(const QString& name, const QByteArray& bytes, bool ok, quint64 ticket);
 
     AreaContext& context_;
     PresetSection presetSection_;
     DataSourceSet set_;
-    QSet<QString> reading_;  // lower-cased names of sources whose file is being read
+    // The read of each source whose file is being read (by lower-cased name):
+    // its ticket; a read whose ticket is no longer there is dropped.
+    QHash<QString, quint64> reading_;
+    quint64 nextTicket_ = 0;
+    int running_ = 0;
     QThreadPool readers_;
 };
 

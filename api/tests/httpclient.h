@@ -31,9 +31,11 @@ using Headers = QList<QPair<QByteArray, QByteArray>>;
 
 // Sends one HTTP/1.1 request over a fresh connection and spins the event loop
 // (with the body and its Content-Length for other methods than GET and HEAD)
-// until the whole answer (by its Content-Length) is in, or 5 s pass.
+// until the whole answer (by its Content-Length) is in, or 5 s pass; to
+// another address of this machine when `to` is given.
 inline Reply httpRequest(quint16 port, const QByteArray& target, const Headers& headers = {},
-                         const QByteArray& method = QByteArrayLiteral("GET"), const QByteArray& body = QByteArray())
+                         const QByteArray& method = QByteArrayLiteral("GET"), const QByteArray& body = QByteArray(),
+                         const QHostAddress& to = QHostAddress(QHostAddress::LocalHost))
 {
     QTcpSocket socket;
     QByteArray request = method + ' ' + target + " HTTP/1.1\r\n";
@@ -82,7 +84,7 @@ inline Reply httpRequest(quint16 port, const QByteArray& target, const Headers& 
             loop.quit();
         }
     });
-    socket.connectToHost(QHostAddress::LocalHost, port);
+    socket.connectToHost(to, port);
     timeout.start(5000);
     loop.exec();
     return reply;

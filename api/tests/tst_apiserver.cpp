@@ -11,6 +11,7 @@
 #include "titles/titlespage.h"
 
 #include <QElapsedTimer>
+#include <QNetworkInterface>
 #include <QEventLoop>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -92,6 +93,7 @@ private slots:
     void loginRequired();
     void exemptAreasAndReplay();
     void loopbackWithoutLogin();
+    void networkCallersWithoutPasswordAreMarked();
     void crossSiteRefused_data();
     void crossSiteRefused();
     void addedPagesPassTheCheck();
@@ -233,6 +235,41 @@ void ApiServerTest::exemptAreasAndReplay()
     QCOMPARE(f.get("/titles").status, 200);
     QCOMPARE(f.get("/ReplayAPI").status, 401);
     QCOMPARE(f.get("/ReplayEventsAPI", basicLogin("admin:s3cret")).status, 200);
+}
+
+// Without a password a caller on the network is marked, so that its calls
+// cannot make the program open local files; with one, or on loopback, not.
+void ApiServerTest::networkCallersWithoutPasswordAreMarked()
+{
+    QHostAddress lan;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback() && !address.isLinkLocal())
+            lan = address;
+    }
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    Fixture f;
+    ApiAccess access;
+    access.lanOnly = false;
+    f.server.setAccess(access);
+    QString error;
+    QVERIFY2(f.server.start(QString(), 0, &error), qPrintable(error));
+    const QByteArray host = lan.toString().toLatin1() + ':' + QByteArray::number(f.server.port());
+    const auto call = [&](const QHostAddress& to, const Headers& login) {
+        Headers headers = login;
+        headers.append({"Host", to == lan ? host : "127.0.0.1:" + QByteArray::number(f.server.port())});
+        return httpRequest(f.server.port(), "/api?Function=Cut", headers, "GET", QByteArray(), to).status;
+    };
+    QCOMPARE(call(lan, {}), 200);
+    QVERIFY(f.lastCall.untrustedPeer);
+    QCOMPARE(call(QHostAddress(QHostAddress::LocalHost), {}), 200);
+    QVERIFY(!f.lastCall.untrustedPeer);
+
+    access.password = QStringLiteral("s3cret");
+    f.server.setAccess(access);
+    QCOMPARE(call(lan, basicLogin("admin:s3cret")), 200);
+    QVERIFY(!f.lastCall.untrustedPeer);
+    QCOMPARE(f.calls, 3);
 }
 
 void ApiServerTest::loopbackWithoutLogin()

@@ -74,6 +74,8 @@ private slots:
     void answers_data();
     void answers();
     void functionCalls();
+    void networkPeersAreMarked_data();
+    void networkPeersAreMarked();
     void xmlFraming();
     void subscriptions();
 
@@ -186,6 +188,32 @@ void TcpServerTest::functionCalls()
     // A real switch: the tally follows.
     QCOMPARE(session.handle("FUNCTION PreviewInput Input=3"), line("FUNCTION OK Completed"));
     QCOMPARE(session.handle("TALLY"), line("TALLY OK 102"));
+}
+
+void TcpServerTest::networkPeersAreMarked_data()
+{
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<bool>("untrusted");
+    QTest::newRow("loopback") << "127.0.0.1" << false;
+    QTest::newRow("mapped loopback") << "::ffff:127.0.0.1" << false;
+    QTest::newRow("network") << "192.168.1.20" << true;
+}
+
+// The protocol has no login: a caller off loopback is served only while the
+// API has no password, and its calls are marked.
+void TcpServerTest::networkPeersAreMarked()
+{
+    QFETCH(QString, peer);
+    QFETCH(bool, untrusted);
+    Served s;
+    s.server.setPeerAddressSource([peer](const QTcpSocket&) { return QHostAddress(peer); });
+    QVERIFY(s.start());
+    auto client = s.greeted();
+    QVERIFY(client);
+    client->send(line("FUNCTION Probe"));
+    QVERIFY(client->waitFor("FUNCTION OK"));
+    QCOMPARE(s.desk.probes, 1);
+    QCOMPARE(s.desk.probed.untrustedPeer, untrusted);
 }
 
 void TcpServerTest::xmlFraming()

@@ -113,6 +113,7 @@ private slots:
     void automaticAdvance();
     void refreshPeriodAndPause();
     void sameBytesParsedOnce();
+    void readsOfAnEarlierSourceAreDropped();
     void selectionsCarryOver();
     void bindingsOfEveryKind();
     void renameRemoveAndUnbind();
@@ -341,6 +342,29 @@ void DataSourcesAreaTest::sameBytesParsedOnce()
     QVERIFY(s.call(QStringLiteral("DataSourceRefresh"), QStringLiteral("local")).ok);
     QVERIFY(QTest::qWaitFor([&] { return area.readsRunning() == 0; }, 5000));
     QCOMPARE(changes.size(), 1);
+}
+
+// A read still running when its source goes (or is read anew from another
+// file) brings nothing to the source that takes its place.
+void DataSourcesAreaTest::readsOfAnEarlierSourceAreDropped()
+{
+    Studio s;
+    const QString first = s.file(QStringLiteral("first.txt"), "first\n");
+    const QString second = s.file(QStringLiteral("second.txt"), "second\n");
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|t|") + first).ok);
+    QVERIFY(s.call(QStringLiteral("SetTitleDataSource"), QStringLiteral("t"), QStringLiteral("Headline.Text")).ok);
+    s.tickAt(0); // the read of first.txt runs
+    QVERIFY(s.call(QStringLiteral("DataSourceRemove"), QStringLiteral("t")).ok);
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|t|") + second).ok);
+    QVERIFY(s.tickRead(1));
+    QCOMPARE(s.text(), QStringLiteral("second"));
+
+    // The same through a new address.
+    QVERIFY(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("t|Url|") + first).ok);
+    QVERIFY(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("t|Url|") + second).ok);
+    QVERIFY(QTest::qWaitFor([&] { return s.area().readsRunning() == 0; }, 5000));
+    QCOMPARE(s.text(), QStringLiteral("second"));
+    QCOMPARE(s.area().find(QStringLiteral("t"))->tables.at(0).rows.size(), 1);
 }
 
 void DataSourcesAreaTest::selectionsCarryOver()

@@ -1,0 +1,192 @@
+// The fetcher of web data sources against a server of the test's own,
+// reached through this machine's address on the network (loopback is never
+// asked): a sheet fetched and shown in a bound title field, one fetch per
+// source at a time, loopback hosts and redirects to them refused, the size
+// cap, and the sheet service's export address.
+#include "datasources/datasourcesarea.h"
+#include "datasources/fetcher.h"
+#include "engine/area.h"
+#include "engine/tests/enginefixture.h"
+#include "platform/net/tests/httppeer.h"
+
+#include <QTest>
+
+using namespace tolv;
+using namespace tolv::datasources;
+
+namespace {
+
+struct Answer {
+    QString name;
+    QByteArray bytes;
+    QString error;
+};
+
+// A fetcher whose answers are collected; every source is of `type`.
+struct Fetching {
+    QList<Answer> answers;
+    QString type = QStringLiteral("Excel/CSV");
+    DataSourceFetcher fetcher{[this](const QString&) { return type; },
+                              [this](const QString& name, const QByteArray& bytes, const QString& error) {
+                                  answers.append({name, bytes, error});
+                              }};
+
+    bool waitFor(int count) { return QTest::qWaitFor([&] { return answers.size() >= count; }, 15000); }
+};
+
+} // namespace
+
+class DataSourceFetcherTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        installAreas({[](AreaContext& context) -> std::unique_ptr<Area> {
+            return std::make_unique<DataSourcesArea>(context);
+        }});
+    }
+    void aSheetOnTheNetworkIsShown();
+    void oneFetchPerSource();
+    void loopbackIsNeverAsked();
+    void largeBodiesAreDropped();
+    void sheetExportAddress_data();
+    void sheetExportAddress();
+};
+
+void DataSourceFetcherTest::aSheetOnTheNetworkIsShown()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer peer;
+    peer.set("/scores.csv", test::HttpPeer::Answer::ok("Name,Score\nKim,3.50\nLee,7\n"));
+
+    test::Rig rig;
+    const QUuid title = rig.add(QStringLiteral("T"), InputType::Title);
+    TitleField field;
+    field.name = QStringLiteral("Headline.Text");
+    rig.item(title).titleData.fields.append(field);
+    DataSourcesArea& area = *rig.engine.area<DataSourcesArea>();
+    DataSourceFetcher fetcher(
+        [&area](const QString& name) {
+            const DataSource* source = area.find(name);
+            return source ? source->type : QString();
+        },
+        [&area](const QString& name, const QByteArray& bytes, const QString& error) {
+            area.provideDataSourceContent(name, bytes, error);
+        });
+    connect(&area, &DataSourcesArea::dataSourceFetchRequested, &fetcher, &DataSourceFetcher::fetch);
+
+    const auto call = [&](const QString& function, const QString& value, const QString& name = QString()) {
+        FunctionCall c;
+        c.function = function;
+        c.value = value;
+        c.input = QStringLiteral("1");
+        c.selectedName = name;
+        c.untrustedPeer = true; // an address on the network is fine from anywhere
+        return rig.engine.dispatch(c);
+    };
+    QVERIFY(call(QStringLiteral("DataSourceAdd"), QStringLiteral("Excel/CSV|scores|") + peer.url(lan, "/scores.csv")).ok);
+    QVERIFY(call(QStringLiteral("DataSourceSet"), QStringLiteral("scores|FirstRowHeaders|True")).ok);
+    QVERIFY(call(QStringLiteral("SetTitleDataSource"), QStringLiteral("scores||Score|Selected|{0} pts"),
+                 QStringLiteral("Headline.Text"))
+                .ok);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.item(title).titleData.fields.at(0).text, QStringLiteral("3.5 pts"), 15000);
+    QCOMPARE(peer.requestsFor("/scores.csv"), 1);
+}
+
+void DataSourceFetcherTest::oneFetchPerSource()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer peer;
+    peer.set("/slow", test::HttpPeer::Answer::none());
+    peer.set("/quick", test::HttpPeer::Answer::ok("a,b\n"));
+    Fetching f;
+    platform::net::OutsideLimits limits;
+    limits.timeoutMs = 1500;
+    f.fetcher.setLimits(limits);
+    f.fetcher.fetch(QStringLiteral("slow"), peer.url(lan, "/slow"));
+    f.fetcher.fetch(QStringLiteral("SLOW"), peer.url(lan, "/slow"));
+    f.fetcher.fetch(QStringLiteral("quick"), peer.url(lan, "/quick"));
+    QCOMPARE(f.fetcher.running(), 2);
+    QVERIFY(f.waitFor(2));
+    QTest::qWait(50);
+    QCOMPARE(f.answers.size(), 2); // exactly one answer per fetch started
+    QCOMPARE(f.answers.at(0).name, QStringLiteral("quick"));
+    QCOMPARE(f.answers.at(0).bytes, QByteArray("a,b\n"));
+    QCOMPARE(f.answers.at(1).name, QStringLiteral("slow"));
+    QCOMPARE(f.answers.at(1).error, QStringLiteral("Timed out"));
+    QCOMPARE(peer.requestsFor("/slow"), 1);
+    // Once answered, the name may be fetched again.
+    QCOMPARE(f.fetcher.running(), 0);
+    f.fetcher.fetch(QStringLiteral("quick"), peer.url(lan, "/quick"));
+    QVERIFY(f.waitFor(3));
+}
+
+void DataSourceFetcherTest::loopbackIsNeverAsked()
+{
+    test::HttpPeer peer;
+    peer.set("/data.csv", test::HttpPeer::Answer::ok("x\n"));
+    Fetching f;
+    f.fetcher.fetch(QStringLiteral("local"), peer.url(QHostAddress::LocalHost, "/data.csv"));
+    QVERIFY(f.waitFor(1));
+    QCOMPARE(f.answers.at(0).error, QStringLiteral("Address not allowed: 127.0.0.1"));
+    QVERIFY(f.answers.at(0).bytes.isEmpty());
+
+    const QHostAddress lan = test::lanAddress();
+    if (!lan.isNull()) {
+        // Nor through a redirect.
+        peer.set("/moved", test::HttpPeer::Answer::redirect(peer.url(QHostAddress::LocalHost, "/data.csv")));
+        f.fetcher.fetch(QStringLiteral("moved"), peer.url(lan, "/moved"));
+        QVERIFY(f.waitFor(2));
+        QCOMPARE(f.answers.at(1).error, QStringLiteral("Address not allowed: 127.0.0.1"));
+        QCOMPARE(peer.requestsFor("/moved"), 1);
+    }
+    QCOMPARE(peer.requestsFor("/data.csv"), 0);
+}
+
+void DataSourceFetcherTest::largeBodiesAreDropped()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer peer;
+    peer.set("/big", test::HttpPeer::Answer::unsized(QByteArray(5000, 'x')));
+    Fetching f;
+    platform::net::OutsideLimits limits;
+    limits.maxBytes = 1000;
+    f.fetcher.setLimits(limits);
+    f.fetcher.fetch(QStringLiteral("big"), peer.url(lan, "/big"));
+    QVERIFY(f.waitFor(1));
+    QCOMPARE(f.answers.at(0).error, QStringLiteral("Data source is larger than 32 MiB."));
+    QVERIFY(f.answers.at(0).bytes.isEmpty());
+}
+
+void DataSourceFetcherTest::sheetExportAddress_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("fetched");
+    QTest::newRow("sharing address") << "google sheets"
+                                     << "https://docs.google.com/spreadsheets/d/1a_B-9/edit#gid=0"
+                                     << "https://sheets.example/spreadsheets/d/1a_B-9/export?format=csv";
+    QTest::newRow("no sheet id") << "Google Sheets" << "https://example.com/a.csv" << "https://example.com/a.csv";
+    QTest::newRow("other type") << "Excel/CSV" << "https://docs.google.com/spreadsheets/d/abc/edit"
+                                << "https://docs.google.com/spreadsheets/d/abc/edit";
+}
+
+void DataSourceFetcherTest::sheetExportAddress()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, url);
+    QFETCH(QString, fetched);
+    Fetching f;
+    f.fetcher.setSheetHost(QUrl(QStringLiteral("https://sheets.example")));
+    QCOMPARE(f.fetcher.addressFor(type, url).toString(), fetched);
+}
+
+QTEST_MAIN(DataSourceFetcherTest)
+#include "tst_datasourcefetcher.moc"
