@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
+#include "extras/extrasfunctions.h"
 
 namespace tolv::datasources {
 
@@ -302,25 +303,11 @@ FunctionResult refreshNow(DataSourcesArea& area, const FunctionCall& call)
 FunctionResult bind(DataSourcesArea& area, const FunctionCall& call)
 {
     AreaContext& context = area.context();
-    QString error;
-    const QUuid key = context.engine().resolveOrPreview(call.input, &error);
-    if (key.isNull())
-        return FunctionResult::failure(error);
-    InputItem* item = context.mutableInput(key);
-    if (!item)
-        return FunctionResult::failure(QStringLiteral("Input not found: %1").arg(call.input));
-    if (item->type != InputType::Title)
-        return FunctionResult::failure(QStringLiteral("Input %1 is not a title.").arg(context.engine().numberOf(key)));
-    const QString fieldName = call.selectedName.trimmed();
-    TitleField* field = nullptr;
-    for (TitleField& candidate : item->titleData.fields) {
-        if (candidate.name.compare(fieldName, Qt::CaseInsensitive) == 0) {
-            field = &candidate;
-            break;
-        }
-    }
+    FunctionResult failure;
+    InputItem* item = nullptr;
+    TitleField* field = extras::titleFieldOfCall(context, call, &failure, &item);
     if (!field)
-        return FunctionResult::failure(QStringLiteral("Title field not found: %1").arg(call.selectedName));
+        return failure;
     TitleFieldBinding binding;
     if (!call.value.trimmed().isEmpty()) {
         const QStringList pieces = call.value.split(u'|');

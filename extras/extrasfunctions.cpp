@@ -25,19 +25,10 @@ namespace {
 FunctionResult setTitleDataFormatType(AreaContext& context, const DataBindings& dataBindings, const FunctionCall& call)
 {
     FunctionResult failure;
-    InputItem* item = inputOfKind(context, call, InputType::Title, "Input %1 is not a title.", &failure);
-    if (!item)
-        return failure;
-    const QString name = call.selectedName.trimmed();
-    TitleField* field = nullptr;
-    for (TitleField& candidate : item->titleData.fields) {
-        if (candidate.name.compare(name, Qt::CaseInsensitive) == 0) {
-            field = &candidate;
-            break;
-        }
-    }
+    InputItem* item = nullptr;
+    TitleField* field = titleFieldOfCall(context, call, &failure, &item);
     if (!field)
-        return FunctionResult::failure(QStringLiteral("Title field not found: %1").arg(call.selectedName));
+        return failure;
     const QString value = call.value.trimmed();
     QString type;
     if (!value.isEmpty() && value.compare(QLatin1String("Auto"), Qt::CaseInsensitive) != 0) {
@@ -420,6 +411,22 @@ QString setStreamProperty(SourceParams& params, const QString& property, const Q
         return QStringLiteral("Unknown stream property: %1").arg(property);
     }
     return QString();
+}
+
+TitleField* titleFieldOfCall(AreaContext& context, const FunctionCall& call, FunctionResult* failure, InputItem** item)
+{
+    InputItem* title = inputOfKind(context, call, InputType::Title, "Input %1 is not a title.", failure);
+    if (!title)
+        return nullptr;
+    if (item)
+        *item = title;
+    const QString name = call.selectedName.trimmed();
+    for (TitleField& candidate : title->titleData.fields) {
+        if (candidate.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &candidate;
+    }
+    *failure = FunctionResult::failure(QStringLiteral("Title field not found: %1").arg(call.selectedName));
+    return nullptr;
 }
 
 void registerExtrasFunctions(FunctionTable& table, AreaContext& context, const TemplateLookup& lookup,

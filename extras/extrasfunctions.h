@@ -28,6 +28,13 @@ class MixOverlays;
 // leaves `params` alone). `property` and `value` are trimmed already.
 QString setStreamProperty(SourceParams& params, const QString& property, const QString& value);
 
+// The title field a binding call aims at: the title input of its Input (the
+// preview when empty) and the field named by SelectedName (trimmed, any
+// case). Null with the failure in *failure ("Input %1 is not a title.",
+// "Title field not found: %1"); *item (when given) is the input.
+TitleField* titleFieldOfCall(AreaContext& context, const FunctionCall& call, FunctionResult* failure,
+                             InputItem** item = nullptr);
+
 // Shows the bound title fields' cells anew (the data sources area's, which
 // start-up installs; nothing without one).
 using DataBindings = std::function<void()>;
