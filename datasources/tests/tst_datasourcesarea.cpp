@@ -571,6 +571,12 @@ void DataSourcesAreaTest::presetReadingRules()
     QVERIFY(!written.contains("apiKey=\""));
     QVERIFY(written.contains(QStringLiteral("apiKeyRef=\"%1\"").arg(a.apiKeyRef).toUtf8()));
     QCOMPARE(platform::secrets::SecretStore(secrets.path()).read(a.apiKeyRef), QByteArray("k123"));
+    // Read back: the key from the store; written again, the same.
+    PresetData again;
+    QString error;
+    QVERIFY(preset::read(written, &again, &error, {&section}));
+    QCOMPARE(presetSources(again).sources.at(0).apiKey, QStringLiteral("k123"));
+    QCOMPARE(preset::write(again, {&section}), written);
 
     // Nothing for no sources; an empty global element when global.
     PresetData none;
