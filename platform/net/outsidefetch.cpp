@@ -11,16 +11,17 @@ namespace tolv::platform::net {
 
 namespace {
 
-using Done = std::function<void(const QByteArray& body, const QString& error)>;
+using Done = std::function<void(const OutsideResult&)>;
 
 // One fetch; a child of the caller's context object, gone when it is done.
 class OutsideRequest : public QObject {
 public:
-    OutsideRequest(QNetworkAccessManager& network, const QUrl& url, const OutsideLimits& limits, QObject* context,
-                   Done done)
+    OutsideRequest(QNetworkAccessManager& network, const QUrl& url, const QByteArray& accept,
+                   const OutsideLimits& limits, QObject* context, Done done)
         : QObject(context)
         , network_(network)
         , url_(url)
+        , accept_(accept)
         , limits_(limits)
         , done_(std::move(done))
     {
@@ -82,6 +83,8 @@ private:
         QNetworkRequest request(url_);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
         request.setMaximumRedirectsAllowed(limits_.maxRedirects);
+        if (!accept_.isEmpty())
+            request.setRawHeader("Accept", accept_);
         reply_ = network_.get(request);
         QNetworkReply* reply = reply_;
         connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& target) {
@@ -95,24 +98,32 @@ private:
         });
         connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > limits_.maxBytes)
+            if (!limits_.cutAtMax && length.isValid() && length.toLongLong() > limits_.maxBytes)
                 tooLarge();
         });
-        connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-            if (received > limits_.maxBytes)
+        connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
+            if (received <= limits_.maxBytes)
+                return;
+            if (limits_.cutAtMax)
+                finish(reply->read(limits_.maxBytes), {}, contentType(reply));
+            else
                 tooLarge();
         });
         connect(reply, &QNetworkReply::finished, this, [this, reply] {
             if (reply->error() != QNetworkReply::NoError)
                 finish({}, reply->errorString());
+            else if (limits_.cutAtMax)
+                finish(reply->read(limits_.maxBytes), {}, contentType(reply));
             else
-                finish(reply->readAll(), {});
+                finish(reply->readAll(), {}, contentType(reply));
         });
     }
 
+    static QByteArray contentType(QNetworkReply* reply) { return reply->rawHeader("Content-Type"); }
+
     void tooLarge() { finish({}, QStringLiteral("larger than %1 bytes").arg(limits_.maxBytes)); }
 
-    void finish(const QByteArray& body, const QString& error)
+    void finish(const QByteArray& body, const QString& error, const QByteArray& type = QByteArray())
     {
         if (finished_)
             return;
@@ -130,16 +141,17 @@ private:
         // Handed over after the reply's own signal handling has returned.
         QMetaObject::invokeMethod(
             this,
-            [this, body, error] {
+            [this, result = OutsideResult{body, type, error}] {
                 const Done done = std::move(done_);
                 deleteLater();
-                done(body, error);
+                done(result);
             },
             Qt::QueuedConnection);
     }
 
     QNetworkAccessManager& network_;
     QUrl url_;
+    QByteArray accept_;
     OutsideLimits limits_;
     Done done_;
     QPointer<QNetworkReply> reply_;
@@ -170,7 +182,14 @@ bool isOutsideUrl(const QUrl& url)
 void fetchOutside(QNetworkAccessManager& network, const QUrl& url, const OutsideLimits& limits, QObject* context,
                   std::function<void(const QByteArray& body, const QString& error)> done)
 {
-    auto* request = new OutsideRequest(network, url, limits, context, std::move(done));
+    fetchOutside(network, url, QByteArray(), limits, context,
+                 [done = std::move(done)](const OutsideResult& result) { done(result.body, result.error); });
+}
+
+void fetchOutside(QNetworkAccessManager& network, const QUrl& url, const QByteArray& accept,
+                  const OutsideLimits& limits, QObject* context, std::function<void(const OutsideResult&)> done)
+{
+    auto* request = new OutsideRequest(network, url, accept, limits, context, std::move(done));
     request->start();
 }
 

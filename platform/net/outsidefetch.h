@@ -7,7 +7,9 @@
 // - only http and https, with a host;
 // - the host resolved first, and refused when any address it has is
 //   loopback, link-local or unspecified; the same at every redirect;
-// - the body capped, the whole fetch (resolving included) bounded in time.
+// - the body capped (or cut at the cap where the start is enough, as for
+//   the head of a web page), the whole fetch (resolving included) bounded
+//   in time.
 //
 // Every fetcher that follows outside addresses goes through fetchOutside.
 // Resolving goes through the toolkit's host cache, which the network access
@@ -39,6 +41,17 @@ struct OutsideLimits {
     int maxRedirects = 10;
     // Refuses a redirect from https to http ("redirect from https to http").
     bool noLessSafeRedirects = false;
+    // A longer body is cut to its first maxBytes, and the fetch succeeds
+    // with them, instead of failing.
+    bool cutAtMax = false;
+};
+
+// What a fetch gives: the body (empty on failure), the response's
+// Content-Type header as sent, and an error text (empty on success).
+struct OutsideResult {
+    QByteArray body;
+    QByteArray contentType;
+    QString error;
 };
 
 // The body of a GET of `url` under the rule above, or an error text ("not
@@ -48,5 +61,8 @@ struct OutsideLimits {
 // first, which abandons the fetch.
 void fetchOutside(QNetworkAccessManager& network, const QUrl& url, const OutsideLimits& limits, QObject* context,
                   std::function<void(const QByteArray& body, const QString& error)> done);
+// The same with an Accept header (none when empty) and the whole result.
+void fetchOutside(QNetworkAccessManager& network, const QUrl& url, const QByteArray& accept,
+                  const OutsideLimits& limits, QObject* context, std::function<void(const OutsideResult&)> done);
 
 } // namespace tolv::platform::net

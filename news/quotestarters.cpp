@@ -1,0 +1,10 @@
+#include "news/quotestarters.h"
+
+namespace tolv::news {
+
+QJsonObject quoteTemplateStarter(QuoteTemplate)
+{
+    return QJsonObject();
+}
+
+} // namespace tolv::news
