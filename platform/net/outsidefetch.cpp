@@ -88,6 +88,12 @@ private:
         reply_ = network_.get(request);
         QNetworkReply* reply = reply_;
         connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& target) {
+            // Counted here: the toolkit does not hold a reply whose redirects
+            // it asks about to the request's maximum.
+            if (++redirects_ > limits_.maxRedirects) {
+                finish({}, QStringLiteral("too many redirects"));
+                return;
+            }
             const QUrl from = reply->url();
             if (limits_.noLessSafeRedirects && from.scheme() == QLatin1String("https")
                 && target.scheme() != QLatin1String("https")) {
@@ -110,8 +116,15 @@ private:
                 tooLarge();
         });
         connect(reply, &QNetworkReply::finished, this, [this, reply] {
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (reply->error() != QNetworkReply::NoError)
                 finish({}, reply->errorString());
+            else if (status == 301 || status == 302 || status == 303 || status == 307 || status == 308)
+                finish({}, QStringLiteral("too many redirects")); // the redirect the toolkit gave up on
+            else if (status < 200 || status > 299)
+                // The toolkit can end a redirected reply on an interim status
+                // with no body; that is no answer.
+                finish({}, QStringLiteral("no answer (HTTP status %1)").arg(status));
             else if (limits_.cutAtMax)
                 finish(reply->read(limits_.maxBytes), {}, contentType(reply));
             else
@@ -156,6 +169,7 @@ private:
     Done done_;
     QPointer<QNetworkReply> reply_;
     int lookup_ = -1;
+    int redirects_ = 0;
     bool finished_ = false;
 };
 

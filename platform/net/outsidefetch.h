@@ -56,7 +56,8 @@ struct OutsideResult {
 
 // The body of a GET of `url` under the rule above, or an error text ("not
 // an http or https address", "address not allowed: %1", "host not found: %1",
-// "larger than %1 bytes", "timed out" or the network's own). `done` is
+// "too many redirects", "no answer (HTTP status %1)", "larger than %1
+// bytes", "timed out" or the network's own). `done` is
 // called once, on the thread of `context`, unless `context` is destroyed
 // first, which abandons the fetch.
 void fetchOutside(QNetworkAccessManager& network, const QUrl& url, const OutsideLimits& limits, QObject* context,

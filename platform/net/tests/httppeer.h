@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP server for tests of fetchers: listens on every address of
 // this machine on a free port, answers GETs from a table of paths (a body,
-// a redirect, or no answer at all) and counts the requests it got. With
+// a redirect, or no answer at all), counts the requests it got and keeps
+// the head of the last one. With
 // lanAddress() a test reaches it through an address that is not loopback.
 
 #include "platform/net/outsidefetch.h"
@@ -32,18 +33,30 @@ public:
         QByteArray location; // a redirect's target
         bool silent = false; // never answers
         bool withLength = true;
+        QByteArray contentType; // sent when not empty
 
-        static Answer ok(const QByteArray& body, int status = 200) { return {status, body, {}, false, true}; }
-        static Answer unsized(const QByteArray& body) { return {200, body, {}, false, false}; }
-        static Answer redirect(const QString& target, int status = 302) { return {status, {}, target.toLatin1(), false, true}; }
-        static Answer none() { return {200, {}, {}, true, true}; }
+        static Answer ok(const QByteArray& body, int status = 200) { return {status, body, {}, false, true, {}}; }
+        static Answer typed(const QByteArray& body, const QByteArray& type) { return {200, body, {}, false, true, type}; }
+        static Answer unsized(const QByteArray& body) { return {200, body, {}, false, false, {}}; }
+        static Answer redirect(const QString& target, int status = 302) { return {status, {}, target.toLatin1(), false, true, {}}; }
+        static Answer none() { return {200, {}, {}, true, true, {}}; }
     };
 
     HttpPeer() { listen(QHostAddress::Any, 0); }
+    // Connections still open go without calling back into a peer half gone.
+    ~HttpPeer() override
+    {
+        for (QTcpSocket* socket : findChildren<QTcpSocket*>()) {
+            socket->disconnect();
+            delete socket;
+        }
+    }
 
     void set(const QByteArray& path, const Answer& answer) { answers_.insert(path, answer); }
     int requests() const { return requests_; }
     int requestsFor(const QByteArray& path) const { return perPath_.value(path); }
+    // The request line and headers of the last request.
+    QByteArray lastHead() const { return lastHead_; }
     QString url(const QHostAddress& host, const QByteArray& path) const
     {
         return QStringLiteral("http://%1:%2%3").arg(host.toString()).arg(serverPort()).arg(QString::fromLatin1(path));
@@ -61,6 +74,7 @@ protected:
             if (end < 0)
                 return;
             const QByteArray line = buffer.left(buffer.indexOf("\r\n"));
+            lastHead_ = buffer.left(end);
             buffer.remove(0, end + 4);
             const QByteArray path = line.split(' ').value(1);
             ++requests_;
@@ -71,6 +85,8 @@ protected:
             QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nConnection: close\r\n";
             if (!answer.location.isEmpty())
                 reply += "Location: " + answer.location + "\r\n";
+            if (!answer.contentType.isEmpty())
+                reply += "Content-Type: " + answer.contentType + "\r\n";
             if (answer.withLength)
                 reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
             reply += "\r\n" + answer.body;
@@ -87,6 +103,7 @@ private:
     QHash<QByteArray, Answer> answers_;
     QHash<QTcpSocket*, QByteArray> buffers_;
     QHash<QByteArray, int> perPath_;
+    QByteArray lastHead_;
     int requests_ = 0;
 };
 

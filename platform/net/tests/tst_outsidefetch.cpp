@@ -1,7 +1,8 @@
 // The rule for outside addresses: which resolved addresses and URLs may be
 // fetched, and fetches from a local server reached through loopback (never
 // asked) and through this machine's other address (fetched), redirects to
-// loopback, bodies over the cap, time-outs and a context that goes away.
+// loopback, bodies over the cap (refused, or cut where asked), time-outs
+// and a context that goes away.
 #include "platform/net/outsidefetch.h"
 #include "platform/net/tests/httppeer.h"
 
@@ -165,6 +166,18 @@ void OutsideFetchTest::redirects()
     const auto followed = fetch(outside.url(lan, "/onwards"));
     QVERIFY(followed);
     QCOMPARE(followed->body, QByteArray("final"));
+    // A loop ends at the most redirects allowed.
+    outside.set("/loop", test::HttpPeer::Answer::redirect(outside.url(lan, "/loop"), 301));
+    OutsideLimits limits;
+    limits.maxRedirects = 3;
+    const auto loop = fetch(outside.url(lan, "/loop"), limits);
+    QVERIFY(loop);
+    // (The toolkit sometimes ends a redirected reply itself, on an interim
+    // status without a body; that fails too, and may send a request again.)
+    QVERIFY2(loop->error == QStringLiteral("too many redirects") || loop->error.startsWith(QStringLiteral("no answer")),
+             qPrintable(loop->error));
+    QVERIFY(loop->body.isEmpty());
+    QVERIFY(outside.requestsFor("/loop") <= 1 + limits.maxRedirects + 1);
 }
 
 void OutsideFetchTest::capsAndTimeOuts()
@@ -189,6 +202,20 @@ void OutsideFetchTest::capsAndTimeOuts()
     const auto fits = fetch(peer.url(lan, "/fits"), limits);
     QVERIFY(fits && fits->error.isEmpty());
     QCOMPARE(fits->body.size(), 1000);
+    // Cut at the cap: the body's start, with the type the server sent.
+    peer.set("/typed", test::HttpPeer::Answer::typed(QByteArray(3000, 'y'), "text/html; charset=utf-8"));
+    QNetworkAccessManager network;
+    QObject context;
+    std::optional<OutsideResult> cut;
+    OutsideLimits cutting = limits;
+    cutting.cutAtMax = true;
+    fetchOutside(network, QUrl(peer.url(lan, "/typed")), "text/html", cutting, &context,
+                 [&](const OutsideResult& result) { cut = result; });
+    QVERIFY(QTest::qWaitFor([&] { return cut.has_value(); }, 20000));
+    QVERIFY2(cut->error.isEmpty(), qPrintable(cut->error));
+    QCOMPARE(cut->body, QByteArray(1000, 'y'));
+    QCOMPARE(cut->contentType, QByteArray("text/html; charset=utf-8"));
+    QVERIFY(peer.lastHead().contains("\r\nAccept: text/html\r\n"));
     const auto hang = fetch(peer.url(lan, "/hang"), limits);
     QVERIFY(hang);
     QCOMPARE(hang->error, QStringLiteral("timed out"));
