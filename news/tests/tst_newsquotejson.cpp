@@ -100,6 +100,13 @@ QuoteContent richArticle()
     return a;
 }
 
+// The file at path holding bytes; false when it cannot be written.
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 QByteArray page(const QByteArray& head, const QByteArray& body = QByteArray())
 {
     return "<html><head>" + head + "</head><body>" + body + "</body></html>";
@@ -412,14 +419,8 @@ void QuoteJsonTest::pictureFiles()
     QTemporaryDir dir;
     const QString picture = dir.filePath(QStringLiteral("p.png"));
     const QString text = dir.filePath(QStringLiteral("t.txt"));
-    QFile file(picture);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(encoded(filled(3000, 1500, Qt::green), "PNG"));
-    file.close();
-    QFile other(text);
-    QVERIFY(other.open(QIODevice::WriteOnly));
-    other.write("not a picture");
-    other.close();
+    QVERIFY(writeFile(picture, encoded(filled(3000, 1500, Qt::green), "PNG")));
+    QVERIFY(writeFile(text, "not a picture"));
     QuoteSettings base;
     base.imageData = normalizeQuoteImage(encoded(filled(4, 4, Qt::blue), "PNG"));
     QuoteSettings out;
@@ -481,10 +482,7 @@ void QuoteJsonTest::listFiles()
     // A list file names no picture file that is read.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("p.png"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(encoded(filled(4, 4, Qt::green), "PNG"));
-    file.close();
+    QVERIFY(writeFile(path, encoded(filled(4, 4, Qt::green), "PNG")));
     const QByteArray named = QJsonDocument(QJsonObject{
                                                {QStringLiteral("zevoQuotes"), 1},
                                                {QStringLiteral("items"),
