@@ -58,28 +58,6 @@ quint64 quotePhotoKey(const QuoteSettings& settings, const QList<Person>& people
     return key;
 }
 
-namespace gfx {
-
-QImage& FramePool::next(QSize size)
-{
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-        const std::size_t at = (cursor_ + i) % slots_.size();
-        QImage& slot = slots_[at];
-        // Nobody else holds it: painting into it copies nothing.
-        if (slot.size() == size && slot.isDetached()) {
-            cursor_ = (at + 1) % slots_.size();
-            return slot;
-        }
-    }
-    QImage& slot = slots_[cursor_];
-    slot = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    ++allocations_;
-    cursor_ = (cursor_ + 1) % slots_.size();
-    return slot;
-}
-
-} // namespace gfx
-
 QImage QuoteRenderer::render(const QuoteFrameInput& input, QSize size, bool* animating)
 {
     QImage& frame = pool_.next(size);

@@ -6,18 +6,17 @@
 // - quotePhotoKey hashes the pictures a card may show;
 // - QuoteRenderer paints the layout's text area in the theme's accent with
 //   the first page's lines, NewsBarRenderer a plain rectangle with the bar's
-//   text, each into a picture of its own FramePool (a bar in its
+//   text, each into a picture of its own gfx::FramePool (a bar in its
 //   headline region, else its ticker region, else along the bottom) and
 //   report an animation for kStandInAnimationMs after the card came on
-//   screen or the bar's content changed;
-// - gfx::FramePool hands out pictures from a ring of four, allocating only
-//   when none of the right size is free.
+//   screen or the bar's content changed.
 //
 // Threads: plain values and pure functions on any thread; a renderer or a
 // pool belongs to one thread at a time.
 
 #include "engine/model/newsinput.h"
 #include "engine/model/quotecard.h"
+#include "news/gfx.h"
 #include "news/newslook.h"
 #include "news/newsruntime.h"
 #include "news/outlets.h"
@@ -34,7 +33,6 @@
 #include <QTime>
 #include <QUuid>
 
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -44,27 +42,6 @@ namespace news {
 // A hash over the card's poster photo, picture and backdrop picture and the
 // pictures of every person (the speakers' among them) and outlet.
 quint64 quotePhotoKey(const QuoteSettings& settings, const QList<Person>& people, const QList<Outlet>& outlets);
-
-namespace gfx {
-
-// A ring of four reusable pictures (premultiplied ARGB32). next hands out the
-// pool's own picture, to be painted in place and then shared with others; a
-// picture that someone still shares is not handed out again.
-class FramePool {
-public:
-    // A free picture of size (its old pixels left in place), allocating one
-    // in the ring's next place when none of that size is free.
-    QImage& next(QSize size);
-    // How many pictures the pool has allocated.
-    int allocations() const { return allocations_; }
-
-private:
-    std::array<QImage, 4> slots_;
-    std::size_t cursor_ = 0;
-    int allocations_ = 0;
-};
-
-} // namespace gfx
 
 // How long the stand-in renderers report an animation.
 inline constexpr qint64 kStandInAnimationMs = 400;

@@ -1,0 +1,91 @@
+#pragma once
+// The news layer toolkit (tolv::news::gfx): what every news renderer stands
+// on. Expensive pieces of a frame (a card, a line of text, a bar, a shadow)
+// are baked once into a Layer at device resolution and composed every frame
+// with cheap moves, fades and scales; FramePool hands out the output frames
+// from a ring of four; drawSoftShadow, mix and withAlpha are the shared
+// colour and shadow steps, and drawBackdrop the default two-plane backdrop.
+// Coordinates are the caller's reference units (the 1920x1080 frame of the
+// news renderers), mapped to device pixels by a transform the caller gives.
+//
+// Threads: free functions keeping no state; any thread, several at once. A
+// FramePool belongs to its renderer's thread; other threads may drop their
+// copies of its frames at any time (a frame still shared is skipped).
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QTransform>
+
+#include <array>
+#include <functional>
+
+class QPainter;
+
+namespace tolv::news::gfx {
+
+// One pre-rendered piece of a frame: premultiplied ARGB32, transparent where
+// nothing was painted; origin is the image's top-left pixel in the device
+// coordinates of the frame it was baked for. A null image is an empty layer.
+struct Layer {
+    QImage image;
+    QPoint origin;
+};
+
+// A ring of four reusable output frames. A frame handed out stays in its
+// slot; the caller paints it and shares a copy, and the slot counts as busy
+// while any copy of it lives elsewhere.
+class FramePool {
+public:
+    // A frame of exactly size (premultiplied ARGB32, its old pixels left in
+    // place): the first slot from the cursor on that is empty or holds a
+    // free frame of that size; when none does, the slot at the cursor gets a
+    // new frame (whoever shares the old one keeps it).
+    QImage& next(QSize size);
+    // How many frames the pool has allocated.
+    int allocations() const { return allocations_; }
+
+private:
+    QImage& allocate(int at, QSize size);
+
+    std::array<QImage, 4> slots_;
+    int cursor_ = 0;
+    int allocations_ = 0;
+};
+
+// Antialiasing, text antialiasing and smooth pixmap transformation.
+void prepare(QPainter& painter);
+
+// The rectangle (reference units) baked through transform into a layer of
+// its aligned device rectangle grown by margin on every side; paint draws
+// in reference units as on the full frame. Empty when the grown rectangle
+// has no area (paint is not called then).
+Layer bake(const QTransform& transform, const QRectF& rect, const std::function<void(QPainter&)>& paint,
+           int margin);
+
+// The layer at offset + origin (device pixels), at min(opacity, 1), scaled
+// about its centre unless scale is within 0.0001 of 1. Nothing for an empty
+// layer or an opacity of 0.001 or less. Leaves the painter's opacity at 1.
+void drawLayer(QPainter& painter, const Layer& layer, QPointF offset, double opacity, double scale);
+// The part of the layer inside clip (device pixels, the space of its
+// origin), unscaled at offset. Leaves the painter's opacity at 1.
+void drawLayerPart(QPainter& painter, const Layer& layer, const QRect& clip, QPointF offset, double opacity);
+
+// A blurred black rounded rectangle below rect (moved down by offset,
+// spread 1.6 x blur), drawn through a quarter-resolution mask.
+void drawSoftShadow(QPainter& painter, const QRectF& rect, double radius, double offset, double blur,
+                    double opacity);
+
+// a + (b - a) x t on each channel with t clamped to 0..1.
+QColor mix(const QColor& a, const QColor& b, double t);
+// The colour with its alpha fraction set to alpha clamped to 0..1.
+QColor withAlpha(const QColor& colour, double alpha);
+
+// The default news backdrop in 1920x1080 reference units: base, two slanted
+// planes of accent (alpha 0.28 and 0.32) and a faint white gradient.
+void drawBackdrop(QPainter& painter, const QColor& base, const QColor& accent);
+
+} // namespace tolv::news::gfx
