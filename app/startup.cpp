@@ -25,6 +25,7 @@
 #include "media/inputsourcemanager.h"
 #include "media/libavoutput.h"
 #include "ndi/startup_ndi.h"
+#include "news/graphicbackdrops.h"
 #include "news/newssettings.h"
 #include "news/startup_news.h"
 #include "outputs/outputmanager.h"
@@ -692,6 +693,10 @@ int Startup::shutdown(int exitCode)
     destroy("compositor", compositor_);
     if (auto* video = engine_->area<video::VideoArea>())
         video->setInputPicture({});
+    // A graphic backdrop job may still paint on the global pool; none may run
+    // while the process tears down.
+    step(QStringLiteral("wait for graphic backdrops"));
+    news::waitForGraphicBackdrops();
     destroy("media cache", cache_);
     destroy("engine", engine_);
     clock_.reset();
