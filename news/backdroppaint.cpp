@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace tolv::news {
 
@@ -67,6 +69,61 @@ QRectF mapBox(const QRectF& rect, double widthShare, double heightShare)
     return QRectF(rect.x() + rect.width() / 2 - w / 2, rect.y() + rect.height() / 2 - h / 2, w, h);
 }
 
+// The share of a unit pixel square whose u = x + y (spread over 0 .. 2 as a
+// triangle) lies below t.
+double squareBelow(double t)
+{
+    if (t <= 0)
+        return 0;
+    if (t >= 2)
+        return 1;
+    return t <= 1 ? t * t / 2 : 1 - (2 - t) * (2 - t) / 2;
+}
+
+// The "diagonal" lines (width 1.6, flat caps, every 16 units, rising at 45
+// degrees) as exact pixel coverage when the painter only scales evenly and
+// translates: a pixel's coverage then depends on its x + y alone, so one
+// line of coverage serves every row, shifted by one pixel a row. Stroking
+// some 250 lines across a full frame costs many times more. False (nothing
+// drawn) for any other transform or device size.
+bool drawDiagonalLines(QPainter& painter, const QRectF& rect, const QColor& colour)
+{
+    const QTransform t = painter.transform();
+    const double s = t.m11();
+    if (t.type() > QTransform::TxScale || !(s > 0) || !near(s, t.m22()))
+        return false;
+    const QRect device = deviceRect(painter, rect);
+    if (!computable(device.size()))
+        return false;
+    const int w = device.width();
+    const int h = device.height();
+    // In device pixels, line k is where x + y = first + k x pitch (x and y
+    // measured from the device rectangle's corner), half as wide as band.
+    const double first = s * (rect.x() + rect.y()) + t.dx() + t.dy() - device.left() - device.top();
+    const double pitch = 16 * s;
+    const double half = 0.8 * std::sqrt(2.0) * s;
+    const int lines = int(std::ceil((rect.width() + 2 * rect.height()) / 16));
+    std::vector<QRgb> coverage(std::size_t(w + h));
+    const QRgb ink = colour.rgba();
+    for (int n = 0; n < w + h; ++n) {
+        // Pixels with x + y = n spread u over n .. n + 2.
+        const int k0 = std::max(0, int(std::floor((n - half - first) / pitch)));
+        const int k1 = std::min(lines - 1, int(std::ceil((n + 2 + half - first) / pitch)));
+        double cover = 0;
+        for (int k = k0; k <= k1; ++k) {
+            const double c = first + k * pitch - n;
+            cover += squareBelow(c + half) - squareBelow(c - half);
+        }
+        const int alpha = int(std::lround(std::min(cover, 1.0) * qAlpha(ink)));
+        coverage[std::size_t(n)] = qPremultiply(qRgba(qRed(ink), qGreen(ink), qBlue(ink), alpha));
+    }
+    QImage image(device.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(image.scanLine(y), coverage.data() + y, std::size_t(w) * sizeof(QRgb));
+    drawDeviceImage(painter, device, image);
+    return true;
+}
+
 void drawPattern(QPainter& painter, const Backdrop& b, const QRectF& rect)
 {
     const double x = rect.x();
@@ -77,14 +134,15 @@ void drawPattern(QPainter& painter, const Backdrop& b, const QRectF& rect)
     const QColor colour = gfx::withAlpha(b.ink, opacity);
     const double m22 = painter.transform().m22();
     switch (b.pattern) {
-    case BackdropPattern::Diagonal: {
-        QPen pen(colour, 1.6);
-        pen.setCapStyle(Qt::FlatCap);
-        painter.setPen(pen);
-        for (double g = -H; g < W + H; g += 16)
-            painter.drawLine(QPointF(x + g, y + H), QPointF(x + g + H, y));
+    case BackdropPattern::Diagonal:
+        if (!drawDiagonalLines(painter, rect, colour)) {
+            QPen pen(colour, 1.6);
+            pen.setCapStyle(Qt::FlatCap);
+            painter.setPen(pen);
+            for (double g = -H; g < W + H; g += 16)
+                painter.drawLine(QPointF(x + g, y + H), QPointF(x + g + H, y));
+        }
         break;
-    }
     case BackdropPattern::Dots:
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
@@ -207,8 +265,9 @@ QImage prepareBackdropPhoto(const Backdrop& backdrop, QSize size, double heightS
         const int ch = std::max(1, int(std::lround(pw / aspect)));
         crop = QRect(0, (ph - ch) / 2, pw, ch);
     }
-    QImage picture = decoded.copy(crop)
-                         .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    // A picture of the target's size and aspect is neither copied nor scaled.
+    const QImage cropped = crop == decoded.rect() ? decoded : decoded.copy(crop);
+    QImage picture = cropped.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                          .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (backdrop.blur > 0.01)
         blurImage(picture, std::max(heightScale / 1080.0, 0.1) * backdrop.blur);

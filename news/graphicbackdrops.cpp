@@ -10,6 +10,7 @@
 #include <QRunnable>
 #include <QSet>
 #include <QStringList>
+#include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
 
@@ -65,6 +66,9 @@ public:
 
     void run() override
     {
+        // On a busy or single core the new pool thread may take the CPU from
+        // the live caller that started it; hand it back before painting.
+        QThread::yieldCurrentThread();
         const QImage image = graphics::render(settings_, size_);
         GraphicBackdropCache& c = cache();
         const QMutexLocker lock(&c.mutex);

@@ -88,6 +88,8 @@ private slots:
     void themeInAnyRectangle();
     void everyPatternDraws_data();
     void everyPatternDraws();
+    void diagonalLines_data();
+    void diagonalLines();
     void dotsGeometry();
     void halftoneGeometry();
     void texturesKeepToTheDeviceLimits_data();
@@ -224,6 +226,53 @@ void NewsBackdropPaintTest::everyPatternDraws()
     QVERIFY2(inked > 0, "no ink");
     QVERIFY2(inked < image.width() * image.height(), "no base");
     QCOMPARE(qAlpha(image.pixel(0, 0)), 255);
+}
+
+void NewsBackdropPaintTest::diagonalLines_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::newRow("reference") << 1.0;
+    QTest::newRow("half") << 0.5;
+    QTest::newRow("thumbnail") << 0.1;
+}
+
+void NewsBackdropPaintTest::diagonalLines()
+{
+    // Under an even scale the lines are drawn from their exact coverage;
+    // they match lines stroked by the painter (which a painter that scales
+    // x and y apart, even by a hair, still gets).
+    QFETCH(double, scale);
+    const Backdrop b = pattern(BackdropPattern::Diagonal, 1.0);
+    const auto draw = [&](double sy) {
+        QImage image = filled(200, 120, Qt::black, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        gfx::prepare(painter);
+        painter.translate(3, 2);
+        painter.scale(scale, sy);
+        drawBackdrop(painter, b, Theme(), QRectF(5, 7, 180 / scale, 100 / scale), nullptr);
+        return image;
+    };
+    const QImage exact = draw(scale);
+    const QImage stroked = draw(scale * (1 + 1e-7));
+    double sumExact = 0;
+    double sumStroked = 0;
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            sumExact += qRed(exact.pixel(x, y));
+            sumStroked += qRed(stroked.pixel(x, y));
+        }
+    }
+    QVERIFY2(sumExact > 0, "no lines");
+    QVERIFY2(std::abs(sumExact - sumStroked) < 0.03 * sumStroked,
+             qPrintable(QStringLiteral("%1 against %2").arg(sumExact).arg(sumStroked)));
+    // Inside (the stroked lines' flat caps clip a sliver at the edges) the
+    // pixels agree.
+    const QRect inside(12, 12, 168, 88);
+    const int worst = maxDifference(exact.copy(inside), stroked.copy(inside));
+    QVERIFY2(worst <= 8, qPrintable(QString::number(worst)));
+    // Nothing outside the rectangle.
+    QCOMPARE(exact.pixel(2, 60), qRgb(0, 0, 0));
+    QCOMPARE(exact.pixel(195, 60), qRgb(0, 0, 0));
 }
 
 void NewsBackdropPaintTest::dotsGeometry()
