@@ -8,6 +8,8 @@
 #include "app/startup.h"
 #include "control/startup_control.h"
 #include "engine/engine.h"
+#include "graphics/catalogue.h"
+#include "news/graphicbackdrops.h"
 #include "render/renderengine.h"
 #include "titles/titlelibrary.h"
 #include "titles/titletemplate.h"
@@ -100,8 +102,15 @@ private slots:
         }
         QCOMPARE(startup.steps(), expected);
 
+        // A graphic backdrop job still painting when the program quits.
+        static int jobs = 0;
+        bool pending = false;
+        news::graphicBackdrop(graphics::defaults(), QSize(1920 + jobs++, 1080), &pending);
+        QVERIFY(pending);
+
         const int before = startup.steps().size();
         QCOMPARE(startup.shutdown(0), 0);
+        QCOMPARE(news::graphicBackdropsPending(), 0);
         const QStringList shutdownSteps = startup.steps().mid(before);
         QStringList expectedShutdown{"clear file-open queue handler", "stop recordings"};
         if (bench)
@@ -115,7 +124,7 @@ private slots:
             "destroy replay manager", "destroy output manager", "destroy output frames", "destroy recorder",
             "destroy layout layers", "destroy news layers", "destroy input source manager",
             "destroy media manager", "destroy audio engine", "destroy render engine", "destroy compositor",
-            "destroy media cache", "destroy engine", "destroy instance guard"};
+            "wait for graphic backdrops", "destroy media cache", "destroy engine", "destroy instance guard"};
         QCOMPARE(shutdownSteps, expectedShutdown);
         QCOMPARE(startup.engine(), nullptr);
     }
