@@ -84,44 +84,52 @@ private:
     const QString key_;
 };
 
+// The stored picture of the look at size into *out. When there is none and
+// startJob is set, a job paints it unless one for the key runs already.
+bool lookUp(const graphics::GraphicSettings& settings, QSize size, QImage* out, bool startJob)
+{
+    const QString key = cacheKey(settings, size);
+    GraphicBackdropCache& c = cache();
+    const QMutexLocker lock(&c.mutex);
+    const auto found = c.images.constFind(key);
+    if (found != c.images.cend()) {
+        *out = *found;
+        return true;
+    }
+    if (startJob && !c.pending.contains(key)) {
+        c.pending.insert(key);
+        ++c.pendingCount;
+        QThreadPool::globalInstance()->start(new GraphicBackdropJob(settings, size, key), 0);
+    }
+    return false;
+}
+
+bool emptySize(QSize size)
+{
+    return size.width() < 1 || size.height() < 1;
+}
+
 } // namespace
 
 QImage graphicBackdrop(const graphics::GraphicSettings& settings, QSize size, bool* pending)
 {
     *pending = false;
-    if (size.width() < 1 || size.height() < 1)
-        return QImage();
-    const QString key = cacheKey(settings, size);
-    GraphicBackdropCache& c = cache();
-    const QMutexLocker lock(&c.mutex);
-    const auto found = c.images.constFind(key);
-    if (found != c.images.cend())
-        return *found;
-    *pending = true;
-    if (c.pending.contains(key))
-        return QImage();
-    c.pending.insert(key);
-    ++c.pendingCount;
-    QThreadPool::globalInstance()->start(new GraphicBackdropJob(settings, size, key), 0);
-    return QImage();
+    QImage picture;
+    if (!emptySize(size) && !lookUp(settings, size, &picture, true))
+        *pending = true;
+    return picture;
 }
 
 QImage graphicBackdropNow(const graphics::GraphicSettings& settings, QSize size)
 {
-    if (size.width() < 1 || size.height() < 1)
-        return QImage();
-    const QString key = cacheKey(settings, size);
+    QImage picture;
+    if (emptySize(size) || lookUp(settings, size, &picture, false))
+        return picture;
+    picture = graphics::render(settings, size);
     GraphicBackdropCache& c = cache();
-    {
-        const QMutexLocker lock(&c.mutex);
-        const auto found = c.images.constFind(key);
-        if (found != c.images.cend())
-            return *found;
-    }
-    const QImage image = graphics::render(settings, size);
     const QMutexLocker lock(&c.mutex);
-    c.store(key, image);
-    return image;
+    c.store(cacheKey(settings, size), picture);
+    return picture;
 }
 
 void waitForGraphicBackdrops()

@@ -149,22 +149,21 @@ void NewsGfxTest::drawLayerOpacity()
 
 void NewsGfxTest::drawLayerScale()
 {
-    const gfx::Layer layer = solid(QSize(100, 100), QPoint(0, 0));
-    QImage shrunk = blank(100, 100);
-    QPainter a(&shrunk);
-    gfx::drawLayer(a, layer, QPointF(0, 0), 1.0, 0.96);
-    a.end();
+    const auto drawn = [](double scale) {
+        QImage frame = blank(100, 100);
+        QPainter painter(&frame);
+        gfx::drawLayer(painter, solid(QSize(100, 100), QPoint(0, 0)), QPointF(0, 0), 1.0, scale);
+        return frame;
+    };
     // 96 pixels about the centre: two pixels free on every side.
+    const QImage shrunk = drawn(0.96);
     QCOMPARE(alphaAt(shrunk, 0, 50), 0);
     QCOMPARE(alphaAt(shrunk, 99, 50), 0);
     QCOMPARE(alphaAt(shrunk, 50, 1), 0);
     QCOMPARE(alphaAt(shrunk, 50, 50), 255);
     QCOMPARE(alphaAt(shrunk, 3, 3), 255);
-
-    QImage whole = blank(100, 100);
-    QPainter b(&whole);
-    gfx::drawLayer(b, layer, QPointF(0, 0), 1.0, 1.00005);
-    b.end();
+    // Within 0.0001 of 1: unscaled.
+    const QImage whole = drawn(1.00005);
     QCOMPARE(alphaAt(whole, 0, 0), 255);
     QCOMPARE(alphaAt(whole, 99, 99), 255);
 }
