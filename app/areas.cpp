@@ -8,6 +8,7 @@
 #include "extras/extrasarea.h"
 #include "graphics/graphicsarea.h"
 #include "livepen/livepenarea.h"
+#include "news/layoutarea.h"
 #include "news/newsarea.h"
 #include "outputs/outputsarea.h"
 #include "replay/replayarea.h"
@@ -46,6 +47,7 @@ QList<AreaFactory> standardAreas()
         factory<youtube::OverlayStatusArea>(),
         factory<livepen::LivePenArea>(),
         factory<news::NewsArea>(),
+        factory<news::LayoutArea>(),
         factory<media::OutputsArea>(),
     };
 }

@@ -17,8 +17,8 @@ namespace {
 constexpr int kFirstMoveMs = 280;
 constexpr int kFirstFadeMs = 160;
 
-// The state document's news escape: the ampersand, the angle brackets and
-// the double quote; characters XML does not allow are dropped first.
+} // namespace
+
 QString newsXmlEscape(const QString& text)
 {
     QString out = xmlClean(text);
@@ -28,8 +28,6 @@ QString newsXmlEscape(const QString& text)
     out.replace(u'"', QLatin1String("&quot;"));
     return out;
 }
-
-} // namespace
 
 class NewsArea::PresetSection final : public preset::Section {
 public:

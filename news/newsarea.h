@@ -139,6 +139,10 @@ private:
 // The engine's news area; null when it is not built.
 NewsArea* newsAreaOf(const Engine& engine);
 
+// The state document's news escape: the ampersand, the angle brackets and
+// the double quote; characters XML does not allow are dropped first.
+QString newsXmlEscape(const QString& text);
+
 Placement newsPlacement(const Engine& engine, const QUuid& key);
 RegionMap newsRegionsFor(const Engine& engine, const QUuid& key);
 RegionMap newsRegionsSettledFor(const Engine& engine, const QUuid& key);

@@ -260,6 +260,7 @@ struct LayerAnimation {
     int delay = 0;           // ms after start
     QPointF morphPoint{-1.0, -1.0};  // x below 0: plain interpolation
     double fromOpacity = 1.0;        // 1 or more: fully opaque throughout
+    qint64 batch = 0;                // the layout placement that started it; 0 for none
     bool operator==(const LayerAnimation&) const = default;
 };
 

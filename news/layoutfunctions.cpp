@@ -1,0 +1,151 @@
+// The layout functions: their registration in the layout group and
+// AddInput's layout inputs.
+#include "news/layoutarea.h"
+
+#include "engine/areacontext.h"
+#include "engine/engine.h"
+#include "engine/model/inputitem.h"
+#include "engine/model/switcherstate.h"
+#include "engine/settings/settings.h"
+#include "news/layoutedit.h"
+#include "news/newsarea.h"
+
+namespace tolv::news {
+
+void LayoutArea::registerFunctions(FunctionTable& table)
+{
+    // Registering again starts from a fresh runtime.
+    runtime_ = std::make_shared<LayoutRuntime>();
+
+    if (const FunctionEntry* entry = table.find(QStringLiteral("addinput")); entry && entry->handler) {
+        table.add(
+            FunctionGroup::Layout, QStringLiteral("AddInput"),
+            [this, earlier = entry->handler](const FunctionCall& call) { return addInput(call, earlier); }, false,
+            FunctionTable::Replaces);
+    }
+}
+
+FunctionResult LayoutArea::addInput(const FunctionCall& call, const FunctionHandler& earlier)
+{
+    const QStringList fields = call.value.trimmed().split(u'|');
+    if (fields.value(0).trimmed().compare(QLatin1String("Layout"), Qt::CaseInsensitive) != 0)
+        return earlier(call);
+
+    QString presetId = fields.value(1).trimmed();
+    if (presetId.isEmpty())
+        presetId = QStringLiteral("pm30");
+    const LayoutPreset* preset = layoutPreset(presetId);
+    if (!preset)
+        return FunctionResult::failure(QStringLiteral("Unknown layout preset: %1").arg(presetId));
+
+    // Built on the side: a failing option adds nothing.
+    InputItem item;
+    item.key = QUuid::createUuid();
+    item.type = InputType::Blank;
+    LayoutSettings layout = newLayout(preset->id);
+    item.title = layoutTitle(layout.preset);
+
+    auto rebuildBoxes = [&layout] {
+        layout.boxes = presetBoxes(layout.preset, layout.style, layout.gap, layout.marginsProfile);
+    };
+    QList<QPair<int, QUuid>> boxSources;
+    for (qsizetype f = 2; f < fields.size(); ++f) {
+        const QString option = fields.at(f).trimmed();
+        if (option.isEmpty())
+            continue;
+        const qsizetype equals = option.indexOf(u'=');
+        const QString name = (equals < 0 ? option : option.left(equals)).trimmed();
+        const QString value = equals < 0 ? QString() : option.mid(equals + 1).trimmed();
+        auto is = [&name](const char* word) { return name.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
+
+        if (name.startsWith(QLatin1String("Box"), Qt::CaseInsensitive)) {
+            const int box = parseBoxNumber(name.mid(3), int(layout.boxes.size()));
+            if (box == 0)
+                return FunctionResult::failure(QStringLiteral("Box number must be 1-%1 for preset %2.")
+                                                   .arg(layout.boxes.size())
+                                                   .arg(layout.preset));
+            QUuid source;
+            if (!value.isEmpty() && value.compare(QLatin1String("None"), Qt::CaseInsensitive) != 0) {
+                QString error;
+                source = context_.resolveInput(value, &error);
+                if (source.isNull())
+                    return FunctionResult::failure(error);
+            }
+            boxSources.append({box - 1, source});
+        } else if (is("Background")) {
+            LayoutBackground background;
+            if (!parseBackground(value.section(u',', 0, 0), &background))
+                return FunctionResult::failure(
+                    QStringLiteral("Background must be graphic, blur, studio,<input>, solid or none."));
+            if (background == LayoutBackground::Studio) {
+                const qsizetype comma = value.indexOf(u',');
+                QString error;
+                const QUuid studio = context_.resolveInput(comma < 0 ? QString() : value.mid(comma + 1), &error);
+                if (studio.isNull())
+                    return FunctionResult::failure(error);
+                layout.backgroundInput = studio;
+            }
+            layout.background = background;
+        } else if (is("Style")) {
+            if (!parseStyleValue(value, &layout.style, &layout.marginsProfile))
+                return FunctionResult::failure(QStringLiteral("Style must be bleed, card or margins[,standard|tall]."));
+            rebuildBoxes();
+        } else if (is("Gap")) {
+            bool ok = false;
+            const int gap = value.toInt(&ok);
+            if (!ok || !validGap(gap))
+                return FunctionResult::failure(QStringLiteral("Gap must be 0, 4, 8 or 16."));
+            layout.gap = gap;
+            rebuildBoxes();
+        } else if (is("NameTags")) {
+            if (value.isEmpty() || !parseOnOff(value, true, &layout.nameTags))
+                return FunctionResult::failure(QStringLiteral("NameTags must be On or Off."));
+        } else if (is("Framing")) {
+            if (!parseFraming(value, &layout.framing))
+                return FunctionResult::failure(QStringLiteral("Framing must be MCU, MS or CU."));
+        } else if (is("TagRule")) {
+            if (!parseNameTagRule(value, &layout.tagRule))
+                return FunctionResult::failure(QStringLiteral("TagRule must be auto, always or timed."));
+        } else if (is("Divider")) {
+            if (value.isEmpty() || !parseOnOff(value, false, &layout.divider))
+                return FunctionResult::failure(QStringLiteral("Divider must be On or Off."));
+        } else if (is("Duration")) {
+            const std::optional<int> ms = parseDurationMs(value);
+            if (!ms)
+                return FunctionResult::failure(QString::fromLatin1(kDurationMessage));
+            layout.duration = *ms;
+        } else if (is("Name") || is("Title")) {
+            if (!value.isEmpty())
+                item.title = value;
+        } else {
+            return FunctionResult::failure(QStringLiteral("Unknown Layout option: %1").arg(name));
+        }
+    }
+    for (const auto& [box, source] : std::as_const(boxSources))
+        setBoxSource(layout, box, source);
+
+    layout.preset = preset->id;
+    placeLayout(item, layout, 0, -1);
+
+    // The switches of new inputs, as the engine's AddInput gives them; a
+    // layout input plays no audio of its own, so the audio defaults stay out.
+    const Settings& settings = context_.settings();
+    item.autoPlay = settings.options.autoPlayActive;
+    item.autoRestart = settings.options.autoRestartActive;
+    item.autoPause = settings.options.autoPausePreview;
+    item.audioAuto = settings.audio.autoMixing;
+    const QUuid key = item.key;
+    context_.appendInput(std::move(item));
+    SwitcherState& state = context_.mutableState();
+    if (state.program.isNull())
+        state.program = key;
+    if (state.preview.isNull())
+        state.preview = key;
+
+    if (NewsArea* news = newsAreaOf(context_.engine()))
+        ++news->runtime().revision;
+    context_.inputsDirty();
+    return FunctionResult::success();
+}
+
+} // namespace tolv::news
