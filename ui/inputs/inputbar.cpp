@@ -22,12 +22,6 @@ void fillWithWindow(QWidget* widget)
     widget->setAutoFillBackground(true);
 }
 
-QList<QString>& customCategoryNames()
-{
-    static QList<QString> names;
-    return names;
-}
-
 } // namespace
 
 InputBar::InputBar(PanelContext&, QWidget* parent)
@@ -60,16 +54,6 @@ PanelKind inputBarPanelKind()
 {
     return {QStringLiteral("inputBar"), QCoreApplication::translate("tolv::ui::InputBar", "입력"),
             [](PanelContext& context, QWidget* parent) -> QWidget* { return new InputBar(context, parent); }};
-}
-
-void Categories::setCustomNames(const QList<QString>& names)
-{
-    customCategoryNames() = names;
-}
-
-QList<QString> Categories::customNames()
-{
-    return customCategoryNames();
 }
 
 void InputSettingsDialog::openFor(PanelContext&, const QUuid&, QWidget*) {}

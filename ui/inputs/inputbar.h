@@ -7,8 +7,7 @@
 // signals. The main window makes it through the kit's panel registry
 // (inputBarPanelKind, id "inputBar").
 //
-// Also here, as least forms: tolv::ui::Categories (the custom category
-// names are kept), tolv::ui::InputSettingsDialog's openers (they open
+// Also here, as least forms: tolv::ui::InputSettingsDialog's openers (they open
 // nothing), tolv::ui::positiontool::attach (attaches nothing) and
 // tolv::ui::graphicui::addGraphicMenu (only its "그래픽 고르기..." entry).
 //
@@ -67,12 +66,6 @@ private:
 
 // The strip as the registry's kind "inputBar".
 PanelKind inputBarPanelKind();
-
-namespace Categories {
-// Replaces the custom names of categories 1 to 6 (index 0 is category 1).
-void setCustomNames(const QList<QString>& names);
-QList<QString> customNames();
-} // namespace Categories
 
 class InputSettingsDialog {
 public:

@@ -14,6 +14,7 @@
 #include "ui/desk/playlistwindow.h"
 #include "ui/desk/transitioncolumn.h"
 #include "ui/fileopen/fileopen.h"
+#include "ui/inputs/categories.h"
 #include "ui/inputs/categorybar.h"
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputtile.h"
