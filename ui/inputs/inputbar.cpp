@@ -1,6 +1,8 @@
 #include "ui/inputs/inputbar.h"
 
+#include "engine/engine.h"
 #include "ui/inputs/inputtile.h"
+#include "ui/theme/panelcontext.h"
 #include "ui/theme/panels.h"
 #include "ui/theme/theme.h"
 
@@ -24,17 +26,22 @@ void fillWithWindow(QWidget* widget)
 
 } // namespace
 
-InputBar::InputBar(PanelContext&, QWidget* parent)
+InputBar::InputBar(PanelContext& context, QWidget* parent)
     : QScrollArea(parent)
+    , context_(context)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(false);
-    auto* content = new QWidget;
-    setWidget(content);
-    fillWithWindow(content);
+    container_ = new QWidget;
+    setWidget(container_);
+    fillWithWindow(container_);
     fillWithWindow(viewport());
+    verticalScrollBar()->setSingleStep(39);
+    container_->setAcceptDrops(true);
+    connect(&context_.engine(), &Engine::inputsChanged, this, &InputBar::rebuild);
+    rebuild();
 }
 
 int InputBar::tileHeight() const
@@ -47,7 +54,111 @@ void InputBar::setTileWidth(int width)
     if (width == tileWidth_)
         return;
     tileWidth_ = width;
+    for (InputTile* tile : std::as_const(tiles_))
+        tile->setTileWidth(width);
     verticalScrollBar()->setSingleStep(tileHeight() / 4);
+    relayout();
+}
+
+void InputBar::setBasicMode(bool on)
+{
+    basic_ = on;
+    for (InputTile* tile : std::as_const(tiles_))
+        tile->setBasicMode(on);
+}
+
+void InputBar::setSearch(const QString& text)
+{
+    search_ = text;
+    relayout();
+}
+
+void InputBar::setCategoryFilter(int category)
+{
+    categoryFilter_ = category;
+    relayout();
+}
+
+void InputBar::rebuild()
+{
+    QHash<QUuid, InputTile*> byKey;
+    for (InputTile* tile : std::as_const(tiles_))
+        byKey.insert(tile->key(), tile);
+    QList<InputTile*> next;
+    for (const InputItem& input : context_.engine().state().inputs) {
+        InputTile* tile = byKey.take(input.key);
+        if (!tile) {
+            tile = new InputTile(context_, input.key, container_, tileWidth_);
+            tile->setBasicMode(basic_);
+            connect(tile, &InputTile::settingsRequested, this, &InputBar::inputSettingsRequested);
+        }
+        tile->syncCollapsed();
+        tile->update();
+        next.append(tile);
+    }
+    for (InputTile* gone : std::as_const(byKey)) {
+        if (gone == highlight_)
+            highlight_ = nullptr;
+        gone->hide();
+        gone->deleteLater();
+    }
+    tiles_ = next;
+    relayout();
+}
+
+void InputBar::relayout()
+{
+    const int h = tileHeight();
+    const int room = viewport()->width();
+    const Engine& engine = context_.engine();
+    int x = 2;
+    int y = 2;
+    bool placed = false;
+    for (InputTile* tile : std::as_const(tiles_)) {
+        const InputItem* input = engine.input(tile->key());
+        bool shown = search_.isEmpty() || (input && input->title.contains(search_, Qt::CaseInsensitive));
+        if (categoryFilter_ != 0)
+            shown = shown && input && input->category == categoryFilter_;
+        if (!shown) {
+            tile->hide();
+            continue;
+        }
+        const int w = tile->width();
+        if (placed && x + w > room - 2) {
+            x = 2;
+            y += h + 5;
+        }
+        tile->move(x, y);
+        tile->show();
+        x += w + 4;
+        placed = true;
+    }
+    const int content = placed ? y + h + 5 : 2;
+    container_->resize(room, std::max(content, viewport()->height()));
+}
+
+InputTile* InputBar::tileAt(const QPoint& point) const
+{
+    for (InputTile* tile : tiles_) {
+        if (tile->isVisibleTo(container_) && tile->geometry().contains(point))
+            return tile;
+    }
+    return nullptr;
+}
+
+void InputBar::setHighlight(InputTile* tile)
+{
+    if (highlight_ && tiles_.contains(highlight_))
+        highlight_->setDropHighlight(false);
+    highlight_ = tile;
+    if (tile)
+        tile->setDropHighlight(true);
+}
+
+void InputBar::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    relayout();
 }
 
 PanelKind inputBarPanelKind()

@@ -1,10 +1,10 @@
 #pragma once
-// tolv::ui::InputBar: the input strip below the category bar, a scroll area
-// of input tiles. In its least form until the input list is built: an empty
-// strip whose content widget and viewport fill with the palette's Window
-// colour; it keeps its tile width (208 at first), basic mode and category
-// filter, answers its tile height from the tile width, and never emits its
-// signals. The main window makes it through the kit's panel registry
+// tolv::ui::InputBar: the input strip below the category bar, a vertically
+// scrolling area in which one InputTile per input stands in input-number
+// order, wrapping into rows. Each engine inputsChanged rebuilds the tiles,
+// keeping every tile whose input is still there (found by its key); the
+// layout shows only the tiles that pass the search text and the category
+// filter. The main window makes it through the kit's panel registry
 // (inputBarPanelKind, id "inputBar").
 //
 // Also here, as least forms: tolv::ui::InputSettingsDialog's openers (they open
@@ -27,6 +27,7 @@ class Engine;
 
 namespace ui {
 
+class InputTile;
 class PanelContext;
 struct PanelKind;
 
@@ -39,29 +40,50 @@ public:
     // InputTile::tileHeightForWidth of the tile width.
     int tileHeight() const;
     int tileWidth() const { return tileWidth_; }
+    // Hands a new width to every tile, sets the scroll step to a quarter
+    // of the tile height and lays out again.
     void setTileWidth(int width);
-    void setBasicMode(bool on) { basic_ = on; }
+    // Hands the flag to every tile; the layout stays.
+    void setBasicMode(bool on);
     bool basicMode() const { return basic_; }
     int categoryFilter() const { return categoryFilter_; }
-    // The title filter of the tiles.
-    void setSearch(const QString& text) { search_ = text; }
+    // The title filter of the tiles (any letter case); lays out again.
+    void setSearch(const QString& text);
     QString search() const { return search_; }
-    // The tile widgets, in input order (none yet).
-    QList<QWidget*> tiles() const { return {}; }
+    // The tiles, in input order.
+    QList<InputTile*> tiles() const { return tiles_; }
+    // The first visible tile whose geometry (container coordinates) holds
+    // the point, else null.
+    InputTile* tileAt(const QPoint& point) const;
+    // Moves the drop highlight to the tile (null: none).
+    void setHighlight(InputTile* tile);
+    InputTile* highlight() const { return highlight_; }
 
 public slots:
-    void setCategoryFilter(int category) { categoryFilter_ = category; }
+    // Brings the tiles in line with the engine's input list.
+    void rebuild();
+    // Shows, hides and places the tiles.
+    void relayout();
+    // 0 shows every input; lays out again.
+    void setCategoryFilter(int category);
 
 signals:
     void statusMessage(const QString& text);
     void notImplemented(const QString& feature);
     void inputSettingsRequested(const QUuid& input);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    int tileWidth_ = 208;
-    bool basic_ = false;
-    int categoryFilter_ = 0;
+    PanelContext& context_;
+    QWidget* container_ = nullptr;
+    QList<InputTile*> tiles_;
     QString search_;
+    int categoryFilter_ = 0;
+    bool basic_ = false;
+    int tileWidth_ = 208;
+    InputTile* highlight_ = nullptr;
 };
 
 // The strip as the registry's kind "inputBar".

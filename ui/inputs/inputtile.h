@@ -1,17 +1,70 @@
 #pragma once
-// tolv::ui::InputTile: one input of the input strip. So far only its sizes,
-// which the main window's layout and the settings use: the six input size
-// names, the tile width of a size name and the tile height of a width. The
-// tile widget itself comes with the input list.
+// tolv::ui::InputTile: one input of the input strip. A narrow strip on the
+// left (number, title written upwards, tally or category colour, close
+// button), the live thumbnail beside it and two rows of cells under it:
+// eight overlay channels (or audio buses for audio-only inputs), GO, Cut,
+// loop, play, audio, the large preview window and settings. Every click is
+// a named function sent as the operator; the tile keeps no production state
+// and reads the input and the switcher state from the engine on each paint.
 //
-// Threads: any (pure functions).
+// Sizes: W (208 to 400) is the thumbnail width, S the strip width, T the
+// thumbnail height and H = T + 41 the tile height; the widget is W + S
+// wide, or 26 when the input is collapsed. Cells sit on a grid of 208 units
+// scaled to W.
+//
+// Threads: GUI thread only (the static size functions from any thread).
 
+#include <QColor>
+#include <QRect>
 #include <QStringList>
+#include <QUuid>
+#include <QWidget>
 
-namespace tolv::ui {
+class QMenu;
+class QMimeData;
 
-class InputTile {
+namespace tolv {
+
+class Engine;
+class MediaCache;
+class RenderEngine;
+struct InputItem;
+
+namespace ui {
+
+class PanelContext;
+
+class InputTile : public QWidget {
+    Q_OBJECT
+
 public:
+    enum Hit : int {
+        None = 0,
+        Body = 1,
+        Close = 2,
+        OverlayCell = 3,
+        BusCell = 4,
+        GoCell = 5,
+        CutCell = 6,
+        LoopCell = 7,
+        PlayCell = 8,
+        AudioCell = 9,
+        MonitorCell = 10,
+        SettingsCell = 11,
+    };
+
+    // The three strip colours; an invalid mark means no category mark.
+    struct StripLook {
+        QColor background;
+        QColor text;
+        QColor mark;
+    };
+
+    // The drag data's type: the input key as Latin-1 text without braces.
+    static const char* const kKeyMime;
+
+    InputTile(PanelContext& context, const QUuid& key, QWidget* parent = nullptr, int tileWidth = 208);
+
     // "208x156", "232x174", "240x180", "288x216", "320x240", "400x300".
     static QStringList inputSizes();
     // The number before the "x" when the name is exactly one of the six
@@ -19,6 +72,105 @@ public:
     static int widthForInputSize(const QString& name);
     // round(9 × w / 16) + 41, half away from zero, without clamping.
     static int tileHeightForWidth(int width);
+    // ((clamp(w, 208, 400) − 208) / 16) + 22: 22 to 34.
+    static int stripWidthFor(int width);
+
+    QUuid key() const { return key_; }
+    int tileWidth() const { return w_; }
+    int stripWidth() const { return s_; }
+    int thumbHeight() const { return t_; }
+    int tileHeight() const { return t_ + 41; }
+    bool collapsed() const { return collapsed_; }
+    bool basicMode() const { return basic_; }
+    bool dropHighlight() const { return highlight_; }
+
+    // Clamps to 208…400, recomputes S and T, tells the compositor the
+    // thumbnail size, fixes the widget size and repaints.
+    void setTileWidth(int width);
+    // Follows the input's collapsed flag.
+    void syncCollapsed();
+    void setBasicMode(bool on);
+    void setDropHighlight(bool on);
+
+    // The part under a point; for OverlayCell and BusCell the cell 1…8 goes
+    // to index.
+    Hit hitTest(const QPoint& point, int* index = nullptr) const;
+    // The rectangle of a part; empty for None, unknown hits and Close when
+    // collapsed.
+    QRect cellRect(Hit hit, int index = 0) const;
+    // cellRect of "go", "cut", "loop", "play", "audio", "monitor",
+    // "settings", "close" or "body"; empty for any other name.
+    QRect namedCellRect(const QString& name) const;
+    // Units x to x + w of the 208-unit grid over the rows y to y + h − 1.
+    QRect scaledCell(int x, int y, int w, int h) const;
+    QRect meterRect() const;
+    QRect categoryMarkRect() const;
+    QRect stripTitleRect() const;
+
+    // Audio-only inputs that carry audio: the small cells are the buses.
+    bool busCells() const;
+    StripLook stripLook() const;
+    QString stripTitleText() const;
+
+    // "%1 %2": number and display title; empty when the input is gone.
+    QString fullTitle() const;
+    // The PGM or PVW line and the category, joined by " · ".
+    QString stripTip() const;
+    QString tooltipFor(Hit hit, int index = 0) const;
+    QString toolTipAt(const QPoint& point) const;
+
+    // The tile's own context menu (the playback speed of playable inputs),
+    // null for other inputs; the cog menu. The caller owns either.
+    QMenu* createInputMenu();
+    QMenu* createCogMenu();
+
+    // What startDrag hands over: the key data and the drag picture.
+    QMimeData* dragData() const;
+    QPixmap dragPicture() const;
+    void startDrag();
+
+signals:
+    void settingsRequested(const QUuid& key);
+
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const InputItem* item() const;
+    QString keyText() const;
+    QRect thumbRect() const;
+    bool playable() const;
+    int collapsedWidthFor(bool collapsed) const;
+    void fixSize();
+    void send(const QString& function, const QString& value = QString());
+    // The stored click or GO action as a call through the engine's dispatch.
+    void runAction(const QString& action);
+    void closeInput();
+    void showTipAt(const QPoint& global, Hit hit, int index);
+    void paintStripNumber(QPainter& painter, const QRect& box, const QColor& colour) const;
+    void paintStripTitle(QPainter& painter, const QColor& colour, bool mark) const;
+    void paintCollapsed(QPainter& painter, const StripLook& look) const;
+    void paintCells(QPainter& painter, const InputItem* input) const;
+
+    PanelContext& context_;
+    Engine& engine_;
+    MediaCache* cache_;
+    RenderEngine* render_;
+    const QUuid key_;
+    int w_ = 208;
+    int s_ = 22;
+    int t_ = 117;
+    bool basic_ = false;
+    bool collapsed_ = false;
+    bool highlight_ = false;
+    bool dragArmed_ = false;
+    QPoint pressPoint_;
 };
 
-} // namespace tolv::ui
+} // namespace ui
+} // namespace tolv
