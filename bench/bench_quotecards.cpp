@@ -21,11 +21,23 @@
 //   paginate model: <P> pages, lines <n1>+<n2>…, continues <c1>+<c2>…
 //                                                        sixty words "가나다라"
 //                                                        with the model measurer
+//   layoutQuote <template> <basic|full> <N> chars: <ms> ms, pages <P>, steps <S>,
+//     textArea <x>,<y>,<w>,<h>, counter <x>,<y>
+//                                                        each card template with
+//                                                        that body (the speakers'
+//                                                        texts on the speech
+//                                                        cards) in the default
+//                                                        geometry, two pull-outs
+//                                                        on the first page, the
+//                                                        first sentence
+//                                                        highlighted (goals: 5
+//                                                        and 50)
 
 #include "bench/benchcore.h"
 #include "i18n/fonts.h"
 #include "news/backdrops.h"
 #include "news/outlets.h"
+#include "news/quotecards.h"
 #include "news/quotemodel.h"
 #include "news/quotepages.h"
 #include "news/textmeasure.h"
@@ -163,6 +175,52 @@ void reportModelPages()
                 qPrintable(lines.join(QLatin1Char('+'))), qPrintable(continues.join(QLatin1Char('+'))));
 }
 
+void reportLayout(news::QuoteTemplate t, bool full, int chars, const news::TextMeasurer& measurer)
+{
+    news::QuoteSettings settings;
+    settings.cardTemplate = t;
+    settings.size = full ? news::QuoteSize::Full : news::QuoteSize::Basic;
+    const QString text = koreanText(chars);
+    const qint32 firstSentence = qint32(text.indexOf(QLatin1Char('.')) + 1);
+    settings.text = text;
+    settings.highlights = {{0, firstSentence}};
+    for (news::QuoteSpeaker& speaker : settings.speakers) {
+        speaker.text = text;
+        speaker.highlights = settings.highlights;
+        speaker.context = QStringLiteral("서울시청 앞");
+    }
+    settings.pullouts = {{QStringLiteral("시민 3천여 명이 모여"), 0}, {QStringLiteral("답변을 요구"), 10}};
+    settings.account = QStringLiteral("서울뉴스");
+    settings.handle = QStringLiteral("@seoulnews");
+    settings.source.provider = QStringLiteral("서울뉴스");
+    settings.source.author = QStringLiteral("김기자");
+    settings.headline = t == news::QuoteTemplate::Headline
+        ? QStringLiteral("시민 3천여 명\n시청 앞 집회\n오늘 행진")
+        : QString();
+    news::QuotePeople people;
+    people.name = QStringLiteral("홍길동");
+    people.title = QStringLiteral("시장");
+    people.name2 = QStringLiteral("김철수");
+    people.title2 = QStringLiteral("의원");
+    people.outlet = settings.source.provider;
+    const news::QuoteGeometry geometry;
+    news::QuoteLayout layout = news::layoutQuote(settings, people, geometry, measurer); // warms the measurer
+    std::vector<double> times;
+    for (int i = 0; i < 11; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        layout = news::layoutQuote(settings, people, geometry, measurer);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    const QRectF& a = layout.textArea;
+    std::printf("layoutQuote %s %s %d chars: %.2f ms, pages %d, steps %d, textArea %.2f,%.2f,%.2f,%.2f, counter "
+                "%.2f,%.2f\n",
+                qPrintable(news::quoteTemplateId(t)), full ? "full" : "basic",
+                chars, times[times.size() / 2], int(layout.pages.size()), int(layout.steps.size()), a.x(), a.y(),
+                a.width(), a.height(), layout.counterAt.x(), layout.counterAt.y());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -187,5 +245,14 @@ int main(int argc, char** argv)
     reportPaginate("paginate 2000 chars", koreanText(2000), font);
     reportPaginate("paginate 20000 chars", koreanText(20000), font);
     reportModelPages();
+    for (const news::QuoteTemplate t :
+         {news::QuoteTemplate::Speech, news::QuoteTemplate::Speech2, news::QuoteTemplate::Article,
+          news::QuoteTemplate::Sns, news::QuoteTemplate::Tablet, news::QuoteTemplate::Phone,
+          news::QuoteTemplate::Headline}) {
+        for (const bool full : {false, true}) {
+            for (const int chars : {2000, 20000})
+                reportLayout(t, full, chars, font);
+        }
+    }
     return 0;
 }

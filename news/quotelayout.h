@@ -284,6 +284,24 @@ public:
     // Bottom-up inside card, P from the card's shorter side.
     void fullPullouts(const QRectF& card, double side, double margin);
 
+    // The card builders (news/quotecards.cpp, news/quotecardsfull.cpp): each
+    // appends one card to the layout; layoutQuote picks one by template and size.
+    void speech1();
+    void speech2();
+    void article();
+    void sns();
+    void device(bool tablet);
+    void headlineCard(bool full);
+    void speech1Full();
+    void speech2Full();
+    void articleFull();
+    void snsFull();
+    void deviceFull(bool tablet);
+    // The data cards: for now the card frame and one empty page.
+    void library();
+    // A data card's frame from its design rectangle.
+    QRectF frame(QRectF design, bool full) const;
+
     const QuoteSettings& settings;
     const QuotePeople& people;
     const QuoteGeometry& geometry;

@@ -117,13 +117,14 @@ public:
         minLines_ = std::max(1, (fullLines + 1) / 2);
     }
 
-    QList<PageText> run()
+    // The pages, at most maxPages of them.
+    QList<PageText> run(int maxPages = kMaxPages)
     {
         QList<PageText> pages;
         const int length = int(text_.size());
         int start = skipWhite(text_, 0);
         bool carry = false;
-        while (start < length && pages.size() < kMaxPages) {
+        while (start < length && pages.size() < maxPages) {
             const bool first = pages.isEmpty();
             const int firstWord = wordAt(start);
             const int lastWord = int(ends_.size()) - 1;
@@ -341,21 +342,25 @@ QString pageSource(const QString& text, const QList<PageText>& pages)
 
 namespace quotelayout {
 
+bool fitsOnePage(const QString& text, const PageSpec& spec, const TextMeasurer& measurer)
+{
+    if (skipWhite(text, 0) >= text.size())
+        return true;
+    const QList<PageText> first = Pager(text, spec, measurer).run(1);
+    return !first.front().squeezed && skipWhite(text, first.front().end) >= text.size();
+}
+
 QList<PageText> speakerPages(const QString& text, PageSpec spec, int minPx, int lines, const TextMeasurer& measurer)
 {
     const int p = spec.px;
     const int s = spec.lineStep;
-    if (p < minPx) {
-        spec.maxHeight = double(lines) * s;
-        return paginate(text, spec, measurer);
-    }
+    // Only the first page is paged at each size until one holds it all.
     for (int px = p; px >= minPx; px -= 2) {
         spec.px = px;
         spec.lineStep = roundHalfAway(double(s) * px / std::max(p, 1));
         spec.maxHeight = double(lines) * spec.lineStep;
-        QList<PageText> pages = paginate(text, spec, measurer);
-        if (pages.isEmpty() || (pages.size() == 1 && !pages.front().squeezed))
-            return pages;
+        if (fitsOnePage(text, spec, measurer))
+            return paginate(text, spec, measurer);
     }
     spec.px = p;
     spec.lineStep = s;

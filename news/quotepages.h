@@ -113,6 +113,9 @@ namespace quotelayout {
 // at a time (down to minPx, the line step in proportion) until it fits on
 // one page; several pages at the spec's size when it never does.
 QList<PageText> speakerPages(const QString& text, PageSpec spec, int minPx, int lines, const TextMeasurer& measurer);
+// Whether the text fits on one page that is not squeezed (a text of white
+// space only does); pages only the first page.
+bool fitsOnePage(const QString& text, const PageSpec& spec, const TextMeasurer& measurer);
 
 } // namespace quotelayout
 
