@@ -85,13 +85,23 @@ int roundHalfAway(double value)
 // words' widths keeps trial pages from breaking far past what a page holds.
 class Pager {
 public:
-    Pager(const QString& text, const PageSpec& spec, const TextMeasurer& measurer)
+    // With stopBeyondRoom the words are measured only until they are more
+    // than one page holds (beyondOnePage then tells), for a caller that only
+    // asks whether the text fits one page.
+    Pager(const QString& text, const PageSpec& spec, const TextMeasurer& measurer, bool stopBeyondRoom = false)
         : text_(text)
         , spec_(spec)
         , measurer_(measurer)
     {
         const int length = int(text.size());
         const double width = std::max(spec.width, 0.0);
+        const int fullLines = std::max(1, int(std::floor((spec.maxHeight + 0.5) / std::max(spec.lineStep, 1))));
+        // Each line of a page holds at most width of its words (a piece wider
+        // than the line stands alone): more than this never fits. The slack
+        // covers kerning between a word's break units.
+        // Without a line step every page fits; no bound then.
+        room_ = spec.lineStep > 0 ? fullLines * width * 1.02 + 1.0 : std::numeric_limits<double>::infinity();
+        minLines_ = std::max(1, (fullLines + 1) / 2);
         double sum = 0.0;
         int wordStart = -1;
         for (int i = 0; i < length; ++i) {
@@ -106,16 +116,15 @@ public:
                 starts_.push_back(wordStart);
                 clamped_.push_back(sum);
                 wordStart = -1;
+                if (stopBeyondRoom && sum > room_) {
+                    beyondOnePage_ = true;
+                    break;
+                }
             }
         }
-        const int fullLines = std::max(1, int(std::floor((spec.maxHeight + 0.5) / std::max(spec.lineStep, 1))));
-        // Each line of a page holds at most width of its words (a piece wider
-        // than the line stands alone): more than this never fits. The slack
-        // covers kerning between a word's break units.
-        // Without a line step every page fits; no bound then.
-        room_ = spec.lineStep > 0 ? fullLines * width * 1.02 + 1.0 : std::numeric_limits<double>::infinity();
-        minLines_ = std::max(1, (fullLines + 1) / 2);
     }
+
+    bool beyondOnePage() const { return beyondOnePage_; }
 
     // The pages, at most maxPages of them.
     QList<PageText> run(int maxPages = kMaxPages)
@@ -300,6 +309,7 @@ private:
     std::vector<double> clamped_; // running sum of the words' widths, each at most the line width
     double room_ = 0.0;
     int minLines_ = 1;
+    bool beyondOnePage_ = false;
     QHash<int, PageText> trials_;
 };
 
@@ -346,7 +356,10 @@ bool fitsOnePage(const QString& text, const PageSpec& spec, const TextMeasurer& 
 {
     if (skipWhite(text, 0) >= text.size())
         return true;
-    const QList<PageText> first = Pager(text, spec, measurer).run(1);
+    Pager pager(text, spec, measurer, true);
+    if (pager.beyondOnePage())
+        return false;
+    const QList<PageText> first = pager.run(1);
     return !first.front().squeezed && skipWhite(text, first.front().end) >= text.size();
 }
 
