@@ -108,6 +108,7 @@ private slots:
     void layoutSizes_data();
     void layoutSizes();
     void speechRules();
+    void fitsOnePageAgreesWithPaging();
 };
 
 void NewsQuoteCardsTest::speech1Geometry()
@@ -542,6 +543,31 @@ void NewsQuoteCardsTest::speechRules()
     const QuoteLayout article = layOut(a);
     QCOMPARE(article.pullouts.size(), 1);
     QCOMPARE(article.steps.size(), 2);
+}
+
+void NewsQuoteCardsTest::fitsOnePageAgreesWithPaging()
+{
+    PageSpec spec;
+    spec.width = 400;
+    spec.px = 20;
+    spec.weight = 700;
+    spec.lineStep = 30;
+    spec.maxHeight = 90;
+    spec.ellipsis = true;
+    spec.openMark = QStringLiteral("\u201C");
+    spec.closeMark = QStringLiteral("\u201D");
+    QVERIFY(fitsOnePage(QStringLiteral("  \n "), spec, kMeasurer));
+    int fitting = 0;
+    for (int words = 1; words <= 40; ++words) {
+        const QString text = QStringList(words, QStringLiteral("우리는")).join(QLatin1Char(' '));
+        const QList<PageText> pages = paginate(text, spec, kMeasurer);
+        const bool one = pages.size() == 1 && !pages.front().squeezed;
+        QCOMPARE(fitsOnePage(text, spec, kMeasurer), one);
+        fitting += one ? 1 : 0;
+    }
+    QVERIFY(fitting > 0 && fitting < 40); // both answers were asked for
+    // A word wider than the line is squeezed: it never fits one page.
+    QVERIFY(!fitsOnePage(QString(40, QChar(0xAC00)), spec, kMeasurer));
 }
 
 QTEST_GUILESS_MAIN(NewsQuoteCardsTest)
