@@ -547,15 +547,8 @@ void NewsQuoteCardsTest::speechRules()
 
 void NewsQuoteCardsTest::fitsOnePageAgreesWithPaging()
 {
-    PageSpec spec;
-    spec.width = 400;
-    spec.px = 20;
-    spec.weight = 700;
-    spec.lineStep = 30;
-    spec.maxHeight = 90;
-    spec.ellipsis = true;
-    spec.openMark = QStringLiteral("\u201C");
-    spec.closeMark = QStringLiteral("\u201D");
+    const PageSpec spec{.width = 400, .px = 20, .weight = 700, .lineStep = 30, .maxHeight = 90, .ellipsis = true,
+                        .openMark = QStringLiteral("\u201C"), .closeMark = QStringLiteral("\u201D")};
     QVERIFY(fitsOnePage(QStringLiteral("  \n "), spec, kMeasurer));
     int fitting = 0;
     for (int words = 1; words <= 40; ++words) {
