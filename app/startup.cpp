@@ -27,6 +27,7 @@
 #include "ndi/startup_ndi.h"
 #include "news/graphicbackdrops.h"
 #include "news/newssettings.h"
+#include "news/newslayerpictures.h"
 #include "news/startup_news.h"
 #include "outputs/outputmanager.h"
 #include "outputs/recorder.h"

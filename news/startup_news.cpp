@@ -2,9 +2,6 @@
 
 namespace tolv {
 
-NewsLayers::NewsLayers(Engine&, MediaCache&, QObject* parent) : QObject(parent) {}
-NewsLayers::~NewsLayers() = default;
-
 LayoutLayers::LayoutLayers(Engine&, MediaCache&, QObject* parent) : QObject(parent) {}
 LayoutLayers::~LayoutLayers() = default;
 

@@ -1,6 +1,6 @@
 #pragma once
-// The news services the start-up builds, as stand-ins until news rendering
-// lands: the news and layout layers keep no pictures.
+// The news services the start-up builds, as stand-ins until they land: the
+// layout layers keep no pictures. (The news layers are newslayerpictures.h.)
 //
 // Threads: GUI thread only.
 
@@ -10,17 +10,6 @@ namespace tolv {
 
 class Engine;
 class MediaCache;
-
-class NewsLayers : public QObject {
-    Q_OBJECT
-
-public:
-    NewsLayers(Engine& engine, MediaCache& cache, QObject* parent = nullptr);
-    ~NewsLayers() override;
-
-public slots:
-    void onFrame() {}
-};
 
 class LayoutLayers : public QObject {
     Q_OBJECT
