@@ -73,6 +73,7 @@ private slots:
     void deletedInputLosesItsLabel();
     void onlyChangedLabelsRender();
     void themeChanges();
+    void followsTheBroadcastDay();
     void guidesOffAndOn();
     void placeholderOrderRenders();
     void signatures_data();
@@ -202,6 +203,32 @@ void NewsLayerPicturesTest::themeChanges()
     QVERIFY(desk.call("ThemeSet", QString(), QStringLiteral("white")).ok);
     desk.layers.onFrame();
     QVERIFY(desk.labelRevision(desk.b) > afterFirst);
+    QCOMPARE(desk.cache.frame(newsLabelKey(desk.b)),
+             renderSourceLabel(desk.news().newsLabelLayout(desk.b), desk.news().newsTheme(), QSize(1920, 1080)));
+}
+
+void NewsLayerPicturesTest::followsTheBroadcastDay()
+{
+    // A relative date reads "어제" against one day and differently against
+    // the next; the day moving is enough for a refresh, no signal needed.
+    Desk desk;
+    QVERIFY(desk.call("NewsDate", QString(), QStringLiteral("2026-01-15")).ok);
+    desk.source(desk.b, QStringLiteral(R"({"kind":"footage","provider":"YTN","date":"2026-01-14","dateStyle":"relative"})"));
+    desk.layers.onFrame();
+    const QString yesterday = desk.news().newsLabelLayout(desk.b).text;
+    const quint64 before = desk.labelRevision(desk.b);
+    desk.news().runtime().broadcastDay = QDate(2026, 1, 20);
+    QVERIFY(desk.news().newsLabelLayout(desk.b).text != yesterday);
+    desk.layers.onFrame();
+    QVERIFY(desk.labelRevision(desk.b) > before);
+    QCOMPARE(desk.cache.frame(newsLabelKey(desk.b)),
+             renderSourceLabel(desk.news().newsLabelLayout(desk.b), desk.news().newsTheme(), QSize(1920, 1080)));
+    // So does the news revision alone: a provider changed behind the
+    // engine's signals.
+    desk.item(desk.b).news.source.provider = QStringLiteral("KBS");
+    ++desk.news().runtime().revision;
+    desk.layers.onFrame();
+    QVERIFY(desk.news().newsLabelLayout(desk.b).text.startsWith(QStringLiteral("KBS")));
     QCOMPARE(desk.cache.frame(newsLabelKey(desk.b)),
              renderSourceLabel(desk.news().newsLabelLayout(desk.b), desk.news().newsTheme(), QSize(1920, 1080)));
 }
