@@ -6,8 +6,9 @@
 // full-frame pictures in the place the coordinator keeps for them, and on the
 // preview the guides on top. Also the source masks each input's look gets.
 //
-// The label and guide pictures behind the layers' keys are the news layer
-// painter's; this decides only which layers exist, where and how strongly.
+// The label and guide pictures behind the layers' keys are kept in the media
+// cache by tolv::NewsLayers (newslayerpictures.h); this decides only which
+// layers exist, where and how strongly.
 //
 // Threads: GUI thread only, inside the engine's scene building.
 
