@@ -108,7 +108,7 @@ void NewsLayers::refresh()
         if (!guidesShown_ || !(map == lastGuideMap_) || signature != lastGuideSignature_) {
             cache_.setGraphicFrame(news::newsGuidesKey(),
                                    news::renderGuides(map, theme, size, production.guidePlaceholders));
-                lastGuideMap_ = std::move(map);
+            lastGuideMap_ = std::move(map);
             lastGuideSignature_ = std::move(signature);
             guidesShown_ = true;
         }
