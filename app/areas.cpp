@@ -10,6 +10,7 @@
 #include "livepen/livepenarea.h"
 #include "news/layoutarea.h"
 #include "news/newsarea.h"
+#include "news/newsgfxarea.h"
 #include "outputs/outputsarea.h"
 #include "replay/replayarea.h"
 #include "titles/titlesarea.h"
@@ -46,6 +47,9 @@ QList<AreaFactory> standardAreas()
         factory<comments::CommentsArea>(),
         factory<youtube::OverlayStatusArea>(),
         factory<livepen::LivePenArea>(),
+        // Before the news: its tick pages and lays out the quote cards and
+        // news bars before the news coordinates the programme.
+        factory<news::NewsGfxArea>(),
         factory<news::NewsArea>(),
         factory<news::LayoutArea>(),
         factory<media::OutputsArea>(),

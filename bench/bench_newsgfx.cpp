@@ -18,6 +18,7 @@
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "news/newsarea.h"
+#include "news/newsgfxarea.h"
 #include "news/newsgfxsource.h"
 #include "render/mediacache.h"
 
@@ -41,7 +42,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_newsgfx [TAKES]\n");
         return 2;
     }
-    installAreas({[](AreaContext& context) { return std::make_unique<news::NewsArea>(context); }});
+    installAreas({[](AreaContext& context) { return std::make_unique<news::NewsGfxArea>(context); },
+                  [](AreaContext& context) { return std::make_unique<news::NewsArea>(context); }});
     auto clock = std::make_shared<ManualClock>();
     Settings settings;
     const QSize size = settings.display.outputSize;
@@ -56,9 +58,6 @@ int main(int argc, char** argv)
     item.quote.animations = true;
     context.appendInput(item);
     cache.sync();
-    auto layout = std::make_shared<news::QuoteLayout>();
-    layout->textArea = QRectF(160, 640, 1600, 320);
-    news::newsAreaOf(engine)->gfx().quoteLayouts.insert(item.key, layout);
     context.mutableState().program = item.key; // on air
 
     std::unique_ptr<media::ExtraSource> source(

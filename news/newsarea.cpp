@@ -5,6 +5,7 @@
 #include "engine/preset/presetsection.h"
 #include "engine/xmltext.h"
 #include "news/newsfunctions.h"
+#include "news/newsgfxarea.h"
 #include "news/newslayers.h"
 
 #include <QXmlStreamReader>
@@ -202,8 +203,7 @@ QString NewsArea::productionXml() const
 
 QString NewsArea::inputXml(const InputItem& item) const
 {
-    // The quote card and news bar attributes come with their runtime.
-    const QString graphics;
+    const QString graphics = newsGfxXmlAttributes(context_.engine(), item);
     const InputNews& news = item.news;
     const bool defaultSource = news.source == SourceInfo();
     if (news.person.isEmpty() && defaultSource && news.layout.preset.isEmpty() && graphics.isEmpty())
@@ -309,11 +309,6 @@ std::optional<T> optionalOf(const Engine& engine, QHash<QUuid, T> GfxTables::*ta
 
 } // namespace
 
-std::shared_ptr<const QuoteLayout> quoteLayout(const Engine& engine, const QUuid& key)
-{
-    return valueOf(engine, &GfxTables::quoteLayouts, key);
-}
-
 std::optional<QuoteSettings> quoteStaged(const Engine& engine, const QUuid& key)
 {
     return optionalOf(engine, &GfxTables::quoteStaged, key);
@@ -322,11 +317,6 @@ std::optional<QuoteSettings> quoteStaged(const Engine& engine, const QUuid& key)
 std::shared_ptr<const QuoteLayout> quoteStagedLayout(const Engine& engine, const QUuid& key)
 {
     return valueOf(engine, &GfxTables::quoteStagedLayouts, key);
-}
-
-std::optional<NewsBarSettings> newsBarStaged(const Engine& engine, const QUuid& key)
-{
-    return optionalOf(engine, &GfxTables::newsBarStaged, key);
 }
 
 RegionMap newsRegionsStaged(const Engine& engine, const QUuid& key)

@@ -24,8 +24,9 @@
 // Every news change goes through newsDirty: the news revision rises, then
 // the engine is marked changed (or its inputs dirty), then newsChanged.
 //
-// The quote card and news bar tables (layouts, staged edits) are stand-ins
-// until the news graphics runtime lands: nothing fills them.
+// The staged quote card tables are stand-ins until quote staging lands:
+// nothing fills them. Layouts and staged bars are the news graphics area's
+// (newsgfxarea.h).
 //
 // The free functions below are how the sources and painters read the news
 // from an engine: each answers the default when the engine has no news area.
@@ -53,13 +54,11 @@ class Engine;
 
 namespace news {
 
-// The quote card and news bar tables that the news graphics runtime will
-// hold; stand-ins that nothing fills yet.
+// The staged quote card tables that quote staging will hold; stand-ins that
+// nothing fills yet.
 struct GfxTables {
-    QHash<QUuid, std::shared_ptr<const QuoteLayout>> quoteLayouts; // on air
     QHash<QUuid, QuoteSettings> quoteStaged;
     QHash<QUuid, std::shared_ptr<const QuoteLayout>> quoteStagedLayouts;
-    QHash<QUuid, NewsBarSettings> newsBarStaged;
     QHash<QUuid, RegionMap> stagedRegions;
 };
 
@@ -152,10 +151,8 @@ QList<Person> newsPeople(const Engine& engine);
 QList<Outlet> newsOutlets(const Engine& engine);
 SafeProfile newsSafeProfile(const Engine& engine);
 
-std::shared_ptr<const QuoteLayout> quoteLayout(const Engine& engine, const QUuid& key);
 std::optional<QuoteSettings> quoteStaged(const Engine& engine, const QUuid& key);
 std::shared_ptr<const QuoteLayout> quoteStagedLayout(const Engine& engine, const QUuid& key);
-std::optional<NewsBarSettings> newsBarStaged(const Engine& engine, const QUuid& key);
 RegionMap newsRegionsStaged(const Engine& engine, const QUuid& key);
 
 // The picture keys of an input's staged card and staged bar: name-based keys

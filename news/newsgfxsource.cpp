@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "news/newsarea.h"
+#include "news/newsgfxarea.h"
 #include "news/newsgfxinputs.h"
 #include "news/tickeritems.h"
 #include "render/mediacache.h"
@@ -342,7 +343,7 @@ private:
 
     void renderStaged(const Engine& engine, qint64 time)
     {
-        const std::optional<news::NewsBarSettings> staged = news::newsBarStaged(engine, key());
+        const news::NewsBarSettings* staged = news::newsBarStaged(engine, key());
         if (!staged) {
             stagedAnimating_ = false;
             dropStaged();

@@ -124,11 +124,11 @@ QList<VisiblePicture> visiblePictures(const Engine& engine, const Scene& scene)
     return pictures;
 }
 
-Placement placementOf(const Engine& engine, const QUuid& input)
+Placement placementIn(const QList<VisiblePicture>& programme, const QList<VisiblePicture>& preview,
+                      const QUuid& input)
 {
     for (bool program : {true, false}) {
-        const QList<VisiblePicture> pictures = visiblePictures(engine, busSceneForNews(engine, program));
-        if (const VisiblePicture* picture = mostVisible(pictures, input)) {
+        if (const VisiblePicture* picture = mostVisible(program ? programme : preview, input)) {
             Placement placement;
             placement.visible = true;
             placement.onProgram = program;
@@ -143,6 +143,14 @@ Placement placementOf(const Engine& engine, const QUuid& input)
         }
     }
     return Placement();
+}
+
+Placement placementOf(const Engine& engine, const QUuid& input)
+{
+    const QList<VisiblePicture> programme = visiblePictures(engine, busSceneForNews(engine, true));
+    if (mostVisible(programme, input))
+        return placementIn(programme, {}, input);
+    return placementIn({}, visiblePictures(engine, busSceneForNews(engine, false)), input);
 }
 
 bool onProgramme(const Engine& engine, const QUuid& input)

@@ -90,6 +90,9 @@ QList<VisiblePicture> visiblePictures(const Engine& engine, const Scene& scene);
 // Where the input is: its most visible picture on the programme, else on the
 // preview, else visible nowhere.
 Placement placementOf(const Engine& engine, const QUuid& input);
+// The same from the pictures of both buses, taken once for many inputs.
+Placement placementIn(const QList<VisiblePicture>& programme, const QList<VisiblePicture>& preview,
+                      const QUuid& input);
 // Whether any programme picture (base, overlay or look layer) shows the input.
 bool onProgramme(const Engine& engine, const QUuid& input);
 

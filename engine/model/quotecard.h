@@ -152,7 +152,7 @@ struct QuoteSettings : QuoteContent {
     qint32 stepPage = 0;
     qint64 lastAutoStepMs = 0;
     qint32 previousStep = -1;
-    bool laidOut = false;
+    bool layoutOverflow = false; // the layout squeezed a text, as last seen
     bool onProgram = false;
     qint64 stepRevision = 0;
     // Raised when a staged copy is applied or a function switches the

@@ -1,5 +1,5 @@
-// The quote card and news bar sources with the news area and the stand-in
-// renderers on a manual clock: they render on change or animation only; a
+// The quote card and news bar sources with the news graphics and news areas
+// and the stand-in renderers on a manual clock: they render on change or animation only; a
 // quote take dissolves from the old card to the new one over 360 ms (eased),
 // or at once without animations; staged cards and bars come, stay and go in
 // the media cache, also when their source is destroyed; a bar renders once a
@@ -8,8 +8,9 @@
 // allocate a bounded number of pictures across many takes.
 #include "engine/tests/enginefixture.h"
 #include "news/newsarea.h"
-#include "news/tests/newsareas.h"
+#include "news/newsgfxarea.h"
 #include "news/newsgfxsource.h"
+#include "news/tests/newsgfxareas.h"
 #include "render/mediacache.h"
 
 #include <QTest>
@@ -41,6 +42,7 @@ struct Desk {
     }
     news::NewsArea& area() { return *news::newsAreaOf(rig.engine); }
     news::GfxTables& gfx() { return area().gfx(); }
+    QHash<QUuid, news::NewsBarSettings>& stagedBars() { return news::newsGfxAreaOf(rig.engine)->runtime().stagedBars; }
     void setAccent(const QColor& colour) { area().mutableProduction().accent = colour; }
     InputItem& item() { return rig.item(key); }
     int renders() const { return media::newsGfxRenderCount(source.get()); }
@@ -54,6 +56,17 @@ struct Desk {
         cache.pollLiveFrames();
     }
     QColor pixel(QPoint at) const { return QColor::fromRgba(cache.frame(key).pixel(at)); }
+    // A point of the output inside the card's text area, clear of its text.
+    QPoint cardPoint()
+    {
+        const std::shared_ptr<const news::QuoteLayout> layout = news::quoteLayout(rig.engine, key);
+        if (!layout)
+            return QPoint(-1, -1);
+        const double scale = kOutput.width() / 1920.0;
+        return QPoint(int(std::ceil(layout->textArea.x() * scale)) + 2, int(std::ceil(layout->textArea.y() * scale)) + 2);
+    }
+    // The colour at cardPoint.
+    QColor card() { return pixel(cardPoint()); }
     bool staged(const QUuid& pictureKey) const { return cache.graphicKeys().contains(pictureKey); }
 };
 
@@ -74,9 +87,11 @@ news::TickerItem ticker(news::TickerKind kind, const QString& text, const QStrin
     return item;
 }
 
+// A card with a quotation, laid out by the news graphics area.
 void quoteOnAir(Desk& desk)
 {
-    desk.gfx().quoteLayouts.insert(desk.key, leftHalf());
+    desk.item().quote.cardTemplate = news::QuoteTemplate::Article;
+    desk.item().quote.text = QStringLiteral("A quotation that fills a line or two of the card.");
     desk.setAccent(QColor(255, 0, 0));
 }
 
@@ -118,7 +133,7 @@ void NewsGfxSourcesTest::aStillQuoteRendersOnlyAfterAnEngineChange()
     Desk desk(InputType::Quote, quoteOnAir);
     QCOMPARE(desk.renders(), 1); // at construction
     desk.tick(0);
-    QCOMPARE(desk.pixel({10, 10}), QColor(255, 0, 0));
+    QCOMPARE(desk.card(), QColor(255, 0, 0));
     for (qint64 ms : {16, 33, 5000})
         desk.tick(ms);
     QCOMPARE(desk.renders(), 1);
@@ -127,18 +142,18 @@ void NewsGfxSourcesTest::aStillQuoteRendersOnlyAfterAnEngineChange()
     desk.tick(5033);
     QCOMPARE(desk.renders(), 2);
 
-    // Without a layout the state is looked at on every tick, yet the card
-    // renders again only when it changed.
-    desk.gfx().quoteLayouts.remove(desk.key);
+    // An edit gives the card a new layout: it renders once, then stays.
+    const std::shared_ptr<const news::QuoteLayout> first = news::quoteLayout(desk.rig.engine, desk.key);
+    desk.item().quote.text = QStringLiteral("Another quotation.");
+    desk.item().quote.contentRevision += 1;
     desk.change();
+    QVERIFY(news::quoteLayout(desk.rig.engine, desk.key) != first);
     desk.tick(6000);
     QCOMPARE(desk.renders(), 3);
     desk.tick(6016);
     desk.tick(6033);
     QCOMPARE(desk.renders(), 3);
-    desk.gfx().quoteLayouts.insert(desk.key, leftHalf());
-    desk.tick(6050); // the layout came without a change of revision
-    QCOMPARE(desk.renders(), 4);
+    QCOMPARE(desk.card(), QColor(255, 0, 0));
 }
 
 void NewsGfxSourcesTest::aQuoteTakeDissolvesOver360Ms_data()
@@ -156,29 +171,29 @@ void NewsGfxSourcesTest::aQuoteTakeDissolvesOver360Ms()
         d.item().quote.animations = animations;
     });
     desk.tick(1000);
-    QCOMPARE(desk.pixel({10, 10}), QColor(255, 0, 0));
+    QCOMPARE(desk.card(), QColor(255, 0, 0));
     // New content on air: a take with a blue card.
     desk.item().quote.applyCount += 1;
     desk.setAccent(QColor(0, 0, 255));
     desk.change();
     desk.tick(1000);
     if (!animations) {
-        QCOMPARE(desk.pixel({10, 10}), QColor(0, 0, 255));
+        QCOMPARE(desk.card(), QColor(0, 0, 255));
         const int renders = desk.renders();
         desk.tick(1100);
         QCOMPARE(desk.renders(), renders); // no fade runs
         return;
     }
-    QCOMPARE(desk.pixel({10, 10}), QColor(255, 0, 0)); // the fade starts from the old card
+    QCOMPARE(desk.card(), QColor(255, 0, 0)); // the fade starts from the old card
     desk.tick(1090); // a quarter of the way: eased, still mostly red
-    QVERIFY(desk.pixel({10, 10}).red() > 200);
+    QVERIFY(desk.card().red() > 200);
     desk.tick(1180); // half way: the eased mix is an even one
-    const QColor half = desk.pixel({10, 10});
+    const QColor half = desk.card();
     QVERIFY2(qAbs(half.red() - 128) <= 3 && qAbs(half.blue() - 128) <= 3, qPrintable(half.name()));
     desk.tick(1359);
-    QVERIFY(desk.pixel({10, 10}).blue() > 250);
+    QVERIFY(desk.card().blue() > 250);
     desk.tick(1360); // done: the new card alone
-    QCOMPARE(desk.pixel({10, 10}), QColor(0, 0, 255));
+    QCOMPARE(desk.card(), QColor(0, 0, 255));
     const int renders = desk.renders();
     desk.tick(1400);
     desk.tick(2000);
@@ -248,14 +263,14 @@ void NewsGfxSourcesTest::stagedBarFramesComeAndGo()
     news::NewsBarSettings edit;
     edit.items = {news::HeadlineItem()};
     edit.items.first().text = QStringLiteral("Edited");
-    desk.gfx().newsBarStaged.insert(desk.key, edit);
+    desk.stagedBars().insert(desk.key, edit);
     desk.change();
     desk.tick(10);
     QVERIFY(desk.staged(stagedKey));
-    desk.gfx().newsBarStaged.remove(desk.key);
+    desk.stagedBars().remove(desk.key);
     desk.tick(20); // dropped without a change of revision too
     QVERIFY(!desk.staged(stagedKey));
-    desk.gfx().newsBarStaged.insert(desk.key, edit);
+    desk.stagedBars().insert(desk.key, edit);
     desk.change();
     desk.tick(30);
     QVERIFY(desk.staged(stagedKey));

@@ -1,0 +1,22 @@
+#pragma once
+// Installs the news graphics area and the news area, in the application's
+// order, for every engine a test builds; include it in one source file per
+// test executable.
+
+#include "engine/areacontext.h"
+#include "news/newsarea.h"
+#include "news/newsgfxarea.h"
+
+#include <memory>
+
+namespace tolv::test {
+
+inline void installNewsGfxAreas()
+{
+    installAreas({[](AreaContext& context) { return std::make_unique<news::NewsGfxArea>(context); },
+                  [](AreaContext& context) { return std::make_unique<news::NewsArea>(context); }});
+}
+
+inline const bool kNewsGfxAreasInstalled = (installNewsGfxAreas(), true);
+
+} // namespace tolv::test
