@@ -2,7 +2,14 @@
 
 #include "engine/engine.h"
 
+#include <QCoreApplication>
+
 namespace tolv::livepen {
+
+QString displayName()
+{
+    return QCoreApplication::translate("LivePen", "라이브 펜");
+}
 
 Runtime* runtimeOf(const Engine& engine)
 {

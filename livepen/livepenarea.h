@@ -25,6 +25,10 @@ private:
     Runtime runtime_;
 };
 
+// The live pen input kind's name as the operator reads it: "라이브 펜",
+// translated in the context "LivePen".
+QString displayName();
+
 // The live pen runtime of the engine; null when its live pen area is not built.
 Runtime* runtimeOf(const Engine& engine);
 

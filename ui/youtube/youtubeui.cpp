@@ -4,6 +4,8 @@
 #include "comments/youtube/youtubelink.h"
 #include "ui/theme/windowservices.h"
 
+#include <QPainter>
+
 namespace tolv::ui::youtubeui {
 
 namespace {
@@ -62,6 +64,16 @@ void openGraphicsDialog(QWidget*, Engine&, const QUuid&)
 QString firstTimeNotice(const Engine&)
 {
     return QString();
+}
+
+void drawIcon(QPainter& painter, const QRectF& rect, const QColor& colour)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 1.6));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(rect.adjusted(2, 2, -2, -2), 3, 3);
+    painter.restore();
 }
 
 YouTubeNotices& notices()

@@ -4,7 +4,8 @@
 // form until the rules and the YouTube windows are built: no channel is
 // held back, every text is empty, the graphics dialog opens nothing, the
 // status sink is not kept (nothing here shows a status yet) and the
-// consent is the stored one (no dialog). linkInputValue is real.
+// consent is the stored one (no dialog) and the YouTube mark is a plain
+// rounded square. linkInputValue is real.
 // The other window folders reach them through the kit's YouTubeNotices
 // (notices()).
 //
@@ -15,6 +16,9 @@
 
 #include <functional>
 
+class QColor;
+class QPainter;
+class QRectF;
 class QWidget;
 
 namespace tolv {
@@ -40,6 +44,10 @@ void setStatusSink(std::function<void(const QString& text, int ms)> sink);
 // trimmed text ("|" written "%7C") for a YouTube link; empty for anything
 // else, an empty text, one with a line break or a bare video id.
 QString linkInputValue(const QString& text);
+
+// The YouTube mark painted into rect in colour; the painter's state is
+// kept. Its least form: a plain rounded square.
+void drawIcon(QPainter& painter, const QRectF& rect, const QColor& colour);
 
 // The functions above as the kit's YouTubeNotices, for the window's context.
 YouTubeNotices& notices();

@@ -1,0 +1,19 @@
+#include "ui/news/newsgfxui.h"
+
+#include <QPainter>
+
+namespace tolv::ui::newsgfxui {
+
+QImage typeIcon(bool, const QColor& colour)
+{
+    QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 1.6));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(4, 4, 16, 16), 3, 3);
+    return image;
+}
+
+} // namespace tolv::ui::newsgfxui

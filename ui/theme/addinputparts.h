@@ -1,0 +1,53 @@
+#pragma once
+// The add-input parts registry: what other window folders build and draw on
+// the add-input picker (ui/inputs), which cannot include them. Each owner
+// offers its part as a function; the application installs the set once at
+// start-up (app/panels.cpp), as it installs the panel kinds. A part that is
+// not installed (a window folder's tests, a start-up without that folder)
+// is done without: its page is the picker's placeholder, its icon is left
+// blank.
+//
+// Threads: GUI thread only; install before a picker is made.
+
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+class QWidget;
+
+namespace tolv {
+
+class Engine;
+
+namespace ui {
+
+// A page another folder builds: its widget (owned by the parent it was
+// made under) and the AddInput value it describes now (empty while
+// incomplete).
+struct ValuePage {
+    QWidget* widget = nullptr;
+    std::function<QString()> value;
+};
+
+struct AddInputParts {
+    // The instant replay page of a new replay input (ui/replay); changed
+    // runs whenever its value may have changed.
+    std::function<ValuePage(Engine& engine, QWidget* parent, std::function<void()> changed)> replaySessionPage;
+    // The YouTube mark painted into a rectangle (ui/youtube).
+    std::function<void(QPainter& painter, const QRectF& rect, const QColor& colour)> youTubeIcon;
+    // The 24 x 24 picture of the quote card kind or, with newsBar, of the
+    // news bar kind, in a colour (ui/news).
+    std::function<QImage(bool newsBar, const QColor& colour)> newsTypeIcon;
+};
+
+// Installs the parts every picker made from now on uses, replacing the
+// earlier set.
+void installAddInputParts(AddInputParts parts);
+const AddInputParts& addInputParts();
+
+} // namespace ui
+} // namespace tolv
