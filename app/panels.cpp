@@ -3,11 +3,14 @@
 #include "ui/audio/audiomixerpanel.h"
 #include "ui/inputs/categorybar.h"
 #include "ui/inputs/inputbar.h"
+#include "ui/news/newsgfxui.h"
 #include "ui/outputs/streamalerts.h"
 #include "ui/outputs/streamstatuspanel.h"
 #include "ui/replay/replaypanel.h"
+#include "ui/replay/replaysessionform.h"
 #include "ui/settings/alertsmonitor.h"
 #include "ui/settings/windowmemory.h"
+#include "ui/theme/addinputparts.h"
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/windowservices.h"
 #include "ui/youtube/youtubeui.h"
@@ -26,6 +29,20 @@ QList<ui::PanelKind> standardPanels()
 QStringList installStandardPanels()
 {
     return ui::installPanels(standardPanels());
+}
+
+ui::AddInputParts standardAddInputParts()
+{
+    ui::AddInputParts parts;
+    parts.replaySessionPage = replay::addInputPage;
+    parts.youTubeIcon = ui::youtubeui::drawIcon;
+    parts.newsTypeIcon = ui::newsgfxui::typeIcon;
+    return parts;
+}
+
+void installStandardAddInputParts()
+{
+    ui::installAddInputParts(standardAddInputParts());
 }
 
 void provideWindowServices(ui::PanelContext& context)

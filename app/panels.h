@@ -1,8 +1,9 @@
 #pragma once
 // What the window folders hand the shell and one another: the panels of the
-// kit's registry, in their order, and the objects behind the kit's window
-// service interfaces (ui/theme/windowservices.h) that start-up provides to
-// the window's context. A window folder with a panel or a service for the
+// kit's registry, in their order, the parts other folders give the
+// add-input picker (ui/theme/addinputparts.h), and the objects behind the
+// kit's window service interfaces (ui/theme/windowservices.h) that start-up
+// provides to the window's context. A window folder with a panel or a service for the
 // others gets a line here, as a feature area gets one in app/areas.cpp.
 //
 // Threads: GUI thread, before the main window is made.
@@ -15,6 +16,7 @@ namespace tolv {
 
 namespace ui {
 class PanelContext;
+struct AddInputParts;
 }
 
 namespace app {
@@ -24,6 +26,10 @@ QList<ui::PanelKind> standardPanels();
 // Installs standardPanels() for every main window made from now on; the
 // answer names an id listed twice.
 QStringList installStandardPanels();
+// The add-input picker's parts from the replay, YouTube and news windows.
+ui::AddInputParts standardAddInputParts();
+// Installs standardAddInputParts() for every picker made from now on.
+void installStandardAddInputParts();
 // Provides the window folders' services to the context.
 void provideWindowServices(ui::PanelContext& context);
 

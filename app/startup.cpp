@@ -162,6 +162,8 @@ std::optional<int> Startup::prepare()
     tableErrors += installStandardSourceKinds();
     // And the window folders' panels: one kind per id.
     tableErrors += installStandardPanels();
+    // And the parts other window folders give the add-input picker.
+    installStandardAddInputParts();
     if (!tableErrors.isEmpty()) {
         for (const QString& error : tableErrors)
             qCritical("ZEVO: %s", qPrintable(error));

@@ -127,7 +127,7 @@ void MainWindow::openInputSelect(int type, int colourMode)
     Engine& engine = context_.engine();
     InputSelectDialog dialog(engine.state().inputs.size(), this, &engine);
     if (type >= 0)
-        dialog.selectType(type);
+        dialog.selectType(static_cast<InputSelectDialog::Type>(type));
     if (colourMode >= 0)
         dialog.setColourMode(colourMode);
     if (dialog.exec() != QDialog::Accepted)

@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(rig.engine.state().inputs.first().key, rig.engine.lastAddedKey());
         QVERIFY(!ui::InputSelectDialog::addTo(rig.engine, QStringLiteral("Nonsense|x"), 1).ok);
         QCOMPARE(ui::InputSelectDialog::typeName(23), QStringLiteral("색"));
-        QCOMPARE(ui::InputSelectDialog::typeName(5), QString());
+        QCOMPARE(ui::InputSelectDialog::typeName(29), QString());
     }
 
 private:
