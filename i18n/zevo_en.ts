@@ -1538,4 +1538,11 @@ N</translation>
         <translation>Virtual set not found: %1</translation>
     </message>
 </context>
+<context>
+    <name>LivePen</name>
+    <message>
+        <source>라이브 펜</source>
+        <translation>Live Pen</translation>
+    </message>
+</context>
 </TS>

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "graphics/catalogue.h"
 #include "i18n/fonts.h"
+#include "i18n/languages.h"
 #include "ui/inputs/inputform.h"
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/theme/addinputparts.h"
@@ -78,7 +79,10 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
         QVERIFY(fonts::ensureBundled());
         theme::apply(*qApp);
-        QVERIFY(dir_.isValid());
+        QVERIFY(dir_.isValid() && settings_.isValid());
+        // The store in a folder of the test's own, even when it runs by hand.
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
         QFile video(dir_.filePath(QStringLiteral("clip.MOV")));
         QVERIFY(video.open(QIODevice::WriteOnly));
         QFile text(dir_.filePath(QStringLiteral("notes.txt")));
@@ -96,6 +100,7 @@ private slots:
         QCOMPARE(Picker::typeName(Picker::VideoCall), QStringLiteral("ZEVO 영상 통화"));
         QCOMPARE(Picker::typeName(Picker::MobileCapture), QStringLiteral("ZEVO 모바일 캡처"));
         QCOMPARE(Picker::typeName(Picker::LivePen), QStringLiteral("라이브 펜"));
+        QCOMPARE(i18n::translateIn(QStringLiteral("en"), "LivePen", "라이브 펜"), QStringLiteral("Live Pen"));
         QCOMPARE(Picker::typeName(Picker::Colour), QStringLiteral("색"));
         QVERIFY(Picker::typeName(29).isEmpty() && Picker::typeName(-1).isEmpty());
         for (int type = 0; type <= 28; ++type) {
@@ -511,6 +516,7 @@ private slots:
 
 private:
     QTemporaryDir dir_;
+    QTemporaryDir settings_;
 };
 
 QTEST_MAIN(InputSelectTest)
