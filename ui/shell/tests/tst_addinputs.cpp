@@ -1,7 +1,8 @@
 // Adding inputs from the main window, offscreen: the drops of files and
 // links (supported files, unsupported ones counted, other links dropped,
 // YouTube links only with the consent), the quick menu's entries, the
-// colour quick add, the search prompt and the not-built notice.
+// colour quick add, the picker from the footer, the search prompt and the
+// not-built notice.
 #include "engine/engine.h"
 #include "ui/desk/tests/deskrig.h"
 #include "ui/inputs/categorybar.h"
@@ -19,9 +20,12 @@
 #include "ui/youtube/youtubeui.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QSettings>
@@ -194,6 +198,50 @@ private slots:
         QVERIFY(!ui::InputSelectDialog::addTo(rig.engine, QStringLiteral("Nonsense|x"), 1).ok);
         QCOMPARE(ui::InputSelectDialog::typeName(23), QStringLiteral("색"));
         QCOMPARE(ui::InputSelectDialog::typeName(29), QString());
+    }
+
+    // The footer's add-input button runs the picker over the window: a
+    // video file typed and Return adds it at the chosen number; Escape adds
+    // nothing.
+    void thePickerFromTheFooter()
+    {
+        test::DeskRig rig;
+        ui::MainWindow main(rig.context);
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#0000ff")).ok);
+        QSignalSpy calls(&rig.engine, &Engine::functionExecuted);
+        const QString clip = dir_.filePath(QStringLiteral("a.mp4"));
+        QString title;
+        QTimer::singleShot(0, this, [&] {
+            auto* picker = qobject_cast<ui::InputSelectDialog*>(QApplication::activeModalWidget());
+            if (!picker)
+                return;
+            title = picker->windowTitle();
+            picker->findChild<QComboBox*>()->setCurrentIndex(0);
+            for (QLineEdit* path : picker->findChildren<QLineEdit*>()) {
+                if (path->isVisible()) {
+                    QTest::keyClicks(path, clip);
+                    QTest::keyClick(path, Qt::Key_Return);
+                    break;
+                }
+            }
+        });
+        ui::PanelButton* add = main.footerBar()->addInputButton;
+        QTest::mouseClick(add, Qt::LeftButton, {}, QPoint(10, add->height() / 2));
+        QCOMPARE(title, QStringLiteral("입력 선택"));
+        QCOMPARE(test::callValues(calls, QStringLiteral("AddInput")), QStringList{QStringLiteral("Video|") + clip});
+        QCOMPARE(test::callValues(calls, QStringLiteral("MoveInput")), QStringList{"1"});
+        QCOMPARE(rig.engine.state().inputs.first().file, clip);
+        QCOMPARE(QSettings().value(QStringLiteral("inputSelect/recent/video")).toStringList().value(0),
+                 QDir::toNativeSeparators(clip));
+
+        calls.clear();
+        QTimer::singleShot(0, this, [] {
+            if (QWidget* picker = QApplication::activeModalWidget())
+                QTest::keyClick(picker, Qt::Key_Escape);
+        });
+        QTest::mouseClick(add, Qt::LeftButton, {}, QPoint(10, add->height() / 2));
+        QCOMPARE(calls.count(), 0);
     }
 
 private:
