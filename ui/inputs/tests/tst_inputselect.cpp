@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -332,6 +334,44 @@ private slots:
         QCOMPARE(picker.isVisible(), !valid);
         const QStringList recent = QSettings().value(QStringLiteral("inputSelect/recent/video")).toStringList();
         QCOMPARE(recent, valid ? QStringList{QDir::toNativeSeparators(file)} : QStringList());
+    }
+
+    // Browse starts in the user's movies folder, or the home folder when
+    // there is none, and then in the folder of the path in the field.
+    void browse()
+    {
+        Picker picker(0, nullptr, nullptr);
+        picker.show();
+        QPushButton* browse = shown<QPushButton>(picker, [](QPushButton* b) { return b->text() == "찾아보기"; });
+        QVERIFY(browse && browse->width() >= 86 && browse->height() == 30);
+        const QString clip = dir_.filePath(QStringLiteral("clip.MOV"));
+        const QString movies = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+        QStringList starts;
+        QString title;
+        const auto answer = [&](bool choose) {
+            QTimer::singleShot(0, this, [&, choose] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                title = dialog->windowTitle();
+                starts << dialog->directory().absolutePath();
+                if (choose) {
+                    dialog->selectFile(clip);
+                    static_cast<QDialog*>(dialog)->accept(); // the file dialog's own accept
+                } else {
+                    dialog->reject();
+                }
+            });
+        };
+        answer(true);
+        QTest::mouseClick(browse, Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("비디오 파일 열기"));
+        QCOMPARE(shown<QLineEdit>(picker)->text(), QDir::toNativeSeparators(clip));
+        QVERIFY(okButton(picker)->isEnabled());
+        answer(false);
+        QTest::mouseClick(browse, Qt::LeftButton);
+        QCOMPARE(shown<QLineEdit>(picker)->text(), QDir::toNativeSeparators(clip)); // cancelled: kept
+        QCOMPARE(starts, (QStringList{QFileInfo(movies).isDir() ? movies : QDir::homePath(), dir_.path()}));
     }
 
     // The recent list fills the path field; Clear removes the selection,
