@@ -7,7 +7,8 @@
 // cross-fade). The area owns the layout runtime (layoutruntime.h), made
 // fresh whenever its functions are registered, registers the layout
 // functions in the layout group (AddInput wraps the earlier handler for the
-// type word "Layout", layoutfunctions.cpp) and writes an input's "layout"
+// type word "Layout", SetLayerPositions wraps the earlier handler to drop
+// the layout of a layout input, layoutfunctions.cpp) and writes an input's "layout"
 // child of the state document after the news element.
 //
 // The running layer animations are the video area's list; without a video
@@ -18,6 +19,8 @@
 #include "engine/area.h"
 #include "engine/model/inputvideo.h"
 #include "news/layoutruntime.h"
+
+#include <array>
 
 #include <functional>
 #include <memory>
@@ -37,6 +40,35 @@ public:
     void registerFunctions(FunctionTable& table) override;
     // The input's "layout" child, when it has a layout.
     void writeState(StatePlace place, const InputItem* item, QString& out) const override;
+    // After the fade to black (after the news area): tickLayout.
+    void tick(TickStep step, qint64 nowMs, bool& moved) override;
+    // At the layers step: addLayoutToScene on both scenes; at the graphics
+    // step: addLayoutGuides on the preview.
+    void addToScene(SceneStep step, Scene& scene, bool programme) const override;
+
+    // The layout's share of the frame tick (layouttick.cpp): forgets the
+    // records of inputs without a layout, keeps box borders in step with the
+    // news theme, ends finished exits and cross-fades, switches and times the
+    // name tags, publishes the boxes' claims (boxStates) and re-runs the news
+    // tick when they changed, asks the AI camera of every camera in a person
+    // box to frame it for its box, and rebuilds each layout's drawing state
+    // with the tags in the regions the coordinator grants. Sets *moving
+    // while anything of a layout is still in motion; never clears it.
+    void tickLayout(qint64 nowMs, bool* moving);
+
+    // Rewrites the look of every layout input in the scene (layoutscene.cpp):
+    // background, previous background, boxes, leaving pictures and name tags
+    // in its ten slots; faded and blurred pictures as looks under derived
+    // keys. Nothing without a runtime.
+    void addLayoutToScene(Scene& scene) const;
+    // With the size guides on and a layout input as the scene's base: the
+    // guides picture as one full-frame overlay layer.
+    void addLayoutGuides(Scene& scene) const;
+    // The name-based key of a layout picture; null for another part.
+    static QUuid layoutPictureKey(const QUuid& layout, LayoutPart part);
+    // The source of the blurred-background look: names no input and no
+    // picture, so only its layers show.
+    static QUuid emptySourceKey();
 
     AreaContext& context() const { return context_; }
     LayoutRuntime& runtime() const { return *runtime_; }
@@ -72,9 +104,28 @@ public:
 private:
     // AddInput of the type word "Layout"; every other call goes to earlier.
     FunctionResult addInput(const FunctionCall& call, const FunctionHandler& earlier);
+    // Gives the input a layout of a preset, or moves its layout to another
+    // preset and style.
+    FunctionResult layoutSet(const FunctionCall& call);
+    // Takes the layout away; the layers stay as last placed.
+    FunctionResult layoutClear(const FunctionCall& call);
+    // The earlier SetLayerPositions; on a layout input a success also drops
+    // the layout and glides every moved layer from where it was on screen.
+    FunctionResult setLayerPositions(const FunctionCall& call, const FunctionHandler& earlier);
+
+    // The granted name-tag regions of a layout's claims (layouttick.cpp).
+    struct Grant;
+    QList<Grant> grantsFor(const QUuid& key, const QList<Claim>& claims, const OnAirState& programme,
+                           const OnAirState& preview, bool* motion);
+    // The regions of an on-air state, remembered for an equal state.
+    const RegionMap& coordinated(int bus, const OnAirState& state);
 
     AreaContext& context_;
     std::shared_ptr<LayoutRuntime> runtime_;
+    // The last on-air state coordinated for the programme (0), the preview
+    // (1) and a layout alone (2), and what came of it.
+    std::array<std::pair<OnAirState, RegionMap>, 3> coordinated_;
+    std::array<bool, 3> hasCoordinated_{};
 };
 
 // The engine's layout area; null when it is not built.

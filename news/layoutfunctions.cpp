@@ -1,5 +1,6 @@
-// The layout functions: their registration in the layout group and
-// AddInput's layout inputs.
+// The layout functions: their registration in the layout group, AddInput's
+// layout inputs, LayoutSet, LayoutClear and SetLayerPositions on a layout
+// input.
 #include "news/layoutarea.h"
 
 #include "engine/areacontext.h"
@@ -9,6 +10,7 @@
 #include "engine/settings/settings.h"
 #include "news/layoutedit.h"
 #include "news/newsarea.h"
+#include "video/positionmath.h"
 
 namespace tolv::news {
 
@@ -23,6 +25,142 @@ void LayoutArea::registerFunctions(FunctionTable& table)
             [this, earlier = entry->handler](const FunctionCall& call) { return addInput(call, earlier); }, false,
             FunctionTable::Replaces);
     }
+    table.add(FunctionGroup::Layout, QStringLiteral("LayoutSet"),
+              [this](const FunctionCall& call) { return layoutSet(call); });
+    table.add(FunctionGroup::Layout, QStringLiteral("LayoutClear"),
+              [this](const FunctionCall& call) { return layoutClear(call); });
+    if (const FunctionEntry* entry = table.find(QStringLiteral("setlayerpositions")); entry && entry->handler) {
+        table.add(
+            FunctionGroup::Layout, QStringLiteral("SetLayerPositions"),
+            [this, earlier = entry->handler](const FunctionCall& call) { return setLayerPositions(call, earlier); },
+            false, FunctionTable::Replaces);
+    }
+}
+
+FunctionResult LayoutArea::layoutSet(const FunctionCall& call)
+{
+    QString error;
+    const QUuid key = context_.engine().resolveOrPreview(call.input, &error);
+    InputItem* item = key.isNull() ? nullptr : context_.mutableInput(key);
+    if (!item)
+        return FunctionResult::failure(error);
+
+    // Everything is checked before anything changes.
+    const qsizetype comma = call.value.indexOf(u',');
+    const LayoutPreset* preset = layoutPreset(comma < 0 ? call.value : call.value.left(comma));
+    if (!preset) {
+        QStringList ids;
+        for (const LayoutPreset& p : layoutPresets())
+            ids.append(p.id);
+        return FunctionResult::failure(QStringLiteral("Value must be a layout preset: %1.").arg(ids.join(u", ")));
+    }
+    const bool hadLayout = !item->news.layout.preset.isEmpty();
+    LayoutSettings start;
+    if (hadLayout) {
+        start = effectiveLayout(context_, *item);
+    } else {
+        start = newLayout(preset->id);
+        for (int i = 0; i < kLayoutSlots; ++i) {
+            const QUuid shown = item->video.layers[std::size_t(i)].input;
+            if (shown.isNull() || !context_.input(shown))
+                continue;
+            if (i < start.boxes.size())
+                setBoxSource(start, i, shown);
+            else if (!start.people.contains(shown))
+                start.people.append(shown);
+        }
+    }
+    BoxStyle style = start.style;
+    MarginsProfile profile = start.marginsProfile;
+    if (comma >= 0 && !parseStyleValue(call.value.mid(comma + 1).trimmed(), &style, &profile))
+        return FunctionResult::failure(
+            QStringLiteral("Value must be <preset>[,bleed|card|margins[,standard|tall|auto]]."));
+    const std::optional<int> duration = layoutDuration(call, start);
+    if (!duration)
+        return FunctionResult::failure(QString::fromLatin1(kDurationMessage));
+
+    // An automatic title follows the preset; one the operator chose stays.
+    if (hadLayout && item->title == layoutTitle(item->news.layout.preset))
+        item->title = layoutTitle(preset->id);
+    start.marginsProfile = profile;
+    placeLayout(*item, rebuildLayout(start, preset->id, style, start.gap), *duration, -1);
+    if (NewsArea* news = newsAreaOf(context_.engine()))
+        news->newsDirty(true);
+    else
+        context_.inputsDirty();
+    return FunctionResult::success();
+}
+
+FunctionResult LayoutArea::layoutClear(const FunctionCall& call)
+{
+    return editLayout(call, [this](InputItem& item) {
+        dropLayout(item);
+        if (NewsArea* news = newsAreaOf(context_.engine()))
+            news->newsDirty(true);
+        else
+            context_.inputsDirty();
+        return FunctionResult::success();
+    });
+}
+
+FunctionResult LayoutArea::setLayerPositions(const FunctionCall& call, const FunctionHandler& earlier)
+{
+    const QUuid key = context_.engine().resolveOrPreview(call.input, nullptr);
+    const InputItem* before = key.isNull() ? nullptr : context_.input(key);
+    if (!before || before->news.layout.preset.isEmpty())
+        return earlier(call);
+
+    // Where each layer is on screen at this moment.
+    const qint64 now = context_.now();
+    const int duration = before->news.layout.duration;
+    std::array<VideoPosition, kLayoutSlots> shown{};
+    std::array<bool, kLayoutSlots> wasShown{};
+    const QList<LayerAnimation>* animations = layerAnimations();
+    for (int i = 0; i < kLayoutSlots; ++i) {
+        const VideoLayer& layer = before->video.layers[std::size_t(i)];
+        shown[std::size_t(i)] = layer.position;
+        wasShown[std::size_t(i)] = layer.visible && context_.input(layer.input);
+        if (!animations)
+            continue;
+        for (qsizetype a = animations->size() - 1; a >= 0; --a) {
+            const LayerAnimation& anim = animations->at(a);
+            if (anim.input == key && anim.layer == i) {
+                shown[std::size_t(i)] = video::animatedPosition(anim, layer.position, now);
+                break;
+            }
+        }
+    }
+
+    const FunctionResult result = earlier(call);
+    InputItem* item = context_.mutableInput(key);
+    if (!result.ok || !item)
+        return result;
+
+    dropLayout(*item);
+    if (duration > 0) {
+        if (QList<LayerAnimation>* running = layerAnimations()) {
+            for (int i = 0; i < kLayoutSlots; ++i) {
+                const VideoLayer& layer = item->video.layers[std::size_t(i)];
+                if (!wasShown[std::size_t(i)] || !context_.input(layer.input)
+                    || layer.position == shown[std::size_t(i)])
+                    continue;
+                LayerAnimation glide;
+                glide.input = key;
+                glide.layer = i;
+                glide.from = shown[std::size_t(i)];
+                glide.start = now;
+                glide.duration = duration;
+                glide.curve = LayerCurve::EaseInOut;
+                glide.batch = 0;
+                running->append(glide);
+            }
+        }
+    }
+    if (NewsArea* news = newsAreaOf(context_.engine())) {
+        ++news->runtime().revision;
+        emit news->newsChanged();
+    }
+    return result;
 }
 
 FunctionResult LayoutArea::addInput(const FunctionCall& call, const FunctionHandler& earlier)

@@ -74,6 +74,15 @@ struct LayoutDraw {
     QList<SizeTarget> targets; // per claimed box
 };
 
+// What a box's name tag was last fitted from.
+struct TagFit {
+    QString name;
+    QString title;
+    QString shortTitle;
+    double room = -1.0; // the width it had; -1 = never fitted
+    bool operator==(const TagFit&) const = default;
+};
+
 // The record of one layout input.
 struct LayoutInputState {
     QList<LeavingBox> leaving;
@@ -86,6 +95,7 @@ struct LayoutInputState {
     std::array<QUuid, kLayoutSlots> lastInputs{};
     std::array<QString, kLayoutSlots> lastPersons{};
     std::array<NameTagLayout, kLayoutSlots> tagLayouts{};
+    std::array<TagFit, kLayoutSlots> tagFits{}; // what tagLayouts were fitted from
     qint64 tagsSince = -1; // ms; -1 = not set
     bool wasOnAir = false;
     LayoutBackground oldBackground = LayoutBackground::None;
