@@ -5,6 +5,7 @@
 #include "engine/xmltext.h"
 #include "news/layoutedit.h"
 #include "news/newsarea.h"
+#include "video/positionmath.h"
 #include "video/videoarea.h"
 
 #include <algorithm>
@@ -34,6 +35,19 @@ QList<LayerAnimation>* LayoutArea::layerAnimations() const
 {
     video::VideoArea* videoArea = context_.engine().area<video::VideoArea>();
     return videoArea ? &videoArea->layerAnimations() : nullptr;
+}
+
+VideoPosition LayoutArea::shownPosition(const InputItem& input, int layer, qint64 now) const
+{
+    const VideoPosition& stored = input.video.layers[std::size_t(layer)].position;
+    if (const QList<LayerAnimation>* animations = layerAnimations()) {
+        for (qsizetype a = animations->size() - 1; a >= 0; --a) {
+            const LayerAnimation& anim = animations->at(a);
+            if (anim.input == input.key && anim.layer == layer)
+                return video::animatedPosition(anim, stored, now);
+        }
+    }
+    return stored;
 }
 
 void LayoutArea::dropLayout(InputItem& input)

@@ -100,6 +100,9 @@ public:
     // The engine's running layer animations (the video area's); null without
     // a video area.
     QList<LayerAnimation>* layerAnimations() const;
+    // Where a layer of the input is on screen at now: its stored position,
+    // or the latest running animation of that layer at now.
+    VideoPosition shownPosition(const InputItem& input, int layer, qint64 now) const;
 
 private:
     // AddInput of the type word "Layout"; every other call goes to earlier.

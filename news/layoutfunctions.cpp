@@ -10,7 +10,6 @@
 #include "engine/settings/settings.h"
 #include "news/layoutedit.h"
 #include "news/newsarea.h"
-#include "video/positionmath.h"
 
 namespace tolv::news {
 
@@ -115,20 +114,10 @@ FunctionResult LayoutArea::setLayerPositions(const FunctionCall& call, const Fun
     const int duration = before->news.layout.duration;
     std::array<VideoPosition, kLayoutSlots> shown{};
     std::array<bool, kLayoutSlots> wasShown{};
-    const QList<LayerAnimation>* animations = layerAnimations();
     for (int i = 0; i < kLayoutSlots; ++i) {
         const VideoLayer& layer = before->video.layers[std::size_t(i)];
-        shown[std::size_t(i)] = layer.position;
+        shown[std::size_t(i)] = shownPosition(*before, i, now);
         wasShown[std::size_t(i)] = layer.visible && context_.input(layer.input);
-        if (!animations)
-            continue;
-        for (qsizetype a = animations->size() - 1; a >= 0; --a) {
-            const LayerAnimation& anim = animations->at(a);
-            if (anim.input == key && anim.layer == i) {
-                shown[std::size_t(i)] = video::animatedPosition(anim, layer.position, now);
-                break;
-            }
-        }
     }
 
     const FunctionResult result = earlier(call);

@@ -118,16 +118,7 @@ void LayoutArea::placeLayout(InputItem& input, const LayoutSettings& settings, i
             if (!personKnown(person))
                 person.clear();
         }
-        record.position = layer.position;
-        if (animations) {
-            for (qsizetype a = animations->size() - 1; a >= 0; --a) {
-                const LayerAnimation& anim = animations->at(a);
-                if (anim.input == input.key && anim.layer == i) {
-                    record.position = video::animatedPosition(anim, layer.position, now);
-                    break;
-                }
-            }
-        }
+        record.position = shownPosition(input, i, now);
         shown.append(record);
         from.append(PairKey{record.input, person});
     }

@@ -198,6 +198,8 @@ void FunctionTableTest::wholeTableInOrder()
              << "SignSize" << "SignShape" << "SignMode" << "PersonAdd" << "PersonUpdate" << "PersonRemove"
              << "PersonAssign" << "SourceSet" << "SourceClear" << "NewsGuides" << "NewsGuidePlaceholders"
              << "NewsDate" << "NewsSettings";
+    // Layouts (AddInput and SetLayerPositions keep their places).
+    expected << "LayoutSet" << "LayoutClear";
     // Graphic inputs.
     expected << "SetGraphic" << "SetGraphicPalette" << "SetGraphicColour";
     // NDI, the last group before the dynamic slots.
