@@ -373,6 +373,17 @@ void NewsLayoutTickTest::layerPositions()
     QCOMPARE(desk.call("SetLayerPositions", "3", "[{\"layer\":11}]").message,
              QStringLiteral("Layer numbers must be 1-10."));
     QCOMPARE(desk.animations().size(), 1);
+    // A hidden layer and a layer whose input was deleted do not glide.
+    const QUuid gone = desk.add(QStringLiteral("Gone"));
+    const QUuid third = desk.addLayout(QStringLiteral("Layout|t11|Box1=%1|Box2=2").arg(bare(gone)));
+    desk.animations().clear();
+    desk.item(third).video.layers[1].visible = false;
+    desk.state().inputs.removeIf([&gone](const InputItem& i) { return i.key == gone; });
+    QVERIFY(desk.call("SetLayerPositions", bare(third),
+                      "[{\"layer\":1,\"zoomX\":0.5,\"zoomY\":0.5},{\"layer\":2,\"zoomX\":0.5,\"zoomY\":0.5}]")
+                .ok);
+    QVERIFY(desk.item(third).news.layout.preset.isEmpty());
+    QVERIFY(desk.animations().isEmpty());
 }
 
 void NewsLayoutTickTest::tagRules_data()
