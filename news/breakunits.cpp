@@ -54,6 +54,11 @@ bool containsDigit(QStringView word)
     return std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
 }
 
+bool startsWithAsciiDigit(QStringView word)
+{
+    return !word.isEmpty() && word.front() >= u'0' && word.front() <= u'9';
+}
+
 bool endsLarge(QStringView word)
 {
     return !word.isEmpty() && QStringView(u"만억천조").contains(word.back());
@@ -75,7 +80,8 @@ bool isUnit(QStringView word)
     }
     if (QStringView(u"%°℃‰").contains(word.front()))
         return true;
-    return units.match(word).hasMatch();
+    // Only a word that begins as one of the symbols can match them.
+    return QStringView(u"kcmgtGMThL").contains(word.front()) && units.match(word).hasMatch();
 }
 
 bool matches(const QRegularExpression& pattern, QStringView word)
@@ -94,6 +100,10 @@ bool joinsDate(QStringView previous, QStringView current, bool chain)
     static const QRegularExpression monthWordStart(QStringLiteral("^[0-9]{1,2}월"));
     static const QRegularExpression monthWord(QStringLiteral("^[0-9]{1,2}월$"));
     static const QRegularExpression dayWordStart(QStringLiteral("^[0-9]{1,2}일"));
+    // Every date part begins with a digit: words that do not are never
+    // matched against the patterns.
+    if (!startsWithAsciiDigit(previous) || !startsWithAsciiDigit(current))
+        return false;
     return (matches(year, previous) && matches(monthStart, current))
         || (chain && matches(part, previous) && matches(day, current))
         || (matches(yearWord, previous) && matches(monthWordStart, current))
