@@ -75,11 +75,42 @@ double ModelMeasurer::advance(QStringView text, int pixelSize, int, double track
     return em * pixelSize + tracking * double(text.size()) * pixelSize / 100.0;
 }
 
+namespace {
+
+// A cached advance's key: the style and the text. Lookups go by a view of
+// the text, so a hit copies nothing.
+struct AdvanceKey {
+    quint64 style = 0;
+    QString text;
+};
+
+struct AdvanceProbe {
+    quint64 style = 0;
+    QStringView text;
+};
+
+struct AdvanceHash {
+    using is_transparent = void;
+    std::size_t operator()(const AdvanceProbe& key) const { return qHash(key.text, std::size_t(key.style)); }
+    std::size_t operator()(const AdvanceKey& key) const { return (*this)(AdvanceProbe{key.style, key.text}); }
+};
+
+struct AdvanceEqual {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const
+    {
+        return a.style == b.style && QStringView(a.text) == QStringView(b.text);
+    }
+};
+
+} // namespace
+
 struct FontMeasurer::Impl {
     bool withFont = false;
     ModelMeasurer model;
     std::unordered_map<quint64, QFontMetricsF> metrics; // never shrinks
-    QHash<QString, double> advances;
+    std::unordered_map<AdvanceKey, double, AdvanceHash, AdvanceEqual> advances;
 };
 
 FontMeasurer::FontMeasurer() : impl_(std::make_unique<Impl>())
@@ -113,19 +144,17 @@ double FontMeasurer::advance(QStringView text, int pixelSize, int weight, double
     if (text.isEmpty())
         return 0.0;
     const quint64 style = styleKey(pixelSize, weight, tracking);
-    QString key = QString::number(style, 16);
-    key += QLatin1Char('|');
-    key += text;
-    const auto cached = impl_->advances.constFind(key);
-    if (cached != impl_->advances.cend())
-        return *cached;
+    const auto cached = impl_->advances.find(AdvanceProbe{style, text});
+    if (cached != impl_->advances.end())
+        return cached->second;
     auto found = impl_->metrics.find(style);
     if (found == impl_->metrics.end())
         found = impl_->metrics.emplace(style, QFontMetricsF(newsFont(pixelSize, weight, tracking))).first;
-    const double width = found->second.horizontalAdvance(text.toString());
+    QString copy = text.toString();
+    const double width = found->second.horizontalAdvance(copy);
     if (impl_->advances.size() > kAdvanceCacheLimit)
         impl_->advances.clear();
-    impl_->advances.insert(key, width);
+    impl_->advances.emplace(AdvanceKey{style, std::move(copy)}, width);
     return width;
 }
 

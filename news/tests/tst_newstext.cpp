@@ -58,6 +58,7 @@ private slots:
     void modelEmTable_data();
     void modelEmTable();
     void fontMeasurerMeasuresAndCaches();
+    void fontMeasurerCacheKeepsStylesApart();
     void syllableCount();
     void breakUnits_data();
     void breakUnits();
@@ -140,6 +141,37 @@ void NewsTextTest::fontMeasurerMeasuresAndCaches()
     QCOMPARE(fresh.cachedAdvances(), 1);
     QCOMPARE(fresh.advance(u"첫 글자", 30, 700, 0.0), first);
     QCOMPARE(fresh.cachedAdvances(), 2);
+}
+
+void NewsTextTest::fontMeasurerCacheKeepsStylesApart()
+{
+    QVERIFY(ensureFonts());
+    FontMeasurer font;
+    QVERIFY(font.usesFont());
+    // Each style part is its own entry with its own width, whatever was
+    // measured before.
+    const double regular = font.advance(u"Wide words", 40, 400, 0.0);
+    const double bold = font.advance(u"Wide words", 40, 800, 0.0);
+    const double larger = font.advance(u"Wide words", 41, 400, 0.0);
+    const double tracked = font.advance(u"Wide words", 40, 400, 5.0);
+    QCOMPARE(font.cachedAdvances(), 4);
+    QVERIFY(bold > regular);
+    QVERIFY(larger > regular);
+    QVERIFY(tracked > regular);
+    QCOMPARE(font.advance(u"Wide words", 40, 800, 0.0), bold);
+    QCOMPARE(font.advance(u"Wide words", 40, 400, 0.0), regular);
+    QCOMPARE(font.cachedAdvances(), 4);
+
+    // A part of a longer text finds the entry of the same characters, and
+    // an entry stored from a part keeps its own characters.
+    const QString sentence = QStringLiteral("Some Wide words here");
+    QCOMPARE(font.advance(QStringView(sentence).sliced(5, 10), 40, 400, 0.0), regular);
+    QCOMPARE(font.cachedAdvances(), 4);
+    const double part = font.advance(QStringView(sentence).sliced(0, 4), 40, 400, 0.0);
+    QCOMPARE(font.cachedAdvances(), 5);
+    QCOMPARE(font.advance(u"Some", 40, 400, 0.0), part);
+    QCOMPARE(font.advance(u"Some Wide words", 40, 400, 0.0) > part, true);
+    QCOMPARE(font.cachedAdvances(), 6);
 }
 
 void NewsTextTest::syllableCount()
