@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace tolv::news {
@@ -138,8 +140,7 @@ public:
             const int firstWord = wordAt(start);
             const int lastWord = int(ends_.size()) - 1;
             if (!beyondRoom(firstWord, lastWord)) {
-                const PageText rest = build(start, length, carry, false, first, true, false);
-                if (fits(rest)) {
+                if (fits(count(start, length, carry, false, first, true))) {
                     pages.append(build(start, length, carry, false, first, true, spec_.balance));
                     break;
                 }
@@ -166,7 +167,7 @@ public:
             for (int k = best; k >= firstWord; --k) {
                 const int c = ends_[std::size_t(k)];
                 if (c >= length || paragraphBreakAt(text_, c) || skipWhite(text_, c) >= length) {
-                    if (trial(start, k, carry, first).lines.size() >= minLines_) {
+                    if (trial(start, k, carry, first).lines >= minLines_) {
                         chosen = k;
                         preferred = true;
                     }
@@ -176,7 +177,7 @@ public:
             if (!preferred) {
                 for (int k = best; k >= firstWord; --k) {
                     if (isSentenceEnd(text_, ends_[std::size_t(k)])) {
-                        if (trial(start, k, carry, first).lines.size() >= minLines_)
+                        if (trial(start, k, carry, first).lines >= minLines_)
                             chosen = k;
                         break;
                     }
@@ -193,7 +194,28 @@ public:
     }
 
 private:
-    bool fits(const PageText& page) const { return page.height <= spec_.maxHeight + 0.5 || page.lines.size() < 2; }
+    // What a trial page needs: its line count and height.
+    struct Extent {
+        int lines = 0;
+        double height = 0.0;
+    };
+
+    // A paragraph of a page as broken: its source range and the marks
+    // around it.
+    struct ParagraphKey {
+        int start = 0;
+        int end = 0;
+        QString prefix;
+        QString suffix;
+
+        bool operator<(const ParagraphKey& other) const
+        {
+            return std::tie(start, end, prefix, suffix)
+                < std::tie(other.start, other.end, other.prefix, other.suffix);
+        }
+    };
+
+    bool fits(const Extent& page) const { return page.height <= spec_.maxHeight + 0.5 || page.lines < 2; }
 
     // The index of the word that begins at pos.
     int wordAt(int pos) const
@@ -214,37 +236,40 @@ private:
         return !isSentenceEnd(text_, c);
     }
 
-    // The trial page up to word k's end; line counts do not depend on
-    // balancing, so trials are broken greedily.
-    const PageText& trial(int start, int k, bool carry, bool first)
+    // The trial page up to word k's end.
+    const Extent& trial(int start, int k, bool carry, bool first)
     {
         auto found = trials_.constFind(k);
         if (found != trials_.cend())
             return *found;
         const int c = ends_[std::size_t(k)];
         const bool last = skipWhite(text_, c) >= text_.size();
-        return *trials_.insert(k, build(start, c, carry, continuesAt(c, last), first, last, false));
+        return *trials_.insert(k, count(start, c, carry, continuesAt(c, last), first, last));
     }
 
-    PageText build(int start, int end, bool continued, bool continues, bool first, bool last, bool balance) const
+    QString prefixOf(bool first, bool continued) const
     {
-        PageText page;
-        page.start = start;
-        page.end = end;
-        page.continued = continued;
-        page.continues = continues;
         QString prefix;
         if (first && !spec_.openMark.isEmpty())
             prefix += spec_.openMark;
         if (continued)
             prefix += kContinuationMark;
+        return prefix;
+    }
+
+    QString suffixOf(bool continues, bool last) const
+    {
         QString suffix;
         if (continues)
             suffix += kContinuationMark;
         if (last && !spec_.closeMark.isEmpty())
             suffix += spec_.closeMark;
+        return suffix;
+    }
 
-        // Paragraphs: ranges split at white space runs with two line feeds.
+    // Paragraphs: ranges split at white space runs with two line feeds.
+    std::vector<std::pair<int, int>> paragraphsOf(int start, int end) const
+    {
         std::vector<std::pair<int, int>> paragraphs;
         int ps = skipWhite(text_, start);
         while (ps < end) {
@@ -264,6 +289,53 @@ private:
                 paragraphs.emplace_back(ps, trimmed);
             ps = next;
         }
+        return paragraphs;
+    }
+
+    // The line count and height of the page build would make. Line counts
+    // do not depend on balancing, and the pages tried from one start share
+    // their whole paragraphs, so each paragraph with its marks is broken
+    // once.
+    Extent count(int start, int end, bool continued, bool continues, bool first, bool last)
+    {
+        const QString prefix = prefixOf(first, continued);
+        const QString suffix = suffixOf(continues, last);
+        const std::vector<std::pair<int, int>> paragraphs = paragraphsOf(start, end);
+        Extent extent;
+        double running = 0.0;
+        for (std::size_t p = 0; p < paragraphs.size(); ++p) {
+            const auto [pStart, pEnd] = paragraphs[p];
+            ParagraphKey key{pStart, pEnd, p == 0 ? prefix : QString(), p + 1 == paragraphs.size() ? suffix : QString()};
+            auto found = paragraphLines_.find(key);
+            if (found == paragraphLines_.end()) {
+                QString line = key.prefix;
+                line += QStringView(text_).sliced(pStart, pEnd - pStart);
+                line += key.suffix;
+                const int lines = int(breakLines(line, spec_.width, spec_.px, spec_.weight, spec_.spacing, measurer_,
+                                                 false)
+                                          .lines.size());
+                found = paragraphLines_.emplace(std::move(key), lines).first;
+            }
+            for (int i = 0; i < found->second; ++i)
+                running += spec_.lineStep;
+            extent.lines += found->second;
+            if (p + 1 < paragraphs.size())
+                running += spec_.paragraphGap;
+        }
+        extent.height = running;
+        return extent;
+    }
+
+    PageText build(int start, int end, bool continued, bool continues, bool first, bool last, bool balance) const
+    {
+        PageText page;
+        page.start = start;
+        page.end = end;
+        page.continued = continued;
+        page.continues = continues;
+        const QString prefix = prefixOf(first, continued);
+        const QString suffix = suffixOf(continues, last);
+        const std::vector<std::pair<int, int>> paragraphs = paragraphsOf(start, end);
 
         double running = 0.0;
         for (std::size_t p = 0; p < paragraphs.size(); ++p) {
@@ -310,7 +382,8 @@ private:
     double room_ = 0.0;
     int minLines_ = 1;
     bool beyondOnePage_ = false;
-    QHash<int, PageText> trials_;
+    QHash<int, Extent> trials_;
+    std::map<ParagraphKey, int> paragraphLines_; // line counts of the paragraphs broken so far
 };
 
 } // namespace
