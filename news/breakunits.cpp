@@ -24,6 +24,7 @@ QList<Word> splitWords(const QString& text)
     QList<Word> words;
     int i = 0;
     const int n = int(text.size());
+    words.reserve(n / 4 + 1);
     while (i < n) {
         const QChar c = text.at(i);
         if (isSeparator(c)) {
@@ -44,9 +45,19 @@ QList<Word> splitWords(const QString& text)
     return words;
 }
 
+// Whether c may be one of the opening or closing marks: every one of them is
+// ASCII, the middle dot, a quotation mark or ellipsis of U+2018..U+2026, or an
+// angle or corner bracket of U+3008..U+3011.
+bool mayBeMark(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x80 || u == 0x00B7 || (u >= 0x2018 && u <= 0x2026) || (u >= 0x3008 && u <= 0x3011);
+}
+
 bool onlyOf(QStringView word, QStringView marks)
 {
-    return !word.isEmpty() && std::all_of(word.begin(), word.end(), [marks](QChar c) { return marks.contains(c); });
+    return !word.isEmpty()
+        && std::all_of(word.begin(), word.end(), [marks](QChar c) { return mayBeMark(c) && marks.contains(c); });
 }
 
 bool containsDigit(QStringView word)
@@ -54,9 +65,19 @@ bool containsDigit(QStringView word)
     return std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
 }
 
-bool startsWithAsciiDigit(QStringView word)
+// The ASCII digits the word begins with.
+int leadingDigits(QStringView word)
 {
-    return !word.isEmpty() && word.front() >= u'0' && word.front() <= u'9';
+    int n = 0;
+    while (n < word.size() && word.at(n) >= u'0' && word.at(n) <= u'9')
+        ++n;
+    return n;
+}
+
+// Whether the word begins with from..to ASCII digits and mark follows them.
+bool digitsThen(QStringView word, int digits, int from, int to, QChar mark)
+{
+    return digits >= from && digits <= to && digits < word.size() && word.at(digits) == mark;
 }
 
 bool endsLarge(QStringView word)
@@ -100,14 +121,20 @@ bool joinsDate(QStringView previous, QStringView current, bool chain)
     static const QRegularExpression monthWordStart(QStringLiteral("^[0-9]{1,2}월"));
     static const QRegularExpression monthWord(QStringLiteral("^[0-9]{1,2}월$"));
     static const QRegularExpression dayWordStart(QStringLiteral("^[0-9]{1,2}일"));
-    // Every date part begins with a digit: words that do not are never
-    // matched against the patterns.
-    if (!startsWithAsciiDigit(previous) || !startsWithAsciiDigit(current))
+    // Each pattern runs only on a word that begins as it does (its digits and
+    // the mark after them), so most words meet no pattern at all.
+    const int p = leadingDigits(previous);
+    const int c = leadingDigits(current);
+    if (p == 0 || c == 0)
         return false;
-    return (matches(year, previous) && matches(monthStart, current))
-        || (chain && matches(part, previous) && matches(day, current))
-        || (matches(yearWord, previous) && matches(monthWordStart, current))
-        || (matches(monthWord, previous) && matches(dayWordStart, current));
+    return (digitsThen(previous, p, 4, 4, u'.') && digitsThen(current, c, 1, 2, u'.') && matches(year, previous)
+            && matches(monthStart, current))
+        || (chain && digitsThen(previous, p, 1, 2, u'.') && c <= 2 && matches(part, previous)
+            && matches(day, current))
+        || (digitsThen(previous, p, 4, 4, u'년') && digitsThen(current, c, 1, 2, u'월') && matches(yearWord, previous)
+            && matches(monthWordStart, current))
+        || (digitsThen(previous, p, 1, 2, u'월') && digitsThen(current, c, 1, 2, u'일')
+            && matches(monthWord, previous) && matches(dayWordStart, current));
 }
 
 } // namespace
@@ -123,6 +150,7 @@ QList<TextChunk> chunks(const QString& text, const QList<TextRange>& keepTogethe
     QList<TextChunk> result;
     if (words.isEmpty())
         return result;
+    result.reserve(words.size());
     auto view = [&text](const Word& word) { return QStringView(text).sliced(word.start, word.end - word.start); };
     result.append({words.front().start, words.front().end, words.front().hardBreak});
     bool dateChain = false;

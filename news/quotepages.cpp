@@ -21,6 +21,8 @@ constexpr int kMaxPages = 10000;
 bool isWhite(QChar c)
 {
     const char16_t u = c.unicode();
+    if (u >= 0xAC00 && u <= 0xD7A3)
+        return false; // a Hangul syllable, by far the most common character here
     return (u >= 9 && u <= 13) || u == 32 || u == 133 || u == 160 || c.isSpace();
 }
 
