@@ -307,20 +307,26 @@ private:
         double running = 0.0;
         for (std::size_t p = 0; p < paragraphs.size(); ++p) {
             const auto [pStart, pEnd] = paragraphs[p];
-            ParagraphKey key{pStart, pEnd, p == 0 ? prefix : QString(), p + 1 == paragraphs.size() ? suffix : QString()};
-            auto found = paragraphLines_.find(key);
-            if (found == paragraphLines_.end()) {
+            const bool final = p + 1 == paragraphs.size();
+            ParagraphKey key{pStart, pEnd, p == 0 ? prefix : QString(), final ? suffix : QString()};
+            const auto found = paragraphLines_.find(key);
+            int lines = 0;
+            if (found != paragraphLines_.end()) {
+                lines = found->second;
+            } else {
                 QString line = key.prefix;
                 line += QStringView(text_).sliced(pStart, pEnd - pStart);
                 line += key.suffix;
-                const int lines = int(breakLines(line, spec_.width, spec_.px, spec_.weight, spec_.spacing, measurer_,
-                                                 false)
-                                          .lines.size());
-                found = paragraphLines_.emplace(std::move(key), lines).first;
+                lines = int(breakLines(line, spec_.width, spec_.px, spec_.weight, spec_.spacing, measurer_, false)
+                                .lines.size());
+                // A page's last paragraph is mostly cut at the trial's end and
+                // met again only by the same trial: only whole ones are kept.
+                if (!final)
+                    paragraphLines_.emplace(std::move(key), lines);
             }
-            for (int i = 0; i < found->second; ++i)
+            for (int i = 0; i < lines; ++i)
                 running += spec_.lineStep;
-            extent.lines += found->second;
+            extent.lines += lines;
             if (p + 1 < paragraphs.size())
                 running += spec_.paragraphGap;
         }
