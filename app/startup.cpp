@@ -449,8 +449,6 @@ void Startup::build()
     ui::MainWindow* window = window_.get();
     QObject::connect(aiCamera_.get(), &vision::AiCameraManager::message, window,
                      [window](const QString& text) { window->showStatusMessage(text, 6000); });
-    QObject::connect(recorder_.get(), &media::Recorder::message, window,
-                     [window](const QString& text) { window->showStatusMessage(text, 6000); });
     QObject::connect(outputManager_.get(), &media::OutputManager::message, window,
                      [window](const QString& text) { window->showStatusMessage(text, 6000); });
     QObject::connect(window, &ui::MainWindow::apiSettingsChanged, &app_, [this](const Settings& changed) {

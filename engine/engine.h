@@ -123,6 +123,8 @@ public:
     // Drops preview, programme and overlay references to an input key.
     void forgetInput(const QUuid& key);
     static constexpr int kUndoLimit = 20;
+    // No removed input is kept for Undo.
+    bool undoListEmpty() const { return undoList_.isEmpty(); }
 
     // --- the input list as a list (functions_inputlist.cpp) ----------------
     FunctionResult setInputName(const FunctionCall& call);
@@ -339,6 +341,10 @@ signals:
     void scriptsChanged();
     void activatorsChanged();
     void replayChanged();
+    // A text of the instant replay for the operator's status bar, and the
+    // request to show or hide the replay panel; the replay area emits them.
+    void replayMessage(const QString& text);
+    void replayShowHideRequested();
     void recordingLogNote(const QString& tag);
     // The overlay status of the programme or the preview bus
     // (engine/model/overlaystatus.h) differs from the one last reported;

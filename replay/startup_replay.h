@@ -29,6 +29,10 @@ public:
     ~ReplayManager() override;
 
     void stopReplayRecording() {}
+
+signals:
+    // A text for the operator (the stand-in never sends one).
+    void message(const QString& text);
 };
 
 } // namespace replay

@@ -171,6 +171,8 @@ void InputSettingsDialog::openFor(PanelContext&, const QUuid&, QWidget*) {}
 
 void InputSettingsDialog::openOnTab(PanelContext&, const QUuid&, int, QWidget*) {}
 
+void grabVideoTabs(PanelContext&, const QString&, QWidget*) {}
+
 void positiontool::attach(QWidget*, PanelContext&) {}
 
 void graphicui::addGraphicMenu(QMenu* menu, PanelContext&, QWidget*, std::function<void()> more)

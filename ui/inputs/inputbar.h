@@ -8,8 +8,9 @@
 // (inputBarPanelKind, id "inputBar").
 //
 // Also here, as least forms: tolv::ui::InputSettingsDialog's openers (they open
-// nothing), tolv::ui::positiontool::attach (attaches nothing) and
-// tolv::ui::graphicui::addGraphicMenu (only its "그래픽 고르기..." entry).
+// nothing), tolv::ui::positiontool::attach (attaches nothing),
+// tolv::ui::graphicui::addGraphicMenu (only its "그래픽 고르기..." entry) and
+// tolv::ui::grabVideoTabs (saves no picture).
 //
 // Threads: GUI thread only.
 
@@ -96,6 +97,9 @@ public:
     static void openFor(PanelContext& context, const QUuid& input, QWidget* parent);
     static void openOnTab(PanelContext& context, const QUuid& input, int tab, QWidget* parent);
 };
+
+// Saves pictures of the input settings' video tabs into folder.
+void grabVideoTabs(PanelContext& context, const QString& folder, QWidget* parent);
 
 namespace positiontool {
 // Attaches the drag-to-position tool to the preview monitor: nothing yet.

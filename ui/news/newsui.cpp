@@ -4,6 +4,28 @@ namespace tolv::ui {
 
 void newsui::install(QWidget*, PanelContext&) {}
 
+void newsui::addToolsMenuItems(QMenu*, PanelContext&, QWidget*) {}
+
 void materialui::attachMonitor(QWidget*, PanelContext&) {}
+
+namespace {
+
+newsgfxui::InputSettingsOpener& opener()
+{
+    static newsgfxui::InputSettingsOpener open;
+    return open;
+}
+
+} // namespace
+
+void newsgfxui::setInputSettingsOpener(InputSettingsOpener open)
+{
+    opener() = std::move(open);
+}
+
+const newsgfxui::InputSettingsOpener& newsgfxui::inputSettingsOpener()
+{
+    return opener();
+}
 
 } // namespace tolv::ui

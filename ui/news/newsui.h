@@ -2,10 +2,16 @@
 // The news set-up windows' hooks in the main window, in their least forms
 // until those windows are built: tolv::ui::newsui::install adds nothing to
 // the main window and tolv::ui::materialui::attachMonitor attaches no
-// material drops to a monitor.
+// material drops to a monitor; newsui::addToolsMenuItems adds no entry to
+// the Tools menu; tolv::ui::newsgfxui::setInputSettingsOpener keeps the
+// opener the news graphics windows will call (inputSettingsOpener).
 //
 // Threads: GUI thread only.
 
+#include <functional>
+
+class QMenu;
+class QUuid;
 class QWidget;
 
 namespace tolv::ui {
@@ -14,7 +20,14 @@ class PanelContext;
 
 namespace newsui {
 void install(QWidget* mainWindow, PanelContext& context);
+void addToolsMenuItems(QMenu* menu, PanelContext& context, QWidget* parent);
 } // namespace newsui
+
+namespace newsgfxui {
+using InputSettingsOpener = std::function<void(const QUuid& input, QWidget* widget)>;
+void setInputSettingsOpener(InputSettingsOpener opener);
+const InputSettingsOpener& inputSettingsOpener();
+} // namespace newsgfxui
 
 namespace materialui {
 void attachMonitor(QWidget* monitor, PanelContext& context);

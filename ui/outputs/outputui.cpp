@@ -57,6 +57,8 @@ netui::NetworkWindow::NetworkWindow(platform::net::NetworkMonitor&, QWidget* par
     setWindowTitle(tr("네트워크"));
 }
 
+void grabOutputWindows(PanelContext&, const QString&, QWidget*) {}
+
 } // namespace tolv::ui
 
 #include "moc_outputui.cpp"

@@ -10,6 +10,7 @@
 // - tolv::ui::StreamHealthWindow, tolv::ui::StreamingStatusDialog and
 //   tolv::ui::netui::NetworkWindow: empty windows; the health window keeps
 //   the slot it was asked to select.
+// - tolv::ui::grabOutputWindows saves no picture yet.
 //
 // Threads: GUI thread only.
 
@@ -32,6 +33,8 @@ class NetworkMonitor;
 }
 
 namespace ui {
+
+class PanelContext;
 
 class StreamMonitor;
 
@@ -92,6 +95,9 @@ public:
     NetworkWindow(platform::net::NetworkMonitor& monitor, QWidget* parent = nullptr);
 };
 } // namespace netui
+
+// Saves pictures of the output windows into folder.
+void grabOutputWindows(PanelContext& context, const QString& folder, QWidget* parent);
 
 } // namespace ui
 } // namespace tolv

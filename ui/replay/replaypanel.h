@@ -5,6 +5,7 @@
 // colour, hidden at first, that keeps the replay manager the main window
 // hands it and never emits message. The main window makes it through the
 // kit's panel registry (replayPanelKind, id "replayPanel").
+// grabReplayWindows saves no picture until the replay windows are built.
 //
 // Threads: GUI thread only.
 
@@ -36,6 +37,9 @@ signals:
 
 // The panel as the registry's kind "replayPanel".
 ui::PanelKind replayPanelKind();
+
+// Saves pictures of the replay windows into folder.
+void grabReplayWindows(ui::PanelContext& context, ReplayManager* manager, const QString& folder, QWidget* parent);
 
 } // namespace replay
 } // namespace tolv

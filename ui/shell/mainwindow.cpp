@@ -289,6 +289,8 @@ MainWindow::MainWindow(PanelContext& context, QWidget* parent)
     titleui::install(this, context_);
     callui::install(this, context_);
     newsui::install(this, context_);
+    connectPanels();
+    connectButtons();
     autosaveTimer_.start();
     recordingTimer_.start();
     relayout();
@@ -519,13 +521,33 @@ void MainWindow::showStatusMessage(const QString& text, int ms)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
-        && fullscreenOutput_ && fullscreenOutput_->coversMainWindow() && !QApplication::activeModalWidget()) {
-        callFunction(context_.engine(), QStringLiteral("FullscreenOff"));
-        return true;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && fullscreenOutput_
+            && fullscreenOutput_->coversMainWindow() && !QApplication::activeModalWidget()) {
+            callFunction(context_.engine(), QStringLiteral("FullscreenOff"));
+            return true;
+        }
+        if (handleShortcutKey(static_cast<QKeyEvent*>(event), true))
+            return true;
+        if (youtubeui::pasteLink(this, context_.engine(), static_cast<QKeyEvent*>(event)))
+            return true;
+        break;
+    case QEvent::ShortcutOverride:
+        // Accepted, the key comes as a key press instead of reaching an
+        // action's shortcut.
+        if (handleShortcutKey(static_cast<QKeyEvent*>(event), false)) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::Resize:
+        if (watched == central_)
+            relayout();
+        break;
+    default:
+        break;
     }
-    if (watched == central_ && event->type() == QEvent::Resize)
-        relayout();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -574,11 +596,6 @@ void MainWindow::showFullscreenMenu(QWidget* anchor)
     menu.addSeparator();
     connect(menu.addAction(tr("디스플레이 설정...")), &QAction::triggered, this, [this] { openSettings(0); });
     menu.exec(anchor ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos());
-}
-
-void MainWindow::setReplay(replay::ReplayManager* replay)
-{
-    context_.provide(replay);
 }
 
 } // namespace tolv::ui

@@ -62,6 +62,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QMenu;
 
 namespace tolv {
@@ -237,6 +238,22 @@ public:
     // dialog of another window above it).
     void bringToFront();
 
+    // The side panel (windowwiring.cpp). toggleMixer shows or hides it (a
+    // detached mixer is raised instead; from the replay panel it returns
+    // to the mixer); toggleReplay switches it between the replay panel and
+    // the mixer while the production has an Instant Replay input;
+    // updateReplayTab follows that input's coming and going.
+    void toggleMixer();
+    void toggleReplay();
+    void updateReplayTab();
+    bool replayShown() const { return replayShown_; }
+    // A key as a shortcut: false for an auto-repeat, while another window
+    // is active, without shortcuts, while a text field, text editor or spin
+    // box has the focus, and for a bare modifier. Otherwise, with run, the
+    // engine's shortcuts of the key run (true when any ran); without, true
+    // when one is bound to it.
+    bool handleShortcutKey(QKeyEvent* event, bool run);
+
     // Adding inputs (addinputs.cpp): the add-input button's quick menu, the
     // picker (a type and a colour mode, -1 for none), the quick adds of a
     // camera, an image, an audio device, a colour and a video or audio
@@ -278,6 +295,35 @@ public:
     // set-up hand on (folder, stem, bit rates, profile, hardware encoder).
     static void takeRecordingFields(Settings& into, const Settings& from);
 
+    // The buttons of the bars and the monitor headers and the tool windows
+    // (toolwindows.cpp). The lock flips the operator's lock (lit #ee880e,
+    // tool tip "잠금 해제" while on; the first tool tip again when off).
+    // Pause all sends "Pause" for each input that plays. The play list
+    // button starts or stops the engine's play list. The snapshot says
+    // where it saved only when "Snapshot" succeeded. The statistics, the
+    // shortcut pad, the recording information (with a recorder only) and
+    // the audio engine window (with an audio engine only) exist once each;
+    // every diagnostics request opens a new window. The settings page
+    // menu, the safe-area menu (on the preview monitor) and the Tools
+    // menu run at their buttons.
+    void toggleLock();
+    void pauseAll();
+    void togglePlayList();
+    void takeSnapshot();
+    void openStatistics();
+    void openShortcutPad();
+    void openRecordingInfo();
+    void openAudioEngine();
+    void openDiagnostics();
+    void showSettingsMenu();
+    void showSafeAreaMenu();
+    void showToolsMenu();
+    void headerIconClicked(MonitorView* monitor, const QString& id);
+    QWidget* statisticsWindow() const { return statistics_; }
+    QWidget* shortcutPadWindow() const { return shortcutPad_; }
+    QWidget* recordingInfoWindow() const { return recordingInfo_; }
+    QWidget* audioEngineWindow() const { return audioEngine_; }
+
     // The questions the window asks; tests answer them here. openFile and
     // saveFile: (parent, title, folder or file, filter) to a chosen path,
     // empty when cancelled; saveQuestion: 0 save, 1 don't save, 2 cancel;
@@ -297,9 +343,16 @@ public:
         std::function<bool(QWidget*)> stopRecording;
     };
     Dialogs dialogs;
-    // The screen grabs of the settings and network windows come with them.
-    void grabSettings(const QString&) {}
-    void grabNetwork(const QString&) {}
+    // The screen grabs (grabs.cpp), PNG files in folder of what the
+    // operator sees: grabSettings the settings pages, the dialogs, the
+    // safe areas, the add-input picker, the tiles' menus and what the
+    // window folders contribute (with TOLV_GRAB_ONLY "call" or "titles"
+    // only theirs); grabNetwork the status bar and the whole window, then
+    // the network window 12 s later.
+    void grabSettings(const QString& folder);
+    void grabNetwork(const QString& folder);
+    // The 12-second wait of grabNetwork before its second pictures.
+    QTimer& networkGrabTimer() { return networkGrabTimer_; }
     // Shows the text on the status bar for ms milliseconds and logs it as
     // "Status: %1".
     void showStatusMessage(const QString& text, int ms);
@@ -324,7 +377,9 @@ signals:
 
 protected:
     // On the application object: Escape switches full screen off while
-    // output 1 covers this window and no dialog is open. On the central
+    // output 1 covers this window and no dialog is open; a shortcut key
+    // (handleShortcutKey) wins over an action's shortcut and runs the
+    // engine's; a pasted YouTube link becomes an input. On the central
     // widget: lays the panels out again when it is resized.
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Tells the full-screen outputs when the window is minimised or restored.
@@ -345,6 +400,11 @@ private:
     void connectPresetFlows();
     // The add-input button, the search prompt and the notices.
     void connectAddInputs();
+    // The panels' signals, the side panel, the engine's replay signals and
+    // the failure message (windowwiring.cpp).
+    void connectPanels();
+    // The bars' and monitors' buttons and the lit colours (toolwindows.cpp).
+    void connectButtons();
     // The record button, its menu, recordingChanged and the 500 ms timer.
     void connectRecording();
     // setOutputs' output controls: the footer's lights, the stream
@@ -386,7 +446,12 @@ private:
     StreamToast* streamToast_ = nullptr;
     QTimer autosaveTimer_;
     QTimer recordingTimer_;
+    QTimer networkGrabTimer_;
     QPointer<QWidget> recordingInfo_;
+    QPointer<QWidget> statistics_;
+    QPointer<QWidget> shortcutPad_;
+    QPointer<QWidget> audioEngine_;
+    QString unlockedToolTip_;
     OutputUi* outputUi_ = nullptr;
     QPointer<QWidget> streamWindow_;
     QPointer<QWidget> networkWindow_;

@@ -107,15 +107,7 @@ void MainWindow::showRecordingMenu()
     connect(menu.addAction(tr("녹화 설정...")), &QAction::triggered, this, [this] { openRecordingSetup(false); });
     QAction* info = menu.addAction(tr("녹화 정보..."));
     info->setEnabled(recorder && context_.engine().state().recording);
-    connect(info, &QAction::triggered, this, [this, recorder] {
-        if (!recordingInfo_) {
-            auto* dialog = new RecordingInfoDialog(*recorder, context_.service<media::OutputManager>(), this);
-            dialog->setAttribute(Qt::WA_DeleteOnClose);
-            recordingInfo_ = dialog;
-        }
-        recordingInfo_->show();
-        recordingInfo_->raise();
-    });
+    connect(info, &QAction::triggered, this, &MainWindow::openRecordingInfo);
     // It opens upwards from the left edge of the button's arrow area.
     OutputButton* button = footerBar_->recordButton;
     const QPoint corner = button->mapToGlobal(QPoint(button->width() - 14, 0));

@@ -3,10 +3,14 @@
 // window's context (ui/theme/panelcontext.h), through which alone it
 // reaches the engine and the services, and deletes itself when closed, so
 // a window that exists once is opened by raising the one that is there.
+// showOnce does that for a window kept behind a guard.
 //
 // Threads: GUI thread only.
 
 #include <QDialog>
+#include <QPointer>
+
+#include <functional>
 
 namespace tolv::ui {
 
@@ -23,5 +27,10 @@ public:
 private:
     PanelContext& context_;
 };
+
+// The window the guard holds, else a new one from make (marked to delete
+// itself when closed, and kept in the guard); shown and raised. Null when
+// make gives none.
+QWidget* showOnce(QPointer<QWidget>& guard, const std::function<QWidget*()>& make);
 
 } // namespace tolv::ui

@@ -19,4 +19,8 @@ void titleui::addTitleMenu(QMenu* menu, PanelContext&, QWidget*, std::function<v
 
 void titleui::afterInputAdded(PanelContext&, const QString&, QWidget*) {}
 
+void titleui::grab(const QString&, PanelContext&, QWidget*) {}
+
+void DataSourcesDialog::open(PanelContext&, QWidget*) {}
+
 } // namespace tolv::ui

@@ -2,7 +2,8 @@
 // tolv::ui::titleui: the title windows' support in the main window. In its
 // least form until the title windows are built: install adds nothing, the
 // title submenu holds only "더 보기..." and no title editor opens after an
-// input was added.
+// input was added; grab saves no picture. tolv::ui::DataSourcesDialog's
+// opener opens nothing until the data sources window is built.
 //
 // Threads: GUI thread only.
 
@@ -25,6 +26,14 @@ void install(QWidget* window, PanelContext& context);
 void addTitleMenu(QMenu* menu, PanelContext& context, QWidget* parent, std::function<void()> more);
 // Opens the title editor when the value made a title input ("Title|").
 void afterInputAdded(PanelContext& context, const QString& value, QWidget* parent);
+// Saves pictures of the title windows into folder.
+void grab(const QString& folder, PanelContext& context, QWidget* parent);
 } // namespace titleui
+
+class DataSourcesDialog {
+public:
+    // Opens or raises the data sources window.
+    static void open(PanelContext& context, QWidget* parent);
+};
 
 } // namespace tolv::ui

@@ -4,4 +4,6 @@ namespace tolv::ui {
 
 void callui::install(QWidget*, PanelContext&) {}
 
+void callui::grab(const QString&, PanelContext&, QWidget*) {}
+
 } // namespace tolv::ui

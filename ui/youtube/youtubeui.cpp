@@ -82,6 +82,11 @@ YouTubeNotices& notices()
     return notices;
 }
 
+bool pasteLink(QWidget*, Engine&, QKeyEvent*)
+{
+    return false;
+}
+
 void setStatusSink(std::function<void(const QString&, int)>) {}
 
 QString linkInputValue(const QString& text)

@@ -3,9 +3,10 @@
 // (overlays are not drawn over a YouTube player on air). In their least
 // form until the rules and the YouTube windows are built: no channel is
 // held back, every text is empty, the graphics dialog opens nothing, the
-// status sink is not kept (nothing here shows a status yet) and the
-// consent is the stored one (no dialog) and the YouTube mark is a plain
-// rounded square. linkInputValue is real.
+// status sink is not kept (nothing here shows a status yet), no key press
+// pastes a link (pasteLink false), the consent is the stored one (no
+// dialog) and the YouTube mark is a plain rounded square. linkInputValue
+// is real.
 // The other window folders reach them through the kit's YouTubeNotices
 // (notices()).
 //
@@ -17,6 +18,7 @@
 #include <functional>
 
 class QColor;
+class QKeyEvent;
 class QPainter;
 class QRectF;
 class QWidget;
@@ -38,6 +40,9 @@ QString policyNoticeShort();
 QString policyHelp();
 void openGraphicsDialog(QWidget* parent, Engine& engine, const QUuid& input);
 QString firstTimeNotice(const Engine& engine);
+// A key press that pastes a YouTube link made into a new input: false
+// until the paste is built, so the key goes on as usual.
+bool pasteLink(QWidget* window, Engine& engine, QKeyEvent* event);
 // Where the YouTube windows show their status texts (text, time-out in ms).
 void setStatusSink(std::function<void(const QString& text, int ms)> sink);
 // The AddInput value of a dropped or pasted text: "YouTube|" and the

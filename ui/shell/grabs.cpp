@@ -1,0 +1,241 @@
+// The main window's screen grabs: PNG pictures of its windows, dialogs and
+// menus in a folder, for reviewing the look without clicking through it.
+// Each picture is QWidget::grab() of the shown widget after the pending
+// events ran; a picture that cannot be saved is passed over.
+#include "ui/shell/mainwindow.h"
+
+#include "engine/engine.h"
+#include "ui/audio/audiodialogs.h"
+#include "ui/desk/monitorview.h"
+#include "ui/desk/overlaysettingsdialog.h"
+#include "ui/inputs/inputbar.h"
+#include "ui/inputs/inputselectdialog.h"
+#include "ui/inputs/inputtile.h"
+#include "ui/outputs/outputui.h"
+#include "ui/replay/replaypanel.h"
+#include "ui/settings/settingsdialog.h"
+#include "ui/settings/tooldialogs.h"
+#include "ui/shell/missingfiles.h"
+#include "ui/shell/statusbarview.h"
+#include "ui/theme/panelcontext.h"
+#include "ui/titles/titleui.h"
+#include "ui/youtube/callui.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
+
+#include <memory>
+
+namespace tolv::ui {
+
+namespace {
+
+void save(const QPixmap& picture, const QString& folder, const QString& name)
+{
+    picture.save(QDir(folder).filePath(name), "PNG");
+}
+
+// The widget shown (without taking the focus) and grabbed once the events
+// it caused ran.
+void grabShown(QWidget* widget, const QString& folder, const QString& name)
+{
+    widget->setAttribute(Qt::WA_ShowWithoutActivating);
+    widget->show();
+    QCoreApplication::processEvents();
+    save(widget->grab(), folder, name);
+}
+
+// A dialog of one step: shown, grabbed, closed and gone before the next.
+void grabDialog(std::unique_ptr<QWidget> dialog, const QString& folder, const QString& name)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    grabShown(dialog.get(), folder, name);
+    dialog->close();
+}
+
+QString safeAreaFileName(QString kind)
+{
+    kind.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char(':'), QLatin1Char('x'));
+    kind.replace(QLatin1Char(' '), QLatin1Char('_'));
+    return QStringLiteral("safearea_%1.png").arg(kind);
+}
+
+bool hasInputMenu(InputType type)
+{
+    switch (type) {
+    case InputType::Video:
+    case InputType::VideoList:
+    case InputType::Photos:
+    case InputType::ImageSequence:
+    case InputType::PowerPoint:
+    case InputType::YouTube:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A popup menu opened at a global point, grabbed and closed.
+void grabMenu(std::unique_ptr<QMenu> menu, const QPoint& at, const QString& folder, const QString& name)
+{
+    menu->popup(at);
+    QCoreApplication::processEvents();
+    save(menu->grab(), folder, name);
+    menu->close();
+}
+
+} // namespace
+
+void MainWindow::grabNetwork(const QString& folder)
+{
+    QDir().mkpath(folder);
+    if (statusBar_) {
+        save(statusBar_->grab(), folder, QStringLiteral("statusbar.png"));
+        const int w = std::min(statusBar_->width(), 1100);
+        save(statusBar_->grab(QRect(statusBar_->width() - w, 0, w, statusBar_->height())), folder,
+             QStringLiteral("statusbar_right.png"));
+    }
+    save(grab(), folder, QStringLiteral("main.png"));
+    openNetworkWindow();
+    networkGrabTimer_.disconnect();
+    networkGrabTimer_.setSingleShot(true);
+    networkGrabTimer_.setInterval(12000);
+    connect(&networkGrabTimer_, &QTimer::timeout, this, [this, folder] {
+        if (networkWindow_)
+            save(networkWindow_->grab(), folder, QStringLiteral("network.png"));
+        if (statusBar_)
+            save(statusBar_->grab(), folder, QStringLiteral("statusbar_2.png"));
+    });
+    networkGrabTimer_.start();
+}
+
+void MainWindow::grabSettings(const QString& folder)
+{
+    QDir().mkpath(folder);
+    Engine& engine = context_.engine();
+    const QString only = qEnvironmentVariable("TOLV_GRAB_ONLY");
+    if (only == QLatin1String("call")) {
+        callui::grab(folder, context_, this);
+        return;
+    }
+    titleui::grab(folder, context_, this);
+    if (only == QLatin1String("titles"))
+        return;
+    callui::grab(folder, context_, this);
+
+    {
+        SettingsDialog settings(Settings::load(), engine, this);
+        settings.setAttribute(Qt::WA_ShowWithoutActivating);
+        settings.show();
+        const QStringList pages = SettingsDialog::tabNames();
+        for (int i = 0; i < pages.size(); ++i) {
+            settings.showTab(i);
+            QCoreApplication::processEvents();
+            save(settings.grab(), folder, QStringLiteral("settings_%1.png").arg(i + 1, 2, 10, QLatin1Char('0')));
+        }
+        settings.close();
+    }
+
+    Shortcut sample;
+    sample.key = QStringLiteral("F1");
+    sample.function = QStringLiteral("Fade");
+    sample.duration = 1000;
+    grabDialog(std::make_unique<ShortcutDialog>(sample, engine, this), folder, QStringLiteral("shortcut_dialog.png"));
+    grabDialog(std::make_unique<FunctionPickerDialog>(QStringLiteral("Fade"), this), folder,
+               QStringLiteral("function_picker.png"));
+    grabDialog(std::make_unique<OverlaySettingsDialog>(context_, this), folder, QStringLiteral("overlay_settings.png"));
+    QList<preset::MissingFile> missing{
+        {0, QStringLiteral("logo.png"), QStringLiteral("E:/show/logo.png"), QString()},
+        {2, QStringLiteral("opening.mp4"), QStringLiteral("E:/show/opening.mp4"), QStringLiteral("D:/media/opening.mp4")},
+    };
+    grabDialog(std::make_unique<MissingFilesDialog>(missing, this), folder, QStringLiteral("missing_files.png"));
+
+    // The safe areas over the preview monitor, each given time to draw. The
+    // monitor's picture is in the widget on the CPU path; a GPU picture
+    // window is taken from the screen.
+    for (const QString& kind : {QStringLiteral("SMPTE/EBU with 4:3"), QStringLiteral("GRID 3"), QStringLiteral("Vertical 9:16")}) {
+        previewMonitor_->setSafeArea(kind);
+        const QDeadlineTimer settle(400);
+        while (!settle.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QPixmap picture;
+        QWindow* native = previewMonitor_->pictureWindow();
+        QScreen* screen = native ? native->screen() : nullptr;
+        if (native && screen && isVisible()) {
+            const QRect area(previewMonitor_->mapToGlobal(QPoint(0, 0)), previewMonitor_->size());
+            picture = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        } else {
+            picture = previewMonitor_->grab();
+        }
+        save(picture, folder, safeAreaFileName(kind));
+    }
+    previewMonitor_->setSafeArea(QStringLiteral("None"));
+
+    grabDialog(std::make_unique<StatisticsDialog>(context_, this), folder, QStringLiteral("statistics.png"));
+    if (context_.service<media::OutputManager>())
+        grabOutputWindows(context_, folder, this);
+    if (media::AudioEngine* audio = context_.service<media::AudioEngine>())
+        grabDialog(std::make_unique<AudioEngineDialog>(*audio, this), folder, QStringLiteral("audio_engine.png"));
+
+    {
+        InputSelectDialog picker(int(engine.state().inputs.size()), this, &engine);
+        picker.setAttribute(Qt::WA_ShowWithoutActivating);
+        picker.show();
+        const QList<std::pair<int, QString>> pages{{1, QStringLiteral("video")},         {0, QStringLiteral("camera")},
+                                                   {23, QStringLiteral("colour")},       {15, QStringLiteral("audio_input")},
+                                                   {2, QStringLiteral("list_pending")},  {16, QStringLiteral("instant_replay")}};
+        for (const auto& [type, name] : pages) {
+            picker.selectType(type);
+            QCoreApplication::processEvents();
+            save(picker.grab(), folder, QStringLiteral("input_select_%1.png").arg(name));
+        }
+        picker.close();
+    }
+    replay::grabReplayWindows(context_, context_.service<replay::ReplayManager>(), folder, this);
+
+    const QString video = qEnvironmentVariable("TOLV_GRAB_VIDEO");
+    if (!video.isEmpty())
+        context_.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Video|") + video);
+    const auto colourWhenEmpty = [this] {
+        if (context_.engine().state().inputs.isEmpty())
+            context_.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#2060c0"));
+    };
+    colourWhenEmpty();
+    QCoreApplication::processEvents();
+
+    if (inputBar_) {
+        for (InputTile* tile : inputBar_->tiles()) {
+            const InputItem* item = engine.input(tile->key());
+            if (!item)
+                continue;
+            const QPoint at = tile->mapToGlobal(QPoint(tile->width() / 2, 40));
+            grabMenu(std::unique_ptr<QMenu>(tile->createCogMenu()), at, folder,
+                     QStringLiteral("menu_cog_%1.png").arg(engine.numberOf(item->key)));
+            if (hasInputMenu(item->type)) {
+                if (QMenu* menu = tile->createInputMenu())
+                    grabMenu(std::unique_ptr<QMenu>(menu), at, folder, QStringLiteral("menu_video.png"));
+            }
+        }
+    }
+    colourWhenEmpty();
+
+    if (!engine.state().inputs.isEmpty()) {
+        InputSettingsDialog::openFor(context_, engine.state().inputs.first().key, this);
+        QCoreApplication::processEvents();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->inherits("tolv::ui::InputSettingsDialog")) {
+                save(window->grab(), folder, QStringLiteral("input_settings.png"));
+                window->close();
+            }
+        }
+    }
+    grabVideoTabs(context_, folder, this);
+}
+
+} // namespace tolv::ui
