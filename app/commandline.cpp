@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -53,6 +54,7 @@ const OptionRow kOptions[] = {
     {"bench-out", "file", "Benchmark result file."},
     {"bench-upload", nullptr, "Benchmark: re-upload every input every frame (video-like)."},
     {"bench-readback", nullptr, "Benchmark: read the Program frame back every frame."},
+    {"bench-inputs", "count", "Benchmark: inputs of the production (at least the 4 pictures; colours fill the rest)."},
     {"audio-device", "device",
      "Master output device: id or name, \"none\" = no device (mixing and recording continue)."},
     {"record-encoder", "kind",
@@ -146,6 +148,7 @@ StartOptions readOptions(const QCommandLineParser& parser)
     o.benchOut = valueOf(parser, "bench-out");
     o.benchUpload = parser.isSet(QStringLiteral("bench-upload"));
     o.benchReadback = parser.isSet(QStringLiteral("bench-readback"));
+    o.benchInputs = valueOf(parser, "bench-inputs");
     o.audioDevice = valueOf(parser, "audio-device");
     o.recordEncoder = valueOf(parser, "record-encoder");
     o.grabSettings = valueOf(parser, "grab-settings");
@@ -282,6 +285,10 @@ BenchOptions benchOptions(const StartOptions& o)
     b.out = o.benchOut.value_or(QString());
     b.upload = o.benchUpload;
     b.readback = o.benchReadback;
+    if (o.benchInputs) {
+        const int inputs = o.benchInputs->toInt(&ok);
+        b.inputs = ok ? std::clamp(inputs, 4, 100) : 4;
+    }
     return b;
 }
 

@@ -42,6 +42,7 @@ struct StartOptions {
     std::optional<QString> benchOut;
     bool benchUpload = false;
     bool benchReadback = false;
+    std::optional<QString> benchInputs;
     std::optional<QString> audioDevice;
     std::optional<QString> recordEncoder;
     std::optional<QString> grabSettings;

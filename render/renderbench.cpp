@@ -3,6 +3,7 @@
 #include "engine/model/effects.h"
 #include "engine/engine.h"
 #include "i18n/fonts.h"
+#include "platform/sysinfo.h"
 #include "render/renderengine.h"
 
 #include <QDir>
@@ -112,8 +113,10 @@ QString benchReport(const BenchResult& r)
     QTextStream s(&text);
     s << "ZEVO bench " << r.when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) << "\n";
     s << "renderer: " << r.renderer << "\n";
-    s << "scene: 4 image inputs (1920x1080), overlay 1 fullscreen alpha + overlay 2 PiP, transitions back to back "
-         "(19 effects x 1000 ms)\n";
+    s << "scene: 4 image inputs (1920x1080)";
+    if (r.inputs > 4)
+        s << " + " << (r.inputs - 4) << " colour inputs";
+    s << ", overlay 1 fullscreen alpha + overlay 2 PiP, transitions back to back (19 effects x 1000 ms)\n";
     s << "upload every frame: " << yesNo(r.upload) << ", program readback: " << yesNo(r.readback) << "\n";
     s << "duration: " << r.seconds << " s, frames: " << r.frames << ", clock fps: " << double(r.frames) / r.seconds
       << "\n";
@@ -130,6 +133,10 @@ QString benchReport(const BenchResult& r)
         s << "readback frames delivered: " << r.delivered << " (" << double(r.delivered) / r.seconds
           << " /s), sink callback avg " << (r.delivered > 0 ? r.sinkMsTotal / r.delivered : 0.0) << " ms\n";
     }
+    if (r.longestStallMs >= 0.0)
+        s << "GUI thread longest stall: " << r.longestStallMs << " ms\n";
+    if (r.processCores >= 0.0)
+        s << "process CPU: " << r.processCores << " cores\n";
     s.flush();
     return text;
 }
@@ -147,6 +154,10 @@ Bench::Bench(Engine& engine, RenderEngine& renderEngine, const BenchOptions& opt
     endTimer_.setSingleShot(true);
     connect(&endTimer_, &QTimer::timeout, this, &Bench::finish);
     connect(&renderEngine_, &RenderEngine::frameRendered, this, &Bench::collect);
+    options_.inputs = std::max(options_.inputs, 4);
+    stallTimer_.setInterval(1);
+    stallTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&stallTimer_, &QTimer::timeout, this, &Bench::stallTick);
 }
 
 Bench::~Bench()
@@ -170,6 +181,13 @@ void Bench::start()
             qWarning("ZEVO bench: %s could not be written", qPrintable(file));
         engine_.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Image|") + file, QString(), QString(),
                          QString(), Origin::External);
+    }
+
+    // The rest of the strip: colours around the hue circle.
+    for (int number = 5; number <= options_.inputs; ++number) {
+        const QColor colour = QColor::fromHsv((number * 47) % 360, 160, 200);
+        engine_.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|") + colour.name(), QString(),
+                         QString(), QString(), Origin::External);
     }
 
     engine_.dispatch(QStringLiteral("ActiveInput"), QStringLiteral("1"), QString(), QString(), QString(), QString(),
@@ -212,6 +230,19 @@ void Bench::beginMeasurement()
     nextTransition();
     timer_.start();
     endTimer_.start(options_.seconds * 1000);
+    widestGapNs_ = 0;
+    stallClock_.start();
+    lastTickNs_ = 0;
+    stallTimer_.start();
+    cpu_ = std::make_unique<platform::CpuMonitor>();
+    cpu_->sample();
+}
+
+void Bench::stallTick()
+{
+    const qint64 now = stallClock_.nsecsElapsed();
+    widestGapNs_ = std::max(widestGapNs_, now - lastTickNs_);
+    lastTickNs_ = now;
 }
 
 void Bench::nextTransition()
@@ -241,6 +272,7 @@ void Bench::finish()
         return;
     timer_.stop();
     endTimer_.stop();
+    stallTimer_.stop();
     measuring_ = false;
 
     BenchResult result;
@@ -255,6 +287,12 @@ void Bench::finish()
     result.gpu = renderEngine_.compositor().gpuStats();
     result.delivered = delivered_;
     result.sinkMsTotal = sinkMsTotal_;
+    result.inputs = options_.inputs;
+    result.longestStallMs = std::max(double(widestGapNs_) / 1e6 - 1.0, 0.0);
+    if (cpu_) {
+        const platform::CpuSample sample = cpu_->sample();
+        result.processCores = sample.processPercent / 100.0 * sample.cpus;
+    }
     report_ = benchReport(result);
     qInfo("%s", qPrintable(report_));
 

@@ -4,7 +4,12 @@
 // full-frame overlay with transparency, a picture-in-picture overlay),
 // runs the menu transitions back to back, samples the render engine's
 // per-frame timings while a transition runs and at the end writes a
-// plain-text report to the log and, when asked, to a file.
+// plain-text report to the log and, when asked, to a file. More inputs
+// (colours) can fill the input strip, so that a run with the main window
+// shown (on a display) and one headless measure the same production. Over
+// the measurement it also finds the longest stall of the GUI thread (the
+// widest gap between ticks of a 1 ms timer, less that millisecond) and the
+// process's CPU use in cores.
 //
 // Threads: GUI thread only - construction, start, the timers, the sample
 // collector and the readback sink (called by the render engine on the GUI
@@ -27,11 +32,16 @@ namespace tolv {
 class Engine;
 class RenderEngine;
 
+namespace platform {
+class CpuMonitor;
+}
+
 struct BenchOptions {
     int seconds = 20;       // length of the measurement, at least 1
     QString out;            // report file; empty = log only
     bool upload = false;    // every input counts as changed at every tick
     bool readback = false;  // a programme sink receives every programme frame
+    int inputs = 4;         // inputs of the production, at least the 4 pictures
 };
 
 // Average, median, 95th percentile and largest of a list of samples; each
@@ -58,11 +68,15 @@ struct BenchResult {
     GpuStats gpu;
     int delivered = 0;
     double sinkMsTotal = 0.0;
+    int inputs = 4;
+    double longestStallMs = -1.0;  // negative: not measured
+    double processCores = -1.0;    // negative: not measured
 };
 // The report file for a path named by the caller: it keeps to ".txt" (any
 // case) and gets it appended otherwise.
 QString reportPath(const QString& path);
-// The report text, one line per figure, each ending in "\n".
+// The report text, one line per figure, each ending in "\n"; the stall
+// and CPU lines only for the figures that were measured.
 QString benchReport(const BenchResult& result);
 
 class Bench : public QObject {
@@ -96,6 +110,7 @@ signals:
 
 private:
     void collect(double cpuMs, double gpuMs);
+    void stallTick();
 
     Engine& engine_;
     RenderEngine& renderEngine_;
@@ -112,6 +127,11 @@ private:
     int sinkId_ = 0;
     int delivered_ = 0;
     double sinkMsTotal_ = 0.0;
+    QTimer stallTimer_;
+    QElapsedTimer stallClock_;
+    qint64 lastTickNs_ = 0;
+    qint64 widestGapNs_ = 0;
+    std::unique_ptr<platform::CpuMonitor> cpu_;
     bool reportFailed_ = false;
     QString report_;
 };

@@ -306,6 +306,24 @@ private slots:
         QTEST(b.out, "out");
         QTEST(b.upload, "upload");
         QTEST(b.readback, "readback");
+        QCOMPARE(b.inputs, 4);
+    }
+
+    // The production's inputs: at least the four pictures, at most 100.
+    void benchInputs_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<int>("inputs");
+        QTest::newRow("twenty") << "20" << 20;
+        QTest::newRow("fewer than the pictures") << "2" << 4;
+        QTest::newRow("too many") << "5000" << 100;
+        QTest::newRow("not a number") << "many" << 4;
+    }
+    void benchInputs()
+    {
+        QFETCH(QString, given);
+        const BenchOptions b = app::benchOptions(parse({"--bench", "5", "--bench-inputs", given}));
+        QTEST(b.inputs, "inputs");
     }
 
     void stressOptions_data()

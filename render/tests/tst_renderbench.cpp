@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +48,8 @@ private slots:
     void stats();
     void reportLines();
     void reportOptionalLines();
+    void reportDeskFigures();
+    void moreInputsFillTheStrip();
     void reportPath_data();
     void reportPath();
     void measurementDrivenByHand();
@@ -136,6 +139,32 @@ void TestRenderBench::reportOptionalLines()
     QCOMPARE(none.at(7), QStringLiteral("readback frames delivered: 0 (0 /s), sink callback avg 0 ms"));
 }
 
+// The desk figures: more inputs on the scene line, and the GUI stall and
+// process CPU lines once they were measured.
+void TestRenderBench::reportDeskFigures()
+{
+    BenchResult r;
+    r.when = QDateTime(QDate(2024, 3, 5), QTime(6, 7, 8));
+    r.renderer = QStringLiteral("CPU (QPainter)");
+    r.seconds = 20.0;
+    r.frames = 1199;
+    r.inputs = 20;
+    r.longestStallMs = 7.25;
+    r.processCores = 1.5;
+    const QStringList lines = benchReport(r).split('\n');
+    QCOMPARE(lines.size(), 10);
+    QCOMPARE(lines.at(2), QStringLiteral("scene: 4 image inputs (1920x1080) + 16 colour inputs, overlay 1 fullscreen "
+                                         "alpha + overlay 2 PiP, transitions back to back (19 effects x 1000 ms)"));
+    QCOMPARE(lines.at(7), QStringLiteral("GUI thread longest stall: 7.25 ms"));
+    QCOMPARE(lines.at(8), QStringLiteral("process CPU: 1.5 cores"));
+    // A stall of nothing is a figure too.
+    r.longestStallMs = 0.0;
+    r.processCores = -1.0;
+    const QStringList noCpu = benchReport(r).split('\n');
+    QCOMPARE(noCpu.size(), 9);
+    QCOMPARE(noCpu.at(7), QStringLiteral("GUI thread longest stall: 0 ms"));
+}
+
 void TestRenderBench::reportPath_data()
 {
     QTest::addColumn<QString>("given");
@@ -151,6 +180,27 @@ void TestRenderBench::reportPath()
     QFETCH(QString, given);
     QFETCH(QString, expected);
     QCOMPARE(tolv::reportPath(given), expected);
+}
+
+// More inputs than the pictures: colours, each its own, fill the strip
+// after the four pictures, which keep their places on air.
+void TestRenderBench::moreInputsFillTheStrip()
+{
+    Rig rig;
+    BenchOptions options;
+    options.inputs = 20;
+    Bench bench(rig.engine, rig.render, options);
+    bench.start();
+    const SwitcherState& state = rig.engine.state();
+    QCOMPARE(state.inputs.size(), 20);
+    QSet<QRgb> colours;
+    for (int n = 4; n < 20; ++n) {
+        QCOMPARE(state.inputs.at(n).type, InputType::Colour);
+        colours.insert(state.inputs.at(n).colour.rgb());
+    }
+    QCOMPARE(colours.size(), 16);
+    QCOMPARE(state.program, state.inputs.at(0).key);
+    QCOMPARE(state.preview, state.inputs.at(1).key);
 }
 
 void TestRenderBench::measurementDrivenByHand()
@@ -200,7 +250,7 @@ void TestRenderBench::measurementDrivenByHand()
     QCOMPARE(finished.size(), 1);
     QVERIFY(!bench->reportFailed());
     const QStringList lines = bench->report().split('\n');
-    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines.size(), 11);
     QCOMPARE(lines.at(1), QStringLiteral("renderer: test"));
     QCOMPARE(lines.at(3), QStringLiteral("upload every frame: no, program readback: yes"));
     QVERIFY2(QRegularExpression("^duration: [0-9.e-]+ s, frames: 4, clock fps: ").match(lines.at(4)).hasMatch(),
@@ -208,6 +258,10 @@ void TestRenderBench::measurementDrivenByHand()
     QVERIFY2(lines.at(5).startsWith("render CPU ms (during transitions, n=4): avg "), qPrintable(lines.at(5)));
     QCOMPARE(lines.at(6), QStringLiteral("GPU ms (n=1): avg 1.5 p95 1.5"));
     QVERIFY2(lines.at(7).startsWith("readback frames delivered: 4 ("), qPrintable(lines.at(7)));
+    // The GUI thread and the process were watched over the measurement.
+    QVERIFY2(QRegularExpression("^GUI thread longest stall: [0-9.e+-]+ ms$").match(lines.at(8)).hasMatch(),
+             qPrintable(lines.at(8)));
+    QVERIFY2(QRegularExpression("^process CPU: [0-9.e+-]+ cores$").match(lines.at(9)).hasMatch(), qPrintable(lines.at(9)));
 
     QFile file(dir.path() + "/report.txt");
     QVERIFY(file.open(QIODevice::ReadOnly));
