@@ -196,8 +196,8 @@ private slots:
         QTest::addColumn<bool>("readback");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<int>("lines");
-        QTest::newRow("written") << "report.txt" << false << 0 << 7;
-        QTest::newRow("written with readback") << "report.txt" << true << 0 << 8;
+        QTest::newRow("written") << "report.txt" << false << 0 << 9;
+        QTest::newRow("written with readback") << "report.txt" << true << 0 << 10;
         QTest::newRow("folder missing") << "missing/report.txt" << false << 1 << 0;
     }
     void benchmarkReport()
@@ -228,6 +228,9 @@ private slots:
         QCOMPARE(report.at(6), QStringLiteral("GPU ms (n=0): avg -1 p95 -1"));
         if (readback)
             QVERIFY(report.at(7).startsWith("readback frames delivered: "));
+        // The GUI thread's stall and the process's CPU come last.
+        QVERIFY2(report.at(lines - 2).startsWith("GUI thread longest stall: "), qPrintable(report.at(lines - 2)));
+        QVERIFY2(report.at(lines - 1).startsWith("process CPU: "), qPrintable(report.at(lines - 1)));
         // The pictures of the production lived in a folder of the bench's
         // own in the temporary folder, gone with the run.
         QVERIFY(QDir(home_->path() + "/tmp").entryList({QStringLiteral("tolv-bench*")}, QDir::AllEntries).isEmpty());
@@ -326,7 +329,7 @@ private slots:
             QSKIP("needs an X display: CTest runs it under xvfb-run");
         QByteArray err;
         const QStringList report = benchReport({"--bench-readback"}, &err, true);
-        QVERIFY2(report.size() == 8, err.constData());
+        QVERIFY2(report.size() == 10, err.constData());
         QVERIFY2(report.at(1).startsWith("renderer: GPU (QRhi Vulkan / "), qPrintable(report.at(1)));
         QCOMPARE(report.at(6), QStringLiteral("GPU ms (n=0): avg -1 p95 -1"));
         QVERIFY(report.at(7).startsWith("readback frames delivered: "));

@@ -66,21 +66,6 @@ QString safeAreaFileName(QString kind)
     return QStringLiteral("safearea_%1.png").arg(kind);
 }
 
-bool hasInputMenu(InputType type)
-{
-    switch (type) {
-    case InputType::Video:
-    case InputType::VideoList:
-    case InputType::Photos:
-    case InputType::ImageSequence:
-    case InputType::PowerPoint:
-    case InputType::YouTube:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A popup menu opened at a global point, grabbed and closed.
 void grabMenu(std::unique_ptr<QMenu> menu, const QPoint& at, const QString& folder, const QString& name)
 {
@@ -217,10 +202,10 @@ void MainWindow::grabSettings(const QString& folder)
             const QPoint at = tile->mapToGlobal(QPoint(tile->width() / 2, 40));
             grabMenu(std::unique_ptr<QMenu>(tile->createCogMenu()), at, folder,
                      QStringLiteral("menu_cog_%1.png").arg(engine.numberOf(item->key)));
-            if (hasInputMenu(item->type)) {
-                if (QMenu* menu = tile->createInputMenu())
-                    grabMenu(std::unique_ptr<QMenu>(menu), at, folder, QStringLiteral("menu_video.png"));
-            }
+            // Only playable inputs (videos, lists, photos, sequences,
+            // presentations, YouTube) have an input menu.
+            if (QMenu* menu = tile->createInputMenu())
+                grabMenu(std::unique_ptr<QMenu>(menu), at, folder, QStringLiteral("menu_video.png"));
         }
     }
     colourWhenEmpty();

@@ -48,6 +48,15 @@ struct ToolRig {
     ui::MainWindow main{rig.context};
     QSignalSpy calls{&rig.engine, &Engine::functionExecuted};
     ToolRig() { layOut(main); }
+    // The settings window, when asked for, says its page into page and is
+    // cancelled.
+    void settingsPageInto(int& page)
+    {
+        main.dialogs.settings = [&page](ui::SettingsDialog& dialog) {
+            page = dialog.currentTab();
+            return int(QDialog::Rejected);
+        };
+    }
     int count(const QString& function) const { return int(test::callValues(calls, function).size()); }
 };
 
@@ -126,8 +135,10 @@ private slots:
         QCOMPARE(t.main.lastStatusMessage(), QStringLiteral("잠금: 닫기·입력 닫기·프리셋 열기·녹화 정지를 막습니다"));
 
         t.main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.main));
+        t.main.activateWindow();
         QApplication::setActiveWindow(&t.main);
-        QVERIFY(QTest::qWaitForWindowActive(&t.main));
+        QTRY_COMPARE(QApplication::activeWindow(), &t.main);
         QVERIFY(!t.main.close());
         QCOMPARE(t.main.lastStatusMessage(), QStringLiteral("잠금 상태에서는 닫을 수 없습니다"));
         QVERIFY(t.main.isVisible());
@@ -292,10 +303,7 @@ private slots:
     {
         ToolRig t;
         int page = -2;
-        t.main.dialogs.settings = [&page](ui::SettingsDialog& dialog) {
-            page = dialog.currentTab();
-            return int(QDialog::Rejected);
-        };
+        t.settingsPageInto(page);
         t.main.openShortcutPad();
         auto* pad = qobject_cast<ui::ShortcutPadDialog*>(t.main.shortcutPadWindow());
         QVERIFY(pad);
@@ -354,10 +362,7 @@ private slots:
     {
         ToolRig t;
         int page = -2;
-        t.main.dialogs.settings = [&page](ui::SettingsDialog& dialog) {
-            page = dialog.currentTab();
-            return int(QDialog::Rejected);
-        };
+        t.settingsPageInto(page);
         MenuAnswer answer(this, QStringLiteral("녹화"));
         emit t.main.topBar()->settingsButton->arrowClicked();
         QCOMPARE(answer.entries, ui::SettingsDialog::tabNames());
