@@ -48,9 +48,11 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
 
     // SIGTERM ends the event loop; the shutdown below then runs in order.
+    // exit(), not quit(): quit() first asks the windows to close, and a
+    // locked main window refuses that, so the signal would be ignored.
     tolv::app::TerminationWatcher termination;
     QObject::connect(&termination, &tolv::app::TerminationWatcher::terminationRequested, &app,
-                     &QCoreApplication::quit);
+                     [] { QCoreApplication::exit(0); });
 
     tolv::app::Startup startup(app, QCoreApplication::arguments());
     if (const auto early = startup.prepare())
