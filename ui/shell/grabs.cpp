@@ -176,7 +176,7 @@ void MainWindow::grabSettings(const QString& folder)
                                                    {23, QStringLiteral("colour")},       {15, QStringLiteral("audio_input")},
                                                    {2, QStringLiteral("list_pending")},  {16, QStringLiteral("instant_replay")}};
         for (const auto& [type, name] : pages) {
-            picker.selectType(type);
+            picker.selectType(InputSelectDialog::Type(type));
             QCoreApplication::processEvents();
             save(picker.grab(), folder, QStringLiteral("input_select_%1.png").arg(name));
         }
