@@ -61,6 +61,9 @@ function(zevo_test_run name executable)
   endif()
   add_test(NAME ${name} COMMAND ${command})
   set(home ${CMAKE_CURRENT_BINARY_DIR}/${name}.home)
+  # A home exists, as a user's does: file dialogs and folder fall-backs
+  # start there instead of in the working folder.
+  file(MAKE_DIRECTORY ${home})
   set(environment ${platform} ZEVO_TEST=1 HOME=${home} XDG_DATA_HOME=${home}/data
                   XDG_CONFIG_HOME=${home}/config ${ARG_ENV})
   if(ZEVO_SANITIZE)
