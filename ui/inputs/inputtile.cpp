@@ -440,6 +440,20 @@ bool InputTile::event(QEvent* event)
         showTipAt(help->globalPos(), hit, index);
         return true;
     }
+    switch (event->type()) {
+    // The painted parts' fonts, colours and words come from these.
+    case QEvent::FontChange:
+    case QEvent::ApplicationFontChange:
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::LanguageChange:
+        strip_ = {};
+        cells_ = {};
+        break;
+    default:
+        break;
+    }
     return QWidget::event(event);
 }
 
@@ -692,6 +706,7 @@ void InputTile::paintCollapsed(QPainter& painter, const StripLook& look) const
     Q_UNUSED(h);
 }
 
+// What this reads goes into cellsKey.
 void InputTile::paintCells(QPainter& painter, const InputItem* input) const
 {
     const QFont cellFont = theme::uiFont(11);
@@ -778,28 +793,132 @@ void InputTile::paintCells(QPainter& painter, const InputItem* input) const
                 mainText());
 }
 
+void InputTile::paintStrip(QPainter& painter, const StripLook& look) const
+{
+    const int h = tileHeight();
+    painter.fillRect(QRect(0, 0, s_, h), look.background);
+    paintStripNumber(painter, QRect(0, 0, s_, 22), look.text);
+    QColor line = look.text;
+    line.setAlpha(70);
+    painter.fillRect(QRect(QPoint(5, 21), QPoint(s_ - 6, 21)), line);
+    paintStripTitle(painter, look.text, look.mark.isValid());
+    if (look.mark.isValid()) {
+        const QRect mark = categoryMarkRect();
+        painter.fillRect(mark, look.mark);
+        painter.setPen(look.text);
+        painter.drawRect(mark.adjusted(0, 0, -1, -1));
+    }
+    painter.fillRect(QRect(QPoint(5, h - 20), QPoint(s_ - 6, h - 20)), line);
+    icons::draw(painter, icons::Icon::Close, QRectF((s_ - 16) / 2.0, h - 17.5, 16, 16), look.text);
+}
+
+namespace {
+
+template <class T> void putKey(QByteArray& key, const T& value)
+{
+    key.append(reinterpret_cast<const char*>(&value), qsizetype(sizeof value));
+}
+
+void putKey(QByteArray& key, const QString& text)
+{
+    putKey(key, text.size());
+    key.append(reinterpret_cast<const char*>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
+}
+
+void putKey(QByteArray& key, const QColor& colour)
+{
+    putKey(key, colour.isValid() ? colour.rgba() : 0u);
+    putKey(key, colour.isValid());
+}
+
+} // namespace
+
+// Everything paintStrip and paintCollapsed show.
+QByteArray InputTile::stripKey(const StripLook& look, const InputItem* input) const
+{
+    QByteArray key;
+    putKey(key, collapsed_);
+    putKey(key, s_);
+    putKey(key, t_);
+    putKey(key, look.background);
+    putKey(key, look.text);
+    putKey(key, look.mark);
+    putKey(key, engine_.numberOf(key_));
+    putKey(key, input ? inputDisplayTitle(*input) : QString());
+    return key;
+}
+
+// Everything paintCells shows, with the area behind the cells.
+QByteArray InputTile::cellsKey(const InputItem* input) const
+{
+    QByteArray key;
+    putKey(key, w_);
+    putKey(key, s_);
+    putKey(key, t_);
+    putKey(key, basic_);
+    for (const QColor& colour : {cellFace(), cellText(), cellArea(), mainText(), dimText(), theme::program(),
+                                 theme::programText(), theme::preview(), theme::previewText()})
+        putKey(key, colour);
+    const bool buses = busCells();
+    putKey(key, buses);
+    const SwitcherState& state = engine_.state();
+    for (int i = 1; i <= 8; ++i) {
+        if (buses) {
+            const bool enabled = i == 1 || engine_.audioBusEnabled(i - 1);
+            putKey(key, enabled);
+            putKey(key, input && busRouted(*input, i));
+        } else {
+            const OverlayChannel& channel = state.overlays[size_t(i - 1)];
+            putKey(key, channel.key == key_ ? int(channel.state) : -1);
+        }
+    }
+    putKey(key, input != nullptr);
+    if (input) {
+        putKey(key, playable());
+        putKey(key, input->loop);
+        putKey(key, input->playing);
+        putKey(key, input->hasAudio);
+        putKey(key, input->muted);
+    }
+    return key;
+}
+
+template <class Paint>
+void InputTile::drawPart(QPainter& painter, PaintedPart& part, const QRect& area, const QByteArray& key, Paint&& paint)
+{
+    const qreal ratio = devicePixelRatioF();
+    // A fractional ratio puts the part's edges between device pixels: such
+    // parts are painted in place.
+    if (ratio != std::round(ratio)) {
+        paint(painter);
+        return;
+    }
+    if (part.picture.isNull() || part.key != key) {
+        const int scale = int(ratio);
+        QImage picture(area.size() * scale, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter onto(&picture);
+        onto.translate(-area.topLeft());
+        paint(onto);
+        onto.end();
+        part.picture = picture;
+        part.key = key;
+    }
+    painter.drawImage(area.topLeft(), part.picture);
+}
+
 void InputTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const StripLook look = stripLook();
+    const InputItem* input = item();
     const int h = tileHeight();
     if (collapsed_) {
-        paintCollapsed(painter, look);
+        drawPart(painter, strip_, rect(), stripKey(look, input), [&](QPainter& p) { paintCollapsed(p, look); });
     } else {
-        painter.fillRect(QRect(0, 0, s_, h), look.background);
-        paintStripNumber(painter, QRect(0, 0, s_, 22), look.text);
-        QColor line = look.text;
-        line.setAlpha(70);
-        painter.fillRect(QRect(QPoint(5, 21), QPoint(s_ - 6, 21)), line);
-        paintStripTitle(painter, look.text, look.mark.isValid());
-        if (look.mark.isValid()) {
-            const QRect mark = categoryMarkRect();
-            painter.fillRect(mark, look.mark);
-            painter.setPen(look.text);
-            painter.drawRect(mark.adjusted(0, 0, -1, -1));
-        }
-        painter.fillRect(QRect(QPoint(5, h - 20), QPoint(s_ - 6, h - 20)), line);
-        icons::draw(painter, icons::Icon::Close, QRectF((s_ - 16) / 2.0, h - 17.5, 16, 16), look.text);
+        drawPart(painter, strip_, QRect(0, 0, s_, h), stripKey(look, input),
+                 [&](QPainter& p) { paintStrip(p, look); });
 
         const QRect thumb = thumbRect();
         const qreal r = devicePixelRatioF();
@@ -810,7 +929,6 @@ void InputTile::paintEvent(QPaintEvent*)
         else
             painter.drawImage(thumb, picture);
 
-        const InputItem* input = item();
         const bool cacheError = cache_ && cache_->hasError(key_);
         const bool ownError = input && !input->mediaError.isEmpty();
         const bool youtubeLoaded = input && input->type == InputType::YouTube && input->youtube.status.ready;
@@ -836,8 +954,11 @@ void InputTile::paintEvent(QPaintEvent*)
                 column += 3;
             }
         }
-        painter.fillRect(QRect(s_, t_, w_, 41), cellArea());
-        paintCells(painter, input);
+        const QRect cellRows(s_, t_, w_, 41);
+        drawPart(painter, cells_, cellRows, cellsKey(input), [&](QPainter& p) {
+            p.fillRect(cellRows, cellArea());
+            paintCells(p, input);
+        });
     }
     if (highlight_) {
         painter.setPen(QPen(Qt::white, 2));

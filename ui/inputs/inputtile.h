@@ -14,7 +14,9 @@
 //
 // Threads: GUI thread only (the static size functions from any thread).
 
+#include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QRect>
 #include <QStringList>
 #include <QUuid>
@@ -155,7 +157,21 @@ private:
     void paintStripNumber(QPainter& painter, const QRect& box, const QColor& colour) const;
     void paintStripTitle(QPainter& painter, const QColor& colour, bool mark) const;
     void paintCollapsed(QPainter& painter, const StripLook& look) const;
+    void paintStrip(QPainter& painter, const StripLook& look) const;
     void paintCells(QPainter& painter, const InputItem* input) const;
+
+    // A part of the tile (the strip, the cell rows) painted once into a
+    // picture and drawn from it while its key, everything the part shows,
+    // stays the same: a repaint of the strip's tiles then mostly copies
+    // pixels instead of laying out text and drawing icons again.
+    struct PaintedPart {
+        QByteArray key;
+        QImage picture;
+    };
+    QByteArray stripKey(const StripLook& look, const InputItem* input) const;
+    QByteArray cellsKey(const InputItem* input) const;
+    template <class Paint>
+    void drawPart(QPainter& painter, PaintedPart& part, const QRect& area, const QByteArray& key, Paint&& paint);
 
     PanelContext& context_;
     Engine& engine_;
@@ -170,6 +186,8 @@ private:
     bool highlight_ = false;
     bool dragArmed_ = false;
     QPoint pressPoint_;
+    PaintedPart strip_;
+    PaintedPart cells_;
 };
 
 } // namespace ui

@@ -245,6 +245,57 @@ private slots:
         QCOMPARE(programme.stripTip(), QStringLiteral("PGM: 송출 중"));
     }
 
+    // A tile painted once and then changed paints what a new tile of the
+    // same input paints, and the change shows.
+    void repaintAfterChange_data()
+    {
+        QTest::addColumn<int>("input");
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("renamed") << 0 << "SetInputName" << "Another title";
+        QTest::newRow("programme") << 0 << "Cut" << "";
+        QTest::newRow("preview") << 0 << "PreviewInput" << "";
+        QTest::newRow("category") << 0 << "SetInputProperty" << "Category,2";
+        QTest::newRow("moved") << 0 << "MoveInput" << "3";
+        QTest::newRow("collapsed") << 0 << "SetInputCollapsed" << "True";
+        QTest::newRow("overlay on") << 0 << "OverlayInput1" << "";
+        QTest::newRow("overlay preview") << 0 << "PreviewOverlayInput3" << "";
+        QTest::newRow("loop") << 2 << "Loop" << "";
+        QTest::newRow("muted") << 2 << "Audio" << "";
+        QTest::newRow("basic mode") << 0 << "basic" << "";
+        QTest::newRow("wider") << 0 << "width" << "320";
+    }
+
+    void repaintAfterChange()
+    {
+        QFETCH(int, input);
+        QFETCH(QString, function);
+        QFETCH(QString, value);
+        Rig rig;
+        const QList<QUuid> keys = rig.load(
+            {{InputType::Colour, "One"}, {InputType::Colour, "Two"}, {InputType::Video, "Clip"}});
+        rig.item(keys[2]).hasAudio = true;
+        const QUuid key = keys[input];
+        Tile tile(rig.context, key);
+        const QImage before = tile.grab().toImage();
+        Tile fresh(rig.context, key);
+        const auto apply = [&](Tile& t) {
+            if (function == QLatin1String("basic"))
+                t.setBasicMode(true);
+            else if (function == QLatin1String("width"))
+                t.setTileWidth(value.toInt());
+            t.syncCollapsed();
+        };
+        if (function != QLatin1String("basic") && function != QLatin1String("width"))
+            QVERIFY(rig.engine.dispatch(function, text(key), value).ok);
+        apply(tile);
+        const QImage after = tile.grab().toImage();
+        Tile expected(rig.context, key);
+        apply(expected);
+        QCOMPARE(after, expected.grab().toImage());
+        QVERIFY(after != before);
+    }
+
     void tooltips()
     {
         Rig rig;
