@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace tolv::news {
@@ -251,7 +252,7 @@ QImage prepareBackdropPhoto(const Backdrop& backdrop, QSize size, double heightS
     if (backdrop.imageData.isEmpty() || !computable(size))
         return QImage();
     // QImage keeps the image reader's allocation limit.
-    const QImage decoded = QImage::fromData(backdrop.imageData);
+    QImage decoded = QImage::fromData(backdrop.imageData);
     if (decoded.isNull())
         return QImage();
     const double aspect = double(size.width()) / size.height();
@@ -265,10 +266,13 @@ QImage prepareBackdropPhoto(const Backdrop& backdrop, QSize size, double heightS
         const int ch = std::max(1, int(std::lround(pw / aspect)));
         crop = QRect(0, (ph - ch) / 2, pw, ch);
     }
-    // A picture of the target's size and aspect is neither copied nor scaled.
-    const QImage cropped = crop == decoded.rect() ? decoded : decoded.copy(crop);
-    QImage picture = cropped.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // A picture of the target's size and aspect is neither copied nor scaled,
+    // and the decoded pixels are converted where they lie: a frame-sized
+    // copy costs more than the conversion itself.
+    QImage picture = crop == decoded.rect() ? std::move(decoded) : decoded.copy(crop);
+    if (picture.size() != size)
+        picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    picture.convertTo(QImage::Format_ARGB32_Premultiplied);
     if (backdrop.blur > 0.01)
         blurImage(picture, std::max(heightScale / 1080.0, 0.1) * backdrop.blur);
     return picture;
