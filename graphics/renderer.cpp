@@ -3,6 +3,8 @@
 #include "graphics/catalogue.h"
 #include "graphics/painters.h"
 
+#include <algorithm>
+
 namespace tolv::graphics {
 
 namespace {
@@ -96,17 +98,34 @@ QStringList paintedStyles()
     return keys;
 }
 
+namespace {
+
+// The dither step of a hash: -1, 0 or +1 from the sum of the two low bytes
+// of the hash folded once; in signed integers (sum - 255) / 170, so -1 for a
+// sum of at most 85 and +1 from 425.
+int ditherStep(quint32 h)
+{
+    h ^= h >> 16;
+    const quint32 sum = (h & 0xFF) + ((h >> 8) & 0xFF);
+    return sum <= 85 ? -1 : (sum >= 425 ? 1 : 0);
+}
+
+} // namespace
+
 void dither(QImage& picture)
 {
+    constexpr quint32 kSeed = 81;
     const int width = picture.width();
     for (int y = 0; y < picture.height(); ++y) {
         auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            quint32 h = styleHash(81, quint32(x), quint32(y));
-            h ^= h >> 16;
-            // In signed integers: a sum below 86 gives -1, above 424 gives +1.
-            const int n = (int(h & 0xFF) + int((h >> 8) & 0xFF) - 255) / 170;
+            const int n = ditherStep(styleHash(kSeed, quint32(x), quint32(y)));
             const quint32 p = line[x];
+            // Nine pixels in ten keep their colour: only alpha is set.
+            if (n == 0) {
+                line[x] = p | 0xFF000000u;
+                continue;
+            }
             const auto channel = [n](quint32 v) { return quint32(std::clamp(int(v & 0xFF) + n, 0, 255)); };
             line[x] = 0xFF000000u | (channel(p >> 16) << 16) | (channel(p >> 8) << 8) | channel(p);
         }

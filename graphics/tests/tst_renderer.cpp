@@ -143,6 +143,8 @@ private slots:
     void styleTable_data();
     void styleTable();
     void ditherIsBoundedAndRare();
+    void ditherMatchesItsRule_data();
+    void ditherMatchesItsRule();
     void firstStylesPaintTheirPalette_data();
     void firstStylesPaintTheirPalette();
 };
@@ -449,6 +451,48 @@ void RendererTest::ditherIsBoundedAndRare()
         }
     }
     QVERIFY(changed > 320 * 180 / 20);
+}
+
+void RendererTest::ditherMatchesItsRule_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("levels"); // channel values drawn from 0, 255 and this many more
+    QTest::newRow("one pixel") << QSize(1, 1) << 0;
+    QTest::newRow("black and white") << QSize(61, 40) << 0;
+    QTest::newRow("any colour") << QSize(333, 7) << 254;
+}
+
+// Per pixel of the picture: the hash of its position folded once, the step
+// (sum of its two low bytes - 255) / 170, red, green and blue moved by the
+// step within 0 .. 255, alpha 255.
+void RendererTest::ditherMatchesItsRule()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, levels);
+    QRandomGenerator random(17);
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    const auto channel = [&] {
+        const int pick = int(random.bounded(levels + 2));
+        return pick == 0 ? 0 : (pick == 1 ? 255 : pick - 1);
+    };
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = qRgba(channel(), channel(), channel(), 255);
+    }
+    const QImage before = picture;
+    dither(picture);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            quint32 h = styleHash(81, quint32(x), quint32(y));
+            h ^= h >> 16;
+            const int n = (int(h & 0xFF) + int((h >> 8) & 0xFF) - 255) / 170;
+            const QRgb was = before.pixel(x, y);
+            const auto moved = [n](int v) { return std::clamp(v + n, 0, 255); };
+            const QRgb expected = qRgba(moved(qRed(was)), moved(qGreen(was)), moved(qBlue(was)), 255);
+            QCOMPARE(picture.pixel(x, y), expected);
+        }
+    }
 }
 
 void RendererTest::firstStylesPaintTheirPalette_data()
