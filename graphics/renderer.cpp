@@ -3,7 +3,13 @@
 #include "graphics/catalogue.h"
 #include "graphics/painters.h"
 
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace tolv::graphics {
 
@@ -110,25 +116,96 @@ int ditherStep(quint32 h)
     return sum <= 85 ? -1 : (sum >= 425 ? 1 : 0);
 }
 
+// The dither's steps depend on the pixel positions alone: for a picture size
+// the columns of each row that gain one and that lose one, row y's in
+// [rows[y], rows[y + 1]) of each list.
+struct DitherSteps {
+    QSize size;
+    std::vector<quint32> upRows, downRows;
+    std::vector<quint32> up, down;
+};
+
+std::shared_ptr<const DitherSteps> computeDitherSteps(QSize size)
+{
+    constexpr quint32 kSeed = 81;
+    auto steps = std::make_shared<DitherSteps>();
+    steps->size = size;
+    steps->upRows.reserve(size_t(size.height()) + 1);
+    steps->downRows.reserve(size_t(size.height()) + 1);
+    for (int y = 0; y < size.height(); ++y) {
+        steps->upRows.push_back(quint32(steps->up.size()));
+        steps->downRows.push_back(quint32(steps->down.size()));
+        for (int x = 0; x < size.width(); ++x) {
+            const int n = ditherStep(styleHash(kSeed, quint32(x), quint32(y)));
+            if (n > 0)
+                steps->up.push_back(quint32(x));
+            else if (n < 0)
+                steps->down.push_back(quint32(x));
+        }
+    }
+    steps->upRows.push_back(quint32(steps->up.size()));
+    steps->downRows.push_back(quint32(steps->down.size()));
+    return steps;
+}
+
+// The steps of the last few sizes painted (a live picture, its placeholder,
+// the pickers' swatches), kept process-wide; larger pictures compute theirs
+// each time. Made on first use and never destroyed, as a render on a pool
+// thread may still ask while static objects go at exit.
+constexpr qsizetype kKeptDitherSizes = 4;
+constexpr qint64 kMaxKeptDitherPixels = 3840 * 2160;
+
+struct DitherStepsCache {
+    QMutex mutex;
+    QList<std::shared_ptr<const DitherSteps>> kept; // most recently used last
+};
+
+std::shared_ptr<const DitherSteps> ditherSteps(QSize size)
+{
+    if (qint64(size.width()) * size.height() > kMaxKeptDitherPixels)
+        return computeDitherSteps(size);
+    static DitherStepsCache* const cache = new DitherStepsCache;
+    {
+        const QMutexLocker lock(&cache->mutex);
+        for (qsizetype i = 0; i < cache->kept.size(); ++i) {
+            if (cache->kept[i]->size == size) {
+                cache->kept.move(i, cache->kept.size() - 1);
+                return cache->kept.last();
+            }
+        }
+    }
+    // Computed outside the lock; two threads may compute one size at once.
+    std::shared_ptr<const DitherSteps> steps = computeDitherSteps(size);
+    const QMutexLocker lock(&cache->mutex);
+    cache->kept.append(steps);
+    while (cache->kept.size() > kKeptDitherSizes)
+        cache->kept.removeFirst();
+    return steps;
+}
+
+// Red, green and blue of an ARGB32 pixel moved by n within 0 .. 255, alpha 255.
+quint32 stepped(quint32 p, int n)
+{
+    const auto channel = [n](quint32 v) { return quint32(std::clamp(int(v & 0xFF) + n, 0, 255)); };
+    return 0xFF000000u | (channel(p >> 16) << 16) | (channel(p >> 8) << 8) | channel(p);
+}
+
 } // namespace
 
 void dither(QImage& picture)
 {
-    constexpr quint32 kSeed = 81;
+    if (picture.isNull())
+        return;
+    const std::shared_ptr<const DitherSteps> steps = ditherSteps(picture.size());
     const int width = picture.width();
     for (int y = 0; y < picture.height(); ++y) {
         auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int n = ditherStep(styleHash(kSeed, quint32(x), quint32(y)));
-            const quint32 p = line[x];
-            // Nine pixels in ten keep their colour: only alpha is set.
-            if (n == 0) {
-                line[x] = p | 0xFF000000u;
-                continue;
-            }
-            const auto channel = [n](quint32 v) { return quint32(std::clamp(int(v & 0xFF) + n, 0, 255)); };
-            line[x] = 0xFF000000u | (channel(p >> 16) << 16) | (channel(p >> 8) << 8) | channel(p);
-        }
+        for (int x = 0; x < width; ++x)
+            line[x] |= 0xFF000000u;
+        for (quint32 i = steps->upRows[size_t(y)]; i < steps->upRows[size_t(y) + 1]; ++i)
+            line[steps->up[i]] = stepped(line[steps->up[i]], 1);
+        for (quint32 i = steps->downRows[size_t(y)]; i < steps->downRows[size_t(y) + 1]; ++i)
+            line[steps->down[i]] = stepped(line[steps->down[i]], -1);
     }
 }
 

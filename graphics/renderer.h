@@ -4,8 +4,9 @@
 // and finishes with a fixed per-pixel dither: the same look and size give the
 // same picture, bit for bit, so callers cache pictures by signature and size.
 //
-// Threads: keeps no state; any thread, several calls at once (the media
-// cache paints on pool threads, the pickers on the GUI thread).
+// Threads: any thread, several calls at once (the media cache paints on
+// pool threads, the pickers on the GUI thread). The only state kept is the
+// dither's pixel positions for the last few picture sizes, behind a mutex.
 
 #include "engine/model/graphicsettings.h"
 #include "graphics/toolkit.h"

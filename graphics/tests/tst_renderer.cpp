@@ -460,6 +460,9 @@ void RendererTest::ditherMatchesItsRule_data()
     QTest::newRow("one pixel") << QSize(1, 1) << 0;
     QTest::newRow("black and white") << QSize(61, 40) << 0;
     QTest::newRow("any colour") << QSize(333, 7) << 254;
+    // The same pixel count turned: the kept positions are those of the size.
+    QTest::newRow("turned") << QSize(7, 333) << 254;
+    QTest::newRow("larger than the kept sizes") << QSize(3841, 2160) << 0;
 }
 
 // Per pixel of the picture: the hash of its position folded once, the step
@@ -470,28 +473,31 @@ void RendererTest::ditherMatchesItsRule()
     QFETCH(QSize, size);
     QFETCH(int, levels);
     QRandomGenerator random(17);
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    const auto channel = [&] {
-        const int pick = int(random.bounded(levels + 2));
-        return pick == 0 ? 0 : (pick == 1 ? 255 : pick - 1);
-    };
-    for (int y = 0; y < size.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            row[x] = qRgba(channel(), channel(), channel(), 255);
-    }
-    const QImage before = picture;
-    dither(picture);
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            quint32 h = styleHash(81, quint32(x), quint32(y));
-            h ^= h >> 16;
-            const int n = (int(h & 0xFF) + int((h >> 8) & 0xFF) - 255) / 170;
-            const QRgb was = before.pixel(x, y);
-            const auto moved = [n](int v) { return std::clamp(v + n, 0, 255); };
-            const QRgb expected = qRgba(moved(qRed(was)), moved(qGreen(was)), moved(qBlue(was)), 255);
-            QCOMPARE(picture.pixel(x, y), expected);
+    // Twice: the second picture of a size takes the positions the first found.
+    for (int round = 0; round < 2; ++round) {
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        const auto channel = [&] {
+            const int pick = int(random.bounded(levels + 2));
+            return pick == 0 ? 0 : (pick == 1 ? 255 : pick - 1);
+        };
+        for (int y = 0; y < size.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                row[x] = qRgba(channel(), channel(), channel(), 255);
         }
+        QImage expected = picture;
+        dither(picture);
+        for (int y = 0; y < size.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(expected.scanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                quint32 h = styleHash(81, quint32(x), quint32(y));
+                h ^= h >> 16;
+                const int n = (int(h & 0xFF) + int((h >> 8) & 0xFF) - 255) / 170;
+                const auto moved = [n](int v) { return std::clamp(v + n, 0, 255); };
+                row[x] = qRgba(moved(qRed(row[x])), moved(qGreen(row[x])), moved(qBlue(row[x])), 255);
+            }
+        }
+        QCOMPARE(picture, expected);
     }
 }
 
