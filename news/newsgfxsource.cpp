@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "news/newsarea.h"
+#include "news/newsbarrenderer.h"
 #include "news/newsgfxarea.h"
 #include "news/newsgfxinputs.h"
 #include "news/tickeritems.h"
@@ -267,19 +268,9 @@ private:
         renderStaged(engine, time);
         if (!dirty_ && !animating_)
             return;
-        news::NewsBarFrameInput input;
-        input.settings = settings;
-        input.people = people_;
-        input.theme = theme_;
-        input.regions = regions_;
-        input.settledRegions = settledRegions_;
-        input.onAir = onAir_;
-        input.nowMs = time;
-        input.clockText = clockText_;
-        input.clockTime = clockTime_;
-        input.broadcastDay = broadcastDay_;
         bool animating = false;
-        setLive(renderer_.render(input, context().outputSize, &animating));
+        setLive(renderer_.render(frameInput(settings, regions_, settledRegions_, onAir_, time),
+                                 context().outputSize, &animating));
         animating_ = animating;
         dirty_ = false;
     }
@@ -354,20 +345,29 @@ private:
             return;
         stagedRevision_ = revision;
         const news::RegionMap regions = news::newsRegionsStaged(engine, key());
+        bool animating = false;
+        showStaged(
+            stagedRenderer_.render(frameInput(*staged, regions, regions, false, time), context().outputSize, &animating));
+        stagedAnimating_ = animating;
+    }
+
+    // What the renderers draw a bar from; the settings are pointed to and
+    // must outlive the render.
+    news::NewsBarFrameInput frameInput(const news::NewsBarSettings& settings, const news::RegionMap& regions,
+                                       const news::RegionMap& settled, bool onAir, qint64 time) const
+    {
         news::NewsBarFrameInput input;
-        input.settings = *staged;
-        input.people = people_;
+        input.settings = &settings;
+        input.people = &people_;
         input.theme = theme_;
         input.regions = regions;
-        input.settledRegions = regions;
-        input.onAir = false;
-        input.nowMs = time;
+        input.settledRegions = settled;
+        input.onAir = onAir;
+        input.now = time;
         input.clockText = clockText_;
-        input.clockTime = clockTime_;
-        input.broadcastDay = broadcastDay_;
-        bool animating = false;
-        showStaged(stagedRenderer_.render(input, context().outputSize, &animating));
-        stagedAnimating_ = animating;
+        input.time = clockTime_;
+        input.date = broadcastDay_;
+        return input;
     }
 
     news::NewsBarRenderer stagedRenderer_;

@@ -1,7 +1,5 @@
 #include "news/newsgraphics.h"
 
-#include "news/headlines.h"
-
 #include <QCryptographicHash>
 #include <QPainter>
 
@@ -18,26 +16,6 @@ QRectF toPicture(const QRectF& rect, QSize size)
     const double sx = size.width() / kReferenceWidth;
     const double sy = size.height() / kReferenceHeight;
     return QRectF(rect.x() * sx, rect.y() * sy, rect.width() * sx, rect.height() * sy);
-}
-
-// The page of the entries of one kind shown at nowMs; -1 without one.
-int pageIndex(const NewsBarSettings& settings, TickerKind kind, qint64 nowMs)
-{
-    const auto count = std::count_if(settings.tickerItems.cbegin(), settings.tickerItems.cend(),
-                                     [kind](const TickerItem& item) { return item.kind == kind; });
-    if (count == 0)
-        return -1;
-    return int((std::max<qint64>(nowMs, 0) / NewsBarRenderer::kPageMs) % count);
-}
-
-// The text of the n-th entry of a kind; empty when there is none.
-QString entryText(const NewsBarSettings& settings, TickerKind kind, int n)
-{
-    for (const TickerItem& item : settings.tickerItems) {
-        if (item.kind == kind && n-- == 0)
-            return item.text;
-    }
-    return QString();
 }
 
 } // namespace
@@ -82,44 +60,6 @@ QImage QuoteRenderer::render(const QuoteFrameInput& input, QSize size, bool* ani
             && input.nowMs - input.regionChangeMs < kStandInAnimationMs;
     }
     return frame;
-}
-
-QImage NewsBarRenderer::render(const NewsBarFrameInput& input, QSize size, bool* animating)
-{
-    // The first picture shows the content as it is; later changes animate.
-    if (revision_ && input.settings.revision != *revision_)
-        contentChangedMs_ = input.nowMs;
-    revision_ = input.settings.revision;
-    QImage& frame = pool_.next(size);
-    frame.fill(Qt::transparent);
-    const Region& band = input.regions.headline.visible ? input.regions.headline : input.regions.ticker;
-    QRectF strip = band.visible ? toPicture(band.rect, size)
-                                : QRectF(0.0, size.height() * 0.89, size.width(), size.height() * 0.11);
-    QPainter painter(&frame);
-    painter.fillRect(strip, input.theme.accent);
-    painter.setPen(Qt::white);
-    strip.adjust(8, 0, -8, 0);
-    const int page = tickerIndex(input.settings, input.nowMs);
-    const HeadlineItem* headline = input.settings.currentItem();
-    QString text = headline ? headlineText(*headline, input.people).text : QString();
-    if (page >= 0)
-        text += QStringLiteral("  ") + entryText(input.settings, TickerKind::Text, page);
-    painter.drawText(strip, Qt::AlignLeft | Qt::AlignVCenter, text);
-    painter.drawText(strip, Qt::AlignRight | Qt::AlignVCenter, input.clockText);
-    painter.end();
-    if (animating)
-        *animating = contentChangedMs_ && input.nowMs - *contentChangedMs_ < kStandInAnimationMs;
-    return frame;
-}
-
-int NewsBarRenderer::tickerIndex(const NewsBarSettings& settings, qint64 nowMs)
-{
-    return pageIndex(settings, TickerKind::Text, nowMs);
-}
-
-int NewsBarRenderer::weatherIndex(const NewsBarSettings& settings, qint64 nowMs)
-{
-    return pageIndex(settings, TickerKind::Weather, nowMs);
 }
 
 } // namespace tolv::news

@@ -1,10 +1,12 @@
-// The quote card and news bar sources with the news graphics and news areas
-// and the stand-in renderers on a manual clock: they render on change or animation only; a
+// The quote card and news bar sources with the news graphics and news areas,
+// the quote card stand-in renderer and the news bar renderer on a manual
+// clock: they render on change or animation only; a
 // quote take dissolves from the old card to the new one over 360 ms (eased),
 // or at once without animations; staged cards and bars come, stay and go in
 // the media cache, also when their source is destroyed; a bar renders once a
 // minute or once a second as its clock formats say, keeps a fixed time,
-// pages its ticker and is laid out alone when no scene shows it; the pools
+// pages its ticker, sliding for 300 ms a page, and draws its ticker band in
+// the region the engine shows it in; the pools
 // allocate a bounded number of pictures across many takes.
 #include "engine/tests/enginefixture.h"
 #include "news/newsarea.h"
@@ -87,6 +89,14 @@ news::TickerItem ticker(news::TickerKind kind, const QString& text, const QStrin
     return item;
 }
 
+// The bar on the preview, whose guides hold the ticker region.
+void showTicker(Desk& desk)
+{
+    desk.rig.state().preview = desk.key;
+    desk.area().mutableProduction().guides = true;
+    desk.area().mutableProduction().guidePlaceholders = {QStringLiteral("ticker")};
+}
+
 // A card with a quotation, laid out by the news graphics area.
 void quoteOnAir(Desk& desk)
 {
@@ -112,7 +122,7 @@ private slots:
     void theBarClockRendersAsItsFormatsSay();
     void aFixedClockKeepsItsTime();
     void theTickerPages();
-    void aBarOutsideTheScenesIsLaidOutAlone();
+    void aBarDrawsItsTickerWhereTheEngineShowsIt();
     void poolsStayBoundedAcrossTakes();
 };
 
@@ -344,37 +354,45 @@ void NewsGfxSourcesTest::aFixedClockKeepsItsTime()
 
 void NewsGfxSourcesTest::theTickerPages()
 {
+    // Two lines paging every 2 s in the ticker region the preview's guides hold.
     Desk desk(InputType::NewsBar, [](Desk& d) {
         d.item().newsBar.tickerItems = {ticker(news::TickerKind::Text, QStringLiteral("one")),
                                         ticker(news::TickerKind::Text, QStringLiteral("two")),
                                         ticker(news::TickerKind::Weather, QString())};
+        d.item().newsBar.tickerSeconds = 2;
+        d.item().newsBar.tickerStartMs = 0;
+        showTicker(d);
     });
-    desk.tick(0);
+    for (qint64 t = 0; t < 1000; t += 100)
+        desk.tick(t);
+    // Within a page nothing moves, so nothing renders.
     const int start = desk.renders();
-    desk.tick(news::NewsBarRenderer::kPageMs - 1);
+    for (qint64 t = 1000; t < 2000; t += 100)
+        desk.tick(t);
     QCOMPARE(desk.renders(), start);
-    desk.tick(news::NewsBarRenderer::kPageMs);
-    QCOMPARE(desk.renders(), start + 1);
-    desk.tick(news::NewsBarRenderer::kPageMs + 500);
-    QCOMPARE(desk.renders(), start + 1);
+    // The page change slides the lines for 300 ms, one render a tick, and
+    // the frame after the slide stands still.
+    for (qint64 t = 2000; t < 4000; t += 100)
+        desk.tick(t);
+    QCOMPARE(desk.renders(), start + 4);
 }
 
-void NewsGfxSourcesTest::aBarOutsideTheScenesIsLaidOutAlone()
+void NewsGfxSourcesTest::aBarDrawsItsTickerWhereTheEngineShowsIt()
 {
     Desk desk(InputType::NewsBar, [](Desk& d) { d.setAccent(QColor(0, 128, 0)); });
     desk.tick(0);
-    // Alone, claiming nothing: its strip along the bottom of the frame.
-    QCOMPARE(desk.pixel({5, 105}), QColor(0, 128, 0));
-    QCOMPARE(qAlpha(desk.cache.frame(desk.key).pixel(96, 20)), 0);
-    // Shown on the preview, where the guides hold a one-line headline: the
-    // headline region the engine gives it, (96, 922, 1728, 104).
-    desk.rig.state().preview = desk.key;
-    desk.area().mutableProduction().guides = true;
-    desk.area().mutableProduction().guidePlaceholders = {QStringLiteral("headline1")};
-    desk.change();
-    desk.tick(16);
-    QCOMPARE(desk.pixel({100, 95}), QColor(0, 128, 0));
+    // Alone it claims no region yet, so nothing is drawn.
     QCOMPARE(qAlpha(desk.cache.frame(desk.key).pixel(5, 105)), 0);
+    QCOMPARE(qAlpha(desk.cache.frame(desk.key).pixel(96, 20)), 0);
+    // In the ticker region of the preview's guides: the band in the theme's
+    // ticker colour along the bottom, the clock cell in the accent.
+    showTicker(desk);
+    desk.change();
+    for (qint64 t = 16; t < 2000; t += 16)
+        desk.tick(t);
+    QCOMPARE(desk.pixel({5, 105}), QColor(0, 128, 0));
+    QCOMPARE(desk.pixel({100, 107}), news::newsTheme(desk.rig.engine).ticker);
+    QCOMPARE(qAlpha(desk.cache.frame(desk.key).pixel(96, 20)), 0);
 }
 
 void NewsGfxSourcesTest::poolsStayBoundedAcrossTakes()
