@@ -51,9 +51,10 @@ news::NewsBarSettings barSettings(int mode)
     settings.partTop = false;
     settings.partHeadline = false;
     settings.partTicker = true;
-    settings.tickerItems = {line(QStringLiteral("경제"), QStringLiteral("코스피 2,650선 회복, 외국인 매수세 사흘째 이어져")),
-                            line(QStringLiteral("사회"), QStringLiteral("수도권 대설특보 확대, 출근길 교통 혼잡 주의 당부")),
-                            line(QStringLiteral("날씨"), QStringLiteral("내일 아침 영하 10도 강추위, 한낮에도 영하권"))};
+    settings.tickerItems
+        = {line(QStringLiteral("경제"), QStringLiteral("코스피 2,650선 회복, 외국인 매수세 사흘째 이어져")),
+           line(QStringLiteral("사회"), QStringLiteral("수도권 대설특보 확대, 출근길 교통 혼잡 주의 당부")),
+           line(QStringLiteral("날씨"), QStringLiteral("내일 아침 영하 10도 강추위, 한낮에도 영하권"))};
     settings.tickerMode = mode;
     settings.tickerSeconds = 2;
     settings.tickerSpeed = 100;
@@ -142,14 +143,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
     QString pngDir;
-    if (args.size() == 3 && args.at(1) == QLatin1String("--png")) {
-        pngDir = args.at(2);
-    } else if (args.size() != 1) {
-        std::fprintf(stderr, "usage: bench_newsbar [--png DIR]\n");
+    if (!bench::pngOption(app.arguments(), "bench_newsbar", &pngDir))
         return 2;
-    }
     bench::pinToOneCore();
 
     const QList<news::Person> people;

@@ -75,14 +75,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
     QString pngDir;
-    if (args.size() == 3 && args.at(1) == QLatin1String("--png")) {
-        pngDir = args.at(2);
-    } else if (args.size() != 1) {
-        std::fprintf(stderr, "usage: bench_newslayers [--png DIR]\n");
+    if (!bench::pngOption(app.arguments(), "bench_newslayers", &pngDir))
         return 2;
-    }
     bench::pinToOneCore();
     installAreas({[](AreaContext& context) { return std::make_unique<news::NewsArea>(context); }});
     Engine engine(std::make_shared<ManualClock>(), Settings());

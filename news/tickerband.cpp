@@ -80,8 +80,7 @@ NewsBarRenderer::Band NewsBarRenderer::band(const Compose& frame) const
     geometry.settled = settled.rect.width() > 0 && settled.rect.height() > 0 ? settled.rect : ticker.rect;
     geometry.cy = geometry.settled.y() + geometry.settled.height() / 2.0;
     geometry.textLeft = settings_->clock ? clockGeometry(frame.style).textLeft : 96.0;
-    geometry.textRight
-        = weatherLeft_ - weatherGap(frame.style, frame.styled, !weather_.isEmpty());
+    geometry.textRight = weatherLeft_ - weatherGap(frame.style, frame.styled, !weather_.isEmpty());
     return geometry;
 }
 
@@ -178,8 +177,7 @@ void NewsBarRenderer::drawFlip(Compose& frame, const Band& geometry, const QRect
     const qint64 since = input.now - settings.tickerStartMs;
     const qint64 into = std::max<qint64>(0, since) % period;
     const bool animations = settings.animations;
-    const bool sliding
-        = animations && count >= 2 && !settings.breaking && since >= period && double(into) < kSlideMs;
+    const bool sliding = animations && count >= 2 && !settings.breaking && since >= period && double(into) < kSlideMs;
     const auto tag = [&](int line) -> const gfx::Layer& {
         const int key = line < 0 ? kBreakingTagKey : kTickerTagKey + line;
         return layer(key, [&] { return makeTickerTag(line, frame, geometry); });

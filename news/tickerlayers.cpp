@@ -193,8 +193,8 @@ void paintTickerTag(QPainter& painter, BarStyle style, const QRectF& chip, const
                  Qt::AlignLeft);
     };
     const auto outline = [&](double alpha, double width, double inset, double radius) {
-        painter.setPen(QPen(gfx::withAlpha(palette.tickerText, alpha), width, Qt::SolidLine, Qt::SquareCap,
-                            Qt::BevelJoin));
+        painter.setPen(
+            QPen(gfx::withAlpha(palette.tickerText, alpha), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         painter.setBrush(Qt::NoBrush);
         const QRectF r = chip.adjusted(inset, inset, -inset, -inset);
         if (radius > 0.0)

@@ -267,8 +267,9 @@ void NewsBarRenderTest::weatherPagesByItsCities()
     QCOMPARE(NewsBarRenderer::weatherIndex(bar.settings, 8000), 0);
     // A prepared bar counts the resolved cities, not the configured ones.
     bar.settings.prepared = true;
-    bar.settings.resolvedCities = {city(QStringLiteral("a"), WeatherIcon::Sun, 1), city(QStringLiteral("b"), WeatherIcon::Sun, 2),
-                                   city(QStringLiteral("c"), WeatherIcon::Sun, 3)};
+    bar.settings.resolvedCities
+        = {city(QStringLiteral("a"), WeatherIcon::Sun, 1), city(QStringLiteral("b"), WeatherIcon::Sun, 2),
+           city(QStringLiteral("c"), WeatherIcon::Sun, 3)};
     QCOMPARE(NewsBarRenderer::weatherIndex(bar.settings, 8000), 2);
     bar.settings.resolvedCities.clear();
     QCOMPARE(NewsBarRenderer::weatherIndex(bar.settings, 8000), -1);
@@ -276,7 +277,8 @@ void NewsBarRenderTest::weatherPagesByItsCities()
     bar.settings.cities.clear();
     QCOMPARE(NewsBarRenderer::weatherIndex(bar.settings, 8000), -1);
     // Below a second counts as a second.
-    bar.settings.cities = {city(QStringLiteral("a"), WeatherIcon::Sun, 1), city(QStringLiteral("b"), WeatherIcon::Sun, 2)};
+    bar.settings.cities
+        = {city(QStringLiteral("a"), WeatherIcon::Sun, 1), city(QStringLiteral("b"), WeatherIcon::Sun, 2)};
     bar.settings.weatherSeconds = 0;
     QCOMPARE(NewsBarRenderer::weatherIndex(bar.settings, 1000), 1);
 }
@@ -556,7 +558,8 @@ void NewsBarRenderTest::weatherCitiesCrossFade()
     bar.render(now, &changed);
     QCOMPARE(changed, fading);
     // Fading from the first city into the second: both are baked.
-    QCOMPARE(bar.renderer.cachedLayer(NewsBarRenderer::kWeatherCityKey) != nullptr, cities == 1 || fading || now < 4000);
+    QCOMPARE(bar.renderer.cachedLayer(NewsBarRenderer::kWeatherCityKey) != nullptr,
+             cities == 1 || fading || now < 4000);
     QCOMPARE(bar.renderer.cachedLayer(NewsBarRenderer::kWeatherCityKey + 1) != nullptr, cities == 2 && now >= 4000);
 }
 
@@ -608,12 +611,12 @@ void NewsBarRenderTest::stylesPlaceTagsTextsAndClock_data()
     QTest::addColumn<double>("clockX");
     QTest::addColumn<double>("clockWidth");
     QTest::addColumn<double>("gap");
-    const auto row = [](int style, double tagX, double chipWidth, double widthExtra, double chipHeight,
-                        double textOffset, double textExtra, double left, double clockX, double clockWidth,
-                        double gap) {
-        QTest::addRow("style %d", style) << style << tagX << chipWidth << widthExtra << chipHeight << textOffset
-                                         << textExtra << left << clockX << clockWidth << gap;
-    };
+    const auto row
+        = [](int style, double tagX, double chipWidth, double widthExtra, double chipHeight, double textOffset,
+             double textExtra, double left, double clockX, double clockWidth, double gap) {
+              QTest::addRow("style %d", style) << style << tagX << chipWidth << widthExtra << chipHeight << textOffset
+                                               << textExtra << left << clockX << clockWidth << gap;
+          };
     row(0, 232, 88, 0, 30, 104, 0, 232, 156, 116, 24);
     row(1, 224, 100, 0, 30, 116, 0, 224, 138, 108, 34);
     row(2, 232, 0, 13, 30, 0, 35, 232, 156, 116, 24);
@@ -748,7 +751,8 @@ void NewsBarRenderTest::theStripLaysOutEveryLine_data()
     QTest::newRow("classic") << 0 << tag << text << 104.0 << false;
     QTest::newRow("no tag") << 0 << QString() << text << 0.0 << false;
     QTest::newRow("nothing at all") << 0 << QString() << QString() << 0.0 << false;
-    const QList<double> advances{104, 116, -1, 104, 104, 120, 108, -2, 114, 104, 104, 104, -3, 104, 108, 116, 140, 104, 104};
+    const QList<double> advances{104, 116, -1, 104, 104, 120, 108, -2,  114, 104,
+                                 104, 104, -3, 104, 108, 116, 140, 104, 104};
     for (int style = 1; style <= 18; ++style)
         QTest::addRow("style %d", style) << style << tag << text << advances.at(style) << (style == 5 || style == 16);
 }
