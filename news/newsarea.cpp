@@ -319,20 +319,9 @@ std::shared_ptr<const QuoteLayout> quoteStagedLayout(const Engine& engine, const
     return valueOf(engine, &GfxTables::quoteStagedLayouts, key);
 }
 
-RegionMap newsRegionsStaged(const Engine& engine, const QUuid& key)
-{
-    return valueOf(engine, &GfxTables::stagedRegions, key);
-}
-
 QUuid quoteStagedKey(const QUuid& key)
 {
     static const QUuid space(QStringLiteral("{6f1c2b7e-52a4-4d0f-9b1e-3f6a0c7d2e11}"));
-    return QUuid::createUuidV5(space, key.toRfc4122());
-}
-
-QUuid newsStagedKey(const QUuid& key)
-{
-    static const QUuid space(QStringLiteral("{b3e0d9a4-7c15-4e62-a8f3-91d2c4e5f607}"));
     return QUuid::createUuidV5(space, key.toRfc4122());
 }
 

@@ -59,7 +59,6 @@ namespace news {
 struct GfxTables {
     QHash<QUuid, QuoteSettings> quoteStaged;
     QHash<QUuid, std::shared_ptr<const QuoteLayout>> quoteStagedLayouts;
-    QHash<QUuid, RegionMap> stagedRegions;
 };
 
 class NewsArea final : public QObject, public Area {
@@ -153,12 +152,10 @@ SafeProfile newsSafeProfile(const Engine& engine);
 
 std::optional<QuoteSettings> quoteStaged(const Engine& engine, const QUuid& key);
 std::shared_ptr<const QuoteLayout> quoteStagedLayout(const Engine& engine, const QUuid& key);
-RegionMap newsRegionsStaged(const Engine& engine, const QUuid& key);
 
-// The picture keys of an input's staged card and staged bar: name-based keys
-// in fixed namespaces, so they never meet an input's own key.
+// The picture key of an input's staged card: a name-based key in a fixed
+// namespace, so it never meets an input's own key.
 QUuid quoteStagedKey(const QUuid& key);
-QUuid newsStagedKey(const QUuid& key);
 
 } // namespace news
 } // namespace tolv

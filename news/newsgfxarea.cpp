@@ -2,15 +2,18 @@
 
 #include "engine/areacontext.h"
 #include "engine/engine.h"
+#include "engine/scene.h"
 #include "engine/xmltext.h"
 #include "news/backdrops.h"
 #include "news/barcolours.h"
 #include "news/barstyles.h"
+#include "news/headlinefunctions.h"
 #include "news/headlines.h"
 #include "news/newsarea.h"
 #include "news/newsbar.h"
 #include "news/newsbarjson.h"
 #include "news/newsfeeds.h"
+#include "news/newsgfxinputs.h"
 #include "news/quotecards.h"
 #include "news/quotejson.h"
 #include "news/quotemodel.h"
@@ -97,10 +100,10 @@ NewsGfxArea::~NewsGfxArea() = default;
 
 void NewsGfxArea::registerFunctions(FunctionTable& table)
 {
-    Q_UNUSED(table);
     runtime_ = std::make_shared<GfxRuntime>();
     QObject::disconnect(pruning_);
     pruning_ = connect(&context_.engine(), &Engine::inputsChanged, this, [this] { pruneQuoteCache(); });
+    registerHeadlineFunctions(*this, table);
 }
 
 NewsArea* NewsGfxArea::news() const
@@ -128,6 +131,21 @@ void NewsGfxArea::tick(TickStep step, qint64 nowMs, bool& moved)
 {
     if (step == TickStep::AfterFade && tickNewsGfx(nowMs))
         moved = true;
+}
+
+void NewsGfxArea::loadPreset(const PresetData&)
+{
+    // The bars of an opened production come without their measurements.
+    for (InputItem& item : context_.mutableState().inputs) {
+        if (item.type == InputType::NewsBar)
+            refreshNewsBar(item);
+    }
+}
+
+void NewsGfxArea::addToScene(SceneStep step, Scene& scene, bool programme) const
+{
+    if (step == SceneStep::Graphics && !programme)
+        addNewsStagedToScene(scene);
 }
 
 // --- the per-frame pass ----------------------------------------------------------
@@ -355,6 +373,59 @@ void NewsGfxArea::applyStagedNewsBar(InputItem& item)
     context_.changed(true);
 }
 
+RegionMap NewsGfxArea::newsRegionsStaged(const QUuid& key) const
+{
+    const NewsArea* area = news();
+    const NewsBarSettings* staged = newsBarStaged(key);
+    const InputItem* item = context_.input(key);
+    if (!area)
+        return RegionMap();
+    if (!staged || !item)
+        return area->newsRegionsFor(key);
+    OnAirState state = area->newsOnAir(true);
+    InputItem copy = *item;
+    copy.newsBar = *staged;
+    // Claimed as the preview would, so that a draft headline claims its place.
+    addNewsBarClaims(copy, ClaimContext{1.0, true, QRectF(), false}, state);
+    return coordinate(state);
+}
+
+void NewsGfxArea::addNewsStagedToScene(Scene& scene) const
+{
+    if (runtime_->stagedBars.isEmpty())
+        return;
+    for (const InputItem& item : context_.state().inputs) {
+        if (!runtime_->stagedBars.contains(item.key))
+            continue;
+        const QUuid live = item.key;
+        const QUuid staged = newsStagedKey(live);
+        bool shown = false;
+        const auto swap = [&](QUuid& key) {
+            if (key == live) {
+                key = staged;
+                shown = true;
+            }
+        };
+        swap(scene.base);
+        swap(scene.target);
+        for (SceneLayer& layer : scene.layers)
+            swap(layer.input);
+        for (InputLook& look : scene.looks) {
+            for (VideoLayer& layer : look.layers)
+                swap(layer.input);
+        }
+        if (const auto look = scene.looks.constFind(live); shown && look != scene.looks.cend())
+            scene.looks.insert(staged, *look);
+        if (shown)
+            continue;
+        SceneLayer layer;
+        layer.input = staged;
+        layer.progress = 1.0;
+        layer.effect = QStringLiteral("Cut");
+        scene.layers.append(layer);
+    }
+}
+
 template <class Pick, class Changed> void NewsGfxArea::refreshBars(Pick pick, Changed changedFn)
 {
     bool any = false;
@@ -519,6 +590,31 @@ const NewsBarSettings* newsBarStaged(const Engine& engine, const QUuid& key)
 {
     const NewsGfxArea* area = newsGfxAreaOf(engine);
     return area ? area->newsBarStaged(key) : nullptr;
+}
+
+RegionMap newsRegionsStaged(const Engine& engine, const QUuid& key)
+{
+    if (const NewsGfxArea* area = newsGfxAreaOf(engine))
+        return area->newsRegionsStaged(key);
+    return newsRegionsFor(engine, key);
+}
+
+QUuid newsStagedKey(const QUuid& key)
+{
+    static const QUuid space(QStringLiteral("{8d2c4b6e-1f3a-4e7d-9b50-2a6c8e1f4d39}"));
+    return QUuid::createUuidV5(space, QStringLiteral("staged/") + key.toString(QUuid::WithoutBraces));
+}
+
+QUuid stagedOwner(const Engine& engine, const QUuid& pictureKey)
+{
+    if (pictureKey.isNull())
+        return QUuid();
+    for (const InputItem& item : engine.state().inputs) {
+        if ((item.type == InputType::Quote && quoteStagedKey(item.key) == pictureKey)
+            || (item.type == InputType::NewsBar && newsStagedKey(item.key) == pictureKey))
+            return item.key;
+    }
+    return QUuid();
 }
 
 const TickerData& newsTickerData(const Engine& engine)

@@ -11,6 +11,10 @@
 // changed when it moved anything, and takes the engine's render revision
 // after its own change so that only outside changes wake the next pass.
 //
+// Its functions: the headline functions (headlinefunctions.h), which run in
+// the news bar frame (newsbarframe.h). The frame's staged copies of bars on
+// the programme are shown in the preview in place of the live bars.
+//
 // AddInput of "Quote" and "NewsBar" (with their other words) comes through
 // the area's input hook: options Name or Title, Template (quote cards) and
 // Json (Base64 of the JSON form); a failing option adds nothing.
@@ -51,7 +55,14 @@ public:
     // A fresh runtime; its quote cache is pruned whenever the inputs change.
     void registerFunctions(FunctionTable& table) override;
     void tick(TickStep step, qint64 nowMs, bool& moved) override;
+    // Measures the bars of the opened production, which presets store
+    // without their measurements.
+    void loadPreset(const PresetData& data) override;
+    // At the graphics step of the preview: the staged bars (addNewsStagedToScene).
+    void addToScene(SceneStep step, Scene& scene, bool programme) const override;
     std::optional<FunctionResult> addInputs(const QString& kind, const QString& fields) override;
+
+    AreaContext& context() const { return context_; }
 
     // The per-frame pass; true when it moved anything (the engine is then
     // marked changed).
@@ -70,6 +81,15 @@ public:
     const NewsBarSettings* newsBarStaged(const QUuid& key) const;
     // Puts the bar's staged copy on air and drops it; nothing without one.
     void applyStagedNewsBar(InputItem& item);
+    // The regions the programme would have with the staged bar on air (its
+    // draft headline claiming too); without a staged copy the input's own.
+    RegionMap newsRegionsStaged(const QUuid& key) const;
+    // The staged bars in the preview, in input order: the staged picture
+    // takes the live bar's place wherever the preview shows it (the base
+    // picture, both sides of a running transition, overlay layers, layers
+    // of the looks, with the live bar's look); a bar shown nowhere gets one
+    // whole-frame layer of its own, cut in.
+    void addNewsStagedToScene(Scene& scene) const;
 
     // One fetched result each; the bars that show it are resolved again and
     // redrawn when their ticker changed. An equal result changes nothing.
@@ -101,6 +121,15 @@ NewsGfxArea* newsGfxAreaOf(const Engine& engine);
 
 std::shared_ptr<const QuoteLayout> quoteLayout(const Engine& engine, const QUuid& key);
 const NewsBarSettings* newsBarStaged(const Engine& engine, const QUuid& key);
+// The live bar's regions without the area.
+RegionMap newsRegionsStaged(const Engine& engine, const QUuid& key);
+
+// The picture key of an input's staged bar: the name-based key of "staged/"
+// and the input key in a fixed namespace, so it never meets an input's key.
+QUuid newsStagedKey(const QUuid& key);
+// The quote card or news bar input whose staged picture has this key, in
+// input order; null when none has (a null key included).
+QUuid stagedOwner(const Engine& engine, const QUuid& pictureKey);
 // The fetched ticker data; an empty one without the area.
 const TickerData& newsTickerData(const Engine& engine);
 

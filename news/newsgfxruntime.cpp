@@ -30,8 +30,8 @@ QRectF rounded(const QRectF& r)
     return QRectF(std::round(r.x()), std::round(r.y()), std::round(r.width()), std::round(r.height()));
 }
 
-// The fields the engine keeps per bar, carried from one settings value to
-// another.
+} // namespace
+
 void copyRuntimeFields(const NewsBarSettings& from, NewsBarSettings& to)
 {
     to.revision = from.revision;
@@ -58,7 +58,24 @@ void copyRuntimeFields(const NewsBarSettings& from, NewsBarSettings& to)
     to.resolvedStale = from.resolvedStale;
 }
 
-} // namespace
+void followLiveHeadline(const NewsBarSettings& live, NewsBarSettings& copy)
+{
+    const HeadlineItem* liveItem = live.currentItem();
+    if (copy.items.isEmpty()) {
+        copy.current = 0;
+    } else {
+        int found = -1;
+        if (liveItem && !liveItem->id.isEmpty()) {
+            for (int i = 0; i < copy.items.size() && found < 0; ++i) {
+                if (copy.items.at(i).id == liveItem->id)
+                    found = i;
+            }
+        }
+        copy.current = found >= 0 ? found : std::clamp(live.current, 0, int(copy.items.size()) - 1);
+    }
+    copy.headlineIn = live.headlineIn;
+    copy.breaking = live.breaking;
+}
 
 QuoteGeometry quoteGeometryFor(const Placement& placement, const RegionMap& regions)
 {
@@ -178,20 +195,7 @@ void measureNewsBar(NewsBarSettings& bar, const ProductionNews& news, bool signI
 void applyStagedCopy(NewsBarSettings& live, NewsBarSettings copy, const QList<Person>& people, qint64 now)
 {
     const HeadlineItem* liveItem = live.currentItem();
-    if (copy.items.isEmpty()) {
-        copy.current = 0;
-    } else {
-        int found = -1;
-        if (liveItem && !liveItem->id.isEmpty()) {
-            for (int i = 0; i < copy.items.size() && found < 0; ++i) {
-                if (copy.items.at(i).id == liveItem->id)
-                    found = i;
-            }
-        }
-        copy.current = found >= 0 ? found : std::clamp(live.current, 0, int(copy.items.size()) - 1);
-    }
-    copy.headlineIn = live.headlineIn;
-    copy.breaking = live.breaking;
+    followLiveHeadline(live, copy);
 
     const HeadlineItem* copyItem = copy.currentItem();
     const bool textChanged = liveItem && copyItem

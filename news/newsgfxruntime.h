@@ -73,6 +73,15 @@ QString newsBarSignature(const ProductionNews& news, bool signInputExists);
 void measureNewsBar(NewsBarSettings& bar, const ProductionNews& news, bool signInputExists,
                     const TextMeasurer& measurer, const TickerData* data);
 
+// The fields the engine keeps per bar (revision on), carried from one
+// settings value to another.
+void copyRuntimeFields(const NewsBarSettings& from, NewsBarSettings& to);
+
+// A staged copy takes live's headline state: the current headline kept by
+// its id (else live's index clamped into the copy's list, 0 for an empty
+// list), headline in and breaking as on air.
+void followLiveHeadline(const NewsBarSettings& live, NewsBarSettings& copy);
+
 // Puts a staged copy in live's place: the current headline kept by its id
 // (else the index clamped), headline in and breaking as on air, the runtime
 // fields carried over, the change times of content, look and topic set to
