@@ -103,6 +103,9 @@ void NewsGfxArea::registerFunctions(FunctionTable& table)
     runtime_ = std::make_shared<GfxRuntime>();
     QObject::disconnect(pruning_);
     pruning_ = connect(&context_.engine(), &Engine::inputsChanged, this, [this] { pruneQuoteCache(); });
+    // The news graphics names in table order: the quote stepping names
+    // come before the headline names, the news bar look, ticker and
+    // staging names after them.
     registerHeadlineFunctions(*this, table);
 }
 

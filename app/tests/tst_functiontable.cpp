@@ -200,6 +200,11 @@ void FunctionTableTest::wholeTableInOrder()
              << "NewsDate" << "NewsSettings";
     // Layouts (AddInput and SetLayerPositions keep their places).
     expected << "LayoutSet" << "LayoutClear";
+    // News graphics: the headlines.
+    expected << "HeadlineNext" << "HeadlinePrevious" << "HeadlinePrev" << "HeadlineSelect" << "HeadlineSetText"
+             << "HeadlineAdd" << "HeadlinesSet" << "HeadlineRemove" << "HeadlineClear" << "HeadlineIn"
+             << "HeadlineOut" << "HeadlineInOut" << "HeadlineBreakingOn" << "HeadlineBreakingOff"
+             << "HeadlineBreakingOnOff" << "HeadlinePlacement";
     // Graphic inputs.
     expected << "SetGraphic" << "SetGraphicPalette" << "SetGraphicColour";
     // NDI, the last group before the dynamic slots.
