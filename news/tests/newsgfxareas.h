@@ -1,7 +1,7 @@
 #pragma once
 // Installs the news graphics area and the news area, in the application's
 // order, for every engine a test builds; include it in one source file per
-// test executable.
+// test executable. Also a headline with an id and a text.
 
 #include "engine/areacontext.h"
 #include "news/newsarea.h"
@@ -18,5 +18,13 @@ inline void installNewsGfxAreas()
 }
 
 inline const bool kNewsGfxAreasInstalled = (installNewsGfxAreas(), true);
+
+inline news::HeadlineItem headline(const QString& id, const QString& text)
+{
+    news::HeadlineItem item;
+    item.id = id;
+    item.text = text;
+    return item;
+}
 
 } // namespace tolv::test

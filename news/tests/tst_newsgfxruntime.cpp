@@ -19,13 +19,7 @@ using namespace tolv;
 
 namespace {
 
-news::HeadlineItem headline(const QString& id, const QString& text)
-{
-    news::HeadlineItem item;
-    item.id = id;
-    item.text = text;
-    return item;
-}
+using test::headline;
 
 struct Desk : test::Rig {
     news::NewsGfxArea& gfx() { return *news::newsGfxAreaOf(engine); }

@@ -26,13 +26,7 @@ using namespace tolv;
 
 namespace {
 
-news::HeadlineItem headline(const QString& id, const QString& text)
-{
-    news::HeadlineItem item;
-    item.id = id;
-    item.text = text;
-    return item;
-}
+using test::headline;
 
 struct Desk : test::Rig {
     QUuid bar = add(QStringLiteral("Bar"), InputType::NewsBar);
