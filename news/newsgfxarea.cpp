@@ -138,6 +138,9 @@ void NewsGfxArea::tick(TickStep step, qint64 nowMs, bool& moved)
 
 void NewsGfxArea::loadPreset(const PresetData&)
 {
+    // Staged edits belong to the production that was open: kept, they would
+    // go on air over the opened bars of the same keys.
+    runtime_->stagedBars.clear();
     // The bars of an opened production come without their measurements.
     for (InputItem& item : context_.mutableState().inputs) {
         if (item.type == InputType::NewsBar)

@@ -55,8 +55,9 @@ public:
     // A fresh runtime; its quote cache is pruned whenever the inputs change.
     void registerFunctions(FunctionTable& table) override;
     void tick(TickStep step, qint64 nowMs, bool& moved) override;
-    // Measures the bars of the opened production, which presets store
-    // without their measurements.
+    // Drops the staged bars of the production that was open and measures
+    // the bars of the opened one, which presets store without their
+    // measurements.
     void loadPreset(const PresetData& data) override;
     // At the graphics step of the preview: the staged bars (addNewsStagedToScene).
     void addToScene(SceneStep step, Scene& scene, bool programme) const override;

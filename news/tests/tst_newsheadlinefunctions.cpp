@@ -889,14 +889,22 @@ void NewsHeadlineFunctionsTest::aSavedProductionBringsTheBarBack()
     const FunctionResult save = desk.call(QStringLiteral("SavePreset"), path, Origin::External, QString());
     QVERIFY2(save.ok, qPrintable(save.message));
 
+    // The same production, open with an operator's edit staged on air.
     Desk other(QStringList{QStringLiteral("다른 것")});
+    other.state().inputs.first().key = desk.bar;
+    other.bar = desk.bar;
+    other.onAir();
+    QVERIFY(other.call(QStringLiteral("HeadlineAdd"), QStringLiteral("옛 편집"), Origin::Operator).ok);
+    QVERIFY(other.staged());
     const FunctionResult open = other.call(QStringLiteral("OpenPreset"), path, Origin::External, QString());
     QVERIFY2(open.ok, qPrintable(open.message));
     const InputItem* bar = other.engine.input(desk.bar);
     QVERIFY(bar);
     QVERIFY(bar->newsBar == saved);
     QVERIFY(bar->newsBar.prepared); // measured as it opens
-    other.bar = desk.bar;
+    QVERIFY(!other.staged()); // the old edit does not reach the opened bar
+    other.tickAt(100);
+    QVERIFY(other.engine.input(desk.bar)->newsBar == saved);
     QStringList after;
     for (const QString& name : attributes)
         after.append(other.attribute(name));
