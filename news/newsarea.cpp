@@ -69,8 +69,14 @@ void NewsArea::registerFunctions(FunctionTable& table)
 
 void NewsArea::addToScene(SceneStep step, Scene& scene, bool programme) const
 {
-    if (step == SceneStep::Graphics)
-        addNewsToScene(*this, scene, programme);
+    if (step != SceneStep::Graphics)
+        return;
+    addNewsToScene(*this, scene, programme);
+    // Staged cards take the live cards' places last, the news layers included.
+    if (!programme) {
+        if (const NewsGfxArea* gfx = newsGfxAreaOf(context_.engine()))
+            gfx->substituteStagedQuotes(scene);
+    }
 }
 
 void NewsArea::adjustLook(const InputItem& item, InputLook& look) const
@@ -285,44 +291,6 @@ SafeProfile newsSafeProfile(const Engine& engine)
 {
     const NewsArea* area = newsAreaOf(engine);
     return area ? area->production().safeProfile : ProductionNews().safeProfile;
-}
-
-namespace {
-
-template <class T> T valueOf(const Engine& engine, QHash<QUuid, T> GfxTables::*table, const QUuid& key)
-{
-    const NewsArea* area = newsAreaOf(engine);
-    return area ? (area->gfx().*table).value(key) : T();
-}
-
-template <class T>
-std::optional<T> optionalOf(const Engine& engine, QHash<QUuid, T> GfxTables::*table, const QUuid& key)
-{
-    const NewsArea* area = newsAreaOf(engine);
-    if (!area)
-        return std::nullopt;
-    const auto found = (area->gfx().*table).constFind(key);
-    if (found == (area->gfx().*table).cend())
-        return std::nullopt;
-    return *found;
-}
-
-} // namespace
-
-std::optional<QuoteSettings> quoteStaged(const Engine& engine, const QUuid& key)
-{
-    return optionalOf(engine, &GfxTables::quoteStaged, key);
-}
-
-std::shared_ptr<const QuoteLayout> quoteStagedLayout(const Engine& engine, const QUuid& key)
-{
-    return valueOf(engine, &GfxTables::quoteStagedLayouts, key);
-}
-
-QUuid quoteStagedKey(const QUuid& key)
-{
-    static const QUuid space(QStringLiteral("{6f1c2b7e-52a4-4d0f-9b1e-3f6a0c7d2e11}"));
-    return QUuid::createUuidV5(space, key.toRfc4122());
 }
 
 } // namespace tolv::news

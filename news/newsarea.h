@@ -24,9 +24,10 @@
 // Every news change goes through newsDirty: the news revision rises, then
 // the engine is marked changed (or its inputs dirty), then newsChanged.
 //
-// The staged quote card tables are stand-ins until quote staging lands:
-// nothing fills them. Layouts and staged bars are the news graphics area's
-// (newsgfxarea.h).
+// The staged bar regions are a stand-in until staged bars reach the
+// preview: nothing fills them. Layouts, staged cards and staged bars are the
+// news graphics area's (newsgfxarea.h), which puts the staged cards into the
+// preview scene after the news layers.
 //
 // The free functions below are how the sources and painters read the news
 // from an engine: each answers the default when the engine has no news area.
@@ -53,13 +54,6 @@ namespace tolv {
 class Engine;
 
 namespace news {
-
-// The staged quote card tables that quote staging will hold; stand-ins that
-// nothing fills yet.
-struct GfxTables {
-    QHash<QUuid, QuoteSettings> quoteStaged;
-    QHash<QUuid, std::shared_ptr<const QuoteLayout>> quoteStagedLayouts;
-};
 
 class NewsArea final : public QObject, public Area {
     Q_OBJECT
@@ -115,8 +109,6 @@ public:
     // that names no input.
     SourceLabelLayout newsLabelLayout(const QUuid& input) const;
 
-    GfxTables& gfx() { return gfx_; }
-    const GfxTables& gfx() const { return gfx_; }
 
 signals:
     void newsChanged();
@@ -131,7 +123,6 @@ private:
     AreaContext& context_;
     ProductionNews production_;
     std::shared_ptr<Runtime> runtime_;
-    GfxTables gfx_;
 };
 
 // The engine's news area; null when it is not built.
@@ -150,12 +141,6 @@ QList<Person> newsPeople(const Engine& engine);
 QList<Outlet> newsOutlets(const Engine& engine);
 SafeProfile newsSafeProfile(const Engine& engine);
 
-std::optional<QuoteSettings> quoteStaged(const Engine& engine, const QUuid& key);
-std::shared_ptr<const QuoteLayout> quoteStagedLayout(const Engine& engine, const QUuid& key);
-
-// The picture key of an input's staged card: a name-based key in a fixed
-// namespace, so it never meets an input's own key.
-QUuid quoteStagedKey(const QUuid& key);
 
 } // namespace news
 } // namespace tolv

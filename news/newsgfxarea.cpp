@@ -15,6 +15,7 @@
 #include "news/newsfeeds.h"
 #include "news/newsgfxinputs.h"
 #include "news/quotecards.h"
+#include "news/quotefunctions.h"
 #include "news/quotejson.h"
 #include "news/quotemodel.h"
 #include "news/weather.h"
@@ -107,6 +108,7 @@ void NewsGfxArea::registerFunctions(FunctionTable& table)
     // come before the headline names, the news bar look, ticker and
     // staging names after them.
     registerHeadlineFunctions(*this, table);
+    registerQuoteCardFunctions(*this, table);
 }
 
 NewsArea* NewsGfxArea::news() const
@@ -235,6 +237,10 @@ bool NewsGfxArea::tickNewsGfx(qint64 now)
             QuoteCacheEntry& entry = cacheEntry(item.key);
             const Placement placement = buses.placement(item.key);
             const bool onProgram = placement.onProgram;
+            if (!onProgram && r.stagedQuotes.contains(item.key)) {
+                applyStagedQuote(item);
+                noted = true;
+            }
             if (!onProgram && !previewRegions)
                 previewRegions = area->newsPreviewRegions();
             const QuoteGeometry geometry =
@@ -538,10 +544,18 @@ std::optional<FunctionResult> NewsGfxArea::addInputs(const QString& kind, const 
             const std::optional<QJsonObject> object = jsonOption(value, &error);
             if (!object)
                 return FunctionResult::failure(error);
-            const bool read = quote ? quoteFromJson(*object, &item.quote, item.quote, &error)
-                                    : newsBarFromJson(*object, &item.newsBar, item.newsBar, &error);
+            QJsonObject json = *object;
+            if (quote && !resolveQuoteUnderlay(json, &error))
+                return FunctionResult::failure(error);
+            const bool read = quote ? quoteFromJson(json, &item.quote, item.quote, &error)
+                                    : newsBarFromJson(json, &item.newsBar, item.newsBar, &error);
             if (!read)
                 return FunctionResult::failure(error);
+            if (quote) {
+                if (const QString problem = checkQuoteUnderlay(item.key, QuoteSettings(), item.quote);
+                    !problem.isEmpty())
+                    return FunctionResult::failure(problem);
+            }
         } else {
             return FunctionResult::failure(QStringLiteral("Unknown %1 option: %2").arg(kindName, name));
         }

@@ -3,7 +3,7 @@
 // Quote) and news bar inputs (type NewsBar). It holds a GfxRuntime
 // (newsgfxruntime.h), made afresh when its functions are registered, and on
 // every frame (its tick after the fade to black, before the news area's)
-// puts staged bars of inputs that left the programme on air, measures every
+// puts staged cards and bars of inputs that left the programme on air, measures every
 // bar again when the production's sign window or people change, pages
 // headlines and quote steps on the programme by themselves, and keeps every
 // card's geometry in step with its place on screen (a new geometry on the
@@ -24,6 +24,16 @@
 // never changed. Ticker data fetched from outside (weather, feeds, live
 // news) is stored here and refreshes only the bars that show it.
 //
+// Quote staging (quotestaging.cpp): at most one staged copy of each card's
+// settings, written by QuoteStage and laid out with the live card's
+// geometry. While the card is on the programme the preview shows the staged
+// copy under its own picture key in the live card's place; QuoteApply puts
+// it on air, and a card that leaves the programme takes its copy by itself
+// at the next frame. A card may lie over another input (an input backdrop)
+// unless that input's picture shows the card, directly or through others.
+// The quote card functions are registered after the area's own
+// (quotefunctions.h).
+//
 // The free functions are how the sources, painters and state document read
 // it from an engine; each answers the empty value without the area.
 //
@@ -32,13 +42,16 @@
 #include "engine/area.h"
 #include "news/newsgfxruntime.h"
 
+#include <QJsonObject>
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 namespace tolv {
 
 class Engine;
+struct Scene;
 
 namespace news {
 
@@ -100,9 +113,50 @@ public:
     const TickerData& tickerData() const { return runtime_->tickerData; }
 
     GfxRuntime& runtime() const { return *runtime_; }
+    AreaContext& context() const { return context_; }
+
+    // --- quote staging and underlays (quotestaging.cpp) ---
+    const QuoteSettings* quoteStaged(const QUuid& key) const;
+    // The staged copy laid out with the live card's geometry; null without a
+    // staged copy or a live layout.
+    std::shared_ptr<const QuoteLayout> quoteStagedLayout(const QUuid& key) const;
+    // Whether the news placement shows the input on the programme.
+    bool quoteOnProgram(const QUuid& key) const;
+    // Whether outer's picture contains inner: through its layers, the input
+    // it copies, a card's input backdrops, a Mix input's two inputs, a live
+    // pen's background or a layout's studio background, at any depth.
+    bool inputShows(const QUuid& outer, const QUuid& inner) const;
+    // Empty when underlay may be drawn under the card, else why not.
+    QString quoteUnderlayProblem(const QUuid& quote, const QUuid& underlay) const;
+    // The input drawn under the card with these settings (its live ones when
+    // null): its input backdrop when the background is on and allowed.
+    QUuid quoteUnderlay(const QUuid& quote, const QuoteSettings* settings = nullptr) const;
+    QUuid underlayOf(const InputItem& item) const override;
+    // Rewrites the "input" of the JSON's "backdrop" object, when it is an
+    // input number, name or key text, into the input key; false with the
+    // reason when it names no input.
+    bool resolveQuoteUnderlay(QJsonObject& json, QString* error) const;
+    // Empty when after's input backdrop is none, unchanged from before's, or
+    // allowed; else why not.
+    QString checkQuoteUnderlay(const QUuid& quote, const QuoteSettings& before, const QuoteSettings& after) const;
+    // Puts the staged copies of cards on the programme in place of the live
+    // cards of the preview scene, each with the live card's look and its own
+    // underlay; a card the scene does not show comes as a layer on top where
+    // the live card is placed.
+    void substituteStagedQuotes(Scene& preview) const;
+    // Puts the staged copy's articles on air (the reveal position stays) and
+    // drops it; nothing without one.
+    void applyStagedQuote(InputItem& item);
+    // Drops the staged copy; true when there was one (the engine is then
+    // marked changed).
+    bool revertStagedQuote(const QUuid& key);
+    // Drops the staged copies of inputs that are gone or no quote cards any
+    // more; from now on whenever the input list changes.
+    void watchStagedQuotes();
 
 private:
     void pruneQuoteCache();
+    void pruneStagedQuotes();
     // The cache entry of a card, made when absent.
     QuoteCacheEntry& cacheEntry(const QUuid& key) const;
     void tickQuote(InputItem& item, qint64 now, bool& noted);
@@ -115,6 +169,7 @@ private:
     AreaContext& context_;
     std::shared_ptr<GfxRuntime> runtime_;
     QMetaObject::Connection pruning_;
+    QMetaObject::Connection stagedPruning_;
 };
 
 // The engine's news graphics area; null when it is not built.
@@ -131,6 +186,12 @@ QUuid newsStagedKey(const QUuid& key);
 // The quote card or news bar input whose staged picture has this key, in
 // input order; null when none has (a null key included).
 QUuid stagedOwner(const Engine& engine, const QUuid& pictureKey);
+std::optional<QuoteSettings> quoteStaged(const Engine& engine, const QUuid& key);
+std::shared_ptr<const QuoteLayout> quoteStagedLayout(const Engine& engine, const QUuid& key);
+// The picture key of an input's staged card: a name-based key of its own
+// namespace over "quote-staged/" and the input key, so it never changes and
+// never meets an input's own key.
+QUuid quoteStagedKey(const QUuid& key);
 // The fetched ticker data; an empty one without the area.
 const TickerData& newsTickerData(const Engine& engine);
 

@@ -218,6 +218,13 @@ void applyStagedCopy(NewsBarSettings& live, NewsBarSettings copy, const QList<Pe
     ++live.revision;
 }
 
+void takeArticles(QuoteSettings& to, const QuoteSettings& from)
+{
+    static_cast<QuoteContent&>(to) = from;
+    to.articles = from.articles;
+    to.article = from.article;
+}
+
 qint64 quoteStepInterval(const QuoteLayout& layout, int step, int autoSeconds)
 {
     if (layout.steps.isEmpty())

@@ -1,7 +1,8 @@
 #pragma once
 // The record the news graphics area keeps for quote card and news bar
 // inputs (GfxRuntime): per quote card the geometry it is laid out against
-// and its cached layout, the staged (off-air) copies of news bars, the
+// and its cached layout, the staged (off-air) copies of quote cards (with
+// their own layouts) and of news bars, the
 // ticker data fetched from outside, and the signature of the production
 // settings that shape a news bar's headline. Beside it, the pure steps the
 // area runs over it: the geometry of a card from its placement and the
@@ -44,8 +45,20 @@ struct QuoteCacheEntry {
     std::shared_ptr<const QuoteLayout> layout;
 };
 
+// The staged (off-air) copy of a quote card and the layout made of it.
+struct StagedQuote {
+    QuoteSettings settings; // its content revision comes from the staging counter
+    quint64 layoutKey = 0;
+    std::shared_ptr<const QuoteLayout> layout;
+};
+
+// The first staged revision: far above the revisions live cards reach.
+inline constexpr quint64 kFirstStagedQuoteSerial = quint64(1) << 30;
+
 struct GfxRuntime {
     QHash<QUuid, QuoteCacheEntry> quoteCache; // by quote input
+    QHash<QUuid, StagedQuote> stagedQuotes; // at most one per quote input
+    quint64 stagedQuoteSerial = kFirstStagedQuoteSerial; // each staging takes the next value
     quint64 seenRevision = 0; // the engine's render revision at the last pass
     QString signature; // of the production settings the bars were measured with
     bool keepTicking = false; // a card's geometry is settling
@@ -87,6 +100,10 @@ void followLiveHeadline(const NewsBarSettings& live, NewsBarSettings& copy);
 // fields carried over, the change times of content, look and topic set to
 // now where they differ; the revision is raised. The caller measures it.
 void applyStagedCopy(NewsBarSettings& live, NewsBarSettings copy, const QList<Person>& people, qint64 now);
+
+// Gives to from's current article, article list and article index; to keeps
+// its reveal position and live fields.
+void takeArticles(QuoteSettings& to, const QuoteSettings& from);
 
 // How long one step of the page of step stays: the page time (autoSeconds,
 // else the page's characters) over the page's stages, at least the floor.

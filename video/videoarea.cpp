@@ -176,8 +176,7 @@ void VideoArea::addLooks(Scene& scene) const
         engine.adjustLook(item, look);
         if (item.type == InputType::Quote)
             look.quoteUnderlay = engine.underlayOf(item);
-        if (look.hasPixelOps() || look.aspectMode != AspectMode::Source || !look.position.isIdentity()
-            || look.hasLayers() || !look.quoteUnderlay.isNull() || !look.liveVirtualSource.isNull())
+        if (look.changesPicture())
             scene.looks.insert(item.key, look);
     }
 

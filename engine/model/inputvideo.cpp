@@ -155,6 +155,12 @@ bool InputLook::hasLayers() const
     return anyLayerShown(layers);
 }
 
+bool InputLook::changesPicture() const
+{
+    return hasPixelOps() || aspectMode != AspectMode::Source || !position.isIdentity() || hasLayers()
+           || !quoteUnderlay.isNull() || !liveVirtualSource.isNull();
+}
+
 bool InputLook::hasPixelOps() const
 {
     if (sharpen || deinterlaceBlend)

@@ -243,6 +243,10 @@ struct InputLook {
     // Whether any per-pixel operation applies; without one the source frame
     // is drawn directly.
     bool hasPixelOps() const;
+    // Whether the input is drawn otherwise than its plain frame (pixel
+    // operations, aspect, position, layers, an underlay, a virtual source):
+    // only such looks are stored in a scene.
+    bool changesPicture() const;
     bool operator==(const InputLook&) const = default;
 };
 

@@ -43,7 +43,7 @@ struct Desk {
         media::setNewsGfxWallClock(source.get(), [this] { return wallClock; });
     }
     news::NewsArea& area() { return *news::newsAreaOf(rig.engine); }
-    news::GfxTables& gfx() { return area().gfx(); }
+    QHash<QUuid, news::StagedQuote>& stagedQuotes() { return news::newsGfxAreaOf(rig.engine)->runtime().stagedQuotes; }
     QHash<QUuid, news::NewsBarSettings>& stagedBars() { return news::newsGfxAreaOf(rig.engine)->runtime().stagedBars; }
     void setAccent(const QColor& colour) { area().mutableProduction().accent = colour; }
     InputItem& item() { return rig.item(key); }
@@ -71,14 +71,6 @@ struct Desk {
     QColor card() { return pixel(cardPoint()); }
     bool staged(const QUuid& pictureKey) const { return cache.graphicKeys().contains(pictureKey); }
 };
-
-// A layout whose box covers the left half of the frame.
-std::shared_ptr<const news::QuoteLayout> leftHalf()
-{
-    auto layout = std::make_shared<news::QuoteLayout>();
-    layout->textArea = QRectF(0, 0, 960, 1080);
-    return layout;
-}
 
 news::TickerItem ticker(news::TickerKind kind, const QString& text, const QString& format = QString())
 {
@@ -237,8 +229,7 @@ void NewsGfxSourcesTest::stagedQuoteFramesComeAndGo()
     QVERIFY(stagedKey != desk.key);
     news::QuoteSettings edit;
     edit.text = QStringLiteral("Edited");
-    desk.gfx().quoteStaged.insert(desk.key, edit);
-    desk.gfx().quoteStagedLayouts.insert(desk.key, leftHalf());
+    desk.stagedQuotes().insert(desk.key, news::StagedQuote{edit, 0, nullptr});
     desk.change();
     desk.tick(10);
     QVERIFY(!desk.staged(stagedKey)); // only while on air
@@ -250,12 +241,12 @@ void NewsGfxSourcesTest::stagedQuoteFramesComeAndGo()
     desk.tick(30);
     QVERIFY(desk.staged(stagedKey)); // kept
     // The edit is applied: its frame goes on the next tick.
-    desk.gfx().quoteStaged.remove(desk.key);
+    desk.stagedQuotes().remove(desk.key);
     desk.change();
     desk.tick(40);
     QVERIFY(!desk.staged(stagedKey));
     // A source destroyed while its staged frame is shown takes it along.
-    desk.gfx().quoteStaged.insert(desk.key, edit);
+    desk.stagedQuotes().insert(desk.key, news::StagedQuote{edit, 0, nullptr});
     desk.change();
     desk.tick(50);
     QVERIFY(desk.staged(stagedKey));

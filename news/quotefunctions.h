@@ -1,0 +1,57 @@
+#pragma once
+// The quote card functions of the news graphics area and the frame they
+// share. Every handler finds its card through withQuoteInput: the Input
+// named (its number, name or key), or without one the first quote card of
+// the preview, the programme, the overlay channels that are on (16 down to
+// 1) and then the input list. The staging functions: QuoteStage writes the
+// staged copy from a quote card JSON read over the staged copy (else the
+// live card) and drops it when it comes out equal to the live card;
+// QuoteApply puts it on air ("Nothing staged." without one); QuoteRevert
+// drops it. None is held back by a transition.
+//
+// Threads: GUI thread only, inside the engine's dispatch.
+
+#include "engine/model/functioncall.h"
+#include "engine/model/quotecard.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+
+namespace tolv {
+
+class FunctionTable;
+struct InputItem;
+
+namespace news {
+
+class NewsGfxArea;
+
+// Runs edit on the call's quote card; the reason as a failure when the call
+// finds none, without running edit.
+FunctionResult withQuoteInput(NewsGfxArea& area, const FunctionCall& call,
+                              const std::function<FunctionResult(InputItem&)>& edit);
+// The trimmed text as a JSON object; false with "Value must be a JSON object
+// (...)." in *error.
+bool valueJsonObject(const QString& text, QJsonObject* out, QString* error);
+// Whether two cards show the same: current article, article list entry by
+// entry, article index and reveal position.
+bool sameQuoteCard(const QuoteSettings& a, const QuoteSettings& b);
+// One edit of the article list, made on the live card and on its staged
+// copy (which gets a new revision and goes when it then equals the live
+// card), each with its list made explicit first; the live card is then
+// synchronised, its revision raised and refreshed, the engine marked changed.
+void editLiveAndStaged(NewsGfxArea& area, InputItem& quote, const std::function<void(QuoteSettings&)>& edit);
+// A 1-based article number of the card (up to its article count plus
+// extraPlaces) as a 0-based index; an empty text gives defaultIndex.
+bool parseItemNumber(const InputItem& quote, const QString& text, int defaultIndex, int extraPlaces, int* out);
+// Trimmed, lower-cased and without blanks: how a typed name meets a person's.
+QString personMatchKey(const QString& text);
+
+// Connects the pruning of staged copies to input list changes, then
+// registers the quote card functions in their group, in their order.
+void registerQuoteCardFunctions(NewsGfxArea& area, FunctionTable& table);
+
+} // namespace news
+} // namespace tolv
