@@ -6,8 +6,7 @@
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
 #include "news/newsarea.h"
-
-#include <QJsonDocument>
+#include "news/quotefunctions.h"
 
 namespace tolv::news {
 
@@ -26,18 +25,13 @@ FunctionResult done(NewsArea& area, Change change, const QString& message = QStr
 // The trimmed Value as a JSON object; nullopt with the failure in *failure.
 std::optional<QJsonObject> jsonObject(const QString& value, FunctionResult* failure)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(value.trimmed().toUtf8(), &error);
-    QString reason;
-    if (error.error != QJsonParseError::NoError)
-        reason = error.errorString();
-    else if (!document.isObject())
-        reason = QStringLiteral("not an object");
-    if (!reason.isEmpty()) {
-        *failure = FunctionResult::failure(QStringLiteral("Value must be a JSON object (%1).").arg(reason));
+    QJsonObject object;
+    QString error;
+    if (!valueJsonObject(value, &object, &error)) {
+        *failure = FunctionResult::failure(error);
         return std::nullopt;
     }
-    return document.object();
+    return object;
 }
 
 // A value read from the Value's JSON object over a base by a news reader;

@@ -33,7 +33,7 @@ class NewsGfxArea;
 FunctionResult withQuoteInput(NewsGfxArea& area, const FunctionCall& call,
                               const std::function<FunctionResult(InputItem&)>& edit);
 // The trimmed text as a JSON object; false with "Value must be a JSON object
-// (...)." in *error.
+// (...)." in *error. The news functions read their JSON Values with it too.
 bool valueJsonObject(const QString& text, QJsonObject* out, QString* error);
 // Whether two cards show the same: current article, article list entry by
 // entry, article index and reveal position.

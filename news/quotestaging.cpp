@@ -242,13 +242,10 @@ void NewsGfxArea::watchStagedQuotes()
 
 void NewsGfxArea::pruneStagedQuotes()
 {
-    for (auto it = runtime_->stagedQuotes.begin(); it != runtime_->stagedQuotes.end();) {
+    runtime_->stagedQuotes.removeIf([this](const QHash<QUuid, StagedQuote>::iterator& it) {
         const InputItem* item = context_.input(it.key());
-        if (!item || item->type != InputType::Quote)
-            it = runtime_->stagedQuotes.erase(it);
-        else
-            ++it;
-    }
+        return !item || item->type != InputType::Quote;
+    });
 }
 
 // --- reading it from an engine ---------------------------------------------------

@@ -205,6 +205,8 @@ void FunctionTableTest::wholeTableInOrder()
              << "HeadlineAdd" << "HeadlinesSet" << "HeadlineRemove" << "HeadlineClear" << "HeadlineIn"
              << "HeadlineOut" << "HeadlineInOut" << "HeadlineBreakingOn" << "HeadlineBreakingOff"
              << "HeadlineBreakingOnOff" << "HeadlinePlacement";
+    // Quote cards: the staging functions.
+    expected << "QuoteStage" << "QuoteApply" << "QuoteRevert";
     // Graphic inputs.
     expected << "SetGraphic" << "SetGraphicPalette" << "SetGraphicColour";
     // NDI, the last group before the dynamic slots.

@@ -51,6 +51,14 @@ struct Desk : test::Rig {
         item(key).quote.text = QStringLiteral("live");
         return key;
     }
+    // A card on the programme, laid out by a first frame.
+    QUuid cardOnAir()
+    {
+        const QUuid key = card();
+        onProgramme(key);
+        tickAt(10);
+        return key;
+    }
     const news::QuoteSettings* staged(const QUuid& key) { return gfx().quoteStaged(key); }
     QString stage(const QUuid& key, const QByteArray& json)
     {
@@ -266,9 +274,7 @@ void NewsQuoteStagingTest::stagingNothingLeavesNoCopy()
 void NewsQuoteStagingTest::stagingReadsOverTheStagedCopy()
 {
     Desk desk;
-    const QUuid key = desk.card();
-    desk.onProgramme(key);
-    desk.tickAt(10);
+    const QUuid key = desk.cardOnAir();
     QCOMPARE(desk.stage(key, R"({"text":"x"})"), QString());
     const qint64 first = desk.staged(key)->contentRevision;
     const std::shared_ptr<const news::QuoteLayout> firstLayout = desk.gfx().quoteStagedLayout(key);
@@ -385,9 +391,7 @@ void NewsQuoteStagingTest::applyAndRevert()
 void NewsQuoteStagingTest::theTickAppliesACopyOffTheProgramme()
 {
     Desk desk;
-    const QUuid key = desk.card();
-    desk.onProgramme(key);
-    desk.tickAt(10);
+    const QUuid key = desk.cardOnAir();
     QCOMPARE(desk.stage(key, R"({"text":"x"})"), QString());
     desk.tickAt(20);
     QVERIFY(desk.staged(key)); // waits while on air
