@@ -13,10 +13,12 @@
 #include "news/quotefunctions.h"
 #include "news/quotejson.h"
 #include "news/quotemodel.h"
+#include "news/tests/newspictures.h"
 #include "video/videoarea.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tolv;
@@ -128,6 +130,7 @@ private slots:
     void stagingReadsOverTheStagedCopy();
     void stagingFailuresChangeNothing_data();
     void stagingFailuresChangeNothing();
+    void onlyTrustedCallersOpenFiles();
     void applyingKeepsTheRevealPosition();
     void applyAndRevert();
     void theTickAppliesACopyOffTheProgramme();
@@ -330,6 +333,33 @@ void NewsQuoteStagingTest::stagingFailuresChangeNothing()
     const QString broken = desk.stage(key, "{\"text\":");
     QVERIFY(broken.startsWith(QStringLiteral("Value must be a JSON object (")));
     QVERIFY(!broken.contains(QStringLiteral("not an object")));
+}
+
+void NewsQuoteStagingTest::onlyTrustedCallersOpenFiles()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture.png"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(news::test::encoded(news::test::filled(40, 30, Qt::red), "PNG"));
+    file.close();
+    const QString value = QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("template"), QStringLiteral("photopost")},
+                                  {QStringLiteral("imageFile"), path}})
+            .toJson(QJsonDocument::Compact));
+    Desk desk;
+    const QUuid key = desk.card();
+    FunctionCall call;
+    call.function = QStringLiteral("QuoteStage");
+    call.input = keyText(key);
+    call.value = value;
+    // From the network without a password the name stays text.
+    call.untrustedPeer = true;
+    QVERIFY(desk.engine.dispatch(call).ok);
+    QVERIFY(desk.staged(key)->imageData.isEmpty());
+    call.untrustedPeer = false;
+    QVERIFY(desk.engine.dispatch(call).ok);
+    QVERIFY(!news::test::decoded(desk.staged(key)->imageData).isNull());
 }
 
 void NewsQuoteStagingTest::applyingKeepsTheRevealPosition()
