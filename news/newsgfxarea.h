@@ -113,7 +113,6 @@ public:
     const TickerData& tickerData() const { return runtime_->tickerData; }
 
     GfxRuntime& runtime() const { return *runtime_; }
-    AreaContext& context() const { return context_; }
 
     // --- quote staging and underlays (quotestaging.cpp) ---
     const QuoteSettings* quoteStaged(const QUuid& key) const;
