@@ -51,6 +51,8 @@ struct SizeTarget {
     int direction = 0; // 1 (box left of centre), -1 (right of it) or 0
     QRectF box;
     QRectF frame; // the area the framing refers to
+
+    bool operator==(const SizeTarget&) const = default;
 };
 
 // The presets in menu order.

@@ -72,6 +72,9 @@ struct LayoutDraw {
     bool divider = false;
     QList<QRectF> boxRects; // per claimed box
     QList<SizeTarget> targets; // per claimed box
+
+    // Every field, floating-point values exactly.
+    bool operator==(const LayoutDraw&) const = default;
 };
 
 // What a box's name tag was last fitted from.
