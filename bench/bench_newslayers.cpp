@@ -105,6 +105,18 @@ bool writePictures(const QString& dir, const news::Theme& theme)
         && news::renderGuides(map, theme, QSize(1920, 1080), {}).save(out.filePath(QStringLiteral("guides.png")));
 }
 
+// The average onFrame over 1000 frames in which nothing changed.
+template <typename Layers>
+double idleMicroseconds(Layers& layers)
+{
+    constexpr int kIdleFrames = 1000;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kIdleFrames; ++i)
+        layers.onFrame();
+    return double(timer.nsecsElapsed()) / kIdleFrames / 1000.0;
+}
+
 // The layout layers' idle frame and name tag frames; false when the layout
 // did not come up as expected.
 bool benchLayouts()
@@ -155,12 +167,7 @@ bool benchLayouts()
         return false;
     }
 
-    QElapsedTimer timer;
-    constexpr int kIdleFrames = 1000;
-    timer.start();
-    for (int i = 0; i < kIdleFrames; ++i)
-        layers.onFrame();
-    const double idleUs = double(timer.nsecsElapsed()) / kIdleFrames / 1000.0;
+    const double idleUs = idleMicroseconds(layers);
 
     // The tag goes and comes back ten times; every frame that renders it again counts.
     qint64 tagNs = 0;
@@ -220,13 +227,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    QElapsedTimer timer;
-    constexpr int kIdleFrames = 1000;
-    timer.start();
-    for (int i = 0; i < kIdleFrames; ++i)
-        layers.onFrame();
-    const double idleUs = double(timer.nsecsElapsed()) / kIdleFrames / 1000.0;
+    const double idleUs = idleMicroseconds(layers);
 
+    QElapsedTimer timer;
     constexpr int kChanges = 10;
     qint64 refreshNs = 0;
     for (int i = 0; i < kChanges; ++i) {

@@ -40,18 +40,12 @@ struct Desk : test::Desk {
     LayoutLayers layers{engine, cache};
 
     LayoutArea& layout() { return *layoutAreaOf(engine); }
-    QUuid addLayout(const QString& value)
+    // AddInput's new input; null when it failed.
+    QUuid added(const QString& value)
     {
-        const FunctionResult r = call(QStringLiteral("AddInput"), QString(), value);
-        if (!r.ok)
-            qWarning() << r.message;
-        return r.ok ? engine.lastAddedKey() : QUuid();
+        return call(QStringLiteral("AddInput"), QString(), value).ok ? engine.lastAddedKey() : QUuid();
     }
-    QUuid colour(const QString& name)
-    {
-        return call(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|") + name).ok ? engine.lastAddedKey()
-                                                                                              : QUuid();
-    }
+    QUuid addLayout(const QString& value) { return added(QStringLiteral("Layout|") + value); }
     // One frame: the engine's tick, then the layers.
     void frame(qint64 ms)
     {
@@ -171,9 +165,9 @@ void NewsLayoutLayersTest::onTheProgramme()
     // A red and a blue Colour input in t11 on the programme: red in the left
     // box, blue in the right, the layout's solid background between them.
     Desk desk;
-    const QUuid red = desk.colour(QStringLiteral("red"));
-    const QUuid blue = desk.colour(QStringLiteral("blue"));
-    const QUuid key = desk.addLayout(QStringLiteral("Layout|t11|Box1=%1|Box2=%2").arg(bare(red), bare(blue)));
+    const QUuid red = desk.added(QStringLiteral("Colour|red"));
+    const QUuid blue = desk.added(QStringLiteral("Colour|blue"));
+    const QUuid key = desk.addLayout(QStringLiteral("t11|Box1=%1|Box2=%2").arg(bare(red), bare(blue)));
     QVERIFY(!key.isNull());
     desk.state().program = key;
     desk.cache.sync();
@@ -192,7 +186,7 @@ void NewsLayoutLayersTest::onTheProgramme()
     QCOMPARE(desk.held(key), QString());
     QVERIFY(desk.cache.graphicKeys().isEmpty());
     // A layout taken from its input goes the same way.
-    const QUuid second = desk.addLayout(QStringLiteral("Layout|t11|Background=graphic"));
+    const QUuid second = desk.addLayout(QStringLiteral("t11|Background=graphic"));
     desk.frame(180);
     QCOMPARE(desk.held(second), QStringLiteral("g"));
     QVERIFY(desk.call(QStringLiteral("LayoutClear"), bare(second)).ok);
@@ -216,7 +210,7 @@ void NewsLayoutLayersTest::backgroundKinds()
     QFETCH(QString, background);
     QFETCH(QString, held);
     Desk desk;
-    const QUuid key = desk.addLayout(QStringLiteral("Layout|pm30|Box1=1|Box2=2|Background=") + background);
+    const QUuid key = desk.addLayout(QStringLiteral("pm30|Box1=1|Box2=2|Background=") + background);
     QVERIFY(!key.isNull());
     desk.frame(100);
     QCOMPARE(desk.held(key), held);
@@ -231,7 +225,7 @@ void NewsLayoutLayersTest::fadeKeepsBoth()
     // A graphic background faded to solid over 600 ms: both pictures while
     // the fade runs, then the solid one alone.
     Desk desk;
-    const QUuid key = desk.addLayout(QStringLiteral("Layout|t11|Box1=1|Box2=2|Background=graphic"));
+    const QUuid key = desk.addLayout(QStringLiteral("t11|Box1=1|Box2=2|Background=graphic"));
     desk.frame(1000);
     QCOMPARE(desk.held(key), QStringLiteral("g"));
     LayoutSettings next = desk.item(key).news.layout;
@@ -252,7 +246,7 @@ void NewsLayoutLayersTest::customColour()
     // are held. A custom colour repaints the graphic in that colour; the tint
     // follows the production's theme and stays as it was.
     Desk desk;
-    const QUuid key = desk.addLayout(QStringLiteral("Layout|pm30|Box1=1|Box2=2|Background=blur"));
+    const QUuid key = desk.addLayout(QStringLiteral("pm30|Box1=1|Box2=2|Background=blur"));
     desk.frame(1000);
     LayoutSettings next = desk.item(key).news.layout;
     next.background = LayoutBackground::Graphic;
@@ -280,7 +274,7 @@ void NewsLayoutLayersTest::dividers()
     // Turning dividers on repaints the solid background at the frame's size
     // with the line between t11's boxes.
     Desk desk;
-    const QUuid key = desk.addLayout(QStringLiteral("Layout|t11|Box1=1|Box2=2"));
+    const QUuid key = desk.addLayout(QStringLiteral("t11|Box1=1|Box2=2"));
     desk.frame(100);
     QCOMPARE(desk.cache.frame(desk.id(key, LayoutPart::Solid)).size(), QSize(16, 9));
     const quint64 before = desk.revision(key, LayoutPart::Solid);
@@ -299,8 +293,8 @@ void NewsLayoutLayersTest::guidesFollowThePreview()
 {
     // Size guides only for the layout input in preview, only while they are on.
     Desk desk;
-    const QUuid one = desk.addLayout(QStringLiteral("Layout|t11|Box1=1|Box2=2"));
-    const QUuid two = desk.addLayout(QStringLiteral("Layout|pm30|Box1=1|Box2=2"));
+    const QUuid one = desk.addLayout(QStringLiteral("t11|Box1=1|Box2=2"));
+    const QUuid two = desk.addLayout(QStringLiteral("pm30|Box1=1|Box2=2"));
     desk.state().preview = one;
     desk.frame(100);
     QVERIFY(!desk.has(one, LayoutPart::Guides));
@@ -331,7 +325,7 @@ void NewsLayoutLayersTest::tagsWhileTheyMove()
                       QStringLiteral(R"({"id":"kim","name":"김하늘","title":"기자"})"))
                 .ok);
     QVERIFY(desk.call(QStringLiteral("PersonAssign"), bare(desk.a), QStringLiteral("kim")).ok);
-    const QUuid key = desk.addLayout(QStringLiteral("Layout|t11|Box1=1|Box2=2"));
+    const QUuid key = desk.addLayout(QStringLiteral("t11|Box1=1|Box2=2"));
     desk.state().preview = key;
     desk.frame(1000);
     desk.frame(1020);
@@ -363,7 +357,7 @@ void NewsLayoutLayersTest::tagsWhileTheyMove()
 void NewsLayoutLayersTest::unchangedFramesRenderNothing()
 {
     Desk desk;
-    const QUuid key = desk.addLayout(QStringLiteral("Layout|t11|Box1=1|Box2=2|Background=graphic|Divider=on"));
+    const QUuid key = desk.addLayout(QStringLiteral("t11|Box1=1|Box2=2|Background=graphic|Divider=on"));
     desk.layout().runtime().sizeGuides = true;
     desk.state().preview = key;
     desk.frame(100);
