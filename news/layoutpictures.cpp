@@ -78,11 +78,6 @@ QList<QLineF> dividerLines(const QList<QRectF>& boxes)
 const QColor kGuideWhite(255, 255, 255, 170);
 const QColor kAmber(0xFF, 0xB0, 0x20);
 
-QString guideText(const char* text)
-{
-    return QCoreApplication::translate("tolv::news::LayoutGuides", text);
-}
-
 // A guide label: the text's outline in translucent black under its fill, so
 // it reads over any picture; y is the baseline.
 void drawHaloText(QPainter& painter, const QString& text, QPointF at, Qt::Alignment align, const QColor& colour)
@@ -138,10 +133,12 @@ void drawTarget(QPainter& painter, const SizeTarget& target, qsizetype targetCou
                                     QPointF(gx, bottom)}));
 
     painter.setPen(Qt::NoPen);
-    drawHaloText(painter, guideText("머리 %1 px").arg(std::lround(head)), QPointF(gx + 34.0, bottom - 6.0),
-                 Qt::AlignLeft, kGuideWhite);
-    drawHaloText(painter, guideText("눈높이 y %1").arg(std::lround(target.faceY)),
-                 QPointF(box.x() + 16.0, target.faceY - 12.0), Qt::AlignLeft, kAmber);
+    const QString headText = QCoreApplication::translate("tolv::news::LayoutGuides", "머리 %1 px");
+    drawHaloText(painter, headText.arg(std::lround(head)), QPointF(gx + 34.0, bottom - 6.0), Qt::AlignLeft,
+                 kGuideWhite);
+    const QString eyeText = QCoreApplication::translate("tolv::news::LayoutGuides", "눈높이 y %1");
+    drawHaloText(painter, eyeText.arg(std::lround(target.faceY)), QPointF(box.x() + 16.0, target.faceY - 12.0),
+                 Qt::AlignLeft, kAmber);
 
     const double y = std::min(bottom + 64.0, box.bottom() - 40.0);
     if (target.direction != 0) {
@@ -152,10 +149,13 @@ void drawTarget(QPainter& painter, const SizeTarget& target, qsizetype targetCou
         painter.drawLine(QLineF(ex, y, ex + back, y - 7.0));
         painter.drawLine(QLineF(ex, y, ex + back, y + 7.0));
         painter.setPen(Qt::NoPen);
-        drawHaloText(painter, target.direction > 0 ? guideText("시선 여백 6% →") : guideText("← 시선 여백 6%"),
-                     QPointF(cx, y + 34.0), Qt::AlignHCenter, kGuideWhite);
+        const QString room = target.direction > 0
+            ? QCoreApplication::translate("tolv::news::LayoutGuides", "시선 여백 6% →")
+            : QCoreApplication::translate("tolv::news::LayoutGuides", "← 시선 여백 6%");
+        drawHaloText(painter, room, QPointF(cx, y + 34.0), Qt::AlignHCenter, kGuideWhite);
     } else if (targetCount >= 2) {
-        drawHaloText(painter, guideText("정면"), QPointF(cx, y + 34.0), Qt::AlignHCenter, kGuideWhite);
+        drawHaloText(painter, QCoreApplication::translate("tolv::news::LayoutGuides", "정면"), QPointF(cx, y + 34.0),
+                     Qt::AlignHCenter, kGuideWhite);
     }
     painter.restore();
 }
