@@ -8,7 +8,9 @@
 // fresh whenever its functions are registered, registers the layout
 // functions in the layout group (AddInput wraps the earlier handler for the
 // type word "Layout", SetLayerPositions wraps the earlier handler to drop
-// the layout of a layout input, layoutfunctions.cpp) and writes an input's "layout"
+// the layout of a layout input, layoutfunctions.cpp; the box, list, name
+// tag, look and option functions, layoutboxfunctions.cpp and
+// layoutlookfunctions.cpp) and writes an input's "layout"
 // child of the state document after the news element.
 //
 // The running layer animations are the video area's list; without a video
@@ -94,6 +96,11 @@ public:
     // handler runs on it and its result is the answer.
     FunctionResult editLayout(const FunctionCall& call, const std::function<FunctionResult(InputItem&)>& handler);
 
+    // Announces a successful layout change: the news revision rises, the
+    // inputs are marked changed and newsChanged is emitted (only the inputs
+    // without a news area).
+    void announceChange() const;
+
     // The "layout" element of an input; empty without a layout.
     QString layoutInputXml(const InputItem& item) const;
 
@@ -112,6 +119,19 @@ private:
     FunctionResult layoutSet(const FunctionCall& call);
     // Takes the layout away; the layers stay as last placed.
     FunctionResult layoutClear(const FunctionCall& call);
+    // LayoutStyle to LayoutMaterialShow: the box style and gap, what each box
+    // shows, swaps, and each box's prepared list with stepping through it
+    // (layoutboxfunctions.cpp).
+    void registerBoxFunctions(FunctionTable& table);
+    // LayoutNameTagsOn to LayoutSizeGuides: name tags and the person of a
+    // box, background, framing and focus, the options as JSON and the size
+    // guides (layoutlookfunctions.cpp).
+    void registerLookFunctions(FunctionTable& table);
+    // Shows the input (null: nothing) in the 0-based box by a cross-fade over
+    // durationMs; a box that showed it takes the box's old content. Prepares
+    // the new content when the layout is on air, lets the old one settle, and
+    // announces the change (also when the box showed the input already).
+    void showInBox(InputItem& item, int box, const QUuid& key, int durationMs);
     // The earlier SetLayerPositions; on a layout input a success also drops
     // the layout and glides every moved layer from where it was on screen.
     FunctionResult setLayerPositions(const FunctionCall& call, const FunctionHandler& earlier);

@@ -1,6 +1,7 @@
-// The layout functions: their registration in the layout group, AddInput's
-// layout inputs, LayoutSet, LayoutClear and SetLayerPositions on a layout
-// input.
+// The layout functions: their registration in the layout group (the rest
+// register from layoutboxfunctions.cpp and layoutlookfunctions.cpp),
+// AddInput's layout inputs, LayoutSet, LayoutClear and SetLayerPositions on a
+// layout input.
 #include "news/layoutarea.h"
 
 #include "engine/areacontext.h"
@@ -34,6 +35,16 @@ void LayoutArea::registerFunctions(FunctionTable& table)
             [this, earlier = entry->handler](const FunctionCall& call) { return setLayerPositions(call, earlier); },
             false, FunctionTable::Replaces);
     }
+    registerBoxFunctions(table);
+    registerLookFunctions(table);
+}
+
+void LayoutArea::announceChange() const
+{
+    if (NewsArea* news = newsAreaOf(context_.engine()))
+        news->newsDirty(true);
+    else
+        context_.inputsDirty();
 }
 
 FunctionResult LayoutArea::layoutSet(const FunctionCall& call)
@@ -83,10 +94,7 @@ FunctionResult LayoutArea::layoutSet(const FunctionCall& call)
         item->title = layoutTitle(preset->id);
     start.marginsProfile = profile;
     placeLayout(*item, rebuildLayout(start, preset->id, style, start.gap), *duration, -1);
-    if (NewsArea* news = newsAreaOf(context_.engine()))
-        news->newsDirty(true);
-    else
-        context_.inputsDirty();
+    announceChange();
     return FunctionResult::success();
 }
 
@@ -94,10 +102,7 @@ FunctionResult LayoutArea::layoutClear(const FunctionCall& call)
 {
     return editLayout(call, [this](InputItem& item) {
         dropLayout(item);
-        if (NewsArea* news = newsAreaOf(context_.engine()))
-            news->newsDirty(true);
-        else
-            context_.inputsDirty();
+        announceChange();
         return FunctionResult::success();
     });
 }

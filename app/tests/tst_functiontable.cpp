@@ -199,7 +199,12 @@ void FunctionTableTest::wholeTableInOrder()
              << "PersonAssign" << "SourceSet" << "SourceClear" << "NewsGuides" << "NewsGuidePlaceholders"
              << "NewsDate" << "NewsSettings";
     // Layouts (AddInput and SetLayerPositions keep their places).
-    expected << "LayoutSet" << "LayoutClear";
+    expected << "LayoutSet" << "LayoutClear" << "LayoutStyle" << "LayoutGap" << "LayoutSetBox" << "LayoutSwapBoxes"
+             << "LayoutMaterialAdd" << "LayoutMaterialRemove" << "LayoutMaterialMove" << "LayoutMaterialClear"
+             << "LayoutMaterialNext" << "LayoutMaterialPrev" << "LayoutMaterialSelect" << "LayoutMaterialShow"
+             << "LayoutNameTagsOn" << "LayoutNameTagsOff" << "LayoutNameTagsOnOff" << "LayoutBoxPerson"
+             << "LayoutBackground" << "LayoutBackgroundColour" << "LayoutFraming" << "LayoutBoxFocus"
+             << "LayoutOptions" << "LayoutSizeGuides";
     // News graphics: the headlines.
     expected << "HeadlineNext" << "HeadlinePrevious" << "HeadlinePrev" << "HeadlineSelect" << "HeadlineSetText"
              << "HeadlineAdd" << "HeadlinesSet" << "HeadlineRemove" << "HeadlineClear" << "HeadlineIn"
