@@ -144,7 +144,8 @@ void addColumns()
     QTest::addColumn<QStringList>("expect");
 }
 
-// Runs one row: the setup, then the call on the layout input. A row with an
+// Runs one row: the setup, then the call on the layout input (or the Input
+// after an "@" in the function column). A row with an
 // empty message must succeed and raise the news revision once; any other
 // must fail with that message, leave the revision and, unless the row
 // expects something, the whole description as it was.
@@ -162,7 +163,10 @@ void runRow()
     const QString before = studio.describe();
     const qint64 revision = studio.revision();
 
-    const FunctionResult r = studio.call(function, QStringLiteral("L"), value, duration);
+    // "Function@Input" names another Input than the layout input.
+    const qsizetype at = function.indexOf(u'@');
+    const QString input = at < 0 ? QStringLiteral("L") : function.mid(at + 1);
+    const FunctionResult r = studio.call(function.left(at), input, value, duration);
     const QString after = studio.describe();
     if (message.isEmpty()) {
         QVERIFY2(r.ok, qPrintable(r.message));
@@ -231,6 +235,11 @@ void NewsLayoutFunctionsTest::common_data()
 {
     addColumns();
     QTest::newRow("name in any case") << QStringList() << "layoutgap" << "16" << "" << "" << QStringList{"gap=\"16\""};
+    QTest::newRow("preview without layout") << QStringList() << "LayoutGap@" << "16" << ""
+                                            << "Input 1 has no news layout (LayoutSet gives it one)." << QStringList();
+    QTest::newRow("no such input") << QStringList() << "LayoutGap@99" << "16" << "" << "Input not found: 99"
+                                   << QStringList();
+    QTest::newRow("by key") << QStringList() << "LayoutFraming@L" << "cu" << "" << "" << QStringList{"framing=\"CU\""};
     QTest::newRow("no layout") << QStringList{"LayoutClear|L"} << "LayoutGap" << "16" << ""
                                << "Input 7 has no news layout (LayoutSet gives it one)." << QStringList();
 }
@@ -557,7 +566,16 @@ void NewsLayoutFunctionsTest::options_data()
 
 void NewsLayoutFunctionsTest::optionsKeepBoxStates()
 {
+    // Lists, a focus, a person and a studio background survive the options'
+    // trip through the layout JSON.
     Studio studio;
+    for (const QString& s : kList645 + QStringList{"LayoutMaterialAdd|L|1,3", "LayoutBoxFocus|L|1,0.25,0.75",
+                                                   "LayoutBackground|L|studio,5|0", "LayoutBackgroundColour|L|#123456"})
+        QVERIFY2(studio.step(s), qPrintable(s));
+    const LayoutSettings before = studio.item(studio.layout).news.layout;
+    QVERIFY(studio.call("LayoutOptions", "L", "{}").ok);
+    QVERIFY(studio.item(studio.layout).news.layout == before);
+
     QList<BoxState> states(2);
     states[0].nameTagOn = true;
     states[0].nameTagWidth = 312.0;
