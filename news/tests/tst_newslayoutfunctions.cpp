@@ -222,6 +222,7 @@ private slots:
     void optionsKeepBoxStates();
     void guidesOnEveryLayout();
     void studioBackgroundOnProgramme();
+    void showPreparesOnAir();
     void overHttp();
 };
 
@@ -620,6 +621,38 @@ void NewsLayoutFunctionsTest::studioBackgroundOnProgramme()
     QCOMPARE(QColor(picture.pixel(outside.toPoint())), QColor(0, 0, 255));
     QCOMPARE(QColor(picture.pixel(person.center().toPoint())), QColor(255, 0, 0));
     QCOMPARE(QColor(picture.pixel(material.center().toPoint())), QColor(0, 255, 0));
+}
+
+void NewsLayoutFunctionsTest::showPreparesOnAir()
+{
+    // Inputs 4 and 5 play files that start on air; input 2, in box 2, has
+    // automatic audio.
+    Studio studio;
+    const QList<InputItem>& inputs = studio.state().inputs;
+    const QUuid two = inputs.at(1).key;
+    const QUuid four = inputs.at(3).key;
+    const QUuid five = inputs.at(4).key;
+    for (const QUuid& key : {four, five}) {
+        InputItem& media = studio.item(key);
+        media.type = InputType::Video;
+        media.autoPlay = true;
+        media.playing = false;
+    }
+    studio.item(two).hasAudio = true;
+    studio.item(two).audioAuto = true;
+    studio.item(two).muted = false;
+
+    // On air: the new content starts, the old one settles off air.
+    studio.state().program = studio.layout;
+    QVERIFY(studio.call("LayoutMaterialShow", "L", "2,4", "0").ok);
+    QVERIFY(studio.item(four).playing);
+    QVERIFY(studio.item(two).muted);
+
+    // Off air the new content is left alone.
+    studio.state().program = inputs.at(0).key;
+    QVERIFY(studio.call("LayoutMaterialShow", "L", "2,5", "0").ok);
+    QCOMPARE(studio.engine.numberOf(studio.item(studio.layout).video.layers[1].input), 5);
+    QVERIFY(!studio.item(five).playing);
 }
 
 void NewsLayoutFunctionsTest::overHttp()
