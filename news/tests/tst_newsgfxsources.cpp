@@ -371,15 +371,10 @@ void NewsGfxSourcesTest::theTickerPages()
 void NewsGfxSourcesTest::aBarDrawsItsTickerWhereTheEngineShowsIt()
 {
     Desk desk(InputType::NewsBar, [](Desk& d) { d.setAccent(QColor(0, 128, 0)); });
-    desk.tick(0);
-    // Alone it claims no region yet, so nothing is drawn.
-    QCOMPARE(qAlpha(desk.cache.frame(desk.key).pixel(5, 105)), 0);
-    QCOMPARE(qAlpha(desk.cache.frame(desk.key).pixel(96, 20)), 0);
-    // In the ticker region of the preview's guides: the band in the theme's
-    // ticker colour along the bottom, the clock cell in the accent.
-    showTicker(desk);
-    desk.change();
-    for (qint64 t = 16; t < 2000; t += 16)
+    // On air the bar claims its ticker region: the band in the theme's
+    // ticker colour along the bottom, the clock cell in the accent, nothing
+    // above the band.
+    for (qint64 t = 0; t < 2000; t += 16)
         desk.tick(t);
     QCOMPARE(desk.pixel({5, 105}), QColor(0, 128, 0));
     QCOMPARE(desk.pixel({100, 107}), news::newsTheme(desk.rig.engine).ticker);
