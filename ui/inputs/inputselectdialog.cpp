@@ -4,7 +4,7 @@
 #include "graphics/catalogue.h"
 #include "livepen/livepenarea.h"
 #include "ui/inputs/graphicpicker.h"
-#include "ui/inputs/inputform.h"
+#include "ui/inputs/inputforms.h"
 #include "ui/theme/addinputparts.h"
 #include "ui/theme/callfunction.h"
 #include "ui/theme/icons.h"
@@ -53,20 +53,6 @@ QString colourText(const QColor& colour)
 QString swatchStyle(const QColor& colour)
 {
     return QStringLiteral("background: %1; border: 1px solid #c3c8ce;").arg(colour.name(QColor::HexRgb));
-}
-
-// A folder of the user's, or the home folder when the system names none
-// that exists.
-QString userFolder(QStandardPaths::StandardLocation location)
-{
-    const QString folder = QStandardPaths::writableLocation(location);
-    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
-}
-
-// A button at least minimum wide and 30 high.
-void sizeButton(QPushButton* button, int minimum)
-{
-    button->setFixedSize(std::max(button->sizeHint().width(), minimum), 30);
 }
 
 // The nine-square colour icon of the colour button.
@@ -579,47 +565,22 @@ QWidget* InputSelectDialog::fileForm(Type type, const QString& hint, const QStri
     auto* page = new QWidget(parent);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(6, 6, 10, 10);
-    auto* note = new QLabel(hint, page);
-    note->setFixedHeight(36);
-    note->setContentsMargins(6, 0, 6, 0);
-    note->setStyleSheet(QStringLiteral("background: #0e1114; color: #e8eaed;"));
-    column->addWidget(note);
+    column->addWidget(makeNoteLabel(hint, page));
     column->addSpacing(8);
-
-    auto* pathRow = new QHBoxLayout;
-    auto* path = new QLineEdit(page);
-    auto* browse = new QPushButton(tr("찾아보기"), page);
-    sizeButton(browse, 86);
-    pathRow->addWidget(path, 1);
-    pathRow->addSpacing(8);
-    pathRow->addWidget(browse);
-    column->addLayout(pathRow);
-
-    const QString key = recentSettingsKey(type);
-    auto* recent = new QListWidget(page);
-    recent->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    recent->addItems(QSettings().value(key).toStringList());
-    column->addWidget(recent, 1);
-
-    auto* bottom = new QHBoxLayout;
+    const PathParts parts = addPathParts(column, page, recentSettingsKey(type));
     if (videoOptions) {
+        int at = 0;
         for (const QString& text : {tr("비디오 알파 채널 포함"), tr("인터레이스 비디오")}) {
             auto* option = new QCheckBox(text, page);
             option->setEnabled(false);
             option->setToolTip(tr("2단계에서 구현합니다"));
-            bottom->addWidget(option);
+            parts.bottom->insertWidget(at++, option);
         }
     }
-    bottom->addStretch();
-    auto* clear = new QPushButton(tr("지우기"), page);
-    sizeButton(clear, 86);
-    clear->setToolTip(tr("선택한 항목을 목록에서 지웁니다. 선택이 없으면 목록 전체를 지웁니다."));
-    bottom->addWidget(clear);
-    column->addLayout(bottom);
+    QLineEdit* path = parts.path;
+    files_.insert(type, {path, parts.recent});
 
-    files_.insert(type, {path, recent});
-
-    connect(browse, &QPushButton::clicked, this, [this, type, path, filter] {
+    connect(parts.browse, &QPushButton::clicked, this, [this, type, path, filter] {
         const QString now = path->text().trimmed();
         const QStandardPaths::StandardLocation location = type == Video ? QStandardPaths::MoviesLocation
                                                           : type == Image ? QStandardPaths::PicturesLocation
@@ -631,22 +592,7 @@ QWidget* InputSelectDialog::fileForm(Type type, const QString& hint, const QStri
             path->setText(QDir::toNativeSeparators(chosen));
     });
     connect(path, &QLineEdit::textChanged, this, &InputSelectDialog::updateOk);
-    connect(recent, &QListWidget::currentTextChanged, path, [path](const QString& text) {
-        if (!text.isEmpty())
-            path->setText(text);
-    });
-    connect(recent, &QListWidget::itemDoubleClicked, this, &InputSelectDialog::accept);
-    connect(clear, &QPushButton::clicked, this, [recent, key] {
-        const QList<QListWidgetItem*> selected = recent->selectedItems();
-        if (selected.isEmpty())
-            recent->clear();
-        else
-            qDeleteAll(selected);
-        QStringList left;
-        for (int i = 0; i < recent->count(); ++i)
-            left << recent->item(i)->text();
-        QSettings().setValue(key, left);
-    });
+    connect(parts.recent, &QListWidget::itemDoubleClicked, this, &InputSelectDialog::accept);
     return page;
 }
 

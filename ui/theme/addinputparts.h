@@ -1,7 +1,8 @@
 #pragma once
 // The add-input parts registry: what other window folders build and draw on
 // the add-input picker (ui/inputs), which cannot include them. Each owner
-// offers its part as a function; the application installs the set once at
+// offers its part as a function, among them the add-input forms of its
+// input kinds by picker type; the application installs the set once at
 // start-up (app/panels.cpp), as it installs the panel kinds. A part that is
 // not installed (a window folder's tests, a start-up without that folder)
 // is done without: its page is the picker's placeholder, its icon is left
@@ -10,6 +11,7 @@
 // Threads: GUI thread only; install before a picker is made.
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QRectF>
 #include <QString>
@@ -24,6 +26,11 @@ namespace tolv {
 class Engine;
 
 namespace ui {
+
+class InputForm;
+
+// Makes a new add-input form parented to parent.
+using InputFormFactory = std::function<InputForm*(QWidget* parent)>;
 
 // A page another folder builds: its widget (owned by the parent it was
 // made under) and the AddInput value it describes now (empty while
@@ -42,6 +49,12 @@ struct AddInputParts {
     // The 24 x 24 picture of the quote card kind or, with newsBar, of the
     // news bar kind, in a colour (ui/news).
     std::function<QImage(bool newsBar, const QColor& colour)> newsTypeIcon;
+    // The forms of other folders' input kinds by picker type
+    // (tolv::ui::InputSelectDialog::Type): YouTube, calls, remote sources,
+    // comments (ui/youtube), live pen (ui/shell), quote cards and news bars
+    // (ui/news), virtual sets (ui/desk). createInputForm asks here only for
+    // those types.
+    QHash<int, InputFormFactory> forms;
 };
 
 // Installs the parts every picker made from now on uses, replacing the

@@ -6,7 +6,7 @@
 #include "graphics/catalogue.h"
 #include "i18n/fonts.h"
 #include "i18n/languages.h"
-#include "ui/inputs/inputform.h"
+#include "ui/theme/inputform.h"
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/theme/addinputparts.h"
 #include "ui/theme/theme.h"
@@ -299,12 +299,16 @@ private slots:
         QVERIFY(photos && photos->width() >= 176 && photos->height() == 30);
         QTest::mouseClick(photos, Qt::LeftButton);
         QCOMPARE(picker.currentType(), Picker::Photos);
-        // No form yet: the placeholder names the phase, and OK stays off.
-        QLabel* pending = shown<QLabel>(picker, [](QLabel* l) { return l->text().contains("단계"); });
-        QVERIFY(pending);
-        QCOMPARE(pending->text(), QStringLiteral("사진 입력은 2단계에서 구현합니다."));
+        // The photo folder form, empty: OK stays off.
+        QVERIFY(shown<QLabel>(picker, [](QLabel* l) { return l->text().contains("슬라이드쇼"); }));
         QVERIFY(!okButton(picker)->isEnabled());
         QVERIFY(picker.addInputValue().isEmpty());
+        // A type without a form yet: the placeholder names the phase.
+        picker.selectType(Picker::Stream);
+        QLabel* pending = shown<QLabel>(picker, [](QLabel* l) { return l->text().contains("단계"); });
+        QVERIFY(pending);
+        QCOMPARE(pending->text(), QStringLiteral("스트림 / SRT 입력은 3단계에서 구현합니다."));
+        QVERIFY(!okButton(picker)->isEnabled());
     }
 
     void fileValues_data()

@@ -1,18 +1,14 @@
-#include "ui/inputs/inputform.h"
+#include "ui/theme/inputform.h"
 
 #include <QButtonGroup>
 #include <QColor>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
 
 namespace tolv::ui {
-
-InputForm* createInputForm(int, QWidget*)
-{
-    return nullptr;
-}
 
 QButtonGroup* addSubChoice(QHBoxLayout* row, const QList<QString>& labels, QWidget* parent)
 {
@@ -32,6 +28,20 @@ QButtonGroup* addSubChoice(QHBoxLayout* row, const QList<QString>& labels, QWidg
     if (QAbstractButton* first = group->button(0))
         first->setChecked(true);
     return group;
+}
+
+QLabel* makeNoteLabel(const QString& text, QWidget* parent)
+{
+    auto* note = new QLabel(text, parent);
+    note->setFixedHeight(36);
+    note->setContentsMargins(6, 0, 6, 0);
+    note->setStyleSheet(QStringLiteral("background: #0e1114; color: #e8eaed;"));
+    return note;
+}
+
+void sizeFormButton(QPushButton* button, int minimum)
+{
+    button->setFixedSize(std::max(button->sizeHint().width(), minimum), 30);
 }
 
 } // namespace tolv::ui

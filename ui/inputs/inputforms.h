@@ -1,0 +1,135 @@
+#pragma once
+// The add-input forms of the input list's own kinds and the factory that
+// builds the form of every picker type.
+//
+// createInputForm makes the list, photo folder, image sequence and
+// presentation forms here, and the forms of other folders' kinds through
+// the kit's add-input parts (ui/theme/addinputparts.h), where their owners
+// register them; it makes none for the types whose pages the picker builds
+// itself, for the title, network source, browser, stream, video delay and
+// display capture types (their forms are not built yet) and for a type
+// whose owner registered nothing.
+//
+// The path forms (PathForm) hold a path field with Browse, the type's
+// recent list ("inputSelect/recent/..." in the settings store, newest
+// first, at most 30) and Clear; their value needs an existing file or, in
+// folder mode, an existing folder. The list form holds the files of a
+// video list.
+//
+// Threads: GUI thread only; the settings store is read and written
+// synchronously.
+
+#include "ui/theme/inputform.h"
+
+#include <QStandardPaths>
+#include <QString>
+
+class QCheckBox;
+class QHBoxLayout;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tolv::ui {
+
+// The form of a picker type (tolv::ui::InputSelectDialog::Type) under
+// parent, or null.
+InputForm* createInputForm(int type, QWidget* parent);
+
+// "프레젠테이션 (*.pptx *.ppt *.pps *.ppsx *.key);;모든 파일 (*)", translated.
+QString powerPointFileFilter();
+
+// What the picker's file pages and the path forms share: the path field
+// with Browse, the recent list of a settings key and the bottom row that
+// ends with Clear. Choosing a recent row puts it into the field; Clear
+// deletes the selected rows, or all rows when none is selected, and stores
+// what is left. The owner connects Browse and the double click.
+struct PathParts {
+    QLineEdit* path = nullptr;
+    QPushButton* browse = nullptr;
+    QListWidget* recent = nullptr;
+    QHBoxLayout* bottom = nullptr; // widgets placed first go in at 0
+};
+PathParts addPathParts(QVBoxLayout* column, QWidget* page, const QString& recentKey);
+
+// A folder of the user's, or the home folder when the system names none
+// that exists.
+QString userFolder(QStandardPaths::StandardLocation location);
+
+class PathForm : public InputForm {
+    Q_OBJECT
+
+public:
+    // note: the text at the top (none when empty); filter: the file
+    // chooser's; folderMode: the path names a folder.
+    PathForm(int type, const QString& note, const QString& filter, bool folderMode, QWidget* parent);
+
+    // Remembers the valid path first in the type's recent list.
+    void onAccepted() override;
+    void setValue(const QString& value) override;
+
+protected:
+    // The trimmed path with "/" when it names an existing file (folder in
+    // folder mode); else empty.
+    QString validPath() const;
+
+    const int type_;
+    const bool folderMode_;
+    QLineEdit* path_ = nullptr;
+    QListWidget* recent_ = nullptr;
+    QHBoxLayout* bottom_ = nullptr;
+
+private:
+    void browse(const QString& filter);
+};
+
+// "ImageSequence|" and the first picture of a numbered sequence.
+class ImageSequenceForm : public PathForm {
+    Q_OBJECT
+
+public:
+    explicit ImageSequenceForm(QWidget* parent);
+    QString addInputValue() const override;
+};
+
+// "Photos|", a folder that holds photos and "|NoThumbnails" when chosen.
+class PhotosForm : public PathForm {
+    Q_OBJECT
+
+public:
+    explicit PhotosForm(QWidget* parent);
+    QString addInputValue() const override;
+
+private:
+    QCheckBox* noThumbnails_ = nullptr;
+};
+
+// "PowerPoint|" and a presentation file; warns when slides cannot be
+// exported here.
+class PowerPointForm : public PathForm {
+    Q_OBJECT
+
+public:
+    explicit PowerPointForm(QWidget* parent);
+    QString addInputValue() const override;
+};
+
+// "VideoList|" and the existing files of its rows, joined by "|".
+class ListForm : public InputForm {
+    Q_OBJECT
+
+public:
+    explicit ListForm(QWidget* parent);
+    QString addInputValue() const override;
+    // Appends the "|"-separated paths of value as rows.
+    void setValue(const QString& value) override;
+
+private:
+    void addFiles();
+    void shuffle();
+
+    QListWidget* files_ = nullptr;
+};
+
+} // namespace tolv::ui
