@@ -22,7 +22,8 @@ CameraDevice deviceOf(const QCameraDevice& camera)
     device.name = camera.description();
     const QList<QCameraFormat> formats = camera.videoFormats();
     for (const QCameraFormat& format : formats)
-        device.formats.append({format.resolution(), format.minFrameRate(), format.maxFrameRate()});
+        device.formats.append(
+            {format.resolution(), format.minFrameRate(), format.maxFrameRate(), format.pixelFormat()});
     return device;
 }
 

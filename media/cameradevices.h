@@ -19,6 +19,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QSize>
 #include <QtCore/QString>
+#include <QtMultimedia/QVideoFrameFormat>
 
 #include <functional>
 #include <memory>
@@ -27,11 +28,12 @@ class QVideoFrame;
 
 namespace tolv::media {
 
-// One capture format of a device.
+// One capture format of a device: its size, frame rates and pixels.
 struct CameraFormat {
     QSize resolution;
     float minFrameRate = 0.0f;
     float maxFrameRate = 0.0f;
+    QVideoFrameFormat::PixelFormat pixelFormat = QVideoFrameFormat::Format_Invalid;
 };
 
 // One camera; an empty id is no device.

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "graphics/catalogue.h"
 #include "livepen/livepenarea.h"
+#include "ui/inputs/devicedialogs.h"
 #include "ui/inputs/graphicpicker.h"
 #include "ui/inputs/inputforms.h"
 #include "ui/theme/addinputparts.h"
@@ -529,9 +530,23 @@ QWidget* InputSelectDialog::formFor(Type type, Engine* engine, QWidget* parent)
         replayValue_ = std::move(page.value);
         return page.widget;
     }
-    // The camera and audio device pages come with their dialogs.
-    case Camera:
-    case AudioDevice:
+    case Camera: {
+        auto* page = new QWidget(parent);
+        auto* layout = new QVBoxLayout(page);
+        camera_ = new CameraInputDialog(page, true);
+        layout->addWidget(camera_);
+        camera_->show();
+        return page;
+    }
+    case AudioDevice: {
+        auto* page = new QWidget(parent);
+        auto* layout = new QVBoxLayout(page);
+        audio_ = new AudioInputDialog(page, true);
+        layout->addWidget(audio_);
+        audio_->show();
+        connect(audio_, &AudioInputDialog::deviceChanged, this, &InputSelectDialog::updateOk);
+        return page;
+    }
     case Zoom: return pendingForm(type, parent);
     default: break;
     }
@@ -765,6 +780,8 @@ QString InputSelectDialog::addInputValue() const
                                                : QStringLiteral("AudioFile|");
         return prefix + QDir::fromNativeSeparators(path);
     }
+    case Camera: return camera_ && camera_->hasCamera ? camera_->addInputValue() : QString();
+    case AudioDevice: return audio_ && audio_->hasDevice() ? audio_->addInputValue() : QString();
     case InstantReplay: return replayValue_ ? replayValue_() : QString();
     case Colour:
         switch (colourModes_->checkedId()) {
@@ -828,30 +845,6 @@ void TypeListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QRect& r = option.rect;
     const int y = r.top() + (r.bottom() - r.top() + 1) / 2;
     painter->fillRect(QRect(r.left() + 10, y, r.width() - 20, 1), QColor(0x2e, 0x35, 0x3d));
-}
-
-// --- the quick device dialogs' least forms ---
-
-CameraInputDialog::CameraInputDialog(QWidget* parent, bool)
-    : QDialog(parent)
-{
-}
-
-int CameraInputDialog::exec()
-{
-    reject();
-    return QDialog::Rejected;
-}
-
-AudioInputDialog::AudioInputDialog(QWidget* parent, bool)
-    : QDialog(parent)
-{
-}
-
-int AudioInputDialog::exec()
-{
-    reject();
-    return QDialog::Rejected;
 }
 
 } // namespace tolv::ui

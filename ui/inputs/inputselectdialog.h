@@ -12,14 +12,11 @@
 // memory of recent files in the settings store ("inputSelect/recent/...").
 //
 // The pages: the video, image and audio file pages and the colour page
-// are the picker's own; the instant replay page comes from the kit's
-// add-input parts; the other types' forms from createInputForm, with a
-// placeholder page while a type has none.
-//
-// Still least forms here: tolv::ui::CameraInputDialog and
-// tolv::ui::AudioInputDialog, the quick camera and audio device dialogs:
-// they find no device and exec rejects (the picker shows placeholder
-// pages for those two types until they are built).
+// are the picker's own; the camera and audio device pages embed the camera
+// and audio input dialogs (devicedialogs.h); the instant replay page comes
+// from the kit's add-input parts; the other types' forms from
+// createInputForm (inputforms.h), with a placeholder page while a type has
+// none.
 //
 // Threads: GUI thread only.
 
@@ -50,6 +47,8 @@ class Engine;
 
 namespace ui {
 
+class AudioInputDialog;
+class CameraInputDialog;
 class GraphicPicker;
 class InputForm;
 
@@ -172,6 +171,8 @@ private:
     QHash<int, QStackedWidget*> subPages_;
     QHash<int, FilePage> files_;
     QHash<int, InputForm*> forms_;
+    CameraInputDialog* camera_ = nullptr;
+    AudioInputDialog* audio_ = nullptr;
     std::function<QString()> replayValue_;
     QButtonGroup* colourModes_ = nullptr;
     QColor colour_ = QColor(0, 0, 0);
@@ -192,27 +193,6 @@ public:
     // The item data role that marks a separator row.
     static constexpr int SeparatorRole = Qt::UserRole + 41;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-};
-
-class CameraInputDialog : public QDialog {
-    Q_OBJECT
-
-public:
-    CameraInputDialog(QWidget* parent, bool embedded);
-    // Video input devices were found (none yet).
-    bool foundDevices = false;
-    QString addInputValue() const { return QString(); }
-    int exec() override;
-};
-
-class AudioInputDialog : public QDialog {
-    Q_OBJECT
-
-public:
-    AudioInputDialog(QWidget* parent, bool embedded);
-    bool hasDevice() const { return false; }
-    QString addInputValue() const { return QString(); }
-    int exec() override;
 };
 
 } // namespace ui

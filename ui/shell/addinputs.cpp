@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "ui/audio/audiomixerpanel.h"
 #include "ui/inputs/categorybar.h"
+#include "ui/inputs/devicedialogs.h"
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/shell/footerbar.h"
@@ -143,14 +144,14 @@ void MainWindow::openInputSelect(int type, int colourMode)
 void MainWindow::addCameraInput()
 {
     CameraInputDialog dialog(this, false);
-    if (dialog.exec() == QDialog::Accepted && dialog.foundDevices)
+    if (dialog.exec() == QDialog::Accepted && dialog.hasCamera)
         callFunction(context_.engine(), QStringLiteral("AddInput"), QString(), dialog.addInputValue());
 }
 
 void MainWindow::addAudioDeviceInput()
 {
     AudioInputDialog dialog(this, false);
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted && dialog.hasDevice())
         callFunction(context_.engine(), QStringLiteral("AddInput"), QString(), dialog.addInputValue());
 }
 

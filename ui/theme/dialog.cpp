@@ -1,5 +1,8 @@
 #include "ui/theme/dialog.h"
 
+#include <QDialogButtonBox>
+#include <QPushButton>
+
 namespace tolv::ui {
 
 Dialog::Dialog(PanelContext& context, QWidget* parent)
@@ -21,6 +24,20 @@ QWidget* showOnce(QPointer<QWidget>& guard, const std::function<QWidget*()>& mak
     guard->show();
     guard->raise();
     return guard;
+}
+
+QDialogButtonBox* okCancelButtons(QDialog* dialog)
+{
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    QPushButton* ok = box->button(QDialogButtonBox::Ok);
+    QPushButton* cancel = box->button(QDialogButtonBox::Cancel);
+    ok->setText(QObject::tr("확인"));
+    cancel->setText(QObject::tr("취소"));
+    ok->setDefault(true);
+    cancel->setAutoDefault(false);
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return box;
 }
 
 } // namespace tolv::ui

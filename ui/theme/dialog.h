@@ -5,12 +5,17 @@
 // a window that exists once is opened by raising the one that is there.
 // showOnce does that for a window kept behind a guard.
 //
+// okCancelButtons gives any dialog its OK ("확인") and Cancel ("취소")
+// buttons.
+//
 // Threads: GUI thread only.
 
 #include <QDialog>
 #include <QPointer>
 
 #include <functional>
+
+class QDialogButtonBox;
 
 namespace tolv::ui {
 
@@ -32,5 +37,9 @@ private:
 // itself when closed, and kept in the guard); shown and raised. Null when
 // make gives none.
 QWidget* showOnce(QPointer<QWidget>& guard, const std::function<QWidget*()>& make);
+// A button box under dialog with OK and Cancel, wired to its accept() and
+// reject(). OK is the default button; Cancel never takes Return, so Return
+// does nothing while OK is disabled.
+QDialogButtonBox* okCancelButtons(QDialog* dialog);
 
 } // namespace tolv::ui

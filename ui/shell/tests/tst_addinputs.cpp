@@ -4,6 +4,7 @@
 // colour quick add, the picker from the footer, the search prompt and the
 // not-built notice.
 #include "engine/engine.h"
+#include "media/tests/fakecameras.h"
 #include "ui/desk/tests/deskrig.h"
 #include "ui/inputs/categorybar.h"
 #include "ui/inputs/inputbar.h"
@@ -168,8 +169,24 @@ private slots:
         answer = QColor(0xff, 0x80, 0x00);
         main.addColourInput();
         QCOMPARE(test::callValues(calls, QStringLiteral("AddInput")), QStringList{"Colour|#ff8000"});
-        // No camera: nothing is sent.
+        // No camera: OK stays disabled, so Return leaves the dialog open;
+        // Escape closes it and nothing is sent.
+        media::setCameraDevices(std::make_shared<test::FakeCameraDevices>());
+        QString title;
+        bool openAfterReturn = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            title = modal->windowTitle();
+            QTest::keyClick(modal, Qt::Key_Return);
+            openAfterReturn = modal->isVisible();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
         main.addCameraInput();
+        media::setCameraDevices(nullptr);
+        QCOMPARE(title, QStringLiteral("입력 추가 - 카메라"));
+        QVERIFY(openAfterReturn);
         QCOMPARE(calls.count(), 1);
 
         main.dialogs.text = [](QWidget*, const QString&, const QString& label, const QString&, bool* ok) {
@@ -217,7 +234,10 @@ private slots:
             if (!picker)
                 return;
             title = picker->windowTitle();
-            picker->findChild<QComboBox*>()->setCurrentIndex(0);
+            for (QComboBox* numbers : picker->findChildren<QComboBox*>()) {
+                if (numbers->isVisible() && numbers->itemText(0) == QLatin1String("1"))
+                    numbers->setCurrentIndex(0); // the footer's number box
+            }
             for (QLineEdit* path : picker->findChildren<QLineEdit*>()) {
                 if (path->isVisible()) {
                     QTest::keyClicks(path, clip);
