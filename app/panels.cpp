@@ -1,8 +1,10 @@
 #include "app/panels.h"
 
 #include "ui/audio/audiomixerpanel.h"
+#include "ui/desk/virtualsetform.h"
 #include "ui/inputs/categorybar.h"
 #include "ui/inputs/inputbar.h"
+#include "ui/inputs/inputselectdialog.h"
 #include "ui/news/newsgfxui.h"
 #include "ui/outputs/streamalerts.h"
 #include "ui/outputs/streamstatuspanel.h"
@@ -10,9 +12,13 @@
 #include "ui/replay/replaysessionform.h"
 #include "ui/settings/alertsmonitor.h"
 #include "ui/settings/windowmemory.h"
+#include "ui/shell/startup_ui.h"
 #include "ui/theme/addinputparts.h"
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/windowservices.h"
+#include "ui/youtube/callui.h"
+#include "ui/youtube/commentui.h"
+#include "ui/youtube/remoteui.h"
 #include "ui/youtube/youtubeui.h"
 
 namespace tolv::app {
@@ -37,6 +43,21 @@ ui::AddInputParts standardAddInputParts()
     parts.replaySessionPage = replay::addInputPage;
     parts.youTubeIcon = ui::youtubeui::drawIcon;
     parts.newsTypeIcon = ui::newsgfxui::typeIcon;
+    using Type = ui::InputSelectDialog::Type;
+    const auto remote = [](int kind) { return [kind](QWidget* parent) { return ui::remoteui::createForm(parent, kind); }; };
+    parts.forms = {
+        {Type::YouTube, ui::youtubeui::createForm},
+        {Type::YouTubeList, ui::youtubeui::createListForm},
+        {Type::VideoCall, ui::callui::createForm},
+        {Type::MobileCamera, remote(0)},
+        {Type::PcCapture, remote(1)},
+        {Type::MobileCapture, remote(2)},
+        {Type::Comments, ui::commentui::createForm},
+        {Type::LivePen, ui::livepenui::createForm},
+        {Type::Quote, ui::newsgfxui::createQuoteForm},
+        {Type::NewsBar, ui::newsgfxui::createNewsBarForm},
+        {Type::VirtualSet, ui::createVirtualSetForm},
+    };
     return parts;
 }
 

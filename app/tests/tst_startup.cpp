@@ -1,7 +1,9 @@
 // The start-up as a whole: the order in which it builds the services and
 // shuts them down, the settings folder, the adapters (the extras' title
-// template look-up among them).
+// template look-up among them) and the add-input forms other window
+// folders register.
 #include "app/adapters.h"
+#include "app/panels.h"
 #include "app/settingslocation.h"
 #include "api/apiserver.h"
 #include "api/tcpserver.h"
@@ -13,10 +15,14 @@
 #include "render/renderengine.h"
 #include "titles/titlelibrary.h"
 #include "titles/titletemplate.h"
+#include "ui/inputs/inputforms.h"
+#include "ui/inputs/inputselectdialog.h"
 #include "ui/shell/mainwindow.h"
+#include "ui/theme/addinputparts.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -218,6 +224,27 @@ private slots:
         QCOMPARE(fromFile->defaultFields.size(), 2);
         QCOMPARE(fromFile->inDurationMs, 300);
         QCOMPARE(fromFile->outDurationMs, 300);
+    }
+
+    // Every type another window folder owns gets its owner's form, which
+    // names that type and, in its least form, answers no value.
+    void addInputForms()
+    {
+        using Picker = ui::InputSelectDialog;
+        app::installStandardAddInputParts();
+        QWidget parent;
+        for (int type : {Picker::YouTube, Picker::VideoCall, Picker::MobileCamera, Picker::LivePen, Picker::Comments,
+                         Picker::Quote, Picker::NewsBar, Picker::VirtualSet, Picker::YouTubeList, Picker::PcCapture,
+                         Picker::MobileCapture}) {
+            const ui::InputForm* form = ui::createInputForm(type, &parent);
+            QVERIFY2(form, qPrintable(Picker::typeName(type)));
+            QVERIFY(form->addInputValue().isEmpty());
+            const QLabel* note = form->findChild<QLabel*>();
+            QVERIFY(note);
+            QCOMPARE(note->text(), Picker::typeName(type) + QStringLiteral(": 준비 중"));
+        }
+        QVERIFY(!ui::createInputForm(Picker::Camera, &parent));
+        ui::installAddInputParts({});
     }
 
     void handOverTexts()

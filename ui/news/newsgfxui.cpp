@@ -1,5 +1,9 @@
 #include "ui/news/newsgfxui.h"
 
+#include "ui/theme/inputform.h"
+
+#include <QCoreApplication>
+
 #include <QPainter>
 
 namespace tolv::ui::newsgfxui {
@@ -14,6 +18,16 @@ QImage typeIcon(bool, const QColor& colour)
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(4, 4, 16, 16), 3, 3);
     return image;
+}
+
+InputForm* createQuoteForm(QWidget* parent)
+{
+    return makeNoteForm(QCoreApplication::translate("tolv::ui::newsgfxui", "인용: 준비 중"), parent);
+}
+
+InputForm* createNewsBarForm(QWidget* parent)
+{
+    return makeNoteForm(QCoreApplication::translate("tolv::ui::newsgfxui", "뉴스 바: 준비 중"), parent);
 }
 
 } // namespace tolv::ui::newsgfxui

@@ -1,5 +1,10 @@
 #include "ui/shell/startup_ui.h"
 
+#include "livepen/livepenarea.h"
+#include "ui/theme/inputform.h"
+
+#include <QCoreApplication>
+
 namespace tolv {
 namespace ui {
 
@@ -30,6 +35,12 @@ QImage backgroundFor(const Engine&, const MediaCache&, const QUuid&, quint64*)
 }
 
 void attach(QWidget*, PanelContext&, QWidget*, QWidget*) {}
+
+InputForm* createForm(QWidget* parent)
+{
+    return makeNoteForm(QCoreApplication::translate("tolv::ui::livepenui", "%1: 준비 중").arg(livepen::displayName()),
+                        parent);
+}
 } // namespace livepenui
 
 } // namespace ui

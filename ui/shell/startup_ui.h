@@ -2,7 +2,8 @@
 // What the start-up uses of the windows that are not built yet, as
 // stand-ins: the layout thumbnail and live pen background hooks (which move
 // to their window folders when those land) keep what they are given and
-// draw nothing, and the live pen attaches nothing to the main window.
+// draw nothing, the live pen attaches nothing to the main window, and its
+// add-input form only names its kind (no value).
 //
 // Threads: GUI thread only.
 
@@ -20,6 +21,7 @@ class MediaCache;
 
 namespace ui {
 
+class InputForm;
 class PanelContext;
 
 namespace layoutui {
@@ -34,6 +36,8 @@ QImage backgroundFor(const Engine& engine, const MediaCache& cache, const QUuid&
 // Attaches live pen drawing to the main window and its two monitors:
 // nothing yet.
 void attach(QWidget* window, PanelContext& context, QWidget* preview, QWidget* program);
+// The add-input form of a live pen input, parented to parent.
+InputForm* createForm(QWidget* parent);
 } // namespace livepenui
 
 } // namespace ui

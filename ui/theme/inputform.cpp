@@ -5,10 +5,28 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace tolv::ui {
+
+namespace {
+
+class NoteForm : public InputForm {
+public:
+    NoteForm(const QString& note, QWidget* parent)
+        : InputForm(parent)
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(6, 6, 10, 10);
+        column->addWidget(makeNoteLabel(note, this));
+        column->addStretch();
+    }
+    QString addInputValue() const override { return QString(); }
+};
+
+} // namespace
 
 QButtonGroup* addSubChoice(QHBoxLayout* row, const QList<QString>& labels, QWidget* parent)
 {
@@ -37,6 +55,11 @@ QLabel* makeNoteLabel(const QString& text, QWidget* parent)
     note->setContentsMargins(6, 0, 6, 0);
     note->setStyleSheet(QStringLiteral("background: #0e1114; color: #e8eaed;"));
     return note;
+}
+
+InputForm* makeNoteForm(const QString& note, QWidget* parent)
+{
+    return new NoteForm(note, parent);
 }
 
 void sizeFormButton(QPushButton* button, int minimum)

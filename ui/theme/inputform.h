@@ -11,7 +11,8 @@
 // (addinputparts.h), where each owner registers its forms by picker type.
 //
 // The parts every form shares: the sub-choice buttons, the note label at a
-// form's top and the size of a form's push buttons.
+// form's top and the size of a form's push buttons; and the note-only form
+// that stands in for a form not built yet.
 //
 // Threads: GUI thread only.
 
@@ -63,5 +64,10 @@ QLabel* makeNoteLabel(const QString& text, QWidget* parent);
 
 // A form's push button: 30 high and its natural width, at least minimum.
 void sizeFormButton(QPushButton* button, int minimum = 86);
+
+// A form that shows only a note and answers no value, so the picker keeps
+// OK disabled on its page: the least form of an input kind whose owner has
+// not built its real form yet.
+InputForm* makeNoteForm(const QString& note, QWidget* parent);
 
 } // namespace tolv::ui

@@ -2,7 +2,10 @@
 
 #include "comments/youtube/consent.h"
 #include "comments/youtube/youtubelink.h"
+#include "ui/theme/inputform.h"
 #include "ui/theme/windowservices.h"
+
+#include <QCoreApplication>
 
 #include <QPainter>
 
@@ -98,6 +101,16 @@ QString linkInputValue(const QString& text)
     QString escaped = link;
     escaped.replace(QLatin1Char('|'), QStringLiteral("%7C"));
     return QStringLiteral("YouTube|") + escaped;
+}
+
+InputForm* createForm(QWidget* parent)
+{
+    return makeNoteForm(QCoreApplication::translate("tolv::ui::youtubeui", "YouTube: 준비 중"), parent);
+}
+
+InputForm* createListForm(QWidget* parent)
+{
+    return makeNoteForm(QCoreApplication::translate("tolv::ui::youtubeui", "YouTube 목록: 준비 중"), parent);
 }
 
 } // namespace tolv::ui::youtubeui

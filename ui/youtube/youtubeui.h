@@ -5,8 +5,9 @@
 // held back, every text is empty, the graphics dialog opens nothing, the
 // status sink is not kept (nothing here shows a status yet), no key press
 // pastes a link (pasteLink false), the consent is the stored one (no
-// dialog) and the YouTube mark is a plain rounded square. linkInputValue
-// is real.
+// dialog), the YouTube mark is a plain rounded square and the add-input
+// forms of a YouTube video and a YouTube list only name their kind (no
+// value). linkInputValue is real.
 // The other window folders reach them through the kit's YouTubeNotices
 // (notices()).
 //
@@ -29,6 +30,7 @@ class Engine;
 
 namespace ui {
 
+class InputForm;
 class YouTubeNotices;
 
 namespace youtubeui {
@@ -53,6 +55,11 @@ QString linkInputValue(const QString& text);
 // The YouTube mark painted into rect in colour; the painter's state is
 // kept. Its least form: a plain rounded square.
 void drawIcon(QPainter& painter, const QRectF& rect, const QColor& colour);
+
+// The add-input forms of one YouTube video and of a YouTube list, parented
+// to parent; registered with the kit's add-input parts by start-up.
+InputForm* createForm(QWidget* parent);
+InputForm* createListForm(QWidget* parent);
 
 // The functions above as the kit's YouTubeNotices, for the window's context.
 YouTubeNotices& notices();
