@@ -16,6 +16,8 @@
 #include <QtMultimedia/QAudioDevice>
 #include <QtMultimedia/QMediaDevices>
 
+#include <cmath>
+
 namespace tolv::ui {
 
 namespace {
@@ -54,15 +56,10 @@ QList<platform::AudioApplication> applications()
     return installedLists().applications ? installedLists().applications() : platform::audioApplications();
 }
 
-// Two decimals without trailing zeros or point: 30, 29.97, 7.5.
+// Rounded to two decimals, without trailing zeros or point: 30, 29.97, 7.5.
 QString rateText(double rate)
 {
-    QString text = QString::number(rate, 'f', 2);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
+    return QString::number(std::round(rate * 100.0) / 100.0, 'g', 12);
 }
 
 // A plain child widget when embedded: the window flags are cleared.

@@ -56,6 +56,14 @@ QString swatchStyle(const QColor& colour)
     return QStringLiteral("background: %1; border: 1px solid #c3c8ce;").arg(colour.name(QColor::HexRgb));
 }
 
+// Lays an embedded dialog out on its plain page, shown.
+void holdShown(QWidget* page, QWidget* dialog)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(dialog);
+    dialog->show();
+}
+
 // The nine-square colour icon of the colour button.
 QIcon colourButtonIcon()
 {
@@ -532,18 +540,14 @@ QWidget* InputSelectDialog::formFor(Type type, Engine* engine, QWidget* parent)
     }
     case Camera: {
         auto* page = new QWidget(parent);
-        auto* layout = new QVBoxLayout(page);
         camera_ = new CameraInputDialog(page, true);
-        layout->addWidget(camera_);
-        camera_->show();
+        holdShown(page, camera_);
         return page;
     }
     case AudioDevice: {
         auto* page = new QWidget(parent);
-        auto* layout = new QVBoxLayout(page);
         audio_ = new AudioInputDialog(page, true);
-        layout->addWidget(audio_);
-        audio_->show();
+        holdShown(page, audio_);
         connect(audio_, &AudioInputDialog::deviceChanged, this, &InputSelectDialog::updateOk);
         return page;
     }

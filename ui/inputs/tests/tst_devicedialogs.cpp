@@ -4,15 +4,12 @@
 // application sound, hasDevice, the standalone OK, and the picker's
 // camera and audio device pages adding through an engine with the extras
 // area.
-#include "engine/area.h"
 #include "engine/engine.h"
-#include "extras/extrasarea.h"
-#include "i18n/fonts.h"
 #include "media/tests/fakecameras.h"
 #include "ui/inputs/devicedialogs.h"
 #include "ui/inputs/inputselectdialog.h"
+#include "ui/inputs/tests/inputstest.h"
 #include "ui/theme/dialog.h"
-#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,11 +28,6 @@ using namespace tolv;
 using Picker = ui::InputSelectDialog;
 
 namespace {
-
-const bool kExtrasArea = [] {
-    installAreas({[](AreaContext& context) { return std::make_unique<extras::ExtrasArea>(context); }});
-    return true;
-}();
 
 QComboBox* box(QWidget& dialog, int index)
 {
@@ -66,13 +58,9 @@ class DeviceDialogsTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("ZEVO"));
-        QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
-        QVERIFY(fonts::ensureBundled());
-        theme::apply(*qApp);
         QVERIFY(settings_.isValid());
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
+        QVERIFY(test::prepareInputsTest(settings_.path()));
+        test::installExtrasArea();
 
         cameras_ = std::make_shared<test::FakeCameraDevices>();
         cameras_->add("cam-1", QStringLiteral("Desk camera"),

@@ -2,14 +2,11 @@
 // the path forms (values, recent lists, Clear, Browse in folder mode), the
 // list form, and the picker adding photo folders and image sequences
 // through an engine with the extras area.
-#include "engine/area.h"
 #include "engine/engine.h"
-#include "extras/extrasarea.h"
-#include "i18n/fonts.h"
 #include "ui/inputs/inputforms.h"
 #include "ui/inputs/inputselectdialog.h"
+#include "ui/inputs/tests/inputstest.h"
 #include "ui/theme/addinputparts.h"
-#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,11 +30,6 @@ using namespace tolv;
 using Picker = ui::InputSelectDialog;
 
 namespace {
-
-const bool kExtrasArea = [] {
-    installAreas({[](AreaContext& context) { return std::make_unique<extras::ExtrasArea>(context); }});
-    return true;
-}();
 
 // A form of the kit's registry that answers a fixed value.
 class FixedForm : public ui::InputForm {
@@ -89,13 +81,9 @@ class InputFormsTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("ZEVO"));
-        QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
-        QVERIFY(fonts::ensureBundled());
-        theme::apply(*qApp);
         QVERIFY(dir_.isValid() && settings_.isValid());
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
+        QVERIFY(test::prepareInputsTest(settings_.path()));
+        test::installExtrasArea();
         QDir root(dir_.path());
         QVERIFY(root.mkdir(QStringLiteral("photos")) && root.mkdir(QStringLiteral("empty"))
                 && root.mkdir(QStringLiteral("sequence")));

@@ -8,6 +8,7 @@
 #include "i18n/languages.h"
 #include "ui/theme/inputform.h"
 #include "ui/inputs/inputselectdialog.h"
+#include "ui/inputs/tests/inputstest.h"
 #include "ui/theme/addinputparts.h"
 #include "ui/theme/theme.h"
 
@@ -77,14 +78,8 @@ class InputSelectTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("ZEVO"));
-        QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
-        QVERIFY(fonts::ensureBundled());
-        theme::apply(*qApp);
         QVERIFY(dir_.isValid() && settings_.isValid());
-        // The store in a folder of the test's own, even when it runs by hand.
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
+        QVERIFY(test::prepareInputsTest(settings_.path()));
         QFile video(dir_.filePath(QStringLiteral("clip.MOV")));
         QVERIFY(video.open(QIODevice::WriteOnly));
         QFile text(dir_.filePath(QStringLiteral("notes.txt")));

@@ -1,0 +1,38 @@
+#pragma once
+// What the input list's window tests share: the application's identity
+// (the settings store's and the type names' "ZEVO"), the built-in Korean
+// faces, the theme, and a settings store in a folder of the test's own, so
+// a run by hand never touches the user's; and the extras area in the
+// engines a test makes, as the application has it.
+
+#include "engine/area.h"
+#include "extras/extrasarea.h"
+#include "i18n/fonts.h"
+#include "ui/theme/theme.h"
+
+#include <QApplication>
+#include <QSettings>
+
+namespace tolv::test {
+
+// False when the built-in faces could not be registered.
+inline bool prepareInputsTest(const QString& settingsFolder)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("ZEVO"));
+    QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
+    if (!fonts::ensureBundled())
+        return false;
+    theme::apply(*qApp);
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder);
+    return true;
+}
+
+// Engines made from now on get the extras area (photo folders, image
+// sequences, system and application sound).
+inline void installExtrasArea()
+{
+    installAreas({[](AreaContext& context) { return std::make_unique<extras::ExtrasArea>(context); }});
+}
+
+} // namespace tolv::test
