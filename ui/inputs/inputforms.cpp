@@ -6,6 +6,7 @@
 #include "ui/theme/addinputparts.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -78,12 +79,12 @@ QString userFolder(QStandardPaths::StandardLocation location)
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
-PathParts addPathParts(QVBoxLayout* column, QWidget* page, const QString& recentKey)
+PathParts addPathParts(QVBoxLayout* column, QWidget* page, const QString& recentKey, const char* context)
 {
     PathParts parts;
     auto* pathRow = new QHBoxLayout;
     parts.path = new QLineEdit(page);
-    parts.browse = new QPushButton(PathForm::tr("찾아보기"), page);
+    parts.browse = new QPushButton(QCoreApplication::translate(context, "찾아보기"), page);
     sizeFormButton(parts.browse);
     pathRow->addWidget(parts.path, 1);
     pathRow->addSpacing(8);
@@ -97,9 +98,10 @@ PathParts addPathParts(QVBoxLayout* column, QWidget* page, const QString& recent
 
     parts.bottom = new QHBoxLayout;
     parts.bottom->addStretch();
-    auto* clear = new QPushButton(PathForm::tr("지우기"), page);
+    auto* clear = new QPushButton(QCoreApplication::translate(context, "지우기"), page);
     sizeFormButton(clear);
-    clear->setToolTip(PathForm::tr("선택한 항목을 목록에서 지웁니다. 선택이 없으면 목록 전체를 지웁니다."));
+    clear->setToolTip(
+        QCoreApplication::translate(context, "선택한 항목을 목록에서 지웁니다. 선택이 없으면 목록 전체를 지웁니다."));
     parts.bottom->addWidget(clear);
     column->addLayout(parts.bottom);
 
@@ -135,7 +137,8 @@ PathForm::PathForm(int type, const QString& note, const QString& filter, bool fo
         column->addWidget(makeNoteLabel(note, this));
         column->addSpacing(8);
     }
-    const PathParts parts = addPathParts(column, this, InputSelectDialog::recentSettingsKey(type));
+    const PathParts parts
+        = addPathParts(column, this, InputSelectDialog::recentSettingsKey(type), staticMetaObject.className());
     path_ = parts.path;
     recent_ = parts.recent;
     bottom_ = parts.bottom;

@@ -44,14 +44,15 @@ QString powerPointFileFilter();
 // with Browse, the recent list of a settings key and the bottom row that
 // ends with Clear. Choosing a recent row puts it into the field; Clear
 // deletes the selected rows, or all rows when none is selected, and stores
-// what is left. The owner connects Browse and the double click.
+// what is left. The owner connects Browse and the double click; context is
+// the translation context of the texts (the owner's class).
 struct PathParts {
     QLineEdit* path = nullptr;
     QPushButton* browse = nullptr;
     QListWidget* recent = nullptr;
     QHBoxLayout* bottom = nullptr; // widgets placed first go in at 0
 };
-PathParts addPathParts(QVBoxLayout* column, QWidget* page, const QString& recentKey);
+PathParts addPathParts(QVBoxLayout* column, QWidget* page, const QString& recentKey, const char* context);
 
 // A folder of the user's, or the home folder when the system names none
 // that exists.

@@ -586,7 +586,7 @@ QWidget* InputSelectDialog::fileForm(Type type, const QString& hint, const QStri
     column->setContentsMargins(6, 6, 10, 10);
     column->addWidget(makeNoteLabel(hint, page));
     column->addSpacing(8);
-    const PathParts parts = addPathParts(column, page, recentSettingsKey(type));
+    const PathParts parts = addPathParts(column, page, recentSettingsKey(type), staticMetaObject.className());
     if (videoOptions) {
         int at = 0;
         for (const QString& text : {tr("비디오 알파 채널 포함"), tr("인터레이스 비디오")}) {
