@@ -35,10 +35,16 @@
 // Threads: GUI thread only, like its engine.
 
 #include "engine/area.h"
+#include "engine/model/newsinput.h"
+#include "engine/model/quotecard.h"
 #include "news/coordinator.h"
-#include "news/newsgraphics.h"
+#include "news/gfx.h"
+#include "news/newslook.h"
 #include "news/newsruntime.h"
 #include "news/newssettings.h"
+#include "news/outlets.h"
+#include "news/people.h"
+#include "news/quotelayout.h"
 
 #include <QDate>
 #include <QHash>

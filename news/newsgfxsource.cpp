@@ -6,6 +6,8 @@
 #include "news/newsbarrenderer.h"
 #include "news/newsgfxarea.h"
 #include "news/newsgfxinputs.h"
+#include "news/quoteink.h"
+#include "news/quoterenderer.h"
 #include "news/tickeritems.h"
 #include "render/mediacache.h"
 
@@ -121,14 +123,15 @@ private:
             return;
         const news::Placement before = placement_;
         placement_ = news::newsPlacement(engine, key());
-        // A full-frame card over the programme fades with its quote region.
+        // A full-frame card over the programme shares the screen through the
+        // on-air coordinator: it shows as its quote region does.
         const news::RegionMap regions = news::newsRegionsFor(engine, key());
         opacity_ = 1.0;
-        if (placement_.overlay && placement_.fullFrame && regions.quote.visible)
-            opacity_ = regions.quote.opacity;
+        if (placement_.overlay && placement_.fullFrame)
+            opacity_ = regions.quote.visible ? regions.quote.opacity : 0.0;
         if (settings.animations
             && ((placement_.onProgram && !before.onProgram) || (placement_.visible && !before.visible)))
-            regionChangeTime_ = time;
+            onAirSince_ = time;
         theme_ = news::newsTheme(engine);
         people_ = news::newsPeople(engine);
         outlets_ = news::newsOutlets(engine);
@@ -160,14 +163,14 @@ private:
         }
         if (!stagedDirty_ || !stagedLayout_)
             return;
+        // The staged card is drawn full-frame, motionless, with its warnings.
         news::QuoteFrameInput input;
         input.layout = stagedLayout_;
-        input.settings = *stagedSettings_;
-        input.people = people_;
-        input.outlets = outlets_;
+        input.settings = &*stagedSettings_;
+        input.people = &people_;
+        input.outlets = &outlets_;
         input.theme = theme_;
-        input.placement = placement_;
-        input.offAir = true;
+        input.showFitWarning = true;
         input.nowMs = time;
         input.photoKey = news::quotePhotoKey(*stagedSettings_, people_, outlets_);
         bool animating = false;
@@ -181,15 +184,15 @@ private:
             return;
         news::QuoteFrameInput input;
         input.layout = layout_;
-        input.settings = settings;
-        input.people = people_;
-        input.outlets = outlets_;
+        input.settings = &settings;
+        input.people = &people_;
+        input.outlets = &outlets_;
         input.theme = theme_;
         input.placement = placement_;
         input.opacity = opacity_;
-        input.offAir = !placement_.onProgram;
+        input.showFitWarning = !placement_.onProgram;
         input.nowMs = time;
-        input.regionChangeMs = regionChangeTime_;
+        input.onAirSinceMs = onAirSince_;
         input.photoKey = photoKey_;
         bool animating = false;
         const QImage picture = renderer_.render(input, context().outputSize, &animating);
@@ -239,7 +242,7 @@ private:
     quint64 lastRevision_ = 0;
     quint64 photoKey_ = 0;
     double opacity_ = 1.0;
-    qint64 regionChangeTime_ = -1;
+    qint64 onAirSince_ = -1; // when the card last came on air with its animations on
     bool dirty_ = true;
     bool animating_ = false;
 };

@@ -25,11 +25,6 @@ int roundHalfAway(double value)
     return int(std::lround(value));
 }
 
-bool speechLike(QuoteTemplate t)
-{
-    return t == QuoteTemplate::Speech || t == QuoteTemplate::Speech2 || t == QuoteTemplate::Portrait;
-}
-
 // A speaker's shown name, title and photo state.
 void resolveSpeaker(const QuoteSpeaker& speaker, const QList<Person>& people, QString* name, QString* title,
                     bool* hasPhoto)
@@ -53,6 +48,11 @@ void resolveSpeaker(const QuoteSpeaker& speaker, const QList<Person>& people, QS
 }
 
 } // namespace
+
+bool speechLike(QuoteTemplate t)
+{
+    return t == QuoteTemplate::Speech || t == QuoteTemplate::Speech2 || t == QuoteTemplate::Portrait;
+}
 
 bool QuoteGeometry::operator==(const QuoteGeometry& other) const
 {

@@ -197,6 +197,9 @@ struct QuoteLayout {
     bool operator==(const QuoteLayout&) const = default;
 };
 
+// Speech, speech2 and portrait: the cards that quote what a speaker said.
+bool speechLike(QuoteTemplate cardTemplate);
+
 // The people and outlet a card shows, resolved.
 struct QuotePeople {
     QString name;

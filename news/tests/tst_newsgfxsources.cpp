@@ -1,6 +1,6 @@
-// The quote card and news bar sources with the news graphics and news areas,
-// the quote card stand-in renderer and the news bar renderer on a manual
-// clock: they render on change or animation only; a
+// The quote card and news bar sources with the news graphics and news areas
+// and their renderers on a manual clock: they render on change or while the
+// renderer answers that the picture moves; a
 // quote take dissolves from the old card to the new one over 360 ms (eased),
 // or at once without animations; staged cards and bars come, stay and go in
 // the media cache, also when their source is destroyed; a bar renders once a
@@ -12,6 +12,7 @@
 #include "news/newsarea.h"
 #include "news/newsgfxarea.h"
 #include "news/newsgfxsource.h"
+#include "news/quoterenderer.h"
 #include "news/tests/newsgfxareas.h"
 #include "render/mediacache.h"
 
@@ -58,14 +59,30 @@ struct Desk {
         cache.pollLiveFrames();
     }
     QColor pixel(QPoint at) const { return QColor::fromRgba(cache.frame(key).pixel(at)); }
-    // A point of the output inside the card's text area, clear of its text.
-    QPoint cardPoint()
+    // The card's still, as the source shows a settled card, with the theme
+    // of accent.
+    QImage still(const QColor& accent)
     {
         const std::shared_ptr<const news::QuoteLayout> layout = news::quoteLayout(rig.engine, key);
         if (!layout)
-            return QPoint(-1, -1);
-        const double scale = kOutput.width() / 1920.0;
-        return QPoint(int(std::ceil(layout->textArea.x() * scale)) + 2, int(std::ceil(layout->textArea.y() * scale)) + 2);
+            return QImage();
+        const news::Placement placement = news::newsPlacement(rig.engine, key);
+        return news::renderQuoteStill(*layout, item().quote, news::newsPeople(rig.engine),
+                                      news::withAccent(news::newsTheme(rig.engine), accent), kOutput, placement, -1,
+                                      !placement.onProgram, news::newsOutlets(rig.engine));
+    }
+    // A point of the output where the card shows its accent in full.
+    QPoint cardPoint()
+    {
+        const QImage red = still(QColor(255, 0, 0));
+        const QImage blue = still(QColor(0, 0, 255));
+        for (int y = 0; y < red.height(); ++y) {
+            for (int x = 0; x < red.width(); ++x) {
+                if (red.pixel(x, y) == qRgb(255, 0, 0) && blue.pixel(x, y) == qRgb(0, 0, 255))
+                    return QPoint(x, y);
+            }
+        }
+        return QPoint(-1, -1);
     }
     // The colour at cardPoint.
     QColor card() { return pixel(cardPoint()); }
@@ -209,17 +226,22 @@ void NewsGfxSourcesTest::aQuoteComingOnAirAnimates()
     const int before = desk.renders();
     desk.rig.state().program = desk.key;
     desk.change();
-    // The stand-in renderer animates for a while after the card came on air;
-    // the source renders on every tick while it does.
+    // The card's reveal runs after it came on air; the source renders on
+    // every tick while the renderer answers that it moves.
     desk.tick(200);
     desk.tick(216);
     desk.tick(233);
-    QCOMPARE(desk.renders(), before + 3);
-    desk.tick(200 + news::kStandInAnimationMs);
+    desk.tick(2200);
+    QCOMPARE(desk.renders(), before + 4);
+    // 3000 ms after coming on air the reveal is complete: one last picture,
+    // then nothing until something changes.
+    desk.tick(3200);
     const int settled = desk.renders();
-    desk.tick(700);
-    desk.tick(800);
+    QCOMPARE(settled, before + 5);
+    desk.tick(3300);
+    desk.tick(4000);
     QCOMPARE(desk.renders(), settled);
+    QCOMPARE(desk.cache.frame(desk.key), desk.still(QColor(255, 0, 0)));
 }
 
 void NewsGfxSourcesTest::stagedQuoteFramesComeAndGo()
