@@ -1,20 +1,33 @@
 // The quote card source across many takes, headless:
 //
-//   bench_newsgfx [TAKES]
+//   bench_newsgfx [TAKES] [--png DIR]
 //   bench_newsgfx tick [PASSES]
 //
-// adds a Quote input at 1920x1080 with its animations on, then TAKES times
-// (default 100) raises its apply count and runs 30 frame ticks of 1/60 s on
-// the engine clock (the 360 ms cross-fade and some still frames), with the
-// media cache taking each picture over as the frame clock does. It prints
+// adds a Quote input at 1920x1080 on the programme with its animations on,
+// hands its source a fixed speech card layout the way the engine hands one
+// (a white card with a quote-mark badge and an accent plate as its second
+// part, three pages of two body lines, a highlight on the first line, a
+// page indicator, the fit warning flag, the default backdrop, the navy
+// theme), then TAKES times (default 100) raises its apply count and runs 30
+// frame ticks of 1/60 s on the engine clock (the 360 ms cross-fade, the
+// card's reveal and some still frames), with the media cache taking each
+// picture over as the frame clock does. Run it on one core (taskset -c 0).
+// It prints
 //
 //   newsGfxFrameAllocations: N   frame buffers the on-air renderer's pool
 //                                had to allocate (target: at most 4)
 //   renders: R                   on-air pictures rendered
 //   render ms avg: A             time of one update that rendered, average
+//                                (target: at most 5)
+//   render ms p95: P             its 95th percentile (target: at most 8)
+//   render ms max: M             the slowest, the first take's rebuild
+//                                (target: at most 40)
 //
-// The news renderers are the stand-ins until the news subsystems land, so
-// A measures the source's own work (fade mixing included) over a plain card.
+// --png DIR writes the card's pictures: still.png and still-again.png (two
+// stills of step 0), still-warn.png and still-warn-720.png (with the fit
+// warning, at 1920x1080 and 1280x720), onair-<t>.png for t = 0, 100, 420
+// and 720 ms after coming on air, and still-graphic.png (over a "graphic"
+// backdrop of news.glass in the navy colours).
 //
 // tick builds 100 inputs (80 colours, 10 news bars, 10 quote cards; a bar on
 // the programme, a card in preview, the other bars and cards on the overlay
@@ -27,20 +40,146 @@
 
 #include "engine/areacontext.h"
 #include "engine/engine.h"
+#include "graphics/catalogue.h"
+#include "i18n/fonts.h"
 #include "news/newsarea.h"
 #include "news/newsgfxarea.h"
 #include "news/newsgfxsource.h"
+#include "news/newsgrid.h"
+#include "news/quoteink.h"
+#include "news/quoterenderer.h"
 #include "render/mediacache.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 using namespace tolv;
 
 namespace {
+
+// The bench's speech card, laid out by hand on the 1920x1080 frame.
+news::QuoteLayout fixtureLayout()
+{
+    news::QuoteLayout layout;
+    layout.cardTemplate = news::QuoteTemplate::Speech;
+    layout.canvas = QSizeF(1920, 1080);
+    news::QuoteShape card;
+    card.rect = QRectF(160, 600, 1600, 380);
+    card.radius = -1;
+    card.role = news::QuoteRole::Card;
+    card.shadow = true;
+    news::QuoteShape plate;
+    plate.rect = QRectF(1180, 520, 520, 64);
+    plate.radius = 0;
+    plate.role = news::QuoteRole::Accent;
+    plate.layer = 1;
+    layout.shapes = {card, plate};
+    news::QuotePicture badge;
+    badge.kind = news::QuotePictureKind::QuoteBadge;
+    badge.centre = QPointF(220, 640);
+    badge.radius = 28;
+    layout.pictures = {badge};
+    const QFontMetricsF metrics(news::newsFont(48, 500, 0.0));
+    const QStringList texts = {QStringLiteral("오늘 발표된 정책은 시민의 삶을"), QStringLiteral("더 낫게 바꾸는 첫걸음입니다."),
+                               QStringLiteral("우리는 모든 지역에서 같은"), QStringLiteral("기회를 누리도록 하겠습니다."),
+                               QStringLiteral("앞으로 1년 동안 그 결과를"), QStringLiteral("여러분께 직접 보고하겠습니다.")};
+    for (int p = 0; p < 3; ++p) {
+        news::QuotePage page;
+        page.start = p * 100;
+        for (int l = 0; l < 2; ++l) {
+            news::QuoteLine line;
+            line.text = texts.at(2 * p + l);
+            line.x = 240;
+            line.y = l == 0 ? 720 : 790;
+            line.px = 48;
+            line.weight = 500;
+            line.role = news::QuoteRole::CardInk;
+            line.width = metrics.horizontalAdvance(line.text);
+            if (p == 0 && l == 0)
+                line.highlights = {{metrics.horizontalAdvance(QStringLiteral("오늘 ")),
+                                    metrics.horizontalAdvance(QStringLiteral("오늘 발표된 정책"))}};
+            page.hasHighlights = !line.highlights.isEmpty() || page.hasHighlights;
+            page.lines.append(line);
+        }
+        layout.pages.append(page);
+        news::QuoteStep step;
+        step.page = p;
+        step.highlight = page.hasHighlights;
+        layout.steps.append(step);
+    }
+    layout.counterAt = QPointF(1720, 950);
+    layout.squeezed = true;
+    layout.cardRect = card.rect;
+    return layout;
+}
+
+news::QuoteSettings fixtureSettings()
+{
+    news::QuoteSettings settings;
+    settings.cardTemplate = news::QuoteTemplate::Speech;
+    settings.speakers.first().text = QStringLiteral("오늘 발표된 정책은 시민의 삶을 더 낫게 바꾸는 첫걸음입니다.");
+    settings.animations = true;
+    return settings;
+}
+
+bool save(const QImage& picture, const QString& folder, const QString& name)
+{
+    const QString path = QDir(folder).filePath(name);
+    if (picture.save(path))
+        return true;
+    std::fprintf(stderr, "bench_newsgfx: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+// The card's stills and on-air frames into folder.
+bool writePictures(const QString& folder)
+{
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "bench_newsgfx: cannot make %s\n", qPrintable(folder));
+        return false;
+    }
+    const news::QuoteLayout layout = fixtureLayout();
+    news::QuoteSettings settings = fixtureSettings();
+    const news::Theme navy = news::builtinTheme(QStringLiteral("navy"));
+    const QList<news::Person> people;
+    const QList<news::Outlet> outlets;
+    const news::Placement placement;
+    const QSize full(1920, 1080);
+    auto still = [&](QSize size, bool warn) {
+        return news::renderQuoteStill(layout, settings, people, navy, size, placement, 0, warn, outlets);
+    };
+    bool ok = save(still(full, false), folder, QStringLiteral("still.png"))
+              && save(still(full, false), folder, QStringLiteral("still-again.png"))
+              && save(still(full, true), folder, QStringLiteral("still-warn.png"))
+              && save(still(QSize(1280, 720), true), folder, QStringLiteral("still-warn-720.png"));
+    news::QuoteRenderer live;
+    const auto shared = std::make_shared<const news::QuoteLayout>(layout);
+    for (int t : {0, 100, 420, 720}) {
+        news::QuoteFrameInput input;
+        input.layout = shared;
+        input.settings = &settings;
+        input.people = &people;
+        input.outlets = &outlets;
+        input.theme = navy;
+        input.nowMs = t;
+        input.onAirSinceMs = 0;
+        input.photoKey = news::quotePhotoKey(settings, people, outlets);
+        bool animating = false;
+        ok = save(live.render(input, full, &animating).copy(), folder, QStringLiteral("onair-%1.png").arg(t)) && ok;
+    }
+    const graphics::GraphicSettings look = graphics::defaults();
+    settings.backdrop.kind = news::BackdropKind::Graphic;
+    settings.backdrop.style = QStringLiteral("news.glass");
+    settings.backdrop.primary = look.primary;
+    settings.backdrop.secondary = look.secondary;
+    return save(still(full, false), folder, QStringLiteral("still-graphic.png")) && ok;
+}
 
 // The mean time of one frame pass over passes passes, in microseconds.
 double meanPassUs(news::NewsGfxArea& area, ManualClock& clock, qint64& now, int passes)
@@ -143,11 +282,22 @@ int main(int argc, char** argv)
         }
         return tickBench(passes);
     }
-    const int takes = args.size() > 1 ? args.at(1).toInt(&ok) : 100;
-    if (!ok || takes < 1) {
-        std::fprintf(stderr, "usage: bench_newsgfx [TAKES] | tick [PASSES]\n");
-        return 2;
+    int takes = 100;
+    QString pngFolder;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--png") && i + 1 < args.size()) {
+            pngFolder = args.at(++i);
+        } else {
+            takes = args.at(i).toInt(&ok);
+            if (!ok || takes < 1) {
+                std::fprintf(stderr, "usage: bench_newsgfx [TAKES] [--png DIR] | tick [PASSES]\n");
+                return 2;
+            }
+        }
     }
+    fonts::ensureBundled();
+    if (!pngFolder.isEmpty() && !writePictures(pngFolder))
+        return 1;
     installAreas({[](AreaContext& context) { return std::make_unique<news::NewsGfxArea>(context); },
                   [](AreaContext& context) { return std::make_unique<news::NewsArea>(context); }});
     auto clock = std::make_shared<ManualClock>();
@@ -160,17 +310,21 @@ int main(int argc, char** argv)
     item.key = QUuid::createUuid();
     item.type = InputType::Quote;
     item.title = QStringLiteral("Quote");
-    item.quote.text = QStringLiteral("A quotation that fills a line or two of the card.");
-    item.quote.animations = true;
+    item.quote = fixtureSettings();
     context.appendInput(item);
     cache.sync();
     context.mutableState().program = item.key; // on air
+    // The engine lays the card out once; the bench's layout takes its place.
+    news::quoteLayout(engine, item.key);
+    news::QuoteCacheEntry& entry = news::newsGfxAreaOf(engine)->runtime().quoteCache[item.key];
+    news::QuoteLayout fixture = fixtureLayout();
+    fixture.geometry = entry.geometry;
+    entry.layout = std::make_shared<const news::QuoteLayout>(fixture);
 
     std::unique_ptr<media::ExtraSource> source(
         media::createNewsGfxSource(*engine.input(item.key), {&engine, &cache, nullptr, size}, nullptr));
     qint64 now = 0;
-    qint64 renderNs = 0;
-    int timedRenders = 0;
+    QList<double> renderMs;
     QElapsedTimer timer;
     for (int take = 0; take < takes; ++take) {
         engine.mutableInput(item.key)->quote.applyCount += 1;
@@ -181,10 +335,8 @@ int main(int argc, char** argv)
             timer.start();
             source->update(*engine.input(item.key));
             const qint64 ns = timer.nsecsElapsed();
-            if (media::newsGfxRenderCount(source.get()) != before) {
-                renderNs += ns;
-                ++timedRenders;
-            }
+            if (media::newsGfxRenderCount(source.get()) != before)
+                renderMs.append(double(ns) / 1e6);
             cache.pollLiveFrames();
             now += 1000 / 60;
         }
@@ -192,6 +344,15 @@ int main(int argc, char** argv)
     std::printf("quote takes: %d at %dx%d\n", takes, size.width(), size.height());
     std::printf("newsGfxFrameAllocations: %d\n", media::newsGfxFrameAllocations(source.get()));
     std::printf("renders: %d\n", media::newsGfxRenderCount(source.get()));
-    std::printf("render ms avg: %.2f\n", timedRenders ? double(renderNs) / timedRenders / 1e6 : 0.0);
+    std::sort(renderMs.begin(), renderMs.end());
+    double sum = 0;
+    for (double ms : std::as_const(renderMs))
+        sum += ms;
+    const auto at = [&renderMs](double fraction) {
+        return renderMs.isEmpty() ? 0.0 : renderMs.at(std::min(qsizetype(fraction * renderMs.size()), renderMs.size() - 1));
+    };
+    std::printf("render ms avg: %.2f\n", renderMs.isEmpty() ? 0.0 : sum / renderMs.size());
+    std::printf("render ms p95: %.2f\n", at(0.95));
+    std::printf("render ms max: %.2f\n", renderMs.isEmpty() ? 0.0 : renderMs.last());
     return media::newsGfxFrameAllocations(source.get()) <= 4 ? 0 : 1;
 }

@@ -80,7 +80,11 @@ bool QuoteRenderer::compose(QImage& frame, const QuoteFrameInput& input)
     const std::array<double, 2>& delay = layout.layerDelays;
     bool animating = sinceStep < 1600 || sinceAir < 2600;
 
+    // The frame is transparent still: the backdrop replaces its pixels
+    // instead of blending over them (the same picture, at less cost).
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     gfx::drawLayer(painter, backdropLayer_, QPointF(0, 0), alpha, 1.0);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (int part = 0; part < 2; ++part) {
         const double e = out((sinceAir - delay.at(std::size_t(part))) / 420);
         gfx::drawLayer(painter, partLayers_.at(std::size_t(part)), QPointF(0, (1 - e) * 24 * sy), alpha * e, 1.0);
