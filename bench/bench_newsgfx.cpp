@@ -161,12 +161,7 @@ bool writePictures(const QString& folder)
     news::QuoteRenderer live;
     const auto shared = std::make_shared<const news::QuoteLayout>(layout);
     for (int t : {0, 100, 420, 720}) {
-        news::QuoteFrameInput input;
-        input.layout = shared;
-        input.settings = &settings;
-        input.people = &people;
-        input.outlets = &outlets;
-        input.theme = navy;
+        news::QuoteFrameInput input = news::quoteFrameInput(shared, settings, people, outlets, navy);
         input.nowMs = t;
         input.onAirSinceMs = 0;
         input.photoKey = news::quotePhotoKey(settings, people, outlets);

@@ -164,12 +164,7 @@ private:
         if (!stagedDirty_ || !stagedLayout_)
             return;
         // The staged card is drawn full-frame, motionless, with its warnings.
-        news::QuoteFrameInput input;
-        input.layout = stagedLayout_;
-        input.settings = &*stagedSettings_;
-        input.people = &people_;
-        input.outlets = &outlets_;
-        input.theme = theme_;
+        news::QuoteFrameInput input = news::quoteFrameInput(stagedLayout_, *stagedSettings_, people_, outlets_, theme_);
         input.showFitWarning = true;
         input.nowMs = time;
         input.photoKey = news::quotePhotoKey(*stagedSettings_, people_, outlets_);
@@ -182,12 +177,7 @@ private:
     {
         if (!dirty_ && !animating_ && fadeStart_ < 0)
             return;
-        news::QuoteFrameInput input;
-        input.layout = layout_;
-        input.settings = &settings;
-        input.people = &people_;
-        input.outlets = &outlets_;
-        input.theme = theme_;
+        news::QuoteFrameInput input = news::quoteFrameInput(layout_, settings, people_, outlets_, theme_);
         input.placement = placement_;
         input.opacity = opacity_;
         input.showFitWarning = !placement_.onProgram;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tolv::news {
 
@@ -63,6 +64,18 @@ QRectF quoteMarkBox(const QuoteLayout& layout, const QuoteLine& line, const QPai
     if (speechLike(layout.cardTemplate))
         return QRectF(line.x + start - 1, line.y - 1.06 * line.px, end - start + 2, 1.42 * line.px);
     return QRectF(line.x + start - 6, line.y - 0.9 * line.px, end - start + 12, 1.12 * line.px);
+}
+
+QuoteFrameInput quoteFrameInput(std::shared_ptr<const QuoteLayout> layout, const QuoteSettings& settings,
+                                const QList<Person>& people, const QList<Outlet>& outlets, const Theme& theme)
+{
+    QuoteFrameInput input;
+    input.layout = std::move(layout);
+    input.settings = &settings;
+    input.people = &people;
+    input.outlets = &outlets;
+    input.theme = theme;
+    return input;
 }
 
 QuoteRenderer::QuoteRenderer() = default;
@@ -436,17 +449,9 @@ QImage renderQuoteStill(const QuoteLayout& layout, const QuoteSettings& settings
         still.stage = at.stage;
     }
     still.previousStep = -1;
-    QuoteFrameInput input;
-    input.layout = std::make_shared<const QuoteLayout>(layout);
-    input.settings = &still;
-    input.people = &people;
-    input.outlets = &outlets;
-    input.theme = theme;
+    QuoteFrameInput input = quoteFrameInput(std::make_shared<const QuoteLayout>(layout), still, people, outlets, theme);
     input.placement = placement;
-    input.opacity = 1.0;
     input.showFitWarning = showFitWarning;
-    input.nowMs = 0;
-    input.onAirSinceMs = -1;
     input.photoKey = quotePhotoKey(still, people, outlets);
     input.graphicNow = true;
     QuoteRenderer renderer;

@@ -59,6 +59,11 @@ struct QuoteFrameInput {
     bool graphicNow = false; // paint a graphic backdrop here instead of polling the shared cache
 };
 
+// A frame input of one card's layout, settings, libraries and theme at
+// opacity 1, never on air; the caller sets the rest (the photo key among it).
+QuoteFrameInput quoteFrameInput(std::shared_ptr<const QuoteLayout> layout, const QuoteSettings& settings,
+                                const QList<Person>& people, const QList<Outlet>& outlets, const Theme& theme);
+
 class QuoteRenderer {
 public:
     QuoteRenderer();

@@ -135,12 +135,7 @@ struct Card {
     }
     QuoteFrameInput input(qint64 now, qint64 onAir = 0) const
     {
-        QuoteFrameInput in;
-        in.layout = layout;
-        in.settings = &settings;
-        in.people = &people;
-        in.outlets = &outlets;
-        in.theme = theme;
+        QuoteFrameInput in = quoteFrameInput(layout, settings, people, outlets, theme);
         in.placement = placement;
         in.nowMs = now;
         in.onAirSinceMs = onAir;
