@@ -42,6 +42,15 @@ void polyline(QPainter& painter, const IconGrid& g, std::initializer_list<QPoint
     painter.drawPolyline(line);
 }
 
+// Dots of radius r filled with colour, without a pen, centred at points.
+void dots(QPainter& painter, const IconGrid& g, const QColor& colour, double r, std::initializer_list<QPointF> points)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    for (const QPointF& p : points)
+        painter.drawEllipse(g.at(p.x(), p.y()), r, r);
+}
+
 void roundedBox(QPainter& painter, const QRectF& rect, double radius)
 {
     painter.drawRoundedRect(rect, radius, radius, Qt::AbsoluteSize);
@@ -225,18 +234,14 @@ void drawQuoteIcon(QPainter& painter, int icon, const QRectF& rect, const QColor
         painter.drawLine(g.at(0.2, 0.2), g.at(0.8, 0.8));
         painter.drawLine(g.at(0.8, 0.2), g.at(0.2, 0.8));
         break;
-    case 16: { // question
+    case 16: // question
         pen(1.4 * p);
         path.moveTo(g.at(0.3, 0.32));
         path.cubicTo(g.at(0.3, 0.08), g.at(0.74, 0.08), g.at(0.72, 0.32));
         path.cubicTo(g.at(0.7, 0.48), g.at(0.5, 0.48), g.at(0.5, 0.64));
         painter.drawPath(path);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        const double r = 0.85 * p;
-        painter.drawEllipse(g.at(0.5, 0.84), r, r);
+        dots(painter, g, colour, 0.85 * p, {{0.5, 0.84}});
         break;
-    }
     case 17: { // half
         pen(1.3 * p);
         const QRectF circle = g.box(0.12, 0.12, 0.88, 0.88);
@@ -258,10 +263,7 @@ void drawQuoteIcon(QPainter& painter, int icon, const QRectF& rect, const QColor
         polyline(painter, g, {{0.62, 0.16}, {0.3, 0.5}, {0.62, 0.84}});
         break;
     case 20: // more
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        for (double b : {0.2, 0.5, 0.8})
-            painter.drawEllipse(g.circle(0.5, b, 0.08));
+        dots(painter, g, colour, 0.08 * s, {{0.5, 0.2}, {0.5, 0.5}, {0.5, 0.8}});
         break;
     case 21: // search
         painter.drawEllipse(g.circle(0.42, 0.42, 0.26));
