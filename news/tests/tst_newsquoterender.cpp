@@ -199,6 +199,9 @@ private slots:
     void itemsDropIn_data();
     void itemsDropIn();
     void steppingOnThePage();
+    void pulloutsSlideIn();
+    void headlineCardsBakeTheirTexts_data();
+    void headlineCardsBakeTheirTexts();
     void aPageTurn();
     void animationsOff();
     void fitWarningBand_data();
@@ -774,6 +777,61 @@ void NewsQuoteRenderTest::steppingOnThePage()
     QVERIFY(card.animating);
     card.frame(9600);
     QVERIFY(!card.animating);
+}
+
+void NewsQuoteRenderTest::pulloutsSlideIn()
+{
+    QuoteLayout layout = itemCard();
+    QuotePulloutBox box;
+    box.index = 2;
+    box.rect = QRectF(1200, 500, 500, 200);
+    box.lines = {line(QStringLiteral("A pull-out"), 620)};
+    box.lines.first().x = 1240;
+    layout.pullouts = {box};
+    layout.pages[0].pullouts = {2};
+    layout.steps[1].pullouts = 1;
+    Card card(layout);
+    const QImage one = card.still(0);
+    const QImage two = card.still(1);
+    QVERIFY(one != two);
+    // A new box slides in from the right for 280 ms (its item for 320).
+    card.page(0, 1, 5000);
+    const QRect area = device(box.rect);
+    QVERIFY(sameIn(card.frame(5000), one, area));
+    const QImage sliding = card.frame(5100);
+    QVERIFY(!sameIn(sliding, one, area) && !sameIn(sliding, two, area));
+    QVERIFY(sameIn(card.frame(5280), two, area.adjusted(-12, -12, 12, 16)));
+    QVERIFY(!card.renderer.pullout(2).image.isNull());
+    QVERIFY(card.renderer.pullout(5).image.isNull());
+}
+
+void NewsQuoteRenderTest::headlineCardsBakeTheirTexts_data()
+{
+    QTest::addColumn<int>("cardTemplate");
+    QTest::addColumn<bool>("baked");
+    QTest::newRow("headline") << int(QuoteTemplate::Headline) << true;
+    QTest::newRow("speech") << int(QuoteTemplate::Speech) << false;
+}
+
+void NewsQuoteRenderTest::headlineCardsBakeTheirTexts()
+{
+    // A card of text runs only: the headline card's static layer takes them
+    // in, the other templates bound their card by its shapes.
+    QFETCH(int, cardTemplate);
+    QuoteLayout layout;
+    layout.cardTemplate = QuoteTemplate(cardTemplate);
+    QuoteText text;
+    text.text = QStringLiteral("Headline");
+    text.x = 200;
+    text.y = 300;
+    text.px = 60;
+    text.role = QuoteRole::Ink;
+    layout.texts = {text};
+    layout.steps = {step(0, 0)};
+    Card card(layout);
+    const QImage frame = card.frame(5000);
+    QTEST(!card.renderer.partLayer(0).image.isNull(), "baked");
+    QTEST(frame != card.renderer.render(QuoteFrameInput(), kSize, &card.animating).copy(), "baked");
 }
 
 void NewsQuoteRenderTest::aPageTurn()
