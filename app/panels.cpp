@@ -1,6 +1,8 @@
 #include "app/panels.h"
 
 #include "ui/audio/audiomixerpanel.h"
+#include "ui/control/aiaudioui.h"
+#include "ui/desk/mixcontrols.h"
 #include "ui/desk/virtualsetform.h"
 #include "ui/inputs/categorybar.h"
 #include "ui/inputs/inputbar.h"
@@ -16,6 +18,7 @@
 #include "ui/theme/addinputparts.h"
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/windowservices.h"
+#include "ui/titles/titleui.h"
 #include "ui/youtube/callui.h"
 #include "ui/youtube/commentui.h"
 #include "ui/youtube/remoteui.h"
@@ -72,6 +75,16 @@ void provideWindowServices(ui::PanelContext& context)
     context.provide(&ui::AlertsMonitor::service());
     context.provide(&ui::youtubeui::notices());
     context.provide(&ui::windowmemory::service());
+    // The input tile's pieces from other window folders.
+    context.provide(&ui::titleui::inputMenus());
+    context.provide(&ui::callui::inputMenus());
+    context.provide(&ui::commentui::tileBadges());
+    context.provide(&ui::remoteui::tileCells());
+    context.provide(&ui::newsgfxui::contentEditors());
+    context.provide(&ui::layoutui::menus());
+    context.provide(&ui::livepenui::tileStatus());
+    context.provide(&ui::AiAudioUi::tiles());
+    context.provide(&ui::MixControlsDialog::opener());
 }
 
 } // namespace tolv::app

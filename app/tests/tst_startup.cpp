@@ -1,7 +1,7 @@
 // The start-up as a whole: the order in which it builds the services and
 // shuts them down, the settings folder, the adapters (the extras' title
-// template look-up among them) and the add-input forms other window
-// folders register.
+// template look-up among them), the add-input forms other window folders
+// register and the window services it provides.
 #include "app/adapters.h"
 #include "app/panels.h"
 #include "app/settingslocation.h"
@@ -9,20 +9,27 @@
 #include "api/tcpserver.h"
 #include "app/startup.h"
 #include "control/startup_control.h"
+#include "engine/clock.h"
 #include "engine/engine.h"
+#include "engine/preset/presetdata.h"
 #include "graphics/catalogue.h"
+#include "i18n/fonts.h"
 #include "news/graphicbackdrops.h"
 #include "render/renderengine.h"
 #include "titles/titlelibrary.h"
 #include "titles/titletemplate.h"
 #include "ui/inputs/inputforms.h"
 #include "ui/inputs/inputselectdialog.h"
+#include "ui/inputs/inputtile.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/theme/addinputparts.h"
+#include "ui/theme/panelcontext.h"
+#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -271,6 +278,73 @@ private slots:
         QFETCH(QString, relay);
         QFETCH(QString, address);
         QCOMPARE(app::testGuestAddress(link, guest, relay), address);
+    }
+
+    // An input tile given the window services the program provides, with
+    // their pieces for the tile still stand-ins, paints, tells and sends
+    // what a tile given none of them does; only a news input's Settings cell
+    // names its content editor and a Mix input's cog menu has the mix
+    // controls.
+    void inputTileWithStandIns()
+    {
+        fonts::ensureBundled();
+        theme::apply(*qApp);
+        Engine engine(std::make_shared<ManualClock>(1000));
+        engine.newProduction();
+        PresetData data = engine.presetData();
+        data.inputs.clear();
+        for (InputType type : {InputType::Colour, InputType::Video, InputType::Title, InputType::Mix,
+                               InputType::VideoCall, InputType::Comments, InputType::LivePen, InputType::YouTube,
+                               InputType::Quote, InputType::NewsBar, InputType::AudioInput}) {
+            InputItem item;
+            item.key = QUuid::createUuid();
+            item.type = type;
+            item.title = QStringLiteral("Input %1").arg(int(type));
+            item.hasAudio = type == InputType::YouTube || type == InputType::AudioInput;
+            data.inputs.append(item);
+        }
+        engine.loadPresetData(data, QString());
+        QVERIFY(engine.dispatch(QStringLiteral("OverlayInput1"), QStringLiteral("8")).ok);
+        ui::PanelContext bare(engine);
+        ui::PanelContext provided(engine);
+        app::provideWindowServices(provided);
+        const auto entries = [](QMenu* menu) {
+            QStringList texts;
+            if (menu) {
+                for (const QAction* action : menu->actions())
+                    texts << action->text();
+                delete menu;
+            }
+            return texts;
+        };
+        for (const InputItem& input : engine.state().inputs) {
+            ui::InputTile without(bare, input.key);
+            ui::InputTile with(provided, input.key);
+            const QByteArray name = QByteArray::number(int(input.type));
+            QVERIFY2(without.grab().toImage() == with.grab().toImage(), name);
+            const bool news = input.type == InputType::Quote || input.type == InputType::NewsBar;
+            for (int y = 5; y < with.height(); y += 10) {
+                for (int x = 3; x < with.width(); x += 10) {
+                    const QPoint point(x, y);
+                    QCOMPARE(with.hitTest(point), without.hitTest(point));
+                    if (!news || with.hitTest(point) != ui::InputTile::SettingsCell)
+                        QCOMPARE(with.toolTipAt(point), without.toolTipAt(point));
+                }
+            }
+            if (news)
+                QCOMPARE(with.tooltipFor(ui::InputTile::SettingsCell),
+                         QStringLiteral("내용 편집 (입력 설정은 편집 창의 [입력 설정...])"));
+            QCOMPARE(entries(with.createInputMenu()), entries(without.createInputMenu()));
+            QStringList cog = entries(without.createCogMenu());
+            if (input.type == InputType::Mix)
+                cog.insert(1, QStringLiteral("믹스 제어..."));
+            QCOMPARE(entries(with.createCogMenu()), cog);
+            // No content editor opens yet: the Settings cell asks for the
+            // input settings.
+            QSignalSpy settings(&with, &ui::InputTile::settingsRequested);
+            QTest::mouseClick(&with, Qt::LeftButton, {}, with.namedCellRect(QStringLiteral("settings")).center());
+            QCOMPARE(settings.count(), 1);
+        }
     }
 
     void guestAddressHidesPasswords()

@@ -15,6 +15,7 @@
 #include "ui/theme/panelbutton.h"
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/windowservices.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -28,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QToolTip>
 #include <QWidgetAction>
 
@@ -101,6 +103,8 @@ InputTile::InputTile(PanelContext& context, const QUuid& key, QWidget* parent, i
     w_ = -1;
     setTileWidth(tileWidth);
     syncCollapsed();
+    if (AiAudioTiles* ai = context_.service<AiAudioTiles>())
+        ai->attachTile(this, engine_, key_);
 }
 
 QStringList InputTile::inputSizes()
@@ -157,6 +161,20 @@ bool InputTile::playable() const
     default:
         return false;
     }
+}
+
+bool InputTile::soundHeldOffAir(const InputItem* input) const
+{
+    const YouTubeNotices* notices = context_.service<YouTubeNotices>();
+    return input && notices && notices->soundHeldOffAir(engine_, *input);
+}
+
+bool InputTile::channelHolds(int channel) const
+{
+    if (channel < 1 || channel > 8)
+        return false;
+    const OverlayChannel& overlay = engine_.state().overlays[size_t(channel - 1)];
+    return overlay.key == key_ && (overlay.state == OverlayChannel::On || overlay.state == OverlayChannel::Preview);
 }
 
 int InputTile::collapsedWidthFor(bool collapsed) const
@@ -239,6 +257,24 @@ QRect InputTile::stripTitleRect() const
     return QRect(QPoint(0, 24), QPoint((collapsed_ ? kCollapsedWidth : s_) - 1, e - 1));
 }
 
+QRect InputTile::youtubeBadgeRect() const
+{
+    const InputItem* input = item();
+    const YouTubeNotices* notices = context_.service<YouTubeNotices>();
+    if (!input || input->type != InputType::YouTube || collapsed_ || !notices)
+        return {};
+    const YouTubeTileBadge badge = notices->tileBadge(engine_, *input);
+    if (badge.text.isEmpty() && !badge.overlaysHidden)
+        return {};
+    const QRect audio = cellRect(AudioCell);
+    const int b = audio.left();
+    const int w = audio.width();
+    int left = b + 16;
+    if (basic_ || w - 18 < notices->tileBadgeMinWidth(engine_, *input, 15))
+        left = b + 2;
+    return QRect(QPoint(left, t_ + 23), QPoint(b + w - 3, t_ + 37));
+}
+
 QRect InputTile::cellRect(Hit hit, int index) const
 {
     const int h = tileHeight();
@@ -303,10 +339,18 @@ InputTile::Hit InputTile::hitTest(const QPoint& point, int* index) const
     }
     QList<Hit> cells{GoCell, CutCell};
     const InputItem* input = item();
-    // Other inputs' loop and play cells belong to the remote feature, which
-    // uses none of them yet.
-    if (input && playable() && !basic_)
-        cells << LoopCell << PlayCell;
+    if (input && !basic_) {
+        if (playable()) {
+            cells << LoopCell << PlayCell;
+        } else if (const RemoteTileCells* remote = context_.service<RemoteTileCells>()) {
+            // Other inputs' loop and play cells are the remote feature's
+            // where it uses them.
+            if (remote->tileCell(*input, 0))
+                cells << LoopCell;
+            if (remote->tileCell(*input, 1))
+                cells << PlayCell;
+        }
+    }
     if (!basic_)
         cells << AudioCell;
     cells << MonitorCell;
@@ -373,14 +417,33 @@ QString InputTile::stripTip() const
 QString InputTile::tooltipFor(Hit hit, int index) const
 {
     const InputItem* input = item();
+    const YouTubeNotices* notices = context_.service<YouTubeNotices>();
+    const bool youtube = input && notices && input->type == InputType::YouTube;
     switch (hit) {
-    case Body:
+    case Body: {
         if (collapsed_)
             return {};
-        return tr("클릭 = %1, 더블클릭 = 입력 설정, 끌어서 다른 입력 위에 놓기 = 순서 이동, 제목 오른쪽 클릭 = 접기")
-            .arg(input ? input->clickAction : QStringLiteral("Preview"));
+        const QString click =
+            tr("클릭 = %1, 더블클릭 = 입력 설정, 끌어서 다른 입력 위에 놓기 = 순서 이동, 제목 오른쪽 클릭 = 접기")
+                .arg(input ? input->clickAction : QStringLiteral("Preview"));
+        if (!youtube)
+            return click;
+        const QString about = notices->tileTooltip(engine_, *input);
+        QStringList lines;
+        if (!about.isEmpty())
+            lines = about.split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.first() == inputDisplayTitle(*input))
+            lines.removeFirst();
+        lines << click;
+        return lines.join(QLatin1Char('\n'));
+    }
     case Close: return tr("입력 닫기 (실행 취소 가능)");
-    case OverlayCell: return tr("오버레이 %1: 클릭 = 켜기/끄기, 오른쪽 클릭 = Preview에서 먼저 확인").arg(index);
+    case OverlayCell: {
+        const int channel = std::clamp(index, 1, 8);
+        if (notices && channelHolds(channel) && notices->channelBlocked(engine_, channel))
+            return notices->blockedTip(engine_, channel);
+        return tr("오버레이 %1: 클릭 = 켜기/끄기, 오른쪽 클릭 = Preview에서 먼저 확인").arg(index);
+    }
     case BusCell:
         if (index == 1)
             return tr("M (마스터)로 보내기: 클릭 = 켜기/끄기");
@@ -389,13 +452,34 @@ QString InputTile::tooltipFor(Hit hit, int index) const
         return tr("버스 %1: 쓰지 않는 버스 (설정 > 오디오 출력에서 켜면 보낼 수 있음)").arg(audioBusLetter(index - 1));
     case GoCell: return tr("GO: %1").arg(input ? input->goAction : QStringLiteral("RovodAvur"));
     case CutCell: return tr("컷: 이 입력을 즉시 송출");
-    case LoopCell: return !input || playable() ? tr("반복 재생 켜기/끄기") : QString();
-    case PlayCell: return !input || playable() ? tr("재생/일시정지") : QString();
-    case AudioCell:
-        return input && input->hasAudio ? tr("이 입력 오디오 켜기/끄기") : tr("이 입력 오디오 켜기/끄기 (오디오가 없는 입력)");
+    case LoopCell:
+    case PlayCell: {
+        if (!input || playable())
+            return hit == LoopCell ? tr("반복 재생 켜기/끄기") : tr("재생/일시정지");
+        const RemoteTileCells* remote = context_.service<RemoteTileCells>();
+        return remote ? remote->tileTip(*input, hit == LoopCell ? 0 : 1) : QString();
+    }
+    case AudioCell: {
+        QStringList lines;
+        if (youtube) {
+            const YouTubeTileBadge badge = notices->tileBadge(engine_, *input);
+            if (!badge.text.isEmpty())
+                lines << badge.text;
+            if (badge.overlaysHidden)
+                lines << notices->policyHelp();
+        }
+        if (soundHeldOffAir(input))
+            lines << notices->soundRuleText();
+        else if (input && input->hasAudio)
+            lines << tr("이 입력 오디오 켜기/끄기");
+        else
+            lines << tr("이 입력 오디오 켜기/끄기 (오디오가 없는 입력)");
+        return lines.join(QLatin1Char('\n'));
+    }
     case MonitorCell: return tr("큰 미리보기 창 열기/닫기");
     case SettingsCell:
-        if (input && (input->type == InputType::Quote || input->type == InputType::NewsBar))
+        if (const NewsContentEditors* editors = context_.service<NewsContentEditors>();
+            editors && editors->hasContentEditor(engine_, key_))
             return tr("내용 편집 (입력 설정은 편집 창의 [입력 설정...])");
         if (input && input->category > 0)
             return tr("입력 설정 (카테고리: %1)").arg(Categories::name(input->category));
@@ -510,9 +594,8 @@ void InputTile::mousePressEvent(QMouseEvent* event)
             send(QStringLiteral("SetInputCollapsed"), QStringLiteral("False"));
         } else if (point.x() < s_) {
             send(QStringLiteral("SetInputCollapsed"), QStringLiteral("True"));
-        } else if (QMenu* menu = createInputMenu()) {
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(event->globalPosition().toPoint());
+        } else {
+            showInputMenu(event->globalPosition().toPoint());
         }
         return;
     }
@@ -547,15 +630,29 @@ void InputTile::mousePressEvent(QMouseEvent* event)
     switch (hit) {
     case GoCell: runAction(input ? input->goAction : QStringLiteral("RovodAvur")); break;
     case CutCell: send(QStringLiteral("Cut")); break;
-    case LoopCell: send(QStringLiteral("Loop")); break;
-    case PlayCell: send(QStringLiteral("PlayPause")); break;
+    case LoopCell:
+    case PlayCell:
+        if (!input || playable()) {
+            send(hit == LoopCell ? QStringLiteral("Loop") : QStringLiteral("PlayPause"));
+        } else if (RemoteTileCells* remote = context_.service<RemoteTileCells>()) {
+            remote->tileClick(this, engine_, *input, hit == LoopCell ? 0 : 1);
+        }
+        break;
     case AudioCell:
-        if (input && input->hasAudio)
+        if (soundHeldOffAir(input))
+            showTipAt(event->globalPosition().toPoint(), hit, index);
+        else if (input && input->hasAudio)
             send(QStringLiteral("Audio"));
         break;
     case MonitorCell: send(QStringLiteral("InputPreviewShowHide")); break;
-    // The news inputs' content editors are not built: the settings open.
-    case SettingsCell: emit settingsRequested(key_); break;
+    case SettingsCell: {
+        QPointer<InputTile> self(this);
+        NewsContentEditors* editors = context_.service<NewsContentEditors>();
+        const bool opened = editors && editors->openContentEditor(engine_, key_, this);
+        if (!opened && self)
+            emit settingsRequested(key_);
+        break;
+    }
     default: break;
     }
 }
@@ -609,8 +706,35 @@ void InputTile::startDrag()
 QMenu* InputTile::createInputMenu()
 {
     const InputItem* input = item();
-    if (!input || !playable())
+    if (!input)
         return nullptr;
+    MenuSlot menu;
+    bool whole = false;
+    if (TitleInputMenu* titles = context_.service<TitleInputMenu>())
+        whole = titles->inputMenu(this, engine_, *input, menu);
+    if (CallInputMenu* calls = context_.service<CallInputMenu>(); !whole && calls)
+        whole = calls->inputMenu(this, engine_, *input, menu);
+    if (YouTubeNotices* youtube = context_.service<YouTubeNotices>(); !whole && youtube)
+        whole = youtube->inputMenu(this, engine_, *input, menu);
+    if (!whole && playable())
+        menu.reset(createSpeedMenu(*input));
+    if (AiAudioTiles* ai = context_.service<AiAudioTiles>())
+        ai->appendRoleMenu(menu, this, engine_, key_);
+    if (NewsLayoutMenu* layout = context_.service<NewsLayoutMenu>())
+        layout->appendMenu(menu, this, engine_, key_);
+    return menu.release();
+}
+
+void InputTile::showInputMenu(const QPoint& global)
+{
+    if (QMenu* menu = createInputMenu()) {
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(global);
+    }
+}
+
+QMenu* InputTile::createSpeedMenu(const InputItem& input)
+{
     auto* menu = new QMenu(this);
     auto* row = new QWidget(menu);
     auto* layout = new QHBoxLayout(row);
@@ -621,7 +745,7 @@ QMenu* InputTile::createInputMenu()
     speed->setSingleStep(0.05);
     speed->setDecimals(2);
     speed->setSuffix(QStringLiteral(" x"));
-    speed->setValue(input->rate);
+    speed->setValue(input.rate);
     layout->addWidget(speed);
     connect(speed, &QDoubleSpinBox::valueChanged, this,
             [this](double rate) { send(QStringLiteral("SetRate"), QString::number(rate, 'f', 2)); });
@@ -632,7 +756,7 @@ QMenu* InputTile::createInputMenu()
     for (double rate : {0.25, 0.5, 0.75, 1.0, 1.5, 2.0}) {
         QAction* action = menu->addAction(tr("%1 x").arg(QString::number(rate, 'g', 3)));
         action->setCheckable(true);
-        action->setChecked(std::abs(rate - input->rate) < 0.001);
+        action->setChecked(std::abs(rate - input.rate) < 0.001);
         connect(action, &QAction::triggered, this,
                 [this, rate] { send(QStringLiteral("SetRate"), QString::number(rate, 'f', 2)); });
     }
@@ -644,6 +768,11 @@ QMenu* InputTile::createCogMenu()
     auto* menu = new QMenu(this);
     connect(menu->addAction(tr("가상 입력 만들기")), &QAction::triggered, this,
             [this] { send(QStringLiteral("CreateVirtualInput")); });
+    const InputItem* input = item();
+    if (MixControls* mix = context_.service<MixControls>(); mix && input && input->type == InputType::Mix) {
+        connect(menu->addAction(tr("믹스 제어...")), &QAction::triggered, this,
+                [this, mix] { mix->openFor(engine_, key_, window()); });
+    }
     connect(menu->addAction(tr("스냅샷 만들기")), &QAction::triggered, this,
             [this] { send(QStringLiteral("SnapshotInput")); });
     QMenu* move = menu->addMenu(tr("이동"));
@@ -712,6 +841,7 @@ void InputTile::paintCells(QPainter& painter, const InputItem* input) const
     const QFont cellFont = theme::uiFont(11);
     painter.setFont(cellFont);
     const SwitcherState& state = engine_.state();
+    const YouTubeNotices* notices = context_.service<YouTubeNotices>();
     const bool buses = busCells();
     for (int i = 1; i <= 8; ++i) {
         const QRect cell = cellRect(OverlayCell, i);
@@ -742,6 +872,11 @@ void InputTile::paintCells(QPainter& painter, const InputItem* input) const
         painter.fillRect(cell, face);
         painter.setPen(text);
         painter.drawText(cell, Qt::AlignCenter, QString::number(i));
+        if (channelHolds(i) && notices && notices->channelBlocked(engine_, i)) {
+            PanelButton::paintBlockedMarks(painter, cell);
+            painter.setPen(text);
+            painter.drawText(cell, Qt::AlignCenter, QString::number(i));
+        }
     }
     for (const auto& [hit, label] : {std::pair{GoCell, QStringLiteral("GO")}, std::pair{CutCell, tr("컷")}}) {
         const QRect cell = cellRect(hit);
@@ -771,7 +906,7 @@ void InputTile::paintCells(QPainter& painter, const InputItem* input) const
         painter.fillRect(audio, cellFace());
         painter.fillRect(settings, cellFace());
     } else {
-        const bool live = input && input->hasAudio;
+        const bool live = input && input->hasAudio && !soundHeldOffAir(input);
         QColor face = cellFace();
         QColor text = dimText();
         if (live && input->muted) {
@@ -781,8 +916,16 @@ void InputTile::paintCells(QPainter& painter, const InputItem* input) const
             text = kLitText;
         }
         painter.fillRect(audio, face);
-        painter.setPen(text);
-        painter.drawText(audio, Qt::AlignCenter, tr("오디오"));
+        // With a YouTube badge the cell has no text, and the speaker where
+        // the badge leaves room; the badge itself is drawn over the picture.
+        const QRect badge = youtubeBadgeRect();
+        if (badge.isEmpty()) {
+            painter.setPen(text);
+            painter.drawText(audio, Qt::AlignCenter, tr("오디오"));
+        } else if (badge.left() > audio.left() + 2) {
+            icons::draw(painter, icons::Icon::Audio,
+                        QRectF(audio.left() + 3, audio.top() + (audio.height() - 11) / 2.0, 11, 11), text);
+        }
         painter.fillRect(settings, cellFace());
         icons::draw(painter, icons::Icon::Settings,
                     QRectF(s_ + roundHalfAway(k * 185) + 4, t_ + 23, settings.width() - 8, 15), mainText());
@@ -791,6 +934,52 @@ void InputTile::paintCells(QPainter& painter, const InputItem* input) const
     painter.fillRect(monitor, cellFace());
     icons::draw(painter, icons::Icon::Display, QRectF(s_ + roundHalfAway(k * 160) + 4, t_ + 23, monitor.width() - 8, 15),
                 mainText());
+}
+
+void InputTile::paintFeatureCells(QPainter& painter, const InputItem* input) const
+{
+    if (!input)
+        return;
+    // Their painters may leave the painter in any state.
+    painter.save();
+    const auto restore = qScopeGuard([&painter] { painter.restore(); });
+    if (!playable() && !basic_) {
+        if (const RemoteTileCells* remote = context_.service<RemoteTileCells>()) {
+            remote->paintTileCell(painter, *input, 0, cellRect(LoopCell));
+            remote->paintTileCell(painter, *input, 1, cellRect(PlayCell));
+        }
+    }
+    const QRect badge = youtubeBadgeRect();
+    if (badge.isEmpty())
+        return;
+    // The badge's colour follows the Audio cell's face, lit while the input
+    // carries audio that is on and not held back.
+    const bool lit = !basic_ && input->hasAudio && !input->muted && !soundHeldOffAir(input);
+    context_.service<YouTubeNotices>()->paintTileBadge(painter, badge, engine_, *input, lit ? kLitText : cellText());
+}
+
+void InputTile::paintCommentsBadge(QPainter& painter, const InputItem& input) const
+{
+    const CommentTileBadge* comments = context_.service<CommentTileBadge>();
+    if (!comments)
+        return;
+    QColor colour;
+    const QString text = comments->tileBadge(input, &colour);
+    if (text.isEmpty())
+        return;
+    const QFont font = theme::uiFont(11, true);
+    const QFontMetrics metrics(font);
+    const int l = std::min(metrics.horizontalAdvance(text) + 12, w_ - 8);
+    const QRect badge(QPoint(s_ + 4, t_ - 22), QPoint(s_ + l + 3, t_ - 5));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 190));
+    painter.drawRoundedRect(badge, 4, 4);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(badge, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, l - 6));
+    painter.restore();
 }
 
 void InputTile::paintStrip(QPainter& painter, const StripLook& look) const
@@ -862,6 +1051,7 @@ QByteArray InputTile::cellsKey(const InputItem* input) const
     const bool buses = busCells();
     putKey(key, buses);
     const SwitcherState& state = engine_.state();
+    const YouTubeNotices* notices = context_.service<YouTubeNotices>();
     for (int i = 1; i <= 8; ++i) {
         if (buses) {
             const bool enabled = i == 1 || engine_.audioBusEnabled(i - 1);
@@ -870,8 +1060,11 @@ QByteArray InputTile::cellsKey(const InputItem* input) const
         } else {
             const OverlayChannel& channel = state.overlays[size_t(i - 1)];
             putKey(key, channel.key == key_ ? int(channel.state) : -1);
+            putKey(key, channelHolds(i) && notices && notices->channelBlocked(engine_, i));
         }
     }
+    const QRect badge = youtubeBadgeRect();
+    putKey(key, badge.isEmpty() ? -1 : badge.left());
     putKey(key, input != nullptr);
     if (input) {
         putKey(key, playable());
@@ -879,6 +1072,7 @@ QByteArray InputTile::cellsKey(const InputItem* input) const
         putKey(key, input->playing);
         putKey(key, input->hasAudio);
         putKey(key, input->muted);
+        putKey(key, soundHeldOffAir(input));
     }
     return key;
 }
@@ -928,6 +1122,13 @@ void InputTile::paintEvent(QPaintEvent*)
             painter.fillRect(thumb, Qt::black);
         else
             painter.drawImage(thumb, picture);
+        if (input && input->type == InputType::LivePen) {
+            if (const LivePenTileStatus* livePen = context_.service<LivePenTileStatus>()) {
+                painter.save();
+                livePen->paintTileStatus(painter, thumb, engine_, *input);
+                painter.restore();
+            }
+        }
 
         const bool cacheError = cache_ && cache_->hasError(key_);
         const bool ownError = input && !input->mediaError.isEmpty();
@@ -939,6 +1140,8 @@ void InputTile::paintEvent(QPaintEvent*)
                              Qt::AlignCenter | Qt::TextWordWrap,
                              ownError ? input->mediaError : tr("파일을 열 수 없음"));
         }
+        if (input && input->type == InputType::Comments)
+            paintCommentsBadge(painter, *input);
         if (input && input->hasAudio && engine_.settings().audio.showInputMeters) {
             const QRect meter = meterRect();
             painter.fillRect(meter, QColor(0, 0, 0, 170));
@@ -959,6 +1162,7 @@ void InputTile::paintEvent(QPaintEvent*)
             p.fillRect(cellRows, cellArea());
             paintCells(p, input);
         });
+        paintFeatureCells(painter, input);
     }
     if (highlight_) {
         painter.setPen(QPen(Qt::white, 2));

@@ -7,6 +7,12 @@
 // a named function sent as the operator; the tile keeps no production state
 // and reads the input and the switcher state from the engine on each paint.
 //
+// Other window folders' pieces take part through the kit's window services
+// (ui/theme/windowservices.h): the comments and YouTube badges, the live
+// pen status, the remote-source cells, the YouTube rules, the feature
+// menus, the news content editors, the AI audio overlay and the mix
+// controls. A tile whose context was given none of them does without.
+//
 // Sizes: W (208 to 400) is the thumbnail width, S the strip width, T the
 // thumbnail height and H = T + 41 the tile height; the widget is W + S
 // wide, or 26 when the input is collapsed. Cells sit on a grid of 208 units
@@ -108,6 +114,10 @@ public:
     QRect meterRect() const;
     QRect categoryMarkRect() const;
     QRect stripTitleRect() const;
+    // Where a YouTube input's badge goes in the Audio cell; empty for other
+    // inputs, a collapsed tile or a badge without text that hides no
+    // overlays.
+    QRect youtubeBadgeRect() const;
 
     // Audio-only inputs that carry audio: the small cells are the buses.
     bool busCells() const;
@@ -121,10 +131,15 @@ public:
     QString tooltipFor(Hit hit, int index = 0) const;
     QString toolTipAt(const QPoint& point) const;
 
-    // The tile's own context menu (the playback speed of playable inputs),
-    // null for other inputs; the cog menu. The caller owns either.
+    // The context menu: a feature's whole menu (titles, calls, YouTube) or
+    // the tile's own playback speed menu of a playable input, with the AI
+    // audio and news layout entries after it; null when there is none. The
+    // cog menu. The caller owns either.
     QMenu* createInputMenu();
     QMenu* createCogMenu();
+    // Runs the context menu, when there is one, at a global position; it is
+    // deleted when it closes.
+    void showInputMenu(const QPoint& global);
 
     // What startDrag hands over: the key data and the drag picture.
     QMimeData* dragData() const;
@@ -147,6 +162,11 @@ private:
     QString keyText() const;
     QRect thumbRect() const;
     bool playable() const;
+    // The YouTube rule that holds this input's sound back off air.
+    bool soundHeldOffAir(const InputItem* input) const;
+    // Overlay channel i (1 to 8) holds this input on air or in preview.
+    bool channelHolds(int channel) const;
+    QMenu* createSpeedMenu(const InputItem& input);
     int collapsedWidthFor(bool collapsed) const;
     void fixSize();
     void send(const QString& function, const QString& value = QString());
@@ -159,11 +179,17 @@ private:
     void paintCollapsed(QPainter& painter, const StripLook& look) const;
     void paintStrip(QPainter& painter, const StripLook& look) const;
     void paintCells(QPainter& painter, const InputItem* input) const;
+    // The pieces other window folders paint over the cell rows.
+    void paintFeatureCells(QPainter& painter, const InputItem* input) const;
+    void paintCommentsBadge(QPainter& painter, const InputItem& input) const;
 
     // A part of the tile (the strip, the cell rows) painted once into a
     // picture and drawn from it while its key, everything the part shows,
     // stays the same: a repaint of the strip's tiles then mostly copies
-    // pixels instead of laying out text and drawing icons again.
+    // pixels instead of laying out text and drawing icons again. What other
+    // window folders paint into the cell rows (the remote cells, the
+    // YouTube badge) is drawn over the picture on every paint, since the
+    // tile cannot tell when it changes.
     struct PaintedPart {
         QByteArray key;
         QImage picture;

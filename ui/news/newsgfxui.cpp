@@ -1,5 +1,6 @@
 #include "ui/news/newsgfxui.h"
 
+#include "engine/engine.h"
 #include "ui/theme/inputform.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,22 @@
 #include <QPainter>
 
 namespace tolv::ui::newsgfxui {
+
+namespace {
+
+class Editors final : public NewsContentEditors {
+public:
+    bool hasContentEditor(const Engine& engine, const QUuid& key) const override
+    {
+        return newsgfxui::hasContentEditor(engine, key);
+    }
+    bool openContentEditor(Engine& engine, const QUuid& key, QWidget* parent) override
+    {
+        return newsgfxui::openContentEditor(engine, key, parent);
+    }
+};
+
+} // namespace
 
 QImage typeIcon(bool, const QColor& colour)
 {
@@ -28,6 +45,23 @@ InputForm* createQuoteForm(QWidget* parent)
 InputForm* createNewsBarForm(QWidget* parent)
 {
     return makeNoteForm(QCoreApplication::translate("tolv::ui::newsgfxui", "뉴스 바: 준비 중"), parent);
+}
+
+bool hasContentEditor(const Engine& engine, const QUuid& key)
+{
+    const InputItem* input = engine.input(key);
+    return input && (input->type == InputType::Quote || input->type == InputType::NewsBar);
+}
+
+bool openContentEditor(Engine&, const QUuid&, QWidget*)
+{
+    return false;
+}
+
+NewsContentEditors& contentEditors()
+{
+    static Editors editors;
+    return editors;
 }
 
 } // namespace tolv::ui::newsgfxui

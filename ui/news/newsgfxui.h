@@ -1,19 +1,27 @@
 #pragma once
 // tolv::ui::newsgfxui: the news editors' pieces other windows show. In its
 // least form until the quote card and news bar editors are built: the type
-// icon is a plain rounded square and the add-input forms of quote cards and
-// news bars only name their kind (no value). The add-input picker reaches
-// them through the kit's add-input parts.
+// icon is a plain rounded square, the add-input forms of quote cards and
+// news bars only name their kind (no value), and a quote or news bar input
+// has a content editor that opens nothing. The add-input picker reaches
+// them through the kit's add-input parts, the input tile through the kit's
+// NewsContentEditors.
 //
 // Threads: GUI thread only.
+
+#include "ui/theme/windowservices.h"
 
 #include <QColor>
 #include <QImage>
 
+class QUuid;
 class QWidget;
 
-namespace tolv::ui {
+namespace tolv {
+class Engine;
+namespace ui {
 class InputForm;
+}
 }
 
 namespace tolv::ui::newsgfxui {
@@ -25,5 +33,13 @@ QImage typeIcon(bool newsBar, const QColor& colour);
 // The add-input forms of a quote card and of a news bar, parented to parent.
 InputForm* createQuoteForm(QWidget* parent);
 InputForm* createNewsBarForm(QWidget* parent);
+// True when the input has a content editor window: a quote (type 26) or
+// news bar (type 27) input.
+bool hasContentEditor(const Engine& engine, const QUuid& key);
+// Opens the input's quote or news bar editor and answers true; false when
+// it has none (none opens yet).
+bool openContentEditor(Engine& engine, const QUuid& key, QWidget* parent);
+// The two above as the kit's NewsContentEditors, for the window's context.
+NewsContentEditors& contentEditors();
 
 } // namespace tolv::ui::newsgfxui

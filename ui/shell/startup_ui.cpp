@@ -26,6 +26,21 @@ ThumbnailProvider thumbnails()
 {
     return provider();
 }
+
+void appendMenu(MenuSlot&, QWidget*, Engine&, const QUuid&) {}
+
+NewsLayoutMenu& menus()
+{
+    class Menus final : public NewsLayoutMenu {
+    public:
+        void appendMenu(MenuSlot& menu, QWidget* parent, Engine& engine, const QUuid& key) override
+        {
+            layoutui::appendMenu(menu, parent, engine, key);
+        }
+    };
+    static Menus menus;
+    return menus;
+}
 } // namespace layoutui
 
 namespace livepenui {
@@ -40,6 +55,22 @@ InputForm* createForm(QWidget* parent)
 {
     return makeNoteForm(QCoreApplication::translate("tolv::ui::livepenui", "%1: 준비 중").arg(livepen::displayName()),
                         parent);
+}
+
+void paintTileStatus(QPainter&, const QRect&, const Engine&, const InputItem&) {}
+
+LivePenTileStatus& tileStatus()
+{
+    class Status final : public LivePenTileStatus {
+    public:
+        void paintTileStatus(QPainter& painter, const QRect& thumbnail, const Engine& engine,
+                             const InputItem& input) const override
+        {
+            livepenui::paintTileStatus(painter, thumbnail, engine, input);
+        }
+    };
+    static Status status;
+    return status;
 }
 } // namespace livepenui
 

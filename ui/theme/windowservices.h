@@ -9,18 +9,23 @@
 //
 // Threads: GUI thread only.
 
-#include <functional>
+#include <QColor>
+#include <QString>
 
+#include <functional>
+#include <memory>
+
+class QMenu;
 class QObject;
 class QPainter;
 class QRect;
-class QString;
 class QUuid;
 class QWidget;
 
 namespace tolv {
 
 class Engine;
+struct InputItem;
 
 namespace ui {
 
@@ -46,6 +51,19 @@ public:
     virtual void paint(QPainter& painter, const QRect& frame, const QString& text) const = 0;
 };
 
+// An input's context menu as a feature window folder builds it: the menu
+// slot owns the menu, and an empty slot means no menu yet.
+using MenuSlot = std::unique_ptr<QMenu>;
+
+// The badge of a YouTube input on its tile: a short text (may be empty),
+// its colour, and whether YouTube's rules keep overlays from being drawn
+// over the player.
+struct YouTubeTileBadge {
+    QString text;
+    QColor colour;
+    bool overlaysHidden = false;
+};
+
 // The YouTube player rules as the windows tell them (ui/youtube: youtubeui).
 class YouTubeNotices {
 public:
@@ -66,6 +84,106 @@ public:
     // A notice naming the overlay channels the rule holds back on either
     // bus, given at most once per run; empty otherwise.
     virtual QString firstTimeNotice(const Engine& engine) = 0;
+
+    // What a YouTube input's tile shows: its badge, the smallest width the
+    // badge needs at that height, the badge painted into rect in colour, and
+    // the tooltip lines (line feeds between them; the first may be the
+    // input's display title).
+    virtual YouTubeTileBadge tileBadge(const Engine& engine, const InputItem& input) const = 0;
+    virtual int tileBadgeMinWidth(const Engine& engine, const InputItem& input, int height) const = 0;
+    virtual void paintTileBadge(QPainter& painter, const QRect& rect, const Engine& engine, const InputItem& input,
+                                const QColor& colour) const = 0;
+    virtual QString tileTooltip(const Engine& engine, const InputItem& input) const = 0;
+    // True for a YouTube input whose picture is not on air, so its sound is
+    // held back; the text that explains the rule.
+    virtual bool soundHeldOffAir(const Engine& engine, const InputItem& input) const = 0;
+    virtual QString soundRuleText() const = 0;
+    // Builds the whole context menu of a YouTube input into menu and
+    // answers true; false, leaving menu as it is, for any other input.
+    virtual bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot& menu) = 0;
+};
+
+// The title windows' context menus of the inputs they serve (ui/titles:
+// titleui::inputMenu): builds the whole menu into menu and answers true, or
+// answers false and leaves menu as it is.
+class TitleInputMenu {
+public:
+    virtual ~TitleInputMenu() = default;
+    virtual bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot& menu) = 0;
+};
+
+// The video-call windows' context menu of a call input (ui/youtube:
+// callui::inputMenu), as TitleInputMenu.
+class CallInputMenu {
+public:
+    virtual ~CallInputMenu() = default;
+    virtual bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot& menu) = 0;
+};
+
+// The badge of a Comments input on its tile (ui/youtube: commentui::tileBadge):
+// its text, with its text colour written to colour.
+class CommentTileBadge {
+public:
+    virtual ~CommentTileBadge() = default;
+    virtual QString tileBadge(const InputItem& input, QColor* colour) const = 0;
+};
+
+// The remote-source feature's use of a tile's Loop (cell 0) and Play (cell
+// 1) cells (ui/youtube: remoteui): whether it uses the cell for this input,
+// the cell painted into rect, its tooltip and a left click on it.
+class RemoteTileCells {
+public:
+    virtual ~RemoteTileCells() = default;
+    virtual bool tileCell(const InputItem& input, int cell) const = 0;
+    virtual void paintTileCell(QPainter& painter, const InputItem& input, int cell, const QRect& rect) const = 0;
+    virtual QString tileTip(const InputItem& input, int cell) const = 0;
+    virtual void tileClick(QWidget* tile, Engine& engine, const InputItem& input, int cell) = 0;
+};
+
+// The content editors of news inputs (ui/news: newsgfxui): whether the
+// input has one, and opening it (false when it has none).
+class NewsContentEditors {
+public:
+    virtual ~NewsContentEditors() = default;
+    virtual bool hasContentEditor(const Engine& engine, const QUuid& key) const = 0;
+    virtual bool openContentEditor(Engine& engine, const QUuid& key, QWidget* parent) = 0;
+};
+
+// The news screen layout entries of an input's context menu (layoutui::
+// appendMenu): appended after a separator, creating the menu when the slot
+// is empty; nothing for inputs it does not serve.
+class NewsLayoutMenu {
+public:
+    virtual ~NewsLayoutMenu() = default;
+    virtual void appendMenu(MenuSlot& menu, QWidget* parent, Engine& engine, const QUuid& key) = 0;
+};
+
+// The live pen status over a live pen input's tile thumbnail
+// (livepenui::paintTileStatus).
+class LivePenTileStatus {
+public:
+    virtual ~LivePenTileStatus() = default;
+    virtual void paintTileStatus(QPainter& painter, const QRect& thumbnail, const Engine& engine,
+                                 const InputItem& input) const = 0;
+};
+
+// The AI audio pieces of an input tile (ui/control: AiAudioUi): the audio
+// role submenu appended to the context menu of an input that carries audio
+// (creating the menu when the slot is empty), and the AI audio overlay put
+// on a new tile, which then owns it.
+class AiAudioTiles {
+public:
+    virtual ~AiAudioTiles() = default;
+    virtual void appendRoleMenu(MenuSlot& menu, QWidget* parent, Engine& engine, const QUuid& key) = 0;
+    virtual void attachTile(QWidget* tile, Engine& engine, const QUuid& key) = 0;
+};
+
+// The mix controls window of a Mix input (ui/desk: MixControlsDialog::openFor):
+// opens it, or raises it when it is open.
+class MixControls {
+public:
+    virtual ~MixControls() = default;
+    virtual void openFor(Engine& engine, const QUuid& key, QWidget* parent) = 0;
 };
 
 // The window geometry memory (ui/settings: windowmemory::track).

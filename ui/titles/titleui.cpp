@@ -5,6 +5,18 @@
 
 namespace tolv::ui {
 
+namespace {
+
+class Menus final : public TitleInputMenu {
+public:
+    bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot& menu) override
+    {
+        return titleui::inputMenu(parent, engine, input, menu);
+    }
+};
+
+} // namespace
+
 void titleui::install(QWidget*, PanelContext&) {}
 
 void titleui::addTitleMenu(QMenu* menu, PanelContext&, QWidget*, std::function<void()> more)
@@ -20,6 +32,17 @@ void titleui::addTitleMenu(QMenu* menu, PanelContext&, QWidget*, std::function<v
 void titleui::afterInputAdded(PanelContext&, const QString&, QWidget*) {}
 
 void titleui::grab(const QString&, PanelContext&, QWidget*) {}
+
+bool titleui::inputMenu(QWidget*, Engine&, const InputItem&, MenuSlot&)
+{
+    return false;
+}
+
+TitleInputMenu& titleui::inputMenus()
+{
+    static Menus menus;
+    return menus;
+}
 
 void DataSourcesDialog::open(PanelContext&, QWidget*) {}
 

@@ -2,10 +2,13 @@
 // tolv::ui::titleui: the title windows' support in the main window. In its
 // least form until the title windows are built: install adds nothing, the
 // title submenu holds only "더 보기..." and no title editor opens after an
-// input was added; grab saves no picture. tolv::ui::DataSourcesDialog's
+// input was added; grab saves no picture; no input gets a title menu.
+// tolv::ui::DataSourcesDialog's
 // opener opens nothing until the data sources window is built.
 //
 // Threads: GUI thread only.
+
+#include "ui/theme/windowservices.h"
 
 #include <QString>
 
@@ -14,7 +17,12 @@
 class QMenu;
 class QWidget;
 
-namespace tolv::ui {
+namespace tolv {
+
+class Engine;
+struct InputItem;
+
+namespace ui {
 
 class PanelContext;
 
@@ -28,6 +36,13 @@ void addTitleMenu(QMenu* menu, PanelContext& context, QWidget* parent, std::func
 void afterInputAdded(PanelContext& context, const QString& value, QWidget* parent);
 // Saves pictures of the title windows into folder.
 void grab(const QString& folder, PanelContext& context, QWidget* parent);
+// For the inputs the title windows serve (titles, lists, photos,
+// presentations, streams, delays, browsers, virtual sets, comments, live
+// pen and OMT inputs) builds the whole context menu into menu and answers
+// true; false for any other input.
+bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot& menu);
+// inputMenu as the kit's TitleInputMenu, for the window's context.
+TitleInputMenu& inputMenus();
 } // namespace titleui
 
 class DataSourcesDialog {
@@ -36,4 +51,5 @@ public:
     static void open(PanelContext& context, QWidget* parent);
 };
 
-} // namespace tolv::ui
+} // namespace ui
+} // namespace tolv

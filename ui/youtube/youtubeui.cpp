@@ -31,6 +31,32 @@ public:
         youtubeui::openGraphicsDialog(parent, engine, input);
     }
     QString firstTimeNotice(const Engine& engine) override { return youtubeui::firstTimeNotice(engine); }
+    YouTubeTileBadge tileBadge(const Engine& engine, const InputItem& input) const override
+    {
+        return youtubeui::tileBadge(engine, input);
+    }
+    int tileBadgeMinWidth(const Engine& engine, const InputItem& input, int height) const override
+    {
+        return youtubeui::tileBadgeMinWidth(engine, input, height);
+    }
+    void paintTileBadge(QPainter& painter, const QRect& rect, const Engine& engine, const InputItem& input,
+                        const QColor& colour) const override
+    {
+        youtubeui::paintTileBadge(painter, rect, engine, input, colour);
+    }
+    QString tileTooltip(const Engine& engine, const InputItem& input) const override
+    {
+        return youtubeui::tileTooltip(engine, input);
+    }
+    bool soundHeldOffAir(const Engine& engine, const InputItem& input) const override
+    {
+        return youtubeui::soundHeldOffAir(engine, input);
+    }
+    QString soundRuleText() const override { return youtubeui::soundRuleText(); }
+    bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot& menu) override
+    {
+        return youtubeui::inputMenu(parent, engine, input, menu);
+    }
 };
 
 } // namespace
@@ -67,6 +93,38 @@ void openGraphicsDialog(QWidget*, Engine&, const QUuid&)
 QString firstTimeNotice(const Engine&)
 {
     return QString();
+}
+
+YouTubeTileBadge tileBadge(const Engine&, const InputItem&)
+{
+    return {};
+}
+
+int tileBadgeMinWidth(const Engine&, const InputItem&, int)
+{
+    return 0;
+}
+
+void paintTileBadge(QPainter&, const QRect&, const Engine&, const InputItem&, const QColor&) {}
+
+QString tileTooltip(const Engine&, const InputItem&)
+{
+    return QString();
+}
+
+bool soundHeldOffAir(const Engine&, const InputItem&)
+{
+    return false;
+}
+
+QString soundRuleText()
+{
+    return QString();
+}
+
+bool inputMenu(QWidget*, Engine&, const InputItem&, MenuSlot&)
+{
+    return false;
 }
 
 void drawIcon(QPainter& painter, const QRectF& rect, const QColor& colour)

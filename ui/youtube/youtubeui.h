@@ -7,11 +7,15 @@
 // pastes a link (pasteLink false), the consent is the stored one (no
 // dialog), the YouTube mark is a plain rounded square and the add-input
 // forms of a YouTube video and a YouTube list only name their kind (no
-// value). linkInputValue is real.
+// value); on the input tile the badge is empty, the tooltip has no lines,
+// no sound is held off air and no input gets a YouTube menu.
+// linkInputValue is real.
 // The other window folders reach them through the kit's YouTubeNotices
 // (notices()).
 //
 // Threads: GUI thread only.
+
+#include "ui/theme/windowservices.h"
 
 #include <QString>
 #include <QUuid>
@@ -21,17 +25,18 @@
 class QColor;
 class QKeyEvent;
 class QPainter;
+class QRect;
 class QRectF;
 class QWidget;
 
 namespace tolv {
 
 class Engine;
+struct InputItem;
 
 namespace ui {
 
 class InputForm;
-class YouTubeNotices;
 
 namespace youtubeui {
 
@@ -42,6 +47,18 @@ QString policyNoticeShort();
 QString policyHelp();
 void openGraphicsDialog(QWidget* parent, Engine& engine, const QUuid& input);
 QString firstTimeNotice(const Engine& engine);
+
+// The input tile's YouTube pieces (see the kit's YouTubeNotices).
+YouTubeTileBadge tileBadge(const Engine& engine, const InputItem& input);
+int tileBadgeMinWidth(const Engine& engine, const InputItem& input, int height);
+void paintTileBadge(QPainter& painter, const QRect& rect, const Engine& engine, const InputItem& input,
+                    const QColor& colour);
+QString tileTooltip(const Engine& engine, const InputItem& input);
+bool soundHeldOffAir(const Engine& engine, const InputItem& input);
+QString soundRuleText();
+// Builds the whole context menu of a YouTube input into menu and answers
+// true; false for any other input.
+bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot& menu);
 // A key press that pastes a YouTube link made into a new input: false
 // until the paste is built, so the key goes on as usual.
 bool pasteLink(QWidget* window, Engine& engine, QKeyEvent* event);

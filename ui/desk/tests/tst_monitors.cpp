@@ -89,6 +89,14 @@ public:
     QString policyHelp() const override { return QStringLiteral("help"); }
     void openGraphicsDialog(QWidget*, Engine&, const QUuid& input) override { opened << input; }
     QString firstTimeNotice(const Engine&) override { return std::exchange(pending, QString()); }
+    // The input tile's pieces, which the monitors do not show.
+    ui::YouTubeTileBadge tileBadge(const Engine&, const InputItem&) const override { return {}; }
+    int tileBadgeMinWidth(const Engine&, const InputItem&, int) const override { return 0; }
+    void paintTileBadge(QPainter&, const QRect&, const Engine&, const InputItem&, const QColor&) const override {}
+    QString tileTooltip(const Engine&, const InputItem&) const override { return QString(); }
+    bool soundHeldOffAir(const Engine&, const InputItem&) const override { return false; }
+    QString soundRuleText() const override { return QString(); }
+    bool inputMenu(QWidget*, Engine&, const InputItem&, ui::MenuSlot&) override { return false; }
 
     QString notice = QStringLiteral("YouTube 위에는 오버레이를 그리지 않습니다");
     QString shortNotice = QStringLiteral("YouTube 보호");

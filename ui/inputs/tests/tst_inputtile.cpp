@@ -10,10 +10,12 @@
 #include "ui/inputs/inputtile.h"
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/windowservices.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -56,6 +58,179 @@ struct Rig {
 QString text(const QUuid& key)
 {
     return key.toString(QUuid::WithoutBraces);
+}
+
+const QColor kRemoteColour(255, 0, 255);
+const QColor kLivePenColour(0, 0, 255);
+
+// A feature's whole context menu, one entry, for inputs of one type; every
+// question is noted in asked.
+bool answerMenu(QStringList& asked, QWidget* parent, const InputItem& input, InputType type, const QString& entry,
+                ui::MenuSlot& menu)
+{
+    asked << entry;
+    if (input.type != type)
+        return false;
+    menu = std::make_unique<QMenu>(parent);
+    menu->addAction(entry);
+    return true;
+}
+
+// The title or the call menu (their interfaces share inputMenu's signature).
+template <class Base> class MenuFor final : public Base {
+public:
+    MenuFor(QStringList& asked, QString entry, InputType type) : asked_(asked), entry_(std::move(entry)), type(type) {}
+    bool inputMenu(QWidget* parent, Engine&, const InputItem& input, ui::MenuSlot& menu) override
+    {
+        return answerMenu(asked_, parent, input, type, entry_, menu);
+    }
+
+private:
+    QStringList& asked_;
+    QString entry_;
+
+public:
+    InputType type;
+};
+
+// Every other window folder's piece of the tile, answering what the test
+// sets and keeping what the tile asked of it.
+class FeatureParts final : public ui::YouTubeNotices,
+                           public ui::CommentTileBadge,
+                           public ui::RemoteTileCells,
+                           public ui::NewsContentEditors,
+                           public ui::NewsLayoutMenu,
+                           public ui::LivePenTileStatus,
+                           public ui::AiAudioTiles,
+                           public ui::MixControls {
+public:
+    void provideTo(ui::PanelContext& context)
+    {
+        context.provide<ui::YouTubeNotices>(this);
+        context.provide<ui::TitleInputMenu>(&titles);
+        context.provide<ui::CallInputMenu>(&calls);
+        context.provide<ui::CommentTileBadge>(this);
+        context.provide<ui::RemoteTileCells>(this);
+        context.provide<ui::NewsContentEditors>(this);
+        context.provide<ui::NewsLayoutMenu>(this);
+        context.provide<ui::LivePenTileStatus>(this);
+        context.provide<ui::AiAudioTiles>(this);
+        context.provide<ui::MixControls>(this);
+    }
+
+    // YouTube.
+    bool channelBlocked(const Engine&, int channel) const override { return blocked.contains(channel); }
+    QString blockedTip(const Engine&, int channel) const override { return QStringLiteral("held back %1").arg(channel); }
+    QString policyNotice() const override { return {}; }
+    QString policyNoticeShort() const override { return {}; }
+    QString policyHelp() const override { return QStringLiteral("policy help"); }
+    void openGraphicsDialog(QWidget*, Engine&, const QUuid&) override {}
+    QString firstTimeNotice(const Engine&) override { return {}; }
+    ui::YouTubeTileBadge tileBadge(const Engine&, const InputItem&) const override { return badge; }
+    int tileBadgeMinWidth(const Engine&, const InputItem&, int height) const override
+    {
+        badgeHeights << height;
+        return badgeMinWidth;
+    }
+    void paintTileBadge(QPainter& painter, const QRect& rect, const Engine&, const InputItem&,
+                        const QColor& colour) const override
+    {
+        painter.fillRect(rect, colour);
+    }
+    QString tileTooltip(const Engine&, const InputItem&) const override { return youtubeTip; }
+    bool soundHeldOffAir(const Engine&, const InputItem& input) const override
+    {
+        return soundHeld && input.type == InputType::YouTube;
+    }
+    QString soundRuleText() const override { return QStringLiteral("sound rule"); }
+    bool inputMenu(QWidget* parent, Engine&, const InputItem& input, ui::MenuSlot& menu) override
+    {
+        return answerMenu(menusAsked, parent, input, InputType::YouTube, QStringLiteral("YouTube menu"), menu);
+    }
+
+    // Comments, live pen.
+    QString tileBadge(const InputItem&, QColor* colour) const override
+    {
+        *colour = commentColour;
+        return commentText;
+    }
+    void paintTileStatus(QPainter& painter, const QRect& thumbnail, const Engine&, const InputItem&) const override
+    {
+        livePenRects << thumbnail;
+        painter.fillRect(thumbnail.adjusted(10, 10, -10, -10), kLivePenColour);
+    }
+
+    // Remote cells.
+    bool tileCell(const InputItem&, int cell) const override { return remoteCells.contains(cell); }
+    void paintTileCell(QPainter& painter, const InputItem&, int cell, const QRect& rect) const override
+    {
+        if (remoteCells.contains(cell))
+            painter.fillRect(rect, kRemoteColour);
+    }
+    QString tileTip(const InputItem&, int cell) const override { return QStringLiteral("remote %1").arg(cell); }
+    void tileClick(QWidget* tile, Engine&, const InputItem&, int cell) override { remoteClicks << std::pair{tile, cell}; }
+
+    // News editors and layout menu, AI audio, mix controls.
+    bool hasContentEditor(const Engine&, const QUuid&) const override { return editor; }
+    bool openContentEditor(Engine&, const QUuid& key, QWidget*) override
+    {
+        editorsOpened << key;
+        return editorOpens;
+    }
+    void appendMenu(ui::MenuSlot& menu, QWidget* parent, Engine&, const QUuid&) override
+    {
+        append(menu, parent, QStringLiteral("Layout"));
+    }
+    void appendRoleMenu(ui::MenuSlot& menu, QWidget* parent, Engine&, const QUuid&) override
+    {
+        append(menu, parent, QStringLiteral("AI roles"));
+    }
+    void attachTile(QWidget* tile, Engine&, const QUuid& key) override { attached << std::pair{tile, key}; }
+    void openFor(Engine&, const QUuid& key, QWidget* parent) override { mixOpened << std::pair{key, parent}; }
+
+    QList<int> blocked;
+    ui::YouTubeTileBadge badge;
+    int badgeMinWidth = 0;
+    mutable QList<int> badgeHeights;
+    QString youtubeTip;
+    bool soundHeld = false;
+    QStringList menusAsked;
+    MenuFor<ui::TitleInputMenu> titles{menusAsked, QStringLiteral("Title menu"), InputType::Title};
+    MenuFor<ui::CallInputMenu> calls{menusAsked, QStringLiteral("Call menu"), InputType::VideoCall};
+    QString commentText;
+    QColor commentColour;
+    mutable QList<QRect> livePenRects;
+    QList<int> remoteCells;
+    QList<std::pair<QWidget*, int>> remoteClicks;
+    bool editor = false;
+    bool editorOpens = false;
+    QList<QUuid> editorsOpened;
+    QList<std::pair<QWidget*, QUuid>> attached;
+    QList<std::pair<QUuid, QWidget*>> mixOpened;
+
+private:
+    static void append(ui::MenuSlot& menu, QWidget* parent, const QString& entry)
+    {
+        if (!menu)
+            menu = std::make_unique<QMenu>(parent);
+        else
+            menu->addSeparator();
+        menu->addAction(entry);
+    }
+};
+
+// A rig whose context has every feature piece.
+struct FeatureRig : Rig {
+    FeatureRig() { parts.provideTo(context); }
+    FeatureParts parts;
+};
+
+QStringList entries(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
 }
 
 } // namespace
@@ -420,6 +595,308 @@ private slots:
         std::unique_ptr<QMimeData> data(tile.dragData());
         QCOMPARE(data->data(Tile::kKeyMime), text(keys[1]).toLatin1());
         QCOMPARE(tile.dragPicture().size(), QSize(160, 81));
+    }
+
+    // The remote feature's Loop and Play cells of an input that does not
+    // play: hit only where the feature uses them, with its tooltip, its
+    // click and its painting; a tile without the feature has no such cells.
+    void remoteCells()
+    {
+        FeatureRig rig;
+        const QList<QUuid> keys = rig.load({{InputType::Colour, "Phone"}, {InputType::Video, "Clip"}});
+        rig.parts.remoteCells = {1};
+        Tile tile(rig.context, keys[0]);
+        const QPoint loop(190, 125);
+        const QPoint play(215, 125);
+        QCOMPARE(tile.hitTest(loop), Tile::None);
+        QCOMPARE(tile.hitTest(play), Tile::PlayCell);
+        QCOMPARE(tile.toolTipAt(play), QStringLiteral("remote 1"));
+        QCOMPARE(tile.tooltipFor(Tile::LoopCell), QStringLiteral("remote 0"));
+        QSignalSpy executed(&rig.engine, &Engine::functionExecuted);
+        QTest::mouseClick(&tile, Qt::LeftButton, {}, play);
+        QCOMPARE(executed.count(), 0);
+        QCOMPARE(rig.parts.remoteClicks, (QList<std::pair<QWidget*, int>>{{&tile, 1}}));
+        QImage picture = tile.grab().toImage();
+        QCOMPARE(picture.pixelColor(play), kRemoteColour);
+        QCOMPARE(picture.pixelColor(loop), theme::palette().cell);
+
+        // Painted over the kept picture of the cells: a change shows at once.
+        rig.parts.remoteCells = {0, 1};
+        QCOMPARE(tile.hitTest(loop), Tile::LoopCell);
+        picture = tile.grab().toImage();
+        QCOMPARE(picture.pixelColor(loop), kRemoteColour);
+
+        // Basic mode hides both; a playable input keeps its own cells.
+        tile.setBasicMode(true);
+        QCOMPARE(tile.hitTest(play), Tile::None);
+        QCOMPARE(tile.grab().toImage().pixelColor(play), theme::palette().cell);
+        Tile clip(rig.context, keys[1]);
+        QCOMPARE(clip.toolTipAt(play), QStringLiteral("재생/일시정지"));
+        QTest::mouseClick(&clip, Qt::LeftButton, {}, play);
+        QCOMPARE(executed.last().at(0).value<FunctionCall>().function, QStringLiteral("PlayPause"));
+        QCOMPARE(rig.parts.remoteClicks.size(), 1);
+        QVERIFY(clip.grab().toImage().pixelColor(play) != kRemoteColour);
+
+        Rig bare;
+        const QList<QUuid> bareKeys = bare.load({{InputType::Colour, "Phone"}});
+        Tile plain(bare.context, bareKeys[0]);
+        QCOMPARE(plain.hitTest(play), Tile::None);
+        QCOMPARE(plain.tooltipFor(Tile::PlayCell), QString());
+    }
+
+    // A YouTube input's badge in the Audio cell: its rectangle, its
+    // painting in the cell's colours, the tooltips and the sound rule.
+    void youtubeBadge_data()
+    {
+        QTest::addColumn<QString>("badgeText");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<int>("minWidth");
+        QTest::addColumn<bool>("basic");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("no badge") << "" << false << 0 << false << QRect();
+        QTest::newRow("text") << "LIVE" << false << 49 << false << QRect(QPoint(130, 140), QPoint(178, 154));
+        QTest::newRow("overlays hidden") << "" << true << 0 << false << QRect(QPoint(130, 140), QPoint(178, 154));
+        QTest::newRow("too wide beside the speaker") << "LIVE" << false << 50 << false
+                                                     << QRect(QPoint(116, 140), QPoint(178, 154));
+        QTest::newRow("basic mode") << "LIVE" << false << 0 << true << QRect(QPoint(116, 140), QPoint(178, 154));
+    }
+    void youtubeBadge()
+    {
+        QFETCH(QString, badgeText);
+        QFETCH(bool, hidden);
+        QFETCH(int, minWidth);
+        QFETCH(bool, basic);
+        QFETCH(QRect, expected);
+        FeatureRig rig;
+        const QList<QUuid> keys = rig.load({{InputType::YouTube, "Talk"}, {InputType::Colour, "Red"}});
+        rig.item(keys[0]).hasAudio = true;
+        rig.parts.badge = {badgeText, QColor(Qt::red), hidden};
+        rig.parts.badgeMinWidth = minWidth;
+        Tile tile(rig.context, keys[0]);
+        tile.setBasicMode(basic);
+        QCOMPARE(tile.youtubeBadgeRect(), expected);
+        if (!basic && !expected.isEmpty())
+            QCOMPARE(rig.parts.badgeHeights.last(), 15);
+        const QImage picture = tile.grab().toImage();
+        const QRect audio = tile.cellRect(Tile::AudioCell);
+        if (expected.isEmpty()) {
+            QCOMPARE(picture.pixelColor(audio.left() + 1, audio.top() + 1), QColor(46, 196, 182));
+        } else {
+            // Lit face, badge in the lit text colour; plain faces in basic mode.
+            const QColor badgeColour = basic ? theme::palette().cellText : QColor(6, 32, 27);
+            QCOMPARE(picture.pixelColor(expected.center()), badgeColour);
+            QCOMPARE(picture.pixelColor(expected.right() + 1, expected.center().y()),
+                     basic ? theme::palette().cell : QColor(46, 196, 182));
+        }
+        Tile red(rig.context, keys[1]);
+        QCOMPARE(red.youtubeBadgeRect(), QRect());
+        QVERIFY(rig.engine.dispatch("SetInputCollapsed", text(keys[0]), "True").ok);
+        tile.syncCollapsed();
+        QCOMPARE(tile.youtubeBadgeRect(), QRect());
+    }
+
+    void youtubeTipsAndSoundRule()
+    {
+        FeatureRig rig;
+        const QList<QUuid> keys = rig.load({{InputType::YouTube, "Talk"}, {InputType::Colour, "Red"}});
+        rig.item(keys[0]).hasAudio = true;
+        rig.parts.badge = {QStringLiteral("LIVE"), QColor(Qt::red), true};
+        rig.parts.youtubeTip = QStringLiteral("Talk\nChannel\nLive now");
+        Tile tile(rig.context, keys[0]);
+        const QString click =
+            QStringLiteral("클릭 = Preview, 더블클릭 = 입력 설정, 끌어서 다른 입력 위에 놓기 = 순서 이동, 제목 오른쪽 클릭 = 접기");
+        QCOMPARE(tile.tooltipFor(Tile::Body), QStringLiteral("Channel\nLive now\n") + click);
+        rig.parts.youtubeTip = QStringLiteral("Channel\nLive now");
+        QCOMPARE(tile.tooltipFor(Tile::Body), QStringLiteral("Channel\nLive now\n") + click);
+        QCOMPARE(tile.tooltipFor(Tile::AudioCell), QStringLiteral("LIVE\npolicy help\n이 입력 오디오 켜기/끄기"));
+
+        // Held off air: the rule's text, a click that sends nothing, the
+        // not-live face.
+        QSignalSpy executed(&rig.engine, &Engine::functionExecuted);
+        QTest::mouseClick(&tile, Qt::LeftButton, {}, QPoint(170, 145));
+        QCOMPARE(executed.count(), 1);
+        QCOMPARE(executed.last().at(0).value<FunctionCall>().function, QStringLiteral("Audio"));
+        rig.parts.soundHeld = true;
+        QCOMPARE(tile.tooltipFor(Tile::AudioCell), QStringLiteral("LIVE\npolicy help\nsound rule"));
+        QTest::mouseClick(&tile, Qt::LeftButton, {}, QPoint(170, 145));
+        QCOMPARE(executed.count(), 1);
+        const QImage held = tile.grab().toImage();
+        Tile fresh(rig.context, keys[0]);
+        QCOMPARE(held, fresh.grab().toImage());
+        QCOMPARE(held.pixelColor(tile.youtubeBadgeRect().center()), theme::palette().cellText);
+        QCOMPARE(held.pixelColor(tile.cellRect(Tile::AudioCell).topLeft()), theme::palette().cell);
+
+        // Other inputs take no YouTube lines.
+        Tile red(rig.context, keys[1]);
+        QCOMPARE(red.tooltipFor(Tile::AudioCell), QStringLiteral("이 입력 오디오 켜기/끄기 (오디오가 없는 입력)"));
+        QCOMPARE(red.tooltipFor(Tile::Body), click);
+    }
+
+    // An overlay channel held back by the YouTube rule: its tip, and the
+    // blocked marks over its tally face, redrawn when the rule changes.
+    void blockedOverlay()
+    {
+        FeatureRig rig;
+        const QList<QUuid> keys = rig.load({{InputType::Colour, "Logo"}, {InputType::Colour, "Other"}});
+        rig.parts.blocked = {1, 2};
+        QVERIFY(rig.engine.dispatch("OverlayInput1", text(keys[0])).ok);
+        Tile tile(rig.context, keys[0]);
+        Tile other(rig.context, keys[1]);
+        QCOMPARE(tile.toolTipAt(QPoint(30, 125)), QStringLiteral("held back 1"));
+        QCOMPARE(tile.toolTipAt(QPoint(50, 125)),
+                 QStringLiteral("오버레이 2: 클릭 = 켜기/끄기, 오른쪽 클릭 = Preview에서 먼저 확인"));
+        QCOMPARE(other.toolTipAt(QPoint(30, 125)),
+                 QStringLiteral("오버레이 1: 클릭 = 켜기/끄기, 오른쪽 클릭 = Preview에서 먼저 확인"));
+        const QRect cell = tile.cellRect(Tile::OverlayCell, 1);
+        const QImage marked = tile.grab().toImage().copy(cell);
+        rig.parts.blocked.clear();
+        const QImage plain = tile.grab().toImage().copy(cell);
+        QVERIFY(marked != plain);
+        Tile fresh(rig.context, keys[0]);
+        QCOMPARE(plain, fresh.grab().toImage().copy(cell));
+        QCOMPARE(plain.pixelColor(1, 1), theme::program());
+        // An unheld cell shows no marks whatever the rule says.
+        rig.parts.blocked = {2};
+        QCOMPARE(tile.grab().toImage().copy(cell), plain);
+    }
+
+    void commentsBadgeAndLivePen()
+    {
+        FeatureRig rig;
+        const QList<QUuid> keys =
+            rig.load({{InputType::Comments, "Chat"}, {InputType::LivePen, "Pen"}, {InputType::Colour, "Red"}});
+        rig.parts.commentText = QStringLiteral("12 NEW");
+        rig.parts.commentColour = QColor(255, 0, 255);
+        Tile chat(rig.context, keys[0]);
+        const QImage picture = chat.grab().toImage();
+        const int l = std::min(QFontMetrics(theme::uiFont(11, true)).horizontalAdvance(rig.parts.commentText) + 12, 200);
+        const QRect badge(QPoint(26, 95), QPoint(22 + l + 3, 112));
+        int coloured = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 22; x < 230; ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (c.red() > 150 && c.blue() > 150 && c.green() < 100) {
+                    QVERIFY2(badge.contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                    ++coloured;
+                }
+            }
+        }
+        QVERIFY(coloured > 10);
+        // The ground: black at alpha 190 over the black thumbnail.
+        QCOMPARE(picture.pixelColor(badge.left() + 2, badge.center().y()), QColor(Qt::black));
+        // An empty badge paints nothing: as a tile without the feature.
+        rig.parts.commentText.clear();
+        Rig bare;
+        const QList<QUuid> bareKeys = bare.load({{InputType::Comments, "Chat"}});
+        Tile without(bare.context, bareKeys[0]);
+        QCOMPARE(chat.grab().toImage(), without.grab().toImage());
+        Tile red(rig.context, keys[2]);
+
+        Tile pen(rig.context, keys[1]);
+        rig.parts.livePenRects.clear();
+        const QImage penPicture = pen.grab().toImage();
+        QCOMPARE(rig.parts.livePenRects, (QList<QRect>{QRect(22, 0, 208, 117)}));
+        QCOMPARE(penPicture.pixelColor(120, 60), kLivePenColour);
+        rig.parts.livePenRects.clear();
+        red.grab();
+        QVERIFY(rig.parts.livePenRects.isEmpty());
+    }
+
+    // The context menu: the first feature that answers gives the whole
+    // menu, else the tile's own of a playable input; the AI audio and layout
+    // entries follow, making a menu where there is none.
+    void featureMenus_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList appended{"-", "AI roles", "-", "Layout"};
+        QTest::newRow("title") << int(InputType::Title) << QStringList{"Title menu"}
+                               << QStringList{"Title menu"} + appended;
+        QTest::newRow("call") << int(InputType::VideoCall) << QStringList{"Title menu", "Call menu"}
+                              << QStringList{"Call menu"} + appended;
+        QTest::newRow("youtube") << int(InputType::YouTube) << QStringList{"Title menu", "Call menu", "YouTube menu"}
+                                 << QStringList{"YouTube menu"} + appended;
+        QTest::newRow("colour") << int(InputType::Colour) << QStringList{"Title menu", "Call menu", "YouTube menu"}
+                                << QStringList{"AI roles", "-", "Layout"};
+    }
+    void featureMenus()
+    {
+        QFETCH(int, type);
+        QFETCH(QStringList, asked);
+        QFETCH(QStringList, expected);
+        FeatureRig rig;
+        const QList<QUuid> keys = rig.load({{InputType(type), "A"}});
+        Tile tile(rig.context, keys[0]);
+        std::unique_ptr<QMenu> menu(tile.createInputMenu());
+        QVERIFY(menu);
+        QCOMPARE(rig.parts.menusAsked, asked);
+        QCOMPARE(entries(menu.get()), expected);
+        QCOMPARE(menu->parent(), &tile);
+    }
+
+    void speedMenuWithFeatures()
+    {
+        FeatureRig rig;
+        const QList<QUuid> keys = rig.load({{InputType::Video, "Clip"}});
+        Tile tile(rig.context, keys[0]);
+        std::unique_ptr<QMenu> menu(tile.createInputMenu());
+        const QStringList texts = entries(menu.get());
+        QCOMPARE(texts.mid(1), (QStringList{"-", "0.25 x", "0.5 x", "0.75 x", "1 x", "1.5 x", "2 x", "-", "AI roles",
+                                            "-", "Layout"}));
+        // A right click on the thumbnail runs it at the pointer.
+        QTest::mouseClick(&tile, Qt::RightButton, {}, QPoint(100, 50));
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(popup);
+        QCOMPARE(entries(popup), texts);
+        QCOMPARE(rig.parts.menusAsked.size(), 6);
+        popup->close();
+    }
+
+    void cogMenuAndAttach()
+    {
+        FeatureRig rig;
+        const QList<QUuid> keys = rig.load({{InputType::Mix, "Mix"}, {InputType::Colour, "Red"}});
+        QWidget window;
+        auto* mix = new Tile(rig.context, keys[0], &window);
+        QCOMPARE(rig.parts.attached, (QList<std::pair<QWidget*, QUuid>>{{mix, keys[0]}}));
+        std::unique_ptr<QMenu> cog(mix->createCogMenu());
+        QCOMPARE(entries(cog.get()).mid(0, 3), (QStringList{"가상 입력 만들기", "믹스 제어...", "스냅샷 만들기"}));
+        QSignalSpy executed(&rig.engine, &Engine::functionExecuted);
+        cog->actions().at(1)->trigger();
+        QCOMPARE(executed.count(), 0);
+        QCOMPARE(rig.parts.mixOpened, (QList<std::pair<QUuid, QWidget*>>{{keys[0], &window}}));
+        Tile red(rig.context, keys[1]);
+        std::unique_ptr<QMenu> plain(red.createCogMenu());
+        QVERIFY(!entries(plain.get()).contains(QStringLiteral("믹스 제어...")));
+
+        // Without the mix controls there is no entry.
+        Rig bare;
+        const QList<QUuid> bareKeys = bare.load({{InputType::Mix, "Mix"}});
+        Tile lone(bare.context, bareKeys[0]);
+        std::unique_ptr<QMenu> bareCog(lone.createCogMenu());
+        QCOMPARE(entries(bareCog.get()).mid(0, 2), (QStringList{"가상 입력 만들기", "스냅샷 만들기"}));
+    }
+
+    // The Settings cell opens a content editor where the input has one,
+    // and the input settings when none opened.
+    void contentEditor()
+    {
+        FeatureRig rig;
+        const QList<QUuid> keys = rig.load({{InputType::Quote, "Quote"}});
+        Tile tile(rig.context, keys[0]);
+        QSignalSpy settings(&tile, &Tile::settingsRequested);
+        const QPoint cog(220, 145);
+        QCOMPARE(tile.toolTipAt(cog), QStringLiteral("입력 설정"));
+        QTest::mouseClick(&tile, Qt::LeftButton, {}, cog);
+        QCOMPARE(settings.count(), 1);
+        QCOMPARE(rig.parts.editorsOpened, QList<QUuid>{keys[0]});
+        rig.parts.editor = true;
+        rig.parts.editorOpens = true;
+        QCOMPARE(tile.toolTipAt(cog), QStringLiteral("내용 편집 (입력 설정은 편집 창의 [입력 설정...])"));
+        QTest::mouseClick(&tile, Qt::LeftButton, {}, cog);
+        QCOMPARE(settings.count(), 1);
+        QCOMPARE(rig.parts.editorsOpened.size(), 2);
     }
 
     void stripRebuildAndLayout()
