@@ -7,7 +7,10 @@
 #include "ui/theme/theme.h"
 
 #include <QCoreApplication>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 
 namespace tolv::ui {
@@ -40,6 +43,7 @@ InputBar::InputBar(PanelContext& context, QWidget* parent)
     fillWithWindow(viewport());
     verticalScrollBar()->setSingleStep(39);
     container_->setAcceptDrops(true);
+    container_->installEventFilter(this);
     connect(&context_.engine(), &Engine::inputsChanged, this, &InputBar::rebuild);
     rebuild();
 }
@@ -153,6 +157,76 @@ void InputBar::setHighlight(InputTile* tile)
     highlight_ = tile;
     if (tile)
         tile->setDropHighlight(true);
+}
+
+int InputBar::dropTargetNumber(const QPoint& point, const QUuid& key) const
+{
+    const InputTile* tile = tileAt(point);
+    if (!tile || tile->key() == key)
+        return 0;
+    const Engine& engine = context_.engine();
+    if (engine.numberOf(key) == 0)
+        return 0;
+    return engine.numberOf(tile->key());
+}
+
+namespace {
+
+// The input key a drag carries; null without the format.
+QUuid draggedKey(const QMimeData* data, bool* carried)
+{
+    const QString format = QLatin1String(InputTile::kKeyMime);
+    *carried = data && data->hasFormat(format);
+    return *carried ? QUuid::fromString(QLatin1String(data->data(format))) : QUuid();
+}
+
+} // namespace
+
+bool InputBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != container_)
+        return QScrollArea::eventFilter(watched, event);
+    bool carried = false;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        const QUuid key = draggedKey(drag->mimeData(), &carried);
+        if (!carried) {
+            drag->ignore();
+            return true;
+        }
+        const QPoint point = drag->position().toPoint();
+        setHighlight(dropTargetNumber(point, key) > 0 ? tileAt(point) : nullptr);
+        drag->setDropAction(Qt::MoveAction);
+        drag->accept();
+        return true;
+    }
+    case QEvent::DragLeave:
+        setHighlight(nullptr);
+        return true;
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        setHighlight(nullptr);
+        const QUuid key = draggedKey(drop->mimeData(), &carried);
+        if (!carried) {
+            drop->ignore();
+            return true;
+        }
+        drop->setDropAction(Qt::MoveAction);
+        drop->accept();
+        const int number = dropTargetNumber(drop->position().toPoint(), key);
+        if (number > 0) {
+            const FunctionResult result = context_.dispatch(QStringLiteral("MoveInput"), key.toString(QUuid::WithoutBraces),
+                                                            QString::number(number));
+            if (!result.ok)
+                emit statusMessage(result.message);
+        }
+        return true;
+    }
+    default:
+        return QScrollArea::eventFilter(watched, event);
+    }
 }
 
 void InputBar::resizeEvent(QResizeEvent* event)

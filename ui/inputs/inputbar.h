@@ -56,6 +56,11 @@ public:
     // The first visible tile whose geometry (container coordinates) holds
     // the point, else null.
     InputTile* tileAt(const QPoint& point) const;
+    // The input number a drop of the input key at point (container
+    // coordinates) moves it to: that of the tile under the point, 0 for no
+    // move (no tile there, the dragged input's own tile, or an input that
+    // is gone).
+    int dropTargetNumber(const QPoint& point, const QUuid& key) const;
     // Moves the drop highlight to the tile (null: none).
     void setHighlight(InputTile* tile);
     InputTile* highlight() const { return highlight_; }
@@ -69,11 +74,15 @@ public slots:
     void setCategoryFilter(int category);
 
 signals:
+    // The failure message of a MoveInput a drop sent.
     void statusMessage(const QString& text);
     void notImplemented(const QString& feature);
     void inputSettingsRequested(const QUuid& input);
 
 protected:
+    // The container's drags of input keys: a tile dropped on another moves
+    // its input to that tile's number.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -107,7 +107,8 @@ private slots:
 
         ui::CategoryBar categories;
         categories.resize(400, 24);
-        QCOMPARE(categories.grab().toImage().pixelColor(200, 12), theme::palette().bar);
+        // Beside the search field the bar shows the strip's background.
+        QCOMPARE(categories.grab().toImage().pixelColor(categories.searchRect().right() + 3, 12), theme::palette().window);
         categories.setReplayTab(true, false);
         QVERIFY(categories.replayTabShown());
         QVERIFY(!categories.replayTabLit());
