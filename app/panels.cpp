@@ -1,13 +1,16 @@
 #include "app/panels.h"
 
+#include "ui/audio/audiodialogs.h"
 #include "ui/audio/audiomixerpanel.h"
 #include "ui/control/aiaudioui.h"
+#include "ui/control/inputtabs_control.h"
 #include "ui/desk/mixcontrols.h"
 #include "ui/desk/virtualsetform.h"
 #include "ui/inputs/categorybar.h"
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/news/newsgfxui.h"
+#include "ui/news/newsui.h"
 #include "ui/outputs/streamalerts.h"
 #include "ui/outputs/streamstatuspanel.h"
 #include "ui/replay/replaypanel.h"
@@ -16,6 +19,7 @@
 #include "ui/settings/windowmemory.h"
 #include "ui/shell/startup_ui.h"
 #include "ui/theme/addinputparts.h"
+#include "ui/theme/inputsettingsparts.h"
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/windowservices.h"
 #include "ui/titles/titleui.h"
@@ -67,6 +71,42 @@ ui::AddInputParts standardAddInputParts()
 void installStandardAddInputParts()
 {
     ui::installAddInputParts(standardAddInputParts());
+}
+
+namespace {
+
+// A page made as its class with the input settings window's arguments.
+template <class Page> ui::InputSettingsParts::Page pageOf()
+{
+    return [](Engine& engine, const QUuid& key, QWidget*, QWidget* parent) -> QWidget* {
+        return new Page(engine, key, parent);
+    };
+}
+
+} // namespace
+
+ui::InputSettingsParts standardInputSettingsParts()
+{
+    ui::InputSettingsParts parts;
+    parts.triggersTab = pageOf<ui::TriggersTab>();
+    parts.tallyTab = pageOf<ui::TallyTab>();
+    parts.ptzTab = pageOf<ui::PtzTab>();
+    parts.newsSourceTab = [](Engine& engine, const QUuid& key, QWidget* pictureView, QWidget* parent) -> QWidget* {
+        return new ui::NewsSourceTab(engine, key, pictureView, parent);
+    };
+    parts.hasContentEditor = ui::newsgfxui::hasContentEditor;
+    parts.openContentEditor = ui::newsgfxui::openContentEditor;
+    parts.hasConnectionPage = ui::remoteui::hasConnectionPage;
+    parts.connectionPage = [](Engine& engine, const QUuid& key, QWidget*, QWidget* parent) {
+        return ui::remoteui::connectionPage(engine, key, parent);
+    };
+    parts.openAudioSettings = ui::AudioSettingsWindow::openFor;
+    return parts;
+}
+
+void installStandardInputSettingsParts()
+{
+    ui::installInputSettingsParts(standardInputSettingsParts());
 }
 
 void provideWindowServices(ui::PanelContext& context)

@@ -17,6 +17,7 @@ namespace tolv {
 namespace ui {
 class PanelContext;
 struct AddInputParts;
+struct InputSettingsParts;
 }
 
 namespace app {
@@ -30,6 +31,8 @@ QStringList installStandardPanels();
 ui::AddInputParts standardAddInputParts();
 // Installs standardAddInputParts() for every picker made from now on.
 void installStandardAddInputParts();
+ui::InputSettingsParts standardInputSettingsParts();
+void installStandardInputSettingsParts();
 // Provides the window folders' services to the context.
 void provideWindowServices(ui::PanelContext& context);
 

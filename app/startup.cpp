@@ -164,6 +164,7 @@ std::optional<int> Startup::prepare()
     tableErrors += installStandardPanels();
     // And the parts other window folders give the add-input picker.
     installStandardAddInputParts();
+    installStandardInputSettingsParts();
     if (!tableErrors.isEmpty()) {
         for (const QString& error : tableErrors)
             qCritical("ZEVO: %s", qPrintable(error));

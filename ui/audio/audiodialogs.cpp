@@ -14,6 +14,8 @@ AudioBusManagerDialog::AudioBusManagerDialog(PanelContext& context, QWidget* par
     setWindowTitle(tr("오디오 버스 관리자"));
 }
 
+void AudioSettingsWindow::openFor(Engine&, const QUuid&, QWidget*) {}
+
 } // namespace tolv::ui
 
 #include "moc_audiodialogs.cpp"

@@ -2,13 +2,20 @@
 // The audio folder's tool windows, in their least forms until they are
 // built: tolv::ui::AudioEngineDialog (the audio engine's status) and
 // tolv::ui::AudioBusManagerDialog (which inputs go to which bus), each an
-// empty titled window that sends nothing.
+// empty titled window that sends nothing; and
+// tolv::ui::AudioSettingsWindow::openFor (an input's audio settings), which
+// opens nothing. The input settings window reaches it through the kit's
+// input settings parts.
 //
 // Threads: GUI thread only.
 
 #include "ui/theme/dialog.h"
 
+class QUuid;
+
 namespace tolv {
+
+class Engine;
 
 namespace media {
 class AudioEngine;
@@ -28,6 +35,12 @@ class AudioBusManagerDialog : public Dialog {
 
 public:
     explicit AudioBusManagerDialog(PanelContext& context, QWidget* parent = nullptr);
+};
+
+class AudioSettingsWindow {
+public:
+    // Opens, or raises, the audio settings window of an input.
+    static void openFor(Engine& engine, const QUuid& key, QWidget* parent);
 };
 
 } // namespace ui

@@ -241,10 +241,6 @@ PanelKind inputBarPanelKind()
             [](PanelContext& context, QWidget* parent) -> QWidget* { return new InputBar(context, parent); }};
 }
 
-void InputSettingsDialog::openFor(PanelContext&, const QUuid&, QWidget*) {}
-
-void InputSettingsDialog::openOnTab(PanelContext&, const QUuid&, int, QWidget*) {}
-
 void grabVideoTabs(PanelContext&, const QString&, QWidget*) {}
 
 void positiontool::attach(QWidget*, PanelContext&) {}

@@ -1,14 +1,14 @@
 #pragma once
 // tolv::ui::InputBar: the input strip below the category bar, a vertically
 // scrolling area in which one InputTile per input stands in input-number
-// order, wrapping into rows. Each engine inputsChanged rebuilds the tiles,
+// order, wrapping into rows; a tile dragged onto another sends MoveInput to
+// that tile's number. Each engine inputsChanged rebuilds the tiles,
 // keeping every tile whose input is still there (found by its key); the
 // layout shows only the tiles that pass the search text and the category
 // filter. The main window makes it through the kit's panel registry
 // (inputBarPanelKind, id "inputBar").
 //
-// Also here, as least forms: tolv::ui::InputSettingsDialog's openers (they open
-// nothing), tolv::ui::positiontool::attach (attaches nothing),
+// Also here, as least forms: tolv::ui::positiontool::attach (attaches nothing),
 // tolv::ui::graphicui::addGraphicMenu (only its "그래픽 고르기..." entry) and
 // tolv::ui::grabVideoTabs (saves no picture).
 //
@@ -98,14 +98,6 @@ private:
 
 // The strip as the registry's kind "inputBar".
 PanelKind inputBarPanelKind();
-
-class InputSettingsDialog {
-public:
-    // Open or raise an input's settings window (on a tab: 7 = triggers):
-    // nothing opens until the window is built.
-    static void openFor(PanelContext& context, const QUuid& input, QWidget* parent);
-    static void openOnTab(PanelContext& context, const QUuid& input, int tab, QWidget* parent);
-};
 
 // Saves pictures of the input settings' video tabs into folder.
 void grabVideoTabs(PanelContext& context, const QString& folder, QWidget* parent);

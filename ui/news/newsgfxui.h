@@ -3,9 +3,10 @@
 // least form until the quote card and news bar editors are built: the type
 // icon is a plain rounded square, the add-input forms of quote cards and
 // news bars only name their kind (no value), and a quote or news bar input
-// has a content editor that opens nothing. The add-input picker reaches
-// them through the kit's add-input parts, the input tile through the kit's
-// NewsContentEditors.
+// has a content editor that opens nothing (false) until the editors are
+// built. The add-input picker reaches them through the kit's add-input
+// parts, the input tile through the kit's NewsContentEditors, the input
+// settings window through the kit's input settings parts.
 //
 // Threads: GUI thread only.
 

@@ -28,4 +28,9 @@ const newsgfxui::InputSettingsOpener& newsgfxui::inputSettingsOpener()
     return opener();
 }
 
+NewsSourceTab::NewsSourceTab(Engine&, const QUuid&, QWidget*, QWidget* parent)
+    : QWidget(parent)
+{
+}
+
 } // namespace tolv::ui

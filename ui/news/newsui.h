@@ -4,15 +4,23 @@
 // the main window and tolv::ui::materialui::attachMonitor attaches no
 // material drops to a monitor; newsui::addToolsMenuItems adds no entry to
 // the Tools menu; tolv::ui::newsgfxui::setInputSettingsOpener keeps the
-// opener the news graphics windows will call (inputSettingsOpener).
+// opener the news graphics windows will call (inputSettingsOpener);
+// tolv::ui::NewsSourceTab, the input settings window's source and mask
+// page, is an empty page.
 //
 // Threads: GUI thread only.
+
+#include <QWidget>
 
 #include <functional>
 
 class QMenu;
 class QUuid;
 class QWidget;
+
+namespace tolv {
+class Engine;
+}
 
 namespace tolv::ui {
 
@@ -28,6 +36,12 @@ using InputSettingsOpener = std::function<void(const QUuid& input, QWidget* widg
 void setInputSettingsOpener(InputSettingsOpener opener);
 const InputSettingsOpener& inputSettingsOpener();
 } // namespace newsgfxui
+
+// The source label and mask page of an input.
+class NewsSourceTab : public QWidget {
+public:
+    NewsSourceTab(Engine& engine, const QUuid& key, QWidget* pictureView, QWidget* parent);
+};
 
 namespace materialui {
 void attachMonitor(QWidget* monitor, PanelContext& context);

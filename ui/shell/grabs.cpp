@@ -9,6 +9,7 @@
 #include "ui/desk/monitorview.h"
 #include "ui/desk/overlaysettingsdialog.h"
 #include "ui/inputs/inputbar.h"
+#include "ui/inputs/inputsettingsdialog.h"
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/inputs/inputtile.h"
 #include "ui/outputs/outputui.h"

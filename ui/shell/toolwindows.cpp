@@ -11,6 +11,7 @@
 #include "ui/audio/audiomixerpanel.h"
 #include "ui/desk/monitorview.h"
 #include "ui/inputs/inputbar.h"
+#include "ui/inputs/inputsettingsdialog.h"
 #include "ui/news/newsui.h"
 #include "ui/outputs/recordingdialogs.h"
 #include "ui/settings/settingsdialog.h"

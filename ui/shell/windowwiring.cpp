@@ -12,6 +12,7 @@
 #include "ui/inputs/categories.h"
 #include "ui/inputs/categorybar.h"
 #include "ui/inputs/inputbar.h"
+#include "ui/inputs/inputsettingsdialog.h"
 #include "ui/inputs/inputtile.h"
 #include "ui/news/newsui.h"
 #include "ui/outputs/outputui.h"
@@ -59,6 +60,8 @@ void MainWindow::connectPanels()
             settings_.ui.categoryNames = names;
             Categories::setCustomNames(names);
             settings_.saveCategoryNames();
+            for (InputSettingsDialog* window : InputSettingsDialog::openWindows())
+                window->refreshCategoryNames();
             if (inputBar_) {
                 for (InputTile* tile : inputBar_->tiles())
                     tile->update();

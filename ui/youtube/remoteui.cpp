@@ -3,6 +3,7 @@
 #include "ui/theme/inputform.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 namespace tolv::ui::remoteui {
 
@@ -50,6 +51,16 @@ RemoteTileCells& tileCells()
 {
     static Cells cells;
     return cells;
+}
+
+bool hasConnectionPage(const InputItem&)
+{
+    return false;
+}
+
+QWidget* connectionPage(Engine&, const QUuid&, QWidget* parent)
+{
+    return new QWidget(parent);
 }
 
 } // namespace tolv::ui::remoteui

@@ -1,16 +1,20 @@
 #pragma once
-// tolv::ui::remoteui: the remote camera and screen sources' windows and the
+// tolv::ui::remoteui: the remote camera and screen sources' windows, the
 // remote-source feature's cells on an input tile (cell 0 the Loop cell, 1
-// the Play cell). In their least form until those windows are built: the
-// add-input form only names its kind (no value), and no cell is used, so
-// nothing is painted, there is no tooltip and a click does nothing. Other
-// window folders reach the cells through the kit's RemoteTileCells
-// (tileCells()).
+// the Play cell) and the remote source pieces of the input settings window.
+// In their least form until those windows are built: the add-input form
+// only names its kind (no value); no cell is used, so nothing is painted,
+// there is no tooltip and a click does nothing; no call input has a
+// connection page (hasConnectionPage false) and connectionPage is an empty
+// page. Other window folders reach the cells through the kit's
+// RemoteTileCells (tileCells()), the input settings window the rest
+// through the kit's input settings parts.
 //
 // Threads: GUI thread only.
 
 #include "ui/theme/windowservices.h"
 
+class QUuid;
 class QWidget;
 
 namespace tolv::ui {
@@ -30,6 +34,11 @@ QString tileTip(const InputItem& input, int cell);
 void tileClick(QWidget* tile, Engine& engine, const InputItem& input, int cell);
 // The functions above as the kit's RemoteTileCells, for the window's context.
 RemoteTileCells& tileCells();
+// True for a call input that others join here (not one made to connect
+// out to another address).
+bool hasConnectionPage(const InputItem& input);
+// Its connection page (QR code, join code and link), made under parent.
+QWidget* connectionPage(Engine& engine, const QUuid& key, QWidget* parent);
 
 } // namespace remoteui
 

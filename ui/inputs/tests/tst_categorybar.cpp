@@ -90,6 +90,14 @@ QList<std::pair<QString, bool>> menuEntries(const std::function<void()>& open, c
     return entries;
 }
 
+// A bar 700 pixels wide, shown as the active window (for focus and keys).
+bool shownActive(CategoryBar& bar)
+{
+    bar.resize(700, 24);
+    bar.show();
+    return QTest::qWaitForWindowActive(&bar);
+}
+
 struct Strip {
     Strip()
     {
@@ -255,9 +263,7 @@ private slots:
     void keys()
     {
         CategoryBar bar;
-        bar.resize(700, 24);
-        bar.show();
-        QVERIFY(QTest::qWaitForWindowActive(&bar));
+        QVERIFY(shownActive(bar));
         QSignalSpy selected(&bar, &CategoryBar::categorySelected);
         bar.selectCategory(2);
         bar.clearFocus();
@@ -292,9 +298,7 @@ private slots:
     void renameFlow()
     {
         CategoryBar bar;
-        bar.resize(700, 24);
-        bar.show();
-        QVERIFY(QTest::qWaitForWindowActive(&bar));
+        QVERIFY(shownActive(bar));
         QSignalSpy names(&bar, &CategoryBar::categoryNamesChanged);
         bar.startRename(7);
         QCOMPARE(bar.renaming(), -1);

@@ -3,11 +3,11 @@
 // click sends (read back from the engine) and the strip's rebuild, wrap
 // and filter rules.
 #include "engine/engine.h"
-#include "engine/preset/presetdata.h"
 #include "i18n/fonts.h"
 #include "ui/inputs/categories.h"
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputtile.h"
+#include "ui/inputs/tests/loadinputs.h"
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/windowservices.h"
@@ -31,21 +31,7 @@ struct Rig {
     // Replaces the production by inputs of these types and titles.
     QList<QUuid> load(const QList<std::pair<InputType, QString>>& inputs)
     {
-        PresetData data = engine.presetData();
-        data.inputs.clear();
-        QList<QUuid> keys;
-        for (const auto& [type, title] : inputs) {
-            InputItem item;
-            item.key = QUuid::createUuid();
-            item.type = type;
-            item.title = title;
-            data.inputs.append(item);
-            keys.append(item.key);
-        }
-        data.preview = QUuid();
-        data.active = QUuid();
-        engine.loadPresetData(data, QString());
-        return keys;
+        return loadInputs(engine, inputs);
     }
 
     InputItem& item(const QUuid& key) { return *const_cast<InputItem*>(engine.input(key)); }

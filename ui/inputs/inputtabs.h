@@ -1,0 +1,95 @@
+#pragma once
+// The tabs of the input settings window that are the input settings
+// folder's own, in their least forms until they are built: each is an
+// empty page made for one input, with the arguments the window builds it
+// with. LayersTab asks for its comfortable height (310) and never emits
+// editLayer; PositionTab keeps the layer it was asked to position;
+// CopyFromDialog::run copies nothing and opens nothing.
+//
+// Threads: GUI thread only.
+
+#include <QUuid>
+#include <QWidget>
+
+namespace tolv {
+
+class Engine;
+class MediaCache;
+
+namespace ui {
+
+// One input's page: the engine and the input's key.
+class InputTabPage : public QWidget {
+public:
+    InputTabPage(Engine& engine, const QUuid& key, QWidget* parent);
+    QUuid key() const { return key_; }
+
+protected:
+    Engine& engine_;
+    QUuid key_;
+};
+
+class ColourAdjustTab : public InputTabPage {
+public:
+    using InputTabPage::InputTabPage;
+};
+
+class ColourCorrectionTab : public InputTabPage {
+public:
+    using InputTabPage::InputTabPage;
+};
+
+class EffectsTab : public InputTabPage {
+public:
+    using InputTabPage::InputTabPage;
+};
+
+class AiCameraTab : public InputTabPage {
+public:
+    using InputTabPage::InputTabPage;
+};
+
+class GraphicTab : public InputTabPage {
+public:
+    using InputTabPage::InputTabPage;
+};
+
+// The colour key page picks colours from the picture the media cache holds
+// (null without one).
+class ColourKeyTab : public InputTabPage {
+public:
+    ColourKeyTab(Engine& engine, MediaCache* cache, const QUuid& key, QWidget* parent);
+};
+
+class PositionTab : public InputTabPage {
+public:
+    PositionTab(Engine& engine, const QUuid& key, QWidget* pictureView, QWidget* parent);
+    // Which layer the page positions (0: the input itself).
+    void selectTarget(int layer) { target_ = layer; }
+    int target() const { return target_; }
+
+private:
+    int target_ = 0;
+};
+
+class LayersTab : public InputTabPage {
+    Q_OBJECT
+
+public:
+    LayersTab(Engine& engine, const QUuid& key, QWidget* pictureView, QWidget* parent);
+    // The page's preferred height, at least 310.
+    int comfortableHeight() const { return 310; }
+
+signals:
+    // The operator asks to edit the placement of a layer.
+    void editLayer(int layer);
+};
+
+class CopyFromDialog {
+public:
+    // The modal dialog that copies settings from another input to this one.
+    static void run(Engine& engine, const QUuid& key, QWidget* parent);
+};
+
+} // namespace ui
+} // namespace tolv
