@@ -1,6 +1,8 @@
 // The news bar renderer's per-frame work, headless:
 //
 //   bench_newsbar [--png DIR]
+//   bench_newsbar --sample FILE
+//   bench_newsbar --sample-style N FILE
 //
 // renders a classic ticker-only bar (three text lines tagged "경제", "사회"
 // and "날씨", the clock "18:19", one weather city "한빛" at 21°, the navy
@@ -12,14 +14,21 @@
 //   scroll p95 <ms> ms        600 frames of scroll mode at 100 px/s
 //   invalidate <ms> ms        a render after a theme change (average of 10)
 //   frame allocations <n>     output frames the renderer allocated
+//   full p95 <ms> ms          600 frames of a full bar: top band, headline
+//                             block with a headline change every 2 s, the
+//                             topic changing every 5 s, scrolling ticker
 //
-// on one core. Goals: both p95 at most 2 ms, invalidate at most 40 ms, at
-// most 4 frame allocations. With --png fresh renderers write flip-<t>.png
+// on one core. Goals: flip and scroll p95 at most 2 ms, full p95 at most
+// 3 ms, invalidate at most 40 ms, at most 4 frame allocations. With --png fresh renderers write flip-<t>.png
 // for t = 0, 1900, 2250, 2310 and 2400 and scroll-<t>.png for t = 1000 and
-// 1500 (ms since the epoch) into DIR.
+// 1500 (ms since the epoch) into DIR. --sample writes the editors' sample
+// picture of the default look (navy, 1920x1080, over transparency, the
+// online profile) into FILE and --sample-style the same sample attached in
+// bar style N.
 
 #include "bench/benchcore.h"
 #include "news/newsbarrenderer.h"
+#include "news/newsbarstills.h"
 #include "news/newslook.h"
 
 #include <QDir>
@@ -114,6 +123,85 @@ double run(news::NewsBarRenderer& renderer, news::NewsBarFrameInput& input)
     return p95(times);
 }
 
+// A full bar on air: programme bug, topic, channel bug with the live chip,
+// three ranked headlines and the scrolling ticker, regions as the editors
+// work them out.
+news::NewsBarSettings fullSettings()
+{
+    news::NewsBarSettings settings = barSettings(1);
+    settings.partTop = true;
+    settings.partHeadline = true;
+    settings.programBug = QStringLiteral("ZEVO 뉴스");
+    settings.topic = QStringLiteral("‘요금 동결’ 실효성 논쟁");
+    settings.channelBug = QStringLiteral("ZEVO");
+    settings.liveChip = true;
+    const QStringList texts = {QStringLiteral("한빛시, 대중교통 요금 내년까지 동결"),
+                               QStringLiteral("수도권 대설특보, 출근길 교통 혼잡 주의"),
+                               QStringLiteral("코스피 2,650선 회복, 외국인 사흘째 순매수")};
+    for (int k = 0; k < int(texts.size()); ++k) {
+        news::HeadlineItem item;
+        item.id = QStringLiteral("h%1").arg(k + 1);
+        item.text = texts.at(k);
+        item.chip = news::HeadlineChip::Rank;
+        item.rank = k + 1;
+        settings.items.append(item);
+    }
+    return settings;
+}
+
+// 600 frames of the full bar; a headline change every 2 s and a topic
+// change every 5 s raise the revision as the engine does.
+double runFull()
+{
+    const QList<news::Person> people;
+    news::NewsBarSettings settings = fullSettings();
+    news::NewsBarFrameInput input = frameInput(settings, people);
+    input.regions = news::newsBarRegions(settings, people, news::SafeProfile::Online);
+    input.settledRegions = input.regions;
+    const QStringList topics = {settings.topic, QStringLiteral("대설특보 확대")};
+    news::NewsBarRenderer renderer;
+    std::vector<qint64> times;
+    times.reserve(600);
+    QImage held;
+    QElapsedTimer timer;
+    for (int k = 0; k < 600; ++k) {
+        const qint64 now = frameTime(k);
+        const int item = int(now / 2000) % int(settings.items.size());
+        if (item != settings.current) {
+            settings.previousItem = settings.current;
+            settings.current = item;
+            settings.itemChangedMs = now;
+            settings.revision += 1;
+        }
+        const QString topic = topics.at(int(now / 5000) % 2);
+        if (topic != settings.topic) {
+            settings.previousTopic = settings.topic;
+            settings.topic = topic;
+            settings.topicChangedMs = now;
+            settings.revision += 1;
+        }
+        input.now = now;
+        bool changed = false;
+        timer.start();
+        held = renderer.render(input, kSize, &changed);
+        times.push_back(timer.nsecsElapsed());
+    }
+    return p95(times);
+}
+
+// The sample of the default look, attached in style when style >= 0.
+bool writeSample(const QString& file, int style)
+{
+    news::NewsBarSettings look;
+    if (style >= 0) {
+        look.placement = news::HeadlinePlacement::Attached;
+        look.style = news::BarStyle(style);
+    }
+    return news::renderNewsBarFrame(news::newsBarSample(look), {}, news::builtinTheme(QStringLiteral("navy")), kSize,
+                                    QImage(), news::SafeProfile::Online)
+        .save(file);
+}
+
 bool writePictures(const QString& dir)
 {
     if (!QDir().mkpath(dir))
@@ -143,6 +231,18 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == QLatin1String("--sample"))
+        return writeSample(args.at(2), -1) ? 0 : 1;
+    if (args.size() == 4 && args.at(1) == QLatin1String("--sample-style")) {
+        bool ok = false;
+        const int style = args.at(2).toInt(&ok);
+        if (!ok || style < 0 || style > 18) {
+            std::fprintf(stderr, "bench_newsbar: the style is a number from 0 to 18\n");
+            return 2;
+        }
+        return writeSample(args.at(3), style) ? 0 : 1;
+    }
     QString pngDir;
     if (!bench::pngOption(app.arguments(), "bench_newsbar", &pngDir))
         return 2;
@@ -178,6 +278,7 @@ int main(int argc, char** argv)
     std::printf("scroll p95 %.3f ms\n", scroll);
     std::printf("invalidate %.2f ms\n", double(invalidateNs) / kChanges / 1e6);
     std::printf("frame allocations %d\n", renderer.frameAllocations());
+    std::printf("full p95 %.3f ms\n", runFull());
 
     if (!pngDir.isEmpty() && !writePictures(pngDir)) {
         std::fprintf(stderr, "cannot write the pictures into %s\n", qPrintable(pngDir));

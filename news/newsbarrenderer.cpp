@@ -174,6 +174,9 @@ const QImage& NewsBarRenderer::render(const NewsBarFrameInput& input, QSize size
     compose.style = effectiveStyle(*settings);
     compose.styled = compose.style != BarStyle::Classic;
     drawTickerBand(compose);
+    drawHeadlineBlock(compose);
+    drawStaleChip(compose);
+    drawTopBand(compose);
     painter.end();
 
     if (!lookFade_.isNull()) {

@@ -17,9 +17,13 @@
 //   599 breaking ticker tag, 600 + line ticker tag, 700 + line ticker text,
 //   900 ticker strip, 1000 + city weather city, 1900 ticker plate,
 //   1910 to 1913 headline plates, 1920 and 1921 kicker plates.
-// So far the ticker band (its fill, clock cell and clock, weather column and
-// flipping or scrolling lines) is drawn; the headline block, the top band
-// and the styled bars' plates are not.
+// A frame draws the ticker band (its plate or fill, clock cell and clock,
+// weather column and flipping or scrolling lines), then the headline block
+// (plate revealed from the right, kicker, headline panel, sliding headline
+// text), the folded headline, and the top band (programme bug, topic tag
+// with its dot, channel bug and live chip) on top. Off air it adds what
+// only the operator sees: draft and stale value chips and the warning
+// frames around texts that overflowed; on air never.
 //
 // Positions are in the 1920x1080 reference frame, mapped to device pixels
 // by the renderer's transform.
@@ -113,6 +117,17 @@ public:
     static constexpr int kWeatherCityKey = 1000;
     static constexpr int kTickerPlateKey = 1900;
     static constexpr int kHeadlineTextKey = 100;
+    static constexpr int kProgramBugKey = 1;
+    static constexpr int kTopicKey = 2;
+    static constexpr int kPreviousTopicKey = 3;
+    static constexpr int kLiveChipKey = 4;
+    static constexpr int kDraftChipKey = 5;
+    static constexpr int kStaleChipKey = 6;
+    static constexpr int kFoldedHeadlineKey = 300;
+    static constexpr int kBreakingPanelKey = 499;
+    static constexpr int kHeadlinePanelKey = 500;
+    static constexpr int kHeadlinePlateKey = 1910; // + 2 with the ticker, + 1 with a kicker
+    static constexpr int kKickerPlateKey = 1920; // + 1 for the breaking colour
 
 private:
     // The values of the frame being composed.
@@ -151,6 +166,24 @@ private:
     gfx::Layer makeWeatherCity(int city, const Band& geometry) const;
     gfx::Layer makeTickerStrip(const Compose& frame, const Band& geometry) const;
     gfx::Layer makeClock(double cx, double maxWidth, const Band& geometry) const;
+    gfx::Layer makeTickerPlate(const Compose& frame, const Band& geometry) const;
+
+    // The headline block, the folded headline, the stale value chip and the
+    // top band, after the ticker band.
+    void drawHeadlineBlock(Compose& frame);
+    void drawFoldedHeadline(Compose& frame, int idx);
+    void drawStaleChip(Compose& frame);
+    void drawTopBand(Compose& frame);
+    // Layer makers of the headline block and the top band.
+    gfx::Layer headlineText(int item, const QRectF& rect, const QList<QRectF>& parts, bool folded);
+    gfx::Layer makeHeadlinePanel(int item, const Compose& frame, const QRectF& settled) const;
+    gfx::Layer makeHeadlinePlate(const Compose& frame, const QRectF& settled, bool kicker, bool ticker) const;
+    gfx::Layer makeKickerPlate(const Compose& frame, const QRectF& settled, const QColor& kicker) const;
+    gfx::Layer makeTopicTag(const QString& text, int key, const QRectF& rect);
+    gfx::Layer makeDraftChip(const Compose& frame, const QRectF& rect, bool kicker, const QList<QRectF>& parts) const;
+    gfx::Layer makeStaleChip(const QRectF& ticker) const;
+    gfx::Layer makeProgramBug(const QRectF& rect) const;
+    gfx::Layer makeLiveChip(const QRectF& rect) const;
 
     gfx::FramePool frames_;
     BarPalette palette_;

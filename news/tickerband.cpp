@@ -108,8 +108,8 @@ void NewsBarRenderer::drawTickerBand(Compose& frame)
 
     painter.setOpacity(t);
     if (frame.styled) {
-        // The styled bars' plate: none is made yet, so the key stays empty.
-        gfx::drawLayer(painter, layer(kTickerPlateKey, [] { return gfx::Layer(); }), QPointF(0.0, dy), t, 1.0);
+        const gfx::Layer& plate = layer(kTickerPlateKey, [&] { return makeTickerPlate(frame, geometry); });
+        gfx::drawLayer(painter, plate, QPointF(0.0, dy), t, 1.0);
         painter.setOpacity(t);
     } else {
         painter.fillRect(transform_.mapRect(drawn), palette_.tickerFill);
