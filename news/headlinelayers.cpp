@@ -422,32 +422,26 @@ gfx::Layer NewsBarRenderer::makeDraftChip(const Compose& frame, const QRectF& h,
     const double a = measurer_.advance(text, 20, 700, 0.0);
     const double right = frame.attached ? headlineSpan(settings_->placement, h, kicker, parts, frame.style).second
                                         : h.x() + h.width() - 12.0;
-    const QRectF chip(right - (a + 28.0), h.y() - 34.0, a + 28.0, 30.0);
-    return gfx::bake(
-        transform_, chip,
-        [&](QPainter& painter) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(kWarningFill);
-            painter.drawRoundedRect(chip, 4.0, 4.0);
-            drawText(painter, text, QPointF(chip.center().x(), chip.y() + 22.0), 20, 700, kWarningText, 0.0, 1.0,
-                     Qt::AlignHCenter);
-        },
-        2);
+    return makeWarningChip(text, 20, QRectF(right - (a + 28.0), h.y() - 34.0, a + 28.0, 30.0), 22.0);
 }
 
 gfx::Layer NewsBarRenderer::makeStaleChip(const QRectF& ticker) const
 {
     const QString text = QCoreApplication::translate("NewsBarRender", "지난 값");
     const double a = measurer_.advance(text, 18, 700, 0.0);
-    const QRectF chip(1824.0 - (a + 20.0), ticker.y() - 30.0, a + 20.0, 26.0);
+    return makeWarningChip(text, 18, QRectF(1824.0 - (a + 20.0), ticker.y() - 30.0, a + 20.0, 26.0), 19.0);
+}
+
+gfx::Layer NewsBarRenderer::makeWarningChip(const QString& text, int size, const QRectF& chip, double baseline) const
+{
     return gfx::bake(
         transform_, chip,
         [&](QPainter& painter) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(kWarningFill);
             painter.drawRoundedRect(chip, 4.0, 4.0);
-            drawText(painter, text, QPointF(chip.center().x(), chip.y() + 19.0), 18, 700, kWarningText, 0.0, 1.0,
-                     Qt::AlignHCenter);
+            drawText(painter, text, QPointF(chip.center().x(), chip.y() + baseline), size, 700, kWarningText, 0.0,
+                     1.0, Qt::AlignHCenter);
         },
         2);
 }

@@ -182,6 +182,8 @@ private:
     gfx::Layer makeTopicTag(const QString& text, int key, const QRectF& rect);
     gfx::Layer makeDraftChip(const Compose& frame, const QRectF& rect, bool kicker, const QList<QRectF>& parts) const;
     gfx::Layer makeStaleChip(const QRectF& ticker) const;
+    // A warning chip: the text centred on the chip at baseline below its top.
+    gfx::Layer makeWarningChip(const QString& text, int size, const QRectF& chip, double baseline) const;
     gfx::Layer makeProgramBug(const QRectF& rect) const;
     gfx::Layer makeLiveChip(const QRectF& rect) const;
 

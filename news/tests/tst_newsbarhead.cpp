@@ -11,6 +11,7 @@
 #include "news/newsbarstills.h"
 #include "news/newsgrid.h"
 #include "news/newslook.h"
+#include "news/tests/newsbarframes.h"
 
 #include <QImage>
 #include <QPainter>
@@ -36,51 +37,24 @@ HeadlineItem headline(const QString& text, HeadlineChip chip = HeadlineChip::Non
 
 // One bar alone on screen over the full frame, navy, regions worked out as
 // the editors do; no change times, so nothing moves.
-struct Bar {
-    NewsBarSettings settings;
-    QList<Person> people;
-    NewsBarFrameInput input;
-    NewsBarRenderer renderer;
-
+struct Bar : NewsBarRig {
     Bar()
     {
         settings.partTicker = false;
         settings.items = {headline(QStringLiteral("한빛시, 대중교통 요금 내년까지 동결"))};
-        input.settings = &settings;
-        input.people = &people;
-        input.theme = builtinTheme(QStringLiteral("navy"));
-        input.onAir = true;
-        input.clockText = QStringLiteral("18:19");
-        input.time = QTime(18, 19);
-        input.date = QDate(2026, 12, 19);
     }
     void attach(BarStyle style)
     {
         settings.placement = HeadlinePlacement::Attached;
         settings.style = style;
     }
+    // A frame after a settings change, with the regions worked out anew.
     QImage render(qint64 now = 100000, bool* changed = nullptr, QSize size = kFull)
     {
         settings.revision += 1;
         input.regions = newsBarRegions(settings, people, SafeProfile::Online);
         input.settledRegions = input.regions;
         return frame(now, changed, size);
-    }
-    // A frame with the settings and regions as they are.
-    QImage frame(qint64 now, bool* changed = nullptr, QSize size = kFull)
-    {
-        input.now = now;
-        bool moving = false;
-        QImage image = renderer.render(input, size, &moving);
-        if (changed)
-            *changed = moving;
-        return image;
-    }
-    BarPalette palette() const { return barPalette(input.theme, settings.colours); }
-    QRect layerRect(int key) const
-    {
-        const tolv::news::gfx::Layer* layer = renderer.cachedLayer(key);
-        return layer && !layer->image.isNull() ? QRect(layer->origin, layer->image.size()) : QRect();
     }
     QImage layerImage(int key) const
     {

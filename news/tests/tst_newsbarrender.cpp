@@ -5,6 +5,7 @@
 // starts, clock, text window, scroll strip and weather layers.
 #include "news/barcolours.h"
 #include "news/newsbarrenderer.h"
+#include "news/tests/newsbarframes.h"
 #include "news/newslook.h"
 #include "news/tickerlayers.h"
 #include "news/weather.h"
@@ -50,12 +51,7 @@ WeatherCity city(const QString& name, WeatherIcon icon, int temperature)
 }
 
 // A ticker-only bar on air over the full frame, navy, clock "18:19".
-struct Bar {
-    NewsBarSettings settings;
-    QList<Person> people;
-    NewsBarFrameInput input;
-    NewsBarRenderer renderer;
-
+struct Bar : NewsBarRig {
     Bar()
     {
         settings.partTop = false;
@@ -65,15 +61,8 @@ struct Bar {
         settings.tickerSeconds = 2;
         settings.cities = {city(QStringLiteral("한빛"), WeatherIcon::Sun, 21)};
         settings.tickerStartMs = 0;
-        input.settings = &settings;
-        input.people = &people;
-        input.theme = builtinTheme(QStringLiteral("navy"));
         input.regions = tickerMap();
         input.settledRegions = input.regions;
-        input.onAir = true;
-        input.clockText = QStringLiteral("18:19");
-        input.time = QTime(18, 19);
-        input.date = QDate(2026, 12, 19);
     }
     void style(BarStyle s)
     {
@@ -81,21 +70,7 @@ struct Bar {
         settings.style = s;
         settings.revision += 1;
     }
-    QImage render(qint64 now, bool* changed = nullptr, QSize size = kFull)
-    {
-        input.now = now;
-        bool moving = false;
-        QImage frame = renderer.render(input, size, &moving);
-        if (changed)
-            *changed = moving;
-        return frame;
-    }
-    BarPalette palette() const { return barPalette(input.theme, settings.colours); }
-    QRect layerRect(int key) const
-    {
-        const tolv::news::gfx::Layer* layer = renderer.cachedLayer(key);
-        return layer && !layer->image.isNull() ? QRect(layer->origin, layer->image.size()) : QRect();
-    }
+    QImage render(qint64 now, bool* changed = nullptr, QSize size = kFull) { return frame(now, changed, size); }
 };
 
 bool transparent(const QImage& image)
