@@ -8,4 +8,15 @@
         <translation>Gemeinsamer Speicher %1 ist bereits vorhanden und kleiner (läuft eine andere Instanz?)</translation>
     </message>
 </context>
+<context>
+    <name>NewsBarRender</name>
+    <message>
+        <source>초안</source>
+        <translation>Entwurf</translation>
+    </message>
+    <message>
+        <source>지난 값</source>
+        <translation>Alter Wert</translation>
+    </message>
+</context>
 </TS>

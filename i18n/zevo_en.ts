@@ -1545,4 +1545,15 @@ N</translation>
         <translation>Live Pen</translation>
     </message>
 </context>
+<context>
+    <name>NewsBarRender</name>
+    <message>
+        <source>초안</source>
+        <translation>Draft</translation>
+    </message>
+    <message>
+        <source>지난 값</source>
+        <translation>Old value</translation>
+    </message>
+</context>
 </TS>

@@ -8,4 +8,15 @@
         <translation>La memoria compartida %1 ya existe y es más pequeña (¿otra instancia en ejecución?)</translation>
     </message>
 </context>
+<context>
+    <name>NewsBarRender</name>
+    <message>
+        <source>초안</source>
+        <translation>Borrador</translation>
+    </message>
+    <message>
+        <source>지난 값</source>
+        <translation>Valor anterior</translation>
+    </message>
+</context>
 </TS>

@@ -8,4 +8,15 @@
         <translation>La mémoire partagée %1 existe déjà et est plus petite (une autre instance en cours d’exécution ?)</translation>
     </message>
 </context>
+<context>
+    <name>NewsBarRender</name>
+    <message>
+        <source>초안</source>
+        <translation>Brouillon</translation>
+    </message>
+    <message>
+        <source>지난 값</source>
+        <translation>Ancienne valeur</translation>
+    </message>
+</context>
 </TS>

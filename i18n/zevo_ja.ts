@@ -8,4 +8,15 @@
         <translation>共有メモリ %1 は既に存在し、より小さいサイズです（別のインスタンスが実行中ですか？）</translation>
     </message>
 </context>
+<context>
+    <name>NewsBarRender</name>
+    <message>
+        <source>초안</source>
+        <translation>下書き</translation>
+    </message>
+    <message>
+        <source>지난 값</source>
+        <translation>前回の値</translation>
+    </message>
+</context>
 </TS>

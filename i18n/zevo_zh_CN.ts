@@ -8,4 +8,15 @@
         <translation>共享内存 %1 已存在且更小（是否有另一个实例正在运行？）</translation>
     </message>
 </context>
+<context>
+    <name>NewsBarRender</name>
+    <message>
+        <source>초안</source>
+        <translation>草稿</translation>
+    </message>
+    <message>
+        <source>지난 값</source>
+        <translation>旧值</translation>
+    </message>
+</context>
 </TS>
