@@ -658,9 +658,14 @@ void NewsBarRenderTest::stylesPlaceTagsTextsAndClock()
     QCOMPARE(from, int(std::floor(left)));
     QCOMPARE(to, int(std::ceil(right)) - 1);
 
-    // The clock text is centred in its cell and squeezed to its width.
-    const QRgb cell = style == 0 ? bar.palette().clockFill.rgba() : 0;
-    const QRect clock = inkBox(first, QRect(0, 1036, int(clockX + 60), 36), cell);
+    // The clock text is centred in its cell and squeezed to its width
+    // (found by its ink: styled bars draw their cell's shape in the plate).
+    QRect clock;
+    const QRgb ink = bar.palette().clockText.rgba();
+    for (int y = 1036; y < 1072; ++y)
+        for (int x = 0; x < int(clockX + 60); ++x)
+            if (first.pixel(x, y) == ink)
+                clock |= QRect(x, y, 1, 1);
     QVERIFY(!clock.isEmpty());
     QVERIFY2(std::abs(clock.center().x() - clockX) <= 2, qPrintable(QString::number(clock.center().x())));
     QVERIFY2(clock.width() <= clockWidth + 2, qPrintable(QString::number(clock.width())));
