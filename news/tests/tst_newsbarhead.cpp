@@ -134,6 +134,9 @@ private slots:
     void channelBugAndLiveChip_data();
     void channelBugAndLiveChip();
     void overflowFrameOffAirOnly();
+    void foldedHeadline_data();
+    void foldedHeadline();
+    void topicChangeSlides();
     void samplePicture();
     void regionsOfATopLessBar();
     void tagKeepsItsLineCount();
@@ -605,6 +608,70 @@ void NewsBarHeadTest::overflowFrameOffAirOnly()
     const QImage on = bar.frame(100000);
     QVERIFY(!bar.renderer.overflowShown());
     QCOMPARE(qAlpha(on.pixel(QPointF(h.center().x(), h.y() - 5).toPoint())), 0);
+}
+
+void NewsBarHeadTest::foldedHeadline_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("overflow");
+    QTest::newRow("short") << QStringLiteral("요금 동결") << false;
+    QTest::newRow("too long") << QString(120, QChar(0xD55C)) << true;
+}
+
+// The one-line folded headline at the top left: its box as wide as its
+// text plus 44, one line of 28 down to 24 px, framed off air when it
+// overflows.
+void NewsBarHeadTest::foldedHeadline()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, overflow);
+    Bar bar;
+    bar.settings.items.first().text = text;
+    bar.input.onAir = false;
+    bar.input.regions = RegionMap();
+    Region& folded = bar.input.regions.collapsedHeadline;
+    folded.visible = true;
+    folded.opacity = 1.0;
+    folded.rect = QRectF(96, 140, 900, 56);
+    bar.input.settledRegions = bar.input.regions;
+    const QImage frame = bar.frame(100000);
+    const QRect layer = bar.layerRect(NewsBarRenderer::kFoldedHeadlineKey);
+    QVERIFY(!layer.isEmpty());
+    FontMeasurer measurer;
+    if (!overflow)
+        QVERIFY(std::abs(layer.width() - 4 - (measurer.advance(text, 28, 700, 0.0) + 44.0)) <= 2.0);
+    else
+        QCOMPARE(layer.width(), 900 + 4);
+    const QRect ink = colourBox(frame, bar.palette().headlineText, QRect(96, 140, 900, 56));
+    QVERIFY(ink.height() <= 28);
+    QCOMPARE(bar.renderer.overflowShown(), overflow);
+    QCOMPARE(near(frame.pixel(500, layer.top() - 5), bar.input.theme.live), overflow);
+}
+
+void NewsBarHeadTest::topicChangeSlides()
+{
+    Bar bar;
+    bar.settings.topic = QStringLiteral("새 주제");
+    bar.settings.previousTopic = QStringLiteral("이전 주제");
+    bar.settings.topicChangedMs = 10000;
+    bool changed = false;
+    bar.render(10140, &changed);
+    QVERIFY(changed);
+    QVERIFY(bar.renderer.cachedLayer(NewsBarRenderer::kPreviousTopicKey) != nullptr);
+    QCOMPARE(bar.layerRect(NewsBarRenderer::kPreviousTopicKey).x(), bar.layerRect(NewsBarRenderer::kTopicKey).x());
+    const QRect area = bar.input.regions.topicTag.rect.toAlignedRect().adjusted(0, -12, 0, 12);
+    const QColor ink = bar.palette().topicText;
+    const QRect settled = colourBox(bar.frame(10400, &changed), ink, area);
+    QVERIFY(!changed);
+    const QRect sliding = colourBox(bar.frame(10140), ink, area);
+    QVERIFY(sliding.top() < settled.top() || sliding.bottom() > settled.bottom());
+    // From no topic the new one shows at once.
+    Bar fresh;
+    fresh.settings.topic = QStringLiteral("새 주제");
+    fresh.settings.topicChangedMs = 10000;
+    fresh.render(10140, &changed);
+    QVERIFY(!changed);
+    QVERIFY(fresh.renderer.cachedLayer(NewsBarRenderer::kPreviousTopicKey) == nullptr);
 }
 
 // The editors' sample in the default look over transparency.
