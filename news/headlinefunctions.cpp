@@ -1,7 +1,6 @@
 #include "news/headlinefunctions.h"
 
 #include "engine/areacontext.h"
-#include "engine/functiontable.h"
 #include "engine/model/inputitem.h"
 #include "news/headlines.h"
 #include "news/newsarea.h"
@@ -42,7 +41,7 @@ QList<Person> people(NewsGfxArea& area)
     return newsPeople(area.context().engine());
 }
 
-using Handler = FunctionResult (*)(NewsGfxArea&, const FunctionCall&, InputItem&);
+using Handler = NewsBarHandler;
 
 // --- live: stepping, in and out, breaking ------------------------------------------
 
@@ -176,17 +175,11 @@ FunctionResult placement(NewsGfxArea& area, const FunctionCall& call, InputItem&
     return FunctionResult::success();
 }
 
-struct Row {
-    const char* name;
-    Handler handler;
-    bool routed;
-};
-
 } // namespace
 
 void registerHeadlineFunctions(NewsGfxArea& area, FunctionTable& table)
 {
-    static const Row rows[] = {
+    static const NewsBarFunction rows[] = {
         {"HeadlineNext", next, false},
         {"HeadlinePrevious", previous, false},
         {"HeadlinePrev", previous, false},
@@ -204,19 +197,7 @@ void registerHeadlineFunctions(NewsGfxArea& area, FunctionTable& table)
         {"HeadlineBreakingOnOff", breaking<Mode::Flip>, false},
         {"HeadlinePlacement", placement, true},
     };
-    for (const Row& row : rows) {
-        const Handler handler = row.handler;
-        const bool routed = row.routed;
-        table.add(FunctionGroup::NewsGraphics, QLatin1String(row.name),
-                  [&area, handler, routed](const FunctionCall& call) {
-                      NewsBarEdit edit = [&area, &call, handler](InputItem& item) {
-                          return handler(area, call, item);
-                      };
-                      if (routed)
-                          edit = routeNewsBarEdit(area, call, std::move(edit));
-                      return withNewsBar(area, call, edit);
-                  });
-    }
+    addNewsBarFunctions(area, table, rows);
 }
 
 } // namespace tolv::news

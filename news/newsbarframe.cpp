@@ -1,6 +1,7 @@
 #include "news/newsbarframe.h"
 
 #include "engine/areacontext.h"
+#include "engine/functiontable.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
 #include "news/newsarea.h"
@@ -58,6 +59,23 @@ FunctionResult withNewsBar(NewsGfxArea& area, const FunctionCall& call, const Ne
             return FunctionResult::failure(QStringLiteral("There is no News Bar input."));
     }
     return edit(*item);
+}
+
+void addNewsBarFunctions(NewsGfxArea& area, FunctionTable& table, std::span<const NewsBarFunction> rows)
+{
+    for (const NewsBarFunction& row : rows) {
+        const NewsBarHandler handler = row.handler;
+        const bool routed = row.routed;
+        table.add(FunctionGroup::NewsGraphics, QLatin1String(row.name),
+                  [&area, handler, routed](const FunctionCall& call) {
+                      NewsBarEdit edit = [&area, &call, handler](InputItem& item) {
+                          return handler(area, call, item);
+                      };
+                      if (routed)
+                          edit = routeNewsBarEdit(area, call, std::move(edit));
+                      return withNewsBar(area, call, edit);
+                  });
+    }
 }
 
 NewsBarEdit routeNewsBarEdit(NewsGfxArea& area, const FunctionCall& call, NewsBarEdit edit)

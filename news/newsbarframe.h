@@ -18,9 +18,11 @@
 #include <QString>
 
 #include <functional>
+#include <span>
 
 namespace tolv {
 
+class FunctionTable;
 struct InputItem;
 
 namespace news {
@@ -29,6 +31,19 @@ class NewsGfxArea;
 
 // One edit of a news bar input; its result is the call's answer.
 using NewsBarEdit = std::function<FunctionResult(InputItem&)>;
+
+// A news bar function's edit of the bar a call means, and its table row:
+// routed rows go through routeNewsBarEdit, the others act on the live bar.
+using NewsBarHandler = FunctionResult (*)(NewsGfxArea&, const FunctionCall&, InputItem&);
+struct NewsBarFunction {
+    const char* name;
+    NewsBarHandler handler;
+    bool routed;
+};
+
+// Registers the rows in the news graphics group, in their order, each run
+// through withNewsBar.
+void addNewsBarFunctions(NewsGfxArea& area, FunctionTable& table, std::span<const NewsBarFunction> rows);
 
 // The edit's result on the bar found, or why none was found: the input
 // resolution's message, "Input %1 is not a News Bar input." or "There is no

@@ -11,6 +11,7 @@
 #include "news/headlines.h"
 #include "news/newsarea.h"
 #include "news/newsbar.h"
+#include "news/newsbarfunctions.h"
 #include "news/newsbarjson.h"
 #include "news/newsfeeds.h"
 #include "news/newsgfxinputs.h"
@@ -108,6 +109,7 @@ void NewsGfxArea::registerFunctions(FunctionTable& table)
     // come before the headline names, the news bar look, ticker and
     // staging names after them.
     registerHeadlineFunctions(*this, table);
+    registerNewsBarFunctions(*this, table);
     registerQuoteCardFunctions(*this, table);
 }
 

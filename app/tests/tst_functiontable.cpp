@@ -210,6 +210,12 @@ void FunctionTableTest::wholeTableInOrder()
              << "HeadlineAdd" << "HeadlinesSet" << "HeadlineRemove" << "HeadlineClear" << "HeadlineIn"
              << "HeadlineOut" << "HeadlineInOut" << "HeadlineBreakingOn" << "HeadlineBreakingOff"
              << "HeadlineBreakingOnOff" << "HeadlinePlacement";
+    // News graphics: the news bar look, ticker, weather, clock and staging.
+    expected << "NewsBarRow" << "NewsBarComposition" << "NewsBarColour" << "NewsBarTemplate" << "NewsBarPalette"
+             << "NewsBarColoursDefault" << "WeatherSource" << "ClockFormat" << "TopicSet" << "ProgramBugSet"
+             << "ChannelBugSet" << "TickerAdd" << "TickerClear" << "TickerOn" << "TickerOff" << "TickerOnOff"
+             << "TickerMode" << "WeatherSet" << "WeatherClear" << "ClockSet" << "NewsBarParts" << "NewsBarSet"
+             << "NewsBarApply" << "NewsBarRevert" << "HeadlineInsertNext";
     // Quote cards: the staging functions.
     expected << "QuoteStage" << "QuoteApply" << "QuoteRevert";
     // Graphic inputs.
