@@ -390,12 +390,14 @@ void NewsBarFunctionsTest::newsBarSetSteps_data()
     QTest::addColumn<int>("current");
     QTest::addColumn<int>("previousItem");
     QTest::addColumn<int>("itemDirection");
+    QTest::addColumn<bool>("onAir"); // from the windows: the staged copy takes it
 
-    QTest::newRow("forward") << R"({"current":3})" << 3 << 1 << 1;
-    QTest::newRow("back") << R"({"current":0})" << 0 << 1 << -1;
-    QTest::newRow("clamped") << R"({"current":40})" << 4 << 1 << 1;
-    QTest::newRow("unchanged") << R"({"current":1,"topic":"x"})" << 1 << -1 << 0;
-    QTest::newRow("absent") << R"({"topic":"x"})" << 1 << -1 << 0;
+    QTest::newRow("forward") << R"({"current":3})" << 3 << 1 << 1 << false;
+    QTest::newRow("forward on air") << R"({"current":3})" << 3 << 1 << 1 << true;
+    QTest::newRow("back") << R"({"current":0})" << 0 << 1 << -1 << false;
+    QTest::newRow("clamped") << R"({"current":40})" << 4 << 1 << 1 << false;
+    QTest::newRow("unchanged") << R"({"current":1,"topic":"x"})" << 1 << -1 << 0 << false;
+    QTest::newRow("absent") << R"({"topic":"x"})" << 1 << -1 << 0 << false;
 }
 
 void NewsBarFunctionsTest::newsBarSetSteps()
@@ -404,6 +406,7 @@ void NewsBarFunctionsTest::newsBarSetSteps()
     QFETCH(int, current);
     QFETCH(int, previousItem);
     QFETCH(int, itemDirection);
+    QFETCH(bool, onAir);
     Bar bar(5);
     news::NewsBarSettings& live = bar.live();
     live.current = 1;
@@ -412,18 +415,26 @@ void NewsBarFunctionsTest::newsBarSetSteps()
     live.topicChangedMs = 77;
     live.previousTopic = QStringLiteral("옛 주제");
     const quint64 revision = live.revision;
+    if (onAir)
+        bar.onAir();
 
-    QVERIFY(bar.call(QStringLiteral("NewsBarSet"), json).ok);
-    QCOMPARE(bar.live().current, current);
-    QCOMPARE(bar.live().previousItem, previousItem);
-    QCOMPARE(bar.live().itemDirection, itemDirection);
+    QVERIFY(bar.call(QStringLiteral("NewsBarSet"), json, onAir ? Origin::Operator : Origin::External).ok);
+    if (onAir) {
+        QCOMPARE(bar.live().current, 1);
+        QCOMPARE(bar.live().revision, revision);
+        QVERIFY(bar.staged());
+    }
+    const news::NewsBarSettings& edited = onAir ? *bar.staged() : bar.live();
+    QCOMPARE(edited.current, current);
+    QCOMPARE(edited.previousItem, previousItem);
+    QCOMPARE(edited.itemDirection, itemDirection);
     // The runtime fields stay the bar's own.
-    QCOMPARE(bar.live().itemChangedMs, qint64(55));
-    QCOMPARE(bar.live().tickerStartMs, qint64(66));
-    QCOMPARE(bar.live().topicChangedMs, qint64(77));
-    QCOMPARE(bar.live().previousTopic, QStringLiteral("옛 주제"));
-    QCOMPARE(bar.live().revision, revision + 1);
-    QCOMPARE(bar.live().items.size(), 5);
+    QCOMPARE(edited.itemChangedMs, qint64(55));
+    QCOMPARE(edited.tickerStartMs, qint64(66));
+    QCOMPARE(edited.topicChangedMs, qint64(77));
+    QCOMPARE(edited.previousTopic, QStringLiteral("옛 주제"));
+    QCOMPARE(edited.revision, revision + 1);
+    QCOMPARE(edited.items.size(), 5);
 }
 
 void NewsBarFunctionsTest::headlineInsertNext_data()
@@ -433,14 +444,16 @@ void NewsBarFunctionsTest::headlineInsertNext_data()
     QTest::addColumn<int>("stagedCurrent"); // -2: no staged copy
     QTest::addColumn<int>("at");
     QTest::addColumn<int>("stagedAt");
+    QTest::addColumn<bool>("onAir"); // the live bar takes it all the same
 
-    QTest::newRow("after the current one") << 3 << 1 << -2 << 2 << -1;
-    QTest::newRow("empty list") << 0 << 0 << -2 << 0 << -1;
-    QTest::newRow("current before the list") << 2 << -1 << -2 << 1 << -1;
-    QTest::newRow("current past the list") << 3 << 7 << -2 << 3 << -1;
-    QTest::newRow("after the last one") << 3 << 2 << -2 << 3 << -1;
-    QTest::newRow("staged copy, its own current") << 3 << 1 << 3 << 2 << 4;
-    QTest::newRow("staged copy at its start") << 3 << 2 << 0 << 3 << 1;
+    QTest::newRow("after the current one") << 3 << 1 << -2 << 2 << -1 << false;
+    QTest::newRow("after the current one, on air") << 3 << 1 << -2 << 2 << -1 << true;
+    QTest::newRow("empty list") << 0 << 0 << -2 << 0 << -1 << false;
+    QTest::newRow("current before the list") << 2 << -1 << -2 << 1 << -1 << false;
+    QTest::newRow("current past the list") << 3 << 7 << -2 << 3 << -1 << false;
+    QTest::newRow("after the last one") << 3 << 2 << -2 << 3 << -1 << false;
+    QTest::newRow("staged copy, its own current") << 3 << 1 << 3 << 2 << 4 << true;
+    QTest::newRow("staged copy at its start") << 3 << 2 << 0 << 3 << 1 << false;
 }
 
 void NewsBarFunctionsTest::headlineInsertNext()
@@ -450,8 +463,11 @@ void NewsBarFunctionsTest::headlineInsertNext()
     QFETCH(int, stagedCurrent);
     QFETCH(int, at);
     QFETCH(int, stagedAt);
+    QFETCH(bool, onAir);
     Bar bar(count);
     bar.live().current = current;
+    if (onAir)
+        bar.onAir();
     if (stagedCurrent != -2) {
         // A staged copy of four headlines, h9 among them.
         news::NewsBarSettings copy = bar.live();
