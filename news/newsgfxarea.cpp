@@ -19,6 +19,7 @@
 #include "news/quotefunctions.h"
 #include "news/quotejson.h"
 #include "news/quotemodel.h"
+#include "news/quotestepfunctions.h"
 #include "news/weather.h"
 
 #include <QCoreApplication>
@@ -108,6 +109,7 @@ void NewsGfxArea::registerFunctions(FunctionTable& table)
     // The news graphics names in table order: the quote stepping names
     // come before the headline names, the news bar look, ticker and
     // staging names after them.
+    registerQuoteStepFunctions(*this, table);
     registerHeadlineFunctions(*this, table);
     registerNewsBarFunctions(*this, table);
     registerQuoteCardFunctions(*this, table);

@@ -11,8 +11,9 @@
 // changed when it moved anything, and takes the engine's render revision
 // after its own change so that only outside changes wake the next pass.
 //
-// Its functions: the headline functions (headlinefunctions.h), which run in
-// the news bar frame (newsbarframe.h). The frame's staged copies of bars on
+// Its functions: the quote stepping and text functions
+// (quotestepfunctions.h), then the headline functions (headlinefunctions.h),
+// which run in the news bar frame (newsbarframe.h). The frame's staged copies of bars on
 // the programme are shown in the preview in place of the live bars.
 //
 // AddInput of "Quote" and "NewsBar" (with their other words) comes through

@@ -6,6 +6,7 @@
 #include "engine/model/switcherstate.h"
 #include "news/newsgfxarea.h"
 #include "news/quotejson.h"
+#include "news/quotelookfunctions.h"
 #include "news/quotemodel.h"
 
 #include <QJsonDocument>
@@ -197,6 +198,27 @@ QString personMatchKey(const QString& text)
     return text.trimmed().toLower().remove(u' ');
 }
 
+FunctionResult finishQuoteEdit(NewsGfxArea& area, InputItem& quote)
+{
+    ++quote.quote.contentRevision;
+    area.refreshQuote(quote, true);
+    area.context().changed(true);
+    return FunctionResult::success();
+}
+
+void addQuoteFunctions(NewsGfxArea& area, FunctionTable& table, FunctionGroup group,
+                       std::initializer_list<QuoteFunctionRow> rows)
+{
+    for (const QuoteFunctionRow& row : rows) {
+        const QuoteHandler handler = row.handler;
+        table.add(group, QLatin1String(row.name), [&area, handler](const FunctionCall& call) {
+            return withQuoteInput(area, call, [&area, &call, handler](InputItem& item) {
+                return handler(area, call, item);
+            });
+        });
+    }
+}
+
 void registerQuoteCardFunctions(NewsGfxArea& area, FunctionTable& table)
 {
     area.watchStagedQuotes();
@@ -205,8 +227,9 @@ void registerQuoteCardFunctions(NewsGfxArea& area, FunctionTable& table)
         table.add(FunctionGroup::QuoteCards, QLatin1String(name),
                   [&area, handler](const FunctionCall& call) { return handler(area, call); });
     };
-    // The look functions come before these, the article and outlet
-    // functions after them.
+    // The look functions come first, the article and outlet functions after
+    // the staging ones.
+    registerQuoteLookFunctions(area, table);
     add("QuoteStage", quoteStage);
     add("QuoteApply", quoteApply);
     add("QuoteRevert", quoteRevert);

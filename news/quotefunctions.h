@@ -18,10 +18,12 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 namespace tolv {
 
 class FunctionTable;
+enum class FunctionGroup : int;
 struct InputItem;
 
 namespace news {
@@ -48,6 +50,20 @@ void editLiveAndStaged(NewsGfxArea& area, InputItem& quote, const std::function<
 bool parseItemNumber(const InputItem& quote, const QString& text, int defaultIndex, int extraPlaces, int* out);
 // Trimmed, lower-cased and without blanks: how a typed name meets a person's.
 QString personMatchKey(const QString& text);
+// After an edit of the live card alone: its revision raised, laid out and
+// refreshed again, the engine marked changed; success.
+FunctionResult finishQuoteEdit(NewsGfxArea& area, InputItem& quote);
+
+// A quote card function: the edit it makes of the card its call found.
+using QuoteHandler = FunctionResult (*)(NewsGfxArea& area, const FunctionCall& call, InputItem& quote);
+struct QuoteFunctionRow {
+    const char* name;
+    QuoteHandler handler;
+};
+// Registers each row's name in the group, in order, its handler running
+// inside withQuoteInput.
+void addQuoteFunctions(NewsGfxArea& area, FunctionTable& table, FunctionGroup group,
+                       std::initializer_list<QuoteFunctionRow> rows);
 
 // Connects the pruning of staged copies to input list changes, then
 // registers the quote card functions in their group, in their order.

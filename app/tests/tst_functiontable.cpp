@@ -205,7 +205,11 @@ void FunctionTableTest::wholeTableInOrder()
              << "LayoutNameTagsOn" << "LayoutNameTagsOff" << "LayoutNameTagsOnOff" << "LayoutBoxPerson"
              << "LayoutBackground" << "LayoutBackgroundColour" << "LayoutFraming" << "LayoutBoxFocus"
              << "LayoutOptions" << "LayoutSizeGuides";
-    // News graphics: the headlines.
+    // News graphics: quote stepping and texts, then the headlines.
+    expected << "QuoteNext" << "QuoteNextStep" << "QuotePrev" << "QuotePrevious" << "QuotePreviousStep"
+             << "QuoteStep" << "QuoteSelectPage" << "QuoteSetText" << "QuoteSetTemplate" << "QuoteSet"
+             << "QuoteSetHighlight" << "QuoteAddHighlight" << "QuoteClearHighlights" << "QuoteAddPullout"
+             << "QuoteRemovePullout" << "QuoteClearPullouts" << "QuoteAuto";
     expected << "HeadlineNext" << "HeadlinePrevious" << "HeadlinePrev" << "HeadlineSelect" << "HeadlineSetText"
              << "HeadlineAdd" << "HeadlinesSet" << "HeadlineRemove" << "HeadlineClear" << "HeadlineIn"
              << "HeadlineOut" << "HeadlineInOut" << "HeadlineBreakingOn" << "HeadlineBreakingOff"
@@ -216,7 +220,9 @@ void FunctionTableTest::wholeTableInOrder()
              << "ChannelBugSet" << "TickerAdd" << "TickerClear" << "TickerOn" << "TickerOff" << "TickerOnOff"
              << "TickerMode" << "WeatherSet" << "WeatherClear" << "ClockSet" << "NewsBarParts" << "NewsBarSet"
              << "NewsBarApply" << "NewsBarRevert" << "HeadlineInsertNext";
-    // Quote cards: the staging functions.
+    // Quote cards: the look functions, then the staging functions.
+    expected << "QuoteBackground" << "QuoteSize" << "QuoteHeadlineWidth" << "QuoteHeadlineVAlign" << "QuoteOutlet"
+             << "QuotePoster";
     expected << "QuoteStage" << "QuoteApply" << "QuoteRevert";
     // Graphic inputs.
     expected << "SetGraphic" << "SetGraphicPalette" << "SetGraphicColour";

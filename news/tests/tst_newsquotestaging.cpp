@@ -5,120 +5,20 @@
 // backdrop references, AddInput's Json backdrops, the preview's staged
 // cards, the shared article-list edit, article numbers and the
 // registration of the quote card functions.
-#include "api/apiserver.h"
-#include "api/tests/httpclient.h"
-#include "engine/tests/enginefixture.h"
 #include "news/newsarea.h"
 #include "news/newsgfxarea.h"
 #include "news/quotefunctions.h"
 #include "news/quotejson.h"
 #include "news/quotemodel.h"
 #include "news/tests/newspictures.h"
-#include "video/videoarea.h"
+#include "news/tests/quotedesk.h"
 
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace tolv;
-
-namespace {
-
-// The application's order: the video area (looks), the news graphics area,
-// the news area.
-const bool kAreas = [] {
-    installAreas({[](AreaContext& context) { return std::make_unique<video::VideoArea>(context); },
-                  [](AreaContext& context) { return std::make_unique<news::NewsGfxArea>(context); },
-                  [](AreaContext& context) { return std::make_unique<news::NewsArea>(context); }});
-    return true;
-}();
-
-const QString kLongText = QString(QStringLiteral("긴 기사의 본문이 여러 쪽에 걸쳐 이어진다. ")).repeated(60);
-
-struct Desk : test::Rig {
-    news::NewsGfxArea& gfx() { return *news::newsGfxAreaOf(engine); }
-
-    FunctionResult call(const QString& function, const QString& input = QString(), const QString& value = QString())
-    {
-        FunctionCall call;
-        call.function = function;
-        call.input = input;
-        call.value = value;
-        return engine.dispatch(call);
-    }
-    QUuid card(const QString& title = QStringLiteral("Card"))
-    {
-        const QUuid key = add(title, InputType::Quote);
-        item(key).quote.text = QStringLiteral("live");
-        return key;
-    }
-    // A card on the programme, laid out by a first frame.
-    QUuid cardOnAir()
-    {
-        const QUuid key = card();
-        onProgramme(key);
-        tickAt(10);
-        return key;
-    }
-    const news::QuoteSettings* staged(const QUuid& key) { return gfx().quoteStaged(key); }
-    QString stage(const QUuid& key, const QByteArray& json)
-    {
-        const FunctionResult result = call(QStringLiteral("QuoteStage"), key.toString(), QString::fromUtf8(json));
-        return result.ok ? QString() : result.message;
-    }
-    void onProgramme(const QUuid& key)
-    {
-        state().program = key;
-        engine.changed(true);
-    }
-    void overlay(int channel, const QUuid& key)
-    {
-        OverlayChannel& ch = state().overlays[std::size_t(channel - 1)];
-        ch.key = key;
-        ch.state = OverlayChannel::On;
-        ch.progress = 1.0;
-    }
-};
-
-QString keyText(const QUuid& key)
-{
-    return key.toString(QUuid::WithoutBraces);
-}
-
-QString base64(const QByteArray& json)
-{
-    return QString::fromLatin1(json.toBase64());
-}
-
-QString attribute(const QByteArray& document, const QUuid& key, const QString& name)
-{
-    // The input element of that key, then its news graphics child's attribute.
-    const qsizetype at = document.indexOf(keyText(key).toUtf8());
-    if (at < 0)
-        return QStringLiteral("<no input>");
-    const QString rest = QString::fromUtf8(document.mid(at));
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral(" %1=\"([^\"]*)\"").arg(name)).match(rest);
-    return match.hasMatch() ? match.captured(1) : QStringLiteral("<absent>");
-}
-
-struct Served : Desk {
-    ApiServer server{engine};
-
-    test::Reply http(const QString& function, const QString& value = QString(), const QString& input = QString())
-    {
-        QByteArray target = "/api/?Function=" + QUrl::toPercentEncoding(function);
-        if (!input.isEmpty())
-            target += "&Input=" + QUrl::toPercentEncoding(input);
-        if (!value.isEmpty())
-            target += "&Value=" + QUrl::toPercentEncoding(value);
-        return test::httpRequest(server.port(), target);
-    }
-    QByteArray document() { return test::httpRequest(server.port(), "/api").body; }
-};
-
-} // namespace
+using namespace tolv::test;
 
 class NewsQuoteStagingTest : public QObject {
     Q_OBJECT
@@ -155,11 +55,11 @@ private slots:
 
 void NewsQuoteStagingTest::overHttp()
 {
-    Served s;
+    QuoteServer s;
     QString error;
     QVERIFY2(s.server.start(QStringLiteral("127.0.0.1"), 0, &error), qPrintable(error));
 
-    test::Reply reply = s.http(QStringLiteral("QuoteApply"));
+    Reply reply = s.http(QStringLiteral("QuoteApply"));
     QCOMPARE(reply.status, 500);
     QCOMPARE(reply.body, QByteArray("There is no Quote input."));
 
@@ -208,7 +108,7 @@ void NewsQuoteStagingTest::overHttp()
 
 void NewsQuoteStagingTest::findingTheCard()
 {
-    Desk desk;
+    QuoteDesk desk;
     const QUuid camera = desk.add(QStringLiteral("Camera"), InputType::Camera);
     const QUuid first = desk.card(QStringLiteral("First"));
     const QUuid second = desk.card(QStringLiteral("Second"));
@@ -246,7 +146,7 @@ void NewsQuoteStagingTest::findingTheCard()
     QCOMPARE(result.message, QStringLiteral("Input not found: 7"));
     QVERIFY(desk.call(QStringLiteral("QuoteRevert"), QStringLiteral("Second")).ok);
 
-    Desk empty;
+    QuoteDesk empty;
     empty.add(QStringLiteral("Camera"), InputType::Camera);
     QCOMPARE(empty.call(QStringLiteral("QuoteStage"), QString(), QStringLiteral("{}")).message,
              QStringLiteral("There is no Quote input."));
@@ -254,7 +154,7 @@ void NewsQuoteStagingTest::findingTheCard()
 
 void NewsQuoteStagingTest::stagingNothingLeavesNoCopy()
 {
-    Desk desk;
+    QuoteDesk desk;
     const QUuid key = desk.card();
     desk.onProgramme(key);
     const quint64 revision = desk.engine.stateRevision();
@@ -276,7 +176,7 @@ void NewsQuoteStagingTest::stagingNothingLeavesNoCopy()
 
 void NewsQuoteStagingTest::stagingReadsOverTheStagedCopy()
 {
-    Desk desk;
+    QuoteDesk desk;
     const QUuid key = desk.cardOnAir();
     QCOMPARE(desk.stage(key, R"({"text":"x"})"), QString());
     const qint64 first = desk.staged(key)->contentRevision;
@@ -316,7 +216,7 @@ void NewsQuoteStagingTest::stagingFailuresChangeNothing()
 {
     QFETCH(QString, value);
     QFETCH(QString, message);
-    Desk desk;
+    QuoteDesk desk;
     const QUuid key = desk.card();
     QCOMPARE(desk.stage(key, R"({"text":"x"})"), QString());
     const news::QuoteSettings before = *desk.staged(key);
@@ -347,7 +247,7 @@ void NewsQuoteStagingTest::onlyTrustedCallersOpenFiles()
         QJsonDocument(QJsonObject{{QStringLiteral("template"), QStringLiteral("photopost")},
                                   {QStringLiteral("imageFile"), path}})
             .toJson(QJsonDocument::Compact));
-    Desk desk;
+    QuoteDesk desk;
     const QUuid key = desk.card();
     FunctionCall call;
     call.function = QStringLiteral("QuoteStage");
@@ -364,18 +264,18 @@ void NewsQuoteStagingTest::onlyTrustedCallersOpenFiles()
 
 void NewsQuoteStagingTest::applyingKeepsTheRevealPosition()
 {
-    Desk desk;
+    QuoteDesk desk;
     const QUuid key = desk.card();
     news::QuoteSettings& quote = desk.item(key).quote;
     quote.cardTemplate = news::QuoteTemplate::Article;
-    quote.text = kLongText;
+    quote.text = kLongQuoteText;
     quote.highlightStep = false;
     desk.onProgramme(key);
     desk.tickAt(10);
     const std::shared_ptr<const news::QuoteLayout> layout = desk.gfx().quoteLayout(key);
     QVERIFY2(layout && layout->pages.size() >= 3, "the text must take three pages");
     // Staged while the card shows its first page ...
-    const QJsonObject edit{{QStringLiteral("text"), kLongText + QStringLiteral(" 덧붙임")}};
+    const QJsonObject edit{{QStringLiteral("text"), kLongQuoteText + QStringLiteral(" 덧붙임")}};
     QCOMPARE(desk.stage(key, QJsonDocument(edit).toJson(QJsonDocument::Compact)), QString());
     QCOMPARE(desk.staged(key)->anchor, 0);
     // ... applied while it shows its third.
@@ -385,7 +285,7 @@ void NewsQuoteStagingTest::applyingKeepsTheRevealPosition()
     const qint64 revision = quote.contentRevision;
     const quint64 applies = quote.applyCount;
     QVERIFY(desk.call(QStringLiteral("QuoteApply"), keyText(key)).ok);
-    QCOMPARE(quote.text, kLongText + QStringLiteral(" 덧붙임"));
+    QCOMPARE(quote.text, kLongQuoteText + QStringLiteral(" 덧붙임"));
     QCOMPARE(quote.anchor, layout->pages.at(2).start);
     QCOMPARE(quote.contentRevision, revision + 1);
     QCOMPARE(quote.applyCount, applies + 1);
@@ -395,7 +295,7 @@ void NewsQuoteStagingTest::applyingKeepsTheRevealPosition()
 
 void NewsQuoteStagingTest::applyAndRevert()
 {
-    Desk desk;
+    QuoteDesk desk;
     const QUuid key = desk.card();
     desk.onProgramme(key);
     QCOMPARE(desk.stage(key, R"({"text":"x"})"), QString());
@@ -420,7 +320,7 @@ void NewsQuoteStagingTest::applyAndRevert()
 
 void NewsQuoteStagingTest::theTickAppliesACopyOffTheProgramme()
 {
-    Desk desk;
+    QuoteDesk desk;
     const QUuid key = desk.cardOnAir();
     QCOMPARE(desk.stage(key, R"({"text":"x"})"), QString());
     desk.tickAt(20);
@@ -441,7 +341,7 @@ void NewsQuoteStagingTest::theTickAppliesACopyOffTheProgramme()
 
 void NewsQuoteStagingTest::copiesOfGoneCardsArePruned()
 {
-    Desk desk;
+    QuoteDesk desk;
     const QUuid kept = desk.card(QStringLiteral("Kept"));
     const QUuid removed = desk.card(QStringLiteral("Removed"));
     const QUuid retyped = desk.card(QStringLiteral("Retyped"));
@@ -493,7 +393,7 @@ void NewsQuoteStagingTest::underlayProblems()
 {
     QFETCH(QString, topology);
     QFETCH(QString, message);
-    Desk desk;
+    QuoteDesk desk;
     const QUuid quote = desk.card();
     const QUuid under = desk.add(QStringLiteral("Under"), InputType::Colour); // input 2
     const QUuid middle = desk.add(QStringLiteral("Middle"), InputType::Colour);
@@ -562,7 +462,7 @@ void NewsQuoteStagingTest::backdropReferencesAreResolved()
     QFETCH(QByteArray, json);
     QFETCH(QString, input);
     QFETCH(QString, error);
-    Desk desk;
+    QuoteDesk desk;
     desk.card();
     desk.add(QStringLiteral("Second"), InputType::Colour);
     const QUuid third = desk.add(QStringLiteral("Third"), InputType::Colour);
@@ -589,7 +489,7 @@ void NewsQuoteStagingTest::backdropReferencesAreResolved()
 
 void NewsQuoteStagingTest::stagedUnderlaysAreChecked()
 {
-    Desk desk;
+    QuoteDesk desk;
     const QUuid key = desk.card();
     const QUuid frame = desk.add(QStringLiteral("Frame"), InputType::Colour); // input 2
     const QUuid plain = desk.add(QStringLiteral("Plain"), InputType::Colour); // input 3
@@ -619,7 +519,7 @@ void NewsQuoteStagingTest::stagedUnderlaysAreChecked()
 
 void NewsQuoteStagingTest::theUnderlayReachesTheLook()
 {
-    Desk desk;
+    QuoteDesk desk;
     const QUuid key = desk.card();
     const QUuid under = desk.add(QStringLiteral("Under"), InputType::Colour);
     news::QuoteSettings& quote = desk.item(key).quote;
@@ -640,7 +540,7 @@ void NewsQuoteStagingTest::theUnderlayReachesTheLook()
 
 void NewsQuoteStagingTest::addInputResolvesItsBackdrop()
 {
-    Desk desk;
+    QuoteDesk desk;
     const QUuid colour = desk.add(QStringLiteral("Colour"), InputType::Colour);
     FunctionResult result = desk.call(QStringLiteral("AddInput"), QString(),
                                       QStringLiteral("Quote|Json=") + base64(R"({"backdrop":{"type":"input","input":"Colour"}})"));
@@ -658,7 +558,7 @@ void NewsQuoteStagingTest::addInputResolvesItsBackdrop()
 
 void NewsQuoteStagingTest::thePreviewShowsTheStagedCard()
 {
-    Desk desk;
+    QuoteDesk desk;
     const QUuid key = desk.card();
     const QUuid frame = desk.add(QStringLiteral("Frame"), InputType::Colour);
     const QUuid under = desk.add(QStringLiteral("Under"), InputType::Colour);
@@ -714,7 +614,7 @@ void NewsQuoteStagingTest::thePreviewShowsTheStagedCard()
 
 void NewsQuoteStagingTest::aCardFoundNowhereComesOnTop()
 {
-    Desk desk;
+    QuoteDesk desk;
     const QUuid key = desk.card();
     const QUuid camera = desk.add(QStringLiteral("Camera"), InputType::Camera);
     desk.state().program = camera;
@@ -757,7 +657,7 @@ void NewsQuoteStagingTest::aCardFoundNowhereComesOnTop()
 
 void NewsQuoteStagingTest::thePreviewSceneCarriesTheStagedCard()
 {
-    Desk desk;
+    QuoteDesk desk;
     QVERIFY(desk.call(QStringLiteral("AddInput"), QString(), QStringLiteral("Quote|Template=sns")).ok);
     const QUuid key = desk.engine.state().inputs.first().key;
     QCOMPARE(desk.engine.state().program, key);
@@ -771,7 +671,7 @@ void NewsQuoteStagingTest::thePreviewSceneCarriesTheStagedCard()
 
 void NewsQuoteStagingTest::editsReachTheLiveCardAndItsCopy()
 {
-    Desk desk;
+    QuoteDesk desk;
     const QUuid key = desk.card();
     const auto append = [](news::QuoteSettings& settings) {
         news::QuoteContent added;
@@ -828,7 +728,7 @@ void NewsQuoteStagingTest::itemNumbers()
     QFETCH(int, extra);
     QFETCH(bool, ok);
     QFETCH(int, index);
-    Desk desk;
+    QuoteDesk desk;
     const QUuid key = desk.card();
     desk.item(key).quote.articles = {news::QuoteContent(), news::QuoteContent(), news::QuoteContent()};
     int out = -1;
@@ -836,7 +736,7 @@ void NewsQuoteStagingTest::itemNumbers()
     if (ok)
         QCOMPARE(out, index);
     // A card of one article has one number.
-    Desk single;
+    QuoteDesk single;
     const QUuid one = single.card();
     QVERIFY(news::parseItemNumber(single.item(one), QStringLiteral("1"), 0, 0, &out));
     QVERIFY(!news::parseItemNumber(single.item(one), QStringLiteral("2"), 0, 0, &out));
@@ -852,7 +752,7 @@ void NewsQuoteStagingTest::personKeys()
 
 void NewsQuoteStagingTest::registrationOrder()
 {
-    Desk desk;
+    QuoteDesk desk;
     const QStringList names = desk.engine.functionNames();
     const qsizetype stage = names.indexOf(QStringLiteral("QuoteStage"));
     QVERIFY(stage >= 0);
