@@ -6,11 +6,18 @@
 #include "engine/engine.h"
 #include "extras/extrasarea.h"
 #include "ui/desk/mixcontrolsdialog.h"
+#include "ui/desk/streamsettingsdialog.h"
 #include "ui/desk/tests/deskrig.h"
 #include "video/videoarea.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -109,6 +116,48 @@ QPushButton* buttonOf(QWidget* parent, const QString& text)
             return button;
     }
     return nullptr;
+}
+
+// The field of a form row by its label text.
+template <class T>
+T* formField(QWidget* dialog, const QString& label)
+{
+    auto* form = dialog->findChild<QFormLayout*>();
+    for (int row = 0; row < form->rowCount(); ++row) {
+        QLayoutItem* labelItem = form->itemAt(row, QFormLayout::LabelRole);
+        auto* text = labelItem ? qobject_cast<QLabel*>(labelItem->widget()) : nullptr;
+        QLayoutItem* fieldItem = form->itemAt(row, text ? QFormLayout::FieldRole : QFormLayout::SpanningRole);
+        if (text && text->text() == label)
+            return qobject_cast<T*>(fieldItem->widget());
+        if (!text && fieldItem) {
+            auto* check = qobject_cast<QCheckBox*>(fieldItem->widget());
+            if (check && check->text() == label)
+                return qobject_cast<T*>(check);
+        }
+    }
+    qWarning("no row %s", qPrintable(label));
+    return nullptr;
+}
+
+void clickOk(QWidget* dialog)
+{
+    for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons()) {
+        if (button->text() == QStringLiteral("확인"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+}
+
+// Answers the next message box with OK, keeping its title and text.
+void answerMessageBox(QString* title, QString* text)
+{
+    QTimer::singleShot(0, [title, text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        *title = box->windowTitle();
+        *text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
 }
 
 } // namespace
@@ -248,6 +297,139 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(dialog.isNull());
         QCOMPARE(r.calls(), QStringList{"RemoveInput|" + keyText(r.keys[0]) + "||"});
+    }
+
+    // --- stream settings ----------------------------------------------------
+
+    void streamUntouchedOkSendsNothing_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("keyLength");
+        QTest::addColumn<int>("audioTrack");
+        QTest::addColumn<QString>("shownKeyLength");
+        QTest::addColumn<QString>("shownTrack");
+        QTest::newRow("defaults") << "RTSP over UDP" << 32 << 0 << "32" << "전체";
+        QTest::newRow("srt") << "SRT (Listener)" << 24 << 8 << "24" << "8";
+        QTest::newRow("VLC, key length 20, track 6") << "VLC" << 20 << 6 << "20" << "6";
+    }
+    void streamUntouchedOkSendsNothing()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, keyLength);
+        QFETCH(int, audioTrack);
+        QFETCH(QString, shownKeyLength);
+        QFETCH(QString, shownTrack);
+        Rig r({{InputType::Stream, "Feed"}});
+        r.change(0, [&](InputItem& item) {
+            item.sourceParams.streamType = type;
+            item.sourceParams.url = QStringLiteral("rtsp://camera.local/live");
+            item.sourceParams.srtKeyLength = keyLength;
+            item.sourceParams.audioTrack = audioTrack;
+            item.sourceParams.srtPassphrase = QStringLiteral("a secret phrase");
+        });
+        const SourceParams before = r.input(0).sourceParams;
+        ui::StreamSettingsDialog dialog(r.engine(), r.keys[0], nullptr);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("스트림 설정 - Feed"));
+        QCOMPARE(formField<QComboBox>(&dialog, "스트림 유형")->currentText(), type);
+        QCOMPARE(formField<QComboBox>(&dialog, "키 길이")->currentText(), shownKeyLength);
+        QCOMPARE(formField<QComboBox>(&dialog, "오디오 트랙")->currentText(), shownTrack);
+        QCOMPARE(formField<QLineEdit>(&dialog, "암호")->echoMode(), QLineEdit::Password);
+        clickOk(&dialog);
+        QCOMPARE(r.calls(), QStringList());
+        QCOMPARE(r.input(0).sourceParams, before);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    void streamSendsOnlyChangedFieldsInOrder()
+    {
+        Rig r({{InputType::Stream, "Feed"}});
+        r.change(0, [](InputItem& item) { item.sourceParams.streamType = QStringLiteral("SRT (Caller)"); });
+        const QString key = keyText(r.keys[0]);
+        {
+            ui::StreamSettingsDialog dialog(r.engine(), r.keys[0], nullptr);
+            formField<QSpinBox>(&dialog, "포트")->setValue(9000);
+            clickOk(&dialog);
+            QCOMPARE(r.calls(), QStringList{"SetStreamProperty|" + key + "|Port,9000|"});
+        }
+        r.spy.clear();
+        {
+            // Cancel sends nothing.
+            ui::StreamSettingsDialog dialog(r.engine(), r.keys[0], nullptr);
+            formField<QSpinBox>(&dialog, "포트")->setValue(9100);
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+            QCOMPARE(r.calls(), QStringList());
+        }
+        r.change(0, [](InputItem& item) { item.sourceParams = SourceParams(); });
+        ui::StreamSettingsDialog dialog(r.engine(), r.keys[0], nullptr);
+        formField<QComboBox>(&dialog, "스트림 유형")->setCurrentText(QStringLiteral("SRT (Caller)"));
+        formField<QLineEdit>(&dialog, "호스트")->setText(QStringLiteral("  srt.example.org "));
+        formField<QLineEdit>(&dialog, "스트림 ID")->setText(QStringLiteral(" live/1"));
+        formField<QLineEdit>(&dialog, "암호")->setText(QStringLiteral("passphrase12 "));
+        formField<QLineEdit>(&dialog, "수신 주소")->setText(QStringLiteral(" 127.0.0.1 "));
+        formField<QCheckBox>(&dialog, "하드웨어 디코더 사용")->setChecked(false);
+        clickOk(&dialog);
+        QCOMPARE(r.calls(), (QStringList{
+                                "SetStreamProperty|" + key + "|StreamType,SRT (Caller)|",
+                                "SetStreamProperty|" + key + "|Host,srt.example.org|",
+                                "SetStreamProperty|" + key + "|StreamId, live/1|",
+                                "SetStreamProperty|" + key + "|Passphrase,passphrase12 |",
+                                "SetStreamProperty|" + key + "|HardwareDecoder,False|",
+                                "SetStreamProperty|" + key + "|BindAddress,127.0.0.1|",
+                            }));
+        QCOMPARE(r.input(0).sourceParams.streamType, QStringLiteral("SRT (Caller)"));
+        QCOMPARE(r.input(0).sourceParams.srtHost, QStringLiteral("srt.example.org"));
+    }
+
+    void streamRefusalsInOneWarning()
+    {
+        Rig r({{InputType::Stream, "Feed"}});
+        r.change(0, [](InputItem& item) { item.sourceParams.url = QStringLiteral("rtsp://camera.local/live"); });
+        ui::StreamSettingsDialog dialog(r.engine(), r.keys[0], nullptr);
+        formField<QLineEdit>(&dialog, "URL")->setText(QStringLiteral("   "));
+        formField<QSpinBox>(&dialog, "버퍼")->setValue(900);
+        formField<QLineEdit>(&dialog, "암호")->setText(QStringLiteral("short"));
+        formField<QLineEdit>(&dialog, "수신 주소")->setText(QStringLiteral("not an address"));
+        QString title, text;
+        answerMessageBox(&title, &text);
+        clickOk(&dialog);
+        QCOMPARE(r.calls().size(), 4);
+        QCOMPARE(title, QStringLiteral("스트림 설정 - Feed"));
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[1], QStringLiteral("An SRT passphrase has 10-79 characters."));
+        QCOMPARE(lines[2], QStringLiteral("BindAddress must be an IP address (empty = every adapter)."));
+        // The accepted field stays; the refused ones changed nothing.
+        QCOMPARE(r.input(0).sourceParams.bufferMs, 900);
+        QCOMPARE(r.input(0).sourceParams.url, QStringLiteral("rtsp://camera.local/live"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    void streamRowsFollowType_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("srt");
+        QTest::addColumn<bool>("listen");
+        QTest::newRow("RTSP over TCP") << "RTSP over TCP" << false << false;
+        QTest::newRow("TS over UDP") << "Transport Stream over UDP" << false << true;
+        QTest::newRow("TS over TCP") << "Transport Stream over TCP" << false << true;
+        QTest::newRow("SRT caller") << "SRT (Caller)" << true << false;
+        QTest::newRow("SRT listener") << "SRT (Listener)" << true << true;
+    }
+    void streamRowsFollowType()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, srt);
+        QFETCH(bool, listen);
+        Rig r({{InputType::Stream, "Feed"}});
+        ui::StreamSettingsDialog dialog(r.engine(), r.keys[0], nullptr);
+        formField<QComboBox>(&dialog, "스트림 유형")->setCurrentText(type);
+        auto* form = dialog.findChild<QFormLayout*>();
+        QCOMPARE(form->isRowVisible(formField<QWidget>(&dialog, "수신 주소")), listen);
+        QCOMPARE(form->isRowVisible(formField<QWidget>(&dialog, "URL")), !srt);
+        QCOMPARE(form->isRowVisible(formField<QWidget>(&dialog, "저지연 모드")), !srt);
+        QCOMPARE(form->isRowVisible(formField<QWidget>(&dialog, "포트")), srt);
+        QCOMPARE(form->isRowVisible(formField<QWidget>(&dialog, "키 길이")), srt);
+        QVERIFY(form->isRowVisible(formField<QWidget>(&dialog, "오디오 트랙")));
     }
 };
 
