@@ -65,6 +65,7 @@ ui::AddInputParts standardAddInputParts()
         {Type::NewsBar, ui::newsgfxui::createNewsBarForm},
         {Type::VirtualSet, ui::createVirtualSetForm},
     };
+    parts.sourceDialog = ui::askNewSource;
     return parts;
 }
 

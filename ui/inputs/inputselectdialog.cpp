@@ -851,6 +851,34 @@ void TypeListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->fillRect(QRect(r.left() + 10, y, r.width() - 20, 1), QColor(0x2e, 0x35, 0x3d));
 }
 
+QString askNewSource(Engine& engine, const InputItem& input, const QString& caption, QWidget* parent)
+{
+    switch (input.type) {
+    case InputType::Camera: {
+        CameraInputDialog dialog(parent, false);
+        return dialog.exec() == QDialog::Accepted ? dialog.addInputValue() : QString();
+    }
+    case InputType::AudioInput: {
+        AudioInputDialog dialog(parent, false);
+        return dialog.exec() == QDialog::Accepted && dialog.hasDevice() ? dialog.addInputValue() : QString();
+    }
+    case InputType::Title:
+    case InputType::Graphic: {
+        InputSelectDialog dialog(int(engine.state().inputs.size()), parent, &engine);
+        if (input.type == InputType::Title) {
+            dialog.selectType(InputSelectDialog::Title);
+            dialog.setFilePath(InputSelectDialog::Title, QDir::toNativeSeparators(input.file));
+        } else {
+            dialog.selectType(InputSelectDialog::Colour);
+            dialog.setGraphic(input.graphic);
+        }
+        dialog.setWindowTitle(caption);
+        return dialog.exec() == QDialog::Accepted ? dialog.addInputValue() : QString();
+    }
+    default: return QString();
+    }
+}
+
 } // namespace tolv::ui
 
 #include "moc_inputselectdialog.cpp"

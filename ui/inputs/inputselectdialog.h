@@ -44,6 +44,7 @@ class QStackedWidget;
 namespace tolv {
 
 class Engine;
+struct InputItem;
 
 namespace ui {
 
@@ -194,6 +195,14 @@ public:
     static constexpr int SeparatorRole = Qt::UserRole + 41;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
+
+// A new source for an existing camera, audio input, title or graphic
+// input, asked modally on parent: the standalone camera or audio input
+// dialog, or the picker (caption as its title) on the title page with the
+// input's template or on the colour page with its graphic. The AddInput
+// value; empty when cancelled, when no device was chosen and for any other
+// type. The kit's add-input parts hand it to the source change (ui/desk).
+QString askNewSource(Engine& engine, const InputItem& input, const QString& caption, QWidget* parent);
 
 } // namespace ui
 } // namespace tolv

@@ -24,6 +24,7 @@ class QWidget;
 namespace tolv {
 
 class Engine;
+struct InputItem;
 
 namespace ui {
 
@@ -55,6 +56,13 @@ struct AddInputParts {
     // (ui/news), virtual sets (ui/desk). createInputForm asks here only for
     // those types.
     QHash<int, InputFormFactory> forms;
+    // A new source for a camera, audio input, title or graphic input, asked
+    // in the add-input folder's own dialogs (ui/inputs) with caption as the
+    // picker's window title; run modally on parent. The AddInput value, or
+    // empty when the operator cancelled or chose nothing. The input source
+    // change (ui/desk) asks here only for those types.
+    std::function<QString(Engine& engine, const InputItem& input, const QString& caption, QWidget* parent)>
+        sourceDialog;
 };
 
 // Installs the parts every picker made from now on uses, replacing the

@@ -5,6 +5,8 @@
 // answered from zero-time timers.
 #include "engine/engine.h"
 #include "extras/extrasarea.h"
+#include "ui/theme/addinputparts.h"
+#include "ui/desk/changesource.h"
 #include "ui/desk/mixcontrolsdialog.h"
 #include "ui/desk/streamsettingsdialog.h"
 #include "ui/desk/tests/deskrig.h"
@@ -14,6 +16,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QTemporaryDir>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +163,30 @@ void answerMessageBox(QString* title, QString* text)
         *text = box->text();
         box->button(QMessageBox::Ok)->click();
     });
+}
+
+// Answers the next text dialog with text (Cancel when null), keeping its
+// title.
+void answerText(const QString& text, QString* title)
+{
+    QTimer::singleShot(0, [text, title] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        *title = dialog->windowTitle();
+        if (text.isNull()) {
+            dialog->reject();
+            return;
+        }
+        dialog->setTextValue(text);
+        dialog->accept();
+    });
+}
+
+void touch(const QString& path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
 } // namespace
@@ -430,6 +459,99 @@ private slots:
         QCOMPARE(form->isRowVisible(formField<QWidget>(&dialog, "포트")), srt);
         QCOMPARE(form->isRowVisible(formField<QWidget>(&dialog, "키 길이")), srt);
         QVERIFY(form->isRowVisible(formField<QWidget>(&dialog, "오디오 트랙")));
+    }
+
+    // --- change source ----------------------------------------------------------
+
+    void changeSourceOfAVideoToAnotherFile()
+    {
+        QTemporaryDir folder;
+        const QString old = folder.filePath("old.mp4");
+        const QString clip = folder.filePath("clip.mp4");
+        touch(old);
+        touch(clip);
+        Rig r({{InputType::Colour, "Red"}, {InputType::Video, "Old"}});
+        r.change(1, [&](InputItem& item) { item.file = old; });
+        QString startedIn, caption;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            caption = dialog->windowTitle();
+            startedIn = dialog->directory().absolutePath();
+            dialog->selectFile(clip);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QVERIFY(ui::changeInputSource(r.engine(), r.keys[1], nullptr));
+        QCOMPARE(caption, QStringLiteral("소스 바꾸기"));
+        QCOMPARE(startedIn, QDir(folder.path()).absolutePath());
+        QCOMPARE(r.calls(), QStringList{"ChangeInputSource|" + keyText(r.keys[1]) + "|Video|" + clip + "|"});
+        QCOMPARE(r.engine().numberOf(r.keys[1]), 2);
+        QCOMPARE(r.input(1).file, clip);
+
+        // A closed file dialog sends nothing.
+        r.spy.clear();
+        QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+        QVERIFY(!ui::changeInputSource(r.engine(), r.keys[1], nullptr));
+        QVERIFY(r.spy.isEmpty());
+        QVERIFY(!ui::changeInputSource(r.engine(), QUuid::createUuid(), nullptr));
+    }
+
+    void changeSourceAsText_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("cancelled") << QString() << QString();
+        QTest::newRow("blanks") << "   " << QString();
+        QTest::newRow("trimmed") << "  Browser|https://example.org  " << "Browser|https://example.org";
+    }
+    void changeSourceAsText()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, sent);
+        Rig r({{InputType::Browser, "Page"}});
+        QString title;
+        answerText(answer, &title);
+        const bool changed = ui::changeInputSource(r.engine(), r.keys[0], nullptr);
+        QCOMPARE(title, QStringLiteral("소스 바꾸기"));
+        QCOMPARE(r.calls(), sent.isEmpty() ? QStringList() : QStringList{"ChangeInputSource|" + keyText(r.keys[0]) + "|" + sent + "|"});
+        QCOMPARE(changed, !sent.isEmpty());
+    }
+
+    void changeSourceOfAMixIsRefusedInAWarning()
+    {
+        Rig r({{InputType::Colour, "Red"}, {InputType::Mix, "Mix"}});
+        QString title, boxTitle, boxText;
+        answerText(QStringLiteral("Video|/tmp/x.mp4"), &title);
+        // The warning follows the text dialog.
+        QTimer::singleShot(0, [&] { answerMessageBox(&boxTitle, &boxText); });
+        QVERIFY(!ui::changeInputSource(r.engine(), r.keys[1], nullptr));
+        QCOMPARE(title, QStringLiteral("소스 바꾸기"));
+        QCOMPARE(boxTitle, QStringLiteral("소스 바꾸기"));
+        QCOMPARE(boxText, QStringLiteral("Input 2 has no source to change."));
+    }
+
+    void changeSourceOfACameraAsksTheAddInputDialogs()
+    {
+        QTemporaryDir folder;
+        const QString clip = folder.filePath("clip.mp4");
+        touch(clip);
+        Rig r({{InputType::Camera, "Cam"}, {InputType::Colour, "Red"}});
+        QStringList asked;
+        ui::AddInputParts parts;
+        QString answer;
+        parts.sourceDialog = [&](Engine&, const InputItem& input, const QString& caption, QWidget*) {
+            asked << input.title + QLatin1Char(' ') + caption;
+            return answer;
+        };
+        ui::installAddInputParts(parts);
+        // Nothing chosen: nothing sent.
+        QVERIFY(!ui::changeInputSource(r.engine(), r.keys[0], nullptr));
+        QVERIFY(r.spy.isEmpty());
+        answer = QStringLiteral("Video|") + clip;
+        QVERIFY(ui::changeInputSource(r.engine(), r.keys[0], nullptr));
+        ui::installAddInputParts({});
+        QCOMPARE(asked, (QStringList{"Cam 소스 바꾸기", "Cam 소스 바꾸기"}));
+        QCOMPARE(r.calls(), QStringList{"ChangeInputSource|" + keyText(r.keys[0]) + "|Video|" + clip + "|"});
     }
 };
 
