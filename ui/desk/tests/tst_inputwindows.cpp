@@ -9,6 +9,8 @@
 #include "ui/desk/changesource.h"
 #include "ui/desk/mixcontrolsdialog.h"
 #include "ui/desk/streamsettingsdialog.h"
+#include "ui/desk/virtualsetform.h"
+#include "ui/theme/inputform.h"
 #include "ui/desk/tests/deskrig.h"
 #include "video/videoarea.h"
 
@@ -22,6 +24,8 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -187,6 +191,33 @@ void touch(const QString& path)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+// The entries of a menu, a checked one marked "[x] ".
+QStringList entries(const QMenu* menu)
+{
+    QStringList out;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            out << (action->isChecked() ? "[x] " : "") + action->text();
+    }
+    return out;
+}
+
+QAction* entry(const QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    qWarning("no entry %s", qPrintable(text));
+    return nullptr;
+}
+
+QMenu* submenu(const QMenu* menu, const QString& text)
+{
+    QAction* action = entry(menu, text);
+    return action ? action->menu() : nullptr;
 }
 
 } // namespace
@@ -552,6 +583,81 @@ private slots:
         ui::installAddInputParts({});
         QCOMPARE(asked, (QStringList{"Cam 소스 바꾸기", "Cam 소스 바꾸기"}));
         QCOMPARE(r.calls(), QStringList{"ChangeInputSource|" + keyText(r.keys[0]) + "|Video|" + clip + "|"});
+    }
+
+    // --- virtual sets -----------------------------------------------------------
+
+    void virtualSetPageChoosesASet()
+    {
+        QWidget parent;
+        parent.resize(800, 600);
+        ui::InputForm* form = ui::createVirtualSetForm(&parent);
+        form->resize(800, 600);
+        parent.show();
+        QSignalSpy changed(form, &ui::InputForm::changed);
+        QSignalSpy activated(form, &ui::InputForm::activated);
+        auto* list = form->findChild<QListWidget*>();
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->item(1)->text(), QStringLiteral("뉴스 데스크"));
+        QVERIFY(!list->item(0)->icon().isNull());
+        QCOMPARE(form->addInputValue(), QString());
+
+        const QPoint news = list->visualItemRect(list->item(1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, news);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(form->addInputValue(), QStringLiteral("VirtualSet|tolv.news"));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, news);
+        QCOMPARE(activated.size(), 1);
+
+        form->setValue(QStringLiteral("tolv.nowhere"));
+        QCOMPARE(form->addInputValue(), QStringLiteral("VirtualSet|tolv.news"));
+        form->setValue(QStringLiteral("tolv.round"));
+        QCOMPARE(form->addInputValue(), QStringLiteral("VirtualSet|tolv.round"));
+    }
+
+    void virtualSetMenuDrivesShotsSpeedAndLayers()
+    {
+        Rig r({{InputType::Colour, "Cam"}, {InputType::VirtualSet, "Set"}, {InputType::Video, "Clip"}});
+        r.change(1, [](InputItem& item) { item.virtualSet = QStringLiteral("tolv.studio"); });
+        const QString set = keyText(r.keys[1]);
+        std::unique_ptr<QMenu> menu(ui::virtualSetMenu(nullptr, r.engine(), r.input(1)));
+        QCOMPARE(entries(menu.get()), (QStringList{"[x] 카메라 1 - 전체", "카메라 2 - 진행자", "카메라 3 - 화면",
+                                                    "카메라 4 - 두 사람", "이동 속도", "설정"}));
+        QCOMPARE(entries(submenu(menu.get(), "이동 속도")),
+                 (QStringList{"F (빠르게, 1초)", "M (보통, 2초)", "[x] S (느리게, 4초)", "C (바로 바꾸기)"}));
+        QMenu* settings = submenu(menu.get(), "설정");
+        QCOMPARE(entries(settings), (QStringList{"Background", "Screen", "Frame", "Talent"}));
+        QCOMPARE(entries(submenu(settings, "Screen")), (QStringList{"[x] 없음", "1 Cam", "3 Clip", "[x] 보이기"}));
+        QCOMPARE(entries(submenu(settings, "Frame")), QStringList{"[x] 보이기"});
+
+        entry(menu.get(), "카메라 2 - 진행자")->trigger();
+        entry(submenu(menu.get(), "이동 속도"), "C (바로 바꾸기)")->trigger();
+        entry(submenu(settings, "Talent"), "1 Cam")->trigger();
+        entry(submenu(settings, "Frame"), "보이기")->trigger();
+        QCOMPARE(r.calls(), (QStringList{"SelectIndex|" + set + "|2|", "SetVirtualSetProperty|" + set + "|Speed,C|",
+                                         "SetVirtualSetProperty|" + set + "|Input,Talent," + keyText(r.keys[0]) + "|",
+                                         "SetVirtualSetProperty|" + set + "|Visible,Frame,False|"}));
+
+        // The next menu shows what the engine holds now.
+        menu.reset(ui::virtualSetMenu(nullptr, r.engine(), r.input(1)));
+        QCOMPARE(entries(menu.get()).mid(0, 2), (QStringList{"카메라 1 - 전체", "[x] 카메라 2 - 진행자"}));
+        QCOMPARE(entries(submenu(menu.get(), "이동 속도")).last(), QStringLiteral("[x] C (바로 바꾸기)"));
+        settings = submenu(menu.get(), "설정");
+        QCOMPARE(entries(submenu(settings, "Talent")), (QStringList{"없음", "[x] 1 Cam", "3 Clip", "[x] 보이기"}));
+        QCOMPARE(entries(submenu(settings, "Frame")), QStringList{"보이기"});
+        r.spy.clear();
+        entry(submenu(settings, "Frame"), "보이기")->trigger();
+        entry(submenu(settings, "Talent"), "없음")->trigger();
+        QCOMPARE(r.calls(), (QStringList{"SetVirtualSetProperty|" + set + "|Visible,Frame,True|",
+                                         "SetVirtualSetProperty|" + set + "|Input,Talent,None|"}));
+    }
+
+    void virtualSetMenuOfAnUnknownSetIsEmpty()
+    {
+        Rig r({{InputType::VirtualSet, "Set"}});
+        r.change(0, [](InputItem& item) { item.virtualSet = QStringLiteral("tolv.nowhere"); });
+        std::unique_ptr<QMenu> menu(ui::virtualSetMenu(nullptr, r.engine(), r.input(0)));
+        QVERIFY(menu->actions().isEmpty());
     }
 };
 
