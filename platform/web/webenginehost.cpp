@@ -828,49 +828,55 @@ bool isModifierKey(quint32 nativeKey)
     return nativeKey >= 54 && nativeKey <= 63;
 }
 
+namespace {
+
+// The native desktop key codes with a fixed key, each with its Qt key; of two
+// codes of one key (left and right modifiers) the left one comes first.
+struct NativeKey {
+    quint32 native;
+    int qt;
+};
+constexpr NativeKey kNativeKeys[] = {
+    {36, Qt::Key_Return}, {76, Qt::Key_Enter}, {48, Qt::Key_Tab}, {51, Qt::Key_Backspace},
+    {53, Qt::Key_Escape}, {122, Qt::Key_F1}, {120, Qt::Key_F2}, {99, Qt::Key_F3},
+    {118, Qt::Key_F4}, {96, Qt::Key_F5}, {97, Qt::Key_F6}, {98, Qt::Key_F7},
+    {100, Qt::Key_F8}, {101, Qt::Key_F9}, {109, Qt::Key_F10}, {103, Qt::Key_F11},
+    {111, Qt::Key_F12}, {115, Qt::Key_Home}, {119, Qt::Key_End}, {116, Qt::Key_PageUp},
+    {121, Qt::Key_PageDown}, {117, Qt::Key_Delete}, {126, Qt::Key_Up}, {125, Qt::Key_Down},
+    {123, Qt::Key_Left}, {124, Qt::Key_Right}, {49, Qt::Key_Space},
+    // The modifier keys: Command is the program's Control, Control its Meta.
+    {55, Qt::Key_Control}, {54, Qt::Key_Control}, {56, Qt::Key_Shift}, {60, Qt::Key_Shift},
+    {57, Qt::Key_CapsLock}, {58, Qt::Key_Alt}, {61, Qt::Key_Alt}, {59, Qt::Key_Meta},
+    {62, Qt::Key_Meta},
+};
+
+} // namespace
+
 int qtKeyOfNative(quint32 nativeKey)
 {
-    switch (nativeKey) {
-    case 36: return Qt::Key_Return;
-    case 76: return Qt::Key_Enter;
-    case 48: return Qt::Key_Tab;
-    case 51: return Qt::Key_Backspace;
-    case 53: return Qt::Key_Escape;
-    case 122: return Qt::Key_F1;
-    case 120: return Qt::Key_F2;
-    case 99: return Qt::Key_F3;
-    case 118: return Qt::Key_F4;
-    case 96: return Qt::Key_F5;
-    case 97: return Qt::Key_F6;
-    case 98: return Qt::Key_F7;
-    case 100: return Qt::Key_F8;
-    case 101: return Qt::Key_F9;
-    case 109: return Qt::Key_F10;
-    case 103: return Qt::Key_F11;
-    case 111: return Qt::Key_F12;
-    case 115: return Qt::Key_Home;
-    case 119: return Qt::Key_End;
-    case 116: return Qt::Key_PageUp;
-    case 121: return Qt::Key_PageDown;
-    case 117: return Qt::Key_Delete;
-    case 126: return Qt::Key_Up;
-    case 125: return Qt::Key_Down;
-    case 123: return Qt::Key_Left;
-    case 124: return Qt::Key_Right;
-    case 49: return Qt::Key_Space;
-    // The modifier keys: Command is the program's Control, Control its Meta.
-    case 54:
-    case 55: return Qt::Key_Control;
-    case 56:
-    case 60: return Qt::Key_Shift;
-    case 57: return Qt::Key_CapsLock;
-    case 58:
-    case 61: return Qt::Key_Alt;
-    case 59:
-    case 62: return Qt::Key_Meta;
-    default: return 0;
+    for (const NativeKey& key : kNativeKeys) {
+        if (key.native == nativeKey)
+            return key.qt;
     }
+    return 0;
 }
+
+} // namespace tolv::platform::web
+
+namespace tolv::platform {
+
+quint32 nativeKeyOfQt(int qtKey)
+{
+    for (const web::NativeKey& key : web::kNativeKeys) {
+        if (key.qt == qtKey)
+            return key.native;
+    }
+    return 0;
+}
+
+} // namespace tolv::platform
+
+namespace tolv::platform::web {
 
 void WebEngineHost::sendKey(bool pressed, quint32 nativeKey, const QString& text,
                             Qt::KeyboardModifiers modifiers, bool autoRepeat)

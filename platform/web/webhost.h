@@ -43,6 +43,11 @@ struct WebHostOptions {
     bool localPagesAsHttps = false;
 };
 
+// The native desktop key code that WebHost::sendKey takes for a Qt key (the
+// left one of two modifier keys), 0 for a key without a fixed code, whose
+// text the host then types.
+quint32 nativeKeyOfQt(int qtKey);
+
 class WebHost : public QObject {
     Q_OBJECT
 public:

@@ -6,6 +6,9 @@
 #include "engine/engine.h"
 #include "extras/extrasarea.h"
 #include "ui/theme/addinputparts.h"
+#include "platform/web/webhost.h"
+#include "sources/browsersource.h"
+#include "ui/desk/browsercontrolwindow.h"
 #include "ui/desk/changesource.h"
 #include "ui/desk/mixcontrolsdialog.h"
 #include "ui/desk/streamsettingsdialog.h"
@@ -219,6 +222,64 @@ QMenu* submenu(const QMenu* menu, const QString& text)
     QAction* action = entry(menu, text);
     return action ? action->menu() : nullptr;
 }
+
+// A web host that records the mouse and key events it is sent, one line
+// each: "mouse <kind> <x>,<y> <delta>" and "key <press|release> <code> <text>".
+class RecordingHost final : public platform::WebHost {
+public:
+    void start(const QSize&, const QString&, const QString&) override {}
+    void navigate(const QString&) override {}
+    void goBack() override {}
+    void goForward() override {}
+    void reload() override {}
+    void resize(const QSize&) override {}
+    void runScript(const QString&, int) override {}
+    void postMessage(const QString&) override {}
+    double framesPerSecond() const override { return 0.0; }
+    void sendMouse(int kind, const QPoint& point, Qt::MouseButtons, Qt::KeyboardModifiers, int delta) override
+    {
+        sent << QStringLiteral("mouse %1 %2,%3 %4").arg(kind).arg(point.x()).arg(point.y()).arg(delta);
+    }
+    void sendKey(bool pressed, quint32 code, const QString& text, Qt::KeyboardModifiers, bool) override
+    {
+        sent << QStringLiteral("key %1 %2 %3").arg(pressed ? "press" : "release").arg(code).arg(text);
+    }
+    QStringList kinds() const
+    {
+        QStringList out;
+        for (const QString& line : sent)
+            out << line.section(QLatin1Char(' '), 1, 1);
+        return out;
+    }
+
+    QStringList sent;
+};
+
+// A browser input with its page registered, and its control window.
+struct Browser {
+    explicit Browser(bool withPage = true)
+    {
+        if (withPage)
+            media::registerBrowserPage(r.keys[0], &host);
+        window = ui::BrowserControlWindow::openFor(r.engine(), r.keys[0], nullptr);
+    }
+    ~Browser() { media::unregisterBrowserPage(r.keys[0], &host); }
+    // Pixels of the placeholder's text colour in the picture area.
+    int placeholderPixels() const
+    {
+        const QImage image = window->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height() - 24; ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixelColor(x, y) == QColor(0x8d, 0x95, 0x9e);
+        }
+        return count;
+    }
+
+    Rig r{{{InputType::Browser, "Page"}}};
+    RecordingHost host;
+    QPointer<ui::BrowserControlWindow> window;
+};
 
 } // namespace
 
@@ -658,6 +719,122 @@ private slots:
         r.change(0, [](InputItem& item) { item.virtualSet = QStringLiteral("tolv.nowhere"); });
         std::unique_ptr<QMenu> menu(ui::virtualSetMenu(nullptr, r.engine(), r.input(0)));
         QVERIFY(menu->actions().isEmpty());
+    }
+
+    // --- browser control ----------------------------------------------------------
+
+    void browserOpensAtThePageSizeOnce()
+    {
+        Browser b;
+        QCOMPARE(b.window->size(), QSize(960, 564));
+        QCOMPARE(b.window->windowTitle(), QStringLiteral("웹 브라우저 조작 - Page"));
+        QCOMPARE(ui::BrowserControlWindow::openFor(b.r.engine(), b.r.keys[0], nullptr), b.window.data());
+        QCOMPARE(b.window->pictureRect(), QRect(0, 0, 960, 540));
+        b.window->resize(300, 25);
+        QCOMPARE(b.window->pictureRect().height(), 1);
+    }
+
+    void browserMapsClicksOntoThePage()
+    {
+        Browser b;
+        QVERIFY(QTest::qWaitForWindowActive(b.window));
+        // 1200 wide: the 960 x 540 picture has bars of 120 on either side.
+        b.window->resize(1200, 564);
+        QCOMPARE(b.window->pictureRect(), QRect(120, 0, 960, 540));
+        QCOMPARE(b.window->pagePoint(QPoint(120 + 959, 539)), QPoint(1918, 1078));
+        QCOMPARE(b.window->pagePoint(QPoint(119, 10)), QPoint(-1, -1));
+
+        QTest::mouseClick(b.window, Qt::LeftButton, {}, QPoint(60, 100));
+        QCOMPARE(b.host.sent, QStringList());
+        QVERIFY(b.window->hasFocus());
+
+        QTest::mousePress(b.window, Qt::LeftButton, {}, QPoint(600, 270));
+        QTest::mouseRelease(b.window, Qt::LeftButton, {}, QPoint(1190, 600));
+        QCOMPARE(b.host.sent, (QStringList{"mouse 1 960,540 0", "mouse 2 1918,1078 0"}));
+
+        b.host.sent.clear();
+        QTest::mouseClick(b.window, Qt::RightButton, {}, QPoint(600, 270));
+        QTest::mouseClick(b.window, Qt::MiddleButton, {}, QPoint(600, 270));
+        // A double click as the toolkit delivers it: a click, then the
+        // double click in place of the second press, and its release.
+        QTest::mouseClick(b.window, Qt::LeftButton, {}, QPoint(600, 270));
+        QTest::mouseDClick(b.window, Qt::LeftButton, {}, QPoint(600, 270));
+        QTest::mouseRelease(b.window, Qt::LeftButton, {}, QPoint(600, 270));
+        QCOMPARE(b.host.kinds(), (QStringList{"3", "4", "5", "6", "1", "2", "1", "2"}));
+    }
+
+    void browserSwitchesDecideWhatIsForwarded()
+    {
+        Browser b;
+        b.window->setFocus();
+        // The keyboard switch is off for a new input: keys stay with the window.
+        QTest::keyClick(b.window, Qt::Key_A, {}, 0);
+        QCOMPARE(b.host.sent, QStringList());
+        b.r.engine().dispatch(QStringLiteral("BrowserKeyboardEnabled"), keyText(b.r.keys[0]));
+        QTest::keyClick(b.window, Qt::Key_A);
+        QTest::keyClick(b.window, Qt::Key_Return);
+        QCOMPARE(b.host.sent, (QStringList{"key press 0 a", "key release 0 ", "key press 36 \r", "key release 36 "}));
+
+        b.host.sent.clear();
+        QWheelEvent turn(QPointF(480, 270), b.window->mapToGlobal(QPointF(480, 270)), QPoint(), QPoint(0, 120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(b.window, &turn);
+        QCOMPARE(b.host.sent, QStringList{"mouse 7 960,540 120"});
+        b.host.sent.clear();
+        b.r.engine().dispatch(QStringLiteral("BrowserMouseDisabled"), keyText(b.r.keys[0]));
+        QWheelEvent swallowed(QPointF(480, 270), b.window->mapToGlobal(QPointF(480, 270)), QPoint(), QPoint(0, 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        swallowed.ignore();
+        QApplication::sendEvent(b.window, &swallowed);
+        QVERIFY(swallowed.isAccepted());
+        QTest::mouseClick(b.window, Qt::LeftButton, {}, QPoint(480, 270));
+        QCOMPARE(b.host.sent, QStringList());
+    }
+
+    void browserWaitsForAPageAndFollowsANewOne()
+    {
+        Browser b(false);
+        const int none = b.placeholderPixels();
+        QVERIFY(none > 0);
+        QTest::mouseClick(b.window, Qt::LeftButton, {}, QPoint(480, 270));
+
+        // The page starts later: the poll picks it up.
+        auto* poll = b.window->findChild<QTimer*>();
+        QVERIFY(poll && poll->isActive());
+        QCOMPARE(poll->interval(), 500);
+        media::registerBrowserPage(b.r.keys[0], &b.host);
+        QMetaObject::invokeMethod(poll, "timeout");
+        const int waiting = b.placeholderPixels();
+        QVERIFY(waiting > 0 && waiting != none);
+        QTest::mouseClick(b.window, Qt::LeftButton, {}, QPoint(480, 270));
+        QCOMPARE(b.host.kinds(), (QStringList{"1", "2"}));
+
+        // A frame replaces the placeholder and sets the page size.
+        emit b.host.frameReady(test::solidPicture(QSize(1280, 720), Qt::red));
+        QCoreApplication::processEvents();
+        QCOMPARE(b.window->pageSize(), QSize(1280, 720));
+        QCOMPARE(b.placeholderPixels(), 0);
+        QCOMPARE(b.window->grab().toImage().pixelColor(480, 270), QColor(Qt::red));
+
+        // The source restarts with a new host: frames of the old one no longer count.
+        RecordingHost next;
+        media::registerBrowserPage(b.r.keys[0], &next);
+        QMetaObject::invokeMethod(poll, "timeout");
+        emit b.host.frameReady(test::solidPicture(QSize(640, 360), Qt::blue));
+        emit next.frameReady(test::solidPicture(QSize(800, 450), Qt::green));
+        QCoreApplication::processEvents();
+        QCOMPARE(b.window->pageSize(), QSize(800, 450));
+        QTest::mouseClick(b.window, Qt::LeftButton, {}, QPoint(480, 270));
+        QCOMPARE(next.kinds(), (QStringList{"1", "2"}));
+        media::unregisterBrowserPage(b.r.keys[0], &next);
+    }
+
+    void browserClosesWithItsInput()
+    {
+        Browser b;
+        b.r.engine().dispatch(QStringLiteral("RemoveInput"), keyText(b.r.keys[0]));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(b.window.isNull());
     }
 };
 
