@@ -323,6 +323,46 @@ private:
     QTemporaryDir settings_;
     std::shared_ptr<test::FakeCameraDevices> cameras_;
     QList<platform::AudioApplication> applications_;
+
+    // A new source for an existing input: the standalone device dialogs,
+    // answered with OK or Escape; other types ask nothing here.
+    void newSourceOfAnInput()
+    {
+        Engine engine;
+        const auto answer = [this](bool ok, QString* title) {
+            QTimer::singleShot(0, this, [ok, title] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal)
+                    return;
+                *title = modal->windowTitle();
+                if (ok)
+                    QTest::mouseClick(modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                else
+                    QTest::keyClick(modal, Qt::Key_Escape);
+            });
+        };
+        InputItem camera;
+        camera.type = InputType::Camera;
+        QString title;
+        answer(true, &title);
+        QCOMPARE(ui::askNewSource(engine, camera, QStringLiteral("소스 바꾸기"), nullptr),
+                 QStringLiteral("Camera|cam-1|1920x1080|30|"));
+        QCOMPARE(title, QStringLiteral("입력 추가 - 카메라"));
+        answer(false, &title);
+        QCOMPARE(ui::askNewSource(engine, camera, QStringLiteral("소스 바꾸기"), nullptr), QString());
+
+        // An audio input dialog confirmed without a device answers nothing.
+        InputItem audio;
+        audio.type = InputType::AudioInput;
+        title.clear();
+        answer(true, &title);
+        QCOMPARE(ui::askNewSource(engine, audio, QStringLiteral("소스 바꾸기"), nullptr), QString());
+        QVERIFY(!title.isEmpty());
+
+        InputItem video;
+        video.type = InputType::Video;
+        QCOMPARE(ui::askNewSource(engine, video, QStringLiteral("소스 바꾸기"), nullptr), QString());
+    }
 };
 
 QTEST_MAIN(DeviceDialogsTest)
