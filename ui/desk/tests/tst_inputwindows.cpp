@@ -51,15 +51,9 @@ struct Rig {
     {
         PresetData data = rig.engine.presetData();
         data.inputs.clear();
-        for (const auto& [type, title] : inputs) {
-            InputItem item;
-            item.key = QUuid::createUuid();
-            item.type = type;
-            item.title = title;
-            data.inputs.append(item);
-            keys << item.key;
-        }
         rig.engine.loadPresetData(data, QString());
+        for (const auto& [type, title] : inputs)
+            keys << rig.addInput(type, title);
     }
     // The windows go before the engine they follow.
     ~Rig()
