@@ -234,14 +234,22 @@ private slots:
     }
 
     // Every type another window folder owns gets its owner's form, which
-    // names that type and, in its least form, answers no value.
+    // names that type and, in its least form, answers no value; the virtual
+    // set form is the desk's gallery of sets. The source change gets the
+    // add-input folder's dialogs.
     void addInputForms()
     {
         using Picker = ui::InputSelectDialog;
         app::installStandardAddInputParts();
+        QVERIFY(ui::addInputParts().sourceDialog);
         QWidget parent;
+        ui::InputForm* sets = ui::createInputForm(Picker::VirtualSet, &parent);
+        QVERIFY(sets);
+        QVERIFY(sets->addInputValue().isEmpty());
+        sets->setValue(QStringLiteral("tolv.news"));
+        QCOMPARE(sets->addInputValue(), QStringLiteral("VirtualSet|tolv.news"));
         for (int type : {Picker::YouTube, Picker::VideoCall, Picker::MobileCamera, Picker::LivePen, Picker::Comments,
-                         Picker::Quote, Picker::NewsBar, Picker::VirtualSet, Picker::YouTubeList, Picker::PcCapture,
+                         Picker::Quote, Picker::NewsBar, Picker::YouTubeList, Picker::PcCapture,
                          Picker::MobileCapture}) {
             const ui::InputForm* form = ui::createInputForm(type, &parent);
             QVERIFY2(form, qPrintable(Picker::typeName(type)));
