@@ -4,7 +4,8 @@
 #include "ui/audio/audiomixerpanel.h"
 #include "ui/control/aiaudioui.h"
 #include "ui/control/inputtabs_control.h"
-#include "ui/desk/mixcontrols.h"
+#include "ui/desk/changesource.h"
+#include "ui/desk/mixcontrolsdialog.h"
 #include "ui/desk/virtualsetform.h"
 #include "ui/inputs/categorybar.h"
 #include "ui/inputs/inputbar.h"
@@ -102,6 +103,9 @@ ui::InputSettingsParts standardInputSettingsParts()
         return ui::remoteui::connectionPage(engine, key, parent);
     };
     parts.openAudioSettings = ui::AudioSettingsWindow::openFor;
+    parts.changeInputSource = [](Engine& engine, const QUuid& key, QWidget* parent) {
+        ui::changeInputSource(engine, key, parent);
+    };
     return parts;
 }
 

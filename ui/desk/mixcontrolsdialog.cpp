@@ -4,6 +4,7 @@
 #include "engine/model/effects.h"
 #include "ui/desk/effectlabel.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/windowservices.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -37,7 +38,21 @@ QLabel* busLabel(const QString& text, const QColor& colour, QWidget* parent)
     return label;
 }
 
+class Opener final : public MixControls {
+public:
+    void openFor(Engine& engine, const QUuid& key, QWidget* parent) override
+    {
+        MixControlsDialog::openFor(engine, key, parent);
+    }
+};
+
 } // namespace
+
+MixControls& MixControlsDialog::opener()
+{
+    static Opener opener;
+    return opener;
+}
 
 void MixControlsDialog::openFor(Engine& engine, const QUuid& key, QWidget* parent)
 {

@@ -29,6 +29,8 @@ class Engine;
 
 namespace ui {
 
+class MixControls;
+
 class MixControlsDialog : public QDialog {
     Q_OBJECT
 
@@ -36,6 +38,8 @@ public:
     // Opens, or brings forward, the dialog of a Mix input; nothing for a
     // key that names no input or an input of another type.
     static void openFor(Engine& engine, const QUuid& key, QWidget* parent);
+    // openFor as the kit's MixControls, for the window's context.
+    static MixControls& opener();
 
     MixControlsDialog(Engine& engine, const QUuid& key, QWidget* parent);
 
