@@ -57,6 +57,16 @@ QImage CpuMixFrames::setMixPicture(const QUuid& key, const QImage& picture)
     return previous;
 }
 
+QHash<QUuid, quint64> CpuMixFrames::revisions() const
+{
+    QHash<QUuid, quint64> out = mixRevisions;
+    for (const QUuid& key : source.keys()) {
+        if (!out.contains(key))
+            out.insert(key, source.frameRevision(key));
+    }
+    return out;
+}
+
 void CpuMixFrames::keepOnly(const QList<QUuid>& keep)
 {
     for (auto it = mixPictures.begin(); it != mixPictures.end();) {
@@ -96,6 +106,7 @@ const QImage* CpuCompositor::busImage(Bus bus) const
         return &programImage;
     if (previewStale_) {
         previewStale_ = false;
+        previewRevisions_ = mixFrames_->revisions();
         renderScene(previewScene_, previewImage);
     }
     return &previewImage;
@@ -151,8 +162,12 @@ void CpuCompositor::render(const Scene& programme, const Scene& preview, quint64
     if (callback)
         prepareRgba(programFrame_, programImage.size());
     drawScene(programme, programImage, callback ? &programFrame_ : nullptr);
-    previewScene_ = preview;
-    previewStale_ = true;
+    // The preview drawn last stays while its scene and every picture it may
+    // read (a look's layers name other inputs) are what they were.
+    if (previewStale_ || !(preview == previewScene_) || mixFrames_->revisions() != previewRevisions_) {
+        previewScene_ = preview;
+        previewStale_ = true;
+    }
     if (callback)
         callback(CpuFrame{programFrame_, frameNumber, timeNs});
 }

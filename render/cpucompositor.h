@@ -11,7 +11,10 @@
 // false); tolv::OutputFrames owns one for its route, output and multiview
 // pictures and calls composeMixes and renderScene directly. The preview is
 // drawn when its picture is asked for (busImage), once per rendered frame,
-// so that a run where nothing shows the preview does not pay for it. The
+// so that a run where nothing shows the preview does not pay for it, and
+// only when its scene or the revision of an input's picture moved since it
+// was last drawn (a preview that stays during a programme transition is
+// drawn once). The
 // programme frame handed on and the Mix pictures reuse their memory from
 // frame to frame unless a receiver still holds the last one.
 //
@@ -53,6 +56,9 @@ public:
     // Drops every composed picture whose key is not in `keep`.
     void keepOnly(const QList<QUuid>& keep);
     bool hasMixPicture(const QUuid& key) const { return mixPictures.contains(key); }
+    // The revision of every picture it serves: the source's keys and the
+    // composed Mix inputs.
+    QHash<QUuid, quint64> revisions() const;
 
 private:
     const FrameSource& source;
@@ -100,6 +106,7 @@ private:
     mutable QImage previewImage;
     mutable Scene previewScene_;    // drawn into previewImage when asked for
     mutable bool previewStale_ = false;
+    mutable QHash<QUuid, quint64> previewRevisions_; // of the pictures when the preview was drawn
     QImage programFrame_;           // the RGBA copy handed to the callback
     mutable QImage scratch_;        // pictures asked for in RGBA are drawn here first
     QHash<QUuid, QImage> spareMixPictures_;  // each Mix input's picture before last

@@ -205,6 +205,7 @@ private slots:
     void mixesComposedBeforeDirectDrawing();
     void degenerateItemDrawsNothing();
     void redrawsOnlyOnChange();
+    void previewDrawnAgainOnlyWhenItChanged();
     void effectsMatchThePainter_data();
     void effectsMatchThePainter();
     void repeatedPicturesFollowTheirChanges();
@@ -469,6 +470,51 @@ void TestCpuCompositor::redrawsOnlyOnChange()
     render.removeProgramSink(id);
     render.frameStep();
     QCOMPARE(rendered.count(), 4);
+}
+
+void TestCpuCompositor::previewDrawnAgainOnlyWhenItChanged()
+{
+    // A preview showing a picture in picture of the halves over blue.
+    Rig rig;
+    Scene preview = showing(kBlue);
+    SceneLayer layer;
+    layer.input = kHalves;
+    layer.progress = 1.0;
+    layer.rect = QRectF(0.25, 0.25, 0.5, 0.5);
+    preview.layers.append(layer);
+    Scene programme = showing(kRed);
+    programme.target = kBlue;
+    programme.effect = QStringLiteral("Fade");
+
+    // While the programme moves and the preview stays, its picture is not
+    // drawn again: it keeps its memory untouched.
+    programme.progress = 0.2;
+    rig.compositor.render(programme, preview, 1, 0);
+    const qint64 drawn = rig.compositor.busImage(Bus::Preview)->cacheKey();
+    QCOMPARE(*rig.compositor.busImage(Bus::Preview), painted(preview, rig.frames, kSize));
+    programme.progress = 0.6;
+    rig.compositor.render(programme, preview, 2, 0);
+    QCOMPARE(rig.compositor.busImage(Bus::Preview)->cacheKey(), drawn);
+    COMPARE_PIXEL(rig.programme(1, 1), qRgb(102, 0, 153));
+
+    // A new picture of an input it shows, of an input it does not show (a
+    // look's layer may show it), a changed scene, an input gone: each is
+    // drawn, and drawn as a fresh compositor draws it.
+    const QUuid other = QUuid::createUuid();
+    const auto check = [&](int frame) {
+        rig.compositor.render(programme, preview, quint64(frame), 0);
+        const QImage* image = rig.compositor.busImage(Bus::Preview);
+        QVERIFY2(image->cacheKey() != drawn, qPrintable(QString::number(frame)));
+        QCOMPARE(*image, painted(preview, rig.frames, kSize));
+    };
+    rig.frames.set(kHalves, patterned(kSize, 3));
+    check(3);
+    rig.frames.set(other, solid(kSize, Qt::green));
+    check(4);
+    preview.layers[0].rect = QRectF(0.5, 0.5, 0.5, 0.5);
+    check(5);
+    rig.frames.remove(kHalves);
+    check(6);
 }
 
 void TestCpuCompositor::effectsMatchThePainter_data()
