@@ -153,6 +153,31 @@ QString MonitorView::overlayPlateText() const
     return QStringLiteral("OVL ") + numbers.join(QStringLiteral(" · "));
 }
 
+QString MonitorView::headerSignature() const
+{
+    const theme::Palette& colours = theme::palette();
+    const OverlayStatus& status = overlayStatus();
+    QStringList parts;
+    for (const QColor& colour : {colours.window, colours.text, colours.textDim, colours.buttonHover, tallyColour(),
+                                 theme::programText(), theme::previewText()})
+        parts << QString::number(colour.rgba(), 16);
+    parts << QString::number(width()) << theme::uiFont(11, true).key() << theme::uiFont(12, true).key();
+    if (role_ == Program) {
+        bool nearEnd = false;
+        parts << bar_.remainingText(&nearEnd) << QString::number(int(nearEnd));
+    }
+    parts << overlayPlateText() << QString::number(status.coverChannel);
+    if (!status.heldChannels.isEmpty()) {
+        const YouTubeNotices* notices = context_.service<YouTubeNotices>();
+        parts << QStringLiteral("held") << (notices ? notices->policyNotice() : QString())
+              << (notices ? notices->policyNoticeShort() : QString());
+    }
+    if (const InputItem* item = busInput(); item && engine_.numberOf(item->key) >= 1)
+        parts << QString::number(engine_.numberOf(item->key)) << inputDisplayTitle(*item);
+    parts << litIcons_.join(QLatin1Char(',')) << hoverIcon_ << QString::number(int(fadeToBlackShown()));
+    return parts.join(QChar(0x1f));
+}
+
 void MonitorView::paintHeader(QPainter& painter)
 {
     const int w = width();

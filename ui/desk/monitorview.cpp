@@ -10,6 +10,7 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QWindow>
@@ -70,7 +71,12 @@ MonitorView::MonitorView(Role role, PanelContext& context, QWidget* parent)
         container_->setFocusPolicy(Qt::NoFocus);
         container_->setGeometry(pictureArea());
     } else if (renderEngine_) {
-        connect(renderEngine_, &RenderEngine::framesReady, this, qOverload<>(&QWidget::update));
+        // A frame changes the picture: the header and the frame stay unless
+        // what the header shows moved with it.
+        connect(renderEngine_, &RenderEngine::framesReady, this, [this] {
+            repaintHeader();
+            update(pictureArea());
+        });
     }
 
     connect(&engine_, &Engine::stateChanged, this, [this] {
@@ -242,15 +248,19 @@ void MonitorView::paintFrame(QPainter& painter) const
     painter.fillRect(QRect(w - 2, kHeaderHeight, 2, h - kHeaderHeight), colour);
 }
 
-void MonitorView::paintEvent(QPaintEvent*)
+void MonitorView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    paintHeader(painter);
+    const QRegion& region = event->region();
+    if (region.intersects(QRect(0, 0, width(), kHeaderHeight)))
+        paintCachedHeader(painter);
     paintFrame(painter);
     if (container_)
         return;
 
     const QRect area = pictureArea();
+    if (!region.intersects(area))
+        return;
     QRect imageRect = area;
     const Compositor* compositor = this->compositor();
     const QImage* image = compositor ? compositor->busImage(bus()) : nullptr;
@@ -271,8 +281,25 @@ void MonitorView::paintPicture(QPainter& painter, const QImage& picture, const Q
         return;
     if (!draw_)
         draw_ = std::make_unique<CpuDraw>();
-    if (scaled_.size() != area.size())
+    if (scaled_.size() != area.size()) {
         scaled_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        scaledKey_ = 0;
+    }
+    // The same picture in the same place: the last scaling still holds.
+    if (scaledKey_ != picture.cacheKey() || scaledRect_ != imageRect) {
+        scaledKey_ = 0;
+        scalePicture(picture, area, imageRect);
+        scaledKey_ = picture.cacheKey();
+        scaledRect_ = imageRect;
+    }
+    // The picture was drawn over black, so it is opaque: a plain copy.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(area.topLeft(), scaled_);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void MonitorView::scalePicture(const QImage& picture, const QRect& area, const QRect& imageRect)
+{
     const QRectF r = QRectF(imageRect.translated(-area.topLeft()));
     const float left = float(r.left() / area.width());
     const float top = float(r.top() / area.height());
@@ -283,10 +310,6 @@ void MonitorView::paintPicture(QPainter& painter, const QImage& picture, const Q
     item.corners = {QVector3D(left, top, 1.0f), QVector3D(right, top, 1.0f), QVector3D(right, bottom, 1.0f),
                     QVector3D(left, bottom, 1.0f)};
     draw_->draw(scaled_, {item}, [&picture](const QUuid&) { return picture; });
-    // The picture was drawn over black, so it is opaque: a plain copy.
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(area.topLeft(), scaled_);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void MonitorView::resizeEvent(QResizeEvent* event)
@@ -299,7 +322,26 @@ void MonitorView::resizeEvent(QResizeEvent* event)
 
 void MonitorView::repaintHeader()
 {
-    update(QRect(0, 0, width(), kHeaderHeight));
+    if (headerSignature() != headerKey_)
+        update(QRect(0, 0, width(), kHeaderHeight));
+}
+
+void MonitorView::paintCachedHeader(QPainter& painter)
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize size(int(std::lround(width() * ratio)), int(std::lround(kHeaderHeight * ratio)));
+    const QString key = headerSignature();
+    if (key != headerKey_ || headerImage_.size() != size) {
+        // Opaque like the window it is copied to, so that text is drawn the
+        // same way in both.
+        if (headerImage_.size() != size)
+            headerImage_ = QImage(size, QImage::Format_RGB32);
+        headerImage_.setDevicePixelRatio(ratio);
+        QPainter header(&headerImage_);
+        paintHeader(header);
+        headerKey_ = key;
+    }
+    painter.drawImage(QPoint(0, 0), headerImage_);
 }
 
 void MonitorView::repaintStrip()

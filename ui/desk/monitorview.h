@@ -22,7 +22,10 @@
 // CPU compositor, headless runs, the tests) the monitor paints the
 // compositor's last picture of its bus itself, letterboxed, with the
 // overlays over the picture's own rectangle (the safe-area guides too), on
-// every framesReady.
+// every framesReady. A frame repaints the picture area only; the picture is
+// scaled again only when the compositor's picture or its place changed, and
+// the header is drawn from a picture of it kept until what it shows (its
+// signature) changes.
 //
 // Geometry, w and h the widget's size (clamped to at least 4 × 28 for the
 // picture): header y 0-23; picture area (2, 26, w-4, h-28); strip the
@@ -207,6 +210,8 @@ private:
     // into imageRect, smooth, as QPainter would draw it but with the
     // compositor's vectorised drawing.
     void paintPicture(QPainter& painter, const QImage& picture, const QRect& area, const QRect& imageRect);
+    // Draws the picture into scaled_ (the area's size) at imageRect.
+    void scalePicture(const QImage& picture, const QRect& area, const QRect& imageRect);
     void paintFrame(QPainter& painter) const;
     bool safeAreaShown() const;
     QString markSignature() const;
@@ -215,8 +220,14 @@ private:
     QString inputLabel(const QUuid& key) const;
     // A left press on the chips and cover buttons; true when one took it.
     bool pressHeader(const QPoint& position);
+    // Repaints the header when what it shows changed since it was drawn.
     void repaintHeader();
     void repaintStrip();
+    // Everything the header's drawing reads, as text.
+    QString headerSignature() const;
+    // Draws the kept picture of the header, drawing it again first when its
+    // signature or size changed.
+    void paintCachedHeader(QPainter& painter);
 
     Role role_;
     PanelContext& context_;
@@ -239,6 +250,11 @@ private:
     QString hoverIcon_;
     std::unique_ptr<CpuDraw> draw_;
     QImage scaled_;
+    // What scaled_ was drawn from: the picture's cache key and rectangle.
+    qint64 scaledKey_ = 0;
+    QRect scaledRect_;
+    QImage headerImage_;
+    QString headerKey_;
 };
 
 } // namespace ui

@@ -28,20 +28,37 @@ using ui::MonitorView;
 
 namespace {
 
-// Counts the paint events of a widget.
+// Counts the paint events of a widget and keeps the region of the last.
 class PaintCounter : public QObject {
 public:
     explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
     int paints = 0;
+    QRegion region;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            region = static_cast<QPaintEvent*>(event)->region();
+        }
         return false;
     }
 };
+
+// The header rows as paintHeader draws them now, on an opaque picture.
+QImage freshHeader(MonitorView& view)
+{
+    QImage image(view.width(), 24, QImage::Format_RGB32);
+    QPainter painter(&image);
+    view.paintHeader(painter);
+    return image;
+}
+
+QImage headerOf(MonitorView& view)
+{
+    return view.grab(QRect(0, 0, view.width(), 24)).toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 // On-monitor alerts whose text the test sets, drawn as a yellow plate.
 class FakeAlerts final : public ui::MonitorAlerts {
@@ -168,6 +185,8 @@ private slots:
     void geometry();
     void cpuPathPaintsTheBusPicture();
     void cpuPathOverlaysFollowThePicture();
+    void frameRepaintsThePictureOnly();
+    void keptHeaderFollowsWhatItShows();
     void gpuPathEmbedsTheWindow();
     void gpuOverlayOnlyWhenAnInputChanged();
     void gpuOverlayOfFadeToBlack();
@@ -300,6 +319,72 @@ void MonitorsTest::cpuPathOverlaysFollowThePicture()
     QCOMPARE(withTool.pixelColor(painted.right() - 25, painted.bottom() - 55), QColor(Qt::green));
     programme.view.setToolPainter({}, QStringLiteral("gone"));
     QCOMPARE(programme.view.toolKey(), QString());
+}
+
+void MonitorsTest::frameRepaintsThePictureOnly()
+{
+    test::DeskRig rig;
+    rig.compositor.fill(Qt::red);
+    Monitor programme(rig, MonitorView::Program);
+    QVERIFY(QTest::qWaitForWindowExposed(&programme.view));
+    PaintCounter counter(&programme.view);
+    QCoreApplication::processEvents();
+
+    // A frame with nothing new in the header repaints the picture area alone.
+    int before = counter.paints;
+    emit rig.render.framesReady();
+    QTRY_VERIFY(counter.paints > before);
+    QCOMPARE(counter.region.boundingRect(), programme.view.pictureArea());
+
+    // The compositor's picture changed in place: the new pixels show, though
+    // the picture is the same object in the same place.
+    rig.compositor.images[int(Bus::Programme)].fill(Qt::green);
+    before = counter.paints;
+    emit rig.render.framesReady();
+    QTRY_VERIFY(counter.paints > before);
+    QCOMPARE(pixel(programme.view, programme.view.pictureArea().center()), QColor(Qt::green));
+
+    // A change the header shows (the programme input's name) repaints it.
+    QCoreApplication::processEvents();
+    before = counter.paints;
+    rename(rig.engine, 1, QStringLiteral("Renamed"));
+    QTRY_VERIFY(counter.paints > before);
+    QVERIFY(counter.region.intersects(QRect(0, 0, programme.view.width(), 24)));
+    QVERIFY(programme.view.headerText().endsWith(QStringLiteral("Renamed")));
+    QCOMPARE(headerOf(programme.view), freshHeader(programme.view));
+}
+
+void MonitorsTest::keptHeaderFollowsWhatItShows()
+{
+    test::DeskRig rig;
+    Monitor programme(rig, MonitorView::Program);
+    Monitor preview(rig, MonitorView::Preview);
+    const QUuid video = rig.addInput(InputType::Video, QStringLiteral("clip"), test::DeskRig::Put::Programme);
+    const QString first = keyOf(rig.engine, 1);
+    // Each step changes one thing the header shows; after each, both
+    // headers are what a fresh drawing gives.
+    const QList<std::pair<const char*, std::function<void()>>> steps = {
+        {"first paint", [] {}},
+        {"rename", [&] { rename(rig.engine, 2, QStringLiteral("A much longer name of the preview input")); }},
+        {"remaining time", [&] { rig.engine.reportPlayback(video, 5000, 60000); }},
+        {"near the end", [&] { rig.engine.reportPlayback(video, 58000, 60000); }},
+        {"overlay plate",
+         [&] { QVERIFY(rig.engine.dispatch(QStringLiteral("PreviewOverlayInput2"), first).ok); }},
+        {"lit icon", [&] { preview.view.setHeaderIconLit("safeArea", true); }},
+        {"hovered icon", [&] { preview.view.setHoverIcon("waveform"); }},
+        {"fade to black", [&] { QVERIFY(rig.engine.dispatch(QStringLiteral("FadeToBlack")).ok); }},
+        {"tally colours", [&] { theme::setMonitorColours(QColor(0x20, 0x40, 0xff), QColor(0xff, 0x80, 0x00)); }},
+        {"narrower", [&] { programme.view.resize(500, 300); preview.view.resize(500, 300); }},
+    };
+    const QColor previewTally = theme::preview();
+    const QColor programmeTally = theme::program();
+    for (const auto& [name, step] : steps) {
+        step();
+        QCoreApplication::processEvents();
+        for (MonitorView* view : {&programme.view, &preview.view})
+            QVERIFY2(headerOf(*view) == freshHeader(*view), name);
+    }
+    theme::setMonitorColours(previewTally, programmeTally);
 }
 
 void MonitorsTest::gpuPathEmbedsTheWindow()
