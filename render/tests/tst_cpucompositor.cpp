@@ -55,6 +55,16 @@ Scene showing(const QUuid& base)
     return scene;
 }
 
+// A layer of the input, fully in, placed at rect.
+SceneLayer fullyIn(const QUuid& input, const QRectF& rect)
+{
+    SceneLayer layer;
+    layer.input = input;
+    layer.progress = 1.0;
+    layer.rect = rect;
+    return layer;
+}
+
 // A fine checker over a two-way gradient, different for every seed: a sample
 // taken half a pixel off, or blended with the wrong weight, shows at once.
 // With `holes`, a third of the cells is transparent and the rest partly so.
@@ -477,11 +487,7 @@ void TestCpuCompositor::previewDrawnAgainOnlyWhenItChanged()
     // A preview showing a picture in picture of the halves over blue.
     Rig rig;
     Scene preview = showing(kBlue);
-    SceneLayer layer;
-    layer.input = kHalves;
-    layer.progress = 1.0;
-    layer.rect = QRectF(0.25, 0.25, 0.5, 0.5);
-    preview.layers.append(layer);
+    preview.layers = {fullyIn(kHalves, QRectF(0.25, 0.25, 0.5, 0.5))};
     Scene programme = showing(kRed);
     programme.target = kBlue;
     programme.effect = QStringLiteral("Fade");

@@ -38,6 +38,14 @@ int stackBottom(qsizetype rows)
     return rows > 0 ? kRowPitch * int(rows) + 2 : kMargin;
 }
 
+// Sets a tool tip only when it differs: the column refreshes on every state
+// change (each frame of a transition), and each new tool tip is an event.
+void setToolTipOf(QWidget* widget, const QString& tip)
+{
+    if (widget->toolTip() != tip)
+        widget->setToolTip(tip);
+}
+
 } // namespace
 
 TransitionColumn::TransitionColumn(PanelContext& context, QWidget* parent)
@@ -257,7 +265,7 @@ void TransitionColumn::refresh()
         const QString label = effectLabel(settings.effect);
         if (button->text() != label)
             button->setText(label);
-        button->setToolTip(tr("전환 %1: %2, %3ms (▾ 효과·시간 변경)").arg(n).arg(label).arg(settings.durationMs));
+        setToolTipOf(button, tr("전환 %1: %2, %3ms (▾ 효과·시간 변경)").arg(n).arg(label).arg(settings.durationMs));
         button->setLitColor(transitionLit(QString(), n) ? kLit : QColor());
     }
     ftb_->setLitColor(state.fadeToBlack ? kLit : QColor());
@@ -271,8 +279,8 @@ void TransitionColumn::refresh()
                                                                  : QColor());
         const bool blocked = notices && notices->channelBlocked(engine_, n);
         button->setBlocked(blocked);
-        button->setToolTip(blocked ? notices->blockedTip(engine_, n)
-                                   : tr("오버레이 %1: 이 채널에서 마지막으로 쓴 입력을 켜거나 끕니다").arg(n));
+        setToolTipOf(button, blocked ? notices->blockedTip(engine_, n)
+                                     : tr("오버레이 %1: 이 채널에서 마지막으로 쓴 입력을 켜거나 끕니다").arg(n));
     }
 }
 
