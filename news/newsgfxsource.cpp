@@ -250,6 +250,7 @@ private:
     {
         const news::NewsBarSettings& settings = item.newsBar;
         refresh(engine, item);
+        followProgramme(engine);
         updateClock(engine, settings);
         const int ticker = news::NewsBarRenderer::tickerIndex(settings, time);
         const int weather = news::NewsBarRenderer::weatherIndex(settings, time);
@@ -290,6 +291,23 @@ private:
         }
         theme_ = news::newsTheme(engine);
         people_ = news::newsPeople(engine);
+        dirty_ = true;
+    }
+
+    // The programme's map glides and fades between state changes: the news
+    // area moves it at every frame tick, and sets its target only at the
+    // first tick after a change. A bar on the programme takes the map of
+    // the moment at every frame, so that it fades in with the map and ends
+    // where the map ends.
+    void followProgramme(const Engine& engine)
+    {
+        if (!onAir_)
+            return;
+        const news::NewsArea* area = news::newsAreaOf(engine);
+        if (!area || area->newsRegions() == regions_)
+            return;
+        regions_ = area->newsRegions();
+        settledRegions_ = area->runtime().director.target();
         dirty_ = true;
     }
 

@@ -7,15 +7,27 @@
 // minute or once a second as its clock formats say, keeps a fixed time,
 // pages its ticker, sliding for 300 ms a page, and draws its ticker band in
 // the region the engine shows it in; the pools
-// allocate a bounded number of pictures across many takes.
+// allocate a bounded number of pictures across many takes. A bar added by
+// AddInput in a production wired as the start-up wires it (the input source
+// manager, the render engine's frame steps, the compositor) fades its top
+// band in with the programme's map to full opacity, on its own picture and
+// on the programme; one visible nowhere shows its whole channel bug.
+#include "audio/audioengine.h"
+#include "audio/tests/fakeoutputs.h"
 #include "engine/tests/enginefixture.h"
+#include "media/inputsourcemanager.h"
+#include "media/sourcekinds.h"
 #include "news/newsarea.h"
 #include "news/newsgfxarea.h"
 #include "news/newsgfxsource.h"
 #include "news/quoterenderer.h"
 #include "news/tests/newsgfxareas.h"
+#include "render/cpucompositor.h"
 #include "render/mediacache.h"
+#include "render/renderengine.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include <memory>
@@ -114,6 +126,83 @@ void quoteOnAir(Desk& desk)
     desk.setAccent(QColor(255, 0, 0));
 }
 
+// The engine with the news areas, the media cache, the input source
+// manager with the news kinds, the compositor and the render engine, wired
+// as the start-up wires them, on a manual clock; frames step when asked.
+struct Production {
+    static constexpr QSize kSize{960, 540};
+    static Settings settings()
+    {
+        Settings s;
+        s.display.outputSize = kSize;
+        return s;
+    }
+
+    const bool kinds = (media::installSourceKinds(news::newsGfxSourceKinds()), true);
+    test::Rig rig{settings()};
+    MediaCache cache{rig.engine, kSize};
+    CpuCompositor compositor{cache, kSize};
+    RenderEngine render{rig.engine, cache, compositor, 25.0};
+    media::AudioEngine audio{std::make_shared<test::FakeOutputs>(), {}};
+    media::InputSourceManager sources{rig.engine, cache, audio, &render, settings()};
+
+    Production()
+    {
+        QObject::connect(&render, &RenderEngine::frameTick, &sources, &media::InputSourceManager::onFrame);
+        render.setSceneBuilders([this] { return rig.engine.programScene(); },
+                                [this] { return rig.engine.previewScene(); });
+    }
+    // AddInput of a news bar with the JSON settings; the new input's key.
+    QUuid addBar(const QJsonObject& json)
+    {
+        const QString value = QStringLiteral("NewsBar|Json=")
+            + QString::fromLatin1(QJsonDocument(json).toJson(QJsonDocument::Compact).toBase64());
+        const FunctionResult added = rig.engine.dispatch(QStringLiteral("AddInput"), QString(), value);
+        return added.ok ? rig.state().inputs.last().key : QUuid();
+    }
+    // Frame steps every 40 ms up to ms.
+    void playTo(qint64 ms)
+    {
+        while (rig.clock->now() < ms) {
+            rig.clock->advance(40);
+            render.frameStep();
+        }
+    }
+    const QImage& programme() const { return *compositor.busImage(Bus::Programme); }
+};
+
+// The part of a reference rectangle's pixels on the picture that are the
+// colour at full opacity.
+double share(const QImage& picture, const QRectF& reference, const QColor& colour)
+{
+    const double s = picture.width() / 1920.0;
+    const QRect r = QRectF(reference.x() * s, reference.y() * s, reference.width() * s, reference.height() * s)
+                        .toAlignedRect()
+                        .intersected(picture.rect());
+    int hits = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x)
+            hits += picture.pixel(x, y) == colour.rgba() ? 1 : 0;
+    }
+    return r.isEmpty() ? 0.0 : double(hits) / double(r.width() * r.height());
+}
+
+// The highest alpha of the picture outside a reference rectangle.
+int alphaOutside(const QImage& picture, const QRectF& reference)
+{
+    const double s = picture.width() / 1920.0;
+    const QRect r = QRectF(reference.x() * s, reference.y() * s, reference.width() * s, reference.height() * s)
+                        .toAlignedRect();
+    int alpha = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (!r.contains(x, y))
+                alpha = std::max(alpha, qAlpha(picture.pixel(x, y)));
+        }
+    }
+    return alpha;
+}
+
 } // namespace
 
 class NewsGfxSourcesTest : public QObject {
@@ -133,6 +222,7 @@ private slots:
     void theTickerPages();
     void aBarDrawsItsTickerWhereTheEngineShowsIt();
     void poolsStayBoundedAcrossTakes();
+    void aBarAddedByAddInputShowsItsTopBandOnAir();
 };
 
 void NewsGfxSourcesTest::onlyNewsKindsGetASource()
@@ -418,6 +508,42 @@ void NewsGfxSourcesTest::poolsStayBoundedAcrossTakes()
     QVERIFY(desk.renders() > 30 * 20);
     QVERIFY2(media::newsGfxFrameAllocations(desk.source.get()) <= 4,
              qPrintable(QString::number(media::newsGfxFrameAllocations(desk.source.get()))));
+}
+
+void NewsGfxSourcesTest::aBarAddedByAddInputShowsItsTopBandOnAir()
+{
+    // The first input goes to the programme at once; the programme's map
+    // then fades the channel bug in over the following frames.
+    Production production;
+    const QJsonObject parts{{"top", true}, {"headline", false}, {"ticker", false}};
+    const QUuid bar = production.addBar({{"parts", parts}, {"channelBug", "ZEVO"}, {"liveChip", true}});
+    QVERIFY(!bar.isNull());
+    QCOMPARE(production.rig.state().program, bar);
+    production.playTo(2000);
+
+    const QColor live = news::newsTheme(production.rig.engine).live;
+    const QRectF chip(1752.0, 100.0, 72.0, 24.0);
+    const QRectF band(1600.0, 40.0, 240.0, 100.0); // the channel bug with its chip
+    const QImage& picture = production.cache.frame(bar);
+    QCOMPARE(picture.size(), Production::kSize);
+    // The chip's fill in the theme's live colour, fully opaque, around its text.
+    QVERIFY2(share(picture, chip, live) > 0.4, qPrintable(QString::number(share(picture, chip, live))));
+    QCOMPARE(alphaOutside(picture, band), 0);
+    // The programme shows the same over black.
+    QVERIFY2(share(production.programme(), chip, live) > 0.4,
+             qPrintable(QString::number(share(production.programme(), chip, live))));
+    QCOMPARE(production.programme().pixel(480, 400), qRgb(0, 0, 0));
+
+    // A second bar, visible nowhere, is laid out alone with its measured
+    // channel bug: its whole chip shows on its own picture. It changes the
+    // state, not the first bar's picture.
+    const QImage before = picture.copy();
+    const QUuid second = production.addBar({{"parts", parts}, {"channelBug", "TWO"}, {"liveChip", true}});
+    QVERIFY(!second.isNull());
+    production.playTo(3000);
+    QCOMPARE(production.cache.frame(bar), before);
+    const double alone = share(production.cache.frame(second), chip, live);
+    QVERIFY2(alone > 0.4, qPrintable(QString::number(alone)));
 }
 
 QTEST_MAIN(NewsGfxSourcesTest)
