@@ -369,13 +369,11 @@ void buildOmt(const QString& fields, const QList<InputItem>& inputs, InputItem& 
     }
     const QString source = parts.isEmpty() ? QString() : parts.first().trimmed();
     if (source.startsWith(QLatin1String("omt://"), Qt::CaseInsensitive)) {
-        const QUrl url(source);
-        if (!url.isValid() || url.host().isEmpty() || url.port() < 1) {
+        if (!isOmtSource(source)) {
             error = QStringLiteral("OMT address must be omt://host:port.");
             return;
         }
-    } else if (source.isEmpty() ? device.isEmpty()
-                                : !(source.contains(QLatin1Char('(')) && source.endsWith(QLatin1Char(')')))) {
+    } else if (source.isEmpty() ? device.isEmpty() : !isOmtSource(source)) {
         error = QStringLiteral("OMT source must be \"HOST (Name)\" or omt://host:port.");
         return;
     }
@@ -409,6 +407,16 @@ void buildOmt(const QString& fields, const QList<InputItem>& inputs, InputItem& 
 }
 
 } // namespace
+
+bool isOmtSource(const QString& text)
+{
+    const QString source = text.trimmed();
+    if (source.startsWith(QLatin1String("omt://"), Qt::CaseInsensitive)) {
+        const QUrl url(source);
+        return url.isValid() && !url.host().isEmpty() && url.port() >= 1;
+    }
+    return source.contains(QLatin1Char('(')) && source.endsWith(QLatin1Char(')'));
+}
 
 // The kinds are tried in a fixed order, the first word that matches decides.
 bool ExtrasArea::buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error)

@@ -45,6 +45,10 @@ private:
     QString secretsFolder_;
 };
 
+// Whether AddInput of the kind "OMT" takes text as its source: "HOST
+// (Name)" or an address omt://host:port.
+bool isOmtSource(const QString& text);
+
 class ExtrasArea final : public Area {
 public:
     explicit ExtrasArea(AreaContext& context)

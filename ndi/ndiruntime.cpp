@@ -53,3 +53,13 @@ const Problem& status()
 }
 
 } // namespace tolv::ndi::runtime
+
+namespace tolv::ndi {
+
+bool builtWithSdk()
+{
+    const int kind = runtime::status().kind;
+    return kind != Problem::RuntimeMissing && kind != Problem::RuntimeUnloadable && kind != Problem::NotBuilt;
+}
+
+} // namespace tolv::ndi

@@ -46,4 +46,10 @@ Problem probe(const QStringList& folders);
 const Problem& status();
 
 } // namespace runtime
+
+// True when the NDI runtime library was found and loads (runtime::status()
+// is neither kind 3 nor kind 4); the add-input picker offers NDI sources
+// only then.
+bool builtWithSdk();
+
 } // namespace tolv::ndi

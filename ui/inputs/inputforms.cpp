@@ -3,6 +3,7 @@
 #include "platform/slideexport.h"
 #include "sources/inputextras.h"
 #include "ui/inputs/inputselectdialog.h"
+#include "ui/inputs/sourceforms.h"
 #include "ui/theme/addinputparts.h"
 
 #include <QCheckBox>
@@ -60,6 +61,11 @@ InputForm* createInputForm(int type, QWidget* parent)
     case Type::Photos: return new PhotosForm(parent);
     case Type::ImageSequence: return new ImageSequenceForm(parent);
     case Type::PowerPoint: return new PowerPointForm(parent);
+    case Type::NetworkSource: return new NetworkSourceForm(parent);
+    case Type::WebBrowser: return new WebBrowserForm(parent);
+    case Type::Stream: return new StreamForm(parent);
+    case Type::VideoDelay: return new VideoDelayForm(parent);
+    case Type::DisplayCapture: return new DisplayCaptureForm(parent);
     default: break;
     }
     if (!ownedElsewhere(type))

@@ -98,13 +98,12 @@ private slots:
 
     void init() { QSettings().clear(); }
 
-    // The picker builds these pages itself, the title, network source,
-    // browser, stream, delay and capture forms are not built, and numbers
-    // outside the table have none.
+    // The picker builds these pages itself, the title form is not built,
+    // and numbers outside the table have none.
     void factoryNull_data()
     {
         QTest::addColumn<int>("type");
-        for (int type : {0, 1, 3, 13, 14, 15, 16, 23, -1, 29, 6, 7, 9, 17, 19, 25})
+        for (int type : {0, 1, 3, 13, 14, 15, 16, 23, -1, 29, 19})
             QTest::newRow(qPrintable(QString::number(type))) << type;
     }
 

@@ -1,0 +1,562 @@
+#include "ui/inputs/sourceforms.h"
+
+#include "engine/settings/settings.h"
+#include "ndi/ndiruntime.h"
+#include "platform/web/webhost.h"
+#include "sources/desktopcapturesource.h"
+#include "ui/inputs/inputselectdialog.h"
+#include "ui/inputs/sourcepages.h"
+#include "ui/theme/theme.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tolv::ui {
+
+namespace {
+
+const char* const kNetworkPageKey = "inputSelect/networkPage";
+
+QVBoxLayout* column(QWidget* form, int left, int top, int right, int bottom)
+{
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(left, top, right, bottom);
+    return layout;
+}
+
+QString trueFalse(bool on)
+{
+    return on ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// A row that ends with one push button at its right.
+QPushButton* addButtonRow(QVBoxLayout* layout, const QString& text, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* button = new QPushButton(text, parent);
+    sizeFormButton(button);
+    row->addWidget(button);
+    layout->addLayout(row);
+    return button;
+}
+
+} // namespace
+
+// --- network sources ---
+
+NetworkSourceForm::NetworkSourceForm(QWidget* parent)
+    : NetworkSourceForm(ndi::builtWithSdk(), parent)
+{
+}
+
+NetworkSourceForm::NetworkSourceForm(bool withNdi, QWidget* parent)
+    : InputForm(parent)
+{
+    QVBoxLayout* layout = column(this, 6, 6, 10, 10);
+    omt_ = new OmtSourcePage(this);
+    connect(omt_, &OmtSourcePage::changed, this, &InputForm::changed);
+    connect(omt_, &OmtSourcePage::activated, this, &InputForm::activated);
+    if (!withNdi) {
+        auto* note = new QLabel(tr("NDI 지원 없이 빌드됨: 이 목록에는 OMT 소스만 나옵니다."), this);
+        note->setObjectName(QStringLiteral("ndiNotBuiltNote"));
+        note->setWordWrap(true);
+        layout->addWidget(note);
+        layout->addWidget(omt_, 1);
+        return;
+    }
+    auto* row = new QHBoxLayout;
+    choice_ = addSubChoice(row, {QStringLiteral("NDI®"), QStringLiteral("OMT")}, this);
+    layout->addLayout(row);
+    ndi_ = new NdiSourcePage(this);
+    connect(ndi_, &NdiSourcePage::changed, this, &InputForm::changed);
+    connect(ndi_, &NdiSourcePage::activated, this, &InputForm::activated);
+    pages_ = new QStackedWidget(this);
+    pages_->addWidget(ndi_);
+    pages_->addWidget(omt_);
+    layout->addWidget(pages_, 1);
+    showPage(QSettings().value(QLatin1String(kNetworkPageKey)).toString() == QLatin1String("OMT") ? 1 : 0);
+    connect(choice_, &QButtonGroup::idClicked, this, [this](int id) {
+        showPage(id);
+        QSettings().setValue(QLatin1String(kNetworkPageKey), id == 1 ? QStringLiteral("OMT") : QStringLiteral("NDI"));
+    });
+}
+
+void NetworkSourceForm::showPage(int id)
+{
+    if (!pages_)
+        return;
+    pages_->setCurrentIndex(id);
+    choice_->button(id)->setChecked(true);
+    emit changed();
+}
+
+QString NetworkSourceForm::addInputValue() const
+{
+    if (pages_ && pages_->currentWidget() == ndi_)
+        return ndi_->addInputValue();
+    return omt_->addInputValue();
+}
+
+void NetworkSourceForm::setValue(const QString& value)
+{
+    if (ndi_ && value.startsWith(QLatin1String("NDI|"), Qt::CaseInsensitive)) {
+        showPage(0);
+        ndi_->selectSource(value.mid(4));
+        return;
+    }
+    showPage(1);
+    omt_->selectSource(value.startsWith(QLatin1String("OMT|")) ? value.mid(4) : value);
+}
+
+// --- display capture ---
+
+QStringList listedWindows(const QStringList& descriptions)
+{
+    static const QRegularExpression numberOnly(QStringLiteral("^Window 0x[0-9a-fA-F]+$"));
+    QStringList listed;
+    for (const QString& description : descriptions) {
+        if (!description.trimmed().isEmpty() && !numberOnly.match(description).hasMatch())
+            listed << description;
+    }
+    return listed;
+}
+
+DisplayCaptureForm::DisplayCaptureForm(QWidget* parent)
+    : InputForm(parent)
+{
+    const char* const context = "tolv::ui::DesktopForm";
+    QVBoxLayout* layout = column(this, 6, 6, 10, 10);
+    sources_ = new QListWidget(this);
+    sources_->setObjectName(QStringLiteral("displayCaptureSources"));
+    sources_->setViewMode(QListView::IconMode);
+    sources_->setIconSize(QSize(96, 54));
+    sources_->setGridSize(QSize(170, 100));
+    sources_->setResizeMode(QListView::Adjust);
+    sources_->setMovement(QListView::Static);
+    sources_->setWordWrap(true);
+    layout->addWidget(sources_, 1);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QCoreApplication::translate(context, "창 캡처 방법"), this));
+    method_ = new QComboBox(this);
+    method_->addItems({QStringLiteral("Default"), QStringLiteral("GDI"), QStringLiteral("WindowsGraphicsCapture"),
+                       QStringLiteral("DWM")});
+    method_->setToolTip(QCoreApplication::translate(
+        context, "ZEVO는 운영체제 캡처(Qt: Windows Graphics Capture / DXGI)를 씁니다. 다른 방법은 저장만 합니다."));
+    row->addWidget(method_);
+    row->addStretch();
+    auto* refreshButton = new QPushButton(QCoreApplication::translate(context, "새로 고침"), this);
+    sizeFormButton(refreshButton);
+    row->addWidget(refreshButton);
+    layout->addLayout(row);
+
+    auto* hint = new QLabel(QCoreApplication::translate(context,
+                                                        "다른 PC의 화면은 그 PC에 '%1 화면 보내기'를 설치하면 'NDI / "
+                                                        "OMT'에 저절로 나타납니다. 설치 없이 브라우저 링크로 받으려면 "
+                                                        "'%2'를 쓰세요.")
+                                .arg(QCoreApplication::applicationName(),
+                                     InputSelectDialog::typeName(InputSelectDialog::PcCapture)),
+                            this);
+    hint->setObjectName(QStringLiteral("displayCaptureHint"));
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
+
+    connect(refreshButton, &QPushButton::clicked, this, &DisplayCaptureForm::refresh);
+    connect(sources_, &QListWidget::itemSelectionChanged, this, &InputForm::changed);
+    connect(sources_, &QListWidget::itemDoubleClicked, this, &InputForm::activated);
+    refresh();
+}
+
+void DisplayCaptureForm::refresh()
+{
+    sources_->clear();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        const int n = int(i) + 1;
+        QPixmap picture(96, 54);
+        picture.fill(QColor(0x2b, 0x5f, 0xa8));
+        {
+            QPainter painter(&picture);
+            painter.setPen(Qt::white);
+            painter.setFont(theme::uiFont(18, true));
+            painter.drawText(picture.rect(), Qt::AlignCenter, QString::number(n));
+        }
+        const QSize size = screens.at(i)->geometry().size();
+        auto* item = new QListWidgetItem(QIcon(picture),
+                                         QCoreApplication::translate("tolv::ui::DesktopForm", "디스플레이 %1\n%2x%3")
+                                             .arg(n)
+                                             .arg(size.width())
+                                             .arg(size.height()),
+                                         sources_);
+        item->setData(Qt::UserRole, QStringLiteral("Display%1").arg(n));
+    }
+    QStringList descriptions;
+    for (const media::CapturableWindow& window : media::capturableWindows())
+        descriptions << window.description;
+    const QStringList windows = listedWindows(descriptions);
+    if (!windows.isEmpty()) {
+        QPixmap picture(96, 54);
+        picture.fill(QColor(0x3a, 0x40, 0x48));
+        {
+            QPainter painter(&picture);
+            painter.setPen(QPen(QColor(0xc8, 0xcd, 0xd3), 1));
+            painter.drawRect(QRect(QPoint(6, 6), QPoint(88, 46)));
+            painter.fillRect(QRect(QPoint(6, 6), QPoint(89, 13)), QColor(0x56, 0x5e, 0x68));
+        }
+        for (const QString& description : windows) {
+            auto* item = new QListWidgetItem(QIcon(picture), description, sources_);
+            item->setData(Qt::UserRole, QStringLiteral("Window:") + description);
+        }
+    }
+    emit changed();
+}
+
+QString DisplayCaptureForm::addInputValue() const
+{
+    const QListWidgetItem* item = sources_->currentItem();
+    if (!item || !item->isSelected())
+        return QString();
+    return QStringLiteral("DesktopCapture|%1|%2").arg(item->data(Qt::UserRole).toString(), method_->currentText());
+}
+
+void DisplayCaptureForm::setValue(const QString& value)
+{
+    for (int i = 0; i < sources_->count(); ++i) {
+        if (sources_->item(i)->data(Qt::UserRole).toString() == value) {
+            sources_->setCurrentRow(i);
+            return;
+        }
+    }
+}
+
+// --- streams ---
+
+StreamForm::StreamForm(QWidget* parent)
+    : InputForm(parent)
+{
+    QVBoxLayout* layout = column(this, 40, 6, 10, 10);
+    form_ = new QFormLayout;
+    layout->addLayout(form_);
+
+    type_ = new QComboBox(this);
+    type_->setFixedWidth(500);
+    type_->addItems({QStringLiteral("RTSP over UDP"), QStringLiteral("RTSP over TCP"),
+                     QStringLiteral("Transport Stream over UDP"), QStringLiteral("Transport Stream over TCP"),
+                     QStringLiteral("Transport Stream over TCP Pull"), QStringLiteral("URL (HTTP / HLS / RTMP)"),
+                     QStringLiteral("SRT (Caller)"), QStringLiteral("SRT (Listener)"),
+                     QStringLiteral("SRT (Rendezvous)")});
+    form_->addRow(tr("스트림 유형"), type_);
+
+    url_ = new QLineEdit(this);
+    url_->setPlaceholderText(QStringLiteral("rtsp://0.0.0.0/stream1"));
+    form_->addRow(QStringLiteral("URL"), url_);
+
+    auto* bufferRow = new QHBoxLayout;
+    bufferSlider_ = new QSlider(Qt::Horizontal, this);
+    bufferSlider_->setFixedWidth(150);
+    buffer_ = new QSpinBox(this);
+    bufferSlider_->setRange(0, 5000);
+    bufferSlider_->setValue(300);
+    buffer_->setRange(0, 5000);
+    buffer_->setValue(300);
+    bufferLabel_ = new QLabel(tr("밀리초"), this);
+    lowLatency_ = new QCheckBox(tr("저지연 모드"), this);
+    bufferRow->addWidget(bufferSlider_);
+    bufferRow->addWidget(buffer_);
+    bufferRow->addWidget(bufferLabel_);
+    bufferRow->addSpacing(60);
+    bufferRow->addWidget(lowLatency_);
+    bufferRow->addStretch();
+    form_->addRow(tr("버퍼"), bufferRow);
+
+    auto spin = [this](int low, int high, int value) {
+        auto* box = new QSpinBox(this);
+        box->setRange(low, high);
+        box->setValue(value);
+        return box;
+    };
+    host_ = new QLineEdit(this);
+    port_ = spin(1, 65535, 5000);
+    latency_ = spin(0, 10000, 200);
+    decoderDelay_ = spin(0, 10000, 0);
+    streamId_ = new QLineEdit(this);
+    passphrase_ = new QLineEdit(this);
+    passphrase_->setEchoMode(QLineEdit::Password);
+    keyLength_ = new QComboBox(this);
+    keyLength_->addItems({QStringLiteral("16"), QStringLiteral("24"), QStringLiteral("32")});
+    keyLength_->setCurrentIndex(2);
+    audioTrack_ = new QComboBox(this);
+    audioTrack_->addItems({tr("전체"), QStringLiteral("1"), QStringLiteral("2")});
+    hardwareDecoder_ = new QCheckBox(tr("하드웨어 디코더 사용"), this);
+    hardwareDecoder_->setChecked(true);
+    listenAddress_ = new QLineEdit(this);
+    listenAddress_->setPlaceholderText(tr("모든 어댑터"));
+    form_->addRow(tr("호스트"), host_);
+    form_->addRow(tr("포트"), port_);
+    form_->addRow(tr("지연 시간 (ms)"), latency_);
+    form_->addRow(tr("디코더 지연 (ms)"), decoderDelay_);
+    form_->addRow(tr("스트림 ID"), streamId_);
+    form_->addRow(tr("암호"), passphrase_);
+    form_->addRow(tr("키 길이"), keyLength_);
+    form_->addRow(tr("오디오 트랙"), audioTrack_);
+    form_->addRow(hardwareDecoder_);
+    form_->addRow(tr("수신 주소"), listenAddress_);
+    srtOnly_ = {host_,     port_,     latency_,    decoderDelay_,   streamId_,
+                passphrase_, keyLength_, audioTrack_, hardwareDecoder_};
+
+    auto* about = new QPlainTextEdit(this);
+    about->setReadOnly(true);
+    about->setPlainText(
+        tr("FFmpeg(LGPL) 라이브러리로 RTSP·Transport Stream(UDP·TCP)·HTTP·HLS·RTMP·SRT 스트림을 엽니다.\n스트림 "
+           "유형(전송 방식)·버퍼·저지연 모드·SRT 지연 시간·디코더 지연·암호·하드웨어 디코더를 적용합니다.\nFFmpeg "
+           "라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장 플레이어로 엽니다."));
+    layout->addWidget(about, 1);
+    QPushButton* clear = addButtonRow(layout, tr("지우기"), this);
+
+    connect(type_, &QComboBox::currentIndexChanged, this, [this] {
+        updateRows();
+        emit changed();
+    });
+    connect(url_, &QLineEdit::textChanged, this, &InputForm::changed);
+    connect(host_, &QLineEdit::textChanged, this, &InputForm::changed);
+    connect(bufferSlider_, &QSlider::valueChanged, buffer_, &QSpinBox::setValue);
+    connect(buffer_, &QSpinBox::valueChanged, bufferSlider_, &QSlider::setValue);
+    connect(clear, &QPushButton::clicked, this, [this] {
+        for (QLineEdit* field : {url_, host_, streamId_, passphrase_})
+            field->clear();
+    });
+    updateRows();
+}
+
+void StreamForm::updateRows()
+{
+    const QString type = type_->currentText();
+    const bool srt = type.startsWith(QLatin1String("SRT"));
+    for (QWidget* widget : srtOnly_)
+        form_->setRowVisible(widget, srt);
+    form_->setRowVisible(url_, !srt);
+    form_->setRowVisible(listenAddress_, type == QLatin1String("Transport Stream over UDP")
+                                             || type == QLatin1String("Transport Stream over TCP")
+                                             || type == QLatin1String("SRT (Listener)"));
+}
+
+QString StreamForm::listenSuffix() const
+{
+    const QString address = listenAddress_->text().trimmed();
+    if (address.isEmpty() || !form_->isRowVisible(listenAddress_))
+        return QString();
+    return QLatin1Char('|') + address;
+}
+
+QString StreamForm::addInputValue() const
+{
+    const QString type = type_->currentText();
+    if (type.startsWith(QLatin1String("SRT"))) {
+        const QString host = host_->text().trimmed();
+        const bool listener = type.contains(QLatin1String("Listener"));
+        if (host.isEmpty() && !listener)
+            return QString();
+        QUrl address;
+        address.setScheme(QStringLiteral("srt"));
+        address.setHost(host.isEmpty() ? QStringLiteral("0.0.0.0") : host);
+        address.setPort(port_->value());
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("mode"), listener ? QStringLiteral("listener")
+                                                   : type.contains(QLatin1String("Rendezvous"))
+                                                       ? QStringLiteral("rendezvous")
+                                                       : QStringLiteral("caller"));
+        query.addQueryItem(QStringLiteral("latency"), QString::number(qint64(latency_->value()) * 1000));
+        if (!passphrase_->text().isEmpty()) {
+            query.addQueryItem(QStringLiteral("passphrase"), passphrase_->text());
+            query.addQueryItem(QStringLiteral("pbkeylen"), keyLength_->currentText());
+        }
+        if (!streamId_->text().isEmpty())
+            query.addQueryItem(QStringLiteral("streamid"), streamId_->text());
+        address.setQuery(query);
+        return QStringLiteral("Stream|%1|%2|%3|%4|%5|%6|%7")
+                   .arg(address.toString(), type, QString::number(buffer_->value()),
+                        trueFalse(lowLatency_->isChecked()), QString::number(decoderDelay_->value()),
+                        trueFalse(hardwareDecoder_->isChecked()), QString::number(audioTrack_->currentIndex()))
+               + listenSuffix();
+    }
+    const QString text = url_->text().trimmed();
+    const QUrl url(text, QUrl::TolerantMode);
+    if (text.isEmpty() || !url.isValid() || url.scheme().isEmpty())
+        return QString();
+    const QString word = type.startsWith(QLatin1String("URL")) ? QStringLiteral("URL") : type;
+    QString value = QStringLiteral("Stream|%1|%2|%3|%4")
+                        .arg(text, word, QString::number(buffer_->value()), trueFalse(lowLatency_->isChecked()));
+    const QString suffix = listenSuffix();
+    if (!suffix.isEmpty())
+        value += QStringLiteral("|0|True|0") + suffix;
+    return value;
+}
+
+void StreamForm::setValue(const QString& value)
+{
+    url_->setText(value);
+}
+
+// --- video delay ---
+
+VideoDelayForm::VideoDelayForm(QWidget* parent)
+    : InputForm(parent)
+{
+    const Settings settings = Settings::load();
+    frameRate_ = settings.display.frameRate;
+    const QSize output = settings.display.outputSize;
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(30, 14, 20, 20);
+    grid->setHorizontalSpacing(12);
+    const Qt::Alignment labelAlign = Qt::AlignRight | Qt::AlignVCenter;
+    auto addBox = [&](int row, const QString& label, const QString& item, const QString& tip) {
+        grid->addWidget(new QLabel(label, this), row, 0, labelAlign);
+        auto* box = new QComboBox(this);
+        box->addItem(item);
+        box->setFixedWidth(370);
+        box->setToolTip(tip);
+        grid->addWidget(box, row, 1);
+        return box;
+    };
+    addBox(0, tr("출처:"), QStringLiteral("Output"), tr("카메라 입력을 출처로 쓰는 것은 다음 단계에서 구현합니다"));
+    addBox(1, tr("해상도:"), QStringLiteral("%1x%2").arg(output.width()).arg(output.height()), QString())
+        ->setEnabled(false);
+    addBox(2, tr("저장 방식:"), tr("JPEG 메모리 버퍼"),
+           tr("저장 코덱 대신 메모리 안 JPEG 프레임으로 지연을 만듭니다. 클립 저장은 아직 없습니다."));
+    grid->addWidget(new QLabel(tr("초:"), this), 3, 0, labelAlign);
+    seconds_ = new QSlider(Qt::Horizontal, this);
+    seconds_->setRange(1, 120);
+    seconds_->setValue(20);
+    seconds_->setTickPosition(QSlider::TicksBelow);
+    seconds_->setTickInterval(5);
+    seconds_->setFixedWidth(370);
+    grid->addWidget(seconds_, 3, 1);
+    info_ = new QLabel(this);
+    grid->addWidget(info_, 4, 1, Qt::AlignHCenter);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(5, 1);
+
+    connect(seconds_, &QSlider::valueChanged, this, [this] {
+        updateInfo();
+        emit changed();
+    });
+    updateInfo();
+}
+
+void VideoDelayForm::updateInfo()
+{
+    const int seconds = seconds_->value();
+    const double frames = frameRate_ * seconds;
+    info_->setText(tr("%1프레임, %2초 @ %3 FPS (약 %4 MB)")
+                       .arg(QString::number(frames, 'f', 1))
+                       .arg(seconds)
+                       .arg(QString::number(frameRate_, 'f', 2))
+                       .arg(std::lround(frames * 0.3)));
+}
+
+QString VideoDelayForm::addInputValue() const
+{
+    return QStringLiteral("VideoDelay|%1").arg(seconds_->value());
+}
+
+void VideoDelayForm::setValue(const QString& value)
+{
+    seconds_->setValue(value.toInt(nullptr, 10));
+}
+
+// --- web pages ---
+
+WebBrowserForm::WebBrowserForm(QWidget* parent)
+    : InputForm(parent)
+{
+    QVBoxLayout* layout = column(this, 20, 6, 10, 10);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    grid->addWidget(new QLabel(QStringLiteral("URL"), this), 0, 0, right);
+    url_ = new QLineEdit(this);
+    grid->addWidget(url_, 0, 1, 1, 4);
+    grid->addWidget(new QLabel(tr("너비"), this), 1, 0, right);
+    width_ = new QSpinBox(this);
+    width_->setRange(16, 3840);
+    width_->setValue(1920);
+    grid->addWidget(width_, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("CSS"), this), 1, 2, Qt::AlignRight | Qt::AlignTop);
+    css_ = new QPlainTextEdit(this);
+    css_->setFixedHeight(70);
+    grid->addWidget(css_, 1, 3, 3, 2);
+    grid->addWidget(new QLabel(tr("높이"), this), 2, 0, right);
+    height_ = new QSpinBox(this);
+    height_->setRange(16, 2160);
+    height_->setValue(1080);
+    grid->addWidget(height_, 2, 1);
+    grid->addWidget(new QLabel(tr("브라우저 버전"), this), 3, 0, right);
+    auto* versionRow = new QHBoxLayout;
+    auto* version = new QComboBox(this);
+    version->addItem(platform::webHostStatus());
+    auto* noGpu = new QCheckBox(tr("GPU 가속 끄기"), this);
+    noGpu->setEnabled(false);
+    noGpu->setToolTip(tr("WebView2는 항상 GPU 합성을 씁니다"));
+    versionRow->addWidget(version);
+    versionRow->addWidget(noGpu);
+    grid->addLayout(versionRow, 3, 1);
+    grid->setColumnStretch(4, 1);
+
+    auto* area = new QFrame(this);
+    area->setFrameShape(QFrame::Box);
+    layout->addWidget(area, 1);
+    QPushButton* clear = addButtonRow(layout, tr("지우기"), this);
+
+    connect(url_, &QLineEdit::textChanged, this, &InputForm::changed);
+    connect(clear, &QPushButton::clicked, this, [this] {
+        url_->clear();
+        css_->clear();
+    });
+}
+
+QString WebBrowserForm::addInputValue() const
+{
+    const QString url = url_->text().trimmed();
+    if (url.isEmpty() || !QUrl::fromUserInput(url).isValid())
+        return QString();
+    QString value = QStringLiteral("Browser|%1|%2x%3").arg(url).arg(width_->value()).arg(height_->value());
+    const QString css = css_->toPlainText().trimmed();
+    if (!css.isEmpty())
+        value += QLatin1Char('|') + css;
+    return value;
+}
+
+void WebBrowserForm::setValue(const QString& value)
+{
+    url_->setText(value);
+}
+
+} // namespace tolv::ui
+
+#include "moc_sourceforms.cpp"
