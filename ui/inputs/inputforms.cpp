@@ -4,6 +4,7 @@
 #include "sources/inputextras.h"
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/inputs/sourceforms.h"
+#include "ui/inputs/titleform.h"
 #include "ui/theme/addinputparts.h"
 
 #include <QCheckBox>
@@ -66,6 +67,7 @@ InputForm* createInputForm(int type, QWidget* parent)
     case Type::Stream: return new StreamForm(parent);
     case Type::VideoDelay: return new VideoDelayForm(parent);
     case Type::DisplayCapture: return new DisplayCaptureForm(parent);
+    case Type::Title: return new TitleForm(parent);
     default: break;
     }
     if (!ownedElsewhere(type))

@@ -3,13 +3,12 @@
 // builds the form of every picker type.
 //
 // createInputForm makes the list, photo folder, image sequence and
-// presentation forms here, the network source, display capture, stream,
-// video delay and web page forms of sourceforms.h, and the forms of other
-// folders' kinds through the kit's add-input parts
-// (ui/theme/addinputparts.h), where their owners register them; it makes
-// none for the types whose pages the picker builds itself, for the title
-// type (its form is not built yet) and for a type whose owner registered
-// nothing.
+// presentation forms here, the title form (titleform.h), the network
+// source, display capture, stream, video delay and web page forms
+// (sourceforms.h), and the forms of other folders' kinds through the kit's
+// add-input parts (ui/theme/addinputparts.h), where their owners register
+// them; it makes none for the types whose pages the picker builds itself
+// and for a type whose owner registered nothing.
 //
 // The path forms (PathForm) hold a path field with Browse, the type's
 // recent list ("inputSelect/recent/..." in the settings store, newest

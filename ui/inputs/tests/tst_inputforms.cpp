@@ -98,12 +98,12 @@ private slots:
 
     void init() { QSettings().clear(); }
 
-    // The picker builds these pages itself, the title form is not built,
-    // and numbers outside the table have none.
+    // The picker builds these pages itself, and numbers outside the table
+    // have none.
     void factoryNull_data()
     {
         QTest::addColumn<int>("type");
-        for (int type : {0, 1, 3, 13, 14, 15, 16, 23, -1, 29, 19})
+        for (int type : {0, 1, 3, 13, 14, 15, 16, 23, -1, 29})
             QTest::newRow(qPrintable(QString::number(type))) << type;
     }
 
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(youTube->addInputValue(), QStringLiteral("8"));
         QCOMPARE(capture->addInputValue(), QStringLiteral("28"));
         QVERIFY(!ui::createInputForm(Picker::Camera, &parent));
-        QVERIFY(!ui::createInputForm(Picker::Title, &parent));
+        QCOMPARE(ui::createInputForm(Picker::Title, &parent)->metaObject()->className(), "tolv::ui::TitleForm");
         ui::installAddInputParts({});
     }
 

@@ -1,0 +1,71 @@
+#pragma once
+// tolv::ui::TitleForm: the add-input form of title inputs, a gallery of the
+// built-in title templates with one tab per family plus All and Recent, a
+// search field and a field for a template file of the user's own. Its
+// value is "Title|" and a template reference (a built-in id, or a template
+// file path with "/"); accepting remembers the reference first in
+// "inputSelect/recentTitles" (at most 24, each once).
+//
+// Thumbnails are rendered on the GUI thread by a zero-interval timer in
+// slices that start no new preview after 24 ms, only while the form is
+// visible, and are kept for the whole run in a process-wide cache.
+//
+// Threads: GUI thread only (the form, the search helpers and the cache).
+
+#include "ui/theme/inputform.h"
+
+#include <QList>
+
+class QLineEdit;
+class QListWidget;
+class QTabBar;
+class QTimer;
+
+namespace tolv {
+
+struct TitleTemplate;
+
+namespace ui {
+
+// The text case-folded without white space, middle dots, hyphens,
+// underscores and full stops: what the title search compares.
+QString normalizedSearchText(const QString& text);
+// Whether a template's name, id, family name, kind label or file name
+// holds search (already normalised); an empty search matches every one.
+bool matchesSearch(const TitleTemplate& tpl, const QString& search);
+
+class TitleForm : public InputForm {
+    Q_OBJECT
+
+public:
+    explicit TitleForm(QWidget* parent);
+
+    QString addInputValue() const override;
+    void onAccepted() override;
+    // Selects the gallery item of a reference on the All tab; a reference
+    // the gallery does not hold goes into the template file field.
+    void setValue(const QString& value) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refreshGallery();
+    void renderThumbnails();
+    void browse();
+
+    struct Pending {
+        int row = 0;
+        const TitleTemplate* tpl = nullptr;
+    };
+
+    QLineEdit* search_ = nullptr;
+    QLineEdit* file_ = nullptr;
+    QTabBar* families_ = nullptr;
+    QListWidget* gallery_ = nullptr;
+    QTimer* thumbnails_ = nullptr;
+    QList<Pending> queue_;
+};
+
+} // namespace ui
+} // namespace tolv
