@@ -298,12 +298,19 @@ private slots:
         QVERIFY(shown<QLabel>(picker, [](QLabel* l) { return l->text().contains("슬라이드쇼"); }));
         QVERIFY(!okButton(picker)->isEnabled());
         QVERIFY(picker.addInputValue().isEmpty());
-        // A type without a form yet: the placeholder names the phase.
-        picker.selectType(Picker::Stream);
+        // A type whose owner registered no form: the placeholder names the
+        // phase.
+        picker.selectType(Picker::Comments);
         QLabel* pending = shown<QLabel>(picker, [](QLabel* l) { return l->text().contains("단계"); });
         QVERIFY(pending);
-        QCOMPARE(pending->text(), QStringLiteral("스트림 / SRT 입력은 3단계에서 구현합니다."));
+        QCOMPARE(pending->text(), QStringLiteral("%1 입력은 %2단계에서 구현합니다.")
+                                      .arg(Picker::typeName(Picker::Comments))
+                                      .arg(Picker::typePhase(Picker::Comments)));
         QVERIFY(!okButton(picker)->isEnabled());
+        // The stream type has its form.
+        picker.selectType(Picker::Stream);
+        QVERIFY(!shown<QLabel>(picker, [](QLabel* l) { return l->text().contains("단계에서 구현"); }));
+        QVERIFY(shown<QComboBox>(picker, [](QComboBox* c) { return c->itemText(0) == "RTSP over UDP"; }));
     }
 
     void fileValues_data()
