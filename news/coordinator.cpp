@@ -481,10 +481,11 @@ bool GraphicsDirector::update(qint64 now)
     stepList(c.sourceLabels, a.sourceLabels, b.sourceLabels, p);
     stepList(c.textBoxes, a.textBoxes, b.textBoxes, p);
 
+    // The step that lands on the target moved the map too: it reports the
+    // move, so that whoever redraws on moves shows the settled map.
     if (t >= double(std::max(moveMs_, fadeMs_))) {
         current_ = to_;
         animating_ = false;
-        return false;
     }
     return true;
 }

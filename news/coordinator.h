@@ -162,7 +162,9 @@ public:
     // changes nothing (not even the durations); any other starts a movement
     // from the map of the moment. Negative durations count as 0.
     void setTarget(const RegionMap& map, qint64 now, int moveMs, int fadeMs);
-    // Steps the movement to now; true while it still moves.
+    // Steps the movement to now; true when the map moved on this step, the
+    // step that lands on the target included (animating() says whether it
+    // still moves).
     bool update(qint64 now);
     // Ends any movement at the target.
     void snap();

@@ -534,9 +534,10 @@ void NewsCoordinatorTest::directorMovesAndFades()
     director.setTarget(back, 1200, 280, 160);
     QCOMPARE(director.current().headline.rect.y(), standing);
     QVERIFY(director.update(1479));
-    QVERIFY(!director.update(1480));
+    QVERIFY(director.update(1480)); // the landing step is a move
     QCOMPARE(director.current(), back);
     QVERIFY(!director.animating());
+    QVERIFY(!director.update(1500));
     // Snap ends a movement at once.
     director.setTarget(target, 2000, 280, 160);
     director.snap();
@@ -556,8 +557,9 @@ void NewsCoordinatorTest::directorKeepsAnEqualTarget()
     const RegionMap moving = director.current();
     director.setTarget(target, 250, 1000, 1000); // equal: not restarted, durations kept
     QCOMPARE(director.moveMs(), 280);
-    QVERIFY(!director.update(380));
+    QVERIFY(director.update(380));
     QCOMPARE(director.current(), target);
+    QVERIFY(!director.update(400));
     QVERIFY(moving != target);
 }
 

@@ -68,6 +68,7 @@ private slots:
     void initTestCase() { QVERIFY(ensureFonts()); }
 
     void labelOnTheProgramme();
+    void aFadingLabelEndsOpaqueOnTheLastAnnouncedScene();
     void noLabelsNoPictures();
     void labelFollowsItsInput();
     void deletedInputLosesItsLabel();
@@ -120,6 +121,48 @@ void NewsLayerPicturesTest::labelOnTheProgramme()
     const double width = desk.news().newsLabelLayout(red).width;
     QCOMPARE(QColor(picture.pixel(int(1824 - width) - 3, 74)), QColor(Qt::red));
     QVERIFY(QColor(picture.pixel(int(1824 - width) + 3, 74)) != QColor(Qt::red));
+}
+
+void NewsLayerPicturesTest::aFadingLabelEndsOpaqueOnTheLastAnnouncedScene()
+{
+    // A renderer builds the programme again only when the engine's render
+    // revision moves. A label fading in on the programme must therefore be
+    // announced on the frame its fade lands, or the programme keeps it just
+    // short of full opacity.
+    Desk desk;
+    QVERIFY(desk.call("AddInput", QString(), QStringLiteral("Colour|FF0000")).ok);
+    const QUuid red = desk.engine.lastAddedKey();
+    QVERIFY(desk.call("CutDirect", desk.name(red)).ok);
+    desk.tickAt(0);
+    desk.tickAt(5000);
+    desk.source(red, kFootage);
+    const auto labelLayer = [&red](const Scene& scene) -> std::optional<SceneLayer> {
+        for (const SceneLayer& layer : scene.layers) {
+            if (layer.input == newsLabelKey(red))
+                return layer;
+        }
+        return std::nullopt;
+    };
+    const int fadeMs = desk.news().newsTheme().motion.base;
+    quint64 seen = desk.engine.renderRevision();
+    Scene announced = desk.engine.programScene();
+    QList<double> steps;
+    // Frames every 40 ms, one of them exactly where the fade ends.
+    for (qint64 ms = 5000 + 40; ms <= 5000 + fadeMs + 200; ms += 40) {
+        desk.tickAt(ms);
+        if (desk.engine.renderRevision() == seen)
+            continue;
+        seen = desk.engine.renderRevision();
+        announced = desk.engine.programScene();
+        if (const std::optional<SceneLayer> layer = labelLayer(announced))
+            steps.append(layer->progress);
+    }
+    QVERIFY(fadeMs % 40 == 0);
+    QVERIFY2(steps.size() >= 3, qPrintable(QString::number(steps.size())));
+    QVERIFY(steps.first() < 1.0); // it did fade in
+    QCOMPARE(steps.last(), 1.0);
+    QVERIFY(desk.news().newsRegions() == desk.news().runtime().director.target());
+    QCOMPARE(announced, desk.engine.programScene());
 }
 
 void NewsLayerPicturesTest::noLabelsNoPictures()
