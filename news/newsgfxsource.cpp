@@ -49,6 +49,20 @@ public:
 protected:
     virtual void updateAt(Engine& engine, const InputItem& item, qint64 time) = 0;
     qint64 now() const { return context().engine ? context().engine->clock()->now() : 0; }
+    // The programme's map glides and fades between state changes: the news
+    // area moves it at every frame tick, and sets its target only at the
+    // first tick after a change. A picture on the programme that shows as
+    // its regions do takes the map of the moment at every frame, so that it
+    // fades with the map and ends where the map ends. True when the map of
+    // the moment differs from shown, which then holds it.
+    static bool followProgramme(const Engine& engine, news::RegionMap& shown)
+    {
+        const news::NewsArea* area = news::newsAreaOf(engine);
+        if (!area || area->newsRegions() == shown)
+            return false;
+        shown = area->newsRegions();
+        return true;
+    }
     QTime localTime() const { return wallClock_ ? wallClock_() : QTime::currentTime(); }
     // The staged picture into the media cache under the staged key.
     void showStaged(const QImage& picture)
@@ -104,6 +118,7 @@ private:
     void updateAt(Engine& engine, const InputItem& item, qint64 time) override
     {
         refresh(engine, item.quote, time);
+        followQuoteRegion(engine);
         renderStaged(time);
         renderOnAir(item.quote, time);
     }
@@ -125,10 +140,8 @@ private:
         placement_ = news::newsPlacement(engine, key());
         // A full-frame card over the programme shares the screen through the
         // on-air coordinator: it shows as its quote region does.
-        const news::RegionMap regions = news::newsRegionsFor(engine, key());
-        opacity_ = 1.0;
-        if (placement_.overlay && placement_.fullFrame)
-            opacity_ = regions.quote.visible ? regions.quote.opacity : 0.0;
+        regions_ = news::newsRegionsFor(engine, key());
+        opacity_ = regionOpacity();
         if (settings.animations
             && ((placement_.onProgram && !before.onProgram) || (placement_.visible && !before.visible)))
             onAirSince_ = time;
@@ -152,6 +165,30 @@ private:
                 stagedLayout_ = news::quoteStagedLayout(engine, key());
         }
         stagedDirty_ = true;
+        dirty_ = true;
+    }
+
+    // How much the card shows: a full-frame overlay as its quote region,
+    // anything else in full.
+    double regionOpacity() const
+    {
+        if (!placement_.overlay || !placement_.fullFrame)
+            return 1.0;
+        return regions_.quote.visible ? regions_.quote.opacity : 0.0;
+    }
+
+    // A full-frame overlay on the programme fades with the programme's quote
+    // region at every frame, not only when the state changed; the card
+    // renders again only when its opacity moved.
+    void followQuoteRegion(const Engine& engine)
+    {
+        if (!placement_.onProgram || !placement_.overlay || !placement_.fullFrame
+            || !followProgramme(engine, regions_))
+            return;
+        const double opacity = regionOpacity();
+        if (opacity == opacity_)
+            return;
+        opacity_ = opacity;
         dirty_ = true;
     }
 
@@ -226,6 +263,7 @@ private:
     bool hadFrame_ = false;
     std::shared_ptr<const news::QuoteLayout> layout_;
     news::Placement placement_;
+    news::RegionMap regions_; // the map the card's opacity was taken from
     news::Theme theme_;
     QList<news::Person> people_;
     QList<news::Outlet> outlets_;
@@ -250,7 +288,10 @@ private:
     {
         const news::NewsBarSettings& settings = item.newsBar;
         refresh(engine, item);
-        followProgramme(engine);
+        if (onAir_ && followProgramme(engine, regions_)) {
+            settledRegions_ = news::newsRegionsSettledFor(engine, key());
+            dirty_ = true;
+        }
         updateClock(engine, settings);
         const int ticker = news::NewsBarRenderer::tickerIndex(settings, time);
         const int weather = news::NewsBarRenderer::weatherIndex(settings, time);
@@ -291,23 +332,6 @@ private:
         }
         theme_ = news::newsTheme(engine);
         people_ = news::newsPeople(engine);
-        dirty_ = true;
-    }
-
-    // The programme's map glides and fades between state changes: the news
-    // area moves it at every frame tick, and sets its target only at the
-    // first tick after a change. A bar on the programme takes the map of
-    // the moment at every frame, so that it fades in with the map and ends
-    // where the map ends.
-    void followProgramme(const Engine& engine)
-    {
-        if (!onAir_)
-            return;
-        const news::NewsArea* area = news::newsAreaOf(engine);
-        if (!area || area->newsRegions() == regions_)
-            return;
-        regions_ = area->newsRegions();
-        settledRegions_ = area->runtime().director.target();
         dirty_ = true;
     }
 

@@ -11,7 +11,9 @@
 // AddInput in a production wired as the start-up wires it (the input source
 // manager, the render engine's frame steps, the compositor) fades its top
 // band in with the programme's map to full opacity, on its own picture and
-// on the programme; one visible nowhere shows its whole channel bug.
+// on the programme; one visible nowhere shows its whole channel bug. A
+// full-frame quote card on an overlay channel fades in with the programme's
+// quote region to full opacity.
 #include "audio/audioengine.h"
 #include "audio/tests/fakeoutputs.h"
 #include "engine/tests/enginefixture.h"
@@ -160,6 +162,12 @@ struct Production {
         const FunctionResult added = rig.engine.dispatch(QStringLiteral("AddInput"), QString(), value);
         return added.ok ? rig.state().inputs.last().key : QUuid();
     }
+    // AddInput of the type and value; the new input's key.
+    QUuid add(const QString& value)
+    {
+        const FunctionResult added = rig.engine.dispatch(QStringLiteral("AddInput"), QString(), value);
+        return added.ok ? rig.state().inputs.last().key : QUuid();
+    }
     // Frame steps every 40 ms up to ms.
     void playTo(qint64 ms)
     {
@@ -223,6 +231,7 @@ private slots:
     void aBarDrawsItsTickerWhereTheEngineShowsIt();
     void poolsStayBoundedAcrossTakes();
     void aBarAddedByAddInputShowsItsTopBandOnAir();
+    void aFullFrameQuoteOverlayEndsItsFadeOpaque();
 };
 
 void NewsGfxSourcesTest::onlyNewsKindsGetASource()
@@ -544,6 +553,45 @@ void NewsGfxSourcesTest::aBarAddedByAddInputShowsItsTopBandOnAir()
     QCOMPARE(production.cache.frame(bar), before);
     const double alone = share(production.cache.frame(second), chip, live);
     QVERIFY2(alone > 0.4, qPrintable(QString::number(alone)));
+}
+
+void NewsGfxSourcesTest::aFullFrameQuoteOverlayEndsItsFadeOpaque()
+{
+    // A full-frame quote card on an overlay channel over the programme shows
+    // as the programme's quote region does, and that region fades in over
+    // frames after the state changed: the card's picture follows it to full
+    // opacity.
+    Production production;
+    QVERIFY(!production.add(QStringLiteral("Colour|0000FF")).isNull());
+    const QString json = QString::fromLatin1(
+        QJsonDocument(QJsonObject{{"template", "article"}, {"text", "A quotation that fills a line or two."}})
+            .toJson(QJsonDocument::Compact)
+            .toBase64());
+    const QUuid card = production.add(QStringLiteral("Quote|Json=") + json);
+    QVERIFY(!card.isNull());
+    production.playTo(1000);
+    QVERIFY(production.rig.engine
+                .dispatch(QStringLiteral("OverlayInput1In"), card.toString(QUuid::WithoutBraces), QString())
+                .ok);
+    const auto maxAlpha = [](const QImage& picture) {
+        int alpha = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                alpha = std::max(alpha, qAlpha(picture.pixel(x, y)));
+        }
+        return alpha;
+    };
+    QList<int> alphas;
+    for (qint64 ms = 1040; ms <= 3000; ms += 40) {
+        production.playTo(ms);
+        alphas.append(maxAlpha(production.cache.frame(card)));
+    }
+    // It faded in: partly shown on the way, opaque at the end.
+    QVERIFY(std::any_of(alphas.cbegin(), alphas.cend(), [](int alpha) { return alpha > 0 && alpha < 255; }));
+    const news::NewsArea& area = *news::newsAreaOf(production.rig.engine);
+    QVERIFY(area.newsRegions().quote.visible);
+    QCOMPARE(area.newsRegions().quote.opacity, 1.0);
+    QCOMPARE(maxAlpha(production.cache.frame(card)), 255);
 }
 
 QTEST_MAIN(NewsGfxSourcesTest)
