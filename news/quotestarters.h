@@ -1,9 +1,8 @@
 #pragma once
 // The starter content of a new article of each quote template, as quote
-// JSON that newQuoteItem (news/quotejson.h) reads over the new article.
-//
-// A stand-in until the template samples and starters land: every template
-// starts empty (an empty object).
+// JSON that newQuoteItem (news/quotejson.h) reads over the new article:
+// empty rows to fill in, preset row labels or chat sides, and the comment
+// card's hidden account. Templates without rows start from an empty object.
 //
 // Threads: pure function, any thread.
 

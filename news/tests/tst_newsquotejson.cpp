@@ -455,7 +455,9 @@ void QuoteJsonTest::newItems()
     QCOMPARE(same.cardTemplate, QuoteTemplate::Bars);
     QCOMPARE(same.itemSteps, 0);
     QCOMPARE(same.size, current.size);
-    QVERIFY(same.text.isEmpty() && same.items.isEmpty());
+    // The bars starter's three empty rows.
+    QVERIFY(same.text.isEmpty());
+    QCOMPARE(same.items, QList<QuoteItem>(3));
     const QuoteContent other = newQuoteItem(QuoteTemplate::Speech, current);
     QCOMPARE(other.cardTemplate, QuoteTemplate::Speech);
     QCOMPARE(other.itemSteps, -1);
