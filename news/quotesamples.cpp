@@ -31,19 +31,6 @@ SourceDate novemberDate(int day)
     return date;
 }
 
-QuoteItem row(const QString& label, const QString& value, const QString& unit, const QString& text,
-              const QString& note, int side = 0)
-{
-    QuoteItem item;
-    item.label = label;
-    item.value = value;
-    item.unit = unit;
-    item.text = text;
-    item.note = note;
-    item.side = side;
-    return item;
-}
-
 void fillBase(QuoteSettings& s)
 {
     QuoteSpeaker& first = s.speakers[0];
@@ -108,49 +95,49 @@ void fillTemplate(QuoteSettings& s)
     case T::Comments:
         s.headline = QStringLiteral("▶ 한빛시 예산 토론회 다시 보기");
         s.note = QStringLiteral("1,204개");
-        s.items = {row(QStringLiteral("산책하는고양이"), QStringLiteral("312"), {},
-                       QStringLiteral("공급 일정을 구별로 공개하자는 제안 좋네요."), QStringLiteral("2일 전")),
-                   row(QStringLiteral("출근길버스"), QStringLiteral("88"), {},
-                       QStringLiteral("대상 확대도 같이 논의됐으면 합니다."), QStringLiteral("1일 전")),
-                   row(QStringLiteral("한빛천러너"), QStringLiteral("41"), {},
-                       QStringLiteral("착공이 늦어지면 버스 노선이라도 먼저 늘려 주세요."), QStringLiteral("5시간 전"))};
+        s.items = {QuoteItem{QStringLiteral("산책하는고양이"), QStringLiteral("312"), {},
+                       QStringLiteral("공급 일정을 구별로 공개하자는 제안 좋네요."), QStringLiteral("2일 전")},
+                   QuoteItem{QStringLiteral("출근길버스"), QStringLiteral("88"), {},
+                       QStringLiteral("대상 확대도 같이 논의됐으면 합니다."), QStringLiteral("1일 전")},
+                   QuoteItem{QStringLiteral("한빛천러너"), QStringLiteral("41"), {},
+                       QStringLiteral("착공이 늦어지면 버스 노선이라도 먼저 늘려 주세요."), QStringLiteral("5시간 전")}};
         s.source.provider = QStringLiteral("한빛방송 영상 댓글");
         s.itemSteps = 0;
         break;
     case T::Chat:
         s.account = QStringLiteral("박○○");
-        s.items = {row({}, {}, {}, QStringLiteral("내일 회의 자료 받으셨어요?"), QStringLiteral("오후 2:10"), 0),
-                   row({}, {}, {}, QStringLiteral("네, 방금 받았습니다"), QStringLiteral("오후 2:11"), 1),
-                   row({}, {}, {}, QStringLiteral("예산 부분은 발표 전까지 공개하지 말아 주세요"),
-                       QStringLiteral("오후 2:11"), 0),
-                   row({}, {}, {}, QStringLiteral("알겠습니다"), QStringLiteral("오후 2:12"), 1)};
+        s.items = {QuoteItem{{}, {}, {}, QStringLiteral("내일 회의 자료 받으셨어요?"), QStringLiteral("오후 2:10"), 0},
+                   QuoteItem{{}, {}, {}, QStringLiteral("네, 방금 받았습니다"), QStringLiteral("오후 2:11"), 1},
+                   QuoteItem{{}, {}, {}, QStringLiteral("예산 부분은 발표 전까지 공개하지 말아 주세요"),
+                       QStringLiteral("오후 2:11"), 0},
+                   QuoteItem{{}, {}, {}, QStringLiteral("알겠습니다"), QStringLiteral("오후 2:12"), 1}};
         s.source.provider = QStringLiteral("시청자");
         s.itemSteps = 0;
         break;
     case T::Number:
         s.headline = QStringLiteral("10월 한빛시 고용 동향");
-        s.items = {row(QStringLiteral("취업자"), QStringLiteral("52만 4천"), QStringLiteral("명"),
-                       QStringLiteral("1년 전보다 늘어"), QStringLiteral("▲ 1만 2천 명")),
-                   row(QStringLiteral("고용률"), QStringLiteral("62.8"), QStringLiteral("%"),
-                       QStringLiteral("10월 기준 가장 높아"), QStringLiteral("▲ 0.6%p"))};
+        s.items = {QuoteItem{QStringLiteral("취업자"), QStringLiteral("52만 4천"), QStringLiteral("명"),
+                       QStringLiteral("1년 전보다 늘어"), QStringLiteral("▲ 1만 2천 명")},
+                   QuoteItem{QStringLiteral("고용률"), QStringLiteral("62.8"), QStringLiteral("%"),
+                       QStringLiteral("10월 기준 가장 높아"), QStringLiteral("▲ 0.6%p")}};
         s.source.provider = QStringLiteral("한빛시 통계과");
         s.source.date = novemberDate(0);
         break;
     case T::Bars:
         s.headline = QStringLiteral("청년 주거 지원, 가장 먼저 할 일은?");
-        s.items = {row(QStringLiteral("공급 일정 공개"), QStringLiteral("42.5"), {}, {}, {}),
-                   row(QStringLiteral("대상 확대"), QStringLiteral("31.2"), {}, {}, {}),
-                   row(QStringLiteral("임대료 지원"), QStringLiteral("18.4"), {}, {}, {}),
-                   row(QStringLiteral("잘 모름"), QStringLiteral("7.9"), {}, {}, {})};
+        s.items = {QuoteItem{QStringLiteral("공급 일정 공개"), QStringLiteral("42.5"), {}, {}, {}},
+                   QuoteItem{QStringLiteral("대상 확대"), QStringLiteral("31.2"), {}, {}, {}},
+                   QuoteItem{QStringLiteral("임대료 지원"), QStringLiteral("18.4"), {}, {}, {}},
+                   QuoteItem{QStringLiteral("잘 모름"), QStringLiteral("7.9"), {}, {}, {}}};
         s.note = QStringLiteral("11월 7~8일 · 한빛시 18세 이상 1,002명 · 무선 전화 면접 · 표본오차 ±3.1%p (95% 신뢰수준)");
         s.source.provider = QStringLiteral("누리리서치(") + kDaily + QStringLiteral(")");
         break;
     case T::Timeline:
         s.headline = QStringLiteral("도시철도 2호선 연장 경과");
-        s.items = {row(QStringLiteral("2023. 3."), {}, {}, QStringLiteral("연장 계획 발표"), {}),
-                   row(QStringLiteral("2024. 9."), {}, {}, QStringLiteral("기본 설계 완료"), {}),
-                   row(QStringLiteral("2025. 11."), {}, {}, QStringLiteral("지반 조사 시작"), {}),
-                   row(QStringLiteral("2026. 11."), {}, {}, QStringLiteral("착공 1년 연기 발표"), {})};
+        s.items = {QuoteItem{QStringLiteral("2023. 3."), {}, {}, QStringLiteral("연장 계획 발표"), {}},
+                   QuoteItem{QStringLiteral("2024. 9."), {}, {}, QStringLiteral("기본 설계 완료"), {}},
+                   QuoteItem{QStringLiteral("2025. 11."), {}, {}, QStringLiteral("지반 조사 시작"), {}},
+                   QuoteItem{QStringLiteral("2026. 11."), {}, {}, QStringLiteral("착공 1년 연기 발표"), {}}};
         s.source.provider = QStringLiteral("한빛시");
         break;
     case T::FactCheck:
@@ -172,10 +159,10 @@ void fillTemplate(QuoteSettings& s)
     case T::Notice:
         s.section = QStringLiteral("안내");
         s.headline = QStringLiteral("청년 주거 지원 설명회");
-        s.items = {row(QStringLiteral("일시"), {}, {}, QStringLiteral("11월 20일(목) 오후 2시"), {}),
-                   row(QStringLiteral("장소"), {}, {}, QStringLiteral("rivu 별관 2층 대회의실"), {}),
-                   row(QStringLiteral("대상"), {}, {}, QStringLiteral("한빛시에 사는 만 19~39세"), {}),
-                   row(QStringLiteral("문의"), {}, {}, QStringLiteral("한빛시 주거정책과 000-0000"), {})};
+        s.items = {QuoteItem{QStringLiteral("일시"), {}, {}, QStringLiteral("11월 20일(목) 오후 2시"), {}},
+                   QuoteItem{QStringLiteral("장소"), {}, {}, QStringLiteral("rivu 별관 2층 대회의실"), {}},
+                   QuoteItem{QStringLiteral("대상"), {}, {}, QStringLiteral("한빛시에 사는 만 19~39세"), {}},
+                   QuoteItem{QStringLiteral("문의"), {}, {}, QStringLiteral("한빛시 주거정책과 000-0000"), {}}};
         s.note = QStringLiteral("사전 신청 없이 누구나 참석할 수 있습니다.");
         s.source.provider = QStringLiteral("한빛시");
         break;
