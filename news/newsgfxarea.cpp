@@ -18,6 +18,7 @@
 #include "news/quotecards.h"
 #include "news/quotefunctions.h"
 #include "news/quotejson.h"
+#include "news/quotelistfunctions.h"
 #include "news/quotemodel.h"
 #include "news/quotestepfunctions.h"
 #include "news/weather.h"
@@ -113,6 +114,7 @@ void NewsGfxArea::registerFunctions(FunctionTable& table)
     registerHeadlineFunctions(*this, table);
     registerNewsBarFunctions(*this, table);
     registerQuoteCardFunctions(*this, table);
+    registerQuoteListFunctions(*this, table);
 }
 
 NewsArea* NewsGfxArea::news() const

@@ -5,6 +5,8 @@
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
 #include "news/newsgfxarea.h"
+#include "news/outletfunctions.h"
+#include "news/quoteitemfunctions.h"
 #include "news/quotejson.h"
 #include "news/quotelookfunctions.h"
 #include "news/quotemodel.h"
@@ -233,6 +235,8 @@ void registerQuoteCardFunctions(NewsGfxArea& area, FunctionTable& table)
     add("QuoteStage", quoteStage);
     add("QuoteApply", quoteApply);
     add("QuoteRevert", quoteRevert);
+    registerQuoteItemFunctions(area, table);
+    registerOutletFunctions(area, table);
 }
 
 } // namespace tolv::news

@@ -30,6 +30,9 @@ namespace news {
 
 class NewsGfxArea;
 
+// The longest source label text an outlet's name gives a card.
+inline constexpr int kQuoteProviderLength = 16;
+
 // Runs edit on the call's quote card; the reason as a failure when the call
 // finds none, without running edit.
 FunctionResult withQuoteInput(NewsGfxArea& area, const FunctionCall& call,

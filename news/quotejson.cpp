@@ -57,16 +57,6 @@ bool readSpans(const QJsonValue& value, QList<TextSpan>* out, QString* error)
     return true;
 }
 
-// A row field: a string as it is, a number as its row text, else empty.
-QString rowText(const QJsonValue& value)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return quoteNumberText(value.toDouble());
-    return QString();
-}
-
 int rowSide(const QJsonValue& value)
 {
     if (value.isString()) {
@@ -98,11 +88,11 @@ bool readItems(const QJsonValue& value, QList<QuoteItem>* out, QString* error)
             item.text = entry.toString();
         } else if (entry.isObject()) {
             const QJsonObject o = entry.toObject();
-            item.label = rowText(o.value(QLatin1String("label")));
-            item.value = rowText(o.value(QLatin1String("value")));
-            item.unit = rowText(o.value(QLatin1String("unit")));
-            item.text = rowText(o.value(QLatin1String("text")));
-            item.note = rowText(o.value(QLatin1String("note")));
+            item.label = quoteRowText(o.value(QLatin1String("label")));
+            item.value = quoteRowText(o.value(QLatin1String("value")));
+            item.unit = quoteRowText(o.value(QLatin1String("unit")));
+            item.text = quoteRowText(o.value(QLatin1String("text")));
+            item.note = quoteRowText(o.value(QLatin1String("note")));
             item.side = rowSide(o.value(QLatin1String("side")));
         } else {
             return failWith(error, message);
@@ -373,6 +363,15 @@ QString quoteNumberText(double value)
     if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9007199254740992.0)
         return QString::number(qint64(value));
     return QString::number(value, 'g', 6);
+}
+
+QString quoteRowText(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return quoteNumberText(value.toDouble());
+    return QString();
 }
 
 QuoteContent newQuoteItem(QuoteTemplate t, const QuoteContent& current)

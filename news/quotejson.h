@@ -33,6 +33,9 @@ inline constexpr qint64 kMaxQuoteImageFileBytes = (64LL << 20) - 1;
 // 2^53 in size) exactly, any other its shortest general form with up to 6
 // significant digits (42.5, 1.5e+20).
 QString quoteNumberText(double value);
+// A row field of a JSON value: a string as it is, a number as its
+// quoteNumberText, anything else empty.
+QString quoteRowText(const QJsonValue& value);
 
 // A new article for template t with the look of current (its item steps
 // back to automatic for another template), filled with the template's

@@ -17,9 +17,6 @@ namespace tolv::news {
 
 namespace {
 
-// The longest source label text an outlet's name gives.
-constexpr int kProviderLength = 16;
-
 // --- the one-field looks -------------------------------------------------------------
 
 template <class T, T QuoteContent::*field, bool (*parse)(const QString&, T*)>
@@ -76,7 +73,7 @@ FunctionResult setOutlet(NewsGfxArea& area, const FunctionCall& call, InputItem&
     if (!outlet)
         return FunctionResult::failure(QStringLiteral("No outlet %1 in this production (OutletAdd first).").arg(text));
     quote.outlet = outlet->id;
-    quote.source.provider = outlet->name.left(kProviderLength);
+    quote.source.provider = outlet->name.left(kQuoteProviderLength);
     return finishQuoteEdit(area, item);
 }
 

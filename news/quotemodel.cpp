@@ -342,6 +342,15 @@ QString* quoteItemField(QuoteItem& item, const QString& column)
     return nullptr;
 }
 
+int quoteItemSide(const QString& word)
+{
+    const QString side = word.trimmed().toLower();
+    return side == QLatin1String("1") || side == QLatin1String("r") || side == QStringLiteral("나")
+                   || side == QLatin1String("me") || side == QStringLiteral("오른쪽") || side == QLatin1String("right")
+               ? 1
+               : 0;
+}
+
 QuoteItem quoteItemFromLine(QuoteTemplate t, const QString& line, const QuoteItem& base)
 {
     QuoteItem item = base;
@@ -350,11 +359,7 @@ QuoteItem quoteItemFromLine(QuoteTemplate t, const QString& line, const QuoteIte
     for (qsizetype i = 0; i < columns.size() && i < parts.size(); ++i) {
         const QString part = parts.at(i).trimmed();
         if (columns.at(i) == QLatin1String("side")) {
-            const QString side = part.toLower();
-            item.side = side == QLatin1String("1") || side == QLatin1String("r") || side == QStringLiteral("나")
-                    || side == QLatin1String("me") || side == QStringLiteral("오른쪽") || side == QLatin1String("right")
-                ? 1
-                : 0;
+            item.side = quoteItemSide(part);
         } else if (QString* field = quoteItemField(item, columns.at(i))) {
             *field = part;
         }

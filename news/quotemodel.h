@@ -55,6 +55,9 @@ bool quoteItemSteps(const QuoteContent& content);
 QStringList quoteItemColumns(QuoteTemplate t);
 // The text field of that column; null for "side" and any other name.
 QString* quoteItemField(QuoteItem& item, const QString& column);
+// A chat row's side word ("1", "r", "me", "right", "나", "오른쪽", in any
+// case and trimmed: 1, the right side); 0 for any other text.
+int quoteItemSide(const QString& word);
 // The item of one "|"-separated line over base.
 QuoteItem quoteItemFromLine(QuoteTemplate t, const QString& line, const QuoteItem& base);
 QString quoteItemLine(QuoteTemplate t, const QuoteItem& item);

@@ -220,10 +220,16 @@ void FunctionTableTest::wholeTableInOrder()
              << "ChannelBugSet" << "TickerAdd" << "TickerClear" << "TickerOn" << "TickerOff" << "TickerOnOff"
              << "TickerMode" << "WeatherSet" << "WeatherClear" << "ClockSet" << "NewsBarParts" << "NewsBarSet"
              << "NewsBarApply" << "NewsBarRevert" << "HeadlineInsertNext";
-    // Quote cards: the look functions, then the staging functions.
+    // Quote cards: the look, staging, article and outlet functions, then the quote list functions.
     expected << "QuoteBackground" << "QuoteSize" << "QuoteHeadlineWidth" << "QuoteHeadlineVAlign" << "QuoteOutlet"
              << "QuotePoster";
     expected << "QuoteStage" << "QuoteApply" << "QuoteRevert";
+    expected << "QuoteItemSelect" << "QuoteItemNext" << "QuoteItemPrevious" << "QuoteItemPrev" << "QuoteItemAdd"
+             << "QuoteItemNew" << "QuoteItemAddStaged" << "QuoteItemDuplicate" << "QuoteItemRemove"
+             << "QuoteItemMove" << "QuoteItemSet";
+    expected << "OutletAdd" << "OutletUpdate" << "OutletRemove";
+    expected << "QuoteRows" << "QuoteRowAdd" << "QuoteRowSet" << "QuoteRowRemove" << "QuoteRowMove"
+             << "QuoteRowSteps" << "QuoteVerdict" << "QuotePostImage";
     // Graphic inputs.
     expected << "SetGraphic" << "SetGraphicPalette" << "SetGraphicColour";
     // NDI, the last group before the dynamic slots.

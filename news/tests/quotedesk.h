@@ -32,12 +32,14 @@ inline const QString kLongQuoteText = QString(QStringLiteral("긴 기사의 본�
 struct QuoteDesk : Rig {
     news::NewsGfxArea& gfx() { return *news::newsGfxAreaOf(engine); }
 
-    FunctionResult call(const QString& function, const QString& input = QString(), const QString& value = QString())
+    FunctionResult call(const QString& function, const QString& input = QString(), const QString& value = QString(),
+                        const QString& selectedIndex = QString())
     {
         FunctionCall call;
         call.function = function;
         call.input = input;
         call.value = value;
+        call.selectedIndex = selectedIndex;
         return engine.dispatch(call);
     }
     QUuid card(const QString& title = QStringLiteral("Card"))
@@ -99,13 +101,16 @@ inline QString attribute(const QByteArray& document, const QUuid& key, const QSt
 struct QuoteServer : QuoteDesk {
     ApiServer server{engine};
 
-    Reply http(const QString& function, const QString& value = QString(), const QString& input = QString())
+    Reply http(const QString& function, const QString& value = QString(), const QString& input = QString(),
+               const QString& selectedIndex = QString())
     {
         QByteArray target = "/api/?Function=" + QUrl::toPercentEncoding(function);
         if (!input.isEmpty())
             target += "&Input=" + QUrl::toPercentEncoding(input);
         if (!value.isEmpty())
             target += "&Value=" + QUrl::toPercentEncoding(value);
+        if (!selectedIndex.isEmpty())
+            target += "&SelectedIndex=" + QUrl::toPercentEncoding(selectedIndex);
         return httpRequest(server.port(), target);
     }
     QByteArray document() { return httpRequest(server.port(), "/api").body; }
