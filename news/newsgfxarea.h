@@ -33,7 +33,7 @@
 // at the next frame. A card may lie over another input (an input backdrop)
 // unless that input's picture shows the card, directly or through others.
 // The quote card functions are registered after the area's own
-// (quotefunctions.h).
+// (quotefunctions.h), the quote list functions last (quotelistfunctions.h).
 //
 // The free functions are how the sources, painters and state document read
 // it from an engine; each answers the empty value without the area.

@@ -14,6 +14,7 @@
 #include "video/videoarea.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUrl>
 
 namespace tolv::test {
@@ -79,6 +80,17 @@ struct QuoteDesk : Rig {
 inline QString keyText(const QUuid& key)
 {
     return key.toString(QUuid::WithoutBraces);
+}
+
+// A file of these bytes in dir; empty when it cannot be written.
+inline QString fileWith(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(bytes);
+    return path;
 }
 
 inline QString base64(const QByteArray& json)

@@ -59,17 +59,6 @@ QList<news::TextSpan> spans(std::initializer_list<std::pair<int, int>> pairs)
     return list;
 }
 
-// A file of these bytes in dir.
-QString fileWith(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(bytes);
-    return path;
-}
-
 const QString kHello = QStringLiteral("Hello world and more");
 
 } // namespace

@@ -64,16 +64,6 @@ QStringList stagedTexts(const news::QuoteSettings& settings)
     return out;
 }
 
-QString fileWith(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(bytes);
-    return path;
-}
-
 QString rowLines(const news::QuoteSettings& quote)
 {
     QStringList lines;
