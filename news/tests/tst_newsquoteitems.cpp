@@ -256,8 +256,9 @@ void NewsQuoteItemsTest::addingArticles_data()
                                         << "a,b,c" << 1;
     QTest::newRow("add an array") << "QuoteItemAdd" << "[1]" << "" << "Value must be a JSON object (not an object)."
                                   << false << "a,b,c" << 1;
+    // The underlay is checked before the place.
     QTest::newRow("add over its own picture") << "QuoteItemAdd" << R"({"backdrop":{"type":"input","input":"1"}})"
-                                              << "" << "A Quote input cannot be its own background." << false
+                                              << "9" << "A Quote input cannot be its own background." << false
                                               << "a,b,c" << 1;
     QTest::newRow("new of a bad template") << "QuoteItemNew" << "opera" << ""
                                            << "Value must be a template: " + news::quoteTemplateIdList() + "."
