@@ -999,38 +999,6 @@ void Builder::deviceFull(bool tablet)
     placePullouts(scheme);
 }
 
-QRectF Builder::frame(QRectF design, bool full) const
-{
-    if (geometry.boxed)
-        return QRectF(0, 0, geometry.canvasWidth, geometry.canvasHeight);
-    return full ? geometry.region : fitCard(design);
-}
-
-void Builder::library()
-{
-    QRectF design(216, 150, 1488, 720);
-    switch (settings.cardTemplate) {
-    case QuoteTemplate::Document:
-        design = QRectF(300, 138, 1320, 740);
-        break;
-    case QuoteTemplate::Post:
-    case QuoteTemplate::Comments:
-        design = QRectF(420, 140, 1080, 740);
-        break;
-    case QuoteTemplate::PhotoPost:
-        design = QRectF(300, 150, 1320, 720);
-        break;
-    case QuoteTemplate::Chat:
-        design = QRectF(480, 140, 960, 740);
-        break;
-    default:
-        break;
-    }
-    layout->cardRect = frame(design, layout->size == QuoteSize::Full);
-    if (layout->pages.isEmpty())
-        layout->pages.append(QuotePage());
-}
-
 } // namespace quotelayout
 
 QuoteLayout layoutQuote(const QuoteSettings& settings, const QuotePeople& people, const QuoteGeometry& geometry,

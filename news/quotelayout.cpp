@@ -307,7 +307,13 @@ void Builder::mark(QuoteLine& line, const QList<TextSpan>& spans) const
 
 void Builder::bodyPages(const PageSpec& spec, double x, double top, QuoteRole role)
 {
-    for (const PageText& text : paginate(settings.text, spec, measurer)) {
+    textPages(paginate(settings.text, spec, measurer), x, top, role, settings.highlights, 0);
+}
+
+void Builder::textPages(const QList<PageText>& pages, double x, double top, QuoteRole role,
+                        const QList<TextSpan>& highlights, int tag)
+{
+    for (const PageText& text : pages) {
         QuotePage page;
         page.start = text.start;
         page.continued = text.continued;
@@ -316,7 +322,8 @@ void Builder::bodyPages(const PageSpec& spec, double x, double top, QuoteRole ro
             line.x = x;
             line.y = top + line.y;
             line.role = role;
-            mark(line, settings.highlights);
+            line.column = tag;
+            mark(line, highlights);
             page.hasHighlights = page.hasHighlights || !line.highlights.isEmpty();
             page.chars += int(line.text.size());
             page.lines.append(line);

@@ -251,6 +251,26 @@ struct PulloutScheme {
     double overflow = 0.0; // top-down: boxes below this raise "pullout"
 };
 
+// The card frame every data card is laid out in: the card rectangle, the
+// factor for every length of the card (0.3..1.8), its inner margin, and
+// whether it is full size, boxed, or narrow (narrower than 1.3 x its
+// height; only full or boxed frames).
+struct Frame {
+    QRectF rect;
+    double scale = 1.0;
+    double margin = 56.0;
+    bool full = false;
+    bool boxed = false;
+    bool narrow = false;
+
+    bool operator==(const Frame&) const = default;
+};
+
+// A data card footer's source line: label + ": " + the trimmed provider
+// (the provider alone when it holds a colon or the label is empty), then
+// " · " and the absolute date when a year is set; empty without a provider.
+QString sourceLine(const QuoteSettings& settings, const QString& label);
+
 // Fills one layout from a card's settings, its people, geometry and measurer.
 class Builder {
 public:
@@ -300,10 +320,52 @@ public:
     void articleFull();
     void snsFull();
     void deviceFull(bool tablet);
-    // The data cards: for now the card frame and one empty page.
+    // The data cards (templates 7 to 18, news/quotedatablocks.cpp): the
+    // template's card box made into a frame and its card laid out in it;
+    // always leaves a page.
     void library();
-    // A data card's frame from its design rectangle.
-    QRectF frame(QRectF design, bool full) const;
+
+    // The data cards' building blocks (news/quotedatablocks.cpp). Every
+    // run, shape and picture they add lies on layer 0; item -1 = none.
+    // The frame of a card box: fitted into the region (basic), or the
+    // region or box itself (full or boxed) with its scale and margin.
+    Frame frame(QRectF box, bool full) const;
+    // The lowest y of a card's content: above the margin and, boxed, 16
+    // above where the visible part of the box ends.
+    double bottomLimit(const Frame& frame) const;
+    // The card background (and cardRect): role and radius (-1 = the theme's)
+    // on the card rectangle, with the soft shadow unless boxed.
+    void openCard(const Frame& frame, QuoteRole role = QuoteRole::Card, double radius = -1.0);
+    // text() on layer 0 given the item and colour; the run's width.
+    double put(int item, const QString& text, QPointF at, int size, int weight, QuoteRole role, Qt::Alignment align,
+               double maxWidth, int minSize, const char* flagName, const QColor& colour = QColor());
+    // The height of the trimmed text fitted into width in at most maxLines
+    // lines, size down to minSize: 1.18 p + (n - 1) x round(lineSpacing x p);
+    // 0 for an empty text. sizeOut gets the chosen size p.
+    double blockHeight(const QString& text, double width, int size, int minSize, int weight, double lineSpacing,
+                       int maxLines, int* sizeOut = nullptr) const;
+    // The same fit laid out as runs from top (first baseline top + 0.92 p),
+    // aligned in the width; raises flagName when it still does not fit.
+    double block(int item, const QString& text, double x, double top, double width, int size, int minSize, int weight,
+                 double lineSpacing, int maxLines, QuoteRole role, Qt::Alignment align, const char* flagName,
+                 int* sizeOut = nullptr);
+    // A shape of the item without shadow; valid until the next shape.
+    QuoteShape& shapeAt(int item, QRectF rect, QuoteRole role, double radius,
+                        QuoteShapeKind kind = QuoteShapeKind::Rect);
+    QuoteShape& icon(int item, QuoteIcon icon, QRectF rect, QuoteRole role, const QColor& colour = QColor());
+    // The optional accent chip and the article's headline (with an accent
+    // bar unless centred) from y; the y below them.
+    double titleRow(const Frame& frame, double y, bool centred, const QString& chip, QuoteRole role);
+    // The source line and the note (up to two lines) at the content bottom;
+    // the y above them.
+    double footer(const Frame& frame, const QString& source, const QString& note, QuoteRole role);
+    // Paged text into the layout's pages at (x, top) with the highlights
+    // marked and tag as the lines' column; always leaves a page.
+    void textPages(const QList<PageText>& pages, double x, double top, QuoteRole role,
+                   const QList<TextSpan>& highlights, int tag);
+    // The article's items the template shows, at most its limit (beyond it
+    // "items" is raised).
+    QList<QuoteItem> shownItems();
 
     const QuoteSettings& settings;
     const QuotePeople& people;
@@ -313,5 +375,10 @@ public:
 };
 
 } // namespace quotelayout
+
+// A fact-check verdict's colour (unproven for any unknown value) and the ink
+// for text on it: white where white reaches a contrast of 3, else #15181D.
+QColor quoteVerdictColour(QuoteVerdict verdict);
+QColor quoteVerdictInk(QuoteVerdict verdict);
 
 } // namespace tolv::news
