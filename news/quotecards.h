@@ -12,6 +12,8 @@
 
 namespace tolv::news {
 
+struct FitResult;
+
 // The layout of one card; every template and size gives at least one step.
 QuoteLayout layoutQuote(const QuoteSettings& settings, const QuotePeople& people, const QuoteGeometry& geometry,
                         const TextMeasurer& measurer);
@@ -27,6 +29,10 @@ namespace quotelayout {
 int rpx(double value, int low, int high);
 // A data card frame's inner margin: 0.045 x width within [24, 56].
 double innerMargin(double width);
+// A data card text fitted into at most maxLines lines of width (at least
+// 10), the size down to minSize in steps of 2, without letter spacing.
+FitResult fitBlock(const QString& text, double width, int size, int minSize, int weight, int maxLines,
+                   const TextMeasurer& measurer);
 
 } // namespace quotelayout
 

@@ -41,20 +41,6 @@ int roundHalfAway(double value)
     return int(std::lround(value));
 }
 
-// One block's fit: at most maxLines lines of width, size down to minSize.
-FitResult fitBlock(const QString& text, double width, int size, int minSize, int weight, int maxLines,
-                   const TextMeasurer& measurer)
-{
-    FitSpec spec;
-    spec.width = std::max(width, 10.0);
-    spec.tiers = {FitTier{std::max(maxLines, 1), size, std::min(std::max(minSize, 1), size), 0}};
-    spec.step = 2;
-    spec.weight = weight;
-    spec.tracking = 0.0;
-    spec.maxSqueeze = 0.08;
-    return fit(text, spec, measurer);
-}
-
 double blockExtent(const FitResult& fitted, int size, double lineSpacing, int* sizeOut)
 {
     const int p = fitted.size > 0 ? fitted.size : size;
@@ -73,13 +59,13 @@ struct CardBox {
 };
 
 const CardBox kCardBoxes[] = {
-    {QuoteTemplate::Portrait, QRectF(216, 150, 1488, 720), nullptr},
-    {QuoteTemplate::Document, QRectF(300, 138, 1320, 740), nullptr},
-    {QuoteTemplate::Post, QRectF(420, 140, 1080, 740), nullptr},
-    {QuoteTemplate::PhotoPost, QRectF(300, 150, 1320, 720), nullptr},
-    {QuoteTemplate::Comments, QRectF(420, 140, 1080, 740), nullptr},
-    {QuoteTemplate::Chat, QRectF(480, 140, 960, 740), nullptr},
-    {QuoteTemplate::Number, QRectF(216, 150, 1488, 720), nullptr},
+    {QuoteTemplate::Portrait, QRectF(216, 150, 1488, 720), &Builder::portrait},
+    {QuoteTemplate::Document, QRectF(300, 138, 1320, 740), &Builder::document},
+    {QuoteTemplate::Post, QRectF(420, 140, 1080, 740), &Builder::post},
+    {QuoteTemplate::PhotoPost, QRectF(300, 150, 1320, 720), &Builder::photoPost},
+    {QuoteTemplate::Comments, QRectF(420, 140, 1080, 740), &Builder::comments},
+    {QuoteTemplate::Chat, QRectF(480, 140, 960, 740), &Builder::chat},
+    {QuoteTemplate::Number, QRectF(216, 150, 1488, 720), &Builder::number},
 
     {QuoteTemplate::Bars, QRectF(216, 150, 1488, 720), nullptr},
     {QuoteTemplate::Timeline, QRectF(216, 150, 1488, 720), nullptr},
@@ -89,6 +75,19 @@ const CardBox kCardBoxes[] = {
 };
 
 } // namespace
+
+FitResult fitBlock(const QString& text, double width, int size, int minSize, int weight, int maxLines,
+                   const TextMeasurer& measurer)
+{
+    FitSpec spec;
+    spec.width = std::max(width, 10.0);
+    spec.tiers = {FitTier{std::max(maxLines, 1), size, std::min(std::max(minSize, 1), size), 0}};
+    spec.step = 2;
+    spec.weight = weight;
+    spec.tracking = 0.0;
+    spec.maxSqueeze = 0.08;
+    return fit(text, spec, measurer);
+}
 
 QString sourceLine(const QuoteSettings& settings, const QString& label)
 {

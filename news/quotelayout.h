@@ -367,6 +367,20 @@ public:
     // "items" is raised).
     QList<QuoteItem> shownItems();
 
+    // The data cards (news/quotedatacards.cpp), each in its frame: a
+    // speaker's portrait beside the quote, a document on paper, a social
+    // post, a picture-led post, comments, a chat and one or two numbers.
+    void portrait(const Frame& frame);
+    void document(const Frame& frame);
+    void post(const Frame& frame);
+    void photoPost(const Frame& frame);
+    void comments(const Frame& frame);
+    void chat(const Frame& frame);
+    void number(const Frame& frame);
+    // The article's text paged into a column from its first baseline b0 down
+    // to bottom (the post, photo post and document bodies).
+    void bodyColumn(double left, double width, int px, int lineStep, double b0, double bottom, QuoteRole role);
+
     const QuoteSettings& settings;
     const QuotePeople& people;
     const QuoteGeometry& geometry;

@@ -505,10 +505,13 @@ void NewsQuoteCardsTest::layoutSizes()
     QCOMPARE(layout.canvas, placed ? QSizeF(800, 600) : QSizeF(1920, 1080));
     QVERIFY(!layout.steps.isEmpty());
     if (isDataCard(s.cardTemplate)) {
-        // library(): the frame only, one empty page and its one step.
-        QCOMPARE(layout.pages, QList<QuotePage>{QuotePage()});
-        QCOMPARE(layout.steps, (QList<QuoteStep>{QuoteStep{0, 0, false, 0, 0}}));
-        QVERIFY(layout.shapes.isEmpty());
+        // library(): the card in its frame, on its background (the document
+        // on paper), shadowed unless boxed.
+        QVERIFY(!layout.pages.isEmpty());
+        QCOMPARE(layout.shapes.at(0).rect, layout.cardRect);
+        QCOMPARE(layout.shapes.at(0).role,
+                 s.cardTemplate == QuoteTemplate::Document ? QuoteRole::Paper : QuoteRole::Card);
+        QCOMPARE(layout.shapes.at(0).shadow, !placed);
         const QRectF expected = placed ? QRectF(0, 0, 800, 600)
             : layout.size == QuoteSize::Full ? QuoteGeometry().region
                                              : QRectF(216, 150, 1488, 720);
