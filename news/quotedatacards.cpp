@@ -47,6 +47,24 @@ QString partOf(const QString& text, int i)
     return i < parts.size() ? parts.at(i).trimmed() : QString();
 }
 
+// A post's head: the poster's avatar of radius a at (left + a, top + a),
+// the account size n and the small size t, the trimmed platform and its
+// width at t.
+struct PosterHead {
+    double a, ax, ay;
+    int n, t;
+    QString platform;
+    double pwid;
+};
+
+PosterHead posterHead(Builder& b, double left, double top, double a, int n, int t)
+{
+    PosterHead head{a, left + a, top + a, n, t, b.settings.platform.trimmed(), 0.0};
+    head.pwid = b.measurer.advance(head.platform, t, 600, 0.0);
+    b.picture(0, QuotePictureKind::PosterPhoto, QPointF(head.ax, head.ay), a, 0, b.settings.hideAccount);
+    return head;
+}
+
 } // namespace
 
 void Builder::bodyColumn(double left, double width, int px, int lineStep, double b0, double bottom, QuoteRole role)
@@ -191,15 +209,8 @@ void Builder::post(const Frame& f)
     openCard(f);
     const Edges e = edgesOf(*this, f);
     const double s = f.scale;
-    const double a = roundHalfAway(42 * s);
-    const double ax = e.L + a;
-    const double ay = e.T + a;
-    picture(0, QuotePictureKind::PosterPhoto, QPointF(ax, ay), a, 0, settings.hideAccount);
-
-    const int n = rpx(34 * s, 20, 1000);
-    const int t = rpx(24 * s, 15, 1000);
-    const QString platform = settings.platform.trimmed();
-    const double pwid = measurer.advance(platform, t, 600, 0.0);
+    const auto [a, ax, ay, n, t, platform, pwid]
+        = posterHead(*this, e.L, e.T, roundHalfAway(42 * s), rpx(34 * s, 20, 1000), rpx(24 * s, 15, 1000));
     const double X = e.L + 2 * a + roundHalfAway(22 * s);
     if (settings.hideAccount) {
         shapeAt(-1, QRectF(X, ay - n, 4.2 * n, 0.9 * n), QuoteRole::CardInk2Soft, 0.2 * n);
@@ -250,14 +261,8 @@ void Builder::photoPost(const Frame& f)
         photoY = e.T + (e.B - e.T - ps) / 2;
         X = e.L + ps + roundHalfAway(40 * s);
     }
-    const double a = roundHalfAway(30 * s);
-    const double ax = X + a;
-    const double ay = e.T + a;
-    picture(0, QuotePictureKind::PosterPhoto, QPointF(ax, ay), a, 0, settings.hideAccount);
-    const int n = rpx(30 * s, 18, 1000);
-    const int t = rpx(22 * s, 14, 1000);
-    const QString platform = settings.platform.trimmed();
-    const double pwid = measurer.advance(platform, t, 600, 0.0);
+    const auto [a, ax, ay, n, t, platform, pwid]
+        = posterHead(*this, X, e.T, roundHalfAway(30 * s), rpx(30 * s, 18, 1000), rpx(22 * s, 14, 1000));
     const double N = ax + a + roundHalfAway(16 * s);
     if (settings.hideAccount) {
         shapeAt(-1, QRectF(N, ay - 0.62 * n, 4.2 * n, 0.9 * n), QuoteRole::CardInk2Soft, 0.2 * n);

@@ -7,10 +7,14 @@
 #include "news/quotemodel.h"
 #include "news/textmeasure.h"
 
+#include "quotelayouts.h"
+
 #include <QTest>
 
 using namespace tolv::news;
 using namespace tolv::news::quotelayout;
+using tolv::news::test::boxedIn;
+using tolv::news::test::textOf;
 
 namespace {
 
@@ -33,29 +37,11 @@ QuoteSettings settingsOf(QuoteTemplate t)
     return s;
 }
 
-QuoteGeometry placedOn(double w, double h)
-{
-    QuoteGeometry g;
-    g.boxed = true;
-    g.canvasWidth = w;
-    g.canvasHeight = h;
-    return g;
-}
-
 QuoteLayout layOut(const QuoteSettings& s, const QuoteGeometry& g = QuoteGeometry(), QuotePeople people = {})
 {
     if (people.name.isEmpty())
         people.name = QStringLiteral("홍길동");
     return layoutQuote(s, people, g, kMeasurer);
-}
-
-const QuoteText* textOf(const QuoteLayout& layout, const QString& text)
-{
-    for (const QuoteText& run : layout.texts) {
-        if (run.text == text)
-            return &run;
-    }
-    return nullptr;
 }
 
 QuoteSize sizeOf(int v)
@@ -273,7 +259,7 @@ void NewsQuoteCardsTest::snsPlaced()
     QuoteSettings s = settingsOf(QuoteTemplate::Sns);
     s.size = QuoteSize::Basic;
     s.account = QStringLiteral("뉴스채널");
-    const QuoteLayout layout = layOut(s, placedOn(1184, 666));
+    const QuoteLayout layout = layOut(s, boxedIn(1184, 666));
     QCOMPARE(layout.shapes.at(0).rect, QRectF(0, 0, 1184, 666));
     const QuoteText* name = textOf(layout, s.account);
     QCOMPARE(QPointF(name->x, name->y), QPointF(124, 70));
@@ -282,7 +268,7 @@ void NewsQuoteCardsTest::snsPlaced()
     QCOMPARE(layout.counterAt, QPointF(1184 - 44, 666 - 22));
 
     s.hideAccount = true;
-    const QuoteLayout hidden = layOut(s, placedOn(1184, 666));
+    const QuoteLayout hidden = layOut(s, boxedIn(1184, 666));
     QVERIFY(!textOf(hidden, s.account));
     QVERIFY(hidden.pictures.at(0).muted);
     QCOMPARE(hidden.shapes.at(1).rect, QRectF(124, 70 - 0.78 * 30, 4.2 * 30, 0.9 * 30));
@@ -316,17 +302,17 @@ void NewsQuoteCardsTest::deviceCards()
     QCOMPARE(tablet.pages.at(0).lines.at(0).y, 340.0);
     QCOMPARE(tablet.counterAt, QPointF(984, 276));
 
-    const QuoteLayout small = layOut(s, placedOn(592, 333));
+    const QuoteLayout small = layOut(s, boxedIn(592, 333));
     QCOMPARE(small.size, QuoteSize::Full);
     s.size = QuoteSize::Basic;
-    const QuoteLayout basicSmall = layOut(s, placedOn(592, 333));
+    const QuoteLayout basicSmall = layOut(s, boxedIn(592, 333));
     const double k = 333.0 / 930.0;
     QCOMPARE(basicSmall.shapes.at(0).rect.topLeft(), QPointF(24, 8 - 128 * k + 150 * k));
     QCOMPARE(textOf(basicSmall, s.account)->px, 18);
     QCOMPARE(basicSmall.pages.at(0).lines.at(0).px, 14);
 
     s.cardTemplate = QuoteTemplate::Phone;
-    const QuoteLayout phone = layOut(s, placedOn(1184, 930));
+    const QuoteLayout phone = layOut(s, boxedIn(1184, 930));
     QCOMPARE(phone.shapes.at(0).rect, QRectF(24, 8, 460, 1000));
 }
 
@@ -386,7 +372,7 @@ void NewsQuoteCardsTest::speech1Full()
 
     // Narrow when placed on a square: the photo in the top-left corner, the
     // quote column from the left margin.
-    const QuoteLayout square = layOut(s, placedOn(1080, 1080));
+    const QuoteLayout square = layOut(s, boxedIn(1080, 1080));
     QVERIFY(!square.shapes.at(0).shadow);
     const double m = 48.6;
     const double r = 0.11 * 1080;
@@ -418,7 +404,7 @@ void NewsQuoteCardsTest::snsFullAndDeviceFull()
     QCOMPARE(tablet.counterPx, std::max(int(std::lround(20 * k)), 14));
 
     s.cardTemplate = QuoteTemplate::Phone;
-    const QuoteLayout phone = layOut(s, placedOn(1080, 1920));
+    const QuoteLayout phone = layOut(s, boxedIn(1080, 1920));
     QCOMPARE(phone.shapes.at(0).rect.width(), 460 * (0.6 * 1080 / 460)); // width-bound
 }
 
@@ -444,7 +430,7 @@ void NewsQuoteCardsTest::fullLineLimits()
     s.text = QStringList(300, QStringLiteral("우리는")).join(QLatin1Char(' '));
     s.speakers[0].text = s.text;
     s.speakers[1].text = s.text;
-    const QuoteLayout layout = layOut(s, placedOn(1920, 3000));
+    const QuoteLayout layout = layOut(s, boxedIn(1920, 3000));
     QVERIFY(layout.pages.size() > 1);
     QCOMPARE(mostLines(layout, column), most);
 }
@@ -498,7 +484,7 @@ void NewsQuoteCardsTest::layoutSizes()
     QFETCH(int, size);
     QuoteSettings s = settingsOf(QuoteTemplate(cardTemplate));
     s.size = sizeOf(size);
-    const QuoteGeometry g = placed ? placedOn(800, 600) : QuoteGeometry();
+    const QuoteGeometry g = placed ? boxedIn(800, 600) : QuoteGeometry();
     const QuoteLayout layout = layOut(s, g);
     QTEST(int(layout.size), "expected");
     QCOMPARE(layout.placed, placed);

@@ -7,11 +7,13 @@
 #include "news/quotemodel.h"
 
 #include "emmeasurer.h"
+#include "quotelayouts.h"
 
 #include <QTest>
 
 using namespace tolv::news;
 using namespace tolv::news::quotelayout;
+using tolv::news::test::boxedIn;
 
 namespace {
 
@@ -27,16 +29,6 @@ struct Bench {
 
     explicit Bench(QuoteTemplate t = QuoteTemplate::Number) { settings.cardTemplate = t; }
 };
-
-QuoteGeometry boxedIn(double w, double h, double bottomLimit = -1)
-{
-    QuoteGeometry g;
-    g.boxed = true;
-    g.canvasWidth = w;
-    g.canvasHeight = h;
-    g.bottomLimit = bottomLimit;
-    return g;
-}
 
 const QRectF kWideBox(216, 150, 1488, 720);
 const QRectF kPostBox(420, 140, 1080, 740);

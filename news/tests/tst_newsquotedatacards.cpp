@@ -9,12 +9,15 @@
 #include "news/textmeasure.h"
 
 #include "quotedesk.h"
+#include "quotelayouts.h"
 
 #include <QTest>
 
 using namespace tolv;
 using namespace tolv::news;
 using namespace tolv::news::quotelayout;
+using tolv::news::test::boxedIn;
+using tolv::news::test::textOf;
 
 namespace {
 
@@ -28,15 +31,6 @@ QuotePeople speaker()
     return people;
 }
 
-QuoteGeometry boxedIn(double w, double h)
-{
-    QuoteGeometry g;
-    g.boxed = true;
-    g.canvasWidth = w;
-    g.canvasHeight = h;
-    return g;
-}
-
 QuoteLayout layOut(const QuoteSettings& s, const QuoteGeometry& g = QuoteGeometry())
 {
     return layoutQuote(s, speaker(), g, kMeasurer);
@@ -48,15 +42,6 @@ QuoteSettings cardOf(QuoteTemplate t, QuoteSize size = QuoteSize::Basic)
     s.cardTemplate = t;
     s.size = size;
     return s;
-}
-
-const QuoteText* textOf(const QuoteLayout& layout, const QString& text)
-{
-    for (const QuoteText& run : layout.texts) {
-        if (run.text == text)
-            return &run;
-    }
-    return nullptr;
 }
 
 QList<QuoteShape> shapesOf(const QuoteLayout& layout, QuoteRole role)
@@ -270,7 +255,7 @@ void NewsQuoteDataCardsTest::post()
     QVERIFY(layout.pictures.at(0).muted);
 
     // A long text pages; each page is a step.
-    s.text = test::kLongQuoteText;
+    s.text = tolv::test::kLongQuoteText;
     layout = layOut(s);
     QVERIFY(layout.pages.size() > 1);
     QCOMPARE(layout.steps.size(), layout.pages.size());
@@ -513,12 +498,12 @@ void NewsQuoteDataCardsTest::numberShrinks()
 
 void NewsQuoteDataCardsTest::overHttp()
 {
-    test::QuoteServer s;
+    tolv::test::QuoteServer s;
     QString error;
     QVERIFY2(s.server.start(QStringLiteral("127.0.0.1"), 0, &error), qPrintable(error));
     const auto add = [&s](const QString& id, const QByteArray& json) {
-        const test::Reply reply = s.http(QStringLiteral("AddInput"),
-                                         QStringLiteral("Quote|Template=%1|Json=").arg(id) + test::base64(json));
+        const tolv::test::Reply reply = s.http(QStringLiteral("AddInput"),
+                                         QStringLiteral("Quote|Template=%1|Json=").arg(id) + tolv::test::base64(json));
         return reply.status == 200 ? s.engine.state().inputs.last().key : QUuid();
     };
     const QUuid comments = add(QStringLiteral("comments"),
@@ -527,18 +512,18 @@ void NewsQuoteDataCardsTest::overHttp()
     QVERIFY(!comments.isNull());
     s.tickAt(10);
     const auto attr = [&s](const QUuid& key, const char* name) {
-        return test::attribute(s.document(), key, QString::fromLatin1(name));
+        return tolv::test::attribute(s.document(), key, QString::fromLatin1(name));
     };
     QCOMPARE(attr(comments, "items"), QStringLiteral("3"));
     QCOMPARE(attr(comments, "itemSteps"), QStringLiteral("True"));
     QCOMPARE(attr(comments, "steps"), QStringLiteral("3"));
     QCOMPARE(attr(comments, "step"), QStringLiteral("1"));
     QCOMPARE(attr(comments, "itemsShown"), QStringLiteral("1"));
-    QCOMPARE(s.http(QStringLiteral("QuoteNext"), QString(), test::keyText(comments)).status, 200);
+    QCOMPARE(s.http(QStringLiteral("QuoteNext"), QString(), tolv::test::keyText(comments)).status, 200);
     s.tickAt(20);
     QCOMPARE(attr(comments, "itemsShown"), QStringLiteral("2"));
     // All rows at once: one step showing the three.
-    QCOMPARE(s.http(QStringLiteral("QuoteSet"), QStringLiteral(R"({"itemSteps":false})"), test::keyText(comments)).status,
+    QCOMPARE(s.http(QStringLiteral("QuoteSet"), QStringLiteral(R"({"itemSteps":false})"), tolv::test::keyText(comments)).status,
              200);
     s.tickAt(30);
     QCOMPARE(attr(comments, "steps"), QStringLiteral("1"));
