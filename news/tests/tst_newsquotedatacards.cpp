@@ -523,8 +523,7 @@ void NewsQuoteDataCardsTest::overHttp()
     s.tickAt(20);
     QCOMPARE(attr(comments, "itemsShown"), QStringLiteral("2"));
     // All rows at once: one step showing the three.
-    QCOMPARE(s.http(QStringLiteral("QuoteSet"), QStringLiteral(R"({"itemSteps":false})"), tolv::test::keyText(comments)).status,
-             200);
+    QCOMPARE(s.http(QStringLiteral("QuoteRowSteps"), QStringLiteral("off"), tolv::test::keyText(comments)).status, 200);
     s.tickAt(30);
     QCOMPARE(attr(comments, "steps"), QStringLiteral("1"));
     QCOMPARE(attr(comments, "itemsShown"), QStringLiteral("3"));
