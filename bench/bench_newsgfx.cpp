@@ -2,6 +2,7 @@
 //
 //   bench_newsgfx [TAKES] [--png DIR]
 //   bench_newsgfx tick [PASSES]
+//   bench_newsgfx layout
 //
 // adds a Quote input at 1920x1080 on the programme with its animations on,
 // hands its source a fixed speech card layout the way the engine hands one
@@ -37,6 +38,13 @@
 //   tick idle us: M     nothing changed since the last pass (goal: under 20)
 //   tick paging us: M   automatic paging on in every bar and card, no step
 //                       due (goal: under 300)
+//
+// layout lays out the sample story of every data-card template with the
+// font measurer on the bundled faces, 50 times per case, at the basic size,
+// at the full size and boxed in a narrow 600 x 1000 frame, and prints one
+// line per case (goal on one core: every one under 10 ms):
+//
+//   layout <template id> <basic|full|narrow> ms <median of 50>
 
 #include "engine/areacontext.h"
 #include "engine/engine.h"
@@ -46,8 +54,12 @@
 #include "news/newsgfxarea.h"
 #include "news/newsgfxsource.h"
 #include "news/newsgrid.h"
+#include "news/quotecards.h"
 #include "news/quoteink.h"
+#include "news/quotemodel.h"
 #include "news/quoterenderer.h"
+#include "news/quotesamples.h"
+#include "news/textmeasure.h"
 #include "render/mediacache.h"
 
 #include <QDir>
@@ -258,6 +270,50 @@ int tickBench(int passes)
     return 0;
 }
 
+int layoutBench()
+{
+    fonts::ensureBundled();
+    const news::FontMeasurer measurer;
+    if (!measurer.usesFont()) {
+        std::fprintf(stderr, "bench_newsgfx: no font to measure with\n");
+        return 1;
+    }
+    news::QuoteGeometry narrow;
+    narrow.boxed = true;
+    narrow.canvasWidth = 600;
+    narrow.canvasHeight = 1000;
+    struct Case {
+        const char* name;
+        news::QuoteSize size;
+        news::QuoteGeometry geometry;
+    };
+    const Case cases[] = {{"basic", news::QuoteSize::Basic, news::QuoteGeometry()},
+                          {"full", news::QuoteSize::Full, news::QuoteGeometry()},
+                          {"narrow", news::QuoteSize::Auto, narrow}};
+    double slowest = 0.0;
+    for (news::QuoteTemplate t : news::quoteTemplates()) {
+        if (!news::isDataCard(t))
+            continue;
+        news::QuoteSettings sample = news::quoteTemplateSample(t);
+        const news::QuotePeople people = news::resolveQuotePeople(sample, {}, {});
+        for (const Case& c : cases) {
+            sample.size = c.size;
+            QList<double> ms;
+            QElapsedTimer timer;
+            for (int i = 0; i < 50; ++i) {
+                timer.start();
+                const news::QuoteLayout layout = news::layoutQuote(sample, people, c.geometry, measurer);
+                ms.append(double(timer.nsecsElapsed()) / 1e6);
+            }
+            std::sort(ms.begin(), ms.end());
+            const double median = (ms.at(24) + ms.at(25)) / 2.0;
+            slowest = std::max(slowest, median);
+            std::printf("layout %s %s ms %.3f\n", qPrintable(news::quoteTemplateId(t)), c.name, median);
+        }
+    }
+    return slowest < 10.0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -267,6 +323,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     bool ok = true;
+    if (args.size() > 1 && args.at(1) == QLatin1String("layout"))
+        return layoutBench();
     if (args.size() > 1 && args.at(1) == QLatin1String("tick")) {
         installAreas({[](AreaContext& context) { return std::make_unique<news::NewsGfxArea>(context); },
                       [](AreaContext& context) { return std::make_unique<news::NewsArea>(context); }});
@@ -285,7 +343,7 @@ int main(int argc, char** argv)
         } else {
             takes = args.at(i).toInt(&ok);
             if (!ok || takes < 1) {
-                std::fprintf(stderr, "usage: bench_newsgfx [TAKES] [--png DIR] | tick [PASSES]\n");
+                std::fprintf(stderr, "usage: bench_newsgfx [TAKES] [--png DIR] | tick [PASSES] | layout\n");
                 return 2;
             }
         }
