@@ -67,11 +67,11 @@ const CardBox kCardBoxes[] = {
     {QuoteTemplate::Chat, QRectF(480, 140, 960, 740), &Builder::chat},
     {QuoteTemplate::Number, QRectF(216, 150, 1488, 720), &Builder::number},
 
-    {QuoteTemplate::Bars, QRectF(216, 150, 1488, 720), nullptr},
-    {QuoteTemplate::Timeline, QRectF(216, 150, 1488, 720), nullptr},
-    {QuoteTemplate::FactCheck, QRectF(216, 150, 1488, 720), nullptr},
-    {QuoteTemplate::Versus, QRectF(216, 150, 1488, 720), nullptr},
-    {QuoteTemplate::Notice, QRectF(216, 150, 1488, 720), nullptr},
+    {QuoteTemplate::Bars, QRectF(216, 150, 1488, 720), &Builder::bars},
+    {QuoteTemplate::Timeline, QRectF(216, 150, 1488, 720), &Builder::timeline},
+    {QuoteTemplate::FactCheck, QRectF(216, 150, 1488, 720), &Builder::factCheck},
+    {QuoteTemplate::Versus, QRectF(216, 150, 1488, 720), &Builder::versus},
+    {QuoteTemplate::Notice, QRectF(216, 150, 1488, 720), &Builder::notice},
 };
 
 } // namespace

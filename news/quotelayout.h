@@ -380,6 +380,14 @@ public:
     // The article's text paged into a column from its first baseline b0 down
     // to bottom (the post, photo post and document bodies).
     void bodyColumn(double left, double width, int px, int lineStep, double b0, double bottom, QuoteRole role);
+    // The bars and timeline cards (news/quotechartcards.cpp), the fact
+    // check, versus and notice cards (news/quotefactcards.cpp): each lays
+    // its card out in the frame and appends its one page.
+    void bars(const Frame& frame);
+    void timeline(const Frame& frame);
+    void factCheck(const Frame& frame);
+    void versus(const Frame& frame);
+    void notice(const Frame& frame);
 
     const QuoteSettings& settings;
     const QuotePeople& people;

@@ -396,7 +396,10 @@ void NewsQuoteDataBlocksTest::dispatch()
     Bench b{QuoteTemplate(cardTemplate)};
     b.geometry.region = QRectF(96, 128, 1728, 600);
     b.builder.library();
-    QCOMPARE(b.layout.pages, QList<QuotePage>{QuotePage()});
+    // Every card leaves its one page; no card leaves one empty page.
+    QCOMPARE(b.layout.pages.size(), 1);
+    if (box.isNull())
+        QCOMPARE(b.layout.pages.first(), QuotePage());
     QCOMPARE(b.layout.cardRect, box.isNull() ? QRectF() : QRectF(box.x(), 128, box.width(), 600));
 }
 
