@@ -3,7 +3,7 @@
 // otherwise. Both shrink their type in fixed steps until the rows fit.
 
 #include "news/quotecards.h"
-#include "news/quotedatacards.h"
+#include "news/quotedataparts.h"
 #include "news/quotemodel.h"
 #include "news/textfit.h"
 #include "news/textmeasure.h"
@@ -12,17 +12,6 @@
 #include <cmath>
 
 namespace tolv::news::quotelayout {
-
-bool fitsAt(const QString& text, double width, int size, int weight, int lines, const TextMeasurer& measurer)
-{
-    const QString trimmed = text.trimmed();
-    FitSpec spec;
-    spec.width = std::max(width, 10.0);
-    spec.tiers = {FitTier{std::max(lines, 1), size, size, 0}};
-    spec.weight = weight;
-    spec.tracking = 0.0;
-    return trimmed.isEmpty() || !fit(trimmed, spec, measurer).overflow;
-}
 
 QString barValueText(const QuoteItem& item)
 {
@@ -193,7 +182,7 @@ void Builder::timeline(const Frame& f)
             const bool lastTry = factor <= 0.62;
             bool fitted = true;
             for (const QuoteItem& item : items) {
-                if (!fitsAt(item.text.trimmed(), eventWidth, eventSize, 500, 4, measurer)
+                if (fitBlock(item.text.trimmed(), eventWidth, eventSize, eventSize, 500, 4, measurer).overflow
                     || measurer.advance(item.label.trimmed(), dateSize, 800, 0.0) > dateWidth) {
                     fitted = false;
                     break;

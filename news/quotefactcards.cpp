@@ -4,8 +4,9 @@
 // labels.
 
 #include "news/quotecards.h"
-#include "news/quotedatacards.h"
+#include "news/quotedataparts.h"
 #include "news/quotemodel.h"
+#include "news/textfit.h"
 #include "news/textmeasure.h"
 
 #include <algorithm>
@@ -244,7 +245,7 @@ void Builder::versus(const Frame& f)
                 columnW - 2.0 * std::max(std::round(7.0 * s * shared), 4.0) - std::round(14.0 * s);
             bool fitted = true;
             for (qsizetype i = 0; i < std::min<qsizetype>(side.size(), 4); ++i) {
-                if (!fitsAt(side.at(i), pointW, z.point, 500, 3, measurer)) {
+                if (fitBlock(side.at(i), pointW, z.point, z.point, 500, 3, measurer).overflow) {
                     fitted = false;
                     break;
                 }

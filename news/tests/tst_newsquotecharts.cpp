@@ -3,10 +3,11 @@
 // cases that matter, measured with the one-em test measurer, and the cards
 // over the HTTP API on loopback.
 #include "news/quotecards.h"
-#include "news/quotedatacards.h"
+#include "news/quotedataparts.h"
 #include "news/quoteink.h"
 #include "news/quotemodel.h"
 #include "news/tests/emmeasurer.h"
+#include "news/tests/quotelayouts.h"
 #include "news/tests/quotedesk.h"
 
 #include <QTest>
@@ -14,6 +15,8 @@
 using namespace tolv;
 using namespace tolv::news;
 using namespace tolv::news::quotelayout;
+using tolv::news::test::boxedIn;
+using tolv::news::test::textOf;
 
 namespace {
 
@@ -45,23 +48,9 @@ QuoteSettings versusOf(const QString& first, const QString& second)
     return s;
 }
 
-QuoteGeometry boxed(double w, double h)
-{
-    return QuoteGeometry{.boxed = true, .region = QuoteGeometry().region, .canvasWidth = w, .canvasHeight = h, .bottomLimit = -1};
-}
-
 QuoteLayout layOut(const QuoteSettings& s, const QuoteGeometry& g = QuoteGeometry())
 {
     return layoutQuote(s, resolveQuotePeople(s, {}), g, kMeasurer);
-}
-
-const QuoteText* textOf(const QuoteLayout& layout, const QString& text)
-{
-    for (const QuoteText& run : layout.texts) {
-        if (run.text == text)
-            return &run;
-    }
-    return nullptr;
 }
 
 QList<QuoteShape> shapesOf(const QuoteLayout& layout, QuoteRole role, int item,
@@ -181,9 +170,9 @@ void NewsQuoteChartsTest::barsCompact_data()
     QTest::addColumn<QuoteGeometry>("geometry");
     QTest::addColumn<bool>("compact");
     QTest::newRow("basic") << QuoteGeometry() << false;
-    QTest::newRow("narrow box") << boxed(600, 1000) << true;
-    QTest::newRow("box under 900 s wide") << boxed(800, 700) << true;
-    QTest::newRow("wide box") << boxed(1600, 700) << false;
+    QTest::newRow("narrow box") << boxedIn(600, 1000) << true;
+    QTest::newRow("box under 900 s wide") << boxedIn(800, 700) << true;
+    QTest::newRow("wide box") << boxedIn(1600, 700) << false;
 }
 
 void NewsQuoteChartsTest::barsCompact()
@@ -219,8 +208,8 @@ void NewsQuoteChartsTest::timelineAxisAndRing_data()
     QTest::addColumn<bool>("ring");
     QTest::newRow("wide, one") << QuoteGeometry() << 1 << false << true;
     QTest::newRow("wide, three") << QuoteGeometry() << 3 << true << true;
-    QTest::newRow("narrow, one") << boxed(600, 1000) << 1 << false << false;
-    QTest::newRow("narrow, three") << boxed(600, 1000) << 3 << true << false;
+    QTest::newRow("narrow, one") << boxedIn(600, 1000) << 1 << false << false;
+    QTest::newRow("narrow, three") << boxedIn(600, 1000) << 3 << true << false;
 }
 
 void NewsQuoteChartsTest::timelineAxisAndRing()
@@ -252,7 +241,7 @@ void NewsQuoteChartsTest::narrowTimelineGivesUp()
     for (int i = 0; i < 6; ++i)
         rows.append(row(QStringLiteral("2024. %1.").arg(i + 1), QString(),
                         QStringLiteral("아주 긴 사건 설명이 여러 줄에 걸쳐 이어지며 좁은 화면을 넘친다. ").repeated(4)));
-    const QuoteLayout layout = layOut(cardOf(QuoteTemplate::Timeline, rows), boxed(400, 400));
+    const QuoteLayout layout = layOut(cardOf(QuoteTemplate::Timeline, rows), boxedIn(400, 400));
     QVERIFY(layout.flags.contains(QStringLiteral("items")));
     // Laid out once, at the last factor: rejected attempts leave nothing.
     const double s = std::min(400 / 940.0, 400 / 1140.0);
@@ -353,7 +342,7 @@ void NewsQuoteChartsTest::factCheckScaleRoom()
     s.size = QuoteSize::Full;
     s.text = QStringLiteral("주장");
     s.verdict = QuoteVerdict::Unproven;
-    const QuoteLayout layout = layOut(s, boxed(width, 150));
+    const QuoteLayout layout = layOut(s, boxedIn(width, 150));
     QCOMPARE(shapesOf(layout, QuoteRole::CardTint, 0).size(), scale ? 5 : 0);
     QCOMPARE(textOf(layout, QStringLiteral("사실")) != nullptr, scale);
     QCOMPARE(textOf(layout, QStringLiteral("거짓")) != nullptr, scale);
@@ -419,7 +408,7 @@ void NewsQuoteChartsTest::versusPoints()
 
 void NewsQuoteChartsTest::versusStacked()
 {
-    const QuoteLayout layout = layOut(versusOf(QStringLiteral("가"), QStringLiteral("나")), boxed(600, 1000));
+    const QuoteLayout layout = layOut(versusOf(QStringLiteral("가"), QStringLiteral("나")), boxedIn(600, 1000));
     const QuoteText* vs = textOf(layout, QStringLiteral("VS"));
     QVERIFY(vs);
     QVERIFY(textOf(layout, QStringLiteral("갑"))->y < vs->y);

@@ -396,7 +396,7 @@ void NewsQuoteDataBlocksTest::dispatch()
     Bench b{QuoteTemplate(cardTemplate)};
     b.geometry.region = QRectF(96, 128, 1728, 600);
     b.builder.library();
-    // Every card leaves its one page; no card leaves one empty page.
+    // A card leaves its one page; a template without a card one empty page.
     QCOMPARE(b.layout.pages.size(), 1);
     if (box.isNull())
         QCOMPARE(b.layout.pages.first(), QuotePage());

@@ -11,11 +11,7 @@
 
 #include "news/quotelayout.h"
 
-namespace tolv::news {
-
-class TextMeasurer;
-
-namespace quotelayout {
+namespace tolv::news::quotelayout {
 
 // A bar's value as shown: with its unit appended unless it already ends
 // with it; without a unit a bare number gets "%"; empty without a value.
@@ -26,9 +22,6 @@ QStringList bulletLines(const QString& text);
 // The icon of a notice row: the first keyword of the label in table order
 // (clock, calendar, pin, person, phone), else the info icon.
 QuoteIcon noticeIcon(const QString& label);
-// Whether the trimmed text fits width at size (squeezed at most 8 %) in at
-// most lines lines; an empty text does.
-bool fitsAt(const QString& text, double width, int size, int weight, int lines, const TextMeasurer& measurer);
 
 // The content edges: scale s, margin m, left L, right R, width W, top T.
 struct Edges {
@@ -83,6 +76,4 @@ inline void closeCard(QuoteLayout& layout, const QuotePage& page, const QRectF& 
     layout.regions.append(textBox);
 }
 
-} // namespace quotelayout
-
-} // namespace tolv::news
+} // namespace tolv::news::quotelayout
