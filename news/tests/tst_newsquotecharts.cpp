@@ -95,9 +95,11 @@ private slots:
     void bullets();
     void versusPoints();
     void versusStacked();
+    void versusGivesUp();
     void noticeIcons_data();
     void noticeIcons();
     void noticeRows();
+    void noticeGivesUp();
     void overHttp();
 };
 
@@ -419,6 +421,23 @@ void NewsQuoteChartsTest::versusStacked()
         QCOMPARE(photo.item, photo.index);
 }
 
+void NewsQuoteChartsTest::versusGivesUp()
+{
+    const QString point = QStringLiteral("아주 긴 주장이 여러 줄에 걸쳐 이어지며 좁은 칸을 넘친다. ").repeated(3);
+    const QString points = QStringList(4, point).join(QLatin1Char('\n'));
+    const QuoteLayout layout = layOut(versusOf(points, points), boxedIn(400, 400));
+    QVERIFY(layout.flags.contains(QStringLiteral("point")));
+    // Each side laid out once, at its last factor: rejected attempts leave nothing.
+    for (int side = 0; side < 2; ++side) {
+        QCOMPARE(shapesOf(layout, QuoteRole::Accent, side, QuoteShapeKind::Ellipse).size(), 4);
+        QCOMPARE(shapesOf(layout, QuoteRole::CardRule, side).size(), 1);
+    }
+    QCOMPARE(layout.pictures.size(), 2);
+    const auto names = std::count_if(layout.texts.cbegin(), layout.texts.cend(),
+                                     [](const QuoteText& t) { return t.text == QStringLiteral("갑"); });
+    QCOMPARE(names, 1);
+}
+
 void NewsQuoteChartsTest::noticeIcons_data()
 {
     QTest::addColumn<QString>("label");
@@ -467,6 +486,25 @@ void NewsQuoteChartsTest::noticeRows()
     QCOMPARE(five.pages.first().items.size(), 5);
     QCOMPARE(textOf(five, QStringLiteral("일시"))->px, rpx(30 * 1.0, 14, 1000));
     QVERIFY(!five.squeezed);
+}
+
+void NewsQuoteChartsTest::noticeGivesUp()
+{
+    QList<QuoteItem> rows;
+    for (int i = 0; i < 6; ++i)
+        rows.append(row(QStringLiteral("일시"), {}, QStringLiteral("아주 긴 안내 문구가 여러 줄에 걸쳐 이어진다. ").repeated(6)));
+    QuoteSettings s = cardOf(QuoteTemplate::Notice, rows);
+    const QuoteLayout layout = layOut(s, boxedIn(400, 400));
+    QVERIFY(layout.flags.contains(QStringLiteral("items")));
+    // Laid out once at the last factor (from 1.0, 0.52): one row each.
+    const double scale = std::min(400 / 940.0, 400 / 1140.0);
+    int icons = 0;
+    for (const QuoteShape& shape : layout.shapes)
+        icons += shape.kind == QuoteShapeKind::Icon ? 1 : 0;
+    QCOMPARE(icons, 6);
+    QCOMPARE(shapesOf(layout, QuoteRole::Accent, 0, QuoteShapeKind::Ellipse).first().rect.width(),
+             2 * std::round(24 * scale * (1.0 - 6 * 0.08)));
+    QCOMPARE(layout.pages.first().items.size(), 6);
 }
 
 void NewsQuoteChartsTest::overHttp()
