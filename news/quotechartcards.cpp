@@ -30,11 +30,8 @@ QString barValueText(const QuoteItem& item)
 void Builder::bars(const Frame& f)
 {
     const auto [s, m, L, R, W, T] = Edges(f);
-    openCard(f);
+    const auto [top, bottom] = openContent(*this, f, false, QString(), QStringLiteral("출처"), settings.note);
     layout->slowItems = true;
-
-    const double top = titleRow(f, T, false, QString(), QuoteRole::CardInk);
-    const double bottom = footer(f, sourceLine(settings, QStringLiteral("출처")), settings.note, QuoteRole::CardInk2);
     const double avail = bottom - top;
     const QList<QuoteItem> items = shownItems();
 
@@ -108,10 +105,7 @@ void Builder::bars(const Frame& f)
 void Builder::timeline(const Frame& f)
 {
     const auto [s, m, L, R, W, T] = Edges(f);
-    openCard(f);
-
-    const double top = titleRow(f, T, false, QString(), QuoteRole::CardInk);
-    const double bottom = footer(f, sourceLine(settings, QStringLiteral("출처")), QString(), QuoteRole::CardInk2);
+    const auto [top, bottom] = openContent(*this, f, false, QString(), QStringLiteral("출처"), QString());
     const double avail = bottom - top;
     const QList<QuoteItem> items = shownItems();
     QuotePage page;

@@ -5,7 +5,8 @@
 // attempt (the counts of the layout's text runs, shapes and pictures and its
 // overflow state when it began, so a rejected attempt is undone by
 // truncating the lists back to them instead of laying the card out anew),
-// and the close of a card (its one page and its text box).
+// and the opening and close of a card (title row and footer; its one page
+// and its text box).
 //
 // Threads: plain values and functions used by one builder on one thread.
 
@@ -67,6 +68,22 @@ struct LayoutAttempt {
     bool squeezed;
     QStringList flags;
 };
+
+// The top and bottom of a card's content: the card opened, the title row
+// (the headline, after the chip when there is one) from the top margin and
+// the footer (the source line under label, the note above it).
+struct Content {
+    double top;
+    double bottom;
+};
+
+inline Content openContent(Builder& builder, const Frame& f, bool centred, const QString& chip,
+                           const QString& label, const QString& note)
+{
+    builder.openCard(f);
+    const double top = builder.titleRow(f, f.rect.y() + f.margin, centred, chip, QuoteRole::CardInk);
+    return {top, builder.footer(f, sourceLine(builder.settings, label), note, QuoteRole::CardInk2)};
+}
 
 // Appends the card's page and makes textBox its text area.
 inline void closeCard(QuoteLayout& layout, const QuotePage& page, const QRectF& textBox)

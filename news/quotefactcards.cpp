@@ -209,10 +209,7 @@ void Builder::factCheck(const Frame& f)
 void Builder::versus(const Frame& f)
 {
     const auto [s, m, L, R, W, T] = Edges(f);
-    openCard(f);
-
-    const double top = titleRow(f, T, true, QString(), QuoteRole::CardInk);
-    const double bottom = footer(f, sourceLine(settings, QStringLiteral("출처")), QString(), QuoteRole::CardInk2);
+    const auto [top, bottom] = openContent(*this, f, true, QString(), QStringLiteral("출처"), QString());
     const double avail = bottom - top;
     const double badgeR = std::round(44.0 * s);
     const bool stacked = f.narrow;
@@ -348,10 +345,7 @@ void Builder::versus(const Frame& f)
 void Builder::notice(const Frame& f)
 {
     const auto [s, m, L, R, W, T] = Edges(f);
-    openCard(f);
-
-    const double top = titleRow(f, T, false, settings.section, QuoteRole::CardInk);
-    const double bottom = footer(f, sourceLine(settings, QStringLiteral("주최")), settings.note, QuoteRole::CardInk2);
+    const auto [top, bottom] = openContent(*this, f, false, settings.section, QStringLiteral("주최"), settings.note);
     const QList<QuoteItem> items = shownItems();
 
     QuotePage page;
