@@ -534,6 +534,8 @@ void NewsQuoteChartsTest::overHttp()
     const tolv::test::Reply last = s.http(QStringLiteral("QuoteNext"), {}, tolv::test::keyText(fact));
     QCOMPARE(last.status, 500);
     QVERIFY(last.body.contains("The quote is at its last step (2 of 2)."));
+    QCOMPARE(s.http(QStringLiteral("QuoteVerdict"), QStringLiteral("대체로거짓"), tolv::test::keyText(fact)).status, 200);
+    QCOMPARE(attr(fact, "verdict"), QStringLiteral("mostlyfalse"));
 
     const QByteArray six = R"({"template":"bars","items":[{"label":"a","value":"6"},{"label":"b","value":"5"},)"
                            R"({"label":"c","value":"4"},{"label":"d","value":"3"},{"label":"e","value":"2"},)"

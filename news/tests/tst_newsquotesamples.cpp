@@ -143,8 +143,8 @@ void NewsQuoteSamplesTest::barsSampleValues()
     QCOMPARE(values.at(0), *std::max_element(values.cbegin(), values.cend()));
     QCOMPARE(values, (QList<double>{42.5, 31.2, 18.4, 7.9}));
 
-    // Once bars are drawn: the accent bar of the largest value is as wide as
-    // its track (the widest shape of its row) and wider than every other bar.
+    // The accent bar of the largest value is as wide as its track (the
+    // widest shape of its row) and wider than every other bar.
     const QuoteLayout layout = layoutQuote(sample, resolveQuotePeople(sample, {}), thumbnailGeometry(), kMeasurer);
     QHash<int, double> bar, track;
     for (const QuoteShape& shape : layout.shapes) {
@@ -154,12 +154,10 @@ void NewsQuoteSamplesTest::barsSampleValues()
             bar[shape.item] = std::max(bar.value(shape.item), shape.rect.width());
         track[shape.item] = std::max(track.value(shape.item), shape.rect.width());
     }
-    if (!bar.isEmpty()) {
-        QVERIFY(bar.contains(0));
-        QCOMPARE(bar.value(0), track.value(0));
-        for (int i = 1; i < 4; ++i)
-            QVERIFY(bar.value(i) < bar.value(0));
-    }
+    QVERIFY(bar.contains(0));
+    QCOMPARE(bar.value(0), track.value(0));
+    for (int i = 1; i < 4; ++i)
+        QVERIFY(bar.value(i) < bar.value(0));
 }
 
 void NewsQuoteSamplesTest::starters_data()
