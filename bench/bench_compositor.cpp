@@ -156,8 +156,10 @@ void renderTick(benchmark::State& state)
     quint64 frame = 0;
     QElapsedTimer clock;
     clock.start();
+    // Each render publishes the frame before it: one frame per iteration.
     for (auto _ : state)
         compositor.render(programme, preview, ++frame, 0);
+    compositor.finishFrame();
     reportFloors(state, clock);
     state.SetLabel(kEffects[state.range(0)]);
 }

@@ -146,6 +146,7 @@ int main(int argc, char** argv)
     const double cpuFrame = msPerFrame(frames, [&] {
         source.touch();
         cpu.render(programme, Scene(), ++frame, 0);
+        cpu.finishFrame();
     });
     std::printf("CPU compositor:      %8.2f ms/frame\n", cpuFrame);
 

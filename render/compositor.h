@@ -5,7 +5,9 @@
 // programme and preview scenes of each frame.
 //
 // Threads: compositors are created, called and destroyed on the GUI thread;
-// the programme frame callback is called on the GUI thread.
+// the programme frame callback is called on the GUI thread. A compositor may
+// draw a frame on worker threads after render has returned (the CPU
+// compositor does): frameInFlight, collectFrame and finishFrame say where it is.
 
 #include "engine/scene.h"
 
@@ -36,6 +38,7 @@ struct GpuStats {
     QString deviceName;          // backend and device description
     double submitMsTotal = 0.0;  // sum of the frame submission times
     quint64 frames = 0;          // frames submitted
+    double drawMs = -1.0;        // off the GUI thread: how long the last published frame took to draw
 };
 
 using ProgramFrameCallback = std::function<void(const CpuFrame&)>;
@@ -50,8 +53,19 @@ public:
     // compositor's own monitor windows.
     virtual bool isGpu() const = 0;
     // Draws both buses of a tick; hands the programme to the programme frame
-    // callback, when one is set, with these two numbers.
+    // callback, when one is set, with these two numbers. A compositor that
+    // draws off the GUI thread only starts the frame here and publishes it
+    // (busImage, the callback) in a later collectFrame, finishFrame or
+    // render; a frame still in flight is finished first.
     virtual void render(const Scene& programme, const Scene& preview, quint64 frameNumber, qint64 timeNs) = 0;
+    // True while a frame started by render is not published yet; never
+    // waits. A compositor that draws within render never has one.
+    virtual bool frameInFlight() const { return false; }
+    // Publishes the frame in flight when its drawing has ended, without
+    // waiting; true when it published one.
+    virtual bool collectFrame() { return false; }
+    // Waits for the frame in flight, if any, and publishes it.
+    virtual void finishFrame() {}
     // Shows the frame in the compositor's own monitor windows (GPU path only).
     virtual void present() = 0;
     // The latest CPU picture of a bus, or null when the compositor keeps none.

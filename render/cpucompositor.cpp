@@ -4,6 +4,7 @@
 #include "render/cpudraw.h"
 #include "video/cpupictures.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 
 #include <algorithm>
@@ -21,29 +22,115 @@ void prepareRgba(QImage& out, QSize size)
         out = QImage(size, QImage::Format_RGBA8888_Premultiplied);
 }
 
+// Makes `out` an ARGB picture of `size` that nobody else holds.
+void prepareArgb(QImage& out, QSize size)
+{
+    if (out.size() != size || out.format() != QImage::Format_ARGB32_Premultiplied || !out.isDetached())
+        out = QImage(size, QImage::Format_ARGB32_Premultiplied);
+}
+
+// The scene a Mix input's own bus shows in the programme.
+Scene mixScene(const Scene& programme, const SceneMix& mix)
+{
+    Scene scene;
+    scene.base = mix.base;
+    scene.target = mix.target;
+    scene.progress = mix.progress;
+    scene.effect = mix.effect;
+    scene.layers = programme.mixLayers.value(mix.input);
+    scene.mirrored = programme.mirrored;
+    scene.looks = programme.looks;
+    return scene;
+}
+
+// Every input a scene draws, directly or through a look (its source, key
+// fill, underlay and layers, at any depth).
+void addDrawnInputs(const Scene& scene, double aspect, QSet<QUuid>& drawn)
+{
+    QList<QUuid> pending;
+    const auto add = [&](const QUuid& key) {
+        if (!key.isNull() && !drawn.contains(key)) {
+            drawn.insert(key);
+            pending.append(key);
+        }
+    };
+    for (const fx::DrawItem& item : fx::compose(scene, aspect))
+        add(item.input);
+    while (!pending.isEmpty()) {
+        const QUuid key = pending.takeLast();
+        const auto it = scene.looks.constFind(key);
+        if (it == scene.looks.constEnd())
+            continue;
+        add(it->liveVirtualSource);
+        add(it->key.keyFillInput);
+        add(it->quoteUnderlay);
+        for (const VideoLayer& layer : it->layers)
+            add(layer.input);
+    }
+}
+
 } // namespace
+
+// --- FrameSnapshot -----------------------------------------------------------
+
+void FrameSnapshot::take(const FrameSource& source, const QSet<QUuid>& drawn)
+{
+    entries_.clear();
+    keys_ = source.keys();
+    for (const QUuid& key : std::as_const(keys_)) {
+        Entry& entry = entries_[key];
+        entry.revision = source.frameRevision(key);
+        entry.content = source.contentRect(key);
+    }
+    for (const QUuid& key : drawn) {
+        Entry& entry = entries_[key];
+        entry.picture = source.frame(key);
+        entry.revision = source.frameRevision(key);
+        entry.content = source.contentRect(key);
+    }
+}
+
+const QImage& FrameSnapshot::frame(const QUuid& key) const
+{
+    const auto it = entries_.constFind(key);
+    return it == entries_.constEnd() ? none_ : it->picture;
+}
+
+quint64 FrameSnapshot::frameRevision(const QUuid& key) const
+{
+    const auto it = entries_.constFind(key);
+    return it == entries_.constEnd() ? 0 : it->revision;
+}
+
+QRectF FrameSnapshot::contentRect(const QUuid& key) const
+{
+    const auto it = entries_.constFind(key);
+    return it == entries_.constEnd() ? QRectF(0.0, 0.0, 1.0, 1.0) : it->content;
+}
+
+QRegion FrameSnapshot::changedSince(const QUuid&, quint64) const { return QRegion(); }
 
 // --- CpuMixFrames ------------------------------------------------------------
 
-CpuMixFrames::CpuMixFrames(const FrameSource& wrapped) : source(wrapped) {}
+CpuMixFrames::CpuMixFrames(const FrameSource& wrapped) : source(&wrapped) {}
 
 const QImage& CpuMixFrames::frame(const QUuid& key) const
 {
     const auto it = mixPictures.constFind(key);
-    return it == mixPictures.constEnd() ? source.frame(key) : it.value();
+    return it == mixPictures.constEnd() ? source->frame(key) : it.value();
 }
 
 quint64 CpuMixFrames::frameRevision(const QUuid& key) const
 {
     const auto it = mixRevisions.constFind(key);
-    return it == mixRevisions.constEnd() ? source.frameRevision(key) : it.value();
+    return it == mixRevisions.constEnd() ? source->frameRevision(key) : it.value();
 }
 
-QList<QUuid> CpuMixFrames::keys() const { return source.keys(); }
+QList<QUuid> CpuMixFrames::keys() const { return source->keys(); }
 
 QRectF CpuMixFrames::contentRect(const QUuid& key) const
 {
-    return mixPictures.contains(key) ? QRectF(0.0, 0.0, 1.0, 1.0) : source.contentRect(key);
+    return mixPictures.contains(key) ? QRectF(0.0, 0.0, 1.0, 1.0) : source->contentRect(key);
 }
 
 QRegion CpuMixFrames::changedSince(const QUuid&, quint64) const { return QRegion(); }
@@ -60,9 +147,9 @@ QImage CpuMixFrames::setMixPicture(const QUuid& key, const QImage& picture)
 QHash<QUuid, quint64> CpuMixFrames::revisions() const
 {
     QHash<QUuid, quint64> out = mixRevisions;
-    for (const QUuid& key : source.keys()) {
+    for (const QUuid& key : source->keys()) {
         if (!out.contains(key))
-            out.insert(key, source.frameRevision(key));
+            out.insert(key, source->frameRevision(key));
     }
     return out;
 }
@@ -82,17 +169,22 @@ void CpuMixFrames::keepOnly(const QList<QUuid>& keep)
 // --- CpuCompositor -----------------------------------------------------------
 
 CpuCompositor::CpuCompositor(const FrameSource& source, QSize size)
-    : programImage(size, QImage::Format_ARGB32_Premultiplied),
+    : source_(source),
+      programImage(size, QImage::Format_ARGB32_Premultiplied),
       mixFrames_(std::make_unique<CpuMixFrames>(source)),
       pictures_(std::make_unique<video::CpuPictures>(*mixFrames_)),
       draw_(std::make_unique<CpuDraw>())
 {
     programImage.fill(Qt::black);
     previewImage = programImage.copy();
+    worker_.setMaxThreadCount(1);
+    worker_.setExpiryTimeout(-1);
 }
 
 CpuCompositor::~CpuCompositor()
 {
+    // The worker reads everything below: it ends first.
+    worker_.waitForDone();
     draw_.reset();
     pictures_.reset();
     mixFrames_.reset();
@@ -104,10 +196,13 @@ const QImage* CpuCompositor::busImage(Bus bus) const
 {
     if (bus == Bus::Programme)
         return &programImage;
-    if (previewStale_) {
+    previewAsked_ = true;
+    // With a frame in flight its worker owns the drawing state: the preview
+    // comes with that frame. Otherwise a preview that moved is drawn now.
+    if (!inFlight_ && previewStale_) {
         previewStale_ = false;
         previewRevisions_ = mixFrames_->revisions();
-        renderScene(previewScene_, previewImage);
+        drawInto(previewScene_, previewImage);
     }
     return &previewImage;
 }
@@ -123,28 +218,31 @@ GpuStats CpuCompositor::gpuStats() const
     stats.gpuMs = -1.0;
     stats.memoryUsed = -1;
     stats.memoryBudget = -1;
+    stats.drawMs = lastDrawMs_;
     return stats;
+}
+
+void CpuCompositor::useLiveSource()
+{
+    finishFrame();
+    mixFrames_->setSource(source_);
 }
 
 void CpuCompositor::composeMixes(const Scene& programme)
 {
+    useLiveSource();
+    composeMixesFrom(programme);
+}
+
+void CpuCompositor::composeMixesFrom(const Scene& programme)
+{
     QList<QUuid> composed;
     for (const SceneMix& mix : programme.mixes) {
-        Scene scene;
-        scene.base = mix.base;
-        scene.target = mix.target;
-        scene.progress = mix.progress;
-        scene.effect = mix.effect;
-        scene.layers = programme.mixLayers.value(mix.input);
-        scene.mirrored = programme.mirrored;
-        scene.looks = programme.looks;
         // Drawn into the picture of the frame before last, which nothing
         // reads any more, so that the scene may show the Mix input itself.
         QImage& picture = spareMixPictures_[mix.input];
-        if (picture.size() != programImage.size() || picture.format() != QImage::Format_ARGB32_Premultiplied
-            || !picture.isDetached())
-            picture = QImage(programImage.size(), QImage::Format_ARGB32_Premultiplied);
-        renderScene(scene, picture);
+        prepareArgb(picture, programImage.size());
+        drawInto(mixScene(programme, mix), picture);
         picture = mixFrames_->setMixPicture(mix.input, picture);
         composed.append(mix.input);
     }
@@ -155,24 +253,103 @@ void CpuCompositor::composeMixes(const Scene& programme)
 
 void CpuCompositor::render(const Scene& programme, const Scene& preview, quint64 frameNumber, qint64 timeNs)
 {
-    composeMixes(programme);
-    // A copy: a receiver may replace the callback while it runs.
-    const ProgramFrameCallback callback = programFrameCallback;
-    // The frame handed on is made while the programme is drawn.
-    if (callback)
-        prepareRgba(programFrame_, programImage.size());
-    drawScene(programme, programImage, callback ? &programFrame_ : nullptr);
-    // The preview drawn last stays while its scene and every picture it may
-    // read (a look's layers name other inputs) are what they were.
-    if (previewStale_ || !(preview == previewScene_) || mixFrames_->revisions() != previewRevisions_) {
-        previewScene_ = preview;
-        previewStale_ = true;
-    }
-    if (callback)
-        callback(CpuFrame{programFrame_, frameNumber, timeNs});
+    finishFrame();
+
+    // Everything the worker reads is taken here: copies of the scenes and a
+    // snapshot of the pictures they draw, the Mix inputs' own buses included.
+    const QSize size = programImage.size();
+    const double aspect = double(size.width()) / std::max(size.height(), 1);
+    QSet<QUuid> drawn;
+    addDrawnInputs(programme, aspect, drawn);
+    addDrawnInputs(preview, aspect, drawn);
+    for (const SceneMix& mix : programme.mixes)
+        addDrawnInputs(mixScene(programme, mix), aspect, drawn);
+    snapshot_.take(source_, drawn);
+    mixFrames_->setSource(snapshot_);
+
+    frame_ = Frame();
+    frame_.programme = programme;
+    frame_.preview = preview;
+    frame_.frameNumber = frameNumber;
+    frame_.timeNs = timeNs;
+    frame_.handOn = bool(programFrameCallback);
+    frame_.previewWanted = previewAsked_;
+    // The back pictures are the ones published before; a receiver that
+    // still holds one keeps it, and the frame gets fresh memory.
+    prepareArgb(programBack_, size);
+    if (frame_.handOn)
+        prepareRgba(frameBack_, size);
+    if (frame_.previewWanted)
+        prepareArgb(previewBack_, size);
+
+    inFlight_ = true;
+    drawn_.store(false, std::memory_order_relaxed);
+    worker_.start([this] {
+        drawFrame(frame_);
+        drawn_.store(true, std::memory_order_release);
+    });
 }
 
-void CpuCompositor::renderScene(const Scene& scene, QImage& image) const
+void CpuCompositor::drawFrame(Frame& frame)
+{
+    QElapsedTimer took;
+    took.start();
+    composeMixesFrom(frame.programme);
+    drawScene(frame.programme, programBack_, frame.handOn ? &frameBack_ : nullptr);
+    // The preview drawn last stays while its scene and every picture it may
+    // read (a look's layers name other inputs) are what they were.
+    if (previewStale_ || !(frame.preview == previewScene_) || mixFrames_->revisions() != previewRevisions_) {
+        previewScene_ = frame.preview;
+        previewStale_ = true;
+    }
+    if (previewStale_ && frame.previewWanted) {
+        previewStale_ = false;
+        previewRevisions_ = mixFrames_->revisions();
+        drawScene(previewScene_, previewBack_, nullptr);
+        frame.previewDrawn = true;
+    }
+    frame.drawMs = double(took.nsecsElapsed()) / 1e6;
+}
+
+bool CpuCompositor::collectFrame()
+{
+    if (!inFlight_ || !drawn_.load(std::memory_order_acquire))
+        return false;
+    publish();
+    return true;
+}
+
+void CpuCompositor::finishFrame()
+{
+    if (!inFlight_)
+        return;
+    worker_.waitForDone();
+    publish();
+}
+
+void CpuCompositor::publish()
+{
+    inFlight_ = false;
+    std::swap(programImage, programBack_);
+    if (frame_.previewDrawn)
+        std::swap(previewImage, previewBack_);
+    lastDrawMs_ = frame_.drawMs;
+    if (!frame_.handOn)
+        return;
+    std::swap(programFrame_, frameBack_);
+    // A copy: a receiver may replace the callback while it runs.
+    const ProgramFrameCallback callback = programFrameCallback;
+    if (callback)
+        callback(CpuFrame{programFrame_, frame_.frameNumber, frame_.timeNs});
+}
+
+void CpuCompositor::renderScene(const Scene& scene, QImage& image)
+{
+    useLiveSource();
+    drawInto(scene, image);
+}
+
+void CpuCompositor::drawInto(const Scene& scene, QImage& image) const
 {
     if (image.format() == QImage::Format_RGBA8888_Premultiplied && !image.isNull()) {
         // The pictures of outputs: drawn in the compositor's own format and

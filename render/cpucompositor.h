@@ -8,23 +8,45 @@
 // their pictures and serves them as if they were input pictures.
 //
 // The render engine calls render only when something changed (isGpu is
-// false); tolv::OutputFrames owns one for its route, output and multiview
-// pictures and calls composeMixes and renderScene directly. The preview is
-// drawn when its picture is asked for (busImage), once per rendered frame,
-// so that a run where nothing shows the preview does not pay for it, and
-// only when its scene or the revision of an input's picture moved since it
-// was last drawn (a preview that stays during a programme transition is
-// drawn once). The
-// programme frame handed on and the Mix pictures reuse their memory from
-// frame to frame unless a receiver still holds the last one.
+// false). render does not draw: it takes a snapshot of what the frame reads
+// (shallow copies of the pictures the scenes show, with their revisions;
+// the scenes themselves are copies), starts drawing on a worker thread of
+// its own and returns. The drawn frame is published - swapped into the bus
+// pictures that busImage gives and handed to the programme frame callback
+// with its own frame number and time - by the next collectFrame (the render
+// engine's next tick), finishFrame or render. The programme therefore shows
+// one tick late: the accepted cost of a GUI thread that never waits for the
+// drawing. A programme frame callback set while a frame is drawn receives
+// frames from the next one on.
 //
-// Threads: GUI thread only, like every compositor; CpuMixFrames has no lock.
-// The drawing itself runs on the global thread pool while the caller waits.
+// tolv::OutputFrames owns one for its route, output and multiview pictures
+// and calls composeMixes and renderScene directly: those draw at once from
+// the live frame source, after finishing any frame in flight. The preview is
+// drawn only when its scene or the revision of an input's picture moved since
+// it was last drawn (a preview that stays during a programme transition is
+// drawn once), and only once it has been asked for (busImage), so that a run
+// where nothing shows the preview does not pay for it: with the frame while
+// anything has asked for it, else when busImage asks with no frame in
+// flight. The programme frame handed on, the bus pictures and the Mix
+// pictures reuse their memory from frame to frame unless a receiver still
+// holds them.
+//
+// Threads: created, called and destroyed on the GUI thread, like every
+// compositor. While a frame is in flight (from render to its publishing)
+// its worker owns the Mix pictures, the picture stage, the drawing state and
+// the back pictures; the GUI thread then touches only the published bus
+// pictures, the callback and the snapshot of the next frame, so mixFrames()
+// and pictures() may be read only with no frame in flight. The snapshot
+// shares the pixels of the source's pictures: their writers replace or
+// detach them (QImage copy on write), never write into a shared buffer.
 
 #include "render/compositor.h"
 #include "video/framesource.h"
 
 #include <QHash>
+#include <QSet>
+#include <QThreadPool>
+#include <atomic>
 #include <memory>
 
 namespace tolv {
@@ -35,6 +57,31 @@ namespace video {
 class CpuPictures;
 }
 
+// What one frame reads of a frame source, taken on the GUI thread: the
+// revision and content rectangle of every key the source holds, and the
+// picture of each key the frame draws (other keys serve a null picture).
+class FrameSnapshot final : public FrameSource {
+public:
+    void take(const FrameSource& source, const QSet<QUuid>& drawn);
+
+    const QImage& frame(const QUuid& key) const override;
+    quint64 frameRevision(const QUuid& key) const override;
+    QList<QUuid> keys() const override { return keys_; }
+    QRectF contentRect(const QUuid& key) const override;
+    // Always empty: no partial-change information for any key.
+    QRegion changedSince(const QUuid& key, quint64 revision) const override;
+
+private:
+    struct Entry {
+        QImage picture;
+        quint64 revision = 0;
+        QRectF content{0.0, 0.0, 1.0, 1.0};
+    };
+    QHash<QUuid, Entry> entries_;
+    QList<QUuid> keys_;
+    QImage none_;
+};
+
 // The wrapped frame source plus the composed picture of each Mix input.
 class CpuMixFrames final : public FrameSource {
 public:
@@ -42,6 +89,9 @@ public:
     static constexpr quint64 kFirstRevision = quint64(1) << 57;
 
     explicit CpuMixFrames(const FrameSource& source);
+
+    // Reads another source from now on (the live one or a frame's snapshot).
+    void setSource(const FrameSource& wrapped) { source = &wrapped; }
 
     const QImage& frame(const QUuid& key) const override;
     quint64 frameRevision(const QUuid& key) const override;
@@ -61,7 +111,7 @@ public:
     QHash<QUuid, quint64> revisions() const;
 
 private:
-    const FrameSource& source;
+    const FrameSource* source;
     QHash<QUuid, QImage> mixPictures;
     QHash<QUuid, quint64> mixRevisions;
     quint64 revisionCounter = kFirstRevision;
@@ -76,6 +126,9 @@ public:
     QString name() const override;
     bool isGpu() const override { return false; }
     void render(const Scene& programme, const Scene& preview, quint64 frameNumber, qint64 timeNs) override;
+    bool frameInFlight() const override { return inFlight_; }
+    bool collectFrame() override;
+    void finishFrame() override;
     void present() override {}
     const QImage* busImage(Bus bus) const override;
     QWindow* createMonitorWindow(Bus) override { return nullptr; }
@@ -89,31 +142,66 @@ public:
     // Composes the Mix inputs of the programme scene at the bus size and
     // drops the pictures of Mix inputs no longer in it. render does this
     // first; callers that draw with renderScene alone call it before drawing
-    // anything that shows a Mix input.
+    // anything that shows a Mix input. Both draw at once, from the live
+    // frame source.
     void composeMixes(const Scene& programme);
     // Paints one scene into `image`, whatever its size.
-    void renderScene(const Scene& scene, QImage& image) const;
+    void renderScene(const Scene& scene, QImage& image);
 
     const CpuMixFrames& mixFrames() const { return *mixFrames_; }
     video::CpuPictures& pictures() const { return *pictures_; }
 
 private:
+    // One frame between render and its publishing.
+    struct Frame {
+        Scene programme;
+        Scene preview;
+        quint64 frameNumber = 0;
+        qint64 timeNs = 0;
+        bool handOn = false;        // draws the RGBA copy for the callback
+        bool previewWanted = false; // draws the preview when it moved
+        bool previewDrawn = false;  // set by the worker
+        double drawMs = 0.0;        // set by the worker
+    };
+
+    // Both run on the frame's worker, or on the GUI thread with no frame in
+    // flight.
+    void drawFrame(Frame& frame);
+    void composeMixesFrom(const Scene& programme);
+    // Paints one scene into `image` from the source read now.
+    void drawInto(const Scene& scene, QImage& image) const;
     // Draws a scene into `image`; `rgbaCopy`, when given, receives an RGBA
     // copy of the finished picture (an ARGB image only).
     void drawScene(const Scene& scene, QImage& image, QImage* rgbaCopy) const;
+    void publish();
+    // Reads the live frame source again after a frame's snapshot.
+    void useLiveSource();
 
+    const FrameSource& source_;
+    // Published: what busImage gives; the GUI thread's.
     QImage programImage;
     mutable QImage previewImage;
+    QImage programFrame_;           // the RGBA copy handed to the callback
+    // Drawn by the frame in flight, swapped in when it is published.
+    QImage programBack_;
+    QImage previewBack_;
+    QImage frameBack_;
+    mutable bool previewAsked_ = false;
     mutable Scene previewScene_;    // drawn into previewImage when asked for
     mutable bool previewStale_ = false;
     mutable QHash<QUuid, quint64> previewRevisions_; // of the pictures when the preview was drawn
-    QImage programFrame_;           // the RGBA copy handed to the callback
     mutable QImage scratch_;        // pictures asked for in RGBA are drawn here first
     QHash<QUuid, QImage> spareMixPictures_;  // each Mix input's picture before last
     ProgramFrameCallback programFrameCallback;
+    FrameSnapshot snapshot_;
     std::unique_ptr<CpuMixFrames> mixFrames_;
     std::unique_ptr<video::CpuPictures> pictures_;
     std::unique_ptr<CpuDraw> draw_;
+    Frame frame_;
+    bool inFlight_ = false;          // a frame was started and not published
+    std::atomic<bool> drawn_{false}; // its worker has finished drawing it
+    double lastDrawMs_ = -1.0;
+    QThreadPool worker_;             // one thread: the frames' drawing
 };
 
 } // namespace tolv

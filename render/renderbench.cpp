@@ -123,6 +123,11 @@ QString benchReport(const BenchResult& r)
     s << "render CPU ms (during transitions, n=" << qint64(cpu.n) << "): avg " << cpu.avg << " p50 " << cpu.p50
       << " p95 " << cpu.p95 << " max " << cpu.max << "\n";
     s << "GPU ms (n=" << qint64(gpu.n) << "): avg " << gpu.avg << " p95 " << gpu.p95 << "\n";
+    if (!r.drawSamples.isEmpty()) {
+        const BenchStats draw = benchStats(r.drawSamples);
+        s << "draw ms off the GUI thread (n=" << qint64(draw.n) << "): avg " << draw.avg << " p50 " << draw.p50
+          << " p95 " << draw.p95 << " max " << draw.max << ", dropped frames: " << r.dropped << "\n";
+    }
     if (r.gpu.memoryUsed >= 0) {
         const double mib = 1048576.0;
         const double budget = r.gpu.memoryBudget > 1 ? double(r.gpu.memoryBudget) : 1.0;
@@ -225,6 +230,7 @@ void Bench::beginMeasurement()
     measuring_ = true;
     clock_.start();
     startFrame_ = renderEngine_.frameNumber();
+    startDropped_ = renderEngine_.droppedFrames();
     delivered_ = 0;
     sinkMsTotal_ = 0.0;
     nextTransition();
@@ -262,6 +268,10 @@ void Bench::collect(double cpuMs, double gpuMs)
     cpuSamples_.append(cpuMs);
     if (gpuMs >= 0.0)
         gpuSamples_.append(gpuMs);
+    // The frame published in this tick, drawn since the tick before.
+    const double drawMs = renderEngine_.compositor().gpuStats().drawMs;
+    if (drawMs >= 0.0)
+        drawSamples_.append(drawMs);
 }
 
 void Bench::finish()
@@ -284,6 +294,8 @@ void Bench::finish()
     result.frames = renderEngine_.frameNumber() - startFrame_;
     result.cpuSamples = cpuSamples_;
     result.gpuSamples = gpuSamples_;
+    result.drawSamples = drawSamples_;
+    result.dropped = renderEngine_.droppedFrames() - startDropped_;
     result.gpu = renderEngine_.compositor().gpuStats();
     result.delivered = delivered_;
     result.sinkMsTotal = sinkMsTotal_;

@@ -9,7 +9,9 @@
 // shown (on a display) and one headless measure the same production. Over
 // the measurement it also finds the longest stall of the GUI thread (the
 // widest gap between ticks of a 1 ms timer, less that millisecond) and the
-// process's CPU use in cores.
+// process's CPU use in cores; on a compositor that draws off the GUI thread,
+// how long its frames took to draw there and how many ticks dropped a frame
+// because the one before was still being drawn.
 //
 // Threads: GUI thread only - construction, start, the timers, the sample
 // collector and the readback sink (called by the render engine on the GUI
@@ -65,6 +67,8 @@ struct BenchResult {
     quint64 frames = 0;
     QList<double> cpuSamples;
     QList<double> gpuSamples;
+    QList<double> drawSamples;     // off the GUI thread; empty when not measured
+    quint64 dropped = 0;           // ticks that found the frame before still drawing
     GpuStats gpu;
     int delivered = 0;
     double sinkMsTotal = 0.0;
@@ -75,8 +79,8 @@ struct BenchResult {
 // The report file for a path named by the caller: it keeps to ".txt" (any
 // case) and gets it appended otherwise.
 QString reportPath(const QString& path);
-// The report text, one line per figure, each ending in "\n"; the stall
-// and CPU lines only for the figures that were measured.
+// The report text, one line per figure, each ending in "\n"; the stall,
+// CPU and off-thread drawing lines only for the figures that were measured.
 QString benchReport(const BenchResult& result);
 
 class Bench : public QObject {
@@ -124,6 +128,8 @@ private:
     quint64 startFrame_ = 0;
     QList<double> cpuSamples_;
     QList<double> gpuSamples_;
+    QList<double> drawSamples_;
+    quint64 startDropped_ = 0;
     int sinkId_ = 0;
     int delivered_ = 0;
     double sinkMsTotal_ = 0.0;

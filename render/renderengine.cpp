@@ -79,6 +79,7 @@ void RenderEngine::frameStep()
     const auto buildPreview = [this] { return previewScene_ ? previewScene_() : Scene(); };
 
     bool rendered = false;
+    bool shown = false;
     if (compositor_.isGpu()) {
         const Scene programme = buildProgramme();
         const Scene preview = buildPreview();
@@ -87,14 +88,23 @@ void RenderEngine::frameStep()
         compositor_.present();
         phase(timings_.presentMs);
         rendered = true;
+        shown = true;
     } else {
+        // The frame started at an earlier tick is published first: the bus
+        // pictures show it and the programme sinks receive it from here.
+        shown = compositor_.collectFrame();
         // The cheap revision test first; the scenes are compared only after
         // the engine's render revision moved.
         const quint64 renderRevision = engine_.renderRevision();
         const quint64 cacheRevision = cache_.revision();
         const bool noSinks = sinks_.isEmpty();
-        if (!(renderRevision == lastRenderRevision_ && cacheRevision == lastCacheRevision_ && haveLastScenes_
-              && noSinks)) {
+        const bool wanted = !(renderRevision == lastRenderRevision_ && cacheRevision == lastCacheRevision_
+                              && haveLastScenes_ && noSinks);
+        if (wanted && compositor_.frameInFlight()) {
+            // The frame before is still being drawn: this tick draws none
+            // rather than waiting, and the next one draws what changed.
+            ++droppedFrames_;
+        } else if (wanted) {
             const quint64 previousCacheRevision = lastCacheRevision_;
             lastRenderRevision_ = renderRevision;
             lastCacheRevision_ = cacheRevision;
@@ -110,6 +120,8 @@ void RenderEngine::frameStep()
                 rendered = true;
             }
         }
+        // A compositor that draws within render has published already.
+        shown = shown || (rendered && !compositor_.frameInFlight());
         phase(timings_.renderMs);
     }
 
@@ -122,9 +134,10 @@ void RenderEngine::frameStep()
             windowGpuMs_ += gpuMs;
             ++windowGpuFrames_;
         }
-        emit framesReady();
         emit frameRendered(renderMs, gpuMs);
     }
+    if (shown)
+        emit framesReady();
 
     const quint64 thumbs = compositor_.thumbnailRevision();
     if (thumbs != thumbnailRevision_) {

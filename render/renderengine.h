@@ -8,6 +8,13 @@
 // statistics of the status bar and, for the load test, running sums of how
 // long each phase of a frame step took.
 //
+// A compositor that draws off the GUI thread (the CPU one) publishes at each
+// tick the frame it started at an earlier one, before anything new is drawn:
+// the bus pictures and the programme sinks see a frame one tick after its
+// tick, with that tick's frame number and time. A tick that finds the frame
+// before still being drawn starts none (a dropped frame, counted) instead of
+// waiting for it; the next tick draws what changed.
+//
 // Threads: GUI thread only - the timer, the frame step, the sinks, every
 // signal. Sinks are called on the GUI thread from inside the compositor.
 
@@ -34,7 +41,7 @@ struct FrameTimings {
     double tickMs = 0.0;      // the engine's tick
     double receiversMs = 0.0; // the frameTick receivers (frame-driven services)
     double pollMs = 0.0;      // taking over live pictures into the media cache
-    double renderMs = 0.0;    // building the scenes and drawing (programme sinks included)
+    double renderMs = 0.0;    // publishing the frame before (programme sinks included), building the scenes, starting the drawing
     double presentMs = 0.0;   // presenting in the monitor windows (GPU path)
     double afterMs = 0.0;     // the rest of the step: signals, thumbnails, statistics, re-arming
     double betweenMs = 0.0;   // from the end of one step to the start of the next
@@ -79,6 +86,8 @@ public:
     double fps() const { return fps_; }
     quint64 frameNumber() const { return frameNumber_; }
     quint64 skippedTicks() const { return skippedTicks_; }
+    // Ticks that wanted a frame while the one before was still being drawn.
+    quint64 droppedFrames() const { return droppedFrames_; }
     double measuredFps() const { return measuredFps_; }
     double averageRenderMs() const { return averageRenderMs_; }
     double averageGpuMs() const { return averageGpuMs_; }
@@ -99,7 +108,10 @@ public slots:
 
 signals:
     void frameTick();
+    // New bus pictures are published (the CPU path: the frame started at
+    // an earlier tick).
     void framesReady();
+    // A frame was started; cpuMs is the GUI thread's part of it.
     void frameRendered(double cpuMs, double gpuMs);
     void thumbnailsChanged();
 
@@ -124,6 +136,7 @@ private:
     Scene lastPreview_;
     bool haveLastScenes_ = false;
     quint64 skippedTicks_ = 0;
+    quint64 droppedFrames_ = 0;
     quint64 frameNumber_ = 0;
     quint64 thumbnailRevision_ = 0;
     bool uploadEveryFrame_ = false;

@@ -81,7 +81,9 @@ struct StartupRig {
         const QString path = file(QStringLiteral("shot%1.png").arg(++shots));
         if (!call(QStringLiteral("Snapshot"), QString(), path).ok)
             return QImage();
+        startup->renderEngine()->compositor().finishFrame();
         startup->renderEngine()->frameStep();
+        startup->renderEngine()->compositor().finishFrame();
         QThreadPool::globalInstance()->waitForDone(30000);
         QCoreApplication::sendPostedEvents();
         return QImage(path);

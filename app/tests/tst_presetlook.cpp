@@ -56,6 +56,7 @@ private:
     {
         for (int i = 0; i < 10; ++i) {
             rig_.startup->renderEngine()->frameStep();
+            rig_.startup->renderEngine()->compositor().finishFrame();
             QThreadPool::globalInstance()->waitForDone(30000);
             video::waitForLutReads();
             QCoreApplication::sendPostedEvents();
@@ -133,6 +134,7 @@ private slots:
         QCOMPARE(gpu.size(), kFrame);
         CpuCompositor cpu(rig_.startup->renderEngine()->cache(), kFrame);
         cpu.render(engine().programScene(), engine().previewScene(), 1, 0);
+        cpu.finishFrame();
         const QImage& expected = *cpu.busImage(Bus::Programme);
         const QString difference = test::difference(expected, gpu, 2);
         if (!difference.isEmpty()) {

@@ -196,8 +196,8 @@ private slots:
         QTest::addColumn<bool>("readback");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<int>("lines");
-        QTest::newRow("written") << "report.txt" << false << 0 << 9;
-        QTest::newRow("written with readback") << "report.txt" << true << 0 << 10;
+        QTest::newRow("written") << "report.txt" << false << 0 << 10;
+        QTest::newRow("written with readback") << "report.txt" << true << 0 << 11;
         QTest::newRow("folder missing") << "missing/report.txt" << false << 1 << 0;
     }
     void benchmarkReport()
@@ -226,8 +226,10 @@ private slots:
         QVERIFY(report.at(4).startsWith("duration: "));
         QVERIFY(report.at(5).startsWith("render CPU ms (during transitions, n="));
         QCOMPARE(report.at(6), QStringLiteral("GPU ms (n=0): avg -1 p95 -1"));
+        // The CPU compositor draws off the GUI thread.
+        QVERIFY2(report.at(7).startsWith("draw ms off the GUI thread (n="), qPrintable(report.at(7)));
         if (readback)
-            QVERIFY(report.at(7).startsWith("readback frames delivered: "));
+            QVERIFY(report.at(8).startsWith("readback frames delivered: "));
         // The GUI thread's stall and the process's CPU come last.
         QVERIFY2(report.at(lines - 2).startsWith("GUI thread longest stall: "), qPrintable(report.at(lines - 2)));
         QVERIFY2(report.at(lines - 1).startsWith("process CPU: "), qPrintable(report.at(lines - 1)));

@@ -112,6 +112,7 @@ struct Studio {
     {
         nowNs = ns;
         render.frameStep();
+        compositor.finishFrame();
     }
 };
 

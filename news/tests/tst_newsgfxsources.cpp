@@ -174,6 +174,7 @@ struct Production {
         while (rig.clock->now() < ms) {
             rig.clock->advance(40);
             render.frameStep();
+            compositor.finishFrame();
         }
     }
     const QImage& programme() const { return *compositor.busImage(Bus::Programme); }

@@ -98,6 +98,7 @@ void NewsLayerPicturesTest::labelOnTheProgramme()
         desk.tickAt(ms);
         desk.layers.onFrame();
         compositor.render(desk.engine.programScene(), Scene(), quint64(ms), ms * 1000000);
+        compositor.finishFrame();
         return *compositor.busImage(Bus::Programme);
     };
     shot(0);

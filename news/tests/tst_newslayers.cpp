@@ -344,6 +344,7 @@ void NewsLayersTest::signWindowOnTheProgramme()
     const auto shot = [&](qint64 ms) {
         desk.tickAt(ms);
         compositor.render(desk.engine.programScene(), Scene(), quint64(ms), ms * 1000000);
+        compositor.finishFrame();
         return *compositor.busImage(Bus::Programme);
     };
     QVERIFY(desk.engine.dispatch(QStringLiteral("SignOn"), QStringLiteral("3")).ok);

@@ -643,6 +643,7 @@ void NewsLayoutAreaTest::programmePixels()
     CpuCompositor compositor(frames, QSize(1920, 1080));
     rig.tickAt(40);
     compositor.render(rig.engine.programScene(), Scene(), 40, 40 * 1000000);
+    compositor.finishFrame();
     const QImage picture = *compositor.busImage(Bus::Programme);
     QCOMPARE(QColor(picture.pixel(478, 540)), QColor(Qt::red));
     QCOMPARE(QColor(picture.pixel(1442, 540)), QColor(Qt::blue));

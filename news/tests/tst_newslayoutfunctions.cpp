@@ -131,6 +131,7 @@ QImage programme(Studio& studio, qint64 ms)
     CpuCompositor compositor(frames, QSize(1920, 1080));
     studio.tickAt(ms);
     compositor.render(studio.engine.programScene(), Scene(), ms, ms * 1000000);
+    compositor.finishFrame();
     return *compositor.busImage(Bus::Programme);
 }
 

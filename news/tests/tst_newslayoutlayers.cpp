@@ -175,6 +175,7 @@ void NewsLayoutLayersTest::onTheProgramme()
     QCOMPARE(desk.held(key), QStringLiteral("s"));
     CpuCompositor compositor(desk.cache, QSize(1920, 1080));
     compositor.render(desk.engine.programScene(), Scene(), 100, 100 * 1000000);
+    compositor.finishFrame();
     const QImage picture = *compositor.busImage(Bus::Programme);
     QCOMPARE(QColor(picture.pixel(478, 540)), QColor(Qt::red));
     QCOMPARE(QColor(picture.pixel(1442, 540)), QColor(Qt::blue));

@@ -121,6 +121,7 @@ QImage programme(Desk& desk, qint64 ms)
     CpuCompositor compositor(frames, QSize(1920, 1080));
     desk.tickAt(ms);
     compositor.render(desk.engine.programScene(), Scene(), ms, ms * 1000000);
+    compositor.finishFrame();
     return *compositor.busImage(Bus::Programme);
 }
 

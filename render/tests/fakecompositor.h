@@ -1,7 +1,10 @@
 #pragma once
 // A compositor for tests: it records what it was asked to draw and hands a
 // chosen picture (null unless set) to the programme frame callback at every
-// render, so that what a programme sink receives is known.
+// render, so that what a programme sink receives is known. Made `pipelined`,
+// it draws off the caller's thread the way the CPU compositor does: a frame
+// stays in flight from render until the test sets `drawn`, and the next
+// collectFrame (or finishFrame) hands it on.
 
 #include "render/compositor.h"
 
@@ -13,10 +16,31 @@ public:
     bool isGpu() const override { return gpu; }
     void render(const Scene& programme, const Scene&, quint64 frameNumber, qint64 timeNs) override
     {
+        finishFrame();
         ++renders;
         lastBase = programme.base;
-        if (callback)
+        if (pipelined) {
+            inFlight = true;
+            drawn = false;
+            pending = CpuFrame{picture, frameNumber, timeNs};
+        } else if (callback) {
             callback(CpuFrame{picture, frameNumber, timeNs});
+        }
+    }
+    bool frameInFlight() const override { return inFlight; }
+    bool collectFrame() override
+    {
+        if (!inFlight || !drawn)
+            return false;
+        inFlight = false;
+        if (callback)
+            callback(pending);
+        return true;
+    }
+    void finishFrame() override
+    {
+        drawn = true;
+        collectFrame();
     }
     void present() override
     {
@@ -35,6 +59,10 @@ public:
 
     QImage picture;
     bool gpu = false;
+    bool pipelined = false;
+    bool inFlight = false;
+    bool drawn = false;
+    CpuFrame pending;
     int renders = 0;
     int presents = 0;
     quint64 thumbRevision = 0;

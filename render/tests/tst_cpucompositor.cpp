@@ -204,6 +204,7 @@ class TestCpuCompositor : public QObject {
 private slots:
     void interface();
     void emptySceneIsBlack();
+    void framePublishedAfterRender();
     void fadeMixesHalfOfEach();
     void additiveFadeBelowFullOpacity();
     void unknownInputDrawsNothing();
@@ -251,9 +252,11 @@ void TestCpuCompositor::emptySceneIsBlack()
 {
     Rig rig;
     rig.compositor.render(showing(kRed), showing(kBlue), 1, 0);
+    rig.compositor.finishFrame();
     QList<CpuFrame> frames;
     rig.compositor.setProgramFrameCallback([&](const CpuFrame& frame) { frames.append(frame); });
     rig.compositor.render(Scene(), Scene(), 42, 777);
+    rig.compositor.finishFrame();
     QCOMPARE(rig.programme(10, 10), qRgb(0, 0, 0));
     QCOMPARE(rig.compositor.busImage(Bus::Preview)->pixel(10, 10), qRgb(0, 0, 0));
     QCOMPARE(frames.size(), 1);
@@ -265,7 +268,52 @@ void TestCpuCompositor::emptySceneIsBlack()
     // An empty callback removes the receiver.
     rig.compositor.setProgramFrameCallback({});
     rig.compositor.render(Scene(), Scene(), 43, 0);
+    rig.compositor.finishFrame();
     QCOMPARE(frames.size(), 1);
+}
+
+void TestCpuCompositor::framePublishedAfterRender()
+{
+    // render only starts the frame: the bus pictures and the receiver get it
+    // from the next collect, finish or render, with its own number and time,
+    // drawn from what the source held when render was called.
+    Rig rig;
+    QList<CpuFrame> frames;
+    rig.compositor.setProgramFrameCallback([&](const CpuFrame& frame) { frames.append(frame); });
+    QCOMPARE(rig.compositor.busImage(Bus::Preview)->pixel(5, 5), qRgb(0, 0, 0));
+    rig.compositor.render(showing(kRed), showing(kBlue), 1, 100);
+    rig.frames.set(kRed, solid(kSize, Qt::green));
+    QVERIFY(rig.compositor.frameInFlight());
+    QCOMPARE(rig.programme(5, 5), qRgb(0, 0, 0));
+    QCOMPARE(rig.compositor.busImage(Bus::Preview)->pixel(5, 5), qRgb(0, 0, 0));
+    QVERIFY(frames.isEmpty());
+    bool published = false;
+    QTRY_VERIFY((published = published || rig.compositor.collectFrame()));
+    QVERIFY(!rig.compositor.frameInFlight());
+    QVERIFY(!rig.compositor.collectFrame());
+    QCOMPARE(rig.programme(5, 5), qRgb(255, 0, 0));
+    QCOMPARE(rig.compositor.busImage(Bus::Preview)->pixel(5, 5), qRgb(0, 0, 255));
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames[0].frameNumber, 1u);
+    QCOMPARE(frames[0].timeNs, 100);
+    QCOMPARE(frames[0].image.pixel(5, 5), qRgb(255, 0, 0));
+    QVERIFY(rig.compositor.gpuStats().drawMs >= 0.0);
+
+    // A render with a frame in flight publishes that one first; each frame
+    // handed on keeps its own picture.
+    rig.compositor.render(showing(kRed), Scene(), 2, 200);
+    rig.compositor.render(showing(kBlue), Scene(), 3, 300);
+    QCOMPARE(frames.size(), 2);
+    QCOMPARE(frames[1].frameNumber, 2u);
+    QCOMPARE(rig.programme(5, 5), qRgb(0, 255, 0));
+    rig.compositor.finishFrame();
+    rig.compositor.finishFrame();
+    QCOMPARE(frames.size(), 3);
+    QCOMPARE(frames[2].frameNumber, 3u);
+    QCOMPARE(frames[2].timeNs, 300);
+    QCOMPARE(rig.programme(5, 5), qRgb(0, 0, 255));
+    QCOMPARE(frames[1].image.pixel(5, 5), qRgb(0, 255, 0));
+    QCOMPARE(frames[2].image.pixel(5, 5), qRgb(0, 0, 255));
 }
 
 void TestCpuCompositor::fadeMixesHalfOfEach()
@@ -276,6 +324,7 @@ void TestCpuCompositor::fadeMixesHalfOfEach()
     scene.progress = 0.5;
     scene.effect = QStringLiteral("Fade");
     rig.compositor.render(scene, showing(kBlue), 1, 0);
+    rig.compositor.finishFrame();
     COMPARE_PIXEL(rig.programme(32, 18), qRgb(128, 0, 128));
     COMPARE_PIXEL(rig.programme(1, 1), qRgb(128, 0, 128));
     QCOMPARE(rig.compositor.busImage(Bus::Preview)->pixel(32, 18), qRgb(0, 0, 255));
@@ -291,6 +340,7 @@ void TestCpuCompositor::additiveFadeBelowFullOpacity()
         scene.progress = 0.3;
         scene.effect = QString::fromLatin1(effect);
         rig.compositor.render(scene, Scene(), 1, 0);
+        rig.compositor.finishFrame();
         const QRgb centre = rig.programme(32, 18);
         QVERIFY2(qRed(centre) >= 250 && qGreen(centre) == 0, effect);
     }
@@ -305,6 +355,7 @@ void TestCpuCompositor::unknownInputDrawsNothing()
     layer.progress = 1.0;
     scene.layers.append(layer);
     rig.compositor.render(scene, showing(kUnknown), 1, 0);
+    rig.compositor.finishFrame();
     QCOMPARE(rig.programme(32, 18), qRgb(255, 0, 0));
     QCOMPARE(rig.compositor.busImage(Bus::Preview)->pixel(32, 18), qRgb(0, 0, 0));
 }
@@ -324,6 +375,7 @@ void TestCpuCompositor::layerWithBorderAndCrop()
     layer.borderWidth = 60.0;  // two pixels of a 36-line frame
     scene.layers.append(layer);
     rig.compositor.render(scene, Scene(), 1, 0);
+    rig.compositor.finishFrame();
     // Only the green half shows inside the layer's rectangle.
     QCOMPARE(rig.programme(36, 8), qRgb(0, 255, 0));
     QCOMPARE(rig.programme(60, 8), qRgb(0, 255, 0));
@@ -352,6 +404,7 @@ void TestCpuCompositor::fadeToBlack()
     Scene scene = showing(kRed);
     scene.fadeToBlack = level;
     rig.compositor.render(scene, showing(kRed), 1, 0);
+    rig.compositor.finishFrame();
     COMPARE_PIXEL(rig.programme(20, 20), expected);
     // The fade is the programme's own; the preview is untouched.
     QCOMPARE(rig.compositor.busImage(Bus::Preview)->pixel(20, 20), qRgb(255, 0, 0));
@@ -369,6 +422,7 @@ void TestCpuCompositor::looksReachThePictures()
     Scene mirrored = showing(kHalves);
     mirrored.mirrored = {kHalves};
     rig.compositor.render(scene, mirrored, 1, 0);
+    rig.compositor.finishFrame();
     QCOMPARE(rig.programme(20, 20), qRgb(255, 255, 0));
     QCOMPARE(rig.compositor.busImage(Bus::Preview)->pixel(2, 20), qRgb(0, 255, 0));
     QCOMPARE(rig.compositor.busImage(Bus::Preview)->pixel(61, 20), qRgb(255, 255, 255));
@@ -394,6 +448,7 @@ void TestCpuCompositor::mixInputs()
     Scene preview = showing(kUnknown);
     preview.mixes = {SceneMix{kUnknown, kRed, QUuid(), 0.0, QString()}};
     rig.compositor.render(programme, preview, 1, 0);
+    rig.compositor.finishFrame();
 
     const CpuMixFrames& mixes = rig.compositor.mixFrames();
     QVERIFY(mixes.frameRevision(kMix1) > CpuMixFrames::kFirstRevision);
@@ -415,6 +470,7 @@ void TestCpuCompositor::mixInputs()
     const quint64 before = mixes.frameRevision(kMix2);
     programme.mixes.removeLast();
     rig.compositor.render(programme, preview, 2, 0);
+    rig.compositor.finishFrame();
     QVERIFY(!mixes.hasMixPicture(kMix2));
     QCOMPARE(mixes.frameRevision(kMix2), 0u);
     QVERIFY(mixes.frame(kMix2).isNull());
@@ -444,6 +500,7 @@ void TestCpuCompositor::degenerateItemDrawsNothing()
     layer.rect = QRectF(0.5, 0.5, 0.0, 0.0);
     scene.layers.append(layer);
     rig.compositor.render(scene, Scene(), 1, 0);
+    rig.compositor.finishFrame();
     QCOMPARE(rig.programme(32, 18), qRgb(255, 0, 0));
 }
 
@@ -458,6 +515,7 @@ void TestCpuCompositor::redrawsOnlyOnChange()
     QSignalSpy rendered(&render, &RenderEngine::frameRendered);
     cache.setGraphicFrame(key, solid(kSize, Qt::red));
     render.start();
+    compositor.finishFrame();
     QCOMPARE(rendered.count(), 1);
     QCOMPARE(compositor.busImage(Bus::Programme)->pixel(5, 5), qRgb(255, 0, 0));
     render.frameStep();
@@ -467,6 +525,7 @@ void TestCpuCompositor::redrawsOnlyOnChange()
     // A new picture in the cache is drawn at the next tick.
     cache.setGraphicFrame(key, solid(kSize, Qt::blue));
     render.frameStep();
+    compositor.finishFrame();
     QCOMPARE(rendered.count(), 2);
     QCOMPARE(compositor.busImage(Bus::Programme)->pixel(5, 5), qRgb(0, 0, 255));
 
@@ -474,7 +533,9 @@ void TestCpuCompositor::redrawsOnlyOnChange()
     int frames = 0;
     const int id = render.addProgramSink([&](const CpuFrame&) { ++frames; });
     render.frameStep();
+    compositor.finishFrame();
     render.frameStep();
+    compositor.finishFrame();
     QCOMPARE(rendered.count(), 4);
     QCOMPARE(frames, 2);
     render.removeProgramSink(id);
@@ -496,10 +557,12 @@ void TestCpuCompositor::previewDrawnAgainOnlyWhenItChanged()
     // drawn again: it keeps its memory untouched.
     programme.progress = 0.2;
     rig.compositor.render(programme, preview, 1, 0);
+    rig.compositor.finishFrame();
     const qint64 drawn = rig.compositor.busImage(Bus::Preview)->cacheKey();
     QCOMPARE(*rig.compositor.busImage(Bus::Preview), painted(preview, rig.frames, kSize));
     programme.progress = 0.6;
     rig.compositor.render(programme, preview, 2, 0);
+    rig.compositor.finishFrame();
     QCOMPARE(rig.compositor.busImage(Bus::Preview)->cacheKey(), drawn);
     COMPARE_PIXEL(rig.programme(1, 1), qRgb(102, 0, 153));
 
@@ -509,6 +572,7 @@ void TestCpuCompositor::previewDrawnAgainOnlyWhenItChanged()
     const QUuid other = QUuid::createUuid();
     const auto check = [&](int frame) {
         rig.compositor.render(programme, preview, quint64(frame), 0);
+        rig.compositor.finishFrame();
         const QImage* image = rig.compositor.busImage(Bus::Preview);
         QVERIFY2(image->cacheKey() != drawn, qPrintable(QString::number(frame)));
         QCOMPARE(*image, painted(preview, rig.frames, kSize));
@@ -612,6 +676,7 @@ void TestCpuCompositor::effectsMatchThePainter()
     QImage handed;
     compositor.setProgramFrameCallback([&](const CpuFrame& frame) { handed = frame.image; });
     compositor.render(scene, Scene(), 1, 0);
+    compositor.finishFrame();
     QCOMPARE(handed.format(), QImage::Format_RGBA8888_Premultiplied);
     check(handed, painted(scene, frames, output, QImage::Format_RGBA8888_Premultiplied));
     check(*compositor.busImage(Bus::Programme), image);

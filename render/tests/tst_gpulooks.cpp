@@ -112,6 +112,7 @@ private:
         QVERIFY2(g.impl().rhi, qPrintable(backendName(backend) + " has no device"));
         ++frame_;
         cpu_->render(programme, Scene(), frame_, 0);
+        cpu_->finishFrame();
         g.render(programme, Scene(), frame_, 0);
         const QImage shown = g.grab(Bus::Programme);
         const QString difference = test::difference(*cpu_->busImage(Bus::Programme), shown, tolerance);

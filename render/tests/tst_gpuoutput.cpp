@@ -309,6 +309,7 @@ private slots:
             const QString path = dir.filePath(name);
             render.saveSnapshot(path);
             render.frameStep();
+            compositor.finishFrame();
             QCoreApplication::sendPostedEvents();
             QThreadPool::globalInstance()->waitForDone();
             return QImage(path);

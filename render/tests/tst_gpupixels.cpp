@@ -107,6 +107,7 @@ private:
         QVERIFY2(g.impl().rhi, qPrintable(backendName(backend) + " has no device"));
         ++frame_;
         cpu_->render(programme, preview, frame_, 0);
+        cpu_->finishFrame();
         g.render(programme, preview, frame_, 0);
         const QString programmeDifference
             = test::difference(*cpu_->busImage(Bus::Programme), g.grab(Bus::Programme), kTolerance);
@@ -252,6 +253,7 @@ private slots:
         // The frame is the bus picture, top row first.
         QCOMPARE(image, g.grab(Bus::Programme));
         cpu_->render(programme, Scene(), 101, 0);
+        cpu_->finishFrame();
         const QString diff = test::difference(*cpu_->busImage(Bus::Programme), image, kTolerance);
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }

@@ -84,7 +84,11 @@ struct Studio {
         ch.progress = 1.0;
     }
 
-    void step() { render.frameStep(); }
+    void step()
+    {
+        render.frameStep();
+        main.finishFrame();
+    }
 };
 
 // The colour at a normalised point of a picture, opaque.

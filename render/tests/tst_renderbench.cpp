@@ -163,6 +163,14 @@ void TestRenderBench::reportDeskFigures()
     const QStringList noCpu = benchReport(r).split('\n');
     QCOMPARE(noCpu.size(), 9);
     QCOMPARE(noCpu.at(7), QStringLiteral("GUI thread longest stall: 0 ms"));
+    // Frames drawn off the GUI thread: their times and the dropped ticks.
+    r.drawSamples = {4.0, 2.0, 12.0};
+    r.dropped = 3;
+    const QStringList drawn = benchReport(r).split('\n');
+    QCOMPARE(drawn.size(), 10);
+    QCOMPARE(drawn.at(7),
+             QStringLiteral("draw ms off the GUI thread (n=3): avg 6 p50 4 p95 12 max 12, dropped frames: 3"));
+    QCOMPARE(drawn.at(8), QStringLiteral("GUI thread longest stall: 0 ms"));
 }
 
 void TestRenderBench::reportPath_data()

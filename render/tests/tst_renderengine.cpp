@@ -50,6 +50,7 @@ private slots:
     void sinksReceiveEveryFrame();
     void sinkRemovesItselfDuringFanOut();
     void cpuCompositorDeliversMasterSize();
+    void frameStillDrawnDropsTheTick();
     void thumbnailsChangedSignal();
     void statisticsWindow();
     void frameTimingSums();
@@ -298,13 +299,63 @@ void TestRenderEngine::cpuCompositorDeliversMasterSize()
             QCOMPARE(frame.image.pixel(5, 5), qRgb(0, 0, 0));
         });
         render.start();
+        compositor.finishFrame();
         render.frameStep();
+        compositor.finishFrame();
         QCOMPARE(frames, 2);
         QVERIFY(compositor.busImage(Bus::Programme));
     }
     // The destroyed render engine left no callback behind.
     compositor.render(Scene(), Scene(), 9, 0);
+    compositor.finishFrame();
     QCOMPARE(frames, 2);
+}
+
+void TestRenderEngine::frameStillDrawnDropsTheTick()
+{
+    // A compositor that draws off the GUI thread: a tick publishes the frame
+    // of an earlier tick with that tick's number and time, and a tick that
+    // finds it still drawing starts nothing and waits for nothing.
+    Rig rig;
+    rig.compositor.pipelined = true;
+    QList<quint64> numbers;
+    QList<qint64> times;
+    rig.render.addProgramSink([&](const CpuFrame& f) {
+        numbers << f.frameNumber;
+        times << f.timeNs;
+    });
+    QSignalSpy ready(&rig.render, &RenderEngine::framesReady);
+    QSignalSpy rendered(&rig.render, &RenderEngine::frameRendered);
+    rig.render.start();
+    QCOMPARE(rig.compositor.renders, 1);
+    QCOMPARE(ready.count(), 0);
+
+    rig.setMs(20);
+    rig.render.frameStep();
+    QCOMPARE(rig.compositor.renders, 1);
+    QCOMPARE(rig.render.droppedFrames(), quint64(1));
+    QCOMPARE(ready.count(), 0);
+    QVERIFY(numbers.isEmpty());
+
+    rig.compositor.drawn = true;
+    rig.setMs(40);
+    rig.render.frameStep();
+    QCOMPARE(numbers, (QList<quint64>{1}));
+    QCOMPARE(times, (QList<qint64>{0}));
+    QCOMPARE(ready.count(), 1);
+    QCOMPARE(rig.compositor.renders, 2);
+    QCOMPARE(rendered.count(), 2);
+
+    // Drawn in time: every tick publishes the one before and starts its own.
+    for (int tick = 4; tick <= 5; ++tick) {
+        rig.compositor.drawn = true;
+        rig.setMs(20.0 * (tick - 1));
+        rig.render.frameStep();
+    }
+    QCOMPARE(numbers, (QList<quint64>{1, 3, 4}));
+    QCOMPARE(times, (QList<qint64>{0, 40000000, 60000000}));
+    QCOMPARE(rig.render.droppedFrames(), quint64(1));
+    QCOMPARE(ready.count(), 3);
 }
 
 void TestRenderEngine::thumbnailsChangedSignal()

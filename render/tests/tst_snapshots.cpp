@@ -133,13 +133,16 @@ void TestSnapshots::programmeSnapshotIsThePicture()
     // snapshot still gets the next tick drawn.
     QSignalSpy rendered(&rig.render, &RenderEngine::frameRendered);
     rig.render.start();
+    rig.compositor.finishFrame();
     rig.render.frameStep();
+    rig.compositor.finishFrame();
     QCOMPARE(rendered.size(), 1);
 
     const QString given = value.startsWith(' ') ? " " + dir.path() + "/" + value.trimmed() + " "
                                                 : dir.path() + "/" + value;
     QVERIFY(rig.call("Snapshot", QString(), given).ok);
     rig.render.frameStep();
+    rig.compositor.finishFrame();
     QCOMPARE(rendered.size(), 2);
     waitForWrites();
 
@@ -165,11 +168,13 @@ void TestSnapshots::firstFrameOnlyAndAlphaDropped()
     const QString path = dir.path() + "/one.png";
     rig.render.saveSnapshot(path);
     rig.render.frameStep();
+    rig.compositor.finishFrame();
     // A second frame before the posted removal has run is ignored.
     QImage second(first.size(), QImage::Format_ARGB32_Premultiplied);
     second.fill(Qt::white);
     rig.compositor.picture = second;
     rig.render.frameStep();
+    rig.compositor.finishFrame();
     QCOMPARE(rig.compositor.renders, 2);
     QVERIFY(rig.compositor.callback);
     QCoreApplication::sendPostedEvents();
@@ -209,6 +214,7 @@ void TestSnapshots::writtenOnThreadPool()
     const QString path = dir.path() + "/pool.png";
     QVERIFY(rig.call("Snapshot", QString(), path).ok);
     rig.render.frameStep();
+    rig.compositor.finishFrame();
     QCoreApplication::sendPostedEvents();
     QVERIFY(!QFile::exists(path));
 
@@ -234,6 +240,7 @@ void TestSnapshots::failedWriteIsLogged()
                                             + " \\(.+\\)$"));
     rig.render.saveSnapshot(path);
     rig.render.frameStep();
+    rig.compositor.finishFrame();
     waitForWrites();
     QVERIFY(!QFile::exists(path));
 }

@@ -107,8 +107,10 @@ struct Production {
             if (source && !QTest::qWaitFor([&] { return source->ring()->bufferedFrames() >= kBlock; }, 2000))
                 qWarning("The player sent no sound for 10 ms of playing");
             audio.mixer().mixAll(kBlock);
-            if (t % 40 == 0)
+            if (t % 40 == 0) {
                 render.frameStep();
+                compositor.finishFrame();
+            }
         }
     }
 };

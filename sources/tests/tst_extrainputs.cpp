@@ -93,6 +93,7 @@ struct Production : test::Production {
         clock->advance(kFrameMs);
         renderNs += kFrameMs * 1'000'000;
         render.frameStep();
+        compositor.finishFrame();
         media::VideoDelaySource::waitUntilJobsStarted();
         QThreadPool::globalInstance()->waitForDone();
     }
@@ -162,6 +163,7 @@ void ExtraInputsTest::aVideoListPlaysItsEntriesToTheEnd()
     QTRY_VERIFY(first->player()->mediaStatus() == media::FilePlayer::Status::Loaded);
     QVERIFY(QTest::qWaitFor([&] {
         p.render.frameStep();
+        p.compositor.finishFrame();
         return isRed(p.centre(key));
     }));
 
@@ -186,6 +188,7 @@ void ExtraInputsTest::aVideoListPlaysItsEntriesToTheEnd()
     QCOMPARE(second->key(), key);
     QVERIFY(QTest::qWaitFor([&] {
         p.render.frameStep();
+        p.compositor.finishFrame();
         return isGreen(p.centre(key));
     }));
     QVERIFY(p.audio.mixer().hasSource(key));

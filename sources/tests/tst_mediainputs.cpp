@@ -72,6 +72,7 @@ struct Production : test::Production {
     {
         return QTest::qWaitFor([&] {
             render.frameStep();
+            compositor.finishFrame();
             const QImage& picture = cache.frame(key);
             return !picture.isNull() && isRed(picture.pixel(picture.width() / 2, picture.height() / 2));
         });
@@ -224,6 +225,7 @@ void MediaInputsTest::itsSoundIsMeteredAndFollowsTheFader()
     const QString programmeShot = dir_.filePath(QStringLiteral("programme.png"));
     QCOMPARE(p.call(QStringLiteral("Snapshot"), QString(), programmeShot).status, 200);
     p.render.frameStep();
+    p.compositor.finishFrame();
     const QImage shot = snapshot(programmeShot);
     QVERIFY(!shot.isNull());
     QVERIFY(isRed(shot.pixel(shot.width() / 2, shot.height() / 2)));
@@ -253,8 +255,10 @@ void MediaInputsTest::aFileThatIsNotMediaAddsAnInputWithoutMedia()
     const QUuid key = add(p, path);
     QVERIFY(!key.isNull());
     QTRY_VERIFY(!p.engine.input(key)->mediaError.isEmpty());
-    for (int frame = 0; frame < 5; ++frame)
+    for (int frame = 0; frame < 5; ++frame) {
         p.render.frameStep();
+        p.compositor.finishFrame();
+    }
     QCOMPARE(p.input(key).value(QStringLiteral("duration")), QStringLiteral("0"));
     QCOMPARE(p.source(key)->deliveredPictures(), quint64(0));
     const QImage& picture = p.cache.frame(key);

@@ -248,12 +248,14 @@ void VideoDelaySourceTest::itNeedsTheRenderEngine()
     for (int n = 0; n < 3; ++n) {
         nowNs += kFrameNs;
         render.frameStep();
+        compositor.finishFrame();
         media::VideoDelaySource::waitUntilJobsStarted();
         QThreadPool::globalInstance()->waitForDone();
     }
     QCOMPARE(desk.source->state()->stored.load(), quint64(3));
     desk.source.reset();
     render.frameStep(); // the sink went with the source
+    compositor.finishFrame();
 }
 
 QTEST_GUILESS_MAIN(VideoDelaySourceTest)
