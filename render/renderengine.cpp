@@ -136,8 +136,13 @@ void RenderEngine::frameStep()
         }
         emit frameRendered(renderMs, gpuMs);
     }
-    if (shown)
+    if (shown) {
+        // The drawing off the GUI thread counts into the render time too.
+        const double drawMs = compositor_.isGpu() ? -1.0 : compositor_.gpuStats().drawMs;
+        if (drawMs >= 0.0)
+            windowRenderMs_ += drawMs;
         emit framesReady();
+    }
 
     const quint64 thumbs = compositor_.thumbnailRevision();
     if (thumbs != thumbnailRevision_) {

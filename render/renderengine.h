@@ -89,6 +89,8 @@ public:
     // Ticks that wanted a frame while the one before was still being drawn.
     quint64 droppedFrames() const { return droppedFrames_; }
     double measuredFps() const { return measuredFps_; }
+    // Per drawn frame over the last second: the GUI thread's part and, on a
+    // compositor that draws off the GUI thread, the drawing there.
     double averageRenderMs() const { return averageRenderMs_; }
     double averageGpuMs() const { return averageGpuMs_; }
     const FrameTimings& frameTimings() const { return timings_; }

@@ -55,7 +55,7 @@ public:
     void setThumbnailSize(QSize) override {}
     QImage thumbnail(const QUuid&) const override { return QImage(); }
     quint64 thumbnailRevision() const override { return thumbRevision; }
-    GpuStats gpuStats() const override { return GpuStats(); }
+    GpuStats gpuStats() const override { return stats; }
 
     QImage picture;
     bool gpu = false;
@@ -63,6 +63,7 @@ public:
     bool inFlight = false;
     bool drawn = false;
     CpuFrame pending;
+    GpuStats stats;
     int renders = 0;
     int presents = 0;
     quint64 thumbRevision = 0;

@@ -318,6 +318,7 @@ void TestRenderEngine::frameStillDrawnDropsTheTick()
     // finds it still drawing starts nothing and waits for nothing.
     Rig rig;
     rig.compositor.pipelined = true;
+    rig.compositor.stats.drawMs = 10.0;
     QList<quint64> numbers;
     QList<qint64> times;
     rig.render.addProgramSink([&](const CpuFrame& f) {
@@ -356,6 +357,14 @@ void TestRenderEngine::frameStillDrawnDropsTheTick()
     QCOMPARE(times, (QList<qint64>{0, 40000000, 60000000}));
     QCOMPARE(rig.render.droppedFrames(), quint64(1));
     QCOMPARE(ready.count(), 3);
+
+    // The render time of the second counts the drawing off the GUI thread:
+    // four frames published, five started.
+    rig.compositor.drawn = true;
+    rig.setMs(1000);
+    rig.render.frameStep();
+    QVERIFY2(rig.render.averageRenderMs() >= 8.0 && rig.render.averageRenderMs() < 9.0,
+             qPrintable(QString::number(rig.render.averageRenderMs())));
 }
 
 void TestRenderEngine::thumbnailsChangedSignal()
