@@ -29,16 +29,11 @@ void prepareArgb(QImage& out, QSize size)
         out = QImage(size, QImage::Format_ARGB32_Premultiplied);
 }
 
-// The scene a Mix input's own bus shows in the programme.
+// The scene a Mix input's own bus shows in the programme, with the
+// programme's looks for the picture stage.
 Scene mixScene(const Scene& programme, const SceneMix& mix)
 {
-    Scene scene;
-    scene.base = mix.base;
-    scene.target = mix.target;
-    scene.progress = mix.progress;
-    scene.effect = mix.effect;
-    scene.layers = programme.mixLayers.value(mix.input);
-    scene.mirrored = programme.mirrored;
+    Scene scene = fx::mixScene(programme, mix);
     scene.looks = programme.looks;
     return scene;
 }
