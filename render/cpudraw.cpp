@@ -295,12 +295,12 @@ struct CpuDraw::Coverage {
 
     bool ready() const { return !rowStart.empty(); }
 
-    void map(const u32* bits, long stride)
+    void map(const u32* bits, long stride, const CpuDraw& draw)
     {
         constexpr int kBlock = 16;
         const int w = size.width(), h = size.height();
         std::vector<std::vector<Run>> rows(static_cast<std::size_t>(h));
-        video::forBands(h, 32, [&](int first, int last) {
+        draw.bands(h, 32, [&](int first, int last) {
             for (int y = first; y < last; ++y) {
                 const u32* row = bits + y * stride;
                 std::vector<Run>& out = rows[std::size_t(y)];
@@ -350,7 +350,15 @@ struct CpuDraw::Sampled {
     }
 };
 
-CpuDraw::CpuDraw() = default;
+CpuDraw::CpuDraw(Threads threads) : threads_(threads) {}
+
+void CpuDraw::bands(int count, int minBand, const std::function<void(int, int)>& fn) const
+{
+    if (threads_ == Threads::Pool)
+        video::forBands(count, minBand, fn);
+    else if (count > 0)
+        fn(0, count);
+}
 CpuDraw::~CpuDraw() = default;
 
 void CpuDraw::paintItem(QPainter& painter, const fx::DrawItem& item, const QImage& picture, QSize size)
@@ -626,7 +634,7 @@ void CpuDraw::useCoverage(Op& op)
             continue;
         entry->used = calls_;
         if (!entry->ready())
-            entry->map(op.bits, op.stride);
+            entry->map(op.bits, op.stride, *this);
         op.coverage = entry.get();
         return;
     }
@@ -675,7 +683,7 @@ void CpuDraw::draw(QImage& image, const QList<fx::DrawItem>& items, const Pictur
             u32* bits = reinterpret_cast<u32*>(copy.bits());
             const long stride = long(copy.bytesPerLine() / 4);
             const int alpha = op.fade;
-            video::forBands(picture.height(), kMinBandRows, [&](int first, int last) {
+            bands(picture.height(), kMinBandRows, [&](int first, int last) {
                 for (int y = first; y < last; ++y)
                     cpublend::fade(bits + y * stride, op.bits + y * op.stride, op.width, alpha);
             });
@@ -712,7 +720,7 @@ void CpuDraw::draw(QImage& image, const QList<fx::DrawItem>& items, const Pictur
     }
     if (copy && !copied) {
         const RowCopy rows(image, *copy);
-        video::forBands(image.height(), kMinBandRows, [&](int y0, int y1) { rows.copy(y0, y1); });
+        bands(image.height(), kMinBandRows, [&](int y0, int y1) { rows.copy(y0, y1); });
     }
 #if Q_BYTE_ORDER != Q_LITTLE_ENDIAN
     if (copyTo)
@@ -1024,7 +1032,7 @@ void CpuDraw::drawBands(QImage& image, int first, int last, bool clear, QImage* 
     const std::optional<RowCopy> rows = copy ? std::optional<RowCopy>(std::in_place, image, *copy) : std::nullopt;
     const qsizetype bytesPerLine = image.bytesPerLine();
     const int w = image.width();
-    video::forBands(image.height(), kMinBandRows, [&](int y0, int y1) {
+    bands(image.height(), kMinBandRows, [&](int y0, int y1) {
         int next = first;
         if (clear) {
             // Rows the first item covers wholly are written by it onto black

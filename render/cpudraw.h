@@ -21,8 +21,11 @@
 // the second call on, so that later calls neither read its transparent
 // parts nor blend its opaque ones.
 //
-// Threads: one thread at a time per object (the compositor's GUI thread);
-// `draw` waits for its bands.
+// Threads: one thread at a time per object (the compositor's frame worker,
+// a monitor's GUI thread); `draw` waits for its bands. An object made with
+// Threads::Caller draws every band on the calling thread instead: for a
+// small picture drawn while the pool is busy with a frame, where waiting for
+// pool threads costs more than the drawing.
 
 #include "render/compose.h"
 
@@ -39,7 +42,9 @@ public:
     // The picture of an input, or a null image when it has none.
     using PictureLookup = std::function<QImage(const QUuid&)>;
 
-    CpuDraw();
+    enum class Threads { Pool, Caller };
+
+    explicit CpuDraw(Threads threads = Threads::Pool);
     ~CpuDraw();
     CpuDraw(const CpuDraw&) = delete;
     CpuDraw& operator=(const CpuDraw&) = delete;
@@ -59,6 +64,8 @@ public:
     struct Coverage;
 
 private:
+    // fn over [0, count) in bands: on the pool, or at once on this thread.
+    void bands(int count, int minBand, const std::function<void(int, int)>& fn) const;
     bool plan(Op& op, const fx::DrawItem& item, const QImage& picture, int width, int height);
     void useSampled(Op& op);
     void useCoverage(Op& op);
@@ -70,6 +77,7 @@ private:
     std::vector<std::unique_ptr<Sampled>> sampled_; // scaled pictures seen in recent calls
     std::vector<std::unique_ptr<Coverage>> coverage_; // pictures drawn 1:1 in recent calls
     quint64 calls_ = 0;
+    Threads threads_ = Threads::Pool;
 };
 
 } // namespace tolv

@@ -224,6 +224,7 @@ private slots:
     void scaledRowsMatchOneSampleAtATime();
     void perspectiveRowsMatchOneSampleAtATime();
     void sourceOverMatchesThePainter();
+    void callingThreadDrawsThePoolsPixels();
 };
 
 void TestCpuCompositor::interface()
@@ -885,6 +886,56 @@ void TestCpuCompositor::sourceOverMatchesThePainter()
                                                                               .arg(x)
                                                                               .arg(got.pixel(x, 0), 8, 16)
                                                                               .arg(expected.pixel(x, 0), 8, 16)));
+    }
+}
+
+void TestCpuCompositor::callingThreadDrawsThePoolsPixels()
+{
+    // A full-frame picture with transparency (its coverage map from the
+    // second call on), a scaled picture in picture (its samples kept), an
+    // additive picture in perspective below full opacity (a faded copy) and a
+    // solid fill: drawn on the calling thread alone, twice, with the RGBA
+    // copy, they give exactly the pool's pixels.
+    const QSize size(640, 360);
+    const QUuid full = QUuid::createUuid(), pip = QUuid::createUuid(), tilted = QUuid::createUuid();
+    QImage overlay = patterned(size, 7);
+    for (int y = 0; y < size.height() / 2; ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(overlay.scanLine(y)), size.width(), 0u);
+    const QHash<QUuid, QImage> pictures{{full, overlay}, {pip, patterned(QSize(300, 200), 3)},
+                                        {tilted, patterned(QSize(200, 200), 5)}};
+    QList<fx::DrawItem> items;
+    fx::DrawItem fill;
+    fill.colour = QColor(30, 60, 90);
+    fill.corners = {QVector3D(0.1f, 0.1f, 1.0f), QVector3D(0.6f, 0.1f, 1.0f), QVector3D(0.6f, 0.7f, 1.0f),
+                    QVector3D(0.1f, 0.7f, 1.0f)};
+    items.append(fill);
+    fx::DrawItem scaled;
+    scaled.input = pip;
+    scaled.opacity = 0.5f;
+    scaled.corners = {QVector3D(0.5f, 0.05f, 1.0f), QVector3D(0.95f, 0.05f, 1.0f), QVector3D(0.95f, 0.6f, 1.0f),
+                      QVector3D(0.5f, 0.6f, 1.0f)};
+    items.append(scaled);
+    fx::DrawItem perspective;
+    perspective.input = tilted;
+    perspective.opacity = 0.6f;
+    perspective.blend = fx::DrawItem::Additive;
+    perspective.corners = {QVector3D(0.05f, 0.3f, 1.0f), QVector3D(0.4f, 0.2f, 0.8f), QVector3D(0.4f, 0.9f, 0.8f),
+                           QVector3D(0.05f, 0.8f, 1.0f)};
+    items.append(perspective);
+    fx::DrawItem whole;
+    whole.input = full;
+    items.append(whole);
+    const auto lookup = [&](const QUuid& key) { return pictures.value(key); };
+    CpuDraw pool;
+    CpuDraw caller(CpuDraw::Threads::Caller);
+    for (int call = 1; call <= 2; ++call) {
+        QImage a(size, QImage::Format_ARGB32_Premultiplied), b(size, QImage::Format_ARGB32_Premultiplied);
+        QImage copyA(size, QImage::Format_RGBA8888_Premultiplied), copyB(size, QImage::Format_RGBA8888_Premultiplied);
+        pool.draw(a, items, lookup, &copyA);
+        caller.draw(b, items, lookup, &copyB);
+        QVERIFY2(a == b, qPrintable(QString::number(call)));
+        QVERIFY2(copyA == copyB, qPrintable(QString::number(call)));
+        QVERIFY(b.pixel(450, 100) != qRgb(0, 0, 0));
     }
 }
 

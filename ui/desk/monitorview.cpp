@@ -279,8 +279,11 @@ void MonitorView::paintPicture(QPainter& painter, const QImage& picture, const Q
 {
     if (area.isEmpty())
         return;
+    // On this thread alone: a monitor paints right after a frame is
+    // published, while the compositor's next frame keeps the pool busy, and
+    // waiting for pool threads there cost more than the scaling itself.
     if (!draw_)
-        draw_ = std::make_unique<CpuDraw>();
+        draw_ = std::make_unique<CpuDraw>(CpuDraw::Threads::Caller);
     if (scaled_.size() != area.size()) {
         scaled_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
         scaledKey_ = 0;
