@@ -903,17 +903,19 @@ void TestCpuCompositor::callingThreadDrawsThePoolsPixels()
         std::fill_n(reinterpret_cast<QRgb*>(overlay.scanLine(y)), size.width(), 0u);
     const QHash<QUuid, QImage> pictures{{full, overlay}, {pip, patterned(QSize(300, 200), 3)},
                                         {tilted, patterned(QSize(200, 200), 5)}};
+    const auto box = [](float x0, float y0, float x1, float y1) {
+        return std::array<QVector3D, 4>{QVector3D(x0, y0, 1.0f), QVector3D(x1, y0, 1.0f), QVector3D(x1, y1, 1.0f),
+                                        QVector3D(x0, y1, 1.0f)};
+    };
     QList<fx::DrawItem> items;
     fx::DrawItem fill;
     fill.colour = QColor(30, 60, 90);
-    fill.corners = {QVector3D(0.1f, 0.1f, 1.0f), QVector3D(0.6f, 0.1f, 1.0f), QVector3D(0.6f, 0.7f, 1.0f),
-                    QVector3D(0.1f, 0.7f, 1.0f)};
+    fill.corners = box(0.1f, 0.1f, 0.6f, 0.7f);
     items.append(fill);
     fx::DrawItem scaled;
     scaled.input = pip;
     scaled.opacity = 0.5f;
-    scaled.corners = {QVector3D(0.5f, 0.05f, 1.0f), QVector3D(0.95f, 0.05f, 1.0f), QVector3D(0.95f, 0.6f, 1.0f),
-                      QVector3D(0.5f, 0.6f, 1.0f)};
+    scaled.corners = box(0.5f, 0.05f, 0.95f, 0.6f);
     items.append(scaled);
     fx::DrawItem perspective;
     perspective.input = tilted;
