@@ -92,6 +92,13 @@ StressRun::StressRun(Engine& engine, RenderEngine& render, Recorder* recorder, O
 
 StressRun::~StressRun() = default;
 
+qint64 StressRun::renderDrops() const
+{
+    // Ticks lost to a late clock and ticks whose frame was not drawn because
+    // the one before was still drawing: both are programme frames missing.
+    return qint64(render_.skippedTicks() + render_.droppedFrames());
+}
+
 FunctionResult StressRun::call(const QString& function, const QString& input, const QString& value,
                                const QString& duration)
 {
@@ -226,7 +233,7 @@ void StressRun::beginMeasure()
 
     framesAtStart_ = qint64(render_.frameNumber());
     lastFrames_ = framesAtStart_;
-    dropsAtStart_ = qint64(render_.skippedTicks());
+    dropsAtStart_ = renderDrops();
     if (recorder_) {
         recFramesAtStart_ = recorder_->stats().framesWritten;
         recDropsAtStart_ = recorderDrops();
@@ -277,7 +284,7 @@ void StressRun::endStage()
     f.videos = videoCount();
     f.frames = qint64(render_.frameNumber()) - framesAtStart_;
     f.fpsMin1s = fpsMin1s_;
-    f.renderDrops = qint64(render_.skippedTicks()) - dropsAtStart_;
+    f.renderDrops = renderDrops() - dropsAtStart_;
     f.cpuMs = cpuMs_;
     f.gpuMs = gpuMs_;
     f.memoryMb = memoryMb_;

@@ -64,7 +64,8 @@ struct StageFigures {
     double minFpsRatio = 0.85;
     qint64 frames = 0;              // frame ticks
     double fpsMin1s = 1e9;          // lowest one-second rate; 1e9 when no second was sampled
-    qint64 renderDrops = 0;         // ticks skipped because the clock fell behind
+    qint64 renderDrops = 0;         // ticks skipped because the clock fell behind, or that drew no frame
+                                    // because the one before was still drawing
     QList<double> cpuMs;            // per-frame CPU times
     QList<double> gpuMs;            // per-frame GPU times
     QList<double> memoryMb;         // one footprint a second, -1 when unreadable
@@ -135,6 +136,7 @@ private:
     void startStage();
     void beginMeasure();
     void endStage();
+    qint64 renderDrops() const;
     void step();
     void sampleSecond();
     void finish(const QString& reason);
