@@ -41,6 +41,10 @@ struct GpuStats {
     double drawMs = -1.0;        // off the GUI thread: how long the last published frame took to draw
 };
 
+// Input thumbnails are refreshed on frames whose number is a multiple of
+// this (about ten times a second at 60 fps), on both paths.
+inline constexpr quint64 kThumbnailInterval = 6;
+
 using ProgramFrameCallback = std::function<void(const CpuFrame&)>;
 
 class Compositor {

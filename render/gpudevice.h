@@ -62,8 +62,7 @@ public:
     // A programme read-back that has not arrived this many frames after its
     // own frame is given up.
     static constexpr quint64 kReadbackPatience = 8;
-    // Thumbnails are refreshed on frames whose number is a multiple of this.
-    static constexpr quint64 kThumbnailInterval = 6;
+    static constexpr quint64 kThumbnailInterval = tolv::kThumbnailInterval;
 
     // One vertex: clip-space position (x, y, z, w), texture coordinate (u, v).
     using Vertex = QuadVertex;

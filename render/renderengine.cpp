@@ -148,6 +148,13 @@ void RenderEngine::frameStep()
     if (thumbs != thumbnailRevision_) {
         thumbnailRevision_ = thumbs;
         emit thumbnailsChanged();
+    } else if (!compositor_.isGpu() && frameNumber_ % kThumbnailInterval == 0
+               && cache_.revision() != cacheThumbnailRevision_) {
+        // The CPU path keeps no thumbnails of its own: the tiles scale the
+        // media cache's pictures, which live frames replace without a
+        // signal, so they are told at the GPU path's pace that one moved.
+        cacheThumbnailRevision_ = cache_.revision();
+        emit thumbnailsChanged();
     }
 
     ++windowFrames_;

@@ -115,6 +115,8 @@ signals:
     void framesReady();
     // A frame was started; cpuMs is the GUI thread's part of it.
     void frameRendered(double cpuMs, double gpuMs);
+    // The compositor's thumbnails changed or, on the CPU path, a picture of
+    // the media cache moved (checked every kThumbnailInterval frames).
     void thumbnailsChanged();
 
 private:
@@ -141,6 +143,7 @@ private:
     quint64 droppedFrames_ = 0;
     quint64 frameNumber_ = 0;
     quint64 thumbnailRevision_ = 0;
+    quint64 cacheThumbnailRevision_ = 0;  // the media cache's, when the tiles were last told (CPU path)
     bool uploadEveryFrame_ = false;
     QHash<int, ProgramFrameCallback> sinks_;
     int nextSinkId_ = 1;

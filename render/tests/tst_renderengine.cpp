@@ -52,6 +52,8 @@ private slots:
     void cpuCompositorDeliversMasterSize();
     void frameStillDrawnDropsTheTick();
     void thumbnailsChangedSignal();
+    void cpuThumbnailsFollowLiveFrames_data();
+    void cpuThumbnailsFollowLiveFrames();
     void statisticsWindow();
     void frameTimingSums();
 };
@@ -378,6 +380,46 @@ void TestRenderEngine::thumbnailsChangedSignal()
     QCOMPARE(changed.count(), 1);
     rig.render.frameStep();
     QCOMPARE(changed.count(), 1);
+}
+
+void TestRenderEngine::cpuThumbnailsFollowLiveFrames_data()
+{
+    QTest::addColumn<bool>("gpu");
+    QTest::newRow("cpu") << false;
+    QTest::newRow("gpu") << true;
+}
+
+void TestRenderEngine::cpuThumbnailsFollowLiveFrames()
+{
+    // On the CPU path the tiles draw the cache's pictures: a live frame
+    // that replaces one is reported at the thumbnail pace, and only then.
+    // The GPU path reports its own thumbnails' revision alone.
+    QFETCH(bool, gpu);
+    Rig rig;
+    rig.compositor.gpu = gpu;
+    QVERIFY(rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Blank")).ok);
+    const QUuid key = rig.engine.lastAddedKey();
+    rig.cache.sync();
+    QSignalSpy changed(&rig.render, &RenderEngine::thumbnailsChanged);
+    rig.render.start();
+    while (rig.render.frameNumber() % kThumbnailInterval != 0)
+        rig.render.frameStep();
+    const int settled = changed.count();
+    for (quint64 i = 0; i < kThumbnailInterval; ++i)
+        rig.render.frameStep();
+    QCOMPARE(changed.count(), settled);  // nothing moved
+
+    QImage picture(QSize(16, 9), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::red);
+    rig.cache.setLiveFrame(key, picture);
+    rig.render.frameStep();  // taken over, off the thumbnail pace
+    QCOMPARE(changed.count(), settled);
+    while (rig.render.frameNumber() % kThumbnailInterval != 0)
+        rig.render.frameStep();
+    QCOMPARE(changed.count(), settled + (gpu ? 0 : 1));
+    for (quint64 i = 0; i < kThumbnailInterval; ++i)
+        rig.render.frameStep();
+    QCOMPARE(changed.count(), settled + (gpu ? 0 : 1));
 }
 
 void TestRenderEngine::statisticsWindow()
