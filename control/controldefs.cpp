@@ -72,7 +72,11 @@ bool fromQuery(const QString& text, InputTrigger* out, QString* error)
             *error = message;
         return false;
     };
-    for (const auto& [key, value] : queryPairs(text)) {
+    for (const auto& pair : queryPairs(text)) {
+        // Named references, not a structured binding: the lambdas below
+        // capture them, which not every compiler accepts of a binding.
+        const QString& key = pair.first;
+        const QString& value = pair.second;
         const QString lower = key.toLower();
         // A decimal 32-bit integer of at least `least`.
         auto number = [&](qint32& field, qint64 least) {

@@ -224,7 +224,8 @@ void Builder::versus(const Frame& f)
         int point;
         double photoR;
     };
-    const auto sizesAt = [&](double factor) {
+    // s is copied in: not every compiler lets a lambda capture a binding.
+    const auto sizesAt = [&, s = s](double factor) {
         return Sizes{rpx(38.0 * s * factor, 18, 1000), rpx(24.0 * s * factor, 13, 1000),
                      rpx(30.0 * s * factor, 15, 1000), std::round(s * factor * (stacked ? 50.0 : 62.0))};
     };
