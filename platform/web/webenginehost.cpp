@@ -14,6 +14,7 @@
 #include <QtGui/QStyleHints>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QScreen>
 #include <QtGui/QWheelEvent>
 #include <QtWebChannel/QWebChannel>
 #include <QtWebEngineCore/QWebEngineHistory>
@@ -372,7 +373,16 @@ void WebEngineHost::makePage()
     view_->setAttribute(Qt::WA_TranslucentBackground);
     // Not a window of the operator's: closing it never ends the program.
     view_->setAttribute(Qt::WA_QuitOnClose, false);
+    // The page renders only in a shown widget, and once its drawing widget
+    // joins the view, Qt makes the view a native window and maps it in spite
+    // of WA_DontShowOnScreen (X11). So it lies left of every screen and takes
+    // no focus: over the main window it would cover it, and a covered
+    // window is not repainted.
+    view_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     view_->resize(size_);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desktop = screen ? screen->virtualGeometry() : QRect();
+    view_->move(desktop.left() - size_.width() - 64, desktop.top());
     view_->show();
 }
 

@@ -7,6 +7,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QTcpServer>
 #include <QtTest/QtTest>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 
 #include <cstring>
@@ -151,6 +152,34 @@ private slots:
         QTimer::singleShot(500, qApp, [] { QCoreApplication::exit(7); });
         QCOMPARE(QCoreApplication::exec(), 7);
         QVERIFY(!host);
+    }
+
+    // The page's window lies on no screen: shown (the page renders only in
+    // a shown widget), it would cover the main window wherever the platform
+    // maps it, and a covered window is not repainted; it takes no focus.
+    void pageWindowStaysOffScreen()
+    {
+        const QString url = page(QStringLiteral("covering.html"), QStringLiteral("<html><body></body></html>"));
+        WebEngineHost host;
+        QSignalSpy loaded(&host, &WebHost::loadFinished);
+        host.start(QSize(1920, 1080), url, QString());
+        QVERIFY(loaded.wait(kWait));
+        const QWidget* window = nullptr;
+        for (const QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QWebEngineView"))
+                window = widget;
+        }
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        const QRect placed = window->frameGeometry();
+        for (const QScreen* screen : QGuiApplication::screens())
+            QVERIFY2(!screen->virtualGeometry().intersects(placed),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                    .arg(placed.x())
+                                    .arg(placed.y())
+                                    .arg(placed.width())
+                                    .arg(placed.height())));
     }
 
     void navigateBeforeStart()
