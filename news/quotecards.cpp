@@ -13,11 +13,6 @@ namespace tolv::news {
 
 namespace {
 
-int roundHalfAway(double value)
-{
-    return int(std::lround(value));
-}
-
 // round(value) within [low, 1000]: the full-size cards' pixel sizes.
 int sized(double value, int low)
 {

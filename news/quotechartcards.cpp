@@ -29,7 +29,7 @@ QString barValueText(const QuoteItem& item)
 
 void Builder::bars(const Frame& f)
 {
-    const auto [s, m, L, R, W, T] = Edges(f);
+    const auto [s, m, L, R, W, T, B] = Edges(*this, f);
     const auto [top, bottom] = openContent(*this, f, false, QString(), QStringLiteral("출처"), settings.note);
     layout->slowItems = true;
     const double avail = bottom - top;
@@ -104,7 +104,7 @@ void Builder::bars(const Frame& f)
 
 void Builder::timeline(const Frame& f)
 {
-    const auto [s, m, L, R, W, T] = Edges(f);
+    const auto [s, m, L, R, W, T, B] = Edges(*this, f);
     const auto [top, bottom] = openContent(*this, f, false, QString(), QStringLiteral("출처"), QString());
     const double avail = bottom - top;
     const QList<QuoteItem> items = shownItems();

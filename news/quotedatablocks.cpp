@@ -36,11 +36,6 @@ namespace quotelayout {
 
 namespace {
 
-int roundHalfAway(double value)
-{
-    return int(std::lround(value));
-}
-
 double blockExtent(const FitResult& fitted, int size, double lineSpacing, int* sizeOut)
 {
     const int p = fitted.size > 0 ? fitted.size : size;

@@ -3,6 +3,7 @@
 // pages as they need) and number (one page of one or two numbers). Every
 // length is the card's scale s times its value on the reference card.
 #include "news/quotecards.h"
+#include "news/quotedataparts.h"
 
 #include "news/quotemodel.h"
 #include "news/sourcelabel.h"
@@ -15,23 +16,6 @@
 namespace tolv::news::quotelayout {
 
 namespace {
-
-int roundHalfAway(double value)
-{
-    return int(std::lround(value));
-}
-
-// The card's inner edges: left, right, top, their width and the content bottom.
-struct Edges {
-    double L, R, T, W, B;
-};
-
-Edges edgesOf(const Builder& b, const Frame& f)
-{
-    const double L = f.rect.x() + f.margin;
-    const double R = f.rect.right() - f.margin;
-    return {L, R, f.rect.y() + f.margin, R - L, b.bottomLimit(f)};
-}
 
 // A picture with a rectangle (the portrait photo, the article picture).
 void boxedPicture(Builder& b, QuotePictureKind kind, const QRectF& rect, double radius, int index)
@@ -87,7 +71,7 @@ void Builder::bodyColumn(double left, double width, int px, int lineStep, double
 void Builder::portrait(const Frame& f)
 {
     openCard(f);
-    const Edges e = edgesOf(*this, f);
+    const Edges e(*this, f);
     const double s = f.scale;
     const QuoteSpeaker speaker = settings.speakers.isEmpty() ? QuoteSpeaker() : settings.speakers.first();
 
@@ -155,7 +139,7 @@ void Builder::document(const Frame& f)
 {
     const double s = f.scale;
     openCard(f, QuoteRole::Paper, std::max(4 * s, 2.0));
-    const Edges e = edgesOf(*this, f);
+    const Edges e(*this, f);
     const int c = rpx(26 * s, 16, 1000);
     const int i = rpx(30 * s, 18, 1000);
     const int d = rpx(22 * s, 15, 1000);
@@ -207,7 +191,7 @@ void Builder::document(const Frame& f)
 void Builder::post(const Frame& f)
 {
     openCard(f);
-    const Edges e = edgesOf(*this, f);
+    const Edges e(*this, f);
     const double s = f.scale;
     const auto [a, ax, ay, n, t, platform, pwid]
         = posterHead(*this, e.L, e.T, roundHalfAway(42 * s), rpx(34 * s, 20, 1000), rpx(24 * s, 15, 1000));
@@ -253,7 +237,7 @@ void Builder::post(const Frame& f)
 void Builder::photoPost(const Frame& f)
 {
     openCard(f);
-    const Edges e = edgesOf(*this, f);
+    const Edges e(*this, f);
     const double s = f.scale;
     double ps = 0, photoX = e.L, photoY = e.T, X = e.L;
     if (!f.narrow) {
@@ -313,7 +297,7 @@ void Builder::photoPost(const Frame& f)
 void Builder::comments(const Frame& f)
 {
     openCard(f);
-    const Edges e = edgesOf(*this, f);
+    const Edges e(*this, f);
     const double s = f.scale;
     const int l = rpx(22 * s, 14, 1000);
     double c = e.T;
@@ -374,9 +358,7 @@ void Builder::comments(const Frame& f)
         page.chars += int(label.size() + item.text.trimmed().size());
         g += eh + r;
     }
-    layout->pages.append(page);
-    layout->textArea = QRectF(e.L, G0, e.W, fb - G0);
-    layout->regions.append(layout->textArea);
+    closeCard(*layout, page, QRectF(e.L, G0, e.W, fb - G0));
     layout->counterAt = QPointF(e.R, e.T + 0.92 * u + (title.isEmpty() ? 0.0 : 1.6 * l));
     layout->counterPx = l;
 }
@@ -384,7 +366,7 @@ void Builder::comments(const Frame& f)
 void Builder::chat(const Frame& f)
 {
     openCard(f);
-    const Edges e = edgesOf(*this, f);
+    const Edges e(*this, f);
     const double s = f.scale;
     const double m = f.margin;
     const QRectF& card = f.rect;
@@ -479,20 +461,16 @@ void Builder::chat(const Frame& f)
         page.items.append(i);
         page.chars += int(item.text.trimmed().size());
     }
-    layout->pages.append(page);
-    layout->textArea = QRectF(e.L, G0, e.W, LB - G0);
-    layout->regions.append(layout->textArea);
+    closeCard(*layout, page, QRectF(e.L, G0, e.W, LB - G0));
     layout->counterAt = QPointF(e.R - ib / 2, N + ib / 2 + 0.36 * fs);
     layout->counterPx = fs;
 }
 
 void Builder::number(const Frame& f)
 {
-    openCard(f);
-    const Edges e = edgesOf(*this, f);
+    const auto [top, bottom] = openContent(*this, f, false, QString(), QStringLiteral("출처"), QString());
+    const Edges e(*this, f);
     const double s = f.scale;
-    const double top = titleRow(f, f.rect.y() + f.margin, false, QString(), QuoteRole::CardInk);
-    const double bottom = footer(f, sourceLine(settings, QStringLiteral("출처")), QString(), QuoteRole::CardInk2);
     const QList<QuoteItem> items = shownItems();
     const int count = int(items.size());
     const bool stacked = f.narrow && count > 1;
@@ -593,9 +571,7 @@ void Builder::number(const Frame& f)
         page.items.append(i);
         page.chars += int(label.size() + value.size() + caption.size());
     }
-    layout->pages.append(page);
-    layout->textArea = QRectF(e.L, top, e.W, bottom - top);
-    layout->regions.append(layout->textArea);
+    closeCard(*layout, page, QRectF(e.L, top, e.W, bottom - top));
 }
 
 } // namespace tolv::news::quotelayout

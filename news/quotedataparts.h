@@ -1,6 +1,5 @@
 #pragma once
-// What the bars, timeline, fact check, versus and notice cards share beyond
-// the builder's blocks: the texts they derive (a bar's value, bullet points,
+// What the data cards share beyond the builder's blocks: the texts they derive (a bar's value, bullet points,
 // a notice row's icon), the content edges of a card frame, one fitting
 // attempt (the counts of the layout's text runs, shapes and pictures and its
 // overflow state when it began, so a rejected attempt is undone by
@@ -24,15 +23,17 @@ QStringList bulletLines(const QString& text);
 // (clock, calendar, pin, person, phone), else the info icon.
 QuoteIcon noticeIcon(const QString& label);
 
-// The content edges: scale s, margin m, left L, right R, width W, top T.
+// The content edges: scale s, margin m, left L, right R, width W, top T
+// and the content bottom B (Builder::bottomLimit).
 struct Edges {
-    explicit Edges(const Frame& f)
+    Edges(const Builder& b, const Frame& f)
         : s(f.scale)
         , m(f.margin)
         , L(f.rect.x() + f.margin)
         , R(f.rect.right() - f.margin)
         , W(R - L)
         , T(f.rect.y() + f.margin)
+        , B(b.bottomLimit(f))
     {
     }
     double s;
@@ -41,6 +42,7 @@ struct Edges {
     double R;
     double W;
     double T;
+    double B;
 };
 
 struct LayoutAttempt {

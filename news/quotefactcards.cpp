@@ -73,7 +73,7 @@ QuoteIcon noticeIcon(const QString& label)
 
 void Builder::factCheck(const Frame& f)
 {
-    const auto [s, m, L, R, W, T] = Edges(f);
+    const auto [s, m, L, R, W, T, B] = Edges(*this, f);
     openCard(f);
     layout->itemsAtStart = 0;
 
@@ -208,7 +208,7 @@ void Builder::factCheck(const Frame& f)
 
 void Builder::versus(const Frame& f)
 {
-    const auto [s, m, L, R, W, T] = Edges(f);
+    const auto [s, m, L, R, W, T, B] = Edges(*this, f);
     const auto [top, bottom] = openContent(*this, f, true, QString(), QStringLiteral("출처"), QString());
     const double avail = bottom - top;
     const double badgeR = std::round(44.0 * s);
@@ -345,7 +345,7 @@ void Builder::versus(const Frame& f)
 
 void Builder::notice(const Frame& f)
 {
-    const auto [s, m, L, R, W, T] = Edges(f);
+    const auto [s, m, L, R, W, T, B] = Edges(*this, f);
     const auto [top, bottom] = openContent(*this, f, false, settings.section, QStringLiteral("주최"), settings.note);
     const QList<QuoteItem> items = shownItems();
 

@@ -20,11 +20,6 @@ bool fuzzyEqual(double a, double b)
     return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
 }
 
-int roundHalfAway(double value)
-{
-    return int(std::lround(value));
-}
-
 // A speaker's shown name, title and photo state.
 void resolveSpeaker(const QuoteSpeaker& speaker, const QList<Person>& people, QString* name, QString* title,
                     bool* hasPhoto)

@@ -14,6 +14,11 @@
 
 namespace tolv::news {
 
+int roundHalfAway(double value)
+{
+    return int(std::lround(value));
+}
+
 namespace {
 
 constexpr int kMaxPages = 10000;
@@ -78,11 +83,6 @@ bool paragraphBreakAt(const QString& text, int pos)
             return true;
     }
     return false;
-}
-
-int roundHalfAway(double value)
-{
-    return int(std::lround(value));
 }
 
 // Pages one text: the word ends are the break candidates; a bound over the

@@ -19,6 +19,9 @@ namespace tolv::news {
 
 class TextMeasurer;
 
+// round(value), halves away from zero: the pixel sizes of the quote layouts.
+int roundHalfAway(double value);
+
 // A colour role of a quote card element; the painter maps it to a colour of
 // the news theme.
 enum class QuoteRole : qint32 {
