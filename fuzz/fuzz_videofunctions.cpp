@@ -11,8 +11,9 @@
 // split keeps both halves trimmed, a refused truth value leaves its output
 // alone, four reals are four finite numbers, a refused crop rectangle writes
 // nothing) and the functions' (a failure changes no input and raises no
-// revision, a success raises the state revision by exactly one, layer
-// animations stay within two per layer).
+// revision, a success raises the state revision by exactly one, a call
+// queued behind a running transition raises none, layer animations stay
+// within two per layer).
 
 #include "api/apiquery.h"
 #include "engine/tests/enginefixture.h"
@@ -142,7 +143,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const FunctionResult result = engine.dispatch(call);
     const quint64 raised = engine.stateRevision() - revision;
     fuzz::check(!result.message.isEmpty(), "a call answered without a message");
-    if (result.ok) {
+    if (result.ok && result.queued) {
+        // A transition call made while a transition runs is held back: its
+        // success changes nothing until the running one ends (the target
+        // never advances the clock, so after the first transition every
+        // transition call is queued until the queue is full).
+        fuzz::check(raised == 0, "a queued call raised the state revision");
+        fuzz::check(switcher->videos() == before, "a queued call changed an input");
+    } else if (result.ok) {
         fuzz::check(raised == 1, "a success did not raise the state revision by one");
     } else if (mixCall) {
         // A failing Mix switch still ends the transition it found running.

@@ -71,6 +71,7 @@ private slots:
     void stingerAutoOff();
     void stingerWithoutInput();
     void stingerDuringTransition();
+    void stingerQueuedBehindItself();
     void stingerThatCannotStart();
     void transitionButtons();
     // Presets.
@@ -439,10 +440,13 @@ void StingersTest::stingerDuringTransition()
 {
     StingerDesk d;
     QVERIFY(d.call(QStringLiteral("Fade"), QString(), QString(), QStringLiteral("1000")).ok);
+    const quint64 revision = d.engine.stateRevision();
     const FunctionResult queued = d.call(QStringLiteral("Stinger1"));
     QVERIFY(queued.ok);
     QVERIFY(queued.queued);
     QCOMPARE(d.engine.queuedCallCount(), 1);
+    // Held back, it changes nothing the state document shows until it runs.
+    QCOMPARE(d.engine.stateRevision(), revision);
     QCOMPARE(d.channel(kChannel9).state, int(OverlayChannel::Off));
     QCOMPARE(d.end(1), qint64(-1));
 
@@ -463,6 +467,34 @@ void StingersTest::stingerDuringTransition()
     QCOMPARE(d.state().transition.effect, QStringLiteral("Stinger1"));
     QCOMPARE(d.channel(kChannel9).key, d.s);
     QCOMPARE(d.end(1), qint64(3000));
+}
+
+// A stinger called again while it runs (an API client pressing twice) waits
+// behind itself: the second call is a queued success that raises no state
+// revision and touches no input; it runs once the first one ends.
+void StingersTest::stingerQueuedBehindItself()
+{
+    StingerDesk d;
+    QVERIFY(d.call(QStringLiteral("Stinger1")).ok);
+    const QList<InputVideo> looks = videoOf(d);
+
+    const quint64 revision = d.engine.stateRevision();
+    const FunctionResult again = d.call(QStringLiteral("Stinger1"));
+    QVERIFY(again.ok && again.queued);
+    QCOMPARE(again.message, QStringLiteral("Function queued (transition in progress)."));
+    QCOMPARE(d.engine.stateRevision(), revision);
+    QCOMPARE(videoOf(d), looks);
+    QCOMPARE(d.engine.queuedCallCount(), 1);
+
+    // The first stinger's transition ends 600 ms after it started, and the
+    // queued one starts then.
+    d.tickAt(1599);
+    QCOMPARE(d.engine.queuedCallCount(), 1);
+    d.tickAt(1600);
+    QCOMPARE(d.engine.queuedCallCount(), 0);
+    QVERIFY(d.state().transition.running);
+    QCOMPARE(d.state().transition.effect, QStringLiteral("Stinger1"));
+    QVERIFY(d.engine.stateRevision() > revision);
 }
 
 void StingersTest::stingerThatCannotStart()
