@@ -114,7 +114,9 @@ struct Production : test::Production {
 
     // Mixes ms of the input's sound block by block as it arrives (with the
     // ring's start level buffered, as the audio thread would find it), a
-    // frame step every 40 ms; false when its sound stopped coming for 2 s.
+    // frame step every 40 ms; false when its sound stopped coming for 10 s
+    // (a loaded machine can hold the sound server back for seconds; the bound
+    // only ends a failing run).
     bool listen(const QUuid& key, int ms)
     {
         media::MediaSource* source = manager.source(key);
@@ -123,7 +125,7 @@ struct Production : test::Production {
         audio::AudioRing& ring = *source->ring();
         const int level = std::max(kBlock, ring.targetLevel() + kBlock);
         for (int t = 0; t < ms; t += 10) {
-            if (!QTest::qWaitFor([&] { return ring.bufferedFrames() >= level; }, 2000))
+            if (!QTest::qWaitFor([&] { return ring.bufferedFrames() >= level; }, 10000))
                 return false;
             audio.mixer().mixAll(kBlock);
             if (t % 40 == 0)
