@@ -20,7 +20,7 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-dejavu-core fonts-noto-cjk
   libreoffice-impress poppler-utils
-  wrk curl python3 python3-fonttools
+  wrk curl python3 python3-fonttools python3-onnx
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -34,4 +34,19 @@ if ((${#missing[@]})); then
   if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# ONNX Runtime is not packaged for Debian 12: the AI vision layer loads the
+# Linux library of the npm package onnxruntime-node, installed into
+# third_party/onnxruntime (never system-wide) without running the package's
+# scripts; the build copies it to <build>/lib.
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+ORT="$ROOT/third_party/onnxruntime"
+if [ ! -f "$ORT/node_modules/onnxruntime-node/bin/napi-v6/linux/x64/libonnxruntime.so.1" ]; then
+  if command -v npm >/dev/null; then
+    echo "Installing ONNX Runtime (npm onnxruntime-node) into $ORT"
+    (cd "$ORT" && npm install --ignore-scripts --no-package-lock --no-audit --no-fund --loglevel=error)
+  else
+    echo "npm is missing: ONNX Runtime is not installed, the program runs without AI framing" >&2
+  fi
 fi
