@@ -150,10 +150,24 @@ Runtime& Runtime::instance()
     return *runtime;
 }
 
+namespace {
+
+// Where the program keeps its libraries, beside its own folder, and what the
+// runtime's library is called there.
+#ifdef Q_OS_MACOS
+const char* const kLibraryFolder = "/../Frameworks";
+const char* const kLibraryPattern = "libonnxruntime*.dylib";
+#else
+const char* const kLibraryFolder = "/../lib";
+const char* const kLibraryPattern = "libonnxruntime*.so*";
+#endif
+
+} // namespace
+
 QStringList Runtime::candidatePaths()
 {
     const QString exe = QCoreApplication::applicationDirPath();
-    return candidatePaths({QDir::cleanPath(exe + QStringLiteral("/../lib")), exe});
+    return candidatePaths({QDir::cleanPath(exe + QLatin1String(kLibraryFolder)), exe});
 }
 
 QStringList Runtime::candidatePaths(const QStringList& folders)
@@ -161,7 +175,7 @@ QStringList Runtime::candidatePaths(const QStringList& folders)
     QStringList paths;
     for (const QString& folder : folders) {
         const QDir dir(folder);
-        QStringList names = dir.entryList({QStringLiteral("libonnxruntime*.so*")}, QDir::Files, QDir::NoSort);
+        QStringList names = dir.entryList({QLatin1String(kLibraryPattern)}, QDir::Files, QDir::NoSort);
         std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a > b; });
         for (const QString& name : std::as_const(names))
             paths << dir.filePath(name);

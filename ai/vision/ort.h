@@ -41,8 +41,9 @@ public:
     static Runtime& instance();
 
     // The library files to try, in order: in <exe folder>/../lib, then in
-    // <exe folder>, the plain files named "libonnxruntime*.so*", each
-    // folder's in descending name order. Nothing else is searched.
+    // <exe folder>, the plain files named "libonnxruntime*.so*" (on macOS
+    // ../Frameworks and "libonnxruntime*.dylib"), each folder's in
+    // descending name order. Nothing else is searched.
     static QStringList candidatePaths();
     // The same rule over the given folders, in the given order.
     static QStringList candidatePaths(const QStringList& folders);
