@@ -104,7 +104,7 @@ private slots:
     void yunetCells();
     void yunetMissingOrShortOutputs();
     void catalogue();
-    void withoutModels();
+    void builtInModels();
 
     // With the runtime the build ships.
     void analyserOverStandInModels();
@@ -395,13 +395,19 @@ void DetectionTest::catalogue()
     QCOMPARE(embeddedModel("no-such-model.onnx"), QByteArray());
 }
 
-void DetectionTest::withoutModels()
+void DetectionTest::builtInModels()
 {
-    if (!embeddedModel("yolox_nano.onnx").isEmpty())
-        QSKIP("this build has the models built in");
     QString error;
-    QVERIFY(!OnnxAnalyzer::create(false, &error));
-    QCOMPARE(error, QStringLiteral("this ZEVO was built without the AI vision models (third_party/ai-models)"));
+    if (embeddedModel("yolox_nano.onnx").isEmpty()) {
+        QVERIFY(!OnnxAnalyzer::create(false, &error));
+        QCOMPARE(error, QStringLiteral("this ZEVO was built without the AI vision models (third_party/ai-models)"));
+        return;
+    }
+    // Built in (ZEVO_AI_MODELS_DIR): both resources, and an analyser of them.
+    QVERIFY(!embeddedModel("face_detection_yunet_2026may.onnx").isEmpty());
+#ifdef ZEVO_HAVE_ONNXRUNTIME
+    QVERIFY2(OnnxAnalyzer::create(false, &error), qPrintable(error));
+#endif
 }
 
 void DetectionTest::analyserOverStandInModels()

@@ -261,7 +261,12 @@ void VisionRuntimeTest::faceSessionWithFreeDimensions()
     auto session = Session::create(readModel("face.onnx"), options, &error);
     QVERIFY2(session, qPrintable(error));
     QCOMPARE(names(session->inputs()), QStringList{"input"});
-    QCOMPARE(session->inputs().first().shape.size(), size_t(4));
+    // The symbolic sizes as fixed when the session was made.
+    QCOMPARE(session->inputs().first().shape, (std::vector<qint64>{1, 3, 384, 640}));
+    // Without the fixing they stay symbolic (-1).
+    auto open = Session::create(readModel("face.onnx"), SessionOptions(), &error);
+    QVERIFY2(open, qPrintable(error));
+    QCOMPARE(open->inputs().first().shape, (std::vector<qint64>{1, 3, -1, -1}));
     const QStringList outputNames{"cls_8", "cls_16", "cls_32", "obj_8",  "obj_16", "obj_32",
                                   "bbox_8", "bbox_16", "bbox_32", "kps_8", "kps_16", "kps_32"};
     QCOMPARE(names(session->outputs()), outputNames);
