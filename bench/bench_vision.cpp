@@ -7,6 +7,7 @@
 #include "ai/vision/detection.h"
 #include "ai/vision/ort.h"
 #include "ai/vision/tracker.h"
+#include "bench/benchcore.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,29 +16,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <sched.h>
 
 using namespace tolv::vision;
 
 namespace {
-
-// Pins the process to the first core it may run on.
-void oneCore()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
-        return;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &allowed)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            sched_setaffinity(0, sizeof(one), &one);
-            return;
-        }
-    }
-}
 
 // Microseconds per call: the median of 11 runs of `repeat` calls each.
 template <typename F> double medianMicros(int repeat, F&& call)
@@ -73,7 +55,7 @@ volatile qsizetype sink = 0;
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    oneCore();
+    tolv::bench::pinToOneCore();
 
     QImage picture(1920, 1080, QImage::Format_RGB32);
     picture.fill(qRgb(90, 60, 30));
