@@ -39,13 +39,24 @@ fi
 # ONNX Runtime is not packaged for Debian 12: the AI vision layer loads the
 # Linux library of the npm package onnxruntime-node, installed into
 # third_party/onnxruntime (never system-wide) without running the package's
-# scripts; the build copies it to <build>/lib.
+# scripts; the build copies it to <build>/lib. The library is the only file of
+# the package that runs, and it is kept only when its SHA-256 is the one of the
+# pinned version, so a changed download is never loaded.
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 ORT="$ROOT/third_party/onnxruntime"
-if [ ! -f "$ORT/node_modules/onnxruntime-node/bin/napi-v6/linux/x64/libonnxruntime.so.1" ]; then
+ORT_LIB="$ORT/node_modules/onnxruntime-node/bin/napi-v6/linux/x64/libonnxruntime.so.1"
+ORT_SHA256=ffb75a925ba05e47b235bb66e3e3911714a80b328a9c9425539feb204aa32a23
+ort_ok() { [ -f "$ORT_LIB" ] && echo "$ORT_SHA256  $ORT_LIB" | sha256sum -c --status; }
+if ! ort_ok; then
   if command -v npm >/dev/null; then
     echo "Installing ONNX Runtime (npm onnxruntime-node) into $ORT"
-    (cd "$ORT" && npm install --ignore-scripts --no-package-lock --no-audit --no-fund --loglevel=error)
+    rm -rf "$ORT/node_modules"
+    (cd "$ORT" && npm install --ignore-scripts --no-package-lock --no-audit --no-fund --loglevel=error) || true
+    if ! ort_ok; then
+      echo "ONNX Runtime: the downloaded library is missing or its SHA-256 differs from the pinned one;" \
+           "removed, the program runs without AI framing" >&2
+      rm -rf "$ORT/node_modules"
+    fi
   else
     echo "npm is missing: ONNX Runtime is not installed, the program runs without AI framing" >&2
   fi
