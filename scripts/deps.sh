@@ -14,7 +14,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libavfilter-dev
   libavdevice-dev libxcb1-dev qt6-image-formats-plugins
   libqrcodegencpp-dev libavahi-compat-libdnssd-dev libspeexdsp-dev libmp3lame0
-  libquazip1-qt6-dev
+  libquazip1-qt6-dev libssl-dev
   pulseaudio pulseaudio-utils libpulse-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-vulkan-drivers libvulkan-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
