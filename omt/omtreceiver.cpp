@@ -2,20 +2,6 @@
 
 namespace tolv::omt {
 
-Quality qualityFromName(const QString& name, Quality fallback)
-{
-    const QString word = name.trimmed();
-    if (word.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0)
-        return Quality::Default;
-    if (word.compare(QLatin1String("Low"), Qt::CaseInsensitive) == 0)
-        return Quality::Low;
-    if (word.compare(QLatin1String("Medium"), Qt::CaseInsensitive) == 0)
-        return Quality::Medium;
-    if (word.compare(QLatin1String("High"), Qt::CaseInsensitive) == 0)
-        return Quality::High;
-    return fallback;
-}
-
 OmtReceiver::OmtReceiver(QObject* parent) : QObject(parent) { }
 
 OmtReceiver::~OmtReceiver() = default;

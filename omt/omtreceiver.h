@@ -1,6 +1,6 @@
 #pragma once
-// tolv::omt::OmtReceiver: receives one OMT source. This build carries no
-// OMT codec library, so the receiver never connects: start reports once,
+// tolv::omt::OmtReceiver: receives one OMT source. Its network side is not
+// built yet, so the receiver never connects: start reports once,
 // through statusChanged, that receiving is not available, and no picture or
 // sound is ever delivered. The interface is the one the media sources use;
 // tests derive fake receivers from it that deliver what they script.
@@ -11,6 +11,9 @@
 // the receiver runs. connectedChanged and statusChanged arrive on the GUI
 // thread (queued when emitted elsewhere). peer may be called from any thread.
 
+#include "omt/omtcontrol.h"
+#include "omt/omtframe.h"
+
 #include <QImage>
 #include <QMutex>
 #include <QObject>
@@ -19,25 +22,6 @@
 #include <functional>
 
 namespace tolv::omt {
-
-enum class Quality { Default = 0, Low, Medium, High };
-
-// The named quality ("Default", "Low", "Medium", "High", any case), or fallback.
-Quality qualityFromName(const QString& name, Quality fallback);
-
-struct VideoHeader {
-    int width = 0;
-    int height = 0;
-    int frameRateN = 0;
-    int frameRateD = 1;
-};
-
-// Preview first, programme second; sent to the sender as its tally message.
-struct Tally {
-    bool preview = false;
-    bool program = false;
-    bool operator==(const Tally&) const = default;
-};
 
 struct ReceiverOptions {
     QString source; // full name "HOST (Name)" or an omt:// address

@@ -53,8 +53,8 @@ public:
     // On a thread of the receiver's own, as the real one delivers.
     void deliverPicture(const QImage& picture)
     {
-        std::thread([&] { videoSink()(picture, omt::VideoHeader{picture.width(), picture.height(), 30, 1}, 0); })
-            .join();
+        const omt::VideoHeader header = omt::videoHeaderFor(picture.width(), picture.height(), 30, 1, false);
+        std::thread([&] { videoSink()(picture, header, 0); }).join();
     }
     void deliverAudio(const std::vector<float>& planar, int channels, int rate)
     {
