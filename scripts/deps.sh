@@ -13,7 +13,7 @@ PACKAGES=(
   qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libavfilter-dev
   libavdevice-dev libxcb1-dev qt6-image-formats-plugins
-  libqrcodegencpp-dev libavahi-compat-libdnssd-dev libspeexdsp-dev libmp3lame0
+  libqrcodegencpp-dev libavahi-compat-libdnssd-dev libavahi-client-dev libspeexdsp-dev libmp3lame0
   libquazip1-qt6-dev libssl-dev
   pulseaudio pulseaudio-utils libpulse-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-vulkan-drivers libvulkan-dev
