@@ -515,10 +515,33 @@ void DnssdTest::withDaemon()
         QMutexLocker lock(&seen.mutex);
         QCOMPARE(seen.registered, QStringLiteral("ok"));
         QVERIFY(seen.browsed.contains(QLatin1Char('+') + name));
-        for (const Resolved& r : seen.resolved)
-            if (r.name == name)
-                QCOMPARE(r.txt.value(QStringLiteral("n")), name);
+        for (const Resolved& r : seen.resolved) {
+            if (r.name != name)
+                continue;
+            QCOMPARE(r.txt.value(QStringLiteral("n")), name);
+            QVERIFY(!r.host.isEmpty() && !r.host.endsWith(QLatin1Char('.')));
+            bool sawIPv6 = false;
+            for (const QHostAddress& address : r.addresses) {
+                QVERIFY(!address.isNull() && !address.isLinkLocal());
+                const bool v4 = address.protocol() == QAbstractSocket::IPv4Protocol;
+                QVERIFY2(!(v4 && sawIPv6), "an IPv4 address after an IPv6 one");
+                sawIPv6 = sawIPv6 || !v4;
+            }
+        }
     }
+    // The same name again: the daemon's alternative is registered beside it.
+    QString second;
+    const int again = backend->registerService(name, type, 6498, {}, [&seen, &second](bool ok, const QString& e) {
+        QMutexLocker lock(&seen.mutex);
+        second = ok ? QStringLiteral("ok") : e;
+    });
+    QCOMPARE(again, 2);
+    auto secondAnswer = [&] {
+        QMutexLocker lock(&seen.mutex);
+        return second;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(secondAnswer(), QStringLiteral("ok"), 15000);
+    backend->unregisterService(again);
     backend->unregisterService(handle);
     auto removed = [&] {
         QMutexLocker lock(&seen.mutex);
