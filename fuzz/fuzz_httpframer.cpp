@@ -66,12 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray input = tolv::fuzz::bytes(data, size);
     if (input.isEmpty())
         return 0;
-    // The first byte gives the length of each read of the rest.
-    const QByteArray sent = input.mid(1);
-    const qsizetype piece = qMax(qsizetype(1), qsizetype(quint8(input[0])));
-    QList<QByteArray> reads;
-    for (qsizetype at = 0; at < sent.size(); at += piece)
-        reads.append(sent.mid(at, piece));
+    QByteArray sent;
+    const QList<QByteArray> reads = tolv::fuzz::readsOf(input, &sent);
     // The same events however the bytes are cut into reads.
     tolv::fuzz::check(events(reads) == events({sent}), "events depend on how the bytes were read");
     return 0;

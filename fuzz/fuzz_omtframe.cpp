@@ -93,12 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray input = tolv::fuzz::bytes(data, size);
     if (input.isEmpty())
         return 0;
-    // The first byte gives the length of each read of the rest.
-    const QByteArray sent = input.mid(1);
-    const qsizetype piece = qMax(qsizetype(1), qsizetype(quint8(input[0])));
-    QList<QByteArray> reads;
-    for (qsizetype at = 0; at < sent.size(); at += piece)
-        reads.append(sent.mid(at, piece));
+    QByteArray sent;
+    const QList<QByteArray> reads = tolv::fuzz::readsOf(input, &sent);
     const Outcome cut = readAll(reads);
     const Outcome whole = readAll({sent});
     // The same frames and the same error however the bytes were read.

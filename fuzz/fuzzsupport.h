@@ -7,6 +7,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QtGlobal>
@@ -27,6 +28,19 @@ inline QByteArray bytes(const uint8_t* data, size_t size)
 inline QString text(const uint8_t* data, size_t size)
 {
     return QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+// The bytes after the first, cut into reads as long as the first byte says
+// (at least 1), as a stream parser's target feeds one connection; *sent
+// gets those bytes whole.
+inline QList<QByteArray> readsOf(const QByteArray& input, QByteArray* sent)
+{
+    *sent = input.mid(1);
+    const qsizetype piece = input.isEmpty() ? 1 : qMax(qsizetype(1), qsizetype(quint8(input[0])));
+    QList<QByteArray> reads;
+    for (qsizetype at = 0; at < sent->size(); at += piece)
+        reads.append(sent->mid(at, piece));
+    return reads;
 }
 
 // Parsers may warn about bad input; a million warnings only slow the run.

@@ -1,5 +1,7 @@
 #include "omt/vmxcodec.h"
 
+#include "platform/runtimelibrary.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -23,13 +25,6 @@ const char kLibraryFile[] = "libvmx.dylib";
 #else
 const char kLibraryFile[] = "libvmx.so";
 #endif
-
-template <typename F> void bind(QLibrary& library, const char* name, F* slot, QStringList* missing)
-{
-    *slot = reinterpret_cast<F>(library.resolve(name));
-    if (!*slot)
-        missing->append(QLatin1String(name));
-}
 
 // The functions of a bound library are used for the rest of the process:
 // it is never unloaded (destroying a QLibrary leaves its library loaded).
@@ -85,22 +80,22 @@ bool loadVmxLibrary(const QString& file, VmxLibrary* table, QString* reason)
     }
     VmxLibrary t;
     QStringList missing;
-    bind(*library, "VMX_Create", &t.create, &missing);
-    bind(*library, "VMX_Destroy", &t.destroy, &missing);
-    bind(*library, "VMX_GetQuality", &t.getQuality, &missing);
-    bind(*library, "VMX_SetQuality", &t.setQuality, &missing);
-    bind(*library, "VMX_GetThreads", &t.getThreads, &missing);
-    bind(*library, "VMX_SetThreads", &t.setThreads, &missing);
-    bind(*library, "VMX_EncodeBGRA", &t.encodeBgra, &missing);
-    bind(*library, "VMX_EncodeBGRX", &t.encodeBgrx, &missing);
-    bind(*library, "VMX_EncodeNV12", &t.encodeNv12, &missing);
-    bind(*library, "VMX_SaveTo", &t.saveTo, &missing);
-    bind(*library, "VMX_GetEncodedPreviewLength", &t.encodedPreviewLength, &missing);
-    bind(*library, "VMX_LoadFrom", &t.loadFrom, &missing);
-    bind(*library, "VMX_DecodeBGRA", &t.decodeBgra, &missing);
-    bind(*library, "VMX_DecodeBGRX", &t.decodeBgrx, &missing);
-    bind(*library, "VMX_DecodePreviewBGRA", &t.decodePreviewBgra, &missing);
-    bind(*library, "VMX_DecodePreviewBGRX", &t.decodePreviewBgrx, &missing);
+    platform::bindFunction(*library, "VMX_Create", &t.create, &missing);
+    platform::bindFunction(*library, "VMX_Destroy", &t.destroy, &missing);
+    platform::bindFunction(*library, "VMX_GetQuality", &t.getQuality, &missing);
+    platform::bindFunction(*library, "VMX_SetQuality", &t.setQuality, &missing);
+    platform::bindFunction(*library, "VMX_GetThreads", &t.getThreads, &missing);
+    platform::bindFunction(*library, "VMX_SetThreads", &t.setThreads, &missing);
+    platform::bindFunction(*library, "VMX_EncodeBGRA", &t.encodeBgra, &missing);
+    platform::bindFunction(*library, "VMX_EncodeBGRX", &t.encodeBgrx, &missing);
+    platform::bindFunction(*library, "VMX_EncodeNV12", &t.encodeNv12, &missing);
+    platform::bindFunction(*library, "VMX_SaveTo", &t.saveTo, &missing);
+    platform::bindFunction(*library, "VMX_GetEncodedPreviewLength", &t.encodedPreviewLength, &missing);
+    platform::bindFunction(*library, "VMX_LoadFrom", &t.loadFrom, &missing);
+    platform::bindFunction(*library, "VMX_DecodeBGRA", &t.decodeBgra, &missing);
+    platform::bindFunction(*library, "VMX_DecodeBGRX", &t.decodeBgrx, &missing);
+    platform::bindFunction(*library, "VMX_DecodePreviewBGRA", &t.decodePreviewBgra, &missing);
+    platform::bindFunction(*library, "VMX_DecodePreviewBGRX", &t.decodePreviewBgrx, &missing);
     if (!missing.isEmpty()) {
         if (reason)
             *reason = QStringLiteral("libvmx (%1) lacks %2")

@@ -1,5 +1,7 @@
 #include "outputs/lameruntime.h"
 
+#include "platform/runtimelibrary.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -20,16 +22,6 @@ State& state()
 {
     static State s;
     return s;
-}
-
-// Binds one exported name to its slot in the table; false when missing.
-template <typename F> bool resolve(QLibrary& library, const char* name, F* slot, QStringList* missing)
-{
-    *slot = reinterpret_cast<F>(library.resolve(name));
-    if (*slot)
-        return true;
-    missing->append(QLatin1String(name));
-    return false;
 }
 
 } // namespace
@@ -95,23 +87,23 @@ Loaded load(const QStringList& candidates)
     }
     Api api{};
     QStringList missing;
-    resolve(*library, "lame_init", &api.init, &missing);
-    resolve(*library, "lame_close", &api.close, &missing);
-    resolve(*library, "lame_init_params", &api.initParams, &missing);
-    resolve(*library, "lame_set_in_samplerate", &api.setInSamplerate, &missing);
-    resolve(*library, "lame_set_out_samplerate", &api.setOutSamplerate, &missing);
-    resolve(*library, "lame_set_num_channels", &api.setNumChannels, &missing);
-    resolve(*library, "lame_set_mode", &api.setMode, &missing);
-    resolve(*library, "lame_set_brate", &api.setBrate, &missing);
-    resolve(*library, "lame_set_VBR", &api.setVbr, &missing);
-    resolve(*library, "lame_set_quality", &api.setQuality, &missing);
-    resolve(*library, "lame_set_bWriteVbrTag", &api.setWriteVbrTag, &missing);
-    resolve(*library, "lame_set_write_id3tag_automatic", &api.setWriteId3tagAutomatic, &missing);
-    resolve(*library, "lame_encode_buffer_interleaved_ieee_float", &api.encodeInterleavedFloat, &missing);
-    resolve(*library, "lame_encode_buffer_ieee_float", &api.encodeFloat, &missing);
-    resolve(*library, "lame_encode_flush", &api.encodeFlush, &missing);
-    resolve(*library, "lame_get_lametag_frame", &api.getLametagFrame, &missing);
-    resolve(*library, "get_lame_version", &api.getVersion, &missing);
+    platform::bindFunction(*library, "lame_init", &api.init, &missing);
+    platform::bindFunction(*library, "lame_close", &api.close, &missing);
+    platform::bindFunction(*library, "lame_init_params", &api.initParams, &missing);
+    platform::bindFunction(*library, "lame_set_in_samplerate", &api.setInSamplerate, &missing);
+    platform::bindFunction(*library, "lame_set_out_samplerate", &api.setOutSamplerate, &missing);
+    platform::bindFunction(*library, "lame_set_num_channels", &api.setNumChannels, &missing);
+    platform::bindFunction(*library, "lame_set_mode", &api.setMode, &missing);
+    platform::bindFunction(*library, "lame_set_brate", &api.setBrate, &missing);
+    platform::bindFunction(*library, "lame_set_VBR", &api.setVbr, &missing);
+    platform::bindFunction(*library, "lame_set_quality", &api.setQuality, &missing);
+    platform::bindFunction(*library, "lame_set_bWriteVbrTag", &api.setWriteVbrTag, &missing);
+    platform::bindFunction(*library, "lame_set_write_id3tag_automatic", &api.setWriteId3tagAutomatic, &missing);
+    platform::bindFunction(*library, "lame_encode_buffer_interleaved_ieee_float", &api.encodeInterleavedFloat, &missing);
+    platform::bindFunction(*library, "lame_encode_buffer_ieee_float", &api.encodeFloat, &missing);
+    platform::bindFunction(*library, "lame_encode_flush", &api.encodeFlush, &missing);
+    platform::bindFunction(*library, "lame_get_lametag_frame", &api.getLametagFrame, &missing);
+    platform::bindFunction(*library, "get_lame_version", &api.getVersion, &missing);
     if (!missing.isEmpty()) {
         result.problem = Problem::CannotLoad;
         result.text = native + QStringLiteral(": no ") + missing.join(QStringLiteral(", "));
