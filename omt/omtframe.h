@@ -99,12 +99,13 @@ public:
     // Bytes held, taken ones included until they are compacted away.
     qint64 bufferSize() const { return buffer_.size(); }
 
-    // Empty while the stream is sound.
-    QString error;
-
 private:
     QByteArray buffer_;
     qint64 offset_ = 0; // bytes of buffer_ already taken out as frames
+
+public:
+    // Empty while the stream is sound; callers read it directly.
+    QString error;
 };
 
 // The payload without trailing NUL bytes, as UTF-8.
