@@ -1,8 +1,12 @@
 #include "app/panels.h"
 
+#include "engine/settings/settings.h"
 #include "ui/audio/audiodialogs.h"
 #include "ui/audio/audiomixerpanel.h"
+#include "ui/audio/audiosettingspages.h"
 #include "ui/control/aiaudioui.h"
+#include "ui/control/aisettingspage.h"
+#include "ui/control/controlui.h"
 #include "ui/control/inputtabs_control.h"
 #include "ui/desk/changesource.h"
 #include "ui/desk/mixcontrolsdialog.h"
@@ -12,6 +16,7 @@
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/news/newsgfxui.h"
 #include "ui/news/newsui.h"
+#include "ui/outputs/outputsettingspages.h"
 #include "ui/outputs/streamalerts.h"
 #include "ui/outputs/streamstatuspanel.h"
 #include "ui/replay/replaypanel.h"
@@ -22,12 +27,16 @@
 #include "ui/theme/addinputparts.h"
 #include "ui/theme/inputsettingsparts.h"
 #include "ui/theme/panelcontext.h"
+#include "ui/theme/settingspages.h"
 #include "ui/theme/windowservices.h"
 #include "ui/titles/titleui.h"
+#include "ui/youtube/callsettingspages.h"
 #include "ui/youtube/callui.h"
 #include "ui/youtube/commentui.h"
 #include "ui/youtube/remoteui.h"
 #include "ui/youtube/youtubeui.h"
+
+#include <QDialog>
 
 namespace tolv::app {
 
@@ -112,6 +121,70 @@ ui::InputSettingsParts standardInputSettingsParts()
 void installStandardInputSettingsParts()
 {
     ui::installInputSettingsParts(standardInputSettingsParts());
+}
+
+namespace {
+
+// A settings page that is only shown, or one with its load and apply.
+ui::SettingsPage shownPage(QWidget* page)
+{
+    ui::SettingsPage part;
+    part.widget = page;
+    return part;
+}
+
+template <class Page> ui::SettingsPage settingsPageOf(Page* page)
+{
+    ui::SettingsPage part = shownPage(page);
+    part.load = [page](const Settings& settings) { page->load(settings); };
+    part.apply = [page](Settings& settings) { page->apply(settings); };
+    return part;
+}
+
+} // namespace
+
+ui::SettingsPageParts standardSettingsPageParts()
+{
+    ui::SettingsPageParts parts;
+    parts.outputs = [](Engine& engine, QDialog& window) {
+        return shownPage(new ui::OutputsSettingsPage(engine, &window));
+    };
+    parts.external = [](Engine& engine, QDialog& window) {
+        return shownPage(new ui::ExternalSettingsPage(engine, &window));
+    };
+    parts.audio = [](Engine&, QDialog&) {
+        auto* page = new ui::AudioSettingsPage;
+        ui::SettingsPage part = settingsPageOf(page);
+        part.advancedWidgets = page->advancedWidgets();
+        return part;
+    };
+    parts.audioOutputs = [](Engine&, QDialog&) { return settingsPageOf(new ui::AudioOutputsPage); };
+    parts.videoCall = [](Engine&, QDialog&) { return settingsPageOf(new ui::CallSettingsPage); };
+    parts.devices = [](Engine&, QDialog&) { return shownPage(new ui::DevicesSettingsPage); };
+    parts.ai = [](Engine&, QDialog&) {
+        auto* page = new ui::AiSettingsPage(QString());
+        ui::SettingsPage part = settingsPageOf(page);
+        part.accepted = [page](QString* error) { return page->commitKeys(error); };
+        return part;
+    };
+    parts.controlPages = [](Engine& engine, QDialog& window) {
+        auto* pages = new ui::ControlSettingsPages(engine, &window);
+        ui::SettingsControlPages part;
+        part.tally = pages->tallyPage();
+        part.activators = pages->activatorsPage();
+        part.scripting = pages->scriptingPage();
+        part.noLoginList = pages->noLoginList(nullptr);
+        part.openMidiSettings = [pages](QWidget* parent) { pages->openMidiSettings(parent); };
+        part.load = [pages](const Settings& settings) { pages->load(settings); };
+        part.apply = [pages](Settings& settings) { pages->apply(settings); };
+        return part;
+    };
+    return parts;
+}
+
+void installStandardSettingsPageParts()
+{
+    ui::installSettingsPageParts(standardSettingsPageParts());
 }
 
 void provideWindowServices(ui::PanelContext& context)

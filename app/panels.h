@@ -3,8 +3,10 @@
 // kit's registry, in their order, the parts other folders give the
 // add-input picker (ui/theme/addinputparts.h), and the objects behind the
 // kit's window service interfaces (ui/theme/windowservices.h) that start-up
-// provides to the window's context. A window folder with a panel or a service for the
-// others gets a line here, as a feature area gets one in app/areas.cpp.
+// provides to the window's context, and the settings window's pages of the
+// other folders (ui/theme/settingspages.h). A window folder with a panel or
+// a service for the others gets a line here, as a feature area gets one in
+// app/areas.cpp.
 //
 // Threads: GUI thread, before the main window is made.
 
@@ -18,6 +20,7 @@ namespace ui {
 class PanelContext;
 struct AddInputParts;
 struct InputSettingsParts;
+struct SettingsPageParts;
 }
 
 namespace app {
@@ -33,6 +36,9 @@ ui::AddInputParts standardAddInputParts();
 void installStandardAddInputParts();
 ui::InputSettingsParts standardInputSettingsParts();
 void installStandardInputSettingsParts();
+// The settings window's pages of the other window folders.
+ui::SettingsPageParts standardSettingsPageParts();
+void installStandardSettingsPageParts();
 // Provides the window folders' services to the context.
 void provideWindowServices(ui::PanelContext& context);
 

@@ -165,6 +165,7 @@ std::optional<int> Startup::prepare()
     // And the parts other window folders give the add-input picker.
     installStandardAddInputParts();
     installStandardInputSettingsParts();
+    installStandardSettingsPageParts();
     if (!tableErrors.isEmpty()) {
         for (const QString& error : tableErrors)
             qCritical("ZEVO: %s", qPrintable(error));

@@ -12,6 +12,11 @@ QStringList libraryNames()
     return {QStringLiteral("libndi.so.6"), QStringLiteral("libndi.so.5"), QStringLiteral("libndi.so")};
 }
 
+QString libraryFileName()
+{
+    return libraryNames().first();
+}
+
 QStringList libraryFolders()
 {
     return {QStringLiteral("/usr/local/lib"), QStringLiteral("/usr/local/lib/x86_64-linux-gnu"),
@@ -60,6 +65,21 @@ bool builtWithSdk()
 {
     const int kind = runtime::status().kind;
     return kind != Problem::RuntimeMissing && kind != Problem::RuntimeUnloadable && kind != Problem::NotBuilt;
+}
+
+QString linkUrl()
+{
+    return QStringLiteral("https://ndi.video");
+}
+
+QString linkHtml()
+{
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(linkUrl(), QStringLiteral("ndi.video"));
+}
+
+QString trademarkNotice()
+{
+    return QStringLiteral("NDI® is a registered trademark of Vizrt NDI AB.");
 }
 
 } // namespace tolv::ndi

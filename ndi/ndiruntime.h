@@ -32,6 +32,8 @@ namespace runtime {
 
 // The file names of the runtime library, newest first.
 QStringList libraryNames();
+// The file the runtime is looked for under first ("libndi.so.6").
+QString libraryFileName();
 // The folders searched, in order.
 QStringList libraryFolders();
 // The first existing file of libraryNames in libraryFolders, or empty.
@@ -51,5 +53,12 @@ const Problem& status();
 // is neither kind 3 nor kind 4); the add-input picker offers NDI sources
 // only then.
 bool builtWithSdk();
+
+// The NDI vendor's web site, its link ("<a href="%1">%2</a>" with the
+// address and its short text) and the trademark notice the program shows
+// wherever it names NDI.
+QString linkUrl();
+QString linkHtml();
+QString trademarkNotice();
 
 } // namespace tolv::ndi

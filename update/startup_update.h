@@ -22,6 +22,7 @@ struct Installation {
     QString bundlePath;
     QString description;
     bool onDiskImageOrMoved = false; // runs from a disk image, or moved by the system
+    bool ownFrameworks = false;      // an application bundle carrying its own Qt frameworks
 };
 
 Installation current();

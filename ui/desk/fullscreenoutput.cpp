@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -145,62 +144,6 @@ FullscreenOutput::~FullscreenOutput()
 {
     delete compositorWindow_.data();
     delete widgetWindow_.data();
-}
-
-QList<FullscreenOutput::Display> FullscreenOutput::displays()
-{
-    static const QRegularExpression named(QStringLiteral("DISPLAY(\\d+)$"));
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    const bool allNamed = std::all_of(screens.cbegin(), screens.cend(),
-                                      [](const QScreen* screen) { return named.match(screen->name()).hasMatch(); });
-    QList<Display> out;
-    for (qsizetype i = 0; i < screens.size(); ++i) {
-        int number = int(i) + 1;
-        if (allNamed) {
-            bool ok = false;
-            number = named.match(screens[i]->name()).captured(1).toInt(&ok);
-            if (!ok)
-                number = 0;
-        }
-        out.append({number, screens[i]});
-    }
-    std::stable_sort(out.begin(), out.end(), [](const Display& a, const Display& b) { return a.number < b.number; });
-    return out;
-}
-
-QScreen* FullscreenOutput::screenFor(int number)
-{
-    const QList<Display> all = displays();
-    QScreen* primary = QGuiApplication::primaryScreen();
-    if (number >= 1) {
-        for (const Display& display : all) {
-            if (display.number == number)
-                return display.screen;
-        }
-    }
-    for (const Display& display : all) {
-        if (display.screen != primary)
-            return display.screen;
-    }
-    return primary;
-}
-
-int FullscreenOutput::numberOf(const QScreen* screen)
-{
-    for (const Display& display : displays()) {
-        if (display.screen == screen)
-            return display.number;
-    }
-    return 0;
-}
-
-QString FullscreenOutput::displayLabel(const Display& display)
-{
-    const QSize size = display.screen ? display.screen->size() : QSize(-1, -1);
-    QString label = tr("%1 — %2x%3").arg(display.number).arg(size.width()).arg(size.height());
-    if (display.screen && display.screen == QGuiApplication::primaryScreen())
-        label += tr(" (주 모니터)");
-    return label;
 }
 
 QRect FullscreenOutput::targetGeometry(const Settings& settings, const QScreen* screen)

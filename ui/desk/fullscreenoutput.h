@@ -20,8 +20,7 @@
 // FullscreenOff. On a platform without a display the window is built and
 // placed but not shown.
 //
-// It also numbers the connected displays: by the number in their names when
-// every name ends in "DISPLAY<n>", else 1, 2, 3 ... in the system's order.
+// It opens on the displays as the kit numbers them (ui/theme/display.h).
 //
 // Threads: GUI thread only; the output frames call its sink there too.
 
@@ -49,10 +48,6 @@ class FullscreenOutput : public QObject {
     Q_OBJECT
 
 public:
-    struct Display {
-        int number = 0;
-        QScreen* screen = nullptr;
-    };
     // The nine window settings: the display number, the explicit rectangle
     // (on, x, y, width, height, relative to the display), the blank cursor,
     // staying on top and hiding while the main window is minimised.
@@ -77,15 +72,6 @@ public:
     int number() const { return number_; }
     void setOutputFrames(OutputFrames* frames) { frames_ = frames; }
 
-    // The connected displays in number order.
-    static QList<Display> displays();
-    // The display of that number, else the first that is not the primary,
-    // else the primary.
-    static QScreen* screenFor(int number);
-    // The display number of a screen; 0 when it is not connected.
-    static int numberOf(const QScreen* screen);
-    // "<n> — <w>x<h>", with " (주 모니터)" for the primary.
-    static QString displayLabel(const Display& display);
     // The window's rectangle on a screen: the explicit one of the settings
     // when it is on with a width and height above 0, else the whole screen.
     static QRect targetGeometry(const Settings& settings, const QScreen* screen);

@@ -5,6 +5,7 @@
 #include "engine/preset/presetfiles.h"
 #include "engine/preset/presetxml.h"
 #include "platform/files.h"
+#include "ui/theme/liveoutputs.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -59,25 +60,6 @@ qint64 presetRootVersion(const QByteArray& bytes)
     }
     return -1;
 }
-
-struct OutputName {
-    const char* key;
-    struct {
-        const char* source;
-        const char* comment;
-    } name;
-};
-
-// The running outputs' keys and display names, in list order.
-constexpr OutputName kOutputNames[] = {
-    {"recording", QT_TRANSLATE_NOOP3("tolv::ui::fileopen", "녹화", "a running output, in a list")},
-    {"streaming", QT_TRANSLATE_NOOP3("tolv::ui::fileopen", "송출", "a running output, in a list")},
-    {"razuzovurov", QT_TRANSLATE_NOOP3("tolv::ui::fileopen", "멀티코더", "a running output, in a list")},
-    {"external", QT_TRANSLATE_NOOP3("tolv::ui::fileopen", "외부 출력", "a running output, in a list")},
-    {"srt", QT_TRANSLATE_NOOP3("tolv::ui::fileopen", "SRT 출력", "a running output, in a list")},
-    {"replay", QT_TRANSLATE_NOOP3("tolv::ui::fileopen", "리플레이 녹화", "a running output, in a list")},
-    {"fullscreen", QT_TRANSLATE_NOOP3("tolv::ui::fileopen", "전체 화면 출력", "a running output, in a list")},
-};
 
 } // namespace
 
@@ -172,35 +154,6 @@ Check check(const Engine& engine, const QString& path, bool locked, bool atStart
     result.programPicture = programShowsPicture(engine);
     result.confirm = !atStartup && (!result.liveOutputs.isEmpty() || result.programPicture);
     return result;
-}
-
-QStringList runningOutputKeys(const SwitcherState& state)
-{
-    const OutputState& outputs = state.outputs;
-    bool srt = false;
-    for (const SrtOutputState& output : outputs.srtOutputs)
-        srt = srt || output.on;
-    // The replay recording reports no state to the engine, so it never counts.
-    const bool running[] = {state.recording || outputs.recording2On, anyStreamingActive(outputs.streams),
-                            outputs.razuzOvurovOn, outputs.externalOn, srt, false, state.fullscreen};
-    QStringList keys;
-    for (std::size_t i = 0; i < std::size(kOutputNames); ++i) {
-        if (running[i])
-            keys.append(QLatin1String(kOutputNames[i].key));
-    }
-    return keys;
-}
-
-QString runningOutputNames(const QStringList& keys)
-{
-    QStringList names;
-    for (const QString& key : keys) {
-        for (const OutputName& entry : kOutputNames) {
-            if (key == QLatin1String(entry.key))
-                names.append(translate(entry.name.source, entry.name.comment));
-        }
-    }
-    return names.join(QStringLiteral(", "));
 }
 
 bool openFromShell(Engine& engine, const ShellRequest& request, bool locked)

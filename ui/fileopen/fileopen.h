@@ -25,7 +25,6 @@ class QWindow;
 namespace tolv {
 
 class Engine;
-struct SwitcherState;
 
 namespace ui::fileopen {
 
@@ -70,12 +69,6 @@ bool programShowsPicture(const Engine& engine);
 
 // Checks one file without touching the production.
 Check check(const Engine& engine, const QString& path, bool locked, bool atStartup);
-
-// Keys of the running outputs, in this order: "recording", "streaming",
-// "razuzovurov", "external", "srt", "replay", "fullscreen".
-QStringList runningOutputKeys(const SwitcherState& state);
-// The display names of the keys joined by ", "; unknown keys are left out.
-QString runningOutputNames(const QStringList& keys);
 
 // The boxes of the main window's shell-open handler, each new, owned by the
 // caller and not yet shown (fileopenboxes.cpp): why the file is not opened

@@ -1,5 +1,7 @@
 #include "ui/fileopen/fileopen.h"
 
+#include "ui/theme/liveoutputs.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>

@@ -11,6 +11,7 @@
 #include "ui/inputs/categories.h"
 #include "ui/theme/callfunction.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/inputsizes.h"
 #include "ui/theme/padlock.h"
 #include "ui/theme/panelbutton.h"
 #include "ui/theme/panelcontext.h"
@@ -105,12 +106,6 @@ InputTile::InputTile(PanelContext& context, const QUuid& key, QWidget* parent, i
     syncCollapsed();
     if (AiAudioTiles* ai = context_.service<AiAudioTiles>())
         ai->attachTile(this, engine_, key_);
-}
-
-QStringList InputTile::inputSizes()
-{
-    return {QStringLiteral("208x156"), QStringLiteral("232x174"), QStringLiteral("240x180"),
-            QStringLiteral("288x216"), QStringLiteral("320x240"), QStringLiteral("400x300")};
 }
 
 int InputTile::widthForInputSize(const QString& name)

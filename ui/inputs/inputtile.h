@@ -73,10 +73,9 @@ public:
 
     InputTile(PanelContext& context, const QUuid& key, QWidget* parent = nullptr, int tileWidth = 208);
 
-    // "208x156", "232x174", "240x180", "288x216", "320x240", "400x300".
-    static QStringList inputSizes();
     // The number before the "x" when the name is exactly one of the six
-    // (case-sensitive); 208 for any other text.
+    // sizes of inputSizes() (ui/theme/inputsizes.h, case-sensitive); 208
+    // for any other text.
     static int widthForInputSize(const QString& name);
     // round(9 × w / 16) + 41, half away from zero, without clamping.
     static int tileHeightForWidth(int width);

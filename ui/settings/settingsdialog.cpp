@@ -1,36 +1,139 @@
 #include "ui/settings/settingsdialog.h"
 
 #include "engine/engine.h"
+#include "ui/settings/aboutpage.h"
+#include "ui/settings/laterpages.h"
+#include "ui/theme/liveoutputs.h"
+#include "ui/theme/theme.h"
 
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHostAddress>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
 
 namespace tolv::ui {
 
-namespace {
-
-QString& adapterText()
-{
-    static QString text;
-    return text;
-}
-
-} // namespace
-
 SettingsDialog::SettingsDialog(const Settings& settings, Engine& engine, QWidget* parent)
     : QDialog(parent)
-    , result_(settings)
-    , shortcuts_(engine.shortcuts())
+    , engine_(engine)
+    , working_(settings)
 {
     setWindowTitle(tr("설정"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("설정 화면은 아직 만들어지지 않았습니다."), this));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    resize(920, 640);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(0);
+
+    list_ = new QListWidget;
+    list_->setObjectName(QStringLiteral("settingsPages"));
+    list_->setFixedWidth(200);
+    list_->setStyleSheet(QStringLiteral("QListWidget { background: #131619; border: none; color: #e8eaed; font-size: 13px; }"
+                                        "QListWidget::item { height: 30px; padding-left: 10px; }"
+                                        "QListWidget::item:selected { background: %1; color: white; }")
+                             .arg(QStringLiteral("#7132f5")));
+    list_->addItems(tabNames());
+
+    const SettingsPageParts& parts = settingsPageParts();
+    if (parts.controlPages)
+        control_ = parts.controlPages(engine_, *this);
+    stack_ = new QStackedWidget;
+    stack_->addWidget(pageDisplay());
+    stack_->addWidget(hostedPage(parts.outputs, outputs_, 1));
+    stack_->addWidget(pageOptions());
+    performance_ = new PerformanceSettingsPage;
+    advancedWidgets_ << performance_->advancedWidgets();
+    stack_->addWidget(performance_);
+    decoders_ = new DecodersSettingsPage;
+    stack_->addWidget(decoders_);
+    stack_->addWidget(pageRecording());
+    stack_->addWidget(hostedPage(parts.external, external_, 6));
+    stack_->addWidget(pageAudio());
+    stack_->addWidget(pageAudioOutputs());
+    stack_->addWidget(pageWebController());
+    stack_->addWidget(controlPage(control_.tally, 10));
+    // The shortcut list is this window's; its page is not built yet.
+    stack_->addWidget(pageLater(tabNames().at(11), QString()));
+    stack_->addWidget(controlPage(control_.activators, 12));
+    stack_->addWidget(controlPage(control_.scripting, 13));
+    alerts_ = new AlertsTab;
+    stack_->addWidget(alerts_);
+    stack_->addWidget(pageAbout());
+    stack_->addWidget(hostedPage(parts.videoCall, videoCall_, 16));
+    stack_->addWidget(hostedPage(parts.devices, devices_, 17));
+    stack_->addWidget(hostedPage(parts.ai, ai_, 18));
+
+    connect(this, &QDialog::accepted, this, &SettingsDialog::commitKeys);
+    connect(list_, &QListWidget::currentRowChanged, stack_, &QStackedWidget::setCurrentIndex);
+
+    auto* buttonBar = new QWidget;
+    buttonBar->setStyleSheet(QStringLiteral("background: #131619;"));
+    auto* buttons = new QHBoxLayout(buttonBar);
+    buttons->setContentsMargins(6, 6, 6, 6);
+    auto* importButton = new QPushButton(tr("가져오기"));
+    importButton->setObjectName(QStringLiteral("importSettings"));
+    auto* exportButton = new QPushButton(tr("내보내기"));
+    exportButton->setObjectName(QStringLiteral("exportSettings"));
+    auto* defaultsButton = new QPushButton(tr("기본값"));
+    defaultsButton->setObjectName(QStringLiteral("defaultSettings"));
+    for (QPushButton* button : {importButton, exportButton, defaultsButton}) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    connect(importButton, &QPushButton::clicked, this, &SettingsDialog::importSettings);
+    connect(exportButton, &QPushButton::clicked, this, &SettingsDialog::exportSettings);
+    connect(defaultsButton, &QPushButton::clicked, this, &SettingsDialog::resetToDefaults);
+
+    theme::applyLightPane(stack_);
+
+    auto* strip = new QWidget;
+    strip->setObjectName(QStringLiteral("settingsStrip"));
+    theme::applyLightPane(strip);
+    strip->setStyleSheet(strip->styleSheet()
+                         + QStringLiteral("QWidget#settingsStrip { background: %1; }").arg(QStringLiteral("#e3e6ea")));
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(12, 6, 8, 8);
+    advanced_ = new QCheckBox(tr("고급 설정 표시"));
+    advanced_->setObjectName(QStringLiteral("showAdvanced"));
+    stripLayout->addWidget(advanced_);
+    stripLayout->addStretch(1);
+    auto* ok = new QPushButton(tr("확인"));
+    ok->setObjectName(QStringLiteral("ok"));
+    auto* cancel = new QPushButton(tr("취소"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    for (QPushButton* button : {ok, cancel}) {
+        button->setMinimumSize(110, 32);
+        stripLayout->addWidget(button);
+    }
+    cancel->setAutoDefault(false);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(advanced_, &QCheckBox::toggled, this, &SettingsDialog::advancedToggled);
+
+    grid->addWidget(list_, 0, 0);
+    grid->addWidget(stack_, 0, 1);
+    grid->addWidget(buttonBar, 1, 0);
+    grid->addWidget(strip, 1, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(0, 1);
+
+    shortcuts_ = settings.shortcuts.list;
+    for (const Shortcut& shortcut : engine_.shortcuts()) {
+        if (shortcut.presetOnly)
+            shortcuts_.append(shortcut);
+    }
+    load(settings);
+    setAdvancedVisible(false);
+    list_->setCurrentRow(2);
+    list_->setFocus();
 }
+
+SettingsDialog::~SettingsDialog() = default;
 
 QStringList SettingsDialog::tabNames()
 {
@@ -43,14 +146,194 @@ QStringList SettingsDialog::tabNames()
     return out;
 }
 
-void PerformanceSettingsPage::setGraphicsAdapterText(const QString& text)
+void SettingsDialog::showTab(int index)
 {
-    adapterText() = text;
+    list_->setCurrentRow(index);
 }
 
-QString PerformanceSettingsPage::graphicsAdapterText()
+int SettingsDialog::currentTab() const
 {
-    return adapterText();
+    return list_->currentRow();
+}
+
+void SettingsDialog::setAdvancedVisible(bool visible)
+{
+    for (QWidget* widget : std::as_const(advancedWidgets_))
+        widget->setVisible(visible);
+}
+
+QWidget* SettingsDialog::pageLater(const QString& title, const QString& note)
+{
+    auto* page = new QWidget;
+    layOutLaterPage(page, title, note);
+    return page;
+}
+
+QWidget* SettingsDialog::hostedPage(const SettingsPageParts::Page& part, SettingsPage& into, int index)
+{
+    if (part)
+        into = part(engine_, *this);
+    if (!into.widget)
+        return pageLater(tabNames().at(index), QString());
+    advancedWidgets_ << into.advancedWidgets;
+    return into.widget;
+}
+
+QWidget* SettingsDialog::controlPage(QWidget* page, int index)
+{
+    return page ? page : pageLater(tabNames().at(index), QString());
+}
+
+QWidget* SettingsDialog::pageAudio()
+{
+    QWidget* page = hostedPage(settingsPageParts().audio, audio_, 7);
+    return audio_.widget ? inScrollArea(page) : page;
+}
+
+QWidget* SettingsDialog::pageAudioOutputs()
+{
+    QWidget* page = hostedPage(settingsPageParts().audioOutputs, audioOutputs_, 8);
+    return audioOutputs_.widget ? inScrollArea(page) : page;
+}
+
+AboutSettingsPage* SettingsDialog::pageAbout()
+{
+    about_ = new AboutSettingsPage;
+    about_->setLiveCheck([this] { return liveActivity(engine_.state()); });
+    return about_;
+}
+
+void SettingsDialog::load(const Settings& settings)
+{
+    loadDisplay(settings);
+    loadLanguage(settings);
+    loadOptions(settings);
+    loadRecording(settings);
+    for (const SettingsPage* page : {&audio_, &audioOutputs_}) {
+        if (page->load)
+            page->load(settings);
+    }
+    loadWebController(settings);
+    alerts_->load(settings);
+    if (control_.load)
+        control_.load(settings);
+    for (const SettingsPage* page : {&videoCall_, &ai_}) {
+        if (page->load)
+            page->load(settings);
+    }
+    performance_->load(settings);
+    decoders_->load(settings);
+    about_->load(settings);
+    working_.recording.stem = settings.recording.stem;
+    updateRecordingExample();
+}
+
+Settings SettingsDialog::result() const
+{
+    Settings out = working_;
+    applyDisplay(out);
+    applyLanguage(out);
+    applyOptions(out);
+    applyRecording(out);
+    for (const SettingsPage* page : {&audio_, &audioOutputs_}) {
+        if (page->apply)
+            page->apply(out);
+    }
+    applyWebController(out);
+    alerts_->store(out);
+    if (control_.apply)
+        control_.apply(out);
+    for (const SettingsPage* page : {&videoCall_, &ai_}) {
+        if (page->apply)
+            page->apply(out);
+    }
+    performance_->apply(out);
+    decoders_->apply(out);
+    about_->apply(out);
+    out.shortcuts.list.clear();
+    for (const Shortcut& shortcut : shortcuts_) {
+        if (!shortcut.presetOnly)
+            out.shortcuts.list.append(shortcut);
+    }
+    return out;
+}
+
+void SettingsDialog::importSettings()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("설정 가져오기"), QString(), tr("ZEVO 설정 (*.ini)"));
+    if (path.isEmpty())
+        return;
+    Settings imported;
+    QString error;
+    if (!Settings::importFrom(path, &imported, &error)) {
+        qWarning("Settings import of %s failed: %s", qPrintable(path), qPrintable(error));
+        QMessageBox::warning(this, windowTitle(), tr("ZEVO 설정 파일이 아니거나 읽을 수 없습니다."));
+        return;
+    }
+    load(imported);
+}
+
+void SettingsDialog::exportSettings()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("설정 내보내기"), QStringLiteral("ZEVO-settings.ini"),
+                                                      tr("ZEVO 설정 (*.ini)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!result().exportTo(path, &error)) {
+        qWarning("Settings export to %s failed: %s", qPrintable(path), qPrintable(error));
+        QMessageBox::warning(this, windowTitle(), tr("설정 파일을 쓸 수 없습니다."));
+    }
+}
+
+void SettingsDialog::resetToDefaults()
+{
+    if (QMessageBox::question(this, windowTitle(),
+                              tr("모든 설정을 처음 설치한 상태로 되돌릴까요? (확인을 누르면 저장됩니다)"),
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    Settings defaults;
+    defaults.shortcuts.list.clear();
+    load(defaults);
+    shortcuts_.removeIf([](const Shortcut& shortcut) { return !shortcut.presetOnly; });
+}
+
+void SettingsDialog::advancedToggled(bool on)
+{
+    if (on
+        && QMessageBox::question(this, windowTitle(),
+                                 tr("고급 설정은 문제 해결 안내를 받았을 때만 바꾸세요. 계속할까요?"),
+                                 QMessageBox::Yes | QMessageBox::No)
+            != QMessageBox::Yes) {
+        const QSignalBlocker blocker(advanced_);
+        advanced_->setChecked(false);
+        return;
+    }
+    setAdvancedVisible(on);
+}
+
+void SettingsDialog::commitKeys()
+{
+    if (!ai_.accepted)
+        return;
+    QString error;
+    if (!ai_.accepted(&error))
+        QMessageBox::warning(this, windowTitle(), tr("API 키를 저장할 수 없습니다: %1").arg(error));
+}
+
+QString SettingsDialog::controllerAddress(const QList<QHostAddress>& addresses)
+{
+    for (const QHostAddress& address : addresses) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback() && !address.isLinkLocal())
+            return address.toString();
+    }
+    return QStringLiteral("127.0.0.1");
+}
+
+QString SettingsDialog::liveActivity(const SwitcherState& state)
+{
+    return runningOutputNames(runningOutputKeys(state));
 }
 
 } // namespace tolv::ui

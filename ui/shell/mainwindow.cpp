@@ -578,8 +578,7 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::showFullscreenMenu(QWidget* anchor)
 {
-    const int display =
-        FullscreenOutput::numberOf(FullscreenOutput::screenFor(context_.engine().settings().display.fullscreenDisplay));
+    const int display = numberOf(screenFor(context_.engine().settings().display.fullscreenDisplay));
     QMenu menu(this);
     QMenu* sources = menu.addMenu(tr("디스플레이 %1").arg(display));
     auto* group = new QActionGroup(&menu);

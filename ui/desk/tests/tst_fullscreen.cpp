@@ -104,18 +104,18 @@ void FullscreenTest::oneDisplay()
 {
     if (QGuiApplication::screens().size() != 1)
         QSKIP("one screen only");
-    const QList<FullscreenOutput::Display> displays = FullscreenOutput::displays();
+    const QList<ui::Display> displays = ui::displays();
     QCOMPARE(displays.size(), 1);
     QCOMPARE(displays.first().number, 1);
     QCOMPARE(displays.first().screen, primary());
     for (const int number : {0, 1, 2, -3})
-        QCOMPARE(FullscreenOutput::screenFor(number), primary());
-    QCOMPARE(FullscreenOutput::numberOf(primary()), 1);
-    QCOMPARE(FullscreenOutput::numberOf(nullptr), 0);
+        QCOMPARE(ui::screenFor(number), primary());
+    QCOMPARE(ui::numberOf(primary()), 1);
+    QCOMPARE(ui::numberOf(nullptr), 0);
     const QSize size = primary()->size();
-    QCOMPARE(FullscreenOutput::displayLabel(displays.first()),
+    QCOMPARE(ui::displayLabel(displays.first()),
              QStringLiteral("1 — %1x%2 (주 모니터)").arg(size.width()).arg(size.height()));
-    QCOMPARE(FullscreenOutput::displayLabel({4, nullptr}), QStringLiteral("4 — -1x-1"));
+    QCOMPARE(ui::displayLabel({4, nullptr}), QStringLiteral("4 — -1x-1"));
 }
 
 void FullscreenTest::targetGeometry_data()
@@ -403,20 +403,20 @@ void FullscreenTest::twoUnnumberedScreens()
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.size() != 2 || screens.first()->name().startsWith(QLatin1String("DISPLAY")))
         QSKIP("two screens named HDMI-1 and HDMI-2");
-    const QList<FullscreenOutput::Display> displays = FullscreenOutput::displays();
+    const QList<ui::Display> displays = ui::displays();
     QCOMPARE(displays.size(), 2);
     QCOMPARE(displays.at(0).number, 1);
     QCOMPARE(displays.at(0).screen, screens.at(0));
     QCOMPARE(displays.at(1).number, 2);
     QCOMPARE(displays.at(1).screen, screens.at(1));
-    QVERIFY(FullscreenOutput::displayLabel(displays.at(0)).endsWith(QStringLiteral(" (주 모니터)")));
-    QVERIFY(!FullscreenOutput::displayLabel(displays.at(1)).contains(QStringLiteral("주 모니터")));
-    QCOMPARE(FullscreenOutput::displayLabel(displays.at(1)), QStringLiteral("2 — 1280x720"));
+    QVERIFY(ui::displayLabel(displays.at(0)).endsWith(QStringLiteral(" (주 모니터)")));
+    QVERIFY(!ui::displayLabel(displays.at(1)).contains(QStringLiteral("주 모니터")));
+    QCOMPARE(ui::displayLabel(displays.at(1)), QStringLiteral("2 — 1280x720"));
     // Display 0 or one not connected: the first that is not the primary.
     for (const int number : {0, 3, -1})
-        QCOMPARE(FullscreenOutput::screenFor(number), screens.at(1));
-    QCOMPARE(FullscreenOutput::screenFor(1), screens.at(0));
-    QCOMPARE(FullscreenOutput::numberOf(screens.at(1)), 2);
+        QCOMPARE(ui::screenFor(number), screens.at(1));
+    QCOMPARE(ui::screenFor(1), screens.at(0));
+    QCOMPARE(ui::numberOf(screens.at(1)), 2);
 }
 
 void FullscreenTest::twoNumberedScreens()
@@ -427,16 +427,16 @@ void FullscreenTest::twoNumberedScreens()
     // The system lists DISPLAY10 (the primary) first; the numbers come from
     // the names and give the order.
     QCOMPARE(screens.first()->name(), QStringLiteral("DISPLAY10"));
-    const QList<FullscreenOutput::Display> displays = FullscreenOutput::displays();
+    const QList<ui::Display> displays = ui::displays();
     QCOMPARE(displays.size(), 2);
     QCOMPARE(displays.at(0).number, 3);
     QCOMPARE(displays.at(0).screen->name(), QStringLiteral("DISPLAY3"));
     QCOMPARE(displays.at(1).number, 10);
-    QCOMPARE(FullscreenOutput::screenFor(10), primary());
+    QCOMPARE(ui::screenFor(10), primary());
     for (const int number : {0, 1, 3})
-        QCOMPARE(FullscreenOutput::screenFor(number)->name(), QStringLiteral("DISPLAY3"));
-    QCOMPARE(FullscreenOutput::numberOf(primary()), 10);
-    QCOMPARE(FullscreenOutput::displayLabel(displays.at(1)), QStringLiteral("10 — 1280x720 (주 모니터)"));
+        QCOMPARE(ui::screenFor(number)->name(), QStringLiteral("DISPLAY3"));
+    QCOMPARE(ui::numberOf(primary()), 10);
+    QCOMPARE(ui::displayLabel(displays.at(1)), QStringLiteral("10 — 1280x720 (주 모니터)"));
 }
 
 void FullscreenTest::onAnotherDisplayEscapeDoesNothing()

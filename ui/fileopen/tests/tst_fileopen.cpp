@@ -1,5 +1,5 @@
 // Preset files handed over by the system: the command-line arguments, the
-// verdict on a file, the programme picture test, the running outputs and the
+// verdict on a file, the programme picture test and the
 // queue that holds files until the program is ready.
 #include "ui/fileopen/fileopen.h"
 
@@ -71,7 +71,6 @@ private slots:
     void checkCanOpen();
     void programPicture_data();
     void programPicture();
-    void runningOutputs();
     void queueHoldsUntilReady();
     void queueWaitsForModal();
     void queueModalWithoutFiles();
@@ -272,28 +271,6 @@ void FileOpenTest::programPicture()
         }
     }
     QCOMPARE(programShowsPicture(rig.engine), picture);
-}
-
-void FileOpenTest::runningOutputs()
-{
-    SwitcherState state;
-    QVERIFY(runningOutputKeys(state).isEmpty());
-    state.fullscreen = true;
-    state.outputs.srtOutputs[3].on = true;
-    state.outputs.streams[4].status = StreamStatus::Connecting;
-    state.outputs.recording2On = true;
-    state.outputs.razuzOvurovOn = true;
-    state.outputs.externalOn = true;
-    const QStringList keys = runningOutputKeys(state);
-    QCOMPARE(keys, (QStringList{"recording", "streaming", "razuzovurov", "external", "srt", "fullscreen"}));
-    QCOMPARE(runningOutputNames(keys), QStringLiteral("녹화, 송출, 멀티코더, 외부 출력, SRT 출력, 전체 화면 출력"));
-    QCOMPARE(runningOutputNames({"fullscreen", "nothing", "replay"}), QStringLiteral("전체 화면 출력, 리플레이 녹화"));
-
-    // A stream that stopped with an error does not run.
-    SwitcherState stopped;
-    stopped.outputs.streams[0].status = StreamStatus::Error;
-    stopped.recording = true;
-    QCOMPARE(runningOutputKeys(stopped), QStringList{QStringLiteral("recording")});
 }
 
 void FileOpenTest::queueHoldsUntilReady()

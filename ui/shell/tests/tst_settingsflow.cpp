@@ -1,5 +1,5 @@
 // The settings hand-over of the main window, offscreen, with the settings
-// window's answer set through the window's seam: the API and restart
+// window's answer edited through a hosted page: the API and restart
 // notices, the copies kept in step, a cancelled window, the engine's
 // recording fields, the restart's command line and the language question.
 #include "engine/engine.h"
@@ -7,6 +7,7 @@
 #include "ui/settings/settingsdialog.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/tests/shellrig.h"
+#include "ui/theme/settingspages.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -17,8 +18,9 @@ using namespace tolv;
 
 namespace {
 
-// A window whose settings window answers `after`, made by `edit` from the
-// settings it was built with, or cancels when edit is empty.
+// A window whose settings window is accepted with the edits of `edit` made
+// to what its pages give back (through a hosted page of the kit's settings
+// parts, whose apply runs last), or cancelled when edit is empty.
 struct SettingsRig {
     test::DeskRig rig;
     ui::MainWindow main{rig.context};
@@ -26,16 +28,23 @@ struct SettingsRig {
     int shownPage = -2;
     SettingsRig()
     {
+        ui::SettingsPageParts parts;
+        parts.ai = [this](Engine&, QDialog&) {
+            ui::SettingsPage page;
+            page.widget = new QWidget;
+            page.apply = [this](Settings& settings) {
+                if (edit)
+                    edit(settings);
+            };
+            return page;
+        };
+        ui::installSettingsPageParts(parts);
         main.dialogs.settings = [this](ui::SettingsDialog& dialog) {
             shownPage = dialog.currentTab();
-            if (!edit)
-                return int(QDialog::Rejected);
-            Settings changed = dialog.result();
-            edit(changed);
-            dialog.setResult(changed);
-            return int(QDialog::Accepted);
+            return edit ? int(QDialog::Accepted) : int(QDialog::Rejected);
         };
     }
+    ~SettingsRig() { ui::installSettingsPageParts({}); }
 };
 
 // The object names of the widgets shown while it filters.
@@ -123,7 +132,7 @@ private slots:
         s.rig.engine.setSettings(engineOwn);
         s.edit = [](Settings& settings) { settings.options.showFtb = false; };
         s.main.openSettings(-1);
-        QCOMPARE(s.shownPage, 0);
+        QCOMPARE(s.shownPage, 2);
         QVERIFY(!s.rig.engine.settings().options.showFtb);
         QVERIFY(!s.rig.engine.settings().options.showTBar);
     }

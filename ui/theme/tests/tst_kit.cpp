@@ -2,10 +2,12 @@
 // and hands their answers back unchanged; the operator's lock and the
 // display test; a window's context hands out the services start-up
 // provided, by type; the panel registry keeps one panel per id in its order
-// and builds a panel for a context.
+// and builds a panel for a context; the running outputs are named in list
+// order.
 #include "engine/engine.h"
 #include "ui/theme/callfunction.h"
 #include "ui/theme/dialog.h"
+#include "ui/theme/liveoutputs.h"
 #include "ui/theme/display.h"
 #include "ui/theme/padlock.h"
 #include "ui/theme/panelcontext.h"
@@ -42,6 +44,7 @@ private slots:
     void callsRunAsTheOperator();
     void panelsKeepOnePerId();
     void aDialogKeepsItsContextAndGoesWhenClosed();
+    void runningOutputsInListOrder();
 };
 
 void KitTest::theLockIsOneFlagOffAtStart()
@@ -170,6 +173,28 @@ void KitTest::aDialogKeepsItsContextAndGoesWhenClosed()
     dialog->show();
     dialog->close();
     QTRY_VERIFY(!dialog);
+}
+
+void KitTest::runningOutputsInListOrder()
+{
+    SwitcherState state;
+    QVERIFY(ui::runningOutputKeys(state).isEmpty());
+    state.fullscreen = true;
+    state.outputs.srtOutputs[3].on = true;
+    state.outputs.streams[4].status = StreamStatus::Connecting;
+    state.outputs.recording2On = true;
+    state.outputs.razuzOvurovOn = true;
+    state.outputs.externalOn = true;
+    const QStringList keys = ui::runningOutputKeys(state);
+    QCOMPARE(keys, (QStringList{"recording", "streaming", "razuzovurov", "external", "srt", "fullscreen"}));
+    QCOMPARE(ui::runningOutputNames(keys), QStringLiteral("녹화, 송출, 멀티코더, 외부 출력, SRT 출력, 전체 화면 출력"));
+    QCOMPARE(ui::runningOutputNames({"fullscreen", "nothing", "replay"}), QStringLiteral("전체 화면 출력, 리플레이 녹화"));
+
+    // A stream that stopped with an error does not run.
+    SwitcherState stopped;
+    stopped.outputs.streams[0].status = StreamStatus::Error;
+    stopped.recording = true;
+    QCOMPARE(ui::runningOutputKeys(stopped), QStringList{QStringLiteral("recording")});
 }
 
 QTEST_MAIN(KitTest)

@@ -521,8 +521,8 @@ void ThemeTest::fileMenuButton()
 }
 
 // The swatch paints its colour in the border colour's outline; a press opens
-// the colour picker on its colour, and only a colour picked there replaces
-// it; a disabled swatch opens nothing.
+// the colour picker on its colour (with any button), and only a colour
+// picked there replaces it; a disabled swatch opens nothing.
 void ThemeTest::colourSwatch()
 {
     ui::ColourButton swatch;
@@ -556,6 +556,12 @@ void ThemeTest::colourSwatch()
     answer(QColor(0xee, 0x88, 0x0e));
     QTest::mouseClick(&swatch, Qt::LeftButton);
     QCOMPARE(swatch.colour(), QColor(0xee, 0x88, 0x0e));
+    // Any button opens the picker.
+    swatch.setColour(QColor(0x33, 0x66, 0x99));
+    answer(QColor(0x11, 0x22, 0x33));
+    QTest::mouseClick(&swatch, Qt::RightButton);
+    QCOMPARE(swatch.colour(), QColor(0x11, 0x22, 0x33));
+    swatch.setColour(QColor(0xee, 0x88, 0x0e));
     QCOMPARE(swatch.grab().toImage().pixelColor(20, 10), QColor(0xee, 0x88, 0x0e));
     swatch.setColour(QColor(0x33, 0x66, 0x99));
     swatch.setEnabled(false);

@@ -1,0 +1,42 @@
+#include "ui/theme/settingspages.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tolv::ui {
+
+static SettingsPageParts s_settingsPageParts;
+
+void installSettingsPageParts(SettingsPageParts parts)
+{
+    s_settingsPageParts = std::move(parts);
+}
+
+const SettingsPageParts& settingsPageParts()
+{
+    return s_settingsPageParts;
+}
+
+QLabel* makeSettingsNote(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: #8d959e;"));
+    return label;
+}
+
+void layOutLaterPage(QWidget* page, const QString& title, const QString& note)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(24, 18, 24, 18);
+    layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped()), page));
+    layout->addWidget(makeSettingsNote(
+        note.isEmpty() ? QCoreApplication::translate(
+                             "QObject", "이 페이지는 아직 준비 중입니다. 이 페이지의 설정은 저장된 값 그대로 유지됩니다.")
+                       : note,
+        page));
+    layout->addStretch(1);
+}
+
+} // namespace tolv::ui
