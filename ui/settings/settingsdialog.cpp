@@ -33,7 +33,9 @@ SettingsDialog::SettingsDialog(const Settings& settings, Engine& engine, QWidget
     list_->setObjectName(QStringLiteral("settingsPages"));
     list_->setFixedWidth(200);
     list_->setStyleSheet(QStringLiteral("QListWidget { background: #131619; border: none; color: #e8eaed; font-size: 13px; }"
-                                        "QListWidget::item { height: 30px; padding-left: 10px; }"
+                                        // The transparent ground makes Qt lay out every item with its
+                                        // padding, not only the selected one.
+                                        "QListWidget::item { height: 30px; padding-left: 10px; background: transparent; }"
                                         "QListWidget::item:selected { background: %1; color: white; }")
                              .arg(QStringLiteral("#7132f5")));
     list_->addItems(tabNames());
@@ -70,7 +72,9 @@ SettingsDialog::SettingsDialog(const Settings& settings, Engine& engine, QWidget
     connect(this, &QDialog::accepted, this, &SettingsDialog::commitKeys);
     connect(list_, &QListWidget::currentRowChanged, stack_, &QStackedWidget::setCurrentIndex);
 
+    // As wide as the list: the buttons share its width.
     auto* buttonBar = new QWidget;
+    buttonBar->setFixedWidth(list_->width());
     buttonBar->setStyleSheet(QStringLiteral("background: #131619;"));
     auto* buttons = new QHBoxLayout(buttonBar);
     buttons->setContentsMargins(6, 6, 6, 6);
@@ -82,6 +86,8 @@ SettingsDialog::SettingsDialog(const Settings& settings, Engine& engine, QWidget
     defaultsButton->setObjectName(QStringLiteral("defaultSettings"));
     for (QPushButton* button : {importButton, exportButton, defaultsButton}) {
         button->setAutoDefault(false);
+        button->setMinimumWidth(0);
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         buttons->addWidget(button);
     }
     connect(importButton, &QPushButton::clicked, this, &SettingsDialog::importSettings);
