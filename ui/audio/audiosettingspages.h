@@ -21,8 +21,8 @@ class AudioSettingsPage : public QWidget {
 public:
     explicit AudioSettingsPage(QWidget* parent = nullptr);
 
-    void load(const Settings&) {}
-    void apply(Settings&) const {}
+    void load(const Settings&) { }
+    void apply(Settings&) const { }
     // The widgets shown only with advanced settings (none yet).
     QList<QWidget*> advancedWidgets() const { return {}; }
 };
@@ -31,8 +31,8 @@ class AudioOutputsPage : public QWidget {
 public:
     explicit AudioOutputsPage(QWidget* parent = nullptr);
 
-    void load(const Settings&) {}
-    void apply(Settings&) const {}
+    void load(const Settings&) { }
+    void apply(Settings&) const { }
 };
 
 } // namespace ui

@@ -20,8 +20,8 @@ class AiSettingsPage : public QWidget {
 public:
     AiSettingsPage(const QString& text, QWidget* parent = nullptr);
 
-    void load(const Settings&) {}
-    void apply(Settings&) const {}
+    void load(const Settings&) { }
+    void apply(Settings&) const { }
     // Writes every key typed on the page to the secret store; false with
     // *error set when one cannot be written. No key can be typed yet, so
     // there is nothing to write.

@@ -43,13 +43,13 @@ ControlSettingsPages::~ControlSettingsPages()
 
 QWidget* ControlSettingsPages::noLoginList(QWidget* parent) const
 {
-    return makeSettingsNote(translate("로그인 없이 허용할 페이지 목록은 아직 준비 중입니다. 저장된 목록은 그대로 유지됩니다."),
-                            parent);
+    return makeSettingsNote(
+        translate("로그인 없이 허용할 페이지 목록은 아직 준비 중입니다. 저장된 목록은 그대로 유지됩니다."), parent);
 }
 
-void ControlSettingsPages::openMidiSettings(QWidget*) const {}
+void ControlSettingsPages::openMidiSettings(QWidget*) const { }
 
-void applyControlSettings(Engine&, const SettingsDialog&, const Settings&) {}
+void applyControlSettings(Engine&, const SettingsDialog&, const Settings&) { }
 
 } // namespace tolv::ui
 

@@ -46,8 +46,8 @@ public:
     // Opens the MIDI device and game controller settings over parent.
     void openMidiSettings(QWidget* parent) const;
 
-    void load(const Settings&) {}
-    void apply(Settings&) const {}
+    void load(const Settings&) { }
+    void apply(Settings&) const { }
 
 private:
     QWidget* tally_;

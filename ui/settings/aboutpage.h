@@ -8,8 +8,9 @@
 // settings are the update box's.
 //
 // Versions come from the libraries where they report one (Qt, FFmpeg, a
-// loaded LAME or ONNX Runtime); file names are the ones this platform
-// loads.
+// loaded LAME or ONNX Runtime: the page loads neither), the vision models'
+// digests and sources from the AI vision's catalogue; file names are the
+// ones this platform loads.
 //
 // Threads: GUI thread only.
 
@@ -39,9 +40,9 @@ public:
     struct Component {
         QString name;
         QString version;
-        QString licence;         // the licence's short name
+        QString licence; // the licence's short name
         QStringList noticeFiles; // resource paths of notice texts, possibly none
-        QString role;            // what it does here, where it lives, where its source comes from
+        QString role; // what it does here, where it lives, where its source comes from
     };
 
     explicit AboutSettingsPage(QWidget* parent = nullptr);

@@ -22,8 +22,8 @@ class PerformanceSettingsPage : public QWidget {
 public:
     explicit PerformanceSettingsPage(QWidget* parent = nullptr);
 
-    void load(const Settings&) {}
-    void apply(Settings&) const {}
+    void load(const Settings&) { }
+    void apply(Settings&) const { }
     // The widgets shown only with advanced settings (none yet).
     QList<QWidget*> advancedWidgets() const { return {}; }
 
@@ -36,16 +36,16 @@ class DecodersSettingsPage : public QWidget {
 public:
     explicit DecodersSettingsPage(QWidget* parent = nullptr);
 
-    void load(const Settings&) {}
-    void apply(Settings&) const {}
+    void load(const Settings&) { }
+    void apply(Settings&) const { }
 };
 
 class AlertsTab : public QWidget {
 public:
     explicit AlertsTab(QWidget* parent = nullptr);
 
-    void load(const Settings&) {}
-    void store(Settings&) const {}
+    void load(const Settings&) { }
+    void store(Settings&) const { }
 };
 
 } // namespace ui

@@ -32,12 +32,13 @@ SettingsDialog::SettingsDialog(const Settings& settings, Engine& engine, QWidget
     list_ = new QListWidget;
     list_->setObjectName(QStringLiteral("settingsPages"));
     list_->setFixedWidth(200);
-    list_->setStyleSheet(QStringLiteral("QListWidget { background: #131619; border: none; color: #e8eaed; font-size: 13px; }"
-                                        // The transparent ground makes Qt lay out every item with its
-                                        // padding, not only the selected one.
-                                        "QListWidget::item { height: 30px; padding-left: 10px; background: transparent; }"
-                                        "QListWidget::item:selected { background: %1; color: white; }")
-                             .arg(QStringLiteral("#7132f5")));
+    list_->setStyleSheet(
+        QStringLiteral("QListWidget { background: #131619; border: none; color: #e8eaed; font-size: 13px; }"
+                       // The transparent ground makes Qt lay out every item with its
+                       // padding, not only the selected one.
+                       "QListWidget::item { height: 30px; padding-left: 10px; background: transparent; }"
+                       "QListWidget::item:selected { background: %1; color: white; }")
+            .arg(QStringLiteral("#7132f5")));
     list_->addItems(tabNames());
 
     const SettingsPageParts& parts = settingsPageParts();
@@ -143,9 +144,11 @@ SettingsDialog::~SettingsDialog() = default;
 
 QStringList SettingsDialog::tabNames()
 {
+    // clang-format off
     static const char* const names[] = {"디스플레이", "출력 / NDI / OMT / SRT", "옵션", "성능", "디코더", "녹화", "외부 출력",
                                         "오디오", "오디오 출력", "웹 컨트롤러", "탈리 조명", "단축키", "액티베이터",
                                         "스크립팅", "경고", "정보", "영상 통화", "내 기기", "AI 연결"};
+    // clang-format on
     QStringList out;
     for (const char* name : names)
         out << tr(name);

@@ -41,11 +41,26 @@ struct FrameRateEntry {
 };
 
 constexpr FrameRateEntry kFrameRates[] = {
-    {"PAL 50i", 25},          {"PAL 25p", 25},          {"PAL 50p", 50},       {"NTSC 59.94i", 29.97},
-    {"NTSC 29.97p", 29.97},   {"NTSC 60i", 30},         {"NTSC 30p", 30},      {"NTSC 59.94p", 59.94},
-    {"NTSC 60p", 60},         {"FILM 23.976psf", 23.976}, {"FILM 23.98psf", 23.98}, {"FILM 24psf", 24},
-    {"FILM 23.976p", 23.976}, {"FILM 23.98p", 23.98},   {"FILM 24p", 24},      {"90p", 90},
-    {"100p", 100},            {"120p", 120},            {"144p", 144},         {"200p", 200},
+    {"PAL 50i", 25},
+    {"PAL 25p", 25},
+    {"PAL 50p", 50},
+    {"NTSC 59.94i", 29.97},
+    {"NTSC 29.97p", 29.97},
+    {"NTSC 60i", 30},
+    {"NTSC 30p", 30},
+    {"NTSC 59.94p", 59.94},
+    {"NTSC 60p", 60},
+    {"FILM 23.976psf", 23.976},
+    {"FILM 23.98psf", 23.98},
+    {"FILM 24psf", 24},
+    {"FILM 23.976p", 23.976},
+    {"FILM 23.98p", 23.98},
+    {"FILM 24p", 24},
+    {"90p", 90},
+    {"100p", 100},
+    {"120p", 120},
+    {"144p", 144},
+    {"200p", 200},
     {"240p", 240},
 };
 constexpr int kFilm23976p = 12;
@@ -109,9 +124,9 @@ int SettingsDialog::frameRateEntry(double rate)
     // keeps its own entry.
     if (std::abs(rate - 23.976) < 0.001)
         return kFilm23976p;
-    static const std::pair<double, int> chain[] = {{59.94, 7}, {60, 8},   {50, 2},    {25, 1},    {29.97, 4},
-                                                   {30, 6},    {24, 14},  {23.98, 13}, {90, 15},   {100, 16},
-                                                   {120, 17},  {144, 18}, {200, 19},  {240, 20}};
+    static const std::pair<double, int> chain[]
+        = {{59.94, 7},  {60, 8},  {50, 2},   {25, 1},   {29.97, 4}, {30, 6},   {24, 14},
+           {23.98, 13}, {90, 15}, {100, 16}, {120, 17}, {144, 18},  {200, 19}, {240, 20}};
     for (const auto& [value, entry] : chain) {
         if (std::abs(rate - value) < 0.005)
             return entry;
@@ -220,8 +235,8 @@ QWidget* SettingsDialog::pageDisplay()
     positionY_ = spinBox(-16384, 16384);
     positionW_ = spinBox(1, 16384);
     positionH_ = spinBox(1, 16384);
-    const std::pair<QSpinBox*, const char*> boxes[] = {
-        {positionX_, "X "}, {positionY_, "Y "}, {positionW_, "W "}, {positionH_, "H "}};
+    const std::pair<QSpinBox*, const char*> boxes[]
+        = {{positionX_, "X "}, {positionY_, "Y "}, {positionW_, "W "}, {positionH_, "H "}};
     for (const auto& [box, prefix] : boxes) {
         box->setObjectName(QStringLiteral("position") + QLatin1String(prefix).trimmed());
         box->setPrefix(QLatin1String(prefix));
@@ -248,8 +263,9 @@ QWidget* SettingsDialog::pageDisplay()
     inputSize_->setObjectName(QStringLiteral("inputSize"));
     inputSize_->addItems(inputSizes());
     form->addRow(tr("입력 크기:"), inputSize_);
-    addNote(form, tr("마스터 프레임 속도·출력 크기는 다시 시작하면 적용됩니다(인터레이스 항목은 프로그레시브로 "
-                     "처리). 테마·입력 크기·전체 화면 출력 설정은 확인을 누르면 바로 적용됩니다. 화면 비율은 2단계."));
+    addNote(form,
+            tr("마스터 프레임 속도·출력 크기는 다시 시작하면 적용됩니다(인터레이스 항목은 프로그레시브로 "
+               "처리). 테마·입력 크기·전체 화면 출력 설정은 확인을 누르면 바로 적용됩니다. 화면 비율은 2단계."));
     return inScrollArea(page);
 }
 
@@ -353,10 +369,10 @@ QWidget* SettingsDialog::pageOptions()
     auto* show = new QHBoxLayout;
     show->setSpacing(14);
     show->addWidget(new QLabel(tr("전환 표시:")));
-    const std::pair<QString, bool O::*> shown[] = {
-        {tr("빠른 재생"), &O::showRovodAvur}, {tr("전환 2-4"), &O::showTransitions24},
-        {QStringLiteral("FTB"), &O::showFtb},  {tr("오버레이"), &O::showOverlayButtons},
-        {tr("T-바"), &O::showTBar},            {tr("프로덕션 시계"), &O::showProductionClocks}};
+    const std::pair<QString, bool O::*> shown[]
+        = {{tr("빠른 재생"), &O::showRovodAvur}, {tr("전환 2-4"), &O::showTransitions24},
+           {QStringLiteral("FTB"), &O::showFtb}, {tr("오버레이"), &O::showOverlayButtons},
+           {tr("T-바"), &O::showTBar},           {tr("프로덕션 시계"), &O::showProductionClocks}};
     for (const auto& [text, field] : shown) {
         auto* box = new QCheckBox(text);
         show->addWidget(box);
@@ -470,8 +486,9 @@ QWidget* SettingsDialog::pageRecording()
     interlaced->setEnabled(false);
     form->addRow(interlaced);
     advancedWidgets_ << interlaced;
-    addNote(form, tr("코덱·비트레이트·파일 이름 줄기는 하단 바 녹화 ⚙(녹화 설정 창)에서 바꿉니다. 파일 이름 형식 "
-                     "편집·메모리 버퍼는 녹화 확장(2단계)과 함께."));
+    addNote(form,
+            tr("코덱·비트레이트·파일 이름 줄기는 하단 바 녹화 ⚙(녹화 설정 창)에서 바꿉니다. 파일 이름 형식 "
+               "편집·메모리 버퍼는 녹화 확장(2단계)과 함께."));
     return inScrollArea(page);
 }
 
@@ -496,8 +513,8 @@ void SettingsDialog::updateRecordingExample()
     Settings copy = working_;
     copy.recording.folder = recordingFolder_->text().trimmed();
     const QString folder = copy.recordingDirectory();
-    const QString stamp =
-        QLocale::system().toString(QDateTime::currentDateTime(), QStringLiteral("dd MMMM yyyy - hh-mm-ss AP"));
+    const QString stamp
+        = QLocale::system().toString(QDateTime::currentDateTime(), QStringLiteral("dd MMMM yyyy - hh-mm-ss AP"));
     const QString name = QStringLiteral("%1 - %2.mp4").arg(working_.recording.stem, stamp);
     recordingExample_->setText(QDir::toNativeSeparators(QDir(folder).filePath(name)));
 }
@@ -521,8 +538,9 @@ QWidget* SettingsDialog::pageWebController()
     apiAddress_->setOpenExternalLinks(true);
     form->addRow(tr("웹 사이트 주소:"), apiAddress_);
     connect(apiPort_, &QSpinBox::valueChanged, this, &SettingsDialog::updateControllerAddress);
-    addNote(form, tr("같은 네트워크의 휴대 전화·태블릿 브라우저에서 이 주소를 열면 웹 컨트롤러(단축키·스위처·탈리)를 "
-                     "쓸 수 있습니다."));
+    addNote(form,
+            tr("같은 네트워크의 휴대 전화·태블릿 브라우저에서 이 주소를 열면 웹 컨트롤러(단축키·스위처·탈리)를 "
+               "쓸 수 있습니다."));
     apiUsername_ = new QLineEdit;
     apiUsername_->setObjectName(QStringLiteral("apiUsername"));
     form->addRow(tr("사용자 이름:"), apiUsername_);
@@ -547,10 +565,11 @@ QWidget* SettingsDialog::pageWebController()
     form->addRow(tr("TCP 포트:"), tcpPort_);
     tcpLanOnly_ = new QCheckBox(tr("LAN에서만 접근 허용"));
     form->addRow(tcpLanOnly_);
-    addNote(form, tr("웹 컨트롤러 페이지(/, /controller, /tally, %1 /livepen/)와 HTTP API(/api)가 이 포트로 열립니다. "
-                     "DuziVID은 아직 없습니다. HTTP 포트·사용 변경은 다시 시작하면, 로그인·LAN 제한·TCP API 변경은 "
-                     "확인을 누르면 바로 적용됩니다. TCP 포트도 바꿀 수 있습니다(호환 클라이언트의 기본값은 8099).")
-                      .arg(livepen::displayName()));
+    addNote(form,
+            tr("웹 컨트롤러 페이지(/, /controller, /tally, %1 /livepen/)와 HTTP API(/api)가 이 포트로 열립니다. "
+               "DuziVID은 아직 없습니다. HTTP 포트·사용 변경은 다시 시작하면, 로그인·LAN 제한·TCP API 변경은 "
+               "확인을 누르면 바로 적용됩니다. TCP 포트도 바꿀 수 있습니다(호환 클라이언트의 기본값은 8099).")
+                .arg(livepen::displayName()));
     return inScrollArea(page);
 }
 
@@ -587,8 +606,8 @@ void SettingsDialog::applyWebController(Settings& settings) const
 
 void SettingsDialog::updateControllerAddress(int port)
 {
-    const QString url =
-        QStringLiteral("http://%1:%2").arg(controllerAddress(QNetworkInterface::allAddresses())).arg(port);
+    const QString url
+        = QStringLiteral("http://%1:%2").arg(controllerAddress(QNetworkInterface::allAddresses())).arg(port);
     apiAddress_->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(url));
 }
 

@@ -66,7 +66,8 @@ int numberOf(const QScreen* screen)
 QString displayLabel(const Display& display)
 {
     const QSize size = display.screen ? display.screen->size() : QSize(-1, -1);
-    QString label = QCoreApplication::translate("QObject", "%1 — %2x%3").arg(display.number).arg(size.width()).arg(size.height());
+    QString label
+        = QCoreApplication::translate("QObject", "%1 — %2x%3").arg(display.number).arg(size.width()).arg(size.height());
     if (display.screen && display.screen == QGuiApplication::primaryScreen())
         label += QCoreApplication::translate("QObject", " (주 모니터)");
     return label;

@@ -34,8 +34,13 @@ QStringList runningOutputKeys(const SwitcherState& state)
     bool srt = false;
     for (const SrtOutputState& output : outputs.srtOutputs)
         srt = srt || output.on;
-    const bool running[] = {state.recording || outputs.recording2On, anyStreamingActive(outputs.streams),
-                            outputs.razuzOvurovOn, outputs.externalOn, srt, false, state.fullscreen};
+    const bool running[] = {state.recording || outputs.recording2On,
+                            anyStreamingActive(outputs.streams),
+                            outputs.razuzOvurovOn,
+                            outputs.externalOn,
+                            srt,
+                            false,
+                            state.fullscreen};
     QStringList keys;
     for (std::size_t i = 0; i < std::size(kOutputNames); ++i) {
         if (running[i])

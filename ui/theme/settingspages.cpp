@@ -33,7 +33,7 @@ void layOutLaterPage(QWidget* page, const QString& title, const QString& note)
     layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped()), page));
     layout->addWidget(makeSettingsNote(
         note.isEmpty() ? QCoreApplication::translate(
-                             "QObject", "이 페이지는 아직 준비 중입니다. 이 페이지의 설정은 저장된 값 그대로 유지됩니다.")
+            "QObject", "이 페이지는 아직 준비 중입니다. 이 페이지의 설정은 저장된 값 그대로 유지됩니다.")
                        : note,
         page));
     layout->addStretch(1);

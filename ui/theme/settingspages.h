@@ -67,13 +67,13 @@ struct SettingsPageParts {
     // that apply themselves on acceptance connect to its accepted signal).
     using Page = std::function<SettingsPage(Engine& engine, QDialog& window)>;
 
-    Page outputs;      // "출력 / NDI / OMT / SRT": applies itself when accepted
-    Page external;     // "외부 출력": applies itself when accepted
-    Page audio;        // "오디오", shown in a scroll area
+    Page outputs; // "출력 / NDI / OMT / SRT": applies itself when accepted
+    Page external; // "외부 출력": applies itself when accepted
+    Page audio; // "오디오", shown in a scroll area
     Page audioOutputs; // "오디오 출력", shown in a scroll area
-    Page videoCall;    // "영상 통화"
-    Page devices;      // "내 기기": shown only
-    Page ai;           // "AI 연결", with its key commit
+    Page videoCall; // "영상 통화"
+    Page devices; // "내 기기": shown only
+    Page ai; // "AI 연결", with its key commit
     std::function<SettingsControlPages(Engine& engine, QDialog& window)> controlPages;
 };
 

@@ -19,8 +19,8 @@ class CallSettingsPage : public QWidget {
 public:
     explicit CallSettingsPage(QWidget* parent = nullptr);
 
-    void load(const Settings&) {}
-    void apply(Settings&) const {}
+    void load(const Settings&) { }
+    void apply(Settings&) const { }
 };
 
 class DevicesSettingsPage : public QWidget {

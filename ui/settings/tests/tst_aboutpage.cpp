@@ -3,6 +3,7 @@
 // setting, and the file association box over a platform that supports
 // registration (status texts, the user-choice hint, both buttons, the
 // failure box and the log lines) and over this platform's, which does not.
+#include "ai/vision/detection.h"
 #include "engine/settings/settings.h"
 #include "i18n/fonts.h"
 #include "ui/settings/aboutpage.h"
@@ -103,7 +104,11 @@ class AboutPageTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(fonts::ensureBundled()); }
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
+        QVERIFY(fonts::ensureBundled());
+    }
 
     void theTable();
     void theListAndTheFirstNotices();
@@ -133,16 +138,25 @@ void AboutPageTest::theTable()
     QStringList names;
     for (const AboutSettingsPage::Component& component : table)
         names << component.name;
-    QCOMPARE(names, (QStringList{"Qt", "FFmpeg", "FFmpeg (Qt Multimedia)", "LAME", "SRT (libsrt)", "Mbed TLS",
-                                 "V4L2 · PulseAudio", "speexdsp", "Noto Sans KR", "MET Norway Locationforecast",
-                                 "기상청 단기예보 조회서비스", "ONNX Runtime", "YOLOX-Nano", "YuNet", "QR Code generator",
-                                 "Open Media Transport (VMX)"}));
+    QCOMPARE(
+        names,
+        (QStringList{"Qt", "FFmpeg", "FFmpeg (Qt Multimedia)", "LAME", "SRT (libsrt)", "Mbed TLS", "V4L2 · PulseAudio",
+                     "speexdsp", "Noto Sans KR", "MET Norway Locationforecast", "기상청 단기예보 조회서비스",
+                     "ONNX Runtime", "YOLOX-Nano", "YuNet", "QR Code generator", "Open Media Transport (VMX)"}));
     QCOMPARE(table.at(0).version, QString::fromLatin1(qVersion()));
     QCOMPARE(table.at(1).version, QString::fromLatin1(av_version_info()));
     QCOMPARE(table.at(2).version, QString::fromLatin1(av_version_info()));
     QCOMPARE(table.at(2).role, QStringLiteral("Qt Multimedia의 FFmpeg 백엔드로 미디어 파일 디코드·MP4 녹화"));
     QVERIFY(table.at(3).role.contains(QStringLiteral("libmp3lame.so.0")));
     QCOMPARE(table.at(6).licence, QStringLiteral("Linux 구성요소"));
+    // The vision rows name the models of the catalogue.
+    const QList<vision::ModelInfo> models = vision::models();
+    QCOMPARE(models.size(), 2);
+    QCOMPARE(table.at(12).role,
+             QStringLiteral("AI 비전: 사람 찾기 모델 (Megvii, ZEVO 안에 그대로 포함). SHA-256 %1. 출처: %2")
+                 .arg(models.at(0).sha256, models.at(0).source));
+    QVERIFY(table.at(13).role.contains(models.at(1).sha256));
+    QVERIFY(table.at(13).role.contains(models.at(1).source));
     // Every notice file the table names but one is built in; the missing
     // one shows as missing.
     for (const AboutSettingsPage::Component& component : table) {
@@ -164,8 +178,8 @@ void AboutPageTest::theListAndTheFirstNotices()
     auto* list = page.findChild<QListWidget*>();
     QCOMPARE(list->item(0)->text(), QStringLiteral("Qt %1 — LGPL v3").arg(QString::fromLatin1(qVersion())));
     QCOMPARE(list->currentRow(), 0);
-    const QString qt = AboutSettingsPage::licenceText(QStringLiteral(":/licenses/LGPL-3.0.txt")) + QLatin1String(kSeparator)
-        + AboutSettingsPage::licenceText(QStringLiteral(":/licenses/GPL-3.0.txt"));
+    const QString qt = AboutSettingsPage::licenceText(QStringLiteral(":/licenses/LGPL-3.0.txt"))
+        + QLatin1String(kSeparator) + AboutSettingsPage::licenceText(QStringLiteral(":/licenses/GPL-3.0.txt"));
     QCOMPARE(page.shownText(), qt);
     QVERIFY(page.shownText().startsWith(QStringLiteral("                   GNU LESSER GENERAL PUBLIC LICENSE")));
     // A click on another row shows its notices; a row outside does nothing.
@@ -184,10 +198,15 @@ void AboutPageTest::noticesOfARow_data()
     QTest::newRow("system services") << "V4L2 · PulseAudio" << none << none;
     QTest::newRow("weather") << "MET Norway Locationforecast" << none << none;
     QTest::newRow("Korean weather") << "기상청 단기예보 조회서비스" << none << none;
-    QTest::newRow("a missing file") << "ONNX Runtime" << "ONNX Runtime"
+    QTest::newRow("a missing file") << "ONNX Runtime"
+                                    << "ONNX Runtime"
                                     << "(라이선스 파일을 찾을 수 없음: :/licenses/ONNXRuntime-ThirdPartyNotices.txt)";
-    QTest::newRow("the font") << "Noto Sans KR" << "Noto Sans KR" << "";
-    QTest::newRow("speech detection") << "speexdsp" << "speexdsp" << "SUCH DAMAGE.\n";
+    QTest::newRow("the font") << "Noto Sans KR"
+                              << "Noto Sans KR"
+                              << "";
+    QTest::newRow("speech detection") << "speexdsp"
+                                      << "speexdsp"
+                                      << "SUCH DAMAGE.\n";
 }
 
 void AboutPageTest::noticesOfARow()
@@ -226,11 +245,14 @@ void AboutPageTest::theUpdateSetting()
 void AboutPageTest::statusTexts_data()
 {
     const QString me = QCoreApplication::applicationFilePath();
-    const QString mine = QStringLiteral("이 PC에서 .zevo 파일은 이 ZEVO(%1)로 열립니다.").arg(QDir::toNativeSeparators(me));
-    const QString other = QStringLiteral("설치하지 않은 복사본입니다. 지금 .zevo 파일은 다른 곳의 프로그램으로 열립니다: "
-                                         "/opt/zevo/zevo %1");
-    const QString none = QStringLiteral("설치하지 않은 복사본이라 .zevo 파일이 아직 ZEVO와 연결되어 있지 않습니다. 설치한 "
-                                        "ZEVO는 설치 프로그램이 연결합니다.");
+    const QString mine
+        = QStringLiteral("이 PC에서 .zevo 파일은 이 ZEVO(%1)로 열립니다.").arg(QDir::toNativeSeparators(me));
+    const QString other
+        = QStringLiteral("설치하지 않은 복사본입니다. 지금 .zevo 파일은 다른 곳의 프로그램으로 열립니다: "
+                         "/opt/zevo/zevo %1");
+    const QString none
+        = QStringLiteral("설치하지 않은 복사본이라 .zevo 파일이 아직 ZEVO와 연결되어 있지 않습니다. 설치한 "
+                         "ZEVO는 설치 프로그램이 연결합니다.");
     const QString hint = QStringLiteral("\nWindows에서 .zevo 파일을 다른 앱으로 항상 열도록 골라 두었습니다. 파일을 "
                                         "오른쪽 클릭 > 연결 프로그램에서 ZEVO를 고르세요.");
     QTest::addColumn<QString>("registeredTo");
@@ -241,11 +263,18 @@ void AboutPageTest::statusTexts_data()
     QTest::newRow("this copy") << me << me << "" << mine << false;
     QTest::newRow("this copy, chosen elsewhere") << me << me << "Other.App" << mine + hint << false;
     QTest::newRow("this copy, chosen here") << me << me << "ZEVO.Preset" << mine << false;
-    QTest::newRow("another program") << "/opt/zevo/zevo" << "/opt/zevo/zevo %1" << "" << other << true;
-    QTest::newRow("another, chosen elsewhere") << "/opt/zevo/zevo" << "/opt/zevo/zevo %1" << "Other.App" << other + hint
-                                               << true;
-    QTest::newRow("nothing") << "" << "" << "" << none << true;
-    QTest::newRow("nothing, chosen elsewhere") << "" << "" << "zevo.preset" << none + hint << true;
+    QTest::newRow("another program") << "/opt/zevo/zevo"
+                                     << "/opt/zevo/zevo %1"
+                                     << "" << other << true;
+    QTest::newRow("another, chosen elsewhere") << "/opt/zevo/zevo"
+                                               << "/opt/zevo/zevo %1"
+                                               << "Other.App" << other + hint << true;
+    QTest::newRow("nothing") << ""
+                             << ""
+                             << "" << none << true;
+    QTest::newRow("nothing, chosen elsewhere") << ""
+                                               << ""
+                                               << "zevo.preset" << none + hint << true;
 }
 
 // The status follows what the platform reports; one of the two buttons shows.
@@ -335,7 +364,7 @@ void AboutPageTest::thisPlatformHasNoBox()
     QVERIFY(!page.findChild<FileAssociationBox*>());
     QString error;
     QVERIFY(!FileAssociationBox::systemPlatform().registerForUser(QCoreApplication::applicationFilePath(),
-                                                                 QStringLiteral("ZEVO 프리셋"), &error));
+                                                                  QStringLiteral("ZEVO 프리셋"), &error));
     QCOMPARE(error, QStringLiteral("not supported on this platform"));
 }
 

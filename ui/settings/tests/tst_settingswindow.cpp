@@ -117,12 +117,18 @@ Settings offDefaults()
     s.display.fullscreenMinimise = true;
     s.ui.language = QStringLiteral("de");
     Settings::Options& o = s.options;
-    for (bool* flag :
-         {&o.autoPlayActive, &o.autoRestartActive, &o.autoPausePreview, &o.startAdvanced, &o.startFullscreen,
-          &o.startMaximised, &o.startExternal, &o.startSrt, &o.rememberWindowPosition, &o.confirmRecording,
-          &o.confirmInputClose, &o.showRovodAvur, &o.showTransitions24, &o.showFtb, &o.showOverlayButtons, &o.showTBar,
-          &o.showProductionClocks, &o.rovodAvurOnPreviewClick, &o.viscaOverNdi, &o.tbarTriggers, &o.controlSurface,
-          &o.controllerPlugAndPlay, &o.dataSourcesGlobal, &o.multipleInstances})
+    for (bool* flag : {&o.autoPlayActive,         &o.autoRestartActive,
+                       &o.autoPausePreview,       &o.startAdvanced,
+                       &o.startFullscreen,        &o.startMaximised,
+                       &o.startExternal,          &o.startSrt,
+                       &o.rememberWindowPosition, &o.confirmRecording,
+                       &o.confirmInputClose,      &o.showRovodAvur,
+                       &o.showTransitions24,      &o.showFtb,
+                       &o.showOverlayButtons,     &o.showTBar,
+                       &o.showProductionClocks,   &o.rovodAvurOnPreviewClick,
+                       &o.viscaOverNdi,           &o.tbarTriggers,
+                       &o.controlSurface,         &o.controllerPlugAndPlay,
+                       &o.dataSourcesGlobal,      &o.multipleInstances})
         *flag = !*flag;
     o.rovodAvurEffect = effects::all().at(3);
     o.rovodAvurDuration = 1234;
@@ -207,9 +213,9 @@ private:
 void SettingsWindowTest::aFreshWindow()
 {
     QCOMPARE(SettingsDialog::tabNames(),
-             (QStringList{"디스플레이", "출력 / NDI / OMT / SRT", "옵션", "성능", "디코더", "녹화", "외부 출력", "오디오",
-                          "오디오 출력", "웹 컨트롤러", "탈리 조명", "단축키", "액티베이터", "스크립팅", "경고", "정보",
-                          "영상 통화", "내 기기", "AI 연결"}));
+             (QStringList{"디스플레이", "출력 / NDI / OMT / SRT", "옵션", "성능", "디코더", "녹화", "외부 출력",
+                          "오디오", "오디오 출력", "웹 컨트롤러", "탈리 조명", "단축키", "액티베이터", "스크립팅",
+                          "경고", "정보", "영상 통화", "내 기기", "AI 연결"}));
     QCOMPARE(SettingsDialog::aboutTab(), 15);
     SettingsDialog dialog(Settings(), engine_);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("설정"));
@@ -239,8 +245,8 @@ void SettingsWindowTest::everyFieldComesBackUnchanged()
         Settings back = dialog.result();
         Settings given = value;
         for (const Settings::Field& field : Settings::fields()) {
-            const bool same = std::visit([&](auto* x) { return *x == *std::get<decltype(x)>(field.ref(given)); },
-                                         field.ref(back));
+            const bool same
+                = std::visit([&](auto* x) { return *x == *std::get<decltype(x)>(field.ref(given)); }, field.ref(back));
             QVERIFY2(same, field.key);
         }
         QVERIFY(back == value);
@@ -275,8 +281,8 @@ void SettingsWindowTest::frameRates()
     QCOMPARE(rate->count(), 21);
     QCOMPARE(rate->currentText(), shown);
     QCOMPARE(dialog.result().display.frameRate, written);
-    const std::pair<const char*, double> picked[] = {{"PAL 50i", 25}, {"NTSC 60i", 30}, {"NTSC 59.94i", 29.97},
-                                                     {"FILM 23.976psf", 23.976}};
+    const std::pair<const char*, double> picked[]
+        = {{"PAL 50i", 25}, {"NTSC 60i", 30}, {"NTSC 59.94i", 29.97}, {"FILM 23.976psf", 23.976}};
     for (const auto& [text, rateWritten] : picked) {
         rate->setCurrentIndex(rate->findText(QLatin1String(text)));
         QCOMPARE(dialog.result().display.frameRate, rateWritten);
@@ -393,8 +399,8 @@ void SettingsWindowTest::theWebControllerTexts()
     QCOMPARE(edited.api.password, QStringLiteral("  secret "));
 
     auto* address = child<QLabel>(dialog, "apiAddress");
-    const QString expected = QStringLiteral("http://%1:8088")
-                                 .arg(SettingsDialog::controllerAddress(QNetworkInterface::allAddresses()));
+    const QString expected
+        = QStringLiteral("http://%1:8088").arg(SettingsDialog::controllerAddress(QNetworkInterface::allAddresses()));
     QCOMPARE(address->text(), QStringLiteral("<a href=\"%1\">%1</a>").arg(expected));
     address->setText(QString());
     dialog.load(Settings());
@@ -407,14 +413,15 @@ void SettingsWindowTest::theWebControllerTexts()
 // 127.0.0.1.
 void SettingsWindowTest::theControllerAddress()
 {
-    const QList<QHostAddress> local = {QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(QStringLiteral("::1")),
-                                       QHostAddress(QStringLiteral("169.254.10.2")),
-                                       QHostAddress(QStringLiteral("fe80::1"))};
+    const QList<QHostAddress> local
+        = {QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(QStringLiteral("::1")),
+           QHostAddress(QStringLiteral("169.254.10.2")), QHostAddress(QStringLiteral("fe80::1"))};
     QCOMPARE(SettingsDialog::controllerAddress({}), QStringLiteral("127.0.0.1"));
     QCOMPARE(SettingsDialog::controllerAddress(local), QStringLiteral("127.0.0.1"));
-    QCOMPARE(SettingsDialog::controllerAddress(local + QList<QHostAddress>{QHostAddress(QStringLiteral("2001:db8::5")),
-                                                                          QHostAddress(QStringLiteral("192.168.1.20")),
-                                                                          QHostAddress(QStringLiteral("10.0.0.3"))}),
+    QCOMPARE(SettingsDialog::controllerAddress(local
+                                               + QList<QHostAddress>{QHostAddress(QStringLiteral("2001:db8::5")),
+                                                                     QHostAddress(QStringLiteral("192.168.1.20")),
+                                                                     QHostAddress(QStringLiteral("10.0.0.3"))}),
              QStringLiteral("192.168.1.20"));
 }
 
@@ -530,8 +537,9 @@ void SettingsWindowTest::defaultsKeepThisPresetsShortcuts()
     Settings value = offDefaults();
     value.shortcuts.list = {shortcut("F1", false), shortcut("F2", false)};
     SettingsDialog dialog(value, engine);
-    QCOMPARE(dialog.shortcuts(), (QList<Shortcut>{shortcut("F1", false), shortcut("F2", false), shortcut("F5", true),
-                                                 shortcut("F6", true)}));
+    QCOMPARE(
+        dialog.shortcuts(),
+        (QList<Shortcut>{shortcut("F1", false), shortcut("F2", false), shortcut("F5", true), shortcut("F6", true)}));
     QCOMPARE(dialog.result().shortcuts.list, value.shortcuts.list);
     dialog.show();
     // Declined: nothing changes.
