@@ -49,7 +49,7 @@ QWidget* ControlSettingsPages::noLoginList(QWidget* parent) const
 
 void ControlSettingsPages::openMidiSettings(QWidget*) const { }
 
-void applyControlSettings(Engine&, const SettingsDialog&, const Settings&) { }
+void applyControlSettings(Engine&, const QDialog&, const Settings&) { }
 
 } // namespace tolv::ui
 

@@ -10,7 +10,8 @@
 //   MIDI settings to open.
 // - tolv::ui::applyControlSettings: hands the control pages of an accepted
 //   settings window (tally, activators, scripts, controllers) to the
-//   engine; now there is nothing to hand over.
+//   engine; the window's control pages object is its child. Now there is
+//   nothing to hand over.
 // The settings window reaches the pages through the kit's settings parts
 // (installed by start-up).
 //
@@ -18,6 +19,7 @@
 
 #include <QObject>
 
+class QDialog;
 class QWidget;
 
 namespace tolv {
@@ -26,8 +28,6 @@ class Engine;
 struct Settings;
 
 namespace ui {
-
-class SettingsDialog;
 
 class ControlSettingsPages : public QObject {
     Q_OBJECT
@@ -55,7 +55,7 @@ private:
     QWidget* scripting_;
 };
 
-void applyControlSettings(Engine& engine, const SettingsDialog& dialog, const Settings& settings);
+void applyControlSettings(Engine& engine, const QDialog& window, const Settings& settings);
 
 } // namespace ui
 } // namespace tolv
