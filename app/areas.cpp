@@ -1,6 +1,7 @@
 #include "app/areas.h"
 
 #include "audio/audioarea.h"
+#include "call/callsarea.h"
 #include "comments/commentsarea.h"
 #include "comments/youtube/overlaystatus.h"
 #include "control/controlarea.h"
@@ -44,6 +45,9 @@ QList<AreaFactory> standardAreas()
         // After the titles (its tick follows theirs) and the control (its
         // preset element follows theirs).
         factory<datasources::DataSourcesArea>(),
+        // After the extras (AddInput asks it after the extra kinds) and
+        // before the comments (its preset element precedes the YouTube one).
+        factory<call::CallsArea>(),
         factory<comments::CommentsArea>(),
         factory<youtube::OverlayStatusArea>(),
         factory<livepen::LivePenArea>(),

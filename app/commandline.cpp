@@ -1,9 +1,9 @@
 #include "app/commandline.h"
 
 #include "app/stressrun.h"
-#include "call/startup_call.h"
 #include "engine/model/audiobuses.h"
 #include "engine/model/audiotypes.h"
+#include "engine/model/callsettings.h"
 #include "engine/settings/settings.h"
 #include "platform/secrets.h"
 #include "render/renderbench.h"

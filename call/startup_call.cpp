@@ -1,19 +1,8 @@
 #include "call/startup_call.h"
 
 #include <QHostAddress>
-#include <QRandomGenerator>
 
 namespace tolv::call {
-
-QString newToken()
-{
-    static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz234567";
-    QString token;
-    token.reserve(26);
-    for (int i = 0; i < 26; ++i)
-        token.append(QLatin1Char(kAlphabet[QRandomGenerator::system()->bounded(32)]));
-    return token;
-}
 
 bool relayAllowsSelfSigned(const QUrl& address)
 {
@@ -49,11 +38,14 @@ QString CallService::guestLink(const QUuid&) const
     return QString();
 }
 
-CallTestGuest::CallTestGuest(QObject* parent) : QObject(parent) {}
+CallTestGuest::CallTestGuest(QObject* parent)
+    : QObject(parent)
+{
+}
 
 CallTestGuest::~CallTestGuest() = default;
 
-void CallTestGuest::start(const QString&, QSize, bool) {}
+void CallTestGuest::start(const QString&, QSize, bool) { }
 
 } // namespace tolv::call
 

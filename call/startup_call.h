@@ -1,9 +1,9 @@
 #pragma once
 // What the start-up uses of the video calls: the call service and the
 // loop-back test guest as stand-ins until the calls land (no guest page is
-// served, so no input has a guest link and no guest starts), and the two
-// helpers the start-up needs now: new tokens and the self-signed rule of the
-// relay.
+// served, so no input has a guest link and no guest starts), and the helper
+// the start-up needs now: the self-signed rule of the relay. New tokens are
+// tolv::call::newToken (engine/model/callsettings.h).
 //
 // Threads: the service and the guest live on the GUI thread; the free
 // functions may be called from any thread.
@@ -26,10 +26,6 @@ class AudioEngine;
 }
 
 namespace call {
-
-// A new token: 26 characters of the base-32 alphabet a to z and 2 to 7, from
-// the system's secure random source.
-QString newToken();
 
 // True when the address's host is a loopback address or a private-use IPv4
 // address (10/8, 172.16/12, 192.168/16).

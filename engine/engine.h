@@ -345,6 +345,10 @@ signals:
     // request to show or hide the replay panel; the replay area emits them.
     void replayMessage(const QString& text);
     void replayShowHideRequested();
+    // A call input's state entered (true) or left Connected, and the request
+    // to show or hide the call manager; the calls area emits them.
+    void callConnectionChanged(const QUuid& key, bool connected);
+    void callManagerToggleRequested();
     void recordingLogNote(const QString& tag);
     // The overlay status of the programme or the preview bus
     // (engine/model/overlaystatus.h) differs from the one last reported;

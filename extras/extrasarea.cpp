@@ -1,10 +1,10 @@
 #include "extras/extrasarea.h"
 
 #include "engine/areacontext.h"
+#include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
 #include "engine/valuetext.h"
-#include "extras/deviceids.h"
 #include "extras/extrasfunctions.h"
 #include "extras/extrashelpers.h"
 #include "extras/inputfunctions.h"

@@ -189,6 +189,10 @@ void FunctionTableTest::wholeTableInOrder()
     expected << "SetTitleDataFormatType" << "SetStreamProperty" << "ChangeInputSource" << "SetVirtualSetProperty";
     // Audio properties of recordings and outputs.
     expected << "SetOutputAudioProperty";
+    // Video calls.
+    expected << "VideoCallAudioSource" << "VideoCallVideoSource" << "VideoCallConnect" << "VideoCallReconnect"
+             << "VideoCallDisconnect" << "CallManagerShowHide" << "VideoCallResetPassword" << "VideoCallResetCode"
+             << "VideoCallBandwidth" << "VideoCallSendChat" << "SetBrowserAudioCapture" << "SetCallProperty";
     // Shell.
     expected << "SetInputCollapsed" << "InputPreviewShowHide";
     // AI audio.

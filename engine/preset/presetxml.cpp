@@ -54,7 +54,7 @@ void writeInputElement(QXmlStreamWriter& w, const InputItem& item, const Section
     w.writeStartElement(QStringLiteral("input"));
     attr(w, "key", keyText(item.key));
     attr(w, "type", typeWord(item.type));
-    attr(w, "title", item.title);
+    attr(w, "title", presetInputTitle(item));
     if (item.category > 0)
         attr(w, "category", QString::number(item.category));
     if (item.type == InputType::Colour)
@@ -336,6 +336,13 @@ bool parseExtraType(const QString& word, InputType* type)
         }
     }
     return false;
+}
+
+QString presetInputTitle(const InputItem& item)
+{
+    if (item.type == InputType::VideoCall && item.title == item.call.autoTitle)
+        return call::baseTitle(item.call);
+    return item.title;
 }
 
 QByteArray write(const PresetData& data, const Sections& sections)

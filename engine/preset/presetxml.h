@@ -26,6 +26,12 @@ QString extraTypeName(InputType type);
 // word, leaving *type unchanged.
 bool parseExtraType(const QString& word, InputType* type);
 
+// The "title" attribute of an input: the base title of a video call input
+// whose title is still the automatic one (tolv::call::baseTitle), so that a
+// guest's name shown while a call is up is not kept in the file; every other
+// input's title as it is.
+QString presetInputTitle(const InputItem& item);
+
 // The whole document for a production. Cannot fail.
 QByteArray write(const PresetData& data, const Sections& sections = {});
 

@@ -5,9 +5,9 @@
 // ends, the extra kinds that carry sound in
 // presets and the ids of system and application sound captures.
 #include "audio/deviceids.h"
+#include "engine/model/callsettings.h"
 #include "engine/preset/presetxml.h"
 #include "engine/tests/enginefixture.h"
-#include "extras/deviceids.h"
 #include "extras/extrasarea.h"
 #include "extras/ndiinputs.h"
 #include "extras/presetextras.h"

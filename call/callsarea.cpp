@@ -1,0 +1,98 @@
+#include "call/callsarea.h"
+
+#include "call/callfunctions.h"
+#include "call/callinputs.h"
+#include "call/callpreset.h"
+#include "engine/model/inputitem.h"
+#include "engine/xmltext.h"
+
+#include <QDateTime>
+#include <QXmlStreamReader>
+
+namespace tolv {
+
+QString callXmlAttributes(const InputItem& item)
+{
+    if (item.type != InputType::VideoCall)
+        return QString();
+    const CallSettings& s = item.call;
+    const CallRuntime& r = s.runtime;
+    const bool connected = r.state == CallState::Connected;
+    QString out;
+    out += QLatin1String(" callConnected=\"");
+    appendTruth(out, connected);
+    // The sources and the bandwidth are words from fixed lists.
+    out += QLatin1String("\" callVideoSource=\"") + s.videoSource;
+    out += QLatin1String("\" callAudioSource=\"") + s.audioSource;
+    out += QLatin1String("\" callBandwidth=\"") + s.bandwidth;
+    out += QLatin1String("\" callState=\"") + call::stateName(r.state);
+    out += QLatin1String("\" callGuest=\"");
+    if (connected)
+        appendXmlEscaped(out, r.guest);
+    out += u'"';
+    if (connected) {
+        appendAttribute(out, QLatin1StringView("callVideo"), xmlEscape(r.video));
+        appendAttribute(out, QLatin1StringView("callAudio"), xmlEscape(r.audio));
+        appendAttribute(out, QLatin1StringView("callQuality"), call::qualityName(r.quality));
+    }
+    if (!s.remote.isEmpty()) {
+        appendAttribute(out, QLatin1StringView("remoteSource"), s.remote);
+        appendAttribute(out, QLatin1StringView("remoteNetwork"), s.network);
+        appendAttribute(out, QLatin1StringView("remoteQuality"), s.quality);
+        out += QLatin1String(" remoteAudio=\"");
+        appendTruth(out, s.remoteAudio);
+        out += u'"';
+        QString back = call::effectiveRemoteReturn(s);
+        if (back == QLatin1String("Input"))
+            back += u':' + s.remoteReturnInput.toString(QUuid::WithoutBraces);
+        appendAttribute(out, QLatin1StringView("remoteReturn"), back);
+        if (connected && !r.route.isEmpty())
+            appendAttribute(out, QLatin1StringView("remoteRoute"), xmlEscape(r.route));
+        if (!s.remoteDevice.isEmpty()) {
+            appendAttribute(out, QLatin1StringView("remoteDevice"), xmlEscape(s.remoteDevice));
+            appendAttribute(out, QLatin1StringView("remoteDeviceName"), xmlEscape(s.remoteDeviceName));
+        }
+    }
+    if (!s.mode) {
+        appendAttribute(out, QLatin1StringView("joinCode"), xmlEscape(r.joinCode));
+        // UTC as a time spec, not a time zone: the time then ends in "Z".
+        if (!r.joinCode.isEmpty() && r.joinCodeExpires >= 1)
+            appendAttribute(out, QLatin1StringView("joinCodeExpires"),
+                            QDateTime::fromMSecsSinceEpoch(r.joinCodeExpires, Qt::UTC).toString(Qt::ISODate));
+    }
+    return out;
+}
+
+namespace call {
+
+void PresetSection::writeInput(QXmlStreamWriter& writer, const InputItem& item) const
+{
+    preset::writeInputCall(writer, item);
+}
+
+bool PresetSection::readElement(QXmlStreamReader& reader, InputItem* item, PresetData&) const
+{
+    if (!item || reader.name() != QLatin1String("call"))
+        return false;
+    preset::readInputCall(reader.attributes(), *item);
+    return true;
+}
+
+void CallsArea::registerFunctions(FunctionTable& table)
+{
+    registerCallFunctions(table, context_);
+}
+
+bool CallsArea::buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error)
+{
+    return addInputCall(context_, kind, fields, item, error);
+}
+
+void CallsArea::writeState(StatePlace place, const InputItem* item, QString& out) const
+{
+    if (item && place == StatePlace::InputAttributes)
+        out += callXmlAttributes(*item);
+}
+
+} // namespace call
+} // namespace tolv

@@ -1,0 +1,49 @@
+#pragma once
+// tolv::call::CallsArea: the engine side of video calls. It adds video call
+// inputs and remote camera, screen and phone-screen inputs by AddInput
+// (callinputs.h), registers the call functions (callfunctions.h), keeps call
+// inputs in presets (the "call" element, callpreset.h) and writes their call
+// attributes in the state document. The running calls belong to the call
+// service, which follows the inputs through the engine's inputsChanged and
+// reports each call's state with tolv::call::reportCallStatus.
+//
+// Threads: GUI thread only, like its engine.
+
+#include "engine/area.h"
+#include "engine/preset/presetsection.h"
+
+namespace tolv {
+
+// The call attributes of a video call input's element in the state document,
+// each with its leading blank; empty for any other input.
+QString callXmlAttributes(const InputItem& item);
+
+namespace call {
+
+// The "call" element of an input in preset files.
+class PresetSection final : public preset::Section {
+public:
+    void writeInput(QXmlStreamWriter& writer, const InputItem& item) const override;
+    bool readElement(QXmlStreamReader& reader, InputItem* item, PresetData& data) const override;
+};
+
+class CallsArea final : public Area {
+public:
+    explicit CallsArea(AreaContext& context)
+        : context_(context)
+    {
+    }
+
+    QString name() const override { return QStringLiteral("calls"); }
+    void registerFunctions(FunctionTable& table) override;
+    bool buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error) override;
+    const preset::Section* presetSection() const override { return &presetSection_; }
+    void writeState(StatePlace place, const InputItem* item, QString& out) const override;
+
+private:
+    AreaContext& context_;
+    PresetSection presetSection_;
+};
+
+} // namespace call
+} // namespace tolv
