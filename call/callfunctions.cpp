@@ -4,7 +4,6 @@
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/functiontable.h"
-#include "engine/model/audiotypes.h"
 #include "engine/model/inputitem.h"
 #include "engine/valuetext.h"
 
@@ -17,6 +16,8 @@ namespace {
 using Change = std::function<FunctionResult(InputItem&)>;
 
 const QString kNoService = QStringLiteral("Video calls are not available (no call service).");
+const QString kNoReturnFeed = QStringLiteral("A remote camera / screen input has no return feed.");
+const QString kPasswordRule = QStringLiteral("Password must be 8-32 letters or digits.");
 
 bool isRemote(const InputItem& item)
 {
@@ -76,18 +77,13 @@ FunctionResult askService(const AreaContext& context, const std::function<bool(C
     return ask(*service, error) ? FunctionResult::success() : FunctionResult::failure(error);
 }
 
-const QString kNoReturnFeed = QStringLiteral("A remote camera / screen input has no return feed.");
-const QString kPasswordRule = QStringLiteral("Password must be 8-32 letters or digits.");
-
 FunctionResult audioSource(const AreaContext& context, const FunctionCall& call)
 {
     const QString source = canonicalAudioSource(call.value);
     if (source.isEmpty())
         return FunctionResult::failure(QStringLiteral("Value must be Master, Headphones or BusA-BusG."));
-    const int output = audioSourceOutput(source);
-    if (output >= 1 && output <= 7 && !context.engine().audioBusEnabled(output))
-        return FunctionResult::failure(
-            QStringLiteral("Bus %1 is not enabled (Settings > Audio Outputs).").arg(audioBusLetter(output)));
+    if (const QString refusal = disabledBusRefusal(context.engine(), source); !refusal.isEmpty())
+        return FunctionResult::failure(refusal);
     return withCallInput(context, call, [&source](InputItem& item) {
         if (isRemote(item))
             return FunctionResult::failure(kNoReturnFeed);
@@ -150,22 +146,19 @@ FunctionResult connect(const AreaContext& context, const FunctionCall& call)
     return asked.ok ? changed : asked;
 }
 
-FunctionResult reconnect(const AreaContext& context, const FunctionCall& call)
-{
-    FunctionResult refused;
-    const QUuid key = serviceInput(context, call, true, refused);
-    if (key.isNull())
-        return refused;
-    return askService(context, [&key](CallControl& service, QString& error) { return service.reconnect(key, error); });
-}
+// VideoCallReconnect (OMT inputs bound to a paired device too) and
+// VideoCallDisconnect: one request for the input.
+using InputRequest = bool (CallControl::*)(const QUuid&, QString&);
 
-FunctionResult disconnect(const AreaContext& context, const FunctionCall& call)
+FunctionResult requestFor(const AreaContext& context, const FunctionCall& call, bool allowPairedOmt,
+                          InputRequest request)
 {
     FunctionResult refused;
-    const QUuid key = serviceInput(context, call, false, refused);
+    const QUuid key = serviceInput(context, call, allowPairedOmt, refused);
     if (key.isNull())
         return refused;
-    return askService(context, [&key](CallControl& service, QString& error) { return service.disconnect(key, error); });
+    return askService(context,
+                      [&key, request](CallControl& service, QString& error) { return (service.*request)(key, error); });
 }
 
 FunctionResult resetPassword(const AreaContext& context, const FunctionCall& call)
@@ -347,8 +340,14 @@ void registerCallFunctions(FunctionTable& table, const AreaContext& context)
         {"VideoCallAudioSource", audioSource},
         {"VideoCallVideoSource", videoSource},
         {"VideoCallConnect", connect},
-        {"VideoCallReconnect", reconnect},
-        {"VideoCallDisconnect", disconnect},
+        {"VideoCallReconnect",
+         [](const AreaContext& c, const FunctionCall& call) {
+             return requestFor(c, call, true, &CallControl::reconnect);
+         }},
+        {"VideoCallDisconnect",
+         [](const AreaContext& c, const FunctionCall& call) {
+             return requestFor(c, call, false, &CallControl::disconnect);
+         }},
         {"CallManagerShowHide",
          [](const AreaContext& c, const FunctionCall&) {
              emit c.engine().callManagerToggleRequested();

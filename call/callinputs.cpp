@@ -167,11 +167,9 @@ bool addPlainCall(const AreaContext& context, const QString& value, InputItem& i
         }
     }
 
-    const int output = audioSourceOutput(settings.audioSource);
-    if (output >= 1 && output <= 7 && !context.engine().audioBusEnabled(output)) {
-        error = QStringLiteral("Bus %1 is not enabled (Settings > Audio Outputs).").arg(audioBusLetter(output));
+    error = disabledBusRefusal(context.engine(), settings.audioSource);
+    if (!error.isEmpty())
         return true;
-    }
     if (settings.mode) {
         if (settings.connectAddress.isEmpty() || settings.password.isEmpty()) {
             error = QStringLiteral("Connect to Call needs Address and Password.");
@@ -365,6 +363,14 @@ bool callPasswordInUse(const QList<InputItem>& inputs, const QString& password, 
             return true;
     }
     return false;
+}
+
+QString disabledBusRefusal(const Engine& engine, const QString& audioSource)
+{
+    const int output = audioSourceOutput(audioSource);
+    if (output < 1 || output > 7 || engine.audioBusEnabled(output))
+        return QString();
+    return QStringLiteral("Bus %1 is not enabled (Settings > Audio Outputs).").arg(audioBusLetter(output));
 }
 
 bool parseCallFlag(const QString& text, bool& value)

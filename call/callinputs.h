@@ -44,6 +44,11 @@ bool callPasswordInUse(const QList<InputItem>& inputs, const QString& password, 
 // "0" (any case); no other spelling. Sets value only on success.
 bool parseCallFlag(const QString& text, bool& value);
 
+// "Bus %1 is not enabled (Settings > Audio Outputs)." for a canonical audio
+// source that is a bus switched off in the audio output settings; empty
+// when the source may be used.
+QString disabledBusRefusal(const Engine& engine, const QString& audioSource);
+
 // The call service's report of a call input's live state. Nothing for a key
 // that names no video call input or for a runtime equal to the stored one.
 // Emits Engine::callConnectionChanged when being Connected changed; keeps an

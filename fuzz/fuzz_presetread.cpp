@@ -1,11 +1,12 @@
 // The preset file reader: a preset document as shared between machines, read
 // with the sections of the areas the application has (video, extras, data
-// sources).
+// sources, calls).
 // A refused document leaves the caller's production as it was and says why;
 // a read production written out reads back and writes out the same.
 // Writing an output configuration or a data source's key reaches the secret
 // store, which here lives in a temporary folder.
 
+#include "call/callsarea.h"
 #include "datasources/presetdatasources.h"
 #include "engine/preset/presetxml.h"
 #include "extras/extrasarea.h"
@@ -25,7 +26,8 @@ PresetData* before = nullptr;
 const video::PresetSection videoSection;
 const extras::PresetSection extrasSection;
 const datasources::PresetSection dataSourcesSection;
-const preset::Sections sections{&videoSection, &extrasSection, &dataSourcesSection};
+const call::PresetSection callSection;
+const preset::Sections sections{&videoSection, &extrasSection, &dataSourcesSection, &callSection};
 
 bool knownRefusal(const QString& error)
 {
