@@ -70,6 +70,11 @@ void PresetSection::writeInput(QXmlStreamWriter& writer, const InputItem& item) 
     preset::writeInputCall(writer, item);
 }
 
+void PresetSection::finishInput(InputItem& item) const
+{
+    preset::readInputCall(QXmlStreamAttributes(), item);
+}
+
 bool PresetSection::readElement(QXmlStreamReader& reader, InputItem* item, PresetData&) const
 {
     if (!item || reader.name() != QLatin1String("call"))

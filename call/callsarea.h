@@ -20,10 +20,13 @@ QString callXmlAttributes(const InputItem& item);
 
 namespace call {
 
-// The "call" element of an input in preset files.
+// The "call" element of an input in preset files. A video call input
+// without one reads as if it had an empty one (defaults and a new password),
+// so that no host call is left without a valid password.
 class PresetSection final : public preset::Section {
 public:
     void writeInput(QXmlStreamWriter& writer, const InputItem& item) const override;
+    void finishInput(InputItem& item) const override;
     bool readElement(QXmlStreamReader& reader, InputItem* item, PresetData& data) const override;
 };
 

@@ -79,7 +79,7 @@ private slots:
     void writtenInOrder();
     void readFallbacks_data();
     void readFallbacks();
-    void otherInputsIgnoreIt();
+    void missingAndMisplacedElements();
     void automaticTitle();
     void throughTheEngine();
 };
@@ -211,8 +211,23 @@ void CallPresetTest::readFallbacks()
         QVERIFY(call::validPassword(item.call.password));
 }
 
-void CallPresetTest::otherInputsIgnoreIt()
+void CallPresetTest::missingAndMisplacedElements()
 {
+    // A video call input without a call element is a host call all the
+    // same, with a valid password, and it writes out stable.
+    const QByteArray bare = QByteArrayLiteral("<zevoPreset version=\"1\"><input type=\"VideoCall\" title=\"Desk\">"
+                                              "</input></zevoPreset>");
+    PresetData data;
+    QVERIFY(preset::read(bare, &data, nullptr, {&kSection}));
+    const InputItem& call = data.inputs.first();
+    QVERIFY(call.call.password.size() == 10 && call::validPassword(call.call.password));
+    QCOMPARE(call.call.autoTitle, QStringLiteral("Desk"));
+    QVERIFY(call.hasAudio);
+    const QByteArray written = preset::write(data, {&kSection});
+    PresetData again;
+    QVERIFY(preset::read(written, &again, nullptr, {&kSection}));
+    QCOMPARE(preset::write(again, {&kSection}), written);
+
     const InputItem colour = readOne(QStringLiteral("Colour"), QStringLiteral("Red"),
                                      QStringLiteral("password=\"Studio1234\" remote=\"Camera\""));
     QCOMPARE(colour.type, InputType::Colour);
@@ -220,8 +235,7 @@ void CallPresetTest::otherInputsIgnoreIt()
     QVERIFY(!colour.hasAudio);
 
     // Writing a Colour input writes no call element.
-    PresetData data;
-    data.inputs.append(colour);
+    data.inputs = {colour};
     QVERIFY(attributesOf(preset::write(data, {&kSection}), "call").isEmpty());
 }
 
