@@ -1546,6 +1546,17 @@ N</translation>
     </message>
 </context>
 <context>
+    <name>RemoteSource</name>
+    <message>
+        <source>휴대폰 화면</source>
+        <translation>Phone Screen</translation>
+    </message>
+    <message>
+        <source>PC 화면</source>
+        <translation>PC Screen</translation>
+    </message>
+</context>
+<context>
     <name>NewsBarRender</name>
     <message>
         <source>초안</source>
