@@ -354,6 +354,9 @@ signals:
     // (engine/model/overlaystatus.h) differs from the one last reported;
     // emitted by the area that keeps it, from the tick's settled step.
     void overlayStatusChanged();
+    // The comment data (settings, status, chat, queue, card) of a comment
+    // input changed; the comments area emits it after the change notification.
+    void commentsChanged(const QUuid& key);
 
 private:
     // Tests reach the state directly through this accessor (defined in tests only).

@@ -193,6 +193,9 @@ void FunctionTableTest::wholeTableInOrder()
     expected << "VideoCallAudioSource" << "VideoCallVideoSource" << "VideoCallConnect" << "VideoCallReconnect"
              << "VideoCallDisconnect" << "CallManagerShowHide" << "VideoCallResetPassword" << "VideoCallResetCode"
              << "VideoCallBandwidth" << "VideoCallSendChat" << "SetBrowserAudioCapture" << "SetCallProperty";
+    // Comments.
+    expected << "CommentNext" << "CommentPrevious" << "CommentShow" << "CommentHide" << "CommentSkip"
+             << "CommentHideMessage" << "CommentUnhideMessage" << "CommentFilter" << "SetCommentProperty";
     // Shell.
     expected << "SetInputCollapsed" << "InputPreviewShowHide";
     // AI audio.

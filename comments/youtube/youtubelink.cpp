@@ -1,5 +1,6 @@
 #include "comments/youtube/youtubelink.h"
 
+#include "engine/model/commentsettings.h"
 #include "engine/model/inputitem.h"
 #include "engine/valuetext.h"
 
@@ -13,8 +14,8 @@ namespace tolv::youtube {
 
 namespace {
 
-constexpr auto kShortHost = "youtu.be";
-constexpr auto kMainHost = "youtube.com";
+constexpr auto kShortHost = comments::kYouTubeShortHost;
+constexpr auto kMainHost = comments::kYouTubeMainHost;
 constexpr auto kEmbedHost = "youtube-nocookie.com";
 constexpr qint32 kLongestTime = 360000; // 100 hours
 
@@ -89,8 +90,7 @@ OptionPart optionPart(const QString& part)
 
 bool isVideoId(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]{11}$"));
-    return matchesWhole(pattern, text);
+    return comments::isVideoId(text);
 }
 
 bool isPlaylistId(const QString& text)

@@ -1,8 +1,13 @@
 // The comment record's pure functions: which chat lines a Chat-mode input
 // shows (count, hidden lines, the delay and its bounds, the three filters,
-// banned words) and the Super Chat tier colours.
+// banned words), the Super Chat tier colours, the names and parsers, banned
+// words and video ids; and the super chat queue: filing, order, pruning,
+// forgotten content, walking it, and its stored form.
 #include "engine/model/commentsettings.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace tolv;
@@ -26,6 +31,62 @@ QStringList ids(const QList<CommentLine>& lines)
     for (const CommentLine& l : lines)
         out.append(l.message.id);
     return out;
+}
+
+using State = CommentQueue::State;
+
+CommentMessage message(const QString& id, qint64 published, CommentMessage::Kind kind = CommentMessage::Kind::SuperChat)
+{
+    CommentMessage m;
+    m.id = id;
+    m.published = published;
+    m.kind = kind;
+    m.author = QStringLiteral("author ") + id;
+    m.text = QStringLiteral("text ") + id;
+    return m;
+}
+
+// Messages written "id@published", separated by blanks.
+QList<CommentMessage> batch(const QString& text)
+{
+    QList<CommentMessage> out;
+    for (const QString& part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const qsizetype at = part.indexOf(QLatin1Char('@'));
+        out.append(message(part.left(at), part.mid(at + 1).toLongLong()));
+    }
+    return out;
+}
+
+QStringList queueIds(const CommentQueue& queue)
+{
+    QStringList out;
+    for (const CommentQueue::Entry& e : queue.items)
+        out.append(e.message.id);
+    return out;
+}
+
+// The index matches the entries: every id at its position, nothing else.
+bool indexSound(const CommentQueue& queue)
+{
+    if (queue.index.size() != queue.items.size())
+        return false;
+    for (qsizetype i = 0; i < queue.items.size(); ++i) {
+        if (queue.indexOf(queue.items.at(i).message.id) != i)
+            return false;
+    }
+    return true;
+}
+
+// A queue of n messages "m0".."m<n-1>" published at 1000, 1001, ...
+CommentQueue filled(int n)
+{
+    QList<CommentMessage> messages;
+    messages.reserve(n);
+    for (int i = 0; i < n; ++i)
+        messages.append(message(QStringLiteral("m%1").arg(i), 1000 + i));
+    CommentQueue queue;
+    queue.add(messages, {});
+    return queue;
 }
 
 } // namespace
@@ -154,6 +215,515 @@ private slots:
         const QColor c = comments::tierColour(tier, sticker);
         QCOMPARE(c.name(), colour);
         QCOMPARE(c.alpha(), 255);
+    }
+
+    // --- names, parsers, banned words, video ids ----------------------------
+
+    void namesAndParsers()
+    {
+        QCOMPARE(comments::modeName(CommentMode::Chat), QStringLiteral("Chat"));
+        QCOMPARE(comments::modeName(CommentMode(7)), QStringLiteral("SuperChat"));
+        QCOMPARE(comments::filterName(CommentFilter(9)), QStringLiteral("All"));
+        QCOMPARE(comments::statusName(CommentStatus(9)), QStringLiteral("Error"));
+        CommentMode mode = CommentMode::SuperChat;
+        QVERIFY(comments::parseMode(QStringLiteral(" livechat "), &mode));
+        QCOMPARE(mode, CommentMode::Chat);
+        QVERIFY(comments::parseMode(QStringLiteral("SUPERCHATS"), &mode));
+        QCOMPARE(mode, CommentMode::SuperChat);
+        mode = CommentMode::Chat;
+        QVERIFY(!comments::parseMode(QStringLiteral("Chats"), &mode));
+        QCOMPARE(mode, CommentMode::Chat);
+        CommentFilter filter = CommentFilter::All;
+        QVERIFY(comments::parseFilter(QStringLiteral(" superchat"), &filter));
+        QCOMPARE(filter, CommentFilter::SuperChat);
+        QVERIFY(!comments::parseFilter(QStringLiteral("Everything"), &filter));
+        QCOMPARE(filter, CommentFilter::SuperChat);
+    }
+
+    void parseBannedWords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("separators, repeats in any case") << QStringLiteral("a, b;; A\nc") << QStringList{"a", "b", "c"};
+        QTest::newRow("first spelling stays") << QStringLiteral("Spam\r\nSPAM;spam") << QStringList{"Spam"};
+        QTest::newRow("trimmed, blanks dropped") << QStringLiteral("  buy now ,  , \n") << QStringList{"buy now"};
+        QTest::newRow("empty") << QString() << QStringList();
+    }
+    void parseBannedWords()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, words);
+        QCOMPARE(comments::parseBannedWords(text), words);
+    }
+
+    void queueAndFilterAccept()
+    {
+        using K = CommentMessage::Kind;
+        CommentSettings settings;
+        const auto accepts = [&](K kind) { return comments::queueAccepts(message(QStringLiteral("x"), 0, kind), settings); };
+        QVERIFY(accepts(K::SuperChat));
+        QVERIFY(!accepts(K::SuperSticker));
+        QVERIFY(!accepts(K::Gift));
+        QVERIFY(!accepts(K::Text));
+        settings.stickers = true;
+        settings.memberships = true;
+        for (K kind : {K::SuperSticker, K::Membership, K::Milestone, K::Gift})
+            QVERIFY(accepts(kind));
+        QVERIFY(!accepts(K::Text));
+        QVERIFY(!accepts(K::Other));
+
+        CommentMessage owner = message(QStringLiteral("o"), 0, K::Text);
+        owner.owner = true;
+        QVERIFY(comments::filterAccepts(CommentFilter::Major, owner));
+        QVERIFY(!comments::filterAccepts(CommentFilter::SuperChat, owner));
+        QVERIFY(!comments::filterAccepts(CommentFilter::Major, message(QStringLiteral("t"), 0, K::Text)));
+        QVERIFY(!comments::filterAccepts(CommentFilter::Major, message(QStringLiteral("t"), 0, K::Other)));
+    }
+
+    void videoIdFromText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("id");
+        const QString id = QStringLiteral("dQw4w9WgXcQ");
+        QTest::newRow("bare id") << QStringLiteral("  %1 ").arg(id) << id;
+        QTest::newRow("short link with more path and query")
+            << QStringLiteral("https://youtu.be/%1/extra?t=5").arg(id) << id;
+        QTest::newRow("short link without scheme") << QStringLiteral("youtu.be/%1").arg(id) << id;
+        QTest::newRow("v query item") << QStringLiteral("https://www.youtube.com/watch?feature=x&v=%1").arg(id) << id;
+        QTest::newRow("sub-domain") << QStringLiteral("https://m.youtube.com/watch?v=%1").arg(id) << id;
+        QTest::newRow("live path") << QStringLiteral("youtube.com/live/%1?si=abc").arg(id) << id;
+        QTest::newRow("shorts path") << QStringLiteral("https://www.youtube.com/shorts/%1").arg(id) << id;
+        QTest::newRow("embed path") << QStringLiteral("https://www.youtube.com/embed/%1/more").arg(id) << id;
+        QTest::newRow("v path") << QStringLiteral("https://www.youtube.com/v/%1").arg(id) << id;
+        QTest::newRow("path prefix case matters") << QStringLiteral("https://www.youtube.com/LIVE/%1").arg(id)
+                                                  << QString();
+        QTest::newRow("v of another length") << QStringLiteral("https://www.youtube.com/watch?v=abc") << QString();
+        QTest::newRow("v wins over the path") << QStringLiteral("https://www.youtube.com/live/%1?v=short").arg(id)
+                                              << QString();
+        QTest::newRow("other host") << QStringLiteral("https://example.com/watch?v=%1").arg(id) << QString();
+        QTest::newRow("look-alike host") << QStringLiteral("https://notyoutube.com/watch?v=%1").arg(id) << QString();
+        QTest::newRow("ten characters") << QStringLiteral("dQw4w9WgXc") << QString();
+        QTest::newRow("twelve characters") << QStringLiteral("dQw4w9WgXcQQ") << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void videoIdFromText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, id);
+        QCOMPARE(comments::videoIdFromText(text), id);
+    }
+
+    // --- the queue -------------------------------------------------------------
+
+    // Each batch is added in turn; the last add's count and the order after it.
+    void addFilesInOrder_data()
+    {
+        QTest::addColumn<QStringList>("batches");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("empty id ignored") << QStringList{QStringLiteral("@5 a@6")} << 1 << QStringList{"a"};
+        QTest::newRow("already queued") << QStringList{QStringLiteral("a@5 b@6"), QStringLiteral("b@6 a@1")} << 0
+                                        << QStringList{"a", "b"};
+        QTest::newRow("second copy in one call") << QStringList{QStringLiteral("a@5 a@1 b@2")} << 2
+                                                 << QStringList{"b", "a"};
+        QTest::newRow("out of order") << QStringList{QStringLiteral("c@30 a@10 b@20")} << 3
+                                      << QStringList{"a", "b", "c"};
+        QTest::newRow("late arrival in place") << QStringList{QStringLiteral("a@10 c@30"), QStringLiteral("b@20")}
+                                               << 1 << QStringList{"a", "b", "c"};
+        QTest::newRow("ties by id") << QStringList{QStringLiteral("b@10 c@10"), QStringLiteral("a@10")} << 1
+                                    << QStringList{"a", "b", "c"};
+        QTest::newRow("ties by id, case-sensitive") << QStringList{QStringLiteral("a@10 B@10")} << 2
+                                                    << QStringList{"B", "a"};
+    }
+    void addFilesInOrder()
+    {
+        QFETCH(QStringList, batches);
+        QFETCH(int, added);
+        QFETCH(QStringList, order);
+        CommentQueue queue;
+        int last = -1;
+        for (const QString& b : batches)
+            last = queue.add(batch(b), {});
+        QCOMPARE(last, added);
+        QCOMPARE(queueIds(queue), order);
+        QVERIFY(indexSound(queue));
+        QCOMPARE(queue.pendingCount(), order.size());
+    }
+
+    void addKeepsTheFirstCopyAndMarksBanned()
+    {
+        CommentQueue queue;
+        CommentMessage first = message(QStringLiteral("a"), 5);
+        first.text = QStringLiteral("hello");
+        CommentMessage second = first;
+        second.text = QStringLiteral("buy SPAM");
+        CommentMessage banned = message(QStringLiteral("b"), 6);
+        banned.text = QStringLiteral("cheap spam here");
+        QCOMPARE(queue.add({first, second, banned}, {QStringLiteral("spam")}), 2);
+        QCOMPARE(queue.find(QStringLiteral("a"))->message.text, QStringLiteral("hello"));
+        QVERIFY(!queue.find(QStringLiteral("a"))->banned);
+        QVERIFY(queue.find(QStringLiteral("b"))->banned);
+        QCOMPARE(queue.pendingCount(), 1);
+        QVERIFY(!queue.find(QStringLiteral("zz")));
+        QCOMPARE(queue.indexOf(QStringLiteral("zz")), -1);
+
+        // New banned words change waiting entries only.
+        queue.next();
+        queue.applyBannedWords({QStringLiteral("hello"), QStringLiteral("nothing")});
+        QVERIFY(!queue.find(QStringLiteral("a"))->banned);  // shown: keeps its flag
+        QVERIFY(!queue.find(QStringLiteral("b"))->banned);
+    }
+
+    // A queue of 3000 shown messages receives one more: the oldest shown one
+    // that is not current goes, and prunedBefore keeps it (and older unknown
+    // messages) out.
+    void pruneAt3000_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<qint64>("at");
+        QTest::newRow("oldest dropped") << QStringLiteral("m2999") << QStringLiteral("m0") << qint64(1000);
+        QTest::newRow("current kept") << QStringLiteral("m0") << QStringLiteral("m1") << qint64(1001);
+    }
+    void pruneAt3000()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, dropped);
+        QFETCH(qint64, at);
+        CommentQueue queue = filled(3000);
+        while (!queue.next().isEmpty()) {
+        }
+        QCOMPARE(queue.shownCount(), 3000);
+        QCOMPARE(queue.show(current), current);
+        QCOMPARE(queue.history.size(), 3000);
+
+        QCOMPARE(queue.add({message(QStringLiteral("new"), 9000)}, {}), 1);
+        QCOMPARE(queue.items.size(), 3000);
+        QVERIFY(!queue.find(dropped));
+        QVERIFY(queue.find(current));
+        QCOMPARE(queue.current, current);
+        QVERIFY(!queue.history.contains(dropped));
+        QCOMPARE(queue.history.size(), 2999);
+        QVERIFY(indexSound(queue));
+        QCOMPARE(queue.prunedBefore, at);
+        QVERIFY(queue.ids.isEmpty());  // dropped entries leave no id record
+
+        QCOMPARE(queue.add({message(dropped, at)}, {}), 0);
+        QCOMPARE(queue.add({message(QStringLiteral("older"), at - 1)}, {}), 0);
+        QCOMPARE(queue.add({message(QStringLiteral("later"), at + 1)}, {}), 1);
+        QVERIFY(queue.find(QStringLiteral("later")));
+        QCOMPARE(queue.introducedUntil(), qint64(2999 + 1000));
+    }
+
+    void pruneNeverDropsWaitingMessages()
+    {
+        CommentQueue queue = filled(3000);
+        QCOMPARE(queue.add({message(QStringLiteral("new"), 1)}, {}), 1);
+        QCOMPARE(queue.items.size(), 3001);
+        QCOMPARE(queue.prunedBefore, qint64(0));
+        QCOMPARE(queue.pendingCount(), 3001);
+    }
+
+    void pruneBoundsIdRecords()
+    {
+        CommentQueue queue = filled(3001);
+        queue.show(QStringLiteral("m0"));
+        queue.show(QStringLiteral("m5"));
+        queue.current.clear();
+        QCOMPARE(queue.forgetContentBefore(100000), 3001);
+        QVERIFY(queue.items.isEmpty());
+        QVERIFY(queue.index.isEmpty());
+        QCOMPARE(queue.ids.size(), 3001);
+        QCOMPARE(queue.shownCount(), 2);
+        queue.prune();
+        QCOMPARE(queue.ids.size(), 3000);
+        QVERIFY(!queue.ids.contains(QStringLiteral("m0")));
+        QCOMPARE(queue.prunedBefore, qint64(1000));
+        QCOMPARE(queue.history, QStringList{"m5"});
+        QCOMPARE(queue.shownCount(), 1);
+    }
+
+    // Content dropped by forgetContentBefore comes back with its state when
+    // the message is delivered again, and does not count as new.
+    void forgottenContentReturns()
+    {
+        CommentQueue queue;
+        queue.add(batch(QStringLiteral("a@10 b@20 c@30")), {});
+        queue.show(QStringLiteral("a"));
+        queue.show(QStringLiteral("a"));
+        queue.skip(QStringLiteral("b"));
+        queue.show(QStringLiteral("c"));
+        QCOMPARE(queue.forgetContentBefore(40), 2);  // c is current
+        QCOMPARE(queueIds(queue), QStringList{"c"});
+        QVERIFY(indexSound(queue));
+        QCOMPARE(queue.ids.value(QStringLiteral("a")), (CommentQueue::IdRecord{State::Shown, 10, 2}));
+        QCOMPARE(queue.ids.value(QStringLiteral("b")), (CommentQueue::IdRecord{State::Skipped, 20, 0}));
+        QCOMPARE(queue.shownCount(), 2);
+        QCOMPARE(queue.introducedUntil(), qint64(30));
+
+        QCOMPARE(queue.add(batch(QStringLiteral("a@10 d@50")), {}), 1);
+        QCOMPARE(queueIds(queue), (QStringList{"a", "c", "d"}));
+        const CommentQueue::Entry* a = queue.find(QStringLiteral("a"));
+        QCOMPARE(a->state, State::Shown);
+        QCOMPARE(a->shown, 2);
+        QCOMPARE(a->message.text, QStringLiteral("text a"));
+        QVERIFY(!queue.ids.contains(QStringLiteral("a")));
+        const CommentQueue before = queue;
+        QCOMPARE(queue.forgetContentBefore(0), 0);
+        QCOMPARE(queue, before);
+    }
+
+    // next() shows the first waiting message that is neither blocked nor banned.
+    void nextPassesOverBlockedAndBanned_data()
+    {
+        QTest::addColumn<QStringList>("blocked");
+        QTest::addColumn<QStringList>("banned");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("first") << QStringList() << QStringList() << QStringLiteral("a");
+        QTest::newRow("blocked passed over") << QStringList{"a"} << QStringList() << QStringLiteral("b");
+        QTest::newRow("banned passed over") << QStringList() << QStringList{"text a", "text b"}
+                                            << QStringLiteral("c");
+        QTest::newRow("only blocked and banned wait") << QStringList{"a", "c"} << QStringList{"text b"} << QString();
+    }
+    void nextPassesOverBlockedAndBanned()
+    {
+        QFETCH(QStringList, blocked);
+        QFETCH(QStringList, banned);
+        QFETCH(QString, next);
+        CommentQueue queue;
+        queue.add(batch(QStringLiteral("a@1 b@2 c@3")), banned);
+        for (const QString& id : blocked)
+            QVERIFY(queue.setBlocked(id, true));
+        QCOMPARE(queue.next(), next);
+        QCOMPARE(queue.current, next);
+        if (next.isEmpty()) {
+            QVERIFY(queue.history.isEmpty());
+            QCOMPARE(queue.pendingCount(), 0);
+            // skipAll skips the blocked and banned ones too.
+            QCOMPARE(queue.skipAll(), 3);
+            QCOMPARE(queue.skipAll(), 0);
+        } else {
+            QCOMPARE(queue.find(next)->state, State::Shown);
+            QCOMPARE(queue.find(next)->shown, 1);
+        }
+        QVERIFY(!queue.setBlocked(QStringLiteral("zz"), true));
+    }
+
+    void previousAndHistory()
+    {
+        CommentQueue queue;
+        queue.add(batch(QStringLiteral("a@1 b@2 c@3")), {});
+        QCOMPARE(queue.previous(), QString());  // no current
+        QCOMPARE(queue.next(), QStringLiteral("a"));
+        QCOMPARE(queue.previous(), QString());  // current is first in the history
+        QCOMPARE(queue.next(), QStringLiteral("b"));
+        QCOMPARE(queue.previous(), QStringLiteral("a"));
+        QCOMPARE(queue.current, QStringLiteral("a"));
+        QCOMPARE(queue.history, (QStringList{"a", "b"}));
+        QCOMPARE(queue.find(QStringLiteral("a"))->shown, 2);
+        QCOMPARE(queue.previous(), QString());
+        // next does not walk forward through the history.
+        QCOMPARE(queue.next(), QStringLiteral("c"));
+        QCOMPARE(queue.history, (QStringList{"a", "b", "c"}));
+        // show moves an id to the end of the history, whatever its state.
+        QCOMPARE(queue.show(QStringLiteral("a")), QStringLiteral("a"));
+        QCOMPARE(queue.history, (QStringList{"b", "c", "a"}));
+        QCOMPARE(queue.previous(), QStringLiteral("c"));
+        QCOMPARE(queue.show(QStringLiteral("zz")), QString());
+        // An earlier id whose content was dropped cannot be returned to.
+        CommentQueue gone;
+        gone.add(batch(QStringLiteral("a@1 b@2")), {});
+        gone.next();
+        gone.next();
+        QCOMPARE(gone.forgetContentBefore(2), 1);
+        QCOMPARE(gone.history, (QStringList{"a", "b"}));
+        QCOMPARE(gone.previous(), QString());
+        QCOMPARE(gone.current, QStringLiteral("b"));
+    }
+
+    void skip()
+    {
+        CommentQueue queue;
+        queue.add(batch(QStringLiteral("a@1 b@2 c@3")), {});
+        QCOMPARE(queue.next(), QStringLiteral("a"));
+        QCOMPARE(queue.skip(QStringLiteral("a")), QString());  // shown: left alone
+        QCOMPARE(queue.find(QStringLiteral("a"))->state, State::Shown);
+        QCOMPARE(queue.skip(QString()), QStringLiteral("b"));
+        QCOMPARE(queue.find(QStringLiteral("b"))->state, State::Skipped);
+        QCOMPARE(queue.skip(QStringLiteral("b")), QString());
+        QCOMPARE(queue.skip(QStringLiteral("zz")), QString());
+        queue.setBlocked(QStringLiteral("c"), true);
+        QCOMPARE(queue.skip(QString()), QString());  // the next waiting one is blocked
+        QCOMPARE(queue.skip(QStringLiteral("c")), QStringLiteral("c"));  // by id it is skipped
+        QCOMPARE(queue.pendingCount(), 0);
+        QCOMPARE(queue.introducedUntil(), qint64(3));
+    }
+
+    // The stored form: recent waiting entries in full, everything else by id;
+    // read back, those become id records and take history and current with them.
+    void storedForm()
+    {
+        const qint64 day = 86400000;
+        const qint64 now = 100 * day;
+        CommentQueue queue;
+        CommentMessage rich = message(QStringLiteral("rich"), now - 30 * day);
+        rich.channel = QStringLiteral("UC1");
+        rich.avatar = QStringLiteral("https://example.com/a.png");
+        rich.amount = QStringLiteral("₩10,000");
+        rich.micros = 10000000000LL;
+        rich.currency = QStringLiteral("KRW");
+        rich.tier = 4;
+        rich.moderator = true;
+        rich.verified = true;
+        CommentMessage sticker = message(QStringLiteral("sticker"), now - day, CommentMessage::Kind::SuperSticker);
+        queue.add({message(QStringLiteral("old"), now - 31 * day), message(QStringLiteral("shown"), now - 2 * day),
+                   rich, sticker},
+                  {});
+        queue.show(QStringLiteral("shown"));
+        queue.setBlocked(QStringLiteral("sticker"), true);
+        queue.ids.insert(QStringLiteral("gone"), {State::Skipped, 5, 0});
+        queue.prunedBefore = 4;
+
+        const QJsonObject stored = queue.toJson(now, true);
+        QCOMPARE(stored.value(QLatin1String("version")).toInt(), 2);
+        QCOMPARE(stored.value(QLatin1String("prunedBefore")).toString(), QStringLiteral("4"));
+        QCOMPARE(stored.value(QLatin1String("current")).toString(), QStringLiteral("shown"));
+        QCOMPARE(stored.value(QLatin1String("history")).toArray(), QJsonArray{QStringLiteral("shown")});
+        const QJsonArray full = stored.value(QLatin1String("items")).toArray();
+        QCOMPARE(full.size(), 2);
+        const QJsonObject richJson = full.at(0).toObject();
+        QCOMPARE(richJson.value(QLatin1String("id")).toString(), QStringLiteral("rich"));
+        QCOMPARE(richJson.value(QLatin1String("published")).toString(), QString::number(now - 30 * day));
+        QCOMPARE(richJson.value(QLatin1String("micros")).toString(), QStringLiteral("10000000000"));
+        QCOMPARE(richJson.value(QLatin1String("tier")).toInt(), 4);
+        QCOMPARE(richJson.value(QLatin1String("flags")).toInt(), 2 | 8);
+        QCOMPARE(richJson.value(QLatin1String("kind")).toString(), QStringLiteral("superChat"));
+        QCOMPARE(richJson.value(QLatin1String("state")).toString(), QStringLiteral("pending"));
+        QVERIFY(!richJson.contains(QLatin1String("blocked")));
+        QVERIFY(!richJson.contains(QLatin1String("shown")));
+        const QJsonObject stickerJson = full.at(1).toObject();
+        QCOMPARE(stickerJson.value(QLatin1String("kind")).toString(), QStringLiteral("superSticker"));
+        QCOMPARE(stickerJson.value(QLatin1String("blocked")), QJsonValue(true));
+        for (const char* key : {"channel", "avatar", "amount", "micros", "currency", "tier", "flags", "banned"})
+            QVERIFY2(!stickerJson.contains(QLatin1String(key)), key);
+        QStringList brief;
+        for (const QJsonValue& v : stored.value(QLatin1String("ids")).toArray())
+            brief.append(v.toObject().value(QLatin1String("id")).toString());
+        QCOMPARE(brief, (QStringList{"old", "shown", "gone"}));
+        const QJsonObject shownJson = stored.value(QLatin1String("ids")).toArray().at(1).toObject();
+        QCOMPARE(shownJson.value(QLatin1String("state")).toString(), QStringLiteral("shown"));
+        QCOMPARE(shownJson.value(QLatin1String("shown")).toInt(), 1);
+        QVERIFY(!shownJson.contains(QLatin1String("author")));
+        QVERIFY(!stored.value(QLatin1String("ids")).toArray().at(0).toObject().contains(QLatin1String("shown")));
+
+        // Through text and back.
+        const CommentQueue back = CommentQueue::fromJson(QJsonDocument::fromJson(QJsonDocument(stored).toJson()).object());
+        QCOMPARE(queueIds(back), (QStringList{"rich", "sticker"}));
+        QVERIFY(indexSound(back));
+        QCOMPARE(back.find(QStringLiteral("rich"))->message, rich);
+        QVERIFY(back.find(QStringLiteral("sticker"))->blocked);
+        QCOMPARE(back.find(QStringLiteral("sticker"))->message, sticker);
+        QCOMPARE(back.ids.size(), 3);
+        QCOMPARE(back.ids.value(QStringLiteral("old")), (CommentQueue::IdRecord{State::Pending, now - 31 * day, 0}));
+        QCOMPARE(back.ids.value(QStringLiteral("shown")), (CommentQueue::IdRecord{State::Shown, now - 2 * day, 1}));
+        QCOMPARE(back.ids.value(QStringLiteral("gone")), (CommentQueue::IdRecord{State::Skipped, 5, 0}));
+        QVERIFY(back.history.isEmpty());
+        QVERIFY(back.current.isEmpty());
+        QCOMPARE(back.prunedBefore, qint64(4));
+        QCOMPARE(back.shownCount(), 1);
+
+        // Without a time every waiting entry keeps its content; without
+        // content nothing does.
+        QCOMPARE(queue.toJson(0, true).value(QLatin1String("items")).toArray().size(), 3);
+        const QJsonObject bare = queue.toJson(now, false);
+        QVERIFY(!bare.contains(QLatin1String("items")));
+        QCOMPARE(bare.value(QLatin1String("ids")).toArray().size(), 5);
+        const CommentQueue ids = CommentQueue::fromJson(bare);
+        QVERIFY(ids.items.isEmpty());
+        QCOMPARE(ids.ids.size(), 5);
+        QCOMPARE(ids.ids.value(QStringLiteral("sticker")).state, State::Pending);
+
+        // A queue whose every entry is stored in full reads back equal.
+        CommentQueue whole;
+        whole.add({rich, sticker, message(QStringLiteral("plain"), now)}, {QStringLiteral("plain")});
+        QVERIFY(whole.find(QStringLiteral("plain"))->banned);
+        QCOMPARE(CommentQueue::fromJson(whole.toJson(now, true)), whole);
+        QCOMPARE(CommentQueue::fromJson(QJsonObject()), CommentQueue());
+    }
+
+    // Hand-edited files: unknown names, numbers where decimal texts belong,
+    // repeated ids, history and current of entries that are not there.
+    void storedFormReadsWhatItCan_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("check");
+        QTest::newRow("published as a number")
+            << QByteArray(R"({"items":[{"id":"a","published":1234,"micros":"7"}]})") << QStringLiteral("published 0");
+        QTest::newRow("micros as a number")
+            << QByteArray(R"({"items":[{"id":"a","published":"5","micros":7000000}]})") << QStringLiteral("micros 0");
+        QTest::newRow("prunedBefore as a number") << QByteArray(R"({"prunedBefore":99})")
+                                                  << QStringLiteral("prunedBefore 0");
+        QTest::newRow("id published as a number") << QByteArray(R"({"ids":[{"id":"a","published":5,"state":"shown"}]})")
+                                                  << QStringLiteral("record 0");
+        QTest::newRow("unknown kind and state")
+            << QByteArray(R"({"items":[{"id":"a","kind":"poll","state":"Shown"}]})") << QStringLiteral("other pending");
+        QTest::newRow("empty ids passed over") << QByteArray(R"({"items":[{"id":""}],"ids":[{"id":""}]})")
+                                               << QStringLiteral("empty");
+        QTest::newRow("history and current of unknown entries")
+            << QByteArray(R"({"items":[{"id":"a","published":"1"}],"ids":[{"id":"b"}],"history":["b","a","x"],"current":"b"})")
+            << QStringLiteral("history a");
+        QTest::newRow("id under items and ids")
+            << QByteArray(R"({"items":[{"id":"a","text":"hi"},{"id":"a","text":"again"}],"ids":[{"id":"a","state":"shown"}]})")
+            << QStringLiteral("one entry");
+        QTest::newRow("sorted on reading")
+            << QByteArray(R"({"items":[{"id":"b","published":"2"},{"id":"c","published":"1"},{"id":"a","published":"2"}]})")
+            << QStringLiteral("order c a b");
+    }
+    void storedFormReadsWhatItCan()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, check);
+        const CommentQueue q = CommentQueue::fromJson(QJsonDocument::fromJson(json).object());
+        QVERIFY(indexSound(q));
+        if (check == QLatin1String("published 0")) {
+            QCOMPARE(q.items.first().message.published, qint64(0));
+            QCOMPARE(q.items.first().message.micros, qint64(7));
+        } else if (check == QLatin1String("micros 0")) {
+            QCOMPARE(q.items.first().message.published, qint64(5));
+            QCOMPARE(q.items.first().message.micros, qint64(0));
+        } else if (check == QLatin1String("prunedBefore 0")) {
+            QCOMPARE(q.prunedBefore, qint64(0));
+        } else if (check == QLatin1String("record 0")) {
+            QCOMPARE(q.ids.value(QStringLiteral("a")), (CommentQueue::IdRecord{State::Shown, 0, 0}));
+        } else if (check == QLatin1String("other pending")) {
+            QCOMPARE(q.items.first().message.kind, CommentMessage::Kind::Other);
+            QCOMPARE(q.items.first().state, State::Pending);
+        } else if (check == QLatin1String("empty")) {
+            QCOMPARE(q, CommentQueue());
+        } else if (check == QLatin1String("history a")) {
+            QCOMPARE(q.history, QStringList{"a"});
+            QVERIFY(q.current.isEmpty());
+            QVERIFY(q.ids.contains(QStringLiteral("b")));
+        } else if (check == QLatin1String("one entry")) {
+            QCOMPARE(queueIds(q), QStringList{"a"});
+            QCOMPARE(q.items.first().message.text, QStringLiteral("hi"));
+            QVERIFY(q.ids.isEmpty());
+        } else if (check == QLatin1String("order c a b")) {
+            QCOMPARE(queueIds(q), (QStringList{"c", "a", "b"}));
+        } else {
+            QFAIL("unknown check");
+        }
+    }
+
+    // Equality leaves the index out.
+    void equalityIgnoresTheIndex()
+    {
+        CommentQueue a = filled(3);
+        CommentQueue b = a;
+        b.index.clear();
+        QCOMPARE(a, b);
+        b.history.append(QStringLiteral("m0"));
+        QVERIFY(!(a == b));
     }
 };
 
