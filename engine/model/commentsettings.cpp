@@ -100,32 +100,37 @@ int flagBits(const CommentMessage& m)
     return (m.owner ? 1 : 0) | (m.moderator ? 2 : 0) | (m.member ? 4 : 0) | (m.verified ? 8 : 0);
 }
 
+// The keys go in in sorted order: a JSON object keeps its keys sorted, and
+// appending at the end is its cheapest insertion.
 QJsonObject fullEntry(const CommentQueue::Entry& entry)
 {
     const CommentMessage& m = entry.message;
     QJsonObject o;
-    o.insert(QLatin1String("id"), m.id);
+    const bool paid = !m.amount.isEmpty();
+    if (paid)
+        o.insert(QLatin1String("amount"), m.amount);
     o.insert(QLatin1String("author"), m.author);
-    if (!m.channel.isEmpty())
-        o.insert(QLatin1String("channel"), m.channel);
     if (!m.avatar.isEmpty())
         o.insert(QLatin1String("avatar"), m.avatar);
-    o.insert(QLatin1String("published"), decimalText(m.published));
-    o.insert(QLatin1String("text"), m.text);
-    o.insert(QLatin1String("kind"), kindName(m.kind));
-    if (!m.amount.isEmpty()) {
-        o.insert(QLatin1String("amount"), m.amount);
-        o.insert(QLatin1String("micros"), decimalText(m.micros));
-        o.insert(QLatin1String("currency"), m.currency);
-        o.insert(QLatin1String("tier"), m.tier);
-    }
-    if (const int flags = flagBits(m))
-        o.insert(QLatin1String("flags"), flags);
-    o.insert(QLatin1String("state"), stateName(entry.state));
-    if (entry.blocked)
-        o.insert(QLatin1String("blocked"), true);
     if (entry.banned)
         o.insert(QLatin1String("banned"), true);
+    if (entry.blocked)
+        o.insert(QLatin1String("blocked"), true);
+    if (!m.channel.isEmpty())
+        o.insert(QLatin1String("channel"), m.channel);
+    if (paid)
+        o.insert(QLatin1String("currency"), m.currency);
+    if (const int flags = flagBits(m))
+        o.insert(QLatin1String("flags"), flags);
+    o.insert(QLatin1String("id"), m.id);
+    o.insert(QLatin1String("kind"), kindName(m.kind));
+    if (paid)
+        o.insert(QLatin1String("micros"), decimalText(m.micros));
+    o.insert(QLatin1String("published"), decimalText(m.published));
+    o.insert(QLatin1String("state"), stateName(entry.state));
+    o.insert(QLatin1String("text"), m.text);
+    if (paid)
+        o.insert(QLatin1String("tier"), m.tier);
     return o;
 }
 
@@ -133,10 +138,10 @@ QJsonObject shortEntry(const QString& id, State state, qint64 published, qint32 
 {
     QJsonObject o;
     o.insert(QLatin1String("id"), id);
-    o.insert(QLatin1String("state"), stateName(state));
     o.insert(QLatin1String("published"), decimalText(published));
     if (shown != 0)
         o.insert(QLatin1String("shown"), shown);
+    o.insert(QLatin1String("state"), stateName(state));
     return o;
 }
 
@@ -216,7 +221,9 @@ int CommentQueue::add(const QList<CommentMessage>& messages, const QStringList& 
         items.insert(at, std::move(entry));
     }
     if (!accepted.isEmpty()) {
-        reindex();
+        // prune rebuilds the index itself when it has entries to drop.
+        if (items.size() <= kMostEntries)
+            reindex();
         prune();
     }
     return added;
@@ -246,18 +253,14 @@ void CommentQueue::prune()
     }
     if (items.size() > kMostEntries) {
         qsizetype toDrop = items.size() - kMostEntries;
-        QList<Entry> kept;
-        kept.reserve(items.size());
-        for (Entry& entry : items) {
-            if (toDrop == 0 || entry.state == State::Pending || entry.message.id == current) {
-                kept.append(std::move(entry));
-                continue;
-            }
+        items.removeIf([&](const Entry& entry) {
+            if (toDrop == 0 || entry.state == State::Pending || entry.message.id == current)
+                return false;
             prunedBefore = std::max(prunedBefore, entry.message.published);
             dropped.insert(entry.message.id);
             --toDrop;
-        }
-        items = std::move(kept);
+            return true;
+        });
         reindex();
     }
     if (!dropped.isEmpty())
@@ -414,13 +417,13 @@ QJsonObject CommentQueue::toJson(qint64 now, bool withContent) const
         brief.append(shortEntry(it.key(), it->state, it->published, it->shown));
 
     QJsonObject o;
-    o.insert(QLatin1String("version"), 2);
+    o.insert(QLatin1String("current"), current);
+    o.insert(QLatin1String("history"), QJsonArray::fromStringList(history));
+    o.insert(QLatin1String("ids"), brief);
     if (withContent)
         o.insert(QLatin1String("items"), full);
-    o.insert(QLatin1String("ids"), brief);
-    o.insert(QLatin1String("history"), QJsonArray::fromStringList(history));
-    o.insert(QLatin1String("current"), current);
     o.insert(QLatin1String("prunedBefore"), decimalText(prunedBefore));
+    o.insert(QLatin1String("version"), 2);
     return o;
 }
 
