@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include "xmlattributes.h"
+
 using namespace tolv;
 
 namespace {
@@ -79,14 +81,17 @@ struct Rig {
     }
 };
 
-QXmlStreamAttributes attributesOf(const QByteArray& xml, const char* element)
+using test::attributesOf;
+
+// The card of a comment input in one line: "on" or "off", the message on
+// it, the animation and its start, and the leaving message.
+QString card(const CommentSettings& c)
 {
-    QXmlStreamReader r(xml);
-    while (!r.atEnd()) {
-        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String(element))
-            return r.attributes();
-    }
-    return {};
+    return QStringLiteral("%1 %2 t%3@%4 out:%5")
+        .arg(c.showing ? QStringLiteral("on") : QStringLiteral("off"), c.onAir.id)
+        .arg(c.transition)
+        .arg(c.transitionStart)
+        .arg(c.outgoing.id);
 }
 
 } // namespace
@@ -475,36 +480,18 @@ void CommentsTest::nextPreviousAndCard()
 
     rig.clock->set(100);
     QVERIFY(rig.call(QStringLiteral("CommentNext")).ok);
-    {
-        const CommentSettings& c = rig.comments(key);
-        QVERIFY(c.showing);
-        QCOMPARE(c.onAir.id, QStringLiteral("a"));
-        QCOMPARE(c.transition, 1);
-        QCOMPARE(c.transitionStart, qint64(100));
-        QVERIFY(c.outgoing.id.isEmpty());
-    }
+    QCOMPARE(card(rig.comments(key)), QStringLiteral("on a t1@100 out:"));
     QCOMPARE(rig.commentsChanged.count(), 1);
     QCOMPARE(rig.stateChanged.count(), 1);
 
     rig.clock->set(200);
     QVERIFY(rig.call(QStringLiteral("CommentNext")).ok);
-    {
-        const CommentSettings& c = rig.comments(key);
-        QCOMPARE(c.onAir.id, QStringLiteral("b"));
-        QCOMPARE(c.outgoing.id, QStringLiteral("a"));
-        QCOMPARE(c.transition, 3);
-        QCOMPARE(c.transitionStart, qint64(200));
-    }
+    QCOMPARE(card(rig.comments(key)), QStringLiteral("on b t3@200 out:a"));
 
     rig.clock->set(300);
     QVERIFY(rig.call(QStringLiteral("CommentPrevious")).ok);
-    {
-        const CommentSettings& c = rig.comments(key);
-        QCOMPARE(c.onAir.id, QStringLiteral("a"));
-        QCOMPARE(c.outgoing.id, QStringLiteral("b"));
-        QCOMPARE(c.transition, 3);
-        QCOMPARE(c.queue.current, QStringLiteral("a"));
-    }
+    QCOMPARE(card(rig.comments(key)), QStringLiteral("on a t3@300 out:b"));
+    QCOMPARE(rig.comments(key).queue.current, QStringLiteral("a"));
     QVERIFY(rig.call(QStringLiteral("CommentNext")).ok);
     QVERIFY(rig.call(QStringLiteral("CommentSkip")).message.startsWith(QLatin1String("No super chat")));
     QCOMPARE(rig.call(QStringLiteral("CommentNext")).message, QStringLiteral("No super chat is waiting."));
@@ -527,23 +514,10 @@ void CommentsTest::showAndHide()
     QVERIFY(rig.call(QStringLiteral("CommentNext")).ok);  // b on, swap
     rig.clock->set(1000);
     QVERIFY(rig.call(QStringLiteral("CommentHide")).ok);
-    {
-        const CommentSettings& c = rig.comments(key);
-        QVERIFY(!c.showing);
-        QCOMPARE(c.transition, 2);
-        QCOMPARE(c.transitionStart, qint64(1000));
-        QCOMPARE(c.onAir.id, QStringLiteral("b"));
-    }
+    QCOMPARE(card(rig.comments(key)), QStringLiteral("off b t2@1000 out:a"));
     rig.clock->set(2000);
     QVERIFY(rig.call(QStringLiteral("CommentShow")).ok);
-    {
-        const CommentSettings& c = rig.comments(key);
-        QVERIFY(c.showing);
-        QCOMPARE(c.onAir.id, QStringLiteral("b"));
-        QCOMPARE(c.transition, 1);
-        QCOMPARE(c.transitionStart, qint64(2000));
-        QVERIFY(c.outgoing.id.isEmpty());
-    }
+    QCOMPARE(card(rig.comments(key)), QStringLiteral("on b t1@2000 out:"));
     // Shown already: success without a change.
     const qint64 revision = rig.comments(key).revision;
     rig.clearSpies();
@@ -554,21 +528,18 @@ void CommentsTest::showAndHide()
     // The message on the card by id: steady, the start kept.
     rig.clock->set(3000);
     QVERIFY(rig.call(QStringLiteral("CommentShow"), QString(), QStringLiteral("b")).ok);
-    QCOMPARE(rig.comments(key).transition, 0);
-    QCOMPARE(rig.comments(key).transitionStart, qint64(2000));
+    QCOMPARE(card(rig.comments(key)), QStringLiteral("on b t0@2000 out:"));
     QCOMPARE(rig.comments(key).queue.find(QStringLiteral("b"))->shown, 2);
     // The same while the card is off: in from now.
     QVERIFY(rig.call(QStringLiteral("CommentHide")).ok);
     rig.clock->set(4000);
     QVERIFY(rig.call(QStringLiteral("CommentShow"), QString(), QStringLiteral("b")).ok);
-    QCOMPARE(rig.comments(key).transition, 1);
-    QCOMPARE(rig.comments(key).transitionStart, qint64(4000));
+    QCOMPARE(card(rig.comments(key)), QStringLiteral("on b t1@4000 out:"));
     // A skipped, blocked message can still be shown by id.
     QVERIFY(rig.call(QStringLiteral("CommentSkip"), QString(), QStringLiteral("c")).ok);
     QVERIFY(rig.call(QStringLiteral("CommentHideMessage"), QString(), QStringLiteral("c")).ok);
     QVERIFY(rig.call(QStringLiteral("CommentShow"), QString(), QStringLiteral("c")).ok);
-    QCOMPARE(rig.comments(key).onAir.id, QStringLiteral("c"));
-    QCOMPARE(rig.comments(key).transition, 3);
+    QCOMPARE(card(rig.comments(key)), QStringLiteral("on c t3@4000 out:b"));
 }
 
 void CommentsTest::skipFunction()
@@ -609,16 +580,11 @@ void CommentsTest::hideMessage()
     QVERIFY(rig.call(QStringLiteral("CommentHideMessage"), QString(), QStringLiteral("b")).ok);
     QVERIFY(rig.comments(key).showing);  // another message: the card stays
     QVERIFY(rig.call(QStringLiteral("CommentHideMessage"), QString(), QStringLiteral("a")).ok);
-    {
-        const CommentSettings& c = rig.comments(key);
-        QVERIFY(c.queue.find(QStringLiteral("a"))->blocked);
-        QVERIFY(!c.showing);
-        QCOMPARE(c.transition, 2);
-        QCOMPARE(c.transitionStart, qint64(500));
-    }
+    QVERIFY(rig.comments(key).queue.find(QStringLiteral("a"))->blocked);
+    QCOMPARE(card(rig.comments(key)), QStringLiteral("off a t2@500 out:"));
     QVERIFY(rig.call(QStringLiteral("CommentUnhideMessage"), QString(), QStringLiteral("a")).ok);
     QVERIFY(!rig.comments(key).queue.find(QStringLiteral("a"))->blocked);
-    QVERIFY(!rig.comments(key).showing);
+    QCOMPARE(card(rig.comments(key)), QStringLiteral("off a t2@500 out:"));
     // b is blocked, so c comes next.
     QVERIFY(rig.call(QStringLiteral("CommentNext")).ok);
     QCOMPARE(rig.comments(key).onAir.id, QStringLiteral("c"));

@@ -10,6 +10,7 @@
 #include "api/statexml.h"
 #include "engine/engine.h"
 #include "i18n/languages.h"
+#include "xmlattributes.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -468,16 +469,7 @@ void YouTubeLinkTest::entryInfoReport()
 
 namespace {
 
-// The attributes of the first element named `name` in an XML text.
-QXmlStreamAttributes attributesOf(const QByteArray& xml, const char* name)
-{
-    QXmlStreamReader r(xml);
-    while (!r.atEnd()) {
-        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String(name))
-            return r.attributes();
-    }
-    return {};
-}
+using test::attributesOf;
 
 InputItem youtubeInput()
 {
