@@ -6,6 +6,7 @@
 #include "engine/model/inputitem.h"
 #include "engine/model/outputstate.h"
 #include "engine/model/playlist.h"
+#include "engine/model/replaystate.h"
 
 #include <QColor>
 #include <QList>
@@ -129,6 +130,9 @@ struct SwitcherState {
     int onAirItem = -1;                     // item of the current list on air; -1 stopped
     qint64 nextSwitchAt = -1;               // engine clock ms; -1 never, -2 waiting for the length
     int playListOverlay = -1;               // 0-based overlay channel of the item on air; -1 none
+
+    // The instant replay session (the replay area's); closed by default.
+    ReplayState replay;
 };
 
 // Whether an input is on air: the programme input, the target of a running
