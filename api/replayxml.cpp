@@ -2,6 +2,8 @@
 
 #include "api/statexml.h"
 #include "engine/engine.h"
+#include "engine/model/replaytext.h"
+#include "engine/replaysession.h"
 
 #include <QtCore/QDir>
 
@@ -117,7 +119,7 @@ ReplayStateAttributes replayStateAttributes(const ReplayState& replay)
 
 QString inputReplayXml(const Engine& engine, const InputItem& item)
 {
-    return inputReplayXml(replayState(engine), item);
+    return inputReplayXml(engine.state().replay, item);
 }
 
 QString inputReplayXml(const ReplayState& replay, const InputItem& item)
@@ -130,7 +132,7 @@ QString inputReplayXml(const ReplayState& replay, const InputItem& item)
 
 QString buildReplayXml(const Engine& engine)
 {
-    return buildReplayXml(engine, replayState(engine));
+    return buildReplayXml(engine, engine.state().replay);
 }
 
 QString buildReplayXml(const Engine& engine, const ReplayState& replay)
@@ -140,6 +142,8 @@ QString buildReplayXml(const Engine& engine, const ReplayState& replay)
 
     const ReplayStateAttributes parts = replayStateAttributes(replay);
     const ReplaySessionConfig& config = replay.config;
+    const ReplaySession* session = replaySession(engine);
+    const qint64 nowMs = session ? session->replayNowMs() : 0;
     QString out;
     out.reserve(2048);
     out += QLatin1String("<replay");
@@ -157,8 +161,8 @@ QString buildReplayXml(const Engine& engine, const ReplayState& replay)
     appendAttribute(out, QLatin1StringView("frameRate"), xmlEscape(config.frameRate));
     appendAttribute(out, QLatin1StringView("quality"), xmlEscape(config.quality));
     appendAttribute(out, QLatin1StringView("recordingStart"), replay::formatTimecode(replay.recordingStartMs));
-    appendAttribute(out, QLatin1StringView("first"), replay::formatTimecode(replay.firstMs));
-    appendAttribute(out, QLatin1StringView("last"), replay::formatTimecode(replay.lastMs));
+    appendAttribute(out, QLatin1StringView("first"), replay::formatTimecode(replay::firstRecordedMs(replay)));
+    appendAttribute(out, QLatin1StringView("last"), replay::formatTimecode(replay::lastRecordedMs(replay, nowMs)));
     out += QLatin1String(" />");
 
     out += QLatin1String("<cameras>");
@@ -197,7 +201,7 @@ QString buildReplayXml(const Engine& engine, const ReplayState& replay)
 
 QString buildReplayEventsXml(const Engine& engine)
 {
-    return buildReplayEventsXml(replayState(engine));
+    return buildReplayEventsXml(engine.state().replay);
 }
 
 QString buildReplayEventsXml(const ReplayState& replay)

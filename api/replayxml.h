@@ -6,9 +6,13 @@
 // hand: fixed names, attributes in a fixed order, one line, no declaration;
 // truth values "True" and "False"; operator texts escaped.
 //
+// The builders read the engine's replay state (SwitcherState::replay) unless
+// they are given one; the newest recorded time while recording is the replay
+// clock's now (engine/replaysession.h).
+//
 // Threads: GUI thread, where the engine lives; the builders only read.
 
-#include "api/replaystate.h"
+#include "engine/model/replaystate.h"
 
 #include <QtCore/QString>
 

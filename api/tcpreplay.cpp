@@ -2,12 +2,13 @@
 
 #include "api/replayxml.h"
 #include "api/xpath.h"
+#include "engine/engine.h"
 
 namespace tolv::tcp {
 
 QByteArray replayCommand(const Engine& engine, const QString& command, const QString& arguments, bool* handled)
 {
-    return replayCommand(engine, replayState(engine), command, arguments, handled);
+    return replayCommand(engine, engine.state().replay, command, arguments, handled);
 }
 
 QByteArray replayCommand(const Engine& engine, const ReplayState& replay, const QString& command,
@@ -40,7 +41,7 @@ QByteArray replayCommand(const Engine& engine, const ReplayState& replay, const 
 
 QString replayActivatorValue(const Engine& engine, const QString& name)
 {
-    return replayActivatorValue(replayState(engine), name);
+    return replayActivatorValue(engine.state().replay, name);
 }
 
 QString replayActivatorValue(const ReplayState& replay, const QString& name)

@@ -75,8 +75,6 @@ FunctionResult Engine::addInput(const FunctionCall& call)
         if (std::optional<FunctionResult> added = area->addInputs(kind, fields))
             return *added;
     }
-    if (isAnyWord(kind, {"Replay", "InstantReplay"}))
-        return FunctionResult::failure(QStringLiteral("Input type not supported yet: %1").arg(QStringLiteral("Replay")));
 
     const bool audioFile = isAnyWord(kind, {"AudioFile", "Audio"}) && isExistingFile(mediaPath(fields));
     if (isWord(kind, "Video") || audioFile) {

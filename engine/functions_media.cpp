@@ -65,8 +65,6 @@ FunctionResult Engine::withPlayable(const FunctionCall& call, const std::functio
         if (std::optional<FunctionResult> answer = area->playback(call, item))
             return *answer;
     }
-    if (item.type == InputType::Replay || item.type == InputType::ReplayPreview)
-        return FunctionResult::failure(QStringLiteral("There is no Instant Replay input."));
     if (!isPlayableType(item.type))
         return FunctionResult::failure(QStringLiteral("Input %1 is not a media file input.").arg(numberOf(key)));
     change(item);

@@ -1,24 +1,86 @@
 #pragma once
-// tolv::replay::ReplayArea: the replay feature's part of the engine. So far
-// it writes the "replay" element of the state document inside the element
-// of the replay input of an open session (api/replayxml.h); the replay
-// engine's functions, inputs and presets come with the replay engine.
+// tolv::replay::ReplayArea: the instant replay's part of the engine. It
+// keeps the replay session in the switcher state (SwitcherState::replay):
+//
+// - AddInput "Replay|<folder>|<Property>=<value>|..." (or "InstantReplay")
+//   opens a session: replay input A (type Replay) and B (type ReplayPreview)
+//   at the end of the input list, the folder with its "replay-events.xml"
+//   (sessionfile.h), whose events, lists, options and tags come back;
+//   RemoveInput of either input removes both and closes the session; opening
+//   a production closes the session and reopens the one its preset names
+//   (replaypreset.h);
+// - the replay clock (the wall-clock time at registration advanced by the
+//   engine clock), the recorded range and the recorder's reports, for other
+//   folders through tolv::ReplaySession (engine/replaysession.h);
+// - the 240 replay functions (replayfunctions.h);
+// - the "replay" element of the state document inside the element of
+//   replay input A (api/replayxml.h).
+//
+// The session file is saved after every change of events, lists or options
+// (replayDirty), when the session opens and when it closes; a folder is
+// never deleted.
 //
 // Threads: GUI thread only, with its engine.
 
 #include "engine/area.h"
+#include "engine/replaysession.h"
+#include "replay/replaypreset.h"
 
-namespace tolv::replay {
+namespace tolv {
 
-class ReplayArea final : public Area {
+struct ReplayState;
+
+namespace replay {
+
+class ReplayArea final : public Area, public ReplaySession {
 public:
     explicit ReplayArea(AreaContext& context) : context_(context) {}
 
-    QString name() const override { return QStringLiteral("replay"); }
+    QString name() const override;
+    void registerFunctions(FunctionTable& table) override;
+    std::optional<FunctionResult> addInputs(const QString& kind, const QString& fields) override;
+    std::optional<FunctionResult> removeInput(const QUuid& key) override;
+    std::optional<FunctionResult> playback(const FunctionCall& call, InputItem& item) override;
+    const preset::Section* presetSection() const override { return &presetSection_; }
+    void savePreset(PresetData& data) const override;
+    void loadPreset(const PresetData& data) override;
     void writeState(StatePlace place, const InputItem* item, QString& out) const override;
+
+    // --- the session (ReplaySession) -----------------------------------------
+    qint64 replayNowMs() const override;
+    qint64 replayFirstMs() const override;
+    qint64 replayLastMs() const override;
+    void setReplayRecordingStatus(bool recording, qint64 startMs, const QString& text) override;
+    void reportReplayRange(qint64 firstMs, qint64 lastMs) override;
+    void replayDirty() override;
+
+    // Opens a session from the text after "Replay|" of an AddInput value:
+    // the folder (empty: the recording folder + "/Replay"; a relative one
+    // lies in the recording folder), then settings. On failure nothing was
+    // added and the state is unchanged.
+    FunctionResult addReplayInput(const QString& value);
+    // Stops recording, saves the session file, removes both replay inputs
+    // and closes the session.
+    FunctionResult removeReplayPair();
+    // Stops recording, saves the session file and closes the session; the
+    // inputs stay. Nothing without a session.
+    void closeReplaySession();
+    // Opens the session the preset names when its inputs hold a Replay and
+    // a ReplayPreview input; otherwise the state stays as it is.
+    void openReplayFromPreset(const PresetData& data);
+
+    // For the replay functions.
+    AreaContext& context() const { return context_; }
+    ReplayState& state() const;
 
 private:
     AreaContext& context_;
+    PresetSection presetSection_;
+    // The replay clock's bases, taken together when the functions are
+    // registered: wall-clock and engine clock milliseconds.
+    qint64 wallBaseMs_ = 0;
+    qint64 clockBaseMs_ = 0;
 };
 
-} // namespace tolv::replay
+} // namespace replay
+} // namespace tolv

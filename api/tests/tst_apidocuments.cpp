@@ -72,8 +72,6 @@ private slots:
     void quadChannels();
     void replayInputElement();
     void eventsDocument();
-    void valueTexts_data();
-    void valueTexts();
     void replayCommands();
     void replayActivators_data();
     void replayActivators();
@@ -238,32 +236,6 @@ void ApiDocumentsTest::eventsDocument()
     // The session being closed changes nothing in the events document.
     r.replay.active = false;
     QCOMPARE(buildReplayEventsXml(r.replay), xml);
-}
-
-void ApiDocumentsTest::valueTexts_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("time 0") << replay::formatTimecode(0) << "0001-01-01T00:00:00";
-    QTest::newRow("whole second") << replay::formatTimecode(localMs(23, 59, 58, 0)) << "2024-05-06T23:59:58";
-    QTest::newRow("ms 100") << replay::formatTimecode(localMs(1, 2, 3, 100)) << "2024-05-06T01:02:03.1";
-    QTest::newRow("ms 7") << replay::formatTimecode(localMs(1, 2, 3, 7)) << "2024-05-06T01:02:03.007";
-    QTest::newRow("id digits 3") << replay::eventIdText(7, 3) << "007";
-    QTest::newRow("id digits 4") << replay::eventIdText(7, 4) << "0007";
-    QTest::newRow("id digits other") << replay::eventIdText(7, 5) << "0007";
-    QTest::newRow("long id") << replay::eventIdText(12345, 3) << "12345";
-    QTest::newRow("negative id") << replay::eventIdText(-5, 3) << "000";
-    QTest::newRow("speed half") << replay::speedText(0.5) << "50%";
-    QTest::newRow("speed third") << replay::speedText(1.0 / 3.0) << "33%";
-    QTest::newRow("speed none") << replay::speedText(-1.0) << "--";
-    QTest::newRow("speed 0") << replay::speedText(0.0) << "0%";
-}
-
-void ApiDocumentsTest::valueTexts()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, expected);
-    QCOMPARE(text, expected);
 }
 
 void ApiDocumentsTest::replayCommands()

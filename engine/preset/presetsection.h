@@ -31,6 +31,9 @@ public:
 
     // Writes the section's child elements of an input, after the frame's.
     virtual void writeInput(QXmlStreamWriter& writer, const InputItem& item) const {}
+    // Writes the section's elements of the production that stand between
+    // the frame's outputs and its shortcuts (the replay session).
+    virtual void writeBeforeShortcuts(QXmlStreamWriter& writer, const PresetData& data) const {}
     // Writes the section's elements of the production, after the frame's.
     virtual void writeProduction(QXmlStreamWriter& writer, const PresetData& data) const {}
     // Completes an input after its attributes were read, before it joins the list.

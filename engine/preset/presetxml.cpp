@@ -404,6 +404,8 @@ QByteArray write(const PresetData& data, const Sections& sections)
     }
 
     writeOutputs(w, data);
+    for (const Section* section : sections)
+        section->writeBeforeShortcuts(w, data);
 
     w.writeStartElement(QStringLiteral("shortcuts"));
     for (const Shortcut& s : data.shortcuts) {

@@ -294,9 +294,9 @@ void AreasTest::inputsOfTheAreas()
     QCOMPARE(desk.state().inputs.size(), 4);
     QCOMPARE(desk.call(QStringLiteral("AddInput"), QString(), QStringLiteral("Pair")).message,
              QStringLiteral("one pair"));
-    // Without an area the replay kind is not supported.
+    // Without its area the replay kind is a kind nobody builds.
     QCOMPARE(desk.call(QStringLiteral("AddInput"), QString(), QStringLiteral("InstantReplay")).message,
-             QStringLiteral("Input type not supported yet: Replay"));
+             QStringLiteral("Input type not supported yet: InstantReplay"));
 
     // An input an area keeps is not removed by RemoveInput.
     areaOf(desk.engine, 1).keptInput = desk.c;
