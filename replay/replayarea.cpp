@@ -232,9 +232,7 @@ FunctionResult ReplayArea::removeReplayPair()
     Engine& engine = context_.engine();
     const QUuid a = state().inputA;
     const QUuid b = state().inputB;
-    if (state().recording && engine.replayControl())
-        engine.replayControl()->stopRecording();
-    saveSession(state());
+    stopAndSave();
 
     const RunningTransition& t = context_.state().transition;
     const bool involved = t.running && (t.from == a || t.to == a || t.from == b || t.to == b);
@@ -260,12 +258,17 @@ void ReplayArea::closeReplaySession()
 {
     if (!state().active)
         return;
-    Engine& engine = context_.engine();
-    if (state().recording && engine.replayControl())
-        engine.replayControl()->stopRecording();
-    saveSession(state());
+    stopAndSave();
     state() = ReplayState();
-    emit engine.replayChanged();
+    emit context_.engine().replayChanged();
+}
+
+void ReplayArea::stopAndSave()
+{
+    ReplayControl* control = context_.engine().replayControl();
+    if (state().recording && control)
+        control->stopRecording();
+    saveSession(state());
 }
 
 void ReplayArea::openReplayFromPreset(const PresetData& data)

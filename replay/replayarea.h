@@ -74,6 +74,10 @@ public:
     ReplayState& state() const;
 
 private:
+    // Before a session closes: recording stops, the session file is saved
+    // (a failure is not reported).
+    void stopAndSave();
+
     AreaContext& context_;
     PresetSection presetSection_;
     // The replay clock's bases, taken together when the functions are

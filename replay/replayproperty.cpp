@@ -69,16 +69,6 @@ ReplayTransition* transitionField(ReplayState& s, const QString& name)
     return nullptr;
 }
 
-// The entry of the list equal to the text without regard to case.
-QString listed(const QStringList& list, const QString& text)
-{
-    for (const QString& entry : list) {
-        if (text.compare(entry, Qt::CaseInsensitive) == 0)
-            return entry;
-    }
-    return QString();
-}
-
 bool fail(QString& error, const QString& message)
 {
     error = message;
@@ -120,7 +110,7 @@ bool applyReplayProperty(const Engine& engine, ReplayState& state, const QString
         return true;
     }
     if (is(name, "Quality")) {
-        const QString quality = listed(replay::qualities(), v);
+        const QString quality = replay::listedEntry(replay::qualities(), v);
         if (quality.isEmpty())
             return fail(error, QStringLiteral("Quality must be HQ, SQ or LQ."));
         config.quality = quality;
@@ -217,7 +207,7 @@ bool applyReplayProperty(const Engine& engine, ReplayState& state, const QString
     if (is(name, "ExportQuality")) {
         static const QStringList qualities{QStringLiteral("Avi"), QStringLiteral("MP4High"),
                                            QStringLiteral("MP4Medium"), QStringLiteral("MP4Low")};
-        const QString quality = listed(qualities, v);
+        const QString quality = replay::listedEntry(qualities, v);
         if (quality.isEmpty())
             return fail(error, QStringLiteral("ExportQuality must be Avi, MP4High, MP4Medium or MP4Low."));
         state.exportOptions.quality = quality;

@@ -334,8 +334,8 @@ void readConfig(QXmlStreamReader& r, ReplaySessionConfig& config)
     const QString rate = canonicalFrameRate(readText(a, "frameRate"));
     if (!rate.isEmpty())
         config.frameRate = rate;
-    const QString quality = readText(a, "quality").trimmed().toUpper();
-    if (qualities().contains(quality))
+    const QString quality = listedEntry(qualities(), readText(a, "quality"));
+    if (!quality.isEmpty())
         config.quality = quality;
     config.autoDelete = readTruth(a, "autoDelete", false);
     config.buffer = std::clamp(readInt(a, "buffer", 1), 1, 8);

@@ -3,6 +3,7 @@
 // name registered twice.
 #include "app/areas.h"
 #include "engine/engine.h"
+#include "replay/tests/replaynames.h"
 
 #include <QSet>
 #include <QTest>
@@ -187,6 +188,8 @@ void FunctionTableTest::wholeTableInOrder()
     }
     // Extras: title data formats, stream properties, source changes and virtual sets.
     expected << "SetTitleDataFormatType" << "SetStreamProperty" << "ChangeInputSource" << "SetVirtualSetProperty";
+    // The replay functions.
+    expected += test::replayFunctionNames();
     // Audio properties of recordings and outputs.
     expected << "SetOutputAudioProperty";
     // Video calls.

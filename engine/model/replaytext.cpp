@@ -12,17 +12,6 @@ namespace tolv::replay {
 
 namespace {
 
-// The entry of the list equal to the trimmed text without regard to case.
-QString listed(const QStringList& list, const QString& text)
-{
-    const QString t = text.trimmed();
-    for (const QString& entry : list) {
-        if (t.compare(entry, Qt::CaseInsensitive) == 0)
-            return entry;
-    }
-    return QString();
-}
-
 QString twoDigits(qint64 n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
@@ -39,6 +28,16 @@ const QLatin1String kZeroTimecode("0001-01-01T00:00:00");
 const QLatin1String kTimecodeFormat("yyyy-MM-ddTHH:mm:ss");
 
 } // namespace
+
+QString listedEntry(const QStringList& list, const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const QString& entry : list) {
+        if (t.compare(entry, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return QString();
+}
 
 const QStringList& resolutions()
 {
@@ -148,17 +147,17 @@ QString canonicalFrameRate(const QString& text)
             break;
         }
     }
-    return listed(frameRates(), t);
+    return listedEntry(frameRates(), t);
 }
 
 QString canonicalAudioSource(const QString& text)
 {
-    return listed(audioSources(), text);
+    return listedEntry(audioSources(), text);
 }
 
 QString canonicalMasterChannels(const QString& text)
 {
-    return listed(masterChannelChoices(), text);
+    return listedEntry(masterChannelChoices(), text);
 }
 
 QString canonicalTransitionEffect(const QString& text)

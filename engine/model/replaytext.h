@@ -44,6 +44,10 @@ const QList<int>& transitionDurations();
 // Seconds offered for pre-roll and post-roll: 0, 1, 2, 5, 10.
 const QList<int>& rollChoices();
 
+// The entry of the list equal to the trimmed text without regard to case,
+// in the list's spelling; empty when none is.
+QString listedEntry(const QStringList& list, const QString& text);
+
 // The listed entry a text names, or empty. A frame rate may carry "," for
 // "." and a leading "PAL " or "NTSC "; every match ignores case and blanks
 // around the text.

@@ -1,0 +1,570 @@
+// The engine's replay session: AddInput of a replay opens it (inputs,
+// folder, session file, settings and their refusals), RemoveInput closes it,
+// presets keep and reopen it; the replay clock, the recorder's reports, the
+// save after a change, media functions on a replay input and the replay
+// element of the state document.
+#include "api/statexml.h"
+#include "engine/preset/presetdata.h"
+#include "engine/tests/enginefixture.h"
+#include "replay/replayarea.h"
+#include "replay/sessionfile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tolv;
+using namespace tolv::replay;
+
+namespace {
+
+class FakeReplayControl : public ReplayControl {
+public:
+    int stops = 0;
+    bool startRecording(QString&) override { return false; }
+    void stopRecording() override { ++stops; }
+    bool exportEvents(const QString&, QString&) override { return false; }
+    bool deleteRecordings(QString&) override { return false; }
+};
+
+Settings settingsIn(const QString& recordings)
+{
+    Settings s;
+    s.recording.folder = recordings;
+    return s;
+}
+
+struct Rig : test::Rig {
+    QTemporaryDir dir;
+    FakeReplayControl control;
+
+    Rig() : test::Rig(settingsIn(QDir::tempPath())) {}
+
+    ReplayArea& area() { return *engine.area<ReplayArea>(); }
+    ReplayState& replay() { return state().replay; }
+    QString folder(const QString& name = QStringLiteral("Game1")) { return dir.path() + u'/' + name; }
+    FunctionResult addInput(const QString& value)
+    {
+        return engine.dispatch(QStringLiteral("AddInput"), QString(), value);
+    }
+    FunctionResult open(const QString& settings = QString())
+    {
+        return addInput(QStringLiteral("Replay|") + folder() + settings);
+    }
+    QStringList titles() const
+    {
+        QStringList out;
+        for (const InputItem& item : engine.state().inputs)
+            out << item.title;
+        return out;
+    }
+    QByteArray sessionText() const
+    {
+        QFile file(engine.state().replay.config.folder + QStringLiteral("/replay-events.xml"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+} // namespace
+
+class ReplaySessionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        installAreas({[](AreaContext& context) { return std::make_unique<ReplayArea>(context); }});
+    }
+    void addToEmptyProduction();
+    void addBesideOtherInputs();
+    void folderAndSettings();
+    void refusals_data();
+    void refusals();
+    void earlierSessionComesBack();
+    void removeEitherInput();
+    void removeStopsRecordingAndTransition();
+    void presetKeepsSession();
+    void presetWithoutSession();
+    void clockAndRecording();
+    void dirtySaves();
+    void mediaFunctionsOnReplayInputs();
+    void stateDocument();
+};
+
+void ReplaySessionTest::addToEmptyProduction()
+{
+    Rig rig;
+    QSignalSpy replayChanged(&rig.engine, &Engine::replayChanged);
+    QSignalSpy inputsChanged(&rig.engine, &Engine::inputsChanged);
+    const FunctionResult r = rig.open();
+    QVERIFY2(r.ok, qPrintable(r.message));
+    QCOMPARE(r.message, successMessage());
+
+    QCOMPARE(rig.titles(), (QStringList{"Game1 - A", "Game1 - B"}));
+    const InputItem& a = rig.state().inputs[0];
+    const InputItem& b = rig.state().inputs[1];
+    QCOMPARE(a.type, InputType::Replay);
+    QCOMPARE(b.type, InputType::ReplayPreview);
+    for (const InputItem* item : {&a, &b}) {
+        QVERIFY(item->hasAudio);
+        QCOMPARE(item->duration, qint64(-33));
+        QCOMPARE(item->position, qint64(0));
+        QVERIFY(item->sendToMaster); // the audio defaults of new inputs
+        QVERIFY(item->audioAuto);
+    }
+    QCOMPARE(rig.state().program, a.key);
+    QCOMPARE(rig.state().preview, a.key);
+    QCOMPARE(rig.engine.lastAddedKey(), a.key);
+    QVERIFY(!a.muted); // on air
+    QVERIFY(b.muted);
+
+    const ReplayState& s = rig.replay();
+    QVERIFY(s.active);
+    QCOMPARE(s.inputA, a.key);
+    QCOMPARE(s.inputB, b.key);
+    QCOMPARE(s.config.folder, rig.folder());
+    QCOMPARE(s.channels[0].camera, 1);
+    QCOMPARE(s.channels[1].camera, 2);
+    QCOMPARE(s.channels[2].camera, 1);
+    QCOMPARE(s.channels[3].camera, 2);
+    QCOMPARE(replayChanged.count(), 1);
+    QVERIFY(inputsChanged.count() >= 1);
+
+    const QByteArray text = rig.sessionText();
+    QVERIFY(text.contains("<replaySession version=\"1\" nextEventId=\"0\">"));
+    QVERIFY(text.contains("<options "));
+    QCOMPARE(text.count("<list "), 20);
+}
+
+void ReplaySessionTest::addBesideOtherInputs()
+{
+    Rig rig;
+    const QUuid one = rig.add(QStringLiteral("Cam"), InputType::Camera);
+    const QUuid two = rig.add(QStringLiteral("Clip"));
+    rig.state().program = one;
+    rig.state().preview = two;
+    // "InstantReplay" in any case, the folder with native separators.
+    QVERIFY(rig.addInput(QStringLiteral("instantreplay|") + QDir::toNativeSeparators(rig.folder(QStringLiteral("x")))).ok);
+    QCOMPARE(rig.titles(), (QStringList{"Cam", "Clip", "x - A", "x - B"}));
+    QCOMPARE(rig.state().program, one);
+    QCOMPARE(rig.state().preview, two);
+    QCOMPARE(rig.engine.lastAddedKey(), rig.replay().inputA);
+    QVERIFY(rig.engine.input(rig.replay().inputA)->muted);
+}
+
+void ReplaySessionTest::folderAndSettings()
+{
+    {
+        // "Replay" alone: the recording folder + "/Replay".
+        QTemporaryDir recordings;
+        test::Rig rig(settingsIn(recordings.path()));
+        QVERIFY(rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Replay")).ok);
+        QCOMPARE(rig.state().replay.config.folder, recordings.path() + QStringLiteral("/Replay"));
+        QVERIFY(QFile::exists(recordings.path() + QStringLiteral("/Replay/replay-events.xml")));
+        QCOMPARE(rig.state().inputs.at(0).title, QStringLiteral("Replay - A"));
+        QCOMPARE(rig.state().inputs.at(1).title, QStringLiteral("Replay - B"));
+    }
+    {
+        // A relative folder lies in the recording folder; the path is cleaned.
+        QTemporaryDir recordings;
+        test::Rig rig(settingsIn(recordings.path()));
+        QVERIFY(rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Replay| games/./a/../b/ ")).ok);
+        QCOMPARE(rig.state().replay.config.folder, recordings.path() + QStringLiteral("/games/b"));
+        QCOMPARE(rig.state().inputs.at(0).title, QStringLiteral("b - A"));
+    }
+    {
+        Rig rig;
+        const FunctionResult r =
+            rig.open(QStringLiteral("|Resolution=1280x720|FrameRate=pal 50I|Quality=lq||Buffer=2|Buffer=3 "
+                                    "|AutoDelete=True|Camera2=Output1|Storage2=/fast|AudioSource=follow|"
+                                    "MasterChannels=ma|InTransition=Fade,500|OutTransition=Merge,800|"
+                                    "EventTransition=Cut,0|MatchSpeed=False| PreRoll = 5 |Folder=") +
+                     rig.folder(QStringLiteral("other")));
+        QVERIFY2(r.ok, qPrintable(r.message));
+        const ReplaySessionConfig& c = rig.replay().config;
+        QCOMPARE(c.folder, rig.folder(QStringLiteral("other")));
+        QCOMPARE(QString::number(c.width) + u'x' + QString::number(c.height), QStringLiteral("1280x720"));
+        QCOMPARE(c.frameRate, QStringLiteral("50i"));
+        QCOMPARE(c.quality, QStringLiteral("LQ"));
+        QCOMPARE(c.buffer, 3);
+        QVERIFY(c.autoDelete);
+        QCOMPARE(c.cameras[1].kind, qint32(ReplayCameraSource::Output));
+        QCOMPARE(c.storage[1], QStringLiteral("/fast"));
+        QCOMPARE(c.audioSource, QStringLiteral("Follow"));
+        QCOMPARE(c.masterChannels, QStringLiteral("MA"));
+        QCOMPARE(c.outTransition, (ReplayTransition{QStringLiteral("Merge"), 800}));
+        QCOMPARE(c.eventTransition, (ReplayTransition{QStringLiteral("Cut"), 0}));
+        QCOMPARE(rig.replay().preRoll, 5);
+        QVERIFY(QFile::exists(rig.folder(QStringLiteral("other")) + QStringLiteral("/replay-events.xml")));
+        QVERIFY(!QFile::exists(rig.folder()));
+    }
+}
+
+void ReplaySessionTest::refusals_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Buffer=9") << "|Buffer=9" << "Buffer must be 1-8 seconds.";
+    QTest::newRow("Camera9=1") << "|Camera9=1" << "Unknown replay property: Camera9 (cameras 1-8).";
+    QTest::newRow("no name") << "|Quality=SQ| =5 " << "Replay settings must be <Property>=<value>: =5";
+    QTest::newRow("no equals") << "|Buffer" << "Replay settings must be <Property>=<value>: Buffer";
+    QTest::newRow("capital X") << "|Resolution=1920X1080" << "Unknown replay resolution: 1920X1080";
+    QTest::newRow("Output5") << "|Camera1=Output5" << "Input not found: Output5";
+    QTest::newRow("unknown property") << "|Speed=1" << "Unknown replay property: Speed";
+    QTest::newRow("folder under a file") << "|Folder=FILE/sub" << "The replay session folder cannot be created: FILE/sub";
+}
+
+void ReplaySessionTest::refusals()
+{
+    QFETCH(QString, settings);
+    QFETCH(QString, message);
+    Rig rig;
+    const QString file = rig.folder(QStringLiteral("plain"));
+    writeFile(file, "x");
+    settings.replace(QStringLiteral("FILE"), file);
+    message.replace(QStringLiteral("FILE"), QDir::toNativeSeparators(file));
+    const quint64 revision = rig.engine.stateRevision();
+    QSignalSpy replayChanged(&rig.engine, &Engine::replayChanged);
+    QCOMPARE(rig.open(settings).message, message);
+    QVERIFY(rig.state().inputs.isEmpty());
+    QVERIFY(rig.replay() == ReplayState());
+    QCOMPARE(rig.engine.stateRevision(), revision);
+    QCOMPARE(replayChanged.count(), 0);
+
+    // A second replay input is refused and the first session stays.
+    QVERIFY(rig.open().ok);
+    const ReplayState first = rig.replay();
+    QCOMPARE(rig.addInput(QStringLiteral("Replay|") + rig.folder(QStringLiteral("second"))).message,
+             QStringLiteral("An Instant Replay input already exists."));
+    QCOMPARE(rig.state().inputs.size(), 2);
+    QVERIFY(rig.replay() == first);
+    QVERIFY(!QFile::exists(rig.folder(QStringLiteral("second"))));
+}
+
+void ReplaySessionTest::earlierSessionComesBack()
+{
+    Rig rig;
+    QVERIFY(QDir().mkpath(rig.folder()));
+    writeFile(rig.folder() + QStringLiteral("/replay-events.xml"),
+              "<?xml version=\"1.0\"?>\n<replaySession version=\"1\" nextEventId=\"3\">"
+              "<options preRoll=\"4\" idDigits=\"3\"/><tags><tag>Goal</tag></tags>"
+              "<lists><list index=\"0\" name=\"Half 1\"><event id=\"9\" in=\"1000\" out=\"2000\" speed=\"0.5\" "
+              "cameras=\"3\" text=\"Shot\"/></list></lists></replaySession>");
+    QVERIFY(rig.open(QStringLiteral("|Quality=SQ")).ok);
+    const ReplayState& s = rig.replay();
+    QCOMPARE(s.nextEventId, 10);
+    QCOMPARE(s.preRoll, 4);
+    QCOMPARE(s.idDigits, 3);
+    QCOMPARE(s.tags, QStringList{QStringLiteral("Goal")});
+    QCOMPARE(s.listNames[0], QStringLiteral("Half 1"));
+    QCOMPARE(s.lists[0].events.size(), 1);
+    QCOMPARE(s.lists[0].events[0].text, QStringLiteral("Shot"));
+    QCOMPARE(s.config.quality, QStringLiteral("SQ"));
+    QCOMPARE(s.config.folder, rig.folder());
+    // The events document shows them.
+    QVERIFY(rig.sessionText().contains("text=\"Shot\""));
+
+    // A damaged file leaves the defaults and is not reported.
+    Rig other;
+    QVERIFY(QDir().mkpath(other.folder()));
+    writeFile(other.folder() + QStringLiteral("/replay-events.xml"), "<replaySession><lists>");
+    const FunctionResult r = other.open();
+    QVERIFY(r.ok);
+    QCOMPARE(r.message, successMessage());
+    QCOMPARE(other.replay().nextEventId, 0);
+}
+
+void ReplaySessionTest::removeEitherInput()
+{
+    for (const int which : {0, 1}) {
+        Rig rig;
+        const QUuid cam = rig.add(QStringLiteral("Cam"), InputType::Camera);
+        QVERIFY(rig.open().ok);
+        ReplayEvent e;
+        e.id = 1;
+        e.text = QStringLiteral("kept");
+        rig.replay().lists[2].events = {e};
+        const QUuid a = rig.replay().inputA;
+        const QUuid b = rig.replay().inputB;
+        rig.state().program = a;
+        rig.state().preview = b;
+        QSignalSpy replayChanged(&rig.engine, &Engine::replayChanged);
+        QSignalSpy inputsChanged(&rig.engine, &Engine::inputsChanged);
+        const qsizetype undo = EngineTestAccess::undoCount(rig.engine);
+
+        const FunctionResult r = rig.engine.dispatch(QStringLiteral("RemoveInput"), QString::number(which + 2));
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(rig.titles(), QStringList{QStringLiteral("Cam")});
+        QVERIFY(rig.replay() == ReplayState());
+        QVERIFY(rig.state().program.isNull());
+        QVERIFY(rig.state().preview.isNull());
+        QCOMPARE(replayChanged.count(), 1);
+        QVERIFY(inputsChanged.count() >= 1);
+        QCOMPARE(EngineTestAccess::undoCount(rig.engine), undo);
+        // The folder stays, with the file saved at the close.
+        QFile file(rig.folder() + QStringLiteral("/replay-events.xml"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("text=\"kept\""));
+        QVERIFY(rig.engine.input(cam));
+        // Another input is removed as ever.
+        QVERIFY(rig.engine.dispatch(QStringLiteral("RemoveInput"), QStringLiteral("1")).ok);
+        QVERIFY(rig.state().inputs.isEmpty());
+    }
+}
+
+void ReplaySessionTest::removeStopsRecordingAndTransition()
+{
+    Rig rig;
+    rig.engine.setReplayControl(&rig.control);
+    const QUuid cam = rig.add(QStringLiteral("Cam"), InputType::Camera);
+    rig.state().program = cam;
+    QVERIFY(rig.open().ok);
+    rig.area().setReplayRecordingStatus(true, 0, QString());
+    QVERIFY(rig.replay().recording);
+    // A transition from the camera to replay input A runs.
+    QVERIFY(rig.engine.dispatch(QStringLiteral("Fade"), QStringLiteral("2"), QString(), QStringLiteral("1000")).ok);
+    QVERIFY(rig.state().transition.running);
+    QVERIFY(rig.engine.dispatch(QStringLiteral("RemoveInput"), QStringLiteral("3")).ok);
+    QCOMPARE(rig.control.stops, 1);
+    QVERIFY(!rig.state().transition.running);
+    QCOMPARE(rig.titles(), QStringList{QStringLiteral("Cam")});
+    QVERIFY(rig.state().program.isNull() || rig.state().program == cam);
+
+    // Without recording nothing is stopped.
+    QVERIFY(rig.open().ok);
+    QVERIFY(rig.engine.dispatch(QStringLiteral("RemoveInput"), QStringLiteral("2")).ok);
+    QCOMPARE(rig.control.stops, 1);
+}
+
+void ReplaySessionTest::presetKeepsSession()
+{
+    Rig rig;
+    rig.engine.setReplayControl(&rig.control);
+    rig.add(QStringLiteral("Cam"), InputType::Camera);
+    QVERIFY(rig.open(QStringLiteral("|Resolution=1280x720|Camera1=1")).ok);
+    ReplayState& s = rig.replay();
+    s.channelMode = QStringLiteral("B");
+    s.channels[0].camera = 3;
+    s.channels[3].camera = 7;
+    s.quad = true;
+    ReplayEvent e;
+    e.id = 4;
+    e.text = QStringLiteral("from the folder");
+    s.lists[1].events = {e};
+    s.nextEventId = 5;
+    QVERIFY(saveSession(s));
+    const ReplaySessionConfig config = s.config;
+    const QUuid a = s.inputA;
+    const QUuid b = s.inputB;
+    rig.area().setReplayRecordingStatus(true, 0, QString());
+
+    const PresetData data = rig.engine.presetData();
+    QVERIFY(presetPart(data).hasReplay);
+    // Loading closes the running session first (recording stops), then
+    // opens the one the preset names.
+    rig.item(a).duration = 5000;
+    rig.item(a).position = 1200;
+    PresetData reopened = data;
+    reopened.inputs = rig.state().inputs;
+    QSignalSpy replayChanged(&rig.engine, &Engine::replayChanged);
+    rig.engine.loadPresetData(reopened, QString());
+    QCOMPARE(rig.control.stops, 1);
+    QCOMPARE(replayChanged.count(), 2);
+    const ReplayState& back = rig.replay();
+    QVERIFY(back.active);
+    QVERIFY(!back.recording);
+    QCOMPARE(back.inputA, a);
+    QCOMPARE(back.inputB, b);
+    QVERIFY(back.config == config);
+    QCOMPARE(back.channelMode, QStringLiteral("B"));
+    QCOMPARE(back.channels[0].camera, 3);
+    QCOMPARE(back.channels[1].camera, 2);
+    QCOMPARE(back.channels[3].camera, 7);
+    QVERIFY(back.quad);
+    QCOMPARE(back.nextEventId, 5);
+    QCOMPARE(back.lists[1].events.value(0).text, QStringLiteral("from the folder"));
+    QCOMPARE(rig.engine.input(a)->duration, qint64(-33));
+    QCOMPARE(rig.engine.input(a)->position, qint64(0));
+
+    // The first Replay and ReplayPreview inputs of the list are the pair.
+    PresetData swapped = data;
+    swapped.inputs = rig.state().inputs;
+    std::swap(swapped.inputs[1], swapped.inputs[2]);
+    rig.engine.loadPresetData(swapped, QString());
+    QCOMPARE(rig.replay().inputA, a);
+    QCOMPARE(rig.replay().inputB, b);
+}
+
+void ReplaySessionTest::presetWithoutSession()
+{
+    Rig rig;
+    QVERIFY(rig.open().ok);
+    rig.replay().lists[0].events = {ReplayEvent{}};
+    rig.replay().lists[0].events[0].text = QStringLiteral("saved at close");
+    PresetData data = rig.engine.presetData();
+
+    // A preset without the element: the session closes, its file saved.
+    PresetData none = data;
+    none.areaParts.remove(presetPartKey());
+    rig.engine.loadPresetData(none, QString());
+    QVERIFY(!rig.replay().active);
+    QFile file(rig.folder() + QStringLiteral("/replay-events.xml"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("saved at close"));
+
+    // The element without its two inputs opens nothing.
+    PresetData noInputs = data;
+    noInputs.inputs.clear();
+    rig.engine.loadPresetData(noInputs, QString());
+    QVERIFY(!rig.replay().active);
+
+    // A new production has no session either.
+    rig.engine.loadPresetData(data, QString());
+    QVERIFY(rig.replay().active);
+    QVERIFY(rig.engine.dispatch(QStringLiteral("NewPreset")).ok);
+    QVERIFY(!rig.replay().active);
+}
+
+void ReplaySessionTest::clockAndRecording()
+{
+    Rig rig;
+    rig.clock->set(10000);
+    ReplayArea& area = rig.area();
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    Rig fresh; // its bases are taken at registration
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+    ReplayArea& clock = fresh.area();
+    const qint64 start = clock.replayNowMs();
+    QVERIFY(start >= before && start <= after);
+    fresh.clock->advance(1500);
+    QCOMPARE(clock.replayNowMs(), start + 1500);
+
+    // Nothing without a session.
+    QSignalSpy messages(&rig.engine, &Engine::replayMessage);
+    area.setReplayRecordingStatus(true, 0, QStringLiteral("Recording"));
+    area.reportReplayRange(5, 9);
+    QVERIFY(rig.replay() == ReplayState());
+    QCOMPARE(messages.count(), 0);
+
+    QVERIFY(rig.open().ok);
+    QCOMPARE(area.replayFirstMs(), qint64(0));
+    QCOMPARE(area.replayLastMs(), qint64(0));
+    area.reportReplayRange(-5, 0);
+    QCOMPARE(rig.replay().firstMs, qint64(0));
+    QCOMPARE(rig.replay().lastMs, qint64(0));
+
+    QSignalSpy replayChanged(&rig.engine, &Engine::replayChanged);
+    rig.replay().live = false;
+    const quint64 revision = rig.engine.stateRevision();
+    area.setReplayRecordingStatus(true, 0, QStringLiteral("Recording"));
+    const qint64 now = area.replayNowMs();
+    const ReplayState& s = rig.replay();
+    QVERIFY(s.recording);
+    QVERIFY(s.live);
+    QCOMPARE(s.recordingStartMs, now);
+    QCOMPARE(s.firstMs, now);
+    QCOMPARE(s.status, QStringLiteral("Recording"));
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Recording"));
+    QCOMPARE(replayChanged.count(), 1);
+    QVERIFY(rig.engine.stateRevision() > revision);
+
+    // While recording the first time is the recording start when unknown,
+    // and the last time is now.
+    rig.replay().firstMs = 0;
+    QCOMPARE(area.replayFirstMs(), now);
+    rig.clock->advance(2000);
+    QCOMPARE(area.replayLastMs(), now + 2000);
+    area.reportReplayRange(now - 100, now + 500);
+    QCOMPARE(s.firstMs, now - 100);
+    QCOMPARE(s.lastMs, now + 500);
+    area.reportReplayRange(now, now + 100); // the last time never goes down
+    QCOMPARE(s.lastMs, now + 500);
+    QCOMPARE(replayChanged.count(), 1);
+
+    // A second start report keeps the start; the given start time counts
+    // only for a new recording.
+    area.setReplayRecordingStatus(true, now + 9999, QString());
+    QCOMPARE(s.recordingStartMs, now);
+    QCOMPARE(messages.count(), 1);
+
+    area.setReplayRecordingStatus(false, 0, QStringLiteral("Stopped"));
+    QVERIFY(!s.recording);
+    QCOMPARE(s.lastMs, now + 2000);
+    QCOMPARE(area.replayLastMs(), now + 2000);
+    area.reportReplayRange(now, 0);
+    QCOMPARE(s.lastMs, qint64(0));
+
+    // A given start time is taken.
+    area.setReplayRecordingStatus(true, 12345, QString());
+    QCOMPARE(s.recordingStartMs, qint64(12345));
+    QCOMPARE(s.firstMs, now); // known already
+}
+
+void ReplaySessionTest::dirtySaves()
+{
+    Rig rig;
+    QVERIFY(rig.open().ok);
+    QSignalSpy replayChanged(&rig.engine, &Engine::replayChanged);
+    QSignalSpy messages(&rig.engine, &Engine::replayMessage);
+    rig.replay().listNames[4] = QStringLiteral("Five");
+    const quint64 revision = rig.engine.stateRevision();
+    replaySession(rig.engine)->replayDirty();
+    QVERIFY(rig.sessionText().contains("name=\"Five\""));
+    QCOMPARE(replayChanged.count(), 1);
+    QCOMPARE(messages.count(), 0);
+    QCOMPARE(rig.engine.stateRevision(), revision + 1);
+
+    // A failed save is reported, and the change still announced.
+    const QString file = rig.folder(QStringLiteral("plain"));
+    writeFile(file, "x");
+    rig.replay().config.folder = file + QStringLiteral("/sub");
+    rig.area().replayDirty();
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.at(0).at(0).toString(),
+             QStringLiteral("Replay session file cannot be written: %1/sub/replay-events.xml").arg(file));
+    QCOMPARE(replayChanged.count(), 2);
+    QCOMPARE(rig.replay().listNames[4], QStringLiteral("Five"));
+}
+
+void ReplaySessionTest::mediaFunctionsOnReplayInputs()
+{
+    Rig rig;
+    // A replay input without a session (as a preset might bring).
+    rig.add(QStringLiteral("old"), InputType::Replay);
+    QCOMPARE(rig.engine.dispatch(QStringLiteral("Play"), QStringLiteral("1")).message,
+             QStringLiteral("There is no Instant Replay input."));
+    QVERIFY(rig.engine.dispatch(QStringLiteral("RemoveInput"), QStringLiteral("1")).ok);
+
+    QVERIFY(rig.open().ok);
+    QCOMPARE(rig.engine.dispatch(QStringLiteral("Pause"), QStringLiteral("2")).message,
+             QStringLiteral("Replay function not built yet: Pause"));
+    QCOMPARE(rig.engine.dispatch(QStringLiteral("ReplayPlay")).message,
+             QStringLiteral("Replay function not built yet: ReplayPlay"));
+}
+
+void ReplaySessionTest::stateDocument()
+{
+    Rig rig;
+    QVERIFY(rig.open().ok);
+    const QString xml = buildStateXml(rig.engine);
+    const qsizetype a = xml.indexOf(QStringLiteral("title=\"Game1 - A\""));
+    const qsizetype b = xml.indexOf(QStringLiteral("title=\"Game1 - B\""));
+    QVERIFY(a > 0 && b > a);
+    const qsizetype replay = xml.indexOf(QStringLiteral("<replay live=\"True\" recording=\"False\" channelMode=\"AB\""));
+    QVERIFY2(replay > a && replay < b, qPrintable(xml));
+    QCOMPARE(xml.count(QStringLiteral("<replay ")), 1);
+}
+
+QTEST_GUILESS_MAIN(ReplaySessionTest)
+#include "tst_replaysession.moc"
