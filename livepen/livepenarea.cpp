@@ -1,14 +1,61 @@
 #include "livepen/livepenarea.h"
 
+#include "engine/areacontext.h"
 #include "engine/engine.h"
+#include "engine/model/inputitem.h"
+#include "engine/model/switcherstate.h"
+#include "engine/preset/presetdata.h"
+#include "livepen/elements.h"
 
-#include <QCoreApplication>
+#include <QXmlStreamReader>
 
 namespace tolv::livepen {
 
-QString displayName()
+void PresetSection::writeInput(QXmlStreamWriter& writer, const InputItem& item) const
 {
-    return QCoreApplication::translate("LivePen", "라이브 펜");
+    writePreset(writer, item);
+}
+
+bool PresetSection::readElement(QXmlStreamReader& reader, InputItem* item, PresetData&) const
+{
+    if (!item || reader.name() != QLatin1String("livePen"))
+        return false;
+    readPreset(reader, *item);
+    return true;
+}
+
+void LivePenArea::savePreset(PresetData& data) const
+{
+    for (InputItem& item : data.inputs) {
+        if (item.type != InputType::LivePen)
+            continue;
+        const std::shared_ptr<Document> drawing = runtime_.find(item.key);
+        item.livePen.drawing = item.livePen.saveDrawing && drawing && drawing->strokeCount() > 0
+                                   ? drawing->serialise()
+                                   : QString();
+        item.livePen.frozen = false;
+    }
+}
+
+void LivePenArea::loadPreset(const PresetData&)
+{
+    for (InputItem& item : context_.mutableState().inputs) {
+        if (item.type != InputType::LivePen)
+            continue;
+        const std::shared_ptr<Document> drawing = runtime_.document(item.key);
+        drawing->setFrozen(QImage());
+        if (!drawing->deserialise(item.livePen.drawing))
+            drawing->deserialise(QString());
+        item.livePen.drawing.clear();
+        item.livePen.frozen = false;
+        emit runtime_.changed(item.key);
+    }
+}
+
+void LivePenArea::writeState(StatePlace place, const InputItem* item, QString& out) const
+{
+    if (place == StatePlace::InputChildren && item)
+        out += stateXml(context_.engine(), *item);
 }
 
 Runtime* runtimeOf(const Engine& engine)

@@ -1,11 +1,17 @@
 #pragma once
-// tolv::livepen::LivePenArea: the engine side of the live pen; so far it
-// only owns the engine's live pen runtime (runtime.h), which the live pen
-// inputs' sources and pages share.
+// tolv::livepen::LivePenArea: the engine side of the live pen. It owns the
+// engine's live pen runtime (runtime.h) with the drawings of all live pen
+// inputs, keeps a live pen input's "livePen" element in presets (its
+// drawing text only when the input saves its drawing, elements.h) and
+// writes that element into the input's element of the state document.
+// Saving puts each drawing's text into the preset copy; opening a preset
+// gives every live pen input exactly the strokes its preset saved, or none,
+// and never opens frozen.
 //
 // Threads: GUI thread only, like its engine.
 
 #include "engine/area.h"
+#include "engine/preset/presetsection.h"
 #include "livepen/runtime.h"
 
 namespace tolv {
@@ -14,20 +20,35 @@ class Engine;
 
 namespace livepen {
 
+// The "livePen" element of an input in preset files.
+class PresetSection final : public preset::Section {
+public:
+    void writeInput(QXmlStreamWriter& writer, const InputItem& item) const override;
+    bool readElement(QXmlStreamReader& reader, InputItem* item, PresetData& data) const override;
+};
+
 class LivePenArea final : public Area {
 public:
-    explicit LivePenArea(AreaContext&) { }
+    explicit LivePenArea(AreaContext& context) : context_(context) {}
 
     QString name() const override { return QStringLiteral("livepen"); }
     Runtime& runtime() { return runtime_; }
+    const Runtime& runtime() const { return runtime_; }
+
+    const preset::Section* presetSection() const override { return &presetSection_; }
+    // The drawing text of every live pen input that saves its drawing and
+    // has strokes; no input of the copy is frozen.
+    void savePreset(PresetData& data) const override;
+    // Every live pen input's drawing becomes the one its preset carried (an
+    // empty one when the text is refused), unfrozen.
+    void loadPreset(const PresetData& data) override;
+    void writeState(StatePlace place, const InputItem* item, QString& out) const override;
 
 private:
+    AreaContext& context_;
+    PresetSection presetSection_;
     Runtime runtime_;
 };
-
-// The live pen input kind's name as the operator reads it: "라이브 펜",
-// translated in the context "LivePen".
-QString displayName();
 
 // The live pen runtime of the engine; null when its live pen area is not built.
 Runtime* runtimeOf(const Engine& engine);

@@ -25,11 +25,11 @@ public:
         Engine* engine = context.engine;
         MediaCache* cache = context.cache;
         auto pictures = std::make_shared<video::CpuPictures>(*cache);
-        runtime->setPictureProvider([engine, cache, pictures](const QUuid& input) {
+        runtime->frameGrabber = [engine, cache, pictures](const QUuid& input) {
             const Scene preview = engine->previewScene();
             pictures->setMasterSize(cache->masterSize());
             return pictures->pictureOrSource(input, preview.looks, preview.mirrored, cache->masterSize()).copy();
-        });
+        };
     }
 
     void update(const InputItem&) override
@@ -37,13 +37,13 @@ public:
         livepen::Runtime* runtime = context().engine ? livepen::runtimeOf(*context().engine) : nullptr;
         if (!runtime)
             return;
-        livepen::Document& document = runtime->document(key());
+        const std::shared_ptr<livepen::Document> document = runtime->document(key());
         const QSize size = context().outputSize;
         if (size.height() >= 1)
-            document.setAspect(double(size.width()) / double(size.height()));
+            document->setAspect(double(size.width()) / double(size.height()));
         const qint64 now = context().engine->clock()->now();
-        document.prune(now);
-        if (canvas_.update(document, now) && context().cache)
+        document->prune(now);
+        if (canvas_.update(*document, now) && context().cache)
             context().cache->setLiveFrame(key(), canvas_.frame(), canvas_.changed());
     }
 

@@ -1,18 +1,23 @@
 #pragma once
-// tolv::livepen::Runtime: the live pen drawings of the inputs, one Document
-// per live pen input, and the picture provider through which the live pen
-// pages fetch an input's current picture. tolv::livepen::Canvas turns a
-// document into the input's picture and keeps the region its last update
-// changed.
+// tolv::livepen::Runtime: the drawings of all live pen inputs, one Document
+// per input made on first use, the inputs whose drawing mode is on, and the
+// frame grabber that the freeze function takes an input's current picture
+// from. It belongs to the engine's live pen area (runtimeOf). Views redraw
+// on changed; drawing mode and the drawing windows follow only
+// drawingModeChanged and windowToggleRequested.
 //
-// A stand-in until the live pen lands: documents keep only their aspect
-// ratio (they hold no strokes, so prune drops nothing), and a canvas is a
+// tolv::livepen::Canvas turns a document into the input's picture and keeps
+// the region its last update changed. A stand-in until the canvas lands: a
 // transparent picture that never reports a change.
 //
-// Threads: GUI thread only.
+// Threads: GUI thread only; no locking.
+
+#include "livepen/document.h"
 
 #include <QHash>
 #include <QImage>
+#include <QList>
+#include <QObject>
 #include <QRegion>
 #include <QSize>
 #include <QUuid>
@@ -21,17 +26,6 @@
 #include <memory>
 
 namespace tolv::livepen {
-
-class Document {
-public:
-    void setAspect(double aspect) { aspect_ = aspect; }
-    double aspect() const { return aspect_; }
-    // Drops what has faded out by nowMs.
-    void prune(qint64 nowMs);
-
-private:
-    double aspect_ = 16.0 / 9.0;
-};
 
 class Canvas {
 public:
@@ -47,19 +41,41 @@ private:
     QRegion changed_;
 };
 
-class Runtime {
-public:
-    using PictureProvider = std::function<QImage(const QUuid& key)>;
+class Runtime : public QObject {
+    Q_OBJECT
 
-    // The input's drawing, made when missing.
-    Document& document(const QUuid& key);
-    // Replaces the provider installed before.
-    void setPictureProvider(PictureProvider provider) { provider_ = std::move(provider); }
-    const PictureProvider& pictureProvider() const { return provider_; }
+public:
+    explicit Runtime(QObject* parent = nullptr);
+
+    // An input's current picture; empty until a live pen source installs one
+    // (each new source replaces the one before).
+    std::function<QImage(const QUuid& input)> frameGrabber;
+
+    // The input's drawing; a new empty one (aspect 16 / 9) when there is none.
+    std::shared_ptr<Document> document(const QUuid& input);
+    // The input's drawing, or null; never makes one.
+    std::shared_ptr<Document> find(const QUuid& input) const;
+    // Drops the input's drawing; an input in drawing mode leaves it.
+    void forget(const QUuid& input);
+    const QHash<QUuid, std::shared_ptr<Document>>& documents() const { return documents_; }
+
+    // In the order they were switched on, each once.
+    const QList<QUuid>& drawingModes() const { return drawingModes_; }
+    bool inDrawingMode(const QUuid& input) const { return drawingModes_.contains(input); }
+    void setDrawingMode(const QUuid& input, bool on);
+    // Someone is drawing or erasing in the input's drawing.
+    bool drawingNow(const QUuid& input) const;
+
+signals:
+    void drawingModeChanged(const QUuid& input, bool on);
+    // Asks the user interface to open or close the input's drawing window.
+    void windowToggleRequested(const QUuid& input);
+    // The input's drawing changed.
+    void changed(const QUuid& input);
 
 private:
     QHash<QUuid, std::shared_ptr<Document>> documents_;
-    PictureProvider provider_;
+    QList<QUuid> drawingModes_;
 };
 
 } // namespace tolv::livepen

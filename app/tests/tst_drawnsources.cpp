@@ -2,7 +2,7 @@
 // once and shows nothing; comment cards render once and again only when
 // their content changes; the live pen keeps the document's aspect on an
 // output of zero height, hands over nothing while its canvas reports no
-// change, and installs the provider of an input's current picture.
+// change, and installs the grabber of an input's current picture.
 #include "comments/commentsource.h"
 #include "engine/tests/enginefixture.h"
 #include "extras/virtualsetsource.h"
@@ -70,7 +70,7 @@ private slots:
     void commentsRenderOnlyWhenTheirContentChanges();
     void livePenKeepsTheAspectOnAZeroHeightOutput_data();
     void livePenKeepsTheAspectOnAZeroHeightOutput();
-    void livePenInstallsThePictureProvider();
+    void livePenInstallsTheFrameGrabber();
 };
 
 void DrawnSourcesTest::anUnknownVirtualSetIsReported()
@@ -130,15 +130,15 @@ void DrawnSourcesTest::livePenKeepsTheAspectOnAZeroHeightOutput()
     Desk desk(InputType::LivePen);
     livepen::Runtime* runtime = livepen::runtimeOf(desk.rig.engine);
     QVERIFY(runtime);
-    runtime->document(desk.key).setAspect(3.0);
+    runtime->document(desk.key)->setAspect(3.0);
     std::unique_ptr<media::ExtraSource> source(media::createLivePenSource(desk.item(), desk.context(output), nullptr));
     source->update(desk.item());
-    QTEST(runtime->document(desk.key).aspect(), "aspect");
+    QTEST(runtime->document(desk.key)->aspect, "aspect");
     // A canvas without a change hands nothing to the media cache.
     QVERIFY(!desk.poll());
 }
 
-void DrawnSourcesTest::livePenInstallsThePictureProvider()
+void DrawnSourcesTest::livePenInstallsTheFrameGrabber()
 {
     Desk desk(InputType::LivePen);
     const QUuid camera = desk.rig.add(QStringLiteral("Camera"), InputType::Video);
@@ -148,14 +148,14 @@ void DrawnSourcesTest::livePenInstallsThePictureProvider()
     desk.cache.setLiveFrame(camera, red);
     desk.cache.pollLiveFrames();
     livepen::Runtime* runtime = livepen::runtimeOf(desk.rig.engine);
-    QVERIFY(runtime && !runtime->pictureProvider());
+    QVERIFY(runtime && !runtime->frameGrabber);
     std::unique_ptr<media::ExtraSource> source(media::createLivePenSource(desk.item(), desk.context(), nullptr));
-    QVERIFY(runtime->pictureProvider());
-    const QImage picture = runtime->pictureProvider()(camera);
+    QVERIFY(runtime->frameGrabber);
+    const QImage picture = runtime->frameGrabber(camera);
     QCOMPARE(picture.size(), desk.cache.masterSize());
     QCOMPARE(QColor(picture.pixel(80, 45)), QColor(Qt::red));
-    source.reset(); // the provider stays installed
-    QVERIFY(runtime->pictureProvider());
+    source.reset(); // the grabber stays installed
+    QVERIFY(runtime->frameGrabber);
 }
 
 QTEST_MAIN(DrawnSourcesTest)

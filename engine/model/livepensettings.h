@@ -1,6 +1,7 @@
 #pragma once
-// The live pen record of an input item: the pen the operator draws with, the
-// drawing mode and the drawing kept for presets.
+// The live pen record of an input item: the pen the operator draws with,
+// what the drawing is shown over, and the drawing text while a preset is
+// written or read (livepen/ holds the drawings themselves).
 //
 // Threads: plain values and pure functions; any thread.
 
@@ -23,17 +24,17 @@ enum class Tool : qint32 {
 
 struct Settings {
     Tool tool = Tool::Pen;
-    Tool lastTool = Tool::Pen;  // restored when the laser pointer is switched off
+    Tool lastTool = Tool::Pen;  // the drawing tool to return to after the eraser or laser
     QColor colour = QColor(255, 59, 71);
-    double width = 6.0;         // pixels of a 1080-line picture
-    qint32 fade = 0;            // seconds; below 1 strokes stay
-    bool pressure = true;
-    bool smoothing = true;
-    QUuid background;           // the input drawn over; null = none
-    bool freeze = false;        // false = "Live", true = "Freeze"
-    QUuid freezeSource;
-    bool saveDrawing = false;
-    QString drawing;            // the stored drawing text
+    double width = 6.0;         // reference pixels of a 1080-line frame, 1 ... 64
+    qint32 fade = 0;            // seconds after a stroke ends before it fades; 0 = never
+    bool pressure = true;       // pen pressure changes the width (Pen only)
+    bool smoothing = true;      // freehand strokes are drawn as curves
+    QUuid background;           // the input shown beneath the drawing; null = none
+    bool frozen = false;        // shows the frozen picture instead of live video; never stored
+    QUuid freezeSource;         // the input whose picture was frozen
+    bool saveDrawing = false;   // the finished strokes go into the preset
+    QString drawing;            // the drawing text, only while a preset is written or read
 
     bool operator==(const Settings&) const = default;
 };

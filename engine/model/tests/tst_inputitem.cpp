@@ -269,7 +269,7 @@ void TestInputItem::defaults_data()
     row("livePen.pressure", i.livePen.pressure, true);
     row("livePen.smoothing", i.livePen.smoothing, true);
     row("livePen.background is null", i.livePen.background.isNull(), true);
-    row("livePen.freeze", i.livePen.freeze, false);
+    row("livePen.frozen", i.livePen.frozen, false);
     row("livePen.freezeSource is null", i.livePen.freezeSource.isNull(), true);
     row("livePen.saveDrawing", i.livePen.saveDrawing, false);
     row("livePen.drawing", i.livePen.drawing, QString());
