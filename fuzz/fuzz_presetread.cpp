@@ -1,6 +1,6 @@
 // The preset file reader: a preset document as shared between machines, read
 // with the sections of the areas the application has (video, extras, data
-// sources, calls).
+// sources, calls, live pen).
 // A refused document leaves the caller's production as it was and says why;
 // a read production written out reads back and writes out the same.
 // Writing an output configuration or a data source's key reaches the secret
@@ -11,6 +11,7 @@
 #include "engine/preset/presetxml.h"
 #include "extras/extrasarea.h"
 #include "fuzz/fuzzsupport.h"
+#include "livepen/livepenarea.h"
 #include "video/videopreset.h"
 
 #include <QtCore/QCoreApplication>
@@ -27,7 +28,8 @@ const video::PresetSection videoSection;
 const extras::PresetSection extrasSection;
 const datasources::PresetSection dataSourcesSection;
 const call::PresetSection callSection;
-const preset::Sections sections{&videoSection, &extrasSection, &dataSourcesSection, &callSection};
+const livepen::PresetSection livePenSection;
+const preset::Sections sections{&videoSection, &extrasSection, &dataSourcesSection, &callSection, &livePenSection};
 
 bool knownRefusal(const QString& error)
 {

@@ -1544,6 +1544,74 @@ N</translation>
         <source>라이브 펜</source>
         <translation>Live Pen</translation>
     </message>
+    <message>
+        <source>펜</source>
+        <translation>Pen</translation>
+    </message>
+    <message>
+        <source>형광펜</source>
+        <translation>Highlighter</translation>
+    </message>
+    <message>
+        <source>화살표</source>
+        <translation>Arrow</translation>
+    </message>
+    <message>
+        <source>직선</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>타원</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>사각형</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>지우개 (획 단위)</source>
+        <translation>Eraser (whole strokes)</translation>
+    </message>
+    <message>
+        <source>레이저 포인터</source>
+        <translation>Laser pointer</translation>
+    </message>
+    <message>
+        <source>빨강</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>주황</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>노랑</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>초록</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>하늘색</source>
+        <translation>Sky blue</translation>
+    </message>
+    <message>
+        <source>파랑</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>분홍</source>
+        <translation>Pink</translation>
+    </message>
+    <message>
+        <source>흰색</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>검정</source>
+        <translation>Black</translation>
+    </message>
 </context>
 <context>
     <name>RemoteSource</name>

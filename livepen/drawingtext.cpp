@@ -60,6 +60,44 @@ void appendNumber(QString& out, float value, int decimals)
     out += QLatin1StringView(buffer, digits);
 }
 
+// A number of the drawing text as a 32-bit float; ok false when it is none.
+// The plain forms the writer makes (an optional minus, digits, an optional
+// point and digits, at most 15 digits) are read here: the digits as a whole
+// number divided by a power of ten are the correctly rounded double, as the
+// framework's reader gives it, then narrowed to a float as that reader does.
+// Every other form goes to the framework's reader.
+float readFloat(QStringView text, bool* ok)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    qsizetype i = 0;
+    const bool negative = !text.isEmpty() && text.front() == u'-';
+    if (negative)
+        ++i;
+    qint64 digits = 0;
+    int count = 0;
+    int decimals = -1;
+    bool plain = i < text.size();
+    for (; plain && i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= u'0' && c <= u'9') {
+            digits = digits * 10 + (c - u'0');
+            if (decimals >= 0)
+                ++decimals;
+            plain = ++count <= 15;
+        } else if (c == u'.' && decimals < 0 && count > 0) {
+            decimals = 0;
+        } else {
+            plain = false;
+        }
+    }
+    if (!plain || decimals == 0)
+        return text.toFloat(ok);
+    *ok = true;
+    const double value = double(digits) / kPowers[std::max(decimals, 0)];
+    return float(negative ? -value : value);
+}
+
 // One stroke line; false when it is refused.
 bool readStroke(QStringView line, quint32 id, Stroke* out)
 {
@@ -102,8 +140,8 @@ bool readStroke(QStringView line, quint32 id, Stroke* out)
         const QStringView yText = secondComma < 0 ? part.mid(firstComma + 1)
                                                   : part.mid(firstComma + 1, secondComma - firstComma - 1);
         bool xOk = false, yOk = false;
-        const float x = xText.toFloat(&xOk);
-        const float y = yText.toFloat(&yOk);
+        const float x = readFloat(xText, &xOk);
+        const float y = readFloat(yText, &yOk);
         if (!xOk || !yOk || !std::isfinite(x) || !std::isfinite(y))
             return false;
         Point point;
@@ -112,7 +150,7 @@ bool readStroke(QStringView line, quint32 id, Stroke* out)
         point.y = std::clamp(y, -0.5f, 1.5f);
         if (secondComma >= 0) {
             bool pOk = false;
-            point.pressure = part.mid(secondComma + 1).toFloat(&pOk);
+            point.pressure = readFloat(part.mid(secondComma + 1), &pOk);
             if (!pOk)
                 return false;
         }

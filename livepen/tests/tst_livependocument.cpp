@@ -6,6 +6,7 @@
 #include "livepen/document.h"
 
 #include <QRandomGenerator>
+#include <cstring>
 #include <QTest>
 
 using namespace tolv;
@@ -83,6 +84,7 @@ private slots:
     void writesOnlyFinishedStrokes();
     void pressuresAndNumbers();
     void numbersMatchFixedNotation();
+    void numbersReadAsTheFrameworkReadsThem();
     void refusalsLeaveTheOldStrokes_data();
     void refusalsLeaveTheOldStrokes();
     void readingForms();
@@ -639,6 +641,34 @@ void LivePenDocumentTest::numbersMatchFixedNotation()
                                      .arg(trimmed(QString::number(double(d.strokes.constFirst().points.constFirst().x), 'f', 5)),
                                           trimmed(QString::number(double(pressure), 'f', 3)));
         QCOMPARE(d.serialise(), expected);
+    }
+}
+
+void LivePenDocumentTest::numbersReadAsTheFrameworkReadsThem()
+{
+    // Plain decimals of every length and place of the point, and a few other
+    // forms, read to the same float as the framework's reader gives.
+    QStringList numbers{"0", "-0", "1", "5.", ".5", "+2", "1e3", "-2.5E-3", "0.100000000000000",
+                        "123456789012345", "1234567890123456", "0.1234567890123456789", "16777217", "-0.000001"};
+    QRandomGenerator random(3);
+    for (int i = 0; i < 5000; ++i) {
+        QString digits;
+        const int count = 1 + int(random.bounded(17));
+        for (int d = 0; d < count; ++d)
+            digits += QChar(u'0' + random.bounded(10));
+        const int point = int(random.bounded(count + 1));
+        if (point > 0 && point < count)
+            digits.insert(point, u'.');
+        numbers.append(random.bounded(2) ? digits : QStringLiteral("-") + digits);
+    }
+    for (const QString& number : std::as_const(numbers)) {
+        bool ok = false;
+        const float expected = number.toFloat(&ok);
+        QVERIFY(ok);
+        Document d;
+        QVERIFY2(d.deserialise(QStringLiteral("ZEVOPEN 1\nPen;#ffff0000;4;p;s;0.5,0.5,") + number), qPrintable(number));
+        const float read = d.strokes.constFirst().points.constFirst().pressure;
+        QVERIFY2(std::memcmp(&read, &expected, sizeof read) == 0, qPrintable(number));
     }
 }
 
