@@ -15,8 +15,14 @@ constexpr int kEllipseSteps = 32;
 
 QPointF clampPoint(QPointF point)
 {
-    const auto clampCoordinate = [](double v) { return std::isnan(v) ? 0.5 : std::clamp(v, -0.5, 1.5); };
-    return {clampCoordinate(point.x()), clampCoordinate(point.y())};
+    return {std::clamp(point.x(), -0.5, 1.5), std::clamp(point.y(), -0.5, 1.5)};
+}
+
+// A coordinate that is not a number has no place in the frame; kept, it
+// would make the drawing text unreadable and lose the whole drawing.
+bool placeable(QPointF point)
+{
+    return !std::isnan(point.x()) && !std::isnan(point.y());
 }
 
 float storedPressure(double pressure)
@@ -218,6 +224,8 @@ quint32 Document::takeId()
 quint32 Document::begin(const Settings& settings, QPointF point, double pressure, qint64 time,
                         const QString& source)
 {
+    if (!placeable(point))
+        return 0;
     point = clampPoint(point);
     const Tool tool = int(settings.tool) >= 0 && int(settings.tool) <= int(Tool::Laser) ? settings.tool : Tool::Pen;
 
@@ -255,6 +263,8 @@ quint32 Document::begin(const Settings& settings, QPointF point, double pressure
 
 void Document::extend(quint32 id, QPointF point, double pressure, qint64 time)
 {
+    if (!placeable(point))
+        return;
     point = clampPoint(point);
     const auto eraser = erasers.find(id);
     if (eraser != erasers.end()) {

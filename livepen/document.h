@@ -82,9 +82,10 @@ public:
     quint32 idOfSource(const QString& source) const;
 
     // A new stroke, or an eraser for the Eraser tool; its id, or 0 when the
-    // drawing is full.
+    // drawing is full (or the point is not a number).
     quint32 begin(const Settings& settings, QPointF point, double pressure, qint64 time, const QString& source);
-    // Adds a point to an unfinished stroke, or moves an eraser.
+    // Adds a point to an unfinished stroke, or moves an eraser; a point that
+    // is not a number is dropped.
     void extend(quint32 id, QPointF point, double pressure, qint64 time);
     // Removes the finished strokes that the eraser's move from its last point
     // to point touches.

@@ -151,6 +151,20 @@ void LivePenDocumentTest::beginTakesTheSettings()
     const Stroke& laser = d.strokes.at(d.indexOf(d.begin(s, QPointF(0.5, 0.5), qQNaN(), 0, QString())));
     QCOMPARE(laser.fade, 0);
     QCOMPARE(laser.points.constFirst().pressure, -1.0f);
+
+    // A point that is not a number is refused; one beyond the frame is clamped.
+    const qsizetype count = d.strokes.size();
+    QCOMPARE(d.begin(pen(), QPointF(qQNaN(), 0.5), -1, 0, QString()), 0u);
+    QCOMPARE(d.begin(pen(Tool::Eraser), QPointF(0.5, qQNaN()), -1, 0, QString()), 0u);
+    QCOMPARE(d.strokes.size(), count);
+    const quint32 last = d.begin(pen(), QPointF(0.5, 0.5), -1, 0, QString());
+    d.extend(last, QPointF(qQNaN(), 0.9), -1, 10);
+    d.extend(last, QPointF(qInf(), -qInf()), -1, 10);
+    d.end(last, 10);
+    QCOMPARE(d.strokes.constLast().points.constLast(), (Point{1.5f, -0.5f, -1, 10}));
+    QCOMPARE(d.strokes.constLast().points.size(), 2);
+    Document back;
+    QVERIFY(back.deserialise(d.serialise()));
 }
 
 void LivePenDocumentTest::strokeLimitSparesLasersAndErasers()
