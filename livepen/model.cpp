@@ -291,16 +291,15 @@ QList<Sample> samples(const Stroke& stroke, const Geometry& geometry, double spa
     first = std::clamp(first, 0, n - 1);
     last = last < 0 ? n - 1 : std::clamp(last, first, n - 1);
     const double step = std::isnan(spacing) ? 0.25 : std::max(spacing, 0.25);
-    const double base = baseWidth(stroke, geometry);
     const bool curved = stroke.smoothing && n > 2;
 
     out.reserve(last - first + 1);
-    out.append({pixels.at(first), widthAt(stroke, first, geometry)});
-    double startWidth = std::max(pointWidth(stroke, first, base), kMinPixelWidth);
+    double startWidth = widthAt(stroke, first, geometry);
+    out.append({pixels.at(first), startWidth});
     for (int i = first; i < last; ++i) {
         const QPointF a = pixels.at(i);
         const QPointF b = pixels.at(i + 1);
-        const double endWidth = std::max(pointWidth(stroke, i + 1, base), kMinPixelWidth);
+        const double endWidth = widthAt(stroke, i + 1, geometry);
         const double steps = std::clamp(std::ceil(length(b - a) / step), 1.0, double(kMaxSegmentSteps));
         const int count = int(steps);
         QPointF c1, c2;
