@@ -8,7 +8,8 @@
 #include "platform/secrets.h"
 #include "render/renderbench.h"
 #include "ui/fileopen/fileopen.h"
-#include "update/startup_update.h"
+#include "update/manifest.h"
+#include "update/pendinginstall.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -17,10 +18,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-
-#ifndef ZEVO_UPDATE_MANIFEST
-#define ZEVO_UPDATE_MANIFEST ""
-#endif
 
 namespace tolv::app {
 
@@ -75,7 +72,7 @@ const OptionRow kOptions[] = {
 
 QCommandLineOption makeOption(const OptionRow& row)
 {
-    const QString help = row.help ? QString::fromUtf8(row.help) : updateUrlHelp(QStringLiteral(ZEVO_UPDATE_MANIFEST));
+    const QString help = row.help ? QString::fromUtf8(row.help) : updateUrlHelp(update::defaultManifestUrl().toString());
     if (row.valueName)
         return QCommandLineOption(QString::fromLatin1(row.name), help, QString::fromLatin1(row.valueName));
     return QCommandLineOption(QString::fromLatin1(row.name), help);
@@ -211,7 +208,7 @@ QStringList relaunchArguments(const QStringList& raw, QString* fromVersion)
     if (!raw.contains(QStringLiteral("--updated")))
         return raw;
     QString from;
-    QList<QString> recorded;
+    QStringList recorded;
     if (!update::takeRelaunch(update::relaunchFile(), 1800, &from, &recorded))
         return raw;
     qInfo("Updated from %s, arguments of that run: %s", qPrintable(from),

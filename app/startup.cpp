@@ -54,6 +54,7 @@
 #include "ui/theme/display.h"
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
+#include "update/session.h"
 #include "update/startup_update.h"
 #include "video/videoarea.h"
 

@@ -1,12 +1,6 @@
 #include "update/startup_update.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QSettings>
-
-#ifndef ZEVO_UPDATE_MANIFEST
-#define ZEVO_UPDATE_MANIFEST ""
-#endif
 
 namespace tolv {
 
@@ -24,55 +18,12 @@ Installation current()
 
 namespace update {
 
-namespace {
-Session& current()
-{
-    static Session session;
-    return session;
-}
-} // namespace
-
-QString relaunchFile()
-{
-    return QFileInfo(QSettings().fileName()).absolutePath() + QStringLiteral("/update/relaunch.json");
-}
-
-bool takeRelaunch(const QString&, int, QString*, QList<QString>*)
-{
-    return false;
-}
-
-Session makeSession(const QString& url, bool urlGiven, bool installed, const QString& installation,
-                    const QByteArray& noCheck)
-{
-    Session session;
-    session.url = urlGiven ? url : QStringLiteral(ZEVO_UPDATE_MANIFEST);
-    if (noCheck.trimmed() == "1") {
-        session.checksEnabled = false;
-        session.offReason = QStringLiteral("ZEVO_NO_UPDATE_CHECK=1");
-    } else if (!urlGiven && !installed) {
-        session.checksEnabled = false;
-        session.offReason = QStringLiteral("not an installed ZEVO (%1)").arg(installation);
-    }
-    return session;
-}
-
-void setSession(const Session& session)
-{
-    current() = session;
-}
-
-const Session& session()
-{
-    return current();
-}
-
 bool runAtStartup(const Settings&)
 {
     return false;
 }
 
-void finishPendingInstall() {}
+void finishPendingInstall() { }
 
 } // namespace update
 } // namespace tolv
