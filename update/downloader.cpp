@@ -136,7 +136,7 @@ Downloader::Downloader(QObject* parent)
 Downloader::~Downloader()
 {
     done_ = true;
-    dropReply();
+    dropReply(&reply_, this);
     removePart();
 }
 
@@ -214,17 +214,6 @@ double Downloader::speed() const
     return double(samples_.last().second - samples_.first().second) * 1000.0 / double(ms);
 }
 
-void Downloader::dropReply()
-{
-    if (!reply_)
-        return;
-    QNetworkReply* reply = reply_;
-    reply_ = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
-}
-
 void Downloader::removePart()
 {
     if (part_.isOpen()) {
@@ -238,7 +227,7 @@ void Downloader::fail(Failure failure, const QString& message)
     if (done_)
         return;
     done_ = true;
-    dropReply();
+    dropReply(&reply_, this);
     part_.close();
     if (!partPath_.isEmpty())
         QFile::remove(partPath_);
@@ -318,7 +307,7 @@ void Downloader::onReplyFinished()
         fail(Disk, QStringLiteral("cannot write %1: %2").arg(partPath_, part_.errorString()));
         return;
     }
-    dropReply();
+    dropReply(&reply_, this);
     part_.close();
     done_ = true;
 

@@ -83,7 +83,6 @@ signals:
 private:
     void failLater(Failure failure, const QString& message);
     void fail(Failure failure, const QString& message);
-    void dropReply();
     void removePart();
     void onRedirected(const QUrl& target);
     void onHeaders();

@@ -61,24 +61,13 @@ ManifestFetcher::ManifestFetcher(QObject* parent)
 ManifestFetcher::~ManifestFetcher()
 {
     done_ = true;
-    dropReply();
-}
-
-void ManifestFetcher::dropReply()
-{
-    if (!reply_)
-        return;
-    QNetworkReply* reply = reply_;
-    reply_ = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    dropReply(&reply_, this);
 }
 
 void ManifestFetcher::start(const QUrl& url, int timeoutMs, bool allowLoopback)
 {
     timer_->stop();
-    dropReply();
+    dropReply(&reply_, this);
     ++check_;
     done_ = false;
     body_.clear();
@@ -104,7 +93,7 @@ void ManifestFetcher::abort()
 {
     ++check_;
     timer_->stop();
-    dropReply();
+    dropReply(&reply_, this);
 }
 
 void ManifestFetcher::finish(const CheckResult& result)
@@ -113,7 +102,7 @@ void ManifestFetcher::finish(const CheckResult& result)
         return;
     done_ = true;
     timer_->stop();
-    dropReply();
+    dropReply(&reply_, this);
     emit finished(result);
 }
 

@@ -60,7 +60,6 @@ signals:
     void finished(const tolv::update::CheckResult& result);
 
 private:
-    void dropReply();
     void onRedirected(const QUrl& target);
     void onReadyRead();
     void onReplyFinished();

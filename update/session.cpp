@@ -4,6 +4,7 @@
 #include "update/manifest.h"
 
 #include <QtCore/QSysInfo>
+#include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
 
 namespace tolv::update {
@@ -67,6 +68,17 @@ QNetworkRequest updateRequest(const QUrl& url, int timeoutMs)
     request.setRawHeader("Cache-Control", "no-cache");
     request.setTransferTimeout(timeoutMs);
     return request;
+}
+
+void dropReply(QPointer<QNetworkReply>* reply, QObject* owner)
+{
+    QNetworkReply* running = *reply;
+    *reply = nullptr;
+    if (!running)
+        return;
+    running->disconnect(owner);
+    running->abort();
+    running->deleteLater();
 }
 
 } // namespace tolv::update

@@ -14,10 +14,13 @@
 // load; everything later only reads it).
 
 #include <QtCore/QByteArray>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 
+class QNetworkReply;
 class QNetworkRequest;
+class QObject;
 
 namespace tolv::update {
 
@@ -46,5 +49,8 @@ QString userAgent();
 // never served from or kept in a cache ("Cache-Control: no-cache"), and
 // cancelled when no data moves for timeoutMs.
 QNetworkRequest updateRequest(const QUrl& url, int timeoutMs);
+// Lets go of a running reply without hearing from it again: disconnected
+// from the owner, aborted and deleted later; *reply becomes null.
+void dropReply(QPointer<QNetworkReply>* reply, QObject* owner);
 
 } // namespace tolv::update
