@@ -7,6 +7,7 @@
 #include "engine/settings/settings.h"
 #include "platform/secrets.h"
 #include "render/renderbench.h"
+#include "update/pendinginstall.h"
 
 #include <QCommandLineParser>
 #include <QTemporaryDir>
@@ -273,6 +274,23 @@ private slots:
         QString from = QStringLiteral("unchanged");
         QCOMPARE(app::relaunchArguments(raw, &from), raw);
         QCOMPARE(from, QStringLiteral("unchanged"));
+    }
+
+    void relaunchRecordCarriesTheOldRunsArguments()
+    {
+        const QString file = update::relaunchFile();
+        QVERIFY(update::writeRelaunch(file, "0.1.28", "0.1.29", {"--api-port", "9123", "show.zevo"}));
+        QString from;
+        const QStringList raw{"/opt/zevo/zevo", "--updated"};
+        QCOMPARE(app::relaunchArguments(raw, &from),
+                 (QStringList{"/opt/zevo/zevo", "--api-port", "9123", "show.zevo", "--updated"}));
+        QCOMPARE(from, QStringLiteral("0.1.28"));
+        QVERIFY(!QFile::exists(file));
+        // Without "--updated" the record is not looked at.
+        QVERIFY(update::writeRelaunch(file, "0.1.28", "0.1.29", {"--api-port", "9123"}));
+        QCOMPARE(app::relaunchArguments({"zevo"}, &from), QStringList{"zevo"});
+        QVERIFY(QFile::exists(file));
+        QVERIFY(QFile::remove(file));
     }
 
     void startLineNamesArguments()
