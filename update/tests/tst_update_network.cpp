@@ -223,11 +223,12 @@ private slots:
         });
         QVERIFY(server.listen());
         ManifestFetcher fetcher;
-        const int timeoutMs = update::makeSession(QString(), false, true, QString(), {}).timeoutMs;
-        QCOMPARE(timeoutMs, 5000);
-        const CheckResult result = check(fetcher, QUrl(server.url("/latest.json")), timeoutMs, true);
+        // The check at start waits 5000 ms; the fetcher takes the time it is
+        // given, so a short one shows the same ending without the wait.
+        QCOMPARE(update::makeSession(QString(), false, true, QString(), {}).timeoutMs, 5000);
+        const CheckResult result = check(fetcher, QUrl(server.url("/latest.json")), 300, true);
         QCOMPARE(result.status, CheckResult::Timeout);
-        QCOMPARE(result.error, QStringLiteral("no answer in 5000 ms"));
+        QCOMPARE(result.error, QStringLiteral("no answer in 300 ms"));
         QCOMPARE(statusName(result.status), QStringLiteral("timeout"));
     }
 
