@@ -98,6 +98,8 @@ public:
     void clear();
     // Bytes held, taken ones included until they are compacted away.
     qint64 bufferSize() const { return buffer_.size(); }
+    // Bytes held that no frame has taken yet.
+    qint64 pendingSize() const { return buffer_.size() - offset_; }
 
 private:
     QByteArray buffer_;

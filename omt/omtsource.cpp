@@ -69,8 +69,8 @@ public:
         omt::ReceiverOptions options;
         options.source = source_;
         options.device = item.omtDevice;
-        options.receiveVideo = !item.omtAudioOnly;
-        options.receiveAudio = true;
+        options.video = !item.omtAudioOnly;
+        options.audio = true;
         options.preview = item.omtLowBandwidth;
         options.quality = omt::qualityFromName(item.omtQuality, omt::Quality::Default);
         receiver_->start(options);

@@ -306,8 +306,8 @@ void NetVideoSourceTest::omtOptionsAndDisplayName()
     auto source = desk.omt(&fake);
     QCOMPARE(fake->options.source, QStringLiteral("HOST (Cam)"));
     QCOMPARE(fake->options.device, device);
-    QCOMPARE(fake->options.receiveVideo, false);
-    QCOMPARE(fake->options.receiveAudio, true);
+    QCOMPARE(fake->options.video, false);
+    QCOMPARE(fake->options.audio, true);
     QCOMPARE(fake->options.preview, true);
     QCOMPARE(fake->options.quality, omt::Quality::Medium);
     QCOMPARE(desk.message(), QStringLiteral("OMT 소스에 연결하는 중: %1").arg(shown));
