@@ -1,5 +1,12 @@
-// bench_omt: the OMT wire format on one core, each figure the median of 7
-// runs. Prints
+// bench_omt: an OMT sender and receiver of this process on two cores, then
+// the OMT wire format on one core. Prints
+//   omt loopback 1920x1080 60/1: <ms> ms added latency, <MB> MB peak with one stalled receiver
+// (10 s of 1080p pictures at 60 frames a second with their sound, from the
+// sender over a loopback port to a receiver: the median time from handing
+// a picture to the sender to the receiver's picture sink, and the process's
+// largest resident memory while a second receiver subscribed to video reads
+// nothing; through the stand-in codec of omt/tests, which the build puts
+// beside this program as libvmx.so), then, each figure the median of 7 runs,
 //   omt frame reader: <MB/s> MB/s
 // (1 GB of a sender's stream, 1080p-sized VMX1 video frames with the
 // audio and metadata frames between them, fed to the frame reader in
@@ -7,17 +14,31 @@
 //   omt fpa1 encode 2ch x 480: <us> us
 //   omt fpa1 decode 2ch x 480: <us> us
 // (one 10 ms block of stereo sound at 48 kHz each way). Exits with 0 when
-// the reader parses at least 1000 MB/s and both FPA1 figures are under 5 us,
-// else 1.
+// the added latency stays under one frame (16.7 ms), the memory of the
+// second half of the loopback run stays within 32 MB of the first half's,
+// the reader parses at least 1000 MB/s and both FPA1 figures are under
+// 5 us, else 1.
 #include "bench/benchcore.h"
 #include "omt/omtcontrol.h"
 #include "omt/omtframe.h"
+#include "omt/omtreceiver.h"
+#include "omt/omtsender.h"
+#include "omt/vmxcodec.h"
+#include "platform/sysinfo.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -94,10 +115,136 @@ template <typename Body> double microseconds(Body body)
     return double(timer.nsecsElapsed()) / 1e3 / calls;
 }
 
+struct Loopback {
+    double latencyMs = -1;
+    double peakMb = -1;
+    double firstHalfMb = -1;
+    qint64 pictures = 0;
+    qint64 skipped = 0;
+    double encodeMs = 0; // the stand-in codec's last encode and decode
+    double decodeMs = 0;
+};
+
+// Ten seconds of a 1080p60 sender with one reading and one stalled receiver.
+Loopback loopbackRun()
+{
+    Loopback result;
+    constexpr int kSeconds = 10;
+    constexpr int kRate = 60;
+    QString reason;
+    if (!omt::vmxAvailable(&reason)) {
+        std::fprintf(stderr, "no codec for the loopback run: %s\n", qPrintable(reason));
+        return result;
+    }
+    omt::OmtSender sender;
+    omt::SenderOptions options;
+    options.address = QHostAddress(QHostAddress::LocalHost);
+    options.portFirst = 0;
+    options.advertise = false;
+    QString error;
+    if (!sender.start(options, &error)) {
+        std::fprintf(stderr, "sender: %s\n", qPrintable(error));
+        return result;
+    }
+
+    std::mutex mutex;
+    std::vector<double> latencies;
+    omt::OmtReceiver receiver;
+    receiver.setVideoSink([&](const QImage&, const omt::VideoHeader&, qint64 timestamp) {
+        const double ms = double(sender.clockTicks() - timestamp) / 10000.0;
+        std::lock_guard lock(mutex);
+        latencies.push_back(ms);
+    });
+    receiver.setAudioSink([](const float*, int, int, int, qint64) {});
+    omt::ReceiverOptions wanted;
+    wanted.source = sender.localUrl();
+    receiver.start(wanted);
+
+    // The stalled receiver: subscribed to video, reading nothing.
+    QTcpSocket stalled;
+    stalled.setReadBufferSize(65536);
+    QObject::connect(&stalled, &QTcpSocket::connected, [&] {
+        stalled.write(omt::encodeMetadataFrame(QLatin1String(omt::cmd::SubscribeVideo), 0));
+    });
+    stalled.connectToHost(QHostAddress(QHostAddress::LocalHost), sender.port());
+
+    QElapsedTimer waiting;
+    waiting.start();
+    while (sender.videoSubscribers() < 2 && waiting.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (sender.videoSubscribers() < 2) {
+        std::fprintf(stderr, "the receivers did not subscribe\n");
+        return result;
+    }
+
+    std::atomic<bool> running{true};
+    std::thread producer([&] {
+        QImage picture(1920, 1080, QImage::Format_RGB32);
+        picture.fill(QColor(40, 80, 160));
+        std::vector<float> sound(2 * 800);
+        for (size_t i = 0; i < sound.size(); ++i)
+            sound[i] = float(std::sin(double(i) * 0.01)) * 0.5f;
+        auto next = std::chrono::steady_clock::now();
+        for (int frame = 0; running.load(); ++frame) {
+            picture.setPixel(frame % 1920, 0, qRgb(frame % 256, 0, 0));
+            sender.sendImage(picture, kRate, 1, sender.clockTicks());
+            sender.sendAudio(sound.data(), 2, 800, 48000, -1);
+            next += std::chrono::microseconds(1000000 / kRate);
+            std::this_thread::sleep_until(next);
+        }
+    });
+
+    double peak = 0;
+    double firstHalf = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        const double mb = double(platform::sysinfo::residentBytes()) / (1024.0 * 1024.0);
+        peak = std::max(peak, mb);
+        if (clock.elapsed() < kSeconds * 500)
+            firstHalf = std::max(firstHalf, mb);
+    });
+    sampler.start(50);
+    while (clock.elapsed() < kSeconds * 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    running.store(false);
+    producer.join();
+    receiver.stop();
+    result.skipped = sender.stats().skippedSends;
+    result.encodeMs = sender.stats().encodeMs;
+    result.decodeMs = receiver.stats().decodeMs;
+    sender.stop();
+
+    std::lock_guard lock(mutex);
+    // The first second warms up the codec's instances and the buffers.
+    const size_t warm = std::min(latencies.size(), size_t(kRate));
+    std::vector<double> steady(latencies.begin() + qsizetype(warm), latencies.end());
+    result.pictures = qint64(latencies.size());
+    if (!steady.empty())
+        result.latencyMs = median(steady);
+    result.peakMb = peak;
+    result.firstHalfMb = firstHalf;
+    return result;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    QCoreApplication app(argc, argv);
+    bench::pinToCores(2);
+    const Loopback loopback = loopbackRun();
+    std::printf("omt loopback 1920x1080 60/1: %.1f ms added latency, %.0f MB peak with one stalled receiver\n",
+                loopback.latencyMs, loopback.peakMb);
+    std::fprintf(stderr,
+                 "# loopback: %lld pictures received, %lld deliveries skipped, %.0f MB peak in the first half, "
+                 "last encode %.1f ms, last decode %.1f ms\n",
+                 static_cast<long long>(loopback.pictures), static_cast<long long>(loopback.skipped),
+                 loopback.firstHalfMb, loopback.encodeMs, loopback.decodeMs);
+    const bool loopbackMet = loopback.latencyMs >= 0 && loopback.latencyMs < 1000.0 / 60.0
+        && loopback.peakMb <= loopback.firstHalfMb + 32;
+
     bench::pinToOneCore();
 
     const QByteArray stream = senderStream();
@@ -133,5 +280,5 @@ int main()
     std::printf("omt fpa1 decode 2ch x 480: %.2f us\n", decode);
     if (sink == 42)
         std::printf("\n");
-    return rate >= 1000 && encode < 5 && decode < 5 ? 0 : 1;
+    return loopbackMet && rate >= 1000 && encode < 5 && decode < 5 ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Pins the benchmark to one core: the first one it may run on, so that the
-// figures are those of one core whatever the machine has; and reads the
-// command line of a benchmark whose one option is "--png DIR".
+// Pins the benchmark to one core (or a few): the first ones it may run on,
+// so that the figures are those of that many cores whatever the machine
+// has; and reads the command line of a benchmark whose one option is
+// "--png DIR".
 
 #ifdef __linux__
 #include <sched.h>
@@ -27,22 +28,33 @@ inline bool pngOption(const QStringList& args, const char* name, QString* dir)
     return false;
 }
 
-inline void pinToOneCore()
+// Pins the process to the first count cores it may run on (fewer when it
+// may run on fewer).
+inline void pinToCores(int count)
 {
 #ifdef __linux__
     cpu_set_t allowed;
     if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
         return;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    int taken = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && taken < count; ++cpu) {
         if (CPU_ISSET(cpu, &allowed)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            sched_setaffinity(0, sizeof one, &one);
-            return;
+            CPU_SET(cpu, &chosen);
+            ++taken;
         }
     }
+    if (taken > 0)
+        sched_setaffinity(0, sizeof chosen, &chosen);
+#else
+    (void)count;
 #endif
+}
+
+inline void pinToOneCore()
+{
+    pinToCores(1);
 }
 
 } // namespace tolv::bench

@@ -71,6 +71,22 @@ bool ReceiverRequests::apply(const QString& text)
     return true;
 }
 
+RequestRead takeRequests(FrameReader& reader, ReceiverRequests& requests, const char* bytes, qint64 length)
+{
+    reader.feed(bytes, length);
+    FrameReader::Frame frame;
+    bool understood = false;
+    while (reader.next(&frame)) {
+        if (frame.type == quint8(FrameType::Metadata) && requests.apply(metadataText(frame.data)))
+            understood = true;
+    }
+    if (!reader.error.isEmpty())
+        return RequestRead::Broken;
+    if (reader.pendingSize() > kMaxRequestBytes)
+        return RequestRead::TooLong;
+    return understood ? RequestRead::Understood : RequestRead::Nothing;
+}
+
 // The network side of one sender, on the sender's thread: the server, the
 // receivers' records, their requests, the broadcast of frames.
 class SenderNet final : public QObject {
@@ -199,26 +215,21 @@ void SenderNet::onReceiverMessages(QTcpSocket* socket)
     if (!client)
         return;
     const QByteArray bytes = socket->readAll();
-    client->reader.feed(bytes.constData(), bytes.size());
-    FrameReader::Frame frame;
-    bool understood = false;
-    while (client->reader.next(&frame)) {
-        if (frame.type == quint8(FrameType::Metadata) && client->requests.apply(metadataText(frame.data)))
-            understood = true;
-    }
-    if (!client->reader.error.isEmpty()) {
+    switch (takeRequests(client->reader, client->requests, bytes.constData(), bytes.size())) {
+    case RequestRead::Nothing:
+        break;
+    case RequestRead::Understood:
+        client->spoke = true;
+        recompute();
+        break;
+    case RequestRead::Broken:
         qWarning("OMT sender %s: %s", qUtf8Printable(owner_->fullName_), qUtf8Printable(client->reader.error));
         socket->abort();
         onReceiverClosed(socket);
-        return;
-    }
-    if (client->reader.pendingSize() > kMaxRequestBytes) {
+        break;
+    case RequestRead::TooLong:
         dropClient(socket, QStringLiteral("more than %1 bytes of requests").arg(kMaxRequestBytes));
-        return;
-    }
-    if (understood) {
-        client->spoke = true;
-        recompute();
+        break;
     }
 }
 
@@ -452,6 +463,8 @@ void OmtSender::stop()
         QMutexLocker video(&videoMutex_);
         QMutexLocker audio(&audioMutex_);
         closeAllOnWorker();
+        QMutexLocker waiting(&waitingMutex_);
+        waiting_ = WaitingVideo();
     }
     endThread();
     port_.store(0);
@@ -616,10 +629,34 @@ bool OmtSender::deliverLocked(const QByteArray& vmx, int previewLength, int widt
         QMutexLocker stats(&statsMutex_);
         stats_.lastFrameBytes = qint32(full.size());
     }
-    SenderNet* worker = worker_;
-    QMetaObject::invokeMethod(
-        worker, [worker, full, preview] { worker->broadcast(FrameType::Video, full, preview); },
-        Qt::QueuedConnection);
+    // One picture waits for the network thread at most: a newer one takes
+    // the place of one it has not reached yet, so a network thread that
+    // falls behind costs whole frames, never a queue of them.
+    bool post = false;
+    {
+        QMutexLocker waiting(&waitingMutex_);
+        if (waiting_.pending) {
+            QMutexLocker stats(&statsMutex_);
+            stats_.skippedSends += videoSubscribers_.load();
+        }
+        post = !waiting_.pending;
+        waiting_ = WaitingVideo{full, preview, true};
+    }
+    if (post) {
+        SenderNet* worker = worker_;
+        QMetaObject::invokeMethod(
+            worker,
+            [this, worker] {
+                WaitingVideo taken;
+                {
+                    QMutexLocker waiting(&waitingMutex_);
+                    std::swap(taken, waiting_);
+                }
+                if (taken.pending)
+                    worker->broadcast(FrameType::Video, taken.full, taken.preview);
+            },
+            Qt::QueuedConnection);
+    }
     return true;
 }
 

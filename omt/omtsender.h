@@ -16,6 +16,8 @@
 // does not read loses whole frames (video past max(3 frames, 1 MiB)
 // unwritten, audio past 512 KiB) and its tally updates wait until it
 // drains, so nothing it does makes the sender's memory grow without end.
+// One encoded picture at most waits for the network thread: a newer one
+// replaces it (counted as skipped for every video subscriber).
 //
 // Threads: start, stop and the destructor are called on the owner's thread,
 // never on the network thread ("OMT sender"), where the server, the
@@ -28,6 +30,7 @@
 // caller's thread.
 
 #include "omt/omtcontrol.h"
+#include "omt/omtframe.h"
 #include "omt/vmxcodec.h"
 
 #include <QHostAddress>
@@ -92,6 +95,16 @@ struct ReceiverRequests {
 // a whole frame; past it the connection is closed. Receivers send only
 // short control texts. Requests are read at most half of this at a time.
 inline constexpr qint64 kMaxRequestBytes = 65536;
+
+enum class RequestRead {
+    Nothing, // no text the sender understands (frames of other types are passed over)
+    Understood, // at least one text changed or restated what the receiver asked for
+    Broken, // the frame reader refused the stream (reader.error says why)
+    TooLong, // more than kMaxRequestBytes wait for the rest of their frame
+};
+// Takes one read of a receiver's bytes: every whole frame's control text
+// goes to requests, in order.
+RequestRead takeRequests(FrameReader& reader, ReceiverRequests& requests, const char* bytes, qint64 length);
 // How long a new connection may stay without a control text the sender
 // understands before it is closed.
 inline constexpr int kRequestTimeoutMs = 10000;
@@ -166,6 +179,14 @@ private:
     VmxEncoder encoder_;
     QMutex videoMutex_;
     QMutex audioMutex_;
+    // The encoded picture handed over and not yet taken by the network thread.
+    struct WaitingVideo {
+        QByteArray full;
+        QByteArray preview;
+        bool pending = false;
+    };
+    QMutex waitingMutex_;
+    WaitingVideo waiting_;
     mutable QMutex statsMutex_;
     SenderStats stats_;
     QThread* thread_ = nullptr;

@@ -41,6 +41,14 @@ uint32_t get32(const std::vector<uchar>& in, size_t at)
     return v;
 }
 
+// Bytes a pixel of the full picture: without alpha only blue, green and
+// red are kept, so that a frame stays within the adapter's output buffer
+// (4 bytes a pixel and some headroom) as a real VMX frame does.
+size_t fullPixelBytes(bool alpha)
+{
+    return alpha ? 4 : 3;
+}
+
 // pixel(x, y) gives the 4 bytes of a source pixel.
 template <typename Pixel> int encode(Instance* in, bool alpha, Pixel pixel)
 {
@@ -48,7 +56,8 @@ template <typename Pixel> int encode(Instance* in, bool alpha, Pixel pixel)
         return state().encodeError;
     const VmxSize full = in->size;
     const VmxSize small = previewOf(full);
-    in->frame.assign(16 + size_t(small.width) * small.height * 4 + size_t(full.width) * full.height * 4, 0);
+    const size_t bytes = fullPixelBytes(alpha);
+    in->frame.assign(16 + size_t(small.width) * small.height * 4 + size_t(full.width) * full.height * bytes, 0);
     put32(in->frame, 0, kMagic);
     put32(in->frame, 4, uint32_t(full.width));
     put32(in->frame, 8, uint32_t(full.height));
@@ -57,9 +66,12 @@ template <typename Pixel> int encode(Instance* in, bool alpha, Pixel pixel)
     for (int y = 0; y < small.height; ++y)
         for (int x = 0; x < small.width; ++x, out += 4)
             pixel(x * 8, y * 8, out);
+    uchar four[4];
     for (int y = 0; y < full.height; ++y)
-        for (int x = 0; x < full.width; ++x, out += 4)
-            pixel(x, y, out);
+        for (int x = 0; x < full.width; ++x, out += bytes) {
+            pixel(x, y, four);
+            std::memcpy(out, four, bytes);
+        }
     return 0;
 }
 
@@ -70,13 +82,20 @@ int decode(Instance* in, uchar* dst, int stride, bool preview, bool alpha)
     const VmxSize size = preview ? previewOf(in->size) : in->size;
     const size_t previewBytes = size_t(previewOf(in->size).width) * previewOf(in->size).height * 4;
     const size_t start = 16 + (preview ? 0 : previewBytes);
-    if (in->loaded.size() < start + size_t(size.width) * size.height * 4)
+    const size_t bytes = preview ? 4 : fullPixelBytes(get32(in->loaded, 12) != 0);
+    if (in->loaded.size() < start + size_t(size.width) * size.height * bytes)
         return 1;
     const uchar* from = in->loaded.data() + start;
     for (int y = 0; y < size.height; ++y) {
         uchar* row = dst + size_t(y) * stride;
-        std::memcpy(row, from + size_t(y) * size.width * 4, size_t(size.width) * 4);
-        if (!alpha)
+        const uchar* source = from + size_t(y) * size.width * bytes;
+        if (bytes == 4) {
+            std::memcpy(row, source, size_t(size.width) * 4);
+        } else {
+            for (int x = 0; x < size.width; ++x)
+                std::memcpy(row + x * 4, source + size_t(x) * 3, 3);
+        }
+        if (!alpha || bytes == 3)
             for (int x = 0; x < size.width; ++x)
                 row[x * 4 + 3] = 0xFF;
     }

@@ -3,8 +3,9 @@
 // operations, so the adapter's rules run over the real loading path. Its
 // "frames" are plain: a 16-byte head (magic, width, height, alpha), the
 // preview picture (every eighth pixel of every eighth row, the width made
-// even) and the full picture, 4 bytes a pixel. FakeVmx_State lets a test
-// count instances, make operations fail and reach the last instance.
+// even), 4 bytes a pixel, and the full picture, 4 bytes a pixel with alpha
+// and 3 (blue, green, red) without. FakeVmx_State lets a test count
+// instances, make operations fail and reach the last instance.
 
 #include <cstdint>
 

@@ -243,7 +243,7 @@ void VmxCodecTest::roundTrip()
     int previewLength = 0;
     QVERIFY(encoder.encodeBgra(padded.constBits(), int(padded.bytesPerLine()), 80, 48, false, Quality::Default, 60,
                                &payload, &previewLength));
-    QCOMPARE(payload.size(), 16 + 10 * 6 * 4 + 80 * 48 * 4);
+    QCOMPARE(payload.size(), 16 + 10 * 6 * 4 + 80 * 48 * 3);
     // The payload is a copy: the next frame does not change it.
     const QByteArray first = payload;
     QByteArray second;
