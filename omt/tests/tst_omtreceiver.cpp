@@ -174,6 +174,18 @@ ReceiverOptions optionsFor(const QString& source)
     return options;
 }
 
+// A receiver, its reports and its sinks, and the scripted sender it is
+// pointed at; the sinks outlive the receiver that calls them.
+struct Linked {
+    Sinks sinks;
+    ScriptedSender sender;
+    ReceiverOptions options = optionsFor(sender.url());
+    OmtReceiver receiver;
+    Watch watch{&receiver};
+
+    Linked() { sinks.install(receiver); }
+};
+
 } // namespace
 
 class OmtReceiverTest : public QObject {
@@ -239,15 +251,15 @@ void OmtReceiverTest::messagesInOrder()
     QFETCH(Quality, quality);
     QFETCH(QStringList, videoTexts);
     QFETCH(QStringList, audioTexts);
-    ScriptedSender sender;
-    OmtReceiver receiver;
-    Watch watch(&receiver);
-    ReceiverOptions options = optionsFor(sender.url());
-    options.video = video;
-    options.audio = audio;
-    options.preview = preview;
-    options.quality = quality;
-    receiver.start(options);
+    Linked link;
+    ScriptedSender& sender = link.sender;
+    OmtReceiver& receiver = link.receiver;
+    Watch& watch = link.watch;
+    link.options.video = video;
+    link.options.audio = audio;
+    link.options.preview = preview;
+    link.options.quality = quality;
+    receiver.start(link.options);
     receiver.setTally(Tally{false, true}); // before the link is up: sent at set-up
     QTRY_COMPARE(watch.links, QList<bool>{true});
     const int connections = (videoTexts.isEmpty() ? 0 : 1) + (audioTexts.isEmpty() ? 0 : 1);
@@ -273,20 +285,18 @@ void OmtReceiverTest::messagesInOrder()
 
 void OmtReceiverTest::losingEitherConnectionEndsBoth()
 {
-    ScriptedSender sender;
-    OmtReceiver receiver;
-    Watch watch(&receiver);
-    receiver.start(optionsFor(sender.url()));
-    QTRY_COMPARE(watch.links, QList<bool>{true});
-    QTRY_VERIFY(sender.subscribedTo(cmd::SubscribeAudio));
-    sender.subscribedTo(cmd::SubscribeAudio)->socket->close();
-    QTRY_COMPARE(watch.links, (QList<bool>{true, false}));
-    QTRY_COMPARE(sender.open(), 0); // the video connection went too
-    QVERIFY(watch.statuses.contains(QStringLiteral("%1 went away, reconnecting").arg(sender.url())));
+    Linked link;
+    link.receiver.start(link.options);
+    QTRY_COMPARE(link.watch.links, QList<bool>{true});
+    QTRY_VERIFY(link.sender.subscribedTo(cmd::SubscribeAudio));
+    link.sender.subscribedTo(cmd::SubscribeAudio)->socket->close();
+    QTRY_COMPARE(link.watch.links, (QList<bool>{true, false}));
+    QTRY_COMPARE(link.sender.open(), 0); // the video connection went too
+    QVERIFY(link.watch.statuses.contains(QStringLiteral("%1 went away, reconnecting").arg(link.sender.url())));
     // A new link about a retry later, with both connections again.
-    QTRY_COMPARE(watch.links, (QList<bool>{true, false, true}));
-    QTRY_COMPARE(sender.count(), 4);
-    QCOMPARE(receiver.stats().connects, 2);
+    QTRY_COMPARE(link.watch.links, (QList<bool>{true, false, true}));
+    QTRY_COMPARE(link.sender.count(), 4);
+    QCOMPARE(link.receiver.stats().connects, 2);
 }
 
 void OmtReceiverTest::addressTriedAlone()
@@ -441,20 +451,15 @@ void OmtReceiverTest::threeFramesInOneReadDecodeTheLast()
 {
     QString reason;
     QVERIFY2(vmxAvailable(&reason), qPrintable(reason));
-    ScriptedSender sender;
-    OmtReceiver receiver;
-    Sinks sinks;
-    sinks.install(receiver);
-    Watch watch(&receiver);
-    ReceiverOptions options = optionsFor(sender.url());
-    options.audio = false;
-    receiver.start(options);
-    QTRY_COMPARE(watch.links, QList<bool>{true});
+    Linked link;
+    link.options.audio = false;
+    link.receiver.start(link.options);
+    QTRY_COMPARE(link.watch.links, QList<bool>{true});
     const QSize size(32, 16);
-    sender.write(0, videoFrame(encoded(plain(Qt::red)), size, 100) + videoFrame(encoded(plain(Qt::green)), size, 200)
+    link.sender.write(0, videoFrame(encoded(plain(Qt::red)), size, 100) + videoFrame(encoded(plain(Qt::green)), size, 200)
                         + videoFrame(encoded(plain(Qt::blue)), size, 300));
-    QTRY_COMPARE(sinks.pictureCount(), 1);
-    const ReceiverStats stats = receiver.stats();
+    QTRY_COMPARE(link.sinks.pictureCount(), 1);
+    const ReceiverStats stats = link.receiver.stats();
     QCOMPARE(stats.videoFrames, 1);
     QCOMPARE(stats.droppedFrames, 2);
     QCOMPARE(stats.badFrames, 0);
@@ -464,184 +469,160 @@ void OmtReceiverTest::threeFramesInOneReadDecodeTheLast()
     QCOMPARE(stats.frameRateD, 1);
     QVERIFY(!stats.alpha);
     QVERIFY(stats.bytesReceived > 0);
-    QCOMPARE(sinks.pictures.first().pixelColor(5, 5), QColor(Qt::blue));
-    QCOMPARE(sinks.videoTimes.first(), 300);
-    QCOMPARE(sinks.headers.first().width, 32);
+    QCOMPARE(link.sinks.pictures.first().pixelColor(5, 5), QColor(Qt::blue));
+    QCOMPARE(link.sinks.videoTimes.first(), 300);
+    QCOMPARE(link.sinks.headers.first().width, 32);
 }
 
 void OmtReceiverTest::foreignCodecs()
 {
-    ScriptedSender sender;
-    OmtReceiver receiver;
-    Sinks sinks;
-    sinks.install(receiver);
-    Watch watch(&receiver);
-    ReceiverOptions options = optionsFor(sender.url());
-    options.audio = false;
-    receiver.start(options);
-    QTRY_COMPARE(watch.links, QList<bool>{true});
-    sender.write(0, videoFrame(QByteArray(64, 'x'), QSize(32, 16), 1, 0x44434241)); // "ABCD"
-    QTRY_COMPARE(receiver.stats().badFrames, 1);
+    Linked link;
+    link.options.audio = false;
+    link.receiver.start(link.options);
+    QTRY_COMPARE(link.watch.links, QList<bool>{true});
+    link.sender.write(0, videoFrame(QByteArray(64, 'x'), QSize(32, 16), 1, 0x44434241)); // "ABCD"
+    QTRY_COMPARE(link.receiver.stats().badFrames, 1);
     // Sound of another codec is passed over without a count.
-    sender.write(0, audioFrame(std::vector<float>(96, 0.5f), 2, 48000, 2, 0x44434241));
-    sender.write(0, encodeMetadataFrame(QLatin1String(cmd::TallyPreview), 0)); // a marker read after it
-    QTRY_COMPARE(receiver.senderTally(), (Tally{true, false}));
-    QCOMPARE(receiver.stats().audioFrames, 0);
-    QCOMPARE(sinks.pictureCount(), 0);
-    QCOMPARE(sinks.soundCount(), 0);
+    link.sender.write(0, audioFrame(std::vector<float>(96, 0.5f), 2, 48000, 2, 0x44434241));
+    link.sender.write(0, encodeMetadataFrame(QLatin1String(cmd::TallyPreview), 0)); // a marker read after it
+    QTRY_COMPARE(link.receiver.senderTally(), (Tally{true, false}));
+    QCOMPARE(link.receiver.stats().audioFrames, 0);
+    QCOMPARE(link.sinks.pictureCount(), 0);
+    QCOMPARE(link.sinks.soundCount(), 0);
 }
 
 void OmtReceiverTest::soundToTheSink()
 {
-    ScriptedSender sender;
-    OmtReceiver receiver;
-    Sinks sinks;
-    sinks.install(receiver);
-    Watch watch(&receiver);
-    receiver.start(optionsFor(sender.url()));
-    QTRY_COMPARE(watch.links, QList<bool>{true});
+    Linked link;
+    link.receiver.start(link.options);
+    QTRY_COMPARE(link.watch.links, QList<bool>{true});
     std::vector<float> planar(2 * 48, 0.0f); // left silent, right a ramp
     for (int i = 0; i < 48; ++i)
         planar[size_t(48 + i)] = float(i) / 48.0f;
-    sender.subscribedTo(cmd::SubscribeAudio)->socket->write(audioFrame(planar, 2, 44100, 777));
-    QTRY_COMPARE(sinks.soundCount(), 1);
-    QCOMPARE(sinks.sounds.first(), planar);
-    QCOMPARE(sinks.rates.first(), 44100);
-    QCOMPARE(sinks.audioTimes.first(), 777);
-    QCOMPARE(receiver.stats().audioFrames, 1);
+    link.sender.subscribedTo(cmd::SubscribeAudio)->socket->write(audioFrame(planar, 2, 44100, 777));
+    QTRY_COMPARE(link.sinks.soundCount(), 1);
+    QCOMPARE(link.sinks.sounds.first(), planar);
+    QCOMPARE(link.sinks.rates.first(), 44100);
+    QCOMPARE(link.sinks.audioTimes.first(), 777);
+    QCOMPARE(link.receiver.stats().audioFrames, 1);
 }
 
 void OmtReceiverTest::senderTallyAndInformation()
 {
-    ScriptedSender sender;
-    OmtReceiver receiver;
-    Watch watch(&receiver);
-    QSignalSpy tallies(&receiver, &OmtReceiver::senderTallyChanged);
-    QSignalSpy infos(&receiver, &OmtReceiver::senderInfoChanged);
-    ReceiverOptions options = optionsFor(sender.url());
-    options.audio = false;
-    receiver.start(options);
-    QTRY_COMPARE(watch.links, QList<bool>{true});
+    Linked link;
+    QSignalSpy tallies(&link.receiver, &OmtReceiver::senderTallyChanged);
+    QSignalSpy infos(&link.receiver, &OmtReceiver::senderInfoChanged);
+    link.options.audio = false;
+    link.receiver.start(link.options);
+    QTRY_COMPARE(link.watch.links, QList<bool>{true});
     const SenderInfo info{QStringLiteral("Deck"), QStringLiteral("Maker & Co"), QStringLiteral("2.1")};
-    sender.write(0, encodeMetadataFrame(tallyCommand(Tally{true, true}), 0));
-    sender.write(0, encodeMetadataFrame(tallyCommand(Tally{true, true}), 0));
-    sender.write(0, encodeMetadataFrame(senderInfoXml(info), 0));
-    sender.write(0, encodeMetadataFrame(QStringLiteral("<Other />"), 0));
+    link.sender.write(0, encodeMetadataFrame(tallyCommand(Tally{true, true}), 0));
+    link.sender.write(0, encodeMetadataFrame(tallyCommand(Tally{true, true}), 0));
+    link.sender.write(0, encodeMetadataFrame(senderInfoXml(info), 0));
+    link.sender.write(0, encodeMetadataFrame(QStringLiteral("<Other />"), 0));
     QTRY_COMPARE(infos.count(), 1);
     QCOMPARE(tallies.count(), 1); // the same tally twice
     QCOMPARE(tallies.first(), (QVariantList{true, true}));
-    QCOMPARE(receiver.senderTally(), (Tally{true, true}));
-    QCOMPARE(receiver.senderInfo().manufacturer, QStringLiteral("Maker & Co"));
+    QCOMPARE(link.receiver.senderTally(), (Tally{true, true}));
+    QCOMPARE(link.receiver.senderInfo().manufacturer, QStringLiteral("Maker & Co"));
 
     // Kept after the link drops, cleared by a new start.
-    sender.closeAll();
-    QTRY_COMPARE(watch.links, (QList<bool>{true, false}));
-    QCOMPARE(receiver.senderTally(), (Tally{true, true}));
-    receiver.start(options);
-    QCOMPARE(receiver.senderTally(), Tally());
-    QCOMPARE(receiver.senderInfo().productName, QString());
+    link.sender.closeAll();
+    QTRY_COMPARE(link.watch.links, (QList<bool>{true, false}));
+    QCOMPARE(link.receiver.senderTally(), (Tally{true, true}));
+    link.receiver.start(link.options);
+    QCOMPARE(link.receiver.senderTally(), Tally());
+    QCOMPARE(link.receiver.senderInfo().productName, QString());
 }
 
 void OmtReceiverTest::tallyBeforeAndAfterConnecting()
 {
-    ScriptedSender sender;
-    OmtReceiver receiver;
-    Watch watch(&receiver);
-    ReceiverOptions options = optionsFor(sender.url());
-    options.audio = false;
+    Linked link;
+    link.options.audio = false;
     // Set while stopped: lost.
-    receiver.setTally(Tally{true, true});
-    receiver.start(options);
-    QTRY_COMPARE(watch.links, QList<bool>{true});
-    QTRY_COMPARE(sender.at(0).texts.size(), 3);
-    QCOMPARE(sender.at(0).texts.last(), qualityCommand(Quality::Default)); // no tally
-    receiver.setTally(Tally{false, true});
-    QTRY_COMPARE(sender.at(0).texts.size(), 4);
-    QCOMPARE(sender.at(0).texts.last(), QLatin1String(cmd::TallyProgram));
+    link.receiver.setTally(Tally{true, true});
+    link.receiver.start(link.options);
+    QTRY_COMPARE(link.watch.links, QList<bool>{true});
+    QTRY_COMPARE(link.sender.at(0).texts.size(), 3);
+    QCOMPARE(link.sender.at(0).texts.last(), qualityCommand(Quality::Default)); // no tally
+    link.receiver.setTally(Tally{false, true});
+    QTRY_COMPARE(link.sender.at(0).texts.size(), 4);
+    QCOMPARE(link.sender.at(0).texts.last(), QLatin1String(cmd::TallyProgram));
 
     // The tally of the running receiver is sent again at every set-up;
     // after a stop the next start begins without one.
-    sender.closeAll();
-    QTRY_COMPARE(sender.count(), 2);
-    QTRY_COMPARE(sender.at(1).texts.size(), 4);
-    QCOMPARE(sender.at(1).texts.last(), QLatin1String(cmd::TallyProgram));
-    receiver.stop();
-    receiver.start(options);
-    QTRY_COMPARE(sender.count(), 3);
-    QTRY_COMPARE(sender.at(2).texts.size(), 3);
+    link.sender.closeAll();
+    QTRY_COMPARE(link.sender.count(), 2);
+    QTRY_COMPARE(link.sender.at(1).texts.size(), 4);
+    QCOMPARE(link.sender.at(1).texts.last(), QLatin1String(cmd::TallyProgram));
+    link.receiver.stop();
+    link.receiver.start(link.options);
+    QTRY_COMPARE(link.sender.count(), 3);
+    QTRY_COMPARE(link.sender.at(2).texts.size(), 3);
     QTest::qWait(50);
-    QCOMPARE(sender.at(2).texts.size(), 3);
+    QCOMPARE(link.sender.at(2).texts.size(), 3);
 }
 
 void OmtReceiverTest::runtimeChangesGoToTheRightConnection()
 {
-    ScriptedSender sender;
-    OmtReceiver receiver;
-    Watch watch(&receiver);
-    ReceiverOptions options = optionsFor(sender.url());
-    options.video = false; // one audio connection
-    receiver.start(options);
-    QTRY_COMPARE(watch.links, QList<bool>{true});
-    QTRY_COMPARE(sender.at(0).texts.size(), 2);
-    receiver.setSuggestedQuality(Quality::High); // nothing without video
-    receiver.setPreview(true);
-    receiver.setTally(Tally{true, false});
-    QTRY_COMPARE(sender.at(0).texts.size(), 4);
-    QCOMPARE(sender.at(0).texts.mid(2), (QStringList{cmd::PreviewOn, cmd::TallyPreview}));
+    Linked link;
+    link.options.video = false; // one audio connection
+    link.receiver.start(link.options);
+    QTRY_COMPARE(link.watch.links, QList<bool>{true});
+    QTRY_COMPARE(link.sender.at(0).texts.size(), 2);
+    link.receiver.setSuggestedQuality(Quality::High); // nothing without video
+    link.receiver.setPreview(true);
+    link.receiver.setTally(Tally{true, false});
+    QTRY_COMPARE(link.sender.at(0).texts.size(), 4);
+    QCOMPARE(link.sender.at(0).texts.mid(2), (QStringList{cmd::PreviewOn, cmd::TallyPreview}));
 
-    options.video = true;
-    receiver.start(options);
-    QTRY_COMPARE(watch.links, (QList<bool>{true, false, true}));
-    omt::test::Recorded* video = sender.subscribedTo(cmd::SubscribeVideo);
+    link.options.video = true;
+    link.receiver.start(link.options);
+    QTRY_COMPARE(link.watch.links, (QList<bool>{true, false, true}));
+    omt::test::Recorded* video = link.sender.subscribedTo(cmd::SubscribeVideo);
     QVERIFY(video);
     QTRY_COMPARE(video->texts.size(), 3);
-    receiver.setSuggestedQuality(Quality::Low);
-    receiver.setPreview(false);
+    link.receiver.setSuggestedQuality(Quality::Low);
+    link.receiver.setPreview(false);
     QTRY_COMPARE(video->texts.size(), 5);
     QCOMPARE(video->texts.mid(3), (QStringList{qualityCommand(Quality::Low), cmd::PreviewOff}));
 }
 
 void OmtReceiverTest::peerAndReconnecting()
 {
-    ScriptedSender sender;
-    OmtReceiver receiver;
-    Watch watch(&receiver);
-    ReceiverOptions options = optionsFor(sender.url());
-    options.retryMs = 1000;
-    receiver.start(options);
-    QTRY_COMPARE(watch.links, QList<bool>{true});
-    const QString peer = QStringLiteral("127.0.0.1:%1").arg(sender.port());
-    QCOMPARE(receiver.peer(), peer);
-    sender.closeAll();
-    QTRY_COMPARE(watch.links, (QList<bool>{true, false}));
-    QCOMPARE(receiver.peer(), peer); // kept
-    QTRY_COMPARE_WITH_TIMEOUT(watch.links, (QList<bool>{true, false, true}), 5000);
+    Linked link;
+    link.options.retryMs = 1000;
+    link.receiver.start(link.options);
+    QTRY_COMPARE(link.watch.links, QList<bool>{true});
+    const QString peer = QStringLiteral("127.0.0.1:%1").arg(link.sender.port());
+    QCOMPARE(link.receiver.peer(), peer);
+    link.sender.closeAll();
+    QTRY_COMPARE(link.watch.links, (QList<bool>{true, false}));
+    QCOMPARE(link.receiver.peer(), peer); // kept
+    QTRY_COMPARE_WITH_TIMEOUT(link.watch.links, (QList<bool>{true, false, true}), 5000);
     // The retry delay between the loss and the next attempt.
-    const QString away = QStringLiteral("%1 went away, reconnecting").arg(sender.url());
-    const qint64 waited = watch.timeOf(QStringLiteral("connecting to %1").arg(peer), watch.statuses.indexOf(away))
-        - watch.timeOf(away);
+    const QString away = QStringLiteral("%1 went away, reconnecting").arg(link.sender.url());
+    const qint64 waited = link.watch.timeOf(QStringLiteral("connecting to %1").arg(peer), link.watch.statuses.indexOf(away))
+        - link.watch.timeOf(away);
     QVERIFY2(waited >= 1000 - 20, qPrintable(QString::number(waited)));
-    receiver.start(options);
-    QCOMPARE(receiver.peer(), QString());
+    link.receiver.start(link.options);
+    QCOMPARE(link.receiver.peer(), QString());
 }
 
 void OmtReceiverTest::protocolErrorReconnects()
 {
-    ScriptedSender sender;
-    OmtReceiver receiver;
-    Watch watch(&receiver);
-    ReceiverOptions options = optionsFor(sender.url());
-    options.audio = false;
-    receiver.start(options);
-    QTRY_COMPARE(watch.links, QList<bool>{true});
+    Linked link;
+    link.options.audio = false;
+    link.receiver.start(link.options);
+    QTRY_COMPARE(link.watch.links, QList<bool>{true});
     QByteArray broken = encodeMetadataFrame(QLatin1String(cmd::TallyNone), 0);
     broken[0] = 2;
-    sender.write(0, broken);
-    QTRY_COMPARE(watch.links, (QList<bool>{true, false}));
-    const qsizetype at = watch.statuses.indexOf(QStringLiteral("protocol error: unsupported OMT version 2"));
+    link.sender.write(0, broken);
+    QTRY_COMPARE(link.watch.links, (QList<bool>{true, false}));
+    const qsizetype at = link.watch.statuses.indexOf(QStringLiteral("protocol error: unsupported OMT version 2"));
     QVERIFY(at >= 0);
-    QCOMPARE(watch.statuses.at(at + 1), QStringLiteral("%1 went away, reconnecting").arg(sender.url()));
-    QTRY_COMPARE(watch.links, (QList<bool>{true, false, true}));
+    QCOMPARE(link.watch.statuses.at(at + 1), QStringLiteral("%1 went away, reconnecting").arg(link.sender.url()));
+    QTRY_COMPARE(link.watch.links, (QList<bool>{true, false, true}));
 }
 
 void OmtReceiverTest::stopWithoutStart()
@@ -658,27 +639,24 @@ void OmtReceiverTest::withoutLibvmx()
 {
     if (vmxAvailable())
         QSKIP("the stand-in libvmx is loaded in this run; tst_omtreceiver_novmx runs this without it");
-    ScriptedSender sender;
-    OmtReceiver receiver;
-    Sinks sinks;
-    sinks.install(receiver);
-    Watch watch(&receiver);
-    receiver.start(optionsFor(sender.url()));
-    QTRY_COMPARE(watch.links, QList<bool>{true});
-    omt::test::Recorded* video = sender.subscribedTo(cmd::SubscribeVideo);
+    Linked link;
+    link.receiver.start(link.options);
+    QTRY_COMPARE(link.watch.links, QList<bool>{true});
+    omt::test::Recorded* video = link.sender.subscribedTo(cmd::SubscribeVideo);
     QVERIFY(video);
     for (int i = 0; i < 3; ++i) {
         video->socket->write(videoFrame(QByteArray(256, 'v'), QSize(32, 16), i));
         video->socket->flush();
-        QTRY_COMPARE(receiver.stats().badFrames + receiver.stats().droppedFrames, qint64(i + 1));
+        QTRY_COMPARE(link.receiver.stats().badFrames + link.receiver.stats().droppedFrames, qint64(i + 1));
     }
     const QString missing = QStringLiteral("VMX video cannot be decoded here: libvmx not found");
-    QCOMPARE(watch.countOf(missing), 1);
-    QCOMPARE(sinks.pictureCount(), 0);
+    QCOMPARE(link.watch.countOf(missing), 1);
+    QCOMPARE(link.sinks.pictureCount(), 0);
     // Sound plays all the same.
-    sender.subscribedTo(cmd::SubscribeAudio)->socket->write(audioFrame(std::vector<float>(96, 0.25f), 2, 48000, 5));
-    QTRY_COMPARE(sinks.soundCount(), 1);
-    QVERIFY(watch.links == QList<bool>{true});
+    link.sender.subscribedTo(cmd::SubscribeAudio)
+        ->socket->write(audioFrame(std::vector<float>(96, 0.25f), 2, 48000, 5));
+    QTRY_COMPARE(link.sinks.soundCount(), 1);
+    QVERIFY(link.watch.links == QList<bool>{true});
 }
 
 QTEST_GUILESS_MAIN(OmtReceiverTest)

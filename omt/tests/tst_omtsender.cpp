@@ -113,6 +113,7 @@ private slots:
     void audioRefusals();
     void videoAndPreviewFrames();
     void frameRates();
+    void handedPicturesAreSentOrSkipped();
     void soundAndMetadataToSubscribers();
     void stalledReceiverLosesWholeFrames();
     void tallyWaitsForABackedUpReceiver();
@@ -444,16 +445,37 @@ void OmtSenderTest::frameRates()
     // Above 60 frames a second the codec gets twice its threads.
     QVERIFY(sender.sendImage(plain(Qt::red), 120, 1, -1));
     QCOMPARE(threads(fakeState()->lastInstance), 2 * plainThreads);
+    QTRY_COMPARE(watcher->peer().framesOf(FrameType::Video).size(), 1);
     // No denominator: 60 for the encoder, 1 in the header.
     QVERIFY(sender.sendImage(plain(Qt::red), 50, 0, -1));
     QCOMPARE(threads(fakeState()->lastInstance), plainThreads);
-    // 60000/1001 rounds to 60.
-    QVERIFY(sender.sendImage(plain(Qt::red), 60000, 1001, -1));
-    QCOMPARE(threads(fakeState()->lastInstance), plainThreads);
-    QTRY_COMPARE(watcher->peer().framesOf(FrameType::Video).size(), 3);
+    QTRY_COMPARE(watcher->peer().framesOf(FrameType::Video).size(), 2);
     const FrameReader::Frame second = watcher->peer().framesOf(FrameType::Video).at(1);
     QCOMPARE(second.video.frameRateN, 50);
     QCOMPARE(second.video.frameRateD, 1);
+    // 60000/1001 rounds to 60.
+    QVERIFY(sender.sendImage(plain(Qt::red), 60000, 1001, -1));
+    QCOMPARE(threads(fakeState()->lastInstance), plainThreads);
+}
+
+void OmtSenderTest::handedPicturesAreSentOrSkipped()
+{
+    // Pictures handed over faster than the network thread takes them
+    // replace each other; none is lost from the count, none queues up.
+    OmtSender sender;
+    QVERIFY(sender.start(loopbackOptions()));
+    auto watcher = subscribed(sender, {cmd::SubscribeVideo});
+    QVERIFY(watcher);
+    const QImage picture = plain(Qt::magenta, QSize(320, 180));
+    const int handed = 200;
+    for (int i = 0; i < handed; ++i)
+        QVERIFY(sender.sendImage(picture, 60, 1, i));
+    QTRY_COMPARE(sender.stats().videoFramesSent + sender.stats().skippedSends, qint64(handed));
+    QTRY_COMPARE(qint64(watcher->peer().framesOf(FrameType::Video).size()), sender.stats().videoFramesSent);
+    // What arrives keeps the order it was handed over in.
+    const QList<FrameReader::Frame> frames = watcher->peer().framesOf(FrameType::Video);
+    for (qsizetype i = 1; i < frames.size(); ++i)
+        QVERIFY(frames[i].timestamp > frames[i - 1].timestamp);
 }
 
 void OmtSenderTest::soundAndMetadataToSubscribers()
@@ -611,10 +633,11 @@ void OmtSenderTest::withTheReceiver()
     options.name = QStringLiteral("Link");
     OmtSender sender;
     QVERIFY(sender.start(options));
-    OmtReceiver receiver;
+    // What the sinks keep outlives the receiver that calls them.
     std::mutex mutex;
     QList<QImage> pictures;
     QList<float> firstSamples;
+    OmtReceiver receiver;
     receiver.setVideoSink([&](const QImage& picture, const VideoHeader&, qint64) {
         std::lock_guard lock(mutex);
         pictures.append(picture);
