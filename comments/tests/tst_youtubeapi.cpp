@@ -369,6 +369,7 @@ void YouTubeApiTest::parseTimes_data()
     QTest::newRow("with milliseconds") << "2026-11-10T09:30:00.123Z" << whole + 123;
     QTest::newRow("without milliseconds") << "2026-11-10T09:30:00Z" << whole;
     QTest::newRow("with an offset") << "2026-11-10T18:30:00.5+09:00" << whole + 500;
+    QTest::newRow("microseconds, as the service writes them") << "2026-11-10T09:30:00.123456+00:00" << whole + 123;
     QTest::newRow("empty") << QString() << qint64(0);
     QTest::newRow("not a time") << "yesterday" << qint64(0);
     QTest::newRow("no time of day") << "2026-11-10T" << qint64(0);
