@@ -1,6 +1,7 @@
 #include "engine/model/commentsettings.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QRegularExpression>
@@ -90,59 +91,155 @@ qint64 decimalValue(const QJsonValue& value)
     return ok ? v : 0;
 }
 
-QString decimalText(qint64 value)
-{
-    return QString::number(value);
-}
-
 int flagBits(const CommentMessage& m)
 {
     return (m.owner ? 1 : 0) | (m.moderator ? 2 : 0) | (m.member ? 4 : 0) | (m.verified ? 8 : 0);
 }
 
-// The keys go in in sorted order: a JSON object keeps its keys sorted, and
-// appending at the end is its cheapest insertion.
-QJsonObject fullEntry(const CommentQueue::Entry& entry)
+// The stored form as JSON text, read back in one pass: Qt's parser fills its
+// containers directly, where a full queue built value by value into thousands
+// of small objects takes about twice as long. Keys go in in sorted order, the
+// order a JSON object keeps them in.
+class StoredText {
+public:
+    StoredText() { text.reserve(1 << 16); }
+
+    void beginObject(const char* key = nullptr) { open(key, '{'); }
+    void endObject() { close('}'); }
+    void beginArray(const char* key) { open(key, '['); }
+    void endArray() { close(']'); }
+
+    void field(const char* key, const QString& value)
+    {
+        name(key);
+        string(value);
+    }
+    void field(const char* key, int value)
+    {
+        name(key);
+        text += QByteArray::number(value);
+    }
+    void flag(const char* key)
+    {
+        name(key);
+        text += "true";
+    }
+    // Decimal text: the 64-bit times and amounts stay exact in any reader.
+    void decimal(const char* key, qint64 value)
+    {
+        name(key);
+        text += '"';
+        text += QByteArray::number(value);
+        text += '"';
+    }
+    void element(const QString& value)
+    {
+        separate();
+        string(value);
+    }
+
+    QJsonObject object() const { return QJsonDocument::fromJson(text).object(); }
+
+private:
+    void separate()
+    {
+        if (!first)
+            text += ',';
+        first = false;
+    }
+    void name(const char* key)
+    {
+        separate();
+        text += '"';
+        text += key;
+        text += "\":";
+    }
+    void open(const char* key, char bracket)
+    {
+        if (key)
+            name(key);
+        else
+            separate();
+        text += bracket;
+        first = true;
+    }
+    void close(char bracket)
+    {
+        text += bracket;
+        first = false;
+    }
+    // A JSON string: quotes, backslashes and control characters escaped,
+    // everything else as UTF-8.
+    void string(const QString& value)
+    {
+        static constexpr char kHex[] = "0123456789abcdef";
+        const QByteArray utf8 = value.toUtf8();
+        text += '"';
+        qsizetype plain = 0;
+        for (qsizetype i = 0; i < utf8.size(); ++i) {
+            const auto c = static_cast<unsigned char>(utf8.at(i));
+            if (c >= 0x20 && c != '"' && c != '\\')
+                continue;
+            text.append(utf8.constData() + plain, i - plain);
+            plain = i + 1;
+            if (c == '"' || c == '\\') {
+                text += '\\';
+                text += char(c);
+            } else {
+                text += "\\u00";
+                text += kHex[c >> 4];
+                text += kHex[c & 15];
+            }
+        }
+        text.append(utf8.constData() + plain, utf8.size() - plain);
+        text += '"';
+    }
+
+    QByteArray text;
+    bool first = true;
+};
+
+void writeFullEntry(StoredText& out, const CommentQueue::Entry& entry)
 {
     const CommentMessage& m = entry.message;
-    QJsonObject o;
     const bool paid = !m.amount.isEmpty();
+    out.beginObject();
     if (paid)
-        o.insert(QLatin1String("amount"), m.amount);
-    o.insert(QLatin1String("author"), m.author);
+        out.field("amount", m.amount);
+    out.field("author", m.author);
     if (!m.avatar.isEmpty())
-        o.insert(QLatin1String("avatar"), m.avatar);
+        out.field("avatar", m.avatar);
     if (entry.banned)
-        o.insert(QLatin1String("banned"), true);
+        out.flag("banned");
     if (entry.blocked)
-        o.insert(QLatin1String("blocked"), true);
+        out.flag("blocked");
     if (!m.channel.isEmpty())
-        o.insert(QLatin1String("channel"), m.channel);
+        out.field("channel", m.channel);
     if (paid)
-        o.insert(QLatin1String("currency"), m.currency);
+        out.field("currency", m.currency);
     if (const int flags = flagBits(m))
-        o.insert(QLatin1String("flags"), flags);
-    o.insert(QLatin1String("id"), m.id);
-    o.insert(QLatin1String("kind"), kindName(m.kind));
+        out.field("flags", flags);
+    out.field("id", m.id);
+    out.field("kind", kindName(m.kind));
     if (paid)
-        o.insert(QLatin1String("micros"), decimalText(m.micros));
-    o.insert(QLatin1String("published"), decimalText(m.published));
-    o.insert(QLatin1String("state"), stateName(entry.state));
-    o.insert(QLatin1String("text"), m.text);
+        out.decimal("micros", m.micros);
+    out.decimal("published", m.published);
+    out.field("state", stateName(entry.state));
+    out.field("text", m.text);
     if (paid)
-        o.insert(QLatin1String("tier"), m.tier);
-    return o;
+        out.field("tier", m.tier);
+    out.endObject();
 }
 
-QJsonObject shortEntry(const QString& id, State state, qint64 published, qint32 shown)
+void writeShortEntry(StoredText& out, const QString& id, State state, qint64 published, qint32 shown)
 {
-    QJsonObject o;
-    o.insert(QLatin1String("id"), id);
-    o.insert(QLatin1String("published"), decimalText(published));
+    out.beginObject();
+    out.field("id", id);
+    out.decimal("published", published);
     if (shown != 0)
-        o.insert(QLatin1String("shown"), shown);
-    o.insert(QLatin1String("state"), stateName(state));
-    return o;
+        out.field("shown", int(shown));
+    out.field("state", stateName(state));
+    out.endObject();
 }
 
 CommentQueue::Entry entryFromJson(const QJsonObject& o)
@@ -404,27 +501,37 @@ bool CommentQueue::setBlocked(const QString& id, bool blocked)
 
 QJsonObject CommentQueue::toJson(qint64 now, bool withContent) const
 {
-    QJsonArray full;
-    QJsonArray brief;
-    for (const Entry& entry : items) {
+    const auto stored = [&](const Entry& entry) {
         const bool recent = now <= 0 || entry.message.published >= now - kContentDays;
-        if (withContent && entry.state == State::Pending && recent)
-            full.append(fullEntry(entry));
-        else
-            brief.append(shortEntry(entry.message.id, entry.state, entry.message.published, entry.shown));
+        return withContent && entry.state == State::Pending && recent;
+    };
+    StoredText out;
+    out.beginObject();
+    out.field("current", current);
+    out.beginArray("history");
+    for (const QString& id : history)
+        out.element(id);
+    out.endArray();
+    out.beginArray("ids");
+    for (const Entry& entry : items) {
+        if (!stored(entry))
+            writeShortEntry(out, entry.message.id, entry.state, entry.message.published, entry.shown);
     }
     for (auto it = ids.cbegin(); it != ids.cend(); ++it)
-        brief.append(shortEntry(it.key(), it->state, it->published, it->shown));
-
-    QJsonObject o;
-    o.insert(QLatin1String("current"), current);
-    o.insert(QLatin1String("history"), QJsonArray::fromStringList(history));
-    o.insert(QLatin1String("ids"), brief);
-    if (withContent)
-        o.insert(QLatin1String("items"), full);
-    o.insert(QLatin1String("prunedBefore"), decimalText(prunedBefore));
-    o.insert(QLatin1String("version"), 2);
-    return o;
+        writeShortEntry(out, it.key(), it->state, it->published, it->shown);
+    out.endArray();
+    if (withContent) {
+        out.beginArray("items");
+        for (const Entry& entry : items) {
+            if (stored(entry))
+                writeFullEntry(out, entry);
+        }
+        out.endArray();
+    }
+    out.decimal("prunedBefore", prunedBefore);
+    out.field("version", 2);
+    out.endObject();
+    return out.object();
 }
 
 CommentQueue CommentQueue::fromJson(const QJsonObject& object)

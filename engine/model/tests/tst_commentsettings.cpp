@@ -651,6 +651,36 @@ private slots:
         QCOMPARE(CommentQueue::fromJson(QJsonObject()), CommentQueue());
     }
 
+    // Texts as viewers write them come back character for character:
+    // quotes, backslashes, control characters, emoji and Hangul.
+    void storedFormKeepsEveryCharacter()
+    {
+        const QStringList texts{QStringLiteral("say \"hi\" \\o/"), QStringLiteral("tab\there\nline\r\x01\x1f end"),
+                                QStringLiteral("안녕하세요 👋🏽 ✓"), QStringLiteral("\\u0041 is not A"), QString()};
+        CommentQueue queue;
+        QList<CommentMessage> messages;
+        for (qsizetype n = 0; n < texts.size(); ++n) {
+            CommentMessage m = message(QStringLiteral("id\"%1\\").arg(n), 10 + n);
+            m.text = texts.at(n);
+            m.author = texts.at(texts.size() - 1 - n);
+            messages.append(m);
+        }
+        queue.add(messages, {});
+        queue.show(QStringLiteral("id\"0\\"));
+        queue.ids.insert(QStringLiteral("gone\n\"x\""), {State::Skipped, 5, 2});
+        const QJsonObject stored = queue.toJson(0, true);
+        const QJsonArray full = stored.value(QLatin1String("items")).toArray();
+        QCOMPARE(full.size(), texts.size() - 1);
+        QCOMPARE(full.at(0).toObject().value(QLatin1String("text")).toString(), texts.at(1));
+        QCOMPARE(stored.value(QLatin1String("history")).toArray(), QJsonArray{QStringLiteral("id\"0\\")});
+        QCOMPARE(stored.value(QLatin1String("current")).toString(), QStringLiteral("id\"0\\"));
+        const CommentQueue back = CommentQueue::fromJson(stored);
+        for (qsizetype n = 1; n < texts.size(); ++n)
+            QCOMPARE(back.find(QStringLiteral("id\"%1\\").arg(n))->message, messages.at(n));
+        QCOMPARE(back.ids.value(QStringLiteral("gone\n\"x\"")), (CommentQueue::IdRecord{State::Skipped, 5, 2}));
+        QCOMPARE(back.ids.value(QStringLiteral("id\"0\\")).state, State::Shown);
+    }
+
     // Hand-edited files: unknown names, numbers where decimal texts belong,
     // repeated ids, history and current of entries that are not there.
     void storedFormReadsWhatItCan_data()
