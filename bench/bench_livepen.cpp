@@ -4,18 +4,40 @@
 //   livepen serialise 200000 points: <ms> ms
 //   livepen deserialise 200000 points: <ms> ms
 //   livepen samples 20000 points: <ms> ms
+//   canvas update 1080p pen +10 points, 2000 baked, 50 fading: median <ms> ms, p99 <ms> ms
+//   canvas update 1080p pen +10 points, 0 baked, 50 fading: median <ms> ms, p99 <ms> ms
+//   canvas update 2160p pen +10 points, 2000 baked, 50 fading: median <ms> ms, p99 <ms> ms
+//   canvas update idle: <us> us
+//   paintDocument 2000 strokes x 200 points at 1280x720: <ms> ms
 // The erase: a drawing of 2,000 finished pen strokes of 100 points each, one
 // in every cell of a 50 x 40 grid over a 1920x1080 frame, and an eraser
 // dragged across the whole frame in 10-pixel steps along a gap between two
 // rows, touching nothing. The text: 2,000 strokes of 100 points with
 // pressure. The samples: one smoothed pen stroke of 20,000 points on a
-// 1920x1080 geometry, spacing 1. Exits with 0 when every figure meets its
-// goal (2000 us, 200 ms, 200 ms, 20 ms), else 1.
+// 1920x1080 geometry, spacing 1.
+// The canvas: a drawing of 2,000 finished pen strokes (the grid above, baked
+// at the first update, which is not timed) and 50 finished strokes with a
+// 60-second fade that is still to come, then a smoothed pen stroke that
+// grows by ten points (3 pixels apart at 1080 lines, in rows across the
+// frame) at each of 600 updates,
+// 17 ms of the clock apart; the median and 99th percentile of those updates.
+// The same without the 2,000 strokes shows that baked strokes cost nothing.
+// Idle: the mean of 1,000 updates after that stroke ends and is baked.
+// paintDocument: 2,000 smoothed pen strokes of 200 points one reference
+// pixel apart, one starting in each cell of the grid, painted whole onto a
+// 1280x720 picture; the median of 11.
+// Exits with 0 when every figure meets its goal (2000 us, 200 ms, 200 ms,
+// 20 ms; canvas at 1080 lines median 2 ms and p99 6 ms, at 2160 lines median
+// 6 ms, idle 50 us, paintDocument 16 ms), else 1.
 #include "bench/benchcore.h"
+#include "livepen/canvas.h"
 #include "livepen/document.h"
+#include "livepen/painting.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -75,11 +97,104 @@ Document grid(bool pressure)
     return document;
 }
 
+double percentile(QList<double> times, double share)
+{
+    std::sort(times.begin(), times.end());
+    return times.at(std::min<qsizetype>(times.size() - 1, qsizetype(share * (times.size() - 1) + 0.5)));
+}
+
+// The canvas's drawing: the grid's strokes (when baked), then 50 strokes
+// waiting for their fade, along the bottom of the frame.
+Document canvasDrawing(bool baked)
+{
+    Document document = baked ? grid(false) : Document(1920.0 / 1080.0);
+    quint32 id = document.nextId;
+    for (int i = 0; i < 50; ++i) {
+        Stroke stroke;
+        stroke.id = id++;
+        stroke.colour = palette().at(i % 9);
+        stroke.finished = true;
+        stroke.end = 0;
+        stroke.fade = 60000;
+        for (int k = 0; k < 40; ++k)
+            stroke.points.append({float((20 + 38 * i + k) / 1920.0), float((1000 + 20 * std::sin(k * 0.3)) / 1080.0), -1, 0});
+        document.strokes.append(stroke);
+    }
+    document.nextId = id;
+    return document;
+}
+
+struct CanvasFigures {
+    double median = 0;
+    double p99 = 0;
+    double idleUs = 0;
+};
+
+// A pen stroke growing by ten points per update, 3 pixels apart along rows
+// that sweep the frame; then idle updates once it has ended.
+CanvasFigures canvasRun(QSize size, bool baked, bool idle)
+{
+    Document document = canvasDrawing(baked);
+    livepen::Canvas canvas(size);
+    qint64 now = 1000;
+    canvas.update(document, now);
+    Settings pen;
+    pen.pressure = false;
+    // Rows of 1,800 pixels, left to right then back, 95 pixels apart.
+    const auto at = [](int i) {
+        const double along = i * 3.0;
+        const int row = int(along / 1895);
+        const double rest = along - row * 1895.0;
+        double x = rest < 1800 ? 60 + rest : 1860;
+        if (row % 2)
+            x = 1920 - x;
+        const double y = 100 + 95 * row + std::max(rest - 1800, 0.0) + 10 * std::sin(i * 0.05);
+        return QPointF(x / 1920, y / 1080);
+    };
+    const quint32 id = document.begin(pen, at(0), -1, now, QString());
+    QList<double> times;
+    int point = 1;
+    for (int update = 0; update < 600; ++update) {
+        now += 17;
+        for (int k = 0; k < 10; ++k, ++point)
+            document.extend(id, at(point), -1, now);
+        QElapsedTimer timer;
+        timer.start();
+        document.prune(now);
+        if (!canvas.update(document, now)) {
+            std::fprintf(stderr, "a growing stroke composed no frame\n");
+            std::exit(1);
+        }
+        times.append(double(timer.nsecsElapsed()) / 1e6);
+    }
+    CanvasFigures figures{percentile(times, 0.5), percentile(times, 0.99), 0};
+    if (idle) {
+        document.end(id, now);
+        canvas.update(document, now += 17);
+        if (canvas.bakedIds().size() != document.strokes.size() - 51) {
+            std::fprintf(stderr, "the ended stroke was not baked\n");
+            std::exit(1);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < 1000; ++i) {
+            now += 17;
+            document.prune(now);
+            if (canvas.update(document, now)) {
+                std::fprintf(stderr, "an idle update composed a frame\n");
+                std::exit(1);
+            }
+        }
+        figures.idleUs = double(timer.nsecsElapsed()) / 1e3 / 1000;
+    }
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     bench::pinToOneCore();
     bool ok = true;
 
@@ -143,6 +258,51 @@ int main(int argc, char** argv)
         }
         std::printf("livepen samples 20000 points: %.2f ms\n", ms);
         ok = ok && ms <= 20;
+    }
+
+    {
+        const CanvasFigures hd = canvasRun(QSize(1920, 1080), true, true);
+        std::printf("canvas update 1080p pen +10 points, 2000 baked, 50 fading: median %.2f ms, p99 %.2f ms\n",
+                    hd.median, hd.p99);
+        const CanvasFigures bare = canvasRun(QSize(1920, 1080), false, false);
+        std::printf("canvas update 1080p pen +10 points, 0 baked, 50 fading: median %.2f ms, p99 %.2f ms\n",
+                    bare.median, bare.p99);
+        const CanvasFigures uhd = canvasRun(QSize(3840, 2160), true, false);
+        std::printf("canvas update 2160p pen +10 points, 2000 baked, 50 fading: median %.2f ms, p99 %.2f ms\n",
+                    uhd.median, uhd.p99);
+        std::printf("canvas update idle: %.1f us\n", hd.idleUs);
+        ok = ok && hd.median <= 2 && hd.p99 <= 6 && uhd.median <= 6 && hd.idleUs <= 50;
+    }
+
+    {
+        Document document(1280.0 / 720.0);
+        const double cellWidth = 1920.0 / kColumns;
+        const double cellHeight = 1080.0 / kRows;
+        for (int cell = 0; cell < kColumns * kRows; ++cell) {
+            Stroke stroke;
+            stroke.id = quint32(cell + 1);
+            stroke.colour = palette().at(cell % 9);
+            stroke.finished = true;
+            const double x = (cell % kColumns) * cellWidth;
+            const double y = (cell / kColumns) * cellHeight + cellHeight / 2;
+            for (int i = 0; i < 200; ++i)
+                stroke.points.append({float((x + i * 0.9) / 1920), float((y + 8 * std::sin(i * 0.06 + cell)) / 1080), -1, 0});
+            document.strokes.append(stroke);
+        }
+        QImage picture(1280, 720, QImage::Format_ARGB32_Premultiplied);
+        QList<double> times;
+        for (int run = 0; run < 11; ++run) {
+            picture.fill(Qt::transparent);
+            QElapsedTimer timer;
+            timer.start();
+            QPainter painter(&picture);
+            paintDocument(painter, document, Geometry{1280, 720, 0, 0}, 0);
+            painter.end();
+            times.append(double(timer.nsecsElapsed()) / 1e6);
+        }
+        const double ms = percentile(times, 0.5);
+        std::printf("paintDocument 2000 strokes x 200 points at 1280x720: %.1f ms\n", ms);
+        ok = ok && ms <= 16;
     }
     return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
+#include "livepen/canvas.h"
 #include "livepen/livepenarea.h"
 #include "render/mediacache.h"
 #include "video/cpupictures.h"
@@ -44,7 +45,7 @@ public:
         const qint64 now = context().engine->clock()->now();
         document->prune(now);
         if (canvas_.update(*document, now) && context().cache)
-            context().cache->setLiveFrame(key(), canvas_.frame(), canvas_.changed());
+            context().cache->setLiveFrame(key(), canvas_.frame(), canvas_.damage());
     }
 
 private:

@@ -2,20 +2,6 @@
 
 namespace tolv::livepen {
 
-Canvas::Canvas(QSize size)
-{
-    if (!size.isEmpty()) {
-        frame_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        frame_.fill(Qt::transparent);
-    }
-}
-
-bool Canvas::update(const Document&, qint64)
-{
-    changed_ = QRegion();
-    return false;
-}
-
 Runtime::Runtime(QObject* parent) : QObject(parent) {}
 
 std::shared_ptr<Document> Runtime::document(const QUuid& input)

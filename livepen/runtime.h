@@ -6,10 +6,6 @@
 // on changed; drawing mode and the drawing windows follow only
 // drawingModeChanged and windowToggleRequested.
 //
-// tolv::livepen::Canvas turns a document into the input's picture and keeps
-// the region its last update changed. A stand-in until the canvas lands: a
-// transparent picture that never reports a change.
-//
 // Threads: GUI thread only; no locking.
 
 #include "livepen/document.h"
@@ -18,28 +14,12 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
-#include <QRegion>
-#include <QSize>
 #include <QUuid>
 
 #include <functional>
 #include <memory>
 
 namespace tolv::livepen {
-
-class Canvas {
-public:
-    explicit Canvas(QSize size);
-    // Redraws the document as it is at nowMs; true when the picture changed.
-    bool update(const Document& document, qint64 nowMs);
-    const QImage& frame() const { return frame_; }
-    // The area the last update changed.
-    const QRegion& changed() const { return changed_; }
-
-private:
-    QImage frame_;
-    QRegion changed_;
-};
 
 class Runtime : public QObject {
     Q_OBJECT
