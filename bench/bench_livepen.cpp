@@ -138,8 +138,6 @@ CanvasFigures canvasRun(QSize size, bool baked, bool idle)
     livepen::Canvas canvas(size);
     qint64 now = 1000;
     canvas.update(document, now);
-    Settings pen;
-    pen.pressure = false;
     // Rows of 1,800 pixels, left to right then back, 95 pixels apart.
     const auto at = [](int i) {
         const double along = i * 3.0;
@@ -151,13 +149,24 @@ CanvasFigures canvasRun(QSize size, bool baked, bool idle)
         const double y = 100 + 95 * row + std::max(rest - 1800, 0.0) + 10 * std::sin(i * 0.05);
         return QPointF(x / 1920, y / 1080);
     };
-    const quint32 id = document.begin(pen, at(0), -1, now, QString());
+    // The drawing is full, so the stroke goes in as extend would grow it.
+    Stroke growing;
+    growing.id = document.nextId++;
+    growing.colour = palette().constFirst();
+    growing.start = now;
+    growing.points.append({float(at(0).x()), float(at(0).y()), -1, 0});
+    document.strokes.append(growing);
+    Stroke& stroke = document.strokes.last();
+    const quint32 id = stroke.id;
     QList<double> times;
     int point = 1;
     for (int update = 0; update < 600; ++update) {
         now += 17;
-        for (int k = 0; k < 10; ++k, ++point)
-            document.extend(id, at(point), -1, now);
+        for (int k = 0; k < 10; ++k, ++point) {
+            stroke.points.append({float(at(point).x()), float(at(point).y()), -1, qint32(now - stroke.start)});
+            ++stroke.revision;
+            ++document.revision;
+        }
         QElapsedTimer timer;
         timer.start();
         document.prune(now);
