@@ -35,11 +35,6 @@ bool bakeable(const Stroke& stroke)
     return stroke.finished && stroke.tool != Tool::Laser && stroke.fade <= 0;
 }
 
-double length(QPointF v)
-{
-    return std::hypot(v.x(), v.y());
-}
-
 // The union of many rectangles, pairwise so a long list stays cheap.
 QRegion unite(QList<QRegion> parts)
 {
@@ -206,23 +201,8 @@ QRegion Canvas::area(const Stroke& stroke, int from) const
     default: {
         const int step = stroke.tool == Tool::Laser ? kLaserPieceSegments : kPieceSegments;
         const int first = from < 1 ? 0 : std::min(from - 1, n - 1);
-        for (int piece = first; piece < n; piece += step) {
-            const int lo = std::max(piece, 1) - 1;
-            const int hi = std::min(piece + step + 1, n - 1);
-            QPointF previous = geometry.map(stroke.points.at(lo));
-            double minX = previous.x(), maxX = previous.x(), minY = previous.y(), maxY = previous.y();
-            double longest = 0;
-            for (int i = lo + 1; i <= hi; ++i) {
-                const QPointF p = geometry.map(stroke.points.at(i));
-                minX = std::min(minX, p.x());
-                maxX = std::max(maxX, p.x());
-                minY = std::min(minY, p.y());
-                maxY = std::max(maxY, p.y());
-                longest = std::max(longest, length(p - previous));
-                previous = p;
-            }
-            add(QRectF(QPointF(minX, minY), QPointF(maxX, maxY)), pad + (stroke.smoothing ? longest / 3 : 0));
-        }
+        for (int piece = first; piece < n; piece += step)
+            add(runBounds(stroke, geometry, std::max(piece, 1) - 1, std::min(piece + step + 1, n - 1)), 0);
         if (stroke.tool == Tool::Laser) {
             // The head's glow reaches further than the trail's margin.
             const double radius = kLaserHeadRadius * widthAt(stroke, 0, geometry) + 2;

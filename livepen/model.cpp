@@ -382,11 +382,15 @@ QRectF bounds(const Stroke& stroke, const Geometry& geometry, int from)
         const QRectF box(geometry.map(stroke.points.constFirst()), geometry.map(stroke.points.constLast()));
         return box.normalized().adjusted(-grow, -grow, grow, grow);
     }
-    const int k = from < 1 ? 0 : std::min(from, n) - 1;
-    QPointF previous = geometry.map(stroke.points.at(k));
+    return runBounds(stroke, geometry, from < 1 ? 0 : std::min(from, n) - 1, n - 1);
+}
+
+QRectF runBounds(const Stroke& stroke, const Geometry& geometry, int first, int last)
+{
+    QPointF previous = geometry.map(stroke.points.at(first));
     double minX = previous.x(), maxX = previous.x(), minY = previous.y(), maxY = previous.y();
     double longest = 0;
-    for (int i = k + 1; i < n; ++i) {
+    for (int i = first + 1; i <= last; ++i) {
         const QPointF p = geometry.map(stroke.points.at(i));
         minX = std::min(minX, p.x());
         maxX = std::max(maxX, p.x());
@@ -395,7 +399,7 @@ QRectF bounds(const Stroke& stroke, const Geometry& geometry, int from)
         longest = std::max(longest, length(p - previous));
         previous = p;
     }
-    const double grow = margin + (stroke.smoothing ? longest / 3 : 0);
+    const double grow = maxWidth(stroke, geometry) / 2 + 2 + (stroke.smoothing ? longest / 3 : 0);
     return QRectF(QPointF(minX, minY), QPointF(maxX, maxY)).adjusted(-grow, -grow, grow, grow);
 }
 

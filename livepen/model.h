@@ -125,5 +125,9 @@ QPainterPath shapePath(const Stroke& stroke, const Geometry& geometry);
 QPainterPath arrowHead(const Stroke& stroke, const Geometry& geometry);
 // The pixel box that the stroke's points from index from on can touch.
 QRectF bounds(const Stroke& stroke, const Geometry& geometry, int from = 0);
+// The pixel box of a freehand stroke's points first ... last (valid indexes),
+// grown by half its widest width plus 2 and, with smoothing, by a third of
+// the run's longest segment (how far a smoothed curve bends off its chords).
+QRectF runBounds(const Stroke& stroke, const Geometry& geometry, int first, int last);
 
 } // namespace tolv::livepen

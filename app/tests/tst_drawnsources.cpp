@@ -1,8 +1,9 @@
 // The virtual set, comment and live pen sources: an unknown set is reported
 // once and shows nothing; comment cards render once and again only when
 // their content changes; the live pen keeps the document's aspect on an
-// output of zero height, hands over nothing while its canvas reports no
-// change, and installs the grabber of an input's current picture.
+// output of zero height, hands over its first picture, then nothing while
+// its canvas reports no change, then each drawn change, and installs the
+// grabber of an input's current picture.
 #include "comments/commentsource.h"
 #include "engine/tests/enginefixture.h"
 #include "extras/virtualsetsource.h"
@@ -134,8 +135,23 @@ void DrawnSourcesTest::livePenKeepsTheAspectOnAZeroHeightOutput()
     std::unique_ptr<media::ExtraSource> source(media::createLivePenSource(desk.item(), desk.context(output), nullptr));
     source->update(desk.item());
     QTEST(runtime->document(desk.key)->aspect, "aspect");
-    // A canvas without a change hands nothing to the media cache.
+    // The first update hands over the empty drawing's transparent picture;
+    // a canvas without a change then hands nothing to the media cache.
+    const std::optional<QImage> first = desk.poll();
+    QVERIFY(first);
+    QVERIFY(!drawsSomething(*first));
+    desk.rig.clock->set(17);
+    source->update(desk.item());
     QVERIFY(!desk.poll());
+    // A stroke reaches the cache with the next update.
+    livepen::Settings pen;
+    pen.width = 40;
+    QVERIFY(runtime->document(desk.key)->addStroke(pen, {{0.5f, 0.5f, -1, 0}}, 17));
+    desk.rig.clock->set(34);
+    source->update(desk.item());
+    const std::optional<QImage> drawn = desk.poll();
+    QVERIFY(drawn);
+    QVERIFY(drawsSomething(*drawn));
 }
 
 void DrawnSourcesTest::livePenInstallsTheFrameGrabber()
