@@ -16,6 +16,7 @@
 // the engine with the extras area), on manual clocks: the engine's, the file
 // players' and the render engine's, with frame steps when the test asks.
 #include "extras/extrasarea.h"
+#include "media/tests/loglines.h"
 #include "ndi/ndiruntime.h"
 #include "ndi/ndisource.h"
 #include "sources/listsource.h"
@@ -29,6 +30,7 @@
 #include <QUdpSocket>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -398,7 +400,10 @@ void ExtraInputsTest::omtAndNdiInputsAreAddedAndSayWhyNothingComes()
     }
     QVERIFY(p.engine.state().inputs.isEmpty());
 
-    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^OMT input [-0-9a-f]+: .+")));
+    // The inputs' receivers report from their own threads: their lines are
+    // kept and waited for, whenever they arrive.
+    test::keepLines();
+    const auto restore = qScopeGuard([] { test::restoreLog(); });
     const QUuid omt = p.add(QStringLiteral("OMT|HOST (Cam)|LowBandwidth|Quality=High|Name=Stage"));
     QVERIFY(!omt.isNull());
     QCOMPARE(p.attribute(omt, QStringLiteral("type")), QStringLiteral("OMT"));
@@ -406,8 +411,8 @@ void ExtraInputsTest::omtAndNdiInputsAreAddedAndSayWhyNothingComes()
     QCOMPARE(p.attribute(omt, QStringLiteral("title")), QStringLiteral("Stage"));
     QCOMPARE(p.engine.input(omt)->mediaError, QStringLiteral("OMT 소스에 연결하는 중: HOST (Cam)"));
     QVERIFY(p.sources.source(omt));
+    QTRY_VERIFY(!test::linesWith(QStringLiteral("OMT input %1: ").arg(omt.toString(QUuid::WithoutBraces))).isEmpty());
 
-    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^NDI input [-0-9a-f]+: Unavailable$")));
     const QUuid ndi = p.add(QStringLiteral("NDI|MACHINE (Cam)|LowBandwidth|NoAudio"));
     QVERIFY(!ndi.isNull());
     QCOMPARE(p.attribute(ndi, QStringLiteral("type")), QStringLiteral("NDI"));
@@ -416,6 +421,7 @@ void ExtraInputsTest::omtAndNdiInputsAreAddedAndSayWhyNothingComes()
     QCOMPARE(p.attribute(ndi, QStringLiteral("ndiBandwidth")), QStringLiteral("Lowest"));
     QCOMPARE(p.attribute(ndi, QStringLiteral("ndiAudio")), QStringLiteral("False"));
     QVERIFY(p.sources.source(ndi));
+    QTRY_VERIFY(!test::linesWith(QStringLiteral("NDI input %1: Unavailable").arg(ndi.toString(QUuid::WithoutBraces))).isEmpty());
     const ndi::Problem problem = ndi::runtime::status();
     if (problem.kind == ndi::Problem::RuntimeMissing)
         QCOMPARE(p.engine.input(ndi)->mediaError,
