@@ -9,14 +9,12 @@
 #include "render/outputframes.h"
 #include "render/renderengine.h"
 
-#include <QtCore/QBuffer>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMutexLocker>
 #include <QtCore/QStorageInfo>
 #include <QtCore/QThread>
-#include <QtGui/QImageWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -42,19 +40,6 @@ qint64 volumeFreeBytes(const QString& folder)
 {
     const QStorageInfo volume(folder);
     return volume.isValid() && volume.isReady() ? volume.bytesAvailable() : -1;
-}
-
-QByteArray encodeJpeg(const QImage& picture, int quality)
-{
-    QByteArray bytes;
-    bytes.reserve(qsizetype(picture.width()) * picture.height() / 4);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    if (!writer.write(picture))
-        return QByteArray();
-    return bytes;
 }
 
 } // namespace

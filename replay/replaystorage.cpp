@@ -1,9 +1,11 @@
 #include "replay/replaystorage.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QtEndian>
+#include <QtGui/QImageWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +62,19 @@ QString cannotWrite(const QString& path)
 }
 
 } // namespace
+
+QByteArray encodeJpeg(const QImage& picture, int quality)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(picture.width()) * picture.height() / 4);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    if (!writer.write(picture))
+        return QByteArray();
+    return bytes;
+}
 
 int jpegQuality(const QString& quality)
 {

@@ -37,6 +37,8 @@
 #include <QtCore/QSize>
 #include <QtCore/QString>
 
+class QImage;
+
 namespace tolv::replay {
 
 // A segment ends after 20 minutes; the next frame or block opens a new one.
@@ -56,6 +58,10 @@ constexpr int kWavHeaderBytes = 44;
 // The JPEG quality of a replay quality name: "LQ" 70, "SQ" 82, anything
 // else ("HQ") 92; exact, case-sensitive.
 int jpegQuality(const QString& quality);
+
+// The picture as one complete JPEG image through the image writer "jpeg" at
+// a quality (0 to 100); empty when it cannot be encoded.
+QByteArray encodeJpeg(const QImage& picture, int quality);
 
 // "stream-<local yyyyMMdd-HHmmss of ms>-<number>".
 QString segmentBaseName(qint64 ms, int number);
