@@ -1635,4 +1635,15 @@ N</translation>
         <translation>Old value</translation>
     </message>
 </context>
+<context>
+    <name>tolv::replay::ReplayRecorder</name>
+    <message>
+        <source>리플레이 녹화를 쓸 수 없어 멈췄습니다: %1</source>
+        <translation>Replay recording stopped because it cannot be written: %1</translation>
+    </message>
+    <message>
+        <source>디스크 공간이 부족해 리플레이 녹화를 멈췄습니다.</source>
+        <translation>Replay recording stopped because the disk is running out of space.</translation>
+    </message>
+</context>
 </TS>

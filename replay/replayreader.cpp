@@ -24,6 +24,8 @@ constexpr qint64 kMaxIndexBytes = 64LL << 20;
 constexpr qint64 kMaxDataBytes = 1LL << 40;
 constexpr int kMaxPictureBytes = 64 << 20;
 constexpr qint32 kMaxHeaderPath = 4096;
+// Far beyond any sound segment (two years at 48 kHz).
+constexpr qint64 kMaxFramePosition = qint64(1) << 41;
 
 template <typename T>
 T get(const char* bytes)
@@ -106,8 +108,13 @@ void loadAudioIndex(ReplayReader::AudioSegment& segment)
     const qsizetype count = bytes.size() / kSoundRecordBytes;
     for (qsizetype i = 0; i < count; ++i) {
         const char* record = bytes.constData() + i * kSoundRecordBytes;
+        const qint64 position = get<qint64>(record + 8);
+        // A position no WAV file can reach is no record (and would
+        // overflow the byte offsets computed from it).
+        if (position < 0 || position > kMaxFramePosition)
+            continue;
         segment.times.push_back(double(get<qint64>(record)) / 1000.0);
-        segment.framePositions.push_back(get<qint64>(record + 8));
+        segment.framePositions.push_back(position);
     }
 }
 

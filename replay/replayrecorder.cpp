@@ -104,7 +104,13 @@ bool ReplayRecorder::start(const QString& logPath, QString* error)
 {
     if (recording_)
         return true;
-    config_ = engine_.state().replay.config;
+    const ReplayState& replay = engine_.state().replay;
+    if (!replay.active || replay.config.folder.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("There is no Instant Replay input.");
+        return false;
+    }
+    config_ = replay.config;
     folder_ = config_.folder;
     cams_.clear();
     intervalMs_ = 1000.0 / std::max(frameRateValue(config_.frameRate), 1.0);

@@ -81,8 +81,8 @@ public:
 
     // Starts recording the engine's replay session with the session log at
     // logPath (appended to; empty: none). True when recording runs, also
-    // when it already ran; else *error says why ("Cannot write <path>", "No
-    // replay cameras are configured.").
+    // when it already ran; else *error says why ("There is no Instant Replay
+    // input.", "Cannot write <path>", "No replay cameras are configured.").
     bool start(const QString& logPath, QString* error);
     // Ends recording: taps and sinks go, encoding is waited for (at most 5 s),
     // what has completed is written, the statistics logged, the files closed.

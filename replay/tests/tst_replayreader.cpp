@@ -363,6 +363,15 @@ void ReplayReaderTest::refusedFiles()
     QVERIFY(QFile::copy(s.data(QStringLiteral("stream-20250302-140000-1.mjpg.vidx")),
                         s.data(QStringLiteral("stream-20250302-140000-9.wav.aidx"))));
 
+    // A sound record at a position no WAV file reaches is no record.
+    QByteArray sound("ZRAI");
+    sound.append(QByteArray(16, '\0'));
+    qToLittleEndian(qint32(6), length.data());
+    QByteArray far(kSoundRecordBytes, Qt::Uninitialized);
+    qToLittleEndian(qint64(1000000), far.data());
+    qToLittleEndian(qint64(1) << 62, far.data() + 8);
+    appendBytes(s.data(QStringLiteral("stream-20250302-140000-0.wav.aidx")), sound + length + "/x.wav" + far);
+
     ReplayReader reader(s.folder);
     reader.refresh();
     QCOMPARE(reader.framesOf(1), qint64(1));
@@ -370,6 +379,7 @@ void ReplayReaderTest::refusedFiles()
     QCOMPARE(reader.framesOf(3), qint64(0));
     QCOMPARE(reader.framesOf(5), qint64(0));
     QCOMPARE(reader.audioChannels(), 0);
+    QCOMPARE(reader.readAudio(1000.0, 4), std::vector<float>(4, 0.0f));
     QCOMPARE(reader.frameAt(3, 1000), FrameRef());
 }
 

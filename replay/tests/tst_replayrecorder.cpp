@@ -328,9 +328,15 @@ void ReplayRecorderTest::rolloverAfterTwentyMinutes()
 void ReplayRecorderTest::refusals()
 {
     Studio studio;
+    QString error;
+    // Without a session nothing is written anywhere.
+    studio.rig.state().replay.active = false;
+    QVERIFY(!studio.recorder->start(QString(), &error));
+    QCOMPARE(error, QStringLiteral("There is no Instant Replay input."));
+    studio.rig.state().replay.active = true;
+
     studio.config().cameras[0].kind = ReplayCameraSource::None;
     studio.config().cameras[3].kind = ReplayCameraSource::Clips;
-    QString error;
     QVERIFY(!studio.recorder->start(QString(), &error));
     QCOMPARE(error, QStringLiteral("No replay cameras are configured."));
     QVERIFY(!studio.recorder->isRecording());
