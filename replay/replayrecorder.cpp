@@ -8,6 +8,7 @@
 #include "render/mediacache.h"
 #include "render/outputframes.h"
 #include "render/renderengine.h"
+#include "replay/replaycameraaudio.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>

@@ -29,13 +29,13 @@
 // queues. No code holds two of these locks at once.
 
 #include "engine/model/replaystate.h"
-#include "replay/replaycameraaudio.h"
 #include "replay/replaystorage.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QList>
 #include <QtCore/QMutex>
 #include <QtCore/QObject>
+#include <QtCore/QStringList>
 #include <QtCore/QThreadPool>
 #include <QtGui/QImage>
 
@@ -58,6 +58,8 @@ class AudioEngine;
 }
 
 namespace replay {
+
+class ReplayCameraAudio;
 
 class ReplayRecorder : public QObject {
     Q_OBJECT
