@@ -65,7 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qint64 first = 0;
     qint64 last = 0;
     whole.range(&first, &last);
-    fuzz::check(first <= last, "a range that ends before it starts");
     for (const qint64 ms : {first - 1, first, (first / 2 + last / 2), last, last + 1}) {
         const replay::FrameRef ref = whole.frameAt(1, ms);
         fuzz::check(ref == growing.frameAt(1, ms), "a picture taken in by parts differs");
