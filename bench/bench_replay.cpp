@@ -237,8 +237,11 @@ void readerLine()
         VideoSegmentWriter writer;
         writer.open(dir.path() + u'/' + base + QStringLiteral(".mjpg"),
                     dataFolder(dir.path()) + u'/' + base + QStringLiteral(".mjpg.vidx"), kFull, 59.94, nullptr);
-        for (qint64 i = segment * records / 3; i < (segment + 1) * records / 3; ++i)
-            writer.append(start + std::llround(double(i) * interval), i % 30 == 0 ? picture : QByteArray());
+        // A picture every half second, repeats between; a segment starts with a picture.
+        const qint64 begin = segment * records / 3;
+        for (qint64 i = begin; i < (segment + 1) * records / 3; ++i)
+            writer.append(start + std::llround(double(i) * interval),
+                          i == begin || i % 30 == 0 ? picture : QByteArray());
     }
     ReplayReader reader(dir.path());
     reader.refresh();
