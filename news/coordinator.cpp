@@ -2,7 +2,6 @@
 
 #include "engine/model/inputitem.h"
 #include "news/layoutmodel.h"
-#include "news/newsgfxinputs.h"
 #include "news/newslook.h"
 
 #include <algorithm>
@@ -73,10 +72,6 @@ void addInputClaims(const InputItem& input, const ClaimContext& context, OnAirSt
         }
         state.claims += claims;
     }
-    if (input.type == InputType::NewsBar)
-        addNewsBarClaims(input, context, state);
-    else if (input.type == InputType::Quote)
-        addQuoteClaims(input, context, state);
 }
 
 const QStringList& placeholderNames()

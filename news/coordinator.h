@@ -137,9 +137,10 @@ struct RegionMap {
     bool operator==(const RegionMap&) const = default;
 };
 
-// Adds what one visible input asks for: its layout's boxes (mapped into its
-// place unless it fills the frame), then a news bar's or a quote card's
-// claims. Nothing when the context's weight is 0 or less.
+// Adds what one visible input's news settings ask for: its layout's boxes
+// (mapped into its place unless it fills the frame). Nothing when the
+// context's weight is 0 or less. What quote cards and news bars claim comes
+// after this, from the news graphics area (InputGraphics::addClaims).
 void addInputClaims(const InputItem& input, const ClaimContext& context, OnAirState& state);
 
 // "headline1", "headline2", "caption1", "caption2", "livecaption", "ticker",

@@ -4,9 +4,11 @@
 #include "engine/engine.h"
 #include "engine/preset/presetsection.h"
 #include "engine/xmltext.h"
+#include "news/inputgraphics.h"
 #include "news/newsfunctions.h"
-#include "news/newsgfxarea.h"
 #include "news/newslayers.h"
+
+#include <QJsonObject>
 
 #include <QXmlStreamReader>
 
@@ -30,11 +32,18 @@ QString newsXmlEscape(const QString& text)
     return out;
 }
 
+// The news elements of presets: an input's element carries its news
+// settings and what the news graphics areas add to them in one JSON object.
 class NewsArea::PresetSection final : public preset::Section {
 public:
+    explicit PresetSection(const Engine& engine) : engine_(engine) {}
+
     void writeInput(QXmlStreamWriter& writer, const InputItem& item) const override
     {
-        preset::writeInputNews(writer, item);
+        QJsonObject json = inputNewsToJson(item.news);
+        for (const InputGraphics* graphics : inputGraphicsOf(engine_))
+            graphics->addPresetJson(item, json);
+        preset::writeInputNews(writer, json);
     }
     void writeProduction(QXmlStreamWriter& writer, const PresetData& data) const override
     {
@@ -44,18 +53,25 @@ public:
     {
         if (reader.name() != QLatin1String("newsGraphics"))
             return false;
-        if (item)
-            preset::readInputNews(reader, item);
-        else
+        if (item) {
+            const QJsonObject json = preset::readInputNews(reader, item);
+            for (const InputGraphics* graphics : inputGraphicsOf(engine_))
+                graphics->readPresetJson(json, *item);
+        } else {
             preset::readProductionNews(reader, &data);
+        }
         return true;
     }
+
+private:
+    const Engine& engine_;
 };
 
 NewsArea::NewsArea(AreaContext& context)
     : context_(context)
     , production_(productionDefaults())
     , runtime_(std::make_shared<Runtime>())
+    , section_(std::make_unique<PresetSection>(context.engine()))
 {
     runtime_->director.setTarget(coordinate(OnAirState()), 0, kFirstMoveMs, kFirstFadeMs);
 }
@@ -74,8 +90,8 @@ void NewsArea::addToScene(SceneStep step, Scene& scene, bool programme) const
     addNewsToScene(*this, scene, programme);
     // Staged cards take the live cards' places last, the news layers included.
     if (!programme) {
-        if (const NewsGfxArea* gfx = newsGfxAreaOf(context_.engine()))
-            gfx->substituteStagedQuotes(scene);
+        for (const InputGraphics* graphics : inputGraphicsOf(context_.engine()))
+            graphics->finishPreview(scene);
     }
 }
 
@@ -92,8 +108,7 @@ void NewsArea::tick(TickStep step, qint64 nowMs, bool& moved)
 
 const preset::Section* NewsArea::presetSection() const
 {
-    static const PresetSection section;
-    return &section;
+    return section_.get();
 }
 
 void NewsArea::savePreset(PresetData& data) const
@@ -209,7 +224,9 @@ QString NewsArea::productionXml() const
 
 QString NewsArea::inputXml(const InputItem& item) const
 {
-    const QString graphics = newsGfxXmlAttributes(context_.engine(), item);
+    QString graphics;
+    for (const InputGraphics* kind : inputGraphicsOf(context_.engine()))
+        graphics += kind->stateAttributes(item);
     const InputNews& news = item.news;
     const bool defaultSource = news.source == SourceInfo();
     if (news.person.isEmpty() && defaultSource && news.layout.preset.isEmpty() && graphics.isEmpty())
@@ -243,6 +260,16 @@ QString NewsArea::inputXml(const InputItem& item) const
 NewsArea* newsAreaOf(const Engine& engine)
 {
     return engine.area<NewsArea>();
+}
+
+QList<const InputGraphics*> inputGraphicsOf(const Engine& engine)
+{
+    QList<const InputGraphics*> found;
+    for (const Area* area : engine.areas()) {
+        if (const auto* graphics = dynamic_cast<const InputGraphics*>(area))
+            found.append(graphics);
+    }
+    return found;
 }
 
 Placement newsPlacement(const Engine& engine, const QUuid& key)

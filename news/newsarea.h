@@ -25,9 +25,14 @@
 // the engine is marked changed (or its inputs dirty), then newsChanged.
 //
 // The staged bar regions are a stand-in until staged bars reach the
-// preview: nothing fills them. Layouts, staged cards and staged bars are the
-// news graphics area's (newsgfxarea.h), which puts the staged cards into the
-// preview scene after the news layers.
+// preview: nothing fills them. Staged cards and staged bars are the news
+// graphics area's (newsgfxarea.h), layouts the layout area's
+// (layoutarea.h). Both read the news through this area, never the other
+// way round: what the inputs of the news graphics area's kinds claim on
+// air, their part of an input's preset element and of its state document
+// element, and the staged cards it puts into the preview scene after the
+// news layers reach this area through InputGraphics (inputgraphics.h),
+// which that area implements.
 //
 // The free functions below are how the sources and painters read the news
 // from an engine: each answers the default when the engine has no news area.
@@ -38,13 +43,11 @@
 #include "engine/model/newsinput.h"
 #include "engine/model/quotecard.h"
 #include "news/coordinator.h"
-#include "news/gfx.h"
 #include "news/newslook.h"
 #include "news/newsruntime.h"
 #include "news/newssettings.h"
 #include "news/outlets.h"
 #include "news/people.h"
-#include "news/quotelayout.h"
 
 #include <QDate>
 #include <QHash>
@@ -129,6 +132,7 @@ private:
     AreaContext& context_;
     ProductionNews production_;
     std::shared_ptr<Runtime> runtime_;
+    std::unique_ptr<PresetSection> section_;
 };
 
 // The engine's news area; null when it is not built.

@@ -9,6 +9,7 @@
 #include "news/newsbar.h"
 #include "news/newsbarframe.h"
 #include "news/newsbarjson.h"
+#include "news/newsfunctions.h"
 #include "news/newsgfxarea.h"
 #include "news/newsgfxruntime.h"
 #include "news/quotefunctions.h"

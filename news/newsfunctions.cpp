@@ -6,7 +6,8 @@
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
 #include "news/newsarea.h"
-#include "news/quotefunctions.h"
+
+#include <QJsonDocument>
 
 namespace tolv::news {
 
@@ -368,6 +369,24 @@ FunctionResult newsSettings(NewsArea& area, const FunctionCall& call)
 }
 
 } // namespace
+
+bool valueJsonObject(const QString& text, QJsonObject* out, QString* error)
+{
+    QJsonParseError parse;
+    const QJsonDocument document = QJsonDocument::fromJson(text.trimmed().toUtf8(), &parse);
+    QString reason;
+    if (parse.error != QJsonParseError::NoError)
+        reason = parse.errorString();
+    else if (!document.isObject())
+        reason = QStringLiteral("not an object");
+    if (!reason.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Value must be a JSON object (%1).").arg(reason);
+        return false;
+    }
+    *out = document.object();
+    return true;
+}
 
 void registerNewsFunctions(NewsArea& area, FunctionTable& table)
 {

@@ -12,6 +12,9 @@
 //
 // Threads: GUI thread only, inside the engine's dispatch.
 
+class QJsonObject;
+class QString;
+
 namespace tolv {
 
 class FunctionTable;
@@ -22,6 +25,11 @@ class NewsArea;
 
 // Registers the functions in the news group, in the order above.
 void registerNewsFunctions(NewsArea& area, FunctionTable& table);
+
+// The trimmed text as a JSON object; false with "Value must be a JSON object
+// (...)." in *error. Every news function that takes a JSON object as its
+// Value reads it with this.
+bool valueJsonObject(const QString& text, QJsonObject* out, QString* error);
 
 } // namespace news
 } // namespace tolv

@@ -162,6 +162,34 @@ void NewsGfxArea::addToScene(SceneStep step, Scene& scene, bool programme) const
         addNewsStagedToScene(scene);
 }
 
+void NewsGfxArea::addClaims(const InputItem& input, const ClaimContext& context, OnAirState& state) const
+{
+    if (input.type == InputType::NewsBar)
+        addNewsBarClaims(input, context, state);
+    else if (input.type == InputType::Quote)
+        addQuoteClaims(input, context, state);
+}
+
+void NewsGfxArea::addPresetJson(const InputItem& input, QJsonObject& json) const
+{
+    addInputGraphicsJson(input, json);
+}
+
+void NewsGfxArea::readPresetJson(const QJsonObject& json, InputItem& input) const
+{
+    readInputGraphicsJson(json, input);
+}
+
+QString NewsGfxArea::stateAttributes(const InputItem& input) const
+{
+    return newsGfxXmlAttributes(context_.engine(), input);
+}
+
+void NewsGfxArea::finishPreview(Scene& preview) const
+{
+    substituteStagedQuotes(preview);
+}
+
 // --- the per-frame pass ----------------------------------------------------------
 
 bool NewsGfxArea::tickNewsGfx(qint64 now)

@@ -35,12 +35,19 @@
 // The quote card functions are registered after the area's own
 // (quotefunctions.h), the quote list functions last (quotelistfunctions.h).
 //
+// It reads what is on air, the regions and the placements from the news
+// area (newsarea.h), and gives the news area what its inputs add there
+// through the news area's InputGraphics (inputgraphics.h): their claims,
+// their part of the input's preset element and state document element, and
+// the staged cards it puts into the preview after the news layers.
+//
 // The free functions are how the sources, painters and state document read
 // it from an engine; each answers the empty value without the area.
 //
 // Threads: GUI thread only, like its engine.
 
 #include "engine/area.h"
+#include "news/inputgraphics.h"
 #include "news/newsgfxruntime.h"
 
 #include <QJsonObject>
@@ -58,7 +65,7 @@ namespace news {
 
 class NewsArea;
 
-class NewsGfxArea final : public QObject, public Area {
+class NewsGfxArea final : public QObject, public Area, public InputGraphics {
     Q_OBJECT
 
 public:
@@ -76,6 +83,17 @@ public:
     // At the graphics step of the preview: the staged bars (addNewsStagedToScene).
     void addToScene(SceneStep step, Scene& scene, bool programme) const override;
     std::optional<FunctionResult> addInputs(const QString& kind, const QString& fields) override;
+
+    // What the news area asks of its kinds (inputgraphics.h): the claims of
+    // a news bar or a quote card (addNewsBarClaims, addQuoteClaims), their
+    // settings in the preset element's JSON (addInputGraphicsJson,
+    // readInputGraphicsJson), their state attributes (newsGfxXmlAttributes),
+    // and the staged cards in the preview (substituteStagedQuotes).
+    void addClaims(const InputItem& input, const ClaimContext& context, OnAirState& state) const override;
+    void addPresetJson(const InputItem& input, QJsonObject& json) const override;
+    void readPresetJson(const QJsonObject& json, InputItem& input) const override;
+    QString stateAttributes(const InputItem& input) const override;
+    void finishPreview(Scene& preview) const override;
 
     AreaContext& context() const { return context_; }
 

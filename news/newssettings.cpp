@@ -3,7 +3,6 @@
 #include "engine/model/inputitem.h"
 #include "engine/preset/presetdata.h"
 #include "news/layoutmodel.h"
-#include "news/newsgfxinputs.h"
 #include "news/sourcelabel.h"
 #include "platform/files.h"
 
@@ -340,10 +339,8 @@ void readProductionNews(QXmlStreamReader& reader, PresetData* data)
     news::setPresetNews(*data, news);
 }
 
-void writeInputNews(QXmlStreamWriter& writer, const InputItem& input)
+void writeInputNews(QXmlStreamWriter& writer, const QJsonObject& json)
 {
-    QJsonObject json = news::inputNewsToJson(input.news);
-    news::addInputGraphicsJson(input, json);
     if (json.isEmpty())
         return;
     writer.writeStartElement(QStringLiteral("newsGraphics"));
@@ -351,11 +348,11 @@ void writeInputNews(QXmlStreamWriter& writer, const InputItem& input)
     writer.writeEndElement();
 }
 
-void readInputNews(QXmlStreamReader& reader, InputItem* input)
+QJsonObject readInputNews(QXmlStreamReader& reader, InputItem* input)
 {
     const QJsonDocument document = QJsonDocument::fromJson(elementText(reader).toUtf8());
     if (!document.isObject())
-        return;
+        return QJsonObject();
     const QJsonObject json = document.object();
     news::InputNews news;
     if (news::inputNewsFromJson(json, &news, nullptr)) {
@@ -363,7 +360,7 @@ void readInputNews(QXmlStreamReader& reader, InputItem* input)
         input->news.source = news.source;
         input->news.layout = news.layout;
     }
-    news::readInputGraphicsJson(json, *input);
+    return json;
 }
 
 } // namespace preset

@@ -110,12 +110,14 @@ void writeProductionNews(QXmlStreamWriter& writer, const PresetData& data);
 // the version understands applied (a child that fails changes nothing);
 // a version of 2 or more keeps the built-in defaults. Consumes the element.
 void readProductionNews(QXmlStreamReader& reader, PresetData* data);
-// <newsGraphics> with the input's news JSON (and its news bar or quote card
-// settings) as CDATA; nothing when that JSON is empty.
-void writeInputNews(QXmlStreamWriter& writer, const InputItem& input);
+// <newsGraphics> with an input's news JSON (inputNewsToJson and what the
+// news graphics areas add to it) as CDATA; nothing when that JSON is empty.
+void writeInputNews(QXmlStreamWriter& writer, const QJsonObject& json);
 // On an input's <newsGraphics>: replaces person, source and layout when the
-// JSON reads, then the news bar or quote card settings. Consumes the element.
-void readInputNews(QXmlStreamReader& reader, InputItem* input);
+// JSON reads. Consumes the element and answers its JSON object, from which
+// the news graphics areas read their parts; an empty one when the element
+// holds no object.
+QJsonObject readInputNews(QXmlStreamReader& reader, InputItem* input);
 
 } // namespace preset
 } // namespace tolv

@@ -5,6 +5,7 @@
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
 #include "news/newsarea.h"
+#include "news/newsfunctions.h"
 #include "news/newsgfxarea.h"
 #include "news/quotefunctions.h"
 

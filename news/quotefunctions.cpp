@@ -4,14 +4,13 @@
 #include "engine/functiontable.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
+#include "news/newsfunctions.h"
 #include "news/newsgfxarea.h"
 #include "news/outletfunctions.h"
 #include "news/quoteitemfunctions.h"
 #include "news/quotejson.h"
 #include "news/quotelookfunctions.h"
 #include "news/quotemodel.h"
-
-#include <QJsonDocument>
 
 namespace tolv::news {
 
@@ -127,24 +126,6 @@ FunctionResult withQuoteInput(NewsGfxArea& area, const FunctionCall& call,
             return FunctionResult::failure(QStringLiteral("Input %1 is not a Quote input.").arg(text));
     }
     return edit(*context.mutableInput(key));
-}
-
-bool valueJsonObject(const QString& text, QJsonObject* out, QString* error)
-{
-    QJsonParseError parse;
-    const QJsonDocument document = QJsonDocument::fromJson(text.trimmed().toUtf8(), &parse);
-    QString reason;
-    if (parse.error != QJsonParseError::NoError)
-        reason = parse.errorString();
-    else if (!document.isObject())
-        reason = QStringLiteral("not an object");
-    if (!reason.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("Value must be a JSON object (%1).").arg(reason);
-        return false;
-    }
-    *out = document.object();
-    return true;
 }
 
 bool sameQuoteCard(const QuoteSettings& a, const QuoteSettings& b)

@@ -37,9 +37,6 @@ inline constexpr int kQuoteProviderLength = 16;
 // finds none, without running edit.
 FunctionResult withQuoteInput(NewsGfxArea& area, const FunctionCall& call,
                               const std::function<FunctionResult(InputItem&)>& edit);
-// The trimmed text as a JSON object; false with "Value must be a JSON object
-// (...)." in *error. The news functions read their JSON Values with it too.
-bool valueJsonObject(const QString& text, QJsonObject* out, QString* error);
 // Whether two cards show the same: current article, article list entry by
 // entry, article index and reveal position.
 bool sameQuoteCard(const QuoteSettings& a, const QuoteSettings& b);

@@ -3,6 +3,7 @@
 #include "engine/areacontext.h"
 #include "engine/functiontable.h"
 #include "engine/model/inputitem.h"
+#include "news/newsfunctions.h"
 #include "news/newsgfxarea.h"
 #include "news/quotefunctions.h"
 #include "news/quotejson.h"

@@ -6,6 +6,7 @@
 #include "graphics/catalogue.h"
 #include "news/backdrops.h"
 #include "news/newsarea.h"
+#include "news/newsfunctions.h"
 #include "news/newsgfxarea.h"
 #include "news/quotefunctions.h"
 #include "news/quotemodel.h"

@@ -4,6 +4,8 @@
 // list edits, switches and placement with their answers; the staged bars in
 // the preview scene and their regions, the staged picture's owner; the
 // claims of news bars and quote cards; the input JSON in the preset element.
+#include "engine/preset/presetdata.h"
+#include "engine/preset/presetsection.h"
 #include "engine/scene.h"
 #include "engine/tests/enginefixture.h"
 #include "news/newsarea.h"
@@ -748,7 +750,10 @@ void NewsHeadlineFunctionsTest::quoteClaims()
     item.quote.stepCount = 3;
     const QRectF box(100, 200, 800, 400);
     news::OnAirState state;
-    news::addInputClaims(item, news::ClaimContext{1.0, fullFrame, fullFrame ? QRectF() : box, programme}, state);
+    // What the news area asks of the news graphics area for an input on air.
+    test::Rig rig;
+    news::newsGfxAreaOf(rig.engine)
+        ->addClaims(item, news::ClaimContext{1.0, fullFrame, fullFrame ? QRectF() : box, programme}, state);
     QCOMPARE(state.quote, fullFrame);
     QCOMPARE(state.quoteMorePages, morePages);
     QCOMPARE(state.claims.size(), fullFrame ? 0 : 1);
@@ -769,23 +774,28 @@ void NewsHeadlineFunctionsTest::quoteClaims()
 
 namespace {
 
+// The input's element as the news area's preset section writes it, with the
+// news graphics area's part.
 QByteArray writeElement(const InputItem& item)
 {
+    test::Rig rig;
     QByteArray bytes;
     QXmlStreamWriter writer(&bytes);
     writer.writeStartElement(QStringLiteral("input"));
-    preset::writeInputNews(writer, item);
+    news::newsAreaOf(rig.engine)->presetSection()->writeInput(writer, item);
     writer.writeEndElement();
     return bytes;
 }
 
 void readElement(const QByteArray& bytes, InputItem& item)
 {
+    test::Rig rig;
     QXmlStreamReader reader(bytes);
     QVERIFY(reader.readNextStartElement());
     QVERIFY(reader.readNextStartElement());
     QCOMPARE(reader.name(), QLatin1String("newsGraphics"));
-    preset::readInputNews(reader, &item);
+    PresetData data;
+    QVERIFY(news::newsAreaOf(rig.engine)->presetSection()->readElement(reader, &item, data));
 }
 
 } // namespace
