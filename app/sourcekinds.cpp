@@ -5,7 +5,7 @@
 #include "extras/virtualsetsource.h"
 #include "livepen/livepensource.h"
 #include "ndi/ndisource.h"
-#include "news/newsgfxsource.h"
+#include "news/gfxarea/newsgfxsource.h"
 #include "omt/omtsource.h"
 #include "sources/sourcekinds.h"
 #include "titles/titlesource.h"

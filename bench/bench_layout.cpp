@@ -16,8 +16,8 @@
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "i18n/fonts.h"
-#include "news/layoutarea.h"
-#include "news/newsarea.h"
+#include "news/core/newsarea.h"
+#include "news/layouts/layoutarea.h"
 #include "video/videoarea.h"
 
 #include <QElapsedTimer>

@@ -43,14 +43,14 @@
 #include "bench/benchcore.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
-#include "news/breakunits.h"
-#include "news/coordinator.h"
-#include "news/newsarea.h"
-#include "news/people.h"
-#include "news/signwindow.h"
-#include "news/sourcelabel.h"
-#include "news/textfit.h"
-#include "news/textmeasure.h"
+#include "news/core/breakunits.h"
+#include "news/core/coordinator.h"
+#include "news/core/newsarea.h"
+#include "news/core/people.h"
+#include "news/core/signwindow.h"
+#include "news/core/sourcelabel.h"
+#include "news/core/textfit.h"
+#include "news/core/textmeasure.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

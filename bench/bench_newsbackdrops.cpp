@@ -24,10 +24,10 @@
 // thumbnail of a transparent backdrop, 192x108) into DIR.
 
 #include "graphics/catalogue.h"
-#include "news/backdroppaint.h"
-#include "news/backdrops.h"
-#include "news/gfx.h"
-#include "news/graphicbackdrops.h"
+#include "news/backdrops/backdroppaint.h"
+#include "news/backdrops/backdrops.h"
+#include "news/backdrops/gfx.h"
+#include "news/backdrops/graphicbackdrops.h"
 
 #include <QBuffer>
 #include <QDir>

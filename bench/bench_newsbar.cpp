@@ -27,9 +27,9 @@
 // bar style N.
 
 #include "bench/benchcore.h"
-#include "news/newsbarrenderer.h"
-#include "news/newsbarstills.h"
-#include "news/newslook.h"
+#include "news/bars/newsbarrenderer.h"
+#include "news/bars/newsbarstills.h"
+#include "news/core/newslook.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -35,12 +35,12 @@
 
 #include "bench/benchcore.h"
 #include "i18n/fonts.h"
-#include "news/backdrops.h"
-#include "news/outlets.h"
-#include "news/quotecards.h"
-#include "news/quotemodel.h"
-#include "news/quotepages.h"
-#include "news/textmeasure.h"
+#include "news/backdrops/backdrops.h"
+#include "news/core/outlets.h"
+#include "news/core/textmeasure.h"
+#include "news/quotes/quotecards.h"
+#include "news/quotes/quotemodel.h"
+#include "news/quotes/quotepages.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

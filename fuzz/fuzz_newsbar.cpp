@@ -6,10 +6,10 @@
 // read back the same.
 
 #include "fuzz/fuzzsupport.h"
-#include "news/headlines.h"
-#include "news/newsfeeds.h"
-#include "news/tickeritems.h"
-#include "news/weather.h"
+#include "news/bars/headlines.h"
+#include "news/bars/newsfeeds.h"
+#include "news/bars/tickeritems.h"
+#include "news/bars/weather.h"
 
 #include <QtCore/QCoreApplication>
 

@@ -4,8 +4,8 @@
 // back the same stored fields, with the runtime fields of the base.
 
 #include "fuzz/fuzzsupport.h"
-#include "news/bardesigns.h"
-#include "news/newsbarjson.h"
+#include "news/bars/bardesigns.h"
+#include "news/bars/newsbarjson.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QJsonDocument>

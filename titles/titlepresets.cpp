@@ -5,7 +5,7 @@
 #include "engine/functiontable.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/titletext.h"
-#include "news/newsarea.h"
+#include "news/core/newsarea.h"
 #include "titles/titlefunctions.h"
 #include "titles/titlelibrary.h"
 #include "titles/titlesarea.h"

@@ -14,7 +14,7 @@
 #include "engine/preset/presetdata.h"
 #include "graphics/catalogue.h"
 #include "i18n/fonts.h"
-#include "news/graphicbackdrops.h"
+#include "news/backdrops/graphicbackdrops.h"
 #include "render/renderengine.h"
 #include "titles/titlelibrary.h"
 #include "titles/titletemplate.h"

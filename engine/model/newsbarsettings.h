@@ -31,7 +31,7 @@ enum class BarComposition : qint32 { Both = 0, Headline = 1, Ticker = 2 };
 // The frame row an attached bar uses.
 enum class AttachRow : qint32 { A = 0, B = 1 };
 
-// The nineteen looks of an attached bar (ids and tables in news/barstyles.h).
+// The nineteen looks of an attached bar (ids and tables in news/bars/barstyles.h).
 enum class BarStyle : qint32 {
     Classic = 0,
     Slant = 1,

@@ -120,7 +120,7 @@ struct PairKey {
 };
 
 // What a source label says the pictures are. The ids, words and the order
-// of the kinds are the news source labels' (news/sourcelabel.h).
+// of the kinds are the news source labels' (news/core/sourcelabel.h).
 enum class SourceKind : qint32 {
     None = 0,
     Footage = 1,

@@ -3,7 +3,7 @@
 // two planes or a palette's, a solid colour, a pattern or gradient, a photo,
 // nothing, another input, or a painted graphic style), as a plain value of
 // the quote input's record. Its samples, colours against the theme, pictures
-// and JSON form are the news backdrops' (news/backdrops.h).
+// and JSON form are the news backdrops' (news/backdrops/backdrops.h).
 //
 // Threads: a plain value; any thread.
 

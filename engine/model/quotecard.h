@@ -3,7 +3,7 @@
 // content over one of 19 templates), the prepared article list, the reveal
 // position and the live fields of the news graphics runtime. The functions
 // on these values (templates, items, spans, warnings, the article list) are
-// the quote model's (news/quotemodel.h).
+// the quote model's (news/quotes/quotemodel.h).
 //
 // Threads: plain values; any thread.
 

@@ -3,7 +3,7 @@
 // reader, guests over a fixture people list (numbers, ids, next and previous,
 // a title without a name field, no people), pausing the redraw (seen in the
 // title source's picture), TitleBeginAnimation and TitleReload.
-#include "news/newsarea.h"
+#include "news/core/newsarea.h"
 #include "render/mediacache.h"
 #include "titles/tests/titlesrig.h"
 #include "titles/titlepresets.h"

@@ -1,0 +1,2 @@
+#include "news/bars/newsbar.h"
+#include "news/quotes/quotemodel.h"

@@ -1,0 +1,77 @@
+#include "news/core/libraryfiles.h"
+
+#include "platform/files.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+namespace tolv::news::library {
+
+namespace {
+
+constexpr qint64 kMaxLibraryBytes = 64LL << 20;
+
+} // namespace
+
+void readText(const QJsonObject& json, const char* key, QString* field)
+{
+    const QJsonValue value = json.value(QLatin1String(key));
+    if (value.isString())
+        *field = value.toString().trimmed();
+    else if (value.isNull())
+        field->clear();
+}
+
+bool validId(const QString& id)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_.\\-]{1,40}$"));
+    return pattern.match(id).hasMatch();
+}
+
+bool readLibraryFile(const QString& folder, const QString& name, const char* key, QJsonArray* out, QString* error)
+{
+    *out = QJsonArray();
+    const QString path = folder + QLatin1Char('/') + name;
+    if (!QFileInfo::exists(path))
+        return true;
+    QByteArray bytes;
+    QString reason;
+    if (!platform::files::readRegular(path, kMaxLibraryBytes, &bytes, &reason)) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    QJsonParseError parse;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
+    if (!document.isObject()) {
+        // A parse that succeeded on something else has no error text of its own.
+        if (error)
+            *error = parse.error != QJsonParseError::NoError ? parse.errorString()
+                                                             : QStringLiteral("%1 holds no JSON object.").arg(name);
+        return false;
+    }
+    *out = document.object().value(QLatin1String(key)).toArray();
+    return true;
+}
+
+bool writeLibraryFile(const QString& folder, const QString& name, const char* key, const QJsonArray& list,
+                      QString* error)
+{
+    QJsonObject root;
+    root.insert(QStringLiteral("version"), 1);
+    root.insert(QLatin1String(key), list);
+    return platform::files::writeAtomic(folder + QLatin1Char('/') + name,
+                                        QJsonDocument(root).toJson(QJsonDocument::Indented), error);
+}
+
+QString picturePathIn(const QString& folder, const QString& pictures, const QString& relative)
+{
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    if (parts.size() != 2 || parts.at(0) != pictures || parts.at(1).isEmpty() || parts.at(1) == QLatin1String(".")
+        || parts.at(1) == QLatin1String("..") || parts.at(1).contains(QLatin1Char('\\')))
+        return QString();
+    return folder + QLatin1Char('/') + relative;
+}
+
+} // namespace tolv::news::library
