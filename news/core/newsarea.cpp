@@ -9,7 +9,6 @@
 #include "news/core/newslayers.h"
 
 #include <QJsonObject>
-
 #include <QXmlStreamReader>
 
 namespace tolv::news {
