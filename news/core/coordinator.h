@@ -137,11 +137,19 @@ struct RegionMap {
     bool operator==(const RegionMap&) const = default;
 };
 
-// Adds what one visible input's news settings ask for: its layout's boxes
-// (mapped into its place unless it fills the frame). Nothing when the
-// context's weight is 0 or less. What quote cards and news bars claim comes
-// after this, from the news graphics area (InputGraphics::addClaims).
+// Adds what one visible input asks for: its layout's boxes (mapped into its
+// place unless it fills the frame), then a news bar's or a quote card's
+// claims. Nothing when the context's weight is 0 or less. The claims only
+// ever add to a state, so the claims of several inputs add up.
 void addInputClaims(const InputItem& input, const ClaimContext& context, OnAirState& state);
+// A visible news bar's claims: its ticker, the top band's programme bug,
+// topic and channel bug (the live chip counts as a channel bug) with their
+// measured widths, the headline (when in, and on the programme only when
+// approved) with its lines, placement and row, and its breaking state.
+void addNewsBarClaims(const InputItem& input, const ClaimContext& context, OnAirState& state);
+// A visible quote card's claims: the full-frame quote, or its box as a text
+// box region; on the programme, whether steps are still to come.
+void addQuoteClaims(const InputItem& input, const ClaimContext& context, OnAirState& state);
 
 // "headline1", "headline2", "caption1", "caption2", "livecaption", "ticker",
 // "nametag", "comment", "quote", "topic", "bug", "breaking".

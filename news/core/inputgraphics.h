@@ -7,8 +7,6 @@
 // the news area and implement this interface, through which the news area
 // reaches them in turn, asking every area of its engine that implements it,
 // in area order:
-// - what an input on air puts on screen, after its layout's claims, for the
-//   on-air state the coordinator lays out;
 // - its part of the JSON of the input's "newsGraphics" preset element,
 //   beside the input's news settings, and reading it back;
 // - its attributes of the input's "newsGraphics" element in the state
@@ -31,15 +29,10 @@ struct Scene;
 
 namespace news {
 
-struct ClaimContext;
-struct OnAirState;
-
 class InputGraphics {
 public:
     virtual ~InputGraphics() = default;
 
-    // Adds the claims of an input that is on air on the bus (a weight above 0).
-    virtual void addClaims(const InputItem& input, const ClaimContext& context, OnAirState& state) const = 0;
     // Adds the input's settings to the JSON of its preset element.
     virtual void addPresetJson(const InputItem& input, QJsonObject& json) const = 0;
     // Reads them back from that JSON, after the news settings were read.

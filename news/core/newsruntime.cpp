@@ -1,7 +1,6 @@
 #include "news/core/newsruntime.h"
 
 #include "engine/engine.h"
-#include "news/core/inputgraphics.h"
 #include "news/core/newssettings.h"
 
 #include <algorithm>
@@ -213,15 +212,9 @@ OnAirState Runtime::onAir(const Engine& engine, const ProductionNews& news, bool
     state.sign = news.sign;
     state.sign.on = news.sign.on && engine.input(news.sign.input);
     const QList<VisiblePicture> pictures = visiblePictures(engine, busSceneForNews(engine, program));
-    const QList<const InputGraphics*> graphics = inputGraphicsOf(engine);
     for (const VisiblePicture& picture : pictures) {
-        const InputItem* item = engine.input(picture.key);
-        const ClaimContext context{picture.opacity, picture.fullFrame, picture.rect, program};
-        if (!item || context.weight <= 0.0)
-            continue;
-        addInputClaims(*item, context, state);
-        for (const InputGraphics* kind : graphics)
-            kind->addClaims(*item, context, state);
+        if (const InputItem* item = engine.input(picture.key))
+            addInputClaims(*item, ClaimContext{picture.opacity, picture.fullFrame, picture.rect, program}, state);
     }
     const QList<FrameLabel> labels = frameLabels(engine, pictures);
     for (const FrameLabel& label : labels) {

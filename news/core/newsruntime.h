@@ -122,9 +122,7 @@ struct Runtime {
     // full-frame overlay first, base pictures last; a covering overlay at
     // full opacity drops every label below it.
     QList<FrameLabel> frameLabels(const Engine& engine, const QList<VisiblePicture>& pictures);
-    // What is on air on the programme or the preview: every visible input's
-    // claims, its layout's first, then what the engine's InputGraphics areas
-    // add (inputgraphics.h).
+    // What is on air on the programme or the preview.
     OnAirState onAir(const Engine& engine, const ProductionNews& news, bool program);
 };
 

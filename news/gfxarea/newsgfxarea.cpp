@@ -119,7 +119,9 @@ void NewsGfxArea::registerFunctions(FunctionTable& table)
 
 NewsArea* NewsGfxArea::news() const
 {
-    return newsAreaOf(context_.engine());
+    if (!news_)
+        news_ = newsAreaOf(context_.engine());
+    return news_;
 }
 
 void NewsGfxArea::pruneQuoteCache()
@@ -160,14 +162,6 @@ void NewsGfxArea::addToScene(SceneStep step, Scene& scene, bool programme) const
 {
     if (step == SceneStep::Graphics && !programme)
         addNewsStagedToScene(scene);
-}
-
-void NewsGfxArea::addClaims(const InputItem& input, const ClaimContext& context, OnAirState& state) const
-{
-    if (input.type == InputType::NewsBar)
-        addNewsBarClaims(input, context, state);
-    else if (input.type == InputType::Quote)
-        addQuoteClaims(input, context, state);
 }
 
 void NewsGfxArea::addPresetJson(const InputItem& input, QJsonObject& json) const

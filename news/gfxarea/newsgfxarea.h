@@ -37,9 +37,9 @@
 //
 // It reads what is on air, the regions and the placements from the news
 // area (newsarea.h), and gives the news area what its inputs add there
-// through the news area's InputGraphics (inputgraphics.h): their claims,
-// their part of the input's preset element and state document element, and
-// the staged cards it puts into the preview after the news layers.
+// through the news area's InputGraphics (inputgraphics.h): their part of the
+// input's preset element and state document element, and the staged cards
+// it puts into the preview after the news layers.
 //
 // The free functions are how the sources, painters and state document read
 // it from an engine; each answers the empty value without the area.
@@ -84,12 +84,10 @@ public:
     void addToScene(SceneStep step, Scene& scene, bool programme) const override;
     std::optional<FunctionResult> addInputs(const QString& kind, const QString& fields) override;
 
-    // What the news area asks of its kinds (inputgraphics.h): the claims of
-    // a news bar or a quote card (addNewsBarClaims, addQuoteClaims), their
+    // What the news area asks of its kinds (inputgraphics.h): their
     // settings in the preset element's JSON (addInputGraphicsJson,
     // readInputGraphicsJson), their state attributes (newsGfxXmlAttributes),
     // and the staged cards in the preview (substituteStagedQuotes).
-    void addClaims(const InputItem& input, const ClaimContext& context, OnAirState& state) const override;
     void addPresetJson(const InputItem& input, QJsonObject& json) const override;
     void readPresetJson(const QJsonObject& json, InputItem& input) const override;
     QString stateAttributes(const InputItem& input) const override;
@@ -182,10 +180,13 @@ private:
     // Refreshes the bars that pick pass, raising the revision of those for
     // which changedFn says so; marks the engine changed once.
     template <class Pick, class Changed> void refreshBars(Pick pick, Changed changedFn);
+    // The engine's news area, looked up until found and then kept: an
+    // engine's areas live as long as it does.
     NewsArea* news() const;
 
     AreaContext& context_;
     std::shared_ptr<GfxRuntime> runtime_;
+    mutable NewsArea* news_ = nullptr;
     QMetaObject::Connection pruning_;
     QMetaObject::Connection stagedPruning_;
 };

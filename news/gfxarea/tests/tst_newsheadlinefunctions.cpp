@@ -750,10 +750,7 @@ void NewsHeadlineFunctionsTest::quoteClaims()
     item.quote.stepCount = 3;
     const QRectF box(100, 200, 800, 400);
     news::OnAirState state;
-    // What the news area asks of the news graphics area for an input on air.
-    test::Rig rig;
-    news::newsGfxAreaOf(rig.engine)
-        ->addClaims(item, news::ClaimContext{1.0, fullFrame, fullFrame ? QRectF() : box, programme}, state);
+    news::addInputClaims(item, news::ClaimContext{1.0, fullFrame, fullFrame ? QRectF() : box, programme}, state);
     QCOMPARE(state.quote, fullFrame);
     QCOMPARE(state.quoteMorePages, morePages);
     QCOMPARE(state.claims.size(), fullFrame ? 0 : 1);
