@@ -26,13 +26,13 @@
 //
 // The staged bar regions are a stand-in until staged bars reach the
 // preview: nothing fills them. Staged cards and staged bars are the news
-// graphics area's (newsgfxarea.h), layouts the layout area's
-// (layoutarea.h). Both read the news through this area, never the other
-// way round: what the inputs of the news graphics area's kinds add to an
-// input's preset element and to its state document element, and the
-// staged cards that area puts into the preview scene after the news layers
-// reach this area through InputGraphics (inputgraphics.h), which that area
-// implements.
+// graphics area's (news/gfxarea/newsgfxarea.h), layouts the layout area's
+// (news/layouts/layoutarea.h). Both read the news through this area, never
+// the other way round: what the inputs of the news graphics area's kinds
+// add to an input's preset element and to its state document element, and
+// the staged cards that area puts into the preview scene after the news
+// layers reach this area through InputGraphics (inputgraphics.h), which
+// that area implements.
 //
 // The free functions below are how the sources and painters read the news
 // from an engine: each answers the default when the engine has no news area.

@@ -36,10 +36,10 @@
 // (quotefunctions.h), the quote list functions last (quotelistfunctions.h).
 //
 // It reads what is on air, the regions and the placements from the news
-// area (newsarea.h), and gives the news area what its inputs add there
-// through the news area's InputGraphics (inputgraphics.h): their part of the
-// input's preset element and state document element, and the staged cards
-// it puts into the preview after the news layers.
+// area (news/core/newsarea.h), and gives the news area what its inputs add
+// there through the news area's InputGraphics (news/core/inputgraphics.h):
+// their part of the input's preset element and state document element, and
+// the staged cards it puts into the preview after the news layers.
 //
 // The free functions are how the sources, painters and state document read
 // it from an engine; each answers the empty value without the area.
@@ -84,8 +84,8 @@ public:
     void addToScene(SceneStep step, Scene& scene, bool programme) const override;
     std::optional<FunctionResult> addInputs(const QString& kind, const QString& fields) override;
 
-    // What the news area asks of its kinds (inputgraphics.h): their
-    // settings in the preset element's JSON (addInputGraphicsJson,
+    // What the news area asks of its kinds (news/core/inputgraphics.h):
+    // their settings in the preset element's JSON (addInputGraphicsJson,
     // readInputGraphicsJson), their state attributes (newsGfxXmlAttributes),
     // and the staged cards in the preview (substituteStagedQuotes).
     void addPresetJson(const InputItem& input, QJsonObject& json) const override;

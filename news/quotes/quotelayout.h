@@ -307,8 +307,8 @@ public:
     // Bottom-up inside card, P from the card's shorter side.
     void fullPullouts(const QRectF& card, double side, double margin);
 
-    // The card builders (news/quotes/quotecards.cpp, news/quotecardsfull.cpp): each
-    // appends one card to the layout; layoutQuote picks one by template and size.
+    // The card builders (news/quotes/quotecards.cpp): each appends one card
+    // to the layout; layoutQuote picks one by template and size.
     void speech1();
     void speech2();
     void article();
