@@ -7,6 +7,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
+#include <QtNetwork/QSslSocket>
 #include <QtNetwork/QTcpSocket>
 
 #include <algorithm>
@@ -143,7 +144,8 @@ void ApiListener::acceptWaiting()
 
 void ApiListener::incomingConnection(qintptr descriptor)
 {
-    auto* socket = new QTcpSocket(this);
+    QTcpSocket* socket = socketMaker_ ? socketMaker_() : new QTcpSocket;
+    socket->setParent(this);
     if (!socket->setSocketDescriptor(descriptor)) {
         platform::closeDescriptor(descriptor);
         delete socket;
@@ -173,7 +175,10 @@ void ApiListener::incomingConnection(qintptr descriptor)
     // Taking a pending connection turns the base class's own accepting back
     // on; it stays with acceptWaiting.
     pauseAccepting();
+    const QPointer<QTcpSocket> offeredSocket = socket;
     emit offered(socket);
+    if (auto* tls = qobject_cast<QSslSocket*>(offeredSocket.data()))
+        tls->startServerEncryption();
 }
 
 bool ApiListener::admit(const QHostAddress& peer)

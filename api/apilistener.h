@@ -17,6 +17,10 @@
 // listener stops taking connections for a moment instead of waking the
 // event loop without end, and logs it once.
 //
+// A listener whose socket maker makes QSslSockets (with their TLS
+// configuration) serves TLS: each admitted connection starts its server-side
+// handshake once it has been offered.
+//
 // A connection's place is held until its socket is destroyed or release is
 // called, whoever owns the socket by then (a WebSocket takes it over).
 //
@@ -70,6 +74,10 @@ public:
     // WebSocket).
     using Evictor = std::function<bool(QTcpSocket*)>;
     void setEvictor(Evictor evictor) { evictor_ = std::move(evictor); }
+    // Makes the socket of each new connection (without a parent); a plain
+    // QTcpSocket when not set.
+    using SocketMaker = std::function<QTcpSocket*()>;
+    void setSocketMaker(SocketMaker maker) { socketMaker_ = std::move(maker); }
     // Bytes written to a refused connection before it is closed.
     void setRefusal(const QByteArray& bytes) { refusal_ = bytes; }
 
@@ -115,6 +123,7 @@ private:
     PeerAddressSource peerAddressSource_;
     Admission admission_;
     Evictor evictor_;
+    SocketMaker socketMaker_;
     QByteArray refusal_;
     QString startError_;
     QHash<const QTcpSocket*, Place> places_;

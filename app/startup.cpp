@@ -10,6 +10,7 @@
 #include "app/sourcekinds.h"
 #include "app/stressrun.h"
 #include "audio/audioengine.h"
+#include "call/calllinks.h"
 #include "call/startup_call.h"
 #include "comments/startup_comments.h"
 #include "control/startup_control.h"

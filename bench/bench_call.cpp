@@ -1,23 +1,152 @@
-// The call guest server's work on one core:
+// The call guest server's work on one core and the return-video hub's on
+// two:
 //   makeSelfSignedCertificate: <ms> ms   the median of 5 makings of the
 //                                        server's key and certificate
+//   return hub 1920x1080 -> 1280x720: <ms> ms per job, <ms> ms GUI copy
+//                                        the median of 51 jobs: from the
+//                                        frame's hand-over to its slot
+//                                        written, and the frame's copy on
+//                                        the GUI thread
+//   return hub 2 feeds x 2 sessions at 59.94: <n> jobs/s, <n> dropped
+//                                        programme frames at 59.94 a second
+//                                        for 5 s to two feeds (1280x720 and
+//                                        640x360) of two sessions each
 // With "--certificate DIR" it also writes one certificate there, as the
 // server does ("selfsigned-cert.pem", and "selfsigned-key.pem" owner-only),
 // for the common name Studio "A" Mac and the names localhost, 127.0.0.1,
 // 192.168.1.20 and a name of three blanks, so the openssl command can read
 // them.
 #include "bench/benchcore.h"
+#include "call/returnvideohub.h"
+#include "engine/clock.h"
+#include "engine/engine.h"
 #include "platform/files.h"
 #include "platform/secrets.h"
 #include "platform/tls.h"
+#include "render/cpucompositor.h"
+#include "render/mediacache.h"
+#include "render/outputframes.h"
+#include "render/renderengine.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+namespace {
+
+using namespace tolv;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A programme frame with some detail for the scaler.
+QImage programmeFrame()
+{
+    QImage image(1920, 1080, QImage::Format_RGBA8888_Premultiplied);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 1920, 1080);
+    gradient.setColorAt(0, Qt::darkBlue);
+    gradient.setColorAt(1, Qt::yellow);
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(Qt::white);
+    for (int x = 0; x < 1920; x += 37)
+        painter.drawLine(x, 0, 1919 - x, 1079);
+    return image;
+}
+
+// The engine, the render engine on a CPU compositor and the output frames,
+// whose outputs 1 and 2 show the plain programme.
+struct Studio {
+    Engine engine{std::make_shared<ManualClock>()};
+    MediaCache cache{engine, QSize(1920, 1080)};
+    CpuCompositor compositor{cache, QSize(1920, 1080)};
+    RenderEngine render{engine, cache, compositor, 59.94};
+    OutputFrames frames{engine, cache, render};
+};
+
+// A session's target with its buffer.
+struct Session {
+    std::vector<uchar> buffer;
+    std::shared_ptr<call::VideoTarget> target = std::make_shared<call::VideoTarget>();
+
+    explicit Session(QSize size)
+        : buffer(std::size_t(call::videoBufferSize(size.width(), size.height())))
+    {
+        call::writeVideoBufferHeader(buffer.data(), size.width(), size.height());
+        target->buffer = buffer.data();
+        target->slotWidth = size.width();
+        target->slotHeight = size.height();
+    }
+    int sequence()
+    {
+        QMutexLocker lock(&target->mutex);
+        return target->sequence;
+    }
+};
+
+void returnHubJobs(Studio& studio, const QImage& frame)
+{
+    call::ReturnVideoHub hub(&studio.frames, 30.0); // every frame makes a job
+    Session session(QSize(1280, 720));
+    hub.subscribe(1, QSize(1280, 720), session.target);
+    std::vector<double> job, copy;
+    for (int i = 0; i < 51; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        studio.frames.onProgramFrame(CpuFrame{frame, quint64(i), 0});
+        const qint64 handedOver = timer.nsecsElapsed();
+        hub.waitForJobs();
+        copy.push_back(double(handedOver) / 1e6);
+        job.push_back(double(timer.nsecsElapsed() - handedOver) / 1e6);
+    }
+    if (session.sequence() != 51)
+        std::fprintf(stderr, "return hub: %d of 51 frames written\n", session.sequence());
+    std::printf("return hub 1920x1080 -> 1280x720: %.2f ms per job, %.2f ms GUI copy\n", median(job), median(copy));
+}
+
+void returnHubLoad(Studio& studio, const QImage& frame)
+{
+    const double rate = 59.94;
+    const int seconds = 5;
+    call::ReturnVideoHub hub(&studio.frames, rate);
+    Session a1(QSize(1280, 720)), a2(QSize(1280, 720)), b1(QSize(640, 360)), b2(QSize(640, 360));
+    hub.subscribe(1, QSize(1280, 720), a1.target);
+    hub.subscribe(1, QSize(1280, 720), a2.target);
+    hub.subscribe(2, QSize(640, 360), b1.target);
+    hub.subscribe(2, QSize(640, 360), b2.target);
+    const int frames = int(rate * seconds);
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < frames; ++i) {
+        const qint64 due = qint64(double(i) * 1e9 / rate);
+        const qint64 wait = due - clock.nsecsElapsed();
+        if (wait > 0)
+            QThread::usleep(quint64(wait / 1000));
+        studio.frames.onProgramFrame(CpuFrame{frame, quint64(i), due});
+    }
+    hub.waitForJobs();
+    const double elapsed = double(clock.nsecsElapsed()) / 1e9;
+    // Every second frame is a candidate of each feed; a feed's job writes
+    // both of its sessions.
+    const int candidates = 2 * ((frames + hub.divider() - 1) / hub.divider());
+    const int jobs = a1.sequence() + b1.sequence();
+    if (a1.sequence() != a2.sequence() || b1.sequence() != b2.sequence())
+        std::fprintf(stderr, "return hub: the sessions of a feed got different frames\n");
+    std::printf("return hub 2 feeds x 2 sessions at 59.94: %.1f jobs/s, %d dropped\n", jobs / elapsed,
+                candidates - jobs);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -47,8 +176,7 @@ int main(int argc, char** argv)
         }
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
-    std::printf("makeSelfSignedCertificate: %.1f ms\n", ms[ms.size() / 2]);
+    std::printf("makeSelfSignedCertificate: %.1f ms\n", median(ms));
 
     if (!dir.isEmpty()) {
         QString error;
@@ -60,5 +188,12 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+
+    // The hub's pool threads are made from here on, on two cores.
+    tolv::bench::pinToCores(2);
+    Studio studio;
+    const QImage frame = programmeFrame();
+    returnHubJobs(studio, frame);
+    returnHubLoad(studio, frame);
     return 0;
 }

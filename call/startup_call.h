@@ -1,18 +1,16 @@
 #pragma once
 // What the start-up uses of the video calls: the call service and the
 // loop-back test guest as stand-ins until the calls land (no guest page is
-// served, so no input has a guest link and no guest starts), and the helper
-// the start-up needs now: the self-signed rule of the relay. New tokens are
-// tolv::call::newToken (engine/model/callsettings.h).
+// served, so no input has a guest link and no guest starts). The relay's
+// self-signed rule is tolv::call::relayAllowsSelfSigned (call/calllinks.h);
+// new tokens are tolv::call::newToken (engine/model/callsettings.h).
 //
-// Threads: the service and the guest live on the GUI thread; the free
-// functions may be called from any thread.
+// Threads: the service and the guest live on the GUI thread.
 
 #include <QImage>
 #include <QObject>
 #include <QSize>
 #include <QString>
-#include <QUrl>
 #include <QUuid>
 
 namespace tolv {
@@ -26,10 +24,6 @@ class AudioEngine;
 }
 
 namespace call {
-
-// True when the address's host is a loopback address or a private-use IPv4
-// address (10/8, 172.16/12, 192.168/16).
-bool relayAllowsSelfSigned(const QUrl& address);
 
 class CallService : public QObject {
     Q_OBJECT

@@ -7,6 +7,8 @@
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 #include <openssl/rand.h>
 #include <openssl/rsa.h>
 
@@ -135,6 +137,12 @@ QString cryptoError()
 struct PkeyFree {
     void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
 };
+struct X509Free {
+    void operator()(X509* c) const { X509_free(c); }
+};
+struct BioFree {
+    void operator()(BIO* b) const { BIO_free(b); }
+};
 struct MdCtxFree {
     void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
 };
@@ -235,6 +243,22 @@ bool makeSelfSignedCertificate(const QString& commonName, const QStringList& sub
 {
     return detail::makeSelfSignedCertificate(QDateTime::currentDateTimeUtc(), 2048, commonName, subjectAltNames,
                                              certOut, keyOut, errorOut);
+}
+
+bool keyMatchesCertificate(const QByteArray& certificatePem, const QByteArray& keyPem)
+{
+    ERR_clear_error();
+    const std::unique_ptr<BIO, BioFree> certBio(BIO_new_mem_buf(certificatePem.constData(), int(certificatePem.size())));
+    const std::unique_ptr<BIO, BioFree> keyBio(BIO_new_mem_buf(keyPem.constData(), int(keyPem.size())));
+    if (!certBio || !keyBio)
+        return false;
+    const std::unique_ptr<X509, X509Free> certificate(PEM_read_bio_X509(certBio.get(), nullptr, nullptr, nullptr));
+    // A key that asks for a pass phrase is refused, never prompted for.
+    const auto noPassPhrase = [](char*, int, int, void*) { return 0; };
+    const std::unique_ptr<EVP_PKEY, PkeyFree> key(PEM_read_bio_PrivateKey(keyBio.get(), nullptr, noPassPhrase, nullptr));
+    const bool matches = certificate && key && X509_check_private_key(certificate.get(), key.get()) == 1;
+    ERR_clear_error();
+    return matches;
 }
 
 void prepareTlsServer()

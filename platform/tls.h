@@ -32,6 +32,11 @@ namespace tolv::platform {
 bool makeSelfSignedCertificate(const QString& commonName, const QStringList& subjectAltNames, QByteArray& certOut,
                                QByteArray& keyOut, QString* errorOut = nullptr);
 
+// Whether the PEM private key (RSA or elliptic-curve, without a pass phrase)
+// belongs to the first certificate of the PEM text: their public keys are
+// the same. False when either cannot be read.
+bool keyMatchesCertificate(const QByteArray& certificatePem, const QByteArray& keyPem);
+
 // Sets QT_SSL_USE_TEMPORARY_KEYCHAIN=1, so that a TLS backend that keeps
 // identities in keychains keeps the server's in a temporary one of its own.
 // Nothing else changes on this platform; the server's start runs it the same

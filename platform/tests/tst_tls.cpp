@@ -7,6 +7,7 @@
 #include <QtTest/QTest>
 
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
@@ -109,6 +110,7 @@ private slots:
     void generalizedTimeFrom2050();
     void keyMatchesAndSignatureVerifies();
     void pemLines();
+    void keyMatchesCertificate();
     void failedKeyGenerationLeavesOutputs();
     void prepareSetsTheTemporaryKeychain();
 };
@@ -246,6 +248,42 @@ void TlsTest::pemLines()
                 QVERIFY(lines[i].size() > 0 && lines[i].size() <= 64);
         }
     }
+}
+
+// The check of a stored pair: its own key matches, the key of another pair,
+// a key behind a pass phrase (never prompted for) and texts that are no PEM
+// do not.
+void TlsTest::keyMatchesCertificate()
+{
+    const Made& m = madeOnce();
+    QVERIFY2(m.ok, qPrintable(m.error));
+    QByteArray otherCert, otherKey;
+    QVERIFY(detail::makeSelfSignedCertificate(QDateTime::currentDateTimeUtc(), 1024, QStringLiteral("other"),
+                                              {QStringLiteral("localhost")}, otherCert, otherKey, nullptr));
+
+    const QByteArray keyDer = pemBody(m.key, "RSA PRIVATE KEY");
+    const auto* p = reinterpret_cast<const unsigned char*>(keyDer.constData());
+    const std::unique_ptr<EVP_PKEY, PkeyFree> key(d2i_PrivateKey(EVP_PKEY_RSA, nullptr, &p, long(keyDer.size())));
+    QVERIFY(key);
+    BIO* bio = BIO_new(BIO_s_mem());
+    static const char phrase[] = "secret";
+    QVERIFY(PEM_write_bio_PrivateKey(bio, key.get(), EVP_aes_128_cbc(), nullptr, 0, nullptr,
+                                     const_cast<char*>(phrase))
+            == 1);
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    const QByteArray encrypted(data, qsizetype(size));
+    BIO_free(bio);
+    QVERIFY(encrypted.contains("ENCRYPTED"));
+
+    QVERIFY(tolv::platform::keyMatchesCertificate(m.cert, m.key));
+    QVERIFY(tolv::platform::keyMatchesCertificate(otherCert, otherKey));
+    QVERIFY(!tolv::platform::keyMatchesCertificate(m.cert, otherKey));
+    QVERIFY(!tolv::platform::keyMatchesCertificate(otherCert, m.key));
+    QVERIFY(!tolv::platform::keyMatchesCertificate(m.cert, encrypted));
+    QVERIFY(!tolv::platform::keyMatchesCertificate(m.key, m.cert));
+    QVERIFY(!tolv::platform::keyMatchesCertificate(QByteArray("not a certificate"), m.key));
+    QVERIFY(!tolv::platform::keyMatchesCertificate(m.cert, QByteArray()));
 }
 
 // A key the crypto library refuses to make: both outputs stay as they were

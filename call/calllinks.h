@@ -1,0 +1,84 @@
+#pragma once
+// Every link and relay address form of the calls, in one place: the guest
+// and remote device links on the local network and through the relay, the
+// relay room id, the relay's base address and its WebSocket for the host
+// side, when a relay may use a self-signed certificate, reading a relay link
+// back, and a list of ICE servers without its TURN servers.
+//
+// Links on the local network carry a guest's password in the query
+// ("/?p=..."); every other link carries the password or token after "#p=",
+// percent-encoded (only ASCII letters, digits and "-._~" stay as they are),
+// so that it never reaches a server.
+//
+// Threads: pure functions without shared state; any thread.
+
+#include <QJsonArray>
+#include <QString>
+#include <QUrl>
+
+class QHostAddress;
+
+namespace tolv::call {
+
+// A relay link read back.
+struct RelayLink {
+    QString base;     // the relay's base address; empty when the link is no relay link
+    QString room;     // lower case
+    QString password; // decoded; empty when the link carries none
+    bool valid = false; // base is not empty
+
+    bool operator==(const RelayLink&) const = default;
+};
+
+// "http(s)://host[:port]/" and "?p=" with the password when there is one;
+// the port only when it is not the scheme's default (443, 80).
+QString guestLink(const QString& host, int port, bool https, const QString& password);
+
+// Ten characters of "a"-"z" and "2"-"7": the first 50 bits of the
+// HMAC-SHA256 of "zevo-room:" + name under key (both UTF-8).
+QString relayRoomId(const QString& key, const QString& name);
+
+// "https://host" or "http://host" with a port that is not the scheme's
+// default, from an address with or without a scheme (https when it has
+// none); path, query, fragment and user information dropped. Empty for an
+// address that is no http(s) URL with a host.
+QString relayBaseUrl(const QString& address);
+
+// The relay's WebSocket for the host side: the base with "wss" (for https)
+// or "ws" and the path "/host"; empty when the address is unusable.
+QUrl relayHostSocketUrl(const QString& address);
+
+// base + "/j/" + room, then "#p=" and the encoded password when there is
+// one; empty when base or room is empty.
+QString relayGuestLink(const QString& base, const QString& room, const QString& password);
+
+// Whether a relay at this URL may present a self-signed certificate: its
+// host is a loopback address or a private-use IPv4 address. False for a
+// name and for every other IPv6 address.
+bool relayAllowsSelfSigned(const QUrl& url);
+
+// A relay guest link ("<base>/j/<room>" with a room of 6 to 40 ASCII letters
+// or digits, an optional final "/"); "p" of the fragment, else "p" of the
+// query, is the password. Everything empty and invalid for a link of
+// another form.
+RelayLink parseRelayLink(const QString& link);
+
+// The ICE servers without TURN: every URL beginning "turn" (any case, so
+// turns: too) removed, a server left without URLs dropped, and the servers
+// kept lose "username" and "credential"; "urls" always becomes an array.
+QJsonArray withoutTurn(const QJsonArray& iceServers);
+
+// The remote device link on the local network:
+// "http(s)://host[:port]/<page>#p=<encoded token>" (the fragment also for an
+// empty token); empty when port is 0 or less or host is empty.
+QString remoteLanLink(const QString& host, int port, bool https, const QString& page, const QString& token);
+
+// base + "/" + page + "/" + room + "#p=" + the encoded token; empty when base
+// or room is empty.
+QString remoteRelayLink(const QString& base, const QString& page, const QString& room, const QString& token);
+
+// An IPv4 address in a private-use range: 10.0.0.0/8, 172.16.0.0/12,
+// 192.168.0.0/16.
+bool isPrivateUseIPv4(const QHostAddress& address);
+
+} // namespace tolv::call

@@ -1,0 +1,495 @@
+#include "call/callserver.h"
+
+#include "api/apiaccess.h"
+#include "api/apilistener.h"
+#include "api/httpgate.h"
+#include "call/calllinks.h"
+#include "engine/clock.h"
+#include "engine/model/callsettings.h"
+#include "platform/files.h"
+#include "platform/secrets.h"
+#include "platform/tls.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QNetworkInterface>
+#include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QStandardPaths>
+#include <QtHttpServer/QHttpServer>
+#include <QtHttpServer/QHttpServerRouterRule>
+#include <QtWebSockets/QWebSocket>
+
+namespace tolv::call {
+
+namespace {
+
+const QByteArray kHtml = QByteArrayLiteral("text/html; charset=utf-8");
+const QByteArray kJavaScript = QByteArrayLiteral("text/javascript; charset=utf-8");
+const QByteArray kCss = QByteArrayLiteral("text/css; charset=utf-8");
+const QString kFontSheet = QStringLiteral("/fonts/noto-sans-kr-5.3.1/noto-sans-kr.css");
+const QString kFontFolder = QStringLiteral("/fonts/otf/");
+const char* const kFontNames[] = {"NotoSansKR-Regular.otf", "NotoSansKR-Medium.otf", "NotoSansKR-Bold.otf"};
+const QString kSocketPath = QStringLiteral("/ws");
+const QString kSelfSignedCertificate = QStringLiteral("selfsigned-cert.pem");
+const QString kSelfSignedKey = QStringLiteral("selfsigned-key.pem");
+// Certificate and key files are small; a larger file is not read.
+constexpr qint64 kMaxPemBytes = 1024 * 1024;
+
+const char kContentSecurityPolicy[] =
+    "default-src 'self'; connect-src 'self' ws: wss:; img-src 'self' data: blob:; media-src 'self' blob: "
+    "mediastream:; style-src 'self' 'unsafe-inline'; script-src 'self'; frame-ancestors 'none'";
+
+// The paths routed besides "/".
+const char* const kPagePaths[] = {"/index.html",
+                                  "/guest.js",
+                                  "/guest.css",
+                                  "/icon.svg",
+                                  "/cam",
+                                  "/screen",
+                                  "/remote.js",
+                                  "/remote.css",
+                                  "/fonts/noto-sans-kr-5.3.1/noto-sans-kr.css",
+                                  "/fonts/otf/NotoSansKR-Regular.otf",
+                                  "/fonts/otf/NotoSansKR-Medium.otf",
+                                  "/fonts/otf/NotoSansKR-Bold.otf"};
+
+QByteArray resource(const QString& name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+// A request that asks to become a WebSocket: "Upgrade: websocket" with the
+// token "upgrade" in its Connection header.
+bool isWebSocketUpgrade(const QHttpServerRequest& request)
+{
+    if (request.value(QByteArrayLiteral("upgrade")).trimmed().compare("websocket", Qt::CaseInsensitive) != 0)
+        return false;
+    const QList<QByteArray> tokens = request.value(QByteArrayLiteral("connection")).split(',');
+    return std::any_of(tokens.cbegin(), tokens.cend(), [](const QByteArray& token) {
+        return token.trimmed().compare("upgrade", Qt::CaseInsensitive) == 0;
+    });
+}
+
+// The rule of every route: exact path and, besides, either only plain
+// requests (pages) or only WebSocket upgrades that a browser did not send
+// from another site (the socket). A request no rule matches is answered 404
+// and, when it asked for an upgrade, closed by the HTTP server.
+class GuestRule final : public QHttpServerRouterRule {
+public:
+    GuestRule(const QString& pattern, QHttpServerRequest::Methods methods, bool upgrade, RouterHandler handler)
+        : QHttpServerRouterRule(pattern, methods, std::move(handler))
+        , upgrade_(upgrade)
+    {
+    }
+
+protected:
+    bool matches(const QHttpServerRequest& request, QRegularExpressionMatch* match) const override
+    {
+        if (isWebSocketUpgrade(request) != upgrade_)
+            return false;
+        if (upgrade_
+            && isCrossSiteRequest(request.value(QByteArrayLiteral("host")), request.value(QByteArrayLiteral("origin")),
+                                  request.value(QByteArrayLiteral("sec-fetch-site"))))
+            return false;
+        return QHttpServerRouterRule::matches(request, match);
+    }
+
+private:
+    bool upgrade_;
+};
+
+QString exactPath(const QString& path)
+{
+    return QRegularExpression::escape(path);
+}
+
+// A self-signed pair on disk that can be used again: both files read, the
+// certificate has not expired, and the key belongs to it.
+bool usablePair(const QString& certPath, const QString& keyPath)
+{
+    QByteArray cert, key;
+    if (!platform::files::readRegular(certPath, kMaxPemBytes, &cert)
+        || !platform::files::readRegular(keyPath, kMaxPemBytes, &key))
+        return false;
+    const QList<QSslCertificate> chain = QSslCertificate::fromData(cert, QSsl::Pem);
+    if (chain.isEmpty() || chain.first().expiryDate() <= QDateTime::currentDateTimeUtc())
+        return false;
+    return platform::keyMatchesCertificate(cert, key);
+}
+
+} // namespace
+
+CallServer::CallServer(QObject* parent, std::shared_ptr<Clock> clock)
+    : QObject(parent)
+    , clock_(clock ? std::move(clock) : std::make_shared<SteadyClock>())
+{
+}
+
+CallServer::~CallServer()
+{
+    stop();
+}
+
+bool CallServer::isListening() const
+{
+    return listener_ && listener_->isListening();
+}
+
+bool CallServer::start(const ServerConfig& config, QString* error)
+{
+    stop();
+    config_ = config;
+    tls_ = config.https && config.lanEnabled;
+    certificateNote_.clear();
+    QString failure;
+    if ((tls_ && !loadTls(&failure)) || !listenAndServe(&failure)) {
+        stop();
+        if (error)
+            *error = failure;
+        return false;
+    }
+    return true;
+}
+
+bool CallServer::loadTls(QString* error)
+{
+    const bool selfSigned = config_.certificate.isEmpty();
+    QString certPath = config_.certificate;
+    QString keyPath = config_.privateKey;
+    if (selfSigned) {
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/call");
+        certPath = folder + QLatin1Char('/') + kSelfSignedCertificate;
+        keyPath = folder + QLatin1Char('/') + kSelfSignedKey;
+        // A pair that is missing, unreadable, expired or mismatched is made anew.
+        if (!usablePair(certPath, keyPath)) {
+            QStringList names{QStringLiteral("localhost"), QStringLiteral("127.0.0.1")};
+            const QString lan = lanAddress();
+            if (!lan.isEmpty())
+                names.append(lan);
+            QByteArray cert, key;
+            QString made;
+            if (!platform::makeSelfSignedCertificate(connectBrand(), names, cert, key, &made)) {
+                *error = made;
+                return false;
+            }
+            if (!QDir().mkpath(folder) || !platform::secrets::writePrivateFile(keyPath, key)
+                || !platform::files::writeAtomic(certPath, cert)) {
+                *error = QStringLiteral("Cannot write the certificate files in %1").arg(folder);
+                return false;
+            }
+        }
+    }
+
+    QByteArray certPem, keyPem;
+    if (!platform::files::readRegular(certPath, kMaxPemBytes, &certPem)
+        || !platform::files::readRegular(keyPath, kMaxPemBytes, &keyPem)) {
+        *error = QStringLiteral("Cannot read the certificate / key: %1").arg(certPath);
+        return false;
+    }
+    const QList<QSslCertificate> chain = QSslCertificate::fromData(certPem, QSsl::Pem);
+    QSslKey key(keyPem, QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey);
+    if (key.isNull())
+        key = QSslKey(keyPem, QSsl::Ec, QSsl::Pem, QSsl::PrivateKey);
+    if (chain.isEmpty() || key.isNull()) {
+        *error = QStringLiteral("The certificate or its key cannot be read (PEM expected).");
+        return false;
+    }
+    auto configuration = std::make_unique<QSslConfiguration>(QSslConfiguration::defaultConfiguration());
+    configuration->setLocalCertificateChain(chain);
+    configuration->setPrivateKey(key);
+    configuration->setPeerVerifyMode(QSslSocket::VerifyNone);
+    platform::prepareTlsServer();
+    tlsConfiguration_ = std::move(configuration);
+    const QString fingerprint = QString::fromLatin1(chain.first().digest(QCryptographicHash::Sha256).toHex(':').toUpper());
+    certificateNote_ = (selfSigned ? QStringLiteral("self-signed, SHA-256 ") : QStringLiteral("SHA-256 "))
+                       + fingerprint.left(23) + QStringLiteral("...");
+    return true;
+}
+
+bool CallServer::listenAndServe(QString* error)
+{
+    auto* listener = new ApiListener(this);
+    listener_ = listener;
+    if (tls_) {
+        listener->setSocketMaker([configuration = *tlsConfiguration_] {
+            auto* socket = new QSslSocket;
+            socket->setSslConfiguration(configuration);
+            return socket;
+        });
+    }
+    listener->setMaxPendingConnections(32);
+    const QHostAddress address = config_.lanEnabled ? lanListenAddress_ : QHostAddress(QHostAddress::LocalHost);
+    if (!listener->start(address, config_.port)) {
+        *error = listener->startError();
+        return false;
+    }
+    listener->setRefusal(closingAnswer(503, QStringLiteral("Too many connections.")));
+
+    http_ = std::make_unique<QHttpServer>();
+    gate_ = std::make_unique<HttpGate>(clock_);
+    const auto methods = QHttpServerRequest::Method::AnyKnown;
+    const auto answer = [this](const QHttpServerRequest& request) { return respond(request); };
+    http_->route<GuestRule>(exactPath(QStringLiteral("/")), methods, false, answer);
+    for (const char* path : kPagePaths)
+        http_->route<GuestRule>(exactPath(QLatin1String(path)), methods, false, answer);
+    // The upgrade goes ahead when the route writes nothing.
+    http_->route<GuestRule>(exactPath(kSocketPath), methods, true,
+                            [](const QHttpServerRequest&, QHttpServerResponder&&) {});
+    connect(http_.get(), &QHttpServer::newWebSocketConnection, this, &CallServer::acceptWebSockets);
+
+    // The gate watches each connection before the HTTP server sees it.
+    gate_->attach(listener);
+    http_->bind(listener);
+    if (!listener->isListening()) {
+        *error = QStringLiteral("The web server cannot use the port.");
+        return false;
+    }
+    port_ = listener->serverPort();
+    return true;
+}
+
+void CallServer::stop()
+{
+    const QHash<int, QWebSocket*> guests = std::exchange(guests_, {});
+    for (QWebSocket* socket : guests) {
+        disconnect(socket, nullptr, this, nullptr);
+        socket->abort();
+        socket->deleteLater();
+    }
+    if (listener_)
+        listener_->close();
+    http_.reset();
+    gate_.reset();
+    delete listener_.data();
+    port_ = 0;
+    tls_ = false;
+    tlsConfiguration_.reset();
+}
+
+void CallServer::send(int guest, const QJsonObject& message)
+{
+    if (QWebSocket* socket = guests_.value(guest))
+        socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+}
+
+void CallServer::closeGuest(int guest, const QJsonObject& last)
+{
+    QWebSocket* socket = guests_.take(guest);
+    if (!socket)
+        return;
+    if (!last.isEmpty())
+        socket->sendTextMessage(QString::fromUtf8(QJsonDocument(last).toJson(QJsonDocument::Compact)));
+    disconnect(socket, nullptr, this, nullptr);
+    socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
+    socket->deleteLater();
+    emit guestDisconnected(guest);
+}
+
+QHostAddress CallServer::guestAddress(int guest) const
+{
+    const QWebSocket* socket = guests_.value(guest);
+    return socket ? socket->peerAddress() : QHostAddress();
+}
+
+QString CallServer::lanAddressOf(const QList<LanInterface>& interfaces)
+{
+    QString fallback;
+    for (const LanInterface& interface : interfaces) {
+        if (!interface.upAndRunning || interface.loopback)
+            continue;
+        for (const QHostAddress& address : interface.addresses) {
+            if (address.protocol() != QAbstractSocket::IPv4Protocol || address.isLoopback() || address.isLinkLocal()
+                || !isPrivateUseIPv4(address))
+                continue;
+            if (interface.ethernetOrWifi)
+                return address.toString();
+            if (fallback.isEmpty())
+                fallback = address.toString();
+            break;
+        }
+    }
+    return fallback;
+}
+
+QString CallServer::lanAddress()
+{
+    QList<LanInterface> interfaces;
+    const QList<QNetworkInterface> all = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface& found : all) {
+        LanInterface interface;
+        const auto flags = found.flags();
+        interface.upAndRunning = flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning);
+        interface.loopback = flags.testFlag(QNetworkInterface::IsLoopBack);
+        interface.ethernetOrWifi = found.type() == QNetworkInterface::Ethernet || found.type() == QNetworkInterface::Wifi;
+        for (const QNetworkAddressEntry& entry : found.addressEntries())
+            interface.addresses.append(entry.ip());
+        interfaces.append(interface);
+    }
+    return lanAddressOf(interfaces);
+}
+
+QByteArray CallServer::page(const QString& path, QString* type)
+{
+    QString name;
+    QByteArray contentType;
+    if (path == QLatin1String("/") || path == QLatin1String("/index.html")) {
+        name = QStringLiteral(":/call/guest.html");
+        contentType = kHtml;
+    } else if (path == QLatin1String("/guest.js")) {
+        name = QStringLiteral(":/call/guest.js");
+        contentType = kJavaScript;
+    } else if (path == QLatin1String("/guest.css")) {
+        name = QStringLiteral(":/call/guest.css");
+        contentType = kCss;
+    } else if (path == QLatin1String("/icon.svg")) {
+        name = QStringLiteral(":/call/icon.svg");
+        contentType = QByteArrayLiteral("image/svg+xml");
+    } else if (path == QLatin1String("/cam") || path == QLatin1String("/screen")) {
+        name = QStringLiteral(":/call/remote.html");
+        contentType = kHtml;
+    } else if (path == QLatin1String("/remote.js")) {
+        name = QStringLiteral(":/call/remote.js");
+        contentType = kJavaScript;
+    } else if (path == QLatin1String("/remote.css")) {
+        name = QStringLiteral(":/call/remote.css");
+        contentType = kCss;
+    } else if (path == kFontSheet) {
+        if (!QFile::exists(QStringLiteral(":/fonts/NotoSansKR-Regular.otf")))
+            return QByteArray();
+        QByteArray sheet;
+        const std::pair<const char*, const char*> weights[] = {{"400", "Regular"}, {"500", "Medium"}, {"700", "Bold"}};
+        for (const auto& [weight, face] : weights) {
+            sheet += QByteArrayLiteral("@font-face{font-family:\"Noto Sans KR\";font-style:normal;font-weight:") + weight
+                     + QByteArrayLiteral(";font-display:swap;src:url(/fonts/otf/NotoSansKR-") + face
+                     + QByteArrayLiteral(".otf) format(\"opentype\")}\n");
+        }
+        if (type)
+            *type = QString::fromLatin1(kCss);
+        return sheet;
+    } else if (path.startsWith(kFontFolder)) {
+        const QString file = path.mid(kFontFolder.size());
+        if (std::none_of(std::begin(kFontNames), std::end(kFontNames),
+                         [&file](const char* font) { return file == QLatin1String(font); }))
+            return QByteArray();
+        name = QStringLiteral(":/fonts/") + file;
+        contentType = QByteArrayLiteral("font/otf");
+    } else {
+        return QByteArray();
+    }
+
+    QByteArray body = resource(name);
+    if (body.isEmpty())
+        return QByteArray();
+    if (contentType.startsWith("text/html"))
+        body.replace("{{APP}}", QCoreApplication::applicationName().toHtmlEscaped().toUtf8());
+    if (type)
+        *type = QString::fromLatin1(contentType);
+    return body;
+}
+
+QHttpServerResponse CallServer::respond(const QHttpServerRequest& request)
+{
+    // A connection dropped for its backlog of unsent answers gets nothing.
+    if (gate_ && !gate_->mayAnswer())
+        return QHttpServerResponse(QHttpServerResponse::StatusCode::ServiceUnavailable);
+    const QString path = request.url().path(QUrl::FullyDecoded);
+    QString type;
+    const QByteArray body = page(path, &type);
+    if (body.isEmpty())
+        return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
+    QHttpServerResponse response(type.toLatin1(), body, QHttpServerResponse::StatusCode::Ok);
+    response.addHeader(QByteArrayLiteral("Cache-Control"), path.startsWith(QLatin1String("/fonts/"))
+                                                               ? QByteArrayLiteral("max-age=604800")
+                                                               : QByteArrayLiteral("no-store"));
+    response.addHeader(QByteArrayLiteral("X-Content-Type-Options"), QByteArrayLiteral("nosniff"));
+    response.addHeader(QByteArrayLiteral("Referrer-Policy"), QByteArrayLiteral("no-referrer"));
+    response.addHeader(QByteArrayLiteral("Content-Security-Policy"), QByteArray(kContentSecurityPolicy));
+    return response;
+}
+
+void CallServer::acceptWebSockets()
+{
+    while (http_ && http_->hasPendingWebSocketConnections()) {
+        QWebSocket* socket = http_->nextPendingWebSocketConnection().release();
+        if (!socket)
+            continue;
+        // The connection's socket goes with the WebSocket, so that it
+        // outlives the listener that made it.
+        if (listener_) {
+            const auto held = listener_->findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly);
+            for (QTcpSocket* connection : held) {
+                if (connection->peerPort() == socket->peerPort() && connection->peerAddress() == socket->peerAddress()) {
+                    connection->setParent(socket);
+                    break;
+                }
+            }
+        }
+        socket->setParent(this);
+        // The HTTP server upgrades whatever a route took: only "/ws" from
+        // the server's own site becomes a guest.
+        const QNetworkRequest& request = socket->request();
+        if (socket->requestUrl().path() != kSocketPath
+            || isCrossSiteRequest(request.rawHeader(QByteArrayLiteral("Host")), socket->origin().toUtf8(),
+                                  request.rawHeader(QByteArrayLiteral("Sec-Fetch-Site")))) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        if (guests_.size() >= kMaxGuests) {
+            socket->close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("busy"));
+            socket->deleteLater();
+            continue;
+        }
+        socket->setMaxAllowedIncomingMessageSize(quint64(kMaxMessageBytes));
+        socket->setMaxAllowedIncomingFrameSize(quint64(kMaxMessageBytes));
+        const int id = nextGuest_++;
+        guests_.insert(id, socket);
+        connect(socket, &QWebSocket::textMessageReceived, this, [this, id](const QString& text) { onText(id, text); });
+        connect(socket, &QWebSocket::disconnected, this, [this, id] { onPeerGone(id); });
+        emit guestConnected(id);
+    }
+}
+
+bool CallServer::readGuestMessage(QByteArrayView utf8, QJsonObject* message)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(utf8.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    if (message)
+        *message = document.object();
+    return true;
+}
+
+void CallServer::onText(int guest, const QString& text)
+{
+    QJsonObject message;
+    if (readGuestMessage(text.toUtf8(), &message))
+        emit guestMessage(guest, message);
+}
+
+void CallServer::onPeerGone(int guest)
+{
+    QWebSocket* socket = guests_.take(guest);
+    if (!socket)
+        return;
+    disconnect(socket, nullptr, this, nullptr);
+    socket->deleteLater();
+    emit guestDisconnected(guest);
+}
+
+} // namespace tolv::call
+
+#include "moc_callserver.cpp"

@@ -1,0 +1,160 @@
+#pragma once
+// tolv::call::CallServer: the small web server that call guests and remote
+// camera or screen devices reach on the local network. It serves the built-in
+// guest page, the remote camera and screen page, their scripts, styles, icon
+// and fonts, and one WebSocket endpoint, "/ws", that carries the signalling
+// of every connected guest as JSON text messages. It knows nothing of calls:
+// it numbers the WebSockets (guest ids, unique for the server's lifetime),
+// hands each JSON object a guest sends to its owner, and sends or closes on
+// request. No page asks for a password; the owner checks the call password
+// on the signalling messages.
+//
+// It listens beyond loopback, so it has the HTTP API's hardening: its
+// listener caps connections per client address and in all, its connection
+// gate refuses oversized or ambiguous requests and closes slow and idle
+// connections (api/apilistener.h, api/httpgate.h); a WebSocket upgrade is
+// taken only on "/ws" and only from a page of this server's own site (a
+// browser's Origin, when sent, must name the host the request was sent to),
+// every other upgrade is answered 404 and closed; at most 32 guests, 256 KiB
+// a message.
+//
+// Over TLS (https on the local network) it uses the operator's certificate
+// or its own self-signed one, kept as "selfsigned-cert.pem" and
+// "selfsigned-key.pem" (owner-only) in the application data folder's
+// "call" folder and made anew when a file is missing, the pair does not
+// belong together or the certificate has expired.
+//
+// Threads: GUI thread only; every member is called there and every signal is
+// emitted there.
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QHttpServer;
+class QHttpServerRequest;
+class QHttpServerResponse;
+class QSslConfiguration;
+class QWebSocket;
+
+namespace tolv {
+
+class ApiListener;
+class Clock;
+class HttpGate;
+
+namespace call {
+
+struct ServerConfig {
+    bool lanEnabled = false; // every interface; else loopback only
+    quint16 port = 8098;
+    bool https = true;       // TLS, only together with lanEnabled
+    QString certificate;     // PEM file; empty = the self-signed certificate
+    QString privateKey;      // PEM file of the certificate's key
+
+    bool operator==(const ServerConfig&) const = default;
+};
+
+// A network interface as the LAN address choice sees it.
+struct LanInterface {
+    bool upAndRunning = false;
+    bool loopback = false;
+    bool ethernetOrWifi = false;
+    QList<QHostAddress> addresses;
+};
+
+class CallServer : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxGuests = 32;
+    static constexpr qint64 kMaxMessageBytes = 256 * 1024;
+
+    // A stopped server; the connection gate's time-outs run on `clock` (a
+    // steady clock when none is given).
+    explicit CallServer(QObject* parent = nullptr, std::shared_ptr<Clock> clock = {});
+    ~CallServer() override;
+
+    // Stops any running instance and starts with the configuration. On
+    // failure answers false with the reason in *error (when given) and stays
+    // stopped.
+    bool start(const ServerConfig& config, QString* error = nullptr);
+    // Ends every guest (without guestDisconnected) and the listening.
+    void stop();
+
+    bool isListening() const;
+    quint16 port() const { return port_; }
+    bool tlsActive() const { return tls_; }
+    // "", or "SHA-256 " / "self-signed, SHA-256 " and the first eight bytes
+    // of the certificate's SHA-256 fingerprint ("AB:CD:...") and "...".
+    QString certificateNote() const { return certificateNote_; }
+    const ServerConfig& config() const { return config_; }
+    int guestCount() const { return int(guests_.size()); }
+
+    // Sends the message as one compact JSON text frame; unknown ids do nothing.
+    void send(int guest, const QJsonObject& message);
+    // Sends `last` first when it is not empty, closes the guest's WebSocket
+    // normally (1000) and emits guestDisconnected; unknown ids do nothing.
+    void closeGuest(int guest, const QJsonObject& last = QJsonObject());
+    // The guest's peer address; null for an unknown id.
+    QHostAddress guestAddress(int guest) const;
+
+    // The computer's address for links on the local network: the first
+    // private-use IPv4 address of an Ethernet or Wi-Fi interface, else of any
+    // other interface that is up; empty when there is none.
+    static QString lanAddress();
+    // The choice of lanAddress over a list of interfaces.
+    static QString lanAddressOf(const QList<LanInterface>& interfaces);
+
+    // The body of a built-in page for a URL path and its content type;
+    // empty when there is no such page.
+    static QByteArray page(const QString& path, QString* type = nullptr);
+    // The answer to one HTTP request of a page route.
+    QHttpServerResponse respond(const QHttpServerRequest& request);
+    // Takes every WebSocket the HTTP server has upgraded.
+    void acceptWebSockets();
+
+    // The JSON object of a guest's text message; false for text that is not
+    // JSON or not an object.
+    static bool readGuestMessage(QByteArrayView utf8, QJsonObject* message);
+
+    // Where a server with lanEnabled listens: any address unless set (tests
+    // keep it on loopback).
+    void setLanListenAddress(const QHostAddress& address) { lanListenAddress_ = address; }
+
+signals:
+    void guestConnected(int guest);
+    void guestMessage(int guest, const QJsonObject& message);
+    void guestDisconnected(int guest);
+
+private:
+    // The certificate chain and key of a TLS start; false with the message.
+    bool loadTls(QString* error);
+    bool listenAndServe(QString* error);
+    void onText(int guest, const QString& text);
+    void onPeerGone(int guest);
+
+    std::shared_ptr<Clock> clock_;
+    std::unique_ptr<QHttpServer> http_;
+    std::unique_ptr<HttpGate> gate_;
+    QPointer<ApiListener> listener_;
+    quint16 port_ = 0;
+    bool tls_ = false;
+    ServerConfig config_;
+    QString certificateNote_;
+    QHash<int, QWebSocket*> guests_;
+    int nextGuest_ = 1;
+    QHostAddress lanListenAddress_{QHostAddress::Any};
+    // The TLS identity of a TLS start.
+    std::unique_ptr<QSslConfiguration> tlsConfiguration_;
+};
+
+} // namespace call
+} // namespace tolv

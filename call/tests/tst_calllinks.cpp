@@ -1,0 +1,269 @@
+// Call links and relay addresses: guest and remote links on the local
+// network and through the relay, relay base addresses and the host socket,
+// room ids, reading relay links back, the self-signed rule and the ICE
+// servers without TURN.
+#include "call/calllinks.h"
+
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageAuthenticationCode>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace tolv::call;
+
+class CallLinksTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lanLinks_data();
+    void lanLinks();
+    void relayBase_data();
+    void relayBase();
+    void hostSocket_data();
+    void hostSocket();
+    void roomIds();
+    void relayLinks();
+    void parseLinks_data();
+    void parseLinks();
+    void passwordsSurviveTheRoundTrip_data();
+    void passwordsSurviveTheRoundTrip();
+    void selfSigned_data();
+    void selfSigned();
+    void withoutTurnServers();
+};
+
+void CallLinksTest::lanLinks_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("http with a password") << guestLink(QStringLiteral("192.168.1.20"), 8098, false,
+                                                       QStringLiteral("abcd1234"))
+                                          << QStringLiteral("http://192.168.1.20:8098/?p=abcd1234");
+    QTest::newRow("https on 443 has no port")
+        << guestLink(QStringLiteral("192.168.1.20"), 443, true, QStringLiteral("abcd1234"))
+        << QStringLiteral("https://192.168.1.20/?p=abcd1234");
+    QTest::newRow("http on 443 keeps it") << guestLink(QStringLiteral("192.168.1.20"), 443, false,
+                                                       QStringLiteral("abcd1234"))
+                                          << QStringLiteral("http://192.168.1.20:443/?p=abcd1234");
+    QTest::newRow("http on 80 has no port") << guestLink(QStringLiteral("studio.local"), 80, false, QString())
+                                            << QStringLiteral("http://studio.local/");
+    QTest::newRow("an empty password ends with the slash")
+        << guestLink(QStringLiteral("192.168.1.20"), 8098, true, QString())
+        << QStringLiteral("https://192.168.1.20:8098/");
+    QTest::newRow("remote camera") << remoteLanLink(QStringLiteral("10.0.0.5"), 8098, true, QStringLiteral("cam"),
+                                                    QStringLiteral("tok en"))
+                                   << QStringLiteral("https://10.0.0.5:8098/cam#p=tok%20en");
+    QTest::newRow("remote screen, empty token") << remoteLanLink(QStringLiteral("10.0.0.5"), 80, false,
+                                                                 QStringLiteral("screen"), QString())
+                                                << QStringLiteral("http://10.0.0.5/screen#p=");
+    QTest::newRow("remote without port") << remoteLanLink(QStringLiteral("10.0.0.5"), 0, true, QStringLiteral("cam"),
+                                                          QStringLiteral("t"))
+                                         << QString();
+    QTest::newRow("remote without host") << remoteLanLink(QString(), 8098, true, QStringLiteral("cam"),
+                                                          QStringLiteral("t"))
+                                         << QString();
+}
+
+void CallLinksTest::lanLinks()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, expected);
+    QCOMPARE(link, expected);
+}
+
+void CallLinksTest::relayBase_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("base");
+    QTest::newRow("name, 443 and a path, spaces, no scheme")
+        << QStringLiteral("  relay.example.com:443/some/path?x=1  ") << QStringLiteral("https://relay.example.com");
+    QTest::newRow("ftp") << QStringLiteral("ftp://relay.example.com") << QString();
+    QTest::newRow("http on 80") << QStringLiteral("http://relay.example.com:80/") << QStringLiteral("http://relay.example.com");
+    QTest::newRow("https on 8443 with a final slash")
+        << QStringLiteral("https://relay.example.com:8443/") << QStringLiteral("https://relay.example.com:8443");
+    QTest::newRow("scheme in capitals") << QStringLiteral("HTTPS://Relay.Example.com") << QStringLiteral("https://relay.example.com");
+    QTest::newRow("user information dropped") << QStringLiteral("https://me:secret@relay.example.com/#frag")
+                                              << QStringLiteral("https://relay.example.com");
+    QTest::newRow("IPv6 literal") << QStringLiteral("http://[::1]:9000") << QStringLiteral("http://[::1]:9000");
+    QTest::newRow("empty") << QStringLiteral("   ") << QString();
+    QTest::newRow("no host") << QStringLiteral("https:///path") << QString();
+}
+
+void CallLinksTest::relayBase()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, base);
+    QCOMPARE(relayBaseUrl(address), base);
+}
+
+void CallLinksTest::hostSocket_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QUrl>("url");
+    QTest::newRow("https") << QStringLiteral("relay.example.com/x") << QUrl(QStringLiteral("wss://relay.example.com/host"));
+    QTest::newRow("http with a port") << QStringLiteral("http://10.0.0.2:8080")
+                                      << QUrl(QStringLiteral("ws://10.0.0.2:8080/host"));
+    QTest::newRow("unusable") << QStringLiteral("gopher://x") << QUrl();
+}
+
+void CallLinksTest::hostSocket()
+{
+    QFETCH(QString, address);
+    QFETCH(QUrl, url);
+    QCOMPARE(relayHostSocketUrl(address), url);
+}
+
+// Ten base-32 letters, the HMAC's first 50 bits: the same key and name give
+// the same id, another key another one.
+void CallLinksTest::roomIds()
+{
+    const QRegularExpression form(QStringLiteral("^[a-z2-7]{10}$"));
+    const QString id = relayRoomId(QStringLiteral("room secret"), QStringLiteral("12345678"));
+    QVERIFY2(form.match(id).hasMatch(), qPrintable(id));
+    QCOMPARE(relayRoomId(QStringLiteral("room secret"), QStringLiteral("12345678")), id);
+    QVERIFY(relayRoomId(QStringLiteral("other secret"), QStringLiteral("12345678")) != id);
+    QVERIFY(relayRoomId(QStringLiteral("room secret"), QStringLiteral("87654321")) != id);
+    for (int i = 0; i < 50; ++i) {
+        const QString other = relayRoomId(QString::number(i), QStringLiteral("비밀번호 %1").arg(i));
+        QVERIFY2(form.match(other).hasMatch(), qPrintable(other));
+    }
+
+    // The bits themselves, read here one by one.
+    const QByteArray mac = QMessageAuthenticationCode::hash("zevo-room:name", "key", QCryptographicHash::Sha256);
+    QString expected;
+    for (int c = 0; c < 10; ++c) {
+        int value = 0;
+        for (int b = 0; b < 5; ++b) {
+            const int bit = c * 5 + b;
+            value = (value << 1) | ((quint8(mac.at(bit / 8)) >> (7 - bit % 8)) & 1);
+        }
+        expected += QLatin1Char("abcdefghijklmnopqrstuvwxyz234567"[value]);
+    }
+    QCOMPARE(relayRoomId(QStringLiteral("key"), QStringLiteral("name")), expected);
+}
+
+void CallLinksTest::relayLinks()
+{
+    const QString base = QStringLiteral("https://relay.example.com");
+    QCOMPARE(relayGuestLink(base, QStringLiteral("abcdefghij"), QStringLiteral("12345678")),
+             QStringLiteral("https://relay.example.com/j/abcdefghij#p=12345678"));
+    QCOMPARE(relayGuestLink(base, QStringLiteral("abcdefghij"), QString()),
+             QStringLiteral("https://relay.example.com/j/abcdefghij"));
+    QCOMPARE(relayGuestLink(QString(), QStringLiteral("abcdefghij"), QStringLiteral("x")), QString());
+    QCOMPARE(relayGuestLink(base, QString(), QStringLiteral("x")), QString());
+    QCOMPARE(remoteRelayLink(base, QStringLiteral("cam"), QStringLiteral("abcdefghij"), QStringLiteral("a/b~c")),
+             QStringLiteral("https://relay.example.com/cam/abcdefghij#p=a%2Fb~c"));
+    QCOMPARE(remoteRelayLink(base, QStringLiteral("screen"), QStringLiteral("abcdefghij"), QString()),
+             QStringLiteral("https://relay.example.com/screen/abcdefghij#p="));
+    QCOMPARE(remoteRelayLink(base, QStringLiteral("cam"), QString(), QStringLiteral("t")), QString());
+}
+
+void CallLinksTest::parseLinks_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("room");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("fragment") << QStringLiteral("https://relay.example.com/j/AbCdEfGhIj#p=12345678")
+                              << QStringLiteral("https://relay.example.com") << QStringLiteral("abcdefghij")
+                              << QStringLiteral("12345678") << true;
+    QTest::newRow("fragment over query") << QStringLiteral(" https://relay.example.com:8443/j/abcdef/?p=query#p=frag ")
+                                         << QStringLiteral("https://relay.example.com:8443") << QStringLiteral("abcdef")
+                                         << QStringLiteral("frag") << true;
+    QTest::newRow("query when the fragment has none")
+        << QStringLiteral("http://10.0.0.2/j/abcdef?p=query#x=1") << QStringLiteral("http://10.0.0.2")
+        << QStringLiteral("abcdef") << QStringLiteral("query") << true;
+    QTest::newRow("no password") << QStringLiteral("https://relay.example.com/j/abcdefghij")
+                                 << QStringLiteral("https://relay.example.com") << QStringLiteral("abcdefghij") << QString()
+                                 << true;
+    QTest::newRow("room of 40") << QStringLiteral("https://r.example/j/") + QString(40, QLatin1Char('a'))
+                                << QStringLiteral("https://r.example") << QString(40, QLatin1Char('a')) << QString() << true;
+    QTest::newRow("room of 5") << QStringLiteral("https://relay.example.com/j/abcde#p=x") << QString() << QString()
+                               << QString() << false;
+    QTest::newRow("room of 41") << QStringLiteral("https://r.example/j/") + QString(41, QLatin1Char('a')) << QString()
+                                << QString() << QString() << false;
+    QTest::newRow("other prefix") << QStringLiteral("https://relay.example.com/k/abcdefghij#p=x") << QString()
+                                  << QString() << QString() << false;
+    QTest::newRow("a deeper path") << QStringLiteral("https://relay.example.com/x/j/abcdefghij") << QString() << QString()
+                                   << QString() << false;
+    QTest::newRow("not a link") << QStringLiteral("hello") << QString() << QString() << QString() << false;
+}
+
+void CallLinksTest::parseLinks()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, base);
+    QFETCH(QString, room);
+    QFETCH(QString, password);
+    QFETCH(bool, valid);
+    const RelayLink read = parseRelayLink(link);
+    QCOMPARE(read.base, base);
+    QCOMPARE(read.room, room);
+    QCOMPARE(read.password, password);
+    QCOMPARE(read.valid, valid);
+}
+
+void CallLinksTest::passwordsSurviveTheRoundTrip_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::newRow("space") << QStringLiteral("two words");
+    QTest::newRow("number sign") << QStringLiteral("a#b#p=c");
+    QTest::newRow("non-ASCII") << QStringLiteral("비밀번호é");
+    QTest::newRow("query characters") << QStringLiteral("a&b=c+d%20e?f/g");
+}
+
+void CallLinksTest::passwordsSurviveTheRoundTrip()
+{
+    QFETCH(QString, password);
+    const QString link = relayGuestLink(QStringLiteral("https://relay.example.com"), QStringLiteral("abcdefghij"), password);
+    QVERIFY2(!link.contains(QLatin1Char(' ')), qPrintable(link));
+    const RelayLink read = parseRelayLink(link);
+    QVERIFY(read.valid);
+    QCOMPARE(read.room, QStringLiteral("abcdefghij"));
+    QCOMPARE(read.password, password);
+}
+
+void CallLinksTest::selfSigned_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("127.0.0.1") << QStringLiteral("wss://127.0.0.1:9000/host") << true;
+    QTest::newRow("::1") << QStringLiteral("wss://[::1]/host") << true;
+    QTest::newRow("10.1.2.3") << QStringLiteral("https://10.1.2.3") << true;
+    QTest::newRow("172.20.0.5") << QStringLiteral("https://172.20.0.5") << true;
+    QTest::newRow("172.32.0.1") << QStringLiteral("https://172.32.0.1") << false;
+    QTest::newRow("192.168.0.9") << QStringLiteral("https://192.168.0.9:8443") << true;
+    QTest::newRow("8.8.8.8") << QStringLiteral("https://8.8.8.8") << false;
+    QTest::newRow("a host name") << QStringLiteral("https://relay.local") << false;
+    QTest::newRow("fe80::1") << QStringLiteral("https://[fe80::1]") << false;
+}
+
+void CallLinksTest::selfSigned()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, allowed);
+    QCOMPARE(relayAllowsSelfSigned(QUrl(url)), allowed);
+}
+
+void CallLinksTest::withoutTurnServers()
+{
+    const QJsonArray servers = QJsonDocument::fromJson(R"([
+        {"urls": "stun:stun.example.com:3478"},
+        {"urls": ["TURN:turn.example.com", "turns:turn.example.com:443"], "username": "u", "credential": "c"},
+        {"urls": ["stun:a.example.com", "turn:b.example.com"], "username": "u", "credential": "c", "note": 1},
+        {"username": "u"},
+        "not an object"
+    ])").array();
+    const QJsonArray expected = QJsonDocument::fromJson(R"([
+        {"urls": ["stun:stun.example.com:3478"]},
+        {"urls": ["stun:a.example.com"], "note": 1}
+    ])").array();
+    QCOMPARE(withoutTurn(servers), expected);
+    QCOMPARE(withoutTurn(QJsonArray()), QJsonArray());
+}
+
+QTEST_GUILESS_MAIN(CallLinksTest)
+#include "tst_calllinks.moc"

@@ -1,0 +1,711 @@
+// The guest web server on loopback: its pages and fonts with their headers,
+// plain HTTP on loopback, TLS with the self-signed pair (kept owner-only,
+// made anew when missing, mismatched, expired or unreadable) or the
+// operator's files, the start errors, WebSocket upgrades on "/ws" only and
+// from the server's own site, the 32 guests, guest messages, closing
+// guests, stopping, the connection gate's limits and the LAN address choice.
+#include "api/httpgate.h"
+#include "api/tests/httpclient.h"
+#include "call/calllinks.h"
+#include "call/callserver.h"
+#include "engine/clock.h"
+#include "platform/tls.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslSocket>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtHttpServer/QHttpServerResponse>
+#include <QtWebSockets/QWebSocket>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+using namespace tolv;
+using namespace tolv::call;
+using tolv::test::httpRequest;
+using tolv::test::Reply;
+
+namespace {
+
+const QString kAppName = QStringLiteral("Studio <A> & Co");
+
+ServerConfig loopback()
+{
+    ServerConfig config;
+    config.lanEnabled = false;
+    config.https = false;
+    config.port = 0;
+    return config;
+}
+
+// Listens "on the LAN" but, through the listen address the tests set, on
+// loopback only.
+ServerConfig lanTls()
+{
+    ServerConfig config;
+    config.lanEnabled = true;
+    config.https = true;
+    config.port = 0;
+    return config;
+}
+
+// One request over TLS on a fresh connection, without checking the
+// certificate (the test compares it itself); waits up to 5 s for the whole
+// answer, which ends with the connection.
+Reply httpsGet(quint16 port, const QByteArray& target, QSslCertificate* presented = nullptr)
+{
+    QSslSocket socket;
+    socket.setPeerVerifyMode(QSslSocket::VerifyNone);
+    QByteArray received;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, &QSslSocket::encrypted, [&] {
+        socket.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port)
+                     + "\r\nConnection: close\r\n\r\n");
+    });
+    QObject::connect(&socket, &QSslSocket::readyRead, [&] { received += socket.readAll(); });
+    QObject::connect(&socket, &QSslSocket::disconnected, &loop, &QEventLoop::quit);
+    socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    timeout.start(5000);
+    loop.exec();
+    received += socket.readAll();
+    if (presented)
+        *presented = socket.peerCertificate();
+    Reply reply;
+    const qsizetype end = received.indexOf("\r\n\r\n");
+    if (end < 0)
+        return reply;
+    const QList<QByteArray> lines = received.left(end).split('\n');
+    reply.status = lines.first().split(' ').value(1).toInt();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        reply.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    }
+    reply.body = received.mid(end + 4);
+    return reply;
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A browser-like WebSocket client of the server.
+struct Guest {
+    std::unique_ptr<QWebSocket> socket;
+    QStringList texts;
+    int closeCode = -1;
+    QString closeReason;
+    bool connected = false;
+    bool gone = false;
+
+    Guest(quint16 port, const QString& path = QStringLiteral("/ws"), const QString& origin = QString())
+        : socket(std::make_unique<QWebSocket>(origin))
+    {
+        QObject::connect(socket.get(), &QWebSocket::connected, [this] { connected = true; });
+        QObject::connect(socket.get(), &QWebSocket::textMessageReceived, [this](const QString& t) { texts << t; });
+        QObject::connect(socket.get(), &QWebSocket::disconnected, [this] {
+            gone = true;
+            closeCode = int(socket->closeCode());
+            closeReason = socket->closeReason();
+        });
+        // A refused upgrade ends as an error of the opening handshake.
+        QObject::connect(socket.get(), &QWebSocket::error, [this](QAbstractSocket::SocketError) { gone = true; });
+        socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(port).arg(path)));
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<LanInterface>)
+
+class CallServerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void plainOnLoopbackEvenWithHttps();
+    void pages_data();
+    void pages();
+    void fontSheet();
+    void selfSignedTls();
+    void selfSignedPairMadeAnew_data();
+    void selfSignedPairMadeAnew();
+    void operatorCertificate();
+    void startErrors();
+    void upgrades_data();
+    void upgrades();
+    void thirtyThreeGuests();
+    void guestMessages();
+    void sendAndClose();
+    void stopEndsGuestsQuietly();
+    void gateLimits();
+    void lanAddressChoice_data();
+    void lanAddressChoice();
+
+private:
+    std::unique_ptr<QTemporaryDir> data_;
+    QString callFolder() const
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/call");
+    }
+};
+
+void CallServerTest::initTestCase()
+{
+    QCoreApplication::setApplicationName(kAppName);
+}
+
+// Each test gets data folders of its own, so that each TLS test starts
+// without a certificate.
+void CallServerTest::init()
+{
+    data_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(data_->isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data_->path()));
+}
+
+// With https but without the LAN the server is plain HTTP on 127.0.0.1
+// and makes no certificate.
+void CallServerTest::plainOnLoopbackEvenWithHttps()
+{
+    CallServer server;
+    QCOMPARE(server.port(), quint16(0));
+    QVERIFY(!server.isListening());
+    ServerConfig config = loopback();
+    config.https = true;
+    QString error;
+    QVERIFY2(server.start(config, &error), qPrintable(error));
+    QVERIFY(server.isListening());
+    QVERIFY(!server.tlsActive());
+    QCOMPARE(server.certificateNote(), QString());
+    QVERIFY(server.port() > 0);
+    QCOMPARE(server.config(), config);
+    QVERIFY(!QFile::exists(callFolder()));
+
+    const Reply reply = httpRequest(server.port(), "/");
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.header("Content-Type"), QByteArray("text/html; charset=utf-8"));
+    QCOMPARE(reply.header("Cache-Control"), QByteArray("no-store"));
+    QCOMPARE(reply.header("X-Content-Type-Options"), QByteArray("nosniff"));
+    QCOMPARE(reply.header("Referrer-Policy"), QByteArray("no-referrer"));
+    QCOMPARE(reply.header("Content-Security-Policy"),
+             QByteArray("default-src 'self'; connect-src 'self' ws: wss:; img-src 'self' data: blob:; media-src "
+                        "'self' blob: mediastream:; style-src 'self' 'unsafe-inline'; script-src 'self'; "
+                        "frame-ancestors 'none'"));
+    QVERIFY2(reply.body.contains("<title>Studio &lt;A&gt; &amp; Co guest</title>"), reply.body.constData());
+    QVERIFY(!reply.body.contains("{{APP}}"));
+}
+
+void CallServerTest::pages_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("cache");
+    QTest::addColumn<QByteArray>("contains");
+    const QByteArray html("text/html; charset=utf-8");
+    QTest::newRow("/index.html") << QByteArray("/index.html") << 200 << html << QByteArray("no-store")
+                                 << QByteArray("Studio &lt;A&gt; &amp; Co guest");
+    QTest::newRow("/cam") << QByteArray("/cam") << 200 << html << QByteArray("no-store")
+                          << QByteArray("Studio &lt;A&gt; &amp; Co remote");
+    QTest::newRow("/screen with a query") << QByteArray("/screen?x=1") << 200 << html << QByteArray("no-store")
+                                          << QByteArray("remote");
+    // Only HTML bodies are filled in.
+    QTest::newRow("/guest.js") << QByteArray("/guest.js") << 200 << QByteArray("text/javascript; charset=utf-8")
+                               << QByteArray("no-store") << QByteArray("{{APP}}");
+    QTest::newRow("bold font") << QByteArray("/fonts/otf/NotoSansKR-Bold.otf") << 200 << QByteArray("font/otf")
+                               << QByteArray("max-age=604800") << QByteArray("OTTO bold");
+    QTest::newRow("light font") << QByteArray("/fonts/otf/NotoSansKR-Light.otf") << 404 << QByteArray()
+                                << QByteArray() << QByteArray();
+    QTest::newRow("a face that is not built in") << QByteArray("/fonts/otf/NotoSansKR-Medium.otf") << 404 << QByteArray()
+                                                 << QByteArray() << QByteArray();
+    QTest::newRow("a page that is not built in") << QByteArray("/guest.css") << 404 << QByteArray() << QByteArray()
+                                                 << QByteArray();
+    QTest::newRow("unknown") << QByteArray("/admin") << 404 << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("letter case") << QByteArray("/CAM") << 404 << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("the socket path without upgrade") << QByteArray("/ws") << 404 << QByteArray() << QByteArray()
+                                                     << QByteArray();
+    QTest::newRow("resource names stay inside") << QByteArray("/fonts/otf/../../call/guest.html") << 404 << QByteArray()
+                                                << QByteArray() << QByteArray();
+}
+
+void CallServerTest::pages()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(int, status);
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, cache);
+    QFETCH(QByteArray, contains);
+    CallServer server;
+    QVERIFY(server.start(loopback()));
+    const Reply reply = httpRequest(server.port(), path);
+    QCOMPARE(reply.status, status);
+    if (status != 200) {
+        QCOMPARE(reply.header("Cache-Control"), QByteArray());
+        QCOMPARE(reply.header("Content-Security-Policy"), QByteArray());
+        return;
+    }
+    QCOMPARE(reply.header("Content-Type"), type);
+    QCOMPARE(reply.header("Cache-Control"), cache);
+    QCOMPARE(reply.header("X-Content-Type-Options"), QByteArray("nosniff"));
+    QVERIFY2(reply.body.contains(contains), reply.body.constData());
+}
+
+void CallServerTest::fontSheet()
+{
+    QString type;
+    const QByteArray sheet = CallServer::page(QStringLiteral("/fonts/noto-sans-kr-5.3.1/noto-sans-kr.css"), &type);
+    QCOMPARE(type, QStringLiteral("text/css; charset=utf-8"));
+    QCOMPARE(sheet, QByteArray("@font-face{font-family:\"Noto Sans KR\";font-style:normal;font-weight:400;"
+                               "font-display:swap;src:url(/fonts/otf/NotoSansKR-Regular.otf) format(\"opentype\")}\n"
+                               "@font-face{font-family:\"Noto Sans KR\";font-style:normal;font-weight:500;"
+                               "font-display:swap;src:url(/fonts/otf/NotoSansKR-Medium.otf) format(\"opentype\")}\n"
+                               "@font-face{font-family:\"Noto Sans KR\";font-style:normal;font-weight:700;"
+                               "font-display:swap;src:url(/fonts/otf/NotoSansKR-Bold.otf) format(\"opentype\")}\n"));
+    CallServer server;
+    QVERIFY(server.start(loopback()));
+    const Reply reply = httpRequest(server.port(), "/fonts/noto-sans-kr-5.3.1/noto-sans-kr.css");
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.header("Cache-Control"), QByteArray("max-age=604800"));
+    QCOMPARE(reply.body, sheet);
+}
+
+// TLS on the LAN with the self-signed pair: made once (the key owner-only),
+// presented to clients, reused by the next start, made anew when a file is
+// deleted.
+void CallServerTest::selfSignedTls()
+{
+    CallServer server;
+    server.setLanListenAddress(QHostAddress::LocalHost);
+    QString error;
+    QVERIFY2(server.start(lanTls(), &error), qPrintable(error));
+    QVERIFY(server.tlsActive());
+    QVERIFY2(QRegularExpression(QStringLiteral("^self-signed, SHA-256 ([0-9A-F]{2}:){7}[0-9A-F]{2}\\.\\.\\.$"))
+                 .match(server.certificateNote())
+                 .hasMatch(),
+             qPrintable(server.certificateNote()));
+    const QString certPath = callFolder() + QStringLiteral("/selfsigned-cert.pem");
+    const QString keyPath = callFolder() + QStringLiteral("/selfsigned-key.pem");
+    QCOMPARE(modeOf(keyPath), 0600);
+    QCOMPARE(modeOf(callFolder()), 0700);
+    const QByteArray cert = readAll(certPath);
+    const QByteArray key = readAll(keyPath);
+    QVERIFY(platform::keyMatchesCertificate(cert, key));
+    const QSslCertificate file = QSslCertificate::fromData(cert).value(0);
+    QVERIFY(!file.isNull());
+    QVERIFY(file.subjectInfo(QSslCertificate::CommonName).value(0).startsWith(kAppName));
+    QVERIFY(server.certificateNote().contains(
+        QString::fromLatin1(file.digest(QCryptographicHash::Sha256).toHex(':').toUpper().left(23))));
+
+    QSslCertificate presented;
+    Reply reply = httpsGet(server.port(), "/", &presented);
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(presented, file);
+    QVERIFY(reply.body.contains("guest"));
+    // Plain HTTP on the TLS port gets no page.
+    QCOMPARE(httpRequest(server.port(), "/").status, 0);
+
+    // Both files there: reused.
+    QVERIFY(server.start(lanTls(), &error));
+    QCOMPARE(readAll(certPath), cert);
+    QCOMPARE(readAll(keyPath), key);
+
+    // One deleted: a new pair, the key owner-only again.
+    QVERIFY(QFile::remove(keyPath));
+    QVERIFY2(server.start(lanTls(), &error), qPrintable(error));
+    QVERIFY(readAll(certPath) != cert);
+    QCOMPARE(modeOf(keyPath), 0600);
+    QVERIFY(platform::keyMatchesCertificate(readAll(certPath), readAll(keyPath)));
+    QCOMPARE(httpsGet(server.port(), "/fonts/otf/NotoSansKR-Bold.otf", &presented).status, 200);
+    QCOMPARE(presented, QSslCertificate::fromData(readAll(certPath)).value(0));
+}
+
+void CallServerTest::selfSignedPairMadeAnew_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("certificate missing") << QStringLiteral("no certificate");
+    QTest::newRow("certificate not PEM") << QStringLiteral("garbage certificate");
+    QTest::newRow("key not PEM") << QStringLiteral("garbage key");
+    QTest::newRow("key of another pair") << QStringLiteral("other key");
+    QTest::newRow("certificate expired") << QStringLiteral("expired");
+}
+
+// The mend: a stored pair that cannot serve is replaced, not used.
+void CallServerTest::selfSignedPairMadeAnew()
+{
+    QFETCH(QString, damage);
+    CallServer server;
+    server.setLanListenAddress(QHostAddress::LocalHost);
+    QString error;
+    QVERIFY2(server.start(lanTls(), &error), qPrintable(error));
+    server.stop();
+    const QString certPath = callFolder() + QStringLiteral("/selfsigned-cert.pem");
+    const QString keyPath = callFolder() + QStringLiteral("/selfsigned-key.pem");
+    const QByteArray firstCert = readAll(certPath);
+
+    QByteArray otherCert, otherKey;
+    if (damage == QLatin1String("no certificate")) {
+        QVERIFY(QFile::remove(certPath));
+    } else if (damage == QLatin1String("garbage certificate")) {
+        QVERIFY(writeFile(certPath, "-----BEGIN CERTIFICATE-----\nbroken\n-----END CERTIFICATE-----\n"));
+    } else if (damage == QLatin1String("garbage key")) {
+        QVERIFY(writeFile(keyPath, "not a key"));
+    } else if (damage == QLatin1String("other key")) {
+        QVERIFY(platform::makeSelfSignedCertificate(QStringLiteral("other"), {QStringLiteral("localhost")}, otherCert,
+                                                    otherKey));
+        QVERIFY(writeFile(keyPath, otherKey));
+    } else if (damage == QLatin1String("expired")) {
+        QVERIFY(platform::detail::makeSelfSignedCertificate(QDateTime::currentDateTimeUtc().addDays(-400), 2048,
+                                                            QStringLiteral("old"), {QStringLiteral("localhost")},
+                                                            otherCert, otherKey, nullptr));
+        QVERIFY(writeFile(certPath, otherCert));
+        QVERIFY(writeFile(keyPath, otherKey));
+    }
+
+    QVERIFY2(server.start(lanTls(), &error), qPrintable(error));
+    const QByteArray cert = readAll(certPath);
+    QVERIFY(cert != firstCert && cert != otherCert);
+    QVERIFY(platform::keyMatchesCertificate(cert, readAll(keyPath)));
+    QCOMPARE(modeOf(keyPath), 0600);
+    QSslCertificate presented;
+    QCOMPARE(httpsGet(server.port(), "/", &presented).status, 200);
+    QCOMPARE(presented, QSslCertificate::fromData(cert).value(0));
+    QVERIFY(presented.expiryDate() > QDateTime::currentDateTimeUtc());
+}
+
+// The operator's files are used as they are and named in the note.
+void CallServerTest::operatorCertificate()
+{
+    QTemporaryDir dir;
+    QByteArray cert, key;
+    QVERIFY(platform::makeSelfSignedCertificate(QStringLiteral("operator"), {QStringLiteral("127.0.0.1")}, cert, key));
+    const QString certPath = dir.filePath(QStringLiteral("c.pem"));
+    const QString keyPath = dir.filePath(QStringLiteral("k.pem"));
+    QVERIFY(writeFile(certPath, cert));
+    QVERIFY(writeFile(keyPath, key));
+
+    CallServer server;
+    server.setLanListenAddress(QHostAddress::LocalHost);
+    ServerConfig config = lanTls();
+    config.certificate = certPath;
+    config.privateKey = keyPath;
+    QString error;
+    QVERIFY2(server.start(config, &error), qPrintable(error));
+    QVERIFY(server.certificateNote().startsWith(QStringLiteral("SHA-256 ")));
+    QVERIFY(server.certificateNote().endsWith(QStringLiteral("...")));
+    QSslCertificate presented;
+    QCOMPARE(httpsGet(server.port(), "/cam", &presented).status, 200);
+    QCOMPARE(presented, QSslCertificate::fromData(cert).value(0));
+    QVERIFY(!QFile::exists(callFolder()));
+}
+
+void CallServerTest::startErrors()
+{
+    QTemporaryDir dir;
+    CallServer server;
+    server.setLanListenAddress(QHostAddress::LocalHost);
+    ServerConfig config = lanTls();
+    QString error;
+
+    config.certificate = dir.filePath(QStringLiteral("missing.pem"));
+    config.privateKey = dir.filePath(QStringLiteral("missing-key.pem"));
+    QVERIFY(!server.start(config, &error));
+    QCOMPARE(error, QStringLiteral("Cannot read the certificate / key: %1").arg(config.certificate));
+    QVERIFY(!server.isListening());
+    QVERIFY(!server.tlsActive());
+
+    // A folder is no certificate file.
+    config.certificate = dir.path();
+    QVERIFY(!server.start(config, &error));
+    QCOMPARE(error, QStringLiteral("Cannot read the certificate / key: %1").arg(dir.path()));
+
+    config.certificate = dir.filePath(QStringLiteral("c.pem"));
+    config.privateKey = dir.filePath(QStringLiteral("k.pem"));
+    QVERIFY(writeFile(config.certificate, "not PEM"));
+    QVERIFY(writeFile(config.privateKey, "not PEM either"));
+    QVERIFY(!server.start(config, &error));
+    QCOMPARE(error, QStringLiteral("The certificate or its key cannot be read (PEM expected)."));
+    QCOMPARE(server.port(), quint16(0));
+
+    // The self-signed folder cannot be made: a file is in its way.
+    QVERIFY(QDir().mkpath(QFileInfo(callFolder()).path()));
+    QVERIFY(writeFile(callFolder(), "in the way"));
+    QVERIFY(!server.start(lanTls(), &error));
+    QCOMPARE(error, QStringLiteral("Cannot write the certificate files in %1").arg(callFolder()));
+    QVERIFY(!server.isListening());
+
+    // A port in use: the listener's own text, and nothing half started.
+    CallServer first;
+    QVERIFY(first.start(loopback()));
+    ServerConfig taken = loopback();
+    taken.port = first.port();
+    QVERIFY(!server.start(taken, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!server.isListening());
+    QCOMPARE(server.port(), quint16(0));
+    QCOMPARE(server.config(), taken);
+    QCOMPARE(httpRequest(first.port(), "/").status, 200);
+}
+
+void CallServerTest::upgrades_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("/ws") << QStringLiteral("/ws") << QString() << true;
+    QTest::newRow("/ws from its own page") << QStringLiteral("/ws") << QStringLiteral("http://127.0.0.1:%1") << true;
+    QTest::newRow("/ws/") << QStringLiteral("/ws/") << QString() << false;
+    QTest::newRow("/socket") << QStringLiteral("/socket") << QString() << false;
+    QTest::newRow("/ (a page)") << QStringLiteral("/") << QString() << false;
+    QTest::newRow("/WS") << QStringLiteral("/WS") << QString() << false;
+    QTest::newRow("/ws from another site") << QStringLiteral("/ws") << QStringLiteral("https://evil.example") << false;
+}
+
+void CallServerTest::upgrades()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, origin);
+    QFETCH(bool, accepted);
+    CallServer server;
+    QVERIFY(server.start(loopback()));
+    QSignalSpy connected(&server, &CallServer::guestConnected);
+    Guest guest(server.port(), path, origin.contains(QLatin1String("%1")) ? origin.arg(server.port()) : origin);
+    QTRY_VERIFY(guest.connected || guest.gone);
+    QCOMPARE(guest.connected, accepted);
+    if (accepted) {
+        QTRY_COMPARE(connected.size(), 1);
+        QCOMPARE(connected.first().first().toInt(), 1);
+        QCOMPARE(server.guestAddress(1), QHostAddress(QHostAddress::LocalHost));
+    } else {
+        QCoreApplication::processEvents();
+        QCOMPARE(connected.size(), 0);
+        QCOMPARE(server.guestCount(), 0);
+    }
+    QCOMPARE(server.guestAddress(99), QHostAddress());
+}
+
+// 32 guests at once; the 33rd is closed with 1001 "busy"; after one leaves
+// the next is accepted with a new id.
+void CallServerTest::thirtyThreeGuests()
+{
+    CallServer server;
+    QVERIFY(server.start(loopback()));
+    QSignalSpy connected(&server, &CallServer::guestConnected);
+    QSignalSpy disconnected(&server, &CallServer::guestDisconnected);
+    std::vector<std::unique_ptr<Guest>> guests;
+    for (int i = 0; i < 32; ++i)
+        guests.push_back(std::make_unique<Guest>(server.port()));
+    QTRY_COMPARE(connected.size(), 32);
+    QCOMPARE(server.guestCount(), 32);
+
+    Guest extra(server.port());
+    QTRY_VERIFY(extra.gone);
+    QCOMPARE(extra.closeCode, 1001);
+    QCOMPARE(extra.closeReason, QStringLiteral("busy"));
+    QCOMPARE(connected.size(), 32);
+
+    guests.front()->socket->close();
+    QTRY_COMPARE(disconnected.size(), 1);
+    QCOMPARE(disconnected.first().first().toInt(), 1);
+    QCOMPARE(server.guestCount(), 31);
+    Guest next(server.port());
+    QTRY_COMPARE(connected.size(), 33);
+    QCOMPARE(connected.last().first().toInt(), 33);
+    QVERIFY(next.connected);
+}
+
+// Objects reach the owner; arrays and text that is not JSON are dropped; a
+// message above 256 KiB ends the connection.
+void CallServerTest::guestMessages()
+{
+    CallServer server;
+    QVERIFY(server.start(loopback()));
+    QSignalSpy messages(&server, &CallServer::guestMessage);
+    QSignalSpy disconnected(&server, &CallServer::guestDisconnected);
+    Guest guest(server.port());
+    QTRY_VERIFY(guest.connected);
+    guest.socket->sendTextMessage(QStringLiteral("[1,2,3]"));
+    guest.socket->sendTextMessage(QStringLiteral("not json {"));
+    guest.socket->sendTextMessage(QStringLiteral("\"text\""));
+    guest.socket->sendTextMessage(QStringLiteral("{\"type\":\"join\",\"name\":\"민수\"}"));
+    QTRY_COMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().at(0).toInt(), 1);
+    QCOMPARE(messages.first().at(1).toJsonObject(),
+             (QJsonObject{{QStringLiteral("type"), QStringLiteral("join")}, {QStringLiteral("name"), QStringLiteral("민수")}}));
+    QCOMPARE(messages.size(), 1);
+
+    const QString big = QStringLiteral("{\"x\":\"") + QString(300 * 1024, QLatin1Char('a')) + QStringLiteral("\"}");
+    guest.socket->sendTextMessage(big);
+    QTRY_VERIFY(guest.gone);
+    QTRY_COMPARE(disconnected.size(), 1);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(server.guestCount(), 0);
+
+    QJsonObject read;
+    QVERIFY(CallServer::readGuestMessage("{\"a\":1}", &read));
+    QCOMPARE(read.value(QStringLiteral("a")).toInt(), 1);
+    QVERIFY(!CallServer::readGuestMessage("[]", &read));
+    QVERIFY(!CallServer::readGuestMessage("", &read));
+    QVERIFY(!CallServer::readGuestMessage("{\"a\":1} trailing", &read));
+}
+
+void CallServerTest::sendAndClose()
+{
+    CallServer server;
+    QVERIFY(server.start(loopback()));
+    QSignalSpy connected(&server, &CallServer::guestConnected);
+    QSignalSpy disconnected(&server, &CallServer::guestDisconnected);
+    Guest quiet(server.port());
+    QTRY_COMPARE(connected.size(), 1);
+    Guest told(server.port());
+    QTRY_COMPARE(connected.size(), 2);
+
+    server.send(2, QJsonObject{{QStringLiteral("type"), QStringLiteral("hello")}, {QStringLiteral("n"), 1}});
+    server.send(42, QJsonObject{{QStringLiteral("type"), QStringLiteral("nobody")}});
+    QTRY_COMPARE(told.texts.size(), 1);
+    QCOMPARE(told.texts.first(), QStringLiteral("{\"n\":1,\"type\":\"hello\"}"));
+
+    // Without a last message: the close frame alone.
+    server.closeGuest(1);
+    QCOMPARE(disconnected.size(), 1);
+    QCOMPARE(disconnected.first().first().toInt(), 1);
+    QTRY_VERIFY(quiet.gone);
+    QCOMPARE(quiet.closeCode, 1000);
+    QCOMPARE(quiet.closeReason, QString());
+    QVERIFY(quiet.texts.isEmpty());
+
+    // With one: it arrives before the close.
+    server.closeGuest(2, QJsonObject{{QStringLiteral("type"), QStringLiteral("bye")}});
+    QTRY_VERIFY(told.gone);
+    QCOMPARE(told.texts.size(), 2);
+    QCOMPARE(told.texts.last(), QStringLiteral("{\"type\":\"bye\"}"));
+    QCOMPARE(told.closeCode, 1000);
+    QCOMPARE(disconnected.size(), 2);
+
+    server.closeGuest(2); // gone already: nothing
+    QCOMPARE(disconnected.size(), 2);
+    QCOMPARE(server.guestCount(), 0);
+}
+
+// stop ends every guest without guestDisconnected; ids go on after a new
+// start.
+void CallServerTest::stopEndsGuestsQuietly()
+{
+    CallServer server;
+    QVERIFY(server.start(loopback()));
+    QSignalSpy connected(&server, &CallServer::guestConnected);
+    QSignalSpy disconnected(&server, &CallServer::guestDisconnected);
+    Guest a(server.port()), b(server.port());
+    QTRY_COMPARE(connected.size(), 2);
+    server.stop();
+    QVERIFY(!server.isListening());
+    QCOMPARE(server.port(), quint16(0));
+    QCOMPARE(server.guestCount(), 0);
+    QTRY_VERIFY(a.gone && b.gone);
+    QCoreApplication::processEvents();
+    QCOMPARE(disconnected.size(), 0);
+    server.stop(); // stopped: nothing
+
+    QVERIFY(server.start(loopback()));
+    Guest c(server.port());
+    QTRY_COMPARE(connected.size(), 3);
+    QCOMPARE(connected.last().first().toInt(), 3);
+    server.start(loopback()); // a restart drops the guests as stop does
+    QTRY_VERIFY(c.gone);
+    QCoreApplication::processEvents();
+    QCOMPARE(disconnected.size(), 0);
+}
+
+// The API's connection gate stands in front of the pages: an oversized head
+// is refused, and a connection that sends no request is closed after the
+// header time-out on the server's clock.
+void CallServerTest::gateLimits()
+{
+    auto clock = std::make_shared<ManualClock>(1000);
+    CallServer server(nullptr, clock);
+    QVERIFY(server.start(loopback()));
+    const Reply big = httpRequest(server.port(), "/", {{"X-Filler", QByteArray(40 * 1024, 'a')}});
+    QCOMPARE(big.status, 431);
+
+    QTcpSocket idle;
+    bool closed = false;
+    connect(&idle, &QTcpSocket::disconnected, this, [&closed] { closed = true; });
+    idle.connectToHost(QHostAddress::LocalHost, server.port());
+    QTRY_COMPARE(idle.state(), QAbstractSocket::ConnectedState);
+    QCoreApplication::processEvents();
+    QVERIFY(!closed);
+    clock->advance(HttpGate::kHeaderTimeoutMs + 1);
+    QTRY_VERIFY(closed);
+}
+
+void CallServerTest::lanAddressChoice_data()
+{
+    QTest::addColumn<QList<LanInterface>>("interfaces");
+    QTest::addColumn<QString>("address");
+    const auto iface = [](bool up, bool loopback, bool ethernet, QStringList addresses) {
+        LanInterface i;
+        i.upAndRunning = up;
+        i.loopback = loopback;
+        i.ethernetOrWifi = ethernet;
+        for (const QString& a : addresses)
+            i.addresses.append(QHostAddress(a));
+        return i;
+    };
+    QTest::newRow("only a virtual interface") << QList<LanInterface>{iface(true, false, false, {"10.8.0.2"})}
+                                              << QStringLiteral("10.8.0.2");
+    QTest::newRow("ethernet wins over an earlier virtual one")
+        << QList<LanInterface>{iface(true, false, false, {"10.8.0.2"}), iface(true, false, true, {"192.168.1.20"})}
+        << QStringLiteral("192.168.1.20");
+    QTest::newRow("the first fallback stays")
+        << QList<LanInterface>{iface(true, false, false, {"10.8.0.2"}), iface(true, false, false, {"172.16.0.3"})}
+        << QStringLiteral("10.8.0.2");
+    QTest::newRow("public, link-local and IPv6 addresses are skipped")
+        << QList<LanInterface>{iface(true, false, true, {"8.8.8.8", "169.254.1.2", "fd00::1", "192.168.0.7"})}
+        << QStringLiteral("192.168.0.7");
+    QTest::newRow("down and loopback interfaces are skipped")
+        << QList<LanInterface>{iface(false, false, true, {"192.168.1.2"}), iface(true, true, false, {"127.0.0.1"}),
+                               iface(true, false, true, {"10.0.0.9"})}
+        << QStringLiteral("10.0.0.9");
+    QTest::newRow("none") << QList<LanInterface>{iface(true, false, true, {"8.8.4.4"})} << QString();
+    QTest::newRow("no interfaces") << QList<LanInterface>{} << QString();
+}
+
+void CallServerTest::lanAddressChoice()
+{
+    QFETCH(QList<LanInterface>, interfaces);
+    QFETCH(QString, address);
+    QCOMPARE(CallServer::lanAddressOf(interfaces), address);
+    // The machine's own answer is one of its private addresses, or none.
+    const QString own = CallServer::lanAddress();
+    QVERIFY(own.isEmpty() || isPrivateUseIPv4(QHostAddress(own)));
+}
+
+QTEST_GUILESS_MAIN(CallServerTest)
+#include "tst_callserver.moc"

@@ -1,0 +1,413 @@
+// The return-video hub: the buffer's layout, frames thinned to the return
+// rate for outputs and routes, shared feeds, refused subscriptions, frames
+// dropped for their size, a missing buffer or a busy feed, slots after a new
+// buffer, time stamps, and a destruction that waits for its jobs.
+#include "call/callmedia.h"
+#include "call/returnvideohub.h"
+#include "engine/tests/enginefixture.h"
+#include "render/cpucompositor.h"
+#include "render/mediacache.h"
+#include "render/outputframes.h"
+#include "render/renderengine.h"
+
+#include <QSemaphore>
+#include <QTest>
+#include <QtEndian>
+
+#include <thread>
+#include <vector>
+
+using namespace tolv;
+using namespace tolv::call;
+
+namespace {
+
+const QSize kOutputSize(160, 90);
+
+Settings smallSettings()
+{
+    Settings s;
+    s.display.outputSize = kOutputSize;
+    return s;
+}
+
+// The engine, the render engine on a CPU compositor and the output frames;
+// output 1 shows the plain programme.
+struct Studio {
+    test::Rig rig{smallSettings()};
+    MediaCache cache{rig.engine, kOutputSize};
+    CpuCompositor compositor{cache, kOutputSize};
+    RenderEngine render{rig.engine, cache, compositor, 59.94};
+    OutputFrames frames{rig.engine, cache, render};
+
+    Studio() { render.setTimeSource([] { return qint64(0); }); }
+
+    // One programme frame of a single colour, as the render engine hands it on.
+    void programme(const QColor& colour = Qt::red, QSize size = QSize(128, 72))
+    {
+        QImage image(size, QImage::Format_RGBA8888_Premultiplied);
+        image.fill(colour);
+        frames.onProgramFrame(CpuFrame{image, 0, 0});
+    }
+};
+
+// A session's end: its buffer and the notifications it got.
+struct Session : QObject {
+    std::shared_ptr<VideoTarget> target = std::make_shared<VideoTarget>();
+    std::vector<uchar> buffer;
+    struct Note {
+        int slot, sequence, w, h;
+        bool operator==(const Note&) const = default;
+    };
+    QList<Note> notes;
+
+    explicit Session(QSize size)
+    {
+        replaceBuffer(size);
+        target->receiver = this;
+        target->notify = [this](int slot, int sequence, int w, int h) { notes.append({slot, sequence, w, h}); };
+    }
+
+    // What a session does when it makes a new buffer.
+    void replaceBuffer(QSize size)
+    {
+        QMutexLocker lock(&target->mutex);
+        buffer.assign(std::size_t(videoBufferSize(size.width(), size.height())), 0xAB);
+        writeVideoBufferHeader(buffer.data(), size.width(), size.height());
+        target->buffer = buffer.data();
+        target->slotWidth = size.width();
+        target->slotHeight = size.height();
+        target->nextSlot = 0;
+    }
+
+    int sequence()
+    {
+        QMutexLocker lock(&target->mutex);
+        return target->sequence;
+    }
+
+    quint32 word(qint64 at) const { return qFromLittleEndian<quint32>(buffer.data() + at); }
+
+    // The picture in a slot, from its own words.
+    QImage picture(int slot) const
+    {
+        const qint64 at = videoSlotOffset(target->slotWidth, target->slotHeight, slot);
+        const int w = int(word(at + 4));
+        const int h = int(word(at + 8));
+        return QImage(buffer.data() + at + 16, w, h, int(word(at + 12)), QImage::Format_RGBA8888).copy();
+    }
+};
+
+} // namespace
+
+class ReturnVideoHubTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bufferLayout();
+    void rates_data();
+    void rates();
+    void outputEverySecondFrame();
+    void routeEveryFourthFrame();
+    void badSubscriptions();
+    void sharedFeed();
+    void droppedFrames();
+    void slotsAfterANewBuffer();
+    void busyFeedDrops();
+    void stampedFrames();
+    void destructionWaitsForJobs();
+};
+
+void ReturnVideoHubTest::bufferLayout()
+{
+    QCOMPARE(videoBufferSize(1280, 720), qint64(112) + 12 * 1280 * 720);
+    QCOMPARE(videoSlotOffset(1280, 720, 0), qint64(64));
+    QCOMPARE(videoSlotOffset(1280, 720, 2), qint64(64) + 2 * (16 + 4 * 1280 * 720));
+    QCOMPARE(videoBufferSize(1920, 1080), qint64(112) + qint64(12) * 1920 * 1080);
+    Session session(QSize(8, 4));
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(session.buffer.data()), 4), QByteArray("ZCVI"));
+    QCOMPARE(session.word(4), 3u);
+    QCOMPARE(session.word(8), 16u + 4 * 8 * 4);
+    QCOMPARE(session.word(12), 8u);
+    QCOMPARE(session.word(16), 4u);
+    for (int i = 20; i < 64; ++i)
+        QCOMPARE(int(session.buffer[std::size_t(i)]), 0);
+}
+
+void ReturnVideoHubTest::rates_data()
+{
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<int>("divider");
+    QTest::addColumn<double>("returnFps");
+    QTest::addColumn<int>("stepAt15");
+    QTest::newRow("59.94") << 59.94 << 2 << 29.97 << 4;
+    QTest::newRow("30") << 30.0 << 1 << 30.0 << 2;
+    QTest::newRow("25") << 25.0 << 1 << 25.0 << 2;
+    QTest::newRow("50") << 50.0 << 2 << 25.0 << 4;
+    QTest::newRow("120") << 120.0 << 4 << 30.0 << 8;
+}
+
+void ReturnVideoHubTest::rates()
+{
+    QFETCH(double, rate);
+    QFETCH(int, divider);
+    QFETCH(double, returnFps);
+    QFETCH(int, stepAt15);
+    ReturnVideoHub hub(nullptr, rate);
+    QCOMPARE(hub.divider(), divider);
+    QCOMPARE(hub.returnFps(), returnFps);
+    QCOMPARE(ReturnVideoHub::routeFrameStep(rate, 15.0), stepAt15);
+    QCOMPARE(ReturnVideoHub::routeFrameStep(rate, 0.0), std::max(1, int(std::ceil(rate - 0.01))));
+    QCOMPARE(ReturnVideoHub::routeFrameStep(rate, 1000.0), 1);
+}
+
+// At 59.94 an output subscription gets every second frame, scaled to its
+// size, in the slots 0, 1, 2, 0, ... with rising sequence numbers.
+void ReturnVideoHubTest::outputEverySecondFrame()
+{
+    Studio studio;
+    ReturnVideoHub hub(&studio.frames, 59.94);
+    Session session(QSize(64, 36));
+    QVERIFY(hub.subscribe(1, QSize(64, 36), session.target) > 0);
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta, Qt::white,
+                              Qt::gray, Qt::darkRed, Qt::black};
+    for (const QColor& colour : colours) {
+        studio.programme(colour);
+        hub.waitForJobs();
+    }
+    QCOMPARE(session.sequence(), 5);
+    QTRY_COMPARE(session.notes.size(), 5);
+    QCOMPARE(session.notes, (QList<Session::Note>{{0, 1, 64, 36}, {1, 2, 64, 36}, {2, 3, 64, 36}, {0, 4, 64, 36},
+                                                  {1, 5, 64, 36}}));
+    // Frames 0, 2, 4, 6 and 8 were kept: red, blue and cyan in slots 0 to 2,
+    // then white and gray over the first two.
+    const qint64 slot0 = videoSlotOffset(64, 36, 0);
+    QCOMPARE(session.word(slot0), 4u);
+    QCOMPARE(session.word(slot0 + 12), 4u * 64);
+    QCOMPARE(session.picture(0).pixelColor(10, 10), QColor(Qt::white));
+    QCOMPARE(session.picture(1).pixelColor(63, 35), QColor(Qt::gray));
+    QCOMPARE(session.picture(2).pixelColor(0, 0), QColor(Qt::cyan));
+}
+
+// A route at most 15 frames a second at 59.94 gets every fourth frame.
+void ReturnVideoHubTest::routeEveryFourthFrame()
+{
+    Studio studio;
+    ReturnVideoHub hub(&studio.frames, 59.94);
+    Session session(QSize(80, 45));
+    OutputRoute preview;
+    preview.source = OutputSource::Preview;
+    QVERIFY(hub.subscribeRoute(preview, QSize(80, 45), 15.0, session.target) > 0);
+    for (int i = 0; i < 12; ++i) {
+        studio.frames.onTick();
+        hub.waitForJobs();
+    }
+    QCOMPARE(session.sequence(), 3);
+    QTRY_COMPARE(session.notes.size(), 3);
+    QCOMPARE(session.notes.last(), (Session::Note{2, 3, 80, 45}));
+}
+
+void ReturnVideoHubTest::badSubscriptions()
+{
+    Studio studio;
+    ReturnVideoHub hub(&studio.frames, 59.94);
+    const auto target = std::make_shared<VideoTarget>();
+    QCOMPARE(hub.subscribe(0, QSize(640, 360), target), 0);
+    QCOMPARE(hub.subscribe(5, QSize(640, 360), target), 0);
+    QCOMPARE(hub.subscribe(1, QSize(0, 720), target), 0);
+    QCOMPARE(hub.subscribe(1, QSize(640, -1), target), 0);
+    QCOMPARE(hub.subscribe(1, QSize(640, 360), nullptr), 0);
+    QCOMPARE(hub.subscribeRoute(OutputRoute(), QSize(0, 0), 15.0, target), 0);
+    QCOMPARE(hub.feedCount(), 0);
+    QCOMPARE(studio.frames.programSinkId(), 0);
+
+    ReturnVideoHub without(nullptr, 59.94);
+    QCOMPARE(without.subscribe(1, QSize(640, 360), target), 0);
+    QCOMPARE(without.subscribeRoute(OutputRoute(), QSize(640, 360), 15.0, target), 0);
+    without.unsubscribe(1); // unknown: nothing
+}
+
+// Two sessions wanting output 1 at the same size share one feed and sink;
+// the sink goes with the last of them.
+void ReturnVideoHubTest::sharedFeed()
+{
+    Studio studio;
+    ReturnVideoHub hub(&studio.frames, 30.0);
+    Session first(QSize(64, 36)), second(QSize(64, 36)), other(QSize(32, 18));
+    const int a = hub.subscribe(1, QSize(64, 36), first.target);
+    const int b = hub.subscribe(1, QSize(64, 36), second.target);
+    QVERIFY(a > 0 && b > a);
+    QCOMPARE(hub.feedCount(), 1);
+    QVERIFY(studio.frames.programSinkId() != 0);
+    const int c = hub.subscribe(1, QSize(32, 18), other.target);
+    QCOMPARE(hub.feedCount(), 2);
+
+    // Routes that differ only in the mix number share a feed too.
+    OutputRoute mix1, mix2;
+    mix1.source = mix2.source = OutputSource::Preview;
+    mix2.mix = 3;
+    const int r1 = hub.subscribeRoute(mix1, QSize(32, 18), 15.0, other.target);
+    const int r2 = hub.subscribeRoute(mix2, QSize(32, 18), 15.0, other.target);
+    QCOMPARE(hub.feedCount(), 3);
+    hub.unsubscribe(r1);
+    hub.unsubscribe(r2);
+    QCOMPARE(hub.feedCount(), 2);
+
+    studio.programme(Qt::blue);
+    hub.waitForJobs();
+    QCOMPARE(first.sequence(), 1);
+    QCOMPARE(second.sequence(), 1);
+    QCOMPARE(other.sequence(), 1);
+    QCOMPARE(first.picture(0).pixelColor(5, 5), QColor(Qt::blue));
+    QCOMPARE(second.picture(0).pixelColor(5, 5), QColor(Qt::blue));
+
+    hub.unsubscribe(a);
+    QCOMPARE(hub.feedCount(), 2);
+    hub.unsubscribe(a); // twice: nothing
+    hub.unsubscribe(c);
+    QCOMPARE(hub.feedCount(), 1);
+    QVERIFY(studio.frames.programSinkId() != 0);
+    hub.unsubscribe(b);
+    QCOMPARE(hub.feedCount(), 0);
+    QCOMPARE(studio.frames.programSinkId(), 0);
+    // Ids are never used again.
+    QVERIFY(hub.subscribe(1, QSize(64, 36), first.target) > r2);
+}
+
+// A frame larger than the slots, a session without a buffer, a frame of
+// another pixel size: nothing is written.
+void ReturnVideoHubTest::droppedFrames()
+{
+    Session session(QSize(1280, 720));
+    const std::vector<uchar> before = session.buffer;
+    QImage big(1920, 1080, QImage::Format_RGBA8888);
+    big.fill(Qt::red);
+    ReturnVideoHub::writeFrame(big, *session.target);
+    QImage tall(100, 721, QImage::Format_RGBA8888);
+    tall.fill(Qt::red);
+    ReturnVideoHub::writeFrame(tall, *session.target);
+    QImage small8(64, 36, QImage::Format_Grayscale8);
+    small8.fill(0);
+    ReturnVideoHub::writeFrame(small8, *session.target);
+    QVERIFY(session.buffer == before);
+    QCOMPARE(session.sequence(), 0);
+    QCOMPARE(session.target->nextSlot, 0);
+
+    // Through the hub: a feed at 1920 x 1080 for a session of 1280 x 720.
+    Studio studio;
+    ReturnVideoHub hub(&studio.frames, 30.0);
+    QVERIFY(hub.subscribe(1, QSize(1920, 1080), session.target) > 0);
+    studio.programme(Qt::green, QSize(1920, 1080));
+    hub.waitForJobs();
+    QVERIFY(session.buffer == before);
+    QCOMPARE(session.sequence(), 0);
+
+    // The session let its buffer go.
+    {
+        QMutexLocker lock(&session.target->mutex);
+        session.target->buffer = nullptr;
+    }
+    QImage fits(64, 36, QImage::Format_RGBA8888);
+    fits.fill(Qt::red);
+    ReturnVideoHub::writeFrame(fits, *session.target);
+    QCOMPARE(session.sequence(), 0);
+    QCoreApplication::processEvents();
+    QVERIFY(session.notes.isEmpty());
+}
+
+// A new buffer starts at slot 0 with the next sequence number.
+void ReturnVideoHubTest::slotsAfterANewBuffer()
+{
+    Session session(QSize(64, 36));
+    QImage image(64, 36, QImage::Format_RGBA8888);
+    image.fill(Qt::red);
+    ReturnVideoHub::writeFrame(image, *session.target);
+    ReturnVideoHub::writeFrame(image, *session.target);
+    QCOMPARE(session.target->nextSlot, 2);
+    session.replaceBuffer(QSize(32, 18));
+    QImage smaller(20, 10, QImage::Format_RGBA8888_Premultiplied);
+    smaller.fill(Qt::blue);
+    ReturnVideoHub::writeFrame(smaller, *session.target);
+    QCOMPARE(session.sequence(), 3);
+    QCOMPARE(session.word(videoSlotOffset(32, 18, 0)), 3u);
+    // Rows are packed at the frame's own width.
+    QCOMPARE(session.word(videoSlotOffset(32, 18, 0) + 12), 4u * 20);
+    QCOMPARE(session.picture(0).size(), QSize(20, 10));
+    QCOMPARE(session.picture(0).pixelColor(19, 9), QColor(Qt::blue));
+    QTRY_COMPARE(session.notes.size(), 3);
+    QCOMPARE(session.notes.last(), (Session::Note{0, 3, 20, 10}));
+}
+
+// While a feed's job runs, its next candidates are dropped, not queued.
+void ReturnVideoHubTest::busyFeedDrops()
+{
+    Studio studio;
+    ReturnVideoHub hub(&studio.frames, 30.0);
+    Session session(QSize(64, 36));
+    QVERIFY(hub.subscribe(1, QSize(64, 36), session.target) > 0);
+    session.target->mutex.lock(); // the job waits at the target
+    studio.programme(Qt::red);
+    studio.programme(Qt::green);
+    studio.programme(Qt::blue);
+    session.target->mutex.unlock();
+    hub.waitForJobs();
+    QCOMPARE(session.sequence(), 1);
+    QCOMPARE(session.picture(0).pixelColor(1, 1), QColor(Qt::red));
+    // Once the job is done the next frame is taken again.
+    studio.programme(Qt::yellow);
+    hub.waitForJobs();
+    QCOMPARE(session.sequence(), 2);
+    QCOMPARE(session.picture(1).pixelColor(1, 1), QColor(Qt::yellow));
+}
+
+// A target that asks for a stamp gets the current time in its pictures, and
+// so does every other target of the feed.
+void ReturnVideoHubTest::stampedFrames()
+{
+    Studio studio;
+    ReturnVideoHub hub(&studio.frames, 30.0);
+    Session asking(QSize(640, 360)), sharing(QSize(640, 360));
+    asking.target->stamp = true;
+    QVERIFY(hub.subscribe(2, QSize(640, 360), asking.target) > 0);
+    QVERIFY(hub.subscribe(2, QSize(640, 360), sharing.target) > 0);
+    const qint64 before = QDateTime::currentMSecsSinceEpoch() % (qint64(1) << 40);
+    studio.programme(Qt::darkGreen, QSize(1280, 720));
+    hub.waitForJobs();
+    const qint64 after = QDateTime::currentMSecsSinceEpoch() % (qint64(1) << 40);
+    for (Session* session : {&asking, &sharing}) {
+        qint64 ms = 0;
+        QVERIFY(readTimeStamp(session->picture(0), &ms));
+        QVERIFY2(ms >= before && ms <= after, qPrintable(QStringLiteral("%1 %2 %3").arg(before).arg(ms).arg(after)));
+    }
+}
+
+// The hub's destruction waits for a job that is still running; the job's
+// frame is written before the destructor returns.
+void ReturnVideoHubTest::destructionWaitsForJobs()
+{
+    Studio studio;
+    auto hub = std::make_unique<ReturnVideoHub>(&studio.frames, 30.0);
+    Session session(QSize(64, 36));
+    QVERIFY(hub->subscribe(1, QSize(64, 36), session.target) > 0);
+    QSemaphore held;
+    std::thread holder([&] {
+        QMutexLocker lock(&session.target->mutex);
+        held.release();
+        // Long enough for the destructor to be under way.
+        QThread::msleep(100);
+    });
+    held.acquire();
+    studio.programme(Qt::red);
+    hub.reset();
+    // The holder has let go and the job has written: the target is free.
+    const bool free = session.target->mutex.tryLock();
+    if (free)
+        session.target->mutex.unlock();
+    holder.join();
+    QVERIFY(free);
+    QCOMPARE(session.sequence(), 1);
+    QCOMPARE(studio.frames.programSinkId(), 0);
+}
+
+QTEST_GUILESS_MAIN(ReturnVideoHubTest)
+#include "tst_returnvideohub.moc"

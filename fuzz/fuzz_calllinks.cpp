@@ -1,0 +1,67 @@
+// Call links as a guest, an operator or a relay hands them over: the input
+// is read as a relay link, a relay address, a URL for the self-signed rule
+// and, as JSON, a list of ICE servers. A relay link read writes out as a
+// guest link and reads back the same; base addresses and the host socket
+// keep their forms; the ICE list keeps no TURN server and no credential.
+
+#include "call/calllinks.h"
+#include "fuzz/fuzzsupport.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QRegularExpression>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    tolv::fuzz::quiet();
+    new QCoreApplication(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace tolv;
+    const QString text = fuzz::text(data, size);
+
+    const call::RelayLink link = call::parseRelayLink(text);
+    fuzz::check(link.valid == !link.base.isEmpty(), "valid without a base, or a base without valid");
+    if (link.valid) {
+        static const QRegularExpression room(QStringLiteral("^[a-z0-9]{6,40}$"));
+        fuzz::check(room.match(link.room).hasMatch(), "a room of another form");
+        fuzz::check(call::relayBaseUrl(link.base) == link.base, "a base that is not its own base");
+        const call::RelayLink again = call::parseRelayLink(call::relayGuestLink(link.base, link.room, link.password));
+        fuzz::check(again == link, "a relay link that does not read back the same");
+    }
+
+    const QString base = call::relayBaseUrl(text);
+    if (!base.isEmpty()) {
+        fuzz::check(base.startsWith(QLatin1String("https://")) || base.startsWith(QLatin1String("http://")),
+                    "a base of another scheme");
+        fuzz::check(call::relayBaseUrl(base) == base, "a base that changes when read again");
+        fuzz::check(!base.endsWith(QLatin1Char('/')), "a base with a path");
+    }
+    const QUrl socket = call::relayHostSocketUrl(text);
+    fuzz::check(socket.isEmpty() == base.isEmpty(), "a host socket without a base, or none with one");
+    if (!socket.isEmpty()) {
+        fuzz::check(socket.scheme() == QLatin1String("wss") || socket.scheme() == QLatin1String("ws"),
+                    "a host socket of another scheme");
+        fuzz::check(socket.path() == QLatin1String("/host"), "a host socket on another path");
+    }
+    call::relayAllowsSelfSigned(QUrl(text));
+    fuzz::check(call::relayRoomId(text, text).size() == 10, "a room id of another length");
+
+    const QJsonArray servers = QJsonDocument::fromJson(fuzz::bytes(data, size)).array();
+    const QJsonArray kept = call::withoutTurn(servers);
+    for (const QJsonValue& entry : kept) {
+        const QJsonObject server = entry.toObject();
+        fuzz::check(!server.contains(QLatin1String("username")) && !server.contains(QLatin1String("credential")),
+                    "a kept server with credentials");
+        const QJsonArray urls = server.value(QLatin1String("urls")).toArray();
+        fuzz::check(!urls.isEmpty(), "a kept server without URLs");
+        for (const QJsonValue& url : urls)
+            fuzz::check(!url.toString().startsWith(QLatin1String("turn"), Qt::CaseInsensitive), "a TURN URL kept");
+    }
+    fuzz::check(call::withoutTurn(kept) == kept, "a second pass that changes the list");
+    return 0;
+}
