@@ -237,7 +237,8 @@ QImage qrImage(const QString& text, int scale)
     const qint64 side = (n + 8) * scale;
     if (side > kMaxQrSide)
         return QImage();
-    QImage image(QSize(int(side), int(side)), QImage::Format_RGB32);
+    const int pixels = static_cast<int>(side);
+    QImage image(pixels, pixels, QImage::Format_RGB32);
     if (image.isNull())
         return QImage();
     image.fill(Qt::white);

@@ -425,8 +425,9 @@ void CallServer::acceptWebSockets()
         QWebSocket* socket = http_->nextPendingWebSocketConnection().release();
         if (!socket)
             continue;
-        // The connection's socket goes with the WebSocket, so that it
-        // outlives the listener that made it.
+        // The connection's socket stays a child of the listener that made
+        // it; it goes with the WebSocket, so that it lives as long as the
+        // WebSocket that uses it, also past a restart.
         if (listener_) {
             const auto held = listener_->findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly);
             for (QTcpSocket* connection : held) {

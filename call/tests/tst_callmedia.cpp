@@ -27,11 +27,6 @@ QList<qint16> samplesOf(const QByteArray& text)
     return out;
 }
 
-QJsonObject json(const char* text)
-{
-    return QJsonDocument::fromJson(text).object();
-}
-
 // A picture of mid grey with a stamp of `ms`.
 QImage stamped(qint64 ms, QSize size = QSize(1280, 720), QImage::Format format = QImage::Format_RGBA8888)
 {

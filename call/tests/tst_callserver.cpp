@@ -135,7 +135,7 @@ struct Guest {
             closeReason = socket->closeReason();
         });
         // A refused upgrade ends as an error of the opening handshake.
-        QObject::connect(socket.get(), &QWebSocket::error, [this](QAbstractSocket::SocketError) { gone = true; });
+        QObject::connect(socket.get(), qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), [this](QAbstractSocket::SocketError) { gone = true; });
         socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(port).arg(path)));
     }
 };

@@ -180,12 +180,12 @@ void ReturnVideoHubTest::outputEverySecondFrame()
     QCOMPARE(session.notes, (QList<Session::Note>{{0, 1, 64, 36}, {1, 2, 64, 36}, {2, 3, 64, 36}, {0, 4, 64, 36},
                                                   {1, 5, 64, 36}}));
     // Frames 0, 2, 4, 6 and 8 were kept: red, blue and cyan in slots 0 to 2,
-    // then white and gray over the first two.
+    // then white and dark red over the first two.
     const qint64 slot0 = videoSlotOffset(64, 36, 0);
     QCOMPARE(session.word(slot0), 4u);
     QCOMPARE(session.word(slot0 + 12), 4u * 64);
     QCOMPARE(session.picture(0).pixelColor(10, 10), QColor(Qt::white));
-    QCOMPARE(session.picture(1).pixelColor(63, 35), QColor(Qt::gray));
+    QCOMPARE(session.picture(1).pixelColor(63, 35), QColor(Qt::darkRed));
     QCOMPARE(session.picture(2).pixelColor(0, 0), QColor(Qt::cyan));
 }
 
