@@ -49,14 +49,16 @@
 #include "titles/picturefetcher.h"
 #include "titles/titlespage.h"
 #include "ui/fileopen/fileopen.h"
+#include "ui/settings/updatedialog.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/splashscreen.h"
 #include "ui/shell/startup_ui.h"
 #include "ui/theme/display.h"
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
+#include "update/installer.h"
 #include "update/session.h"
-#include "update/startup_update.h"
+#include "update/startupcheck.h"
 #include "video/videoarea.h"
 
 #include <QApplication>
@@ -181,6 +183,7 @@ std::optional<int> Startup::prepare()
     splashStep("업데이트 확인 중…", 0.08);
 
     step(QStringLiteral("update check"));
+    update::setStartupDialog(&update::UpdateDialog::runForStartup);
     if (update::runAtStartup(settings_)) {
         delete splash_;
         update::finishPendingInstall();

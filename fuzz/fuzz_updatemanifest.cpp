@@ -39,10 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     "latest or minimum not a version");
         fuzz::check(compareVersions(manifest.minimum, manifest.latest) <= 0, "minimum above latest");
         static const QRegularExpression lowerHex(QStringLiteral("^[0-9a-f]{64}$"));
+        static const QRegularExpression signatureHex(QStringLiteral("^[0-9a-f]{128}$"));
         for (const Asset& asset : manifest.platforms) {
             fuzz::check(urlAllowed(asset.url, allowLoopback), "a download address the rules refuse");
             fuzz::check(lowerHex.match(QString::fromLatin1(asset.sha256)).hasMatch(), "SHA-256 not lower-case hex");
             fuzz::check(asset.size >= 1 && asset.size <= kAssetMaxBytes, "size out of range");
+            fuzz::check(asset.signature.isEmpty() || signatureHex.match(QString::fromLatin1(asset.signature)).hasMatch(),
+                        "signature not 128 lower-case hex characters");
         }
         for (auto it = manifest.notes.begin(); it != manifest.notes.end(); ++it)
             fuzz::check(it.key() == it.key().toLower(), "a language code not lower-cased");

@@ -2,6 +2,14 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="ko">
 <context>
+    <name>tolv::update::UpdateDialog</name>
+    <message>
+        <source>ko</source>
+        <extracomment>the language code of this catalogue, which picks the release notes of an update</extracomment>
+        <translation>es</translation>
+    </message>
+</context>
+<context>
     <name>SharedBlock</name>
     <message>
         <source>공유 메모리 %1이(가) 이미 있고 더 작습니다 (다른 실행 중인 인스턴스?)</source>

@@ -24,6 +24,12 @@ const QRegularExpression& sha256Text()
     return pattern;
 }
 
+const QRegularExpression& signatureText()
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9a-fA-F]{128}$"));
+    return pattern;
+}
+
 // The members' names in ascending order, so the first failing one reported
 // is the same whatever order the document wrote them in.
 QStringList sortedKeys(const QJsonObject& object)
@@ -176,6 +182,12 @@ bool parseManifest(const QByteArray& body, Manifest* out, QString* error, bool a
         if (!wholeByteCount(size))
             return fail(error, QStringLiteral("platforms.%1.size is not a byte count").arg(key));
         asset.size = qint64(size.toDouble());
+        if (fields.contains(QLatin1String("signature"))) {
+            const QJsonValue signature = fields.value(QLatin1String("signature"));
+            if (!signature.isString() || !signatureText().match(signature.toString()).hasMatch())
+                return fail(error, QStringLiteral("platforms.%1.signature is not 128 hex characters").arg(key));
+            asset.signature = signature.toString().toLower().toLatin1();
+        }
         manifest.platforms.insert(key, asset);
     }
 

@@ -23,6 +23,9 @@ struct Asset {
     QUrl url; // download address, accepted by urlAllowed
     QByteArray sha256; // 64 lower-case hexadecimal characters
     qint64 size = 0; // bytes, 1 to 4294967296
+    // The Ed25519 signature of the whole package by the maker's update key,
+    // 128 lower-case hexadecimal characters; empty when the manifest gives none.
+    QByteArray signature = {};
 };
 
 struct Manifest {

@@ -39,17 +39,6 @@ QString bundleStem(const QString& bundle)
     return name;
 }
 
-// Removes a folder with its contents, or a file or link, never following a
-// link.
-void removeEntry(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isDir() && !info.isSymLink())
-        QDir(path).removeRecursively();
-    else if (info.exists() || info.isSymLink())
-        QFile::remove(path);
-}
-
 QString canonicalParent(const QString& path)
 {
     return QFileInfo(QFileInfo(QDir::cleanPath(path)).absolutePath()).canonicalFilePath();
@@ -146,6 +135,15 @@ bool takeRelaunch(const QString& path, int maxAgeSeconds, QString* fromVersion, 
             arguments->append(argument.toString());
     }
     return true;
+}
+
+void removeEntry(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        QDir(path).removeRecursively();
+    else if (info.exists() || info.isSymLink())
+        QFile::remove(path);
 }
 
 bool swapBundle(const QString& current, const QString& staged, QString* oldBundle, QString* error,

@@ -75,6 +75,9 @@ using MoveFolder = std::function<bool(const QString& from, const QString& to)>;
 // removes it once the new copy runs.
 bool swapBundle(const QString& current, const QString& staged, QString* oldBundle, QString* error,
                 const MoveFolder& move = {});
+// Removes a folder with its contents, or a file or link, never following a
+// link; nothing when the path names nothing.
+void removeEntry(const QString& path);
 // Removes staged copies never swapped in and old copies never removed from
 // the folder that holds the running copy.
 void cleanupBundleLeftovers(const QString& bundle);

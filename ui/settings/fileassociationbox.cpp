@@ -1,7 +1,7 @@
 #include "ui/settings/fileassociationbox.h"
 
 #include "platform/instance.h"
-#include "update/startup_update.h"
+#include "update/installer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,7 +49,7 @@ FileAssociationBox::Platform& FileAssociationBox::systemPlatform()
 
 bool FileAssociationBox::wanted()
 {
-    return wanted(systemPlatform(), platform::updateinstall::current().ownFrameworks);
+    return wanted(systemPlatform(), platform::updateinstall::current().installed);
 }
 
 bool FileAssociationBox::wanted(const Platform& platform, bool ownFrameworks)

@@ -42,8 +42,9 @@ public:
     static Platform& systemPlatform();
 
     // Whether the About page shows the box: the platform supports file
-    // association and this copy is no application bundle carrying its own
-    // Qt frameworks.
+    // association and this copy is no installed one (an application bundle
+    // carrying its own Qt frameworks on macOS, the installed folder with its
+    // marker here).
     static bool wanted();
     static bool wanted(const Platform& platform, bool ownFrameworks);
 

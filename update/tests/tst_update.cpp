@@ -252,6 +252,16 @@ private slots:
             QTest::addRow("size %s", size)
                 << manifestText({{"platforms", platformsWith("http://127.0.0.1/z", kSha, QString::fromLatin1(size))}})
                 << "platforms.linux.size is not a byte count";
+        const QString signed_ = QStringLiteral(
+            "{\"linux\": {\"url\": \"http://127.0.0.1/z\", \"sha256\": \"%1\", \"size\": 10, \"signature\": %2}}");
+        QTest::newRow("signature upper case")
+            << manifestText({{"platforms", signed_.arg(QString::fromLatin1(kSha), "\"" + QString(128, 'F') + "\"")}})
+            << "";
+        for (const QString& signature : {"\"" + QString(127, 'a') + "\"", "\"" + QString(128, 'g') + "\"",
+                                         QStringLiteral("null"), QStringLiteral("12")})
+            QTest::addRow("signature %s", qPrintable(signature.left(12)))
+                << manifestText({{"platforms", signed_.arg(QString::fromLatin1(kSha), signature)}})
+                << "platforms.linux.signature is not 128 hex characters";
         QTest::newRow("not an object") << QByteArray("[1, 2]") << "bad JSON: not an object";
         QByteArray exact = manifestText();
         exact.append(QByteArray(kManifestMaxBytes - exact.size(), ' '));
@@ -288,6 +298,12 @@ private slots:
                               &manifest, nullptr, true));
         QCOMPARE(manifest.platforms.value("linux").sha256, QByteArray(64, 'f'));
         QCOMPARE(manifest.platforms.value("linux").size, 7);
+        QVERIFY(manifest.platforms.value("linux").signature.isEmpty());
+        QVERIFY(parseManifest(manifestText({{"platforms", "{\"linux\": {\"url\": \"http://127.0.0.1/z\", \"sha256\": \""
+                                                              + QString::fromLatin1(kSha) + "\", \"size\": 7, \"signature\": \""
+                                                              + QString(64, 'A') + QString(64, 'b') + "\"}}"}}),
+                              &manifest, nullptr, true));
+        QCOMPARE(manifest.platforms.value("linux").signature, QByteArray(64, 'a') + QByteArray(64, 'b'));
         // The same loopback download is refused without the loopback flag.
         QString error;
         QVERIFY(!parseManifest(manifestText(), &manifest, &error, false));

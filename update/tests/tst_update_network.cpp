@@ -234,11 +234,8 @@ private slots:
 
     void noServerIsOffline()
     {
-        // A port that was just free: nothing listens there.
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const quint16 port = probe.serverPort();
-        probe.close();
+        const quint16 port = tolv::update::test::closedPort();
+        QVERIFY(port != 0);
         ManifestFetcher fetcher;
         const CheckResult result
             = check(fetcher, QUrl(QStringLiteral("http://127.0.0.1:%1/latest.json").arg(port)), 5000, true);
