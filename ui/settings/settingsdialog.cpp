@@ -117,7 +117,6 @@ SettingsDialog::SettingsDialog(const Settings& settings, Engine& engine, QWidget
         stripLayout->addWidget(button);
     }
     cancel->setAutoDefault(false);
-    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(advanced_, &QCheckBox::toggled, this, &SettingsDialog::advancedToggled);
@@ -126,6 +125,9 @@ SettingsDialog::SettingsDialog(const Settings& settings, Engine& engine, QWidget
     grid->addWidget(stack_, 0, 1);
     grid->addWidget(buttonBar, 1, 0);
     grid->addWidget(strip, 1, 1);
+    // Only once OK is inside the window does the window keep it as its
+    // default button; otherwise the first button of a page would take Enter.
+    ok->setDefault(true);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(0, 1);
 

@@ -676,8 +676,25 @@ private slots:
         QVERIFY(!QFileInfo::exists(relaunchFile()));
         QTRY_COMPARE(recordLines(), QStringList{"--updated"});
         QVERIFY(readBytes(bundle() + QStringLiteral("/zevo-install.json")).contains("0.2.0"));
+    }
 
-        // A failed install is logged with its reason.
+    void failedInstallAtExitIsLogged()
+    {
+        recordingTools();
+        const install::Current running = installedCopy();
+        const QString staged = root() + QStringLiteral("/.ZEVO-0.2.0-new"); // gone before the exit
+        setPendingInstall({QStringLiteral("0.1.29"), QStringLiteral("0.2.0"), packagePath(), staged,
+                           running.bundlePath, running.mode});
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(QStringLiteral("Update: install of 0.2.0 failed: new bundle missing: %1")
+                                            .arg(staged)));
+        finishPendingInstall();
+        QVERIFY(pendingInstall().imagePath.isEmpty());
+        // The old copy runs on at its place and the package is opened for
+        // an install by hand; nothing new is started.
+        QVERIFY(readBytes(bundle() + QStringLiteral("/zevo-install.json")).contains("0.1.29"));
+        QTRY_COMPARE(toolRuns(), QStringList{work_->path() + QStringLiteral("/tools/open ") + downloadFolder()});
+        QVERIFY(recordLines().isEmpty());
     }
 };
 
