@@ -1,7 +1,6 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for the updater's tests and
-// benchmark (and a port where nothing listens, for a check without a
-// server): every request is answered by a handler, one answer per
+// benchmark: every request is answered by a handler, one answer per
 // connection (then the server closes it). An answer may stay silent, send
 // its body a byte at a time, announce a length of its own or none (the
 // body then ends with the connection), and large bodies go out in 1 MiB
@@ -23,17 +22,6 @@
 #include <mutex>
 
 namespace tolv::update::test {
-
-// A port on 127.0.0.1 that was just free: nothing listens there.
-inline quint16 closedPort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
 
 struct Answer {
     int status = 200;

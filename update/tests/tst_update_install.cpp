@@ -6,6 +6,7 @@
 // runner and the signature check; the check at start against loopback
 // servers with a stand-in dialog, and the install at exit running once.
 #include "engine/settings/settings.h"
+#include "platform/net/tests/loopbackpeers.h"
 #include "update/downloader.h"
 #include "update/installer.h"
 #include "update/pendinginstall.h"
@@ -32,6 +33,7 @@
 using namespace tolv;
 using namespace tolv::update;
 using namespace tolv::update::test;
+using tolv::platform::net::test::closedPort;
 namespace install = tolv::platform::updateinstall;
 
 Q_DECLARE_METATYPE(tolv::update::Need)

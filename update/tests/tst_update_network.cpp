@@ -4,6 +4,7 @@
 // restarts, the request's headers, and what the download folder holds after
 // each ending; the sweep of old downloads and the private download folder.
 #include "engine/settings/settings.h"
+#include "platform/net/tests/loopbackpeers.h"
 #include "update/downloader.h"
 #include "update/manifestfetcher.h"
 #include "update/session.h"
@@ -24,6 +25,7 @@
 
 using namespace tolv;
 using namespace tolv::update;
+using tolv::platform::net::test::closedPort;
 using tolv::update::test::Answer;
 using tolv::update::test::LoopbackServer;
 
@@ -234,7 +236,7 @@ private slots:
 
     void noServerIsOffline()
     {
-        const quint16 port = tolv::update::test::closedPort();
+        const quint16 port = closedPort();
         QVERIFY(port != 0);
         ManifestFetcher fetcher;
         const CheckResult result

@@ -1,6 +1,7 @@
 #pragma once
-// Peers on the loopback address for the link probe tests: a port nothing
-// listens on, and a listener that never answers.
+// Peers on the loopback address for the link probe tests (the updater's
+// tests take the closed port too): a port nothing listens on, and a
+// listener that never answers.
 
 #include <QHostAddress>
 #include <QTcpServer>

@@ -9,6 +9,7 @@
 // stays open.
 #include "engine/settings/settings.h"
 #include "i18n/languages.h"
+#include "platform/net/tests/loopbackpeers.h"
 #include "ui/settings/aboutupdatebox.h"
 #include "ui/settings/updatedialog.h"
 #include "update/installer.h"
@@ -38,6 +39,7 @@
 using namespace tolv;
 using namespace tolv::update;
 using namespace tolv::update::test;
+using tolv::platform::net::test::closedPort;
 namespace install = tolv::platform::updateinstall;
 
 Q_DECLARE_METATYPE(tolv::update::Need)
