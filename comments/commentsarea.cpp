@@ -20,6 +20,16 @@ namespace {
 // The chat lines a Chat-mode input keeps.
 constexpr qsizetype kMostChatLines = 200;
 
+bool isYouTubeKind(const QString& kind)
+{
+    return kind.compare(QLatin1String("YouTube"), Qt::CaseInsensitive) == 0;
+}
+
+bool isYouTubeListKind(const QString& kind)
+{
+    return kind.compare(QLatin1String("YouTubeList"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 void PresetSection::writeInput(QXmlStreamWriter& writer, const InputItem& item) const
@@ -70,7 +80,7 @@ void CommentsArea::afterCall(const FunctionCall& call, const FunctionResult& res
         return;
     const qsizetype bar = call.value.indexOf(QLatin1Char('|'));
     const QString kind = (bar < 0 ? call.value : call.value.left(bar)).trimmed();
-    if (kind.compare(QLatin1String("YouTube"), Qt::CaseInsensitive) != 0)
+    if (!isYouTubeKind(kind) && !isYouTubeListKind(kind))
         return;
     InputItem* added = context_.mutableInput(context_.engine().lastAddedKey());
     if (!added || added->type != InputType::YouTube)
@@ -87,7 +97,11 @@ bool CommentsArea::buildInput(const QString& kind, const QString& fields, InputI
         fillCommentInput(fields, item, &error);
         return true;
     }
-    if (kind.compare(QLatin1String("YouTube"), Qt::CaseInsensitive) != 0)
+    if (isYouTubeListKind(kind)) {
+        youtube::fillListInput(fields, item, &error);
+        return true;
+    }
+    if (!isYouTubeKind(kind))
         return false;
     if (!youtube::fillInput(fields, item, &error) && error.isEmpty())
         error = QStringLiteral("Paste a YouTube link.");

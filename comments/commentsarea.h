@@ -14,8 +14,8 @@
 // (changed(true), or inputsDirty when the input's source or mode changed)
 // and then emits Engine::commentsChanged with the input's key.
 //
-// YouTube player inputs: AddInput "YouTube|<link or id>|<options>"
-// (youtube/youtubelink.h).
+// YouTube player inputs: AddInput "YouTube|<link or id>|<options>" and
+// YouTube lists "YouTubeList|<video links>|<options>" (youtube/youtubelink.h).
 //
 // Presets: the "youtube" and "youtubeEntry" elements (youtube/youtubepreset.h)
 // and the "comments" element (commentinput.h). State document: the YouTube
@@ -53,9 +53,10 @@ public:
     QString name() const override { return QStringLiteral("comments"); }
     void registerFunctions(FunctionTable& table) override;
     // "YouTube" in any case: the value after it is read by tolv::youtube::fillInput;
-    // "Comments", "Comment" and "YouTubeChat": comments::fillCommentInput.
+    // "YouTubeList": by tolv::youtube::fillListInput; "Comments", "Comment"
+    // and "YouTubeChat": comments::fillCommentInput.
     bool buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error) override;
-    // After a YouTube input was added: the value's options "AutoPlay",
+    // After a YouTube input or list was added: the value's options "AutoPlay",
     // "AutoPause" and "AutoRestart" set the new input's own flags in place of
     // AddInput's defaults.
     void afterCall(const FunctionCall& call, const FunctionResult& result, const QUuid& previewBefore,

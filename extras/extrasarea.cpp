@@ -469,8 +469,7 @@ bool ExtrasArea::buildInput(const QString& kind, const QString& fields, InputIte
         buildBrowser(fields, item, error);
         return true;
     }
-    // "YouTube" follows, taken by the comments area's player inputs, and then
-    // "YouTubeList", which stays not supported until YouTube lists are built.
+    // "YouTube" and "YouTubeList" are the comments area's player inputs.
     // After every other kind word, as the engine asks the NDI kind last.
     if (isAnyWord(kind, {"NDI"})) {
         ndiinputs::build(fields, item, error);

@@ -585,15 +585,16 @@ void YouTubeLinkTest::presetListEntries()
     InputItem item = youtubeInput();
     QVERIFY(youtube::readPreset(attributesOf("<youtube url=\"\" entry=\"2\" autoNext=\"False\"/>", "youtube"), item));
     QVERIFY(!item.youtube.autoNext);
-    // The first entry is shown while the list is read, the saved one once it
-    // has been read.
+    // The entry read last is shown until the saved one has been read, which
+    // then stays shown.
     QVERIFY(youtube::readPresetEntry(entry(0, "start=\"30\" end=\"20\""), item));
     QCOMPARE(item.youtube.videoTitle, QStringLiteral("T0"));
     QCOMPARE(item.youtube.entry, 2);
     QCOMPARE(item.youtube.entries.first().end, 0);
     QCOMPARE(item.youtube.entries.first().url, youtube::pageUrl(QStringLiteral("vid00000000"), QString()));
     QVERIFY(youtube::readPresetEntry(entry(1), item));
-    QCOMPARE(item.youtube.videoTitle, QStringLiteral("T0"));
+    QCOMPARE(item.youtube.videoTitle, QStringLiteral("T1"));
+    QCOMPARE(item.youtube.entry, 2);
     QVERIFY(youtube::readPresetEntry(entry(2), item));
     QCOMPARE(item.youtube.videoTitle, QStringLiteral("T2"));
     QCOMPARE(item.youtube.videoId, QStringLiteral("vid00000002"));
@@ -612,20 +613,23 @@ void YouTubeLinkTest::presetListEntries()
     QCOMPARE(attributesOf(bytes, "youtube").value(QLatin1String("entry")), QLatin1String("2"));
     QCOMPARE(attributesOf(bytes, "youtube").value(QLatin1String("autoNext")), QLatin1String("False"));
 
-    // A saved entry past the end of the list read: the first entry stays
-    // shown, and a report of the player's title goes to no other entry.
+    // A saved entry past the end of the list read: the last entry is shown,
+    // and a report of the player's title goes into that entry and no other.
     Engine engine(std::make_shared<ManualClock>());
     const QUuid key = addInput(engine, QStringLiteral("YouTube|") + kId);
     InputItem& short3 = *engine.mutableInput(key);
     QVERIFY(youtube::readPreset(attributesOf("<youtube url=\"\" entry=\"9\"/>", "youtube"), short3));
     for (int n = 0; n < 3; ++n)
         QVERIFY(youtube::readPresetEntry(entry(n), short3));
-    QCOMPARE(short3.youtube.videoId, QStringLiteral("vid00000000"));
+    QCOMPARE(short3.youtube.videoId, QStringLiteral("vid00000002"));
     QCOMPARE(short3.youtube.entry, 9);
     const youtube::Info reported{QStringLiteral("Reported"), QStringLiteral("Someone")};
     youtube::reportYouTubeStatus(engine, key, youtube::Status(), &reported);
     QCOMPARE(short3.youtube.videoTitle, QStringLiteral("Reported"));
-    QCOMPARE(short3.youtube.entries.at(2).title, QStringLiteral("T2"));
+    QCOMPARE(short3.youtube.entry, 2);
+    QCOMPARE(short3.youtube.entries.at(2).title, QStringLiteral("Reported"));
+    QCOMPARE(short3.youtube.entries.at(2).videoId, QStringLiteral("vid00000002"));
+    QCOMPARE(short3.youtube.entries.at(1).title, QStringLiteral("T1"));
     QCOMPARE(short3.youtube.entries.at(0).title, QStringLiteral("T0"));
 
     // Not a YouTube input: not taken.

@@ -86,6 +86,37 @@ OptionPart optionPart(const QString& part)
     return {(equals < 0 ? part : part.left(equals)).trimmed(), equals < 0 ? QString() : part.mid(equals + 1).trimmed()};
 }
 
+// The message into error when one is asked for; always false.
+bool refuse(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+// A link inside a "|"-separated value: its bars are written as "%7C".
+QString barFree(const QString& link)
+{
+    return QString(link.trimmed()).replace(QLatin1Char('|'), QLatin1String("%7C"));
+}
+
+// What a read value makes of the input item: a YouTube input with sound,
+// the player page sized for the render size, keyboard off and mouse on,
+// and the default title.
+void becomeYouTube(InputItem& item, const Params& params, bool loop)
+{
+    item.type = InputType::YouTube;
+    item.hasAudio = true;
+    item.loop = loop;
+    item.youtube = params;
+    const QSize size = renderSize(params);
+    item.browserWidth = size.width();
+    item.browserHeight = size.height();
+    item.keyboard = false;
+    item.mouse = true;
+    item.title = defaultTitle(params);
+}
+
 } // namespace
 
 bool isVideoId(const QString& text)
@@ -131,6 +162,18 @@ qint32 parseTime(const QString& text, bool* ok)
     if (ok)
         *ok = true;
     return qint32(seconds);
+}
+
+QString formatTime(qint64 ms)
+{
+    const qint64 seconds = std::max<qint64>(ms, 0) / 1000;
+    const QLatin1Char zero('0');
+    if (seconds < 3600)
+        return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, zero);
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg(seconds / 60 % 60, 2, 10, zero)
+        .arg(seconds % 60, 2, 10, zero);
 }
 
 Link parseLink(const QString& text)
@@ -301,6 +344,31 @@ QString entryTitle(const Entry& entry)
     return title.isEmpty() ? QStringLiteral("YouTube ") + entry.videoId : title;
 }
 
+QString errorName(int code)
+{
+    switch (code) {
+    case 0:
+        return QString();
+    case 2:
+        return QStringLiteral("Invalid parameter (error 2)");
+    case 5:
+        return QStringLiteral("HTML5 player error (error 5)");
+    case 100:
+        return QStringLiteral("Video not found: removed or private (error 100)");
+    case 101:
+    case 150:
+        return QStringLiteral("The owner does not allow embedding (error %1)").arg(code);
+    case 153:
+        return QStringLiteral("Player configuration error: no referrer (error 153)");
+    case -1:
+        return QStringLiteral("The player did not load (network)");
+    case -2:
+        return QStringLiteral("The player did not answer (network, or YouTube error 153)");
+    default:
+        return QStringLiteral("Player error %1").arg(code);
+    }
+}
+
 QString stateName(int state)
 {
     switch (state) {
@@ -334,6 +402,60 @@ void showEntry(Params& params, int index)
     params.author = shown.author;
     params.list.clear();
     params.index = 0;
+}
+
+void keepEntry(Params& params)
+{
+    if (params.entries.isEmpty())
+        return;
+    params.entry = std::clamp(params.entry, 0, int(params.entries.size()) - 1);
+    Entry& kept = params.entries[params.entry];
+    kept.url = params.url;
+    kept.videoId = params.videoId;
+    kept.start = params.start;
+    kept.end = params.end;
+    kept.live = params.liveHint;
+    kept.title = params.videoTitle;
+    kept.author = params.author;
+}
+
+bool parseEntry(const QString& text, Entry* entry, QString* error)
+{
+    const QString trimmed = text.trimmed();
+    const Link link = parseLink(trimmed);
+    if (!link.ok)
+        return refuse(error, link.error);
+    if (link.videoId.isEmpty())
+        return refuse(error, QStringLiteral("A YouTube list takes videos; this is a playlist link (add it as a "
+                                            "YouTube input of its own): %1")
+                                 .arg(trimmed));
+    if (entry) {
+        Entry read;
+        read.url = isVideoId(trimmed) ? link.url : trimmed;
+        read.videoId = link.videoId;
+        read.start = link.start;
+        read.live = link.live;
+        *entry = read;
+    }
+    return true;
+}
+
+bool parseEntries(const QString& text, QList<Entry>* entries, QString* error)
+{
+    QList<Entry> read;
+    for (const QString& part : text.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        if (part.trimmed().isEmpty())
+            continue;
+        Entry entry;
+        if (!parseEntry(part, &entry, error))
+            return false;
+        read.append(entry);
+    }
+    if (read.isEmpty())
+        return refuse(error, QStringLiteral("A YouTube list needs at least one video link."));
+    if (entries)
+        *entries = read;
+    return true;
 }
 
 int applyOption(const QString& name, const QString& value, Params& params, bool& loop, bool list, QString& error)
@@ -403,11 +525,7 @@ int applyOption(const QString& name, const QString& value, Params& params, bool&
 
 bool fillInput(const QString& value, InputItem& item, QString* error)
 {
-    auto fail = [error](const QString& message) {
-        if (error)
-            *error = message;
-        return false;
-    };
+    const auto fail = [error](const QString& message) { return refuse(error, message); };
     const QStringList parts = value.split(QLatin1Char('|'));
     const QString linkText = parts.value(0).trimmed();
     const Link link = parseLink(linkText);
@@ -443,24 +561,95 @@ bool fillInput(const QString& value, InputItem& item, QString* error)
     }
     if (params.end >= 1 && params.start >= params.end)
         return fail(QStringLiteral("End must be after Start."));
-
-    item.type = InputType::YouTube;
-    item.hasAudio = true;
-    item.loop = loop;
-    item.youtube = params;
-    const QSize size = renderSize(params);
-    item.browserWidth = size.width();
-    item.browserHeight = size.height();
-    item.keyboard = false;
-    item.mouse = true;
-    item.title = defaultTitle(params);
+    becomeYouTube(item, params, loop);
     return true;
+}
+
+bool fillListInput(const QString& value, InputItem& item, QString* error)
+{
+    Params params;
+    bool loop = false;
+    for (const QString& raw : value.split(QLatin1Char('|'))) {
+        const QString part = raw.trimmed();
+        if (part.isEmpty())
+            continue;
+        if (part.indexOf(QLatin1Char('='), 1) > 0) {
+            // An option of a list, or else a link (a watch link holds "=").
+            const auto [name, optionValue] = optionPart(part);
+            QString message;
+            const int applied = applyOption(name, optionValue, params, loop, true, message);
+            if (applied > 0)
+                continue;
+            if (applied < 0)
+                return refuse(error, message);
+        }
+        Entry entry;
+        if (!parseEntry(part, &entry, error))
+            return false;
+        params.entries.append(entry);
+    }
+    if (params.entries.isEmpty())
+        return refuse(error, QStringLiteral("A YouTube list needs at least one video link."));
+    showEntry(params, 0);
+    becomeYouTube(item, params, loop);
+    return true;
+}
+
+QString playerOptionsValue(const Params& params)
+{
+    QString out;
+    if (params.playerMuted)
+        out += QLatin1String("|Mute=True");
+    if (params.playOnPreview)
+        out += QLatin1String("|PlayOnPreview=True");
+    if (params.height > 1079)
+        out += QLatin1String("|Size=1080");
+    if (params.playerVolume != 100)
+        out += QStringLiteral("|Volume=%1").arg(params.playerVolume);
+    if (params.captions)
+        out += QLatin1String("|Captions=") + (params.captionsLanguage.isEmpty() ? QStringLiteral("On")
+                                                                               : params.captionsLanguage);
+    return out;
+}
+
+QString addInputValue(const QString& link, const Params& params, bool loop)
+{
+    QString out = QLatin1String("YouTube|") + barFree(link);
+    if (params.start > 0)
+        out += QStringLiteral("|Start=%1").arg(params.start);
+    if (params.end > 0)
+        out += QStringLiteral("|End=%1").arg(params.end);
+    if (loop)
+        out += QLatin1String("|Loop=True");
+    out += playerOptionsValue(params);
+    const QString author = params.author.trimmed();
+    if (!author.isEmpty())
+        out += QLatin1String("|Author=") + QString(author).replace(QLatin1Char('|'), QLatin1Char('/')).trimmed();
+    // Last: the reader gives the title the rest of the text.
+    const QString title = params.videoTitle.trimmed();
+    if (!title.isEmpty())
+        out += QLatin1String("|Title=") + title;
+    return out;
+}
+
+QString listAddInputValue(const QStringList& links, const Params& params, bool loop)
+{
+    QString out = QStringLiteral("YouTubeList");
+    for (const QString& link : links)
+        out += QLatin1Char('|') + barFree(link);
+    if (loop)
+        out += QLatin1String("|Loop=True");
+    if (!params.autoNext)
+        out += QLatin1String("|AutoNext=False");
+    return out + playerOptionsValue(params);
 }
 
 void applyInputFlags(const QString& value, InputItem& item)
 {
+    // From the first part on: a list may start with an option, and the link
+    // that starts a single value never reads as one of these names.
     const QStringList parts = value.split(QLatin1Char('|'));
-    for (qsizetype i = 1; i < parts.size(); ++i) {
+    for (qsizetype i = 0; i < parts.size(); ++i) {
         const auto [name, flag] = optionPart(parts.at(i));
         if (isName(name, "Title"))
             break;

@@ -1,9 +1,11 @@
 #pragma once
 // The stateless helpers that every YouTube feature shares: the link grammar
 // (watch, short, live, shorts, embed and playlist links, or a bare id), the
-// id, time and captions grammars, the AddInput value of a single YouTube
-// input, and small derived values of an input's YouTube record (render
-// size, default title, the player-source signature, the oEmbed request).
+// id, time and captions grammars, the AddInput values of a single YouTube
+// input ("YouTube|...") and of a YouTube list ("YouTubeList|...") in both
+// directions, the entries of a list, and small derived values of an
+// input's YouTube record (render size, default title, the player-source
+// signature, the oEmbed request, the names of player states and errors).
 // Failures come back as English messages; nothing here logs or throws.
 //
 // Threads: pure functions; any thread.
@@ -12,6 +14,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace tolv {
 
@@ -45,6 +48,8 @@ bool isPlaylistId(const QString& text);
 // 90, 90.5, 90s, 1h2m3s, 1:30 or 1:02:03 as seconds (0 to 360000); -1 with
 // ok false otherwise.
 qint32 parseTime(const QString& text, bool* ok = nullptr);
+// Milliseconds as m:ss below one hour, else h:mm:ss; negative counts as 0.
+QString formatTime(qint64 ms);
 Link parseLink(const QString& text);
 // The service's watch page of the video (with "&list=" when a list is
 // given), or its playlist page when there is no video id.
@@ -70,6 +75,15 @@ bool isList(const Params& params);
 void showEntry(Params& params, int index);
 // The trimmed title of a list entry, else "YouTube " and its video id.
 QString entryTitle(const Entry& entry);
+// Reads one video link of a list: a playlist-only link is refused; a
+// playlist id or index the link also carries is dropped.
+bool parseEntry(const QString& text, Entry* entry = nullptr, QString* error = nullptr);
+// Reads links separated by "|" (blank parts skipped); true when at least
+// one was read and none failed. On failure entries is left as it was.
+bool parseEntries(const QString& text, QList<Entry>* entries, QString* error);
+// Stores the shown fields back into entry `entry` (clamped to the list and
+// stored so). Nothing happens for an empty list.
+void keepEntry(Params& params);
 // The English word of a player state: "ended", "playing", "paused",
 // "buffering", "unstarted" or "cued"; "unstarted" for any other value.
 QString stateName(int state);
@@ -82,9 +96,28 @@ int applyOption(const QString& name, const QString& value, Params& params, bool&
 // record, loop, page size and switches, title). On failure item is left as
 // it was and error says why.
 bool fillInput(const QString& value, InputItem& item, QString* error = nullptr);
+// Reads the AddInput value after "YouTubeList|": video links and options
+// in any order ("Loop", "Mute", "PlayOnPreview", "AutoNext", "Size",
+// "Volume", "Captions" and the general flags). The first entry is shown. On
+// failure item is left as it was and error says why.
+bool fillListInput(const QString& value, InputItem& item, QString* error = nullptr);
+// "YouTube|" and the link ("|" written as "%7C"), then Start, End, Loop,
+// the player options, Author ("|" turned into "/") and Title, each only
+// when set.
+QString addInputValue(const QString& link, const Params& params, bool loop);
+// "YouTubeList", each link ("|" written as "%7C"), then Loop, AutoNext and
+// the player options, each only when not the default.
+QString listAddInputValue(const QStringList& links, const Params& params, bool loop);
+// The options shared by both values, each only when not the default:
+// "|Mute=True", "|PlayOnPreview=True", "|Size=1080", "|Volume=%1",
+// "|Captions=" and the language or "On".
+QString playerOptionsValue(const Params& params);
+// The English text of a player error code; empty for 0.
+QString errorName(int code);
 // Applies the general options "AutoPlay", "AutoPause" and "AutoRestart" of
-// an AddInput value (after "YouTube|", read up to an option "Title") to the
-// input's own flags; fillInput has checked them already.
+// an AddInput value (after "YouTube|" or "YouTubeList|", read up to an
+// option "Title") to the input's own flags; fillInput and fillListInput
+// have checked them already.
 void applyInputFlags(const QString& value, InputItem& item);
 
 } // namespace youtube

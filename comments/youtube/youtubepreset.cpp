@@ -164,14 +164,18 @@ bool readPresetEntry(const QXmlStreamAttributes& a, InputItem& item)
     entry.title = attribute(a, "title");
     entry.author = attribute(a, "author");
 
+    // The saved entry ("entry" of the "youtube" element) takes over once it
+    // has been read. Until then the entry read last is shown while `entry`
+    // keeps the saved index: a list that ends before the saved entry (an
+    // element was passed over, or the file was edited) then shows the entry
+    // that `entry` names once clamped to the list, so a later copy-back of
+    // the shown fields (keepEntry) writes that entry's own values.
     Params& p = item.youtube;
     const qint32 saved = p.entry;
     p.entries.append(entry);
     const qsizetype count = p.entries.size();
-    if (count == qsizetype(saved) + 1) {
-        showEntry(p, saved);
-    } else if (count == 1) {
-        showEntry(p, 0);
+    if (count <= qsizetype(saved) + 1) {
+        showEntry(p, int(count) - 1);
         p.entry = saved;
     }
     return true;

@@ -30,8 +30,9 @@ void writePreset(QXmlStreamWriter& writer, const InputItem& item);
 bool readPreset(const QXmlStreamAttributes& attributes, InputItem& item);
 // Appends the entry of a "youtubeEntry" element to a YouTube input's list;
 // false (nothing read) for an input of another type. An element without a
-// usable video id is passed over. The first entry read is shown until the
-// saved one ("entry" of the "youtube" element) has been read.
+// usable video id is passed over. Until the saved entry ("entry" of the
+// "youtube" element) has been read, the entry read last is shown; the saved
+// one takes over once it is read.
 bool readPresetEntry(const QXmlStreamAttributes& attributes, InputItem& item);
 
 // The state document's attributes of a YouTube input, each with its leading

@@ -22,17 +22,12 @@ void reportYouTubeStatus(Engine& engine, const QUuid& key, const Status& status,
             params.author = info->author;
             changed = true;
         }
-        if (!params.entries.isEmpty()) {
-            // Only into the entry that is on the player: a list read with a
-            // saved entry past its end shows its first entry while `entry`
-            // still names the saved one, and the entry at that place (clamped)
-            // holds another video.
-            Entry& shown = params.entries[qBound(0, params.entry, int(params.entries.size()) - 1)];
-            if (shown.videoId == params.videoId && (shown.title != info->title || shown.author != info->author)) {
-                shown.title = info->title;
-                shown.author = info->author;
-                changed = true;
-            }
+        if (isList(params)) {
+            // The shown entry keeps the reported title and author.
+            const QList<Entry> entries = params.entries;
+            const qint32 entry = params.entry;
+            keepEntry(params);
+            changed = changed || params.entries != entries || params.entry != entry;
         }
         if (defaultMade && item->title != defaultTitle(params)) {
             item->title = defaultTitle(params);

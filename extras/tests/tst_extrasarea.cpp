@@ -228,7 +228,6 @@ void ExtrasAreaTest::kindsNotBuilt_data()
     QTest::addColumn<QString>("value");
     QTest::newRow("Graphic") << "Graphic|news";
     QTest::newRow("Graphics") << "graphics";
-    QTest::newRow("YouTubeList") << "YouTubeList|https://www.youtube.com/playlist?list=x";
 }
 
 void ExtrasAreaTest::kindsNotBuilt()
