@@ -25,7 +25,7 @@
 #include "livepen/startup_livepen.h"
 #include "media/inputsourcemanager.h"
 #include "media/libavoutput.h"
-#include "ndi/startup_ndi.h"
+#include "ndi/ndidiscovery.h"
 #include "news/backdrops/graphicbackdrops.h"
 #include "news/core/newslayerpictures.h"
 #include "news/core/newssettings.h"

@@ -1,64 +1,131 @@
 #pragma once
-// The NDI runtime library. It is never shipped with the program: when the
-// operator installed it, it is found under its library names in the usual
-// library folders and loaded at run time; without it NDI is unavailable and
-// nothing is sent on the network.
+// The NDI runtime's side of the program: the entry point "NDIlib_v6_load"
+// that the runtime library exports and the function table it returns, with
+// the C records the table's functions take. Only what the runtime backend
+// (ndibackend.cpp) calls is declared, under this program's own names; the
+// records follow the runtime's conventions (UTF-8 texts, null for "none",
+// FourCC codes with the first letter in the low byte, 100 ns time stamps).
 //
-// Threads: any thread; the library is looked for and loaded once per process.
+// The order of the table's slots is this program's own: the tests build a
+// stand-in runtime from this header (tests/ndifixture.cpp), so they check
+// how the backend uses the table, not that a vendor's runtime lays its
+// table out the same way (see README.md).
+//
+// Threads: a plain declaration; the runtime is called as ndibackend.h says.
 
-#include <QString>
-#include <QStringList>
+#include <cstdint>
 
-namespace tolv::ndi {
+namespace tolv::ndi::runtime::abi {
 
-// Why NDI cannot run, shown to the operator: a kind and, for the kinds 3, 4
-// and 6, a text (the file looked for, the loader's error, the start error).
-struct Problem {
-    enum Kind : int {
-        None = 0,
-        NotBuilt = 1,
-        NotEnabled = 2,
-        RuntimeMissing = 3,
-        RuntimeUnloadable = 4,
-        CpuUnsupported = 5,
-        CannotStart = 6,
-    };
-    int kind = None;
-    QString text;
-    bool operator==(const Problem&) const = default;
+inline constexpr char kEntryPoint[] = "NDIlib_v6_load";
+
+// What a capture answers.
+enum CaptureAnswer : int {
+    kFrameNone = 0,
+    kFrameVideo = 1,
+    kFrameAudio = 2,
+    kFrameMetadata = 3,
+    kFrameError = 4,
+    kFrameStatusChange = 100,
+    kFrameSourceChange = 101,
 };
 
-namespace runtime {
+// Receiver creation: colour format and bandwidth values.
+inline constexpr int kColourBgrxBgra = 0;
+inline constexpr int kBandwidthAudioOnly = 10;
+inline constexpr int kBandwidthLowest = 0;
+inline constexpr int kBandwidthHighest = 100;
 
-// The file names of the runtime library, newest first.
-QStringList libraryNames();
-// The file the runtime is looked for under first ("libndi.so.6").
-QString libraryFileName();
-// The folders searched, in order.
-QStringList libraryFolders();
-// The first existing file of libraryNames in libraryFolders, or empty.
-QString findLibrary(const QStringList& folders, const QStringList& names);
+// A video frame's frame format type for progressive pictures.
+inline constexpr int kFormatProgressive = 1;
 
-// Looks for the library in the given folders and loads it: kind 3 with the
-// first name looked for when no file exists, kind 4 with the loader's error
-// when it cannot be loaded, else kind 6: this build has no receive path over
-// a loaded runtime yet, so NDI still cannot start. Not cached.
-Problem probe(const QStringList& folders);
-// probe of the usual folders, once per process.
-const Problem& status();
+struct SourceRecord {
+    const char* name;
+    const char* url;
+};
 
-} // namespace runtime
+struct FindCreate {
+    bool showLocalSources;
+    const char* groups;
+    const char* extraIps;
+};
 
-// True when the NDI runtime library was found and loads (runtime::status()
-// is neither kind 3 nor kind 4); the add-input picker offers NDI sources
-// only then.
-bool builtWithSdk();
+struct RecvCreateV3 {
+    SourceRecord source;
+    int colourFormat;
+    int bandwidth;
+    bool allowVideoFields;
+    const char* receiverName;
+};
 
-// The NDI vendor's web site, its link ("<a href="%1">%2</a>" with the
-// address and its short text) and the trademark notice the program shows
-// wherever it names NDI.
-QString linkUrl();
-QString linkHtml();
-QString trademarkNotice();
+struct VideoFrameV2 {
+    int width;
+    int height;
+    std::uint32_t fourcc;
+    int frameRateN;
+    int frameRateD;
+    float aspect;
+    int formatType;
+    std::int64_t timecode;
+    std::uint8_t* data;
+    int lineStride;
+    const char* metadata;
+    std::int64_t timestamp;
+};
 
-} // namespace tolv::ndi
+struct AudioFrameV2 {
+    int sampleRate;
+    int channels;
+    int samples;
+    std::int64_t timecode;
+    float* data;
+    int channelStride;
+    const char* metadata;
+    std::int64_t timestamp;
+};
+
+struct Tally {
+    bool program;
+    bool preview;
+};
+
+struct FrameCounts {
+    std::int64_t video;
+    std::int64_t audio;
+    std::int64_t metadata;
+};
+
+struct QueueCounts {
+    int video;
+    int audio;
+    int metadata;
+};
+
+using FindHandle = void*;
+using RecvHandle = void*;
+
+struct Table {
+    bool (*initialize)();
+    const char* (*version)();
+    bool (*is_supported_CPU)();
+    FindHandle (*find_create_v2)(const FindCreate* settings);
+    void (*find_destroy)(FindHandle finder);
+    bool (*find_wait_for_sources)(FindHandle finder, std::uint32_t timeoutMs);
+    const SourceRecord* (*find_get_current_sources)(FindHandle finder, std::uint32_t* count);
+    RecvHandle (*recv_create_v3)(const RecvCreateV3* settings);
+    void (*recv_destroy)(RecvHandle receiver);
+    void (*recv_connect)(RecvHandle receiver, const SourceRecord* source);
+    int (*recv_capture_v2)(RecvHandle receiver, VideoFrameV2* video, AudioFrameV2* audio, void* metadata,
+                           std::uint32_t timeoutMs);
+    void (*recv_free_video_v2)(RecvHandle receiver, const VideoFrameV2* frame);
+    void (*recv_free_audio_v2)(RecvHandle receiver, const AudioFrameV2* frame);
+    bool (*recv_set_tally)(RecvHandle receiver, const Tally* tally);
+    void (*recv_get_performance)(RecvHandle receiver, FrameCounts* total, FrameCounts* dropped);
+    void (*recv_get_queue)(RecvHandle receiver, QueueCounts* queue);
+    int (*recv_get_no_connections)(RecvHandle receiver);
+};
+
+// The entry point: the table, or null when the runtime cannot serve.
+using LoadFunction = const Table* (*)();
+
+} // namespace tolv::ndi::runtime::abi

@@ -3,8 +3,8 @@
 #include "audio/audioring.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
+#include "ndi/ndidiscovery.h"
 #include "ndi/ndistatus.h"
-#include "ndi/startup_ndi.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -62,11 +62,11 @@ public:
                 });
 
         ndi::ReceiverOptions options;
-        options.sourceName = item.ndiSource;
+        options.name = item.ndiSource;
         options.url = item.ndiUrl;
-        options.lowBandwidth = item.ndiLowBandwidth;
-        options.receiveVideo = !item.ndiAudioOnly;
-        options.receiveAudio = sound;
+        options.bandwidth = item.ndiLowBandwidth ? 1 : 0;
+        options.video = !item.ndiAudioOnly;
+        options.audio = sound;
         options.receiverName = QCoreApplication::applicationName() + QStringLiteral(" - ") + item.title;
         const QString url = item.ndiUrl;
         options.resolve
@@ -117,7 +117,7 @@ private:
         case ndi::ReceiverState::Receiving:
             reportError(QString());
             qInfo("NDI input %s: connected to %s (%s)", qUtf8Printable(keyWithoutBraces(key())),
-                  qUtf8Printable(source_), qUtf8Printable(receiver_->source().address));
+                  qUtf8Printable(source_), qUtf8Printable(receiver_->source().url));
             break;
         case ndi::ReceiverState::Stopped:
             break;

@@ -32,14 +32,16 @@ void removeInputStatus(const QUuid& key)
     t.entries.remove(key);
 }
 
-std::optional<InputStatus> inputStatus(const QUuid& key)
+bool inputStatus(const QUuid& key, InputStatus* status)
 {
     Table& t = table();
     QMutexLocker lock(&t.lock);
     const auto it = t.entries.constFind(key);
     if (it == t.entries.constEnd())
-        return std::nullopt;
-    return *it;
+        return false;
+    if (status)
+        *status = *it;
+    return true;
 }
 
 } // namespace tolv::ndi

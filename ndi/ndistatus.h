@@ -1,22 +1,20 @@
 #pragma once
 // The receive status of every NDI input, published by the inputs' sources
-// for the NDI pages of the user interface.
+// (at start and every 500 ms) for the NDI pages of the user interface.
 //
-// Threads: any thread; one mutex guards the table.
+// Threads: any thread; one process-wide mutex guards the table.
 
 #include "ndi/ndireceiver.h"
 
 #include <QUuid>
-
-#include <optional>
 
 namespace tolv::ndi {
 
 struct InputStatus {
     ReceiverState state = ReceiverState::Stopped;
     Problem problem;
-    SourceInfo source;
-    ReceiveStats stats;
+    Source source;
+    ReceiverStats stats;
     bool operator==(const InputStatus&) const = default;
 };
 
@@ -24,7 +22,7 @@ struct InputStatus {
 void publishInputStatus(const QUuid& key, const InputStatus& status);
 // Removes the input's entry, if any.
 void removeInputStatus(const QUuid& key);
-// The input's published status, if any.
-std::optional<InputStatus> inputStatus(const QUuid& key);
+// Whether the input has a published status; copies it into *status when given.
+bool inputStatus(const QUuid& key, InputStatus* status);
 
 } // namespace tolv::ndi

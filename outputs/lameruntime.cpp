@@ -4,7 +4,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
-#include <QtCore/QFileInfo>
 #include <QtCore/QMutex>
 #include <QtCore/QMutexLocker>
 
@@ -33,9 +32,7 @@ QString libraryFileName()
 
 QStringList candidatePaths(const QString& dir)
 {
-    const QDir folder(dir);
-    return {QDir::cleanPath(folder.filePath(QStringLiteral("../lib/") + libraryFileName())),
-            QDir::cleanPath(folder.filePath(libraryFileName()))};
+    return platform::installedLibraryPaths(dir, libraryFileName());
 }
 
 QStringList candidatePaths()
@@ -55,12 +52,7 @@ QStringList candidatePaths()
 
 QString locate(const QStringList& paths)
 {
-    for (const QString& path : paths) {
-        const QFileInfo info(path);
-        if (info.exists() && info.isFile())
-            return info.absoluteFilePath();
-    }
-    return QString();
+    return platform::firstExistingFile(paths);
 }
 
 Loaded load(const QStringList& candidates)

@@ -10,6 +10,14 @@
 
 namespace tolv::platform {
 
+// Where an installation keeps a library it brings: fileName in dir's
+// "../lib" folder, then in dir itself (the executable's folder), as cleaned
+// paths in that order.
+QStringList installedLibraryPaths(const QString& dir, const QString& fileName);
+// The absolute path of the first entry that is an existing regular file,
+// else empty.
+QString firstExistingFile(const QStringList& paths);
+
 // Binds one exported function of a loaded library to its slot; false, with
 // the name added to *missing, when the library lacks it.
 template <typename F> bool bindFunction(QLibrary& library, const char* name, F* slot, QStringList* missing)

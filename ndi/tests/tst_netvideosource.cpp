@@ -5,16 +5,15 @@
 #include "audio/audiomixer.h"
 #include "audio/audioring.h"
 #include "engine/tests/enginefixture.h"
+#include "ndi/ndidiscovery.h"
 #include "ndi/ndireceiver.h"
 #include "ndi/ndisource.h"
 #include "ndi/ndistatus.h"
-#include "ndi/startup_ndi.h"
 #include "omt/omtreceiver.h"
 #include "render/mediacache.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -84,7 +83,7 @@ public:
     }
     void setTally(bool program, bool preview) override { tallies.append({program, preview}); }
 
-    void moveTo(ndi::ReceiverState state, const ndi::Problem& problem = {}, const ndi::SourceInfo& source = {})
+    void moveTo(ndi::ReceiverState state, const ndi::Problem& problem = {}, const ndi::Source& source = {})
     {
         std::thread([&] {
             setProblem(problem);
@@ -136,6 +135,14 @@ private:
     QSize output_;
 };
 
+ndi::ReceiverState publishedState(const QUuid& key)
+{
+    ndi::InputStatus status;
+    if (!ndi::inputStatus(key, &status))
+        return ndi::ReceiverState(-1);
+    return status.state;
+}
+
 QImage filled(QSize size)
 {
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
@@ -184,7 +191,6 @@ private slots:
     void ndiStatusIsPublishedAndRemoved();
     void problemTexts_data();
     void problemTexts();
-    void receiverWithoutRuntimeIsUnavailable();
 };
 
 void NetVideoSourceTest::tallyOf_data()
@@ -516,19 +522,19 @@ void NetVideoSourceTest::ndiOptionsAndResolver()
     auto plain = desk.ndi(&fake);
     QVERIFY(!plain->ring()); // no sound asked for
     QVERIFY(!fake->hasAudioSink());
-    QCOMPARE(fake->options.receiveVideo, true);
-    QCOMPARE(fake->options.receiveAudio, false);
-    QCOMPARE(fake->options.lowBandwidth, true);
+    QCOMPARE(fake->options.video, true);
+    QCOMPARE(fake->options.audio, false);
+    QCOMPARE(fake->options.bandwidth, 1);
     QVERIFY(fake->options.receiverName.endsWith(QStringLiteral(" - Net")));
-    QCOMPARE(fake->options.resolve(QStringLiteral("MACHINE (Cam)")), QString()); // nothing found in this build
+    QCOMPARE(fake->options.resolve(QStringLiteral("MACHINE (Cam)")), QString()); // discovery knows no source here
     plain.reset();
 
     desk.item().ndiAudioOnly = true;
     desk.item().ndiUrl = QStringLiteral("10.0.0.2:5961");
     auto audioOnly = desk.ndi(&fake);
     QVERIFY(audioOnly->ring());
-    QCOMPARE(fake->options.receiveVideo, false);
-    QCOMPARE(fake->options.receiveAudio, true);
+    QCOMPARE(fake->options.video, false);
+    QCOMPARE(fake->options.audio, true);
     for (const char* name : {"MACHINE (Cam)", "OTHER (X)"})
         QCOMPARE(fake->options.resolve(QLatin1String(name)), QStringLiteral("10.0.0.2:5961"));
     // Four channels at 44.1 kHz reach the ring as stereo at 48 kHz.
@@ -570,9 +576,9 @@ void NetVideoSourceTest::ndiStateTexts()
                              qPrintable(QStringLiteral("NDI input %1: connected to MACHINE (Cam) (10.0.0.7:5961)").arg(key)));
     QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("NDI input %1: %2").arg(key, name)));
     fake->moveTo(ndi::ReceiverState(state), ndi::Problem{ndi::Problem::RuntimeMissing, QStringLiteral("libndi.so.6")},
-                 ndi::SourceInfo{QStringLiteral("MACHINE (Cam)"), QStringLiteral("10.0.0.7:5961")});
+                 ndi::Source{QStringLiteral("MACHINE (Cam)"), QStringLiteral("10.0.0.7:5961")});
     QCOMPARE(desk.message(), message);
-    QCOMPARE(ndi::inputStatus(desk.key)->state, ndi::ReceiverState(state));
+    QCOMPARE(publishedState(desk.key), ndi::ReceiverState(state));
 }
 
 void NetVideoSourceTest::ndiTallyGoesOutOnlyOnChange()
@@ -599,14 +605,14 @@ void NetVideoSourceTest::ndiStatusIsPublishedAndRemoved()
     FakeNdi* fake = nullptr;
     auto source = desk.ndi(&fake);
     QCOMPARE(ndi::Discovery::instance()->users(), users + 1);
-    QVERIFY(ndi::inputStatus(desk.key).has_value()); // published at once
-    QCOMPARE(ndi::inputStatus(desk.key)->state, ndi::ReceiverState::Stopped);
+    QVERIFY(ndi::inputStatus(desk.key, nullptr)); // published at once
+    QCOMPARE(publishedState(desk.key), ndi::ReceiverState::Stopped);
 
     // After every state change.
     ndi::removeInputStatus(desk.key);
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("NDI input .*: Connecting")));
     fake->moveTo(ndi::ReceiverState::Connecting);
-    QCOMPARE(ndi::inputStatus(desk.key)->state, ndi::ReceiverState::Connecting);
+    QCOMPARE(publishedState(desk.key), ndi::ReceiverState::Connecting);
 
     // And every 500 ms by the repeating timer, fired here by hand.
     QTimer* timer = source->findChild<QTimer*>();
@@ -615,13 +621,13 @@ void NetVideoSourceTest::ndiStatusIsPublishedAndRemoved()
     QVERIFY(timer->isActive());
     ndi::removeInputStatus(desk.key);
     QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
-    QCOMPARE(ndi::inputStatus(desk.key)->state, ndi::ReceiverState::Connecting);
+    QCOMPARE(publishedState(desk.key), ndi::ReceiverState::Connecting);
 
     int stops = 0;
     fake->stopCount = &stops;
     source.reset();
     QCOMPARE(stops, 1);
-    QVERIFY(!ndi::inputStatus(desk.key).has_value());
+    QVERIFY(!ndi::inputStatus(desk.key, nullptr));
     QCOMPARE(ndi::Discovery::instance()->users(), users);
 }
 
@@ -643,34 +649,6 @@ void NetVideoSourceTest::problemTexts()
 {
     QFETCH(int, kind);
     QTEST(media::ndiProblemText(ndi::Problem{kind, QStringLiteral("f")}), "text");
-}
-
-void NetVideoSourceTest::receiverWithoutRuntimeIsUnavailable()
-{
-    // An empty folder holds no runtime: kind 3 with the file looked for.
-    const ndi::Problem missing = ndi::runtime::probe({QStringLiteral("/nonexistent-folder")});
-    QCOMPARE(missing.kind, int(ndi::Problem::RuntimeMissing));
-    QCOMPARE(missing.text, QStringLiteral("libndi.so.6"));
-    // A file of that name that is no library cannot be loaded: kind 4.
-    QTemporaryDir dir;
-    QFile fake(dir.filePath(QStringLiteral("libndi.so.5")));
-    QVERIFY(fake.open(QIODevice::WriteOnly));
-    fake.write("not a library");
-    fake.close();
-    const ndi::Problem broken = ndi::runtime::probe({dir.path()});
-    QCOMPARE(broken.kind, int(ndi::Problem::RuntimeUnloadable));
-    QVERIFY(!broken.text.isEmpty());
-
-    if (!ndi::runtime::findLibrary(ndi::runtime::libraryFolders(), ndi::runtime::libraryNames()).isEmpty())
-        QSKIP("an NDI runtime is installed on this machine");
-    ndi::NdiReceiver receiver;
-    QSignalSpy changed(&receiver, &ndi::NdiReceiver::stateChanged);
-    receiver.start(ndi::ReceiverOptions{});
-    QCOMPARE(receiver.state(), ndi::ReceiverState::Unavailable);
-    QCOMPARE(receiver.problem(), (ndi::Problem{ndi::Problem::RuntimeMissing, QStringLiteral("libndi.so.6")}));
-    QCOMPARE(changed.size(), 1);
-    receiver.stop();
-    QCOMPARE(receiver.state(), ndi::ReceiverState::Stopped);
 }
 
 QTEST_GUILESS_MAIN(NetVideoSourceTest)

@@ -17,7 +17,6 @@
 // players' and the render engine's, with frame steps when the test asks.
 #include "extras/extrasarea.h"
 #include "media/tests/loglines.h"
-#include "ndi/ndiruntime.h"
 #include "ndi/ndisource.h"
 #include "sources/listsource.h"
 #include "sources/sourcekinds.h"
@@ -422,12 +421,9 @@ void ExtraInputsTest::omtAndNdiInputsAreAddedAndSayWhyNothingComes()
     QCOMPARE(p.attribute(ndi, QStringLiteral("ndiAudio")), QStringLiteral("False"));
     QVERIFY(p.sources.source(ndi));
     QTRY_VERIFY(!test::linesWith(QStringLiteral("NDI input %1: Unavailable").arg(ndi.toString(QUuid::WithoutBraces))).isEmpty());
-    const ndi::Problem problem = ndi::runtime::status();
-    if (problem.kind == ndi::Problem::RuntimeMissing)
-        QCOMPARE(p.engine.input(ndi)->mediaError,
-                 QStringLiteral("NDI 런타임 파일이 없습니다 (libndi.so.6). ZEVO를 다시 설치하세요"));
-    else
-        QVERIFY(!p.engine.input(ndi)->mediaError.isEmpty());
+    // No backend is installed here, so NDI is not switched on: the receiver
+    // says so from its thread and the input shows it.
+    QTRY_COMPARE(p.engine.input(ndi)->mediaError, QStringLiteral("이 프로그램에서는 NDI를 켜지 않았습니다"));
 }
 
 QTEST_MAIN(ExtraInputsTest)

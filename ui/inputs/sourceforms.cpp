@@ -1,7 +1,7 @@
 #include "ui/inputs/sourceforms.h"
 
 #include "engine/settings/settings.h"
-#include "ndi/ndiruntime.h"
+#include "ndi/ndibackend.h"
 #include "platform/web/webhost.h"
 #include "sources/desktopcapturesource.h"
 #include "ui/inputs/inputselectdialog.h"

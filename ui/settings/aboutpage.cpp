@@ -4,7 +4,7 @@
 #include "ai/vision/ort.h"
 #include "engine/settings/settings.h"
 #include "i18n/fonts.h"
-#include "ndi/ndiruntime.h"
+#include "ndi/ndibackend.h"
 #include "outputs/lameruntime.h"
 #include "ui/settings/aboutupdatebox.h"
 #include "ui/settings/fileassociationbox.h"

@@ -1,7 +1,7 @@
 #include "ui/shell/mainwindow.h"
 
 #include "engine/engine.h"
-#include "ndi/startup_ndi.h"
+#include "ndi/ndidiscovery.h"
 #include "platform/net/networkmonitor.h"
 #include "render/renderengine.h"
 #include "ui/audio/audiomixerpanel.h"
