@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace tolv::ndi {
 
 namespace {
@@ -81,6 +85,41 @@ int lineBytes(quint32 code, int width)
     return defaultStride(code, width);
 }
 
+#ifdef __SSE2__
+// Eight UYVY pixels (four pairs, 16 bytes) at once with the same integer
+// arithmetic: 16-bit lanes multiplied into 32-bit sums, shifted by 10 and
+// saturated to 0..255 by the packing.
+inline void uyvyEight(const uchar* in, quint32* out, const Matrix& m)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i luma = _mm_srli_epi16(bytes, 8);
+    const __m128i uv = _mm_sub_epi16(_mm_and_si128(bytes, _mm_set1_epi16(0xFF)), _mm_set1_epi16(128));
+    const __m128i scale = _mm_set1_epi16(1192);
+    const __m128i offset = _mm_set1_epi32(-18560);
+    const __m128i lumaLow = _mm_mullo_epi16(luma, scale);
+    const __m128i lumaHigh = _mm_mulhi_epi16(luma, scale);
+    const __m128i l0 = _mm_add_epi32(_mm_unpacklo_epi16(lumaLow, lumaHigh), offset); // pixels 0..3
+    const __m128i l1 = _mm_add_epi32(_mm_unpackhi_epi16(lumaLow, lumaHigh), offset); // pixels 4..7
+    // Per pair, U' and V' times their coefficients (lanes U, V).
+    const __m128i cr = _mm_madd_epi16(uv, _mm_set1_epi32(int(quint32(quint16(m.rv)) << 16)));
+    const __m128i cg = _mm_madd_epi16(uv, _mm_set1_epi32(int(quint32(quint16(-m.gv)) << 16 | quint16(-m.gu))));
+    const __m128i cb = _mm_madd_epi16(uv, _mm_set1_epi32(m.bu));
+    const auto channel = [&](__m128i c) {
+        const __m128i low = _mm_srai_epi32(_mm_add_epi32(l0, _mm_unpacklo_epi32(c, c)), 10);
+        const __m128i high = _mm_srai_epi32(_mm_add_epi32(l1, _mm_unpackhi_epi32(c, c)), 10);
+        const __m128i words = _mm_packs_epi32(low, high);
+        return _mm_packus_epi16(words, words); // the low 8 bytes hold the 8 pixels
+    };
+    const __m128i r = channel(cr);
+    const __m128i g = channel(cg);
+    const __m128i b = channel(cb);
+    const __m128i bg = _mm_unpacklo_epi8(b, g);
+    const __m128i ra = _mm_unpacklo_epi8(r, _mm_set1_epi8(char(0xFF)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(bg, ra));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(bg, ra));
+}
+#endif
+
 // UYVY rows; an odd last pixel reads U, Y0 and V of its own pair, and a
 // neutral V where the stride ends before that byte.
 void convertUyvy(const uchar* data, int stride, int width, int height, const Matrix& m, QImage& out)
@@ -91,7 +130,12 @@ void convertUyvy(const uchar* data, int stride, int width, int height, const Mat
     for (int y = 0; y < height; ++y) {
         const uchar* in = data + qsizetype(y) * stride;
         auto* line = reinterpret_cast<quint32*>(out.scanLine(y));
-        for (int p = 0; p < pairs; ++p) {
+        int p = 0;
+#ifdef __SSE2__
+        for (; p + 4 <= pairs; p += 4)
+            uyvyEight(in + 4 * p, line + 2 * p, m);
+#endif
+        for (; p < pairs; ++p) {
             const uchar* q = in + 4 * p;
             const Chroma c = chroma(m, q[0], q[2]);
             line[2 * p] = pixel(q[1], c);
@@ -104,6 +148,14 @@ void convertUyvy(const uchar* data, int stride, int width, int height, const Mat
     }
 }
 
+// (c x a + 127) / 255 for each colour, exact without a division for bytes;
+// alpha 255 keeps the colour as it is.
+inline quint32 scaled(quint32 c, quint32 a)
+{
+    const quint32 t = c * a + 127;
+    return (t + 1 + (t >> 8)) >> 8;
+}
+
 void applyAlpha(const uchar* alpha, int width, int height, QImage& out)
 {
     for (int y = 0; y < height; ++y) {
@@ -111,13 +163,9 @@ void applyAlpha(const uchar* alpha, int width, int height, QImage& out)
         auto* line = reinterpret_cast<quint32*>(out.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const quint32 value = a[x];
-            if (value == 255)
-                continue;
             const quint32 p = line[x];
-            const quint32 r = (((p >> 16) & 0xFF) * value + 127) / 255;
-            const quint32 g = (((p >> 8) & 0xFF) * value + 127) / 255;
-            const quint32 b = ((p & 0xFF) * value + 127) / 255;
-            line[x] = value << 24 | r << 16 | g << 8 | b;
+            line[x] = value << 24 | scaled((p >> 16) & 0xFF, value) << 16 | scaled((p >> 8) & 0xFF, value) << 8
+                | scaled(p & 0xFF, value);
         }
     }
 }

@@ -48,6 +48,8 @@ class NdiImageTest : public QObject {
 private slots:
     void yuvMatrixByHeight_data();
     void yuvMatrixByHeight();
+    void everyByteValue_data();
+    void everyByteValue();
     void planarLayouts_data();
     void planarLayouts();
     void framesThatGiveNoPicture_data();
@@ -95,6 +97,47 @@ void NdiImageTest::yuvMatrixByHeight()
     QCOMPARE(picture.format(), QImage::Format_RGB32);
     QCOMPARE(picture.pixel(0, 0), argb);
     QCOMPARE(picture.pixel(width - 1, height - 1), argb);
+}
+
+void NdiImageTest::everyByteValue_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("BT.601, odd width") << 37 << 8;
+    QTest::newRow("BT.709") << 64 << 720;
+}
+
+void NdiImageTest::everyByteValue()
+{
+    // Rows of changing bytes, so that every Y, U and V value and the clamps
+    // at both ends occur, each pixel checked against the integer formula.
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const int stride = 2 * width + 2; // the odd last pair complete
+    std::vector<uchar> bytes(std::size_t(stride) * std::size_t(height));
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uchar((i * 37 + i / 7) & 0xFF);
+    const QImage picture = ndi::toImage(frameOf(kUyvy, width, height, bytes, stride));
+    QCOMPARE(picture.size(), QSize(width, height));
+    const bool bt709 = height >= 720;
+    const auto clamp = [](int sum) { return sum < 0 ? 0 : std::min(sum / 1024, 255); };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uchar* pair = bytes.data() + std::size_t(y) * std::size_t(stride) + std::size_t(x / 2) * 4;
+            const int c = 1192 * pair[x % 2 ? 3 : 1] - 18560;
+            const int u = pair[0] - 128;
+            const int v = pair[2] - 128;
+            const int r = clamp(c + (bt709 ? 1836 : 1634) * v);
+            const int g = clamp(c - (bt709 ? 218 : 401) * u - (bt709 ? 546 : 832) * v);
+            const int b = clamp(c + (bt709 ? 2163 : 2066) * u);
+            if (picture.pixel(x, y) != qRgb(r, g, b))
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2: %3 instead of %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(picture.pixel(x, y), 8, 16)
+                                     .arg(qRgb(r, g, b), 8, 16)));
+        }
+    }
 }
 
 void NdiImageTest::planarLayouts_data()
