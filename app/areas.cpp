@@ -1,5 +1,6 @@
 #include "app/areas.h"
 
+#include "ai/aicameraarea.h"
 #include "audio/audioarea.h"
 #include "call/callsarea.h"
 #include "comments/commentsarea.h"
@@ -50,6 +51,9 @@ QList<AreaFactory> standardAreas()
         factory<call::CallsArea>(),
         factory<comments::CommentsArea>(),
         factory<youtube::OverlayStatusArea>(),
+        // After the comments: its tick follows the YouTube step and its
+        // preset element the YouTube elements.
+        factory<ai::AiCameraArea>(),
         factory<livepen::LivePenArea>(),
         // Before the news: its tick pages and lays out the quote cards and
         // news bars before the news coordinates the programme.

@@ -357,6 +357,9 @@ signals:
     // The comment data (settings, status, chat, queue, card) of a comment
     // input changed; the comments area emits it after the change notification.
     void commentsChanged(const QUuid& key);
+    // One input's AI camera settings or run state changed; emitted by the AI
+    // camera's functions and rules, heard by the AI camera manager.
+    void aiCameraChanged(const QUuid& key);
 
 private:
     // Tests reach the state directly through this accessor (defined in tests only).

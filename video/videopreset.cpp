@@ -1,5 +1,6 @@
 #include "video/videopreset.h"
 
+#include "engine/model/aicamera.h"
 #include "engine/model/inputitem.h"
 #include "engine/preset/presetvalues.h"
 
@@ -320,7 +321,8 @@ namespace tolv::video {
 
 void PresetSection::writeInput(QXmlStreamWriter& writer, const InputItem& item) const
 {
-    videopreset::write(writer, item.video);
+    // The input's own position while the AI camera frames it.
+    videopreset::write(writer, preset::videoForPreset(item));
 }
 
 bool PresetSection::readElement(QXmlStreamReader& reader, InputItem* item, PresetData&) const

@@ -201,6 +201,9 @@ void FunctionTableTest::wholeTableInOrder()
              << "CommentHideMessage" << "CommentUnhideMessage" << "CommentFilter" << "SetCommentProperty";
     // Shell.
     expected << "SetInputCollapsed" << "InputPreviewShowHide";
+    // The AI camera.
+    expected << "AICameraOn" << "AICameraOff" << "AICameraOnOff" << "AICameraPause" << "AICameraResume"
+             << "SetAICamera" << "AICameraMatchLayout" << "AICameraMatchBox";
     // AI audio.
     expected << "SetAudioRole" << "AudioAI" << "AudioAIOn" << "AudioAIOff" << "SetAudioInputChannels";
     // News: the look, the sign window, people, source labels, guides and the day.

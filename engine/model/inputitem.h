@@ -230,6 +230,7 @@ struct InputItem {
     qint64 aiPausedAtMs = -1;
     bool aiPausedForRecall = false;
     bool aiFramed = false;
+    VideoPosition aiSavedPosition;  // the input's own position while aiFramed
 
     // --- comments, live pen, news, graphic ----------------------------------
     CommentSettings comments;

@@ -244,6 +244,7 @@ void TestInputItem::defaults_data()
     row("aiPaused", i.aiPaused, false);
     row("aiPausedAtMs", i.aiPausedAtMs, qint64(-1));
     row("aiFramed", i.aiFramed, false);
+    row("aiSavedPosition is the default position", i.aiSavedPosition == tolv::VideoPosition(), true);
 
     row("comments.mode", static_cast<int>(i.comments.mode), 0);
     row("comments.platform", i.comments.platform, QStringLiteral("YouTube"));
@@ -480,6 +481,7 @@ void TestInputItem::equalitySeesEveryRecord_data()
     QTest::newRow("call runtime") << Mutator([](InputItem& i) { i.call.runtime.rttMs = 40; });
     QTest::newRow("aiCamera") << Mutator([](InputItem& i) { i.aiCamera.targetLookSide = 1; });
     QTest::newRow("aiPauseReason") << Mutator([](InputItem& i) { i.aiPauseReason = "PTZMoveUp"; });
+    QTest::newRow("aiSavedPosition") << Mutator([](InputItem& i) { i.aiSavedPosition.panX = 0.5; });
     QTest::newRow("comment queue history")
         << Mutator([](InputItem& i) { i.comments.queue.history.append("m1"); });
     QTest::newRow("comment on air")
