@@ -5,10 +5,7 @@
 #include "engine/engine.h"
 #include "engine/model/aicamera.h"
 #include "engine/model/inputitem.h"
-#include "engine/preset/presetsection.h"
 #include "engine/valuetext.h"
-
-#include <QtCore/QXmlStreamReader>
 
 #include <cmath>
 #include <functional>
@@ -96,31 +93,6 @@ bool changesPosition(const QString& name, const QString& value)
 }
 
 } // namespace
-
-class AiCameraArea::PresetSection final : public preset::Section {
-public:
-    void writeInput(QXmlStreamWriter& writer, const InputItem& item) const override
-    {
-        preset::writeInputAi(writer, item);
-    }
-    bool readElement(QXmlStreamReader& reader, InputItem* item, PresetData&) const override
-    {
-        // The element is empty: taking it leaves the reader on its start.
-        return preset::readAiElement(reader.name(), reader.attributes(), item);
-    }
-};
-
-AiCameraArea::AiCameraArea(AreaContext& context)
-    : context_(context), presetSection_(std::make_unique<PresetSection>())
-{
-}
-
-AiCameraArea::~AiCameraArea() = default;
-
-const preset::Section* AiCameraArea::presetSection() const
-{
-    return presetSection_.get();
-}
 
 void AiCameraArea::notify(const QUuid& key)
 {
@@ -210,13 +182,19 @@ void AiCameraArea::registerFunctions(FunctionTable& table)
         });
     });
 
-    add("AICameraMatchLayout", [this](const FunctionCall& call) {
+    // The layout input of the matching functions (empty = preview); it need
+    // not have a picture to frame.
+    const auto layoutOf = [this](const FunctionCall& call, QString* error) -> const InputItem* {
+        const QUuid key = context_.engine().resolveOrPreview(call.input, error);
+        return key.isNull() ? nullptr : context_.input(key);
+    };
+    add("AICameraMatchLayout", [this, layoutOf](const FunctionCall& call) {
         Engine& engine = context_.engine();
         QString error;
-        const QUuid layoutKey = engine.resolveOrPreview(call.input, &error);
-        const InputItem* layout = layoutKey.isNull() ? nullptr : context_.input(layoutKey);
+        const InputItem* layout = layoutOf(call, &error);
         if (!layout)
             return FunctionResult::failure(error);
+        const QUuid layoutKey = layout->key;
         const std::optional<QList<double>> v = numbers(call.value);
         if (!v || v->size() < 2 || v->size() > 4 || !in(v->at(0), 0.02, 0.9) || !in(v->at(1), 0.0, 0.95)
             || (v->size() > 2 && !in(v->at(2), 0.0, 1.0)) || (v->size() > 3 && !in(v->at(3), 0.0, 0.3))) {
@@ -247,13 +225,13 @@ void AiCameraArea::registerFunctions(FunctionTable& table)
             QStringLiteral("Size target set for %1 AI camera input(s).").arg(counted.size()));
     });
 
-    add("AICameraMatchBox", [this](const FunctionCall& call) {
+    add("AICameraMatchBox", [this, layoutOf](const FunctionCall& call) {
         Engine& engine = context_.engine();
         QString error;
-        const QUuid layoutKey = engine.resolveOrPreview(call.input, &error);
-        const InputItem* layout = layoutKey.isNull() ? nullptr : context_.input(layoutKey);
+        const InputItem* layout = layoutOf(call, &error);
         if (!layout)
             return FunctionResult::failure(error);
+        const QUuid layoutKey = layout->key;
         const std::optional<QList<double>> v = numbers(call.value);
         if (!v || v->size() < 4 || v->size() > 5 || !in(v->at(0), 1.0, 10.0) || v->at(0) != std::floor(v->at(0))
             || !(v->at(2) > 0.0) || (v->size() > 4 && v->at(4) < 0.0)) {

@@ -16,9 +16,8 @@
 // Threads: GUI thread only, like its engine: the functions and rules run
 // inside dispatch and the frame tick, the manager's calls in its frame step.
 
+#include "ai/aipreset.h"
 #include "engine/area.h"
-
-#include <memory>
 
 namespace tolv {
 
@@ -28,8 +27,7 @@ namespace ai {
 
 class AiCameraArea final : public Area {
 public:
-    explicit AiCameraArea(AreaContext& context);
-    ~AiCameraArea() override;
+    explicit AiCameraArea(AreaContext& context) : context_(context) {}
 
     QString name() const override { return QStringLiteral("ai"); }
     // AICameraOn, AICameraOff, AICameraOnOff, AICameraPause, AICameraResume,
@@ -41,7 +39,7 @@ public:
                    const QUuid& programBefore) override;
     // The AI step after the fade to black (after the YouTube step).
     void tick(TickStep step, qint64 nowMs, bool& moved) override;
-    const preset::Section* presetSection() const override;
+    const preset::Section* presetSection() const override { return &presetSection_; }
 
     // Pauses the input's AI camera; a digital framing it had becomes the
     // input's own position (nothing is restored later).
@@ -63,8 +61,6 @@ public:
     void tickAi(qint64 nowMs);
 
 private:
-    class PresetSection;
-
     // Marks the state changed and tells that the input's AI camera changed.
     void notify(const QUuid& key);
     // Pauses key's input, standing for its PTZ camera, when that moves the
@@ -72,7 +68,7 @@ private:
     void pauseIfPtz(const QUuid& key, const QString& reason, bool forRecall);
 
     AreaContext& context_;
-    std::unique_ptr<PresetSection> presetSection_;
+    PresetSection presetSection_;
 };
 
 // The AI camera area of the engine; null when it is not built.

@@ -5,6 +5,7 @@
 #include "engine/preset/presetvalues.h"
 
 #include <QtCore/QXmlStreamAttributes>
+#include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
 
 namespace tolv::preset {
@@ -87,3 +88,18 @@ bool readAiElement(QStringView elementName, const QXmlStreamAttributes& a, Input
 }
 
 } // namespace tolv::preset
+
+namespace tolv::ai {
+
+void PresetSection::writeInput(QXmlStreamWriter& writer, const InputItem& item) const
+{
+    preset::writeInputAi(writer, item);
+}
+
+bool PresetSection::readElement(QXmlStreamReader& reader, InputItem* item, PresetData&) const
+{
+    // The element is empty: taking it leaves the reader on its start.
+    return preset::readAiElement(reader.name(), reader.attributes(), item);
+}
+
+} // namespace tolv::ai

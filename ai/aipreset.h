@@ -5,16 +5,15 @@
 // same checks as SetAICamera; a bad or missing value keeps its default, and
 // the input's AI camera run state starts afresh.
 //
-// Threads: pure functions; any thread.
+// Threads: pure functions, and a section without state; any thread.
+
+#include "engine/preset/presetsection.h"
 
 #include <QtCore/QStringView>
 
 class QXmlStreamAttributes;
-class QXmlStreamWriter;
 
 namespace tolv {
-
-struct InputItem;
 
 namespace preset {
 
@@ -23,4 +22,15 @@ void writeInputAi(QXmlStreamWriter& writer, const InputItem& item);
 bool readAiElement(QStringView elementName, const QXmlStreamAttributes& attributes, InputItem* item);
 
 } // namespace preset
+
+namespace ai {
+
+// The AI camera area's part of preset files: the "aiCamera" element.
+class PresetSection final : public preset::Section {
+public:
+    void writeInput(QXmlStreamWriter& writer, const InputItem& item) const override;
+    bool readElement(QXmlStreamReader& reader, InputItem* item, PresetData& data) const override;
+};
+
+} // namespace ai
 } // namespace tolv

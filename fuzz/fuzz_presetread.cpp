@@ -1,11 +1,12 @@
 // The preset file reader: a preset document as shared between machines, read
 // with the sections of the areas the application has (video, extras, data
-// sources, calls, live pen).
+// sources, calls, the AI camera, live pen).
 // A refused document leaves the caller's production as it was and says why;
 // a read production written out reads back and writes out the same.
 // Writing an output configuration or a data source's key reaches the secret
 // store, which here lives in a temporary folder.
 
+#include "ai/aipreset.h"
 #include "call/callsarea.h"
 #include "datasources/presetdatasources.h"
 #include "engine/preset/presetxml.h"
@@ -28,8 +29,10 @@ const video::PresetSection videoSection;
 const extras::PresetSection extrasSection;
 const datasources::PresetSection dataSourcesSection;
 const call::PresetSection callSection;
+const ai::PresetSection aiSection;
 const livepen::PresetSection livePenSection;
-const preset::Sections sections{&videoSection, &extrasSection, &dataSourcesSection, &callSection, &livePenSection};
+const preset::Sections sections{&videoSection, &extrasSection, &dataSourcesSection, &callSection, &aiSection,
+                                &livePenSection};
 
 bool knownRefusal(const QString& error)
 {
