@@ -248,9 +248,13 @@ void AiCameraArea::registerFunctions(FunctionTable& table)
                                                .arg(engine.numberOf(layoutKey)));
         }
         const QSize frame = context_.settings().display.outputSize;
+        const AiCameraSettings before = camera->aiCamera;
         setTarget(camera->aiCamera, aicam::targetForOutput(layer.position, QSizeF(frame), v->at(1), v->at(2),
                                                            v->at(3), v->size() > 4 ? v->at(4) : 0.0));
-        notify(camera->key);
+        // The news layouts send their boxes' targets every frame until the
+        // stored one matches theirs; the same target again changes nothing.
+        if (!(camera->aiCamera == before))
+            notify(camera->key);
         return FunctionResult::success();
     });
 }

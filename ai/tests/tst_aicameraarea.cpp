@@ -574,6 +574,11 @@ void TestAiCameraArea::matchBox()
     QCOMPARE(s.targetLookRoom, t.lookRoom);
     QCOMPARE(s.targetLookSide, -1);
     QCOMPARE(spy.count(), 1);
+    // The same target again succeeds and marks nothing changed.
+    const quint64 revision = desk.engine.stateRevision();
+    QVERIFY(desk.call("AICameraMatchBox", "Layout", "2,400,200,1440,96").ok);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(desk.engine.stateRevision(), revision);
     // Another layer, or an input whose AI camera is off.
     layers[2].input = desk.pic;
     QCOMPARE(desk.call("AICameraMatchBox", "Layout", "3,400,200,960").message,
