@@ -85,8 +85,8 @@ bool movesNoCamera(const QString& name)
 // and PasteInputPosition only for the input's own position (first field 0).
 bool changesPosition(const QString& name, const QString& value)
 {
-    if (isAnyWord(name, {"SetZoom", "SetPanX", "SetPanY", "SetCrop", "SetCropX1", "SetCropY1", "SetCropX2",
-                         "SetCropY2"}))
+    if (isAnyWord(name,
+                  {"SetZoom", "SetPanX", "SetPanY", "SetCrop", "SetCropX1", "SetCropY1", "SetCropX2", "SetCropY2"}))
         return true;
     return isAnyWord(name, {"SetInputPosition", "PasteInputPosition"})
         && value.section(QLatin1Char(','), 0, 0).trimmed() == QLatin1String("0");
@@ -182,80 +182,86 @@ void AiCameraArea::registerFunctions(FunctionTable& table)
         });
     });
 
-    // The layout input of the matching functions (empty = preview); it need
-    // not have a picture to frame.
-    const auto layoutOf = [this](const FunctionCall& call, QString* error) -> const InputItem* {
-        const QUuid key = context_.engine().resolveOrPreview(call.input, error);
-        return key.isNull() ? nullptr : context_.input(key);
-    };
-    add("AICameraMatchLayout", [this, layoutOf](const FunctionCall& call) {
-        Engine& engine = context_.engine();
+    // The frame of the matching functions: the layout input (empty = preview;
+    // it need not have a picture to frame) and the Value's numbers (none when
+    // a part is not a number). The action gets the layout's key and layers:
+    // it changes other inputs.
+    using MatchAction = std::function<FunctionResult(const QUuid& layoutKey, const VideoLayers& layers,
+                                                     const std::optional<QList<double>>& v)>;
+    const auto onLayout = [this](const FunctionCall& call, const MatchAction& action) {
         QString error;
-        const InputItem* layout = layoutOf(call, &error);
+        const QUuid key = context_.engine().resolveOrPreview(call.input, &error);
+        const InputItem* layout = key.isNull() ? nullptr : context_.input(key);
         if (!layout)
             return FunctionResult::failure(error);
-        const QUuid layoutKey = layout->key;
-        const std::optional<QList<double>> v = numbers(call.value);
-        if (!v || v->size() < 2 || v->size() > 4 || !in(v->at(0), 0.02, 0.9) || !in(v->at(1), 0.0, 0.95)
-            || (v->size() > 2 && !in(v->at(2), 0.0, 1.0)) || (v->size() > 3 && !in(v->at(3), 0.0, 0.3))) {
-            return FunctionResult::failure(
-                QStringLiteral("Value must be \"<head 0.02-0.9>,<eye line 0-0.95>[,<centre x 0-1>[,<look room "
-                               "0-0.3>]]\" (fractions of each box)."));
-        }
-        const double centreX = v->size() > 2 ? v->at(2) : 0.5;
-        const double lookRoom = v->size() > 3 ? v->at(3) : 0.0;
         const VideoLayers layers = layout->video.layers;
-        QList<QUuid> counted;
-        for (const VideoLayer& layer : layers) {
-            InputItem* camera = layer.input.isNull() || !layer.visible ? nullptr : context_.mutableInput(layer.input);
-            if (!camera || !aicam::active(*camera))
-                continue;
-            setTarget(camera->aiCamera,
-                      aicam::targetForLayer(layer.position, v->at(0), v->at(1), centreX, lookRoom));
-            counted.append(camera->key);
-        }
-        if (counted.isEmpty()) {
-            return FunctionResult::failure(QStringLiteral("No layer of input %1 shows an input with the AI camera on.")
-                                               .arg(engine.numberOf(layoutKey)));
-        }
-        context_.changed(true);
-        for (const QUuid& key : std::as_const(counted))
-            emit engine.aiCameraChanged(key);
-        return FunctionResult::success(
-            QStringLiteral("Size target set for %1 AI camera input(s).").arg(counted.size()));
+        return action(key, layers, numbers(call.value));
+    };
+    add("AICameraMatchLayout", [this, onLayout](const FunctionCall& call) {
+        return onLayout(
+            call, [this](const QUuid& layoutKey, const VideoLayers& layers, const std::optional<QList<double>>& v) {
+                Engine& engine = context_.engine();
+                if (!v || v->size() < 2 || v->size() > 4 || !in(v->at(0), 0.02, 0.9) || !in(v->at(1), 0.0, 0.95)
+                    || (v->size() > 2 && !in(v->at(2), 0.0, 1.0)) || (v->size() > 3 && !in(v->at(3), 0.0, 0.3))) {
+                    return FunctionResult::failure(
+                        QStringLiteral("Value must be \"<head 0.02-0.9>,<eye line 0-0.95>[,<centre x 0-1>[,<look room "
+                                       "0-0.3>]]\" (fractions of each box)."));
+                }
+                const double centreX = v->size() > 2 ? v->at(2) : 0.5;
+                const double lookRoom = v->size() > 3 ? v->at(3) : 0.0;
+                QList<QUuid> counted;
+                for (const VideoLayer& layer : layers) {
+                    InputItem* camera
+                        = layer.input.isNull() || !layer.visible ? nullptr : context_.mutableInput(layer.input);
+                    if (!camera || !aicam::active(*camera))
+                        continue;
+                    setTarget(camera->aiCamera,
+                              aicam::targetForLayer(layer.position, v->at(0), v->at(1), centreX, lookRoom));
+                    counted.append(camera->key);
+                }
+                if (counted.isEmpty()) {
+                    return FunctionResult::failure(
+                        QStringLiteral("No layer of input %1 shows an input with the AI camera on.")
+                            .arg(engine.numberOf(layoutKey)));
+                }
+                context_.changed(true);
+                for (const QUuid& key : std::as_const(counted))
+                    emit engine.aiCameraChanged(key);
+                return FunctionResult::success(
+                    QStringLiteral("Size target set for %1 AI camera input(s).").arg(counted.size()));
+            });
     });
 
-    add("AICameraMatchBox", [this, layoutOf](const FunctionCall& call) {
-        Engine& engine = context_.engine();
-        QString error;
-        const InputItem* layout = layoutOf(call, &error);
-        if (!layout)
-            return FunctionResult::failure(error);
-        const QUuid layoutKey = layout->key;
-        const std::optional<QList<double>> v = numbers(call.value);
-        if (!v || v->size() < 4 || v->size() > 5 || !in(v->at(0), 1.0, 10.0) || v->at(0) != std::floor(v->at(0))
-            || !(v->at(2) > 0.0) || (v->size() > 4 && v->at(4) < 0.0)) {
-            return FunctionResult::failure(
-                QStringLiteral("Value must be \"<layer 1-10>,<eye y px>,<head height px>,<face x px>[,<look room "
-                               "px>]\" (output pixels)."));
-        }
-        const int number = int(v->at(0));
-        const VideoLayer layer = layout->video.layers[std::size_t(number - 1)];
-        InputItem* camera = layer.input.isNull() ? nullptr : context_.mutableInput(layer.input);
-        if (!camera || !aicam::active(*camera)) {
-            return FunctionResult::failure(QStringLiteral("Layer %1 of input %2 shows no input with the AI camera on.")
-                                               .arg(number)
-                                               .arg(engine.numberOf(layoutKey)));
-        }
-        const QSize frame = context_.settings().display.outputSize;
-        const AiCameraSettings before = camera->aiCamera;
-        setTarget(camera->aiCamera, aicam::targetForOutput(layer.position, QSizeF(frame), v->at(1), v->at(2),
-                                                           v->at(3), v->size() > 4 ? v->at(4) : 0.0));
-        // The news layouts send their boxes' targets every frame until the
-        // stored one matches theirs; the same target again changes nothing.
-        if (!(camera->aiCamera == before))
-            notify(camera->key);
-        return FunctionResult::success();
+    add("AICameraMatchBox", [this, onLayout](const FunctionCall& call) {
+        return onLayout(
+            call, [this](const QUuid& layoutKey, const VideoLayers& layers, const std::optional<QList<double>>& v) {
+                Engine& engine = context_.engine();
+                if (!v || v->size() < 4 || v->size() > 5 || !in(v->at(0), 1.0, 10.0) || v->at(0) != std::floor(v->at(0))
+                    || !(v->at(2) > 0.0) || (v->size() > 4 && v->at(4) < 0.0)) {
+                    return FunctionResult::failure(QStringLiteral(
+                        "Value must be \"<layer 1-10>,<eye y px>,<head height px>,<face x px>[,<look room "
+                        "px>]\" (output pixels)."));
+                }
+                const int number = int(v->at(0));
+                const VideoLayer& layer = layers[std::size_t(number - 1)];
+                InputItem* camera = layer.input.isNull() ? nullptr : context_.mutableInput(layer.input);
+                if (!camera || !aicam::active(*camera)) {
+                    return FunctionResult::failure(
+                        QStringLiteral("Layer %1 of input %2 shows no input with the AI camera on.")
+                            .arg(number)
+                            .arg(engine.numberOf(layoutKey)));
+                }
+                const QSize frame = context_.settings().display.outputSize;
+                const AiCameraSettings before = camera->aiCamera;
+                setTarget(camera->aiCamera,
+                          aicam::targetForOutput(layer.position, QSizeF(frame), v->at(1), v->at(2), v->at(3),
+                                                 v->size() > 4 ? v->at(4) : 0.0));
+                // The news layouts send their boxes' targets every frame until the
+                // stored one matches theirs; the same target again changes nothing.
+                if (!(camera->aiCamera == before))
+                    notify(camera->key);
+                return FunctionResult::success();
+            });
     });
 }
 

@@ -35,6 +35,11 @@ bool isYouTubeListKind(const QString& kind)
 void PresetSection::writeInput(QXmlStreamWriter& writer, const InputItem& item) const
 {
     youtube::writePreset(writer, item);
+}
+
+void PresetSection::writeInputTail(QXmlStreamWriter& writer, const InputItem& item) const
+{
+    // After the AI camera's element.
     preset::writeInputComments(writer, item);
 }
 

@@ -36,10 +36,12 @@ class Engine;
 
 namespace comments {
 
-// The YouTube and comment elements of an input in preset files.
+// The YouTube and comment elements of an input in preset files; the
+// comment element follows the AI camera's.
 class PresetSection final : public preset::Section {
 public:
     void writeInput(QXmlStreamWriter& writer, const InputItem& item) const override;
+    void writeInputTail(QXmlStreamWriter& writer, const InputItem& item) const override;
     bool readElement(QXmlStreamReader& reader, InputItem* item, PresetData& data) const override;
 };
 

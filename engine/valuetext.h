@@ -1,9 +1,11 @@
 #pragma once
-// Readers of the small value texts that several function groups share.
+// Readers of the small value texts that several function groups share (the
+// decimal numbers with the record rules below the engine).
 // Plain functions; any thread.
 
+#include "engine/model/decimaltext.h"
+
 #include <QString>
-#include <cmath>
 #include <initializer_list>
 #include <optional>
 
@@ -16,26 +18,6 @@ inline std::optional<int> parseMilliseconds(const QString& text)
     bool ok = false;
     const int v = text.trimmed().toInt(&ok, 10);
     if (!ok || v < 0)
-        return std::nullopt;
-    return v;
-}
-
-// A finite decimal number read after trimming with the plain C notation; no
-// value for any other text, for infinity and for NaN.
-inline std::optional<double> parseDecimal(const QString& text)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
-// parseDecimal within low..high, both included.
-inline std::optional<double> parseDecimalIn(const QString& text, double low, double high)
-{
-    const std::optional<double> v = parseDecimal(text);
-    if (!v || *v < low || *v > high)
         return std::nullopt;
     return v;
 }

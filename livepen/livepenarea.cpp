@@ -11,7 +11,7 @@
 
 namespace tolv::livepen {
 
-void PresetSection::writeInput(QXmlStreamWriter& writer, const InputItem& item) const
+void PresetSection::writeInputTail(QXmlStreamWriter& writer, const InputItem& item) const
 {
     writePreset(writer, item);
 }

@@ -20,10 +20,10 @@ class Engine;
 
 namespace livepen {
 
-// The "livePen" element of an input in preset files.
+// The "livePen" element of an input in preset files, after the comment element.
 class PresetSection final : public preset::Section {
 public:
-    void writeInput(QXmlStreamWriter& writer, const InputItem& item) const override;
+    void writeInputTail(QXmlStreamWriter& writer, const InputItem& item) const override;
     bool readElement(QXmlStreamReader& reader, InputItem* item, PresetData& data) const override;
 };
 

@@ -1,12 +1,15 @@
 // The feature elements of an input in a preset, in the order the
 // application's areas write them: the video elements, the call element, the
-// YouTube elements, the AI camera's, the news element.
+// YouTube elements, the AI camera's, then the comment, live pen and news
+// elements, although the comments area comes before the AI camera's.
 #include "app/areas.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include <functional>
 
 using namespace tolv;
 
@@ -46,26 +49,38 @@ void TestPresetOrder::inputElementsInOrder()
 {
     Engine engine;
     engine.newProduction();
-    // A YouTube input and a call input with every element these areas write.
-    QVERIFY(engine.dispatch("AddInput", QString(), "YouTube|dQw4w9WgXcQ").ok);
-    InputItem* youtube = engine.mutableInput(engine.lastAddedKey());
-    QVERIFY(youtube && youtube->type == InputType::YouTube);
-    youtube->video.position.zoomX = 0.5;
-    youtube->aiCamera.shot = AiShot::Medium;
-    youtube->news.person = QStringLiteral("someone");
-    QVERIFY(engine.dispatch("AddInput", QString(), "Blank").ok);
-    InputItem* call = engine.mutableInput(engine.lastAddedKey());
-    QVERIFY(call);
-    call->type = InputType::VideoCall;
-    call->video.position.panX = 0.5;
-    call->aiCamera.enabled = true;
-    call->news.person = QStringLiteral("guest");
+    // A YouTube input, a call input, and a comment and a live pen input with
+    // AI camera settings (a hand-edited preset can give them any), each with
+    // every element these areas write.
+    const auto add = [&engine](const QString& kind, InputType type, const std::function<void(AiCameraSettings&)>& ai) {
+        if (!engine.dispatch("AddInput", QString(), kind).ok)
+            return false;
+        InputItem* item = engine.mutableInput(engine.lastAddedKey());
+        if (!item)
+            return false;
+        // A Blank input stands for the kinds AddInput does not build here.
+        if (item->type == InputType::Blank)
+            item->type = type;
+        item->video.position.zoomX = 0.5;
+        item->news.person = QStringLiteral("someone");
+        ai(item->aiCamera);
+        return item->type == type;
+    };
+    QVERIFY(add("YouTube|dQw4w9WgXcQ", InputType::YouTube, [](AiCameraSettings& s) { s.shot = AiShot::Medium; }));
+    QVERIFY(add("Blank", InputType::VideoCall, [](AiCameraSettings& s) { s.enabled = true; }));
+    QVERIFY(add("Comments", InputType::Comments, [](AiCameraSettings& s) { s.shot = AiShot::Full; }));
+    QVERIFY(add("Blank", InputType::LivePen, [](AiCameraSettings& s) { s.headroom = 0.2; }));
 
-    const QList<QStringList> inputs = elementsOf(
-        engine.presetContent(), {"videoPosition", "call", "youtube", "aiCamera", "comments", "newsGraphics"});
-    QCOMPARE(inputs.size(), 4);
+    const QList<QStringList> inputs
+        = elementsOf(engine.presetContent(),
+                     {"videoPosition", "call", "youtube", "aiCamera", "comments", "livePen", "newsGraphics"});
+    QCOMPARE(inputs.size(), 6);
     QCOMPARE(inputs.at(2), (QStringList{"videoPosition", "youtube", "aiCamera", "newsGraphics"}));
     QCOMPARE(inputs.at(3), (QStringList{"videoPosition", "call", "aiCamera", "newsGraphics"}));
+    // Their own elements follow the AI camera's, although the comments area
+    // comes before the AI camera's.
+    QCOMPARE(inputs.at(4), (QStringList{"videoPosition", "aiCamera", "comments", "newsGraphics"}));
+    QCOMPARE(inputs.at(5), (QStringList{"videoPosition", "aiCamera", "livePen", "newsGraphics"}));
 }
 
 QTEST_GUILESS_MAIN(TestPresetOrder)

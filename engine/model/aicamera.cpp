@@ -1,5 +1,6 @@
 #include "engine/model/aicamera.h"
 
+#include "engine/model/decimaltext.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/inputvideo.h"
 
@@ -49,16 +50,6 @@ bool parseInto(int index, E* out)
     return true;
 }
 
-// The trimmed text as a finite number (dot as the decimal separator).
-std::optional<double> numberOf(const QString& text)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
 // The trimmed text as a base-10 integer that fits 32 bits.
 std::optional<qint32> integerOf(const QString& text)
 {
@@ -67,11 +58,6 @@ std::optional<qint32> integerOf(const QString& text)
     if (!ok)
         return std::nullopt;
     return v;
-}
-
-bool within(const std::optional<double>& v, double lower, double upper)
-{
-    return v && *v >= lower && *v <= upper;
 }
 
 // Look room only towards a side: a box in the middle band gets none.
@@ -102,9 +88,9 @@ bool setTarget(AiCameraSettings& s, const QString& value)
     const std::array<std::pair<double, double>, 5> ranges{
         {{0.02, 0.9}, {0.0, 0.95}, {0.05, 0.95}, {0.0, 0.3}, {-1.0, 1.0}}};
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        const std::optional<double> n = numberOf(parts.at(i));
         const auto [lower, upper] = ranges[std::size_t(i)];
-        if (!within(n, lower, upper))
+        const std::optional<double> n = parseDecimalIn(parts.at(i), lower, upper);
+        if (!n)
             return false;
         v[std::size_t(i)] = *n;
     }
@@ -290,9 +276,9 @@ bool setProperty(AiCameraSettings& s, const QString& name, const QString& value,
     if (is("OnAir"))
         return parseOnAir(value, &s.onAir) || fail(error, QStringLiteral("OnAir must be Hold or Slow."));
 
-    const std::optional<double> number = numberOf(value);
     if (is("Headroom")) {
-        if (!within(number, -1.0, 0.4)) {
+        const std::optional<double> number = parseDecimalIn(value, -1.0, 0.4);
+        if (!number) {
             return fail(error, QStringLiteral("Headroom must be 0 to 0.4 (fraction of the frame height), "
                                               "or -1 for the shot's own."));
         }
@@ -300,7 +286,8 @@ bool setProperty(AiCameraSettings& s, const QString& name, const QString& value,
         return true;
     }
     if (is("MaxZoom")) {
-        if (!within(number, 0.0, 4.0) || (*number > 0.0 && *number < 1.0))
+        const std::optional<double> number = parseDecimalIn(value, 0.0, 4.0);
+        if (!number || (*number > 0.0 && *number < 1.0))
             return fail(error, QStringLiteral("MaxZoom must be 0 (auto) or 1 to 4."));
         s.maxZoom = *number;
         return true;
@@ -331,7 +318,8 @@ bool setProperty(AiCameraSettings& s, const QString& name, const QString& value,
     for (const Real& r : reals) {
         if (!is(r.name) && !(r.alias && is(r.alias)))
             continue;
-        if (!within(number, r.lower, r.upper))
+        const std::optional<double> number = parseDecimalIn(value, r.lower, r.upper);
+        if (!number)
             return fail(error, QString::fromLatin1(r.message));
         s.*r.field = *number;
         return true;

@@ -31,6 +31,11 @@ public:
 
     // Writes the section's child elements of an input, after the frame's.
     virtual void writeInput(QXmlStreamWriter& writer, const InputItem& item) const {}
+    // Writes the section's child elements of an input that follow every
+    // section's writeInput elements (in area order again). So the call,
+    // "youtube", "youtubeEntry" and "aiCamera" elements (writeInput) come
+    // before the "comments", "livePen" and "newsGraphics" ones (the tail).
+    virtual void writeInputTail(QXmlStreamWriter& writer, const InputItem& item) const {}
     // Writes the section's elements of the production that stand between
     // the frame's outputs and its shortcuts (the replay session).
     virtual void writeBeforeShortcuts(QXmlStreamWriter& writer, const PresetData& data) const {}

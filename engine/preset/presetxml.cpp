@@ -109,6 +109,8 @@ void writeInputElement(QXmlStreamWriter& w, const InputItem& item, const Section
 
     for (const Section* section : sections)
         section->writeInput(w, item);
+    for (const Section* section : sections)
+        section->writeInputTail(w, item);
     w.writeEndElement();  // input
 }
 

@@ -37,7 +37,8 @@ class NewsArea::PresetSection final : public preset::Section {
 public:
     explicit PresetSection(const Engine& engine) : engine_(engine) {}
 
-    void writeInput(QXmlStreamWriter& writer, const InputItem& item) const override
+    // The last of an input's feature elements.
+    void writeInputTail(QXmlStreamWriter& writer, const InputItem& item) const override
     {
         QJsonObject json = inputNewsToJson(item.news);
         for (const InputGraphics* graphics : inputGraphicsOf(engine_))

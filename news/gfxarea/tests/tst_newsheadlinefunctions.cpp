@@ -779,7 +779,7 @@ QByteArray writeElement(const InputItem& item)
     QByteArray bytes;
     QXmlStreamWriter writer(&bytes);
     writer.writeStartElement(QStringLiteral("input"));
-    news::newsAreaOf(rig.engine)->presetSection()->writeInput(writer, item);
+    news::newsAreaOf(rig.engine)->presetSection()->writeInputTail(writer, item);
     writer.writeEndElement();
     return bytes;
 }
