@@ -455,6 +455,7 @@ void OmtReceiverTest::threeFramesInOneReadDecodeTheLast()
     link.options.audio = false;
     link.receiver.start(link.options);
     QTRY_COMPARE(link.watch.links, QList<bool>{true});
+    QTRY_COMPARE(link.sender.count(), 1); // the sender side may take the connection later
     const QSize size(32, 16);
     link.sender.write(0, videoFrame(encoded(plain(Qt::red)), size, 100) + videoFrame(encoded(plain(Qt::green)), size, 200)
                         + videoFrame(encoded(plain(Qt::blue)), size, 300));
@@ -480,6 +481,7 @@ void OmtReceiverTest::foreignCodecs()
     link.options.audio = false;
     link.receiver.start(link.options);
     QTRY_COMPARE(link.watch.links, QList<bool>{true});
+    QTRY_COMPARE(link.sender.count(), 1); // the sender side may take the connection later
     link.sender.write(0, videoFrame(QByteArray(64, 'x'), QSize(32, 16), 1, 0x44434241)); // "ABCD"
     QTRY_COMPARE(link.receiver.stats().badFrames, 1);
     // Sound of another codec is passed over without a count.
@@ -515,6 +517,7 @@ void OmtReceiverTest::senderTallyAndInformation()
     link.options.audio = false;
     link.receiver.start(link.options);
     QTRY_COMPARE(link.watch.links, QList<bool>{true});
+    QTRY_COMPARE(link.sender.count(), 1); // the sender side may take the connection later
     const SenderInfo info{QStringLiteral("Deck"), QStringLiteral("Maker & Co"), QStringLiteral("2.1")};
     link.sender.write(0, encodeMetadataFrame(tallyCommand(Tally{true, true}), 0));
     link.sender.write(0, encodeMetadataFrame(tallyCommand(Tally{true, true}), 0));
@@ -615,12 +618,15 @@ void OmtReceiverTest::protocolErrorReconnects()
     link.options.audio = false;
     link.receiver.start(link.options);
     QTRY_COMPARE(link.watch.links, QList<bool>{true});
+    QTRY_COMPARE(link.sender.count(), 1); // the sender side may take the connection later
     QByteArray broken = encodeMetadataFrame(QLatin1String(cmd::TallyNone), 0);
     broken[0] = 2;
     link.sender.write(0, broken);
     QTRY_COMPARE(link.watch.links, (QList<bool>{true, false}));
-    const qsizetype at = link.watch.statuses.indexOf(QStringLiteral("protocol error: unsupported OMT version 2"));
-    QVERIFY(at >= 0);
+    const QString error = QStringLiteral("protocol error: unsupported OMT version 2");
+    QTRY_VERIFY(link.watch.statuses.contains(error));
+    const qsizetype at = link.watch.statuses.indexOf(error);
+    QTRY_VERIFY(link.watch.statuses.size() > at + 1);
     QCOMPARE(link.watch.statuses.at(at + 1), QStringLiteral("%1 went away, reconnecting").arg(link.sender.url()));
     QTRY_COMPARE(link.watch.links, (QList<bool>{true, false, true}));
 }
