@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 
 namespace tolv::ndi {
@@ -317,30 +318,72 @@ private:
     abi::AudioFrameV2 audio_{};
 };
 
-// The table's slots the backend calls besides the optional version and
-// processor check; a runtime whose table lacks one cannot be used.
-const char* missingSlot(const abi::Table& t)
+// One slot of the table the backend calls: its name, what it holds, and
+// whether a runtime without it can serve (the version and the processor
+// check are optional).
+struct Slot {
+    const char* name;
+    QFunctionPointer function;
+    bool required;
+};
+
+template <typename F> QFunctionPointer functionOf(F function)
 {
-    const std::pair<const char*, bool> members[] = {
-        {"initialize", t.initialize != nullptr},
-        {"find_create_v2", t.find_create_v2 != nullptr},
-        {"find_destroy", t.find_destroy != nullptr},
-        {"find_wait_for_sources", t.find_wait_for_sources != nullptr},
-        {"find_get_current_sources", t.find_get_current_sources != nullptr},
-        {"recv_create_v3", t.recv_create_v3 != nullptr},
-        {"recv_destroy", t.recv_destroy != nullptr},
-        {"recv_connect", t.recv_connect != nullptr},
-        {"recv_capture_v2", t.recv_capture_v2 != nullptr},
-        {"recv_free_video_v2", t.recv_free_video_v2 != nullptr},
-        {"recv_free_audio_v2", t.recv_free_audio_v2 != nullptr},
-        {"recv_set_tally", t.recv_set_tally != nullptr},
-        {"recv_get_performance", t.recv_get_performance != nullptr},
-        {"recv_get_queue", t.recv_get_queue != nullptr},
-        {"recv_get_no_connections", t.recv_get_no_connections != nullptr},
-    };
-    for (const auto& [name, present] : members) {
-        if (!present)
-            return name;
+    return reinterpret_cast<QFunctionPointer>(function);
+}
+
+// Every slot of the table, in its order.
+std::array<Slot, 17> slotsOf(const abi::Table& t)
+{
+    static_assert(sizeof(abi::Table) == 17 * sizeof(QFunctionPointer), "a slot of the table is not listed");
+    return {{
+        {"initialize", functionOf(t.initialize), true},
+        {"version", functionOf(t.version), false},
+        {"is_supported_CPU", functionOf(t.is_supported_CPU), false},
+        {"find_create_v2", functionOf(t.find_create_v2), true},
+        {"find_destroy", functionOf(t.find_destroy), true},
+        {"find_wait_for_sources", functionOf(t.find_wait_for_sources), true},
+        {"find_get_current_sources", functionOf(t.find_get_current_sources), true},
+        {"recv_create_v3", functionOf(t.recv_create_v3), true},
+        {"recv_destroy", functionOf(t.recv_destroy), true},
+        {"recv_connect", functionOf(t.recv_connect), true},
+        {"recv_capture_v2", functionOf(t.recv_capture_v2), true},
+        {"recv_free_video_v2", functionOf(t.recv_free_video_v2), true},
+        {"recv_free_audio_v2", functionOf(t.recv_free_audio_v2), true},
+        {"recv_set_tally", functionOf(t.recv_set_tally), true},
+        {"recv_get_performance", functionOf(t.recv_get_performance), true},
+        {"recv_get_queue", functionOf(t.recv_get_queue), true},
+        {"recv_get_no_connections", functionOf(t.recv_get_no_connections), true},
+    }};
+}
+
+// The first required slot the table leaves empty; a runtime whose table
+// lacks one cannot be used.
+const char* missingSlot(const abi::Table& table)
+{
+    for (const Slot& slot : slotsOf(table)) {
+        if (slot.required && !slot.function)
+            return slot.name;
+    }
+    return nullptr;
+}
+
+// The first filled slot that does not hold the function the library
+// exports under the slot's name (kExportPrefix and the name), with
+// *exported false when the library exports no such name. A table laid out
+// otherwise than ndiruntime.h declares shows here before any slot is
+// called.
+const char* unmatchedSlot(const abi::Table& table, QLibrary& library, bool* exported)
+{
+    for (const Slot& slot : slotsOf(table)) {
+        if (!slot.function)
+            continue;
+        const QByteArray name = QByteArray(abi::kExportPrefix) + slot.name;
+        const QFunctionPointer function = library.resolve(name.constData());
+        if (function != slot.function) {
+            *exported = function != nullptr;
+            return slot.name;
+        }
     }
     return nullptr;
 }
@@ -443,6 +486,17 @@ private:
             fail(Problem::RuntimeUnloadable, shown + QStringLiteral(": no ") + QLatin1String(abi::kEntryPoint));
             qWarning("NDI: %s", qUtf8Printable(problem_.text));
             library->unload();
+            return;
+        }
+        bool exported = false;
+        if (const char* slot = unmatchedSlot(*table, *library, &exported)) {
+            fail(Problem::CannotStart, QLatin1String(slot));
+            if (exported)
+                qWarning("NDI: the runtime's %s is not its %s%s (%s)", slot, abi::kExportPrefix, slot,
+                         qUtf8Printable(shown));
+            else
+                qWarning("NDI: the runtime does not export %s%s for its %s (%s)", abi::kExportPrefix, slot, slot,
+                         qUtf8Printable(shown));
             return;
         }
         version_ = table->version ? fromRuntime(table->version()) : QString();

@@ -6,10 +6,14 @@
 // records follow the runtime's conventions (UTF-8 texts, null for "none",
 // FourCC codes with the first letter in the low byte, 100 ns time stamps).
 //
-// The order of the table's slots is this program's own: the tests build a
-// stand-in runtime from this header (tests/ndifixture.cpp), so they check
-// how the backend uses the table, not that a vendor's runtime lays its
-// table out the same way (see README.md).
+// The order of the table's slots is this program's own and not known to
+// match the vendor's runtime. The runtime also exports each function under
+// its plain C name, kExportPrefix and the slot's name ("NDIlib_initialize"
+// for initialize): the backend uses the table only when every slot it calls
+// holds the function the library exports under that slot's name, so a
+// runtime laid out otherwise is refused before any slot is called. The
+// tests build a stand-in runtime from this header (tests/ndifixture.cpp),
+// which also exports those names (see README.md).
 //
 // Threads: a plain declaration; the runtime is called as ndibackend.h says.
 
@@ -18,6 +22,8 @@
 namespace tolv::ndi::runtime::abi {
 
 inline constexpr char kEntryPoint[] = "NDIlib_v6_load";
+// What the runtime puts before a slot's name to export its function.
+inline constexpr char kExportPrefix[] = "NDIlib_";
 
 // What a capture answers.
 enum CaptureAnswer : int {

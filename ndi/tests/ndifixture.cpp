@@ -2,6 +2,7 @@
 #include "ndi/tests/ndifixture.h"
 
 #include <chrono>
+#include <utility>
 
 namespace abi = tolv::ndi::runtime::abi;
 using ndifixture::Capture;
@@ -9,6 +10,13 @@ using ndifixture::SourceEntry;
 using ndifixture::Text;
 
 #define FIXTURE_EXPORT extern "C" __attribute__((visibility("default")))
+// The variant with a function left unexported keeps recv_get_queue's name
+// inside the library.
+#ifdef NDI_FIXTURE_UNEXPORTED
+#define QUEUE_EXPORT extern "C" __attribute__((visibility("hidden")))
+#else
+#define QUEUE_EXPORT FIXTURE_EXPORT
+#endif
 
 namespace {
 
@@ -37,26 +45,31 @@ struct ReceiverObject {
     bool audioOut = false;
 };
 
-bool initialize()
+} // namespace
+
+// The runtime's functions under their exported names, which the backend
+// checks the table against.
+
+FIXTURE_EXPORT bool NDIlib_initialize()
 {
     auto held = state.lock();
     ++state.initializes;
     return state.initializeOk;
 }
 
-const char* version()
+FIXTURE_EXPORT const char* NDIlib_version()
 {
     auto held = state.lock();
     return state.version.c_str();
 }
 
-bool supportedCpu()
+FIXTURE_EXPORT bool NDIlib_is_supported_CPU()
 {
     auto held = state.lock();
     return state.cpuSupported;
 }
 
-abi::FindHandle findCreate(const abi::FindCreate* settings)
+FIXTURE_EXPORT abi::FindHandle NDIlib_find_create_v2(const abi::FindCreate* settings)
 {
     auto held = state.lock();
     ++state.findCreates;
@@ -67,14 +80,14 @@ abi::FindHandle findCreate(const abi::FindCreate* settings)
     return new FinderObject;
 }
 
-void findDestroy(abi::FindHandle handle)
+FIXTURE_EXPORT void NDIlib_find_destroy(abi::FindHandle handle)
 {
     auto held = state.lock();
     ++state.findDestroys;
     delete static_cast<FinderObject*>(handle);
 }
 
-bool findWait(abi::FindHandle handle, std::uint32_t timeoutMs)
+FIXTURE_EXPORT bool NDIlib_find_wait_for_sources(abi::FindHandle handle, std::uint32_t timeoutMs)
 {
     auto* finder = static_cast<FinderObject*>(handle);
     auto held = state.lock();
@@ -85,7 +98,7 @@ bool findWait(abi::FindHandle handle, std::uint32_t timeoutMs)
     return changed;
 }
 
-const abi::SourceRecord* findSources(abi::FindHandle handle, std::uint32_t* count)
+FIXTURE_EXPORT const abi::SourceRecord* NDIlib_find_get_current_sources(abi::FindHandle handle, std::uint32_t* count)
 {
     auto* finder = static_cast<FinderObject*>(handle);
     auto held = state.lock();
@@ -97,7 +110,7 @@ const abi::SourceRecord* findSources(abi::FindHandle handle, std::uint32_t* coun
     return finder->records.empty() ? nullptr : finder->records.data();
 }
 
-abi::RecvHandle recvCreate(const abi::RecvCreateV3* settings)
+FIXTURE_EXPORT abi::RecvHandle NDIlib_recv_create_v3(const abi::RecvCreateV3* settings)
 {
     auto held = state.lock();
     ++state.recvCreates;
@@ -113,22 +126,22 @@ abi::RecvHandle recvCreate(const abi::RecvCreateV3* settings)
     return new ReceiverObject;
 }
 
-void recvDestroy(abi::RecvHandle handle)
+FIXTURE_EXPORT void NDIlib_recv_destroy(abi::RecvHandle handle)
 {
     auto held = state.lock();
     ++state.recvDestroys;
     delete static_cast<ReceiverObject*>(handle);
 }
 
-void recvConnect(abi::RecvHandle, const abi::SourceRecord* source)
+FIXTURE_EXPORT void NDIlib_recv_connect(abi::RecvHandle, const abi::SourceRecord* source)
 {
     auto held = state.lock();
     state.connects.push_back(SourceEntry{textOf(source->name), textOf(source->url)});
     state.changed.notify_all();
 }
 
-int recvCapture(abi::RecvHandle handle, abi::VideoFrameV2* video, abi::AudioFrameV2* audio, void*,
-                std::uint32_t timeoutMs)
+FIXTURE_EXPORT int NDIlib_recv_capture_v2(abi::RecvHandle handle, abi::VideoFrameV2* video, abi::AudioFrameV2* audio,
+                                          void*, std::uint32_t timeoutMs)
 {
     auto* receiver = static_cast<ReceiverObject*>(handle);
     auto held = state.lock();
@@ -164,7 +177,7 @@ int recvCapture(abi::RecvHandle handle, abi::VideoFrameV2* video, abi::AudioFram
     return answer;
 }
 
-void recvFreeVideo(abi::RecvHandle handle, const abi::VideoFrameV2* frame)
+FIXTURE_EXPORT void NDIlib_recv_free_video_v2(abi::RecvHandle handle, const abi::VideoFrameV2* frame)
 {
     auto* receiver = static_cast<ReceiverObject*>(handle);
     auto held = state.lock();
@@ -177,7 +190,7 @@ void recvFreeVideo(abi::RecvHandle handle, const abi::VideoFrameV2* frame)
     }
 }
 
-void recvFreeAudio(abi::RecvHandle handle, const abi::AudioFrameV2* frame)
+FIXTURE_EXPORT void NDIlib_recv_free_audio_v2(abi::RecvHandle handle, const abi::AudioFrameV2* frame)
 {
     auto* receiver = static_cast<ReceiverObject*>(handle);
     auto held = state.lock();
@@ -190,7 +203,7 @@ void recvFreeAudio(abi::RecvHandle handle, const abi::AudioFrameV2* frame)
     }
 }
 
-bool recvSetTally(abi::RecvHandle, const abi::Tally* tally)
+FIXTURE_EXPORT bool NDIlib_recv_set_tally(abi::RecvHandle, const abi::Tally* tally)
 {
     auto held = state.lock();
     state.tallies.emplace_back(tally->program, tally->preview);
@@ -198,24 +211,26 @@ bool recvSetTally(abi::RecvHandle, const abi::Tally* tally)
     return true;
 }
 
-void recvPerformance(abi::RecvHandle, abi::FrameCounts* total, abi::FrameCounts* dropped)
+FIXTURE_EXPORT void NDIlib_recv_get_performance(abi::RecvHandle, abi::FrameCounts* total, abi::FrameCounts* dropped)
 {
     auto held = state.lock();
     *total = abi::FrameCounts{state.captureCalls, 0, 0};
     *dropped = abi::FrameCounts{state.droppedVideo, 0, 0};
 }
 
-void recvQueue(abi::RecvHandle, abi::QueueCounts* queue)
+QUEUE_EXPORT void NDIlib_recv_get_queue(abi::RecvHandle, abi::QueueCounts* queue)
 {
     auto held = state.lock();
     *queue = abi::QueueCounts{state.queuedVideo, 0, 0};
 }
 
-int recvConnections(abi::RecvHandle)
+FIXTURE_EXPORT int NDIlib_recv_get_no_connections(abi::RecvHandle)
 {
     auto held = state.lock();
     return state.connections;
 }
+
+namespace {
 
 abi::Table table;
 
@@ -239,9 +254,27 @@ FIXTURE_EXPORT const abi::Table* FIXTURE_LOAD()
     ++state.loads;
     if (state.loadReturnsNull)
         return nullptr;
-    table = abi::Table{initialize,  version,        supportedCpu,  findCreate,    findDestroy,   findWait,
-                       findSources, recvCreate,     recvDestroy,   recvConnect,   recvCapture,   recvFreeVideo,
-                       recvFreeAudio, recvSetTally, recvPerformance, recvQueue, recvConnections};
+    table = abi::Table{NDIlib_initialize,
+                       NDIlib_version,
+                       NDIlib_is_supported_CPU,
+                       NDIlib_find_create_v2,
+                       NDIlib_find_destroy,
+                       NDIlib_find_wait_for_sources,
+                       NDIlib_find_get_current_sources,
+                       NDIlib_recv_create_v3,
+                       NDIlib_recv_destroy,
+                       NDIlib_recv_connect,
+                       NDIlib_recv_capture_v2,
+                       NDIlib_recv_free_video_v2,
+                       NDIlib_recv_free_audio_v2,
+                       NDIlib_recv_set_tally,
+                       NDIlib_recv_get_performance,
+                       NDIlib_recv_get_queue,
+                       NDIlib_recv_get_no_connections};
+#ifdef NDI_FIXTURE_SWAPPED
+    // A runtime laid out otherwise: two slots of one type change places.
+    std::swap(table.find_destroy, table.recv_destroy);
+#endif
     if (!state.withVersion)
         table.version = nullptr;
     if (!state.withCpuCheck)

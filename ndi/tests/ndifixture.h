@@ -2,8 +2,12 @@
 // A stand-in NDI runtime, built as a loadable library from the runtime's
 // table declaration (ndi/ndiruntime.h) so that the backend, the receiver and
 // discovery run over the real loading path. It exports "NDIlib_v6_load"
-// (named otherwise in the variant built with NDI_FIXTURE_NO_ENTRY) and
-// "NdiFixture_State", which hands the tests the one control record below:
+// (named otherwise in the variant built with NDI_FIXTURE_NO_ENTRY), each
+// of the table's functions under its name ("NDIlib_initialize", ...; the
+// variant built with NDI_FIXTURE_UNEXPORTED keeps "NDIlib_recv_get_queue"
+// unexported, the one built with NDI_FIXTURE_SWAPPED swaps the table's
+// find_destroy and recv_destroy) and "NdiFixture_State", which hands the
+// tests the one control record below:
 // how loading goes, the sources a finder lists, what a receiver's captures
 // answer, and everything the backend asked of it.
 //

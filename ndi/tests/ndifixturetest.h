@@ -15,10 +15,15 @@
 
 namespace ndifixture {
 
+// The control record of the stand-in built as file (each variant has its own).
+inline State* stateOf(const char* file)
+{
+    return reinterpret_cast<StateFunction>(QLibrary::resolve(QLatin1String(file), "NdiFixture_State"))();
+}
+
 inline State* state()
 {
-    static State* const fixture
-        = reinterpret_cast<StateFunction>(QLibrary::resolve(QStringLiteral(ZEVO_NDI_FIXTURE), "NdiFixture_State"))();
+    static State* const fixture = stateOf(ZEVO_NDI_FIXTURE);
     return fixture;
 }
 

@@ -26,6 +26,8 @@ enum Setup {
     NoCpuCheck,
     InitializeFails,
     MissingSlot,
+    SwappedSlots, // the table's find_destroy and recv_destroy change places
+    Unexported, // the library does not export NDIlib_recv_get_queue
     Success,
     NoVersion,
     SystemPath, // no candidate; the stand-in by name on the library path
@@ -123,6 +125,13 @@ void NdiBackendTest::loading_data()
     QTest::newRow("table lacks a call") << int(MissingSlot) << 6 << "recv_capture_v2"
                                         << "NDI: the runtime 6.0.1 fixture has no recv_capture_v2" << "6.0.1 fixture"
                                         << 1 << 0;
+    // Checked against the library's exports before any slot is called.
+    QTest::newRow("table laid out otherwise")
+        << int(SwappedSlots) << 6 << "find_destroy"
+        << "NDI: the runtime's find_destroy is not its NDIlib_find_destroy (%2)" << "" << 1 << 0;
+    QTest::newRow("a call not exported")
+        << int(Unexported) << 6 << "recv_get_queue"
+        << "NDI: the runtime does not export NDIlib_recv_get_queue for its recv_get_queue (%2)" << "" << 1 << 0;
     QTest::newRow("success") << int(Success) << 0 << "" << "NDI: runtime 6.0.1 fixture from %2" << "6.0.1 fixture"
                              << 1 << 1;
     QTest::newRow("no version text") << int(NoVersion) << 0 << "" << "NDI: runtime  from %2" << "" << 1 << 1;
@@ -147,7 +156,12 @@ void NdiBackendTest::loading()
     // library as the test and both share its control record.
     const auto place = [](const char* target, const QString& at) { QVERIFY(QFile::link(QLatin1String(target), at)); };
     QString systemName = QStringLiteral("libzevo-ndi-absent.so.6");
-    ndifixture::State* fixture = ndifixture::state();
+    const char* const placed = setup == NoEntry ? ZEVO_NDI_FIXTURE_NOENTRY
+        : setup == SwappedSlots                 ? ZEVO_NDI_FIXTURE_SWAPPED
+        : setup == Unexported                   ? ZEVO_NDI_FIXTURE_UNEXPORTED
+                                                : ZEVO_NDI_FIXTURE;
+    ndifixture::State* fixture = ndifixture::stateOf(placed);
+    fixture->reset();
     {
         auto held = fixture->lock();
         fixture->loadReturnsNull = setup == NullTable;
@@ -165,17 +179,14 @@ void NdiBackendTest::loading()
         QVERIFY(garbage.open(QIODevice::WriteOnly));
         garbage.write("not a library");
         garbage.close();
-        place(ZEVO_NDI_FIXTURE, candidates[1]);
+        place(placed, candidates[1]);
         break;
     }
-    case NoEntry:
-        place(ZEVO_NDI_FIXTURE_NOENTRY, candidates[1]);
-        break;
     case SystemPath:
         systemName = QStringLiteral(ZEVO_NDI_FIXTURE_NAME);
         break;
     default:
-        place(ZEVO_NDI_FIXTURE, candidates[1]);
+        place(placed, candidates[1]);
         break;
     }
 
