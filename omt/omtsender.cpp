@@ -192,8 +192,9 @@ void SenderNet::onNewConnection()
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { onReceiverClosed(socket); });
         connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { onReceiverClosed(socket); });
         connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { onBytesWritten(socket); });
-        // A receiver says what it wants at once; a silent one only holds a place.
-        QTimer::singleShot(owner_->requestTimeoutMs_, socket, [this, socket] {
+        // A receiver says what it wants at once; a silent one only holds a
+        // place. Precise, so that no receiver is dropped before its time.
+        QTimer::singleShot(owner_->requestTimeoutMs_, Qt::PreciseTimer, socket, [this, socket] {
             Client* client = clientOf(socket);
             if (client && !client->spoke)
                 dropClient(socket, QStringLiteral("no request within %1 ms").arg(owner_->requestTimeoutMs_));

@@ -52,6 +52,9 @@ ManifestFetcher::ManifestFetcher(QObject* parent)
     , network_(new QNetworkAccessManager(this))
     , timer_(new QTimer(this))
 {
+    // A coarse timer may fire up to 5% early; the check's time-out never
+    // ends it before the time it names.
+    timer_->setTimerType(Qt::PreciseTimer);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] {
         finish(failure(CheckResult::Timeout, QStringLiteral("no answer in %1 ms").arg(timer_->interval())));
@@ -82,7 +85,10 @@ void ManifestFetcher::start(const QUrl& url, int timeoutMs, bool allowLoopback)
         });
         return;
     }
-    reply_ = network_->get(updateRequest(url, timeoutMs));
+    // The timer bounds the whole check, so the request needs no transfer
+    // time-out of its own: the network library runs that one on a coarse
+    // timer, which could end the check before its time.
+    reply_ = network_->get(updateRequest(url, 0));
     timer_->start(timeoutMs);
     connect(reply_, &QNetworkReply::redirected, this, &ManifestFetcher::onRedirected);
     connect(reply_, &QNetworkReply::readyRead, this, &ManifestFetcher::onReadyRead);

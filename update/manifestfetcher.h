@@ -4,7 +4,7 @@
 // names what happened.
 //
 // - A check ends once: on its own timer (status Timeout, "no answer in %1
-//   ms"), a refused address or redirect (UrlNotAllowed), a body past 262,144
+//   ms"; precise, never before that time), a refused address or redirect (UrlNotAllowed), a body past 262,144
 //   bytes (BadManifest, while it still arrives) or the reply's end (Timeout,
 //   HttpError, Offline, or the manifest reader's verdict). A refused address
 //   is reported from the event loop, never from inside `start`.

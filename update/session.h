@@ -47,7 +47,8 @@ QString userAgent();
 // A GET of the address with the updater's User-Agent, every redirect left
 // to the owner to allow (QNetworkReply::redirected, then redirectAllowed),
 // never served from or kept in a cache ("Cache-Control: no-cache"), and
-// cancelled when no data moves for timeoutMs.
+// cancelled when no data moves for timeoutMs (0: never; for an owner whose
+// own timer bounds the transfer).
 QNetworkRequest updateRequest(const QUrl& url, int timeoutMs);
 // Lets go of a running reply without hearing from it again: disconnected
 // from the owner, aborted and deleted later; *reply becomes null.

@@ -39,6 +39,8 @@ YouTubePlayerLink::YouTubePlayerLink(const InputItem& item, Engine& engine, Send
     , lastCommandAt_(kNever)
 {
     status_.live = item.youtube.liveHint;
+    // Precise: the failure names the wait, so it never comes before it.
+    watchdog_.setTimerType(Qt::PreciseTimer);
     watchdog_.setSingleShot(true);
     watchdog_.setInterval(kReadyWaitMs);
     connect(&watchdog_, &QTimer::timeout, this, [this] {

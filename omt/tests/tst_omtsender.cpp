@@ -9,7 +9,9 @@
 #include "omt/omtsender.h"
 #include "omt/tests/fakevmx.h"
 #include "omt/tests/omtpeers.h"
+#include "platform/tests/timerphase.h"
 
+#include <QElapsedTimer>
 #include <QLibrary>
 #include <QSignalSpy>
 #include <QTest>
@@ -118,6 +120,7 @@ private slots:
     void stalledReceiverLosesWholeFrames();
     void tallyWaitsForABackedUpReceiver();
     void misbehavingReceivers();
+    void silenceIsNeverCutEarly();
     void stopWhileSending();
     void withTheReceiver();
 };
@@ -591,6 +594,24 @@ void OmtSenderTest::misbehavingReceivers()
     QVERIFY(good->connected());
     QCOMPARE(sender.connections(), 1);
     QCOMPARE(sender.tally(), Tally());
+}
+
+void OmtSenderTest::silenceIsNeverCutEarly()
+{
+    OmtSender sender;
+    sender.setRequestTimeout(2000);
+    QVERIFY(sender.start(loopbackOptions()));
+    // Connected 40 ms into a second, a coarse two-second timer would end on
+    // the whole second, 40 ms and more before its time.
+    QVERIFY(tolv::test::waitForSecondPhase(40, 45));
+    QElapsedTimer clock;
+    clock.start();
+    QTcpSocket silent;
+    qint64 closedAfter = -1;
+    connect(&silent, &QTcpSocket::disconnected, this, [&] { closedAfter = clock.elapsed(); });
+    silent.connectToHost(kLoopback, sender.port());
+    QTRY_VERIFY_WITH_TIMEOUT(closedAfter >= 0, 6000);
+    QVERIFY2(closedAfter >= 2000, qPrintable(QString::number(closedAfter)));
 }
 
 void OmtSenderTest::stopWhileSending()

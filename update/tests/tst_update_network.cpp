@@ -5,6 +5,7 @@
 // each ending; the sweep of old downloads and the private download folder.
 #include "engine/settings/settings.h"
 #include "platform/net/tests/loopbackpeers.h"
+#include "platform/tests/timerphase.h"
 #include "update/downloader.h"
 #include "update/manifestfetcher.h"
 #include "update/session.h"
@@ -13,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -228,10 +230,18 @@ private slots:
         // The check at start waits 5000 ms; the fetcher takes the time it is
         // given, so a short one shows the same ending without the wait.
         QCOMPARE(update::makeSession(QString(), false, true, QString(), {}).timeoutMs, 5000);
-        const CheckResult result = check(fetcher, QUrl(server.url("/latest.json")), 300, true);
+        // Never before its time: started 10 ms into a second, a coarse
+        // one-second timer would end on the whole second, 10 ms and more
+        // early.
+        QVERIFY(tolv::test::waitForSecondPhase(10, 15));
+        QElapsedTimer clock;
+        clock.start();
+        const CheckResult result = check(fetcher, QUrl(server.url("/latest.json")), 1000, true);
+        const qint64 elapsed = clock.elapsed();
         QCOMPARE(result.status, CheckResult::Timeout);
-        QCOMPARE(result.error, QStringLiteral("no answer in 300 ms"));
+        QCOMPARE(result.error, QStringLiteral("no answer in 1000 ms"));
         QCOMPARE(statusName(result.status), QStringLiteral("timeout"));
+        QVERIFY2(elapsed >= 1000, qPrintable(QString::number(elapsed)));
     }
 
     void noServerIsOffline()
