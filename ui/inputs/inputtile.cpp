@@ -9,6 +9,7 @@
 #include "render/mediacache.h"
 #include "render/renderengine.h"
 #include "ui/inputs/categories.h"
+#include "ui/inputs/ndiinputdialog.h"
 #include "ui/theme/callfunction.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/inputsizes.h"
@@ -707,6 +708,10 @@ QMenu* InputTile::createInputMenu()
     bool whole = false;
     if (TitleInputMenu* titles = context_.service<TitleInputMenu>())
         whole = titles->inputMenu(this, engine_, *input, menu);
+    if (!whole && input->type == InputType::NDI) {
+        menu = ndiui::inputMenu(this, engine_, *input);
+        whole = true;
+    }
     if (CallInputMenu* calls = context_.service<CallInputMenu>(); !whole && calls)
         whole = calls->inputMenu(this, engine_, *input, menu);
     if (YouTubeNotices* youtube = context_.service<YouTubeNotices>(); !whole && youtube)

@@ -1,13 +1,15 @@
 #pragma once
 // What the input list's window tests share: the application's identity
 // (the settings store's and the type names' "ZEVO"), the built-in Korean
-// faces, the theme, and a settings store in a folder of the test's own, so
-// a run by hand never touches the user's; and the extras area in the
-// engines a test makes, as the application has it.
+// faces, the theme, a settings store in a folder of the test's own, so a
+// run by hand never touches the user's, and OMT discovery kept off the
+// machine's DNS-SD (the network source pages browse nothing); and the
+// extras area in the engines a test makes, as the application has it.
 
 #include "engine/area.h"
 #include "extras/extrasarea.h"
 #include "i18n/fonts.h"
+#include "omt/omtdiscovery.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>
@@ -25,6 +27,7 @@ inline bool prepareInputsTest(const QString& settingsFolder)
     theme::apply(*qApp);
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder);
+    omt::OmtDiscovery::setOsBackendEnabled(false);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/inputs/sourceforms.h"
 #include "ui/inputs/tests/inputstest.h"
+#include "ui/inputs/tests/netfakes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,6 +54,13 @@ void type(QLineEdit* field, const QString& text)
     QTest::keyClicks(field, text);
 }
 
+// An OMT source as discovery lists it, resolved at 127.0.0.2.
+void announceOmt(const QString& name)
+{
+    omt::OmtDiscovery::instance()->onBrowsed(name, false);
+    omt::OmtDiscovery::instance()->onResolved(name, QString(), 6400, {QHostAddress(QStringLiteral("127.0.0.2"))}, {});
+}
+
 // The value added through AddInput as the picker adds it, last.
 FunctionResult add(Engine& engine, const QString& value)
 {
@@ -96,6 +104,7 @@ private slots:
         QVERIFY(settings_.isValid());
         QVERIFY(test::prepareInputsTest(settings_.path()));
         test::installExtrasArea();
+        test::installNetFakes();
     }
 
     void init() { QSettings().clear(); }
@@ -386,10 +395,11 @@ private slots:
                                                       QStringLiteral("Window 0xZZ"), QStringLiteral("Browser")}));
     }
 
-    // Without NDI: the note and the OMT page only; the OMT value and
-    // setValue with and without "OMT|".
+    // Without NDI: the note and the OMT page only; a typed address, and
+    // setValue selecting a listed source with and without "OMT|".
     void networkWithoutNdi()
     {
+        announceOmt(QStringLiteral("HOST (Cam 1)"));
         ui::NetworkSourceForm form(false, nullptr);
         form.show();
         QVERIFY(form.findChild<QLabel*>(QStringLiteral("ndiNotBuiltNote")));
@@ -399,14 +409,18 @@ private slots:
         QTest::keyClicks(field, QStringLiteral("camera"));
         QVERIFY(changed.count() > 0);
         QVERIFY(form.addInputValue().isEmpty());
-        type(field, QStringLiteral(" HOST (Cam 1) "));
-        QCOMPARE(form.addInputValue(), QStringLiteral("OMT|HOST (Cam 1)"));
-        form.setValue(QStringLiteral("OMT|omt://127.0.0.1:6400"));
+        type(field, QStringLiteral(" omt://127.0.0.1:6400 "));
         QCOMPARE(form.addInputValue(), QStringLiteral("OMT|omt://127.0.0.1:6400"));
-        form.setValue(QStringLiteral("NDI|MACHINE (Source)")); // no NDI page: the whole text
-        QCOMPARE(field->text(), QStringLiteral("NDI|MACHINE (Source)"));
-        form.setValue(QStringLiteral("omt://127.0.0.1"));
+        type(field, QStringLiteral("omt://127.0.0.1"));
         QVERIFY(form.addInputValue().isEmpty()); // no port
+        form.setValue(QStringLiteral("OMT|HOST (Cam 1)"));
+        QVERIFY(field->text().isEmpty());
+        QCOMPARE(form.addInputValue(), QStringLiteral("OMT|HOST (Cam 1)"));
+        form.setValue(QStringLiteral("NDI|MACHINE (Source)")); // no NDI page: the whole text, not listed
+        QCOMPARE(form.addInputValue(), QStringLiteral("OMT|HOST (Cam 1)"));
+        type(field, QStringLiteral("x"));
+        form.setValue(QStringLiteral("host (cam 1)"));
+        QCOMPARE(form.addInputValue(), QStringLiteral("OMT|HOST (Cam 1)"));
 
         Engine engine;
         QVERIFY(add(engine, QStringLiteral("OMT|HOST (Cam 1)")).ok);
@@ -418,6 +432,7 @@ private slots:
     void networkWithNdi()
     {
         QSettings().setValue(QStringLiteral("inputSelect/networkPage"), QStringLiteral("OMT"));
+        announceOmt(QStringLiteral("HOST (C)"));
         Engine engine;
         {
             ui::NetworkSourceForm form(true, nullptr);
@@ -429,8 +444,8 @@ private slots:
             QList<QLineEdit*> fields = form.findChildren<QLineEdit*>();
             QCOMPARE(fields.size(), 2);
             QLineEdit* omtField = fields.at(0)->isVisibleTo(&form) ? fields.at(0) : fields.at(1);
-            QTest::keyClicks(omtField, QStringLiteral("HOST (B)"));
-            QCOMPARE(form.addInputValue(), QStringLiteral("OMT|HOST (B)"));
+            QTest::keyClicks(omtField, QStringLiteral("omt://127.0.0.1:6400"));
+            QCOMPARE(form.addInputValue(), QStringLiteral("OMT|omt://127.0.0.1:6400"));
 
             QSignalSpy changed(&form, &ui::InputForm::changed);
             QTest::mouseClick(ndi, Qt::LeftButton);

@@ -1,0 +1,117 @@
+// The input windows' refresh paths offscreen on one core, each the median
+// of 5 runs:
+// - "omt page refill 200 sources: X ms": the OMT source page rebuilding its
+//   grid of 200 discovered sources (the thumbnail receivers are idle
+//   stand-ins, so the page's own work is measured);
+// - "ndi dialog refresh: Y us": the NDI input window reading its input and
+//   a published status with video, sound and reconnections.
+// Goals: at most 20 ms and 500 us.
+#include "bench/benchcore.h"
+#include "engine/area.h"
+#include "engine/engine.h"
+#include "extras/extrasarea.h"
+#include "i18n/fonts.h"
+#include "ndi/ndistatus.h"
+#include "omt/omtdiscovery.h"
+#include "omt/omtreceiver.h"
+#include "ui/inputs/ndiinputdialog.h"
+#include "ui/inputs/sourcepages.h"
+#include "ui/theme/callfunction.h"
+#include "ui/theme/theme.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace tolv;
+
+namespace {
+
+// Started, it receives nothing.
+class IdleReceiver final : public omt::OmtReceiver {
+public:
+    void start(const omt::ReceiverOptions&) override {}
+};
+
+template <class Run> double medianOf5(Run run)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < 5; ++i)
+        runs.push_back(run());
+    std::sort(runs.begin(), runs.end());
+    return runs[2];
+}
+
+double omtRefillMs()
+{
+    omt::OmtDiscovery& discovery = *omt::OmtDiscovery::instance();
+    for (int i = 0; i < 200; ++i) {
+        const QString name = QStringLiteral("HOST-%1 (Camera %2)").arg(i % 20).arg(i);
+        discovery.onBrowsed(name, false);
+        discovery.onResolved(name, QString(), quint16(6400 + i), {QHostAddress(QStringLiteral("127.0.0.2"))},
+                             {{QStringLiteral("n"), name}});
+    }
+    ui::OmtSourcePage page(nullptr);
+    page.resize(900, 600);
+    page.show();
+    constexpr int kRounds = 10;
+    return medianOf5([&] {
+        QElapsedTimer timer;
+        timer.start();
+        for (int round = 0; round < kRounds; ++round)
+            page.refill();
+        return timer.nsecsElapsed() / 1e6 / kRounds;
+    });
+}
+
+double ndiRefreshUs()
+{
+    Engine engine(std::make_shared<ManualClock>(1000));
+    engine.newProduction();
+    ui::callFunction(engine, QStringLiteral("AddInput"), QString(), QStringLiteral("NDI|STUDIO (Camera 1)"));
+    const QUuid key = engine.lastAddedKey();
+    ndi::InputStatus status;
+    status.state = ndi::ReceiverState::Receiving;
+    status.source = {QStringLiteral("STUDIO (Camera 1)"), QStringLiteral("127.0.0.2:5961")};
+    status.stats.width = 1920;
+    status.stats.height = 1080;
+    status.stats.frameRateN = 60000;
+    status.stats.frameRateD = 1001;
+    status.stats.fps = 59.9;
+    status.stats.fourcc = ndi::fourcc('U', 'Y', 'V', 'Y');
+    status.stats.audioChannels = 2;
+    status.stats.audioSampleRate = 48000;
+    status.stats.connects = 3;
+    ndi::publishInputStatus(key, status);
+    ui::NdiInputDialog dialog(engine, key, nullptr);
+    dialog.show();
+    constexpr int kRounds = 1000;
+    return medianOf5([&] {
+        QElapsedTimer timer;
+        timer.start();
+        for (int round = 0; round < kRounds; ++round)
+            dialog.refresh();
+        return timer.nsecsElapsed() / 1e3 / kRounds;
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::pinToOneCore();
+    fonts::ensureBundled();
+    theme::apply(app);
+    installAreas({[](AreaContext& context) { return std::make_unique<extras::ExtrasArea>(context); }});
+    omt::OmtDiscovery::setOsBackendEnabled(false);
+    ui::OmtSourcePage::setReceiverFactory([] { return std::make_unique<IdleReceiver>(); });
+
+    std::printf("omt page refill 200 sources: %.3f ms\n", omtRefillMs());
+    std::printf("ndi dialog refresh: %.1f us\n", ndiRefreshUs());
+    return 0;
+}
