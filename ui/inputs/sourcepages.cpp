@@ -214,6 +214,22 @@ void SourcePageBase::setThumbnail(const QString& key, const QImage& image)
     showIcon(key, icon);
 }
 
+QListWidgetItem* SourcePageBase::itemOf(const QString& key) const
+{
+    for (int i = 0; i < list_->count(); ++i) {
+        QListWidgetItem* item = list_->item(i);
+        if (item->data(Qt::UserRole).toString().compare(key, Qt::CaseInsensitive) == 0)
+            return item;
+    }
+    return nullptr;
+}
+
+void SourcePageBase::select(QListWidgetItem* item)
+{
+    list_->setCurrentItem(item);
+    item->setSelected(true);
+}
+
 void SourcePageBase::showIcon(const QString& key, const QIcon& icon)
 {
     for (int i = 0; i < list_->count(); ++i) {
@@ -356,14 +372,8 @@ QString OmtSourcePage::addInputValue() const
 
 void OmtSourcePage::selectSource(const QString& key)
 {
-    for (int i = 0; i < list_->count(); ++i) {
-        QListWidgetItem* item = list_->item(i);
-        if (item->data(Qt::UserRole).toString().compare(key, Qt::CaseInsensitive) == 0) {
-            list_->setCurrentItem(item);
-            item->setSelected(true);
-            return;
-        }
-    }
+    if (QListWidgetItem* item = itemOf(key))
+        select(item);
 }
 
 void OmtSourcePage::refill()
@@ -408,10 +418,8 @@ void OmtSourcePage::refill()
                 tip += QLatin1Char('\n') + info.addresses.first().toString() + QLatin1Char(':')
                        + QString::number(info.port);
             item->setToolTip(tip);
-            if (!remembered.isEmpty() && key.compare(remembered, Qt::CaseInsensitive) == 0) {
-                list_->setCurrentItem(item);
-                item->setSelected(true);
-            }
+            if (!remembered.isEmpty() && key.compare(remembered, Qt::CaseInsensitive) == 0)
+                select(item);
             if (!hasThumbnail(key) && info.resolved())
                 requestThumbnail(key);
         }
@@ -603,15 +611,10 @@ QString NdiSourcePage::addInputValue() const
 
 void NdiSourcePage::selectSource(const QString& name)
 {
-    for (int i = 0; i < list_->count(); ++i) {
-        QListWidgetItem* item = list_->item(i);
-        if (item->data(Qt::UserRole).toString().compare(name, Qt::CaseInsensitive) == 0) {
-            list_->setCurrentItem(item);
-            item->setSelected(true);
-            return;
-        }
-    }
-    address_->setText(name);
+    if (QListWidgetItem* item = itemOf(name))
+        select(item);
+    else
+        address_->setText(name);
 }
 
 void NdiSourcePage::refill()
@@ -632,10 +635,8 @@ void NdiSourcePage::refill()
             auto* item = new QListWidgetItem(iconFor(found.name), source + QLatin1Char('\n') + machine, list_);
             item->setData(Qt::UserRole, found.name);
             item->setToolTip(found.url.isEmpty() ? found.name : found.name + QLatin1Char('\n') + found.url);
-            if (!remembered.isEmpty() && found.name.compare(remembered, Qt::CaseInsensitive) == 0) {
-                list_->setCurrentItem(item);
-                item->setSelected(true);
-            }
+            if (!remembered.isEmpty() && found.name.compare(remembered, Qt::CaseInsensitive) == 0)
+                select(item);
             if (thumbnailsEnabled_ && !hasThumbnail(found.name))
                 requestThumbnail(found.name);
         }

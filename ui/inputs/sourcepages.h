@@ -32,6 +32,7 @@ class QImage;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace tolv::omt {
@@ -85,6 +86,10 @@ protected:
     QListWidget* makeSourceList();
     // The source key of the first selected item; empty without one.
     QString selectedKey() const;
+    // The first item whose key equals key but for case; null without one.
+    QListWidgetItem* itemOf(const QString& key) const;
+    // Makes item the current and selected one.
+    void select(QListWidgetItem* item);
     QIcon iconFor(const QString& key) const;
     // Not pending and fewer than 8 receivers running.
     bool mayRequest(const QString& key) const;

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QSettings>
+#include <QWidget>
 
 namespace tolv::test {
 
@@ -29,6 +30,16 @@ inline bool prepareInputsTest(const QString& settingsFolder)
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder);
     omt::OmtDiscovery::setOsBackendEnabled(false);
     return true;
+}
+
+// The first child of root of kind W (a button or a check box) showing text.
+template <class W> W* withText(QWidget* root, const QString& text)
+{
+    for (W* widget : root->findChildren<W*>()) {
+        if (widget->text() == text)
+            return widget;
+    }
+    return nullptr;
 }
 
 // Engines made from now on get the extras area (photo folders, image

@@ -78,20 +78,12 @@ struct Rig {
 
 QCheckBox* box(QWidget* root, const QString& text)
 {
-    for (QCheckBox* b : root->findChildren<QCheckBox*>()) {
-        if (b->text() == text)
-            return b;
-    }
-    return nullptr;
+    return test::withText<QCheckBox>(root, text);
 }
 
 QPushButton* button(QWidget* root, const QString& text)
 {
-    for (QPushButton* b : root->findChildren<QPushButton*>()) {
-        if (b->text() == text)
-            return b;
-    }
-    return nullptr;
+    return test::withText<QPushButton>(root, text);
 }
 
 QAction* action(QMenu* menu, const QString& text)

@@ -72,22 +72,14 @@ QLineEdit* fieldOf(QWidget* page)
     return page->findChild<QLineEdit*>();
 }
 
-QCheckBox* box(QWidget* page, const QString& text)
+QCheckBox* box(QWidget* root, const QString& text)
 {
-    for (QCheckBox* b : page->findChildren<QCheckBox*>()) {
-        if (b->text() == text)
-            return b;
-    }
-    return nullptr;
+    return test::withText<QCheckBox>(root, text);
 }
 
-QPushButton* button(QWidget* page, const QString& text)
+QPushButton* button(QWidget* root, const QString& text)
 {
-    for (QPushButton* b : page->findChildren<QPushButton*>()) {
-        if (b->text() == text)
-            return b;
-    }
-    return nullptr;
+    return test::withText<QPushButton>(root, text);
 }
 
 void clickItem(QListWidget* list, int row)
