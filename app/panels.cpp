@@ -15,7 +15,7 @@
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/news/newsgfxui.h"
-#include "ui/news/newsui.h"
+#include "ui/news/newssourcetab.h"
 #include "ui/outputs/outputsettingspages.h"
 #include "ui/outputs/streamalerts.h"
 #include "ui/outputs/streamstatuspanel.h"

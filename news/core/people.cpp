@@ -4,6 +4,7 @@
 #include "platform/files.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
@@ -289,14 +290,20 @@ int PeopleLibrary::merge(const QList<Person>& incoming, bool replace)
 bool PeopleLibrary::load(QString* error)
 {
     people.clear();
+    unreadable_.clear();
     QJsonArray entries;
-    if (!library::readLibraryFile(folder, kPeopleFile, "people", &entries, error))
+    if (!library::readLibraryFile(folder, kPeopleFile, "people", &entries, error)) {
+        unreadable_ = folder + QLatin1Char('/') + kPeopleFile;
         return false;
+    }
     const Person blank;
     for (const QJsonValue& entry : entries) {
         QJsonObject json = entry.toObject();
         const QString photo = json.value(QLatin1String("photo")).toString();
         json.remove(QLatin1String("photo"));
+        // A copied or edited people file must not make the program read any
+        // picture of this machine and put it on air.
+        json.remove(QLatin1String("photoFile"));
         Person person;
         if (!personFromJson(json, &person, blank, nullptr) || !validatePerson(person).isEmpty())
             continue;
@@ -313,6 +320,13 @@ bool PeopleLibrary::load(QString* error)
 
 bool PeopleLibrary::save(QString* error) const
 {
+    if (!unreadable_.isEmpty()) {
+        if (error)
+            *error = QCoreApplication::translate("tolv::news::PeopleLibrary",
+                                                 "인물 목록 파일을 읽지 못해 덮어쓰지 않습니다: %1")
+                         .arg(QDir::toNativeSeparators(unreadable_));
+        return false;
+    }
     QDir().mkpath(folder + QLatin1Char('/') + kPhotoFolder);
     QJsonArray list;
     for (const Person& person : people) {

@@ -83,14 +83,25 @@ public:
     int merge(const QList<Person>& people, bool replace);
 
     // Reads "people.json" (none: an empty library); entries that do not read
-    // or validate are skipped. False with the file's or parser's reason.
+    // or validate are skipped, and an entry's "photoFile" is never opened
+    // (only the photo in "people/" or embedded "photoData" are read). False
+    // with the file's or parser's reason; the library then stays empty and
+    // remembers that the file could not be read.
     bool load(QString* error);
     // Writes the photos to "people/<id>.png|jpg" and then "people.json".
-    // False with the reason when "people.json" cannot be written.
+    // False with the reason when "people.json" cannot be written, and
+    // without writing anything after a load that could not read the file
+    // that is there, so the operator's file is never replaced by the few
+    // people added since.
     bool save(QString* error) const;
 
     QString folder;
     QList<Person> people;
+
+private:
+    // The path of the people file the last load could not read; empty
+    // after a load that read it or found none.
+    QString unreadable_;
 };
 
 } // namespace tolv::news

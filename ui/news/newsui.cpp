@@ -1,10 +1,122 @@
 #include "ui/news/newsui.h"
 
+#include "engine/engine.h"
+#include "news/core/newsarea.h"
+#include "news/core/newsgrid.h"
+#include "news/core/people.h"
+#include "news/core/sourcelabel.h"
+#include "ui/news/newsgraphicswindow.h"
+#include "ui/news/newspeopledialog.h"
+#include "ui/theme/panelcontext.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QUuid>
+
+#include <memory>
+
 namespace tolv::ui {
 
-void newsui::install(QWidget*, PanelContext&) {}
+namespace {
 
-void newsui::addToolsMenuItems(QMenu*, PanelContext&, QWidget*) {}
+constexpr int kWarningMs = 6000;
+
+// Whether the production uses any news feature: people, a sign input, or an
+// input with a person, a source record or a layout.
+bool newsInUse(const Engine& engine, const news::ProductionNews& production)
+{
+    if (!production.people.isEmpty() || !production.sign.input.isNull())
+        return true;
+    const news::SourceInfo none;
+    for (const InputItem& item : engine.state().inputs) {
+        if (!item.news.person.isEmpty() || !(item.news.source == none) || !item.news.layout.preset.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString newsui::noSourceWarning(const Engine& engine, QUuid* lastProgramme)
+{
+    const QUuid programme = engine.state().program;
+    if (programme == *lastProgramme)
+        return QString();
+    *lastProgramme = programme;
+    const InputItem* input = engine.input(programme);
+    const news::NewsArea* area = news::newsAreaOf(engine);
+    if (!input || !area || !area->production().warnNoSource || !newsInUse(engine, area->production()))
+        return QString();
+    if (!news::sourceWarnings(input->news.source, false, input->type == InputType::Video)
+             .contains(news::SourceWarning::NoSource))
+        return QString();
+    return QCoreApplication::translate("NewsUi", "입력 %1 \"%2\": 출처가 없습니다 (입력 설정 > 출처·가림)")
+        .arg(QString::number(engine.numberOf(programme)), input->title);
+}
+
+int newsui::mergePeople(const Engine& engine, news::PeopleLibrary& library)
+{
+    const news::NewsArea* area = news::newsAreaOf(engine);
+    if (!area)
+        return 0;
+    const int added = library.merge(area->production().people, false);
+    if (added > 0)
+        library.save(nullptr);
+    return added;
+}
+
+news::PeopleLibrary& newsui::library()
+{
+    // Made once, also against two first uses at the same time.
+    static news::PeopleLibrary shared = [] {
+        news::PeopleLibrary made(news::PeopleLibrary::defaultFolder());
+        made.load(nullptr);
+        return made;
+    }();
+    return shared;
+}
+
+void newsui::install(QWidget* mainWindow, PanelContext& context)
+{
+    Engine& engine = context.engine();
+    // Only this connection uses it; it starts at the input on Program now, so
+    // that input is checked once another has been on Program.
+    const auto lastProgramme = std::make_shared<QUuid>(engine.state().program);
+    QObject::connect(&engine, &Engine::stateChanged, mainWindow, [&context, lastProgramme] {
+        const QString warning = noSourceWarning(context.engine(), lastProgramme.get());
+        if (!warning.isEmpty())
+            context.showStatus(warning, kWarningMs);
+    });
+    if (news::NewsArea* area = news::newsAreaOf(engine))
+        QObject::connect(area, &news::NewsArea::newsChanged, mainWindow, [&engine] { mergePeople(engine, library()); });
+}
+
+void newsui::addToolsMenuItems(QMenu* menu, PanelContext& context, QWidget* parent)
+{
+    QObject* receiver = parent ? static_cast<QObject*>(parent) : menu;
+    menu->addSeparator();
+    QObject::connect(menu->addAction(QCoreApplication::translate("ToolsMenu", "뉴스 그래픽...")), &QAction::triggered,
+                     receiver, [&context, parent] { NewsGraphicsWindow::open(context.engine(), parent); });
+    QObject::connect(menu->addAction(QCoreApplication::translate("ToolsMenu", "인물 목록...")), &QAction::triggered,
+                     receiver, [&context, parent] { NewsPeopleDialog::open(context.engine(), parent); });
+}
+
+void newsui::installTypography(QLineEdit* edit, Engine& engine)
+{
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit, &engine] {
+        const news::NewsArea* area = news::newsAreaOf(engine);
+        if (!area || !area->production().typography)
+            return;
+        news::TypographyOptions options;
+        options.smartQuotes = true;
+        options.ellipsis = true;
+        options.collapseSpaces = true;
+        const QString tidied = news::normalizeTypography(edit->text(), options);
+        if (tidied != edit->text())
+            edit->setText(tidied);
+    });
+}
 
 void materialui::attachMonitor(QWidget*, PanelContext&) {}
 
@@ -26,11 +138,6 @@ void newsgfxui::setInputSettingsOpener(InputSettingsOpener open)
 const newsgfxui::InputSettingsOpener& newsgfxui::inputSettingsOpener()
 {
     return opener();
-}
-
-NewsSourceTab::NewsSourceTab(Engine&, const QUuid&, QWidget*, QWidget* parent)
-    : QWidget(parent)
-{
 }
 
 } // namespace tolv::ui

@@ -1,25 +1,40 @@
 #pragma once
-// The news set-up windows' hooks in the main window, in their least forms
-// until those windows are built: tolv::ui::newsui::install adds nothing to
-// the main window and tolv::ui::materialui::attachMonitor attaches no
-// material drops to a monitor; newsui::addToolsMenuItems adds no entry to
-// the Tools menu; tolv::ui::newsgfxui::setInputSettingsOpener keeps the
-// opener the news graphics windows will call (inputSettingsOpener);
-// tolv::ui::NewsSourceTab, the input settings window's source and mask
-// page, is an empty page.
+// The news set-up's hooks in windows it does not own (tolv::ui::newsui):
+// - install, called once by the main window: a status-bar warning when a
+//   video file without a news source goes to Program (in a production that
+//   uses news features and has the warning on), and the people merge, which
+//   copies people added to the production into the shared people library;
+// - addToolsMenuItems: a separator, "뉴스 그래픽..." and "인물 목록..." at the
+//   end of the Tools menu;
+// - installTypography: the production's typography tidying on a news text
+//   field, when the operator finishes typing in it;
+// - library: the one people library of this computer for the whole run,
+//   built on tolv::news::PeopleLibrary::defaultFolder() and loaded on first
+//   use (a missing or unreadable file gives an empty library; one that
+//   could not be read is then never overwritten).
+// None of them owns a window or keeps state beyond its connections.
+//
+// Still in their least forms: tolv::ui::materialui::attachMonitor attaches
+// no material drops to a monitor; tolv::ui::newsgfxui::setInputSettingsOpener
+// keeps the opener the news graphics windows will call (see the README's
+// stand-ins).
 //
 // Threads: GUI thread only.
 
-#include <QWidget>
+#include <QString>
 
 #include <functional>
 
+class QLineEdit;
 class QMenu;
 class QUuid;
 class QWidget;
 
 namespace tolv {
 class Engine;
+namespace news {
+class PeopleLibrary;
+}
 }
 
 namespace tolv::ui {
@@ -27,8 +42,22 @@ namespace tolv::ui {
 class PanelContext;
 
 namespace newsui {
+
+// Both connections end with mainWindow; warnings go to context.showStatus.
 void install(QWidget* mainWindow, PanelContext& context);
 void addToolsMenuItems(QMenu* menu, PanelContext& context, QWidget* parent);
+void installTypography(QLineEdit* edit, Engine& engine);
+news::PeopleLibrary& library();
+
+// The no-source check of one state change: the warning text when the
+// programme input changed from *lastProgramme to a video file without a
+// source in a production that uses news features with the warning on,
+// else empty. *lastProgramme becomes the current programme input first.
+QString noSourceWarning(const Engine& engine, QUuid* lastProgramme);
+// Adds the production's people the library lacks (by id) and saves it when
+// someone was added; the number added. A failed save is not reported.
+int mergePeople(const Engine& engine, news::PeopleLibrary& library);
+
 } // namespace newsui
 
 namespace newsgfxui {
@@ -36,12 +65,6 @@ using InputSettingsOpener = std::function<void(const QUuid& input, QWidget* widg
 void setInputSettingsOpener(InputSettingsOpener opener);
 const InputSettingsOpener& inputSettingsOpener();
 } // namespace newsgfxui
-
-// The source label and mask page of an input.
-class NewsSourceTab : public QWidget {
-public:
-    NewsSourceTab(Engine& engine, const QUuid& key, QWidget* pictureView, QWidget* parent);
-};
 
 namespace materialui {
 void attachMonitor(QWidget* monitor, PanelContext& context);

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -89,6 +90,9 @@ private slots:
     void libraryEdits();
     void librarySavesAndLoads();
     void libraryLoadFailures();
+    void libraryKeepsAFileItCannotRead_data();
+    void libraryKeepsAFileItCannotRead();
+    void libraryNeverOpensPhotoFiles();
     void defaultFolder();
 };
 
@@ -512,6 +516,80 @@ void NewsPeopleTest::libraryLoadFailures()
     error.clear();
     QVERIFY(!blocked.save(&error));
     QVERIFY(!error.isEmpty());
+}
+
+void NewsPeopleTest::libraryKeepsAFileItCannotRead_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("broken JSON") << QByteArray("{\"people\": [{\"id\": \"a\", \"name\": \"Kim\"}");
+    QTest::newRow("no object") << QByteArray("[1, 2]");
+    QTest::newRow("a folder") << QByteArray();
+}
+
+void NewsPeopleTest::libraryKeepsAFileItCannotRead()
+{
+    // A people file that is there but cannot be read is never replaced by
+    // the people added since: save refuses and the file stays as it was.
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString json = dir.filePath("people.json");
+    if (content.isEmpty())
+        QVERIFY(QDir(dir.path()).mkdir("people.json"));
+    else
+        writeFile(json, content);
+    PeopleLibrary library(dir.path());
+    QVERIFY(!library.load(nullptr));
+    library.upsert(hong());
+    QString error;
+    QVERIFY(!library.save(&error));
+    QCOMPARE(error, QStringLiteral("인물 목록 파일을 읽지 못해 덮어쓰지 않습니다: %1").arg(QDir::toNativeSeparators(json)));
+    QVERIFY(!library.save(nullptr));
+    if (content.isEmpty()) {
+        QVERIFY(QFileInfo(json).isDir());
+    } else {
+        QFile file(json);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
+    QVERIFY(!QFile::exists(dir.filePath("people/p1.png")));
+
+    // Once the file reads again, saving works again.
+    if (content.isEmpty())
+        QVERIFY(QDir(dir.path()).rmdir("people.json"));
+    else
+        QVERIFY(QFile::remove(json));
+    QVERIFY(library.load(nullptr));
+    library.upsert(hong());
+    QVERIFY2(library.save(&error), qPrintable(error));
+    QVERIFY(QFile::exists(json));
+}
+
+void NewsPeopleTest::libraryNeverOpensPhotoFiles()
+{
+    // An entry's "photoFile" names a picture anywhere on the machine: loading
+    // drops it; the embedded photo and the library's own photo still load.
+    QTemporaryDir dir;
+    const QString outside = dir.filePath("private.png");
+    writeFile(outside, encoded(filled(80, 80, Qt::red), "PNG"));
+    QDir(dir.path()).mkpath("people");
+    writeFile(dir.filePath("people/own.png"), encoded(filled(60, 60, Qt::green), "PNG"));
+    const QByteArray embedded = encoded(filled(40, 40, Qt::blue), "PNG");
+    const QJsonArray people{
+        QJsonObject{{"id", "file"}, {"name", "Kim"}, {"photoFile", outside}},
+        QJsonObject{{"id", "own"}, {"name", "Lee"}, {"photo", "people/own.png"}, {"photoFile", outside}},
+        QJsonObject{{"id", "data"},
+                    {"name", "Park"},
+                    {"photoData", QString::fromLatin1(embedded.toBase64())},
+                    {"photoFile", outside}},
+    };
+    writeFile(dir.filePath("people.json"), QJsonDocument(QJsonObject{{"version", 1}, {"people", people}}).toJson());
+    PeopleLibrary library(dir.path());
+    QString error;
+    QVERIFY2(library.load(&error), qPrintable(error));
+    QCOMPARE(library.people.size(), 3);
+    QVERIFY(library.find("file")->photo.isEmpty());
+    QCOMPARE(QImage::fromData(library.find("own")->photo).pixelColor(5, 5), QColor(Qt::green));
+    QCOMPARE(QImage::fromData(library.find("data")->photo).pixelColor(5, 5), QColor(Qt::blue));
 }
 
 void NewsPeopleTest::defaultFolder()

@@ -408,17 +408,23 @@ private slots:
     }
 
     // The Tools menu: nine entries in order, the data sources and
-    // diagnostics served by the window, the rest of the placeholders off;
-    // the web controller's address and switch; the trigger overview once.
+    // diagnostics served by the window, the rest of the placeholders off,
+    // then a separator and the two news entries; the web controller's
+    // address and switch; the trigger overview once.
     void theToolsMenu()
     {
         ToolRig t;
         {
-            MenuAnswer answer(this, QStringLiteral("진단"));
+            bool newsAfterSeparator = false;
+            MenuAnswer answer(this, QStringLiteral("진단"), [&newsAfterSeparator](QMenu* menu) {
+                const QList<QAction*> actions = menu->actions();
+                newsAfterSeparator = actions.size() > 3 && actions.at(actions.size() - 3)->isSeparator();
+            });
             QTest::mouseClick(t.main.footerBar()->toolsButton, Qt::LeftButton);
             QCOMPARE(answer.entries, (QStringList{"데이터 소스 관리자", "트리거 관리자", "오디오 버스 관리자", "소셜 (off)",
                                                   "타이틀 디자이너 (off)", "비디오 도구 (off)", "미디어 변환기 (off)", "진단",
-                                                  "브라우저에서 웹 컨트롤러 열기"}));
+                                                  "브라우저에서 웹 컨트롤러 열기", "뉴스 그래픽...", "인물 목록..."}));
+            QVERIFY(newsAfterSeparator);
         }
         QCOMPARE(t.main.findChildren<ui::DiagnosticsDialog*>().size(), 1);
         qDeleteAll(t.main.findChildren<ui::DiagnosticsDialog*>());

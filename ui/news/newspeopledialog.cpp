@@ -1,0 +1,10 @@
+#include "ui/news/newspeopledialog.h"
+
+namespace tolv::ui {
+
+QWidget* NewsPeopleDialog::open(Engine&, QWidget*)
+{
+    return nullptr;
+}
+
+} // namespace tolv::ui
