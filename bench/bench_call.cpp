@@ -43,12 +43,6 @@ namespace {
 
 using namespace tolv;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // A programme frame with some detail for the scaler.
 QImage programmeFrame()
 {
@@ -111,7 +105,7 @@ void returnHubJobs(Studio& studio, const QImage& frame)
     }
     if (session.sequence() != 51)
         std::fprintf(stderr, "return hub: %d of 51 frames written\n", session.sequence());
-    std::printf("return hub 1920x1080 -> 1280x720: %.2f ms per job, %.2f ms GUI copy\n", median(job), median(copy));
+    std::printf("return hub 1920x1080 -> 1280x720: %.2f ms per job, %.2f ms GUI copy\n", bench::median(job), bench::median(copy));
 }
 
 void returnHubLoad(Studio& studio, const QImage& frame)
@@ -176,7 +170,7 @@ int main(int argc, char** argv)
         }
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::printf("makeSelfSignedCertificate: %.1f ms\n", median(ms));
+    std::printf("makeSelfSignedCertificate: %.1f ms\n", bench::median(ms));
 
     if (!dir.isEmpty()) {
         QString error;

@@ -6,6 +6,7 @@
 // mask drag 300 moves: X ms per move"), and of one refresh of the tab
 // ("news source tab refresh: Y ms"). Goals on one core: at most 4 and at
 // most 2.
+#include "bench/benchcore.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/preset/presetdata.h"
@@ -20,7 +21,6 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -33,12 +33,6 @@ constexpr int kRuns = 11;
 constexpr int kMoves = 300;
 constexpr int kRefreshes = 100;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void send(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
 {
     QMouseEvent event(type, at, widget->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
@@ -50,6 +44,7 @@ void send(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButtons butto
 
 int main(int argc, char** argv)
 {
+    bench::pinToCores(1);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     fonts::ensureBundled();
@@ -63,18 +58,21 @@ int main(int argc, char** argv)
     clip.key = QUuid::createUuid();
     clip.type = InputType::Video;
     clip.title = QStringLiteral("Clip");
-    clip.news.source.kind = news::SourceKind::Footage;
-    clip.news.source.provider = QStringLiteral("시청");
+    data.inputs.append(clip);
+    engine.loadPresetData(data, QString());
+    // A labelled source with 4 masks in a row.
+    QList<news::SourceMask> row;
     for (int i = 0; i < 4; ++i) {
         news::SourceMask mask;
         mask.x = 0.05 + 0.22 * i;
         mask.y = 0.3;
         mask.w = 0.15;
         mask.h = 0.15;
-        clip.news.source.masks.append(mask);
+        row.append(mask);
     }
-    data.inputs.append(clip);
-    engine.loadPresetData(data, QString());
+    const QString input = clip.key.toString(QUuid::WithoutBraces);
+    engine.dispatch(QStringLiteral("SourceSet"), input, QStringLiteral(R"({"kind":"footage","provider":"시청"})"));
+    engine.dispatch(QStringLiteral("SourceSet"), input, ui::NewsSourceTab::masksValue(row));
 
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -91,8 +89,10 @@ int main(int argc, char** argv)
     std::vector<double> refreshes;
     QElapsedTimer timer;
     for (int run = 0; run < kRuns; ++run) {
-        // The second mask, from its centre to and fro along a 100-pixel line.
-        const QPointF from = designer->widgetRect(QRectF(0.27, 0.3, 0.15, 0.15)).center();
+        // The second mask, from its centre to and fro along a 100-pixel
+        // line, three times a little lower.
+        const news::SourceMask second = engine.input(clip.key)->news.source.masks.at(1);
+        const QPointF from = designer->widgetRect(QRectF(second.x, second.y, second.w, second.h)).center();
         send(designer, QEvent::MouseButtonPress, from, Qt::LeftButton);
         timer.start();
         for (int i = 1; i <= kMoves; ++i)
@@ -106,9 +106,10 @@ int main(int argc, char** argv)
             tab->refresh();
         refreshes.push_back(timer.nsecsElapsed() / 1e6 / kRefreshes);
     }
-    if (engine.input(clip.key)->news.source.masks.size() != 4)
-        std::printf("the masks were lost\n");
-    std::printf("news mask drag %d moves: %.3f ms per move\n", kMoves, median(drags));
-    std::printf("news source tab refresh: %.3f ms\n", median(refreshes));
+    const QList<news::SourceMask>& masks = engine.input(clip.key)->news.source.masks;
+    if (engine.stateRevision() < quint64(kRuns * kMoves) || masks.size() != 4)
+        std::printf("the drags did not move the mask on every move\n");
+    std::printf("news mask drag %d moves: %.3f ms per move\n", kMoves, bench::median(drags));
+    std::printf("news source tab refresh: %.3f ms\n", bench::median(refreshes));
     return 0;
 }

@@ -50,12 +50,6 @@ constexpr qsizetype kRead = 64 * 1024;
 // A VMX1 frame of a 1920x1080 picture at the codec's standard quality.
 constexpr int kVideoPayload = 600000;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // About 64 MiB of whole frames as a sender writes them at 60 frames a
 // second: per video frame one audio frame of 800 stereo samples, and a
 // tally now and then.
@@ -222,7 +216,7 @@ Loopback loopbackRun()
     std::vector<double> steady(latencies.begin() + qsizetype(warm), latencies.end());
     result.pictures = qint64(latencies.size());
     if (!steady.empty())
-        result.latencyMs = median(steady);
+        result.latencyMs = bench::median(steady);
     result.peakMb = peak;
     result.firstHalfMb = firstHalf;
     return result;
@@ -252,7 +246,7 @@ int main(int argc, char** argv)
     qint64 frames = 0;
     for (int run = 0; run < kRuns; ++run)
         rates.push_back(readerRun(stream, &frames));
-    const double rate = median(rates);
+    const double rate = bench::median(rates);
     std::printf("omt frame reader: %.0f MB/s\n", rate);
 
     std::vector<float> block(2 * 480);
@@ -274,8 +268,8 @@ int main(int argc, char** argv)
             sink += qint64(out[479]);
         }));
     }
-    const double encode = median(encodes);
-    const double decode = median(decodes);
+    const double encode = bench::median(encodes);
+    const double decode = bench::median(decodes);
     std::printf("omt fpa1 encode 2ch x 480: %.2f us\n", encode);
     std::printf("omt fpa1 decode 2ch x 480: %.2f us\n", decode);
     if (sink == 42)

@@ -3,6 +3,7 @@
 // opens, on the GUI thread), and result() taken from it. Prints the medians
 // of 11 runs: "settings window build+load: X ms" and "settings window
 // result: Y ms". Goals on one core: at most 400 and at most 5.
+#include "bench/benchcore.h"
 #include "engine/engine.h"
 #include "i18n/fonts.h"
 #include "ui/settings/settingsdialog.h"
@@ -16,16 +17,6 @@
 #include <vector>
 
 using namespace tolv;
-
-namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -50,7 +41,7 @@ int main(int argc, char** argv)
         if (!(out == settings))
             std::printf("result differs from the settings given\n");
     }
-    std::printf("settings window build+load: %.1f ms\n", median(build));
-    std::printf("settings window result: %.3f ms\n", median(result));
+    std::printf("settings window build+load: %.1f ms\n", bench::median(build));
+    std::printf("settings window result: %.3f ms\n", bench::median(result));
     return 0;
 }

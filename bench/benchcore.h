@@ -1,8 +1,8 @@
 #pragma once
 // Pins the benchmark to one core (or a few): the first ones it may run on,
 // so that the figures are those of that many cores whatever the machine
-// has; and reads the command line of a benchmark whose one option is
-// "--png DIR".
+// has; reads the command line of a benchmark whose one option is
+// "--png DIR"; and takes the median of a run's figures.
 
 #ifdef __linux__
 #include <sched.h>
@@ -10,7 +10,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace tolv::bench {
 
@@ -26,6 +28,13 @@ inline bool pngOption(const QStringList& args, const char* name, QString* dir)
         return true;
     std::fprintf(stderr, "usage: %s [--png DIR]\n", name);
     return false;
+}
+
+// The middle figure (the upper one of an even count); values not empty.
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // Pins the process to the first count cores it may run on (fewer when it

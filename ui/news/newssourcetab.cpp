@@ -366,6 +366,11 @@ void NewsSourceTab::connectControls()
     }
 }
 
+MaskDesigner* NewsSourceTab::designer() const
+{
+    return designer_;
+}
+
 bool NewsSourceTab::hasInput() const
 {
     return engine_.input(key_) != nullptr;

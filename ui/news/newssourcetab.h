@@ -68,7 +68,8 @@ public:
     QList<news::SourceMask> masks() const;
     bool hasInput() const;
     const Engine& engine() const { return engine_; }
-    MaskDesigner* designer() const { return designer_; }
+    // The overlay on the picture; null without a picture view.
+    MaskDesigner* designer() const;
 
     void selectMask(int index);
     // Appends a new mosaic mask of that shape, at rect when it has a size

@@ -114,10 +114,11 @@ struct Page {
         const int target = combo->findData(id);
         QVERIFY(target >= 0);
         combo->setFocus();
-        while (combo->currentIndex() < target)
-            QTest::keyClick(combo, Qt::Key_Down);
-        while (combo->currentIndex() > target)
-            QTest::keyClick(combo, Qt::Key_Up);
+        // As many steps as it takes from here; a page that puts the combo
+        // back does not get more.
+        const int from = combo->currentIndex();
+        for (int step = 0; step < std::abs(target - from); ++step)
+            QTest::keyClick(combo, from < target ? Qt::Key_Down : Qt::Key_Up);
     }
     // Sets a spin box with the keyboard and Enter.
     void enter(QAbstractSpinBox* box, const QString& text)
@@ -448,14 +449,16 @@ void NewsSourceTabTest::hidingAnAiLabel()
 void NewsSourceTabTest::refusalsAndAMissingInput()
 {
     Page page;
-    QVERIFY(page.set(R"({"kind":"footage","label":"hide"})").ok);
-    // The kind "ai" while hidden without a confirmation: the engine refuses.
+    QVERIFY(page.set(R"({"kind":"staged","label":"hide"})").ok);
+    // The kind "ai" (the next one) while hidden without a confirmation: the
+    // engine refuses.
     page.choose(page.find<QComboBox>("newsSourceKind"), QStringLiteral("ai"));
     const QString refusal
         = QStringLiteral("An AI-generated source keeps its label; hiding it needs \"confirmHideAi\": true.");
     QCOMPARE(page.refused.last(), refusal);
     QCOMPARE(page.tab->warningText(), refusal);
-    QCOMPARE(page.source().kind, news::SourceKind::Footage);
+    QCOMPARE(page.source().kind, news::SourceKind::Staged);
+    QCOMPARE(page.sent, QStringList{R"({"kind":"ai"})"});
     // A value equal to the stored one changes nothing: the message stays.
     page.type(page.find<QLineEdit>("newsSourceProvider"), QString());
     QCOMPARE(page.tab->warningText(), refusal);
@@ -472,8 +475,12 @@ void NewsSourceTabTest::refusalsAndAMissingInput()
     QTest::mouseClick(page.find<QPushButton>("newsMaskAddRect"), Qt::LeftButton);
     page.drag({0.1, 0.1}, {0.5, 0.5});
     QCOMPARE(page.sent.size(), sent);
+    // A refresh without the input changes nothing, the message included.
+    const QString kind = page.find<QComboBox>("newsSourceKind")->currentText();
     page.tab->refresh();
-    QCOMPARE(page.find<QLineEdit>("newsSourceProvider")->text(), QStringLiteral("시청"));
+    QCOMPARE(page.find<QComboBox>("newsSourceKind")->currentText(), kind);
+    QCOMPARE(page.tab->warningText(),
+             QStringLiteral("Input not found: %1").arg(page.key.toString(QUuid::WithoutBraces)));
 }
 
 void NewsSourceTabTest::designerFollowsThePage()
@@ -700,7 +707,7 @@ void NewsSourceTabTest::maskList()
     QCOMPARE(page.find<QComboBox>("newsMaskShape")->currentIndex(), 1);
     QCheckBox* use = page.find<QCheckBox>("newsMaskEnabled");
     QVERIFY(!use->isChecked());
-    QTest::mouseClick(use, Qt::LeftButton);
+    QTest::mouseClick(use, Qt::LeftButton, {}, QPoint(6, use->height() / 2));
     QVERIFY(page.source().masks.at(1).enabled);
     QCOMPARE(list->item(1)->text(), QStringLiteral("2. 단색 · 타원"));
     page.type(page.find<QLineEdit>("newsMaskNote"), QStringLiteral("번호판"));
