@@ -600,7 +600,10 @@ void NewsSourceTab::labelModeChosen()
     QJsonObject value{{QStringLiteral("label"), id}};
     const InputItem* input = engine_.input(key_);
     if (id == QLatin1String("hide") && input && input->news.source.kind == news::SourceKind::Ai) {
-        const bool yes = question_ && question_(this, tr("AI 생성 표시 숨기기"),
+        // Over the page's window: inside the page the light pane's style
+        // sheet would give the box's text the page's dark ink on the box's
+        // dark ground.
+        const bool yes = question_ && question_(window(), tr("AI 생성 표시 숨기기"),
                                                 tr("AI로 만든 그림이라는 표시를 화면에서 숨길까요? "
                                                    "시청자에게 AI 생성임을 알리는 표시입니다."));
         if (!yes) {

@@ -50,7 +50,7 @@ public:
     ~NewsSourceTab() override;
 
     // Asks whether to hide an AI-generated source's label: true for Yes.
-    // The default asks with a question box over the page.
+    // The default asks with a question box over the page's window.
     using Question = std::function<bool(QWidget* parent, const QString& title, const QString& text)>;
     void setQuestion(Question question) { question_ = std::move(question); }
 
