@@ -22,6 +22,7 @@
 #include "graphics/renderer.h"
 #include "i18n/fonts.h"
 #include "i18n/languages.h"
+#include "livepen/livepenarea.h"
 #include "livepen/startup_livepen.h"
 #include "media/inputsourcemanager.h"
 #include "media/libavoutput.h"
@@ -278,10 +279,15 @@ void Startup::build()
     step(QStringLiteral("media cache"));
     cache_ = std::make_unique<MediaCache>(*engine_, settings_.display.outputSize);
     cache_->setGraphicPainter(&graphics::render);
-    // The automatic colour functions read the inputs' source pictures here.
+    // The automatic colour functions read the inputs' source pictures here,
+    // and the live pen freezes them when its frame grabber gives none.
     if (auto* video = engine_->area<video::VideoArea>()) {
         MediaCache* pictures = cache_.get();
         video->setInputPicture([pictures](const QUuid& key) { return QImage(pictures->frame(key)); });
+    }
+    if (auto* livePen = engine_->area<livepen::LivePenArea>()) {
+        MediaCache* pictures = cache_.get();
+        livePen->setPictureProvider([pictures](const QUuid& key) { return QImage(pictures->frame(key)); });
     }
 
     chooseRenderer();
@@ -701,6 +707,10 @@ int Startup::shutdown(int exitCode)
     destroy("compositor", compositor_);
     if (auto* video = engine_->area<video::VideoArea>())
         video->setInputPicture({});
+    if (auto* livePen = engine_->area<livepen::LivePenArea>()) {
+        livePen->setPictureProvider({});
+        livePen->runtime().frameGrabber = {};
+    }
     // A graphic backdrop job may still paint on the global pool; none may run
     // while the process tears down.
     step(QStringLiteral("wait for graphic backdrops"));

@@ -9,6 +9,8 @@
 //   canvas update 2160p pen +10 points, 2000 baked, 50 fading: median <ms> ms, p99 <ms> ms
 //   canvas update idle: <us> us
 //   paintDocument 2000 strokes x 200 points at 1280x720: <ms> ms
+//   livepen addLivePenToScene 4 inputs: <us> us
+//   livepen latestJpeg 8 threads: <ns> ns per read
 // The erase: a drawing of 2,000 finished pen strokes of 100 points each, one
 // in every cell of a 50 x 40 grid over a 1920x1080 frame, and an eraser
 // dragged across the whole frame in 10-pixel steps along a gap between two
@@ -26,23 +28,44 @@
 // paintDocument: 2,000 smoothed pen strokes of 200 points one reference
 // pixel apart, one starting in each cell of the grid, painted whole onto a
 // 1280x720 picture; the median of 11.
+// addLivePenToScene: a production of 44 inputs, four of them live pen
+// inputs with backgrounds (two whose look the video step made, two without),
+// and a programme scene holding the looks of ten other inputs; the mean of
+// 2,000 fresh copies of that scene, the median of five runs.
+// latestJpeg, on two cores: one entry holding a 960x540 JPEG that a writer
+// thread encodes afresh and puts in every 150 ms, and eight threads reading
+// it for 600 ms; each thread's time divided by its reads, the mean over the
+// threads, the median of five runs.
 // Exits with 0 when every figure meets its goal (2000 us, 200 ms, 200 ms,
 // 20 ms; canvas at 1080 lines median 2 ms and p99 6 ms, at 2160 lines median
-// 6 ms, idle 50 us, paintDocument 16 ms), else 1.
+// 6 ms, idle 50 us, paintDocument 16 ms; 20 us a scene; 2000 ns a read),
+// else 1.
 #include "bench/benchcore.h"
+#include "api/apiserver.h"
+#include "engine/area.h"
+#include "engine/engine.h"
+#include "engine/scene.h"
 #include "livepen/canvas.h"
 #include "livepen/document.h"
+#include "livepen/livepenarea.h"
+#include "livepen/livepenscene.h"
 #include "livepen/painting.h"
+#include "livepen/startup_livepen.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <thread>
+#include <vector>
 
 using namespace tolv;
 using namespace tolv::livepen;
@@ -199,17 +222,158 @@ CanvasFigures canvasRun(QSize size, bool baked, bool idle)
     return figures;
 }
 
+// Microseconds a scene of addLivePenToScene, on the production described above.
+double sceneRun()
+{
+    installAreas({[](AreaContext& context) { return std::make_unique<LivePenArea>(context); }});
+    Engine engine(std::make_shared<ManualClock>());
+    QList<QUuid> others;
+    for (int i = 0; i < 40; ++i) {
+        FunctionCall add;
+        add.function = QStringLiteral("AddInput");
+        add.value = QStringLiteral("Colour|#%1").arg(0x102030 + i * 0x010101, 6, 16, QLatin1Char('0'));
+        engine.dispatch(add);
+        others.append(engine.lastAddedKey());
+    }
+    QList<QUuid> pens;
+    for (int i = 0; i < 4; ++i) {
+        FunctionCall add;
+        add.function = QStringLiteral("AddInput");
+        add.value = QStringLiteral("LivePen|Background=%1").arg(5 * i + 3);
+        engine.dispatch(add);
+        pens.append(engine.lastAddedKey());
+    }
+    Runtime& runtime = engine.area<LivePenArea>()->runtime();
+    for (const QUuid& pen : pens)
+        runtime.document(pen);
+
+    Scene base = engine.switcherScene(true);
+    InputLook moved;
+    moved.position.zoomX = moved.position.zoomY = 0.8;
+    for (int i = 0; i < 10; ++i)
+        base.looks.insert(others.at(4 * i), moved);
+    base.looks.insert(pens.at(0), moved);
+    base.looks.insert(pens.at(2), moved);
+
+    constexpr int kScenes = 2000;
+    std::vector<Scene> scenes;
+    QList<double> runs;
+    for (int run = 0; run < 5; ++run) {
+        // Copies of their own, as a freshly built scene is.
+        scenes.assign(kScenes, base);
+        for (Scene& scene : scenes)
+            scene.looks.detach();
+        QElapsedTimer timer;
+        timer.start();
+        for (Scene& scene : scenes)
+            addLivePenToScene(engine.state(), runtime, scene);
+        runs.append(double(timer.nsecsElapsed()) / 1e3 / kScenes);
+    }
+    if (scenes.front().looks.size() != base.looks.size() + 6
+        || scenes.front().looks.value(pens.at(1)).layers[1].input != drawingKey(pens.at(1))) {
+        std::fprintf(stderr, "the live pen looks are missing\n");
+        std::exit(1);
+    }
+    installAreas({});
+    return percentile(runs, 0.5);
+}
+
+// Nanoseconds a read of latestJpeg with eight readers and a writer.
+double jpegRun()
+{
+    QImage picture(960, 540, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, 960, 540);
+    gradient.setColorAt(0, QColor(20, 60, 140));
+    gradient.setColorAt(1, QColor(230, 180, 40));
+    painter.fillRect(picture.rect(), gradient);
+    painter.end();
+
+    Engine engine(std::make_shared<ManualClock>());
+    ApiServer server(engine);
+    control::LivePenWeb page(server);
+    const QUuid key = QUuid::createUuid();
+    const auto encode = [&picture](int round) {
+        QImage frame = picture;
+        frame.setPixelColor(round % 960, 0, Qt::white);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        frame.save(&buffer, "JPG", 72);
+        return bytes;
+    };
+    {
+        const QMutexLocker lock(&page.store->mutex);
+        control::LivePenWeb::Store::Frame& frame = page.store->frames[key];
+        frame.key = key;
+        frame.jpeg = encode(0);
+    }
+
+    constexpr int kReaders = 8;
+    QList<double> runs;
+    for (int run = 0; run < 5; ++run) {
+        std::atomic<bool> stop{false};
+        std::atomic<int> started{0};
+        std::vector<double> perRead(kReaders);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kReaders; ++t) {
+            threads.emplace_back([&, t] {
+                started.fetch_add(1);
+                while (started.load() < kReaders)
+                    std::this_thread::yield();
+                qint64 reads = 0;
+                qint64 bytes = 0;
+                QElapsedTimer timer;
+                timer.start();
+                while (!stop.load(std::memory_order_relaxed)) {
+                    bytes += page.latestJpeg(key).size();
+                    ++reads;
+                }
+                perRead[std::size_t(t)] = bytes > 0 ? double(timer.nsecsElapsed()) / double(reads) : 1e9;
+            });
+        }
+        // The encoding task: a fresh JPEG every 150 ms.
+        std::thread writer([&] {
+            int round = 0;
+            while (!stop.load()) {
+                const QByteArray bytes = encode(++round);
+                {
+                    const QMutexLocker lock(&page.store->mutex);
+                    control::LivePenWeb::Store::Frame& frame = page.store->frames[key];
+                    frame.jpeg = bytes;
+                    frame.encoding = false;
+                }
+                for (int i = 0; i < 15 && !stop.load(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        stop.store(true);
+        for (std::thread& thread : threads)
+            thread.join();
+        writer.join();
+        double sum = 0;
+        for (double ns : perRead)
+            sum += ns;
+        runs.append(sum / kReaders);
+    }
+    return percentile(runs, 0.5);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    // The readers' figure is taken on two cores; everything else on one.
+    bench::pinToCores(2);
+    const double jpegNs = jpegRun();
     bench::pinToOneCore();
     bool ok = true;
 
     {
         Document document = grid(false);
-        Settings eraser;
+        livepen::Settings eraser;
         eraser.tool = Tool::Eraser;
         // Halfway down the gap under row 20: 12 pixels from either row.
         const double y = (20 * 1080.0 / kRows + 15) / 1080;
@@ -313,5 +477,14 @@ int main(int argc, char** argv)
         std::printf("paintDocument 2000 strokes x 200 points at 1280x720: %.1f ms\n", ms);
         ok = ok && ms <= 16;
     }
+
+    {
+        const double us = sceneRun();
+        std::printf("livepen addLivePenToScene 4 inputs: %.2f us\n", us);
+        ok = ok && us <= 20;
+    }
+
+    std::printf("livepen latestJpeg 8 threads: %.0f ns per read\n", jpegNs);
+    ok = ok && jpegNs <= 2000;
     return ok ? 0 : 1;
 }

@@ -125,6 +125,9 @@ public:
     static constexpr int kUndoLimit = 20;
     // No removed input is kept for Undo.
     bool undoListEmpty() const { return undoList_.isEmpty(); }
+    // The removed inputs kept for Undo, oldest first; the pointers hold until
+    // the list changes.
+    QList<const InputItem*> undoListItems() const;
 
     // --- the input list as a list (functions_inputlist.cpp) ----------------
     FunctionResult setInputName(const FunctionCall& call);

@@ -280,6 +280,15 @@ void Engine::forgetInput(const QUuid& key)
     }
 }
 
+QList<const InputItem*> Engine::undoListItems() const
+{
+    QList<const InputItem*> items;
+    items.reserve(undoList_.size());
+    for (const RemovedInput& entry : undoList_)
+        items.append(&entry.item);
+    return items;
+}
+
 FunctionResult Engine::undo()
 {
     if (undoList_.isEmpty())

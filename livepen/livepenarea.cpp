@@ -6,6 +6,9 @@
 #include "engine/model/switcherstate.h"
 #include "engine/preset/presetdata.h"
 #include "livepen/elements.h"
+#include "livepen/livepenscene.h"
+
+#include <QSet>
 
 #include <QXmlStreamReader>
 
@@ -22,6 +25,37 @@ bool PresetSection::readElement(QXmlStreamReader& reader, InputItem* item, Prese
         return false;
     readPreset(reader, *item);
     return true;
+}
+
+void LivePenArea::registerFunctions(FunctionTable& table)
+{
+    // Ends with the runtime, so no call reaches a runtime that is gone.
+    QObject::connect(&context_.engine(), &Engine::inputsChanged, &runtime_, [this] { forgetRemoved(); });
+    registerLivePenFunctions(table, context_, runtime_, pictures_);
+}
+
+void LivePenArea::forgetRemoved()
+{
+    QSet<QUuid> kept;
+    for (const InputItem& item : context_.state().inputs) {
+        if (item.type == InputType::LivePen)
+            kept.insert(item.key);
+    }
+    for (const InputItem* item : context_.engine().undoListItems()) {
+        if (item->type == InputType::LivePen)
+            kept.insert(item->key);
+    }
+    const QList<QUuid> drawn = runtime_.documents().keys();
+    for (const QUuid& key : drawn) {
+        if (!kept.contains(key))
+            runtime_.forget(key);
+    }
+}
+
+void LivePenArea::addToScene(SceneStep step, Scene& scene, bool) const
+{
+    if (step == SceneStep::Layers)
+        addLivePenToScene(context_.state(), runtime_, scene);
 }
 
 void LivePenArea::savePreset(PresetData& data) const

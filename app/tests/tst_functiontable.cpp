@@ -206,6 +206,12 @@ void FunctionTableTest::wholeTableInOrder()
              << "SetAICamera" << "AICameraMatchLayout" << "AICameraMatchBox";
     // AI audio.
     expected << "SetAudioRole" << "AudioAI" << "AudioAIOn" << "AudioAIOff" << "SetAudioInputChannels";
+    // Live pen (AddInput keeps its place).
+    expected << "LivePenClear" << "LivePenUndo" << "LivePenRedo" << "LivePenDraw" << "LivePenTool" << "LivePenLaser"
+             << "LivePenColour" << "LivePenColor" << "LivePenWidth" << "LivePenFade" << "LivePenPressure"
+             << "LivePenSmoothing" << "LivePenSaveDrawing" << "LivePenBackground" << "LivePenFreeze" << "LivePenLive"
+             << "LivePenFreezeToggle" << "LivePenDrawingOn" << "LivePenDrawingOff" << "LivePenDrawingOnOff"
+             << "LivePenWindowShowHide";
     // News: the look, the sign window, people, source labels, guides and the day.
     expected << "ThemeSet" << "AccentSet" << "SafeProfile" << "SignOn" << "SignOff" << "SignOnOff" << "SignInput"
              << "SignSize" << "SignShape" << "SignMode" << "PersonAdd" << "PersonUpdate" << "PersonRemove"
