@@ -34,7 +34,7 @@ VideoLayer layerShowing(const QUuid& key)
 
 QUuid drawingKey(const QUuid& input)
 {
-    return QUuid::createUuidV5(keyNamespace(), QByteArray("drawing/") + input.toString(QUuid::WithBraces).toLatin1());
+    return QUuid::createUuidV5(keyNamespace(), QByteArrayLiteral("drawing/") + input.toByteArray(QUuid::WithBraces));
 }
 
 QUuid noneKey()

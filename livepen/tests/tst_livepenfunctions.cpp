@@ -4,8 +4,7 @@
 // width, fade and switch functions, backgrounds, freezing and live video,
 // drawing mode and the window toggle, and drawings kept while a removal can
 // be undone.
-#include "engine/tests/enginefixture.h"
-#include "livepen/livepenarea.h"
+#include "livepen/tests/studio.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -15,23 +14,10 @@ using namespace tolv::livepen;
 
 namespace {
 
-const bool kAreaInstalled = [] {
-    installAreas({[](AreaContext& context) { return std::make_unique<LivePenArea>(context); }});
-    return true;
-}();
+// The test production, with its functions called by name.
+struct Studio : livepen::test::Studio {
+    using livepen::test::Studio::Studio;
 
-// A production with a camera (1), a colour (2) and a live pen input, "Board" (3).
-struct Studio : test::Rig {
-    QUuid camera = add(QStringLiteral("Camera"), InputType::Camera);
-    QUuid colour = add(QStringLiteral("Colour"), InputType::Colour);
-    QUuid board = add(QStringLiteral("Board"), InputType::LivePen);
-
-    explicit Studio(const tolv::Settings& settings = tolv::Settings()) : Rig(settings) {}
-
-    LivePenArea& area() { return *engine.area<LivePenArea>(); }
-    Runtime& runtime() { return area().runtime(); }
-    livepen::Settings& pen(const QUuid& key) { return item(key).livePen; }
-    livepen::Settings& pen() { return pen(board); }
     std::shared_ptr<Document> drawing(const QUuid& key) { return runtime().find(key); }
     std::shared_ptr<Document> drawing() { return drawing(board); }
 
@@ -172,7 +158,7 @@ void LivePenFunctionsTest::addInputTakesTheSettingsSwitches()
     settings.options.autoRestartActive = true;
     settings.options.autoPausePreview = true;
     settings.audio.autoMixing = false;
-    test::Rig rig(settings);
+    tolv::test::Rig rig(settings);
     QVERIFY(rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Telestrator|Tool=Laser")).ok);
     const QUuid key = rig.engine.lastAddedKey();
     const InputItem& item = rig.item(key);
@@ -284,7 +270,7 @@ void LivePenFunctionsTest::findsTheTarget()
     QCOMPARE(s.call(QStringLiteral("LivePenFade"), QStringLiteral("1"), QStringLiteral("99")).message,
              QStringLiteral("Input 1 is not a Telestrator (Live Pen) input."));
 
-    test::Rig empty;
+    tolv::test::Rig empty;
     empty.add(QStringLiteral("Camera"), InputType::Camera);
     const FunctionResult none = empty.engine.dispatch(QStringLiteral("LivePenClear"));
     QVERIFY(!none.ok);

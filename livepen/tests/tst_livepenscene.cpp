@@ -2,10 +2,9 @@
 // them, the empty base with the background and the drawing beneath the
 // input's own first eight layers, the look the video step made taken over,
 // the drawing keys; and the web page's picture store read from any thread.
-#include "engine/tests/enginefixture.h"
-#include "livepen/livepenarea.h"
 #include "livepen/livepenscene.h"
 #include "livepen/startup_livepen.h"
+#include "livepen/tests/studio.h"
 
 #include "api/apiserver.h"
 
@@ -20,26 +19,14 @@ using namespace tolv::livepen;
 
 namespace {
 
-const bool kAreaInstalled = [] {
-    installAreas({[](AreaContext& context) { return std::make_unique<LivePenArea>(context); }});
-    return true;
-}();
-
-// A camera (1), a colour (2) and a live pen input over the camera (3).
-struct Studio : test::Rig {
-    QUuid camera = add(QStringLiteral("Camera"), InputType::Camera);
-    QUuid colour = add(QStringLiteral("Colour"), InputType::Colour);
-    QUuid board = add(QStringLiteral("Board"), InputType::LivePen);
-
+// The test production with the board over the camera, on programme.
+struct Studio : livepen::test::Studio {
     Studio()
     {
-        item(board).livePen.background = camera;
+        pen().background = camera;
         state().program = board;
         state().preview = colour;
     }
-
-    Runtime& runtime() { return *runtimeOf(engine); }
-    livepen::Settings& pen() { return item(board).livePen; }
 
     Scene scene()
     {
@@ -235,7 +222,7 @@ void LivePenSceneTest::twoInputsOnBothBuses()
 
 void LivePenSceneTest::latestJpeg()
 {
-    test::Rig rig;
+    tolv::test::Rig rig;
     ApiServer server(rig.engine);
     control::LivePenWeb page(server);
     QVERIFY(page.store);
@@ -286,7 +273,7 @@ void LivePenSceneTest::latestJpeg()
 
 void LivePenSceneTest::latestJpegFromManyThreads()
 {
-    test::Rig rig;
+    tolv::test::Rig rig;
     ApiServer server(rig.engine);
     control::LivePenWeb page(server);
     const QUuid board = QUuid::createUuid();

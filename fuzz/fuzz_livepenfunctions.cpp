@@ -1,0 +1,159 @@
+// The live pen functions as an API client reaches them: the input is a
+// function query (the text after "?"), read by the API's query parser, whose
+// call runs on a switcher built in memory with the live pen area: three plain
+// inputs, two live pen inputs and a picture for the freeze functions. A
+// Function that names no live pen function is replaced by one chosen from
+// the input, so every one is reached; AddInput gets the live pen type word
+// when its Value names another kind, so no other kind (and no file) is
+// touched. No device, socket or server is touched either.
+//
+// Promises checked: a failure changes no input and no drawing and raises no
+// revision; a successful AddInput appends exactly one live pen input; every
+// live pen input keeps its width within 1 ... 64 and its fade within 0 ...
+// 60; every drawing keeps its points within -0.5 ... 1.5 and its widths
+// within 1 ... 64, and its drawing text reads back the same. (A failing
+// function may leave behind the empty drawing it asked for.)
+
+#include "api/apiquery.h"
+#include "engine/tests/enginefixture.h"
+#include "fuzz/fuzzsupport.h"
+#include "livepen/livepenarea.h"
+#include "livepen/model.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <cmath>
+
+namespace {
+
+using namespace tolv;
+using namespace tolv::livepen;
+
+struct Switcher {
+    test::Desk desk;
+    QStringList functions;
+    QImage picture{48, 27, QImage::Format_ARGB32_Premultiplied};
+
+    explicit Switcher(const QStringList& engineOwn)
+    {
+        desk.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Telestrator|Background=1"));
+        desk.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("LivePen|Title=Board"));
+        picture.fill(QColor(30, 90, 200));
+        desk.engine.area<LivePenArea>()->setPictureProvider(
+            [this](const QUuid& key) { return key == desk.a ? picture : QImage(); });
+        functions.append(QStringLiteral("AddInput"));
+        for (const QString& name : desk.engine.functionNames()) {
+            if (!engineOwn.contains(name))
+                functions.append(name);
+        }
+    }
+
+    Runtime& runtime() { return desk.engine.area<LivePenArea>()->runtime(); }
+
+    // Every drawing's text by input key.
+    QHash<QUuid, QString> drawings()
+    {
+        QHash<QUuid, QString> texts;
+        for (auto it = runtime().documents().cbegin(); it != runtime().documents().cend(); ++it)
+            texts.insert(it.key(), it.value()->serialise() + QString::number(it.value()->undoStack.size()));
+        return texts;
+    }
+};
+
+Switcher* switcher = nullptr;
+QStringList engineOwn;
+// The text of a drawing without strokes and history, as Switcher::drawings gives it.
+const QString kEmptyDrawing = Document().serialise() + QLatin1Char('0');
+
+bool inRange(float v)
+{
+    return std::isfinite(v) && v >= -0.5f && v <= 1.5f;
+}
+
+void checkDrawings()
+{
+    for (const std::shared_ptr<Document>& drawing : switcher->runtime().documents()) {
+        for (const Stroke& stroke : drawing->strokes) {
+            fuzz::check(stroke.width >= 1.0f && stroke.width <= 64.0f, "a stroke's width is out of range");
+            fuzz::check(!stroke.points.isEmpty(), "a stroke has no point");
+            for (const Point& point : stroke.points)
+                fuzz::check(inRange(point.x) && inRange(point.y), "a point lies out of range");
+        }
+        const QString text = drawing->serialise();
+        Document back;
+        fuzz::check(back.deserialise(text), "a drawing's text is refused");
+        fuzz::check(back.serialise() == text, "a drawing's text does not read back the same");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    fuzz::quiet();
+    fuzz::privateUserFolders();
+    new QCoreApplication(*argc, *argv);
+    installAreas({});
+    engineOwn = test::Rig().engine.functionNames();
+    installAreas({[](AreaContext& context) { return std::make_unique<LivePenArea>(context); }});
+    switcher = new Switcher(engineOwn);
+    if (switcher->functions.size() < 22)
+        fuzz::fail("the live pen functions are missing");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // A production grown by many calls starts afresh.
+    if (switcher->desk.state().inputs.size() > 16 || switcher->runtime().documents().size() > 8) {
+        delete switcher;
+        switcher = new Switcher(engineOwn);
+    }
+    for (const std::shared_ptr<Document>& drawing : switcher->runtime().documents()) {
+        if (drawing->strokes.size() > 100)
+            drawing->clear();
+    }
+
+    FunctionCall call = functionCallFromQuery(fuzz::text(data, size));
+    const QStringList& names = switcher->functions;
+    if (!names.contains(call.function.trimmed(), Qt::CaseInsensitive))
+        call.function = names.at(qsizetype(qHash(call.function) % size_t(names.size())));
+    const bool adding = call.function.trimmed().compare(QLatin1String("AddInput"), Qt::CaseInsensitive) == 0;
+    if (adding && !isApiType(call.value.trimmed().section(QLatin1Char('|'), 0, 0)))
+        call.value.prepend(QLatin1String("Telestrator|"));
+
+    Engine& engine = switcher->desk.engine;
+    const QList<InputItem> before = switcher->desk.state().inputs;
+    const QHash<QUuid, QString> drawingsBefore = switcher->drawings();
+    const quint64 revision = engine.stateRevision();
+    const FunctionResult result = engine.dispatch(call);
+    const QList<InputItem>& after = switcher->desk.state().inputs;
+    fuzz::check(!result.message.isEmpty(), "a call answered without a message");
+    if (!result.ok) {
+        fuzz::check(engine.stateRevision() == revision, "a failure raised the state revision");
+        fuzz::check(after == before, "a failure changed an input");
+        // A failing function may have made the input's drawing, empty.
+        const QHash<QUuid, QString> drawingsAfter = switcher->drawings();
+        for (auto it = drawingsAfter.cbegin(); it != drawingsAfter.cend(); ++it) {
+            const auto was = drawingsBefore.constFind(it.key());
+            fuzz::check(was == drawingsBefore.cend() ? it.value() == kEmptyDrawing : was.value() == it.value(),
+                        "a failure changed a drawing");
+        }
+    } else if (adding) {
+        fuzz::check(after.size() == before.size() + 1 && after.mid(0, before.size()) == before,
+                    "AddInput did not append one input");
+        fuzz::check(after.last().type == InputType::LivePen, "AddInput appended another kind");
+        fuzz::check(after.last().key == engine.lastAddedKey(), "the added input is not the one added last");
+    } else {
+        fuzz::check(after.size() == before.size(), "a live pen function changed the input list");
+    }
+    for (const InputItem& item : after) {
+        if (item.type != InputType::LivePen)
+            continue;
+        fuzz::check(std::isfinite(item.livePen.width) && item.livePen.width >= 1 && item.livePen.width <= 64,
+                    "a live pen width is out of range");
+        fuzz::check(item.livePen.fade >= 0 && item.livePen.fade <= 60, "a live pen fade is out of range");
+    }
+    checkDrawings();
+    return 0;
+}
