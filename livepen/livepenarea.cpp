@@ -9,7 +9,6 @@
 #include "livepen/livepenscene.h"
 
 #include <QSet>
-
 #include <QXmlStreamReader>
 
 namespace tolv::livepen {
