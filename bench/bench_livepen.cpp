@@ -257,7 +257,7 @@ double sceneRun()
 
     constexpr int kScenes = 2000;
     std::vector<Scene> scenes;
-    QList<double> runs;
+    std::vector<double> runs;
     for (int run = 0; run < 5; ++run) {
         // Copies of their own, as a freshly built scene is.
         scenes.assign(kScenes, base);
@@ -267,7 +267,7 @@ double sceneRun()
         timer.start();
         for (Scene& scene : scenes)
             addLivePenToScene(engine.state(), runtime, scene);
-        runs.append(double(timer.nsecsElapsed()) / 1e3 / kScenes);
+        runs.push_back(double(timer.nsecsElapsed()) / 1e3 / kScenes);
     }
     if (scenes.front().looks.size() != base.looks.size() + 6
         || scenes.front().looks.value(pens.at(1)).layers[1].input != drawingKey(pens.at(1))) {
@@ -275,7 +275,7 @@ double sceneRun()
         std::exit(1);
     }
     installAreas({});
-    return percentile(runs, 0.5);
+    return bench::median(runs);
 }
 
 // Nanoseconds a read of latestJpeg with eight readers and a writer.
@@ -310,7 +310,7 @@ double jpegRun()
     }
 
     constexpr int kReaders = 8;
-    QList<double> runs;
+    std::vector<double> runs;
     for (int run = 0; run < 5; ++run) {
         std::atomic<bool> stop{false};
         std::atomic<int> started{0};
@@ -355,9 +355,9 @@ double jpegRun()
         double sum = 0;
         for (double ns : perRead)
             sum += ns;
-        runs.append(sum / kReaders);
+        runs.push_back(sum / kReaders);
     }
-    return percentile(runs, 0.5);
+    return bench::median(runs);
 }
 
 } // namespace
