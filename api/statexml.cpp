@@ -2,6 +2,7 @@
 
 #include "engine/area.h"
 #include "engine/engine.h"
+#include "engine/model/overlaystatus.h"
 
 #include <QtCore/QDir>
 
@@ -165,8 +166,6 @@ QString outputXml(const Engine& engine, QLatin1StringView type, int number, cons
 
 StateDocumentValues stateDocumentValues(const Engine& engine)
 {
-    // Values that nothing reports yet read as in a new production: the
-    // overlay status of YouTube players (comments).
     const SwitcherState& state = engine.state();
     StateDocumentValues values;
     values.recordingOn = state.recording;
@@ -190,6 +189,20 @@ StateDocumentValues stateDocumentValues(const Engine& engine)
         values.dynamicValues[i] = engine.dynamicValue(i);
     }
     values.recordingSeconds = engine.recordingSeconds();
+    // The overlay status of each bus, from the area that keeps it.
+    for (const bool programme : {true, false}) {
+        const OverlayStatus* status = nullptr;
+        for (const Area* area : engine.areas()) {
+            if ((status = area->overlayStatus(programme)))
+                break;
+        }
+        if (!status)
+            continue;
+        OverlayStatusView& view = programme ? values.programmeStatus : values.previewStatus;
+        view.hiddenOverlays = status->heldChannels;
+        view.youtubeInputs = status->protectedPlayers;
+        view.coveringOverlay = status->coverChannel >= 1 ? status->coverChannel : -1;
+    }
     return values;
 }
 

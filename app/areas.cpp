@@ -5,6 +5,7 @@
 #include "call/callsarea.h"
 #include "comments/commentsarea.h"
 #include "comments/youtube/overlaystatus.h"
+#include "comments/youtube/youtubearea.h"
 #include "control/controlarea.h"
 #include "datasources/datasourcesarea.h"
 #include "extras/extrasarea.h"
@@ -50,6 +51,10 @@ QList<AreaFactory> standardAreas()
         // before the comments (its preset element precedes the YouTube one).
         factory<call::CallsArea>(),
         factory<comments::CommentsArea>(),
+        // After the extras (it wraps their list functions) and the control
+        // (its tick follows theirs), before the AI camera (whose tick follows).
+        factory<youtube::YouTubeArea>(),
+        // After the YouTube area: its status reads the scenes the rules made.
         factory<youtube::OverlayStatusArea>(),
         // After the comments: its tick follows the YouTube step and its
         // preset element the YouTube elements.

@@ -13,6 +13,7 @@
 #include "call/calllinks.h"
 #include "call/startup_call.h"
 #include "comments/startup_comments.h"
+#include "comments/youtube/youtubearea.h"
 #include "control/startup_control.h"
 #include "datasources/tickersources.h"
 #include "engine/engine.h"
@@ -288,6 +289,11 @@ void Startup::build()
     if (auto* livePen = engine_->area<livepen::LivePenArea>()) {
         MediaCache* pictures = cache_.get();
         livePen->setPictureProvider([pictures](const QUuid& key) { return QImage(pictures->frame(key)); });
+    }
+    // The YouTube rules' picture tests read the inputs' current pictures here.
+    if (auto* youtube = engine_->area<youtube::YouTubeArea>()) {
+        MediaCache* pictures = cache_.get();
+        youtube->setPictureProvider([pictures](const QUuid& key) { return QImage(pictures->frame(key)); });
     }
 
     chooseRenderer();
@@ -711,6 +717,8 @@ int Startup::shutdown(int exitCode)
         livePen->setPictureProvider({});
         livePen->runtime().frameGrabber = {};
     }
+    if (auto* youtube = engine_->area<youtube::YouTubeArea>())
+        youtube->setPictureProvider({});
     // A graphic backdrop job may still paint on the global pool; none may run
     // while the process tears down.
     step(QStringLiteral("wait for graphic backdrops"));

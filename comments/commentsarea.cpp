@@ -79,23 +79,6 @@ void CommentsArea::writeState(StatePlace place, const InputItem* item, QString& 
     }
 }
 
-void CommentsArea::afterCall(const FunctionCall& call, const FunctionResult& result, const QUuid&, const QUuid&)
-{
-    if (!result.ok || call.function.trimmed().compare(QLatin1String("AddInput"), Qt::CaseInsensitive) != 0)
-        return;
-    const qsizetype bar = call.value.indexOf(QLatin1Char('|'));
-    const QString kind = (bar < 0 ? call.value : call.value.left(bar)).trimmed();
-    if (!isYouTubeKind(kind) && !isYouTubeListKind(kind))
-        return;
-    InputItem* added = context_.mutableInput(context_.engine().lastAddedKey());
-    if (!added || added->type != InputType::YouTube)
-        return;
-    // The new input has AddInput's defaults by now; the value's own flags
-    // take their place.
-    youtube::applyInputFlags(call.value.mid(bar + 1), *added);
-    context_.inputsDirty();
-}
-
 bool CommentsArea::buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error)
 {
     if (isCommentKind(kind)) {

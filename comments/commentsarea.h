@@ -15,7 +15,9 @@
 // and then emits Engine::commentsChanged with the input's key.
 //
 // YouTube player inputs: AddInput "YouTube|<link or id>|<options>" and
-// YouTube lists "YouTubeList|<video links>|<options>" (youtube/youtubelink.h).
+// YouTube lists "YouTubeList|<video links>|<options>" (youtube/youtubelink.h);
+// their functions and on-air rules are the YouTube area's
+// (youtube/youtubearea.h).
 //
 // Presets: the "youtube" and "youtubeEntry" elements (youtube/youtubepreset.h)
 // and the "comments" element (commentinput.h). State document: the YouTube
@@ -58,11 +60,6 @@ public:
     // "YouTubeList": by tolv::youtube::fillListInput; "Comments", "Comment"
     // and "YouTubeChat": comments::fillCommentInput.
     bool buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error) override;
-    // After a YouTube input or list was added: the value's options "AutoPlay",
-    // "AutoPause" and "AutoRestart" set the new input's own flags in place of
-    // AddInput's defaults.
-    void afterCall(const FunctionCall& call, const FunctionResult& result, const QUuid& previewBefore,
-                   const QUuid& programBefore) override;
     const preset::Section* presetSection() const override { return &presetSection_; }
     // A YouTube input's attributes and list, a comment input's attributes.
     void writeState(StatePlace place, const InputItem* item, QString& out) const override;

@@ -39,6 +39,7 @@ namespace tolv {
 class AreaContext;
 struct InputItem;
 struct InputLook;
+struct OverlayStatus;
 struct PresetData;
 struct Scene;
 
@@ -52,6 +53,7 @@ enum class SceneStep {
     Looks,     // the looks of the inputs, Mix inputs, overlay looks, stinger order
     Layers,    // layers of the extra, live pen and layout inputs
     Morph,     // the Merge transition's morph of shared layers
+    PlayerRules,  // the YouTube player rules, over everything the steps above added
     Graphics,  // news graphics; on preview also guides and staged pictures
 };
 
@@ -130,6 +132,12 @@ public:
     virtual void overlayIn(const QUuid& key) {}
     // A channel goes out: true when the area plays the out animation itself.
     virtual bool overlayOut(int channel) { return false; }
+
+    // --- overlay status -------------------------------------------------------
+    // The overlay status of the programme bus (true) or the preview bus, from
+    // the area that keeps it (engine/model/overlaystatus.h); null from every
+    // other area. The pointer stays valid until the next call for that bus.
+    virtual const OverlayStatus* overlayStatus(bool programme) const { return nullptr; }
 
     // --- presets --------------------------------------------------------------
     // The area's elements of the preset file; null when it has none.

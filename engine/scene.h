@@ -62,8 +62,12 @@ struct Scene {
     QHash<QUuid, InputLook> looks;  // read by the picture stages, not by compose
     QList<SceneMix> mixes;
     QHash<QUuid, QList<SceneLayer>> mixLayers;  // each Mix input's own layers
-    QList<int> playerLayerIndexes;  // kept by the YouTube player rules, ascending
-    QList<QUuid> playerKeys;        // kept by the YouTube player rules
+    // Filled by the YouTube player rules (comments/youtube/youtuberules.h):
+    // the overlay channels they removed, each once, ascending, and the
+    // YouTube inputs those channels would have covered, each once, in the
+    // order found.
+    QList<int> heldChannels;
+    QList<QUuid> protectedPlayers;
 
     // The look an input is drawn with: its entry, else the default look.
     const InputLook& lookOf(const QUuid& key) const

@@ -93,9 +93,11 @@ Scene Engine::programScene() const
 
 void Engine::addAreasToScene(Scene& scene, bool programme) const
 {
-    // The video steps (looks, feature layers, the Merge morph), then the
-    // news graphics, each over every area in area order.
-    for (SceneStep step : {SceneStep::Looks, SceneStep::Layers, SceneStep::Morph, SceneStep::Graphics}) {
+    // The video steps (looks, feature layers, the Merge morph), the YouTube
+    // player rules over all of them, then the news graphics, each over every
+    // area in area order.
+    for (SceneStep step : {SceneStep::Looks, SceneStep::Layers, SceneStep::Morph, SceneStep::PlayerRules,
+                           SceneStep::Graphics}) {
         for (const Area* area : areaList_)
             area->addToScene(step, scene, programme);
     }

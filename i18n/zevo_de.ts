@@ -27,4 +27,11 @@
         <translation>Alter Wert</translation>
     </message>
 </context>
+<context>
+    <name>YouTubeInput</name>
+    <message>
+        <source>%1 · 그래픽과 함께</source>
+        <translation>%1 · mit Grafiken</translation>
+    </message>
+</context>
 </TS>

@@ -1654,4 +1654,11 @@ N</translation>
         <translation>Replay recording stopped because the disk is running out of space.</translation>
     </message>
 </context>
+<context>
+    <name>YouTubeInput</name>
+    <message>
+        <source>%1 · 그래픽과 함께</source>
+        <translation>%1 · with graphics</translation>
+    </message>
+</context>
 </TS>

@@ -27,4 +27,11 @@
         <translation>Ancienne valeur</translation>
     </message>
 </context>
+<context>
+    <name>YouTubeInput</name>
+    <message>
+        <source>%1 · 그래픽과 함께</source>
+        <translation>%1 · avec graphismes</translation>
+    </message>
+</context>
 </TS>

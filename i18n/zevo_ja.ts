@@ -27,4 +27,11 @@
         <translation>前回の値</translation>
     </message>
 </context>
+<context>
+    <name>YouTubeInput</name>
+    <message>
+        <source>%1 · 그래픽과 함께</source>
+        <translation>%1 · グラフィック付き</translation>
+    </message>
+</context>
 </TS>

@@ -27,4 +27,11 @@
         <translation>旧值</translation>
     </message>
 </context>
+<context>
+    <name>YouTubeInput</name>
+    <message>
+        <source>%1 · 그래픽과 함께</source>
+        <translation>%1 · 带图形</translation>
+    </message>
+</context>
 </TS>

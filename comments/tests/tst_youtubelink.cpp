@@ -2,6 +2,7 @@
 // AddInput kind "YouTube" of the comments area and the player's reports into
 // the engine, and YouTube inputs in preset files.
 #include "comments/commentsarea.h"
+#include "comments/youtube/youtubearea.h"
 #include "comments/youtube/consent.h"
 #include "comments/youtube/youtubelink.h"
 #include "comments/youtube/youtubepreset.h"
@@ -26,7 +27,14 @@ const QString kId = QStringLiteral("dQw4w9WgXcQ");
 const QString kList = QStringLiteral("PLabcdefgh12");
 
 const bool kCommentsArea = [] {
-    installAreas({[](AreaContext& context) { return std::make_unique<comments::CommentsArea>(context); }});
+    // The comments area adds YouTube inputs; the YouTube area's AddInput
+    // gives them their own flags.
+    installAreas({[](AreaContext& context) -> std::unique_ptr<Area> {
+                      return std::make_unique<comments::CommentsArea>(context);
+                  },
+                  [](AreaContext& context) -> std::unique_ptr<Area> {
+                      return std::make_unique<youtube::YouTubeArea>(context);
+                  }});
     return true;
 }();
 

@@ -5,6 +5,7 @@
 // files and the state document.
 #include "api/statexml.h"
 #include "comments/commentsarea.h"
+#include "comments/youtube/youtubearea.h"
 #include "comments/youtube/youtubelink.h"
 #include "comments/youtube/youtubepreset.h"
 #include "engine/engine.h"
@@ -28,7 +29,14 @@ const QString kList = QStringLiteral("PLabcdefgh12");
 const QString kListMessage = QStringLiteral("A YouTube list needs at least one video link.");
 
 const bool kCommentsArea = [] {
-    installAreas({[](AreaContext& context) { return std::make_unique<comments::CommentsArea>(context); }});
+    // The comments area adds YouTube inputs; the YouTube area's AddInput
+    // gives them their own flags.
+    installAreas({[](AreaContext& context) -> std::unique_ptr<Area> {
+                      return std::make_unique<comments::CommentsArea>(context);
+                  },
+                  [](AreaContext& context) -> std::unique_ptr<Area> {
+                      return std::make_unique<youtube::YouTubeArea>(context);
+                  }});
     return true;
 }();
 

@@ -1,7 +1,10 @@
 #include "comments/youtube/overlaystatus.h"
 
+#include "comments/youtube/youtubearea.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
+#include "engine/model/switcherstate.h"
+#include "news/gfxarea/newsgfxarea.h"
 
 namespace tolv::youtube {
 
@@ -16,6 +19,19 @@ int busIndex(bool programme)
 
 } // namespace
 
+bool OverlayStatusArea::anyStaged() const
+{
+    const news::NewsGfxArea* news = news::newsGfxAreaOf(context_.engine());
+    if (!news)
+        return false;
+    for (const InputItem& item : context_.state().inputs) {
+        if ((item.type == InputType::Quote && news->quoteStaged(item.key))
+            || (item.type == InputType::NewsBar && news->newsBarStaged(item.key)))
+            return true;
+    }
+    return false;
+}
+
 OverlayStatus OverlayStatusArea::computeStatus(bool programme) const
 {
     OverlayStatus status;
@@ -25,6 +41,37 @@ OverlayStatus OverlayStatusArea::computeStatus(bool programme) const
         const OverlayChannel& channel = state.overlays[std::size_t(i)];
         if (!channel.key.isNull() && channel.state == wanted)
             status.channels.append(i + 1);
+    }
+    if (status.channels.isEmpty() && (programme || !anyStaged()))
+        return status;
+
+    const Engine& engine = context_.engine();
+    const Scene scene = programme ? engine.programScene() : engine.previewScene();
+    for (int channel : scene.heldChannels) {
+        if (channel >= 1 && channel <= kSwitchedOverlays)
+            status.heldChannels.append(channel);
+    }
+    status.protectedPlayers = scene.protectedPlayers;
+
+    const YouTubeArea* youtube = YouTubeArea::of(engine);
+    for (qsizetype i = scene.layers.size() - 1; i >= 0 && youtube; --i) {
+        const SceneLayer& layer = scene.layers.at(i);
+        const int channel = layer.channel;
+        QUuid owner;
+        if (channel == 0) {
+            owner = news::stagedOwner(engine, layer.input);
+            if (owner.isNull())
+                continue;
+        } else if (channel < 0 || channel > kSwitchedOverlays) {
+            continue;
+        }
+        const QRectF& r = layer.rect;
+        if (layer.progress < 0.999 || r.x() > 0.0001 || r.y() > 0.0001 || r.x() + r.width() < 0.9999
+            || r.y() + r.height() < 0.9999 || !youtube->pictureOpaque(layer.input, scene))
+            continue;
+        status.coverChannel = channel;
+        status.coverInput = channel == 0 ? owner : layer.input;
+        break;
     }
     return status;
 }

@@ -2,6 +2,8 @@
 
 #include "engine/engine.h"
 
+#include <algorithm>
+
 namespace tolv::youtube {
 
 void reportYouTubeStatus(Engine& engine, const QUuid& key, const Status& status, const Info* info)
@@ -16,21 +18,17 @@ void reportYouTubeStatus(Engine& engine, const QUuid& key, const Status& status,
         changed = true;
     }
     if (info && (!info->title.isEmpty() || !info->author.isEmpty())) {
-        const bool defaultMade = item->title == defaultTitle(params);
-        if (params.videoTitle != info->title || params.author != info->author) {
-            params.videoTitle = info->title;
-            params.author = info->author;
-            changed = true;
-        }
-        if (isList(params)) {
-            // The shown entry keeps the reported title and author.
-            const QList<Entry> entries = params.entries;
-            const qint32 entry = params.entry;
+        // A part the service left empty keeps what is stored.
+        const QString title = info->title.isEmpty() ? params.videoTitle : info->title;
+        const QString author = info->author.isEmpty() ? params.author : info->author;
+        if (title != params.videoTitle || author != params.author) {
+            const bool defaultMade = item->title == defaultTitle(params);
+            params.videoTitle = title;
+            params.author = author;
+            // The shown entry of a list keeps them.
             keepEntry(params);
-            changed = changed || params.entries != entries || params.entry != entry;
-        }
-        if (defaultMade && item->title != defaultTitle(params)) {
-            item->title = defaultTitle(params);
+            if (defaultMade)
+                item->title = defaultTitle(params);
             changed = true;
         }
     }
@@ -41,18 +39,29 @@ void reportYouTubeStatus(Engine& engine, const QUuid& key, const Status& status,
 void reportYouTubeEntryInfo(Engine& engine, const QUuid& key, const QString& videoId, const Info& info)
 {
     InputItem* item = engine.mutableInput(key);
-    if (!item || item->type != InputType::YouTube || !isList(item->youtube))
+    if (!item || item->type != InputType::YouTube || !isList(item->youtube)
+        || (info.title.isEmpty() && info.author.isEmpty()))
         return;
-    bool changed = false;
-    for (Entry& entry : item->youtube.entries) {
+    Params& params = item->youtube;
+    bool taken = false;
+    for (Entry& entry : params.entries) {
         if (entry.videoId != videoId || !entry.title.isEmpty())
             continue;
         entry.title = info.title;
         entry.author = info.author;
-        changed = true;
+        taken = true;
     }
-    if (changed)
-        engine.changed(true);
+    if (!taken)
+        return;
+    const Entry& shown = params.entries.at(std::clamp(int(params.entry), 0, int(params.entries.size()) - 1));
+    if (shown.videoId == videoId && params.videoTitle.isEmpty()) {
+        const bool defaultMade = item->title == defaultTitle(params);
+        params.videoTitle = shown.title;
+        params.author = shown.author;
+        if (defaultMade)
+            item->title = defaultTitle(params);
+    }
+    engine.changed(true);
 }
 
 } // namespace tolv::youtube

@@ -17,12 +17,14 @@ class Engine;
 namespace youtube {
 
 // For a YouTube input: stores the status when any field differs; with an
-// info whose title or author is not empty stores them as the video's (and
-// the shown list entry's) title and author, and renews an input title that
-// was the default title.
+// info whose title or author is not empty stores them (an empty one keeps
+// the stored value) as the video's and the shown list entry's title and
+// author, and renews an input title that was the default title.
 void reportYouTubeStatus(Engine& engine, const QUuid& key, const Status& status, const Info* info = nullptr);
-// For a YouTube list input: every entry with that video id and no title yet
-// gets the title and author.
+// For a YouTube list input and an info with a title or an author: every
+// entry with that video id and no title yet gets them; when the shown entry
+// is one of them and the video has no title yet, the video takes them too
+// (renewing a default input title).
 void reportYouTubeEntryInfo(Engine& engine, const QUuid& key, const QString& videoId, const Info& info);
 
 } // namespace youtube

@@ -265,11 +265,12 @@ void AreasTest::ticksAndScenesRunTheSteps()
     const Scene programme = desk.engine.programScene();
     QCOMPARE(journal, (QStringList{"one scene 0 programme", "two scene 0 programme", "one scene 1 programme",
                                    "two scene 1 programme", "one scene 2 programme", "two scene 2 programme",
-                                   "one scene 3 programme", "two scene 3 programme"}));
+                                   "one scene 3 programme", "two scene 3 programme", "one scene 4 programme",
+                                   "two scene 4 programme"}));
     journal.clear();
     desk.engine.previewScene();
     QCOMPARE(journal.first(), QStringLiteral("one scene 0 preview"));
-    QCOMPARE(journal.size(), 8);
+    QCOMPARE(journal.size(), 10);
 
     // Looks and underlays come from the areas, the first underlay found wins.
     InputLook look;

@@ -532,8 +532,8 @@ void TestCompose::sceneEqualitySeesEveryMember_data()
     row("mix effect", [](Scene& s) { s.mixes[0].effect = QStringLiteral("Fade"); });
     row("mixLayers added", [](Scene& s) { s.mixLayers.insert(B, {}); });
     row("mixLayers layer", [](Scene& s) { s.mixLayers[A][0].progress = 0.9; });
-    row("playerLayerIndexes", [](Scene& s) { s.playerLayerIndexes.append(0); });
-    row("playerKeys", [](Scene& s) { s.playerKeys.append(A); });
+    row("heldChannels", [](Scene& s) { s.heldChannels.append(1); });
+    row("protectedPlayers", [](Scene& s) { s.protectedPlayers.append(A); });
 }
 
 void TestCompose::sceneEqualitySeesEveryMember()
