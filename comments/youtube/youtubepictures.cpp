@@ -7,6 +7,7 @@
 #include <QMutex>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace tolv::youtube {
@@ -48,6 +49,23 @@ bool scannable(const QImage& image)
     return image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
 }
 
+// The pixels of a row combined with op, in four lanes so that the compiler
+// keeps them in vector registers.
+template <class Op>
+quint32 combined(const quint32* row, int width, quint32 start, Op op)
+{
+    quint32 lanes[4] = {start, start, start, start};
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        for (int lane = 0; lane < 4; ++lane)
+            lanes[lane] = op(lanes[lane], row[x + lane]);
+    }
+    quint32 all = op(op(lanes[0], lanes[1]), op(lanes[2], lanes[3]));
+    for (; x < width; ++x)
+        all = op(all, row[x]);
+    return all;
+}
+
 // Some pixel of the rectangle has an alpha above 0.
 bool anyVisible(const QImage& picture, const QRect& rect)
 {
@@ -62,10 +80,7 @@ bool anyVisible(const QImage& picture, const QRect& rect)
     const int width = area.width();
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const quint32* row = reinterpret_cast<const quint32*>(image.constScanLine(y)) + area.left();
-        quint32 any = 0;
-        for (int x = 0; x < width; ++x)
-            any |= row[x];
-        if (any > 0xFFFFFFu)
+        if (combined(row, width, 0u, std::bit_or<quint32>()) > 0xFFFFFFu)
             return true;
     }
     return false;
@@ -79,10 +94,7 @@ bool allOpaque(const QImage& picture)
     const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         const quint32* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        quint32 all = 0xFFFFFFFFu;
-        for (int x = 0; x < width; ++x)
-            all &= row[x];
-        if (all <= 0xFEFFFFFFu)
+        if (combined(row, width, 0xFFFFFFFFu, std::bit_and<quint32>()) <= 0xFEFFFFFFu)
             return false;
     }
     return true;
