@@ -201,6 +201,8 @@ void FunctionTableTest::wholeTableInOrder()
              << "CommentHideMessage" << "CommentUnhideMessage" << "CommentFilter" << "SetCommentProperty";
     // Shell.
     expected << "SetInputCollapsed" << "InputPreviewShowHide";
+    // YouTube (its wrappers keep the places of the functions they wrap).
+    expected << "SetYouTubeProperty" << "YouTubeWithGraphics";
     // The AI camera.
     expected << "AICameraOn" << "AICameraOff" << "AICameraOnOff" << "AICameraPause" << "AICameraResume"
              << "SetAICamera" << "AICameraMatchLayout" << "AICameraMatchBox";
