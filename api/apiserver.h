@@ -51,6 +51,9 @@ public:
     // Replaces the access record; the next request meets the new one.
     void setAccess(const ApiAccess& access);
     const ApiAccess& access() const { return access_; }
+    // The engine the server was built with; pages added by other parts of
+    // the system read their data from it.
+    Engine& engine() const { return engine_; }
 
     // Listens on host (empty: every interface, IPv4 and IPv6) and port (0: a
     // free one) and serves there. On failure answers false and stores the

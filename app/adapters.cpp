@@ -10,7 +10,7 @@
 
 namespace tolv::app {
 
-bool PtzVelocity::velocity(const QUuid& key, double pan, double tilt, double zoom, QString* error)
+bool PtzVelocity::velocity(const QUuid& key, QString* error, double pan, double tilt, double zoom)
 {
     const FunctionResult result = ptz_->velocity(key, pan, tilt, zoom);
     if (!result.ok && error)

@@ -7,7 +7,7 @@
 //
 // Threads: GUI thread only, like every service they join.
 
-#include "ai/startup_ai.h"
+#include "ai/vision/ptzdriver.h"
 #include "extras/titleinputs.h"
 
 #include <QString>
@@ -33,7 +33,7 @@ public:
 
     // The manager's success flag; on failure its message goes to *error when
     // given, on success *error is left untouched.
-    bool velocity(const QUuid& key, double pan, double tilt, double zoom, QString* error) override;
+    bool velocity(const QUuid& key, QString* error, double pan, double tilt, double zoom) override;
 
 private:
     control::PtzManager* ptz_;

@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
-#include "ai/startup_ai.h"
+#include "ai/vision/aicameramanager.h"
+#include "ai/vision/visionpage.h"
+#include "ai/vision/visionservice.h"
 #include "api/apiserver.h"
 #include "api/tcpserver.h"
 #include "app/adapters.h"
@@ -435,7 +437,7 @@ void Startup::build()
     ptz_ = std::make_unique<PtzVelocity>(&hub_->ptzManager());
     step(QStringLiteral("ai camera manager"));
     aiCamera_ = std::make_unique<vision::AiCameraManager>(*engine_, *vision_);
-    aiCamera_->ptzDriver = ptz_.get();
+    aiCamera_->setPtzDriver(ptz_.get());
     QObject::connect(render_.get(), &RenderEngine::frameTick, aiCamera_.get(), &vision::AiCameraManager::onFrame);
     vision::installVisionApi(*http_, vision_.get(), aiCamera_.get());
     step(QStringLiteral("live pen web"));

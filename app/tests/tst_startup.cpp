@@ -193,9 +193,9 @@ private slots:
         app::PtzVelocity adapter(&manager);
         const FunctionResult direct = manager.velocity(QUuid::createUuid(), 0.5, 0, 0);
         QString error = QStringLiteral("before");
-        QVERIFY(!adapter.velocity(QUuid::createUuid(), 0.5, -0.5, 0.1, &error));
+        QVERIFY(!adapter.velocity(QUuid::createUuid(), &error, 0.5, -0.5, 0.1));
         QCOMPARE(error, direct.message);
-        QVERIFY(!adapter.velocity(QUuid::createUuid(), 0.5, -0.5, 0.1, nullptr));
+        QVERIFY(!adapter.velocity(QUuid::createUuid(), nullptr, 0.5, -0.5, 0.1));
     }
 
     void titleTemplateLookup()
