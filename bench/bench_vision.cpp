@@ -2,21 +2,33 @@
 // tensors of a 1920x1080 picture, the two decoders with 100 rows or cells
 // above their thresholds, a tracker update with 8 persons, 8 faces and 8
 // tracks (each time the median of 11 runs), and a session of the stand-in
-// person model made with preferGpu. The goals: each decode at most 500 us,
-// the tracker update at most 50 us.
+// person model made with preferGpu. Then the vision service's poll with 8
+// registered inputs and a cached picture, the AI camera manager's frame step
+// for 8 digitally framed inputs with fresh results every third step, and the
+// vision status document of 8 inputs with 4 subjects each. The goals: each
+// decode at most 500 us, the tracker update at most 50 us, the poll at most
+// 500 us, the manager's step at most 200 us, the document at most 2000 us.
+#include "ai/aicameraarea.h"
+#include "ai/vision/aicameramanager.h"
+#include "ai/vision/analyzer.h"
 #include "ai/vision/detection.h"
 #include "ai/vision/ort.h"
 #include "ai/vision/tracker.h"
+#include "ai/vision/visionpage.h"
+#include "ai/vision/visionservice.h"
 #include "bench/benchcore.h"
+#include "engine/engine.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 
+using namespace tolv;
 using namespace tolv::vision;
 
 namespace {
@@ -49,6 +61,133 @@ QSize placed(const std::vector<float>& tensor, int W, int H, float pad)
 }
 
 volatile qsizetype sink = 0;
+
+// Answers the same detections at once: the work measured is the service's
+// and the manager's, not the models'.
+class FixedAnalyzer final : public Analyzer {
+public:
+    explicit FixedAnalyzer(Detections d) : detections_(std::move(d)) {}
+    bool analyse(const QImage&, Detections* out, QString*) override
+    {
+        *out = detections_;
+        return true;
+    }
+    QString backend() const override { return QStringLiteral("fixed"); }
+    QString note() const override { return QString(); }
+
+private:
+    Detections detections_;
+};
+
+// count persons side by side, each with a face.
+Detections people(int count)
+{
+    Detections d;
+    for (int k = 0; k < count; ++k) {
+        const double x = 0.05 + k * 0.9 / count;
+        d.persons.append(Person{QRectF(x, 0.2, 0.15, 0.7), 0.9f});
+        Face face;
+        face.box = QRectF(x + 0.04, 0.22, 0.07, 0.12);
+        face.landmarks = {QPointF(x + 0.06, 0.26), QPointF(x + 0.09, 0.26), QPointF(x + 0.075, 0.29),
+                          QPointF(x + 0.062, 0.31), QPointF(x + 0.088, 0.31)};
+        face.score = 0.9f;
+        d.faces.append(face);
+    }
+    return d;
+}
+
+VisionService::AnalyzerFactory fixedFactory(int persons)
+{
+    return [persons](QString*) { return std::make_unique<FixedAnalyzer>(people(persons)); };
+}
+
+// The service, the manager and the status document of 8 framed inputs.
+void aiCamera()
+{
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    picture.fill(qRgb(90, 60, 30));
+
+    {
+        // poll: 8 inputs at 10 analyses a second, a frame every 17 ms.
+        VisionService service;
+        service.setAnalyzerFactory(fixedFactory(1));
+        int fetched = 0;
+        service.setFrameSource(
+            [&picture, &fetched](const QUuid&) {
+                ++fetched;
+                return picture;
+            },
+            nullptr);
+        for (int i = 0; i < 8; ++i)
+            service.setAnalysed(QUuid::createUuid(), 10);
+        qint64 now = 1000;
+        const double pollUs = medianMicros(600, [&] {
+            now += 17;
+            VisionService::holdClock(now);
+            service.poll();
+        });
+        VisionService::holdClock(-1);
+        service.waitIdle(5000);
+        std::printf("vision poll 8 inputs: %g us (%.2f pictures a poll, %lld dropped)\n", pollUs,
+                    fetched / (11.0 * 600.0), static_cast<long long>(service.stats().dropped));
+    }
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("camera.png"));
+    picture.save(file);
+    installAreas({[](AreaContext& c) { return std::make_unique<ai::AiCameraArea>(c); }});
+    Engine engine(std::make_shared<ManualClock>());
+    QList<QUuid> keys;
+    for (int i = 0; i < 8; ++i) {
+        engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Image|") + file);
+        keys.append(engine.lastAddedKey());
+        engine.dispatch(QStringLiteral("AICameraOn"), keys.last().toString(QUuid::WithoutBraces));
+    }
+
+    {
+        // The manager's step: digital framing, fresh results every third step.
+        VisionService service;
+        service.setAnalyzerFactory(fixedFactory(1));
+        vision::AiCameraManager manager(engine, service);
+        manager.onFrame();
+        std::vector<double> runs;
+        for (int run = 0; run < 11; ++run) {
+            std::chrono::duration<double, std::micro> spent{0};
+            constexpr int kTicks = 300;
+            for (int i = 0; i < kTicks; ++i) {
+                if (i % 3 == 0) {
+                    for (const QUuid& key : std::as_const(keys))
+                        service.submit(key, picture);
+                    service.waitIdle(5000);
+                }
+                const auto start = std::chrono::steady_clock::now();
+                manager.onFrame();
+                spent += std::chrono::steady_clock::now() - start;
+            }
+            runs.push_back(spent.count() / kTicks);
+        }
+        std::sort(runs.begin(), runs.end());
+        const vision::AiCameraManager::Status status = manager.status(keys.first());
+        std::printf("ai camera manager tick 8 inputs: %g us (state %d, zoom %.2f)\n", runs[runs.size() / 2],
+                    status.state, status.zoom);
+    }
+
+    {
+        // The document: 8 framed inputs, 4 subjects each.
+        VisionService service;
+        service.setAnalyzerFactory(fixedFactory(4));
+        vision::AiCameraManager manager(engine, service);
+        manager.onFrame();
+        for (const QUuid& key : std::as_const(keys))
+            service.submit(key, picture);
+        service.waitIdle(5000);
+        manager.onFrame();
+        const double jsonUs
+            = medianMicros(50, [&] { sink = sink + visionJson(engine, &service, &manager).size(); });
+        std::printf("visionJson 8 inputs 4 subjects: %g us (%d subjects of input 1)\n", jsonUs,
+                    int(service.result(keys.first()).subjects.size()));
+    }
+}
 
 } // namespace
 
@@ -152,5 +291,7 @@ int main(int argc, char** argv)
                     qPrintable(session->note()));
     else
         std::printf("session preferGpu: none, %s\n", qPrintable(error));
+
+    aiCamera();
     return 0;
 }

@@ -1661,4 +1661,15 @@ N</translation>
         <translation>%1 · with graphics</translation>
     </message>
 </context>
+<context>
+    <name>tolv::vision::AiCameraManager</name>
+    <message>
+        <source>입력 %1: AI 일시정지 (%2)</source>
+        <translation>Input %1: AI paused (%2)</translation>
+    </message>
+    <message>
+        <source>입력 %1: AI 카메라 다시 시작</source>
+        <translation>Input %1: AI camera restarted</translation>
+    </message>
+</context>
 </TS>
