@@ -79,17 +79,17 @@ private:
     Detections detections_;
 };
 
-// count persons side by side, each with a face.
+// count persons (at most 8) side by side, each with its face.
 Detections people(int count)
 {
     Detections d;
     for (int k = 0; k < count; ++k) {
-        const double x = 0.05 + k * 0.9 / count;
-        d.persons.append(Person{QRectF(x, 0.2, 0.15, 0.7), 0.9f});
+        const double x = 0.02 + k * 0.12;
+        d.persons.append(Person{QRectF(x, 0.2, 0.1, 0.7), 0.9f});
         Face face;
-        face.box = QRectF(x + 0.04, 0.22, 0.07, 0.12);
-        face.landmarks = {QPointF(x + 0.06, 0.26), QPointF(x + 0.09, 0.26), QPointF(x + 0.075, 0.29),
-                          QPointF(x + 0.062, 0.31), QPointF(x + 0.088, 0.31)};
+        face.box = QRectF(x + 0.03, 0.22, 0.04, 0.07);
+        face.landmarks = {QPointF(x + 0.04, 0.24), QPointF(x + 0.06, 0.24), QPointF(x + 0.05, 0.26),
+                          QPointF(x + 0.042, 0.275), QPointF(x + 0.058, 0.275)};
         face.score = 0.9f;
         d.faces.append(face);
     }
@@ -251,17 +251,7 @@ int main(int argc, char** argv)
     std::printf("yunet decode 3 strides: %g us\n", yunetUs);
 
     // 8 persons side by side, each with its face; the tracker holds 8 tracks.
-    Detections detections;
-    for (int k = 0; k < 8; ++k) {
-        const double x = 0.02 + k * 0.12;
-        detections.persons.append(Person{QRectF(x, 0.2, 0.1, 0.7), 0.9f});
-        Face face;
-        face.box = QRectF(x + 0.03, 0.22, 0.04, 0.07);
-        face.landmarks = {QPointF(x + 0.04, 0.24), QPointF(x + 0.06, 0.24), QPointF(x + 0.05, 0.26),
-                          QPointF(x + 0.042, 0.275), QPointF(x + 0.058, 0.275)};
-        face.score = 0.9f;
-        detections.faces.append(face);
-    }
+    const Detections detections = people(8);
     Tracker tracker;
     for (int i = 0; i < 3; ++i)
         tracker.update(detections, 0.1);

@@ -11,6 +11,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QThread>
 #include <QtCore/QWaitCondition>
+#include <QtGui/QImage>
 #include <algorithm>
 #include <atomic>
 #include <cmath>

@@ -28,9 +28,10 @@
 #include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtCore/QUuid>
-#include <QtGui/QImage>
 #include <functional>
 #include <memory>
+
+class QImage;
 
 namespace tolv::vision {
 
