@@ -82,6 +82,9 @@ struct Page {
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
+    // A focused field sends its edit as the window closes: by then the lists
+    // it would be recorded in are gone, so the recording ends first.
+    ~Page() { QObject::disconnect(&rig.engine, nullptr, &window, nullptr); }
 
     template <class T> T* find(const char* name) const
     {
