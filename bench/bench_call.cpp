@@ -11,29 +11,47 @@
 //                                        programme frames at 59.94 a second
 //                                        for 5 s to two feeds (1280x720 and
 //                                        640x360) of two sessions each
+//   call page snapshots 1280x720: <fps> fps, <percent> % of one core
+//                                        one call session on the web host,
+//                                        its host page showing a moving test
+//                                        video in place of the guest, for
+//                                        20 s (--page-seconds N): the page
+//                                        pictures that became the input's
+//                                        live frame a second, and the CPU of
+//                                        the program with the web engine's
+//                                        processes. Until the built-in host
+//                                        page is there, a page of the
+//                                        benchmark's own holds the video.
+// Run it offscreen (QT_QPA_PLATFORM=offscreen).
 // With "--certificate DIR" it also writes one certificate there, as the
 // server does ("selfsigned-cert.pem", and "selfsigned-key.pem" owner-only),
 // for the common name Studio "A" Mac and the names localhost, 127.0.0.1,
 // 192.168.1.20 and a name of three blanks, so the openssl command can read
 // them.
 #include "bench/benchcore.h"
+#include "call/callsession.h"
 #include "call/returnvideohub.h"
+#include "call/tests/testpagehost.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
+#include "engine/model/inputitem.h"
 #include "platform/files.h"
 #include "platform/secrets.h"
 #include "platform/tls.h"
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
 #include "render/outputframes.h"
+#include "platform/web/webhost.h"
 #include "render/renderengine.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QThread>
+#include <QTimer>
+#include <QtWidgets/QApplication>
 
 #include <algorithm>
 #include <cstdio>
@@ -140,18 +158,125 @@ void returnHubLoad(Studio& studio, const QImage& frame)
                 candidates - jobs);
 }
 
+// The stand-in host page: a page-filling video element, shown once the
+// body has the class "live", as the host page shows its guest.
+const char* const kBenchHostPage = R"(<!doctype html><html><head><meta charset="utf-8"><style>
+html,body{margin:0;height:100%;overflow:hidden;background:#000}
+#remote{position:absolute;inset:0;width:100%;height:100%;object-fit:contain;background:#000;display:none}
+body.live #remote{display:block}</style></head><body>
+<video id="remote" autoplay playsinline muted></video>
+<script>window.__zevoWebView.postMessage(JSON.stringify({t:'ready'}));</script></body></html>)";
+
+// Plays a moving test video in the page's "remote" element, where the
+// guest's video plays: a canvas drawn 30 times a second, as a camera sends
+// its pictures, whose frames go into a video track as a remote track's
+// decoded frames do (a track generator; a captured canvas stream where the
+// engine has none).
+const char* const kMovingVideo = R"((function () {
+  var c = document.createElement('canvas');
+  c.width = 1280; c.height = 720;
+  var g = c.getContext('2d'), t0 = performance.now(), last = -1, writer = null;
+  var v = document.getElementById('remote');
+  if (typeof MediaStreamTrackGenerator === 'function') {
+    var track = new MediaStreamTrackGenerator({ kind: 'video' });
+    writer = track.writable.getWriter();
+    v.srcObject = new MediaStream([track]);
+  } else {
+    v.srcObject = c.captureStream(30);
+  }
+  function draw() {
+    requestAnimationFrame(draw);
+    var t = (performance.now() - t0) / 1000;
+    var n = Math.floor(t * 30);
+    if (n === last) return;
+    last = n;
+    g.fillStyle = 'hsl(' + Math.floor(t * 60) % 360 + ',60%,35%)';
+    g.fillRect(0, 0, 1280, 720);
+    g.fillStyle = '#fff';
+    g.fillRect(Math.floor(t * 400) % 1120, 260 + 120 * Math.sin(t * 3), 160, 160);
+    g.font = '64px sans-serif';
+    g.fillText(t.toFixed(2), 40, 100);
+    if (writer && writer.desiredSize > 0)
+      writer.write(new VideoFrame(c, { timestamp: Math.round(performance.now() * 1000) }));
+  }
+  draw();
+  v.play();
+  document.body.classList.add('live');
+  return true;
+})())";
+
+// One session's page for `seconds` after 5 s of settling: pictures that
+// became live frames a second and the CPU of the whole process tree.
+bool callPageSnapshots(Studio& studio, int seconds)
+{
+    QHash<QString, test::TestPageHost::Page> pages;
+    if (!QFile::exists(QStringLiteral(":/call/host.html")))
+        pages.insert(QStringLiteral("/host.html"), {QStringLiteral("text/html; charset=utf-8"), kBenchHostPage});
+    call::SessionContext context;
+    context.engine = &studio.engine;
+    context.cache = &studio.cache;
+    context.makeWebHost = test::TestPageHost::factory(pages);
+    InputItem input;
+    input.key = QUuid::createUuid();
+    input.type = InputType::VideoCall;
+    input.title = call::connectBrand();
+    call::CallSession session(input, context);
+    auto* host = static_cast<test::TestPageHost*>(session.webHost());
+    if (!host) {
+        std::fprintf(stderr, "call page: %s\n", qPrintable(platform::webHostStatus()));
+        return false;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!session.pageReady() && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!session.pageReady()) {
+        std::fprintf(stderr, "call page: no \"ready\" (%s)\n", qPrintable(session.runtime().statusText));
+        return false;
+    }
+    bool playing = false;
+    QObject::connect(host, &platform::WebHost::scriptResult, host,
+                     [&playing](int, const QString& result, bool ok) { playing = ok && result == QLatin1String("true"); });
+    host->runScript(QString::fromLatin1(kMovingVideo), 1);
+
+    QEventLoop loop;
+    double cpuStart = 0;
+    qint64 picturesStart = 0;
+    QElapsedTimer measured;
+    QTimer::singleShot(5000, &loop, [&] {
+        cpuStart = bench::treeCpuSeconds();
+        picturesStart = host->pictures();
+        measured.start();
+        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    });
+    loop.exec();
+    const double wall = double(measured.nsecsElapsed()) / 1e9;
+    const double cpu = bench::treeCpuSeconds() - cpuStart;
+    if (!playing)
+        std::fprintf(stderr, "call page: the test video did not start\n");
+    std::printf("call page snapshots 1280x720: %.1f fps, %.0f %% of one core\n",
+                double(host->pictures() - picturesStart) / wall, 100.0 * cpu / wall);
+    return playing;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    tolv::platform::prepareWebHosts();
+    QApplication app(argc, argv);
     const QStringList args = app.arguments();
     QString dir;
-    if (args.size() == 3 && args.at(1) == QLatin1String("--certificate")) {
-        dir = args.at(2);
-    } else if (args.size() != 1) {
-        std::fprintf(stderr, "usage: bench_call [--certificate DIR]\n");
-        return 2;
+    int pageSeconds = 20;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--certificate") && i + 1 < args.size()) {
+            dir = args.at(++i);
+        } else if (args.at(i) == QLatin1String("--page-seconds") && i + 1 < args.size()) {
+            pageSeconds = qMax(1, args.at(++i).toInt());
+        } else {
+            std::fprintf(stderr, "usage: bench_call [--certificate DIR] [--page-seconds N]\n");
+            return 2;
+        }
     }
     tolv::bench::pinToOneCore();
 
@@ -189,5 +314,6 @@ int main(int argc, char** argv)
     const QImage frame = programmeFrame();
     returnHubJobs(studio, frame);
     returnHubLoad(studio, frame);
-    return 0;
+    // The web engine's processes start from here on, on the same two cores.
+    return callPageSnapshots(studio, pageSeconds) ? 0 : 1;
 }

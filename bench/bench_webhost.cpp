@@ -9,61 +9,19 @@
 //
 // Run it offscreen (QT_QPA_PLATFORM=offscreen); `taskset -c 0,1` limits the
 // program and the engine's processes to two cores.
+#include "bench/benchcore.h"
 #include "platform/web/webhost.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QHash>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtWidgets/QApplication>
 
-#include <unistd.h>
-
 #include <cstdio>
 
 namespace {
-
-// CPU seconds used so far by this process and every process below it.
-double treeCpuSeconds()
-{
-    QHash<qint64, qint64> parents;
-    QHash<qint64, qint64> ticks;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString& entry : entries) {
-        bool ok = false;
-        const qint64 pid = entry.toLongLong(&ok);
-        if (!ok)
-            continue;
-        QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = file.readAll();
-        const int close = line.lastIndexOf(')');
-        if (close < 0)
-            continue;
-        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-        if (fields.size() < 13)
-            continue;
-        parents.insert(pid, fields[1].toLongLong());
-        ticks.insert(pid, fields[11].toLongLong() + fields[12].toLongLong());
-    }
-    const qint64 self = ::getpid();
-    qint64 total = 0;
-    for (auto it = ticks.cbegin(); it != ticks.cend(); ++it) {
-        qint64 pid = it.key();
-        for (int depth = 0; depth < 16 && pid > 1; ++depth) {
-            if (pid == self) {
-                total += it.value();
-                break;
-            }
-            pid = parents.value(pid, 0);
-        }
-    }
-    return double(total) / double(::sysconf(_SC_CLK_TCK));
-}
 
 const char* const kAnimated =
     "<!doctype html><html><head><style>html,body{margin:0;background:transparent;overflow:hidden}"
@@ -125,7 +83,7 @@ int main(int argc, char** argv)
     double cpuStart = 0;
     qint64 deliveredStart = 0;
     QTimer::singleShot(5000, &app, [&] {
-        cpuStart = treeCpuSeconds();
+        cpuStart = tolv::bench::treeCpuSeconds();
         deliveredStart = delivered.load();
         clock.start();
         auto* tick = new QTimer(&app);
@@ -136,7 +94,7 @@ int main(int argc, char** argv)
                 return;
             tick->stop();
             const double wall = clock.elapsed() / 1000.0;
-            const double cpu = treeCpuSeconds() - cpuStart;
+            const double cpu = tolv::bench::treeCpuSeconds() - cpuStart;
             std::printf("pictures delivered: %lld in %.1f s = %.1f/s\n",
                         static_cast<long long>(delivered.load() - deliveredStart), wall,
                         (delivered.load() - deliveredStart) / wall);

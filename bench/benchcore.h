@@ -2,16 +2,23 @@
 // Pins the benchmark to one core (or a few): the first ones it may run on,
 // so that the figures are those of that many cores whatever the machine
 // has; reads the command line of a benchmark whose one option is
-// "--png DIR"; and takes the median of a run's figures.
+// "--png DIR"; takes the median of a run's figures; and measures the CPU
+// time of the benchmark with the processes it started (a web engine's,
+// say).
 
 #ifdef __linux__
 #include <sched.h>
+#include <unistd.h>
 #endif
 
+#include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace tolv::bench {
@@ -37,14 +44,21 @@ inline double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Pins the process to the first count cores it may run on (fewer when it
-// may run on fewer).
+// Pins the process to the first count cores it was allowed to run on when
+// first pinned (fewer when it may run on fewer), so that a later call can
+// widen an earlier, narrower pin again. Threads and processes started
+// afterwards inherit the pin.
 inline void pinToCores(int count)
 {
 #ifdef __linux__
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+    static const auto first = [] {
+        cpu_set_t set;
+        const bool ok = sched_getaffinity(0, sizeof set, &set) == 0;
+        return std::make_pair(ok, set);
+    }();
+    if (!first.first)
         return;
+    const cpu_set_t& allowed = first.second;
     cpu_set_t chosen;
     CPU_ZERO(&chosen);
     int taken = 0;
@@ -64,6 +78,50 @@ inline void pinToCores(int count)
 inline void pinToOneCore()
 {
     pinToCores(1);
+}
+
+// CPU seconds used so far by this process and every process below it (0
+// where /proc cannot tell).
+inline double treeCpuSeconds()
+{
+#ifdef __linux__
+    QHash<qint64, qint64> parents;
+    QHash<qint64, qint64> ticks;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& entry : entries) {
+        bool ok = false;
+        const qint64 pid = entry.toLongLong(&ok);
+        if (!ok)
+            continue;
+        QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = file.readAll();
+        const int close = line.lastIndexOf(')');
+        if (close < 0)
+            continue;
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (fields.size() < 13)
+            continue;
+        parents.insert(pid, fields[1].toLongLong());
+        ticks.insert(pid, fields[11].toLongLong() + fields[12].toLongLong());
+    }
+    const qint64 self = ::getpid();
+    qint64 total = 0;
+    for (auto it = ticks.cbegin(); it != ticks.cend(); ++it) {
+        qint64 pid = it.key();
+        for (int depth = 0; depth < 16 && pid > 1; ++depth) {
+            if (pid == self) {
+                total += it.value();
+                break;
+            }
+            pid = parents.value(pid, 0);
+        }
+    }
+    return double(total) / double(::sysconf(_SC_CLK_TCK));
+#else
+    return 0.0;
+#endif
 }
 
 } // namespace tolv::bench

@@ -1,0 +1,251 @@
+#pragma once
+// tolv::call::CallSession: one live video call input. The call service makes
+// a session for every call input of the production, hands it its guest's
+// signalling and deletes it when the input goes away.
+//
+// The session never speaks WebRTC itself. It runs the input's host page in
+// an off-screen web host (served from the fixed host callPageHost()), and
+// the page holds the peer connection. Around the page the session
+// - relays signalling between page and guest and sends the page its
+//   configuration (callhostprotocol.h);
+// - hands every page picture, which shows the guest, to the media cache as
+//   the input's live frame, and with the stamp flag reads the time stamp
+//   drawn into it (the delay from the guest's camera, latencyMs);
+// - writes the guest's sound, which the page posts as PCM16 text, into the
+//   input's ring in the mixer;
+// - keeps the return feeds in two shared buffers of the web host: the
+//   return picture from the return-video hub and, for a call, the return
+//   sound of a mix-minus tap (callreturn.h, callreturn.cpp);
+// - keeps the input's runtime record (state, texts, statistics, join code)
+//   and reports it to the engine, at most once per pass of the event loop.
+//
+// Host mode: a guest joins through the guest server or the relay, the call
+// service admits it, and the host page offers. Connect mode (the input joins
+// another system's call as a guest, callsession_connect.cpp) is not built
+// yet: such a session ends in Error with a text that says so.
+//
+// Threads: the session lives on the GUI thread; every member, signal, timer
+// and page message runs there. Three paths come from other threads: the
+// frame sink (the web host's picture thread) writes to the media cache and
+// the atomic latency; the mix-minus tap (the audio thread) writes the
+// return-audio ring under the audio target's mutex; the hub's pool threads
+// write the video buffer under the video target's mutex and reach the
+// session only through queued calls guarded by its lifetime.
+
+#include "engine/model/callsettings.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QTimer>
+#include <QUuid>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tolv {
+
+class Engine;
+class MediaCache;
+struct InputItem;
+struct OutputRoute;
+
+namespace audio {
+class AudioRing;
+}
+namespace media {
+class AudioEngine;
+}
+namespace platform {
+class WebHost;
+}
+
+namespace call {
+
+class ReturnVideoHub;
+struct AudioTarget;
+struct VideoTarget;
+
+// What the call service gives a new session (copied into it). The pointers
+// are not owned and any of them may be null.
+struct SessionContext {
+    Engine* engine = nullptr;
+    MediaCache* cache = nullptr;
+    media::AudioEngine* audio = nullptr;
+    ReturnVideoHub* hub = nullptr;
+    int guestWidth = 1280; // the page size of a call
+    int guestHeight = 720;
+    QJsonArray iceServers; // RTCIceServer objects
+    bool stamp = false;      // read time stamps from the guest's pictures
+    bool forceRelay = false; // only relayed connections (unless p2pOnly)
+    // Makes the session's web host; empty: platform::createWebHost.
+    std::function<platform::WebHost*(QObject* parent)> makeWebHost;
+};
+
+// The host page's files for the web host: "/host.html", "/host.js" and
+// "/icon.svg" from ":/call/" with "{{APP}}" replaced by the HTML-escaped
+// application name and the translation markers filled in the context
+// "CallHost"; the two Korean faces from ":/fonts/" unchanged. Empty for
+// every other path and for a file that cannot be opened.
+QByteArray hostPageResource(const QString& path, QString* mimeType);
+// The filling of a page file (the first three above).
+QByteArray fillHostPage(QByteArray page);
+
+class CallSession : public QObject {
+    Q_OBJECT
+
+public:
+    CallSession(const InputItem& input, const SessionContext& context, QObject* parent = nullptr);
+    // Drops the remote connection, tells a present guest {"t":"ended"}
+    // (dropGuest), ends the return feeds, deletes the web host and removes
+    // the input's mixer source.
+    ~CallSession() override;
+
+    // The input's new settings and title (on every change of the input list).
+    void apply(const InputItem& input);
+
+    // Guests (Host mode), from the call service.
+    void guestJoined(int guest, const QString& name);
+    void guestSignal(const QJsonObject& message);
+    void guestStatus(const QJsonObject& message);
+    void guestLeft(int guest);
+
+    // Host mode: ends the present guest's call; Connect mode: hangs up.
+    void hangUp();
+    // Host mode: a new offer to the present guest; Connect mode: connects anew.
+    void reconnect();
+
+    void setIceServers(const QJsonArray& servers);
+    void setLink(const QString& link);
+    void setJoinCode(const QString& code, qint64 expiry);
+
+    void sendConfig();
+    QJsonObject configMessage() const;
+    // Only once the page is ready; earlier messages are dropped (the first
+    // "config" carries everything).
+    void postToPage(const QJsonObject& message);
+
+    // For a remote input: its effective return is not "None"; for a call:
+    // its videoSource is not "None". Return sound follows the same rule.
+    bool returnWanted() const;
+    // A remote input's return route: the programme, the preview, or its
+    // return input.
+    OutputRoute returnRoute() const;
+    // A remote input's quality size; a call's guest resolution.
+    QSize pageSize() const;
+    // The page's new pictures a second; 0 without a web host.
+    double pageFps() const;
+    // A remote input on the "External" network, or the context's force-relay
+    // flag without p2pOnly.
+    bool forcedRelay() const;
+
+    void scheduleReport();
+    void setState(CallState state, const QString& text);
+    void startPage();
+
+    // Return feeds (callreturn.cpp).
+    void setReturnPaused(bool paused);
+    // Rebuilds both return feeds: releases the web host's buffers, makes
+    // the audio ring with its mix-minus tap (a call) and the video buffer.
+    void setupBuffers();
+    // Makes the video buffer again when its size changed and subscribes it.
+    void setupVideoReturn();
+    // Ends the tap and the subscription and clears both targets; the web
+    // host's buffers stay.
+    void teardownReturn();
+
+    void onPageMessage(const QString& text);
+    // Connect mode (callsession_connect.cpp).
+    void connectRemote();
+    void onRemoteMessage(const QJsonObject& message);
+
+    // What the call service reads.
+    QUuid key() const { return key_; }
+    const CallSettings& settings() const { return settings_; }
+    const CallRuntime& runtime() const { return runtime_; }
+    int guestId() const { return guestId_; }
+    quint64 framesReceived() const { return framesReceived_; }
+    // The measured delay from the guest's camera in ms; -1 until measured.
+    int latencyMs() const { return latency_->load(); }
+    // What the call service last sent the guest; the session only clears
+    // them when the guest leaves.
+    QString lastTallyText;
+    QString lastMediaText;
+
+    // The session's parts as they are now (diagnostics and tests).
+    platform::WebHost* webHost() const { return webHost_; }
+    bool pageReady() const { return pageReady_; }
+    bool returnPaused() const { return returnPaused_; }
+    int returnSubscription() const { return returnSubscription_; }
+    int mixMinusTap() const { return mixMinusTap_; }
+    QSize videoBufferSize() const { return videoBufferSize_; }
+    const uchar* videoBuffer() const { return videoBuffer_; }
+    const uchar* audioBuffer() const { return audioBuffer_; }
+    const std::shared_ptr<AudioTarget>& audioTarget() const { return audioTarget_; }
+    const std::shared_ptr<VideoTarget>& videoTarget() const { return videoTarget_; }
+
+signals:
+    void sendToGuest(int guest, const QJsonObject& message);
+    void dropGuest(int guest, const QJsonObject& last);
+    void chatFromHost(const QUuid& input, const QString& from, const QString& text);
+    void runtimeChanged(const QUuid& input);
+
+private:
+    bool isRemote() const { return !settings_.remote.isEmpty(); }
+    bool connectMode() const { return settings_.mode; }
+    QString peerName() const;
+    void report();
+    void logRemoteStats(const QJsonObject& stats);
+    // Connect mode (callsession_connect.cpp).
+    bool remoteSocketExists() const;
+    bool remoteSocketConnected() const;
+    void sendToRemote(const QJsonObject& data);
+    void dropRemoteSocket();
+    void hangUpRemote();
+
+    QUuid key_;
+    SessionContext context_;
+    CallSettings settings_;
+    QString title_;
+    QString link_;
+    CallRuntime runtime_;
+
+    platform::WebHost* webHost_ = nullptr; // a child; null when none could be made
+    bool pageReady_ = false;
+
+    std::shared_ptr<audio::AudioRing> audioRing_;
+    std::shared_ptr<VideoTarget> videoTarget_;
+    std::shared_ptr<AudioTarget> audioTarget_;
+    uchar* videoBuffer_ = nullptr;
+    uchar* audioBuffer_ = nullptr;
+    QSize videoBufferSize_{-1, -1};
+    int videoOutput_ = 0;
+    int returnSubscription_ = 0;
+    int mixMinusTap_ = 0;
+    bool returnPaused_ = false;
+
+    int guestId_ = 0;
+    QString guestName_;
+    QString lastGuestStatus_;
+
+    std::vector<float> pcm_;
+    quint64 framesReceived_ = 0;
+    std::shared_ptr<std::atomic_int> latency_;
+
+    QTimer reportTimer_;
+    bool reportScheduled_ = false;
+    QElapsedTimer statsLogTimer_;
+
+    // Connect mode.
+    QTimer retryTimer_;
+    QString remoteHost_;
+    bool closing_ = false;
+};
+
+} // namespace call
+} // namespace tolv

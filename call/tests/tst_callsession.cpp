@@ -1,0 +1,1089 @@
+// The call session on a web host without a web engine (the test plays the
+// page): the host page protocol both ways, the configuration, the states
+// and texts, one report per pass, guests and their status, the settings'
+// changes, time stamps, the session's end, and the return feeds with a real
+// return-video hub and audio engine.
+#include "call/callhostprotocol.h"
+#include "call/callmedia.h"
+#include "call/callreturn.h"
+#include "call/tests/callstudio.h"
+#include "call/tests/fakewebhost.h"
+#include "engine/model/outputstate.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+
+using namespace tolv;
+using namespace tolv::call;
+using tolv::test::FakeWebHost;
+
+namespace {
+
+const QSize kOutputSize = test::CallStudio::outputSize();
+
+QStringList g_log;
+
+void captureLog(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtInfoMsg || type == QtWarningMsg)
+        g_log << text;
+}
+
+// Log lines written while it lives.
+struct LogCapture {
+    QtMessageHandler previous;
+    LogCapture()
+    {
+        g_log.clear();
+        previous = qInstallMessageHandler(captureLog);
+    }
+    ~LogCapture() { qInstallMessageHandler(previous); }
+};
+
+QString compact(const QJsonObject& object)
+{
+    return messageText(object);
+}
+
+QJsonObject json(const QString& text)
+{
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+quint32 word(const uchar* at, int index)
+{
+    return qFromLittleEndian<quint32>(at + 4 * index);
+}
+
+const QJsonArray kIce = QJsonDocument::fromJson(
+                            R"([{"urls":["stun:stun.example.org:3478"]},)"
+                            R"({"urls":["turn:turn.example.org:3478","turns:turn.example.org:5349"],"username":"u","credential":"c"}])")
+                            .array();
+
+// The studio and the session under test on a fake web host.
+struct Rig : test::CallStudio {
+    QPointer<FakeWebHost> host;
+    bool noHost = false;
+    QUuid key;
+    std::unique_ptr<CallSession> session;
+    QStringList toGuest; // "id message"
+    QStringList dropped; // "id message"
+    int reports = 0;
+
+    Rig()
+    {
+        context.iceServers = kIce;
+        context.makeWebHost = [this](QObject* parent) -> platform::WebHost* {
+            if (noHost)
+                return nullptr;
+            host = new FakeWebHost(parent);
+            return host.data();
+        };
+    }
+    ~Rig() { session.reset(); }
+
+    // A session for a new input (AddInput value); null when AddInput refused.
+    CallSession* open(const QString& value)
+    {
+        QString message;
+        key = desk.add(value, &message);
+        if (key.isNull()) {
+            qWarning("AddInput refused %s: %s", qPrintable(value), qPrintable(message));
+            return nullptr;
+        }
+        session = std::make_unique<CallSession>(desk.of(key), context);
+        QObject::connect(session.get(), &CallSession::sendToGuest, [this](int guest, const QJsonObject& m) {
+            toGuest << QString::number(guest) + QLatin1Char(' ') + compact(m);
+        });
+        QObject::connect(session.get(), &CallSession::dropGuest, [this](int guest, const QJsonObject& m) {
+            dropped << QString::number(guest) + QLatin1Char(' ') + compact(m);
+        });
+        QObject::connect(session.get(), &CallSession::runtimeChanged, [this](const QUuid&) { ++reports; });
+        return session.get();
+    }
+    // Changes the input's call settings in the engine and applies them.
+    void change(const std::function<void(CallSettings&)>& edit)
+    {
+        edit(desk.engine.mutableInput(key)->call);
+        session->apply(desk.of(key));
+    }
+    void pass() { QCoreApplication::processEvents(); }
+
+    // Runs one step of a script: "ready", "join <id> <name>", "leave <id>",
+    // "page <text>", "status <json>", "fail <text>", "load 0|1", "hangup",
+    // "reconnect".
+    void step(const QString& line)
+    {
+        const qsizetype blank = line.indexOf(QLatin1Char(' '));
+        const QString verb = blank < 0 ? line : line.left(blank);
+        const QString rest = blank < 0 ? QString() : line.mid(blank + 1);
+        if (verb == QLatin1String("ready")) {
+            host->ready();
+        } else if (verb == QLatin1String("join")) {
+            const qsizetype space = rest.indexOf(QLatin1Char(' '));
+            session->guestJoined(rest.left(space).toInt(), rest.mid(space + 1));
+        } else if (verb == QLatin1String("leave")) {
+            session->guestLeft(rest.toInt());
+        } else if (verb == QLatin1String("page")) {
+            host->page(rest);
+        } else if (verb == QLatin1String("status")) {
+            session->guestStatus(json(rest));
+        } else if (verb == QLatin1String("fail")) {
+            host->fail(rest);
+        } else if (verb == QLatin1String("load")) {
+            host->loaded(rest == QLatin1String("1"));
+        } else if (verb == QLatin1String("hangup")) {
+            session->hangUp();
+        } else if (verb == QLatin1String("reconnect")) {
+            session->reconnect();
+        } else {
+            qWarning("unknown step %s", qPrintable(line));
+        }
+    }
+    void run(const QString& script)
+    {
+        for (const QString& line : script.split(QLatin1String("; "), Qt::SkipEmptyParts))
+            step(line);
+    }
+
+    // "<state>|<status text>|<peer>|<quality>" of the session's runtime.
+    QString runtime() const
+    {
+        const CallRuntime& r = session->runtime();
+        return stateName(r.state) + QLatin1Char('|') + r.statusText + QLatin1Char('|') + r.guest + QLatin1Char('|')
+               + (r.quality == CallQuality::Unrated ? QStringLiteral("-") : qualityName(r.quality));
+    }
+    qint64 ringWritten()
+    {
+        for (const audio::AudioMixer::SourceStats& source : audio.mixer().sourceStats()) {
+            if (source.key == key)
+                return source.ring.written;
+        }
+        return -1;
+    }
+};
+
+} // namespace
+
+class CallSessionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("ZEVO")); }
+
+    void readingPageMessages_data();
+    void readingPageMessages();
+    void pageMessages_data();
+    void pageMessages();
+    void nativeMessages();
+    void configuration_data();
+    void configuration();
+    void states_data();
+    void states();
+    void startingThePage();
+    void oneReportPerPass();
+    void joinCodeAndLink();
+    void timeStamps();
+    void settingsChanges();
+    void endingTheSession();
+    void hostPageResources();
+    void returnFeeds_data();
+    void returnFeeds();
+    void returnFeedChanges();
+    void returnSoundFollowsTheMix();
+    void pictureInPicture();
+    void audioTargetWrite_data();
+    void audioTargetWrite();
+};
+
+void CallSessionTest::readingPageMessages_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expect"); // kind|frames|state|text|body
+
+    const float samples[] = {0.5f, -0.5f, 0.25f, 0.0f};
+    const QString pcm = QLatin1Char('A') + QString::fromLatin1(encodePcm16(samples, 2));
+    const QString longText(2600, QLatin1Char('x'));
+    QTest::newRow("sound") << pcm << "Pcm|2|||";
+    QTest::newRow("sound not base64") << "A%%%%" << "Ignored|0|||";
+    QTest::newRow("sound of 6 bytes") << "AAAAAAAAA" << "Ignored|0|||";
+    QTest::newRow("sound without frames") << "A" << "Ignored|0|||";
+    QTest::newRow("sound with a wide letter") << QStringLiteral("AAAA가AAA") << "Ignored|0|||";
+    QTest::newRow("ready") << R"({"t":"ready"})" << "Ready|0|||";
+    QTest::newRow("signal") << R"({"t":"signal","data":{"t":"ice","sid":2}})" << R"(Signal|0|||{"sid":2,"t":"ice"})";
+    QTest::newRow("signal without an object") << R"({"t":"signal","data":"x"})" << "Ignored|0|||";
+    QTest::newRow("signal without data") << R"({"t":"signal"})" << "Ignored|0|||";
+    QTest::newRow("connecting") << R"({"t":"state","state":"connecting","message":""})" << "State|0|connecting||";
+    QTest::newRow("connected") << R"({"t":"state","state":"connected"})" << "State|0|connected||";
+    QTest::newRow("failed") << R"({"t":"state","state":"failed","message":"UDP"})" << "State|0|failed|UDP|";
+    QTest::newRow("disconnected") << R"({"t":"state","state":"disconnected"})" << "State|0|disconnected||";
+    QTest::newRow("another state") << R"({"t":"state","state":"closed"})" << "Ignored|0|||";
+    QTest::newRow("stats") << R"({"t":"stats","rttMs":5})" << R"(Stats|0|||{"rttMs":5,"t":"stats"})";
+    QTest::newRow("error cut to 500") << QStringLiteral(R"({"t":"error","text":"%1"})").arg(longText)
+                                      << QStringLiteral("Error|0||%1|").arg(longText.left(500));
+    QTest::newRow("log cut to 2000") << QStringLiteral(R"({"t":"log","text":"%1"})").arg(longText)
+                                     << QStringLiteral("Log|0||%1|").arg(longText.left(2000));
+    QTest::newRow("unknown kind") << R"({"t":"video"})" << "Ignored|0|||";
+    QTest::newRow("no kind") << R"({"state":"connected"})" << "Ignored|0|||";
+    QTest::newRow("kind not a text") << R"({"t":1})" << "Ignored|0|||";
+    QTest::newRow("array") << R"([{"t":"ready"}])" << "Ignored|0|||";
+    QTest::newRow("not JSON") << "ready" << "Ignored|0|||";
+    QTest::newRow("empty") << "" << "Ignored|0|||";
+}
+
+void CallSessionTest::readingPageMessages()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expect);
+    static const char* const kinds[] = {"Ignored", "Pcm", "Ready", "Signal", "State", "Stats", "Error", "Log"};
+    std::vector<float> pcm{9.0f};
+    const PageMessage m = readPageMessage(text, pcm);
+    const QString got = QLatin1String(kinds[int(m.kind)]) + QLatin1Char('|') + QString::number(m.frames)
+                        + QLatin1Char('|') + m.state + QLatin1Char('|') + m.text + QLatin1Char('|')
+                        + (m.body.isEmpty() ? QString() : compact(m.body));
+    QCOMPARE(got, expect);
+    QCOMPARE(pcm.size(), std::size_t(2 * m.frames));
+}
+
+void CallSessionTest::pageMessages_data()
+{
+    QTest::addColumn<QString>("input");  // AddInput value
+    QTest::addColumn<QString>("before"); // script before the page's message
+    QTest::addColumn<QString>("text");   // what the page posts
+    QTest::addColumn<QString>("expect"); // runtime; frames ring; guest messages; log lines
+
+    const QString call = QStringLiteral("VideoCall|Password=abcd1234");
+    const QString debug = QStringLiteral("VideoCall|Password=abcd1234|DebugLogging=True");
+    const QString camera = QStringLiteral("RemoteCamera");
+    const float samples[960 * 2] = {};
+    const QString pcm = QLatin1Char('A') + QString::fromLatin1(encodePcm16(samples, 960));
+    const QString stats = QStringLiteral(
+        R"({"t":"stats","video":{"w":1280,"h":720,"fps":30,"kbps":1800,"jitterMs":20,"frames":30,"lossPct":1.5,)"
+        R"("freezes":2,"dropped":3},"audio":{"rate":48000,"kbps":64,"jitterMs":10},"rttMs":42,"route":"host"})");
+    const QString connected = QStringLiteral(R"(join 5 Ana; page {"t":"state","state":"connected"})");
+
+    QTest::newRow("sound into the ring") << call << "" << pcm << "Waiting|||-; 960 960";
+    QTest::newRow("sound not base64") << call << "" << "A@@@@" << "Waiting|||-; 0 0";
+    QTest::newRow("sound of 6 bytes") << call << "" << "AAAAAAAAA" << "Waiting|||-; 0 0";
+    QTest::newRow("signal to the guest")
+        << call << "join 5 Ana" << R"({"t":"signal","data":{"t":"sdp","sid":1}})"
+        << R"(Connecting||Ana|Red; 0 0; 5 {"sid":1,"t":"sdp"})";
+    QTest::newRow("signal without a guest") << call << "" << R"({"t":"signal","data":{"t":"sdp"}})"
+                                            << "Waiting|||-; 0 0";
+    QTest::newRow("connected") << call << "join 5 Ana" << R"({"t":"state","state":"connected","message":"x"})"
+                               << "Connected||Ana|Red; 0 0";
+    QTest::newRow("connecting") << call << connected << R"({"t":"state","state":"connecting"})"
+                                << "Connecting||Ana|Red; 0 0";
+    QTest::newRow("failed with a guest")
+        << call << connected << R"({"t":"state","state":"failed","message":"UDP blocked"})"
+        << "Disconnected|UDP blocked|Ana|Red; 0 0";
+    QTest::newRow("disconnected without a guest")
+        << call << "" << R"({"t":"state","state":"disconnected","message":"gone"})" << "Waiting|gone||-; 0 0";
+    QTest::newRow("another state") << call << "join 5 Ana" << R"({"t":"state","state":"new"})"
+                                   << "Connecting||Ana|Red; 0 0";
+    QTest::newRow("stats while connected") << call << connected << stats
+                                           << "Connected||Ana|Green; 0 0";
+    QTest::newRow("stats before connected") << call << "join 5 Ana" << stats << "Connecting||Ana|Red; 0 0";
+    QTest::newRow("stats of a remote input logged")
+        << camera << connected << stats
+        << QStringLiteral("Connected||Ana|Green; 0 0; Remote %1: 1280x720 1800 kbps 30fps 20 ms | loss 1.5% freezes 2 "
+                          "dropped 3 | route host rtt 42 ms | page 0.0 fps")
+               .arg(remoteBaseTitle(QStringLiteral("Camera")));
+    QTest::newRow("error logged") << call << "" << R"({"t":"error","text":"boom"})"
+                                  << "Waiting|||-; 0 0; Call %1 page error: boom";
+    QTest::newRow("log without debug logging") << call << "" << R"({"t":"log","text":"hello"})"
+                                               << "Waiting|||-; 0 0";
+    QTest::newRow("log with debug logging") << debug << "" << R"({"t":"log","text":"hello"})"
+                                            << "Waiting|||-; 0 0; Call %1: hello";
+    QTest::newRow("unknown kind") << call << "join 5 Ana" << R"({"t":"guest","name":"Bo"})"
+                                  << "Connecting||Ana|Red; 0 0";
+    QTest::newRow("not an object") << call << "join 5 Ana" << R"(["t","state"])" << "Connecting||Ana|Red; 0 0";
+}
+
+void CallSessionTest::pageMessages()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, before);
+    QFETCH(QString, text);
+    QFETCH(QString, expect);
+    Rig rig;
+    QVERIFY(rig.open(input));
+    rig.step(QStringLiteral("ready"));
+    rig.run(before);
+    rig.toGuest.clear();
+    const qint64 written = rig.ringWritten();
+    QStringList got;
+    {
+        LogCapture log;
+        rig.host->page(text);
+        got << rig.runtime()
+            << QStringLiteral("%1 %2").arg(rig.session->framesReceived()).arg(rig.ringWritten() - written);
+        got << rig.toGuest << g_log;
+    }
+    if (expect.contains(QLatin1String("%1")))
+        expect = expect.arg(rig.key.toString(QUuid::WithoutBraces));
+    QCOMPARE(got.join(QLatin1String("; ")), expect);
+}
+
+void CallSessionTest::nativeMessages()
+{
+    // Every kind the session sends the page, in the order it sends them.
+    Rig rig;
+    CallSession* session = rig.open(QStringLiteral("RemoteCamera"));
+    QVERIFY(session);
+    // Nothing reaches the page before "ready".
+    session->guestJoined(7, QStringLiteral("Phone"));
+    session->guestSignal(json(R"({"t":"sdp","sid":1})"));
+    QVERIFY(rig.host->posted.isEmpty());
+
+    rig.host->ready();
+    QCOMPARE(rig.host->kinds(), QStringLiteral("config guest"));
+    QCOMPARE(rig.host->messages(QStringLiteral("guest")).first(), json(R"({"t":"guest","name":"Phone"})"));
+    rig.host->posted.clear();
+    session->guestSignal(json(R"({"t":"ice","sid":1,"candidate":{"candidate":"c"}})"));
+    session->reconnect();
+    session->guestStatus(json(R"({"state":"pip","on":false})"));
+    session->guestLeft(7);
+    QCOMPARE(rig.host->posted,
+             QStringList({R"({"data":{"candidate":{"candidate":"c"},"sid":1,"t":"ice"},"t":"signal"})",
+                          R"({"name":"Phone","t":"guest"})", R"({"on":false,"t":"returnActive"})",
+                          R"({"on":true,"t":"returnActive"})", R"({"t":"hangup"})"}));
+
+    // A frame the hub writes is announced with its slot, sequence and size.
+    Rig call;
+    QVERIFY(call.open(QStringLiteral("VideoCall|VideoSource=Output1")));
+    call.host->ready();
+    call.host->posted.clear();
+    QImage frame(kOutputSize, QImage::Format_RGBA8888_Premultiplied);
+    frame.fill(Qt::blue);
+    call.frames.onProgramFrame(CpuFrame{frame, 0, 0});
+    call.hub.waitForJobs();
+    QTRY_COMPARE(call.host->kinds(), QStringLiteral("vf"));
+    QCOMPARE(call.host->messages().first(), json(R"({"t":"vf","s":0,"seq":1,"w":1280,"h":720})"));
+    const uchar* slot = call.session->videoBuffer() + videoSlotOffset(1280, 720, 0);
+    QCOMPARE(word(slot, 0), 1u);
+    QCOMPARE(slot[16 + 4 * (1280 * 700 + 900) + 2], uchar(255)); // blue
+
+    // Building blocks not seen above.
+    QCOMPARE(compact(frameMessage(2, 4294967295u, 4, 3)), QStringLiteral(R"({"h":3,"s":2,"seq":4294967295,"t":"vf","w":4})"));
+    QCOMPARE(compact(endedMessage()), QStringLiteral(R"({"t":"ended"})"));
+    QCOMPARE(videoBufferDescription(1280, 720), QStringLiteral(R"({"kind":"video","w":1280,"h":720,"slots":3})"));
+    QCOMPARE(audioRingDescription(), QStringLiteral(R"({"kind":"audio","frames":48000})"));
+}
+
+void CallSessionTest::configuration_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("edit"); // "p2p", "External" (settings changed after AddInput)
+    QTest::addColumn<bool>("forceRelay");
+    QTest::addColumn<QString>("expect"); // JSON: every key must match
+
+    const QString ice = messageText(QJsonObject{{"a", kIce}}).mid(5).chopped(1);
+    const QString noTurn = R"([{"urls":["stun:stun.example.org:3478"]}])";
+    QTest::newRow("Default at 59.94")
+        << "VideoCall|Password=abcd1234|VideoSource=Output1|AudioSource=Master|Bandwidth=Default" << "" << false
+        << QStringLiteral(R"({"t":"config","role":"host","app":"ZEVO","title":"%1","link":"","iceServers":%2,)"
+                          R"("p2pOnly":false,"icePolicy":"all","remote":"","remoteStartKbps":0,"card":"%1",)"
+                          R"("cardWord":"CONNECT","lowLatency":false,"debug":false,"blank":false,)"
+                          R"("returnVideo":{"enabled":true,"w":1280,"h":720,"kbps":1200,"fps":29.97,"maxFps":30},)"
+                          R"("returnAudio":true,"remoteMaxKbps":0,"guestSize":{"w":1280,"h":720}})")
+               .arg(connectBrand(), ice);
+    QTest::newRow("Screen")
+        << "RemoteScreen" << "" << false
+        << QStringLiteral(R"({"remote":"Screen","card":"%1","cardWord":"","remoteStartKbps":3500,)"
+                          R"("returnVideo":{"enabled":false,"w":640,"h":360,"kbps":600,"fps":15,"maxFps":15},)"
+                          R"("returnAudio":false,"guestSize":{"w":1920,"h":1080}})")
+               .arg(remoteBaseTitle(QStringLiteral("Screen")));
+    QTest::newRow("Screen at 1080p60") << "RemoteScreen|Quality=1080p60" << "" << false
+                                       << R"({"remoteStartKbps":5600,"guestSize":{"w":1920,"h":1080}})";
+    QTest::newRow("Camera at 720p")
+        << "RemoteCamera|Quality=720p" << "" << false
+        << QStringLiteral(R"({"cardWord":"CAMERA","card":"%1","remoteStartKbps":1750,"returnAudio":false,)"
+                          R"("returnVideo":{"enabled":true,"w":640,"h":360,"kbps":600,"fps":15,"maxFps":15},)"
+                          R"("guestSize":{"w":1280,"h":720}})")
+               .arg(remoteBaseTitle(QStringLiteral("Camera")));
+    QTest::newRow("p2pOnly with the force-relay flag")
+        << "VideoCall|P2POnly=True" << "" << true
+        << QStringLiteral(R"({"p2pOnly":true,"icePolicy":"all","iceServers":%1})").arg(noTurn);
+    QTest::newRow("force-relay flag") << "VideoCall" << "" << true
+                                      << QStringLiteral(R"({"p2pOnly":false,"icePolicy":"relay","iceServers":%1})").arg(ice);
+    QTest::newRow("External") << "RemoteCamera|Network=External" << "" << false << R"({"icePolicy":"relay"})";
+    QTest::newRow("External with p2pOnly") << "RemoteCamera|Network=External" << "p2p" << false
+                                           << QStringLiteral(R"({"icePolicy":"relay","iceServers":%1})").arg(noTurn);
+    QTest::newRow("Lan") << "RemoteCamera|Network=Lan" << "" << false << R"({"icePolicy":"all"})";
+    QTest::newRow("Mobile") << "VideoCall|Bandwidth=Mobile" << "" << false
+                            << R"({"returnVideo":{"enabled":true,"w":426,"h":240,"kbps":300,"fps":29.97,"maxFps":30}})";
+    QTest::newRow("High1080") << "VideoCall|Bandwidth=High1080" << "" << false
+                              << R"({"returnVideo":{"enabled":true,"w":1920,"h":1080,"kbps":4000,"fps":29.97,"maxFps":30}})";
+    QTest::newRow("no matching preset") << "VideoCall" << "bandwidth" << false
+                                        << R"({"returnVideo":{"enabled":true,"w":1280,"h":720,"kbps":1200,"fps":29.97,"maxFps":30}})";
+    QTest::newRow("video source None") << "VideoCall|VideoSource=None" << "" << false
+                                       << R"({"returnVideo":{"enabled":false,"w":1280,"h":720,"kbps":1200,"fps":29.97,"maxFps":30},"returnAudio":false})";
+    QTest::newRow("flags") << "VideoCall|LowLatency=True|DebugLogging=True|BlankOnDisconnect=True" << "" << false
+                           << R"({"lowLatency":true,"debug":true,"blank":true})";
+    QTest::newRow("remote bandwidth") << "VideoCall" << "kbps" << false << R"({"remoteMaxKbps":2500})";
+    QTest::newRow("Connect mode")
+        << "VideoCall|Connect|Address=127.0.0.1|Password=abcd1234" << "" << false << R"({"role":"remote"})";
+}
+
+void CallSessionTest::configuration()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, edit);
+    QFETCH(bool, forceRelay);
+    QFETCH(QString, expect);
+    Rig rig;
+    rig.context.forceRelay = forceRelay;
+    QVERIFY(rig.open(input));
+    if (edit == QLatin1String("p2p"))
+        rig.desk.engine.mutableInput(rig.key)->call.p2pOnly = true;
+    else if (edit == QLatin1String("bandwidth"))
+        rig.desk.engine.mutableInput(rig.key)->call.bandwidth = QStringLiteral("Ultra");
+    else if (edit == QLatin1String("kbps"))
+        rig.desk.engine.mutableInput(rig.key)->call.remoteBandwidth = 2500;
+    rig.session->apply(rig.desk.of(rig.key));
+    rig.host->ready();
+    const QJsonObject config = rig.host->lastConfig();
+    QCOMPARE(config, rig.session->configMessage());
+    const QJsonObject wanted = json(expect);
+    QVERIFY(!wanted.isEmpty());
+    for (auto it = wanted.begin(); it != wanted.end(); ++it)
+        QVERIFY2(config.value(it.key()) == it.value(),
+                 qPrintable(it.key() + QStringLiteral(": ") + compact(QJsonObject{{"got", config.value(it.key())}})));
+    if (wanted.contains(QLatin1String("link")))
+        QCOMPARE(config.size(), wanted.size()); // every field named
+}
+
+void CallSessionTest::states_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("expect"); // state|text|peer|quality
+
+    const QString call = QStringLiteral("VideoCall|Password=abcd1234");
+    const QString screen = QStringLiteral("RemoteScreen");
+    const QString error300 = QString(300, QLatin1Char('e'));
+    const QString nomedia = QStringLiteral("상대 기기에서 카메라·화면을 쓸 수 없습니다: ");
+    QTest::newRow("Host mode waits") << call << "" << "Waiting|||-";
+    QTest::newRow("waits after ready") << call << "ready" << "Waiting|||-";
+    QTest::newRow("guest joins") << call << "ready; join 5 Ana" << "Connecting||Ana|Red";
+    QTest::newRow("guest connects") << call << R"(ready; join 5 Ana; page {"t":"state","state":"connected"})"
+                                    << "Connected||Ana|Red";
+    QTest::newRow("guest leaves") << call << R"(ready; join 5 Ana; page {"t":"state","state":"connected"}; leave 5)"
+                                  << "Waiting|||-";
+    QTest::newRow("another guest leaving") << call << "ready; join 5 Ana; leave 6" << "Connecting||Ana|Red";
+    QTest::newRow("hang-up") << call << "ready; join 5 Ana; hangup" << "Waiting|||-";
+    QTest::newRow("web host fails") << call << "fail 페이지를 열 수 없습니다: x" << "Error|페이지를 열 수 없습니다: x||Red";
+    QTest::newRow("page does not load") << call << "load 0" << "Error|통화 페이지를 열 수 없습니다||Red";
+    QTest::newRow("page loads") << call << "load 1" << "Waiting|||-";
+    QTest::newRow("Connect mode connects") << "VideoCall|Connect|Address=127.0.0.1|Password=abcd1234" << ""
+                                           << "Connecting|||Red";
+    QTest::newRow("nomedia cut to 120")
+        << screen << QStringLiteral(R"(ready; join 5 Phone; status {"state":"nomedia","error":"%1"})").arg(error300)
+        << QStringLiteral("Connecting|%1%2|Phone|Red").arg(nomedia, error300.left(120));
+    QTest::newRow("stopped while connected")
+        << screen << R"(ready; join 5 Phone; page {"t":"state","state":"connected"}; status {"state":"stopped"})"
+        << "Connected|상대가 화면 공유를 멈췄습니다|Phone|Red";
+    QTest::newRow("status kept for the next connecting")
+        << screen
+        << R"(ready; join 5 Phone; page {"t":"state","state":"connected"}; status {"state":"idle"}; )"
+           R"(page {"t":"state","state":"connecting"})"
+        << "Connecting|상대가 화면 공유를 시작하기를 기다리는 중|Phone|Red";
+    QTest::newRow("empty status while connected keeps the text")
+        << screen
+        << R"(ready; join 5 Phone; page {"t":"state","state":"connected"}; status {"state":"stopped"}; )"
+           R"(status {"state":"live"})"
+        << "Connected|상대가 화면 공유를 멈췄습니다|Phone|Red";
+    QTest::newRow("status while connecting cleared")
+        << screen << R"(ready; join 5 Phone; status {"state":"stopped"}; status {"state":"sending"})"
+        << "Connecting||Phone|Red";
+    QTest::newRow("pip changes no text") << screen << R"(ready; join 5 Phone; status {"state":"pip","on":false})"
+                                         << "Connecting||Phone|Red";
+}
+
+void CallSessionTest::states()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, script);
+    QFETCH(QString, expect);
+    Rig rig;
+    QVERIFY(rig.open(input));
+    rig.run(script);
+    QCOMPARE(rig.runtime(), expect);
+    // The engine hears of it at the next pass.
+    QTRY_COMPARE(rig.desk.of(rig.key).call.runtime, rig.session->runtime());
+}
+
+void CallSessionTest::startingThePage()
+{
+    {
+        Rig rig;
+        CallSession* session = rig.open(QStringLiteral("VideoCall|Password=abcd1234"));
+        QVERIFY(session);
+        FakeWebHost* host = rig.host;
+        QVERIFY(host->started);
+        QCOMPARE(host->address, QStringLiteral("https://zevo-call.example/host.html"));
+        QCOMPARE(host->localHost, QStringLiteral("zevo-call.example"));
+        QCOMPARE(host->size, QSize(1280, 720));
+        QCOMPARE(host->options.dataFolder, QStringLiteral("WebView2Call"));
+        QCOMPARE(host->options.disabledFeatures, QStringList{QStringLiteral("WebRtcHideLocalIpsWithMdns")});
+        QVERIFY(host->options.muted);
+        QVERIFY(!host->options.mediaDevices);
+        QVERIFY(host->onFrame);
+        // The guest's sound has its ring in the mixer from the start.
+        QVERIFY(rig.audio.mixer().hasSource(rig.key));
+        QVERIFY(!session->pageReady());
+        host->ready();
+        QVERIFY(session->pageReady());
+    }
+    {
+        // The guest resolution sizes a call's page; a remote input's quality its own.
+        Rig rig;
+        rig.context.guestWidth = 1920;
+        rig.context.guestHeight = 1080;
+        QVERIFY(rig.open(QStringLiteral("VideoCall")));
+        QCOMPARE(rig.host->size, QSize(1920, 1080));
+        QVERIFY(rig.open(QStringLiteral("RemoteCamera|Quality=720p")));
+        QCOMPARE(rig.host->size, QSize(1280, 720));
+    }
+    {
+        // Without a web host the input says why, and nothing reaches a page.
+        Rig rig;
+        rig.noHost = true;
+        CallSession* session = rig.open(QStringLiteral("VideoCall"));
+        QVERIFY(session);
+        QCOMPARE(rig.runtime(), QStringLiteral("Error|%1||Red").arg(platform::webHostStatus()));
+        QVERIFY(!platform::webHostStatus().isEmpty());
+        QCOMPARE(session->pageFps(), 0.0);
+        session->setupBuffers();
+        session->guestJoined(3, QStringLiteral("A"));
+        QCOMPARE(session->videoBuffer(), nullptr);
+    }
+}
+
+void CallSessionTest::oneReportPerPass()
+{
+    Rig rig;
+    CallSession* session = rig.open(QStringLiteral("VideoCall|Password=abcd1234"));
+    QVERIFY(session);
+    QTRY_COMPARE(rig.reports, 1); // the Waiting of the start
+    rig.host->ready();
+    session->guestJoined(5, QStringLiteral("Ana"));
+    rig.host->page(QStringLiteral(R"({"t":"state","state":"connected"})"));
+    session->setState(CallState::Connected, QString());
+    QCOMPARE(rig.reports, 1);
+    rig.pass();
+    QCOMPARE(rig.reports, 2);
+    rig.pass();
+    QCOMPARE(rig.reports, 2);
+    const InputItem& item = rig.desk.of(rig.key);
+    QCOMPARE(item.call.runtime.state, CallState::Connected);
+    QCOMPARE(item.call.runtime.guest, QStringLiteral("Ana"));
+    // The automatic title follows the guest.
+    QCOMPARE(item.title, connectBrand() + QStringLiteral(" - Ana"));
+}
+
+void CallSessionTest::joinCodeAndLink()
+{
+    Rig rig;
+    CallSession* session = rig.open(QStringLiteral("VideoCall"));
+    QVERIFY(session);
+    rig.pass();
+    const int before = rig.reports;
+    session->setJoinCode(QStringLiteral("abcdef"), 1234);
+    session->setJoinCode(QStringLiteral("abcdef"), 1234);
+    rig.pass();
+    QCOMPARE(rig.reports, before + 1);
+    QCOMPARE(session->runtime().joinCode, QStringLiteral("abcdef"));
+    QCOMPARE(session->runtime().joinCodeExpires, qint64(1234));
+    session->setJoinCode(QString(), 99); // no code, no expiry
+    QCOMPARE(session->runtime().joinCodeExpires, qint64(0));
+
+    // Before "ready" a new link is only kept; afterwards every change is sent.
+    session->setLink(QStringLiteral("http://192.168.1.2:8098/?p=1"));
+    QVERIFY(rig.host->posted.isEmpty());
+    rig.host->ready();
+    QCOMPARE(rig.host->lastConfig().value(QLatin1String("link")).toString(), QStringLiteral("http://192.168.1.2:8098/?p=1"));
+    const qsizetype configs = rig.host->messages(QStringLiteral("config")).size();
+    session->setLink(QStringLiteral("http://192.168.1.2:8098/?p=1"));
+    QCOMPARE(rig.host->messages(QStringLiteral("config")).size(), configs);
+    session->setIceServers(QJsonArray());
+    QCOMPARE(rig.host->lastConfig().value(QLatin1String("iceServers")).toArray(), QJsonArray());
+}
+
+void CallSessionTest::timeStamps()
+{
+    Rig rig;
+    rig.context.stamp = true;
+    CallSession* session = rig.open(QStringLiteral("VideoCall"));
+    QVERIFY(session);
+    QVERIFY(session->videoTarget()->stamp);
+    FakeWebHost* host = rig.host;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const auto picture = [](qint64 ms) {
+        QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::darkGreen);
+        stampTime(image, ms);
+        return image;
+    };
+    host->onFrame(picture(now - 12000));
+    QCOMPARE(session->latencyMs(), -1);
+    host->onFrame(picture(now + 60000)); // from the future
+    QCOMPARE(session->latencyMs(), -1);
+    host->onFrame(picture(now - 400));
+    QVERIFY2(session->latencyMs() >= 400 && session->latencyMs() < 5000, qPrintable(QString::number(session->latencyMs())));
+    const int kept = session->latencyMs();
+    host->onFrame(picture(now - 12000));
+    QCOMPARE(session->latencyMs(), kept);
+
+    // Every picture is the input's live frame.
+    rig.cache.pollLiveFrames();
+    QCOMPARE(rig.cache.frame(rig.key).size(), QSize(1280, 720));
+    QCOMPARE(rig.cache.frame(rig.key).pixel(1000, 600), QColor(Qt::darkGreen).rgba());
+
+    // Without the stamp flag nothing is read.
+    Rig plain;
+    QVERIFY(plain.open(QStringLiteral("VideoCall")));
+    plain.host->onFrame(picture(now - 400));
+    QCOMPARE(plain.session->latencyMs(), -1);
+}
+
+void CallSessionTest::settingsChanges()
+{
+    {
+        // A new password in Host mode ends the present guest.
+        Rig rig;
+        QVERIFY(rig.open(QStringLiteral("VideoCall|Password=abcd1234")));
+        rig.run(R"(ready; join 5 Ana; page {"t":"state","state":"connected"})");
+        rig.host->posted.clear();
+        rig.change([](CallSettings& s) { s.password = QStringLiteral("wxyz98765"); });
+        QCOMPARE(rig.dropped, QStringList{QStringLiteral(R"(5 {"t":"ended"})")});
+        QCOMPARE(rig.session->guestId(), 0);
+        QCOMPARE(rig.runtime(), QStringLiteral("Waiting|||-"));
+        QCOMPARE(rig.host->kinds(), QStringLiteral("hangup config"));
+    }
+    {
+        // A remote input's quality resizes the page and leaves the call alone.
+        Rig rig;
+        QVERIFY(rig.open(QStringLiteral("RemoteScreen|Quality=1080p30")));
+        rig.run(R"(ready; join 5 Phone; page {"t":"state","state":"connected"})");
+        rig.host->posted.clear();
+        rig.change([](CallSettings& s) { s.quality = QStringLiteral("720p"); });
+        QCOMPARE(rig.host->resizes, QList<QSize>{QSize(1280, 720)});
+        QCOMPARE(rig.host->kinds(), QStringLiteral("config"));
+        QCOMPARE(rig.runtime(), QStringLiteral("Connected||Phone|Red"));
+        QVERIFY(rig.dropped.isEmpty());
+    }
+    {
+        // Before "ready" changes are only kept (the first config has them).
+        Rig rig;
+        QVERIFY(rig.open(QStringLiteral("RemoteScreen|Quality=1080p30")));
+        rig.change([](CallSettings& s) {
+            s.quality = QStringLiteral("720p");
+            s.lowLatency = true;
+        });
+        QVERIFY(rig.host->resizes.isEmpty());
+        QVERIFY(rig.host->posted.isEmpty());
+        rig.host->ready();
+        QVERIFY(rig.host->lastConfig().value(QLatin1String("lowLatency")).toBool());
+    }
+    {
+        // A remote input's return switched on while its guest is there:
+        // the buffers are made anew and the page offers again.
+        Rig rig;
+        QVERIFY(rig.open(QStringLiteral("RemoteScreen")));
+        rig.run(R"(ready; join 5 Phone; page {"t":"state","state":"connected"})");
+        QCOMPARE(rig.session->videoBuffer(), nullptr);
+        const int released = rig.host->releasedAll;
+        rig.host->posted.clear();
+        rig.change([](CallSettings& s) { s.remoteReturn = QStringLiteral("Program"); });
+        QCOMPARE(rig.host->releasedAll, released + 1);
+        QVERIFY(rig.session->videoBuffer());
+        QVERIFY(rig.session->returnSubscription() != 0);
+        QCOMPARE(rig.host->kinds(), QStringLiteral("config guest"));
+        QVERIFY(rig.host->lastConfig().value(QLatin1String("returnVideo")).toObject().value(QLatin1String("enabled")).toBool());
+        // A new route only renews the subscription.
+        const int subscription = rig.session->returnSubscription();
+        const uchar* buffer = rig.session->videoBuffer();
+        rig.host->posted.clear();
+        rig.change([](CallSettings& s) { s.remoteReturn = QStringLiteral("Preview"); });
+        QCOMPARE(rig.session->videoBuffer(), buffer);
+        QVERIFY(rig.session->returnSubscription() != subscription);
+        QCOMPARE(rig.session->returnRoute().source, OutputSource::Preview);
+        QCOMPARE(rig.host->kinds(), QStringLiteral("config"));
+    }
+    {
+        // A call whose return picture is switched off loses its return
+        // sound too, and the guest is offered the call without them.
+        Rig rig;
+        QVERIFY(rig.open(QStringLiteral("VideoCall|VideoSource=Output1")));
+        rig.run(R"(ready; join 5 Ana)");
+        QVERIFY(rig.session->mixMinusTap() != 0);
+        rig.host->posted.clear();
+        rig.change([](CallSettings& s) { s.videoSource = QStringLiteral("None"); });
+        QCOMPARE(rig.session->mixMinusTap(), 0);
+        QCOMPARE(rig.session->returnSubscription(), 0);
+        QVERIFY(rig.host->buffers.empty());
+        QCOMPARE(rig.host->kinds(), QStringLiteral("config guest"));
+        QCOMPARE(rig.host->lastConfig().value(QLatin1String("returnAudio")).toBool(), false);
+        rig.change([](CallSettings& s) { s.videoSource = QStringLiteral("Output2"); });
+        QVERIFY(rig.session->mixMinusTap() != 0);
+        QVERIFY(rig.session->returnSubscription() != 0);
+        QVERIFY(rig.host->lastConfig().value(QLatin1String("returnAudio")).toBool());
+    }
+}
+
+void CallSessionTest::endingTheSession()
+{
+    Rig rig;
+    QVERIFY(rig.open(QStringLiteral("VideoCall|VideoSource=Output1")));
+    rig.run(R"(ready; join 5 Ana; page {"t":"state","state":"connected"})");
+    const std::shared_ptr<AudioTarget> audioTarget = rig.session->audioTarget();
+    const std::shared_ptr<VideoTarget> videoTarget = rig.session->videoTarget();
+    QVERIFY(rig.hub.feedCount() == 1);
+    bool hostAlive = false;
+    QObject::connect(rig.session.get(), &CallSession::dropGuest, [&rig, &hostAlive] { hostAlive = !rig.host.isNull(); });
+    rig.session.reset();
+    QCOMPARE(rig.dropped, QStringList{QStringLiteral(R"(5 {"t":"ended"})")});
+    QVERIFY(hostAlive); // told before the page went
+    QVERIFY(rig.host.isNull());
+    QCOMPARE(rig.hub.feedCount(), 0);
+    QVERIFY(!rig.audio.mixer().hasSource(rig.key));
+    QCOMPARE(audioTarget->buffer, nullptr);
+    QCOMPARE(videoTarget->buffer, nullptr);
+    QVERIFY(!videoTarget->notify);
+
+    // Without a guest nobody is told.
+    Rig quiet;
+    QVERIFY(quiet.open(QStringLiteral("VideoCall")));
+    quiet.host->ready();
+    quiet.session.reset();
+    QVERIFY(quiet.dropped.isEmpty());
+}
+
+void CallSessionTest::hostPageResources()
+{
+    QString mime = QStringLiteral("text/plain");
+    // The Korean faces, as they are.
+    QFile font(QStringLiteral(":/fonts/NotoSansKR-Regular.otf"));
+    QVERIFY(font.open(QIODevice::ReadOnly));
+    QCOMPARE(hostPageResource(QStringLiteral("/fonts/NotoSansKR-Regular.otf"), &mime), font.readAll());
+    QCOMPARE(mime, QStringLiteral("font/otf"));
+    QVERIFY(!hostPageResource(QStringLiteral("/fonts/NotoSansKR-Bold.otf"), &mime).isEmpty());
+    // Nothing else, and no file outside the table.
+    mime = QStringLiteral("text/plain");
+    for (const char* path : {"/fonts/NotoSansKR-Medium.otf", "/guest.html", "/", "/host.html/", "/../host.html",
+                             "/fonts/../call/host.html", ":/call/host.html", "/HOST.HTML"})
+        QVERIFY2(hostPageResource(QLatin1String(path), &mime).isEmpty(), path);
+    QCOMPARE(mime, QStringLiteral("text/plain"));
+    // The page files are filled; a file that is not built in is not found.
+    for (const char* path : {"/host.html", "/host.js", "/icon.svg"}) {
+        QFile file(QLatin1String(":/call") + QLatin1String(path));
+        const QByteArray served = hostPageResource(QLatin1String(path), &mime);
+        if (file.open(QIODevice::ReadOnly))
+            QCOMPARE(served, fillHostPage(file.readAll()));
+        else
+            QVERIFY(served.isEmpty());
+    }
+
+    QCoreApplication::setApplicationName(QStringLiteral("A&B <Studio>"));
+    const QByteArray filled = fillHostPage("<title>{{APP}} CONNECT host</title><p>{{tr:게스트를 기다리는 중}}</p>"
+                                           "<script>var s='{{trjs:연결하는 중}}';</script>");
+    QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
+    QCOMPARE(QString::fromUtf8(filled),
+             QStringLiteral("<title>A&amp;B &lt;Studio&gt; CONNECT host</title><p>게스트를 기다리는 중</p>"
+                            "<script>var s='연결하는 중';</script>"));
+}
+
+void CallSessionTest::returnFeeds_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<qint64>("refuse"); // a buffer size the host refuses
+    QTest::addColumn<QString>("expect"); // video size and bytes, audio ring, tap, subscription
+
+    QTest::newRow("video source None") << "VideoCall|VideoSource=None|AudioSource=BusC" << qint64(-1)
+                                       << "video - 0; audio -; tap -; subscribed -";
+    QTest::newRow("Default") << "VideoCall|VideoSource=Output1" << qint64(-1)
+                             << "video 1280x720 11059312; audio 384064; tap 0; subscribed 1";
+    QTest::newRow("Mobile on bus C") << "VideoCall|VideoSource=Output2|Bandwidth=Mobile|AudioSource=BusC" << qint64(-1)
+                                     << "video 426x240 1226992; audio 384064; tap 3; subscribed 2";
+    QTest::newRow("Low") << "VideoCall|Bandwidth=Low" << qint64(-1)
+                         << "video 640x360 2764912; audio 384064; tap 0; subscribed 1";
+    QTest::newRow("High1080 on headphones") << "VideoCall|Bandwidth=High1080|AudioSource=Headphones" << qint64(-1)
+                                            << "video 1920x1080 24883312; audio 384064; tap 8; subscribed 1";
+    QTest::newRow("remote camera") << "RemoteCamera" << qint64(-1) << "video 640x360 2764912; audio -; tap -; subscribed route";
+    QTest::newRow("remote screen without return") << "RemoteScreen" << qint64(-1)
+                                                  << "video - 0; audio -; tap -; subscribed -";
+    QTest::newRow("remote screen with return") << "RemoteScreen|Return=Preview" << qint64(-1)
+                                               << "video 640x360 2764912; audio -; tap -; subscribed route";
+    QTest::newRow("no audio ring") << "VideoCall" << kReturnAudioBytes
+                                   << "video 1280x720 11059312; audio -; tap -; subscribed 1";
+    QTest::newRow("no video buffer") << "VideoCall" << videoBufferSize(1280, 720)
+                                     << "video - 0; audio 384064; tap 0; subscribed -";
+}
+
+void CallSessionTest::returnFeeds()
+{
+    QFETCH(QString, input);
+    QFETCH(qint64, refuse);
+    QFETCH(QString, expect);
+    Rig rig;
+    CallSession* session = rig.open(input);
+    QVERIFY(session);
+    rig.host->refuseSize = refuse;
+    rig.host->ready();
+
+    const uchar* video = session->videoBuffer();
+    const uchar* ring = session->audioBuffer();
+    QStringList got;
+    if (video) {
+        const QSize size = session->videoBufferSize();
+        const auto* buffer = rig.host->buffer(videoBufferDescription(size.width(), size.height()));
+        QVERIFY(buffer && buffer->memory.data() == video && !buffer->pageWritable);
+        got << QStringLiteral("video %1x%2 %3").arg(size.width()).arg(size.height()).arg(buffer->memory.size());
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(video), 4), QByteArray("ZCVI"));
+        QCOMPARE(word(video, 1), 3u);
+        QCOMPARE(word(video, 2), quint32(16 + 4 * size.width() * size.height()));
+        QCOMPARE(word(video, 3), quint32(size.width()));
+        QCOMPARE(word(video, 4), quint32(size.height()));
+        QMutexLocker lock(&session->videoTarget()->mutex);
+        QCOMPARE(session->videoTarget()->buffer, video);
+        QCOMPARE(session->videoTarget()->slotWidth, size.width());
+    } else {
+        got << QStringLiteral("video - %1").arg(rig.host->buffers.size() - (ring ? 1 : 0));
+    }
+    if (ring) {
+        const auto* buffer = rig.host->buffer(audioRingDescription());
+        QVERIFY(buffer && buffer->memory.data() == ring && !buffer->pageWritable);
+        got << QStringLiteral("audio %1").arg(buffer->memory.size());
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(ring), 4), QByteArray("ZCAL"));
+        QCOMPARE(word(ring, 1), 0u);
+        QCOMPARE(word(ring, 2), 48000u);
+        QCOMPARE(word(ring, 3), 2u);
+        QCOMPARE(session->audioTarget()->buffer, ring);
+    } else {
+        got << QStringLiteral("audio -");
+        QCOMPARE(session->audioTarget()->buffer, nullptr);
+    }
+    got << (session->mixMinusTap() ? QStringLiteral("tap %1").arg(audioSourceOutput(session->settings().audioSource))
+                                   : QStringLiteral("tap -"));
+    if (!session->returnSubscription())
+        got << QStringLiteral("subscribed -");
+    else if (!session->settings().remote.isEmpty())
+        got << QStringLiteral("subscribed route");
+    else
+        got << QStringLiteral("subscribed %1").arg(videoSourceOutput(session->settings().videoSource));
+    QCOMPARE(got.join(QLatin1String("; ")), expect);
+
+    // The configuration says what exists.
+    const QJsonObject config = rig.host->lastConfig();
+    QCOMPARE(config.value(QLatin1String("returnVideo")).toObject().value(QLatin1String("enabled")).toBool(),
+             video != nullptr);
+    QCOMPARE(config.value(QLatin1String("returnAudio")).toBool(), ring != nullptr);
+}
+
+void CallSessionTest::returnFeedChanges()
+{
+    Rig rig;
+    CallSession* session = rig.open(QStringLiteral("VideoCall|Bandwidth=Medium"));
+    QVERIFY(session);
+    rig.host->ready();
+    const uchar* buffer = session->videoBuffer();
+    const int subscription = session->returnSubscription();
+    QVERIFY(buffer && subscription);
+
+    // Medium to High: the same size, so the same buffer and a new subscription.
+    rig.change([](CallSettings& s) { s.bandwidth = QStringLiteral("High"); });
+    QCOMPARE(session->videoBuffer(), buffer);
+    QVERIFY(session->returnSubscription() != subscription && session->returnSubscription() != 0);
+    QVERIFY(rig.host->releasedOne.isEmpty());
+    QCOMPARE(rig.hub.feedCount(), 1);
+
+    // High1080: a new buffer of 24,883,312 bytes, the old one released.
+    rig.change([](CallSettings& s) { s.bandwidth = QStringLiteral("High1080"); });
+    QVERIFY(session->videoBuffer() != buffer);
+    QCOMPARE(session->videoBufferSize(), QSize(1920, 1080));
+    QCOMPARE(rig.host->buffer(videoBufferDescription(1920, 1080))->memory.size(), std::size_t(24883312));
+    QCOMPARE(rig.host->releasedOne, QStringList{videoBufferDescription(1280, 720)});
+    QCOMPARE(rig.host->buffers.size(), std::size_t(2)); // the new picture buffer and the sound ring
+    QCOMPARE(rig.host->lastConfig().value(QLatin1String("returnVideo")).toObject().value(QLatin1String("kbps")).toInt(), 4000);
+    QCOMPARE(rig.hub.feedCount(), 1);
+
+    // Another output renews only the subscription; the sound keeps its ring and tap.
+    const uchar* ring = session->audioBuffer();
+    const int tap = session->mixMinusTap();
+    rig.change([](CallSettings& s) { s.videoSource = QStringLiteral("Output3"); });
+    QCOMPARE(session->audioBuffer(), ring);
+    QCOMPARE(session->mixMinusTap(), tap);
+
+    // A new "ready" (a page loaded again) rebuilds everything from nothing.
+    const int released = rig.host->releasedAll;
+    rig.host->ready();
+    QCOMPARE(rig.host->releasedAll, released + 1);
+    QVERIFY(session->mixMinusTap() != tap);
+    QCOMPARE(rig.hub.feedCount(), 1);
+
+    // The tear-down ends both feeds but releases no memory.
+    session->teardownReturn();
+    QCOMPARE(session->mixMinusTap(), 0);
+    QCOMPARE(session->returnSubscription(), 0);
+    QCOMPARE(session->videoBufferSize(), QSize(-1, -1));
+    QCOMPARE(rig.hub.feedCount(), 0);
+    QCOMPARE(rig.host->buffers.size(), std::size_t(2));
+}
+
+void CallSessionTest::returnSoundFollowsTheMix()
+{
+    // The return ring carries the chosen mixer output without the call
+    // input's own sound; a new audio source moves the same tap.
+    Rig rig;
+    const QUuid tone = test::feedSource(rig.audio.mixer());
+    CallSession* session = rig.open(QStringLiteral("VideoCall|AudioSource=Master"));
+    QVERIFY(session);
+    rig.host->ready();
+    const uchar* ring = session->audioBuffer();
+    const int tap = session->mixMinusTap();
+    QVERIFY(ring && tap);
+    std::mutex lock;
+    std::array<float, 9> outputs{};
+    for (int output = 0; output < 9; ++output) {
+        rig.audio.addTap(
+            [&lock, &outputs, output](const float* data, int frames, qint64) {
+                std::lock_guard guard(lock);
+                outputs[std::size_t(output)] = data[2 * (frames - 1)];
+            },
+            output);
+    }
+    rig.startAudio();
+    const auto frame = [ring](quint32 n) {
+        float left = 0;
+        std::memcpy(&left, ring + 64 + 8 * (n % 48000), 4);
+        return left;
+    };
+    rig.tickAudio(480);
+    QCOMPARE(word(ring, 1), 480u);
+    {
+        std::lock_guard guard(lock);
+        QVERIFY(outputs[0] != 0.0f);
+        QCOMPARE(frame(479), outputs[0]);
+    }
+    rig.change([](CallSettings& s) { s.audioSource = QStringLiteral("BusB"); });
+    QCOMPARE(session->mixMinusTap(), tap);
+    QCOMPARE(session->audioBuffer(), ring);
+    rig.tickAudio(960);
+    QCOMPARE(word(ring, 1), 960u);
+    {
+        std::lock_guard guard(lock);
+        QVERIFY(outputs[2] != outputs[0]);
+        QCOMPARE(frame(959), outputs[2]);
+    }
+    rig.audio.stop();
+    Q_UNUSED(tone);
+}
+
+void CallSessionTest::pictureInPicture()
+{
+    Rig rig;
+    CallSession* session = rig.open(QStringLiteral("RemoteCamera"));
+    QVERIFY(session);
+    rig.run(R"(ready; join 5 Phone; page {"t":"state","state":"connected"})");
+    const uchar* buffer = session->videoBuffer();
+    QVERIFY(buffer && session->returnSubscription());
+    rig.host->posted.clear();
+
+    // Hidden: no subscription, the buffer kept, the page told.
+    rig.step(QStringLiteral(R"(status {"state":"pip","on":false})"));
+    QCOMPARE(session->returnSubscription(), 0);
+    QCOMPARE(rig.hub.feedCount(), 0);
+    QCOMPARE(session->videoBuffer(), buffer);
+    QCOMPARE(rig.host->posted, QStringList{QStringLiteral(R"({"on":false,"t":"returnActive"})")});
+    QVERIFY(session->configMessage().value(QLatin1String("returnVideo")).toObject().value(QLatin1String("enabled")).toBool());
+    // The same again changes nothing.
+    rig.step(QStringLiteral(R"(status {"state":"pip","on":0})"));
+    QCOMPARE(rig.host->posted.size(), 1);
+
+    // Shown again ("on" absent counts as true): subscribed anew.
+    rig.step(QStringLiteral(R"(status {"state":"pip"})"));
+    QVERIFY(session->returnSubscription() != 0);
+    QCOMPARE(rig.hub.feedCount(), 1);
+    QCOMPARE(rig.host->posted.last(), QStringLiteral(R"({"on":true,"t":"returnActive"})"));
+
+    // A plain call ignores it.
+    Rig call;
+    QVERIFY(call.open(QStringLiteral("VideoCall")));
+    call.run(R"(ready; join 5 Ana)");
+    call.host->posted.clear();
+    call.step(QStringLiteral(R"(status {"state":"pip","on":false})"));
+    QVERIFY(!call.session->returnPaused());
+    QVERIFY(call.session->returnSubscription() != 0);
+    QVERIFY(call.host->posted.isEmpty());
+}
+
+void CallSessionTest::audioTargetWrite_data()
+{
+    QTest::addColumn<quint32>("counter"); // before the write
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("ring");
+
+    QTest::newRow("480 frames") << 0u << 480 << true;
+    QTest::newRow("wrapping at 48000") << 47800u << 480 << true;
+    QTest::newRow("counter wrapping at 2^32") << 0xFFFFFF00u << 480 << true;
+    QTest::newRow("more than the ring") << 100u << 50000 << true;
+    QTest::newRow("zero frames") << 5u << 0 << true;
+    QTest::newRow("negative count") << 5u << -3 << true;
+    QTest::newRow("no ring") << 5u << 480 << false;
+}
+
+void CallSessionTest::audioTargetWrite()
+{
+    QFETCH(quint32, counter);
+    QFETCH(int, count);
+    QFETCH(bool, ring);
+    std::vector<uchar> memory(std::size_t(kReturnAudioBytes), 0);
+    writeReturnAudioHeader(memory.data());
+    qToLittleEndian(counter, memory.data() + 4);
+    const std::vector<uchar> before = memory;
+    std::vector<float> frames(std::size_t(std::max(count, 0)) * 2);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        frames[i] = float(i + 1);
+
+    AudioTarget target;
+    if (ring)
+        target.buffer = memory.data();
+    target.write(frames.data(), count);
+
+    if (!ring || count < 1) {
+        QVERIFY(memory == before);
+        return;
+    }
+    QCOMPARE(word(memory.data(), 1), quint32(counter + quint32(count)));
+    QCOMPARE(word(memory.data(), 2), 48000u);
+    // Each of the last 48000 frames sits at its running number modulo 48000.
+    const int first = std::max(0, count - 48000);
+    for (int i = first; i < count; ++i) {
+        const quint32 index = quint32(counter + quint32(i)) % 48000u;
+        float pair[2];
+        std::memcpy(pair, memory.data() + 64 + 8 * index, 8);
+        if (pair[0] != float(2 * i + 1) || pair[1] != float(2 * i + 2))
+            QFAIL(qPrintable(QStringLiteral("frame %1 not at %2").arg(i).arg(index)));
+    }
+    if (count < 48000) {
+        // Nothing else was touched.
+        const quint32 after = quint32(counter + quint32(count)) % 48000u;
+        float left = 1;
+        std::memcpy(&left, memory.data() + 64 + 8 * after, 4);
+        QCOMPARE(left, 0.0f);
+    }
+}
+
+QTEST_GUILESS_MAIN(CallSessionTest)
+#include "tst_callsession.moc"
