@@ -72,7 +72,9 @@ struct AudioTarget;
 struct VideoTarget;
 
 // What the call service gives a new session (copied into it). The pointers
-// are not owned and any of them may be null.
+// are not owned, any of them may be null, and each must outlive the
+// session (the page's picture thread writes to the cache until the session
+// has deleted its web host).
 struct SessionContext {
     Engine* engine = nullptr;
     MediaCache* cache = nullptr;

@@ -41,8 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const quint8 flags = data[0];
     const QString text = fuzz::text(data + 1, size - 1);
 
-    static test::ManualBlockClock clock;
-    static media::AudioEngine audio(std::make_shared<test::FakeOutputs>(), clock.function());
+    // An engine of its own each time: a mixer that never mixes keeps the
+    // rings of removed sources until its next block.
+    test::ManualBlockClock clock;
+    media::AudioEngine audio(std::make_shared<test::FakeOutputs>(), clock.function());
 
     InputItem input;
     input.key = QUuid::createUuid();

@@ -1633,6 +1633,25 @@ N</translation>
     </message>
 </context>
 <context>
+    <name>tolv::call::CallSession</name>
+    <message>
+        <source>통화 페이지를 열 수 없습니다</source>
+        <translation>The call page cannot be opened</translation>
+    </message>
+    <message>
+        <source>상대가 화면 공유를 멈췄습니다</source>
+        <translation>The other side stopped sharing the screen</translation>
+    </message>
+    <message>
+        <source>상대 기기에서 카메라·화면을 쓸 수 없습니다: %1</source>
+        <translation>The camera or screen cannot be used on the other device: %1</translation>
+    </message>
+    <message>
+        <source>상대가 화면 공유를 시작하기를 기다리는 중</source>
+        <translation>Waiting for the other side to start sharing the screen</translation>
+    </message>
+</context>
+<context>
     <name>NewsBarRender</name>
     <message>
         <source>초안</source>
