@@ -1,4 +1,6 @@
-// bench_replay [SECONDS]: the replay recordings. Prints one line each:
+// bench_replay [SECONDS] [PARTS]: the replay recordings, playback and
+// export. PARTS is a comma-separated choice of "files", "encode", "record",
+// "export" and "tick" (all when not given). Prints one line each:
 //   replay encode 1920x1080 <HQ|SQ|LQ>: <ms> ms per picture, <kB> kB, JPEG quality <q>
 // (a moving synthetic picture through the recorder's JPEG encoder, median of
 // 7 runs of 10 pictures);
@@ -15,10 +17,23 @@
 //   replay names: <segmentBaseName(1740924309000, 3)> <storageFolder("/s", "/fast")>
 // (in the machine's time zone: run with TZ=UTC for the reference);
 //   replay reader frameAt: <us> us per look-up over <N> records
-// (one hour of 59.94 records in three segments, median of 7 runs).
+// (one hour of 59.94 records in three segments, median of 7 runs);
+//   replay export avi 1920x1080 59.94p: <x> x real time, <MB> MB
+//   replay export mp4 1920x1080 59.94p MP4High <cores> cores: <x> x real time
+// (a 60 s 1080p59.94 HQ recording of one camera with its own stereo sound,
+// written by the storage writers into a temporary folder, exported with the
+// camera's sound; the AVI line the whole minute, the MP4 line its first
+// 10 s; median of 5 runs; cores as the process may use them, so run it
+// under taskset -c 0-7 and 0-1 for the goals);
+//   replay tick 2 channels + queue of 20 items: <us> us per frame
+// (channel A playing a queue of 20 one-second items with fades between
+// them, channel B playing at half speed, 1200 frames at 59.94 on the
+// engine's manual clock, median of 5 runs).
 // Goals: with eight cores 2 cameras at 1080p59.94 SQ drop nothing; with two
 // cores 1 camera at 1080p29.97 drops nothing; the GUI tick stays under 2 ms;
-// frameAt under 20 us. Exits with 0.
+// frameAt under 20 us; AVI export at least 10 x real time on one core; MP4
+// at least 1 x real time with eight cores and 0.3 x with two; the replay
+// tick under 50 us per frame. Exits with 0.
 #include "audio/audioengine.h"
 #include "audio/tests/fakeoutputs.h"
 #include "engine/area.h"
@@ -29,14 +44,17 @@
 #include "render/renderengine.h"
 #include "render/tests/fakecompositor.h"
 #include "replay/replayarea.h"
+#include "replay/replayexporter.h"
 #include "replay/replayreader.h"
 #include "replay/replayrecorder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
@@ -265,6 +283,150 @@ void readerLine()
     std::fflush(stdout);
 }
 
+// One camera's 60 s recording at 1080p59.94 HQ with its own stereo sound.
+struct Recording {
+    QTemporaryDir dir;
+    QString folder = dir.path() + QStringLiteral("/session");
+    qint64 start = 1740924309000;
+    qint64 bytes = 0;
+
+    explicit Recording(double seconds)
+    {
+        const double interval = 1000.0 / 59.94;
+        std::vector<QByteArray> pictures;
+        for (int i = 0; i < 60; ++i)
+            pictures.push_back(encodeJpeg(movingPicture(i, 0), jpegQuality(QStringLiteral("HQ"))));
+        const QString video = segmentBaseName(start, 1);
+        VideoSegmentWriter writer;
+        writer.open(folder + u'/' + video + QStringLiteral(".mjpg"),
+                    dataFolder(folder) + u'/' + video + QStringLiteral(".mjpg.vidx"), kFull, 59.94, nullptr);
+        const qint64 frames = std::llround(seconds * 59.94);
+        for (qint64 i = 0; i < frames; ++i) {
+            const QByteArray& picture = pictures[size_t(i % 60)];
+            writer.append(start + std::llround(double(i) * interval), picture);
+            bytes += picture.size();
+        }
+        AudioSegmentWriter sound;
+        sound.open(folder + u'/' + video + QStringLiteral(".wav"),
+                   dataFolder(folder) + u'/' + video + QStringLiteral(".wav.aidx"), 2, nullptr);
+        std::vector<float> block(960);
+        for (qint64 done = 0; done < qint64(seconds * kSoundRate); done += 480) {
+            for (int i = 0; i < 480; ++i)
+                block[size_t(2 * i)] = block[size_t(2 * i + 1)] = 0.25f * float(std::sin(double(done + i) * 0.05));
+            sound.append(block.data(), 480, double(start) + double(done) / 48.0);
+        }
+    }
+};
+
+// Seconds of one export of the first `seconds` of the recording, and the
+// size of its file; the file is removed.
+double exportOnce(const Recording& recording, const QString& quality, double seconds, qint64* fileBytes)
+{
+    ReplayExporter::Job job;
+    job.sessionFolder = recording.folder;
+    job.config.frameRate = QStringLiteral("59.94p");
+    ReplayEvent event;
+    event.id = 1;
+    event.inMs = recording.start;
+    event.outMs = recording.start + qint64(seconds * 1000.0);
+    event.cameras = 1;
+    job.events = {event};
+    job.quality = quality;
+    job.audioSource = QStringLiteral("Follow");
+    job.name = QStringLiteral("bench");
+    ReplayExporter exporter;
+    QEventLoop loop;
+    bool ok = false;
+    QString message;
+    QStringList files;
+    QObject::connect(&exporter, &ReplayExporter::finished, &loop,
+                     [&](bool done, const QString& text, const QStringList& written) {
+                         ok = done;
+                         message = text;
+                         files = written;
+                         loop.quit();
+                     });
+    QElapsedTimer timer;
+    timer.start();
+    if (!exporter.start(job, &message)) {
+        std::fprintf(stderr, "export: %s\n", qPrintable(message));
+        return 0;
+    }
+    loop.exec();
+    const double elapsed = double(timer.nsecsElapsed()) / 1e9;
+    if (!ok || files.isEmpty()) {
+        std::fprintf(stderr, "export: %s\n", qPrintable(message));
+        return 0;
+    }
+    *fileBytes = QFileInfo(files.first()).size();
+    for (const QString& file : files)
+        QFile::remove(file);
+    return elapsed;
+}
+
+void exportLines()
+{
+    const Recording recording(60.0);
+    for (const bool mp4 : {false, true}) {
+        const double seconds = mp4 ? 10.0 : 60.0;
+        std::vector<double> times;
+        qint64 bytes = 0;
+        for (int run = 0; run < 5; ++run)
+            times.push_back(exportOnce(recording, mp4 ? QStringLiteral("MP4High") : QStringLiteral("Avi"), seconds,
+                                       &bytes));
+        const double t = median(times);
+        const double realTime = t > 0 ? seconds / t : 0;
+        if (mp4)
+            std::printf("replay export mp4 1920x1080 59.94p MP4High %d cores: %.2f x real time\n",
+                        QThread::idealThreadCount(), realTime);
+        else
+            std::printf("replay export avi 1920x1080 59.94p: %.1f x real time, %.0f MB\n", realTime,
+                        double(bytes) / 1e6);
+        std::fflush(stdout);
+    }
+}
+
+void tickLine()
+{
+    QTemporaryDir dir;
+    test::Rig rig;
+    if (!rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Replay|") + dir.path()).ok) {
+        std::fprintf(stderr, "no replay session\n");
+        return;
+    }
+    ReplayArea& area = *rig.engine.area<ReplayArea>();
+    ReplayState& replay = rig.state().replay;
+    const qint64 first = 1740924309000;
+    const double interval = 1000.0 / 59.94;
+    const int frames = 1200;
+    std::vector<double> perFrame;
+    for (int run = 0; run < 5; ++run) {
+        replay.firstMs = first;
+        replay.lastMs = first + 3'600'000;
+        replay.live = false;
+        replay.channelMode = QStringLiteral("A");
+        replay.loop = true;
+        QList<ReplayPlayItem> items;
+        for (int i = 0; i < 20; ++i)
+            items.append(ReplayPlayItem{i, 1 + i % 8, first + i * 2000, first + i * 2000 + 1000, 1.0});
+        area.replayPlayQueue(0, items, false, Origin::External);
+        ReplayChannel& b = replay.channels[1];
+        b.positionMs = first + 1000;
+        b.speed = 0.5;
+        b.playing = true;
+        const qint64 base = qint64(run) * 100'000;
+        bool moved = false;
+        area.tick(TickStep::BeforeFade, base, moved);
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 1; i <= frames; ++i)
+            area.tick(TickStep::BeforeFade, base + std::llround(double(i) * interval), moved);
+        perFrame.push_back(double(timer.nsecsElapsed()) / 1e3 / frames);
+    }
+    std::printf("replay tick 2 channels + queue of 20 items: %.2f us per frame\n", median(perFrame));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -273,11 +435,22 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     installAreas({[](AreaContext& context) { return std::make_unique<ReplayArea>(context); }});
     const double seconds = argc > 1 ? std::max(1.0, QString::fromLocal8Bit(argv[1]).toDouble()) : 60.0;
-    indexLine();
-    readerLine();
-    encodeLines();
-    recordLine(1, QStringLiteral("59.94p"), seconds);
-    recordLine(2, QStringLiteral("59.94p"), seconds);
-    recordLine(1, QStringLiteral("29.97p"), seconds);
+    const QStringList parts = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(u',')
+                                       : QStringList{"files", "encode", "record", "export", "tick"};
+    if (parts.contains(QLatin1String("files"))) {
+        indexLine();
+        readerLine();
+    }
+    if (parts.contains(QLatin1String("encode")))
+        encodeLines();
+    if (parts.contains(QLatin1String("record"))) {
+        recordLine(1, QStringLiteral("59.94p"), seconds);
+        recordLine(2, QStringLiteral("59.94p"), seconds);
+        recordLine(1, QStringLiteral("29.97p"), seconds);
+    }
+    if (parts.contains(QLatin1String("export")))
+        exportLines();
+    if (parts.contains(QLatin1String("tick")))
+        tickLine();
     return 0;
 }

@@ -348,6 +348,9 @@ signals:
     // request to show or hide the replay panel; the replay area emits them.
     void replayMessage(const QString& text);
     void replayShowHideRequested();
+    // The play queue of a replay channel (0 A, 1 B) ended; the replay area
+    // emits it.
+    void replayEventsCompleted(int channel);
     // A call input's state entered (true) or left Connected, and the request
     // to show or hide the call manager; the calls area emits them.
     void callConnectionChanged(const QUuid& key, bool connected);

@@ -72,15 +72,6 @@ std::optional<FunctionResult> ReplayArea::removeInput(const QUuid& key)
     return removeReplayPair();
 }
 
-std::optional<FunctionResult> ReplayArea::playback(const FunctionCall& call, InputItem& item)
-{
-    if (item.type != InputType::Replay && item.type != InputType::ReplayPreview)
-        return std::nullopt;
-    if (!state().active)
-        return FunctionResult::failure(QStringLiteral("There is no Instant Replay input."));
-    return FunctionResult::failure(QStringLiteral("Replay function not built yet: %1").arg(call.function.trimmed()));
-}
-
 void ReplayArea::savePreset(PresetData& data) const
 {
     const ReplayState& replay = state();

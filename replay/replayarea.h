@@ -13,6 +13,14 @@
 //   engine clock), the recorded range and the recorder's reports, for other
 //   folders through tolv::ReplaySession (engine/replaysession.h);
 // - the 240 replay functions (replayfunctions.h);
+// - playback (replayplayback.cpp): on every frame tick channels A and B move
+//   at their speed (slow motion, reverse, fast wind) within the recorded
+//   range, play their queues item by item with the session's event
+//   transition, switch the programme to the replay input and back when a
+//   queue is played to the output, and a stopped live channel sits on the
+//   live point; the replay inputs show their channel's play state. Media
+//   functions on a replay input (Play, Pause, PlayPause, Restart,
+//   SetPosition) drive its channel;
 // - the "replay" element of the state document inside the element of
 //   replay input A (api/replayxml.h).
 //
@@ -28,7 +36,9 @@
 
 namespace tolv {
 
+struct ReplayPlayItem;
 struct ReplayState;
+struct ReplayTransition;
 
 namespace replay {
 
@@ -41,6 +51,7 @@ public:
     std::optional<FunctionResult> addInputs(const QString& kind, const QString& fields) override;
     std::optional<FunctionResult> removeInput(const QUuid& key) override;
     std::optional<FunctionResult> playback(const FunctionCall& call, InputItem& item) override;
+    void tick(TickStep step, qint64 nowMs, bool& moved) override;
     const preset::Section* presetSection() const override { return &presetSection_; }
     void savePreset(PresetData& data) const override;
     void loadPreset(const PresetData& data) override;
@@ -69,11 +80,40 @@ public:
     // a ReplayPreview input; otherwise the state stays as it is.
     void openReplayFromPreset(const PresetData& data);
 
+    // --- playback (replayplayback.cpp) -----------------------------------------
+    // One frame: now is the engine clock's time of the frame; moved is set
+    // when a channel moved without a change of the state.
+    void tickReplay(qint64 now, bool* moved);
+    // Plays items on a channel (0 A, 1 B) from the first; to the output the
+    // programme switches to the channel's input with the session's in
+    // transition, unless it shows it already. "There are no events to play."
+    // for no items.
+    FunctionResult replayPlayQueue(int channel, const QList<ReplayPlayItem>& items, bool toOutput, Origin origin);
+    // Runs the transition function to an existing input, longer at speeds
+    // below 1 with matchSpeed; the result only goes to functionExecuted.
+    void replayTransitionTo(const QUuid& key, const ReplayTransition& transition, double speed, Origin origin);
+    // Puts a channel (0 to 3) on queue item index; outside the queue nothing.
+    void replayStartItem(int channel, int index);
+    // The queue of a channel ran out: starts again with loop, else ends it,
+    // returns the programme to returnInput when the queue switched it, and
+    // emits Engine::replayEventsCompleted.
+    void replayFinishQueue(int channel);
+    // A media function on replay input A or B.
+    FunctionResult replayInputPlayback(const FunctionCall& call, const InputItem& item);
+
     // For the replay functions.
     AreaContext& context() const { return context_; }
     ReplayState& state() const;
 
 private:
+    struct Range {
+        qint64 first = 0;
+        qint64 last = 0;
+    };
+    void tickChannel(int channel, qint64 now, qint64 dt, const Range& range, bool& change, bool& moved);
+    // The input of a channel: B's for channel 1, A's for every other.
+    QUuid channelInput(int channel) const;
+
     // Before a session closes: recording stops, the session file is saved
     // (a failure is not reported).
     void stopAndSave();
@@ -84,6 +124,8 @@ private:
     // registered: wall-clock and engine clock milliseconds.
     qint64 wallBaseMs_ = 0;
     qint64 clockBaseMs_ = 0;
+    // The engine clock time of the previous frame tick; -1 before the first.
+    qint64 lastReplayTickMs_ = -1;
 };
 
 } // namespace replay

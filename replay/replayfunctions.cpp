@@ -3,6 +3,7 @@
 #include "engine/areacontext.h"
 #include "engine/model/replaystate.h"
 #include "replay/replayarea.h"
+#include "replay/replaytransport.h"
 
 #include <algorithm>
 
@@ -47,8 +48,8 @@ ReplayEvent* lastEvent(ReplayEventList& list)
     return last;
 }
 
-// Registers the names in table order, each in its wrapper, with the bodies
-// that are not built yet.
+// Registers the names in table order, each in its wrapper, with their
+// bodies or the answer of a body not built yet.
 class Registrar {
 public:
     Registrar(FunctionTable& table, ReplayArea& area) : table_(table), area_(area) {}
@@ -67,17 +68,19 @@ public:
     {
         add(name, channelFunction(area_, [name](ReplayState&, int, const FunctionCall&) { return notBuilt(name); }));
     }
+    void channel(const QString& name, ChannelBody body) { add(name, channelFunction(area_, std::move(body))); }
     void selected(const QString& name) { add(name, channelFunction(area_, selectedEventFunction(area_, step(name)))); }
     void target(const QString& name, bool selected) { add(name, targetEventFunction(area_, selected, step(name))); }
+
+    void add(const QString& name, FunctionHandler handler)
+    {
+        table_.add(FunctionGroup::Replay, name, std::move(handler), false);
+    }
 
 private:
     static EventStep step(const QString& name)
     {
         return [name](ReplayState&, int, ReplayEvent&, const FunctionCall&) { return notBuilt(name); };
-    }
-    void add(const QString& name, FunctionHandler handler)
-    {
-        table_.add(FunctionGroup::Replay, name, std::move(handler), false);
     }
 
     FunctionTable& table_;
@@ -176,27 +179,12 @@ void registerReplayFunctions(FunctionTable& table, ReplayArea& area)
         r.none(name);
 
     // Transport.
-    for (const QString& name :
-         names({"ReplayPlay", "ReplayPause", "ReplayPlayPause", "ReplayPlayForward", "ReplayPlayBackward",
-                "ReplayChangeDirection", "ReplaySetDirectionForward", "ReplaySetDirectionBackward",
-                "ReplayFastForward", "ReplayFastBackward", "ReplaySetSpeed", "ReplayChangeSpeed", "ReplayJumpFrames",
-                "ReplayJumpFramesAcceleratedFast", "ReplayJumpFramesAcceleratedMedium",
-                "ReplayJumpFramesAcceleratedSlow", "ReplayJumpFramesFastOn", "ReplayJumpFramesFastOff",
-                "ReplaySetTimecode"}))
-        r.channel(name);
+    for (auto& [name, body] : transportFunctions(area))
+        r.channel(name, std::move(body));
 
     // Cameras, channels and quad mode.
-    for (int k = 1; k <= 16; ++k) {
-        r.none(QStringLiteral("ReplayCamera%1").arg(k));
-        for (const char* letter : {"A", "B", "C", "D"})
-            r.none(QStringLiteral("Replay%1Camera%2").arg(QLatin1String(letter)).arg(k));
-    }
-    for (const QString& name :
-         names({"ReplaySelectChannelAB", "ReplaySelectChannelA", "ReplaySelectChannelB", "ReplaySwapChannels",
-                "ReplaySetChannelAToBTimecode", "ReplaySetChannelAToBTimecodeAndCamera", "ReplaySetChannelBToATimecode",
-                "ReplaySetChannelBToATimecodeAndCamera", "ReplayQuadModeOn", "ReplayQuadModeOff",
-                "ReplayToggleQuadMode"}))
-        r.none(name);
+    for (auto& [name, handler] : cameraFunctions(area))
+        r.add(name, std::move(handler));
 
     // Event selection and lists.
     for (int n = 1; n <= kReplayLists; ++n)

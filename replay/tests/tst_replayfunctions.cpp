@@ -114,8 +114,10 @@ void ReplayFunctionsTest::anyCaseReachesTheEntry()
     rig.open();
     for (const QString& spelling : {QStringLiteral("ReplayPlay"), QStringLiteral("replayplay"),
                                     QStringLiteral("REPLAYPLAY")}) {
+        rig.replay().channels[0].playing = false;
         const FunctionResult r = rig.call(spelling);
-        QCOMPARE(r.message, QStringLiteral("Replay function not built yet: ReplayPlay"));
+        QCOMPARE(r.message, successMessage());
+        QVERIFY(rig.replay().channels[0].playing);
         QCOMPARE(rig.call(spelling, QStringLiteral("C")).message,
                  QStringLiteral("Channel must be A, B, Current or empty."));
     }
@@ -142,7 +144,15 @@ void ReplayFunctionsTest::answersWithSession()
     Rig rig;
     rig.open();
     const quint64 revision = rig.engine.stateRevision();
+    // The transport, camera, channel and quad functions have their own tests.
+    const QStringList names = test::replayFunctionNames();
+    const qsizetype builtFrom = names.indexOf(QStringLiteral("ReplayPlay"));
+    const qsizetype builtTo = names.indexOf(QStringLiteral("ReplayToggleQuadMode"));
+    QVERIFY(builtFrom > 0 && builtTo > builtFrom);
     for (const test::ReplayName& entry : test::replayFunctionTable()) {
+        const qsizetype at = names.indexOf(entry.name);
+        if (at >= builtFrom && at <= builtTo)
+            continue;
         const QString notBuilt = QStringLiteral("Replay function not built yet: %1").arg(entry.name);
         QString expected = notBuilt;
         if (entry.wrapper == ReplayWrapper::Selected || entry.wrapper == ReplayWrapper::Target)

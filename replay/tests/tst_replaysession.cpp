@@ -547,10 +547,12 @@ void ReplaySessionTest::mediaFunctionsOnReplayInputs()
     QVERIFY(rig.engine.dispatch(QStringLiteral("RemoveInput"), QStringLiteral("1")).ok);
 
     QVERIFY(rig.open().ok);
-    QCOMPARE(rig.engine.dispatch(QStringLiteral("Pause"), QStringLiteral("2")).message,
-             QStringLiteral("Replay function not built yet: Pause"));
-    QCOMPARE(rig.engine.dispatch(QStringLiteral("ReplayPlay")).message,
-             QStringLiteral("Replay function not built yet: ReplayPlay"));
+    // Input B's channel; the rest is in tst_replayplayback.
+    rig.replay().channels[1].playing = true;
+    QCOMPARE(rig.engine.dispatch(QStringLiteral("Pause"), QStringLiteral("2")).message, successMessage());
+    QVERIFY(!rig.replay().channels[1].playing);
+    QCOMPARE(rig.engine.dispatch(QStringLiteral("Loop"), QStringLiteral("1")).message,
+             QStringLiteral("Input 1 is a replay channel: use the Replay functions."));
 }
 
 void ReplaySessionTest::stateDocument()
