@@ -13,12 +13,16 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QMetaObject>
 #include <QtCore/QTemporaryFile>
+#include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 #include <QtCore/QtEndian>
 #include <QtGui/QImage>
 
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -211,9 +215,15 @@ public:
     Mp4Sink(const ReplayExporter::Job& job, int channels, const std::atomic<bool>& cancel)
         : job_(job), size_(job.config.width, job.config.height), channels_(channels), cancel_(cancel)
     {
+        // Pictures are decoded a few frames ahead on threads of their own,
+        // so that decoding keeps up with the encoder's threads.
+        decoders_.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2 - 1, 1, kMaxDecoders));
+        black_ = QImage(size_, QImage::Format_RGBA8888);
+        black_.fill(Qt::black);
     }
     ~Mp4Sink() override
     {
+        decoders_.waitForDone();
         output_.reset();
         if (!temporary_.isEmpty())
             QFile::remove(temporary_);
@@ -244,29 +254,14 @@ public:
     }
     bool picture(const ReplayReader& reader, int camera, const FrameRef& ref, qint64 f, QString* error) override
     {
-        QImage image = ref.segment >= 0 ? reader.decode(camera, ref) : QImage();
-        if (image.isNull()) {
-            if (black_.isNull()) {
-                black_ = QImage(size_, QImage::Format_RGBA8888);
-                black_.fill(Qt::black);
-            }
-            image = black_;
-        } else {
-            if (image.size() != size_)
-                image = image.scaled(size_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            image.convertTo(QImage::Format_RGBA8888);
-        }
-        // The output takes at most ten pictures ahead: wait for room
-        // rather than drop a frame.
-        while (!output_->pushVideo(image, f)) {
-            if (cancel_.load())
-                return true;
-            const QString failed = output_->stats().error;
-            if (!failed.isEmpty()) {
-                *error = failed;
+        auto promise = std::make_shared<std::promise<QImage>>();
+        pending_.push_back({f, promise->get_future()});
+        decoders_.start([this, &reader, camera, ref, promise] {
+            promise->set_value(prepared(ref.segment >= 0 ? reader.decode(camera, ref) : QImage()));
+        });
+        while (int(pending_.size()) > decoders_.maxThreadCount()) {
+            if (!pushFirst(error))
                 return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return true;
     }
@@ -286,19 +281,24 @@ public:
     }
     bool close(QString* error) override
     {
+        while (!pending_.empty()) {
+            if (!pushFirst(error))
+                break;
+        }
+        decoders_.waitForDone();
+        pending_.clear();
         Callback done;
         output_->finish(done.handler());
         QString text;
         const bool ok = done.wait(&text);
         output_.reset();
-        if (!ok) {
+        if (!ok || !error->isEmpty()) {
             if (error->isEmpty())
                 *error = text;
             return false;
         }
         if (!QFile::rename(temporary_, path_)) {
-            if (error->isEmpty())
-                *error = QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(path_));
+            *error = QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(path_));
             return false;
         }
         temporary_.clear();
@@ -306,6 +306,40 @@ public:
     }
 
 private:
+    static constexpr int kMaxDecoders = 3;
+
+    // The decoded picture as the output takes it: the session size, 32-bit
+    // RGBA; black when there is none.
+    QImage prepared(QImage image) const
+    {
+        if (image.isNull())
+            return black_;
+        if (image.size() != size_)
+            image = image.scaled(size_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image.convertTo(QImage::Format_RGBA8888);
+        return image;
+    }
+
+    // Hands the oldest decoded picture to the output, waiting for room
+    // rather than dropping it (the output takes ten pictures ahead).
+    bool pushFirst(QString* error)
+    {
+        const qint64 f = pending_.front().first;
+        const QImage image = pending_.front().second.get();
+        pending_.pop_front();
+        while (!output_->pushVideo(image, f)) {
+            if (cancel_.load())
+                return true;
+            const QString failed = output_->stats().error;
+            if (!failed.isEmpty()) {
+                *error = failed;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
     const ReplayExporter::Job& job_;
     QSize size_;
     int channels_;
@@ -314,6 +348,8 @@ private:
     QString path_;
     QString temporary_;
     QImage black_;
+    QThreadPool decoders_;
+    std::deque<std::pair<qint64, std::future<QImage>>> pending_;
 };
 
 bool isMp4(const QString& quality)
