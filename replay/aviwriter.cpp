@@ -1,5 +1,7 @@
 #include "replay/aviwriter.h"
 
+#include "replay/replaystorage.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
@@ -21,18 +23,8 @@ constexpr quint32 kKeyFrame = 16;
 struct Bytes {
     QByteArray out;
 
-    void u32(quint32 v)
-    {
-        char b[4];
-        qToLittleEndian(v, b);
-        out.append(b, 4);
-    }
-    void u16(quint16 v)
-    {
-        char b[2];
-        qToLittleEndian(v, b);
-        out.append(b, 2);
-    }
+    void u32(quint32 v) { appendLittleEndian(out, v); }
+    void u16(quint16 v) { appendLittleEndian(out, v); }
     void code(const char* fourCc) { out.append(fourCc, 4); }
     void zeros(int count) { out.append(count, '\0'); }
 };

@@ -21,14 +21,6 @@ constexpr qint64 kMaxWavDataBytes = 4294967259LL;
 // The WAV header is rewritten (and the data flushed) every two seconds.
 constexpr qint64 kHeaderFrames = 96000;
 
-template <typename T>
-void put(QByteArray& out, T value)
-{
-    char bytes[sizeof(T)];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, qsizetype(sizeof(T)));
-}
-
 // Magic, version 1, three numbers and the data file's absolute path.
 QByteArray indexHeader(const char* magic, qint32 a, qint32 b, qint32 c, const QString& dataPath)
 {
@@ -37,11 +29,11 @@ QByteArray indexHeader(const char* magic, qint32 a, qint32 b, qint32 c, const QS
     QByteArray out;
     out.reserve(kIndexHeaderBytes + path.size());
     out.append(magic, 4);
-    put<qint32>(out, 1);
-    put<qint32>(out, a);
-    put<qint32>(out, b);
-    put<qint32>(out, c);
-    put<qint32>(out, qint32(path.size()));
+    appendLittleEndian<qint32>(out, 1);
+    appendLittleEndian<qint32>(out, a);
+    appendLittleEndian<qint32>(out, b);
+    appendLittleEndian<qint32>(out, c);
+    appendLittleEndian<qint32>(out, qint32(path.size()));
     out.append(path);
     return out;
 }
@@ -117,17 +109,17 @@ QByteArray wavHeader(int channels, qint64 frames)
     QByteArray out;
     out.reserve(kWavHeaderBytes);
     out.append("RIFF", 4);
-    put<quint32>(out, dataBytes + 36);
+    appendLittleEndian<quint32>(out, dataBytes + 36);
     out.append("WAVEfmt ", 8);
-    put<quint32>(out, 16);
-    put<quint16>(out, 3); // IEEE float
-    put<quint16>(out, quint16(channels));
-    put<quint32>(out, quint32(kSoundRate));
-    put<quint32>(out, quint32(channels) * 192000u);
-    put<quint16>(out, quint16(channels * 4));
-    put<quint16>(out, 32);
+    appendLittleEndian<quint32>(out, 16);
+    appendLittleEndian<quint16>(out, 3); // IEEE float
+    appendLittleEndian<quint16>(out, quint16(channels));
+    appendLittleEndian<quint32>(out, quint32(kSoundRate));
+    appendLittleEndian<quint32>(out, quint32(channels) * 192000u);
+    appendLittleEndian<quint16>(out, quint16(channels * 4));
+    appendLittleEndian<quint16>(out, 32);
     out.append("data", 4);
-    put<quint32>(out, dataBytes);
+    appendLittleEndian<quint32>(out, dataBytes);
     return out;
 }
 
@@ -182,10 +174,10 @@ bool VideoSegmentWriter::append(qint64 ms, const QByteArray& jpeg)
     }
     QByteArray record;
     record.reserve(kVideoRecordBytes);
-    put<qint64>(record, ms * 1000);
-    put<qint64>(record, offset);
-    put<qint32>(record, size);
-    put<qint32>(record, repeat);
+    appendLittleEndian<qint64>(record, ms * 1000);
+    appendLittleEndian<qint64>(record, offset);
+    appendLittleEndian<qint32>(record, size);
+    appendLittleEndian<qint32>(record, repeat);
     if (!writeAll(index_, record))
         return false;
     index_.flush();
@@ -238,8 +230,8 @@ bool AudioSegmentWriter::append(const float* samples, int frames, double ms)
     if (lastIndexedFrame_ < 0 || totalFrames_ - lastIndexedFrame_ >= kSoundIndexFrames) {
         QByteArray record;
         record.reserve(kSoundRecordBytes);
-        put<qint64>(record, std::llround(ms * 1000.0));
-        put<qint64>(record, totalFrames_);
+        appendLittleEndian<qint64>(record, std::llround(ms * 1000.0));
+        appendLittleEndian<qint64>(record, totalFrames_);
         whole = writeAll(index_, record) && index_.flush();
         lastIndexedFrame_ = totalFrames_;
     }

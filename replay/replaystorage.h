@@ -36,6 +36,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QSize>
 #include <QtCore/QString>
+#include <QtCore/QtEndian>
 
 class QImage;
 
@@ -54,6 +55,15 @@ constexpr int kVideoRecordBytes = 24;
 constexpr int kSoundRecordBytes = 16;
 constexpr int kIndexHeaderBytes = 24; // before the path
 constexpr int kWavHeaderBytes = 44;
+
+// Appends a number in little-endian byte order.
+template <typename T>
+void appendLittleEndian(QByteArray& out, T value)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, qsizetype(sizeof(T)));
+}
 
 // The JPEG quality of a replay quality name: "LQ" 70, "SQ" 82, anything
 // else ("HQ") 92; exact, case-sensitive.

@@ -9,10 +9,8 @@
 #include "replay/replayexporter.h"
 #include "replay/replaystorage.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImageWriter>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -35,12 +33,7 @@ QByteArray jpegOf(QColor colour)
 {
     QImage image(kSize, QImage::Format_RGB32);
     image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.write(image);
-    return bytes;
+    return encodeJpeg(image, 90);
 }
 
 // The chunks of an AVI file's movi list, in order.

@@ -3,8 +3,7 @@
 // play queues with cuts and event transitions (matchSpeed, loop, backwards,
 // the end of a queue), channel mode "AB", queues played to the output and
 // back, and the media functions aimed at the replay inputs.
-#include "engine/tests/enginefixture.h"
-#include "replay/replayarea.h"
+#include "replay/tests/replayrig.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -32,25 +31,14 @@ ReplayPlayItem item(int camera, qint64 inMs, qint64 outMs, double speed = 1.0)
     return i;
 }
 
-struct Rig : test::Rig {
-    QTemporaryDir dir;
+struct Rig : test::ReplayRig {
     qint64 now = 0;
 
-    Rig()
+    Rig() : ReplayRig(kFirst, kLast)
     {
-        const FunctionResult r = engine.dispatch(QStringLiteral("AddInput"), QString(),
-                                                 QStringLiteral("Replay|") + dir.path() + QStringLiteral("/s"));
-        if (!r.ok)
-            qFatal("no session: %s", qPrintable(r.message));
-        // A recording from kFirst to kLast that is not growing.
-        replay().firstMs = kFirst;
-        replay().lastMs = kLast;
         replay().live = false;
         tickAt(0);
     }
-    ReplayArea& area() { return *engine.area<ReplayArea>(); }
-    ReplayState& replay() { return state().replay; }
-    ReplayChannel& channel(int c) { return replay().channels[size_t(c)]; }
     InputItem& input(int c) { return item(c == 1 ? replay().inputB : replay().inputA); }
     // Ticks every `step` ms for `ms` ms.
     void run(qint64 ms, qint64 step = 100)

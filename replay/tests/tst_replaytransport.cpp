@@ -5,11 +5,9 @@
 // timecodes, quad gating, cameras above 8, swaps and timecode copies in
 // "AB" mode.
 #include "engine/model/replaytext.h"
-#include "engine/tests/enginefixture.h"
-#include "replay/replayarea.h"
+#include "replay/tests/replayrig.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tolv;
@@ -20,20 +18,8 @@ namespace {
 constexpr qint64 kFirst = 1'700'000'000'000;
 constexpr qint64 kLast = kFirst + 60'000;
 
-struct Rig : test::Rig {
-    QTemporaryDir dir;
-
-    Rig()
-    {
-        const FunctionResult r = engine.dispatch(QStringLiteral("AddInput"), QString(),
-                                                 QStringLiteral("Replay|") + dir.path() + QStringLiteral("/s"));
-        if (!r.ok)
-            qFatal("no session: %s", qPrintable(r.message));
-        replay().firstMs = kFirst;
-        replay().lastMs = kLast;
-    }
-    ReplayState& replay() { return state().replay; }
-    ReplayChannel& channel(int c) { return replay().channels[size_t(c)]; }
+struct Rig : test::ReplayRig {
+    Rig() : ReplayRig(kFirst, kLast) {}
     FunctionResult call(const QString& function, const QString& value = QString(), const QString& channel = QString())
     {
         FunctionCall c;
