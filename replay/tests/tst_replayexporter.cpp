@@ -475,20 +475,29 @@ void ReplayExporterTest::secondStartRefused()
     job.config.height = 16;
     job.quality = QStringLiteral("Avi");
     // An hour of black pictures: far longer than the test.
-    job.events = {makeEvent(1, 0, 3'600'000)};
+    job.events = {makeEvent(1, 0, 3'600'010)};
     {
         ReplayExporter exporter;
-        QSignalSpy finished(&exporter, &ReplayExporter::finished);
+        QSignalSpy progress(&exporter, &ReplayExporter::progress);
         QString error;
         QVERIFY(exporter.start(job, &error));
         QVERIFY(exporter.isRunning());
-        job.events = {makeEvent(2, 0, 10)};
-        QVERIFY(!exporter.start(job, &error));
+        ReplayExporter::Job other = job;
+        other.events = {makeEvent(2, 0, 10)};
+        QVERIFY(!exporter.start(other, &error));
         QCOMPARE(error, QStringLiteral("An export is already running."));
+        // The first export goes on untouched.
+        QVERIFY(progress.wait(10000));
+        QCOMPARE(progress.first().at(1).toInt(), 215785);
         // Destroyed while it runs: cancelled after the current frame.
     }
-    // The file being written was not complete: nothing is left.
-    QCOMPARE(QDir(ReplayExporter::defaultFolder(dir.path())).entryList(QDir::Files), QStringList());
+    // The file being written is closed as a whole file, short of the hour.
+    const QString folder = ReplayExporter::defaultFolder(dir.path());
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Event 0001.avi")});
+    const Avi avi(folder + QStringLiteral("/Event 0001.avi"));
+    QVERIFY(avi.pictures.size() >= 15);
+    QVERIFY(avi.pictures.size() < 215785);
+    QCOMPARE(qFromLittleEndian<quint32>(avi.bytes.constData() + 48), quint32(avi.pictures.size()));
 }
 
 void ReplayExporterTest::failureLeavesEarlierFiles()
