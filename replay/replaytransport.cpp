@@ -241,10 +241,12 @@ QList<std::pair<QString, FunctionHandler>> cameraFunctions(ReplayArea& area)
     out.append({QStringLiteral("ReplaySetChannelBToATimecodeAndCamera"), timecodeCopy(area, 1, 0, true)});
     const std::pair<const char*, int> quads[] = {
         {"ReplayQuadModeOn", 1}, {"ReplayQuadModeOff", 0}, {"ReplayToggleQuadMode", -1}};
-    for (const auto& [name, mode] : quads) {
-        out.append({QString::fromLatin1(name), sessionFunction(
-                                                   area,
-                                                   [mode](ReplayState& state) {
+    for (const auto& quad : quads) {
+        // A named copy: clang before 16 refuses a lambda that captures a structured binding.
+        const int mode = quad.second;
+        out.append({QString::fromLatin1(quad.first), sessionFunction(
+                                                         area,
+                                                         [mode](ReplayState& state) {
                                                        state.quad = mode < 0 ? !state.quad : mode == 1;
                                                        return QString();
                                                    },
