@@ -65,7 +65,54 @@ QByteArray softwarePreset(const EncodeConfig& config)
     return QByteArrayLiteral("veryfast");
 }
 
+// The limits of each H.264 level, lowest first (level 1b left out: a level
+// asked is never raised to it): macroblocks per second, macroblocks per
+// picture, the maximum bit rate and rate buffer in 1000 bits (the Baseline
+// and Main figures; High allows 1.25 times both).
+struct H264Limits {
+    int level;
+    qint64 mbPerSecond;
+    qint64 frameMbs;
+    qint64 bitRate;
+    qint64 buffer;
+};
+constexpr H264Limits kH264Levels[] = {
+    {10, 1485, 99, 64, 175},           {11, 3000, 396, 192, 500},
+    {12, 6000, 396, 384, 1000},        {13, 11880, 396, 768, 2000},
+    {20, 11880, 396, 2000, 2000},      {21, 19800, 792, 4000, 4000},
+    {22, 20250, 1620, 4000, 4000},     {30, 40500, 1620, 10000, 10000},
+    {31, 108000, 3600, 14000, 14000},  {32, 216000, 5120, 20000, 20000},
+    {40, 245760, 8192, 20000, 25000},  {41, 245760, 8192, 50000, 62500},
+    {42, 522240, 8704, 50000, 62500},  {50, 589824, 22080, 135000, 135000},
+    {51, 983040, 36864, 240000, 240000}, {52, 2073600, 36864, 240000, 240000},
+    {60, 4177920, 139264, 240000, 240000}, {61, 8355840, 139264, 480000, 480000},
+    {62, 16711680, 139264, 800000, 800000},
+};
+
 } // namespace
+
+int LibavOutput::fittingH264Level(int asked, int width, int height, double fps, qint64 maxBitRate,
+                                  qint64 bufferBits, bool high)
+{
+    if (asked <= 0)
+        return 0;
+    const qint64 widthMbs = (qint64(std::max(width, 1)) + 15) / 16;
+    const qint64 heightMbs = (qint64(std::max(height, 1)) + 15) / 16;
+    const qint64 frameMbs = widthMbs * heightMbs;
+    const double mbPerSecond = double(frameMbs) * std::max(fps, 0.0);
+    // Rates in bits: 1000 bits a unit, 1250 for High.
+    const qint64 unit = high ? 1250 : 1000;
+    for (const H264Limits& limits : kH264Levels) {
+        if (limits.level < asked)
+            continue;
+        const bool fits = mbPerSecond <= double(limits.mbPerSecond) && frameMbs <= limits.frameMbs
+            && widthMbs * widthMbs <= 8 * limits.frameMbs && heightMbs * heightMbs <= 8 * limits.frameMbs
+            && maxBitRate <= limits.bitRate * unit && bufferBits <= limits.buffer * unit;
+        if (fits)
+            return limits.level;
+    }
+    return std::max(asked, std::end(kH264Levels)[-1].level);
+}
 
 int takeEncoderThreads()
 {
@@ -178,6 +225,7 @@ QString LibavOutput::Private::openVideoEncoder()
         const bool x26x = name == QLatin1String("libx264") || name == QLatin1String("libx265");
         const bool vaapi = name.endsWith(QLatin1String("_vaapi"));
         QString setupError;
+        QString usedLevel;
         if (isModernVideo(codec)) {
             context->pix_fmt = lists(codec->pix_fmts, AV_PIX_FMT_NV12) ? AV_PIX_FMT_NV12 : AV_PIX_FMT_YUV420P;
             context->rc_max_rate = bitRate;
@@ -194,8 +242,17 @@ QString LibavOutput::Private::openVideoEncoder()
                 } else {
                     context->profile = FF_PROFILE_H264_CONSTRAINED_BASELINE;
                 }
-                if (level > 0)
-                    context->level = level;
+                // The level asked for is a floor: a level too low for the
+                // picture's size, rate or bit rate makes a stream strict
+                // decoders refuse, so the lowest one that carries them is
+                // written instead.
+                const int used = fittingH264Level(level, config.outWidth, config.outHeight, fps,
+                                                  context->rc_max_rate, context->rc_buffer_size,
+                                                  context->profile == FF_PROFILE_H264_HIGH);
+                if (used > 0) {
+                    context->level = used;
+                    usedLevel = QStringLiteral("%1.%2").arg(used / 10).arg(used % 10);
+                }
             }
             if (x26x) {
                 // x264 makes its Baseline constrained (no FMO, ASO or
@@ -312,6 +369,7 @@ QString LibavOutput::Private::openVideoEncoder()
                               : QString());
         QMutexLocker lock(&statsMutex);
         stats.encoder = label;
+        stats.level = usedLevel;
         return {};
     }
     if (failures.isEmpty())

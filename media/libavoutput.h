@@ -41,6 +41,7 @@ class LibavOutput {
 public:
     struct Stats {
         QString encoder; // the opened video encoder with its label
+        QString level; // H.264 level the encoder was opened with, such as "3.2"; empty: the encoder's own
         qint64 framesIn = 0; // pictures offered while open
         qint64 framesWritten = 0; // video packets written
         qint64 framesDropped = 0; // pictures refused by a full queue
@@ -108,6 +109,14 @@ public:
     // tried: a hardware candidate ("name:hw") first when asked for and its
     // device is present, then the software one ("name:sw"); none for AV1.
     static QStringList videoCandidates(const QString& videoCodec, bool hardwareEncoder, int devices);
+    // The H.264 level (times ten, 31 for "3.1") an encoder opens with when
+    // `asked` is chosen: the lowest level at or above it whose limits carry
+    // the picture size, the frame rate, the maximum bit rate and the rate
+    // buffer of the profile (`high`: the High profile's larger rate
+    // limits); the highest level when none does. Asked 0 or below (no
+    // level) answers 0: the encoder picks its own.
+    static int fittingH264Level(int asked, int width, int height, double fps, qint64 maxBitRate,
+                                qint64 bufferBits, bool high);
 
     // ---- one output ----
     LibavOutput();

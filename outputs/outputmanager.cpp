@@ -332,7 +332,7 @@ void OutputManager::launchStream(int n)
 
     auto* session = new EncodeSession(render_, audio_, frames_, this);
     slot.session = session;
-    connect(session, &EncodeSession::opened, this, [this, n, session](bool ok, const QString& text) {
+    connect(session, &EncodeSession::opened, this, [this, n, session, asked = config.level](bool ok, const QString& text) {
         StreamSlot& current = streams_[size_t(n)];
         if (current.session != session)
             return;
@@ -340,7 +340,14 @@ void OutputManager::launchStream(int n)
             streamDown(n, text, true);
             return;
         }
-        writeStreamLog(n, QStringLiteral("Connected, encoder %1").arg(session->output.stats().encoder));
+        const LibavOutput::Stats stats = session->output.stats();
+        QString line = QStringLiteral("Connected, encoder %1").arg(stats.encoder);
+        // The quality's level is a floor: one too low for the stream's size,
+        // rate or bit rate is raised, and the log names both.
+        if (!stats.level.isEmpty() && stats.level != asked)
+            line += QStringLiteral(", H.264 level %1 (level %2 does not carry this size, rate and bit rate)")
+                        .arg(stats.level, asked);
+        writeStreamLog(n, line);
         engine_.setStreamStatus(n, StreamStatus::Live, QString());
     });
     connect(session, &EncodeSession::failed, this, [this, n, session](const QString& text) {

@@ -252,6 +252,10 @@ private slots:
     void codecs();
     void h264Options_data();
     void h264Options();
+    void fittingH264Level_data();
+    void fittingH264Level();
+    void h264LevelCarriesTheStream_data();
+    void h264LevelCarriesTheStream();
     void av1HasNoEncoder();
     void softwareEncodersTakeAnyShare_data();
     void softwareEncodersTakeAnyShare();
@@ -620,6 +624,94 @@ void LibavOutputTest::h264Options()
     QCOMPARE(video.primaries, AVCOL_PRI_BT709);
     QCOMPARE(video.colorSpace, AVCOL_SPC_BT709);
     QCOMPARE(video.pts.size(), 10);
+}
+
+void LibavOutputTest::fittingH264Level_data()
+{
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<double>("fps");
+    QTest::addColumn<int>("kbps");
+    QTest::addColumn<int>("bufferKbits");
+    QTest::addColumn<bool>("high");
+    QTest::addColumn<int>("used");
+    const double ntsc60 = 60000.0 / 1001;
+    // A stream's rate buffer holds twice its bit rate, a strict constant bit
+    // rate's once.
+    QTest::newRow("720p59.94 at 3.1") << 31 << 1280 << 720 << ntsc60 << 2500 << 5000 << false << 32;
+    QTest::newRow("1080p59.94 at 4.1") << 41 << 1920 << 1080 << ntsc60 << 6000 << 12000 << true << 42;
+    QTest::newRow("720p30 at 3.1 stays") << 31 << 1280 << 720 << 30.0 << 2500 << 5000 << false << 31;
+    QTest::newRow("a higher level than needed stays") << 51 << 1280 << 720 << 30.0 << 2500 << 5000 << false << 51;
+    QTest::newRow("1080p30 at 3.1: the picture size") << 31 << 1920 << 1080 << 30.0 << 4000 << 8000 << false
+                                                      << 40;
+    QTest::newRow("720p30 at 3.1, 16 Mb/s Main: the bit rate") << 31 << 1280 << 720 << 30.0 << 16000 << 16000
+                                                               << false << 32;
+    QTest::newRow("720p30 at 3.1, 16 Mb/s High: High's larger limit")
+        << 31 << 1280 << 720 << 30.0 << 16000 << 16000 << true << 31;
+    QTest::newRow("720p30 at 3.1, 8 Mb/s: the rate buffer") << 31 << 1280 << 720 << 30.0 << 8000 << 16000 << false
+                                                            << 32;
+    QTest::newRow("1080p59.94 at 4.0, 30 Mb/s") << 40 << 1920 << 1080 << ntsc60 << 30000 << 30000 << false << 42;
+    QTest::newRow("a level between levels: the next") << 33 << 1280 << 720 << 30.0 << 2500 << 5000 << false << 40;
+    QTest::newRow("a sliver picture 8192x64: its width") << 40 << 8192 << 64 << 30.0 << 2500 << 5000 << false
+                                                         << 51;
+    QTest::newRow("4K 1000 fps fits nothing: the highest") << 51 << 3840 << 2160 << 1000.0 << 2500 << 5000 << false
+                                                           << 62;
+    QTest::newRow("no level: the encoder's own") << 0 << 1920 << 1080 << ntsc60 << 6000 << 12000 << false << 0;
+}
+
+void LibavOutputTest::fittingH264Level()
+{
+    QFETCH(int, asked);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(double, fps);
+    QFETCH(int, kbps);
+    QFETCH(int, bufferKbits);
+    QFETCH(bool, high);
+    QTEST(LibavOutput::fittingH264Level(asked, width, height, fps, qint64(kbps) * 1000, qint64(bufferKbits) * 1000,
+                                        high),
+          "used");
+}
+
+void LibavOutputTest::h264LevelCarriesTheStream_data()
+{
+    QTest::addColumn<int>("fpsNum");
+    QTest::addColumn<int>("fpsDen");
+    QTest::addColumn<int>("level");
+    QTest::newRow("720p59.94 raised to 3.2") << 60000 << 1001 << 32;
+    QTest::newRow("720p30 keeps 3.1") << 30 << 1 << 31;
+}
+
+// The level the encoder opens with is the one in the stream's sequence
+// parameters, and the output names it.
+void LibavOutputTest::h264LevelCarriesTheStream()
+{
+    QFETCH(int, fpsNum);
+    QFETCH(int, fpsDen);
+    QFETCH(int, level);
+    EncodeConfig config = smallConfig(
+        _dir.filePath(QStringLiteral("level %1.ts").arg(QLatin1String(QTest::currentDataTag()))), 1280, 720);
+    config.videoCodec = QStringLiteral("H264");
+    config.hardwareEncoder = false;
+    config.profile = QStringLiteral("Baseline");
+    config.level = QStringLiteral("3.1");
+    config.fpsNum = fpsNum;
+    config.fpsDen = fpsDen;
+    config.audioOn = false;
+    LibavOutput output;
+    QCOMPARE(openOutput(output, config), QString());
+    QCOMPARE(output.stats().level, QStringLiteral("%1.%2").arg(level / 10).arg(level % 10));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(output.pushVideo(picture(1280, 720, QColor(i * 60, 90, 140)), i));
+    QCOMPARE(finishOutput(output), QString());
+    QCOMPARE(config.level, QStringLiteral("3.1")); // the caller's level is not touched
+
+    const ReadBack read = readBack(config.url);
+    QVERIFY(read.ok);
+    QCOMPARE(read.tracks.size(), 1);
+    QCOMPARE(read.tracks[0].level, level);
+    QCOMPARE(read.tracks[0].pts.size(), 3);
 }
 
 void LibavOutputTest::av1HasNoEncoder()

@@ -60,6 +60,7 @@ public:
         int height = 0;
         int channels = 0;
         int sampleRate = 0;
+        int level = 0; // the video's codec level, from its sequence parameters
     };
 
     ~Receiver() { stop(); }
@@ -115,7 +116,7 @@ private:
             for (unsigned i = 0; i < context->nb_streams; ++i) {
                 const AVCodecParameters* p = context->streams[i]->codecpar;
                 tracks_.append(Track{QString::fromLatin1(avcodec_get_name(p->codec_id)), p->width, p->height,
-                                     p->ch_layout.nb_channels, p->sample_rate});
+                                     p->ch_layout.nb_channels, p->sample_rate, p->level});
             }
             opened_ = true;
         }

@@ -960,6 +960,9 @@ void OutputManagerTest::streamsOverRtmp()
     for (const Receiver::Track& t : tracks) {
         if (t.codec == QLatin1String("h264")) {
             QCOMPARE(QSize(t.width, t.height), QSize(1280, 720));
+            // The quality's level 3.1 cannot carry 720p at 59.94: the
+            // stream says 3.2.
+            QCOMPARE(t.level, 32);
         } else {
             QCOMPARE(t.codec, QStringLiteral("aac"));
             QCOMPARE(t.sampleRate, 48000);
@@ -980,6 +983,10 @@ void OutputManagerTest::streamsOverRtmp()
                      .arg(port)),
              qPrintable(log.at(1)));
     QVERIFY(log.at(2).contains(QStringLiteral(", Connected, encoder ")));
+    QVERIFY2(log.at(2).endsWith(
+                 QStringLiteral(", H.264 level 3.2 (level 3.1 does not carry this size, rate and bit rate)")),
+             qPrintable(log.at(2)));
+    QCOMPARE(s.engine.settings().outputs.config.streaming.streamSlots[0].quality.level, QStringLiteral("3.1"));
     QVERIFY(live.frames > 0 && live.bytes > 0);
     QCOMPARE(live.url, QStringLiteral("rtmp://127.0.0.1:%1/live/••••").arg(port));
 
