@@ -39,6 +39,12 @@ struct EncodeConfig {
     bool splitStereo = false;
     bool audioFirst = false;
     QHash<QString, QString> options; // muxer and protocol options
+    // While the video encoder starts (until it has put out its first
+    // picture and the queue is back below its 10 pictures) the picture
+    // queue holds pictures up to this many bytes in place of 10 pictures,
+    // so that nothing is dropped while the encoder's threads start and its
+    // look-ahead fills; 0: 10 pictures from the start.
+    qint64 startQueueBytes = 0;
 
     bool operator==(const EncodeConfig&) const = default;
 };

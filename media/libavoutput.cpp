@@ -41,6 +41,9 @@ std::atomic<int> g_liveOutputs{0};
 QMutex g_mutex;
 QString g_reason; // why FFmpeg is unavailable; guarded by g_mutex
 QString g_probeExecutable; // guarded by g_mutex
+QMutex g_gateMutex;
+std::function<void(qint64)> g_encodeGate; // tests only; guarded by g_gateMutex
+std::atomic<bool> g_gateSet{false};
 
 QString loadingText()
 {
@@ -223,6 +226,13 @@ int LibavOutput::liveCount()
     return g_liveOutputs.load();
 }
 
+void LibavOutput::setEncodeGate(std::function<void(qint64 encoded)> gate)
+{
+    QMutexLocker lock(&g_gateMutex);
+    g_gateSet.store(bool(gate));
+    g_encodeGate = std::move(gate);
+}
+
 // ---- rules of opening ----
 
 QString LibavOutput::muxerName(const EncodeConfig& config)
@@ -303,6 +313,7 @@ void LibavOutput::openAsync(const EncodeConfig& config, ResultHandler opened)
         return;
     _d->started = true;
     _d->config = config;
+    _d->starting = config.startQueueBytes > 0;
     _d->mask = AddressMask(config.url, config.options);
     // The worker holds the state too: an output destroyed from one of its
     // own callbacks leaves the worker what it still needs to end. It starts
@@ -320,16 +331,25 @@ bool LibavOutput::pushVideo(const QImage& picture, qint64 index)
     QMutexLocker lock(&_d->queueMutex);
     if (!_d->open || _d->closing)
         return false;
+    // An encoder that has put out a picture and emptied the queue below its
+    // usual depth keeps up: from then on the queue holds 10 pictures.
+    if (_d->starting && _d->firstPictureOut.load(std::memory_order_acquire)
+        && _d->queuedPictures < kMaxQueuedPictures)
+        _d->starting = false;
+    const qint64 bytes = picture.sizeInBytes();
+    const bool room = _d->queuedPictures < kMaxQueuedPictures
+        || (_d->starting && _d->queuedPictureBytes + bytes <= _d->config.startQueueBytes);
     {
         QMutexLocker stats(&_d->statsMutex);
         ++_d->stats.framesIn;
-        if (_d->queuedPictures >= kMaxQueuedPictures) {
+        if (!room) {
             ++_d->stats.framesDropped;
             return false;
         }
     }
     _d->queue.push_back(Private::Item{Private::Item::Video, picture, index, {}});
     ++_d->queuedPictures;
+    _d->queuedPictureBytes += bytes;
     _d->wake.wakeOne();
     return true;
 }
@@ -373,6 +393,7 @@ void LibavOutput::abort()
         _d->aborted.store(true, std::memory_order_release);
         _d->queue.clear();
         _d->queuedPictures = 0;
+        _d->queuedPictureBytes = 0;
         _d->queuedAudioFrames = 0;
         _d->done = nullptr; // an aborted finish never reports
         _d->wake.wakeAll();
@@ -474,8 +495,10 @@ void LibavOutput::Private::run(ResultHandler opened)
                 break;
             item = std::move(queue.front());
             queue.pop_front();
-            if (item.kind == Item::Video)
+            if (item.kind == Item::Video) {
                 --queuedPictures;
+                queuedPictureBytes -= item.picture.sizeInBytes();
+            }
             else if (item.kind == Item::Audio)
                 queuedAudioFrames -= item.audio.size() / (4 * channels());
             hasFailed = failed;
@@ -739,6 +762,16 @@ void LibavOutput::Private::encodePicture(AVFrame* picture, qint64 stamp)
         if (failed)
             return;
     }
+    if (g_gateSet.load()) {
+        std::function<void(qint64)> gate;
+        {
+            QMutexLocker lock(&g_gateMutex);
+            gate = g_encodeGate;
+        }
+        if (gate)
+            gate(picturesEncoded);
+    }
+    ++picturesEncoded;
     picture->pts = stamp;
     picture->color_range = video->color_range;
     picture->colorspace = video->colorspace;
@@ -1121,8 +1154,10 @@ bool LibavOutput::Private::writePacket(AVPacket* packet, AVRational timeBase, AV
     const qint64 now = elapsed.elapsed();
     QMutexLocker lock(&statsMutex);
     stats.bytes += size;
-    if (isVideo)
+    if (isVideo) {
         ++stats.framesWritten;
+        firstPictureOut.store(true, std::memory_order_release);
+    }
     window.emplace_back(now, size);
     while (!window.empty() && window.front().first < now - kWindowMs)
         window.pop_front();

@@ -88,6 +88,11 @@ public:
     // objects when it goes. For leak checks: a failed stream attempt whose
     // output was deleted leaves none behind.
     static int liveCount();
+    // Tests: every output's worker calls the gate (when set) before it
+    // hands a picture to the video encoder, with the number of pictures
+    // handed over before it; a gate that waits makes an encoder slow, at
+    // its start or later. An empty function removes it.
+    static void setEncodeGate(std::function<void(qint64 encoded)> gate);
 
     // ---- rules of opening, pure ----
     // The FFmpeg muxer of a configuration: `format` when set, else from the
@@ -130,7 +135,8 @@ public:
     void openAsync(const EncodeConfig& config, ResultHandler opened);
     // Queues a picture of frame index `index` (counted at fpsNum/fpsDen,
     // before frameStep); false when the output is not open or the queue is
-    // full (counted as dropped).
+    // full (counted as dropped). The queue holds 10 pictures, or while the
+    // encoder starts as many as the configuration's startQueueBytes.
     bool pushVideo(const QImage& picture, qint64 index);
     // Queues interleaved float frames (audioChannels each) whose first frame
     // is at 48 kHz sample `position` of this output's audio. Gaps become

@@ -190,6 +190,12 @@ struct LibavOutput::Private {
     QWaitCondition wake;
     std::deque<Item> queue;
     int queuedPictures = 0;
+    qint64 queuedPictureBytes = 0;
+    // The encoder is starting: the queue may hold startQueueBytes of
+    // pictures. Ends once a picture has come out of the encoder and the
+    // queue is below its usual depth again.
+    bool starting = false;
+    std::atomic<bool> firstPictureOut{false};
     qint64 queuedAudioFrames = 0;
     bool open = false;
     bool failed = false;
@@ -224,6 +230,7 @@ struct LibavOutput::Private {
     int nextPicture = 0; // the one the next conversion fills
     AVFrame* pending = nullptr; // converted or being converted, not yet sent
     qint64 pendingStamp = 0;
+    qint64 picturesEncoded = 0; // handed to the video encoder
     AVBufferRef* hwDevice = nullptr; // a VAAPI encoder's device and frames
     AVBufferRef* hwFrames = nullptr;
     bool countsAsEncoder = false; // holds a share of the encoder threads

@@ -173,6 +173,9 @@ bool Recorder::startRecording(QString* error)
             settings.display.outputSize, render_.fps());
         config.url = QDir::fromNativeSeparators(part->path);
         config.audioChannels = 2;
+        // The pictures that come while the encoder starts wait for it
+        // rather than being lost from the start of the programme.
+        config.startQueueBytes = kStartQueueBytes;
         // A fragmented MP4: a crash, a kill or a full disk loses at most the
         // fragment in progress.
         if (faultTolerant)

@@ -10,7 +10,8 @@
 // Every picture gets a slot on the recording's time line from its time on
 // the frame clock (media/pictureslots.h); the sound starts at the sample that
 // lines up with the first picture, moved by the recording's audio offset.
-// Pictures are only viewed and queued (the writer's queue holds 10), so the
+// Pictures are only viewed and queued (the writer's queue holds 10, and
+// while its encoder starts up to kStartQueueBytes of pictures), so the
 // encoder never holds up the frame clock; a full queue drops the picture and
 // counts it.
 //
@@ -85,6 +86,10 @@ public:
     static constexpr int kChunksBeforePicture = FeedTimeline::kBlocksBeforePicture;
     // Silence written at most for one gap in the sound (5 s).
     static constexpr qint64 kMaxGapFrames = 240000;
+    // What the writer's picture queue may hold while its encoder starts
+    // (its threads start and its look-ahead fills), in place of its 10
+    // pictures: 512 MB, about a second of 1080p pictures.
+    static constexpr qint64 kStartQueueBytes = qint64(512) << 20;
 
     Recorder(Engine& engine, RenderEngine& render, AudioEngine& audio, const Settings& settings,
              QObject* parent = nullptr);

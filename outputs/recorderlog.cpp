@@ -91,7 +91,11 @@ void Recorder::writeLogHeader(const Session& part) const
         lines << QStringLiteral("Part: %1 (every %2 frames)").arg(part.part).arg(part.splitFrames);
     lines << QStringLiteral("FaultTolerant: %1")
                  .arg(rec.faultTolerant && part.ffmpeg ? QStringLiteral("True (fragmented MP4)") : QStringLiteral("False"))
-          << QStringLiteral("Buffers: 10") << QStringLiteral("BitRate: %1 Mbps").arg(rec.bitrateMbps);
+          << QStringLiteral("Buffers: 10");
+    if (part.ffmpeg && part.config.startQueueBytes > 0)
+        lines << QStringLiteral("StartBuffers: %1 MB (while the encoder starts)")
+                     .arg(part.config.startQueueBytes >> 20);
+    lines << QStringLiteral("BitRate: %1 Mbps").arg(rec.bitrateMbps);
     if (part.ffmpeg) {
         lines << QStringLiteral("Encoder: %1").arg(part.stats.encoder)
               << QStringLiteral("Profile: %1").arg(hevc ? QStringLiteral("Main") : part.config.profile);

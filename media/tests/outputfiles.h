@@ -1,18 +1,25 @@
 #pragma once
 // For the tests of the FFmpeg outputs: pictures no encoder can make small, a
-// pipe that stalls its writer, and the read-back of a written file with libavformat (its format, each
-// track's codec parameters, and every packet's time stamp and bytes in file
-// order).
+// pipe that stalls its writer, an encoder held up at a picture of the
+// test's choice, and the read-back of a written file with libavformat (its
+// format, each track's codec parameters, and every packet's time stamp and
+// bytes in file order).
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
+#include "media/libavoutput.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QString>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,6 +54,55 @@ inline int stalledPipe(const QString& path)
         ::fcntl(reader, F_SETPIPE_SZ, 4096);
     return reader;
 }
+
+// Holds every output's video encoder before it takes picture number
+// `blockAt` (0 for the first) until released: an encoder slow to start, or
+// slow later. Installed for the life of the object.
+class EncodeGate {
+public:
+    explicit EncodeGate(qint64 blockAt = 0)
+        : blockAt_(blockAt)
+    {
+        media::LibavOutput::setEncodeGate([this](qint64 encoded) {
+            std::unique_lock lock(mutex_);
+            if (encoded != blockAt_)
+                return;
+            waiting_ = true;
+            wake_.notify_all();
+            wake_.wait(lock, [this, encoded] { return blockAt_ != encoded; });
+            waiting_ = false;
+        });
+    }
+    ~EncodeGate()
+    {
+        release();
+        media::LibavOutput::setEncodeGate({});
+    }
+    EncodeGate(const EncodeGate&) = delete;
+    EncodeGate& operator=(const EncodeGate&) = delete;
+
+    // Waits up to 10 s until an encoder waits at the gate.
+    bool waitHeld()
+    {
+        std::unique_lock lock(mutex_);
+        return wake_.wait_for(lock, std::chrono::seconds(10), [this] { return waiting_; });
+    }
+    // Lets the encoder on; later it is held before picture `next` (-1: never).
+    void release(qint64 next = -1)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            blockAt_ = next;
+        }
+        wake_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    qint64 blockAt_ = 0;
+    bool waiting_ = false;
+};
 
 // What libavformat reads back from a written file.
 struct Track {

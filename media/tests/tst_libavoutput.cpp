@@ -272,6 +272,7 @@ private slots:
     void workerRunsAtLowerPriority();
     void destroyedFromItsCallback();
     void queueLimitAndWriteError();
+    void startQueueHoldsWhatComesWhileTheEncoderStarts();
 
     void refusedRtmpHidesKey();
     void abortCancelsSlowOpen();
@@ -1054,6 +1055,48 @@ void LibavOutputTest::destroyedFromItsCallback()
     });
     QVERIFY(dropped.tryAcquire(1, 20000));
     QVERIFY(!output);
+}
+
+void LibavOutputTest::startQueueHoldsWhatComesWhileTheEncoderStarts()
+{
+    EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("start queue.mkv")));
+    config.audioOn = false;
+    const QImage still = picture(64, 36);
+    config.startQueueBytes = 20 * still.sizeInBytes();
+    test::EncodeGate gate; // the first picture waits
+    LibavOutput output;
+    QCOMPARE(openOutput(output, config), QString());
+    QVERIFY(output.pushVideo(still, 0));
+    QVERIFY(gate.waitHeld());
+
+    // While the encoder starts the queue holds what the bytes allow, past
+    // its 10 pictures; what comes beyond them is dropped and counted.
+    int taken = 0;
+    for (int i = 1; i <= 40; ++i)
+        taken += output.pushVideo(still, i) ? 1 : 0;
+    QCOMPARE(taken, 20);
+    LibavOutput::Stats stats = output.stats();
+    QCOMPARE(stats.queued, 20);
+    QCOMPARE(stats.framesDropped, 20);
+
+    // Once the encoder has put out pictures and emptied the queue, it holds
+    // 10 pictures again.
+    gate.release(21);
+    QTRY_VERIFY_WITH_TIMEOUT(output.stats().queued == 0 && output.stats().framesWritten > 0, 20000);
+    QVERIFY(output.pushVideo(still, 41));
+    QVERIFY(gate.waitHeld());
+    taken = 0;
+    for (int i = 42; i < 62; ++i)
+        taken += output.pushVideo(still, i) ? 1 : 0;
+    QCOMPARE(taken, 10);
+    gate.release();
+    QCOMPARE(finishOutput(output), QString());
+    stats = output.stats();
+    QCOMPARE(stats.framesDropped, 30);
+    QCOMPARE(stats.framesWritten, 32);
+    const ReadBack read = readBack(config.url);
+    QVERIFY(read.ok);
+    QCOMPARE(read.tracks.at(0).pts.size(), 32);
 }
 
 void LibavOutputTest::queueLimitAndWriteError()

@@ -129,7 +129,9 @@ struct Studio {
     // never runs and only these frames reach the recorder. Without
     // `events` nothing queued for the recorder is handled meanwhile (the
     // sound and the writers' answers wait).
-    void run(int count, bool events = true)
+    // With `paced`, each picture comes only when the writer's queue has
+    // room; without, they come at the frame rate whatever the writer does.
+    void run(int count, bool events = true, bool paced = true)
     {
         for (int i = 0; i < count; ++i, ++frames) {
             nowNs = std::llround(double(frames) * 1e9 / rate);
@@ -142,7 +144,8 @@ struct Studio {
             }
             // Faster than real time: each picture waits for room in the
             // writer's queue, as it would have at the frame rate.
-            if (events) {
+            if (!paced) {
+            } else if (events) {
                 QVERIFY(QTest::qWaitFor([this] { return recorder.writerQueue() < 8; }, 10000));
             } else {
                 QDeadlineTimer deadline(10000);
@@ -280,6 +283,7 @@ private slots:
     void lateNextPartGrowsTheLivePart();
     void closingPartTakesItsLastSound();
     void preparesAheadAndStopDeletesIt();
+    void slowEncoderStartDropsNothing();
 
 private:
     QTemporaryDir dir_;
@@ -672,6 +676,36 @@ void RecorderTest::preparesAheadAndStopDeletesIt()
     QVERIFY(stopAndSave(studio));
     QCOMPARE(mp4sIn(folder), QStringList{QFileInfo(first).fileName()});
     QCOMPARE(QDir(folder + QStringLiteral("/logs")).entryList(QDir::Files).size(), 1);
+}
+
+void RecorderTest::slowEncoderStartDropsNothing()
+{
+    // The encoder takes its first picture only after two seconds of
+    // pictures have come at 59.94: they all wait for it.
+    const QString folder = dir_.filePath(QStringLiteral("slow start"));
+    Studio studio(folder);
+    test::EncodeGate gate; // let go before the studio goes
+    QVERIFY(startAndBegin(studio));
+    studio.run(1, true, false);
+    QVERIFY(gate.waitHeld());
+    studio.run(119, true, false);
+    QCOMPARE(studio.recorder.stats().droppedEncoderQueue, 0);
+    QVERIFY2(studio.recorder.writerQueue() > 10, qPrintable(QString::number(studio.recorder.writerQueue())));
+    gate.release();
+    const QString path = studio.recorder.stats().file;
+    QVERIFY(stopAndSave(studio));
+
+    const ReadBack file = readBack(path);
+    QVERIFY(file.ok);
+    const test::Track* video = trackOf(file, AVMEDIA_TYPE_VIDEO);
+    QVERIFY(video);
+    QCOMPARE(video->pts.size(), 120);
+    const QStringList log = entriesOf(logOf(path));
+    QVERIFY2(log.contains(QStringLiteral("StartBuffers: 512 MB (while the encoder starts)")),
+             qPrintable(log.join(QLatin1Char('\n'))));
+    QCOMPARE(entry(log, QStringLiteral("Frames")), QStringLiteral("120"));
+    QCOMPARE(entry(log, QStringLiteral("DroppedFrames")), QStringLiteral("0"));
+    QCOMPARE(entry(log, QStringLiteral("  DueToEncoderQueue")), QStringLiteral("0"));
 }
 
 QTEST_MAIN(RecorderTest)
