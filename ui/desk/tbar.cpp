@@ -102,6 +102,12 @@ void TBar::send(int value)
         dragging_ = false; // a completed transition is not restarted by further moves
 }
 
+void TBar::frameTicked()
+{
+    if (automatic() || paintedAutomatic_)
+        update();
+}
+
 void TBar::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
@@ -152,6 +158,7 @@ void TBar::paintEvent(QPaintEvent*)
     const int w = width();
     const int span = travel();
     const bool autoRun = automatic();
+    paintedAutomatic_ = autoRun;
     const double f = autoRun ? running.progress : fader / 255.0;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);

@@ -10,7 +10,8 @@
 // is.
 //
 // The column gives it its geometry: 52 px tall; with W its width the travel
-// is W - 26.
+// is W - 26. It repaints on every state change and, while an automatic
+// transition runs, on every frame tick the column passes on.
 //
 // Threads: GUI thread only.
 
@@ -44,6 +45,12 @@ public:
 
     bool dragging() const { return dragging_; }
 
+public slots:
+    // The frame tick: the engine moves an automatic transition's progress
+    // on every frame without a state change, so while one runs (or was
+    // shown at the last paint) the lever repaints; an idle lever does not.
+    void frameTicked();
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -59,6 +66,7 @@ private:
     bool dragging_ = false;
     bool hover_ = false;
     int grabOffset_ = 0;
+    bool paintedAutomatic_ = false; // the last paint showed an automatic transition
 };
 
 } // namespace ui

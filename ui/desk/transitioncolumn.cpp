@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/model/effects.h"
+#include "render/renderengine.h"
 #include "ui/desk/effectlabel.h"
 #include "ui/desk/tbar.h"
 #include "ui/theme/callfunction.h"
@@ -73,6 +74,8 @@ TransitionColumn::TransitionColumn(PanelContext& context, QWidget* parent)
         overlays_[std::size_t(n - 1)] = makeButton(QString::number(n), QStringLiteral("OverlayInput%1Last").arg(n));
 
     tbar_ = new TBar(engine_, this);
+    if (auto* render = context_.service<RenderEngine>())
+        connect(render, &RenderEngine::frameTick, tbar_, &TBar::frameTicked);
     if (const PanelKind* kind = panelKind(QStringLiteral("streamStatus")))
         streamStatus_ = kind->make(context_, this);
 

@@ -19,7 +19,9 @@
 // status panel through the kit's panel registry ("streamStatus"), draws its
 // meter through the kit's MeterPainter and asks the kit's YouTubeNotices
 // which overlay channels the YouTube rule holds back; without them there
-// is no panel, no meter bar and no channel is held.
+// is no panel, no meter bar and no channel is held. The render engine's
+// frame tick, when the context provides it, reaches the T-bar, which
+// follows automatic transitions frame by frame.
 //
 // Threads: GUI thread only.
 

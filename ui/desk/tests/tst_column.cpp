@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -87,6 +89,7 @@ private slots:
     void buttonsById();
     void pressesSendFunctions();
     void lightsFollowTheState();
+    void tbarFollowsAutomaticTransitions();
     void effectMenu();
     void durationSpinSendsEachStep();
     void streamStatusPanelFromTheRegistry();
@@ -261,6 +264,145 @@ void ColumnTest::buttonsById()
     QCOMPARE(c.column.button("rovodAvur")->text(), QStringLiteral("빠른 재생"));
     QCOMPARE(c.column.overlayButton(8)->text(), QStringLiteral("8"));
     QVERIFY(!c.column.overlayButton(9));
+}
+
+namespace {
+
+// What the screen shows of the lever: the window's backing store, as the
+// display would get it, not a fresh paint.
+QImage leverOnScreen(const TransitionColumn& column)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QRect bar = column.tBar()->geometry();
+    return column.screen()
+        ->grabWindow(column.winId(), bar.x(), bar.y(), bar.width(), bar.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Each colour channel within `tolerance`.
+bool near(QRgb a, QRgb b, int tolerance = 2)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
+        && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// The part of two pictures' rectangle where they differ by more than the
+// tolerance; empty when they agree.
+QRect differing(const QImage& a, const QImage& b, const QRect& area, int tolerance = 8)
+{
+    QRect found;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (!near(a.pixel(x, y), b.pixel(x, y), tolerance))
+                found |= QRect(x, y, 1, 1);
+        }
+    }
+    return found;
+}
+
+// Counts the paints of a widget.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+void ColumnTest::tbarFollowsAutomaticTransitions()
+{
+    test::DeskRig rig;
+    Column c(rig);
+    QVERIFY(QTest::qWaitForWindowExposed(&c.column));
+    ui::TBar* bar = c.column.tBar();
+    QVERIFY(bar->isVisible());
+    const int w = bar->width();
+    const int travel = w - 26;
+    PaintCounter counter;
+    bar->installEventFilter(&counter);
+
+    // Idle, the frame ticks repaint nothing.
+    const QImage idle = leverOnScreen(c.column);
+    counter.paints = 0;
+    for (int i = 0; i < 3; ++i) {
+        rig.clock->advance(16);
+        rig.render.frameStep();
+    }
+    leverOnScreen(c.column);
+    QCOMPARE(counter.paints, 0);
+
+    // A 1-second Fade from the column's button, 400 ms in: the engine moves
+    // the progress without a state change.
+    QVERIFY(rig.engine.dispatch(QStringLiteral("SetTransitionDuration1"), QString(), QStringLiteral("1000")).ok);
+    QTest::mouseClick(c.column.button("transition1"), Qt::LeftButton);
+    QVERIFY(rig.engine.state().transition.running);
+    leverOnScreen(c.column);
+    QSignalSpy stateChanges(&rig.engine, &Engine::stateChanged);
+    rig.clock->advance(400);
+    rig.render.frameStep();
+    QCOMPARE(stateChanges.count(), 0);
+    QCOMPARE(bar->labelText(), QStringLiteral("페이드 40%"));
+    const QImage running = leverOnScreen(c.column);
+
+    // The label centred over the whole width in the text colour, where the
+    // idle lever shows nothing between its ends.
+    QImage expected = idle.copy();
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.fillRect(QRect(0, 0, w, 14), Qt::transparent);
+        const QFont font = theme::uiFont(10, true);
+        painter.setFont(font);
+        painter.setPen(theme::palette().text);
+        painter.drawText(QRect(QPoint(0, 0), QPoint(w - 1, 13)), Qt::AlignCenter,
+                         QFontMetrics(font).elidedText(QStringLiteral("페이드 40%"), Qt::ElideMiddle, w - 4));
+    }
+    const QRect middle(QPoint(47, 0), QPoint(w - 49, 13));
+    QVERIFY(!differing(running, idle, middle).isEmpty());
+    QCOMPARE(differing(running, expected, middle), QRect());
+    // The track's outline in the blend of the progress, past the fill.
+    QVERIFY(near(running.pixel(w - 40, 26), ui::TBar::blend(0.4).rgb()));
+    QVERIFY(!near(idle.pixel(w - 40, 26), ui::TBar::blend(0.4).rgb()));
+    // The white marker at 13 + 0.4 · travel, above the track.
+    const int marker = int(13 + 0.4 * travel);
+    QVERIFY2(QColor(running.pixel(marker, 25)).lightness() > 220, qPrintable(QColor(running.pixel(marker, 25)).name()));
+    QVERIFY(QColor(running.pixel(marker - 4, 25)).lightness() < 120);
+    QVERIFY(QColor(running.pixel(marker + 4, 25)).lightness() < 120);
+    // The handle stays at the fader, 0.
+    QCOMPARE(differing(running, idle, QRect(QPoint(5, 15), QPoint(20, 42))), QRect());
+
+    // The next frames move the marker on.
+    rig.clock->advance(200);
+    rig.render.frameStep();
+    const QImage later = leverOnScreen(c.column);
+    QCOMPARE(bar->labelText(), QStringLiteral("페이드 60%"));
+    QVERIFY(QColor(later.pixel(int(13 + 0.6 * travel), 25)).lightness() > 220);
+    QVERIFY(QColor(later.pixel(marker, 25)).lightness() < 120);
+
+    // At the end the lever is idle again: no label, no marker, and no more
+    // repaints.
+    rig.clock->advance(500);
+    rig.render.frameStep();
+    QVERIFY(!rig.engine.state().transition.running);
+    QCOMPARE(bar->labelText(), QString());
+    const QImage ended = leverOnScreen(c.column);
+    QCOMPARE(differing(ended, idle, ended.rect()), QRect());
+    rig.clock->advance(16);
+    rig.render.frameStep();
+    leverOnScreen(c.column);
+    counter.paints = 0;
+    for (int i = 0; i < 3; ++i) {
+        rig.clock->advance(16);
+        rig.render.frameStep();
+    }
+    leverOnScreen(c.column);
+    QCOMPARE(counter.paints, 0);
 }
 
 void ColumnTest::pressesSendFunctions()
