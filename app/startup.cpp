@@ -236,7 +236,18 @@ void Startup::chooseRenderer()
         auto gpu = std::make_unique<RhiCompositor>(*cache_, size);
         QString error;
         if (gpu->initialize(&error)) {
-            compositor_ = std::move(gpu);
+            // A software rasterizer draws the production at a fraction of
+            // the frame rate on several cores, where the CPU compositor
+            // keeps the rate on one: the default renderer leaves it for the
+            // CPU one; "--renderer rhi" still takes it.
+            const QString software = gpu->softwareRasterizer();
+            if (options_.renderer || software.isEmpty()) {
+                compositor_ = std::move(gpu);
+                return;
+            }
+            qInfo("GPU device is a software rasterizer (%s): using the CPU renderer", qPrintable(software));
+            gpu.reset();
+            compositor_ = std::make_unique<CpuCompositor>(*cache_, size);
             return;
         }
         rendererFallback_ =

@@ -37,6 +37,11 @@ bool RhiCompositor::initialize(QString* error)
     return false;
 }
 
+QString RhiCompositor::softwareRasterizer() const
+{
+    return d->softwareRasterizer;
+}
+
 QString RhiCompositor::name() const
 {
     return QStringLiteral("GPU (QRhi %1)").arg(d->deviceName);

@@ -11,7 +11,8 @@
 //
 // The device layer is tolv::RhiCompositorImpl (render/gpudevice.h). Start-up
 // calls initialize and falls back to the CPU compositor when it fails (no
-// device without a display).
+// device without a display), and by default also when the device is a
+// software rasterizer.
 //
 // Threads: GUI thread only, like every compositor.
 
@@ -42,6 +43,9 @@ public:
     // Starts the device; false with the reason in *error. After a failure the
     // compositor stays valid but renders nothing.
     bool initialize(QString* error = nullptr);
+    // After a successful initialize: the name of the started device when it
+    // rasterizes on the processor (llvmpipe, lavapipe, ...), else empty.
+    QString softwareRasterizer() const;
 
     QString name() const override;
     bool isGpu() const override { return true; }

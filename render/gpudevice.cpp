@@ -145,6 +145,7 @@ bool RhiCompositorImpl::init(QString* error)
     destroy(rhi);
     vulkan_.reset();
     surface_.reset();
+    softwareRasterizer.clear();
     if (!createDevice())
         return fail(QStringLiteral("QRhi device creation failed"));
 
@@ -192,14 +193,28 @@ bool RhiCompositorImpl::init(QString* error)
         return fail(QStringLiteral("pipeline creation failed"));
 
     deviceName = QString::fromLatin1(rhi->backendName());
-    const QByteArray adapter = rhi->driverInfo().deviceName;
+    const QRhiDriverInfo driver = driverInfoSource ? driverInfoSource() : rhi->driverInfo();
+    const QByteArray adapter = driver.deviceName;
     if (!adapter.isEmpty())
         deviceName += QStringLiteral(" / ") + QString::fromUtf8(adapter);
+    softwareRasterizer = softwareRasterizerName(driver);
 
     memoryTimer.start();
     pollMemory();
     asyncReadback = std::make_unique<RhiAsyncReadback>(rhi);
     return true;
+}
+
+QString RhiCompositorImpl::softwareRasterizerName(const QRhiDriverInfo& info)
+{
+    const QString name = QString::fromUtf8(info.deviceName).trimmed();
+    for (const char* rasterizer : {"llvmpipe", "lavapipe", "softpipe", "swiftshader"}) {
+        if (name.contains(QLatin1String(rasterizer), Qt::CaseInsensitive))
+            return name;
+    }
+    if (info.deviceType == QRhiDriverInfo::CpuDevice)
+        return name.isEmpty() ? QStringLiteral("CPU device") : name;
+    return QString();
 }
 
 void RhiCompositorImpl::pollMemory()

@@ -190,6 +190,15 @@ public:
     // when the device refuses a frame.
     QImage grab(Bus bus);
 
+    // The name of a device that rasterizes on the processor (Mesa's
+    // llvmpipe, lavapipe or softpipe, SwiftShader, or any device Vulkan
+    // reports as a CPU), else empty: such a device draws the production
+    // slower than the CPU compositor and takes several cores for it.
+    static QString softwareRasterizerName(const QRhiDriverInfo& info);
+    // Tests may set `driverInfoSource` to stand in for the started device's
+    // own adapter description.
+    std::function<QRhiDriverInfo()> driverInfoSource;
+
     // Begins an offscreen frame. Tests may replace `frameGate` to have the
     // device refuse frames.
     QRhi::FrameOpResult beginFrame(QRhiCommandBuffer** cb);
@@ -237,6 +246,7 @@ public:
     qint64 memoryUsed = -1;
     qint64 memoryBudget = -1;
     QString deviceName;
+    QString softwareRasterizer; // softwareRasterizerName of the started device
     double submitMsTotal = 0.0;
     quint64 frames = 0;
     QElapsedTimer memoryTimer;

@@ -37,12 +37,14 @@ struct StartupRig {
         return true;
     }
 
-    // Builds the program; false when start-up ends early.
-    bool start()
+    // Builds the program with these command-line options besides its own;
+    // false when start-up ends early.
+    bool start(const QStringList& options = {})
     {
         QProcessEnvironment env;
         env.insert(QStringLiteral("ZEVO_SETTINGS_DIR"), home.path() + "/settings");
-        startup = std::make_unique<app::Startup>(*qApp, QStringList{"zevo", "--no-api", "--new-instance"}, env);
+        startup = std::make_unique<app::Startup>(*qApp, QStringList{"zevo", "--no-api", "--new-instance"} + options,
+                                                 env);
         if (startup->prepare())
             return false;
         startup->build();

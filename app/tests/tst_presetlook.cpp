@@ -69,7 +69,9 @@ private slots:
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             QSKIP("needs an X display: CTest runs it under xvfb-run");
         QVERIFY(rig_.prepareHome());
-        QVERIFY(rig_.start());
+        // The GPU path even on a software rasterizer, which the default
+        // renderer leaves for the CPU one.
+        QVERIFY(rig_.start({"--renderer", "rhi"}));
         QVERIFY2(rig_.startup->renderEngine()->compositor().isGpu(),
                  qPrintable(rig_.startup->renderEngine()->compositor().name()));
     }

@@ -330,7 +330,8 @@ private slots:
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             QSKIP("needs an X display: CTest runs it under xvfb-run");
         QByteArray err;
-        const QStringList report = benchReport({"--bench-readback"}, &err, true);
+        // A software rasterizer (as here) is the GPU path only when asked for.
+        const QStringList report = benchReport({"--renderer", "rhi", "--bench-readback"}, &err, true);
         QVERIFY2(report.size() == 10, err.constData());
         QVERIFY2(report.at(1).startsWith("renderer: GPU (QRhi Vulkan / "), qPrintable(report.at(1)));
         QCOMPARE(report.at(6), QStringLiteral("GPU ms (n=0): avg -1 p95 -1"));

@@ -139,6 +139,8 @@ class TestGpuCompositor : public QObject {
 private slots:
     void noDeviceWithoutDisplay();
     void nullDevice();
+    void softwareRasterizer_data();
+    void softwareRasterizer();
     void vertexAndUniformData();
     void scissor_data();
     void scissor();
@@ -203,6 +205,51 @@ void TestGpuCompositor::nullDevice()
     QCOMPARE(stats.frames, quint64(2));
     QVERIFY(stats.submitMsTotal >= 0.0);
     QCOMPARE(c.grab(Bus::Preview).size(), kSize);
+}
+
+void TestGpuCompositor::softwareRasterizer_data()
+{
+    QTest::addColumn<QByteArray>("adapter");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("software");
+    const int unknown = QRhiDriverInfo::UnknownDevice;
+    QTest::newRow("OpenGL on llvmpipe") << QByteArray("llvmpipe (LLVM 15.0.6, 256 bits)") << unknown
+                                        << "llvmpipe (LLVM 15.0.6, 256 bits)";
+    QTest::newRow("Vulkan on lavapipe") << QByteArray("llvmpipe (LLVM 15.0.6, 256 bits)")
+                                        << int(QRhiDriverInfo::CpuDevice) << "llvmpipe (LLVM 15.0.6, 256 bits)";
+    QTest::newRow("lavapipe by name") << QByteArray("Lavapipe") << unknown << "Lavapipe";
+    QTest::newRow("softpipe") << QByteArray("softpipe") << unknown << "softpipe";
+    QTest::newRow("SwiftShader") << QByteArray("Google SwiftShader") << unknown << "Google SwiftShader";
+    QTest::newRow("any CPU device") << QByteArray("Some Rasterizer") << int(QRhiDriverInfo::CpuDevice)
+                                    << "Some Rasterizer";
+    QTest::newRow("an unnamed CPU device") << QByteArray() << int(QRhiDriverInfo::CpuDevice) << "CPU device";
+    QTest::newRow("a discrete GPU") << QByteArray("NVIDIA GeForce RTX 3060") << int(QRhiDriverInfo::DiscreteDevice)
+                                    << "";
+    QTest::newRow("an integrated GPU") << QByteArray("Mesa Intel(R) UHD Graphics 620 (KBL GT2)")
+                                       << int(QRhiDriverInfo::IntegratedDevice) << "";
+    QTest::newRow("a virtual GPU") << QByteArray("Virtio-GPU Venus") << int(QRhiDriverInfo::VirtualDevice) << "";
+    QTest::newRow("OpenGL on a GPU, type unknown") << QByteArray("AMD Radeon RX 6600 (radeonsi, navi23)") << unknown
+                                                   << "";
+}
+
+// The started device's adapter decides: a software rasterizer is named, so
+// that the default renderer can leave it for the CPU compositor.
+void TestGpuCompositor::softwareRasterizer()
+{
+    QFETCH(QByteArray, adapter);
+    QFETCH(int, type);
+    FakeFrameSource frames;
+    RhiCompositor compositor(frames, kSize, {RhiBackend::Null});
+    compositor.impl().driverInfoSource = [&] {
+        QRhiDriverInfo info;
+        info.deviceName = adapter;
+        info.deviceType = QRhiDriverInfo::DeviceType(type);
+        return info;
+    };
+    QVERIFY(compositor.initialize());
+    QTEST(compositor.softwareRasterizer(), "software");
+    if (!adapter.isEmpty())
+        QCOMPARE(compositor.name(), QStringLiteral("GPU (QRhi Null / %1)").arg(QString::fromUtf8(adapter)));
 }
 
 void TestGpuCompositor::vertexAndUniformData()
