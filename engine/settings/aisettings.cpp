@@ -1,49 +1,16 @@
 #include "engine/settings/aisettings.h"
 
-#include <QtCore/QSettings>
+#include "engine/settings/aicatalogue.h"
 
-#include <array>
+#include <QtCore/QSettings>
 
 namespace tolv::ai {
 
 namespace {
 
-struct CatalogueRow {
-    const char* id;
-    bool local; // a row of the local service stores runtime and folder too
-};
-
-// The rows of the AI service catalogue, in catalogue order.
-constexpr std::array<CatalogueRow, 23> catalogueRows{{
-    {"text/local", true},
-    {"text/anthropic", false},
-    {"text/openai", false},
-    {"text/gemini", false},
-    {"video/local", true},
-    {"video/higgsfield", false},
-    {"video/runway", false},
-    {"video/luma", false},
-    {"video/gemini", false},
-    {"image/local", true},
-    {"image/flux", false},
-    {"image/openai", false},
-    {"image/gemini", false},
-    {"image/stability", false},
-    {"music/local", true},
-    {"music/suno", false},
-    {"music/elevenlabs", false},
-    {"music/stability", false},
-    {"speech/local", true},
-    {"speech/openai", false},
-    {"speech/gemini", false},
-    {"speech/rtzr", false},
-    {"speech/deepgram", false},
-}};
-
-QString rowKey(const char* group, const char* rowId, const char* field)
+QString rowKey(const char* group, const QString& rowId, const char* field)
 {
-    return QStringLiteral("%1/%2/%3")
-        .arg(QLatin1String(group), QLatin1String(rowId), QLatin1String(field));
+    return QStringLiteral("%1/%2/%3").arg(QLatin1String(group), rowId, QLatin1String(field));
 }
 
 } // namespace
@@ -55,8 +22,8 @@ RowSettings AiSettings::effective(const QString& rowId) const
 
 bool AiSettings::operator==(const AiSettings& other) const
 {
-    for (const CatalogueRow& row : catalogueRows) {
-        const QString id = QLatin1String(row.id);
+    for (const Row& row : rows()) {
+        const QString& id = row.id;
         if (!(effective(id) == other.effective(id)))
             return false;
     }
@@ -65,11 +32,11 @@ bool AiSettings::operator==(const AiSettings& other) const
 
 void put(QSettings& store, const char* group, const AiSettings& settings)
 {
-    for (const CatalogueRow& row : catalogueRows) {
-        const RowSettings current = settings.effective(QLatin1String(row.id));
+    for (const Row& row : rows()) {
+        const RowSettings current = settings.effective(row.id);
         store.setValue(rowKey(group, row.id, "enabled"), current.enabled);
         store.setValue(rowKey(group, row.id, "model"), current.model);
-        if (row.local) {
+        if (row.service == Service::Local) {
             store.setValue(rowKey(group, row.id, "runtime"), current.runtime);
             store.setValue(rowKey(group, row.id, "folder"), current.folder);
         }
@@ -78,12 +45,12 @@ void put(QSettings& store, const char* group, const AiSettings& settings)
 
 void get(QSettings& store, const char* group, AiSettings& settings)
 {
-    for (const CatalogueRow& row : catalogueRows) {
-        const QString id = QLatin1String(row.id);
+    for (const Row& row : rows()) {
+        const QString& id = row.id;
         RowSettings read = settings.effective(id);
         read.enabled = store.value(rowKey(group, row.id, "enabled"), read.enabled).toBool();
         read.model = store.value(rowKey(group, row.id, "model"), read.model).toString().trimmed();
-        if (row.local) {
+        if (row.service == Service::Local) {
             read.runtime =
                 store.value(rowKey(group, row.id, "runtime"), read.runtime).toString().trimmed();
             read.folder =
