@@ -14,7 +14,7 @@
 #include "audio/audioengine.h"
 #include "call/calllinks.h"
 #include "call/startup_call.h"
-#include "comments/startup_comments.h"
+#include "comments/commentservice.h"
 #include "comments/youtube/youtubearea.h"
 #include "control/startup_control.h"
 #include "datasources/tickersources.h"
