@@ -201,6 +201,11 @@ void CommentService::sync()
                 if (area)
                     area->reportCommentStatus(item.key, CommentStatus::Connected, QString(), chat, QString());
                 restoreQueue(item.key, chat);
+            } else if (area) {
+                // The source reports only changes: a newcomer takes the
+                // status it has now (waiting, an error, no credentials).
+                area->reportCommentStatus(item.key, entry.source->status(), entry.source->statusText(), QString(),
+                                          entry.source->channelTitle());
             }
             continue;
         }

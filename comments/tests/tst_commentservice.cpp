@@ -246,6 +246,16 @@ void CommentServiceTest::secondInputJoinsRunningSource()
     QCOMPARE(of(second).queue.items.size(), 2);
     QCOMPARE(of(second).queue.items.at(0).message.id, QStringLiteral("m1"));
     QCOMPARE(fake_->count("/videos"), 1);
+
+    // One that joins a source without a chat takes the source's status as it stands.
+    fake_->set("/videos", test::apiError(500, "backendError", QStringLiteral("Backend Error")));
+    const QUuid failing = add(QStringLiteral("Video=") + kOtherVideo);
+    QTRY_COMPARE(of(failing).status, CommentStatus::Error);
+    const QUuid late = add(QStringLiteral("Video=") + kOtherVideo);
+    QCOMPARE(of(late).status, CommentStatus::Error);
+    QCOMPARE(of(late).statusText, QStringLiteral("YouTube에 연결하지 못했습니다: Backend Error"));
+    QCOMPARE(of(late).liveChatId, QString());
+    QCOMPARE(fake_->count("/videos"), 2);
 }
 
 void CommentServiceTest::changedLinkMovesSource()
