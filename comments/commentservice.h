@@ -78,10 +78,7 @@ public:
     static CommentService* instance();
 
     YouTubeAuth* auth() const { return auth_; }
-    QNetworkAccessManager* network() const { return network_; }
     QString stateFolder() const { return stateFolder_; }
-    // The waits given to sources made from now on (tests shorten them).
-    void setTimings(const PollTimings& timings) { timings_ = timings; }
 
     // Follows the engine, the account store and the consent, purges old
     // state files, retries pending revocations, re-checks the accounts on
@@ -141,7 +138,7 @@ private:
     QNetworkAccessManager* network_;
     YouTubeAuth* auth_;
     QString stateFolder_;
-    PollTimings timings_;
+    const PollTimings timings_;
     QHash<QString, SourceEntry> sources_;
     QHash<QUuid, QString> inputTargets_;
     QSet<QUuid> dirty_;
