@@ -16,6 +16,7 @@
 #include "call/startup_call.h"
 #include "comments/commentservice.h"
 #include "comments/youtube/youtubearea.h"
+#include "control/controlarea.h"
 #include "control/startup_control.h"
 #include "datasources/tickersources.h"
 #include "engine/engine.h"
@@ -432,6 +433,9 @@ void Startup::build()
     }
     step(QStringLiteral("script runner"));
     scripts_ = std::make_unique<control::ScriptRunnerImpl>(*engine_);
+    step(QStringLiteral("settings' scripts and activators"));
+    if (auto* controlArea = engine_->area<control::ControlArea>())
+        controlArea->takeSettingsLists(engine_->settings());
     step(QStringLiteral("control hub"));
     hub_ = std::make_unique<control::ControlHub>(*engine_, settings_, control::midi::createBackend());
     step(QStringLiteral("web controller"));

@@ -1,8 +1,11 @@
 #include "control/controlarea.h"
 
+#include "control/controlfunctions.h"
+#include "control/controldefs.h"
 #include "control/playlists.h"
 #include "control/presetcontrol.h"
 #include "engine/areacontext.h"
+#include "engine/engine.h"
 #include "engine/model/switcherstate.h"
 #include "engine/preset/presetdata.h"
 
@@ -53,6 +56,12 @@ QList<T> presetOnly(const QList<T>& entries)
 
 } // namespace
 
+ControlArea::ControlArea(AreaContext& context) : context_(context), runtime_(context)
+{
+    runtime_.setExecuted([this](const QUuid& input, const QString& event, const FunctionCall& call,
+                                const FunctionResult& result) { emit triggerExecuted(input, event, call, result); });
+}
+
 QString ControlArea::name() const
 {
     return controlPartKey();
@@ -60,13 +69,40 @@ QString ControlArea::name() const
 
 void ControlArea::registerFunctions(FunctionTable& table)
 {
+    registerControlFunctions(table, context_, *this);
     registerPlayListFunctions(table, context_);
+    registerPtzFunctions(table, context_);
+}
+
+void ControlArea::runDue()
+{
+    runtime_.runDueTriggers();
 }
 
 void ControlArea::tick(TickStep step, qint64 nowMs, bool&)
 {
     if (step == TickStep::AfterFade)
-        tickPlayList(context_, nowMs);
+        runtime_.tickControl(nowMs);
+}
+
+void ControlArea::inputEvent(const QUuid& key, const QString& event)
+{
+    runtime_.fireTrigger(key, event);
+}
+
+void ControlArea::queueTrigger(const QUuid& key, const QString& event, const InputTrigger& trigger, qint64 nowMs)
+{
+    runtime_.queue(key, event, trigger, nowMs);
+}
+
+void ControlArea::transitionStarted(const QUuid& from, const QUuid& to)
+{
+    runtime_.controlTransition(from, to);
+}
+
+void ControlArea::overlaysChanged()
+{
+    runtime_.controlOverlays();
 }
 
 void ControlArea::savePreset(PresetData& data) const
@@ -81,6 +117,7 @@ void ControlArea::savePreset(PresetData& data) const
 void ControlArea::loadPreset(const PresetData& data)
 {
     const ControlPart part = controlPart(data);
+    runtime_.reset();
     setScripts(presetThenOwn(part.scripts, scripts_));
     setActivators(presetThenOwn(part.activators, activators_));
 
@@ -100,13 +137,23 @@ void ControlArea::loadPreset(const PresetData& data)
 void ControlArea::setScripts(const QList<ScriptDef>& scripts)
 {
     scripts_ = scripts;
-    emit scriptsChanged();
+    emit context_.engine().scriptsChanged();
 }
 
 void ControlArea::setActivators(const QList<ActivatorDef>& activators)
 {
     activators_ = activators;
-    emit activatorsChanged();
+    emit context_.engine().activatorsChanged();
+}
+
+void ControlArea::takeSettingsLists(const Settings& settings)
+{
+    QList<ScriptDef> scripts = presetOnly(scripts_);
+    scripts += scriptsFromJson(settings.scripting.list);
+    setScripts(scripts);
+    QList<ActivatorDef> activators = presetOnly(activators_);
+    activators += activatorsFromJson(settings.activators.list);
+    setActivators(activators);
 }
 
 } // namespace tolv::control

@@ -39,6 +39,7 @@ namespace tolv {
 class AreaContext;
 struct InputItem;
 struct InputLook;
+struct InputTrigger;
 struct OverlayStatus;
 struct PresetData;
 struct Scene;
@@ -124,6 +125,10 @@ public:
     virtual QUuid underlayOf(const InputItem& item) const { return QUuid(); }
     // Something happened to an input ("OnCompletion", ...).
     virtual void inputEvent(const QUuid& key, const QString& event) {}
+    // One trigger of an input fell due by another area's rule (a countdown
+    // passed the trigger's time): the area that runs triggers queues it, due
+    // at nowMs plus its delay, as fired by event.
+    virtual void queueTrigger(const QUuid& key, const QString& event, const InputTrigger& trigger, qint64 nowMs) {}
 
     // --- switching events -----------------------------------------------------
     virtual void transitionStarted(const QUuid& from, const QUuid& to) {}

@@ -3,6 +3,9 @@
 // plugs each implementer into the engine after creating it; the engine calls
 // them on the GUI thread and never deletes them.
 
+#include "engine/model/functioncall.h"
+#include "engine/model/ptzposition.h"
+
 #include <QString>
 #include <QUuid>
 
@@ -46,22 +49,33 @@ public:
     virtual bool resetJoinCode(const QUuid& input, QString& error) = 0;
 };
 
+// The control devices: activator feedback and the PTZ cameras, each camera
+// keyed by its camera input.
 class ControlDevices {
 public:
     virtual ~ControlDevices() = default;
-    virtual void refreshActivators() = 0;
-    virtual bool ptzCommand(const QUuid& input, const QString& command, const QString& value, QString& error) = 0;
-    virtual bool ptzPosition(const QUuid& input, const QString& value, QString& error) = 0;
-    virtual bool ptzMove(const QUuid& input, const QString& value, QString& error) = 0;
+    // Sends the value of every activator to its control surface again, also
+    // the values that did not change.
+    virtual void activatorRefresh() = 0;
+    // A motion, zoom or focus command named as its function (PTZMoveUp, ...);
+    // a speed below 0 asks for the camera input's own speed.
+    virtual FunctionResult ptzCommand(const QUuid& camera, const QString& function, double speed) = 0;
+    // The camera's current position as last known.
+    virtual PtzPosition ptzPosition(const QUuid& camera) = 0;
+    // Moves the camera to a stored position; a position that is not valid fails.
+    virtual FunctionResult ptzMoveTo(const QUuid& camera, const PtzPosition& position) = 0;
 };
 
 struct ScriptDef;
 
+// The script runner: every script runs on a thread of its own.
 class ScriptRunner {
 public:
     virtual ~ScriptRunner() = default;
+    // True when the script started; false with the error text (a syntax error, say).
     virtual bool start(const ScriptDef& script, QString& error) = 0;
-    virtual void stop(const QString& name) = 0;
+    // Interrupts the script of that name; true when one ran.
+    virtual bool stop(const QString& name) = 0;
     virtual void stopAll() = 0;
     virtual bool isRunning(const QString& name) const = 0;
 };

@@ -7,9 +7,18 @@
 // dropped at the next update; live ones are kept however many there are, so a
 // countdown that finished never looks new again.
 //
+// The countdown triggers: a title input with an enabled trigger of an
+// "OnCountdown..." event fires "OnCountdownCompleted" once per field when its
+// countdown finishes, and "OnCountdownTime" ("OnCountdownRemaining") when
+// the elapsed (remaining) time passed the trigger's time since the previous
+// frame; a jump of 1500 ms or more in one frame fires nothing.
+//
 // Threads: GUI thread only, in the engine's frame tick.
 
+#include "engine/model/inputtrigger.h"
+
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QUuid>
 
@@ -28,8 +37,17 @@ public:
         quint64 seen = 0;  // the update that last saw the field
     };
 
-    // Notes every countdown field of every title input as it is at `nowMs`.
-    void update(const SwitcherState& state, qint64 nowMs);
+    // A countdown trigger that fired: completed (every trigger of the input
+    // for "OnCountdownCompleted"), or the one timed trigger.
+    struct Fire {
+        QUuid input;
+        bool completed = false;
+        InputTrigger trigger;  // the timed trigger; unused when completed
+    };
+
+    // Notes every countdown field of every title input as it is at `nowMs`;
+    // appends what fired to *fires when given.
+    void update(const SwitcherState& state, qint64 nowMs, QList<Fire>* fires = nullptr);
 
     qsizetype size() const { return entries_.size(); }
     // The entry of a field; null when there is none.

@@ -492,7 +492,17 @@ void ExtrasArea::tick(TickStep step, qint64 nowMs, bool& moved)
         return;
     virtualSetMoves_.tick(nowMs, moved);
     mixOverlays_.tick(nowMs, moved);
-    countdownMemory_.update(context_.state(), nowMs);
+    // The countdown triggers go to the area that runs triggers.
+    QList<CountdownMemory::Fire> fires;
+    countdownMemory_.update(context_.state(), nowMs, &fires);
+    for (const CountdownMemory::Fire& fire : std::as_const(fires)) {
+        for (Area* area : context_.areas()) {
+            if (fire.completed)
+                area->inputEvent(fire.input, QStringLiteral("OnCountdownCompleted"));
+            else
+                area->queueTrigger(fire.input, fire.trigger.event, fire.trigger, nowMs);
+        }
+    }
     if (alertWatch_.update(context_.state(), context_.settings().alerts, nowMs))
         moved = true;
 }

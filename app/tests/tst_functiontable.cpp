@@ -176,10 +176,19 @@ void FunctionTableTest::wholeTableInOrder()
              << "DataSourceAutoNextOff" << "DataSourceAutoNextOnOff" << "DataSourcePlay" << "DataSourcePause"
              << "DataSourcePlayPause" << "DataSourceAdd" << "DataSourceSet" << "DataSourceRemove"
              << "DataSourceRemoveAll" << "DataSourceRefresh" << "SetTitleDataSource";
-    // Control: the play lists.
+    // Control: scripts, keys, activators, triggers and control properties,
+    // the play lists, the PTZ functions.
+    expected << "ScriptStart" << "ScriptStop" << "ScriptStopAll" << "ScriptStartDynamic" << "ScriptStopDynamic"
+             << "KeyPress" << "ActivatorRefresh" << "TriggerAdd" << "TriggerEdit" << "TriggerRemove" << "TriggerMove"
+             << "SetInputControlProperty";
     expected << "StartPlayList" << "StopPlayList" << "NextPlayListEntry" << "PreviousPlayListEntry"
              << "SelectPlayList" << "PlayListNew" << "PlayListDelete" << "PlayListAddItem" << "PlayListRemoveItem"
              << "PlayListMoveItem" << "PlayListSetItem" << "PlayListSetOption" << "PlayListSelectItem";
+    expected << "PTZMoveUp" << "PTZMoveDown" << "PTZMoveLeft" << "PTZMoveRight" << "PTZMoveUpLeft"
+             << "PTZMoveUpRight" << "PTZMoveDownLeft" << "PTZMoveDownRight" << "PTZMoveStop" << "PTZZoomIn"
+             << "PTZZoomOut" << "PTZZoomStop" << "PTZFocusNear" << "PTZFocusFar" << "PTZFocusStop" << "PTZFocusAuto"
+             << "PTZFocusManual" << "PTZHome" << "PTZCreateVirtualInput" << "PTZUpdateVirtualInput"
+             << "PTZMoveToVirtualInputPosition" << "PTZMoveToVirtualInputPositionByIndex";
     // Video (AddInput and Transition1 to Transition4 keep their places among
     // the core functions).
     for (const QString& name : videoFunctions()) {

@@ -344,7 +344,7 @@ void PresetControlTest::engineTakesThePreset()
     ownActivator.device = QStringLiteral("Own");
     area->setActivators({ownActivator});
     int scriptSignals = 0;
-    connect(area, &control::ControlArea::scriptsChanged, this, [&scriptSignals] { ++scriptSignals; });
+    connect(&desk.engine, &Engine::scriptsChanged, this, [&scriptSignals] { ++scriptSignals; });
 
     // A list runs with an overlay item on air.
     QVERIFY(desk.call(QStringLiteral("PlayListAddItem"), QStringLiteral("A")).ok);

@@ -20,11 +20,17 @@ namespace {
 
 // The video area (Mix inputs, stingers), the extras, and an area whose kind
 // "Pair" adds two inputs and "None" none, as an AddInput that does not add
-// exactly one input would.
+// exactly one input would, and that notes the trigger events it hears.
 class OddArea final : public Area {
 public:
     explicit OddArea(AreaContext& context) : context_(context) {}
     QString name() const override { return QStringLiteral("odd"); }
+    void inputEvent(const QUuid&, const QString& event) override { heard << event; }
+    void queueTrigger(const QUuid&, const QString& event, const InputTrigger& trigger, qint64 nowMs) override
+    {
+        heard << QStringLiteral("%1 %2 at %3").arg(event, trigger.value).arg(nowMs);
+    }
+    QStringList heard;
     std::optional<FunctionResult> addInputs(const QString& kind, const QString&) override
     {
         const int count = kind == QLatin1String("Pair") ? 2 : kind == QLatin1String("None") ? 0 : -1;
@@ -165,6 +171,7 @@ private slots:
     void mixStingerWithoutStingerInput();
     void mixStingerWithTitleStinger();
     void countdownMemoryKeepsLiveEntries();
+    void countdownTriggers();
     void alerts();
 };
 
@@ -609,6 +616,46 @@ void ExtrasFunctionsTest::countdownMemoryKeepsLiveEntries()
     desk.state().inputs.clear();
     desk.tickAt(5200);
     QCOMPARE(memory.size(), 0);
+}
+
+void ExtrasFunctionsTest::countdownTriggers()
+{
+    // A title with a running 10 s countdown and, when asked, its three kinds of trigger.
+    auto title = [](Desk& desk, const QString& name, bool withTriggers) {
+        const QUuid key = desk.add(name, InputType::Title);
+        TitleField field;
+        field.name = QStringLiteral("Clock");
+        field.countdown.enabled = true;
+        field.countdown.duration = 10000;
+        field.countdown.runState = CountdownState::kRunning;
+        field.countdown.startedAt = 0;
+        desk.item(key).titleData.fields = {field};
+        if (withTriggers) {
+            for (const auto& [event, time] : {std::pair{"OnCountdownTime", 2000}, std::pair{"OnCountdownRemaining", 3000},
+                                              std::pair{"OnCountdownCompleted", 0}}) {
+                InputTrigger t;
+                t.event = QString::fromLatin1(event);
+                t.time = time;
+                t.value = QString::number(time);
+                desk.item(key).triggers << t;
+            }
+        }
+    };
+    Desk desk;
+    title(desk, QStringLiteral("T"), true);
+    title(desk, QStringLiteral("Quiet"), false);  // no countdown trigger: takes no part
+    for (qint64 t = 0; t <= 11000; t += 100)
+        desk.tickAt(t);
+    QCOMPARE(desk.engine.area<OddArea>()->heard, (QStringList{"OnCountdownTime 2000 at 2000",
+                                                              "OnCountdownRemaining 3000 at 7000",
+                                                              "OnCountdownCompleted"}));
+
+    // Jumps of 1500 ms or more fire no timed trigger for that frame.
+    Desk jump;
+    title(jump, QStringLiteral("T"), true);
+    for (qint64 t : {1000, 3000, 6500, 9900})
+        jump.tickAt(t);
+    QVERIFY(jump.engine.area<OddArea>()->heard.isEmpty());
 }
 
 void ExtrasFunctionsTest::alerts()
