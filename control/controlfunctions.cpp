@@ -32,9 +32,37 @@ const QString& noScripting()
     return text;
 }
 
-bool isDynamicScript(const QString& function)
+bool named(const QString& function, const char* name)
 {
-    return function.trimmed().compare(QLatin1String("ScriptStartDynamic"), Qt::CaseInsensitive) == 0;
+    return function.trimmed().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+// True when the trigger would run code sent with it: it calls
+// ScriptStartDynamic, or it adds or edits a trigger that would (when it
+// fires, its call has the automatic origin, which may start dynamic code).
+// Chains deeper than a few links are taken as such.
+bool runsSentCode(const InputTrigger& trigger, int depth = 0)
+{
+    if (named(trigger.function, "ScriptStartDynamic"))
+        return true;
+    QString query;
+    if (named(trigger.function, "TriggerAdd")) {
+        query = trigger.value;
+    } else if (named(trigger.function, "TriggerEdit")) {
+        const qsizetype bar = trigger.value.indexOf(QLatin1Char('|'));
+        if (bar < 0)
+            return false;
+        query = trigger.value.mid(bar + 1);
+    } else {
+        return false;
+    }
+    if (query.trimmed().isEmpty())
+        return false;  // the default trigger
+    if (depth >= 8)
+        return true;
+    InputTrigger nested;
+    // A query that does not read adds or edits nothing when the trigger fires.
+    return triggers::fromQuery(query, &nested, nullptr) && runsSentCode(nested, depth + 1);
 }
 
 // A decimal 32-bit integer after trimming.
@@ -64,14 +92,14 @@ FunctionResult withControlInput(AreaContext& context, const FunctionCall& call, 
     return result;
 }
 
-// Reads a trigger query onto a default trigger; a trigger that would run
-// code sent from the APIs is refused.
+// Reads a trigger query onto a default trigger; from the APIs, a trigger that
+// would run code sent with it is refused.
 std::optional<FunctionResult> readTrigger(const QString& query, const FunctionCall& call, InputTrigger* out)
 {
     QString error;
     if (!triggers::fromQuery(query, out, &error))
         return fail(error);
-    if (call.origin == Origin::External && isDynamicScript(out->function))
+    if (call.origin == Origin::External && runsSentCode(*out))
         return fail(dynamicRefused());
     return std::nullopt;
 }

@@ -18,7 +18,8 @@
 // runner and the PTZ functions "PTZ control is not available." without the
 // control devices (after the input's own checks). Code sent as a dynamic
 // script from the APIs is refused, directly and inside a trigger that the
-// APIs add or edit: "ScriptStartDynamic is disabled from the API for
+// APIs add or edit (also a trigger that would add or edit such a trigger
+// when it fires): "ScriptStartDynamic is disabled from the API for
 // security.".
 //
 // Threads: GUI thread only, inside the engine's dispatch.

@@ -103,8 +103,9 @@ private slots:
                              "data source fetcher"};
         if (!environment.isEmpty())
             expected << "test guest handler";
-        expected << "http api server" << "tcp api server" << "script runner" << "control hub" << "web controller" << "vision service"
-                 << "ptz adapter" << "ai camera manager" << "live pen web";
+        expected << "http api server" << "tcp api server" << "script runner" << "settings' scripts and activators"
+                 << "control hub" << "web controller" << "vision service" << "ptz adapter" << "ai camera manager"
+                 << "live pen web";
         if (listening)
             expected << "api start";
         expected << "main window" << "show window" << "status message" << "frame clock" << "release file-open queue";

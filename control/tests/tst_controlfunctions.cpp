@@ -318,6 +318,14 @@ void ControlFunctionsTest::dynamicScriptTriggersFromTheApis_data()
     const QString edit = QStringLiteral("0|Function=%20scriptstartdynamic%20&Value=x");
     QTest::newRow("add from the API") << int(Origin::External) << "TriggerAdd" << add << true;
     QTest::newRow("edit from the API, any case and blanks") << int(Origin::External) << "TriggerEdit" << edit << true;
+    QTest::newRow("add from the API a trigger that adds one")
+        << int(Origin::External) << "TriggerAdd"
+        << "Function=TriggerAdd&Value=Trigger%3DOnCompletion%26Function%3DScriptStartDynamic%26Value%3Dx" << true;
+    QTest::newRow("add from the API a trigger that edits one")
+        << int(Origin::External) << "TriggerAdd" << "Function=triggeredit&Value=0%7CFunction%3DScriptStartDynamic"
+        << true;
+    QTest::newRow("add from the API a trigger that adds a harmless one")
+        << int(Origin::External) << "TriggerAdd" << "Function=TriggerAdd&Value=Function%3DCut" << false;
     QTest::newRow("add from the windows") << int(Origin::Operator) << "TriggerAdd" << add << false;
     QTest::newRow("edit from a trigger") << int(Origin::Automatic) << "TriggerEdit" << edit << false;
     QTest::newRow("another function from the API") << int(Origin::External) << "TriggerAdd"
