@@ -4,8 +4,13 @@
 //   grid of 200 discovered sources (the thumbnail receivers are idle
 //   stand-ins, so the page's own work is measured);
 // - "ndi dialog refresh: Y us": the NDI input window reading its input and
-//   a published status with video, sound and reconnections.
-// Goals: at most 20 ms and 500 us.
+//   a published status with video, sound and reconnections;
+// - "position designer drag step: Z us": one mouse move of a corner drag
+//   with snapping on the Position page's designer, with the calls it sends,
+//   the page's queued refresh and the designer's repaint;
+// - "position tab refresh: W us": the Position page reloading an input
+//   whose ten layers all show inputs.
+// Goals: at most 20 ms, 500 us, 1,000 us and 500 us.
 #include "bench/benchcore.h"
 #include "engine/area.h"
 #include "engine/engine.h"
@@ -15,12 +20,16 @@
 #include "omt/omtdiscovery.h"
 #include "omt/omtreceiver.h"
 #include "ui/inputs/ndiinputdialog.h"
+#include "ui/inputs/positiondesigner.h"
+#include "ui/inputs/positiontab.h"
 #include "ui/inputs/sourcepages.h"
 #include "ui/theme/callfunction.h"
 #include "ui/theme/theme.h"
+#include "video/videoarea.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -98,6 +107,78 @@ double ndiRefreshUs()
     });
 }
 
+// An input whose ten layers show ten other inputs, the main position
+// zoomed to half, and its Position page over a 808 x 458 picture.
+struct PositionRig {
+    PositionRig()
+    {
+        engine.newProduction();
+        for (int i = 0; i <= kVideoLayers; ++i) {
+            ui::callFunction(engine, QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#203040"));
+            keys.append(engine.lastAddedKey());
+        }
+        const QString owner = keys.first().toString(QUuid::WithoutBraces);
+        for (int n = 1; n <= kVideoLayers; ++n)
+            ui::callFunction(engine, QStringLiteral("SetLayer"), owner,
+                             QStringLiteral("%1,%2").arg(n).arg(keys.at(n).toString(QUuid::WithoutBraces)));
+        ui::callFunction(engine, QStringLiteral("SetInputPosition"), owner, QStringLiteral("0,Zoom,0.5"));
+        host.resize(808, 458);
+        host.show();
+        tab = std::make_unique<ui::PositionTab>(engine, keys.first(), &host);
+        tab->show();
+        QCoreApplication::processEvents();
+    }
+
+    Engine engine{std::make_shared<ManualClock>(1000)};
+    QList<QUuid> keys;
+    QWidget host;
+    std::unique_ptr<ui::PositionTab> tab;
+};
+
+void sendMouse(QWidget* widget, QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+double designerDragUs()
+{
+    PositionRig rig;
+    ui::PositionDesigner* designer = rig.tab->designer();
+    // The bottom-right corner of the half-size picture, dragged back and
+    // forth near the 95 % line so every step snaps.
+    const QPointF corner(604, 341.5);
+    sendMouse(designer, QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
+    constexpr int kRounds = 400;
+    const double us = medianOf5([&] {
+        QElapsedTimer timer;
+        timer.start();
+        for (int round = 0; round < kRounds; ++round) {
+            const QPointF to(700 + round % 2 * 60, 380 + round % 3 * 10);
+            sendMouse(designer, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+            designer->repaint();
+            QCoreApplication::processEvents();
+        }
+        return timer.nsecsElapsed() / 1e3 / kRounds;
+    });
+    sendMouse(designer, QEvent::MouseButtonRelease, corner, Qt::LeftButton, Qt::NoButton);
+    return us;
+}
+
+double positionRefreshUs()
+{
+    PositionRig rig;
+    rig.tab->selectTarget(3);
+    constexpr int kRounds = 1000;
+    return medianOf5([&] {
+        QElapsedTimer timer;
+        timer.start();
+        for (int round = 0; round < kRounds; ++round)
+            rig.tab->doRefresh();
+        return timer.nsecsElapsed() / 1e3 / kRounds;
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,11 +188,14 @@ int main(int argc, char** argv)
     bench::pinToOneCore();
     fonts::ensureBundled();
     theme::apply(app);
-    installAreas({[](AreaContext& context) { return std::make_unique<extras::ExtrasArea>(context); }});
+    installAreas({[](AreaContext& context) -> std::unique_ptr<Area> { return std::make_unique<video::VideoArea>(context); },
+                  [](AreaContext& context) -> std::unique_ptr<Area> { return std::make_unique<extras::ExtrasArea>(context); }});
     omt::OmtDiscovery::setOsBackendEnabled(false);
     ui::OmtSourcePage::setReceiverFactory([] { return std::make_unique<IdleReceiver>(); });
 
     std::printf("omt page refill 200 sources: %.3f ms\n", omtRefillMs());
     std::printf("ndi dialog refresh: %.1f us\n", ndiRefreshUs());
+    std::printf("position designer drag step: %.1f us\n", designerDragUs());
+    std::printf("position tab refresh: %.1f us\n", positionRefreshUs());
     return 0;
 }

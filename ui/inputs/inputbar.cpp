@@ -241,8 +241,6 @@ PanelKind inputBarPanelKind()
             [](PanelContext& context, QWidget* parent) -> QWidget* { return new InputBar(context, parent); }};
 }
 
-void grabVideoTabs(PanelContext&, const QString&, QWidget*) {}
-
 void positiontool::attach(QWidget*, PanelContext&) {}
 
 void graphicui::addGraphicMenu(QMenu* menu, PanelContext&, QWidget*, std::function<void()> more)

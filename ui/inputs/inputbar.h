@@ -8,9 +8,9 @@
 // filter. The main window makes it through the kit's panel registry
 // (inputBarPanelKind, id "inputBar").
 //
-// Also here, as least forms: tolv::ui::positiontool::attach (attaches nothing),
-// tolv::ui::graphicui::addGraphicMenu (only its "그래픽 고르기..." entry) and
-// tolv::ui::grabVideoTabs (saves no picture).
+// Also here, as least forms: tolv::ui::positiontool::attach (attaches
+// nothing; the position helpers are ui/inputs/positiontool.h) and
+// tolv::ui::graphicui::addGraphicMenu (only its "그래픽 고르기..." entry).
 //
 // Threads: GUI thread only.
 
@@ -98,9 +98,6 @@ private:
 
 // The strip as the registry's kind "inputBar".
 PanelKind inputBarPanelKind();
-
-// Saves pictures of the input settings' video tabs into folder.
-void grabVideoTabs(PanelContext& context, const QString& folder, QWidget* parent);
 
 namespace positiontool {
 // Attaches the drag-to-position tool to the preview monitor: nothing yet.

@@ -6,6 +6,7 @@
 #include "render/mediacache.h"
 #include "ui/inputs/categories.h"
 #include "ui/inputs/inputtabs.h"
+#include "ui/inputs/positiontab.h"
 #include "ui/theme/callfunction.h"
 #include "ui/theme/inputsettingsparts.h"
 #include "ui/theme/panelcontext.h"
@@ -274,7 +275,7 @@ InputSettingsDialog::InputSettingsDialog(PanelContext& context, const QUuid& key
         QWidget* made = page ? page(engine_, key_, pictureView, stack_) : nullptr;
         return made ? made : new QWidget(stack_);
     };
-    positionTab_ = new PositionTab(engine_, key_, preview_, stack_);
+    positionTab_ = new PositionTab(engine_, key_, preview_);
     layersTab_ = new LayersTab(engine_, key_, preview_, stack_);
     const QList<QWidget*> pages{
         new ColourAdjustTab(engine_, key_, stack_),

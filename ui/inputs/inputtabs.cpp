@@ -14,11 +14,6 @@ ColourKeyTab::ColourKeyTab(Engine& engine, MediaCache*, const QUuid& key, QWidge
 {
 }
 
-PositionTab::PositionTab(Engine& engine, const QUuid& key, QWidget*, QWidget* parent)
-    : InputTabPage(engine, key, parent)
-{
-}
-
 LayersTab::LayersTab(Engine& engine, const QUuid& key, QWidget*, QWidget* parent)
     : InputTabPage(engine, key, parent)
 {

@@ -1,10 +1,9 @@
 #pragma once
-// The tabs of the input settings window that are the input settings
-// folder's own, in their least forms until they are built: each is an
-// empty page made for one input, with the arguments the window builds it
-// with. LayersTab asks for its comfortable height (310) and never emits
-// editLayer; PositionTab keeps the layer it was asked to position;
-// CopyFromDialog::run copies nothing and opens nothing.
+// The tabs of the input settings window that are still least forms: each
+// is an empty page made for one input, with the arguments the window builds
+// it with. LayersTab asks for its comfortable height (310) and never emits
+// editLayer; CopyFromDialog::run copies nothing and opens nothing. (The
+// Position page is ui/inputs/positiontab.h.)
 //
 // Threads: GUI thread only.
 
@@ -59,17 +58,6 @@ public:
 class ColourKeyTab : public InputTabPage {
 public:
     ColourKeyTab(Engine& engine, MediaCache* cache, const QUuid& key, QWidget* parent);
-};
-
-class PositionTab : public InputTabPage {
-public:
-    PositionTab(Engine& engine, const QUuid& key, QWidget* pictureView, QWidget* parent);
-    // Which layer the page positions (0: the input itself).
-    void selectTarget(int layer) { target_ = layer; }
-    int target() const { return target_; }
-
-private:
-    int target_ = 0;
 };
 
 class LayersTab : public InputTabPage {

@@ -12,6 +12,7 @@
 #include "ui/inputs/inputsettingsdialog.h"
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/inputs/inputtile.h"
+#include "ui/inputs/videotabgrabs.h"
 #include "ui/outputs/outputui.h"
 #include "ui/replay/replaypanel.h"
 #include "ui/settings/settingsdialog.h"

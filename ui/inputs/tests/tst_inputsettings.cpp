@@ -8,6 +8,7 @@
 #include "ui/inputs/categories.h"
 #include "ui/inputs/inputsettingsdialog.h"
 #include "ui/inputs/inputtabs.h"
+#include "ui/inputs/positiontab.h"
 #include "ui/inputs/tests/loadinputs.h"
 #include "ui/theme/inputsettingsparts.h"
 #include "ui/theme/panelcontext.h"
@@ -97,6 +98,12 @@ QWidget* bandOf(QWidget* window)
 QStackedWidget* stackOf(QWidget* window)
 {
     return window->findChild<QStackedWidget*>();
+}
+
+// The General page, whose fields the window's other pages do not share.
+QWidget* generalOf(QWidget* window)
+{
+    return stackOf(window)->widget(0);
 }
 
 QCheckBox* box(QWidget* window, const QString& text)
@@ -285,7 +292,7 @@ private slots:
         production.engine.dispatch("SetInputProperty", key, "Mirror,True");
         production.engine.dispatch("SetInputProperty", key, "Category,3");
         QCOMPARE(executed.size(), 3);
-        QCOMPARE(window->findChildren<QComboBox*>().at(0)->currentText(), QStringLiteral("Normal"));
+        QCOMPARE(generalOf(window)->findChildren<QComboBox*>().at(0)->currentText(), QStringLiteral("Normal"));
         QVERIFY(box(window, "좌우 반전")->isChecked());
         QCOMPARE(window->categoryNameShown(), QStringLiteral("그래픽"));
 
@@ -295,7 +302,7 @@ private slots:
         QTest::mouseClick(box(window, "좌우 반전"), Qt::LeftButton, {}, QPoint(8, 9));
         QCOMPARE(calls(executed, "SetInputProperty").last().value, QStringLiteral("Mirror,False"));
         QCOMPARE(calls(executed, "SetInputProperty").last().input, key);
-        window->findChildren<QComboBox*>().at(0)->setCurrentText("Source");
+        generalOf(window)->findChildren<QComboBox*>().at(0)->setCurrentText("Source");
         QCOMPARE(production.engine.input(keys[0])->aspectRatio, QStringLiteral("Source"));
 
         QWidget* none = window->findChild<QWidget*>("categorySwatch0");
@@ -340,7 +347,7 @@ private slots:
         const QList<QUuid> keys = production.inputs({{InputType::Colour, "Red"}});
         InputSettingsDialog* window = production.open(keys[0]);
         QSignalSpy executed(&production.engine, &Engine::functionExecuted);
-        auto* name = window->findChild<QLineEdit*>();
+        auto* name = generalOf(window)->findChild<QLineEdit*>();
         QCOMPARE(name->text(), QStringLiteral("Red"));
         name->selectAll();
         QTest::keyClick(name, Qt::Key_Delete);

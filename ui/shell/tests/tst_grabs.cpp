@@ -7,10 +7,12 @@
 #include "ui/desk/tests/deskrig.h"
 #include "ui/inputs/categorybar.h"
 #include "ui/inputs/inputbar.h"
+#include "ui/inputs/inputsettingsdialog.h"
 #include "ui/settings/settingsdialog.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/tests/shellrig.h"
 #include "ui/theme/panels.h"
+#include "video/videoarea.h"
 
 #include <QDir>
 #include <QImage>
@@ -46,6 +48,13 @@ private slots:
     {
         QVERIFY(dir_.isValid());
         QVERIFY(test::prepareShell(dir_.path()));
+        // The video pages' sample sets layers and positions.
+        installAreas({[](AreaContext& context) -> std::unique_ptr<Area> {
+                          return std::make_unique<youtube::OverlayStatusArea>(context);
+                      },
+                      [](AreaContext& context) -> std::unique_ptr<Area> {
+                          return std::make_unique<video::VideoArea>(context);
+                      }});
         QVERIFY(ui::installPanels({ui::categoryBarPanelKind(), ui::inputBarPanelKind()}).isEmpty());
     }
     void cleanup() { qunsetenv("TOLV_GRAB_ONLY"); }
@@ -86,9 +95,29 @@ private slots:
         QCOMPARE(grid.size(), main.previewMonitor()->size());
         QCOMPARE(main.previewMonitor()->safeArea(), QStringLiteral("None"));
 
-        QCOMPARE(rig.engine.state().inputs.size(), 1);
-        QCOMPARE(rig.engine.state().inputs.first().type, InputType::Colour);
-        QCOMPARE(rig.engine.state().inputs.first().colour, QColor(0x20, 0x60, 0xc0));
+        // The colour input, then the video pages' sample: the test card,
+        // the pink colour and the dark colour showing both as layers.
+        const QList<InputItem>& inputs = rig.engine.state().inputs;
+        QCOMPARE(inputs.size(), 4);
+        QCOMPARE(inputs.first().type, InputType::Colour);
+        QCOMPARE(inputs.first().colour, QColor(0x20, 0x60, 0xc0));
+        QCOMPARE(inputs.at(1).type, InputType::Image);
+        QCOMPARE(inputs.at(3).colour, QColor(0x20, 0x28, 0x30));
+        QCOMPARE(inputs.at(3).video.layers.at(0).input, inputs.at(1).key);
+        QCOMPARE(inputs.at(3).video.layers.at(1).input, inputs.at(2).key);
+        QCOMPARE(inputs.at(3).video.layers.at(1).position.zoomX, 0.4);
+        QVERIFY(inputs.at(3).video.layers.at(1).position.border);
+        QCOMPARE(rig.engine.state().program, inputs.at(3).key);
+        const QImage card(QDir(folder).filePath(QStringLiteral("video_testcard.png")));
+        QCOMPARE(card.size(), QSize(1280, 720));
+        QCOMPARE(card.pixelColor(10, 10), QColor(0x1e, 0xa0, 0x3c));
+        QCOMPARE(card.pixelColor(250, 200), QColor(0xc0, 0xc0, 0xc0));
+        QCOMPARE(card.pixelColor(1040, 200), QColor(0x00, 0x00, 0xc0));
+        for (const char* page : {"colour_adjust", "colour_key", "colour_correction", "effects", "position", "layers"}) {
+            const QString name = QStringLiteral("input_settings_%1.png").arg(QLatin1String(page));
+            QVERIFY2(made.contains(name), qPrintable(name));
+        }
+        QVERIFY(ui::InputSettingsDialog::openWindows().isEmpty() || !ui::InputSettingsDialog::openWindows().first()->isVisible());
     }
 
     // TOLV_GRAB_ONLY "call" and "titles": only those windows (none of them
