@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
@@ -378,10 +379,14 @@ void PositionDesigner::paintEvent(QPaintEvent*)
     const TargetGeometry geometry = targetGeometry();
     if (geometry.valid) {
         painter.save();
-        painter.setClipRect(frame.adjusted(-12, -12, 12, 12));
-        painter.setBrush(Qt::NoBrush);
         const QRectF placed = toPixels(frame, geometry.placed);
         const QRectF visible = toPixels(frame, geometry.visible);
+        // Outlines and handles stay within the frame grown by 12 pixels; a
+        // clip costs a region change, so it is set only when one reaches out.
+        const QRectF clip = frame.adjusted(-12, -12, 12, 12);
+        if (!clip.contains(placed.united(visible).adjusted(-10, -10, 10, 10)))
+            painter.setClipRect(clip);
+        painter.setBrush(Qt::NoBrush);
         if (visible.toAlignedRect() != placed.toAlignedRect()) {
             painter.setPen(QPen(QColor(255, 255, 255, 150), 1, Qt::DashLine));
             painter.drawRect(visible);
@@ -407,30 +412,41 @@ void PositionDesigner::paintEvent(QPaintEvent*)
 
     painter.setPen(Qt::NoPen);
     if (positiontool::seenOnProgram(tab_.engine(), tab_.key())) {
-        const QString text = QCoreApplication::translate(kContext, "송출 중: 끌어서 옮기면 송출 화면도 바로 바뀝니다");
-        const QFont font = theme::uiFont(13, true);
-        const QFontMetrics metrics(font);
-        const double w = std::min(double(metrics.horizontalAdvance(text) + 24), frame.width() - 12);
-        const QRectF banner(frame.x() + 6, frame.y() + 6, std::max(w, 0.0), 26);
+        const QStaticText& text = banner_.shaped(
+            QCoreApplication::translate(kContext, "송출 중: 끌어서 옮기면 송출 화면도 바로 바뀝니다"), theme::uiFont(13, true),
+            24, int(frame.width()) - 12, 12);
+        const QRectF banner(frame.x() + 6, frame.y() + 6, banner_.boxWidth, 26);
         painter.setBrush(QColor(0xff, 0x2d, 0x3d));
         painter.drawRoundedRect(banner, 4, 4);
-        painter.setFont(font);
+        painter.setFont(banner_.font);
         painter.setPen(Qt::white);
-        painter.drawText(banner, Qt::AlignCenter,
-                         metrics.elidedText(text, Qt::ElideRight, std::max(int(banner.width()) - 12, 0)));
+        painter.drawStaticText(banner.center() - QPointF(text.size().width(), text.size().height()) / 2, text);
         painter.setPen(Qt::NoPen);
     }
 
-    const QString hint = hintText();
-    const QFont font = theme::uiFont(11, false);
-    const QFontMetrics metrics(font);
-    const double w = std::min(double(metrics.horizontalAdvance(hint) + 16), double(width() - 12));
-    const QRectF box(6, height() - 26, std::max(w, 0.0), 20);
+    const QStaticText& hint = hint_.shaped(hintText(), theme::uiFont(11, false), 16, width() - 12, 10);
+    const QRectF box(6, height() - 26, hint_.boxWidth, 20);
     painter.setBrush(QColor(10, 12, 15, 170));
     painter.drawRoundedRect(box, 3, 3);
-    painter.setFont(font);
+    painter.setFont(hint_.font);
     painter.setPen(QColor(0xdd, 0xe2, 0xe8));
-    painter.drawText(box, Qt::AlignCenter, metrics.elidedText(hint, Qt::ElideRight, std::max(int(box.width()) - 10, 0)));
+    painter.drawStaticText(box.center() - QPointF(hint.size().width(), hint.size().height()) / 2, hint);
+}
+
+const QStaticText& PositionDesigner::Label::shaped(const QString& text, const QFont& textFont, int padding, int room,
+                                                   int inset)
+{
+    if (text != source || textFont != font || room != roomShaped) {
+        source = text;
+        font = textFont;
+        roomShaped = room;
+        const QFontMetrics metrics(font);
+        boxWidth = std::max(std::min(metrics.horizontalAdvance(text) + padding, room), 0);
+        shown.setText(metrics.elidedText(text, Qt::ElideRight, std::max(boxWidth - inset, 0)));
+        shown.setTextFormat(Qt::PlainText);
+        shown.prepare(QTransform(), font);
+    }
+    return shown;
 }
 
 } // namespace tolv::ui

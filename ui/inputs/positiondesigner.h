@@ -18,7 +18,9 @@
 #include "engine/model/inputvideo.h"
 #include "ui/inputs/positiontool.h"
 
+#include <QFont>
 #include <QRectF>
+#include <QStaticText>
 #include <QWidget>
 
 namespace tolv::ui {
@@ -70,8 +72,21 @@ private:
     void apply(const VideoPosition& position);
     void endDrag();
 
+    // A text line of the overlay: shaped once, again only when its text,
+    // font or room changes (text shaping dominates a repaint otherwise).
+    struct Label {
+        QString source;
+        QFont font;
+        int roomShaped = -1;
+        int boxWidth = 0;  // the text's advance plus the padding, at most the room
+        QStaticText shown; // elided to the box less the inset
+        const QStaticText& shaped(const QString& text, const QFont& textFont, int padding, int room, int inset);
+    };
+
     PositionTab& tab_;
     QWidget* host_;
+    Label banner_;
+    Label hint_;
     Handle handle_ = None;
     TargetGeometry start_;
     QPointF pressPoint_;
