@@ -9,6 +9,7 @@
 #include "ui/inputs/inputsettingsdialog.h"
 #include "ui/inputs/inputtabs.h"
 #include "ui/inputs/positiontab.h"
+#include "ui/inputs/videotabgrabs.h"
 #include "ui/inputs/tests/loadinputs.h"
 #include "ui/theme/inputsettingsparts.h"
 #include "ui/theme/panelcontext.h"
@@ -17,6 +18,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -450,6 +454,41 @@ private slots:
         InputSettingsDialog* colour = production.open(keys[3]);
         QVERIFY(!colour->findChild<QPushButton*>("inputSettingsContent"));
         QCOMPARE(stackOf(colour)->count(), 13);
+    }
+
+    // The video pages' pictures: the test card, the six pages of the
+    // sample inputs (their windows closed again), replacing older files;
+    // nothing after the card when the card input cannot be added.
+    void videoPagePictures()
+    {
+        Production production;
+        production.inputs({{InputType::Colour, "Kept"}});
+        QTemporaryDir dir;
+        const QString stale = dir.filePath(QStringLiteral("input_settings_position.png"));
+        QImage(4, 4, QImage::Format_RGB32).save(stale);
+        ui::grabVideoTabs(production.context, dir.path(), nullptr);
+        QStringList made = QDir(dir.path()).entryList(QDir::Files);
+        made.removeAll(QStringLiteral("video_program.png"));  // written by the render side when it runs
+        QCOMPARE(made, (QStringList{"input_settings_colour_adjust.png", "input_settings_colour_correction.png",
+                                    "input_settings_colour_key.png", "input_settings_effects.png",
+                                    "input_settings_layers.png", "input_settings_position.png", "video_testcard.png"}));
+        const QImage position(stale);
+        QCOMPARE(position.size(), QSize(1123, 674));
+        const QList<InputItem>& inputs = production.engine.state().inputs;
+        QCOMPARE(inputs.size(), 4);
+        QCOMPARE(inputs.at(1).type, InputType::Image);
+        QCOMPARE(inputs.at(2).colour, QColor(0xc0, 0x30, 0x70));
+        QCOMPARE(inputs.at(3).colour, QColor(0x20, 0x28, 0x30));
+        QCOMPARE(production.engine.state().program, inputs.at(3).key);
+        for (InputSettingsDialog* window : InputSettingsDialog::openWindows())
+            QVERIFY(!window->isVisible());
+
+        Production other;
+        other.inputs({{InputType::Colour, "Kept"}});
+        const QString missing = dir.filePath(QStringLiteral("not/there"));
+        ui::grabVideoTabs(other.context, missing, nullptr);
+        QCOMPARE(other.engine.state().inputs.size(), 1);
+        QVERIFY(!QFileInfo::exists(missing));
     }
 };
 
