@@ -12,6 +12,7 @@
 #include "ui/inputs/positiondesigner.h"
 #include "ui/inputs/positiontab.h"
 #include "ui/inputs/tests/loadinputs.h"
+#include "ui/inputs/tests/videotabstest.h"
 #include "ui/theme/callfunction.h"
 #include "ui/theme/theme.h"
 #include "video/layerpositions.h"
@@ -31,6 +32,7 @@
 #include <memory>
 
 using namespace tolv;
+using test::typeInto;
 using ui::PositionDesigner;
 using ui::PositionTab;
 using ui::ValueSlider;
@@ -125,15 +127,6 @@ void click(QWidget* tab, const char* name)
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
 }
 
-void typeInto(ValueSlider* slider, const QString& text)
-{
-    QLineEdit* box = slider->numberBox();
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
 
 // A point of the frame (units) in the designer's pixels: the 808 x 458 host
 // shows the 1920 x 1080 frame at (4, 4), 800 x 450.
@@ -164,14 +157,7 @@ class PositionTabTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(fonts::ensureBundled());
-        theme::apply(*qApp);
-        installAreas({[](AreaContext& context) -> std::unique_ptr<Area> {
-            return std::make_unique<video::VideoArea>(context);
-        }});
-    }
+    void initTestCase() { QVERIFY(test::prepareVideoTabs()); }
 
     void cleanup() { ui::VideoTab::setColourChooser({}); }
 

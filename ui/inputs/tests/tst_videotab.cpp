@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "i18n/fonts.h"
 #include "ui/inputs/tests/loadinputs.h"
+#include "ui/inputs/tests/videotabstest.h"
 #include "ui/inputs/videotab.h"
 #include "ui/theme/callfunction.h"
 #include "ui/theme/theme.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 
 using namespace tolv;
+using test::typeInto;
 using ui::ValueSlider;
 
 namespace {
@@ -54,17 +56,6 @@ struct Production {
     QList<QUuid> keys;
 };
 
-// Types text into the slider's number box as the operator does and ends
-// the entry with Return.
-void typeInto(ValueSlider& slider, const QString& text)
-{
-    QLineEdit* box = slider.numberBox();
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
 
 } // namespace
 
@@ -72,14 +63,7 @@ class VideoTabTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(fonts::ensureBundled());
-        theme::apply(*qApp);
-        installAreas({[](AreaContext& context) -> std::unique_ptr<Area> {
-            return std::make_unique<video::VideoArea>(context);
-        }});
-    }
+    void initTestCase() { QVERIFY(test::prepareVideoTabs()); }
 
     void sliderStartValues_data()
     {
@@ -135,7 +119,7 @@ private slots:
         slider.show();
         QVERIFY(QTest::qWaitForWindowExposed(&slider));
         QSignalSpy spy(&slider, &ValueSlider::valueEdited);
-        typeInto(slider, typed);
+        typeInto(&slider, typed);
         QCOMPARE(slider.value(), value);
         QCOMPARE(slider.numberBox()->text(), shown);
         QCOMPARE(spy.size(), edited ? 1 : 0);
