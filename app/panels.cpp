@@ -5,7 +5,7 @@
 #include "ui/audio/audiomixerpanel.h"
 #include "ui/audio/audiosettingspages.h"
 #include "ui/control/aiaudioui.h"
-#include "ui/control/aisettingspage.h"
+#include "ui/ai/aisettingspage.h"
 #include "ui/control/controlui.h"
 #include "ui/control/inputtabs_control.h"
 #include "ui/desk/changesource.h"

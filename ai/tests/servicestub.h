@@ -117,4 +117,14 @@ private:
     QHash<QByteArray, QList<Reply>> queued_;
 };
 
+// A loopback port nothing listens on.
+inline quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
 } // namespace tolv::test

@@ -25,6 +25,7 @@
 using namespace tolv;
 using namespace tolv::ai;
 using tolv::test::ServiceStub;
+using tolv::test::closedPort;
 
 Q_DECLARE_METATYPE(tolv::ai::Service)
 Q_DECLARE_METATYPE(tolv::ai::ErrorKind)
@@ -80,15 +81,6 @@ QByteArray json(const QJsonObject& o)
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
-// A port nothing listens on.
-quint16 closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = server.serverPort();
-    server.close();
-    return port;
-}
 
 } // namespace
 
