@@ -202,6 +202,8 @@ void provideWindowServices(ui::PanelContext& context)
     context.provide(&ui::layoutui::menus());
     context.provide(&ui::livepenui::tileStatus());
     context.provide(&ui::AiAudioUi::tiles());
+    // The mixer strips' AI text and accent.
+    context.provide(&ui::AiAudioUi::strips());
     context.provide(&ui::MixControlsDialog::opener());
 }
 

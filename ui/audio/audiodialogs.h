@@ -1,8 +1,11 @@
 #pragma once
-// The audio folder's tool windows, in their least forms until they are
-// built: tolv::ui::AudioEngineDialog (the audio engine's status) and
-// tolv::ui::AudioBusManagerDialog (which inputs go to which bus), each an
-// empty titled window that sends nothing; and
+// The audio folder's tool windows: tolv::ui::AudioEngineDialog, the audio
+// engine's status, which reads the engine and its mixer once a second (its
+// timer runs from construction to destruction, also while hidden) and sends
+// nothing: the state, the fixed format, the mixing errors and one table row
+// each for the mixer, every output device and every source. In their least
+// forms until they are built: tolv::ui::AudioBusManagerDialog (which inputs
+// go to which bus), an empty titled window that sends nothing; and
 // tolv::ui::AudioSettingsWindow::openFor (an input's audio settings), which
 // opens nothing. The input settings window reaches it through the kit's
 // input settings parts.
@@ -11,6 +14,8 @@
 
 #include "ui/theme/dialog.h"
 
+class QLabel;
+class QTableWidget;
 class QUuid;
 
 namespace tolv {
@@ -28,6 +33,21 @@ class AudioEngineDialog : public QDialog {
 
 public:
     explicit AudioEngineDialog(media::AudioEngine& audio, QWidget* parent = nullptr);
+
+    // Rewrites the labels and the table from the engine's status.
+    void refresh();
+
+    QLabel* stateLabel() const { return state_; }
+    QLabel* errorsLabel() const { return errors_; }
+    QTableWidget* table() const { return table_; }
+
+private:
+    media::AudioEngine& audio_;
+    QLabel* state_ = nullptr;
+    QLabel* rate_ = nullptr;
+    QLabel* depth_ = nullptr;
+    QLabel* errors_ = nullptr;
+    QTableWidget* table_ = nullptr;
 };
 
 class AudioBusManagerDialog : public Dialog {

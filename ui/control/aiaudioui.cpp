@@ -1,5 +1,9 @@
 #include "ui/control/aiaudioui.h"
 
+#include "engine/model/inputitem.h"
+
+#include <QCoreApplication>
+
 namespace tolv::ui {
 
 namespace {
@@ -16,6 +20,12 @@ public:
     }
 };
 
+class Strips final : public AiAudioStrips {
+public:
+    QString stripText(const InputItem& input) const override { return AiAudioUi::stripText(input); }
+    QColor accent() const override { return AiAudioUi::accent(); }
+};
+
 } // namespace
 
 void AiAudioUi::appendRoleMenu(MenuSlot&, QWidget*, Engine&, const QUuid&) {}
@@ -26,6 +36,26 @@ AiAudioTiles& AiAudioUi::tiles()
 {
     static Tiles tiles;
     return tiles;
+}
+
+QString AiAudioUi::stripText(const InputItem& input)
+{
+    if (!input.aiAudio)
+        return QString();
+    if (input.audioRole.kind == AudioRoleKind::None)
+        return QCoreApplication::translate("tolv::ui::AiAudioUi", "AI: 역할 없음");
+    return QStringLiteral("AI %1 dB").arg(double(input.aiLive.aiGainDb), 0, 'f', 1);
+}
+
+QColor AiAudioUi::accent()
+{
+    return QColor(0x8b, 0x6c, 0xf0);
+}
+
+AiAudioStrips& AiAudioUi::strips()
+{
+    static Strips strips;
+    return strips;
 }
 
 } // namespace tolv::ui

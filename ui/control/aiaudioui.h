@@ -1,9 +1,12 @@
 #pragma once
 // tolv::ui::AiAudioUi: the AI audio pieces of an input tile, the audio role
 // submenu "오디오 역할 · AI" of the tile's context menu and the AI audio
-// overlay over the tile. In its least form until the AI audio windows are
-// built: it appends no submenu and attaches no overlay. Other window
-// folders reach it through the kit's AiAudioTiles (tiles()).
+// overlay over the tile, and the AI text and accent colour of a mixer
+// strip. In its least form until the AI audio windows are built: it appends
+// no submenu and attaches no overlay; the strip text follows the input's AI
+// mix, role and live gain change, the accent is one fixed colour. Other
+// window folders reach it through the kit's AiAudioTiles (tiles()) and
+// AiAudioStrips (strips()).
 //
 // Threads: GUI thread only.
 
@@ -20,6 +23,15 @@ public:
     static void attachTile(QWidget* tile, Engine& engine, const QUuid& key);
     // The two above as the kit's AiAudioTiles, for the window's context.
     static AiAudioTiles& tiles();
+
+    // The AI text of a mixer strip: empty while the input's AI mix is off,
+    // "AI: 역할 없음" without an AI role, else "AI " and the AI stage's
+    // current gain change ("AI -3.5 dB").
+    static QString stripText(const InputItem& input);
+    // The accent colour of the AI audio controls.
+    static QColor accent();
+    // The two above as the kit's AiAudioStrips, for the window's context.
+    static AiAudioStrips& strips();
 };
 
 } // namespace tolv::ui

@@ -178,6 +178,16 @@ public:
     virtual void attachTile(QWidget* tile, Engine& engine, const QUuid& key) = 0;
 };
 
+// The AI audio pieces of a mixer strip (ui/control: AiAudioUi::stripText
+// and accent): the strip's AI text (empty while the input's AI mix is off)
+// and the accent colour of the AI controls.
+class AiAudioStrips {
+public:
+    virtual ~AiAudioStrips() = default;
+    virtual QString stripText(const InputItem& input) const = 0;
+    virtual QColor accent() const = 0;
+};
+
 // The mix controls window of a Mix input (ui/desk: MixControlsDialog::openFor):
 // opens it, or raises it when it is open.
 class MixControls {
