@@ -10,11 +10,17 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QStaticText>
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <cmath>
+#include <map>
+#include <memory>
 
 namespace tolv::ui {
 
@@ -64,6 +70,97 @@ QRect between(int left, int top, int right, int bottom)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// The user-interface fonts with their metrics, made once per size and
+// weight for as long as the application font stays, each with the texts it
+// has laid out (advance and prepared text) and elided: the strips paint the
+// same few texts again and again, and shaping them is most of a paint.
+class CachedFont {
+public:
+    explicit CachedFont(const QFont& font)
+        : font(font)
+        , metrics(font)
+    {
+    }
+
+    int advance(const QString& text) const { return shaped(text).advance; }
+    QString elided(const QString& text, int width) const
+    {
+        if (elided_.size() > kMaxTexts)
+            elided_.clear();
+        const QString key = text + QChar(0) + QString::number(width);
+        auto found = elided_.constFind(key);
+        if (found == elided_.constEnd())
+            found = elided_.insert(key, metrics.elidedText(text, Qt::ElideRight, std::max(width, 0)));
+        return *found;
+    }
+    // Draws one line with its top-left corner at point.
+    void draw(QPainter& painter, const QPointF& point, const QString& text) const
+    {
+        painter.setFont(font);
+        painter.drawStaticText(point, shaped(text).text);
+    }
+
+    const QFont font;
+    const QFontMetrics metrics;
+
+private:
+    static constexpr qsizetype kMaxTexts = 4096;
+    struct Shaped {
+        int advance = 0;
+        QStaticText text;
+    };
+    const Shaped& shaped(const QString& text) const
+    {
+        if (shaped_.size() > kMaxTexts)
+            shaped_.clear();
+        auto found = shaped_.constFind(text);
+        if (found == shaped_.constEnd()) {
+            Shaped entry{metrics.horizontalAdvance(text), QStaticText(text)};
+            entry.text.setTextFormat(Qt::PlainText);
+            entry.text.setPerformanceHint(QStaticText::AggressiveCaching);
+            entry.text.prepare(QTransform(), font);
+            found = shaped_.insert(text, entry);
+        }
+        return *found;
+    }
+    mutable QHash<QString, Shaped> shaped_;
+    mutable QHash<QString, QString> elided_;
+};
+
+// Counts the application font's changes, so pictures with text can tell.
+int fontGeneration = 0;
+
+const CachedFont& cachedFont(int size, bool bold)
+{
+    static QFont base;
+    static std::map<int, std::unique_ptr<CachedFont>> fonts;
+    const QFont application = QGuiApplication::font();
+    if (!(application == base) || application.family() != base.family()) {
+        base = application;
+        fonts.clear();
+        ++fontGeneration;
+    }
+    std::unique_ptr<CachedFont>& font = fonts[size * 2 + (bold ? 1 : 0)];
+    if (!font)
+        font = std::make_unique<CachedFont>(theme::uiFont(size, bold));
+    return *font;
+}
+
+// One line of text in rect: horizontally as align says (left, centre or
+// right), vertically centred, unclipped.
+void drawLine(QPainter& painter, const QRect& rect, const QString& text, const CachedFont& font, Qt::Alignment align)
+{
+    if (text.isEmpty())
+        return;
+    const int advance = font.advance(text);
+    int x = rect.left();
+    if (align & Qt::AlignHCenter)
+        x = rect.left() + (rect.width() - advance) / 2;
+    else if (align & Qt::AlignRight)
+        x = rect.right() + 1 - advance;
+    font.draw(painter, QPointF(x, rect.top() + (rect.height() - font.metrics.height()) / 2), text);
+}
+
 void roundedFill(QPainter& painter, const QRectF& rect, double radius, const QColor& colour)
 {
     painter.save();
@@ -74,11 +171,43 @@ void roundedFill(QPainter& painter, const QRectF& rect, double radius, const QCo
     painter.restore();
 }
 
-void iconButton(QPainter& painter, const QRect& rect, const QColor& background, icons::Icon icon, const QColor& colour,
-                int margin)
+// Paints through a picture cache: the picture named by key at rect's size
+// is painted once by paint (into its own rectangle at the origin) on a
+// transparent image, and copied from then on. The strips show the same few
+// buttons and bases again and again; antialiased shapes cost far more than
+// copying them.
+void cached(QPainter& painter, const QRect& rect, const QString& key,
+            const std::function<void(QPainter&, const QRect&)>& paint)
 {
     if (rect.isEmpty())
         return;
+    static QHash<QString, QImage> pictures;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QString name = QStringLiteral("%1|%2x%3@%4").arg(key).arg(rect.width()).arg(rect.height()).arg(ratio);
+    auto found = pictures.constFind(name);
+    if (found == pictures.constEnd()) {
+        if (pictures.size() > 512)
+            pictures.clear();
+        QImage image((QSizeF(rect.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter local(&image);
+            paint(local, QRect(QPoint(0, 0), rect.size()));
+        }
+        found = pictures.insert(name, image);
+    }
+    painter.drawImage(rect.topLeft(), *found);
+}
+
+QString colourKey(const QColor& colour)
+{
+    return QString::number(colour.rgba(), 16);
+}
+
+void iconButtonDirect(QPainter& painter, const QRect& rect, const QColor& background, icons::Icon icon,
+                      const QColor& colour, int margin)
+{
     roundedFill(painter, rect, 3, background);
     icons::draw(painter, icon,
                 QRectF(rect.left() + 1 + margin, rect.top() + margin, rect.width() - 2 - 2 * margin,
@@ -86,22 +215,38 @@ void iconButton(QPainter& painter, const QRect& rect, const QColor& background, 
                 colour);
 }
 
+void iconButton(QPainter& painter, const QRect& rect, const QColor& background, icons::Icon icon, const QColor& colour,
+                int margin)
+{
+    cached(painter, rect,
+           QStringLiteral("icon|%1|%2|%3|%4").arg(colourKey(background)).arg(int(icon)).arg(colourKey(colour)).arg(margin),
+           [&](QPainter& local, const QRect& r) { iconButtonDirect(local, r, background, icon, colour, margin); });
+}
+
+void textButtonDirect(QPainter& painter, const QRect& rect, const QColor& background, const QColor& colour,
+                      const QString& text, int size)
+{
+    roundedFill(painter, rect, 3, background);
+    painter.setPen(colour);
+    drawLine(painter, rect, text, cachedFont(size, true), Qt::AlignHCenter);
+}
+
 void textButton(QPainter& painter, const QRect& rect, const QColor& background, const QColor& colour,
                 const QString& text, int size)
 {
-    if (rect.isEmpty())
-        return;
-    roundedFill(painter, rect, 3, background);
-    painter.setFont(theme::uiFont(size, true));
-    painter.setPen(colour);
-    painter.drawText(rect, Qt::AlignCenter, text);
+    cachedFont(size, true);
+    cached(painter, rect,
+           QStringLiteral("text|%1|%2|%3|%4|%5")
+               .arg(colourKey(background), colourKey(colour), text)
+               .arg(size)
+               .arg(fontGeneration),
+           [&](QPainter& local, const QRect& r) { textButtonDirect(local, r, background, colour, text, size); });
 }
 
 // Sound on, muted, or held off air.
-void speakerButton(QPainter& painter, const QRect& rect, bool muted, bool held, const theme::MixerColours& colours)
+void speakerButtonDirect(QPainter& painter, const QRect& rect, bool muted, bool held,
+                         const theme::MixerColours& colours)
 {
-    if (rect.isEmpty())
-        return;
     const theme::Palette& palette = theme::palette();
     QColor background = kTeal;
     QColor icon = kTealText;
@@ -126,16 +271,24 @@ void speakerButton(QPainter& painter, const QRect& rect, bool muted, bool held, 
     }
 }
 
+void speakerButton(QPainter& painter, const QRect& rect, bool muted, bool held, const theme::MixerColours& colours)
+{
+    cached(painter, rect,
+           QStringLiteral("speaker|%1|%2|%3|%4|%5")
+               .arg(int(muted) + 2 * int(held))
+               .arg(colourKey(colours.chip), colourKey(colours.label), colourKey(theme::palette().buttonDown),
+                    colourKey(theme::palette().textDisabled)),
+           [&](QPainter& local, const QRect& r) { speakerButtonDirect(local, r, muted, held, colours); });
+}
+
 void soloButton(QPainter& painter, const QRect& rect, bool on, const theme::MixerColours& colours)
 {
     textButton(painter, rect, on ? kSoloOn : colours.chip, on ? kDarkText : theme::palette().text, QStringLiteral("S"),
                12);
 }
 
-void followButton(QPainter& painter, const QRect& rect, bool on, const theme::MixerColours& colours)
+void followButtonDirect(QPainter& painter, const QRect& rect, bool on, const theme::MixerColours& colours)
 {
-    if (rect.isEmpty())
-        return;
     roundedFill(painter, rect, 3, on ? kTeal : colours.chip);
     const QRectF area(rect.left() + 4.5, rect.top() + 4, rect.width() - 9, rect.height() - 8);
     painter.save();
@@ -154,6 +307,12 @@ void followButton(QPainter& painter, const QRect& rect, bool on, const theme::Mi
         painter.drawPolygon(head, 3);
     }
     painter.restore();
+}
+
+void followButton(QPainter& painter, const QRect& rect, bool on, const theme::MixerColours& colours)
+{
+    cached(painter, rect, QStringLiteral("follow|%1|%2|%3").arg(int(on)).arg(colourKey(colours.chip), colourKey(colours.label)),
+           [&](QPainter& local, const QRect& r) { followButtonDirect(local, r, on, colours); });
 }
 
 } // namespace
@@ -272,13 +431,11 @@ void AudioMixerPanel::paintBand(QPainter& painter)
     if (w <= 50)
         return;
 
-    const QFont titleFont = theme::uiFont(11, true);
-    painter.setFont(titleFont);
+    const CachedFont& titleFont = cachedFont(11, true);
     painter.setPen(colours.label);
-    const QFontMetrics titleMetrics(titleFont);
-    const QString title = titleMetrics.elidedText(bandText(), Qt::ElideRight, std::max(w - 42, 0));
-    painter.drawText(QRect(32, 0, std::max(w - 42, 0), 26), Qt::AlignLeft | Qt::AlignVCenter, title);
-    const int titleRight = 32 + titleMetrics.horizontalAdvance(title);
+    const QString title = titleFont.elided(bandText(), w - 42);
+    drawLine(painter, QRect(32, 0, std::max(w - 42, 0), 26), title, titleFont, Qt::AlignLeft);
+    const int titleRight = 32 + titleFont.advance(title);
 
     // The dB scale over each column of unfolded strips.
     QList<std::pair<int, int>> columns;
@@ -290,9 +447,7 @@ void AudioMixerPanel::paintBand(QPainter& painter)
             columns.append(column);
     }
     const QList<int> marks = wide_ ? QList<int>{-48, -36, -24, -12, -6, 0} : QList<int>{-24, -12, 0};
-    const QFont labelFont = theme::uiFont(9);
-    const QFontMetrics labelMetrics(labelFont);
-    painter.setFont(labelFont);
+    const CachedFont& labelFont = cachedFont(9, false);
     for (const auto& [left, stripWidth] : std::as_const(columns)) {
         const Item probe{Input, QRect(left, 26, stripWidth, wide_ ? 32 : 52), {}, 0, false};
         const QRect meter = geometry(probe).meter;
@@ -302,14 +457,14 @@ void AudioMixerPanel::paintBand(QPainter& painter)
         bool first = true;
         for (const int db : marks) {
             const QString text = db == 0 ? QStringLiteral("0") : QString::number(-db).prepend(QChar(0x2212));
-            const int textWidth = labelMetrics.horizontalAdvance(text);
+            const int textWidth = labelFont.advance(text);
             const int e = meter.left() + int(std::lround((db + 60) / 60.0 * meter.width()));
             const int labelLeft = db == 0 ? e - textWidth : e - textWidth / 2;
             const int labelRight = labelLeft + textWidth;
             const int gap = first ? 0 : 6;
             if (labelLeft < previousRight + gap || labelRight > w - 12)
                 continue;
-            painter.drawText(QRect(labelLeft, 0, textWidth, 26), Qt::AlignCenter, text);
+            drawLine(painter, QRect(labelLeft, 0, textWidth, 26), text, labelFont, Qt::AlignLeft);
             painter.fillRect(QRect(db == 0 ? e - 1 : e, 22, 1, 3), colours.label);
             previousRight = labelRight;
             first = false;
@@ -323,16 +478,14 @@ void AudioMixerPanel::paintHeader(QPainter& painter, const Item& item)
     const bool header = item.kind == InputHeader;
     const QString text = header ? QStringLiteral("%1  %2").arg(tr("입력")).arg(item.number)
                                 : tr("소리가 있는 입력이 여기에 나옵니다");
-    const QFont font = theme::uiFont(11, header);
-    const QFontMetrics metrics(font);
+    const CachedFont& font = cachedFont(11, header);
     const QRect area = between(item.rect.left() + 2, item.rect.top(), item.rect.right(), item.rect.bottom());
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max(item.rect.width() - 2, 0));
-    painter.setFont(font);
+    const QString shown = font.elided(text, item.rect.width() - 2);
     painter.setPen(colours.label);
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    drawLine(painter, area, shown, font, Qt::AlignLeft);
     if (!header)
         return;
-    const int start = area.left() + metrics.horizontalAdvance(shown) + 8;
+    const int start = area.left() + font.advance(shown) + 8;
     if (start < item.rect.right()) {
         const int y = (item.rect.top() + item.rect.bottom()) / 2;
         painter.fillRect(between(start, y, item.rect.right() - 1, y), colours.face);
@@ -385,36 +538,53 @@ void AudioMixerPanel::paintRowBase(QPainter& painter, const Item& item, const Ro
     }
     }
 
-    const QRectF shape(item.rect.left() + 0.5, item.rect.top() + 0.5, item.rect.width() - 1, item.rect.height() - 1);
-    QPainterPath path;
-    path.addRoundedRect(shape, 4, 4);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(path, item.kind == Input ? colours.row : colours.rowActive);
-    painter.setClipPath(path, Qt::IntersectClip);
-    painter.fillRect(geo.chip, chip);
+    // The rounded shape in the row colour with the chip at its left end:
+    // the shape in the chip colour, then again in the row colour right of
+    // the chip (rectangle clips, cheaper than clipping to the shape).
+    const QColor row = item.kind == Input ? colours.row : colours.rowActive;
     const bool tall = item.rect.height() >= 52;
-    if (tally && category >= 1) {
-        if (!tall) {
-            painter.fillRect(between(geo.chip.left(), geo.chip.bottom() - 4, geo.chip.left() + 21, geo.chip.bottom()),
-                             theme::category(category));
-        } else {
-            const QRect mark = between(geo.chip.left() + 5, geo.chip.bottom() - 16, geo.chip.left() + 16,
-                                       geo.chip.bottom() - 5);
-            painter.fillRect(mark, theme::category(category));
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.setPen(chipText);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(mark.adjusted(0, 0, -1, -1));
-        }
-    }
-    painter.restore();
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colours.face, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
-    painter.restore();
+    const int mark = tally && category >= 1 ? (tall ? 2 : 1) : 0;
+    const QColor markColour = mark ? theme::category(category) : QColor();
+    const int chipWidth = geo.chip.width();
+    cached(painter, item.rect,
+           QStringLiteral("base|%1|%2|%3|%4|%5|%6|%7")
+               .arg(colourKey(chip), colourKey(chipText), colourKey(row), colourKey(colours.face))
+               .arg(mark)
+               .arg(colourKey(markColour))
+               .arg(chipWidth),
+           [&](QPainter& local, const QRect& r) {
+               const QRectF shape(r.left() + 0.5, r.top() + 0.5, r.width() - 1, r.height() - 1);
+               const QRect chipRect(r.left(), r.top(), chipWidth, r.height());
+               local.setRenderHint(QPainter::Antialiasing);
+               local.setPen(Qt::NoPen);
+               local.setBrush(chip);
+               local.drawRoundedRect(shape, 4, 4);
+               local.save();
+               local.setClipRect(between(chipRect.right() + 1, r.top(), r.right(), r.bottom()));
+               local.setBrush(row);
+               local.drawRoundedRect(shape, 4, 4);
+               local.restore();
+               if (mark == 1) {
+                   local.save();
+                   local.setClipRect(
+                       between(chipRect.left(), chipRect.bottom() - 4, chipRect.left() + 21, chipRect.bottom()));
+                   local.setBrush(markColour);
+                   local.drawRoundedRect(shape, 4, 4);
+                   local.restore();
+               } else if (mark == 2) {
+                   const QRect square = between(chipRect.left() + 5, chipRect.bottom() - 16, chipRect.left() + 16,
+                                                chipRect.bottom() - 5);
+                   local.setRenderHint(QPainter::Antialiasing, false);
+                   local.fillRect(square, markColour);
+                   local.setPen(chipText);
+                   local.setBrush(Qt::NoBrush);
+                   local.drawRect(square.adjusted(0, 0, -1, -1));
+                   local.setRenderHint(QPainter::Antialiasing);
+               }
+               local.setPen(QPen(colours.face, 1));
+               local.setBrush(Qt::NoBrush);
+               local.drawRoundedRect(shape, 4, 4);
+           });
 
     const QRect labelRect = tall ? between(geo.chip.left(), item.rect.top() + 3, geo.chip.left() + 21, item.rect.top() + 20)
                                  : geo.chip;
@@ -428,12 +598,10 @@ void AudioMixerPanel::paintRowBase(QPainter& painter, const Item& item, const Ro
         return;
     }
     int size = 12;
-    QFont font = theme::uiFont(size, true);
-    while (size > 8 && QFontMetrics(font).horizontalAdvance(label) > 19)
-        font = theme::uiFont(--size, true);
-    painter.setFont(font);
+    while (size > 8 && cachedFont(size, true).advance(label) > 19)
+        --size;
     painter.setPen(chipText);
-    painter.drawText(labelRect, Qt::AlignCenter, label);
+    drawLine(painter, labelRect, label, cachedFont(size, true), Qt::AlignHCenter);
 }
 
 void AudioMixerPanel::paintName(QPainter& painter, const Item& item, const RowGeo& geo)
@@ -451,11 +619,10 @@ void AudioMixerPanel::paintName(QPainter& painter, const Item& item, const RowGe
     const bool twoLines = !item.collapsed && item.rect.width() >= 720 && !ai.isEmpty();
     const int d = twoLines ? 15 : geo.name.height();
 
-    const QFont nameFont = theme::uiFont(12, item.kind != Input);
-    const QFontMetrics nameMetrics(nameFont);
+    const CachedFont& nameFont = cachedFont(12, item.kind != Input);
     const QString text = name(item);
     int r = f + 1;
-    const int reserved = std::min(nameMetrics.horizontalAdvance(text), 44);
+    const int reserved = std::min(nameFont.advance(text), 44);
 
     if (input) {
         QString badge;
@@ -471,41 +638,36 @@ void AudioMixerPanel::paintName(QPainter& painter, const Item& item, const RowGe
             ink = theme::previewText();
         }
         if (!badge.isEmpty()) {
-            const QFont badgeFont = theme::uiFont(9, true);
-            const int bw = QFontMetrics(badgeFont).horizontalAdvance(badge) + 8;
+            const CachedFont& badgeFont = cachedFont(9, true);
+            const int bw = badgeFont.advance(badge) + 8;
             if (bw > 0 && nw - bw - 4 >= reserved) {
                 const int top = h + (d - 13) / 2;
                 const QRect box = between(f + 1 - bw, top, f, top + 12);
                 roundedFill(painter, box, 3, face);
-                painter.setFont(badgeFont);
                 painter.setPen(ink);
-                painter.drawText(box, Qt::AlignCenter, badge);
+                drawLine(painter, box, badge, badgeFont, Qt::AlignHCenter);
                 r = box.left() - 4;
             }
         }
         if (!ai.isEmpty()) {
-            const QFont aiFont = theme::uiFont(10, true);
-            const QFontMetrics aiMetrics(aiFont);
+            const CachedFont& aiFont = cachedFont(10, true);
             const QColor aiColour = input->audioRole.kind != AudioRoleKind::None ? aiAccent().lighter(135) : colours.label;
-            painter.setFont(aiFont);
             painter.setPen(aiColour);
             if (twoLines) {
-                painter.drawText(between(e, h + 15, f, h + 26), Qt::AlignLeft | Qt::AlignVCenter,
-                                 aiMetrics.elidedText(ai, Qt::ElideRight, nw));
+                drawLine(painter, between(e, h + 15, f, h + 26), aiFont.elided(ai, nw), aiFont,
+                         Qt::AlignLeft);
             } else if (r - e - reserved >= 30) {
-                const QString shown = aiMetrics.elidedText(ai, Qt::ElideRight, r - e - reserved - 6);
-                const int tw = aiMetrics.horizontalAdvance(shown);
-                painter.drawText(between(r - tw, h, r - 1, h + d - 1), Qt::AlignLeft | Qt::AlignVCenter, shown);
+                const QString shown = aiFont.elided(ai, r - e - reserved - 6);
+                const int tw = aiFont.advance(shown);
+                drawLine(painter, between(r - tw, h, r - 1, h + d - 1), shown, aiFont, Qt::AlignLeft);
                 r -= tw + 6;
             }
         }
     }
 
     const int room = std::max(r - e, 0);
-    painter.setFont(nameFont);
     painter.setPen(theme::palette().text);
-    painter.drawText(QRect(e, h, room, d), Qt::AlignLeft | Qt::AlignVCenter,
-                     nameMetrics.elidedText(text, Qt::ElideRight, room));
+    drawLine(painter, QRect(e, h, room, d), nameFont.elided(text, room), nameFont, Qt::AlignLeft);
 }
 
 void AudioMixerPanel::paintStripMeters(QPainter& painter, const Item& item, const RowGeo& geo)
@@ -611,12 +773,10 @@ void AudioMixerPanel::paintDb(QPainter& painter, const QRect& rect, double posit
     if (rect.isEmpty())
         return;
     const QString text = dbText(position, rect.width() > 55);
-    QFont font = theme::uiFont(11);
-    if (QFontMetrics(font).horizontalAdvance(text) > rect.width())
-        font = theme::uiFont(10);
-    painter.setFont(font);
+    const CachedFont& regular = cachedFont(11, false);
+    const CachedFont& font = regular.advance(text) > rect.width() ? cachedFont(10, false) : regular;
     painter.setPen(theme::mixerColours().label);
-    painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, text);
+    drawLine(painter, rect, text, font, Qt::AlignRight);
 }
 
 void AudioMixerPanel::paintBalance(QPainter& painter, const QRect& rect, double balance)

@@ -206,6 +206,8 @@ void AudioMixerPanel::relayout()
     if (laying_)
         return;
     laying_ = true;
+    busSlots_ = shownBusSlots();
+    allBusButtons_ = context_.engine().settings().audio.showAllBusButtons;
     int contentHeight = 0;
     int headerY = 0;
     QList<Item> items = layoutItems(&contentHeight, &headerY);
@@ -277,7 +279,7 @@ AudioMixerPanel::RowGeo AudioMixerPanel::geometry(const Item& item) const
         return geo;
     }
 
-    const int busArea = busAreaWidth();
+    const int busArea = std::max(int(busSlots_.size()) * (allBusButtons_ ? 17 : 22) - 2, 42);
     int f = 0;
     int g = 0;
     int lineTop = 0;
@@ -334,7 +336,7 @@ AudioMixerPanel::RowGeo AudioMixerPanel::geometry(const Item& item) const
         geo.speaker = onLine(m - 118, m - 97);
         geo.solo = onLine(m - 94, m - 75);
         geo.gear = onLine(m - 24, m - 5);
-        const int buttonWidth = context_.engine().settings().audio.showAllBusButtons ? 15 : 20;
+        const int buttonWidth = allBusButtons_ ? 15 : 20;
         geo.sendMaster = between(e, lineTop, e + buttonWidth - 1, lineBottom);
         geo.balance = QRect();
         geo.buses = QRect();
@@ -385,11 +387,10 @@ QList<std::pair<int, QRect>> AudioMixerPanel::busButtons(const QRect& stripRect,
 {
     const Item strip{Input, stripRect, {}, 0, false};
     const QRect area = geometry(strip).buses;
-    const bool all = context_.engine().settings().audio.showAllBusButtons;
-    const int w = all ? 15 : 20;
-    const int step = all ? 17 : 22;
+    const int w = allBusButtons_ ? 15 : 20;
+    const int step = allBusButtons_ ? 17 : 22;
     QList<std::pair<int, QRect>> out;
-    const QList<int> shown = shownBusSlots();
+    const QList<int>& shown = busSlots_;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const int left = area.left() + int(i) * step;
         out.append({shown.at(i), between(left, area.top(), left + w - 1, area.bottom())});

@@ -179,6 +179,9 @@ private:
     int inputStrips_ = 0;
     int outputStrips_ = 0;
     QRegion meterRegion_;
+    // The bus slots and the show-all switch as the last layout saw them.
+    QList<int> busSlots_{0};
+    bool allBusButtons_ = false;
     quint64 viewKey_ = 0;
     bool laying_ = false;
     int categoryFilter_ = 0;
