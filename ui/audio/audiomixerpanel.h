@@ -84,6 +84,8 @@ public:
     // The item list for the current width; either pointer may be null.
     QList<Item> layoutItems(int* contentHeight, int* inputHeaderY) const;
     void relayout();
+    // A strip's control rectangles (the widget's own geometry() stays).
+    using QWidget::geometry;
     RowGeo geometry(const Item& item) const;
     double faderValue(const Item& item) const;
     static QRect handleRect(const QRect& fader, double position);
