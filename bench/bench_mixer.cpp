@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     }
 
     const double meterUs = medianUs(meterNs);
-    std::printf("mixer strips: %d\n", int(panel.stripsForTest().size()));
+    std::printf("mixer strips at the relayout: %d\n", int(panel.stripsForTest().size()));
     std::printf("mixer meter repaint 40 inputs: %.0f us\n", meterUs);
     std::printf("mixer full repaint 40 inputs: %.0f us\n", medianUs(fullNs));
     std::printf("mixer relayout 100 inputs: %.0f us\n", medianUs(layoutNs));
