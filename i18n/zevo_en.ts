@@ -1691,4 +1691,145 @@ N</translation>
         <translation>Input %1: AI camera restarted</translation>
     </message>
 </context>
+<context>
+    <name>tolv::ui::TickerSources</name>
+    <message>
+        <source>기사 서비스가 답하지 않습니다</source>
+        <translation>The news service is not answering</translation>
+    </message>
+    <message>
+        <source>ZEVO에 로그인하면 받습니다</source>
+        <translation>Sign in to ZEVO to receive them</translation>
+    </message>
+    <message>
+        <source>요청이 너무 많아 잠시 쉽니다</source>
+        <translation>Too many requests; pausing for a moment</translation>
+    </message>
+    <message>
+        <source>기사 서비스가 아직 준비되지 않았습니다</source>
+        <translation>The news service is not ready yet</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::LiveNewsPanel</name>
+    <message>
+        <source>정치</source>
+        <translation>Politics</translation>
+    </message>
+    <message>
+        <source>경제</source>
+        <translation>Economy</translation>
+    </message>
+    <message>
+        <source>사회</source>
+        <translation>Society</translation>
+    </message>
+    <message>
+        <source>세계</source>
+        <translation>World</translation>
+    </message>
+    <message>
+        <source>실시간 기사</source>
+        <translation>Live News</translation>
+    </message>
+    <message>
+        <source>최신순</source>
+        <translation>Latest</translation>
+    </message>
+    <message>
+        <source>댓글순</source>
+        <translation>By comments</translation>
+    </message>
+    <message>
+        <source>오늘 기사를 댓글이 많은 순서로 보여 줍니다 (순위)</source>
+        <translation>Shows today's articles by how many comments they have (a ranking)</translation>
+    </message>
+    <message>
+        <source>전체 분야</source>
+        <translation>All topics</translation>
+    </message>
+    <message>
+        <source>지금 새로 받기</source>
+        <translation>Fetch now</translation>
+    </message>
+    <message>
+        <source>제목·언론사 검색 (Enter)</source>
+        <translation>Search titles · outlets (Enter)</translation>
+    </message>
+    <message>
+        <source>누르면 편집 중인 항목에 들어갑니다.</source>
+        <translation>Click to put it into the item being edited.</translation>
+    </message>
+    <message>
+        <source>누르기: 편집 중인 항목에 넣기 · 오른쪽 단추: 제목 복사, 기사 열기</source>
+        <translation>Click: put into the item being edited · Right-click: copy the title, open the article</translation>
+    </message>
+    <message>
+        <source>받는 중...</source>
+        <translation>Fetching...</translation>
+    </message>
+    <message>
+        <source>댓글 %1</source>
+        <translation>%1 comments</translation>
+    </message>
+    <message>
+        <source>%1위</source>
+        <translation>#%1</translation>
+    </message>
+    <message>
+        <source>지난 목록 (%1): %2</source>
+        <translation>Last list (%1): %2</translation>
+    </message>
+    <message>
+        <source>%1 받음 · 맞는 기사가 없습니다</source>
+        <translation>Received at %1 · no matching articles</translation>
+    </message>
+    <message>
+        <source>%1 받음 · 오늘 %2건</source>
+        <translation>Received at %1 · %2 articles today</translation>
+    </message>
+    <message>
+        <source> (기사 서비스의 지난 목록)</source>
+        <translation> (the news service's last list)</translation>
+    </message>
+    <message>
+        <source>제목은 각 언론사의 것입니다. 송출 전에 확인하세요.</source>
+        <translation>Titles belong to their outlets. Check them before going on air.</translation>
+    </message>
+    <message>
+        <source>편집 중인 항목에 넣기</source>
+        <translation>Put into the item being edited</translation>
+    </message>
+    <message>
+        <source>제목 복사</source>
+        <translation>Copy title</translation>
+    </message>
+    <message>
+        <source>기사 열기 (브라우저)</source>
+        <translation>Open article (browser)</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::ImageFetcher</name>
+    <message>
+        <source>받은 파일이 그림이 아닙니다.</source>
+        <translation>The downloaded file is not a picture.</translation>
+    </message>
+    <message>
+        <source>사진이 너무 큽니다 (15 MB까지).</source>
+        <translation>The photo is too large (up to 15 MB).</translation>
+    </message>
+    <message>
+        <source>시간이 초과되었습니다.</source>
+        <translation>The request timed out.</translation>
+    </message>
+    <message>
+        <source>사진을 받지 못했습니다 (HTTP %1).</source>
+        <translation>Could not get the photo (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>사진 주소에 연결하지 못했습니다.</source>
+        <translation>Could not connect to the photo address.</translation>
+    </message>
+</context>
 </TS>

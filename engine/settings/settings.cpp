@@ -135,6 +135,8 @@ const std::vector<Settings::Field>& Settings::fields()
         ZEVO_SETTING("call/relayUrl", call.relayUrl),
         ZEVO_SETTING("call/relayKey", call.relayKey),
         ZEVO_SETTING("call/roomSecret", call.roomSecret),
+        ZEVO_SETTING("ticker/metNoBase", ticker.metNoBase),
+        ZEVO_SETTING("ticker/contactUrl", ticker.contactUrl),
         ZEVO_SETTING("performance/lowLatencyCapture", performance.lowLatencyCapture),
         ZEVO_SETTING("performance/highInputMode", performance.highInputMode),
         ZEVO_SETTING("performance/ndiThumbnails", performance.ndiThumbnails),

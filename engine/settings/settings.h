@@ -193,6 +193,14 @@ struct Settings {
     // The secret store entry of the call room secret.
     static constexpr char kCallRoomSecretEntry[] = "call-room-secret";
 
+    // The outside services of news bar tickers.
+    struct Ticker {
+        // The MET Norway service; its forecast path is appended.
+        QString metNoBase = QStringLiteral("https://api.met.no");
+        // The contact address every ticker request names in its User-Agent.
+        QString contactUrl = QStringLiteral("https://zevo.app");
+    } ticker;
+
     struct Performance {
         bool lowLatencyCapture = false;
         bool highInputMode = false;

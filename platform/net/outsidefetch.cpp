@@ -4,7 +4,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QTimer>
 
 namespace tolv::platform::net {
@@ -13,21 +12,31 @@ namespace {
 
 using Done = std::function<void(const OutsideResult&)>;
 
+int defaultPort(const QUrl& url)
+{
+    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+           && defaultPort(a) == defaultPort(b);
+}
+
 // One fetch; a child of the caller's context object, gone when it is done.
-class OutsideRequest : public QObject {
+class OutsideJob : public QObject {
 public:
-    OutsideRequest(QNetworkAccessManager& network, const QUrl& url, const QByteArray& accept,
-                   const OutsideLimits& limits, QObject* context, Done done)
+    OutsideJob(QNetworkAccessManager& network, const OutsideGet& get, const OutsideLimits& limits, QObject* context,
+               Done done)
         : QObject(context)
         , network_(network)
-        , url_(url)
-        , accept_(accept)
+        , get_(get)
         , limits_(limits)
         , done_(std::move(done))
     {
     }
 
-    ~OutsideRequest() override
+    ~OutsideJob() override
     {
         if (lookup_ >= 0)
             QHostInfo::abortHostLookup(lookup_);
@@ -38,19 +47,30 @@ public:
         }
     }
 
-
     void start()
     {
-        QTimer::singleShot(limits_.timeoutMs, this, [this] { finish({}, QStringLiteral("timed out")); });
-        check(url_, [this] { send(); });
+        QTimer::singleShot(limits_.timeoutMs, this,
+                           [this] { finish(fail(OutsideFailure::TimedOut, QStringLiteral("timed out"))); });
+        check(get_.url, [this] { send(); });
     }
 
+    bool finished() const { return finished_; }
+
 private:
+    static OutsideResult fail(OutsideFailure why, const QString& error, int status = 0)
+    {
+        OutsideResult result;
+        result.failure = why;
+        result.error = error;
+        result.status = status;
+        return result;
+    }
+
     // Calls `next` when the address may be fetched; else finishes.
     void check(const QUrl& url, std::function<void()> next)
     {
         if (!isOutsideUrl(url)) {
-            finish({}, QStringLiteral("not an http or https address"));
+            finish(fail(OutsideFailure::Refused, QStringLiteral("not an http or https address")));
             return;
         }
         const QString host = url.host();
@@ -59,18 +79,18 @@ private:
             if (isOutsideAddress(literal))
                 next();
             else
-                finish({}, QStringLiteral("address not allowed: %1").arg(host));
+                finish(fail(OutsideFailure::Refused, QStringLiteral("address not allowed: %1").arg(host)));
             return;
         }
         lookup_ = QHostInfo::lookupHost(host, this, [this, host, next](const QHostInfo& info) {
             lookup_ = -1;
             if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
-                finish({}, QStringLiteral("host not found: %1").arg(host));
+                finish(fail(OutsideFailure::HostNotFound, QStringLiteral("host not found: %1").arg(host)));
                 return;
             }
             for (const QHostAddress& address : info.addresses()) {
                 if (!isOutsideAddress(address)) {
-                    finish({}, QStringLiteral("address not allowed: %1").arg(host));
+                    finish(fail(OutsideFailure::Refused, QStringLiteral("address not allowed: %1").arg(host)));
                     return;
                 }
             }
@@ -80,63 +100,96 @@ private:
 
     void send()
     {
-        QNetworkRequest request(url_);
+        QNetworkRequest request(get_.url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
         request.setMaximumRedirectsAllowed(limits_.maxRedirects);
-        if (!accept_.isEmpty())
-            request.setRawHeader("Accept", accept_);
+        for (const auto& [name, value] : get_.headers)
+            request.setRawHeader(name, value);
+        current_ = get_.url;
         reply_ = network_.get(request);
         QNetworkReply* reply = reply_;
         connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& target) {
             // Counted here: the toolkit does not hold a reply whose redirects
             // it asks about to the request's maximum.
             if (++redirects_ > limits_.maxRedirects) {
-                finish({}, QStringLiteral("too many redirects"));
+                finish(fail(OutsideFailure::Refused, QStringLiteral("too many redirects")));
                 return;
             }
-            const QUrl from = reply->url();
+            // The address this hop left: the toolkit may already show the
+            // target as the reply's address when it asks.
+            const QUrl from = current_;
             if (limits_.noLessSafeRedirects && from.scheme() == QLatin1String("https")
                 && target.scheme() != QLatin1String("https")) {
-                finish({}, QStringLiteral("redirect from https to http"));
+                finish(fail(OutsideFailure::Refused, QStringLiteral("redirect from https to http")));
                 return;
             }
-            check(target, [reply] { emit reply->redirectAllowed(); });
+            if (limits_.sameOriginRedirects && !sameOrigin(get_.url, target)) {
+                finish(fail(OutsideFailure::Refused, QStringLiteral("redirect to another origin")));
+                return;
+            }
+            check(target, [this, reply, target] {
+                current_ = target;
+                emit reply->redirectAllowed();
+            });
         });
         connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
             if (!limits_.cutAtMax && length.isValid() && length.toLongLong() > limits_.maxBytes)
-                tooLarge();
+                tooLarge(reply);
         });
         connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
             if (received <= limits_.maxBytes)
                 return;
             if (limits_.cutAtMax)
-                finish(reply->read(limits_.maxBytes), {}, contentType(reply));
+                finish(answer(reply, reply->read(limits_.maxBytes)));
             else
-                tooLarge();
+                tooLarge(reply);
         });
         connect(reply, &QNetworkReply::finished, this, [this, reply] {
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (reply->error() != QNetworkReply::NoError)
-                finish({}, reply->errorString());
-            else if (status == 301 || status == 302 || status == 303 || status == 307 || status == 308)
-                finish({}, QStringLiteral("too many redirects")); // the redirect the toolkit gave up on
-            else if (status < 200 || status > 299)
+            if (status == 301 || status == 302 || status == 303 || status == 307 || status == 308) {
+                // The redirect the toolkit gave up on.
+                finish(fail(OutsideFailure::Refused, QStringLiteral("too many redirects")));
+            } else if (status >= 100 && (status < 200 || status > 299)) {
                 // The toolkit can end a redirected reply on an interim status
-                // with no body; that is no answer.
-                finish({}, QStringLiteral("no answer (HTTP status %1)").arg(status));
-            else if (limits_.cutAtMax)
-                finish(reply->read(limits_.maxBytes), {}, contentType(reply));
-            else
-                finish(reply->readAll(), {}, contentType(reply));
+                // with no body; that is no answer either.
+                OutsideResult result = answer(reply, reply->readAll());
+                result.failure = OutsideFailure::Status;
+                result.error = reply->error() != QNetworkReply::NoError
+                                   ? reply->errorString()
+                                   : QStringLiteral("no answer (HTTP status %1)").arg(status);
+                finish(result);
+            } else if (reply->error() != QNetworkReply::NoError) {
+                finish(fail(OutsideFailure::Network, reply->errorString(), status));
+            } else if (limits_.cutAtMax) {
+                finish(answer(reply, reply->read(limits_.maxBytes)));
+            } else {
+                finish(answer(reply, reply->readAll()));
+            }
         });
     }
 
-    static QByteArray contentType(QNetworkReply* reply) { return reply->rawHeader("Content-Type"); }
+    // The reply's status and headers with this body.
+    static OutsideResult answer(QNetworkReply* reply, const QByteArray& body)
+    {
+        OutsideResult result;
+        result.body = body;
+        result.contentType = reply->rawHeader("Content-Type");
+        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        for (const QNetworkReply::RawHeaderPair& pair : reply->rawHeaderPairs())
+            result.headers.append({pair.first, pair.second});
+        return result;
+    }
 
-    void tooLarge() { finish({}, QStringLiteral("larger than %1 bytes").arg(limits_.maxBytes)); }
+    void tooLarge(QNetworkReply* reply)
+    {
+        OutsideResult result = answer(reply, QByteArray());
+        result.failure = OutsideFailure::TooLarge;
+        result.error = QStringLiteral("larger than %1 bytes").arg(limits_.maxBytes);
+        finish(result);
+    }
 
-    void finish(const QByteArray& body, const QString& error, const QByteArray& type = QByteArray())
+    void finish(const OutsideResult& result)
     {
         if (finished_)
             return;
@@ -154,7 +207,7 @@ private:
         // Handed over after the reply's own signal handling has returned.
         QMetaObject::invokeMethod(
             this,
-            [this, result = OutsideResult{body, type, error}] {
+            [this, result] {
                 const Done done = std::move(done_);
                 deleteLater();
                 done(result);
@@ -163,8 +216,8 @@ private:
     }
 
     QNetworkAccessManager& network_;
-    QUrl url_;
-    QByteArray accept_;
+    OutsideGet get_;
+    QUrl current_; // the address of the hop in progress
     OutsideLimits limits_;
     Done done_;
     QPointer<QNetworkReply> reply_;
@@ -174,6 +227,27 @@ private:
 };
 
 } // namespace
+
+QByteArray OutsideResult::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return QByteArray();
+}
+
+bool OutsideFetch::running() const
+{
+    const auto* job = static_cast<const OutsideJob*>(job_.data());
+    return job && !job->finished();
+}
+
+void OutsideFetch::abandon()
+{
+    delete job_.data();
+    job_.clear();
+}
 
 bool isOutsideAddress(const QHostAddress& address)
 {
@@ -193,18 +267,41 @@ bool isOutsideUrl(const QUrl& url)
            && !url.host().isEmpty();
 }
 
+bool refusedAsWritten(const QUrl& url)
+{
+    if (!isOutsideUrl(url))
+        return true;
+    const QString host = url.host().toLower();
+    const QHostAddress literal(host);
+    if (!literal.isNull())
+        return !isOutsideAddress(literal);
+    return host == QLatin1String("localhost") || host.endsWith(QLatin1String(".localhost"));
+}
+
 void fetchOutside(QNetworkAccessManager& network, const QUrl& url, const OutsideLimits& limits, QObject* context,
                   std::function<void(const QByteArray& body, const QString& error)> done)
 {
     fetchOutside(network, url, QByteArray(), limits, context,
-                 [done = std::move(done)](const OutsideResult& result) { done(result.body, result.error); });
+                 [done = std::move(done)](const OutsideResult& result) {
+                     done(result.error.isEmpty() ? result.body : QByteArray(), result.error);
+                 });
 }
 
 void fetchOutside(QNetworkAccessManager& network, const QUrl& url, const QByteArray& accept,
                   const OutsideLimits& limits, QObject* context, std::function<void(const OutsideResult&)> done)
 {
-    auto* request = new OutsideRequest(network, url, accept, limits, context, std::move(done));
-    request->start();
+    OutsideGet get{url, {}};
+    if (!accept.isEmpty())
+        get.headers.append({QByteArrayLiteral("Accept"), accept});
+    fetchOutside(network, get, limits, context, std::move(done));
+}
+
+OutsideFetch fetchOutside(QNetworkAccessManager& network, const OutsideGet& get, const OutsideLimits& limits,
+                          QObject* context, std::function<void(const OutsideResult&)> done)
+{
+    auto* job = new OutsideJob(network, get, limits, context, std::move(done));
+    job->start();
+    return OutsideFetch(job);
 }
 
 } // namespace tolv::platform::net

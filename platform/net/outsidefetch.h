@@ -19,11 +19,14 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
+#include <utility>
 
 class QNetworkAccessManager;
 
@@ -44,14 +47,60 @@ struct OutsideLimits {
     // A longer body is cut to its first maxBytes, and the fetch succeeds
     // with them, instead of failing.
     bool cutAtMax = false;
+    // Follows a redirect only to the origin (scheme, host, port) of the
+    // address asked for ("redirect to another origin"): a request carrying
+    // a credential never hands it to another host.
+    bool sameOriginRedirects = false;
 };
 
-// What a fetch gives: the body (empty on failure), the response's
-// Content-Type header as sent, and an error text (empty on success).
+// Why a fetch failed.
+enum class OutsideFailure {
+    None,
+    Refused, // not http(s), a host not allowed, a redirect refused, too many redirects
+    HostNotFound,
+    Status, // the server answered with a status outside 200-299 (OutsideResult::status)
+    TooLarge,
+    TimedOut,
+    Network, // the connection failed or broke
+};
+
+using OutsideHeaders = QList<std::pair<QByteArray, QByteArray>>;
+
+// What a fetch gives: the body (empty on failure, but for a status failure
+// the server's answer, capped like any body), the response's
+// Content-Type header as sent, an error text (empty on success), why it
+// failed, the HTTP status of the last answer (0 when none arrived; a refused
+// redirect leaves 0) and the headers of that answer.
 struct OutsideResult {
     QByteArray body;
     QByteArray contentType;
     QString error;
+    OutsideFailure failure = OutsideFailure::None;
+    int status = 0;
+    OutsideHeaders headers;
+
+    // The first value of a response header, any case of its name; empty when absent.
+    QByteArray header(const QByteArray& name) const;
+};
+
+// A GET with its request headers (Accept, User-Agent, Authorization ...).
+struct OutsideGet {
+    QUrl url;
+    OutsideHeaders headers;
+};
+
+// A running fetch. abandon() ends it without calling done; running() is
+// false once done was called or the fetch was abandoned. A default handle
+// runs nothing.
+class OutsideFetch {
+public:
+    OutsideFetch() = default;
+    explicit OutsideFetch(QObject* job) : job_(job) {}
+    bool running() const;
+    void abandon();
+
+private:
+    QPointer<QObject> job_;
 };
 
 // The body of a GET of `url` under the rule above, or an error text ("not
@@ -65,5 +114,13 @@ void fetchOutside(QNetworkAccessManager& network, const QUrl& url, const Outside
 // The same with an Accept header (none when empty) and the whole result.
 void fetchOutside(QNetworkAccessManager& network, const QUrl& url, const QByteArray& accept,
                   const OutsideLimits& limits, QObject* context, std::function<void(const OutsideResult&)> done);
+// The same with the request's own headers, answering a handle. `done` is
+// called once unless the handle abandons the fetch or `context` goes first.
+OutsideFetch fetchOutside(QNetworkAccessManager& network, const OutsideGet& get, const OutsideLimits& limits,
+                          QObject* context, std::function<void(const OutsideResult&)> done);
+// Whether the address can be refused as written, before any resolving: not
+// an http or https address with a host, a literal address that
+// isOutsideAddress refuses, or the name "localhost" (and its sub-names).
+bool refusedAsWritten(const QUrl& url);
 
 } // namespace tolv::platform::net

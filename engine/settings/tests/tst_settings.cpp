@@ -137,6 +137,8 @@ const QList<QPair<const char*, QVariant>>& plainDefaults()
         {"call/relay", QVariant(false)},
         {"call/relayKey", QVariant(QString())},
         {"call/roomSecret", QVariant(QString())},
+        {"ticker/metNoBase", QVariant(QStringLiteral("https://api.met.no"))},
+        {"ticker/contactUrl", QVariant(QStringLiteral("https://zevo.app"))},
         {"performance/lowLatencyCapture", QVariant(false)},
         {"performance/highInputMode", QVariant(false)},
         {"performance/ndiThumbnails", QVariant(true)},

@@ -1,8 +1,9 @@
 #pragma once
 // A small HTTP server for tests of fetchers: listens on every address of
 // this machine on a free port, answers GETs from a table of paths (a body,
-// a redirect, or no answer at all), counts the requests it got and keeps
-// the head of the last one. With
+// a redirect, or no answer at all; a path asked for with a query takes the
+// answer of the whole target, else that of its path), counts the requests
+// it got (per target and per path) and keeps the heads of all. With
 // lanAddress() a test reaches it through an address that is not loopback.
 
 #include "platform/net/outsidefetch.h"
@@ -34,12 +35,13 @@ public:
         bool silent = false; // never answers
         bool withLength = true;
         QByteArray contentType; // sent when not empty
+        QList<QByteArray> headers; // more header lines ("Expires: ...")
 
-        static Answer ok(const QByteArray& body, int status = 200) { return {status, body, {}, false, true, {}}; }
-        static Answer typed(const QByteArray& body, const QByteArray& type) { return {200, body, {}, false, true, type}; }
-        static Answer unsized(const QByteArray& body) { return {200, body, {}, false, false, {}}; }
-        static Answer redirect(const QString& target, int status = 302) { return {status, {}, target.toLatin1(), false, true, {}}; }
-        static Answer none() { return {200, {}, {}, true, true, {}}; }
+        static Answer ok(const QByteArray& body, int status = 200) { return {status, body, {}, false, true, {}, {}}; }
+        static Answer typed(const QByteArray& body, const QByteArray& type) { return {200, body, {}, false, true, type, {}}; }
+        static Answer unsized(const QByteArray& body) { return {200, body, {}, false, false, {}, {}}; }
+        static Answer redirect(const QString& target, int status = 302) { return {status, {}, target.toLatin1(), false, true, {}, {}}; }
+        static Answer none() { return {200, {}, {}, true, true, {}, {}}; }
     };
 
     HttpPeer() { listen(QHostAddress::Any, 0); }
@@ -56,7 +58,9 @@ public:
     int requests() const { return requests_; }
     int requestsFor(const QByteArray& path) const { return perPath_.value(path); }
     // The request line and headers of the last request.
-    QByteArray lastHead() const { return lastHead_; }
+    QByteArray lastHead() const { return heads_.isEmpty() ? QByteArray() : heads_.last(); }
+    // Those of every request, in order.
+    QList<QByteArray> heads() const { return heads_; }
     QString url(const QHostAddress& host, const QByteArray& path) const
     {
         return QStringLiteral("http://%1:%2%3").arg(host.toString()).arg(serverPort()).arg(QString::fromLatin1(path));
@@ -74,12 +78,15 @@ protected:
             if (end < 0)
                 return;
             const QByteArray line = buffer.left(buffer.indexOf("\r\n"));
-            lastHead_ = buffer.left(end);
+            heads_.append(buffer.left(end));
             buffer.remove(0, end + 4);
             const QByteArray path = line.split(' ').value(1);
+            const QByteArray bare = path.left(path.indexOf('?') < 0 ? path.size() : path.indexOf('?'));
             ++requests_;
             ++perPath_[path];
-            const Answer answer = answers_.value(path, Answer::ok("missing", 404));
+            if (bare != path)
+                ++perPath_[bare];
+            const Answer answer = answers_.value(path, answers_.value(bare, Answer::ok("missing", 404)));
             if (answer.silent)
                 return;
             QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nConnection: close\r\n";
@@ -87,6 +94,8 @@ protected:
                 reply += "Location: " + answer.location + "\r\n";
             if (!answer.contentType.isEmpty())
                 reply += "Content-Type: " + answer.contentType + "\r\n";
+            for (const QByteArray& header : answer.headers)
+                reply += header + "\r\n";
             if (answer.withLength)
                 reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
             reply += "\r\n" + answer.body;
@@ -103,7 +112,7 @@ private:
     QHash<QByteArray, Answer> answers_;
     QHash<QTcpSocket*, QByteArray> buffers_;
     QHash<QByteArray, int> perPath_;
-    QByteArray lastHead_;
+    QList<QByteArray> heads_;
     int requests_ = 0;
 };
 

@@ -1,0 +1,129 @@
+#pragma once
+// tolv::ui::TickerSources: keeps the outside data of news bar tickers up to
+// date. It looks through the input list for news bars, collects the sources
+// their settings ask for (the weather of cities, RSS and Atom feeds, the
+// article service's live news lists), fetches each on its own period and
+// writes every result into the news graphics area's ticker data, from which
+// the bars build their lines. It never touches a bar's settings.
+//
+// Source ids are a kind and the key the ticker data is indexed by:
+// "weather:" + weatherKey, "feed:" + the address as written, "news:" +
+// liveNewsKey. Sources shared by several bars or items are fetched once, at
+// the shortest of their periods.
+//
+// Every request goes through the outside-address rule
+// (platform/net/outsidefetch.h): http and https only, no loopback or
+// link-local host, bodies capped at kMaxBytes, 15 s a transfer, at most 5
+// redirects and never from https to http; requests that carry the article
+// service's token follow redirects only within the service's origin.
+// Failures end in the stale flag and error text of the stored value and a
+// later retry, never in a dialog.
+//
+// Due times are on the engine's monotonic clock; nowMs() and the fetch
+// times written into the ticker data are wall-clock ms since the epoch. An
+// answer's "Expires" pushes the next fetch out by at most the later of the
+// period and 24 hours.
+//
+// Threads: GUI thread only (timers, replies and the engine calls).
+
+#include "platform/net/outsidefetch.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+class QNetworkAccessManager;
+class QTimer;
+
+namespace tolv {
+
+class Engine;
+
+namespace ui {
+
+class TickerSources : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr qint64 kMaxBytes = 1048576;
+    static constexpr int kTimeoutMs = 15000;
+    static constexpr int kRedirects = 5;
+    // The forecast path appended to the ticker/metNoBase setting.
+    static constexpr const char* kMetNoPath = "/weatherapi/locationforecast/2.0/compact";
+
+    struct Source {
+        bool isWeather = false;
+        bool isNews = false;
+        QUrl url; // the MET Norway forecast, the feed or the article service's list
+        QUrl kmaUrl; // the article service's weather, for cities it may serve; else empty
+        bool usingKma = false; // the request in flight (or last sent) went to kmaUrl
+        qint64 kmaRetryAt = 0; // engine clock ms before which kmaUrl is not tried
+        int intervalMs = 0;
+        qint64 nextDueMs = 0; // engine clock ms; 0 = now
+        platform::net::OutsideFetch reply; // the request in flight
+        QByteArray lastModified;
+    };
+
+    explicit TickerSources(Engine& engine, QObject* parent = nullptr);
+    ~TickerSources() override;
+
+    // The first object made, until it is destroyed; else null.
+    static TickerSources* instance();
+
+    // The article service's base address and the provider of its bearer
+    // token (empty when there is none); rebuilds the sources.
+    void setZevoService(const QUrl& base, std::function<QByteArray()> token);
+    QUrl zevoBase() const { return zevoBase_; }
+    // The token now; empty without a provider.
+    QByteArray zevoToken() const;
+
+    // Every source without a request in flight is fetched at once.
+    void refreshNow();
+    // The length of a minute of every period (60000 by default; at least 1).
+    void setMsPerMinute(int ms);
+    qint64 nowMs() const;
+    // The ids of all sources, sorted.
+    QStringList wanted() const;
+    // The source of an id; null when none. Valid until the next rescan.
+    const Source* source(const QString& id) const;
+
+    // "ZEVO/<version> (+<ticker/contactUrl>)".
+    static QString userAgent();
+    static QString metNoAttribution();
+    static QString kmaAttribution();
+    // The operator's text of an article service error code; other texts unchanged.
+    static QString newsErrorText(const QString& code);
+
+signals:
+    // After every result written into the engine.
+    void updated();
+
+private:
+    // The benchmark times the two passes directly.
+    friend struct TickerSourcesBench;
+
+    void tick();
+    void rescan();
+    void fetch(const QString& id, Source& source);
+    void finished(const QString& id, const platform::net::OutsideResult& result);
+    qint64 monoNow() const;
+    void backOff(Source& source) const;
+    void pushOutByExpires(Source& source, const QByteArray& expires) const;
+
+    Engine& engine_;
+    QNetworkAccessManager* network_ = nullptr;
+    QTimer* tickTimer_ = nullptr;
+    QTimer* rescanTimer_ = nullptr;
+    QHash<QString, Source> sources_;
+    QUrl zevoBase_;
+    std::function<QByteArray()> token_;
+    int msPerMinute_ = 60000;
+};
+
+} // namespace ui
+} // namespace tolv
