@@ -11,6 +11,8 @@
 #include "bench/benchcore.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
+#include "engine/preset/presetdata.h"
+#include "news/bars/newsfeeds.h"
 #include "news/core/newsarea.h"
 #include "news/gfxarea/newsgfxarea.h"
 #include "ui/news/tickersources.h"

@@ -11,8 +11,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -410,13 +408,7 @@ void LiveNewsPanel::fetched(const platform::net::OutsideResult& result)
         error_.clear();
         receivedAt_ = QTime::currentTime().toString(QStringLiteral("HH:mm"));
     } else {
-        const QString code = QJsonDocument::fromJson(result.body).object().value(QLatin1String("error")).toString();
-        if (!code.isEmpty())
-            error_ = code;
-        else if (result.status > 0 && result.failure != platform::net::OutsideFailure::TooLarge)
-            error_ = QStringLiteral("HTTP %1").arg(result.status);
-        else
-            error_ = result.error;
+        error_ = TickerSources::failureText(result, true);
         stale_ = !articles_.isEmpty();
     }
     fill();

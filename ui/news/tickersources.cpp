@@ -178,6 +178,18 @@ QString TickerSources::newsErrorText(const QString& code)
     return code;
 }
 
+QString TickerSources::failureText(const platform::net::OutsideResult& result, bool withCode)
+{
+    if (withCode) {
+        const QString code = QJsonDocument::fromJson(result.body).object().value(QLatin1String("error")).toString();
+        if (!code.isEmpty())
+            return code;
+    }
+    if (result.status > 0 && result.failure != platform::net::OutsideFailure::TooLarge)
+        return QStringLiteral("HTTP %1").arg(result.status);
+    return result.error;
+}
+
 void TickerSources::rescan()
 {
     QHash<QString, Source> fresh;
@@ -352,11 +364,6 @@ void TickerSources::finished(const QString& id, const platform::net::OutsideResu
     const QString key = keyOf(id);
     news::NewsGfxArea* area = news::newsGfxAreaOf(engine_);
     const bool answered = result.failure == platform::net::OutsideFailure::None;
-    // The text of a failure: an HTTP status when one came, else the
-    // fetch's own (an oversized answer says so rather than "HTTP 200").
-    const QString failureText = result.status > 0 && result.failure != platform::net::OutsideFailure::TooLarge
-                                    ? QStringLiteral("HTTP %1").arg(result.status)
-                                    : result.error;
 
     if (source.isNews) {
         news::LiveNewsNow now = area ? area->tickerData().live.value(key) : news::LiveNewsNow();
@@ -368,8 +375,7 @@ void TickerSources::finished(const QString& id, const platform::net::OutsideResu
             now.error.clear();
             now.fetchedAt = nowMs();
         } else {
-            const QString code = QJsonDocument::fromJson(result.body).object().value(QLatin1String("error")).toString();
-            now.error = code.isEmpty() ? failureText : code;
+            now.error = failureText(result, true);
             now.stale = now.ok;
             backOff(source);
         }
@@ -447,7 +453,7 @@ void TickerSources::finished(const QString& id, const platform::net::OutsideResu
             now.error.clear();
         } else {
             now.stale = now.ok;
-            now.error = failureText;
+            now.error = failureText(result, false);
         }
         if (area)
             area->setNewsFeed(key, now);

@@ -2,9 +2,14 @@
 // fetched, and fetches from a local server reached through loopback (never
 // asked) and through this machine's other address (fetched), redirects to
 // loopback, bodies over the cap (refused, or cut where asked), time-outs
-// and a context that goes away.
+// and a context that goes away; requests with their own headers, the
+// status and headers of the answer, redirects kept to their origin or
+// refused from https to http, and an abandoned fetch.
 #include "platform/net/outsidefetch.h"
 #include "platform/net/tests/httppeer.h"
+#include "platform/net/tests/tlspeer.h"
+
+#include <QSslSocket>
 
 #include <QNetworkAccessManager>
 #include <QTest>
@@ -56,6 +61,9 @@ private slots:
     void redirects();
     void capsAndTimeOuts();
     void aContextThatGoesAbandonsTheFetch();
+    void headersAndStatus();
+    void redirectRules();
+    void anAbandonedFetchCallsNothing();
 };
 
 void OutsideFetchTest::addresses_data()
@@ -232,6 +240,127 @@ void OutsideFetchTest::aContextThatGoesAbandonsTheFetch()
     }
     QCoreApplication::sendPostedEvents();
     QCOMPARE(calls, 0);
+}
+
+namespace {
+
+// One fetch of a GET with headers to its end.
+std::optional<OutsideResult> get(const OutsideGet& request, const OutsideLimits& limits = OutsideLimits())
+{
+    QNetworkAccessManager network;
+    QObject context;
+    std::optional<OutsideResult> result;
+    fetchOutside(network, request, limits, &context, [&](const OutsideResult& r) { result = r; });
+    if (!QTest::qWaitFor([&] { return result.has_value(); }, 20000))
+        return std::nullopt;
+    return result;
+}
+
+} // namespace
+
+void OutsideFetchTest::headersAndStatus()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer peer;
+    test::HttpPeer::Answer ok = test::HttpPeer::Answer::ok("fine");
+    ok.headers = {"Last-Modified: Wed, 21 Oct 2015 07:28:00 GMT"};
+    peer.set("/ok", ok);
+    peer.set("/same", test::HttpPeer::Answer::ok(QByteArray(), 304));
+    peer.set("/busy", test::HttpPeer::Answer::ok(R"({"error":"rate_limited"})", 429));
+    const auto fine = get({QUrl(peer.url(lan, "/ok")), {{"User-Agent", "Test/1"}, {"Authorization", "Bearer x"}}});
+    QVERIFY(fine);
+    QCOMPARE(fine->failure, OutsideFailure::None);
+    QCOMPARE(fine->status, 200);
+    QCOMPARE(fine->body, QByteArray("fine"));
+    QCOMPARE(fine->header("last-modified"), QByteArray("Wed, 21 Oct 2015 07:28:00 GMT"));
+    QVERIFY(peer.lastHead().contains("\r\nUser-Agent: Test/1\r\n"));
+    QVERIFY(peer.lastHead().contains("\r\nAuthorization: Bearer x\r\n"));
+    const auto same = get({QUrl(peer.url(lan, "/same")), {}});
+    QVERIFY(same);
+    QCOMPARE(same->failure, OutsideFailure::Status);
+    QCOMPARE(same->status, 304);
+    // A status failure keeps the server's answer.
+    const auto busy = get({QUrl(peer.url(lan, "/busy")), {}});
+    QVERIFY(busy);
+    QCOMPARE(busy->failure, OutsideFailure::Status);
+    QCOMPARE(busy->status, 429);
+    QCOMPARE(busy->body, QByteArray(R"({"error":"rate_limited"})"));
+    const auto refused = get({QUrl(QStringLiteral("http://127.0.0.1:9/")), {}});
+    QVERIFY(refused);
+    QCOMPARE(refused->failure, OutsideFailure::Refused);
+    QCOMPARE(refused->status, 0);
+}
+
+void OutsideFetchTest::redirectRules()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer other;
+    other.set("/x", test::HttpPeer::Answer::ok("other"));
+    test::HttpPeer peer;
+    peer.set("/x", test::HttpPeer::Answer::ok("here"));
+    peer.set("/here", test::HttpPeer::Answer::redirect(peer.url(lan, "/x")));
+    peer.set("/away", test::HttpPeer::Answer::redirect(other.url(lan, "/x")));
+    OutsideLimits kept;
+    kept.sameOriginRedirects = true;
+    const auto here = get({QUrl(peer.url(lan, "/here")), {}}, kept);
+    QVERIFY(here);
+    QCOMPARE(here->body, QByteArray("here"));
+    const auto away = get({QUrl(peer.url(lan, "/away")), {{"Authorization", "Bearer x"}}}, kept);
+    QVERIFY(away);
+    QCOMPARE(away->error, QStringLiteral("redirect to another origin"));
+    QCOMPARE(other.requests(), 0);
+    // Without the rule the redirect is followed.
+    const auto followed = get({QUrl(peer.url(lan, "/away")), {}});
+    QVERIFY(followed);
+    QCOMPARE(followed->body, QByteArray("other"));
+
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend");
+    test::acceptAnyPeer();
+    test::TlsPeer secure("302 Found\r\nLocation: " + other.url(lan, "/x").toLatin1());
+    const QUrl start(QStringLiteral("https://%1:%2/go").arg(lan.toString()).arg(secure.serverPort()));
+    OutsideLimits safe;
+    safe.noLessSafeRedirects = true;
+    const auto downgrade = get({start, {}}, safe);
+    QVERIFY(downgrade);
+    QCOMPARE(secure.requests(), 1);
+    QCOMPARE(downgrade->error, QStringLiteral("redirect from https to http"));
+    QCOMPARE(other.requests(), 1); // only the unchecked fetch above
+}
+
+void OutsideFetchTest::anAbandonedFetchCallsNothing()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer peer;
+    peer.set("/hang", test::HttpPeer::Answer::none());
+    peer.set("/ok", test::HttpPeer::Answer::ok("ok"));
+    QNetworkAccessManager network;
+    QObject context;
+    int calls = 0;
+    OutsideFetch hanging = fetchOutside(network, {QUrl(peer.url(lan, "/hang")), {}}, OutsideLimits(), &context,
+                                        [&](const OutsideResult&) { ++calls; });
+    QTRY_COMPARE(peer.requests(), 1);
+    QVERIFY(hanging.running());
+    hanging.abandon();
+    QVERIFY(!hanging.running());
+    // Abandoned after its end but before the answer is handed over: nothing either.
+    OutsideFetch quick = fetchOutside(network, {QUrl(QStringLiteral("ftp://example.org/")), {}}, OutsideLimits(),
+                                      &context, [&](const OutsideResult&) { ++calls; });
+    QVERIFY(!quick.running());
+    quick.abandon();
+    QTest::qWait(100);
+    QCOMPARE(calls, 0);
+    // One that runs to its end is no longer running.
+    OutsideFetch done = fetchOutside(network, {QUrl(peer.url(lan, "/ok")), {}}, OutsideLimits(), &context,
+                                     [&](const OutsideResult&) { ++calls; });
+    QTRY_COMPARE(calls, 1);
+    QVERIFY(!done.running());
 }
 
 QTEST_GUILESS_MAIN(OutsideFetchTest)

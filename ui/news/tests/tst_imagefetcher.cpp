@@ -5,7 +5,7 @@
 // started download.
 #include "platform/net/tests/httppeer.h"
 #include "ui/news/imagefetcher.h"
-#include "ui/news/tests/tlspeer.h"
+#include "platform/net/tests/tlspeer.h"
 
 #include <QBuffer>
 #include <QImage>
