@@ -353,8 +353,8 @@ void TestSettings::fieldTable()
     QStringList keys;
     for (const Settings::Field& f : Settings::fields())
         keys.append(QLatin1String(f.key));
-    // 150 keys plus the AI group, each once.
-    QCOMPARE(keys.size(), 151);
+    // 152 keys plus the AI group, each once.
+    QCOMPARE(keys.size(), 153);
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
 
     // Each key reaches a member of its own.
@@ -374,7 +374,7 @@ void TestSettings::fieldTable()
     QCOMPARE(plainKeys, expected);
     QCOMPARE(keys.indexOf(QStringLiteral("outputs/config")),
              keys.indexOf(QStringLiteral("recording/autoSetup")) + 1);
-    QCOMPARE(keys.mid(148), (QStringList{QStringLiteral("ai"), QStringLiteral("shortcuts/list"),
+    QCOMPARE(keys.mid(150), (QStringList{QStringLiteral("ai"), QStringLiteral("shortcuts/list"),
                                          QStringLiteral("switcher/overlayModel")}));
 }
 
