@@ -13,6 +13,7 @@
 #include "app/stressrun.h"
 #include "audio/audioengine.h"
 #include "call/calllinks.h"
+#include "call/callservice.h"
 #include "call/startup_call.h"
 #include "comments/commentservice.h"
 #include "comments/youtube/youtubearea.h"
@@ -375,7 +376,7 @@ void Startup::build()
 
     splashStep("영상 통화·리플레이 준비 중…", 0.70);
     step(QStringLiteral("call service"));
-    calls_ = std::make_unique<call::CallService>(*engine_, *cache_, *audio_, *outputFrames_);
+    calls_ = std::make_unique<call::CallService>(*engine_, cache_.get(), audio_.get(), outputFrames_.get());
     calls_->start(nullptr);
 
     step(QStringLiteral("comment service"));
@@ -577,7 +578,7 @@ void Startup::onInputsChanged()
         const QString address = testGuestAddress(link, env_.value(QStringLiteral("TOLV_CALL_TEST_GUEST")),
                                                  env_.value(QStringLiteral("TOLV_CALL_TEST_GUEST_RELAY")));
         qInfo("Call test guest: %s", qPrintable(maskedGuestAddress(address)));
-        const bool selfSigned = calls_->relay() && call::relayAllowsSelfSigned(QUrl(link));
+        const bool selfSigned = calls_->relayMode() && call::relayAllowsSelfSigned(QUrl(link));
         testGuest_->start(address, QSize(1280, 720), selfSigned);
         auto* stats = new QTimer(testGuest_.get());
         call::CallTestGuest* guest = testGuest_.get();

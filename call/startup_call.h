@@ -1,49 +1,17 @@
 #pragma once
-// What the start-up uses of the video calls: the call service and the
-// loop-back test guest as stand-ins until the calls land (no guest page is
-// served, so no input has a guest link and no guest starts). The relay's
-// self-signed rule is tolv::call::relayAllowsSelfSigned (call/calllinks.h);
-// new tokens are tolv::call::newToken (engine/model/callsettings.h).
+// The loop-back test guest of the start-up, a stand-in: it opens no page,
+// so it receives no picture and has no statistics. The call service is
+// call/callservice.h; the relay's self-signed rule is
+// tolv::call::relayAllowsSelfSigned (call/calllinks.h).
 //
-// Threads: the service and the guest live on the GUI thread.
+// Threads: the guest lives on the GUI thread.
 
 #include <QImage>
 #include <QObject>
 #include <QSize>
 #include <QString>
-#include <QUuid>
 
-namespace tolv {
-
-class Engine;
-class MediaCache;
-class OutputFrames;
-
-namespace media {
-class AudioEngine;
-}
-
-namespace call {
-
-class CallService : public QObject {
-    Q_OBJECT
-
-public:
-    CallService(Engine& engine, MediaCache& cache, media::AudioEngine& audio, OutputFrames& frames,
-                QObject* parent = nullptr);
-    ~CallService() override;
-
-    // Starts the guest server; none exists in this build, so it fails with a
-    // message that says so.
-    bool start(QString* error = nullptr);
-    // No guest page is served yet: every link is empty.
-    QString guestLink(const QUuid& key) const;
-    // The setting call/relay as of the last transport update.
-    bool relay() const { return relay_; }
-
-private:
-    bool relay_ = false;
-};
+namespace tolv::call {
 
 class CallTestGuest : public QObject {
     Q_OBJECT
@@ -58,5 +26,4 @@ public:
     QString statsJson() const { return QStringLiteral("{}"); }
 };
 
-} // namespace call
-} // namespace tolv
+} // namespace tolv::call

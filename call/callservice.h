@@ -1,0 +1,262 @@
+#pragma once
+// tolv::call::CallService: the one object that carries the video calls of
+// the whole program. It keeps a call session for every call input of the
+// production (callsession.h), runs the guest web server and the relay as the
+// settings and inputs ask, hands out guest links and status texts, admits
+// guests by their call password, routes their signalling, sends remote
+// devices their tally, keeps the call chat and answers the engine's call
+// functions (it is the engine's CallControl).
+//
+// Files: callservice.cpp (construction, sessions following the inputs and
+// settings, start, stop, the call functions, diagnostics);
+// callservice_guests.cpp (admission and guest messages, tallies, chat);
+// callservice_transports.cpp (which transports run, the relay rooms, links,
+// status texts); callservice_remote.cpp (what remote inputs need of the
+// service).
+//
+// Guest ids: positive for guests of the guest server, negative (minus the
+// relay's guest number) for guests that come through the relay, 0 for none.
+//
+// Built, the service already follows the input list with its sessions, but
+// no transport runs and no guest can join until `start`; `stop` returns to
+// that state with every guest ended.
+//
+// Threads: GUI thread only; every member, slot, signal and timer runs
+// there. The sessions and the return-video hub do their own thread work.
+
+#include "call/callserver.h"
+#include "engine/services.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QSize>
+#include <QString>
+#include <QTimer>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+
+class QColor;
+
+namespace tolv {
+
+class Engine;
+class MediaCache;
+class OutputFrames;
+struct InputItem;
+
+namespace media {
+class AudioEngine;
+}
+namespace platform {
+class WebHost;
+}
+
+namespace call {
+
+class CallSession;
+class DeviceDirectory;
+class RelayClient;
+class ReturnVideoHub;
+struct RelayGuest;
+
+// One line of the call chat.
+struct ChatLine {
+    QDateTime time;  // local time when the line was made
+    QUuid input;     // null for operator lines sent to every call
+    QString sender;  // empty for the operator's lines
+    QString text;
+    bool notice = false; // a join or leave notice
+};
+
+// What tests put in place of the service's real parts.
+struct ServiceParts {
+    // Makes each session's web host (empty: the platform's).
+    std::function<platform::WebHost*(QObject* parent)> makeWebHost;
+    // Makes the relay client (empty: RelayClient).
+    std::function<RelayClient*(QObject* parent)> makeRelay;
+    // Where a guest server on every interface listens (default: any).
+    QHostAddress lanListenAddress{QHostAddress::Any};
+};
+
+class CallService : public QObject, public CallControl {
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxChatLines = 500;
+    static constexpr int kMaxChatText = 2000;
+    static constexpr int kMaxGuestName = 40;
+    static constexpr int kMaxFailedJoins = 10;
+    static constexpr qint64 kFailureWindowMs = 60000;
+    static constexpr int kRefusalDelayMs = 800;
+    static constexpr int kRelayFallbackMs = 3000;
+    static constexpr int kDiagnosticsMs = 5000;
+
+    CallService(Engine& engine, MediaCache* cache, media::AudioEngine* audio, OutputFrames* frames,
+                QObject* parent = nullptr, ServiceParts parts = {});
+    ~CallService() override;
+
+    // The one service; null before it is built and after it is destroyed.
+    static CallService* instance();
+
+    // Starts the transports; false with the guest server's failure in *error.
+    bool start(QString* error = nullptr);
+    void stop();
+
+    // "call/iceServers" when it is a JSON array; else empty.
+    QJsonArray iceServers() const;
+
+    // CallControl.
+    bool reconnect(const QUuid& input, QString& error) override;
+    bool disconnect(const QUuid& input, QString& error) override;
+    bool sendChat(const QUuid& input, const QString& text, QString& error) override;
+    bool resetJoinCode(const QUuid& input, QString& error) override;
+
+    // Guests (callservice_guests.cpp).
+    void onGuestMessage(int guest, const QJsonObject& message);
+    void onGuestLeft(int guest);
+    void onRelayGuest(const RelayGuest& guest);
+    void acceptGuest(int guest, const QUuid& input, const QString& name, const QJsonArray& guestIce,
+                     const QJsonArray& hostIce);
+    // Forgets every relay guest (true) or every guest-server guest (false),
+    // without a message or a chat line.
+    void endGuests(bool relayGuests);
+    void sendGuest(int guest, const QJsonObject& message);
+    // `last` first unless it is empty.
+    void closeGuest(int guest, const QJsonObject& last);
+    QString guestAddress(int guest) const;
+    QJsonObject tallyMessage(const QUuid& input) const;
+    void addChat(const ChatLine& line);
+    void broadcastChat(const QString& from, const QString& text, int exceptGuest);
+    const QList<ChatLine>& chatHistory() const { return chat_; }
+
+    // Transports, links and status (callservice_transports.cpp).
+    void updateTransports();
+    bool relayWanted() const;
+    bool remoteLanWanted() const;
+    bool relayUsable() const;
+    ServerConfig serverConfig(bool remoteLan) const;
+    void syncRelayRooms();
+    QString roomKey() const;
+    QString guestLink(const QUuid& input) const;
+    QString linkForPassword(const QString& password) const;
+    QString baseLink() const;
+    QString hostAddress() const;
+    QString serverStatus() const;
+    bool serverRunning() const;
+    bool transportRunning() const { return serverRunning(); }
+    bool localServerRunning() const;
+    bool serverHttps() const;
+    int serverPort() const;
+    // "call/relay" as of the last transport update.
+    bool relayMode() const { return relayMode_; }
+    bool relayRunning() const { return relayRunning_; }
+    bool relayUnusable() const { return relayUnusable_; }
+    QString serverError() const { return serverError_; }
+
+    // What remote inputs need (callservice_remote.cpp).
+    QJsonObject remoteMediaFor(const InputItem& input) const;
+    QString remoteLink(const QUuid& input) const;
+    QString roomOf(const QUuid& input) const;
+    void updateJoinCodes();
+    void syncDevices();
+    void stopGoneDevices();
+
+    // The size of "call/guestResolution": "WxH" with W 320 to 3840 and H 180
+    // to 2160; else 1280 x 720.
+    static QSize parseGuestResolution(const QString& text);
+    // "#ffffff" when white on the colour has a contrast of at least 3, else
+    // "#0b0d0f".
+    static QString tallyTextColour(const QColor& colour);
+    // A loopback address, or exactly "::ffff:127.0.0.1".
+    static bool loopbackGuest(const QString& address);
+
+    // The parts as they are now (the calls window, diagnostics and tests).
+    CallSession* session(const QUuid& input) const { return sessions_.value(input); }
+    int sessionCount() const { return int(sessions_.size()); }
+    const CallServer& guestServer() const { return *server_; }
+    RelayClient* relayClient() const { return relay_; }
+    DeviceDirectory* deviceDirectory() const { return directory_.get(); }
+    const QHash<int, QUuid>& admittedGuests() const { return admitted_; }
+    QString guestName(int guest) const { return guestNames_.value(guest); }
+    QSize guestResolution() const { return QSize(guestWidth_, guestHeight_); }
+    bool stampFlag() const { return stamp_; }
+    bool forceRelayFlag() const { return forceRelay_; }
+    bool started() const { return started_; }
+    const QHash<QString, QUuid>& rooms() const { return rooms_; }
+
+public slots:
+    void sync();
+    void applySettings();
+    void sendTallies();
+
+signals:
+    void chatAdded(const tolv::call::ChatLine& line);
+    void serverChanged();
+    void callChanged(const QUuid& input);
+    void joinCodesChanged();
+
+private:
+    void join(int guest, const QJsonObject& message);
+    void guestChat(int guest, const QUuid& input, const QJsonObject& message);
+    // The input's name for a guest: simplified, cut to 40, "게스트" when empty.
+    static QString guestDisplayName(const QString& name);
+    CallSession* makeSession(const InputItem& input);
+    // Removes a guest from the admitted-guest and guest-name tables.
+    void forget(int guest);
+    void onRelayStateChanged();
+    void onRelayFallback();
+    void logDiagnostics();
+    const InputItem* inputOf(const QUuid& key) const;
+
+    Engine& engine_;
+    MediaCache* cache_ = nullptr;
+    media::AudioEngine* audio_ = nullptr;
+    ServiceParts parts_;
+    std::unique_ptr<CallServer> server_;
+    std::unique_ptr<ReturnVideoHub> hub_;
+
+    QHash<QUuid, CallSession*> sessions_; // children of the service
+    QHash<int, QUuid> admitted_;
+    QHash<int, QString> guestNames_;
+    QHash<QString, int> failedJoins_;
+    qint64 failureWindowStart_ = 0; // on the engine's clock
+    QList<ChatLine> chat_;
+    QString serverError_;
+    QString iceServersText_;
+    int guestWidth_ = 1280;
+    int guestHeight_ = 720;
+    bool stamp_ = false;
+    bool forceRelay_ = false;
+    bool started_ = false;
+    bool updating_ = false;
+
+    RelayClient* relay_ = nullptr; // a child
+    bool relayMode_ = false;
+    bool relayRunning_ = false;
+    bool relayUnusable_ = false;
+    QTimer relayFallback_;
+    QString relayAddress_;
+    QString relayKey_;
+    bool autoOnLan_ = false;
+    QString sessionSecret_;
+    QHash<QString, QUuid> rooms_;
+
+    std::unique_ptr<DeviceDirectory> directory_;
+    // Paired devices of remote inputs (callservice_remote.cpp).
+    QHash<QUuid, QString> deviceOfInput_;
+    QHash<QUuid, QString> deviceRoom_;
+    QSet<QUuid> restartRequests_;
+
+    QTimer diagnostics_;
+};
+
+} // namespace call
+} // namespace tolv

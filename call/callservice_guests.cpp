@@ -1,0 +1,365 @@
+// The guest side of the call service: admission by call password, the
+// messages between guests and sessions, ending guests, tallies for remote
+// devices and the call chat.
+#include "call/callservice.h"
+
+#include "call/calllinks.h"
+#include "call/callmedia.h"
+#include "call/callhostprotocol.h"
+#include "call/callsession.h"
+#include "call/relayclient.h"
+#include "engine/clock.h"
+#include "engine/engine.h"
+#include "engine/model/inputitem.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QTimer>
+
+#include <cmath>
+
+namespace tolv::call {
+
+namespace {
+
+QJsonObject typed(const char* type)
+{
+    return QJsonObject{{QStringLiteral("t"), QLatin1String(type)}};
+}
+
+QString appName()
+{
+    return QCoreApplication::applicationName();
+}
+
+// WCAG 2 relative luminance of an sRGB colour.
+double luminance(const QColor& colour)
+{
+    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+} // namespace
+
+QString CallService::guestDisplayName(const QString& name)
+{
+    const QString simple = name.simplified().left(kMaxGuestName);
+    return simple.isEmpty() ? tr("게스트") : simple;
+}
+
+bool CallService::loopbackGuest(const QString& address)
+{
+    return QHostAddress(address).isLoopback() || address == QLatin1String("::ffff:127.0.0.1");
+}
+
+QString CallService::tallyTextColour(const QColor& colour)
+{
+    // Contrast with white: (1 + 0.05) / (L + 0.05).
+    const double contrast = 1.05 / (luminance(colour) + 0.05);
+    return contrast >= 3.0 ? QStringLiteral("#ffffff") : QColor(11, 13, 15).name(QColor::HexRgb);
+}
+
+void CallService::forget(int guest)
+{
+    admitted_.remove(guest);
+    guestNames_.remove(guest);
+}
+
+void CallService::onGuestMessage(int guest, const QJsonObject& message)
+{
+    const QString type = message.value(QLatin1String("t")).toString();
+    if (type == QLatin1String("join")) {
+        if (guest > 0 && !admitted_.contains(guest))
+            join(guest, message);
+        return;
+    }
+    const auto found = admitted_.constFind(guest);
+    if (found == admitted_.cend())
+        return;
+    const QUuid input = found.value();
+    CallSession* session = sessions_.value(input);
+    if (!session)
+        return;
+    const bool remote = !session->settings().remote.isEmpty();
+    if (type == QLatin1String("sdp") || type == QLatin1String("ice")) {
+        session->guestSignal(message);
+    } else if (type == QLatin1String("bye")) {
+        admitted_.remove(guest);
+        session->guestLeft(guest);
+        closeGuest(guest, QJsonObject());
+    } else if (type == QLatin1String("chat")) {
+        if (!remote)
+            guestChat(guest, input, message);
+    } else if (type == QLatin1String("status")) {
+        if (remote)
+            session->guestStatus(message);
+    } else if (type == QLatin1String("restart")) {
+        session->reconnect();
+    }
+}
+
+void CallService::join(int guest, const QJsonObject& message)
+{
+    const QString address = guestAddress(guest);
+    const qint64 now = engine_.clock()->now();
+    if (now - failureWindowStart_ > kFailureWindowMs) {
+        failedJoins_.clear();
+        failureWindowStart_ = now;
+    }
+    if (failedJoins_.value(address) >= kMaxFailedJoins) {
+        closeGuest(guest, QJsonObject{{QStringLiteral("t"), QStringLiteral("error")},
+                                      {QStringLiteral("code"), QStringLiteral("blocked")},
+                                      {QStringLiteral("message"),
+                                       tr("비밀번호를 너무 많이 틀렸습니다. 1분 뒤에 다시 하세요.")}});
+        return;
+    }
+    const QString password = message.value(QLatin1String("password")).toString().trimmed();
+    const QString name = guestDisplayName(message.value(QLatin1String("name")).toString());
+    const bool loopback = loopbackGuest(address);
+    const bool lanEnabled = engine_.settings().call.lanEnabled;
+
+    const InputItem* match = nullptr;
+    for (const InputItem& input : engine_.state().inputs) {
+        if (input.type == InputType::VideoCall && !input.call.mode && !input.call.password.isEmpty()
+            && input.call.password == password) {
+            match = &input;
+            break;
+        }
+    }
+    bool acceptable = false;
+    if (match) {
+        if (match->call.remote.isEmpty())
+            acceptable = !relayMode_ && (loopback || lanEnabled);
+        else
+            acceptable = match->call.network == QLatin1String("Auto") || match->call.network == QLatin1String("Lan");
+    }
+    if (acceptable && sessions_.contains(match->key)) {
+        acceptGuest(guest, match->key, name, QJsonArray(), QJsonArray());
+        return;
+    }
+    failedJoins_[address] += 1;
+    // The answer waits, so that passwords cannot be tried quickly; the
+    // connection stays open.
+    QTimer::singleShot(kRefusalDelayMs, this, [this, guest] {
+        sendGuest(guest, QJsonObject{{QStringLiteral("t"), QStringLiteral("error")},
+                                     {QStringLiteral("code"), QStringLiteral("password")},
+                                     {QStringLiteral("message"), tr("비밀번호가 맞지 않습니다.")}});
+    });
+}
+
+void CallService::onRelayGuest(const RelayGuest& guest)
+{
+    const QUuid input = rooms_.value(guest.room);
+    CallSession* session = sessions_.value(input);
+    if (input.isNull() || !session) {
+        relay_->kick(guest.number, endedMessage());
+        return;
+    }
+    const int id = -guest.number;
+    if (guest.resumed && session->guestId() == id && admitted_.value(id) == input)
+        return; // only its relay connection came back
+    acceptGuest(id, input, guestDisplayName(guest.name), guest.guestIce, guest.hostIce);
+}
+
+void CallService::acceptGuest(int guest, const QUuid& input, const QString& name, const QJsonArray& guestIce,
+                              const QJsonArray& hostIce)
+{
+    CallSession* session = sessions_.value(input);
+    if (!session)
+        return;
+    const int previous = session->guestId();
+    if (previous != 0 && previous != guest) {
+        admitted_.remove(previous);
+        closeGuest(previous, typed("replaced"));
+        session->guestLeft(previous);
+    }
+    admitted_.insert(guest, input);
+    guestNames_.insert(guest, name);
+
+    const InputItem* item = inputOf(input);
+    const bool p2pOnly = item && item->call.p2pOnly;
+    QJsonArray ice;
+    if (guest > 0) {
+        if (!p2pOnly)
+            ice = iceServers();
+    } else {
+        ice = guestIce;
+        for (const QJsonValue& server : iceServers())
+            ice.append(server);
+        if (p2pOnly)
+            ice = withoutTurn(ice);
+        QJsonArray hostServers = hostIce;
+        for (const QJsonValue& server : iceServers())
+            hostServers.append(server);
+        session->setIceServers(hostServers);
+    }
+
+    QJsonObject answer{{QStringLiteral("t"), QStringLiteral("joined")},
+                       {QStringLiteral("app"), appName()},
+                       {QStringLiteral("host"), appName()},
+                       {QStringLiteral("iceServers"), ice},
+                       {QStringLiteral("maxKbps"), item ? item->call.remoteBandwidth : 0},
+                       {QStringLiteral("lowLatency"), item ? item->call.lowLatency : false}};
+    const bool remote = item && !item->call.remote.isEmpty();
+    if (remote) {
+        const QJsonObject media = remoteMediaFor(*item);
+        session->lastMediaText = messageText(media);
+        answer.insert(QStringLiteral("kind"), item->call.remote);
+        answer.insert(QStringLiteral("title"), item->title);
+        answer.insert(QStringLiteral("media"), media);
+        answer.insert(QStringLiteral("icePolicy"),
+                      session->forcedRelay() ? QStringLiteral("relay") : QStringLiteral("all"));
+        answer.insert(QStringLiteral("tally"), tallyMessage(input));
+    }
+    sendGuest(guest, answer);
+    session->guestJoined(guest, name);
+    if (remote) {
+        session->lastTallyText = messageText(answer.value(QLatin1String("tally")).toObject());
+    } else {
+        addChat(ChatLine{QDateTime::currentDateTime(), input, name, tr("%1 님이 들어왔습니다").arg(name), true});
+    }
+}
+
+void CallService::onGuestLeft(int guest)
+{
+    const auto found = admitted_.constFind(guest);
+    const QString name = guestNames_.value(guest);
+    if (found == admitted_.cend()) {
+        guestNames_.remove(guest);
+        return;
+    }
+    const QUuid input = found.value();
+    forget(guest);
+    CallSession* session = sessions_.value(input);
+    if (!session)
+        return;
+    session->guestLeft(guest);
+    if (session->settings().remote.isEmpty())
+        addChat(ChatLine{QDateTime::currentDateTime(), input, name, tr("%1 님이 나갔습니다").arg(name), true});
+}
+
+void CallService::endGuests(bool relayGuests)
+{
+    const QList<int> guests = admitted_.keys();
+    for (int guest : guests) {
+        if ((guest < 0) != relayGuests)
+            continue;
+        const QUuid input = admitted_.value(guest);
+        forget(guest);
+        if (CallSession* session = sessions_.value(input))
+            session->guestLeft(guest);
+    }
+}
+
+void CallService::sendGuest(int guest, const QJsonObject& message)
+{
+    if (guest < 0)
+        relay_->send(-guest, message);
+    else if (guest > 0)
+        server_->send(guest, message);
+}
+
+void CallService::closeGuest(int guest, const QJsonObject& last)
+{
+    if (guest < 0)
+        relay_->kick(-guest, last);
+    else if (guest > 0)
+        server_->closeGuest(guest, last);
+}
+
+QString CallService::guestAddress(int guest) const
+{
+    if (guest > 0)
+        return server_->guestAddress(guest).toString();
+    if (guest < 0)
+        return relay_->guestAddress(-guest);
+    return QString();
+}
+
+QJsonObject CallService::tallyMessage(const QUuid& input) const
+{
+    const Settings::Display& display = engine_.settings().display;
+    return QJsonObject{{QStringLiteral("t"), QStringLiteral("tally")},
+                       {QStringLiteral("state"), remoteTally(engine_.state(), input)},
+                       {QStringLiteral("program"), display.outputColour.name(QColor::HexRgb)},
+                       {QStringLiteral("preview"), display.previewColour.name(QColor::HexRgb)},
+                       {QStringLiteral("programText"), tallyTextColour(display.outputColour)},
+                       {QStringLiteral("previewText"), tallyTextColour(display.previewColour)}};
+}
+
+void CallService::sendTallies()
+{
+    for (auto it = sessions_.cbegin(); it != sessions_.cend(); ++it) {
+        CallSession* session = it.value();
+        const int guest = session->guestId();
+        if (session->settings().remote.isEmpty() || guest == 0 || !admitted_.contains(guest))
+            continue;
+        const QJsonObject tally = tallyMessage(it.key());
+        const QString text = messageText(tally);
+        if (text == session->lastTallyText)
+            continue;
+        session->lastTallyText = text;
+        sendGuest(guest, tally);
+    }
+}
+
+void CallService::addChat(const ChatLine& line)
+{
+    chat_.append(line);
+    while (chat_.size() > kMaxChatLines)
+        chat_.removeFirst();
+    emit chatAdded(line);
+}
+
+void CallService::guestChat(int guest, const QUuid& input, const QJsonObject& message)
+{
+    const QString text = message.value(QLatin1String("text")).toString().trimmed().left(kMaxChatText);
+    if (text.isEmpty())
+        return;
+    const QString sender = guestNames_.value(guest);
+    addChat(ChatLine{QDateTime::currentDateTime(), input, sender, text, false});
+    broadcastChat(sender, text, guest);
+}
+
+void CallService::broadcastChat(const QString& from, const QString& text, int exceptGuest)
+{
+    const QJsonObject line{{QStringLiteral("t"), QStringLiteral("chat")},
+                           {QStringLiteral("from"), from},
+                           {QStringLiteral("text"), text}};
+    for (auto it = admitted_.cbegin(); it != admitted_.cend(); ++it) {
+        if (it.key() == exceptGuest)
+            continue;
+        CallSession* session = sessions_.value(it.value());
+        if (session && session->settings().remote.isEmpty())
+            sendGuest(it.key(), line);
+    }
+}
+
+bool CallService::sendChat(const QUuid& input, const QString& text, QString& error)
+{
+    if (relayMode_) {
+        if (relay_->state() != RelayClient::Online) {
+            error = tr("중계 서버에 연결되지 않았습니다");
+            return false;
+        }
+    } else if (!server_->isListening()) {
+        error = tr("통화 서버가 꺼져 있습니다");
+        return false;
+    }
+    const QJsonObject line{{QStringLiteral("t"), QStringLiteral("chat")},
+                           {QStringLiteral("from"), appName()},
+                           {QStringLiteral("text"), text}};
+    for (auto it = admitted_.cbegin(); it != admitted_.cend(); ++it) {
+        CallSession* session = sessions_.value(it.value());
+        if (!session || !session->settings().remote.isEmpty())
+            continue;
+        if (input.isNull() || it.value() == input)
+            sendGuest(it.key(), line);
+    }
+    addChat(ChatLine{QDateTime::currentDateTime(), input, QString(), text, false});
+    return true;
+}
+
+} // namespace tolv::call
