@@ -1,0 +1,891 @@
+// The call service on an engine of its own: sessions on fake web hosts, the
+// real guest server on loopback (free ports), a relay client played by the
+// test, and the engine's manual clock for the wrong-password window.
+#include "call/calllinks.h"
+#include "call/callservice.h"
+#include "call/callsession.h"
+#include "call/relayclient.h"
+#include "call/tests/callrig.h"
+#include "call/tests/fakewebhost.h"
+#include "engine/clock.h"
+#include "platform/tls.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <QtWebSockets/QWebSocket>
+
+using namespace tolv;
+using namespace tolv::test;
+using tolv::call::CallService;
+using tolv::call::RelayClient;
+using tolv::call::RelayGuest;
+
+namespace {
+
+// A relay the test plays: start ends in the state it is told, and every
+// guest message, kick and room is recorded.
+class FakeRelay final : public RelayClient {
+public:
+    using RelayClient::RelayClient;
+
+    State startState = Online;
+    int starts = 0;
+    QList<QPair<int, QJsonObject>> sent;
+    QList<QPair<int, QJsonObject>> kicked;
+    QHash<QString, QString> rooms;
+    QHash<QString, QString> codeRooms;
+    QHash<int, QString> addresses;
+
+    void start(const QString&, const QString&) override
+    {
+        ++starts;
+        setState(startState, QString());
+    }
+    void stop() override { setState(Off, QString()); }
+    QString baseUrl() const override { return QStringLiteral("https://relay.test"); }
+    QString guestAddress(int number) const override { return addresses.value(number); }
+    void setCodeRooms(const QHash<QString, QString>& r) override { codeRooms = r; }
+    void setRooms(const QHash<QString, QString>& r) override { rooms = r; }
+    void send(int number, const QJsonObject& message) override { sent.append({number, message}); }
+    void kick(int number, const QJsonObject& last) override { kicked.append({number, last}); }
+    void become(State state) { setState(state, QString()); }
+    QStringList sentKinds(int number) const
+    {
+        QStringList out;
+        for (const auto& [n, m] : sent) {
+            if (n == number)
+                out << m.value(QLatin1String("t")).toString();
+        }
+        return out;
+    }
+};
+
+// A guest of the guest server.
+struct Guest {
+    std::unique_ptr<QWebSocket> socket = std::make_unique<QWebSocket>();
+    QList<QJsonObject> received;
+    bool connected = false;
+    bool gone = false;
+
+    explicit Guest(int port)
+    {
+        QObject::connect(socket.get(), &QWebSocket::connected, [this] { connected = true; });
+        QObject::connect(socket.get(), &QWebSocket::textMessageReceived, [this](const QString& text) {
+            received << QJsonDocument::fromJson(text.toUtf8()).object();
+        });
+        QObject::connect(socket.get(), &QWebSocket::disconnected, [this] { gone = true; });
+        socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)));
+    }
+    void send(const QJsonObject& message)
+    {
+        socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    }
+    void join(const QString& password, const QString& name = QStringLiteral("Kim"))
+    {
+        send({{"t", "join"}, {"password", password}, {"name", name}});
+    }
+    QStringList kinds() const
+    {
+        QStringList out;
+        for (const QJsonObject& m : received)
+            out << m.value(QLatin1String("t")).toString();
+        return out;
+    }
+    QJsonObject last() const { return received.isEmpty() ? QJsonObject() : received.last(); }
+};
+
+// The engine, the service with fake web hosts and a fake relay, and the
+// settings the test changes.
+struct Rig {
+    CallDesk desk;
+    FakeRelay* relay = nullptr;
+    std::unique_ptr<CallService> service;
+
+    explicit Rig(bool make = true)
+    {
+        Settings s = desk.engine.settings();
+        s.call.port = 0; // a free port
+        desk.engine.setSettings(s);
+        if (make)
+            build();
+    }
+    void build()
+    {
+        call::ServiceParts parts;
+        parts.makeWebHost = [](QObject* parent) { return new FakeWebHost(parent); };
+        parts.makeRelay = [this](QObject* parent) {
+            relay = new FakeRelay(parent);
+            return relay;
+        };
+        parts.lanListenAddress = QHostAddress::LocalHost;
+        service = std::make_unique<CallService>(desk.engine, nullptr, nullptr, nullptr, nullptr, parts);
+    }
+    void change(const std::function<void(Settings::Call&)>& edit)
+    {
+        Settings s = desk.engine.settings();
+        edit(s.call);
+        desk.engine.setSettings(s);
+    }
+    void editInput(const QUuid& key, const std::function<void(InputItem&)>& edit)
+    {
+        edit(*desk.context.mutableInput(key));
+        desk.context.inputsDirty();
+    }
+    int port() const { return service->serverPort(); }
+    QUuid addCall(const QString& password)
+    {
+        return desk.add(QStringLiteral("VideoCall|Password=%1|VideoSource=Output1|AudioSource=Master").arg(password));
+    }
+    // A guest that joined with the password and got its answer.
+    std::unique_ptr<Guest> admitted(const QString& password, const QString& name = QStringLiteral("Kim"))
+    {
+        auto guest = std::make_unique<Guest>(port());
+        if (!QTest::qWaitFor([&] { return guest->connected; }, 5000))
+            return nullptr;
+        guest->join(password, name);
+        if (!QTest::qWaitFor([&] { return !guest->received.isEmpty(); }, 5000))
+            return nullptr;
+        return guest;
+    }
+};
+
+QString chatTexts(const CallService& service)
+{
+    QStringList out;
+    for (const call::ChatLine& line : service.chatHistory())
+        out << (line.notice ? QStringLiteral("*") : QString()) + line.sender + QStringLiteral(": ") + line.text;
+    return out.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class CallServiceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qRegisterMetaType<tolv::call::ChatLine>(); }
+
+    void guestResolution_data();
+    void guestResolution();
+    void environmentFlags_data();
+    void environmentFlags();
+    void sessionsFollowInputs();
+    void resolutionOnlyForNewSessions();
+    void callFunctionsWithoutSession();
+    void wrongPasswordAnsweredLater();
+    void blockedAfterTenWrongTries();
+    void joinedAndReplaced();
+    void guestNames_data();
+    void guestNames();
+    void firstInputWithPasswordDecides();
+    void refusedByNetworkAndRelayMode();
+    void loopbackAddresses_data();
+    void loopbackAddresses();
+    void byeAndDroppedConnection();
+    void guestChat();
+    void hostChat();
+    void chatHistoryLimit();
+    void relayGuests();
+    void p2pOnlyIceLists();
+    void tallyColours_data();
+    void tallyColours();
+    void remoteTalliesAndNetworkChange();
+    void loopbackOnlyStatus();
+    void relayModeTransports();
+    void unchangedConfigurationKeepsGuests();
+    void portLimits_data();
+    void portLimits();
+    void portTaken();
+    void roomKeys();
+};
+
+void CallServiceTest::guestResolution_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1080p") << "1920x1080" << QSize(1920, 1080);
+    QTest::newRow("largest") << "3840x2160" << QSize(3840, 2160);
+    QTest::newRow("smallest") << "320x180" << QSize(320, 180);
+    QTest::newRow("upper-case X") << "1920X1080" << QSize(1280, 720);
+    QTest::newRow("too small") << "100x100" << QSize(1280, 720);
+    QTest::newRow("too wide") << "3841x2160" << QSize(1280, 720);
+    QTest::newRow("three parts") << "1920x1080x1" << QSize(1280, 720);
+    QTest::newRow("empty") << "" << QSize(1280, 720);
+    QTest::newRow("no number") << "widex720" << QSize(1280, 720);
+}
+
+void CallServiceTest::guestResolution()
+{
+    QFETCH(QString, text);
+    QFETCH(QSize, size);
+    QCOMPARE(CallService::parseGuestResolution(text), size);
+    Rig rig(false);
+    rig.change([&](Settings::Call& c) { c.guestResolution = text; });
+    rig.build();
+    QCOMPARE(rig.service->guestResolution(), size);
+}
+
+void CallServiceTest::environmentFlags_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("on");
+    QTest::newRow("1") << QByteArray("1") << true;
+    QTest::newRow("2") << QByteArray("2") << false;
+    QTest::newRow("yes") << QByteArray("yes") << false;
+    QTest::newRow("0") << QByteArray("0") << false;
+    QTest::newRow("unset") << QByteArray() << false;
+}
+
+void CallServiceTest::environmentFlags()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, on);
+    if (value.isNull()) {
+        qunsetenv("TOLV_CALL_STAMP");
+        qunsetenv("TOLV_CALL_FORCE_RELAY");
+    } else {
+        qputenv("TOLV_CALL_STAMP", value);
+        qputenv("TOLV_CALL_FORCE_RELAY", value);
+    }
+    Rig rig;
+    qunsetenv("TOLV_CALL_STAMP");
+    qunsetenv("TOLV_CALL_FORCE_RELAY");
+    QCOMPARE(rig.service->stampFlag(), on);
+    QCOMPARE(rig.service->forceRelayFlag(), on);
+}
+
+// Sessions follow the input list already before start, but no server
+// listens and no link works; removing an input with a guest ends the guest.
+void CallServiceTest::sessionsFollowInputs()
+{
+    Rig rig;
+    QCOMPARE(CallService::instance(), rig.service.get());
+    QCOMPARE(rig.desk.engine.callControl(), static_cast<CallControl*>(rig.service.get()));
+    const QUuid first = rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->session(first));
+    QVERIFY(!rig.service->localServerRunning());
+    QCOMPARE(rig.service->guestLink(first), QString());
+    rig.desk.add(QStringLiteral("Colour"));
+    QCOMPARE(rig.service->sessionCount(), 1);
+
+    QVERIFY(rig.service->start());
+    QVERIFY(rig.service->localServerRunning());
+    QCOMPARE(rig.service->guestLink(first),
+             QStringLiteral("http://127.0.0.1:%1/?p=abcd1234").arg(rig.port()));
+    auto guest = rig.admitted(QStringLiteral("abcd1234"));
+    QVERIFY(guest);
+    QCOMPARE(guest->kinds(), QStringList{QStringLiteral("joined")});
+    QCOMPARE(rig.service->session(first)->guestId(), rig.service->admittedGuests().keys().value(0));
+
+    QVERIFY(rig.desk.run(QStringLiteral("RemoveInput"), QStringLiteral("1")).ok);
+    QCOMPARE(rig.service->sessionCount(), 0);
+    QVERIFY(rig.service->admittedGuests().isEmpty());
+    QTRY_VERIFY(guest->gone);
+    QCOMPARE(guest->kinds(), (QStringList{QStringLiteral("joined"), QStringLiteral("ended")}));
+
+    rig.service.reset();
+    QCOMPARE(CallService::instance(), nullptr);
+    QCOMPARE(rig.desk.engine.callControl(), nullptr);
+}
+
+void CallServiceTest::resolutionOnlyForNewSessions()
+{
+    Rig rig;
+    const QUuid first = rig.addCall(QStringLiteral("abcd1234"));
+    rig.change([](Settings::Call& c) { c.guestResolution = QStringLiteral("1920x1080"); });
+    const QUuid second = rig.addCall(QStringLiteral("efgh5678"));
+    QCOMPARE(rig.service->session(first)->pageSize(), QSize(1280, 720));
+    QCOMPARE(rig.service->session(second)->pageSize(), QSize(1920, 1080));
+}
+
+void CallServiceTest::callFunctionsWithoutSession()
+{
+    Rig rig;
+    const QUuid colour = rig.desk.add(QStringLiteral("Colour"));
+    for (const QUuid& key : {colour, QUuid::createUuid()}) {
+        QString error;
+        QVERIFY(!rig.service->reconnect(key, error));
+        QCOMPARE(error, QStringLiteral("이 통화 입력이 준비되지 않았습니다"));
+        error.clear();
+        QVERIFY(!rig.service->disconnect(key, error));
+        QCOMPARE(error, QStringLiteral("이 통화 입력이 준비되지 않았습니다"));
+    }
+    // Through the engine's function as well.
+    const FunctionResult r = rig.desk.run(QStringLiteral("VideoCallReconnect"), QStringLiteral("1"));
+    QVERIFY(!r.ok);
+    const QUuid call = rig.addCall(QStringLiteral("abcd1234"));
+    QString error;
+    QVERIFY(rig.service->reconnect(call, error));
+    QVERIFY(rig.service->disconnect(call, error));
+}
+
+// A wrong password is answered only after the delay, and the socket stays
+// open for another try.
+void CallServiceTest::wrongPasswordAnsweredLater()
+{
+    Rig rig;
+    rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->start());
+    Guest guest(rig.port());
+    QTRY_VERIFY(guest.connected);
+    QElapsedTimer timer;
+    timer.start();
+    guest.join(QStringLiteral("wrong123"));
+    QTRY_VERIFY_WITH_TIMEOUT(!guest.received.isEmpty(), 5000);
+    QVERIFY2(timer.elapsed() >= CallService::kRefusalDelayMs - 20, qPrintable(QString::number(timer.elapsed())));
+    const QJsonObject error = guest.last();
+    QCOMPARE(error.value("t").toString(), QStringLiteral("error"));
+    QCOMPARE(error.value("code").toString(), QStringLiteral("password"));
+    QCOMPARE(error.value("message").toString(), QStringLiteral("비밀번호가 맞지 않습니다."));
+    QVERIFY(!guest.gone);
+    guest.join(QStringLiteral("abcd1234"));
+    QTRY_COMPARE(guest.received.size(), 2);
+    QCOMPARE(guest.last().value("t").toString(), QStringLiteral("joined"));
+}
+
+// Ten refused joins block the address until the window of 60 s has passed.
+void CallServiceTest::blockedAfterTenWrongTries()
+{
+    Rig rig;
+    auto* clock = static_cast<ManualClock*>(rig.desk.engine.clock().get());
+    rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->start());
+    Guest guest(rig.port());
+    QTRY_VERIFY(guest.connected);
+    for (int i = 0; i < CallService::kMaxFailedJoins; ++i)
+        guest.join(QStringLiteral("wrong123"));
+    QTRY_COMPARE_WITH_TIMEOUT(guest.received.size(), 10, 5000);
+    guest.join(QStringLiteral("abcd1234"));
+    QTRY_VERIFY(guest.gone);
+    QCOMPARE(guest.last().value("code").toString(), QStringLiteral("blocked"));
+    QCOMPARE(guest.last().value("message").toString(),
+             QStringLiteral("비밀번호를 너무 많이 틀렸습니다. 1분 뒤에 다시 하세요."));
+
+    // Still within the window: blocked again.
+    clock->advance(CallService::kFailureWindowMs);
+    Guest again(rig.port());
+    QTRY_VERIFY(again.connected);
+    again.join(QStringLiteral("abcd1234"));
+    QTRY_VERIFY(again.gone);
+    QCOMPARE(again.last().value("code").toString(), QStringLiteral("blocked"));
+
+    // After the window every count is gone.
+    clock->advance(1);
+    auto later = rig.admitted(QStringLiteral("abcd1234"));
+    QVERIFY(later);
+    QCOMPARE(later->last().value("t").toString(), QStringLiteral("joined"));
+}
+
+void CallServiceTest::joinedAndReplaced()
+{
+    Rig rig;
+    QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
+    const QUuid key = rig.addCall(QStringLiteral("abcd1234"));
+    rig.editInput(key, [](InputItem& item) { item.call.remoteBandwidth = 900; item.call.lowLatency = true; });
+    QVERIFY(rig.service->start());
+    auto first = rig.admitted(QStringLiteral("abcd1234"), QStringLiteral("Kim"));
+    QVERIFY(first);
+    const QJsonObject joined = first->last();
+    QCOMPARE(joined.value("t").toString(), QStringLiteral("joined"));
+    QCOMPARE(joined.value("app").toString(), QStringLiteral("ZEVO"));
+    QCOMPARE(joined.value("host").toString(), QStringLiteral("ZEVO"));
+    QCOMPARE(joined.value("iceServers").toArray(), QJsonArray());
+    QCOMPARE(joined.value("maxKbps").toInt(), 900);
+    QCOMPARE(joined.value("lowLatency").toBool(), true);
+    QVERIFY(!joined.contains("kind"));
+    auto* host = static_cast<FakeWebHost*>(rig.service->session(key)->webHost());
+    QVERIFY(host);
+
+    auto second = rig.admitted(QStringLiteral("abcd1234"), QStringLiteral("Lee"));
+    QVERIFY(second);
+    QCOMPARE(second->last().value("t").toString(), QStringLiteral("joined"));
+    QTRY_VERIFY(first->gone);
+    QCOMPARE(first->last().value("t").toString(), QStringLiteral("replaced"));
+    QCOMPARE(rig.service->admittedGuests().size(), 1);
+    QCOMPARE(rig.service->guestName(rig.service->session(key)->guestId()), QStringLiteral("Lee"));
+    // The replaced guest's disconnection adds no leave notice.
+    QTest::qWait(50);
+    QCOMPARE(chatTexts(*rig.service), QStringLiteral("*Kim: Kim 님이 들어왔습니다|*Lee: Lee 님이 들어왔습니다"));
+}
+
+void CallServiceTest::guestNames_data()
+{
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("60 characters") << QString(60, QLatin1Char('a')) << QString(40, QLatin1Char('a'));
+    QTest::newRow("blanks") << "    " << "게스트";
+    QTest::newRow("inner runs") << "  Kim \t  Lee " << "Kim Lee";
+}
+
+void CallServiceTest::guestNames()
+{
+    QFETCH(QString, sent);
+    QFETCH(QString, name);
+    Rig rig;
+    const QUuid key = rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->start());
+    auto guest = rig.admitted(QStringLiteral("abcd1234"), sent);
+    QVERIFY(guest);
+    QCOMPARE(rig.service->guestName(rig.service->session(key)->guestId()), name);
+    QCOMPARE(rig.service->chatHistory().last().text, QStringLiteral("%1 님이 들어왔습니다").arg(name));
+}
+
+// Of two inputs with one password only the first counts.
+void CallServiceTest::firstInputWithPasswordDecides()
+{
+    Rig rig;
+    const QUuid first = rig.addCall(QStringLiteral("abcd1234"));
+    const QUuid second = rig.addCall(QStringLiteral("efgh5678"));
+    rig.editInput(second, [](InputItem& item) { item.call.password = QStringLiteral("abcd1234"); });
+    QVERIFY(rig.service->start());
+    auto guest = rig.admitted(QStringLiteral("abcd1234"));
+    QVERIFY(guest);
+    QVERIFY(rig.service->session(first)->guestId() != 0);
+    QCOMPARE(rig.service->session(second)->guestId(), 0);
+}
+
+// A remote input on "External" refuses guests of the guest server with its
+// right token; a call in relay mode refuses them too.
+void CallServiceTest::refusedByNetworkAndRelayMode()
+{
+    Rig rig;
+    const QUuid remote = rig.desk.add(QStringLiteral("RemoteCamera|Token=tok12345|Network=External"));
+    QVERIFY(!remote.isNull());
+    rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->start());
+    auto guest = rig.admitted(QStringLiteral("tok12345"));
+    QVERIFY(guest);
+    QCOMPARE(guest->last().value("code").toString(), QStringLiteral("password"));
+    QCOMPARE(rig.service->session(remote)->guestId(), 0);
+
+    // Relay mode, with a remote input on the LAN page keeping the server up.
+    QTemporaryDir dir;
+    QByteArray cert, key;
+    QVERIFY(platform::makeSelfSignedCertificate(QStringLiteral("test"), {QStringLiteral("127.0.0.1")}, cert, key));
+    QFile c(dir.filePath("c.pem")), k(dir.filePath("k.pem"));
+    QVERIFY(c.open(QIODevice::WriteOnly) && c.write(cert) == cert.size());
+    QVERIFY(k.open(QIODevice::WriteOnly) && k.write(key) == key.size());
+    c.close();
+    k.close();
+    rig.change([&](Settings::Call& s) {
+        s.relay = true;
+        s.certificate = c.fileName();
+        s.privateKey = k.fileName();
+    });
+    rig.editInput(remote, [](InputItem& item) { item.call.network = QStringLiteral("Lan"); });
+    QVERIFY(rig.service->localServerRunning());
+    QVERIFY(rig.service->guestServer().tlsActive());
+    QVERIFY(rig.service->guestServer().config().lanEnabled);
+
+    QWebSocket socket;
+    QList<QJsonObject> received;
+    connect(&socket, &QWebSocket::sslErrors, &socket, [&socket](const QList<QSslError>&) { socket.ignoreSslErrors(); });
+    connect(&socket, &QWebSocket::textMessageReceived, &socket,
+            [&](const QString& text) { received << QJsonDocument::fromJson(text.toUtf8()).object(); });
+    QSignalSpy connected(&socket, &QWebSocket::connected);
+    socket.open(QUrl(QStringLiteral("wss://127.0.0.1:%1/ws").arg(rig.port())));
+    QVERIFY(connected.wait(5000));
+    socket.sendTextMessage(QStringLiteral("{\"t\":\"join\",\"password\":\"abcd1234\",\"name\":\"x\"}"));
+    QTRY_VERIFY_WITH_TIMEOUT(!received.isEmpty(), 5000);
+    QCOMPARE(received.last().value("code").toString(), QStringLiteral("password"));
+    // The remote input's device on the LAN page is admitted.
+    socket.sendTextMessage(QStringLiteral("{\"t\":\"join\",\"password\":\"tok12345\"}"));
+    QTRY_COMPARE(received.size(), 2);
+    const QJsonObject joined = received.last();
+    QCOMPARE(joined.value("t").toString(), QStringLiteral("joined"));
+    QCOMPARE(joined.value("kind").toString(), QStringLiteral("Camera"));
+    QCOMPARE(joined.value("icePolicy").toString(), QStringLiteral("all"));
+    QCOMPARE(joined.value("tally").toObject().value("t").toString(), QStringLiteral("tally"));
+    QVERIFY(joined.value("media").toObject().contains("kbps"));
+}
+
+void CallServiceTest::loopbackAddresses_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("loopback");
+    QTest::newRow("IPv4") << "127.0.0.1" << true;
+    QTest::newRow("IPv6") << "::1" << true;
+    QTest::newRow("mapped") << "::ffff:127.0.0.1" << true;
+    QTest::newRow("LAN") << "192.168.1.20" << false;
+    QTest::newRow("mapped LAN") << "::ffff:192.168.1.20" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void CallServiceTest::loopbackAddresses()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, loopback);
+    QCOMPARE(CallService::loopbackGuest(address), loopback);
+}
+
+// "bye" leaves without a notice; a dropped connection adds one.
+void CallServiceTest::byeAndDroppedConnection()
+{
+    Rig rig;
+    const QUuid a = rig.addCall(QStringLiteral("abcd1234"));
+    const QUuid b = rig.addCall(QStringLiteral("efgh5678"));
+    QVERIFY(rig.service->start());
+    auto polite = rig.admitted(QStringLiteral("abcd1234"), QStringLiteral("Kim"));
+    auto dropped = rig.admitted(QStringLiteral("efgh5678"), QStringLiteral("Lee"));
+    QVERIFY(polite && dropped);
+    polite->send({{"t", "bye"}});
+    QTRY_VERIFY(polite->gone);
+    QCOMPARE(rig.service->session(a)->guestId(), 0);
+    dropped->socket->abort();
+    QTRY_COMPARE(rig.service->session(b)->guestId(), 0);
+    QTRY_VERIFY(rig.service->admittedGuests().isEmpty());
+    QCOMPARE(chatTexts(*rig.service), QStringLiteral("*Kim: Kim 님이 들어왔습니다|*Lee: Lee 님이 들어왔습니다|"
+                                                     "*Lee: Lee 님이 나갔습니다"));
+}
+
+// A guest's line reaches the guests of every call but itself, cut to 2000
+// characters; a blank line is dropped.
+void CallServiceTest::guestChat()
+{
+    Rig rig;
+    rig.addCall(QStringLiteral("abcd1234"));
+    rig.addCall(QStringLiteral("efgh5678"));
+    QVERIFY(rig.service->start());
+    auto kim = rig.admitted(QStringLiteral("abcd1234"), QStringLiteral("Kim"));
+    auto lee = rig.admitted(QStringLiteral("efgh5678"), QStringLiteral("Lee"));
+    QVERIFY(kim && lee);
+    QSignalSpy added(rig.service.get(), &CallService::chatAdded);
+    kim->send({{"t", "chat"}, {"text", "   "}});
+    kim->send({{"t", "chat"}, {"text", QString(3000, QLatin1Char('x'))}});
+    QTRY_COMPARE(lee->received.size(), 2);
+    QCOMPARE(lee->last().value("t").toString(), QStringLiteral("chat"));
+    QCOMPARE(lee->last().value("from").toString(), QStringLiteral("Kim"));
+    QCOMPARE(lee->last().value("text").toString(), QString(2000, QLatin1Char('x')));
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(rig.service->chatHistory().last().text.size(), 2000);
+    QCOMPARE(rig.service->chatHistory().last().sender, QStringLiteral("Kim"));
+    QTest::qWait(50);
+    QCOMPARE(kim->kinds(), QStringList{QStringLiteral("joined")});
+}
+
+void CallServiceTest::hostChat()
+{
+    Rig rig;
+    const QUuid a = rig.addCall(QStringLiteral("abcd1234"));
+    rig.addCall(QStringLiteral("efgh5678"));
+    QString error;
+    QVERIFY(!rig.service->sendChat(QUuid(), QStringLiteral("hello"), error));
+    QCOMPARE(error, QStringLiteral("통화 서버가 꺼져 있습니다"));
+    QVERIFY(rig.service->start());
+    auto kim = rig.admitted(QStringLiteral("abcd1234"), QStringLiteral("Kim"));
+    auto lee = rig.admitted(QStringLiteral("efgh5678"), QStringLiteral("Lee"));
+    QVERIFY(kim && lee);
+    QVERIFY(rig.service->sendChat(a, QStringLiteral(" only Kim "), error));
+    QVERIFY(rig.service->sendChat(QUuid(), QStringLiteral("all"), error));
+    QTRY_COMPARE(kim->received.size(), 3);
+    QTRY_COMPARE(lee->received.size(), 2);
+    QCOMPARE(kim->received.at(1).value("text").toString(), QStringLiteral(" only Kim "));
+    QCOMPARE(kim->received.at(1).value("from").toString(), QCoreApplication::applicationName());
+    QCOMPARE(lee->last().value("text").toString(), QStringLiteral("all"));
+    QCOMPARE(rig.service->chatHistory().last().sender, QString());
+    QCOMPARE(rig.service->chatHistory().last().input, QUuid());
+
+    rig.relay->startState = RelayClient::Offline;
+    rig.change([](Settings::Call& s) { s.relay = true; });
+    QVERIFY(!rig.service->sendChat(a, QStringLiteral("x"), error));
+    QCOMPARE(error, QStringLiteral("중계 서버에 연결되지 않았습니다"));
+}
+
+void CallServiceTest::chatHistoryLimit()
+{
+    Rig rig;
+    for (int i = 0; i <= CallService::kMaxChatLines; ++i)
+        rig.service->addChat(call::ChatLine{QDateTime::currentDateTime(), QUuid(), QString(), QString::number(i)});
+    QCOMPARE(rig.service->chatHistory().size(), CallService::kMaxChatLines);
+    QCOMPARE(rig.service->chatHistory().first().text, QStringLiteral("1"));
+    QCOMPARE(rig.service->chatHistory().last().text, QStringLiteral("500"));
+}
+
+// Relay guests: admitted by room, a resumed guest not admitted twice, a
+// guest of an unknown room ended, a "join" through the relay ignored.
+void CallServiceTest::relayGuests()
+{
+    Rig rig;
+    rig.change([](Settings::Call& s) {
+        s.relay = true;
+        s.relayKey = QStringLiteral(" key ");
+    });
+    const QUuid key = rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->start());
+    QVERIFY(rig.service->relayRunning());
+    QVERIFY(!rig.service->localServerRunning());
+    const QString room = call::relayRoomId(QStringLiteral("key"), QStringLiteral("abcd1234"));
+    QCOMPARE(rig.relay->rooms, (QHash<QString, QString>{{room, QStringLiteral("abcd1234")}}));
+    QCOMPARE(rig.relay->codeRooms, (QHash<QString, QString>{{room, QStringLiteral("call")}}));
+    QCOMPARE(rig.service->guestLink(key), QStringLiteral("https://relay.test/j/%1#p=abcd1234").arg(room));
+
+    RelayGuest guest;
+    guest.number = 7;
+    guest.room = room;
+    guest.name = QStringLiteral("  Park ");
+    emit rig.relay->guestJoined(guest);
+    QCOMPARE(rig.service->session(key)->guestId(), -7);
+    QCOMPARE(rig.relay->sentKinds(7), QStringList{QStringLiteral("joined")});
+    QCOMPARE(rig.service->guestName(-7), QStringLiteral("Park"));
+    guest.resumed = true;
+    emit rig.relay->guestJoined(guest);
+    QCOMPARE(rig.relay->sentKinds(7), QStringList{QStringLiteral("joined")});
+
+    emit rig.relay->guestMessage(7, QJsonObject{{"t", "join"}, {"password", "abcd1234"}});
+    emit rig.relay->guestMessage(7, QJsonObject{{"t", "chat"}, {"text", "hi"}});
+    QCOMPARE(rig.service->chatHistory().last().text, QStringLiteral("hi"));
+
+    RelayGuest stranger;
+    stranger.number = 9;
+    stranger.room = QStringLiteral("nosuchroom");
+    emit rig.relay->guestJoined(stranger);
+    QCOMPARE(rig.relay->kicked.size(), 1);
+    QCOMPARE(rig.relay->kicked.last().first, 9);
+    QCOMPARE(rig.relay->kicked.last().second.value("t").toString(), QStringLiteral("ended"));
+
+    emit rig.relay->guestLeft(7);
+    QCOMPARE(rig.service->session(key)->guestId(), 0);
+    QCOMPARE(rig.service->chatHistory().last().text, QStringLiteral("Park 님이 나갔습니다"));
+}
+
+void CallServiceTest::p2pOnlyIceLists()
+{
+    Rig rig;
+    const QJsonArray settingsIce{QJsonObject{{"urls", "stun:stun.test"}},
+                                 QJsonObject{{"urls", "turn:turn.test"}, {"username", "u"}, {"credential", "c"}}};
+    rig.change([&](Settings::Call& s) {
+        s.iceServers = QString::fromUtf8(QJsonDocument(settingsIce).toJson(QJsonDocument::Compact));
+    });
+    const QUuid key = rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->start());
+    auto open = rig.admitted(QStringLiteral("abcd1234"));
+    QVERIFY(open);
+    QCOMPARE(open->last().value("iceServers").toArray(), settingsIce);
+    rig.editInput(key, [](InputItem& item) { item.call.p2pOnly = true; });
+    auto closed = rig.admitted(QStringLiteral("abcd1234"));
+    QVERIFY(closed);
+    QCOMPARE(closed->last().value("iceServers").toArray(), QJsonArray());
+
+    // A relay guest: the relay's list, then the settings', without TURN.
+    rig.change([](Settings::Call& s) { s.relay = true; });
+    const QString room = rig.service->roomOf(key);
+    QVERIFY(!room.isEmpty());
+    RelayGuest guest;
+    guest.number = 3;
+    guest.room = room;
+    guest.guestIce = QJsonArray{QJsonObject{{"urls", QJsonArray{"stun:relay.test", "turns:relay.test"}}}};
+    guest.hostIce = QJsonArray{QJsonObject{{"urls", "turn:host.test"}}};
+    emit rig.relay->guestJoined(guest);
+    QCOMPARE(rig.relay->sent.size(), 1);
+    const QJsonArray expected{QJsonObject{{"urls", QJsonArray{"stun:relay.test"}}},
+                              QJsonObject{{"urls", QJsonArray{"stun:stun.test"}}}};
+    QCOMPARE(rig.relay->sent.last().second.value("iceServers").toArray(), expected);
+    // The host page gets the relay's host list and the settings' (the
+    // session leaves out TURN itself for p2pOnly).
+    const QJsonArray hostList = rig.service->session(key)->configMessage().value("iceServers").toArray();
+    QCOMPARE(hostList, call::withoutTurn(QJsonArray{guest.hostIce.at(0), settingsIce.at(0), settingsIce.at(1)}));
+}
+
+void CallServiceTest::tallyColours_data()
+{
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("red") << QColor(0xff, 0, 0) << "#ffffff";
+    QTest::newRow("yellow") << QColor(0xff, 0xff, 0) << "#0b0d0f";
+    QTest::newRow("green") << QColor(0, 0xff, 0) << "#0b0d0f";
+    QTest::newRow("black") << QColor(0, 0, 0) << "#ffffff";
+}
+
+void CallServiceTest::tallyColours()
+{
+    QFETCH(QColor, colour);
+    QFETCH(QString, text);
+    QCOMPARE(CallService::tallyTextColour(colour), text);
+}
+
+// A relay guest of a remote input gets tallies only when the text changes;
+// a change of the network sends {"t":"reconnect"} and ends the guest.
+void CallServiceTest::remoteTalliesAndNetworkChange()
+{
+    Rig rig;
+    rig.desk.add(QStringLiteral("Colour"));
+    const QUuid remote = rig.desk.add(QStringLiteral("RemoteCamera|Token=tok12345|Network=External"));
+    QVERIFY(rig.service->start());
+    QVERIFY(rig.service->relayRunning());
+    const QString room = rig.service->roomOf(remote);
+    QVERIFY(!room.isEmpty());
+    RelayGuest guest;
+    guest.number = 4;
+    guest.room = room;
+    emit rig.relay->guestJoined(guest);
+    const QJsonObject joined = rig.relay->sent.last().second;
+    QCOMPARE(joined.value("icePolicy").toString(), QStringLiteral("relay"));
+    const QString first = joined.value("tally").toObject().value("state").toString();
+    QCOMPARE(first, rig.service->tallyMessage(remote).value("state").toString());
+    QVERIFY(rig.service->session(remote)->lastTallyText.contains(first));
+
+    // On programme: one tally, and the same text is not sent again.
+    QVERIFY(rig.desk.run(QStringLiteral("Cut"), QStringLiteral("2")).ok);
+    QCOMPARE(rig.service->tallyMessage(remote).value("state").toString(), QStringLiteral("program"));
+    const int tallies = first == QLatin1String("program") ? 0 : 1;
+    QCOMPARE(rig.relay->sentKinds(4).count(QStringLiteral("tally")), tallies);
+    rig.service->sendTallies();
+    QCOMPARE(rig.relay->sentKinds(4).count(QStringLiteral("tally")), tallies);
+    QVERIFY(rig.desk.run(QStringLiteral("Cut"), QStringLiteral("1")).ok);
+    QCOMPARE(rig.relay->sentKinds(4).count(QStringLiteral("tally")), tallies + 1);
+    QVERIFY(rig.relay->sent.last().second.value("state").toString() != QLatin1String("program"));
+    QCOMPARE(rig.relay->sent.last().second.value("programText").toString(),
+             CallService::tallyTextColour(rig.desk.engine.settings().display.outputColour));
+
+    rig.editInput(remote, [](InputItem& item) { item.call.network = QStringLiteral("Auto"); });
+    QCOMPARE(rig.relay->kicked.last().first, 4);
+    QCOMPARE(rig.relay->kicked.last().second.value("t").toString(), QStringLiteral("reconnect"));
+    QCOMPARE(rig.service->session(remote)->guestId(), 0);
+    QVERIFY(!rig.service->admittedGuests().contains(-4));
+}
+
+void CallServiceTest::loopbackOnlyStatus()
+{
+    Rig rig;
+    rig.change([](Settings::Call& s) { s.https = true; });
+    QCOMPARE(rig.service->serverStatus(), QStringLiteral("꺼짐"));
+    QVERIFY(rig.service->start());
+    QVERIFY(!rig.service->relayRunning());
+    QCOMPARE(rig.relay->starts, 0);
+    QVERIFY(!rig.service->guestServer().config().lanEnabled);
+    QVERIFY(!rig.service->serverHttps());
+    QCOMPARE(rig.service->hostAddress(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(rig.service->serverStatus(),
+             QStringLiteral("이 컴퓨터만 (127.0.0.1) · http://127.0.0.1:%1/").arg(rig.port()));
+    QVERIFY(rig.service->serverRunning());
+
+    rig.service->stop();
+    QVERIFY(!rig.service->localServerRunning());
+    QCOMPARE(rig.service->serverStatus(), QStringLiteral("꺼짐"));
+}
+
+// Relay mode without a remote input on the LAN page stops the guest server
+// and ends its guests; the status is the relay's.
+void CallServiceTest::relayModeTransports()
+{
+    Rig rig;
+    rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->start());
+    auto guest = rig.admitted(QStringLiteral("abcd1234"));
+    QVERIFY(guest);
+    rig.change([](Settings::Call& s) { s.relay = true; });
+    QVERIFY(rig.service->relayMode());
+    QVERIFY(!rig.service->localServerRunning());
+    QVERIFY(rig.service->admittedGuests().isEmpty());
+    QTRY_VERIFY(guest->gone);
+    QCOMPARE(rig.service->serverStatus(), QStringLiteral("중계 서버에 연결됨 · https://relay.test"));
+    QCOMPARE(rig.service->hostAddress(), QStringLiteral("127.0.0.1"));
+    QVERIFY(rig.service->serverRunning());
+    QVERIFY(rig.service->serverHttps());
+    // The same relay address and key: not started again.
+    rig.change([](Settings::Call& s) { s.guestResolution = QStringLiteral("640x360"); });
+    QCOMPARE(rig.relay->starts, 1);
+    rig.change([](Settings::Call& s) { s.relayUrl = QStringLiteral("https://other.test"); });
+    QCOMPARE(rig.relay->starts, 2);
+
+    rig.relay->become(RelayClient::Refused);
+    QVERIFY(rig.service->relayUnusable());
+    QVERIFY(!rig.service->serverRunning());
+
+    rig.change([](Settings::Call& s) { s.relay = false; });
+    QVERIFY(!rig.service->relayRunning());
+    QVERIFY(rig.service->localServerRunning());
+    QVERIFY(rig.service->rooms().isEmpty());
+}
+
+// An update with the same configuration keeps the server and its guests;
+// another port restarts it and ends them.
+void CallServiceTest::unchangedConfigurationKeepsGuests()
+{
+    Rig rig;
+    const QUuid key = rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->start());
+    auto guest = rig.admitted(QStringLiteral("abcd1234"));
+    QVERIFY(guest);
+    const int port = rig.port();
+    rig.change([](Settings::Call& s) { s.hostAddress = QStringLiteral("ignored.example"); });
+    rig.service->updateTransports();
+    QTest::qWait(50);
+    QVERIFY(!guest->gone);
+    QCOMPARE(rig.port(), port);
+    QVERIFY(rig.service->session(key)->guestId() != 0);
+
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const int freePort = probe.serverPort();
+    probe.close();
+    rig.change([&](Settings::Call& s) { s.port = freePort; });
+    QCOMPARE(rig.port(), freePort);
+    QTRY_VERIFY(guest->gone);
+    QCOMPARE(rig.service->session(key)->guestId(), 0);
+    QVERIFY(rig.service->admittedGuests().isEmpty());
+}
+
+void CallServiceTest::portLimits_data()
+{
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<int>("port");
+    QTest::newRow("-5") << -5 << 0;
+    QTest::newRow("70000") << 70000 << 65535;
+    QTest::newRow("8098") << 8098 << 8098;
+}
+
+void CallServiceTest::portLimits()
+{
+    QFETCH(int, setting);
+    QFETCH(int, port);
+    Rig rig;
+    rig.change([&](Settings::Call& s) { s.port = setting; });
+    QCOMPARE(int(rig.service->serverConfig(false).port), port);
+    QVERIFY(!rig.service->serverConfig(false).lanEnabled);
+    QVERIFY(rig.service->serverConfig(true).lanEnabled);
+    QVERIFY(rig.service->serverConfig(true).https);
+}
+
+void CallServiceTest::portTaken()
+{
+    QTcpServer taken;
+    QVERIFY(taken.listen(QHostAddress::Any));
+    Rig rig;
+    rig.change([&](Settings::Call& s) { s.port = taken.serverPort(); });
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Call: the guest server cannot start on port %1: ")
+                                                .arg(taken.serverPort())));
+    QString error;
+    QVERIFY(!rig.service->start(&error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(rig.service->serverError(), error);
+    QCOMPARE(rig.service->serverStatus(), QStringLiteral("시작할 수 없음: %1").arg(error));
+    // Retried at the next update once the port is free.
+    taken.close();
+    rig.service->updateTransports();
+    QVERIFY(rig.service->localServerRunning());
+    QCOMPARE(rig.service->serverError(), QString());
+}
+
+// Without a relay key or room secret the room ids change with every run.
+void CallServiceTest::roomKeys()
+{
+    Rig one;
+    Rig two;
+    QCOMPARE(one.service->roomKey().size(), 52);
+    QVERIFY(one.service->roomKey() != two.service->roomKey());
+    one.change([](Settings::Call& s) { s.roomSecret = QStringLiteral("secret"); });
+    QCOMPARE(one.service->roomKey(), QStringLiteral("secret"));
+    one.change([](Settings::Call& s) { s.relayKey = QStringLiteral("  relay  "); });
+    QCOMPARE(one.service->roomKey(), QStringLiteral("relay"));
+}
+
+QTEST_GUILESS_MAIN(CallServiceTest)
+#include "tst_callservice.moc"
