@@ -108,10 +108,9 @@ CallService::~CallService()
     const QHash<QUuid, CallSession*> sessions = sessions_;
     sessions_.clear();
     admitted_.clear();
-    for (CallSession* session : sessions) {
-        session->disconnect(this);
+    // A guest still present is told {"t":"ended"} by its session.
+    for (CallSession* session : sessions)
         delete session;
-    }
     server_->stop();
     relay_->stop();
     directory_.reset();
@@ -277,13 +276,15 @@ void CallService::stop()
 {
     endGuests(false);
     endGuests(true);
+    // Not started and not running first: the relay's state change on its
+    // stop must not start the transports again.
+    started_ = false;
+    relayRunning_ = false;
+    relayMode_ = false;
+    relayUnusable_ = false;
     server_->stop();
     relay_->stop();
     relayFallback_.stop();
-    relayMode_ = false;
-    relayRunning_ = false;
-    relayUnusable_ = false;
-    started_ = false;
     rooms_.clear();
     admitted_.clear();
     guestNames_.clear();

@@ -203,6 +203,7 @@ private slots:
     void portLimits();
     void portTaken();
     void roomKeys();
+    void stopAndDestruction();
 };
 
 void CallServiceTest::guestResolution_data()
@@ -885,6 +886,41 @@ void CallServiceTest::roomKeys()
     QCOMPARE(one.service->roomKey(), QStringLiteral("secret"));
     one.change([](Settings::Call& s) { s.relayKey = QStringLiteral("  relay  "); });
     QCOMPARE(one.service->roomKey(), QStringLiteral("relay"));
+}
+
+// Stopping ends the transports for good (the relay's state change on its
+// stop starts nothing again); destroying the service tells a guest
+// {"t":"ended"}.
+void CallServiceTest::stopAndDestruction()
+{
+    Rig rig;
+    rig.change([](Settings::Call& s) { s.relay = true; });
+    rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->start());
+    QCOMPARE(rig.relay->starts, 1);
+    QVERIFY(!rig.relay->rooms.isEmpty());
+    QSignalSpy changed(rig.service.get(), &CallService::serverChanged);
+    rig.service->stop();
+    QCOMPARE(rig.relay->starts, 1);
+    QCOMPARE(rig.relay->state(), RelayClient::Off);
+    QVERIFY(!rig.service->started());
+    QVERIFY(!rig.service->relayRunning());
+    QVERIFY(!rig.service->relayMode());
+    QVERIFY(rig.service->rooms().isEmpty());
+    QVERIFY(!rig.service->localServerRunning());
+    QVERIFY(changed.size() >= 1);
+    // Not started: changes start nothing.
+    rig.desk.add(QStringLiteral("VideoCall|Password=efgh5678"));
+    QCOMPARE(rig.relay->starts, 1);
+    QVERIFY(!rig.service->localServerRunning());
+
+    rig.change([](Settings::Call& s) { s.relay = false; });
+    QVERIFY(rig.service->start());
+    auto guest = rig.admitted(QStringLiteral("abcd1234"));
+    QVERIFY(guest);
+    rig.service.reset();
+    QTRY_VERIFY(guest->gone);
+    QCOMPARE(guest->kinds(), (QStringList{QStringLiteral("joined"), QStringLiteral("ended")}));
 }
 
 QTEST_GUILESS_MAIN(CallServiceTest)
