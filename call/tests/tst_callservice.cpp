@@ -744,6 +744,15 @@ void CallServiceTest::remoteTalliesAndNetworkChange()
     QCOMPARE(rig.relay->sent.last().second.value("programText").toString(),
              CallService::tallyTextColour(rig.desk.engine.settings().display.outputColour));
 
+    // A new quality sends a new media object once, and no reconnect.
+    rig.editInput(remote, [](InputItem& item) { item.call.quality = QStringLiteral("720p"); });
+    QCOMPARE(rig.relay->sentKinds(4).count(QStringLiteral("config")), 1);
+    QCOMPARE(rig.relay->sent.last().second.value("media").toObject().value("kbps").toInt(), 2500);
+    QVERIFY(rig.relay->kicked.isEmpty());
+    rig.editInput(remote, [](InputItem& item) { item.title = QStringLiteral("Renamed"); });
+    QCOMPARE(rig.relay->sentKinds(4).count(QStringLiteral("config")), 1);
+    QCOMPARE(rig.service->session(remote)->guestId(), -4);
+
     rig.editInput(remote, [](InputItem& item) { item.call.network = QStringLiteral("Auto"); });
     QCOMPARE(rig.relay->kicked.last().first, 4);
     QCOMPARE(rig.relay->kicked.last().second.value("t").toString(), QStringLiteral("reconnect"));
