@@ -2,9 +2,8 @@
 
 namespace tolv::call {
 
-DeviceDirectory::DeviceDirectory(RelayClient* relay, QObject* parent)
+DeviceDirectory::DeviceDirectory(RelayClient*, QObject* parent)
     : QObject(parent)
-    , relay_(relay)
 {
 }
 

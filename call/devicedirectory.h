@@ -19,6 +19,7 @@ class DeviceDirectory : public QObject {
     Q_OBJECT
 
 public:
+    // Built on the relay client, whose device records it will merge.
     explicit DeviceDirectory(RelayClient* relay, QObject* parent = nullptr);
     ~DeviceDirectory() override;
 
@@ -32,7 +33,6 @@ signals:
     void changed();
 
 private:
-    RelayClient* relay_ = nullptr;
     QSet<QString> alwaysProbe_;
 };
 
