@@ -106,6 +106,9 @@ public:
     // page, otherwise false with the reason in *error. A running sign-in is
     // dropped silently.
     bool signIn(QString* error = nullptr);
+    // A sign-in was started and has not ended yet (waiting for the browser's
+    // answer, or exchanging its code for the channel).
+    bool isSigningIn() const;
     // Ends a running sign-in without reporting anything.
     void cancelSignIn();
     // Ends a running sign-in and reports `message` (when non-empty) through signInFailed.

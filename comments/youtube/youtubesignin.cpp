@@ -139,6 +139,11 @@ bool YouTubeAuth::signIn(QString* error)
     return fail(text);
 }
 
+bool YouTubeAuth::isSigningIn() const
+{
+    return listener_ || !codeVerifier_.isEmpty();
+}
+
 void YouTubeAuth::cancelSignIn()
 {
     if (listener_) {

@@ -15,6 +15,7 @@
 #include "ui/theme/panelbutton.h"
 #include "ui/theme/panelcontext.h"
 #include "ui/titles/titleui.h"
+#include "ui/youtube/youtubeterms.h"
 #include "ui/youtube/youtubeui.h"
 
 #include <QColorDialog>

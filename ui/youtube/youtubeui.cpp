@@ -1,13 +1,19 @@
 #include "ui/youtube/youtubeui.h"
 
-#include "comments/youtube/consent.h"
 #include "comments/youtube/youtubelink.h"
+#include "ui/theme/callfunction.h"
 #include "ui/theme/inputform.h"
 #include "ui/theme/windowservices.h"
+#include "ui/youtube/youtubeterms.h"
 
-#include <QCoreApplication>
-
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace tolv::ui::youtubeui {
 
@@ -143,9 +149,24 @@ YouTubeNotices& notices()
     return notices;
 }
 
-bool pasteLink(QWidget*, Engine&, QKeyEvent*)
+bool pasteLink(QWidget* window, Engine& engine, QKeyEvent* event)
 {
-    return false;
+    if (!event || !event->matches(QKeySequence::Paste) || event->isAutoRepeat())
+        return false;
+    if (QApplication::activeWindow() != window || QApplication::activeModalWidget())
+        return false;
+    // A paste into a text field stays the field's own.
+    const QWidget* focus = QApplication::focusWidget();
+    if (qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus)
+        || qobject_cast<const QPlainTextEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus))
+        return false;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString value = clipboard ? linkInputValue(clipboard->text()) : QString();
+    if (value.isEmpty())
+        return false;
+    if (!ensureYouTubeConsent(window))
+        return true;
+    return callFunction(engine, QStringLiteral("AddInput"), QString(), value).ok;
 }
 
 void setStatusSink(std::function<void(const QString&, int)>) {}
@@ -172,12 +193,3 @@ InputForm* createListForm(QWidget* parent)
 }
 
 } // namespace tolv::ui::youtubeui
-
-namespace tolv::ui {
-
-bool ensureYouTubeConsent(QWidget*)
-{
-    return youtubeconsent::accepted();
-}
-
-} // namespace tolv::ui

@@ -3,13 +3,11 @@
 // (overlays are not drawn over a YouTube player on air). In their least
 // form until the rules and the YouTube windows are built: no channel is
 // held back, every text is empty, the graphics dialog opens nothing, the
-// status sink is not kept (nothing here shows a status yet), no key press
-// pastes a link (pasteLink false), the consent is the stored one (no
-// dialog), the YouTube mark is a plain rounded square and the add-input
+// status sink is not kept (nothing here shows a status yet), the YouTube mark is a plain rounded square and the add-input
 // forms of a YouTube video and a YouTube list only name their kind (no
 // value); on the input tile the badge is empty, the tooltip has no lines,
 // no sound is held off air and no input gets a YouTube menu.
-// linkInputValue is real.
+// linkInputValue and pasteLink are real.
 // The other window folders reach them through the kit's YouTubeNotices
 // (notices()).
 //
@@ -59,8 +57,13 @@ QString soundRuleText();
 // Builds the whole context menu of a YouTube input into menu and answers
 // true; false for any other input.
 bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot& menu);
-// A key press that pastes a YouTube link made into a new input: false
-// until the paste is built, so the key goes on as usual.
+// A key press that pastes a YouTube link made into a new input: the
+// standard Paste key (no auto-repeat) in `window` while it is active, no
+// modal widget is open and no text field or spin box has the focus, with a
+// YouTube link on the clipboard. The terms are asked for first
+// (ensureYouTubeConsent): refused, the paste is taken and nothing is added;
+// otherwise "AddInput" runs and its success is the answer. False leaves the
+// key to its usual handling.
 bool pasteLink(QWidget* window, Engine& engine, QKeyEvent* event);
 // Where the YouTube windows show their status texts (text, time-out in ms).
 void setStatusSink(std::function<void(const QString& text, int ms)> sink);
@@ -82,10 +85,6 @@ InputForm* createListForm(QWidget* parent);
 YouTubeNotices& notices();
 
 } // namespace youtubeui
-
-// True when the YouTube terms are accepted. The consent dialog comes with
-// the YouTube windows; until then the stored consent answers.
-bool ensureYouTubeConsent(QWidget* parent);
 
 } // namespace ui
 } // namespace tolv

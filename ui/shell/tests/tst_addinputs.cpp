@@ -3,6 +3,7 @@
 // YouTube links only with the consent), the quick menu's entries, the
 // colour quick add, the picker from the footer, the search prompt and the
 // not-built notice.
+#include "comments/youtube/consent.h"
 #include "engine/engine.h"
 #include "media/tests/fakecameras.h"
 #include "ui/desk/tests/deskrig.h"
@@ -21,7 +22,9 @@
 #include "ui/youtube/youtubeui.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -38,6 +41,46 @@
 #include <QUrl>
 
 using namespace tolv;
+
+namespace {
+
+// While it lives, every modal dialog that opens is rejected and its title
+// kept (the YouTube consent dialog of a drop or a paste).
+class ModalAnswer {
+public:
+    ModalAnswer()
+    {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                titles.append(dialog->windowTitle());
+                dialog->reject();
+            }
+        });
+        timer_.start();
+    }
+    QStringList titles;
+
+private:
+    QTimer timer_;
+};
+
+const QString kConsentTitle = QStringLiteral("YouTube 약관 동의");
+const QString kWatchLink = QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ");
+
+// The AddInput calls the engine ran.
+QStringList addInputValues(const QSignalSpy& calls)
+{
+    QStringList values;
+    for (const QList<QVariant>& args : calls) {
+        const FunctionCall call = args.first().value<FunctionCall>();
+        if (call.function == "AddInput")
+            values.append(call.value);
+    }
+    return values;
+}
+
+} // namespace
 
 class AddInputsTest : public QObject {
     Q_OBJECT
@@ -74,8 +117,7 @@ private slots:
             << QStringList{QStringLiteral("https://example.com/page"), file("a.mp4")} << true << 1
             << "입력 1개를 추가했습니다";
         QTest::newRow("a YouTube link without consent")
-            << QStringList{QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ")} << true << 0
-            << "입력 0개를 추가했습니다";
+            << QStringList{kWatchLink} << true << 0 << "입력 0개를 추가했습니다";
     }
     void dropValues()
     {
@@ -95,7 +137,11 @@ private slots:
         QApplication::sendEvent(&main, &enter);
         QCOMPARE(enter.isAccepted(), taken);
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        youtubeconsent::withdraw();
+        ModalAnswer answer;
         QApplication::sendEvent(&main, &drop);
+        // Only a YouTube link asks for the terms (refused here).
+        QCOMPARE(answer.titles, urls.contains(kWatchLink) ? QStringList{kConsentTitle} : QStringList());
         int added = 0;
         for (const QList<QVariant>& args : calls)
             added += args.first().value<FunctionCall>().function == "AddInput" && args.at(1).value<FunctionResult>().ok;
@@ -115,6 +161,62 @@ private slots:
         QTest::newRow("other site") << "https://example.com/" << "";
         QTest::newRow("empty") << "  " << "";
     }
+    // A YouTube link dropped or pasted on the main window asks for the
+    // terms once when they are not accepted (refused: nothing is added) and
+    // goes straight to AddInput when they are; a paste into a text field
+    // stays the field's.
+    void youTubeLinkAsksForConsent_data()
+    {
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<bool>("consent");
+        QTest::newRow("drop without consent") << false << false;
+        QTest::newRow("drop with consent") << false << true;
+        QTest::newRow("paste without consent") << true << false;
+        QTest::newRow("paste with consent") << true << true;
+    }
+    void youTubeLinkAsksForConsent()
+    {
+        QFETCH(bool, paste);
+        QFETCH(bool, consent);
+        test::DeskRig rig;
+        ui::MainWindow main(rig.context);
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        main.setFocus();
+        QSignalSpy calls(&rig.engine, &Engine::functionExecuted);
+        if (consent)
+            youtubeconsent::accept();
+        else
+            youtubeconsent::withdraw();
+        ModalAnswer answer;
+        if (paste) {
+            QGuiApplication::clipboard()->setText(QStringLiteral(" ") + kWatchLink + QStringLiteral(" "));
+            QTest::keyClick(&main, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QMimeData data;
+            data.setUrls({QUrl(kWatchLink)});
+            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&main, &drop);
+        }
+        QCOMPARE(answer.titles, consent ? QStringList() : QStringList{kConsentTitle});
+        QCOMPARE(addInputValues(calls), consent ? QStringList{"YouTube|" + kWatchLink} : QStringList());
+        QCOMPARE(youtubeconsent::accepted(), consent);
+
+        // Pasted into a text field, the link stays the field's.
+        if (paste) {
+            calls.clear();
+            auto* field = new QLineEdit(&main);
+            field->show();
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(field->text(), QStringLiteral(" ") + kWatchLink + QStringLiteral(" "));
+            QVERIFY(addInputValues(calls).isEmpty());
+            QCOMPARE(answer.titles.size(), consent ? 0 : 1);
+        }
+        youtubeconsent::withdraw();
+    }
+
     void theLinkValue()
     {
         QFETCH(QString, text);
