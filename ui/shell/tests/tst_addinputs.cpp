@@ -1,6 +1,7 @@
 // Adding inputs from the main window, offscreen: the drops of files and
 // links (supported files, unsupported ones counted, other links dropped,
-// YouTube links only with the consent), the quick menu's entries, the
+// YouTube links only with the consent), the paste of a YouTube link and its
+// consent question, the quick menu's entries, the
 // colour quick add, the picker from the footer, the search prompt and the
 // not-built notice.
 #include "comments/youtube/consent.h"
@@ -196,6 +197,9 @@ private slots:
         } else {
             QMimeData data;
             data.setUrls({QUrl(kWatchLink)});
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&main, &enter);
+            QVERIFY(enter.isAccepted());
             QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(&main, &drop);
         }
