@@ -3,10 +3,11 @@
 // (overlays are not drawn over a YouTube player on air). In their least
 // form until the rules and the YouTube windows are built: no channel is
 // held back, every text is empty, the graphics dialog opens nothing, the
-// status sink is not kept (nothing here shows a status yet), the YouTube mark is a plain rounded square and the add-input
-// forms of a YouTube video and a YouTube list only name their kind (no
-// value); on the input tile the badge is empty, the tooltip has no lines,
-// no sound is held off air and no input gets a YouTube menu.
+// status sink is not kept (nothing here shows a status yet), the YouTube
+// mark is a plain rounded square and the add-input forms of a YouTube video
+// and a YouTube list only name their kind (no value); on the input tile
+// the badge is empty, the tooltip has no lines, no sound is held off air
+// and no input gets a YouTube menu.
 // linkInputValue and pasteLink are real.
 // The other window folders reach them through the kit's YouTubeNotices
 // (notices()).
