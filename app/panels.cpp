@@ -2,6 +2,7 @@
 
 #include "engine/settings/settings.h"
 #include "ui/audio/audiodialogs.h"
+#include "ui/audio/audiowindow.h"
 #include "ui/audio/audiomixerpanel.h"
 #include "ui/audio/audiosettingspages.h"
 #include "ui/control/aiaudioui.h"
@@ -111,7 +112,9 @@ ui::InputSettingsParts standardInputSettingsParts()
     parts.connectionPage = [](Engine& engine, const QUuid& key, QWidget*, QWidget* parent) {
         return ui::remoteui::connectionPage(engine, key, parent);
     };
-    parts.openAudioSettings = ui::AudioSettingsWindow::openFor;
+    parts.openAudioSettings = [](ui::PanelContext& context, const QUuid& key, QWidget* parent) {
+        ui::AudioSettingsWindow::openFor(context, key, parent);
+    };
     parts.changeInputSource = [](Engine& engine, const QUuid& key, QWidget* parent) {
         ui::changeInputSource(engine, key, parent);
     };

@@ -1,12 +1,20 @@
 #include "ui/audio/audiodialogs.h"
 
 #include "audio/audioengine.h"
+#include "engine/engine.h"
+#include "engine/model/audiobuses.h"
+#include "ui/audio/audiowindow.h"
+#include "ui/theme/callfunction.h"
+#include "ui/theme/panelcontext.h"
+#include "ui/theme/theme.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -103,9 +111,110 @@ AudioBusManagerDialog::AudioBusManagerDialog(PanelContext& context, QWidget* par
     : Dialog(context, parent)
 {
     setWindowTitle(tr("오디오 버스 관리자"));
+    resize(560, 420);
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(tr("입력 필터"), this));
+    filter_ = new QComboBox(this);
+    filter_->addItem(tr("모든 입력"), -1);
+    filter_->addItem(tr("비디오·오디오 파일"), int(InputType::Video));
+    filter_->addItem(tr("카메라"), int(InputType::Camera));
+    filter_->addItem(tr("오디오 장치"), int(InputType::AudioInput));
+    top->addWidget(filter_);
+    top->addStretch(1);
+    layout->addLayout(top);
+    table_ = new QTableWidget(this);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->verticalHeader()->hide();
+    layout->addWidget(table_, 1);
+    auto* close = new QPushButton(tr("닫기"), this);
+    close->setAutoDefault(false);
+    layout->addWidget(close, 0, Qt::AlignRight);
+
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    connect(filter_, &QComboBox::currentIndexChanged, this, &AudioBusManagerDialog::rebuild);
+    connect(table_, &QTableWidget::cellClicked, this, &AudioBusManagerDialog::cellClicked);
+    Engine& engine = context.engine();
+    connect(&engine, &Engine::stateChanged, this, &AudioBusManagerDialog::rebuild);
+    connect(&engine, &Engine::inputsChanged, this, &AudioBusManagerDialog::rebuild);
+    connect(&engine, &Engine::settingsChanged, this, &AudioBusManagerDialog::rebuild);
+    rebuild();
 }
 
-void AudioSettingsWindow::openFor(Engine&, const QUuid&, QWidget*) {}
+void AudioBusManagerDialog::rebuild()
+{
+    if (rebuilding_)
+        return;
+    rebuilding_ = true;
+    const Engine& engine = context().engine();
+    busColumns_ = {0};
+    for (int bus = 1; bus <= kAudioBuses; ++bus) {
+        if (engine.audioBusEnabled(bus))
+            busColumns_.append(bus);
+    }
+    QStringList headers{tr("입력")};
+    for (const int bus : std::as_const(busColumns_))
+        headers.append(bus == 0 ? tr("M") : audioBusLetter(bus));
+    headers.append(QString());
+    table_->setColumnCount(int(headers.size()));
+    table_->setHorizontalHeaderLabels(headers);
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < int(headers.size()); ++column) {
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        table_->setColumnWidth(column, 34);
+    }
+
+    const int type = filter_->currentData().toInt();
+    QList<const InputItem*> rows;
+    for (const InputItem& input : engine.state().inputs) {
+        if (input.hasAudio && (type == -1 || int(input.type) == type))
+            rows.append(&input);
+    }
+    table_->setRowCount(int(rows.size()));
+    const QColor onText(6, 32, 27);
+    const QColor onBack(46, 196, 182);
+    const QColor offBack = theme::palette().button;
+    for (int row = 0; row < int(rows.size()); ++row) {
+        const InputItem& input = *rows.at(row);
+        auto* name = new QTableWidgetItem(QStringLiteral("%1  %2").arg(engine.numberOf(input.key)).arg(input.title));
+        name->setData(Qt::UserRole, input.key);
+        table_->setItem(row, 0, name);
+        for (int i = 0; i < int(busColumns_.size()); ++i) {
+            const int bus = busColumns_.at(i);
+            const bool on = bus == 0 ? input.sendToMaster : bool((input.audio.busses >> (bus - 1)) & 1);
+            auto* cell = new QTableWidgetItem(on ? (bus == 0 ? QStringLiteral("M") : audioBusLetter(bus)) : QString());
+            cell->setTextAlignment(Qt::AlignCenter);
+            cell->setForeground(on ? onText : QColor(Qt::white));
+            cell->setBackground(on ? onBack : offBack);
+            table_->setItem(row, i + 1, cell);
+        }
+        auto* gear = new QTableWidgetItem(QStringLiteral("⚙"));
+        gear->setTextAlignment(Qt::AlignCenter);
+        gear->setToolTip(tr("버스 믹서"));
+        table_->setItem(row, int(busColumns_.size()) + 1, gear);
+    }
+    rebuilding_ = false;
+}
+
+void AudioBusManagerDialog::cellClicked(int row, int column)
+{
+    const QTableWidgetItem* name = table_->item(row, 0);
+    if (column == 0 || !name)
+        return;
+    const QUuid key = name->data(Qt::UserRole).toUuid();
+    if (column == int(busColumns_.size()) + 1) {
+        if (AudioSettingsWindow* window = AudioSettingsWindow::openFor(context(), key, parentWidget()))
+            window->tabs()->setCurrentIndex(7);
+        return;
+    }
+    if (column < 1 || column > int(busColumns_.size()))
+        return;
+    const int bus = busColumns_.at(column - 1);
+    callFunction(context().engine(), QStringLiteral("AudioBus"), key.toString(QUuid::WithoutBraces),
+                 bus == 0 ? QStringLiteral("M") : audioBusLetter(bus));
+}
 
 } // namespace tolv::ui
 

@@ -3,17 +3,20 @@
 // engine's status, which reads the engine and its mixer once a second (its
 // timer runs from construction to destruction, also while hidden) and sends
 // nothing: the state, the fixed format, the mixing errors and one table row
-// each for the mixer, every output device and every source. In their least
-// forms until they are built: tolv::ui::AudioBusManagerDialog (which inputs
-// go to which bus), an empty titled window that sends nothing; and
-// tolv::ui::AudioSettingsWindow::openFor (an input's audio settings), which
-// opens nothing. The input settings window reaches it through the kit's
-// input settings parts.
+// each for the mixer, every output device and every source; and
+// tolv::ui::AudioBusManagerDialog, a grid of every input with sound against
+// the master and the enabled buses, whose cells switch an assignment with
+// "AudioBus" and whose last column opens the input's audio window on its bus
+// mixer page. The grid is rebuilt whole on the engine's change signals; the
+// dialog keeps no assignment of its own.
 //
 // Threads: GUI thread only.
 
 #include "ui/theme/dialog.h"
 
+#include <QList>
+
+class QComboBox;
 class QLabel;
 class QTableWidget;
 class QUuid;
@@ -55,12 +58,23 @@ class AudioBusManagerDialog : public Dialog {
 
 public:
     explicit AudioBusManagerDialog(PanelContext& context, QWidget* parent = nullptr);
-};
 
-class AudioSettingsWindow {
-public:
-    // Opens, or raises, the audio settings window of an input.
-    static void openFor(Engine& engine, const QUuid& key, QWidget* parent);
+    QComboBox* filter() const { return filter_; }
+    QTableWidget* table() const { return table_; }
+    // The bus behind each bus column: 0 = M, 1 to 7 = A to G.
+    QList<int> busColumns() const { return busColumns_; }
+
+    // Rebuilds the columns and rows from the engine.
+    void rebuild();
+    // A click on a cell: a bus cell sends "AudioBus", the last column opens
+    // the input's audio window on its bus mixer page.
+    void cellClicked(int row, int column);
+
+private:
+    QComboBox* filter_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QList<int> busColumns_;
+    bool rebuilding_ = false;
 };
 
 } // namespace ui

@@ -17,6 +17,12 @@
 // the frame rate and nothing else is drawn for them. The peak holds run on
 // the engine's clock.
 //
+// Every click, drag, double click and wheel step on a strip sends a named
+// function through the window call (the fader at most once per whole-number
+// step); the panel changes nothing itself and follows the engine's change
+// signals. Right clicks collapse and expand strips and open the bus and AI
+// role menus; tool tips come from toolTipAt.
+//
 // The main window makes the panel through the kit's panel registry
 // (audioMixerPanelKind, id "audioMixer"); the other window folders draw the
 // level bar through the kit's MeterPainter (meterPainter()).
@@ -34,6 +40,7 @@
 
 #include <utility>
 
+class QMenu;
 class QPainter;
 class QScrollBar;
 
@@ -98,6 +105,15 @@ public:
     // The levels and mute of the mix the recording takes.
     void recordingLevel(float* left, float* right, bool* muted) const;
     quint64 viewKey(const QList<Item>& items) const;
+    // Sends a strip's volume, the position clamped to 0 to 100: "SetVolume"
+    // for an input, "SetBus<letter>Volume" for a bus, "SetMasterVolume" for
+    // the master; nothing for other kinds.
+    void fader(const Item& item, int position);
+    // The context menu of an input's bus button slot (0 = M); the caller
+    // owns it.
+    QMenu* createBusMenu(const QUuid& input, int slot);
+    // The tool tip at a point; empty where there is none.
+    QString toolTipAt(const QPoint& point) const;
     // "master", "recording", "busA" .. "busG", an input's key without
     // braces; empty for section lines.
     static QString stripId(const Item& item);
@@ -140,10 +156,27 @@ signals:
     void audioEngineRequested();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    enum DragMode { NoDrag = 0, MasterFader = 1, InputFader = 2, InputBalance = 3, BusFader = 4, HeadphonesKnob = 5 };
+    struct Drag {
+        int mode = NoDrag;
+        QUuid key;
+        int bus = 0;
+        QRect rect;
+        int grab = 0;
+        int startY = 0;
+        int startValue = 0;
+    };
+
     struct PeakHold {
         float level = 0.0f;
         qint64 setMs = 0;
@@ -156,6 +189,12 @@ private:
     QString aiText(const InputItem& input) const;
     QColor aiAccent() const;
     bool heldOffAir(const InputItem& input) const;
+    QString soundRuleText() const;
+    void send(const QString& function, const QString& input = QString(), const QString& value = QString());
+    void leftPress(const Item& item, const RowGeo& geo, const QPoint& p, const QPoint& global);
+    void rightPress(const Item& item, const RowGeo& geo, const QPoint& p, const QPoint& global);
+    void faderPress(int mode, const Item& item, const RowGeo& geo, const QPoint& p);
+    void dragTo(const QPoint& p);
 
     void paintBand(QPainter& painter);
     void paintHeader(QPainter& painter, const Item& item);
@@ -187,6 +226,7 @@ private:
     quint64 viewKey_ = 0;
     bool laying_ = false;
     int categoryFilter_ = 0;
+    Drag drag_;
     QSet<QString> collapsed_;
     QHash<QString, PeakHold> peaks_;
     int fullPaints_ = 0;

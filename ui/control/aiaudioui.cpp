@@ -1,8 +1,12 @@
 #include "ui/control/aiaudioui.h"
 
+#include "engine/engine.h"
 #include "engine/model/inputitem.h"
+#include "ui/theme/callfunction.h"
 
 #include <QCoreApplication>
+#include <QMenu>
+#include <QWidget>
 
 namespace tolv::ui {
 
@@ -24,6 +28,14 @@ class Strips final : public AiAudioStrips {
 public:
     QString stripText(const InputItem& input) const override { return AiAudioUi::stripText(input); }
     QColor accent() const override { return AiAudioUi::accent(); }
+    void fillRoleMenu(QMenu* menu, Engine& engine, const QUuid& input) override
+    {
+        AiAudioUi::fillRoleMenu(menu, engine, input);
+    }
+    QWidget* inputPage(Engine& engine, const QUuid& input, QWidget* parent) override
+    {
+        return AiAudioUi::inputPage(engine, input, parent);
+    }
 };
 
 } // namespace
@@ -50,6 +62,25 @@ QString AiAudioUi::stripText(const InputItem& input)
 QColor AiAudioUi::accent()
 {
     return QColor(0x8b, 0x6c, 0xf0);
+}
+
+void AiAudioUi::fillRoleMenu(QMenu* menu, Engine& engine, const QUuid& input)
+{
+    if (!menu)
+        return;
+    const InputItem* item = engine.input(input);
+    QAction* ai = menu->addAction(QStringLiteral("AI"));
+    ai->setCheckable(true);
+    ai->setChecked(item && item->aiAudio);
+    const QString key = input.toString(QUuid::WithoutBraces);
+    QObject::connect(ai, &QAction::triggered, menu, [&engine, key] {
+        callFunction(engine, QStringLiteral("AudioAI"), key);
+    });
+}
+
+QWidget* AiAudioUi::inputPage(Engine&, const QUuid&, QWidget* parent)
+{
+    return new QWidget(parent);
 }
 
 AiAudioStrips& AiAudioUi::strips()

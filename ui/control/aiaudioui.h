@@ -2,9 +2,12 @@
 // tolv::ui::AiAudioUi: the AI audio pieces of an input tile, the audio role
 // submenu "오디오 역할 · AI" of the tile's context menu and the AI audio
 // overlay over the tile, and the AI text and accent colour of a mixer
-// strip. In its least form until the AI audio windows are built: it appends
-// no submenu and attaches no overlay; the strip text follows the input's AI
-// mix, role and live gain change, the accent is one fixed colour. Other
+// strip, the role menu of a strip's AI button and the AI page of an input's
+// audio window. In its least form until the AI audio windows are built: it
+// appends no submenu and attaches no overlay; the role menu holds one entry
+// "AI" that toggles the input's AI mix ("AudioAI"); the AI page is empty;
+// the strip text follows the input's AI mix, role and live gain change, the
+// accent is one fixed colour. Other
 // window folders reach it through the kit's AiAudioTiles (tiles()) and
 // AiAudioStrips (strips()).
 //
@@ -30,7 +33,11 @@ public:
     static QString stripText(const InputItem& input);
     // The accent colour of the AI audio controls.
     static QColor accent();
-    // The two above as the kit's AiAudioStrips, for the window's context.
+    // Fills the AI button's menu of a mixer strip.
+    static void fillRoleMenu(QMenu* menu, Engine& engine, const QUuid& input);
+    // The AI page of an input's audio window.
+    static QWidget* inputPage(Engine& engine, const QUuid& input, QWidget* parent);
+    // The four above as the kit's AiAudioStrips, for the window's context.
     static AiAudioStrips& strips();
 };
 

@@ -176,6 +176,7 @@ QStringList InputSettingsDialog::tabNames()
 
 InputSettingsDialog::InputSettingsDialog(PanelContext& context, const QUuid& key, QWidget* parent)
     : QDialog(parent)
+    , context_(context)
     , engine_(context.engine())
     , cache_(context.service<MediaCache>())
     , key_(key)
@@ -552,7 +553,7 @@ QWidget* InputSettingsDialog::pageGeneral()
     audio->setToolTip(tr("입력 오디오 설정 창(게인·EQ·압축기·버스)"));
     connect(audio, &QPushButton::clicked, this, [this] {
         if (const auto& open = inputSettingsParts().openAudioSettings)
-            open(engine_, key_, parentWidget());
+            open(context_, key_, parentWidget());
     });
     grid->addWidget(audio, 7, 4, 2, 1);
     auto* virtualInput = new QPushButton(tr("가상 입력 만들기"), page);

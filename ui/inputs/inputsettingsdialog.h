@@ -61,6 +61,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    PanelContext& context_;
     Engine& engine_;
     MediaCache* cache_;
     QUuid key_;

@@ -25,6 +25,8 @@ struct InputItem;
 
 namespace ui {
 
+class PanelContext;
+
 struct InputSettingsParts {
     // A page for one input, made under parent; pictureView is the window's
     // live picture, for the pages that draw on it.
@@ -43,7 +45,9 @@ struct InputSettingsParts {
     // Whether a call input has a connection page, and that page.
     std::function<bool(const InputItem& input)> hasConnectionPage;
     Page connectionPage;
-    Open openAudioSettings;
+    // The input's audio settings window, reached through the window's
+    // context (for the services its pages use).
+    std::function<void(PanelContext& context, const QUuid& key, QWidget* parent)> openAudioSettings;
     Open changeInputSource;
 };
 

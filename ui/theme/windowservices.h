@@ -178,14 +178,18 @@ public:
     virtual void attachTile(QWidget* tile, Engine& engine, const QUuid& key) = 0;
 };
 
-// The AI audio pieces of a mixer strip (ui/control: AiAudioUi::stripText
-// and accent): the strip's AI text (empty while the input's AI mix is off)
-// and the accent colour of the AI controls.
+// The AI audio pieces of the mixer and the audio window (ui/control:
+// AiAudioUi): a strip's AI text (empty while the input's AI mix is off), the
+// accent colour of the AI controls, the AI role menu of a strip's AI button
+// (the entries send the AI audio functions themselves) and the AI page of an
+// input's audio window, made under parent.
 class AiAudioStrips {
 public:
     virtual ~AiAudioStrips() = default;
     virtual QString stripText(const InputItem& input) const = 0;
     virtual QColor accent() const = 0;
+    virtual void fillRoleMenu(QMenu* menu, Engine& engine, const QUuid& input) = 0;
+    virtual QWidget* inputPage(Engine& engine, const QUuid& input, QWidget* parent) = 0;
 };
 
 // The mix controls window of a Mix input (ui/desk: MixControlsDialog::openFor):

@@ -41,6 +41,8 @@ public:
         return input.aiAudio ? QStringLiteral("AI -3.0 dB") : QString();
     }
     QColor accent() const override { return QColor(0x80, 0x40, 0xff); }
+    void fillRoleMenu(QMenu*, Engine&, const QUuid&) override {}
+    QWidget* inputPage(Engine&, const QUuid&, QWidget* parent) override { return new QWidget(parent); }
 };
 
 // An engine on a manual clock (its new production holds two Blank inputs)
