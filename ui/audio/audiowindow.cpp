@@ -140,6 +140,29 @@ void setIfDiffers(QSpinBox* control, int target)
         control->setValue(target);
 }
 
+// One row of a page's grid: the right-aligned name, a horizontal slider,
+// its value label (named name + "Label") and a reset button (name + "Reset").
+struct SliderRow {
+    QSlider* slider = nullptr;
+    QLabel* label = nullptr;
+    QPushButton* reset = nullptr;
+};
+
+SliderRow sliderRow(QGridLayout* grid, int row, const QString& text, int low, int high, const QString& name,
+                    QWidget* page)
+{
+    SliderRow out;
+    out.slider = slider(Qt::Horizontal, low, high, name, page);
+    out.label = valueLabel(name + QStringLiteral("Label"), page);
+    out.reset = resetButton(page);
+    out.reset->setObjectName(name + QStringLiteral("Reset"));
+    grid->addWidget(rowLabel(text, page), row, 0);
+    grid->addWidget(out.slider, row, 1);
+    grid->addWidget(out.label, row, 2);
+    grid->addWidget(out.reset, row, 3);
+    return out;
+}
+
 QGridLayout* pageGrid(QWidget* page)
 {
     auto* grid = new QGridLayout(page);
@@ -351,15 +374,11 @@ QWidget* AudioSettingsWindow::pageGeneral()
             property(QStringLiteral("ChannelMode"), channelMode_->itemData(index).toString());
         });
     }
-    grid->addWidget(rowLabel(tr("게인"), page), r, 0);
-    gain_ = slider(Qt::Horizontal, 0, 240, QStringLiteral("gain"), page);
-    gainLabel_ = valueLabel(QStringLiteral("gainLabel"), page);
+    const SliderRow gainRow = sliderRow(grid, r, tr("게인"), 0, 240, QStringLiteral("gain"), page);
+    gain_ = gainRow.slider;
+    gainLabel_ = gainRow.label;
     gainLabel_->setMinimumWidth(60);
-    QPushButton* gainReset = resetButton(page);
-    gainReset->setObjectName(QStringLiteral("gainReset"));
-    grid->addWidget(gain_, r, 1);
-    grid->addWidget(gainLabel_, r, 2);
-    grid->addWidget(gainReset, r, 3);
+    QPushButton* gainReset = gainRow.reset;
     connect(gain_, &QSlider::valueChanged, this, [this](int v) {
         gainLabel_->setText(QStringLiteral("%1 dB").arg(tenthsShown(v)));
         call(QStringLiteral("SetGain"), tenths(v));
@@ -502,23 +521,16 @@ QWidget* AudioSettingsWindow::pageCompressor()
     grid->setVerticalSpacing(12);
     compressorOn_ = checkBox(tr("사용"), QStringLiteral("compressorOn"), page);
     grid->addWidget(compressorOn_, 0, 1);
-    grid->addWidget(rowLabel(tr("비율"), page), 1, 0);
-    ratio_ = slider(Qt::Horizontal, 10, 200, QStringLiteral("compressorRatio"), page);
-    ratioLabel_ = valueLabel(QStringLiteral("compressorRatioLabel"), page);
+    const SliderRow ratioRow = sliderRow(grid, 1, tr("비율"), 10, 200, QStringLiteral("compressorRatio"), page);
+    ratio_ = ratioRow.slider;
+    ratioLabel_ = ratioRow.label;
     ratioLabel_->setMinimumWidth(60);
-    QPushButton* ratioReset = resetButton(page);
-    ratioReset->setObjectName(QStringLiteral("compressorRatioReset"));
-    grid->addWidget(ratio_, 1, 1);
-    grid->addWidget(ratioLabel_, 1, 2);
-    grid->addWidget(ratioReset, 1, 3);
-    grid->addWidget(rowLabel(tr("임계값"), page), 2, 0);
-    threshold_ = slider(Qt::Horizontal, -600, 0, QStringLiteral("compressorThreshold"), page);
-    thresholdLabel_ = valueLabel(QStringLiteral("compressorThresholdLabel"), page);
-    QPushButton* thresholdReset = resetButton(page);
-    thresholdReset->setObjectName(QStringLiteral("compressorThresholdReset"));
-    grid->addWidget(threshold_, 2, 1);
-    grid->addWidget(thresholdLabel_, 2, 2);
-    grid->addWidget(thresholdReset, 2, 3);
+    QPushButton* ratioReset = ratioRow.reset;
+    const SliderRow thresholdRow
+        = sliderRow(grid, 2, tr("임계값"), -600, 0, QStringLiteral("compressorThreshold"), page);
+    threshold_ = thresholdRow.slider;
+    thresholdLabel_ = thresholdRow.label;
+    QPushButton* thresholdReset = thresholdRow.reset;
     grid->addWidget(noteLabel(tr("임계값을 넘는 레벨을 비율만큼 줄입니다. 비율 1:1이면 동작하지 않습니다. 게인(일반 탭)은 "
                                  "압축기 뒤에 더해집니다."),
                               page),
@@ -547,15 +559,11 @@ QWidget* AudioSettingsWindow::pageGate()
     grid->setVerticalSpacing(12);
     gateOn_ = checkBox(tr("사용"), QStringLiteral("gateOn"), page);
     grid->addWidget(gateOn_, 0, 1);
-    grid->addWidget(rowLabel(tr("임계값"), page), 1, 0);
-    gateThreshold_ = slider(Qt::Horizontal, -1000, 0, QStringLiteral("gateThreshold"), page);
-    gateLabel_ = valueLabel(QStringLiteral("gateThresholdLabel"), page);
+    const SliderRow row = sliderRow(grid, 1, tr("임계값"), -1000, 0, QStringLiteral("gateThreshold"), page);
+    gateThreshold_ = row.slider;
+    gateLabel_ = row.label;
     gateLabel_->setMinimumWidth(70);
-    QPushButton* reset = resetButton(page);
-    reset->setObjectName(QStringLiteral("gateReset"));
-    grid->addWidget(gateThreshold_, 1, 1);
-    grid->addWidget(gateLabel_, 1, 2);
-    grid->addWidget(reset, 1, 3);
+    QPushButton* reset = row.reset;
     grid->addWidget(noteLabel(tr("레벨이 임계값 아래로 내려가면 소리를 빠르게 줄입니다."), page), 2, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);

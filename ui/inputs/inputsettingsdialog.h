@@ -61,7 +61,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    PanelContext& context_;
     Engine& engine_;
     MediaCache* cache_;
     QUuid key_;
@@ -116,6 +115,7 @@ private:
     LayersTab* layersTab_ = nullptr;
     QPushButton* contentButton_ = nullptr;
     QWidget* contentPage_ = nullptr;
+    PanelContext& context_;
     Engine& engine_;
     MediaCache* cache_;
     QUuid key_;

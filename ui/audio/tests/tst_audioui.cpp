@@ -3,6 +3,8 @@
 // manual clock; its painting (meter zones, mute, peak holds, ticks, scale,
 // chips and badges); the level meter pair; the audio engine status dialog
 // over test output devices.
+#include "ui/audio/tests/audiorig.h"
+
 #include "audio/audioarea.h"
 #include "audio/tests/fakeoutputs.h"
 #include "engine/engine.h"
@@ -45,64 +47,16 @@ public:
     QWidget* inputPage(Engine&, const QUuid&, QWidget* parent) override { return new QWidget(parent); }
 };
 
-// An engine on a manual clock (its new production holds two Blank inputs)
-// with a window context, inputs with sound
-// made from a media file, and the mixer panel shown at a width.
-struct Rig {
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(10000);
-    Engine engine{clock};
-    ui::PanelContext context{engine};
+// The common rig with the AI strip texts provided.
+struct Rig : audiotest::AudioRig {
     FakeAiStrips strips;
-    QTemporaryDir dir;
-    std::unique_ptr<Panel> panel;
 
-    Rig()
-    {
-        engine.newProduction();
-        context.provide<ui::AiAudioStrips>(&strips);
-    }
+    Rig() { context.provide<ui::AiAudioStrips>(&strips); }
 
-    // A Video input (it has sound) titled by its file name.
-    QUuid addSound(const QString& title)
-    {
-        const QString path = dir.filePath(title);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write("x");
-        file.close();
-        const qsizetype before = engine.state().inputs.size();
-        engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Video|") + path);
-        if (engine.state().inputs.size() != before + 1)
-            return QUuid();
-        return engine.state().inputs.last().key;
-    }
     QUuid addSilent()
     {
         engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour"));
         return engine.state().inputs.last().key;
-    }
-    void enableBuses(const QString& devices)
-    {
-        Settings settings = engine.settings();
-        settings.audio.busDevices = devices;
-        engine.setSettings(settings);
-    }
-    void set(const std::function<void(Settings&)>& change)
-    {
-        Settings settings = engine.settings();
-        change(settings);
-        engine.setSettings(settings);
-    }
-    Panel& show(int width, int height = 600)
-    {
-        if (!panel) {
-            panel = std::make_unique<Panel>(context);
-            panel->setAttribute(Qt::WA_DontShowOnScreen);
-        }
-        panel->resize(width, height);
-        panel->show();
-        panel->relayout();
-        return *panel;
     }
     // Lets the pending paints run.
     void flush()
@@ -124,7 +78,6 @@ struct Rig {
         snapshot.busRight.fill(level);
         engine.updateAudioMeters(snapshot);
     }
-    QString id(const QUuid& key) const { return key.toString(QUuid::WithoutBraces); }
 };
 
 QImage picture(QWidget& widget)
@@ -184,10 +137,7 @@ private slots:
 
 void AudioUiTest::initTestCase()
 {
-    QVERIFY(fonts::ensureBundled());
-    theme::apply(*qApp);
-    // The audio functions (SetInputAudioProperty, AudioAI, the bus functions).
-    installAreas({[](AreaContext& context) { return std::make_unique<audio::AudioArea>(context); }});
+    QVERIFY(audiotest::initAudioTests());
 }
 
 void AudioUiTest::columnsFollowTheWidth_data()

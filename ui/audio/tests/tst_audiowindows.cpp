@@ -4,6 +4,8 @@
 // with their pages; the bus assignment dialog. Every check reads what the
 // windows sent to the engine (the operator's calls) and what the engine
 // then holds.
+#include "ui/audio/tests/audiorig.h"
+
 #include "audio/audioarea.h"
 #include "engine/engine.h"
 #include "engine/model/audiobuses.h"
@@ -54,20 +56,15 @@ public:
     }
 };
 
-struct Rig {
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(10000);
-    Engine engine{clock};
-    ui::PanelContext context{engine};
+// The common rig recording the operator's calls, with a host for windows.
+struct Rig : audiotest::AudioRig {
     FakeAi ai;
-    QTemporaryDir dir;
     // Parent of every window a test opens, so they go with the rig.
     std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
-    std::unique_ptr<Panel> panel;
     QStringList calls;
 
     Rig()
     {
-        engine.newProduction();
         context.provide<ui::AiAudioStrips>(&ai);
         QObject::connect(&engine, &Engine::functionExecuted, &engine,
                          [this](const FunctionCall& call, const FunctionResult&) {
@@ -81,44 +78,16 @@ struct Rig {
         host.reset();
     }
 
-    QUuid addSound(const QString& title)
-    {
-        const QString path = dir.filePath(title);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write("x");
-        file.close();
-        engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Video|") + path);
-        return engine.state().inputs.last().key;
-    }
     QUuid add(const QString& value)
     {
         engine.dispatch(QStringLiteral("AddInput"), QString(), value);
         return engine.state().inputs.last().key;
-    }
-    void enableBuses(const QString& devices)
-    {
-        Settings settings = engine.settings();
-        settings.audio.busDevices = devices;
-        engine.setSettings(settings);
-    }
-    Panel& show(int width = 1020, int height = 600)
-    {
-        if (!panel) {
-            panel = std::make_unique<Panel>(context);
-            panel->setAttribute(Qt::WA_DontShowOnScreen);
-        }
-        panel->resize(width, height);
-        panel->show();
-        panel->relayout();
-        return *panel;
     }
     QRect rect(const QString& strip, const char* control) const
     {
         return panel->controlRectForTest(strip, QLatin1String(control));
     }
     const InputItem& input(const QUuid& key) const { return *engine.input(key); }
-    QString id(const QUuid& key) const { return key.toString(QUuid::WithoutBraces); }
     QString take()
     {
         const QString joined = calls.join(QLatin1Char(';'));
@@ -191,16 +160,14 @@ private slots:
 
 void AudioWindowsTest::initTestCase()
 {
-    QVERIFY(fonts::ensureBundled());
-    theme::apply(*qApp);
-    installAreas({[](AreaContext& context) { return std::make_unique<audio::AudioArea>(context); }});
+    QVERIFY(audiotest::initAudioTests());
 }
 
 void AudioWindowsTest::faderJumpAndDrag()
 {
     Rig rig;
     const QUuid a = rig.addSound(QStringLiteral("a.mp4"));
-    Panel& panel = rig.show();
+    Panel& panel = rig.show(1020);
     const QRect fader = rig.rect(rig.id(a), "fader");
     QVERIFY(!fader.isEmpty());
     // A press on the track away from the handle (at 100) jumps there.
@@ -245,7 +212,7 @@ void AudioWindowsTest::balanceStepsAndCentre()
 {
     Rig rig;
     const QUuid a = rig.addSound(QStringLiteral("a.mp4"));
-    Panel& panel = rig.show();
+    Panel& panel = rig.show(1020);
     const QRect balance = rig.rect(rig.id(a), "balance");
     const int w = balance.width();
     // A click at a point sets the balance there, in steps of 0.05.
@@ -271,7 +238,7 @@ void AudioWindowsTest::doubleClickRestoresFaders()
     Rig rig;
     const QUuid a = rig.addSound(QStringLiteral("a.mp4"));
     rig.enableBuses(QStringLiteral("default"));
-    Panel& panel = rig.show();
+    Panel& panel = rig.show(1020);
     rig.engine.dispatch(QStringLiteral("SetVolume"), rig.id(a), QStringLiteral("50"));
     rig.engine.dispatch(QStringLiteral("SetMasterVolume"), QString(), QStringLiteral("30"));
     rig.engine.dispatch(QStringLiteral("SetBusAVolume"), QString(), QStringLiteral("20"));
@@ -342,7 +309,7 @@ void AudioWindowsTest::soloExclusiveAndAdded()
     const QUuid a = rig.addSound(QStringLiteral("a.mp4"));
     const QUuid b = rig.addSound(QStringLiteral("b.mp4"));
     const QUuid c = rig.addSound(QStringLiteral("c.mp4"));
-    Panel& panel = rig.show();
+    Panel& panel = rig.show(1020);
     QTest::mouseClick(&panel, Qt::LeftButton, {}, rig.rect(rig.id(a), "solo").center());
     // A right click adds b to the soloed group.
     QTest::mouseClick(&panel, Qt::RightButton, {}, rig.rect(rig.id(b), "solo").center());
@@ -362,7 +329,7 @@ void AudioWindowsTest::collapseAndExpand()
 {
     Rig rig;
     const QUuid a = rig.addSound(QStringLiteral("a.mp4"));
-    Panel& panel = rig.show();
+    Panel& panel = rig.show(1020);
     const QString id = rig.id(a);
     const int full = panel.stripRectForTest(id).height();
     // A right click on the chip collapses; a left click on the collapsed
@@ -387,7 +354,7 @@ void AudioWindowsTest::switchesAndSignals()
     Rig rig;
     const QUuid a = rig.addSound(QStringLiteral("a.mp4"));
     rig.enableBuses(QStringLiteral("default"));
-    Panel& panel = rig.show();
+    Panel& panel = rig.show(1020);
     const QString id = rig.id(a);
     QSignalSpy pin(&panel, &Panel::pinClicked);
     QSignalSpy engineDialog(&panel, &Panel::audioEngineRequested);
@@ -440,7 +407,7 @@ void AudioWindowsTest::headphones()
 {
     Rig rig;
     rig.addSound(QStringLiteral("a.mp4"));
-    Panel& panel = rig.show();
+    Panel& panel = rig.show(1020);
     const QPoint hp = rig.rect(QStringLiteral("master"), "hp").center();
     QTest::mouseClick(&panel, Qt::LeftButton, {}, hp);
     QCOMPARE(rig.engine.state().headphonesVolume, 0);
@@ -467,7 +434,7 @@ void AudioWindowsTest::busMenu()
     const QUuid a = rig.addSound(QStringLiteral("a.mp4"));
     // A, B, D and F enabled.
     rig.enableBuses(QStringLiteral("default|default||default||default"));
-    Panel& panel = rig.show();
+    Panel& panel = rig.show(1020);
     rig.engine.dispatch(QStringLiteral("AudioBusOn"), rig.id(a), QStringLiteral("D"));
     std::unique_ptr<QMenu> menu(panel.createBusMenu(a, 1));
     QCOMPARE(actionTexts(menu.get()),
@@ -504,7 +471,7 @@ void AudioWindowsTest::toolTips()
 {
     Rig rig;
     const QUuid a = rig.addSound(QStringLiteral("a.mp4"));
-    Panel& panel = rig.show();
+    Panel& panel = rig.show(1020);
     const QString id = rig.id(a);
     rig.engine.dispatch(QStringLiteral("SetVolume"), id, QStringLiteral("50"));
     QCOMPARE(panel.toolTipAt(rig.rect(id, "name").center()),
@@ -694,7 +661,7 @@ void AudioWindowsTest::processingPages()
     QCOMPARE(gate->value(), -1000);
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("gateThresholdLabel"))->text(), QStringLiteral("-100.0 dB"));
     dragSlider(gate, -400);
-    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("gateReset")), Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("gateThresholdReset")), Qt::LeftButton);
     QCOMPARE(rig.take(), prop + QStringLiteral("GateThreshold,-40;") + prop + QStringLiteral("GateThreshold,-100"));
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("gateThresholdLabel"))->text(), QStringLiteral("-100.0 dB"));
 }
