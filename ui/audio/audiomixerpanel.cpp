@@ -250,11 +250,19 @@ void AudioMixerPanel::relayout()
     }
     meterRegion_ = region;
 
-    const quint64 key = viewKey(items_);
-    if (key != viewKey_) {
-        viewKey_ = key;
+    const QList<quint64> keys = viewKeys(items_);
+    if (keys.size() != viewKeys_.size() || keys.first() != viewKeys_.first()) {
         update();
+    } else {
+        QRegion changed;
+        for (qsizetype i = 1; i < keys.size(); ++i) {
+            if (keys[i] != viewKeys_[i])
+                changed += items_[i - 1].rect.intersected(view);
+        }
+        if (!changed.isEmpty())
+            update(changed);
     }
+    viewKeys_ = keys;
     laying_ = false;
 }
 
@@ -476,10 +484,13 @@ void AudioMixerPanel::recordingLevel(float* left, float* right, bool* muted) con
         *muted = m;
 }
 
-quint64 AudioMixerPanel::viewKey(const QList<Item>& items) const
+QList<quint64> AudioMixerPanel::viewKeys(const QList<Item>& items) const
 {
     const Engine& engine = context_.engine();
     const SwitcherState& state = engine.state();
+    // The first key covers what every strip and the band show (sizes, theme,
+    // texts, the strips' places); each strip's own key follows, so a change
+    // of one strip's values repaints that strip alone.
     KeyHasher hash;
     hash.add(height());
     hash.add(width());
@@ -488,12 +499,9 @@ quint64 AudioMixerPanel::viewKey(const QList<Item>& items) const
     hash.add(theme::program());
     hash.add(theme::preview());
     hash.add(engine.settings().audio.showAllBusButtons);
-    hash.add(state.masterVolume);
-    hash.add(state.masterMuted);
-    hash.add(state.headphonesVolume);
-    hash.add(state.program);
-    hash.add(state.preview);
     hash.add(scrollBar_->isVisible());
+    QList<quint64> keys{0};
+    keys.reserve(items.size() + 1);
     for (const Item& item : items) {
         hash.add(item.kind);
         hash.add(item.rect.left());
@@ -502,33 +510,42 @@ quint64 AudioMixerPanel::viewKey(const QList<Item>& items) const
         hash.add(item.rect.height());
         hash.add(item.collapsed);
         hash.add(item.number);
-        if (item.kind == Input) {
+        KeyHasher own;
+        if (item.kind == Master) {
+            own.add(state.masterVolume);
+            own.add(state.masterMuted);
+            own.add(state.headphonesVolume);
+        } else if (item.kind == Input) {
             hash.add(item.key);
             const InputItem* input = inputOf(item);
-            if (!input)
-                continue;
-            hash.add(input->title);
-            hash.add(engine.numberOf(item.key));
-            hash.add(input->volume);
-            hash.add(input->balance);
-            hash.add(input->muted);
-            hash.add(input->solo);
-            hash.add(input->audioAuto);
-            hash.add(input->sendToMaster);
-            hash.add(int(input->audio.busses));
-            hash.add(input->aiAudio);
-            hash.add(input->category);
-            hash.add(heldOffAir(*input));
-            hash.add(aiText(*input));
+            if (input) {
+                own.add(state.program == item.key);
+                own.add(state.preview == item.key);
+                own.add(input->title);
+                own.add(engine.numberOf(item.key));
+                own.add(input->volume);
+                own.add(input->balance);
+                own.add(input->muted);
+                own.add(input->solo);
+                own.add(input->audioAuto);
+                own.add(input->sendToMaster);
+                own.add(int(input->audio.busses));
+                own.add(input->aiAudio);
+                own.add(input->category);
+                own.add(heldOffAir(*input));
+                own.add(aiText(*input));
+            }
         } else if (item.kind == Bus && item.number >= 1 && item.number <= kAudioBuses) {
             const AudioBusState& bus = state.audioMix.buses[std::size_t(item.number - 1)];
-            hash.add(bus.volume);
-            hash.add(bus.muted);
-            hash.add(bus.solo);
-            hash.add(bus.sendToMaster);
+            own.add(bus.volume);
+            own.add(bus.muted);
+            own.add(bus.solo);
+            own.add(bus.sendToMaster);
         }
+        keys.append(own.value());
     }
-    return hash.value();
+    keys[0] = hash.value();
+    return keys;
 }
 
 QString AudioMixerPanel::stripId(const Item& item)

@@ -104,7 +104,7 @@ public:
     QString bandText() const;
     // The levels and mute of the mix the recording takes.
     void recordingLevel(float* left, float* right, bool* muted) const;
-    quint64 viewKey(const QList<Item>& items) const;
+    QList<quint64> viewKeys(const QList<Item>& items) const;
     // Sends a strip's volume, the position clamped to 0 to 100: "SetVolume"
     // for an input, "SetBus<letter>Volume" for a bus, "SetMasterVolume" for
     // the master; nothing for other kinds.
@@ -223,7 +223,7 @@ private:
     // The bus slots and the show-all switch as the last layout saw them.
     QList<int> busSlots_{0};
     bool allBusButtons_ = false;
-    quint64 viewKey_ = 0;
+    QList<quint64> viewKeys_;
     bool laying_ = false;
     int categoryFilter_ = 0;
     Drag drag_;
