@@ -390,11 +390,33 @@ QString joinAddressSecrets(const QString& address, const QString& secretText)
 
 QString OutputConfig::toJson() const
 {
+    return toJson(SecretNaming());
+}
+
+OutputConfig OutputConfig::fromJson(const QString& text)
+{
+    return fromJson(text, SecretNaming());
+}
+
+QStringList OutputConfig::secretNames()
+{
+    QStringList names;
+    OutputConfig config;
+    forEachSecret(config, [&names](const QString& name, const QString&) { names.append(name); });
+    for (int i = 0; i < int(config.streaming.streamSlots.size()); ++i)
+        names.append(streamAddressSecret(i + 1));
+    return names;
+}
+
+QString OutputConfig::toJson(const SecretNaming& naming) const
+{
     // The secrets go to the secret store, never into the text. An entry is
     // written only when it differs, and removed when its secret is empty.
     // Failures stay silent here: the settings store reports its own.
+    const auto named = [&naming](const QString& name) { return naming ? naming(name) : name; };
     platform::secrets::SecretStore vault;
-    forEachSecret(*this, [&vault](const QString& name, const QString& value) {
+    forEachSecret(*this, [&vault, &named](const QString& live, const QString& value) {
+        const QString name = named(live);
         if (value.isEmpty())
             vault.remove(name);
         else if (vault.read(name) != value.toUtf8())
@@ -415,7 +437,7 @@ QString OutputConfig::toJson() const
         // Credentials inside the address go to the secret store as well.
         QString address;
         const QString addressSecrets = splitAddressSecrets(slot.url, &address);
-        const QString name = streamAddressSecret(i + 1);
+        const QString name = named(streamAddressSecret(i + 1));
         if (addressSecrets.isEmpty())
             vault.remove(name);
         else if (vault.read(name) != addressSecrets.toUtf8())
@@ -470,8 +492,9 @@ QString OutputConfig::toJson() const
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));
 }
 
-OutputConfig OutputConfig::fromJson(const QString& text)
+OutputConfig OutputConfig::fromJson(const QString& text, const SecretNaming& naming)
 {
+    const auto named = [&naming](const QString& name) { return naming ? naming(name) : name; };
     OutputConfig config;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
@@ -520,13 +543,13 @@ OutputConfig OutputConfig::fromJson(const QString& text)
     // older text still carries in the clear is kept, and the next toJson
     // moves it into the store.
     const platform::secrets::SecretStore vault;
-    forEachSecret(config, [&vault](const QString& name, QString& value) {
+    forEachSecret(config, [&vault, &named](const QString& name, QString& value) {
         if (value.isEmpty())
-            value = QString::fromUtf8(vault.read(name));
+            value = QString::fromUtf8(vault.read(named(name)));
     });
     for (int i = 0; i < int(config.streaming.streamSlots.size()); ++i) {
         QString& url = config.streaming.streamSlots[std::size_t(i)].url;
-        url = joinAddressSecrets(url, QString::fromUtf8(vault.read(streamAddressSecret(i + 1))));
+        url = joinAddressSecrets(url, QString::fromUtf8(vault.read(named(streamAddressSecret(i + 1)))));
     }
     return config;
 }

@@ -16,6 +16,7 @@
 #include <QtCore/QStringList>
 
 #include <array>
+#include <functional>
 
 namespace tolv {
 
@@ -205,6 +206,18 @@ struct OutputConfig {
     // text that is no JSON object, or an empty object, gives the defaults.
     // A secret the text leaves empty is taken from the secret store.
     static OutputConfig fromJson(const QString& text);
+
+    // The name under which a secret is kept, from the name the configuration
+    // in force uses for it (streamKeySecret and the others below). A text
+    // kept apart from the configuration in force (a streaming profile) names
+    // its secrets itself, so that writing or reading it never touches the
+    // secrets of the slots that run; an empty naming keeps the names in force.
+    using SecretNaming = std::function<QString(const QString& name)>;
+    QString toJson(const SecretNaming& naming) const;
+    static OutputConfig fromJson(const QString& text, const SecretNaming& naming);
+    // Every name of the configuration in force's secrets, the address
+    // credentials included.
+    static QStringList secretNames();
 
     // Names of the secret store entries of the secret members; slots and
     // network outputs are numbered from 1.

@@ -1,14 +1,17 @@
 #include "ui/outputs/outputui.h"
 
 #include "engine/engine.h"
+#include "outputs/outputmanager.h"
+#include "ui/outputs/streamingsettingsdialog.h"
 #include "ui/theme/callfunction.h"
 #include "ui/theme/padlock.h"
 
 namespace tolv::ui {
 
-OutputUi::OutputUi(Engine& engine, media::OutputManager*, OutputFrames*, QObject* parent)
+OutputUi::OutputUi(Engine& engine, media::OutputManager* outputs, OutputFrames*, QObject* parent)
     : QObject(parent)
     , engine_(engine)
+    , outputs_(outputs)
 {
     connect(&engine, &Engine::outputsChanged, this, &OutputUi::refresh);
     connect(&engine, &Engine::stateChanged, this, &OutputUi::refresh);
@@ -28,7 +31,27 @@ void OutputUi::refresh()
     emit footerStatus(colour, live, outputs.razuzOvurovOn, outputs.externalOn);
 }
 
-void OutputUi::openStreamingSettings(int) {}
+void OutputUi::openStreamingSettings(int slot)
+{
+    if (!streamingSettings_) {
+        auto* dialog = new StreamingSettingsDialog(engine_, outputs_, qobject_cast<QWidget*>(parent()));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->statusWindowOpener = statusWindowOpener_;
+        streamingSettings_ = dialog;
+    }
+    streamingSettings_->selectSlot(slot);
+    streamingSettings_->show();
+    streamingSettings_->raise();
+}
+
+void OutputUi::setStatusWindowOpener(std::function<void(int)> opener)
+{
+    statusWindowOpener_ = std::move(opener);
+    if (streamingSettings_) {
+        streamingSettings_->statusWindowOpener = statusWindowOpener_;
+        streamingSettings_->refreshButtons();
+    }
+}
 
 void OutputUi::stopStream(int slot)
 {
@@ -45,19 +68,11 @@ StreamHealthWindow::StreamHealthWindow(StreamMonitor&, platform::net::NetworkMon
     setWindowTitle(tr("송출 상태"));
 }
 
-StreamingStatusDialog::StreamingStatusDialog(Engine&, media::OutputManager&, int slot, QWidget* parent)
-    : QDialog(parent)
-{
-    setWindowTitle(tr("송출 %1 상태").arg(slot));
-}
-
 netui::NetworkWindow::NetworkWindow(platform::net::NetworkMonitor&, QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(tr("네트워크"));
 }
-
-void grabOutputWindows(PanelContext&, const QString&, QWidget*) {}
 
 } // namespace tolv::ui
 

@@ -5,18 +5,18 @@
 //   reads the engine's stream slots, multi-recorder and external output
 //   and reports the footer's lights through footerStatus (the shell
 //   passes them to its footer bar); stopStream stops a stream unless the
-//   operator's lock is on; the streaming settings do not open yet, and it
-//   connects no footer button.
-// - tolv::ui::StreamHealthWindow, tolv::ui::StreamingStatusDialog and
-//   tolv::ui::netui::NetworkWindow: empty windows; the health window keeps
-//   the slot it was asked to select.
-// - tolv::ui::grabOutputWindows saves no picture yet.
+//   operator's lock is on; openStreamingSettings opens the one streaming
+//   settings dialog at a slot (built on first use with the status window
+//   opener, kept while open); it connects no footer button.
+// - tolv::ui::StreamHealthWindow and tolv::ui::netui::NetworkWindow: empty
+//   windows; the health window keeps the slot it was asked to select.
 //
 // Threads: GUI thread only.
 
 #include <QColor>
 #include <QDialog>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -34,9 +34,8 @@ class NetworkMonitor;
 
 namespace ui {
 
-class PanelContext;
-
 class StreamMonitor;
+class StreamingSettingsDialog;
 
 class OutputUi : public QObject {
     Q_OBJECT
@@ -49,10 +48,15 @@ public:
     // is live, else invalid) and live count, the multi-recorder and the
     // external output running.
     void refresh();
+    // Shows the streaming settings dialog at the slot clamped to 0..4, the
+    // edits of the slot it showed kept; its parent is this object's parent
+    // when that is a widget.
     void openStreamingSettings(int slot);
+    StreamingSettingsDialog* streamingSettings() const { return streamingSettings_; }
     void stopStream(int slot);
-    // How the stream health window opens at a slot (the main window's).
-    void setStatusWindowOpener(std::function<void(int)> opener) { statusWindowOpener_ = std::move(opener); }
+    // How the stream health window opens at a slot (the main window's); an
+    // open streaming settings dialog takes it at once.
+    void setStatusWindowOpener(std::function<void(int)> opener);
 
 signals:
     void footerStatus(const QColor& streamColour, int liveCount, bool razuzOvurov, bool external);
@@ -61,7 +65,9 @@ signals:
 
 private:
     Engine& engine_;
+    QPointer<media::OutputManager> outputs_;
     std::function<void(int)> statusWindowOpener_;
+    QPointer<StreamingSettingsDialog> streamingSettings_;
 };
 
 class StreamHealthWindow : public QDialog {
@@ -80,13 +86,6 @@ private:
     int slot_ = -1;
 };
 
-class StreamingStatusDialog : public QDialog {
-    Q_OBJECT
-
-public:
-    StreamingStatusDialog(Engine& engine, media::OutputManager& outputs, int slot, QWidget* parent = nullptr);
-};
-
 namespace netui {
 class NetworkWindow : public QDialog {
     Q_OBJECT
@@ -95,9 +94,6 @@ public:
     NetworkWindow(platform::net::NetworkMonitor& monitor, QWidget* parent = nullptr);
 };
 } // namespace netui
-
-// Saves pictures of the output windows into folder.
-void grabOutputWindows(PanelContext& context, const QString& folder, QWidget* parent);
 
 } // namespace ui
 } // namespace tolv

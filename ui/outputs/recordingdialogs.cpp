@@ -2,7 +2,6 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace tolv::ui {
@@ -32,11 +31,6 @@ RecordingInfoDialog::RecordingInfoDialog(media::Recorder&, media::OutputManager*
     : QDialog(parent)
 {
     setWindowTitle(tr("녹화 정보"));
-}
-
-void saveOutputConfig(const OutputConfig& config)
-{
-    QSettings().setValue(QStringLiteral("outputs/config"), config.toJson());
 }
 
 } // namespace tolv::ui

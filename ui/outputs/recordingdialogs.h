@@ -6,8 +6,6 @@
 //   built with, "recording/configured" on.
 // - tolv::ui::RecordingInfoDialog, the recording information: an empty
 //   window.
-// - tolv::ui::saveOutputConfig stores the output configuration as JSON
-//   under "outputs/config" (for real).
 //
 // Threads: GUI thread only.
 
@@ -45,8 +43,6 @@ class RecordingInfoDialog : public QDialog {
 public:
     RecordingInfoDialog(media::Recorder& recorder, media::OutputManager* outputs, QWidget* parent = nullptr);
 };
-
-void saveOutputConfig(const OutputConfig& config);
 
 } // namespace ui
 } // namespace tolv

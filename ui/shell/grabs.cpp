@@ -13,7 +13,7 @@
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/inputs/inputtile.h"
 #include "ui/inputs/videotabgrabs.h"
-#include "ui/outputs/outputui.h"
+#include "ui/outputs/outputgrabs.h"
 #include "ui/replay/replaypanel.h"
 #include "ui/settings/settingsdialog.h"
 #include "ui/settings/tooldialogs.h"
@@ -166,7 +166,7 @@ void MainWindow::grabSettings(const QString& folder)
 
     grabDialog(std::make_unique<StatisticsDialog>(context_, this), folder, QStringLiteral("statistics.png"));
     if (context_.service<media::OutputManager>())
-        grabOutputWindows(context_, folder, this);
+        grabOutputWindows(engine, folder, this);
     if (media::AudioEngine* audio = context_.service<media::AudioEngine>())
         grabDialog(std::make_unique<AudioEngineDialog>(*audio, this), folder, QStringLiteral("audio_engine.png"));
 

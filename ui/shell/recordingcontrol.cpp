@@ -9,8 +9,10 @@
 #include "outputs/recorder.h"
 #include "ui/desk/playbackbar.h"
 #include "ui/desk/transitioncolumn.h"
+#include "ui/outputs/outputconfigstore.h"
 #include "ui/outputs/outputui.h"
 #include "ui/outputs/recordingdialogs.h"
+#include "ui/outputs/streamingstatusdialog.h"
 #include "ui/outputs/streammonitor.h"
 #include "ui/outputs/streamstatuspanel.h"
 #include "ui/shell/footerbar.h"
@@ -166,12 +168,7 @@ void MainWindow::openRecordingSetup(bool startAfter)
     engine.setSettings(engineCopy);
     if (recorder)
         takeSetup(recorder->settings, result);
-    OutputConfig engineConfig = engine.settings().outputs.config;
-    takeRecordings(engineConfig, result.outputs.config);
-    engine.setOutputConfig(engineConfig);
-    OutputConfig stored = Settings::load().outputs.config;
-    takeRecordings(stored, result.outputs.config);
-    saveOutputConfig(stored);
+    storeOutputPart(engine, [&result](OutputConfig& config) { takeRecordings(config, result.outputs.config); });
     if (startAfter)
         callFunction(engine, QStringLiteral("StartRecording"));
 }

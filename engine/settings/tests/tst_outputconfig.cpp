@@ -66,6 +66,7 @@ private slots:
     void unusableTextIgnoresStore();
     void settingsFileHoldsNoSecret();
     void credentialsInStreamAddressesLeaveTheText();
+    void namedSecretsLeaveTheSecretsInForce();
 
 private:
     QTemporaryDir dir_;
@@ -376,6 +377,41 @@ void OutputConfigTest::credentialsInStreamAddressesLeaveTheText()
     config.streaming.streamSlots[0].url = QStringLiteral("rtmp://user@host/app");
     config.toJson();
     QVERIFY(SecretStore().read(OutputConfig::streamAddressSecret(1)).isEmpty());
+}
+
+// A text written with names of its own (a streaming profile's) keeps its
+// secrets under those names and never writes or removes the secrets in
+// force, and reads them back from there.
+void OutputConfigTest::namedSecretsLeaveTheSecretsInForce()
+{
+    const OutputConfig live = withSecrets();
+    live.toJson();
+    const auto naming = [](const QString& name) { return QStringLiteral("copy-") + name; };
+
+    OutputConfig other;
+    other.streaming.streamSlots[0].key = QStringLiteral("other key");
+    other.streaming.streamSlots[0].url = QStringLiteral("rtmp://user:secretpw@example.net/app");
+    const QString text = other.toJson(naming);
+    QVERIFY(!text.contains(QLatin1String("other key")));
+    QVERIFY(!text.contains(QLatin1String("secretpw")));
+
+    const SecretStore vault;
+    QCOMPARE(vault.read(QStringLiteral("copy-stream-1-key")), QByteArray("other key"));
+    QVERIFY(vault.contains(QStringLiteral("copy-stream-1-address")));
+    QVERIFY(!vault.contains(QStringLiteral("copy-stream-2-key")));
+    for (const QString& name : OutputConfig::secretNames()) {
+        if (!name.endsWith(QLatin1String("-address")))
+            QVERIFY2(vault.contains(name), qPrintable(name));
+    }
+    QCOMPARE(OutputConfig::secretNames().size(), 5 * 3 + 4);
+    QCOMPARE(vault.read(OutputConfig::streamKeySecret(1)), live.streaming.streamSlots[0].key.toUtf8());
+    QVERIFY(!vault.contains(OutputConfig::streamAddressSecret(1)));
+
+    const OutputConfig back = OutputConfig::fromJson(text, naming);
+    QCOMPARE(back.streaming.streamSlots[0].key, QStringLiteral("other key"));
+    QCOMPARE(back.streaming.streamSlots[0].url, other.streaming.streamSlots[0].url);
+    QCOMPARE(back.streaming.streamSlots[1].key, QString());
+    QCOMPARE(OutputConfig::fromJson(live.toJson()), live);
 }
 
 QTEST_GUILESS_MAIN(OutputConfigTest)

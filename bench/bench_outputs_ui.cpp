@@ -1,0 +1,80 @@
+// The streaming status dialog offscreen, as it refreshes once a second while
+// five streams run and its slot's log rolls at 1000 lines: every refresh
+// builds the five status lines and, the log having grown by one line,
+// replaces the log view. Prints the median of 5 runs of 20 refreshes each:
+// "stream status refresh 5 slots 1000 log lines: X us". Goal on one core:
+// at most 2,000.
+#include "bench/benchcore.h"
+#include "engine/engine.h"
+#include "i18n/fonts.h"
+#include "ui/outputs/streamingstatusdialog.h"
+#include "ui/theme/theme.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <vector>
+
+using namespace tolv;
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::pinToCores(1);
+    fonts::ensureBundled();
+    theme::apply(app);
+    Engine engine(std::make_shared<ManualClock>(1000));
+
+    std::array<media::OutputManager::StreamInfo, 5> infos{};
+    for (int n = 0; n < 5; ++n) {
+        media::OutputManager::StreamInfo& info = infos[size_t(n)];
+        info.status = StreamStatus::Live;
+        info.url = QStringLiteral("rtmp://live.example.net/app/••••");
+        info.encoder = QStringLiteral("libx264 (software)");
+        info.kbps = 2500.4;
+    }
+    QList<QString> log;
+    qint64 next = 0;
+    auto grow = [&log, &next] {
+        log.append(QStringLiteral("2026-01-01 12:00:00.000, frame=%1 fps=60 q=23.0 size=%2kB bitrate=2500.1kbits/s")
+                       .arg(next)
+                       .arg(next * 3));
+        ++next;
+        while (log.size() > 1000)
+            log.removeFirst();
+    };
+    for (int i = 0; i < 1000; ++i)
+        grow();
+    ui::StreamingStatusDialog::Source source{
+        [&infos](int slot) { return slot >= 0 && slot < 5 ? infos[size_t(slot)] : media::OutputManager::StreamInfo(); },
+        [&log](int) { return log; }};
+    ui::StreamingStatusDialog dialog(engine, source, 0);
+    dialog.show();
+    QCoreApplication::processEvents();
+
+    constexpr int kRuns = 5;
+    constexpr int kRefreshes = 20;
+    std::vector<double> runs;
+    QElapsedTimer timer;
+    for (int run = 0; run < kRuns; ++run) {
+        qint64 ns = 0;
+        for (int i = 0; i < kRefreshes; ++i) {
+            grow();
+            for (auto& info : infos) {
+                info.frames += 60;
+                info.liveMs += 1000;
+            }
+            timer.start();
+            dialog.refresh();
+            ns += timer.nsecsElapsed();
+            QCoreApplication::processEvents();
+        }
+        runs.push_back(double(ns) / kRefreshes / 1000.0);
+    }
+    if (dialog.logReplacements() != 1 + kRuns * kRefreshes)
+        std::printf("the log view was not replaced on every change\n");
+    std::printf("stream status refresh 5 slots 1000 log lines: %.0f us\n", bench::median(runs));
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Where the windows store the output configuration: saveOutputConfig is the
+// one writer of "outputs/config" in the settings store (its text is
+// OutputConfig::toJson, whose secrets go to the secret store), and
+// storeOutputPart is the one way a window hands its part of the
+// configuration on: first into a fresh copy of the engine's configuration
+// (Engine::setOutputConfig signals only a real change), then into a fresh
+// load of the stored one. So each window stores only its own part, and a
+// part another window or a function changed is never written back from a
+// stale copy.
+//
+// Threads: GUI thread only.
+
+#include <functional>
+
+namespace tolv {
+
+class Engine;
+struct OutputConfig;
+
+namespace ui {
+
+// Writes config's JSON text under "outputs/config" of the application's
+// settings store. Changes nothing in the engine. A store that cannot be
+// written keeps what it held.
+void saveOutputConfig(const OutputConfig& config);
+
+// replacePart puts the caller's part into the configuration it is given;
+// it runs twice: on the engine's configuration and on the stored one.
+void storeOutputPart(Engine& engine, const std::function<void(OutputConfig&)>& replacePart);
+
+} // namespace ui
+} // namespace tolv

@@ -1,0 +1,119 @@
+#include "ui/outputs/streamingstatusdialog.h"
+
+#include "engine/settings/outputchoices.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tolv::ui {
+
+namespace {
+
+constexpr int kSlots = 5;
+constexpr int kLogLinesKept = 1000;
+
+StreamingStatusDialog::Source managerSource(media::OutputManager& outputs)
+{
+    media::OutputManager* manager = &outputs;
+    return {[manager](int slot) { return manager->streamInfo(slot); },
+            [manager](int slot) { return manager->streamLog(slot); }};
+}
+
+} // namespace
+
+StreamingStatusDialog::StreamingStatusDialog(Engine& engine, media::OutputManager& outputs, int slot, QWidget* parent)
+    : StreamingStatusDialog(engine, managerSource(outputs), slot, parent)
+{
+}
+
+StreamingStatusDialog::StreamingStatusDialog(Engine& engine, Source source, int slot, QWidget* parent)
+    : QDialog(parent)
+    , engine_(engine)
+    , source_(std::move(source))
+    , slot_(slot)
+{
+    setWindowTitle(tr("송출 로그"));
+    resize(640, 420);
+    auto* layout = new QVBoxLayout(this);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("streamStatus"));
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(status_);
+    log_ = new QPlainTextEdit(this);
+    log_->setObjectName(QStringLiteral("streamLog"));
+    log_->setReadOnly(true);
+    log_->setMaximumBlockCount(kLogLinesKept);
+    layout->addWidget(log_, 1);
+    auto* buttons = new QHBoxLayout;
+    auto* folder = new QPushButton(tr("로그 파일 보기"), this);
+    folder->setObjectName(QStringLiteral("logFolder"));
+    auto* close = new QPushButton(tr("닫기"), this);
+    close->setObjectName(QStringLiteral("close"));
+    buttons->addWidget(folder);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(folder, &QPushButton::clicked, this, [] {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(media::OutputManager::streamLogFolder()));
+    });
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, &StreamingStatusDialog::refresh);
+    timer_->start();
+    refresh();
+}
+
+QString StreamingStatusDialog::uptimeText(qint64 ms)
+{
+    ms = std::max<qint64>(ms, 0);
+    return QStringLiteral("%1:%2:%3")
+        .arg(ms / 3600000, 2, 10, QLatin1Char('0'))
+        .arg(ms / 60000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'));
+}
+
+void StreamingStatusDialog::refresh()
+{
+    QStringList lines;
+    for (int n = 0; n < kSlots; ++n) {
+        const media::OutputManager::StreamInfo info = source_.info(n);
+        if (info.status == StreamStatus::Off && n != slot_)
+            continue;
+        lines.append(tr("스트림 %1: %2  %3  %4  %5 kbps  프레임 %6  드롭 %7  재연결 %8  %9")
+                         .arg(QString::number(n + 1), outputs::statusName(info.status), info.url,
+                              uptimeText(info.liveMs), QString::number(std::llround(info.kbps)),
+                              QString::number(info.frames), QString::number(info.dropped),
+                              QString::number(info.attempts), info.encoder));
+    }
+    status_->setText(lines.join(QLatin1Char('\n')));
+
+    const QList<QString> log = source_.log(slot_);
+    QString text;
+    // Only the lines the view keeps are joined.
+    const qsizetype first = std::max<qsizetype>(0, log.size() - kLogLinesKept);
+    for (qsizetype i = first; i < log.size(); ++i) {
+        if (i > first)
+            text += QLatin1Char('\n');
+        text += log[i];
+    }
+    if (text != shownLog_) {
+        shownLog_ = text;
+        log_->setPlainText(text);
+        ++logReplacements_;
+    }
+}
+
+} // namespace tolv::ui
+
+#include "moc_streamingstatusdialog.cpp"
