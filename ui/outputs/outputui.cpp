@@ -44,6 +44,11 @@ void OutputUi::openStreamingSettings(int slot)
     streamingSettings_->raise();
 }
 
+StreamingSettingsDialog* OutputUi::streamingSettings() const
+{
+    return streamingSettings_;
+}
+
 void OutputUi::setStatusWindowOpener(std::function<void(int)> opener)
 {
     statusWindowOpener_ = std::move(opener);

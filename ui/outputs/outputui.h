@@ -52,7 +52,8 @@ public:
     // edits of the slot it showed kept; its parent is this object's parent
     // when that is a widget.
     void openStreamingSettings(int slot);
-    StreamingSettingsDialog* streamingSettings() const { return streamingSettings_; }
+    // The streaming settings dialog while it is open, else null.
+    StreamingSettingsDialog* streamingSettings() const;
     void stopStream(int slot);
     // How the stream health window opens at a slot (the main window's); an
     // open streaming settings dialog takes it at once.

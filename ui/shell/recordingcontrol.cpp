@@ -188,6 +188,10 @@ void MainWindow::connectOutputs(media::OutputManager* outputs)
         if (auto* panel = qobject_cast<StreamStatusPanel*>(transitionColumn_->streamStatusPanel()))
             connect(panel, &StreamStatusPanel::streamClicked, outputUi_, &OutputUi::openStreamingSettings);
         outputUi_->setStatusWindowOpener([this](int slot) { openStreamWindow(slot); });
+        // Until the streaming button has its menu, its arrow opens the
+        // streaming settings at stream 1.
+        connect(footerBar_->streamButton, &PanelButton::arrowClicked, outputUi_,
+                [this] { outputUi_->openStreamingSettings(0); });
     }
     outputUi_->refresh();
     // What the stream monitor knows of a slot, while the manager lives.

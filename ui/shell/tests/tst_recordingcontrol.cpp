@@ -7,6 +7,7 @@
 #include "ui/desk/tests/deskrig.h"
 #include "ui/outputs/outputui.h"
 #include "ui/outputs/recordingdialogs.h"
+#include "ui/outputs/streamingsettingsdialog.h"
 #include "ui/shell/footerbar.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/statusbarview.h"
@@ -211,6 +212,15 @@ private slots:
         QTRY_VERIFY(!window);
         emit r.main.statusBar()->networkClicked();
         QVERIFY(r.main.findChild<ui::netui::NetworkWindow*>());
+
+        // The streaming button's arrow opens the streaming settings at stream 1.
+        QTest::mouseClick(footer->streamButton, Qt::LeftButton, {}, footer->streamButton->arrowRect().center());
+        ui::StreamingSettingsDialog* streaming = r.main.outputUi()->streamingSettings();
+        QVERIFY(streaming);
+        QVERIFY(streaming->isVisible());
+        QCOMPARE(streaming->shownSlot(), 0);
+        QCOMPARE(streaming->parentWidget(), &r.main);
+        streaming->close();
 
         // Locked, a stream is not stopped.
         ui::padlock() = true;
