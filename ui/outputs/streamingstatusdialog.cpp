@@ -28,6 +28,26 @@ StreamingStatusDialog::Source managerSource(media::OutputManager& outputs)
             [manager](int slot) { return manager->streamLog(slot); }};
 }
 
+// Where the new lines of `log` start when it is `shown` with lines added at
+// the end and perhaps some of the oldest gone; -1 when it is not, or when
+// nothing is shown yet.
+qsizetype grownFrom(const QList<QString>& shown, const QList<QString>& log)
+{
+    if (shown.isEmpty())
+        return -1;
+    // The newest line equal to the last one shown ends the old part:
+    // log[0..last] must be the newest lines of shown, and some must follow.
+    const qsizetype last = log.lastIndexOf(shown.last());
+    const qsizetype count = last + 1;
+    if (last < 0 || count > shown.size() || count == log.size())
+        return -1;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (log[i] != shown[shown.size() - count + i])
+            return -1;
+    }
+    return count;
+}
+
 } // namespace
 
 StreamingStatusDialog::StreamingStatusDialog(Engine& engine, media::OutputManager& outputs, int slot, QWidget* parent)
@@ -98,20 +118,28 @@ void StreamingStatusDialog::refresh()
     }
     status_->setText(lines.join(QLatin1Char('\n')));
 
-    const QList<QString> log = source_.log(slot_);
-    QString text;
-    // Only the lines the view keeps are joined.
-    const qsizetype first = std::max<qsizetype>(0, log.size() - kLogLinesKept);
-    for (qsizetype i = first; i < log.size(); ++i) {
-        if (i > first)
-            text += QLatin1Char('\n');
-        text += log[i];
+    // The view keeps the last lines only; a log that only grew (its oldest
+    // lines perhaps gone) gets its new lines appended, which the view's
+    // line limit trims, instead of a new text of all the lines.
+    QList<QString> log = source_.log(slot_);
+    if (log.size() > kLogLinesKept)
+        log = log.mid(log.size() - kLogLinesKept);
+    if (log == shownLog_)
+        return;
+    const qsizetype from = grownFrom(shownLog_, log);
+    if (from >= 0) {
+        QString added;
+        for (qsizetype i = from; i < log.size(); ++i) {
+            if (i > from)
+                added += QLatin1Char('\n');
+            added += log[i];
+        }
+        log_->appendPlainText(added);
+    } else {
+        log_->setPlainText(log.join(QLatin1Char('\n')));
     }
-    if (text != shownLog_) {
-        shownLog_ = text;
-        log_->setPlainText(text);
-        ++logReplacements_;
-    }
+    shownLog_ = log;
+    ++logReplacements_;
 }
 
 } // namespace tolv::ui

@@ -3,8 +3,9 @@
 // once a second, one status line for every stream slot that is not off and
 // for the slot it was opened for ("스트림 %1: state  address  uptime  rate
 // kbps  프레임 ..  드롭 ..  재연결 ..  encoder"), and below them that slot's
-// log. The log view keeps at most 1000 lines and is replaced only when the
-// log changed, so an unchanged log keeps its scroll position and selection.
+// log. The log view keeps at most 1000 lines and changes only when the log
+// changed (a log that only grew gets its new lines appended), so an
+// unchanged log keeps its scroll position and selection.
 // "로그 파일 보기" opens the stream log folder in the desktop's file browser.
 //
 // It reads the output manager, which must outlive it (its openers open it
@@ -42,7 +43,7 @@ public:
     StreamingStatusDialog(Engine& engine, Source source, int slot, QWidget* parent = nullptr);
 
     void refresh();
-    // How many times refresh replaced the log view's text.
+    // How many times refresh changed the log view's text.
     int logReplacements() const { return logReplacements_; }
     // "%1:%2:%3" hours, minutes, seconds, each at least two digits; a
     // negative time counts as 0.
@@ -55,7 +56,7 @@ private:
     QLabel* status_;
     QPlainTextEdit* log_;
     QTimer* timer_;
-    QString shownLog_;
+    QList<QString> shownLog_;
     int logReplacements_ = 0;
 };
 

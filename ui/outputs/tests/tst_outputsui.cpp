@@ -567,6 +567,8 @@ void OutputsUiTest::statusLogReplacedOnlyWhenChanged()
     QCOMPARE(dialog.logReplacements(), 2);
     QCOMPARE(view->toPlainText(), QStringLiteral("one\ntwo\nthree"));
 
+    // A log that rolls at its cap, lines of another start, lines only taken
+    // away: the view shows the newest 1000 lines of each.
     fake.log.clear();
     for (int i = 0; i < 1500; ++i)
         fake.log.append(QStringLiteral("line %1").arg(i));
@@ -574,6 +576,21 @@ void OutputsUiTest::statusLogReplacedOnlyWhenChanged()
     QCOMPARE(view->blockCount(), 1000);
     QVERIFY(view->toPlainText().startsWith(QLatin1String("line 500\n")));
     QVERIFY(view->toPlainText().endsWith(QLatin1String("\nline 1499")));
+    const QList<QList<QString>> logs{
+        fake.log.mid(3) + QList<QString>{QStringLiteral("line 1500"), QStringLiteral("line 1501")},
+        {QStringLiteral("new start"), QStringLiteral("line 1501")},
+        {QStringLiteral("line 1501")},
+        {QStringLiteral("line 1501"), QStringLiteral("line 1501")},
+        {},
+    };
+    for (const QList<QString>& log : logs) {
+        fake.log = log;
+        const int before = dialog.logReplacements();
+        dialog.refresh();
+        QCOMPARE(dialog.logReplacements(), before + 1);
+        const QList<QString> kept = log.mid(std::max<qsizetype>(0, log.size() - 1000));
+        QCOMPARE(view->toPlainText(), kept.join(QLatin1Char('\n')));
+    }
 }
 
 // ---- the streaming settings dialog ----
