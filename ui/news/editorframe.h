@@ -1,0 +1,125 @@
+#pragma once
+// The window frame both news editors (quote cards, news bars) build their
+// dialogs with: the prepared list above the editing area in a vertical
+// splitter; the editing area with its header (item title, look chooser,
+// the editor's buttons, the live articles toggle), the staged band, the
+// tabs and the finishing row; a right column with the still preview and
+// the warnings; at the far right the live articles panel, which widens or
+// narrows the window when shown or hidden. Also the sizing and placement
+// memory of editor windows and the paste dialog for bulk input.
+//
+// The frame builds widgets and hands them back; texts of the band and the
+// finishing row and every engine call stay with the editors.
+//
+// Settings (QSettings, the user-interface preferences): "editors/liveNews"
+// (the live panel was last shown), "editors/<object name>/display" and
+// "/maximized" (where an editor window was last closed, kept only when that
+// is another display than its parent's or the window was maximised).
+//
+// Threads: GUI thread only.
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QDialog;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QVBoxLayout;
+
+namespace tolv::ui {
+
+class LiveNewsPanel;
+class PreparedListPanel;
+
+// The band under the header that says whether edits go out at once or wait
+// for Apply. The editors set its text, connect its buttons and show it.
+class EditorStagedBand : public QWidget {
+    Q_OBJECT
+
+public:
+    enum Mode { OnAir = 0, Pending = 1, OffAir = 2 };
+
+    EditorStagedBand(const QString& discardText, QWidget* parent = nullptr);
+    // Colours the band; the same mode again leaves the style sheet alone.
+    void setMode(Mode mode);
+    Mode mode() const { return mode_; }
+
+    QLabel* text = nullptr;
+    QPushButton* apply = nullptr;
+    QPushButton* revert = nullptr;
+    QPushButton* discard = nullptr;
+
+private:
+    Mode mode_ = OnAir;
+    bool styled_ = false;
+};
+
+// The finishing buttons under the tabs: add to the list, air now, and the
+// hint below them.
+class EditorFinishRow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit EditorFinishRow(QWidget* parent = nullptr);
+    void setState(bool onAir, bool canAdd, const QString& addHint, bool canAir, const QString& airHint,
+                  const QString& note);
+
+    QPushButton* addToList = nullptr;
+    QPushButton* airNow = nullptr;
+    QLabel* hint = nullptr;
+
+private:
+    QString airStyle_;
+};
+
+// The frame's widgets; each is owned by its Qt parent.
+struct EditorFrame {
+    QSplitter* split = nullptr;
+    PreparedListPanel* list = nullptr;
+    QWidget* item = nullptr;
+    QHBoxLayout* header = nullptr;
+    QLabel* editingLabel = nullptr;
+    EditorStagedBand* stagedBand = nullptr;
+    QTabWidget* tabs = nullptr;
+    EditorFinishRow* finishRow = nullptr;
+    QVBoxLayout* right = nullptr;
+    QLabel* preview = nullptr;
+    QLabel* warnings = nullptr;
+    LiveNewsPanel* liveNews = nullptr;
+    QPushButton* liveNewsToggle = nullptr;
+
+    // Inserts `widget` into the right column directly above the warnings.
+    void addRight(QWidget* widget, int stretch);
+};
+
+// The result of pasteLines: the chosen action's index (-1 when cancelled)
+// and the whole pasted text (empty when cancelled).
+struct PastedLines {
+    int action = -1;
+    QString text;
+};
+
+EditorFrame buildEditorFrame(QDialog* dialog, PreparedListPanel* list, const QString& shapeLabel,
+                             QWidget* shapeWidget, const QList<QWidget*>& headerWidgets,
+                             const QString& discardText);
+// A scroll area (child of `parent`) named `objectName` holding `content`.
+QWidget* editorTabPage(QWidget* content, const QString& objectName, QWidget* parent);
+// Shows or hides the live articles panel, widening or narrowing the editor.
+void setEditorNewsShown(QWidget* editor, LiveNewsPanel* panel, bool show, bool remember);
+// The editor's first size and position.
+void fitEditorToScreen(QWidget* editor, QSize size);
+// A maximise button and the placement memory for a dialog.
+void makeEditorMaximizable(QDialog* dialog);
+void rememberEditorPlacement(QWidget* window);
+// Puts the window back on the display it was last closed on; false when
+// nothing is stored or that display is gone.
+bool placeEditorAsLeft(QWidget* window);
+// The modal paste dialog with one button per action and "취소".
+PastedLines pasteLines(QWidget* parent, const QString& title, const QString& help, const QString& placeholder,
+                       const QList<QString>& actions);
+
+} // namespace tolv::ui
