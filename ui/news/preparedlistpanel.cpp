@@ -203,9 +203,12 @@ void PreparedListPanel::setRows(const QList<Row>& rows)
         if (!row.toolTip.isEmpty())
             item->setToolTip(row.toolTip);
     }
-    list_->verticalScrollBar()->setValue(scroll);
+    // Selecting scrolls the row into view, so the scroll position comes
+    // back last, once the list has laid out its new items.
     if (current >= 0 && current < list_->count())
         list_->setCurrentRow(current);
+    list_->doItemsLayout();
+    list_->verticalScrollBar()->setValue(scroll);
     updating_ = wasUpdating;
 }
 
