@@ -315,11 +315,16 @@ void setEditorNewsShown(QWidget* editor, LiveNewsPanel* panel, bool show, bool r
         return;
 
     const int step = panel->sizeHint().width() + layoutSpacing(editor);
+    // The geometry from before the change: showing the panel may already
+    // have grown the window to its new minimum.
+    const QRect before = editor->geometry();
     panel->setVisible(wanted);
     if (!editor->isVisible() || editor->isMaximized() || editor->isFullScreen())
         return;
+    // The window's minimum follows the panel now, not at the next layout pass.
+    if (editor->layout())
+        editor->layout()->activate();
 
-    const QRect before = editor->geometry();
     int left = before.left();
     int width = before.width() + (wanted ? step : -step);
     if (QScreen* screen = editor->screen()) {
