@@ -17,36 +17,6 @@ bool isTimelineKind(InputType type)
     return isPlayableType(type) || type == InputType::Replay || type == InputType::ReplayPreview;
 }
 
-QLatin1StringView stateWord(const InputItem& item)
-{
-    static constexpr QLatin1StringView running("Running");
-    static constexpr QLatin1StringView paused("Paused");
-    static constexpr QLatin1StringView completed("Completed");
-    if (isTimelineKind(item.type)) {
-        if (item.playing)
-            return running;
-        return item.completed ? completed : paused;
-    }
-    switch (item.type) {
-    case InputType::Camera:
-    case InputType::AudioInput:
-    case InputType::DesktopCapture:
-    case InputType::Stream:
-    case InputType::VideoDelay:
-    case InputType::Browser:
-    case InputType::VideoCall:
-    case InputType::OMT:
-    case InputType::NDI:
-        return running;
-    case InputType::Title:
-        return item.titleData.running ? running : paused;
-    case InputType::Comments:
-        return item.comments.status == CommentStatus::Connected ? running : paused;
-    default:
-        return paused;
-    }
-}
-
 // The overlay numbers hidden over this YouTube input, programme side first.
 QString youtubeOverlaysHidden(const StateDocumentValues& values, const InputItem& item)
 {
@@ -256,7 +226,7 @@ void appendInputXml(QString& out, const Engine& engine, const StateDocumentValue
     out += QLatin1String("\" shortTitle=\"");
     appendXmlEscaped(out, item.title);
     out += QLatin1String("\" state=\"");
-    out += stateWord(item);
+    out += inputStateWord(item);
     out += QLatin1String("\" position=\"");
     out += QString::number(timeline ? item.position : 0);
     out += QLatin1String("\" duration=\"");

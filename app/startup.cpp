@@ -3,7 +3,9 @@
 #include "ai/vision/aicameramanager.h"
 #include "ai/vision/visionpage.h"
 #include "ai/vision/visionservice.h"
+#include "api/apiquery.h"
 #include "api/apiserver.h"
+#include "api/statexml.h"
 #include "api/tcpserver.h"
 #include "app/adapters.h"
 #include "app/areas.h"
@@ -18,6 +20,7 @@
 #include "comments/commentservice.h"
 #include "comments/youtube/youtubearea.h"
 #include "control/controlarea.h"
+#include "control/scriptrunner.h"
 #include "control/startup_control.h"
 #include "engine/engine.h"
 #include "datasources/datasourcesarea.h"
@@ -433,7 +436,16 @@ void Startup::build()
                          [tcp, engine] { tcp->setPasswordSet(!engine->settings().api.password.isEmpty()); });
     }
     step(QStringLiteral("script runner"));
-    scripts_ = std::make_unique<control::ScriptRunnerImpl>(*engine_);
+    {
+        // Line scripts parse their lines as API queries; scripts read the state document.
+        control::ScriptApi api;
+        api.parseQuery = [](const QString& query, bool* hasFunction) {
+            return functionCallFromQuery(query, hasFunction);
+        };
+        api.stateXml = [](const Engine& engine) { return buildStateXml(engine); };
+        scripts_ = std::make_unique<control::ScriptRunnerImpl>(*engine_, std::move(api));
+    }
+    engine_->setScriptRunner(scripts_.get());
     step(QStringLiteral("settings' scripts and activators"));
     if (auto* controlArea = engine_->area<control::ControlArea>())
         controlArea->takeSettingsLists(engine_->settings());

@@ -2,10 +2,6 @@
 
 namespace tolv::control {
 
-ScriptRunnerImpl::ScriptRunnerImpl(Engine&, QObject* parent) : QObject(parent) {}
-
-ScriptRunnerImpl::~ScriptRunnerImpl() = default;
-
 namespace midi {
 
 std::unique_ptr<Backend> createBackend()

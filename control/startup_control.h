@@ -1,10 +1,10 @@
 #pragma once
 // The control services the start-up builds, as stand-ins until control
-// devices and automation land: the script runner runs no script, the control
-// hub drives no device (its PTZ manager refuses with "PTZ control is not
-// available."), the MIDI backend sees no port and the web controller adds no
-// page. None implements the engine's service interfaces yet, so the engine
-// keeps answering that scripts and control devices are not available.
+// devices land: the control hub drives no device (its PTZ manager refuses
+// with "PTZ control is not available."), the MIDI backend sees no port and
+// the web controller adds no page. None implements the engine's control
+// devices interface yet, so the engine keeps answering that control devices
+// are not available.
 //
 // Threads: GUI thread only.
 
@@ -23,18 +23,6 @@ class Engine;
 struct Settings;
 
 namespace control {
-
-class ScriptRunnerImpl : public QObject {
-    Q_OBJECT
-
-public:
-    explicit ScriptRunnerImpl(Engine& engine, QObject* parent = nullptr);
-    ~ScriptRunnerImpl() override;
-
-    void stopAll() {}
-    // True when no script runs (none ever does here).
-    bool waitIdle(int ms) { return true; }
-};
 
 namespace midi {
 
