@@ -2,6 +2,7 @@
 #include "api/statexml.h"
 #include "engine/area.h"
 #include "engine/engine.h"
+#include "engine/model/inputstate.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>

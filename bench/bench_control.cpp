@@ -9,10 +9,18 @@
 // one pass over 256 due calls to a function that does nothing, so the figure
 // is the runtime's and dispatch's own cost, the median of 15 passes. Exits
 // with 0 when the frame step is under 500 us and the pass under 1000 us,
-// else 1.
+// else 1. Then, on two cores,
+//   script bridge: <n> calls/s while rendering
+// a JavaScript loop of API.Function("PreviewInput", ...) against an engine
+// ticking at 60 fps on a manual clock (median of 5 runs of 2 s), and
+//   script stop: <ms> ms from stop to idle
+// the worst of a script blocked in Sleep and one in a tight loop. Goals: at
+// least 300 calls per second; every stop within 50 ms (exit 1 otherwise).
 #include "bench/benchcore.h"
 #include "control/controlarea.h"
+#include "control/scriptrunner.h"
 #include "engine/areacontext.h"
+#include "engine/model/scriptdef.h"
 #include "engine/tests/enginefixture.h"
 
 #include <QCoreApplication>
@@ -95,6 +103,78 @@ double runDue()
     return bench::median(runs);
 }
 
+ScriptDef jsScript(const QString& name, const QString& code)
+{
+    ScriptDef s;
+    s.name = name;
+    s.code = code;
+    return s;
+}
+
+// Handles the GUI thread's events for `ms`, ticking the engine every 16.7 ms.
+void renderFor(test::Rig& rig, qint64 ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    qint64 frames = 0;
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        const qint64 due = timer.elapsed() * 60 / 1000;
+        while (frames < due) {
+            ++frames;
+            rig.tickAt(frames * 1000 / 60);
+        }
+    }
+}
+
+double bridgeCallsPerSecond()
+{
+    std::vector<double> runs;
+    for (int run = 0; run < 5; ++run) {
+        test::Rig rig;
+        rig.add(QStringLiteral("A"));
+        rig.add(QStringLiteral("B"));
+        int calls = 0;
+        rig.engine.reg(QStringLiteral("Counted"), [&calls](const FunctionCall&) {
+            ++calls;
+            return FunctionResult::success();
+        });
+        control::ScriptRunnerImpl runner(rig.engine, {});
+        QString error;
+        runner.start(jsScript(QStringLiteral("Loop"), QStringLiteral("for (var i = 0; ; ++i) {\n"
+                                                                     "  API.Function(\"PreviewInput\", i % 2 + 1);\n"
+                                                                     "  API.Function(\"Counted\");\n"
+                                                                     "}")),
+                     error);
+        renderFor(rig, 2000);
+        runner.stopAll();
+        runner.waitIdle(3000);
+        // Two calls per round (the preview switch and the counted call) over 2 s.
+        const double seconds = 2.0;
+        runs.push_back(2 * calls / seconds);
+    }
+    return bench::median(runs);
+}
+
+double stopToIdleMs(const QString& code)
+{
+    std::vector<double> runs;
+    for (int run = 0; run < 5; ++run) {
+        test::Rig rig;
+        control::ScriptRunnerImpl runner(rig.engine, {});
+        QString error;
+        runner.start(jsScript(QStringLiteral("S"), code), error);
+        renderFor(rig, 100);
+        QElapsedTimer timer;
+        timer.start();
+        runner.stopAll();
+        if (!runner.waitIdle(3000))
+            return 1e9;
+        runs.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return *std::max_element(runs.begin(), runs.end());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -109,5 +189,11 @@ int main(int argc, char** argv)
         return 2;
     }
     std::printf("runDueTriggers 256 due: %.1f us\n", pass);
-    return frame < 500.0 && pass < 1000.0 ? 0 : 1;
+    bench::pinToCores(2);
+    const double calls = bridgeCallsPerSecond();
+    std::printf("script bridge: %.0f calls/s while rendering\n", calls);
+    const double stop = std::max(stopToIdleMs(QStringLiteral("Sleep(100000);")),
+                                 stopToIdleMs(QStringLiteral("var n = 0; for (;;) { ++n; }")));
+    std::printf("script stop: %.1f ms from stop to idle\n", stop);
+    return frame < 500.0 && pass < 1000.0 && calls >= 300 && stop <= 50 ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "control/scriptrunner.h"
 #include "engine/engine.h"
+#include "engine/model/inputstate.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QSemaphore>

@@ -243,8 +243,4 @@ struct InputItem {
     bool operator==(const InputItem&) const = default;
 };
 
-// The state word of the XML state document and of scripts: "Running",
-// "Paused" or "Completed", by the input's kind and playback.
-QLatin1StringView inputStateWord(const InputItem& item);
-
 } // namespace tolv
