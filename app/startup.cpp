@@ -52,7 +52,7 @@
 #include "render/outputframes.h"
 #include "render/renderbench.h"
 #include "render/renderengine.h"
-#include "replay/startup_replay.h"
+#include "replay/replaymanager.h"
 #include "sources/mediamanager.h"
 #include "titles/picturefetcher.h"
 #include "titles/titlespage.h"
@@ -376,6 +376,7 @@ void Startup::build()
 
     step(QStringLiteral("replay manager"));
     replay_ = std::make_unique<replay::ReplayManager>(*engine_, *render_, *cache_, *outputFrames_, *audio_);
+    engine_->setReplayControl(replay_.get());
 
     splashStep("영상 통화·리플레이 준비 중…", 0.70);
     step(QStringLiteral("call service"));
@@ -677,6 +678,8 @@ int Startup::shutdown(int exitCode)
     step(QStringLiteral("stop recordings"));
     if (router_)
         router_->stopRecording();
+    if (replay_ && engine_->state().replay.recording)
+        replay_->stopReplayRecording();
 
     if (bench_) {
         step(QStringLiteral("delete benchmark"));

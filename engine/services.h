@@ -8,8 +8,12 @@
 
 #include <QString>
 #include <QUuid>
+#include <QtCore/qcontainerfwd.h>
 
 namespace tolv {
+
+struct ReplayEvent;
+struct ReplayExportOptions;
 
 class OutputControl {
 public:
@@ -31,13 +35,15 @@ public:
     virtual void stop() = 0;
 };
 
+// The replay recorder, exporter and recordings of the open replay session.
 class ReplayControl {
 public:
     virtual ~ReplayControl() = default;
-    virtual bool startRecording(QString& error) = 0;
-    virtual void stopRecording() = 0;
-    virtual bool exportEvents(const QString& value, QString& error) = 0;
-    virtual bool deleteRecordings(QString& error) = 0;
+    virtual bool startReplayRecording(QString* error) = 0;
+    virtual void stopReplayRecording() = 0;
+    virtual bool exportReplayEvents(const QList<ReplayEvent>& events, const ReplayExportOptions& options,
+                                    QString* error) = 0;
+    virtual bool deleteReplayRecordings(QString* error) = 0;
 };
 
 class CallControl {

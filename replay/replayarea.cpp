@@ -258,7 +258,7 @@ void ReplayArea::stopAndSave()
 {
     ReplayControl* control = context_.engine().replayControl();
     if (state().recording && control)
-        control->stopRecording();
+        control->stopReplayRecording();
     saveSession(state());
 }
 

@@ -3,6 +3,7 @@
 #include "engine/areacontext.h"
 #include "engine/model/replaystate.h"
 #include "replay/replayarea.h"
+#include "replay/replaymarks.h"
 #include "replay/replaytransport.h"
 
 #include <algorithm>
@@ -168,15 +169,8 @@ void registerReplayFunctions(FunctionTable& table, ReplayArea& area)
     };
 
     // Recording, live and marks.
-    for (const QString& name : names({"ReplayStartRecording", "ReplayStopRecording", "ReplayStartStopRecording",
-                                      "ReplayLive", "ReplayRecorded", "ReplayLiveToggle"}))
-        r.none(name);
-    r.channel(QStringLiteral("ReplayJumpToNow"));
-    for (const QString& name :
-         names({"ReplayMarkIn", "ReplayMarkInLive", "ReplayMarkInRecorded", "ReplayMarkInRecordedNow",
-                "ReplayMarkOut", "ReplayMarkCancel", "ReplayMarkInOut", "ReplayMarkInOutLive",
-                "ReplayMarkInOutRecorded", "ReplayMarkInOutLiveFuture"}))
-        r.none(name);
+    for (auto& [name, handler] : markFunctions(area))
+        r.add(name, std::move(handler));
 
     // Transport.
     for (auto& [name, body] : transportFunctions(area))

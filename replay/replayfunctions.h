@@ -18,8 +18,9 @@
 //   point, the later one in the list on a tie; "The event list is empty.");
 //   a successful step is saved (replayDirty), the list is not sorted.
 //
-// The transport, camera, channel and quad functions are in
-// replaytransport.h. A function whose body is not built yet answers "Replay function not built
+// The recording, live and mark functions are in replaymarks.h; the
+// transport, camera, channel and quad functions in replaytransport.h. A
+// function whose body is not built yet answers "Replay function not built
 // yet: %1" with its name, after its wrapper's checks; the ones that check
 // the session themselves first answer "There is no Instant Replay input."
 // without one. No replay function is a transition function.

@@ -458,11 +458,7 @@ QStringList ReplayRecorder::currentFiles() const
 
 QString ReplayRecorder::dataPathOf(const QString& indexName) const
 {
-    const QString name = indexName.left(indexName.lastIndexOf(u'.')); // without ".vidx" / ".aidx"
-    const int number = segmentNumber(indexName);
-    const QString folder =
-        number >= 1 && number <= kReplayCameras ? storageFolder(folder_, config_.storage[size_t(number - 1)]) : folder_;
-    return folder + u'/' + name;
+    return segmentDataPath(folder_, config_.storage, indexName);
 }
 
 int ReplayRecorder::deleteOldest()

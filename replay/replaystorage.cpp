@@ -95,6 +95,16 @@ QString storageFolder(const QString& sessionFolder, const QString& storageRoot)
     return storageRoot + u'/' + kStorageFolderName;
 }
 
+QString segmentDataPath(const QString& sessionFolder, const std::array<QString, 8>& storageRoots,
+                        const QString& indexName)
+{
+    const QString name = indexName.left(indexName.lastIndexOf(u'.')); // without ".vidx" / ".aidx"
+    const int number = segmentNumber(indexName);
+    const QString folder =
+        number >= 1 && number <= 8 ? storageFolder(sessionFolder, storageRoots[size_t(number - 1)]) : sessionFolder;
+    return folder + u'/' + name;
+}
+
 int segmentNumber(const QString& fileName)
 {
     const QString stem = fileName.section(u'.', 0, 0);

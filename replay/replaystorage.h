@@ -38,6 +38,8 @@
 #include <QtCore/QString>
 #include <QtCore/QtEndian>
 
+#include <array>
+
 class QImage;
 
 namespace tolv::replay {
@@ -86,6 +88,12 @@ QString storageFolder(const QString& sessionFolder, const QString& storageRoot);
 // The number of a segment file name: the text after the last "-" of the part
 // before the first ".", 0 when it is no number ("stream-20250302-140509-3.mjpg.vidx" gives 3).
 int segmentNumber(const QString& fileName);
+
+// The data file of an index file of a session's data folder, found by the
+// index file's name alone: in the storage folder of its camera (storage
+// roots of cameras 1 to 8), the session folder for the master sound.
+QString segmentDataPath(const QString& sessionFolder, const std::array<QString, 8>& storageRoots,
+                        const QString& indexName);
 
 // One video segment: the ".mjpg" pictures and their ".mjpg.vidx" index.
 class VideoSegmentWriter {

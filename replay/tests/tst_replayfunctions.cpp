@@ -144,14 +144,14 @@ void ReplayFunctionsTest::answersWithSession()
     Rig rig;
     rig.open();
     const quint64 revision = rig.engine.stateRevision();
-    // The transport, camera, channel and quad functions have their own tests.
+    // The recording, live, mark, transport, camera, channel and quad
+    // functions (the table's first ones) have their own tests.
     const QStringList names = test::replayFunctionNames();
-    const qsizetype builtFrom = names.indexOf(QStringLiteral("ReplayPlay"));
     const qsizetype builtTo = names.indexOf(QStringLiteral("ReplayToggleQuadMode"));
-    QVERIFY(builtFrom > 0 && builtTo > builtFrom);
+    QCOMPARE(names.first(), QStringLiteral("ReplayStartRecording"));
+    QVERIFY(builtTo > 0);
     for (const test::ReplayName& entry : test::replayFunctionTable()) {
-        const qsizetype at = names.indexOf(entry.name);
-        if (at >= builtFrom && at <= builtTo)
+        if (names.indexOf(entry.name) <= builtTo)
             continue;
         const QString notBuilt = QStringLiteral("Replay function not built yet: %1").arg(entry.name);
         QString expected = notBuilt;

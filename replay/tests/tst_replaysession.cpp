@@ -24,10 +24,13 @@ namespace {
 class FakeReplayControl : public ReplayControl {
 public:
     int stops = 0;
-    bool startRecording(QString&) override { return false; }
-    void stopRecording() override { ++stops; }
-    bool exportEvents(const QString&, QString&) override { return false; }
-    bool deleteRecordings(QString&) override { return false; }
+    bool startReplayRecording(QString*) override { return false; }
+    void stopReplayRecording() override { ++stops; }
+    bool exportReplayEvents(const QList<ReplayEvent>&, const ReplayExportOptions&, QString*) override
+    {
+        return false;
+    }
+    bool deleteReplayRecordings(QString*) override { return false; }
 };
 
 Settings settingsIn(const QString& recordings)

@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 #include "outputs/recorder.h"
-#include "replay/startup_replay.h"
+#include "replay/replaymanager.h"
 #include "ui/audio/audiomixerpanel.h"
 #include "ui/control/triggersmanager.h"
 #include "ui/desk/mixerwindow.h"

@@ -4,7 +4,7 @@
 // category drop, the side panel between mixer and instant replay, and the
 // engine's replay signals.
 #include "engine/engine.h"
-#include "replay/startup_replay.h"
+#include "replay/replaymanager.h"
 #include "ui/audio/audiomixerpanel.h"
 #include "ui/desk/fullscreenoutput.h"
 #include "ui/desk/tests/deskrig.h"
