@@ -28,12 +28,22 @@
 //   replay tick 2 channels + queue of 20 items: <us> us per frame
 // (channel A playing a queue of 20 one-second items with fades between
 // them, channel B playing at half speed, 1200 frames at 59.94 on the
-// engine's manual clock, median of 5 runs).
+// engine's manual clock, median of 5 runs);
+//   replay player seek 1080p: <ms> ms from SetPosition to picture
+// (SetPosition on replay input A to 21 places spread over the recorded
+// minute of the export lines, each until the player's picture of it is
+// decoded; the median);
+//   replay player 2 channels 0.5x: <ms> ms GUI time per frame
+// (channels A and B playing the minute at half speed on their own, with the
+// camera's sound time-stretched, 600 frames at 59.94 on the engine's manual
+// clock; the player's frame tick on the GUI thread, decoding waited for
+// between frames and not counted; the median).
 // Goals: with eight cores 2 cameras at 1080p59.94 SQ drop nothing; with two
 // cores 1 camera at 1080p29.97 drops nothing; the GUI tick stays under 2 ms;
 // frameAt under 20 us; AVI export at least 10 x real time on one core; MP4
 // at least 1 x real time with eight cores and 0.3 x with two; the replay
-// tick under 50 us per frame. Exits with 0.
+// tick under 50 us per frame; a seek shows its picture within 50 ms and the
+// player's GUI work stays under 1 ms per frame (two cores). Exits with 0.
 #include "audio/audioengine.h"
 #include "audio/tests/fakeoutputs.h"
 #include "engine/area.h"
@@ -45,6 +55,7 @@
 #include "render/tests/fakecompositor.h"
 #include "replay/replayarea.h"
 #include "replay/replayexporter.h"
+#include "replay/replayplayer.h"
 #include "replay/replayreader.h"
 #include "replay/replayrecorder.h"
 
@@ -427,6 +438,71 @@ void tickLine()
     std::fflush(stdout);
 }
 
+void playerLines()
+{
+    const Recording recording(60.0);
+    test::Rig rig;
+    MediaCache cache(rig.engine, kFull);
+    test::RecordingCompositor compositor;
+    RenderEngine render(rig.engine, cache, compositor, 59.94);
+    test::ManualBlockClock audioClock;
+    media::AudioEngine audio(std::make_shared<test::FakeOutputs>(), audioClock.function());
+    if (!rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Replay|") + recording.folder).ok) {
+        std::fprintf(stderr, "no replay session\n");
+        return;
+    }
+    ReplayState& replay = rig.state().replay;
+    replay.config.frameRate = QStringLiteral("59.94p");
+    replay.config.audioSource = QStringLiteral("Camera1");
+    replay.firstMs = recording.start;
+    replay.lastMs = recording.start + 59'900;
+    replay.channelMode = QStringLiteral("A");
+    ReplayReader reader(recording.folder);
+    reader.refresh();
+    ReplayPlayer player(rig.engine, render, cache, audio, reader);
+    const QString inputA = replay.inputA.toString(QUuid::WithoutBraces);
+
+    std::vector<double> seeks;
+    qint64 clock = 0;
+    for (int i = 0; i < 21; ++i) {
+        const qint64 at = 1000 + qint64(i) * 2777;
+        QElapsedTimer timer;
+        timer.start();
+        rig.engine.dispatch(QStringLiteral("SetPosition"), inputA, QString::number(at));
+        clock += 17;
+        rig.clock->set(clock);
+        emit render.frameTick();
+        player.decodePool().waitForDone();
+        seeks.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("replay player seek 1080p: %.1f ms from SetPosition to picture\n", median(seeks));
+    std::fflush(stdout);
+
+    replay.audioBelow100 = true;
+    for (int c = 0; c < 2; ++c) {
+        ReplayChannel& ch = replay.channels[size_t(c)];
+        ch.camera = 1;
+        ch.speed = 0.5;
+        ch.playing = true;
+        ch.positionMs = recording.start + 1000 + c * 20'000;
+    }
+    const double interval = 1000.0 / 59.94;
+    const qint64 base = clock + 1000;
+    std::vector<double> perFrame;
+    for (int i = 0; i < 600; ++i) {
+        for (int c = 0; c < 2; ++c)
+            replay.channels[size_t(c)].positionMs = recording.start + 1000 + c * 20'000 + std::llround(i * interval * 0.5);
+        rig.clock->set(base + std::llround(i * interval));
+        QElapsedTimer timer;
+        timer.start();
+        player.onTick();
+        perFrame.push_back(double(timer.nsecsElapsed()) / 1e6);
+        player.decodePool().waitForDone();
+    }
+    std::printf("replay player 2 channels 0.5x: %.3f ms GUI time per frame\n", median(perFrame));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -436,7 +512,7 @@ int main(int argc, char** argv)
     installAreas({[](AreaContext& context) { return std::make_unique<ReplayArea>(context); }});
     const double seconds = argc > 1 ? std::max(1.0, QString::fromLocal8Bit(argv[1]).toDouble()) : 60.0;
     const QStringList parts = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(u',')
-                                       : QStringList{"files", "encode", "record", "export", "tick"};
+                                       : QStringList{"files", "encode", "record", "export", "tick", "player"};
     if (parts.contains(QLatin1String("files"))) {
         indexLine();
         readerLine();
@@ -452,5 +528,7 @@ int main(int argc, char** argv)
         exportLines();
     if (parts.contains(QLatin1String("tick")))
         tickLine();
+    if (parts.contains(QLatin1String("player")))
+        playerLines();
     return 0;
 }

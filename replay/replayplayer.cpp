@@ -134,8 +134,8 @@ void ReplayPlayer::onTick()
         refreshMs_ = now;
     }
 
-    const int slots = state.quad ? 4 : 2;
-    for (int i = 0; i < slots; ++i) {
+    const int slotCount = state.quad ? 4 : 2;
+    for (int i = 0; i < slotCount; ++i) {
         const ReplayChannel& ch = state.channels[size_t(leadOf(state, i))];
         const int camera = clampCamera(state.channels[size_t(i)].camera);
         // The live picture of an input camera while the channel stands idle.

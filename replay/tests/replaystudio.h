@@ -22,6 +22,8 @@
 
 namespace tolv::test {
 
+using namespace tolv::replay;
+
 inline const QSize kStudioSize(64, 36);
 
 struct ReplayStudio {

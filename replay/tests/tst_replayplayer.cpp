@@ -82,6 +82,11 @@ class ReplayPlayerTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        installAreas({[](AreaContext& context) { return std::make_unique<ReplayArea>(context); }});
+    }
+
     void newestPictureAndBlank()
     {
         Studio s;
@@ -224,6 +229,7 @@ private slots:
         s.reader.refresh();
         s.replay().config.audioSource = QStringLiteral("Master");
         s.replay().audioBelow100 = below100;
+        s.replay().channelMode = QStringLiteral("A");
         ReplayChannel& a = s.channel(0);
         a.speed = speed;
         a.reverse = reverse;
@@ -242,12 +248,18 @@ private slots:
         QCOMPARE(s.ring(0).stats().written, audible ? qint64(10 * 1920) : qint64(0));
         if (audible && speed >= 1.0) {
             // The sound comes from where the play head was.
-            std::lock_guard<std::mutex> lock(s.ring(0).mutex());
             const int last = s.ring(0).bufferedFrames() - 1;
+            std::lock_guard<std::mutex> lock(s.ring(0).mutex());
             QVERIFY(std::abs(s.ring(0).sampleAt(last, 0) - test::ReplayStudio::soundAt(pos - s.t0)) < 0.0005f);
         }
-        // Channel B's ring stays silent: B does not play.
+        // Channel B's ring stays silent: B stands on its own in "A" mode.
         QCOMPARE(s.ring(1).stats().written, qint64(0));
+        // In "AB" mode B follows A, with A's sound.
+        s.replay().channelMode = QStringLiteral("AB");
+        pos += 40 * speed;
+        a.positionMs = qint64(pos);
+        s.tick(11 * 40);
+        QCOMPARE(s.ring(1).stats().written, audible ? qint64(1920) : qint64(0));
     }
 
     void jumpRestartsSound()
@@ -268,8 +280,8 @@ private slots:
         // Ten seconds on: the ring holds only the new block, from there.
         a.positionMs += 10000;
         s.tick(160);
-        std::lock_guard<std::mutex> lock(s.ring(0).mutex());
         QCOMPARE(s.ring(0).bufferedFrames(), 1920);
+        std::lock_guard<std::mutex> lock(s.ring(0).mutex());
         const double from = double(a.positionMs - 40 - s.t0);
         QVERIFY(std::abs(s.ring(0).sampleAt(0, 0) - test::ReplayStudio::soundAt(from)) < 0.0005f);
     }
@@ -386,5 +398,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ReplayPlayerTest)
+QTEST_MAIN(ReplayPlayerTest)
 #include "tst_replayplayer.moc"
