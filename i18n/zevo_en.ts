@@ -1663,6 +1663,33 @@ N</translation>
     </message>
 </context>
 <context>
+    <name>tolv::replay::ReplayManager</name>
+    <message>
+        <source>리플레이 세션 로그를 만들 수 없습니다: %1</source>
+        <translation>Cannot create the replay session log: %1</translation>
+    </message>
+    <message>
+        <source>배경 음악을 읽을 수 없습니다: %1 (%2)</source>
+        <translation>Cannot read the background music: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>리플레이 이벤트 %1개를 내보내는 중...</source>
+        <translation>Exporting %1 replay events...</translation>
+    </message>
+    <message>
+        <source>디스크 공간이 부족해 가장 오래된 리플레이 녹화를 지웠습니다.</source>
+        <translation>Low disk space: the oldest replay recording was deleted.</translation>
+    </message>
+    <message>
+        <source>리플레이 내보내기 완료: %1</source>
+        <translation>Replay export finished: %1</translation>
+    </message>
+    <message>
+        <source>리플레이 내보내기 실패: %1</source>
+        <translation>Replay export failed: %1</translation>
+    </message>
+</context>
+<context>
     <name>tolv::replay::ReplayRecorder</name>
     <message>
         <source>리플레이 녹화를 쓸 수 없어 멈췄습니다: %1</source>

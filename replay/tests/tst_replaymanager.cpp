@@ -9,13 +9,13 @@
 #include "replay/replayreader.h"
 #include "replay/replayrecorder.h"
 #include "replay/tests/replaystudio.h"
+#include "sources/tests/testmedia.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtEndian>
 
 using namespace tolv;
 using namespace tolv::replay;
@@ -58,45 +58,6 @@ void touch(const QString& path)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("x");
-}
-
-// A 16-bit stereo WAV of a tone, `seconds` long.
-void writeWav(const QString& path, int seconds)
-{
-    const qint32 frames = seconds * 48000;
-    QByteArray data(frames * 4, Qt::Uninitialized);
-    for (qint32 i = 0; i < frames; ++i) {
-        const qint16 v = qint16(8000.0 * std::sin(i * 0.05));
-        qToLittleEndian(v, data.data() + i * 4);
-        qToLittleEndian(v, data.data() + i * 4 + 2);
-    }
-    QByteArray wav;
-    const auto u32 = [&wav](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        wav.append(b, 4);
-    };
-    const auto u16 = [&wav](quint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        wav.append(b, 2);
-    };
-    wav += "RIFF";
-    u32(36 + quint32(data.size()));
-    wav += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(2);
-    u32(48000);
-    u32(48000 * 4);
-    u16(4);
-    u16(16);
-    wav += "data";
-    u32(quint32(data.size()));
-    wav += data;
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(wav);
 }
 
 } // namespace
@@ -341,7 +302,8 @@ private slots:
     {
         Studio s;
         const QString wav = s.dir.path() + QStringLiteral("/song.wav");
-        writeWav(wav, 3);
+        QString made;
+        QVERIFY2(test::makeMedia(wav, {QString(), test::toneGraph(3)}, &made), qPrintable(made));
         QCOMPARE(ReplayManager::kMusicFloats, qint64(57'600'000));
         std::atomic<bool> cancel{false};
         std::vector<float> samples;
