@@ -9,7 +9,6 @@
 #include "replay/replayreader.h"
 #include "replay/replayrecorder.h"
 #include "replay/tests/replaystudio.h"
-#include "sources/tests/testmedia.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -302,8 +301,17 @@ private slots:
     {
         Studio s;
         const QString wav = s.dir.path() + QStringLiteral("/song.wav");
-        QString made;
-        QVERIFY2(test::makeMedia(wav, {QString(), test::toneGraph(3)}, &made), qPrintable(made));
+        {
+            // Three seconds of a tone in a float WAV file, as the recorder writes them.
+            AudioSegmentWriter writer;
+            QVERIFY(writer.open(wav, s.dir.path() + QStringLiteral("/song.wav.aidx"), 2, nullptr));
+            std::vector<float> block(960);
+            for (int done = 0; done < 3 * 48000; done += 480) {
+                for (int i = 0; i < 480; ++i)
+                    block[size_t(2 * i)] = block[size_t(2 * i + 1)] = 0.25f * float(std::sin((done + i) * 0.05));
+                writer.append(block.data(), 480, done / 48.0);
+            }
+        }
         QCOMPARE(ReplayManager::kMusicFloats, qint64(57'600'000));
         std::atomic<bool> cancel{false};
         std::vector<float> samples;
@@ -312,7 +320,7 @@ private slots:
         QCOMPARE(samples.size(), size_t(96000)); // cut at the limit
         samples.clear();
         QVERIFY(ReplayManager::decodeMusic(wav, ReplayManager::kMusicFloats, cancel, &samples, &error));
-        QVERIFY(std::abs(double(samples.size()) - 3 * 96000.0) < 4000);
+        QCOMPARE(samples.size(), size_t(3 * 96000));
 
         s.replay().musicFile = wav;
         emit s.rig.engine.replayChanged();
