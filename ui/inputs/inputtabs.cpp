@@ -14,13 +14,4 @@ ColourKeyTab::ColourKeyTab(Engine& engine, MediaCache*, const QUuid& key, QWidge
 {
 }
 
-LayersTab::LayersTab(Engine& engine, const QUuid& key, QWidget*, QWidget* parent)
-    : InputTabPage(engine, key, parent)
-{
-}
-
-void CopyFromDialog::run(Engine&, const QUuid&, QWidget*) {}
-
 } // namespace tolv::ui
-
-#include "moc_inputtabs.cpp"

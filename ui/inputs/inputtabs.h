@@ -1,9 +1,8 @@
 #pragma once
 // The tabs of the input settings window that are still least forms: each
 // is an empty page made for one input, with the arguments the window builds
-// it with. LayersTab asks for its comfortable height (310) and never emits
-// editLayer; CopyFromDialog::run copies nothing and opens nothing. (The
-// Position page is ui/inputs/positiontab.h.)
+// it with. (The Position page is ui/inputs/positiontab.h, the Layers page
+// ui/inputs/layerstab.h, the copy dialog ui/inputs/copyfromdialog.h.)
 //
 // Threads: GUI thread only.
 
@@ -58,25 +57,6 @@ public:
 class ColourKeyTab : public InputTabPage {
 public:
     ColourKeyTab(Engine& engine, MediaCache* cache, const QUuid& key, QWidget* parent);
-};
-
-class LayersTab : public InputTabPage {
-    Q_OBJECT
-
-public:
-    LayersTab(Engine& engine, const QUuid& key, QWidget* pictureView, QWidget* parent);
-    // The page's preferred height, at least 310.
-    int comfortableHeight() const { return 310; }
-
-signals:
-    // The operator asks to edit the placement of a layer.
-    void editLayer(int layer);
-};
-
-class CopyFromDialog {
-public:
-    // The modal dialog that copies settings from another input to this one.
-    static void run(Engine& engine, const QUuid& key, QWidget* parent);
 };
 
 } // namespace ui

@@ -2,7 +2,8 @@
 // The input settings parts registry: the pages and calls of other window
 // folders that the input settings window (ui/inputs) stacks and runs but
 // cannot include: the triggers, tally and PTZ tabs (ui/control), the
-// source and masks tab and the quote and news bar content editors
+// source and masks tab, the quote and news bar content editors and the
+// Layers page's news layout panel, material bar and material drops
 // (ui/news), the connection page of call inputs (ui/youtube), the input
 // audio settings window (ui/audio) and the source change (ui/desk). The
 // application installs the set once at start-up (app/panels.cpp). A part
@@ -12,10 +13,14 @@
 //
 // Threads: GUI thread only; install before a settings window is made.
 
+#include <QList>
 #include <QUuid>
 
 #include <functional>
 
+class QMimeData;
+class QPoint;
+class QString;
 class QWidget;
 
 namespace tolv {
@@ -49,6 +54,21 @@ struct InputSettingsParts {
     // context (for the services its pages use).
     std::function<void(PanelContext& context, const QUuid& key, QWidget* parent)> openAudioSettings;
     Open changeInputSource;
+    // The Layers page's news layout options panel and material bar (pages
+    // without a picture view), and the panel's height when unfolded (0
+    // without one).
+    Page layoutLayersPanel;
+    Page materialBar;
+    std::function<int(const QWidget* panel)> layoutPanelExpandedHeight;
+    // Adds what was dropped as material of a news layout input's box;
+    // created receives the inputs it made, error the reason (both may be
+    // null). False when not installed.
+    std::function<bool(Engine& engine, const QUuid& key, int box, const QMimeData* data, QList<QUuid>* created,
+                       QString* error)>
+        dropOnBox;
+    // Offers the source label popup for new inputs at a global point.
+    std::function<void(Engine& engine, const QList<QUuid>& inputs, QWidget* parent, const QPoint& globalPos)>
+        offerSource;
 };
 
 // Replaces the installed set for every window made from now on.
