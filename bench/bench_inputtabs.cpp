@@ -9,8 +9,13 @@
 //   with snapping on the Position page's designer, with the calls it sends,
 //   the page's queued refresh and the designer's repaint;
 // - "position tab refresh: W us": the Position page reloading an input
-//   whose ten layers all show inputs.
-// Goals: at most 20 ms, 500 us, 1,000 us and 500 us.
+//   whose ten layers all show inputs;
+// - "layers template list rebuild: V ms": the Layers page building its
+//   template list again (13 built-in, 20 user templates and every news
+//   preset, one thumbnail each);
+// - "layer overlay paint 10 layers: U us": the layer overlay painting the
+//   outlines of ten layers over a 808 x 458 picture.
+// Goals: at most 20 ms, 500 us, 1,000 us, 500 us, 30 ms and 1,000 us.
 #include "bench/benchcore.h"
 #include "engine/area.h"
 #include "engine/engine.h"
@@ -19,6 +24,8 @@
 #include "ndi/ndistatus.h"
 #include "omt/omtdiscovery.h"
 #include "omt/omtreceiver.h"
+#include "ui/inputs/layerdesigner.h"
+#include "ui/inputs/layerstab.h"
 #include "ui/inputs/ndiinputdialog.h"
 #include "ui/inputs/positiondesigner.h"
 #include "ui/inputs/positiontab.h"
@@ -29,7 +36,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMouseEvent>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
@@ -179,6 +188,48 @@ double positionRefreshUs()
     });
 }
 
+// The Layers page over the same input, with 20 user templates stored in the
+// test mode's data folder.
+double templateRebuildMs()
+{
+    QList<video::LayerTemplate> users;
+    for (int i = 0; i < 20; ++i)
+        users.append({QStringLiteral("T%1").arg(i), video::builtinLayerTemplates().at(i % 13).positions});
+    ui::LayersTab::saveUserTemplates(users);
+    PositionRig rig;
+    ui::LayersTab tab(rig.engine, rig.keys.first(), &rig.host);
+    tab.resize(1100, 330);
+    tab.show();
+    QCoreApplication::processEvents();
+    constexpr int kRounds = 5;
+    return medianOf5([&] {
+        QElapsedTimer timer;
+        timer.start();
+        for (int round = 0; round < kRounds; ++round)
+            tab.buildTemplates();
+        return timer.nsecsElapsed() / 1e6 / kRounds;
+    });
+}
+
+double overlayPaintUs()
+{
+    PositionRig rig;
+    ui::LayersTab tab(rig.engine, rig.keys.first(), &rig.host);
+    tab.show();
+    QCoreApplication::processEvents();
+    tab.selectLayer(4);
+    ui::LayerDesigner* overlay = tab.designer();
+    QImage image(overlay->size(), QImage::Format_ARGB32_Premultiplied);
+    constexpr int kRounds = 500;
+    return medianOf5([&] {
+        QElapsedTimer timer;
+        timer.start();
+        for (int round = 0; round < kRounds; ++round)
+            overlay->render(&image);
+        return timer.nsecsElapsed() / 1e3 / kRounds;
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -197,5 +248,8 @@ int main(int argc, char** argv)
     std::printf("ndi dialog refresh: %.1f us\n", ndiRefreshUs());
     std::printf("position designer drag step: %.1f us\n", designerDragUs());
     std::printf("position tab refresh: %.1f us\n", positionRefreshUs());
+    QStandardPaths::setTestModeEnabled(true);
+    std::printf("layers template list rebuild: %.3f ms\n", templateRebuildMs());
+    std::printf("layer overlay paint 10 layers: %.1f us\n", overlayPaintUs());
     return 0;
 }

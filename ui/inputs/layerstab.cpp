@@ -176,6 +176,8 @@ LayersTab::LayersTab(Engine& engine, const QUuid& input, QWidget* host, QWidget*
     outer_->setContentsMargins(6, 4, 6, 4);
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(2);
+    // Tight rows keep the page inside the settings window's first width.
+    grid->setHorizontalSpacing(4);
     for (int n = 1; n <= 10; ++n) {
         Row& row = rows_.at(n - 1);
         row.number = new LayerNumber(
@@ -276,6 +278,7 @@ LayersTab::LayersTab(Engine& engine, const QUuid& input, QWidget* host, QWidget*
     rectRow_ = new QWidget(this);
     auto* rect = new QHBoxLayout(rectRow_);
     rect->setContentsMargins(0, 0, 0, 0);
+    rect->setSpacing(4);
     rectLabel_ = new QLabel(rectRow_);
     rectLabel_->setObjectName(QStringLiteral("layerRectLabel"));
     rectLabel_->setMinimumWidth(150);

@@ -8,6 +8,7 @@
 #include "ui/inputs/categories.h"
 #include "ui/inputs/inputsettingsdialog.h"
 #include "ui/inputs/inputtabs.h"
+#include "ui/inputs/layerstab.h"
 #include "ui/inputs/positiontab.h"
 #include "ui/inputs/videotabgrabs.h"
 #include "ui/inputs/tests/loadinputs.h"
