@@ -37,6 +37,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QStandardPaths>
 
@@ -221,11 +222,12 @@ double overlayPaintUs()
     ui::LayerDesigner* overlay = tab.designer();
     QImage image(overlay->size(), QImage::Format_ARGB32_Premultiplied);
     constexpr int kRounds = 500;
+    QPainter painter(&image);
     return medianOf5([&] {
         QElapsedTimer timer;
         timer.start();
         for (int round = 0; round < kRounds; ++round)
-            overlay->render(&image);
+            overlay->render(&painter, QPoint(), QRegion(), QWidget::RenderFlags());
         return timer.nsecsElapsed() / 1e3 / kRounds;
     });
 }

@@ -8,8 +8,10 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStaticText>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tolv::ui {
@@ -152,14 +154,39 @@ void LayerDesigner::paintEvent(QPaintEvent*)
         } else {
             QPen pen(QColor(255, 255, 255, 170), 1);
             pen.setStyle(Qt::DashLine);
+            // One device pixel wide at the overlay's scale; the cosmetic
+            // stroker dashes it without building a stroke path.
+            pen.setCosmetic(true);
             painter.setPen(pen);
         }
         painter.setBrush(Qt::NoBrush);
+        // An upright outline needs no antialiasing, and without it the
+        // dashes of ten full-frame outlines cost a fraction of the time.
+        const QRectF bound = quad.boundingRect();
+        bool upright = true;
+        for (const QPointF& corner : quad) {
+            upright = upright
+                && (std::abs(corner.x() - bound.left()) < 0.01 || std::abs(corner.x() - bound.right()) < 0.01)
+                && (std::abs(corner.y() - bound.top()) < 0.01 || std::abs(corner.y() - bound.bottom()) < 0.01);
+        }
+        painter.setRenderHint(QPainter::Antialiasing, !upright);
         painter.drawPolygon(quad);
+        painter.setRenderHint(QPainter::Antialiasing, true);
         const QRectF box(quad.boundingRect().topLeft(), QSizeF(18, 16));
         painter.fillRect(box, chosen ? orange : QColor(0, 0, 0, 160));
         painter.setPen(Qt::white);
-        painter.drawText(box, Qt::AlignCenter, QString::number(n));
+        // The numbers' laid-out texts are kept; laying one out costs more
+        // than drawing every outline.
+        static std::array<QStaticText, 10> numbers;
+        QStaticText& number = numbers.at(n - 1);
+        if (number.text().isEmpty()) {
+            number.setText(QString::number(n));
+            number.setTextFormat(Qt::PlainText);
+            number.prepare(QTransform(), painter.font());
+        }
+        const QSizeF size = number.size();
+        painter.drawStaticText(QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2),
+                               number);
     }
 }
 
