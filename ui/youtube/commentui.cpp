@@ -1,12 +1,21 @@
 #include "ui/youtube/commentui.h"
 
+#include "comments/commentservice.h"
+#include "engine/model/inputitem.h"
+#include "titles/titlepictures.h"
 #include "ui/theme/inputform.h"
 
+#include <QColor>
 #include <QCoreApplication>
 
 namespace tolv::ui::commentui {
 
 namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("CommentUi", text);
+}
 
 class Badges final : public CommentTileBadge {
 public:
@@ -23,15 +32,89 @@ InputForm* createForm(QWidget* parent)
     return makeNoteForm(QCoreApplication::translate("tolv::ui::commentui", "댓글: 준비 중"), parent);
 }
 
-QString tileBadge(const InputItem&, QColor*)
+QString filterLabel(CommentFilter filter)
 {
-    return QString();
+    switch (filter) {
+    case CommentFilter::Major:
+        return tr("주요");
+    case CommentFilter::SuperChat:
+        return tr("슈퍼챗");
+    default:
+        return tr("전체");
+    }
+}
+
+QString majorRuleText()
+{
+    return tr("YouTube API에는 '인기 채팅' 순위가 없어 ZEVO가 정한 기준입니다: 채널 주인, 운영자, 멤버, 인증된 "
+              "채널의 메시지와 슈퍼챗·슈퍼 스티커·멤버십 소식.");
+}
+
+QString statusText(const CommentSettings& settings)
+{
+    switch (settings.status) {
+    case CommentStatus::NotConfigured:
+        return tr("YouTube 연결 준비 중");
+    case CommentStatus::NeedsConsent:
+        return tr("약관 동의 필요");
+    case CommentStatus::NotConnected:
+        return tr("연결 안 됨");
+    case CommentStatus::WaitingForLive:
+        return tr("라이브 대기 중");
+    case CommentStatus::Connecting:
+        return tr("연결 중");
+    case CommentStatus::Connected:
+        return tr("연결됨");
+    case CommentStatus::QuotaExceeded:
+        return tr("할당량 초과");
+    default:
+        return tr("오류");
+    }
+}
+
+QString tileBadge(const InputItem& input, QColor* colour)
+{
+    const CommentSettings& settings = input.comments;
+    QColor tint;
+    QString text;
+    switch (settings.status) {
+    case CommentStatus::Connected:
+        tint = QColor(60, 210, 110);
+        text = settings.mode == CommentMode::Chat ? tr("실시간 · %1").arg(filterLabel(settings.filter))
+                                                  : tr("%1개 대기").arg(settings.queue.pendingCount());
+        break;
+    case CommentStatus::NeedsConsent:
+    case CommentStatus::WaitingForLive:
+    case CommentStatus::Connecting:
+        tint = QColor(224, 176, 30);
+        text = statusText(settings);
+        break;
+    case CommentStatus::NotConfigured:
+    case CommentStatus::NotConnected:
+        tint = QColor(154, 161, 169);
+        text = statusText(settings);
+        break;
+    default:  // QuotaExceeded, Error and unknown values
+        tint = QColor(255, 45, 61);
+        text = statusText(settings);
+        break;
+    }
+    if (colour)
+        *colour = tint;
+    return text;
 }
 
 CommentTileBadge& tileBadges()
 {
     static Badges badges;
     return badges;
+}
+
+void clearAllYouTubeData()
+{
+    if (comments::CommentService* service = comments::CommentService::instance())
+        service->clearAllData();
+    titlerender::dropRemoteImages(titlerender::isYouTubeImageUrl);
 }
 
 } // namespace tolv::ui::commentui

@@ -1,15 +1,21 @@
 #pragma once
-// tolv::ui::commentui: the live comment inputs' windows and what they show
-// on a Comments input's tile. In their least form until those windows are
-// built: the add-input form only names its kind (no value) and the badge is
-// empty. Other window folders reach the badge through the kit's
-// CommentTileBadge (tileBadges()).
+// tolv::ui::commentui: the live comment inputs' texts and what they show on
+// a Comments input's tile: the status texts, the filter labels, the rule of
+// the Major filter, the tile badge and wiping all YouTube data. The add-input
+// form is still in its least form (it only names its kind, no value). Other
+// window folders reach the badge through the kit's CommentTileBadge
+// (tileBadges()).
 //
 // Threads: GUI thread only.
 
 #include "ui/theme/windowservices.h"
 
 class QWidget;
+
+namespace tolv {
+enum class CommentFilter : qint32;
+struct CommentSettings;
+} // namespace tolv
 
 namespace tolv::ui {
 
@@ -19,10 +25,20 @@ namespace commentui {
 
 // The add-input form of a live comments input, parented to parent.
 InputForm* createForm(QWidget* parent);
+// "주요" (Major), "슈퍼챗" (SuperChat), "전체" for every other value.
+QString filterLabel(CommentFilter filter);
+// The explanation of the Major filter, shown as its tooltip.
+QString majorRuleText();
+// The text of the settings' connection status ("오류" for unknown values).
+QString statusText(const CommentSettings& settings);
 // The badge text of a Comments input; its text colour goes to colour.
 QString tileBadge(const InputItem& input, QColor* colour);
 // tileBadge as the kit's CommentTileBadge, for the window's context.
 CommentTileBadge& tileBadges();
+// Signs out every YouTube account, forgets the channel links, stops the chat
+// sources and resets every comments input (when the comment service exists),
+// then drops the YouTube pictures from the remote-picture cache. Never asks.
+void clearAllYouTubeData();
 
 } // namespace commentui
 

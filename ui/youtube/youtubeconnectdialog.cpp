@@ -4,7 +4,7 @@
 #include "comments/youtube/consent.h"
 #include "comments/youtube/youtubeapi.h"
 #include "comments/youtube/youtubeauth.h"
-#include "titles/titlepictures.h"
+#include "ui/youtube/commentui.h"
 #include "ui/youtube/youtubeterms.h"
 
 #include <QComboBox>
@@ -260,9 +260,7 @@ void YouTubeConnectDialog::deleteAllClicked()
         QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    if (comments::CommentService* service = comments::CommentService::instance())
-        service->clearAllData();
-    titlerender::dropRemoteImages(titlerender::isYouTubeImageUrl);
+    commentui::clearAllYouTubeData();
     status_->setText(tr("YouTube 데이터를 모두 지웠습니다."));
     refresh();
 }
