@@ -292,8 +292,8 @@ private slots:
     // An input tile given the window services the program provides, with
     // their pieces for the tile still stand-ins, paints, tells and sends
     // what a tile given none of them does; only a news input's Settings cell
-    // names its content editor and a Mix input's cog menu has the mix
-    // controls.
+    // names its content editor, a Mix input's cog menu has the mix controls
+    // and a comments input's tile paints its status badge.
     void inputTileWithStandIns()
     {
         fonts::ensureBundled();
@@ -330,7 +330,10 @@ private slots:
             ui::InputTile without(bare, input.key);
             ui::InputTile with(provided, input.key);
             const QByteArray name = QByteArray::number(int(input.type));
-            QVERIFY2(without.grab().toImage() == with.grab().toImage(), name);
+            if (input.type == InputType::Comments)
+                QVERIFY2(without.grab().toImage() != with.grab().toImage(), name);
+            else
+                QVERIFY2(without.grab().toImage() == with.grab().toImage(), name);
             const bool news = input.type == InputType::Quote || input.type == InputType::NewsBar;
             for (int y = 5; y < with.height(); y += 10) {
                 for (int x = 3; x < with.width(); x += 10) {
