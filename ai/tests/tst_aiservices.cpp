@@ -35,7 +35,8 @@ namespace {
 const Row& row(const char* id)
 {
     const Row* r = findRow(QString::fromLatin1(id));
-    Q_ASSERT(r);
+    if (!r)
+        qFatal("the catalogue has no row %s", id);
     return *r;
 }
 
