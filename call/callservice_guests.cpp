@@ -154,10 +154,10 @@ void CallService::onRelayGuest(const RelayGuest& guest)
     const QUuid input = rooms_.value(guest.room);
     CallSession* session = sessions_.value(input);
     if (input.isNull() || !session) {
-        relay_->kick(guest.number, endedMessage());
+        relay_->kick(guest.id, endedMessage());
         return;
     }
-    const int id = -guest.number;
+    const int id = -guest.id;
     if (guest.resumed && session->guestId() == id && admitted_.value(id) == input)
         return; // only its relay connection came back
     acceptGuest(id, input, guestDisplayName(guest.name), guest.guestIce, guest.hostIce);

@@ -61,7 +61,7 @@ void CallService::updateJoinCodes()
         RelayJoinCode code;
         if (relayRunning_ && !room.isEmpty())
             code = relay_->code(room);
-        it.value()->setJoinCode(code.code, code.code.isEmpty() ? 0 : code.expiry.toMSecsSinceEpoch());
+        it.value()->setJoinCode(code.code, code.code.isEmpty() ? 0 : code.expiresAt.toMSecsSinceEpoch());
     }
     emit joinCodesChanged();
 }

@@ -1,38 +1,48 @@
 #pragma once
-// tolv::call::RelayClient: the connection to the relay, the service that
-// forwards signalling between this computer and guests anywhere on the
-// internet, opens one room per call password and hands out join codes.
+// tolv::call::RelayClient: the one WebSocket connection to the relay's
+// "/host" endpoint, the service that forwards signalling between this
+// computer and guests anywhere on the internet. It says hello with the
+// operator key, keeps the link alive with pings, reconnects with a growing
+// delay, opens one room per relayed call password, keeps join codes and
+// carries the relay guests' signalling.
 //
-// Stand-in: this build has no relay connection yet. `start` keeps the
-// client Off with a detail that says so; no room is opened, no guest is
-// ever reported, nothing is sent, no device is started and no code renewed
-// (each of those answers false or does nothing). The call service treats it
-// as a relay that cannot be used, so "Auto" remote inputs use the LAN page.
+// The device messages are read and ignored: paired devices through the
+// relay are not handled by this build (`startDevice` and `startScreenDevice`
+// answer false, `devices` is empty).
 //
-// The operations are virtual so that the call service's tests can play the
-// relay with a client of their own.
+// The operator key is sent only in the hello and never logged.
+//
+// The public operations are virtual so that the call service's tests can
+// play the relay with a client of their own.
 //
 // Threads: GUI thread only; every member is called there and every signal
-// is emitted there.
+// is emitted there (socket signals and timers run on that event loop).
 
 #include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class QWebSocket;
+class QSslError;
 
 namespace tolv::call {
 
 // One guest the relay admitted to a room.
 struct RelayGuest {
-    int number = 0; // the relay's guest number, above 0
-    QString room;   // relay room id
-    QString name;
-    QString address;    // the guest's IP address as the relay saw it
+    int id = 0;          // the relay's guest number, above 0
+    QString room;        // relay room id
+    QString name;        // the name the guest typed
+    QString ip;          // the guest's IP address as the relay saw it
     QJsonArray guestIce; // the relay's ICE servers for the guest ("ice"."guest")
     QJsonArray hostIce;  // and for this computer's page ("ice"."host")
-    bool resumed = false; // only its relay connection came back
+    bool resumed = false; // re-announced after a reconnection of this client
 };
 
 // The relay's record of an online paired device.
@@ -44,12 +54,14 @@ struct RelayDevice {
     int omtPort = 0; // 0 when none
 };
 
-// The join code of one room.
+// The join code state of one room.
 struct RelayJoinCode {
-    QString code;
-    QDateTime expiry;
-    QString error;   // not empty after a failed request
-    bool renewing = false;
+    QString code;       // trimmed and upper-cased; empty when none
+    QString kind;       // the kind the relay confirmed
+    QDateTime expiresAt; // UTC; invalid when none
+    QDateTime renewAt;   // UTC; when to ask again
+    QString reason;     // why the last request gave no code
+    bool pending = false; // a request is on its way
 };
 
 class RelayClient : public QObject {
@@ -61,22 +73,36 @@ public:
     explicit RelayClient(QObject* parent = nullptr);
     ~RelayClient() override;
 
-    virtual void start(const QString& address, const QString& key);
+    virtual void start(const QString& relay, const QString& key);
     virtual void stop();
+    // Retry base and cap, guest grace after a loss and after a welcome (ms).
+    void setTimings(int retryBaseMs, int retryMaxMs, int offlineGraceMs, int resumeGraceMs);
+    // The ping period (20,000 ms) and the wait after a refused code (60,000 ms).
+    void setPingIntervalMs(int ms);
+    void setCodeRetryMs(int ms) { codeRetryMs_ = ms; }
+    // The wall clock for join codes (UTC); tests set a manual one.
+    void setTimeSource(std::function<QDateTime()> now);
 
     State state() const { return state_; }
     // The last failure or notice.
     QString detail() const { return detail_; }
     // The operator's status text of the state and detail.
     QString statusText() const;
-    // The relay's base address for links; empty when none is known.
+    // The base address for links: the relay's announced public address,
+    // else the relay address's base.
     virtual QString baseUrl() const;
-    virtual bool codesSupported() const { return false; }
+    virtual bool codesSupported() const { return codesSupported_; }
+    const QHash<QString, RelayJoinCode>& codes() const { return codes_; }
     virtual QHash<QString, RelayDevice> devices() const { return {}; }
-    // The join code record of a room (empty when none).
+    // The join code record of a room (the default record when none).
     virtual RelayJoinCode code(const QString& room) const;
-    // The address the relay reported for a guest number; empty when unknown.
-    virtual QString guestAddress(int number) const;
+    // The IP text the relay reported for a known guest; empty when unknown.
+    virtual QString guestAddress(int id) const;
+    QJsonArray iceServers() const { return iceServers_; }
+    // The delay of the scheduled reconnection in ms; -1 when none.
+    int retryDelayMs() const;
+    // The delay of the scheduled join-code step in ms; -1 when none.
+    int codeTimerMs() const;
 
     virtual void setDevicesWanted(bool wanted) { devicesWanted_ = wanted; }
     bool devicesWanted() const { return devicesWanted_; }
@@ -84,30 +110,89 @@ public:
                              const QString& token, const QString& kind);
     virtual bool startScreenDevice(const QString& device, const QString& input);
     virtual void stopDevice(const QString& device, const QString& input);
-    // Room id to join-code kind, then room id to password.
+    // Room id to join-code kind, then room id to password; each call hands
+    // over the complete wanted state.
     virtual void setCodeRooms(const QHash<QString, QString>& rooms);
     virtual void setRooms(const QHash<QString, QString>& rooms);
+    // Asks for a fresh code now; false (nothing sent) unless Online, the
+    // relay supports codes and the room is open and wants a code.
     virtual bool renewCode(const QString& room);
-    virtual void send(int number, const QJsonObject& message);
-    virtual void kick(int number, const QJsonObject& last);
+    virtual void send(int id, const QJsonObject& message);
+    virtual void kick(int id, const QJsonObject& last);
+
+    // Handles one text message of the relay.
+    void onText(const QString& text);
 
 signals:
     void stateChanged();
     void codesChanged();
     void devicesChanged();
+    void devicePreview(const QString& device, const QByteArray& jpeg);
     void deviceStartFailed(const QString& device, const QString& input, const QString& reason);
     void guestJoined(const tolv::call::RelayGuest& guest);
-    void guestMessage(int number, const QJsonObject& message);
-    void guestLeft(int number);
+    void guestMessage(int id, const QJsonObject& message);
+    void guestLeft(int id);
 
 protected:
     // Sets the state and detail and emits stateChanged when either changed.
     void setState(State state, const QString& detail);
+    // One tick of the ping timer.
+    void pingStep();
 
 private:
+    void open();
+    void onClosed();
+    void onSslErrors(const QList<QSslError>& errors);
+    void scheduleRetry();
+    void sendJson(const QJsonObject& object);
+    void dropUnconfirmed();
+    void onWelcome(const QJsonObject& message);
+    void onGuest(const QJsonObject& message);
+    void onError(const QJsonObject& message);
+    void onCode(const QJsonObject& message);
+    void syncRooms();
+    void syncCodes();
+    void scheduleCodes();
+    void requestCode(const QString& room, bool renew);
+    void resetConnectionCodes();
+    QDateTime now() const;
+
+    QWebSocket* socket_ = nullptr;
+    QString relayAddress_;
+    QString operatorKey_;
+    QString publicBase_;
+    QString bootId_;
     State state_ = Off;
     QString detail_;
+    QHash<QString, QString> wantedRooms_;
+    QHash<QString, QString> openRooms_;
+    QHash<int, QString> guests_;
+    QHash<int, QString> guestAddresses_;
+    QSet<int> unconfirmed_;
+    QHash<int, QJsonObject> queuedKicks_;
+    QSet<int> kickedGuests_;
+    QJsonArray iceServers_;
+    QTimer retryTimer_;
+    QTimer unconfirmedTimer_;
+    QTimer pingTimer_;
+    int missedPongs_ = 0;
+    int retryAttempt_ = 0;
+    int retryBaseMs_ = 1000;
+    int retryMaxMs_ = 30000;
+    int offlineGraceMs_ = 25000;
+    int resumeGraceMs_ = 3000;
+    QHash<QString, QString> codeRooms_;
+    QHash<QString, RelayJoinCode> codes_;
+    QSet<QString> requestedCodes_;
+    bool codesSupported_ = false;
+    QTimer codeTimer_;
+    int codeRetryMs_ = 60000;
     bool devicesWanted_ = false;
+    // Certificate fingerprints (SHA-256, hex) trusted on first use for
+    // private-use IPv4 relays, by host socket URL; forgotten when the relay
+    // address or key changes.
+    QHash<QString, QByteArray> pins_;
+    std::function<QDateTime()> now_;
 };
 
 // "Off", "Connecting", "Online", "Refused" or "Offline"; empty otherwise.

@@ -627,7 +627,7 @@ void CallServiceTest::relayGuests()
     QCOMPARE(rig.service->guestLink(key), QStringLiteral("https://relay.test/j/%1#p=abcd1234").arg(room));
 
     RelayGuest guest;
-    guest.number = 7;
+    guest.id = 7;
     guest.room = room;
     guest.name = QStringLiteral("  Park ");
     emit rig.relay->guestJoined(guest);
@@ -643,7 +643,7 @@ void CallServiceTest::relayGuests()
     QCOMPARE(rig.service->chatHistory().last().text, QStringLiteral("hi"));
 
     RelayGuest stranger;
-    stranger.number = 9;
+    stranger.id = 9;
     stranger.room = QStringLiteral("nosuchroom");
     emit rig.relay->guestJoined(stranger);
     QCOMPARE(rig.relay->kicked.size(), 1);
@@ -678,7 +678,7 @@ void CallServiceTest::p2pOnlyIceLists()
     const QString room = rig.service->roomOf(key);
     QVERIFY(!room.isEmpty());
     RelayGuest guest;
-    guest.number = 3;
+    guest.id = 3;
     guest.room = room;
     guest.guestIce = QJsonArray{QJsonObject{{"urls", QJsonArray{"stun:relay.test", "turns:relay.test"}}}};
     guest.hostIce = QJsonArray{QJsonObject{{"urls", "turn:host.test"}}};
@@ -722,7 +722,7 @@ void CallServiceTest::remoteTalliesAndNetworkChange()
     const QString room = rig.service->roomOf(remote);
     QVERIFY(!room.isEmpty());
     RelayGuest guest;
-    guest.number = 4;
+    guest.id = 4;
     guest.room = room;
     emit rig.relay->guestJoined(guest);
     const QJsonObject joined = rig.relay->sent.last().second;
