@@ -2,6 +2,9 @@
 // two:
 //   makeSelfSignedCertificate: <ms> ms   the median of 5 makings of the
 //                                        server's key and certificate
+//   relay onText guest msg: <us> us      the median of 5 runs of the mean
+//                                        time to handle one relay "msg" for
+//                                        a known guest, 32 guests known
 //   return hub 1920x1080 -> 1280x720: <ms> ms per job, <ms> ms GUI copy
 //                                        the median of 51 jobs: from the
 //                                        frame's hand-over to its slot
@@ -30,6 +33,7 @@
 // them.
 #include "bench/benchcore.h"
 #include "call/callsession.h"
+#include "call/relayclient.h"
 #include "call/returnvideohub.h"
 #include "call/tests/testpagehost.h"
 #include "engine/clock.h"
@@ -261,6 +265,34 @@ bool callPageSnapshots(Studio& studio, int seconds)
 
 } // namespace
 
+// One relay "msg" for a known guest: parsed, dispatched and handed to a
+// listener, as the call service listens.
+void relayGuestMessages()
+{
+    tolv::call::RelayClient client;
+    client.setRooms({{QStringLiteral("room1"), QStringLiteral("pass1")}});
+    for (int id = 1; id <= 32; ++id)
+        client.onText(QStringLiteral(R"({"t":"guest","g":%1,"room":"room1","name":"Guest %1","ip":"203.0.113.%1"})").arg(id));
+    qint64 handled = 0;
+    QObject::connect(&client, &tolv::call::RelayClient::guestMessage, [&handled](int, const QJsonObject& m) {
+        handled += m.size();
+    });
+    const QString message = QStringLiteral(
+        R"({"t":"msg","g":17,"m":{"t":"ice","candidate":{"candidate":"candidate:1 1 udp 2122260223 192.168.1.20 54321 typ host","sdpMid":"0","sdpMLineIndex":0}}})");
+    constexpr int kMessages = 20000;
+    std::vector<double> us;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kMessages; ++i)
+            client.onText(message);
+        us.push_back(double(timer.nsecsElapsed()) / 1e3 / kMessages);
+    }
+    if (handled != qint64(5) * kMessages * 2)
+        std::fprintf(stderr, "relay: %lld message members handed on, not %d\n", handled, 5 * kMessages * 2);
+    std::printf("relay onText guest msg: %.2f us\n", bench::median(us));
+}
+
 int main(int argc, char** argv)
 {
     tolv::platform::prepareWebHosts();
@@ -296,6 +328,7 @@ int main(int argc, char** argv)
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::printf("makeSelfSignedCertificate: %.1f ms\n", bench::median(ms));
+    relayGuestMessages();
 
     if (!dir.isEmpty()) {
         QString error;

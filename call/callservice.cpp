@@ -91,6 +91,11 @@ CallService::CallService(Engine& engine, MediaCache* cache, media::AudioEngine* 
     connect(&engine_, &Engine::settingsChanged, this, &CallService::applySettings);
     connect(&engine_, &Engine::stateChanged, this, &CallService::sendTallies);
     relay_->setDevicesWanted(true);
+    pinnedAddress_ = engine_.settings().call.relayUrl;
+    pinnedKey_ = engine_.settings().call.relayKey;
+    relay_->setPins(relayPinsFromList(engine_.settings().call.relayPins));
+    // Kept after the certificate handler has returned.
+    connect(relay_, &RelayClient::pinsChanged, this, &CallService::storeRelayPins, Qt::QueuedConnection);
 
     engine_.setCallControl(this);
 
@@ -239,9 +244,33 @@ void CallService::sync()
     updateTransports();
 }
 
+void CallService::storeRelayPins()
+{
+    Settings settings = engine_.settings();
+    const QStringList pins = relayPinsToList(relay_->pins());
+    if (settings.call.relayPins == pins)
+        return;
+    settings.call.relayPins = pins;
+    QString error;
+    if (!settings.saveRelayPins(&error))
+        qWarning("Call: the trusted relay certificates were not stored: %s", qPrintable(error));
+    engine_.setSettings(settings);
+}
+
 void CallService::applySettings()
 {
     const Settings::Call& settings = engine_.settings().call;
+    if (settings.relayUrl != pinnedAddress_ || settings.relayKey != pinnedKey_) {
+        // A relay address or key set anew forgets the trusted certificates,
+        // so a renewed certificate is never locked out for good.
+        pinnedAddress_ = settings.relayUrl;
+        pinnedKey_ = settings.relayKey;
+        relay_->setPins({});
+        if (!settings.relayPins.isEmpty()) {
+            storeRelayPins(); // comes back here through settingsChanged
+            return;
+        }
+    }
     const QSize resolution = parseGuestResolution(settings.guestResolution);
     if (settings.iceServers != iceServersText_) {
         iceServersText_ = settings.iceServers;

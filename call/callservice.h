@@ -195,6 +195,8 @@ public:
 public slots:
     void sync();
     void applySettings();
+    // Keeps the relay client's trusted certificates in the settings.
+    void storeRelayPins();
     void sendTallies();
 
 signals:
@@ -245,6 +247,9 @@ private:
     QTimer relayFallback_;
     QString relayAddress_;
     QString relayKey_;
+    // The relay address and key the stored certificate pins belong to.
+    QString pinnedAddress_;
+    QString pinnedKey_;
     bool autoOnLan_ = false;
     QString sessionSecret_;
     QHash<QString, QUuid> rooms_;

@@ -25,15 +25,21 @@ int intOf(const QJsonObject& object, const char* key)
     return object.value(QLatin1String(key)).toInt();
 }
 
-// Relays on a loopback host may present any certificate; relays on a
-// private-use IPv4 host only the one remembered for their address.
-bool isLoopbackUrl(const QUrl& url)
+} // namespace
+
+RelayCertificateTrust relayCertificateTrust(const QUrl& url, const QByteArray& fingerprint,
+                                            const QHash<QString, QByteArray>& pins)
 {
     const QHostAddress host(url.host());
-    return !host.isNull() && host.isLoopback();
+    if (!host.isNull() && host.isLoopback())
+        return RelayCertificateTrust::Trusted;
+    if (!relayAllowsSelfSigned(url) || fingerprint.isEmpty())
+        return RelayCertificateTrust::Refused;
+    const auto pin = pins.constFind(url.toString());
+    if (pin == pins.cend())
+        return RelayCertificateTrust::Pinned;
+    return pin.value() == fingerprint ? RelayCertificateTrust::Trusted : RelayCertificateTrust::Changed;
 }
-
-} // namespace
 
 RelayClient::RelayClient(QObject* parent)
     : QObject(parent)
@@ -83,10 +89,6 @@ void RelayClient::start(const QString& relay, const QString& key)
     stop();
     const QString address = relay.trimmed();
     const QString trimmedKey = key.trimmed();
-    // A new address or key forgets the remembered certificates, so that a
-    // renewed certificate is trusted again after the operator re-enters it.
-    if (address != relayAddress_ || trimmedKey != operatorKey_)
-        pins_.clear();
     relayAddress_ = address;
     operatorKey_ = trimmedKey;
     if (relayHostSocketUrl(relayAddress_).isEmpty()) {
@@ -137,27 +139,25 @@ void RelayClient::onSslErrors(const QList<QSslError>& errors)
     if (!socket_ || errors.isEmpty())
         return;
     const QUrl url = socket_->requestUrl();
-    if (isLoopbackUrl(url)) {
+    QSslCertificate certificate = socket_->sslConfiguration().peerCertificate();
+    if (certificate.isNull())
+        certificate = errors.first().certificate();
+    const QByteArray fingerprint = certificate.isNull() ? QByteArray() : certificate.digest(QCryptographicHash::Sha256).toHex();
+    switch (relayCertificateTrust(url, fingerprint, pins_)) {
+    case RelayCertificateTrust::Trusted:
         socket_->ignoreSslErrors();
         return;
-    }
-    if (relayAllowsSelfSigned(url)) {
-        // A private-use IPv4 relay: trust the certificate seen first for this
-        // address, and only that one.
-        QSslCertificate certificate = socket_->sslConfiguration().peerCertificate();
-        if (certificate.isNull())
-            certificate = errors.first().certificate();
-        const QByteArray fingerprint = certificate.digest(QCryptographicHash::Sha256).toHex();
-        const QString key = url.toString();
-        const auto pin = pins_.constFind(key);
-        if (!fingerprint.isEmpty() && (pin == pins_.cend() || pin.value() == fingerprint)) {
-            pins_.insert(key, fingerprint);
-            socket_->ignoreSslErrors();
-            return;
-        }
+    case RelayCertificateTrust::Pinned:
+        socket_->ignoreSslErrors();
+        pins_.insert(url.toString(), fingerprint);
+        emit pinsChanged();
+        return;
+    case RelayCertificateTrust::Changed:
         detail_ = tr("인증서 오류: %1")
                       .arg(tr("중계 서버의 인증서가 바뀌었습니다. 중계 서버 주소를 다시 입력하면 새 인증서를 믿습니다"));
         return;
+    case RelayCertificateTrust::Refused:
+        break;
     }
     detail_ = tr("인증서 오류: %1").arg(errors.first().errorString());
 }
@@ -638,6 +638,32 @@ QString relayStateName(int state)
     if (state < 0 || state > 4)
         return QString();
     return QLatin1String(names[state]);
+}
+
+QStringList relayPinsToList(const QHash<QString, QByteArray>& pins)
+{
+    QStringList urls = pins.keys();
+    urls.sort();
+    QStringList list;
+    for (const QString& url : std::as_const(urls))
+        list.append(QString::fromLatin1(pins.value(url)) + QLatin1Char(' ') + url);
+    return list;
+}
+
+QHash<QString, QByteArray> relayPinsFromList(const QStringList& list)
+{
+    QHash<QString, QByteArray> pins;
+    for (const QString& entry : list) {
+        const qsizetype space = entry.indexOf(QLatin1Char(' '));
+        if (space <= 0 || space + 1 >= entry.size())
+            continue;
+        const QByteArray fingerprint = entry.left(space).toLatin1();
+        // A SHA-256 digest in hex.
+        if (fingerprint.size() != 64 || QByteArray::fromHex(fingerprint).size() != 32)
+            continue;
+        pins.insert(entry.mid(space + 1), fingerprint.toLower());
+    }
+    return pins;
 }
 
 } // namespace tolv::call

@@ -29,6 +29,7 @@
 
 #include <functional>
 
+class QUrl;
 class QWebSocket;
 class QSslError;
 
@@ -104,6 +105,12 @@ public:
     // The delay of the scheduled join-code step in ms; -1 when none.
     int codeTimerMs() const;
 
+    // Certificates trusted on first use for private-use IPv4 relays: host
+    // socket URL to SHA-256 fingerprint (hex). The owner keeps them across
+    // runs and forgets them when the relay address or key is set.
+    void setPins(const QHash<QString, QByteArray>& pins) { pins_ = pins; }
+    const QHash<QString, QByteArray>& pins() const { return pins_; }
+
     virtual void setDevicesWanted(bool wanted) { devicesWanted_ = wanted; }
     bool devicesWanted() const { return devicesWanted_; }
     virtual bool startDevice(const QString& device, const QString& input, const QString& room,
@@ -132,6 +139,8 @@ signals:
     void guestJoined(const tolv::call::RelayGuest& guest);
     void guestMessage(int id, const QJsonObject& message);
     void guestLeft(int id);
+    // A certificate was trusted for the first time (see pins()).
+    void pinsChanged();
 
 protected:
     // Sets the state and detail and emits stateChanged when either changed.
@@ -188,12 +197,24 @@ private:
     QTimer codeTimer_;
     int codeRetryMs_ = 60000;
     bool devicesWanted_ = false;
-    // Certificate fingerprints (SHA-256, hex) trusted on first use for
-    // private-use IPv4 relays, by host socket URL; forgotten when the relay
-    // address or key changes.
+    // Certificate fingerprints trusted on first use, by host socket URL.
     QHash<QString, QByteArray> pins_;
     std::function<QDateTime()> now_;
 };
+
+// How a relay certificate that failed verification is judged: any
+// certificate of a loopback relay is trusted; a private-use IPv4 relay's
+// certificate is trusted when it is the one remembered for that host socket
+// URL, remembered when none is (Pinned), refused when another one is
+// (Changed); every other relay keeps full verification (Refused).
+enum class RelayCertificateTrust { Trusted, Pinned, Changed, Refused };
+RelayCertificateTrust relayCertificateTrust(const QUrl& url, const QByteArray& fingerprint,
+                                            const QHash<QString, QByteArray>& pins);
+
+// The stored form of the trusted certificates: one "<fingerprint> <url>"
+// per entry, sorted by URL; entries that are not of that form are skipped.
+QStringList relayPinsToList(const QHash<QString, QByteArray>& pins);
+QHash<QString, QByteArray> relayPinsFromList(const QStringList& list);
 
 // "Off", "Connecting", "Online", "Refused" or "Offline"; empty otherwise.
 QString relayStateName(int state);

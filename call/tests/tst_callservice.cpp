@@ -204,6 +204,7 @@ private slots:
     void portTaken();
     void roomKeys();
     void stopAndDestruction();
+    void relayPinsKeptAndForgotten();
 };
 
 void CallServiceTest::guestResolution_data()
@@ -930,6 +931,39 @@ void CallServiceTest::stopAndDestruction()
     rig.service.reset();
     QTRY_VERIFY(guest->gone);
     QCOMPARE(guest->kinds(), (QStringList{QStringLiteral("joined"), QStringLiteral("ended")}));
+}
+
+// The relay's trusted certificates come from the settings, a new one is
+// stored in the settings and the store, and a relay address or key set
+// anew forgets them all.
+void CallServiceTest::relayPinsKeptAndForgotten()
+{
+    const QString stored = QString(64, QLatin1Char('a')) + QStringLiteral(" wss://10.0.0.5/host");
+    Rig rig(false);
+    rig.change([&](Settings::Call& s) {
+        s.relayUrl = QStringLiteral("https://10.0.0.5");
+        s.relayKey = QStringLiteral("k1");
+        s.relayPins = {stored};
+    });
+    rig.build();
+    QCOMPARE(rig.relay->pins().value(QStringLiteral("wss://10.0.0.5/host")), QByteArray(64, 'a'));
+
+    // The relay client trusts a second address's certificate.
+    QHash<QString, QByteArray> pins = rig.relay->pins();
+    pins.insert(QStringLiteral("wss://10.0.0.6/host"), QByteArray(64, 'b'));
+    rig.relay->setPins(pins);
+    emit rig.relay->pinsChanged();
+    const QStringList both{stored, QString(64, QLatin1Char('b')) + QStringLiteral(" wss://10.0.0.6/host")};
+    QTRY_COMPARE(rig.desk.engine.settings().call.relayPins, both);
+    QCOMPARE(Settings::load().call.relayPins, both);
+
+    // Other settings keep them; a new key forgets them, in the store too.
+    rig.change([](Settings::Call& s) { s.guestResolution = QStringLiteral("1920x1080"); });
+    QCOMPARE(rig.relay->pins().size(), 2);
+    rig.change([](Settings::Call& s) { s.relayKey = QStringLiteral("k2"); });
+    QVERIFY(rig.relay->pins().isEmpty());
+    QVERIFY(rig.desk.engine.settings().call.relayPins.isEmpty());
+    QVERIFY(Settings::load().call.relayPins.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(CallServiceTest)

@@ -2,13 +2,18 @@
 // pings, refusal, guests across reconnections, kicks, rooms and join codes.
 #include "call/relayclient.h"
 
+#include <QFile>
 #include <QJsonDocument>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
 using tolv::call::RelayClient;
+using tolv::call::RelayCertificateTrust;
 using tolv::call::RelayGuest;
 
 namespace {
@@ -16,9 +21,18 @@ namespace {
 // A relay on 127.0.0.1 that records every text frame per connection.
 class FakeRelay : public QObject {
 public:
-    FakeRelay()
-        : server_(QStringLiteral("relay"), QWebSocketServer::NonSecureMode)
+    // Secure: TLS with the tests' self-signed loopback certificate.
+    explicit FakeRelay(bool secure = false)
+        : server_(QStringLiteral("relay"), secure ? QWebSocketServer::SecureMode : QWebSocketServer::NonSecureMode)
+        , secure_(secure)
     {
+        if (secure) {
+            QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+            tls.setLocalCertificate(QSslCertificate(readFile("tls-loopback-cert.pem")));
+            tls.setPrivateKey(QSslKey(readFile("tls-loopback-key.pem"), QSsl::Rsa));
+            tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+            server_.setSslConfiguration(tls);
+        }
         server_.listen(QHostAddress::LocalHost, 0);
         connect(&server_, &QWebSocketServer::newConnection, this, [this] {
             while (QWebSocket* socket = server_.nextPendingConnection()) {
@@ -45,7 +59,15 @@ public:
             delete socket;
         }
     }
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+    QString address() const
+    {
+        return QStringLiteral("%1://127.0.0.1:%2").arg(secure_ ? "https" : "http").arg(server_.serverPort());
+    }
+    static QByteArray readFile(const char* name)
+    {
+        QFile file(QStringLiteral(ZEVO_TLS_TEST_DATA "/") + QLatin1String(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     QWebSocket* last() const { return sockets.last(); }
     void say(const QJsonObject& message)
     {
@@ -66,6 +88,7 @@ public:
     QList<QList<QJsonObject>> received;
     QHash<int, int> closeCodes;
     bool closeAtOnce = false;
+    bool secure_ = false;
 };
 
 class TestClient : public RelayClient {
@@ -120,6 +143,64 @@ private slots:
         QCOMPARE(hello.value("proto").toInt(), 1);
         QCOMPARE(client.statusText(), QString("중계 서버에 연결됨"));
         QCOMPARE(client.baseUrl(), QString("https://relay.example:8443"));
+    }
+
+    // A relay on loopback with a self-signed certificate is reached over
+    // TLS and gets the hello as a plain one does.
+    void secureLoopbackRelay()
+    {
+        FakeRelay relay(true);
+        QVERIFY(relay.server_.isListening());
+        TestClient client;
+        QSignalSpy pinned(&client, &RelayClient::pinsChanged);
+        goOnline(client, relay);
+        QCOMPARE(relay.received.last().first().value("key").toString(), QString("key-123"));
+        QVERIFY(client.pins().isEmpty());
+        QCOMPARE(pinned.count(), 0);
+    }
+
+    // Certificates that fail verification: loopback always, private-use
+    // IPv4 only the one remembered first, every other host never.
+    void certificateTrust_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QByteArray>("fingerprint");
+        QTest::addColumn<int>("expected");
+        const QByteArray known(64, 'a');
+        const QByteArray other(64, 'b');
+        QTest::newRow("loopback") << "wss://127.0.0.1:8443/host" << other << int(RelayCertificateTrust::Trusted);
+        QTest::newRow("LAN first seen") << "wss://192.168.1.20:8443/host" << other << int(RelayCertificateTrust::Pinned);
+        QTest::newRow("LAN remembered") << "wss://10.0.0.5/host" << known << int(RelayCertificateTrust::Trusted);
+        QTest::newRow("LAN changed") << "wss://10.0.0.5/host" << other << int(RelayCertificateTrust::Changed);
+        QTest::newRow("LAN other port") << "wss://10.0.0.5:9443/host" << other << int(RelayCertificateTrust::Pinned);
+        QTest::newRow("LAN no certificate") << "wss://172.16.0.9/host" << QByteArray() << int(RelayCertificateTrust::Refused);
+        QTest::newRow("public address") << "wss://203.0.113.5/host" << known << int(RelayCertificateTrust::Refused);
+        QTest::newRow("host name") << "wss://relay.example/host" << known << int(RelayCertificateTrust::Refused);
+        QTest::newRow("outside 172.16/12") << "wss://172.32.0.1/host" << known << int(RelayCertificateTrust::Refused);
+    }
+    void certificateTrust()
+    {
+        QFETCH(QString, url);
+        QFETCH(QByteArray, fingerprint);
+        QFETCH(int, expected);
+        const QHash<QString, QByteArray> pins{{"wss://10.0.0.5/host", QByteArray(64, 'a')}};
+        QCOMPARE(int(tolv::call::relayCertificateTrust(QUrl(url), fingerprint, pins)), expected);
+    }
+
+    // The stored form keeps well-formed entries and skips the rest.
+    void pinsStoredForm()
+    {
+        const QByteArray fingerprint = QByteArray(64, 'c');
+        const QHash<QString, QByteArray> pins{{"wss://10.0.0.5/host", fingerprint},
+                                              {"wss://192.168.0.2:8443/host", QByteArray(64, 'd')}};
+        const QStringList list = tolv::call::relayPinsToList(pins);
+        QCOMPARE(list.first(), QString(QString::fromLatin1(fingerprint) + " wss://10.0.0.5/host"));
+        QCOMPARE(tolv::call::relayPinsFromList(list), pins);
+        const QStringList broken{"", "abc wss://10.0.0.6/host", QString(64, 'z') + " wss://10.0.0.7/host",
+                                 QString(64, 'e'), QString(64, 'E') + " wss://10.0.0.8/host"};
+        const QHash<QString, QByteArray> read = tolv::call::relayPinsFromList(broken);
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.value("wss://10.0.0.8/host"), QByteArray(64, 'e'));
     }
 
     void blankAddressIsNoAttempt()

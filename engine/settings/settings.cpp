@@ -134,6 +134,7 @@ const std::vector<Settings::Field>& Settings::fields()
         ZEVO_SETTING("call/relay", call.relay),
         ZEVO_SETTING("call/relayUrl", call.relayUrl),
         ZEVO_SETTING("call/relayKey", call.relayKey),
+        ZEVO_SETTING("call/relayPins", call.relayPins),
         ZEVO_SETTING("call/roomSecret", call.roomSecret),
         ZEVO_SETTING("ticker/metNoBase", ticker.metNoBase),
         ZEVO_SETTING("ticker/contactUrl", ticker.contactUrl),

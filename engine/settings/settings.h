@@ -189,6 +189,10 @@ struct Settings {
         QString relayUrl;    // the relay service address of a deployment; none is built in
         QString relayKey;   // a secret: kept in the secret store
         QString roomSecret; // a secret: kept in the secret store
+        // Relay certificates trusted on first use, one "<fingerprint> <url>"
+        // per relay host socket address (SHA-256 in hex); forgotten when the
+        // relay address or key is set.
+        QStringList relayPins;
     } call;
     // The secret store entry of the call room secret.
     static constexpr char kCallRoomSecretEntry[] = "call-room-secret";
@@ -303,6 +307,8 @@ struct Settings {
     // recording/autoSetup), or only ui/categoryNames, to the default store.
     bool saveRecording(QString* error = nullptr) const;
     bool saveCategoryNames(QString* error = nullptr) const;
+    // Only call/relayPins, to the default store.
+    bool saveRelayPins(QString* error = nullptr) const;
     // Writes an INI file carrying "tolv/settingsVersion" 1 and
     // "tolv/appVersion", and every persistent member but the secrets. The
     // suffix ".ini" is appended when missing. The file is written beside the

@@ -442,6 +442,11 @@ bool Settings::saveCategoryNames(QString* error) const
     return saveKeys(*this, {"ui/categoryNames"}, error);
 }
 
+bool Settings::saveRelayPins(QString* error) const
+{
+    return saveKeys(*this, {"call/relayPins"}, error);
+}
+
 bool Settings::exportTo(const QString& path, QString* error) const
 {
     auto fail = [error](const QString& reason) {

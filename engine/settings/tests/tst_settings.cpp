@@ -136,6 +136,7 @@ const QList<QPair<const char*, QVariant>>& plainDefaults()
         {"call/guestResolution", QVariant(QStringLiteral("1280x720"))},
         {"call/relay", QVariant(false)},
         {"call/relayKey", QVariant(QString())},
+        {"call/relayPins", QVariant(QStringList())},
         {"call/roomSecret", QVariant(QString())},
         {"ticker/metNoBase", QVariant(QStringLiteral("https://api.met.no"))},
         {"ticker/contactUrl", QVariant(QStringLiteral("https://zevo.app"))},
@@ -353,8 +354,8 @@ void TestSettings::fieldTable()
     QStringList keys;
     for (const Settings::Field& f : Settings::fields())
         keys.append(QLatin1String(f.key));
-    // 152 keys plus the AI group, each once.
-    QCOMPARE(keys.size(), 153);
+    // 153 keys plus the AI group, each once.
+    QCOMPARE(keys.size(), 154);
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
 
     // Each key reaches a member of its own.
@@ -374,7 +375,7 @@ void TestSettings::fieldTable()
     QCOMPARE(plainKeys, expected);
     QCOMPARE(keys.indexOf(QStringLiteral("outputs/config")),
              keys.indexOf(QStringLiteral("recording/autoSetup")) + 1);
-    QCOMPARE(keys.mid(150), (QStringList{QStringLiteral("ai"), QStringLiteral("shortcuts/list"),
+    QCOMPARE(keys.mid(151), (QStringList{QStringLiteral("ai"), QStringLiteral("shortcuts/list"),
                                          QStringLiteral("switcher/overlayModel")}));
 }
 
