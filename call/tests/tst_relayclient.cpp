@@ -329,7 +329,8 @@ private slots:
         QTRY_COMPARE(client.code("room1").code, QString("ABC"));
         client.kick(2, QJsonObject{{"t", "bye"}});
         relay.last()->close();
-        QTRY_COMPARE(client.state(), RelayClient::Offline);
+        // The retry runs after 1 ms, so the client may be connecting again.
+        QTRY_VERIFY(client.state() != RelayClient::Online);
         client.kick(1, {});
         QTRY_COMPARE(relay.sockets.size(), 2);
         QTRY_VERIFY(!relay.received.last().isEmpty());
@@ -348,7 +349,8 @@ private slots:
 
         // A restarted relay: unconfirmed guests, held kicks and codes go.
         relay.last()->close();
-        QTRY_COMPARE(client.state(), RelayClient::Offline);
+        // The retry runs after 1 ms, so the client may be connecting again.
+        QTRY_VERIFY(client.state() != RelayClient::Online);
         client.kick(3, {});
         QTRY_COMPARE(relay.sockets.size(), 3);
         QTRY_VERIFY(!relay.received.last().isEmpty());
