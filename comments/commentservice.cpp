@@ -473,15 +473,19 @@ void CommentService::clearAllData()
     emit dataCleared();
 }
 
+bool isYouTubeStream(const StreamDestination& slot)
+{
+    return slot.destination.startsWith(QLatin1String("YouTube"), Qt::CaseInsensitive)
+        || slot.url.contains(QLatin1String(kYouTubeMainHost), Qt::CaseInsensitive);
+}
+
 QList<CommentDestination> CommentService::destinations() const
 {
     QList<CommentDestination> result;
     const auto& streams = engine_.settings().outputs.config.streaming.streamSlots;
     for (int i = 0; i < int(streams.size()); ++i) {
         const StreamDestination& slot = streams.at(i);
-        const bool youtube = slot.destination.startsWith(QLatin1String("YouTube"), Qt::CaseInsensitive)
-            || slot.url.contains(QLatin1String(kYouTubeMainHost), Qt::CaseInsensitive);
-        if (!youtube)
+        if (!isYouTubeStream(slot))
             continue;
         CommentDestination destination;
         destination.number = i + 1;

@@ -41,6 +41,7 @@ namespace tolv {
 
 class Engine;
 struct InputItem;
+struct StreamDestination;
 
 namespace comments {
 
@@ -56,6 +57,10 @@ struct CommentDestination {
     QString channelTitle; // that channel's account title; empty when none
     bool operator==(const CommentDestination&) const = default;
 };
+
+// True for a stream slot that goes to YouTube: its service name begins with
+// "YouTube" or its address holds the service's main domain (any case).
+bool isYouTubeStream(const StreamDestination& slot);
 
 class CommentService : public QObject {
     Q_OBJECT

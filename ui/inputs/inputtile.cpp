@@ -708,6 +708,11 @@ QMenu* InputTile::createInputMenu()
     bool whole = false;
     if (TitleInputMenu* titles = context_.service<TitleInputMenu>())
         whole = titles->inputMenu(this, engine_, *input, menu);
+    if (CommentTileBadge* comments = context_.service<CommentTileBadge>();
+        !whole && comments && input->type == InputType::Comments) {
+        menu.reset(comments->inputMenu(this, engine_, *input));
+        whole = true;
+    }
     if (!whole && input->type == InputType::NDI) {
         menu = ndiui::inputMenu(this, engine_, *input);
         whole = true;

@@ -120,12 +120,15 @@ public:
     virtual bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot& menu) = 0;
 };
 
-// The badge of a Comments input on its tile (ui/youtube: commentui::tileBadge):
-// its text, with its text colour written to colour.
+// The badge of a Comments input on its tile and the comment entries of its
+// context menu (ui/youtube: commentui::tileBadge, commentui::inputMenu): the
+// badge text, with its text colour written to colour; a new menu under
+// parent, which the caller takes over.
 class CommentTileBadge {
 public:
     virtual ~CommentTileBadge() = default;
     virtual QString tileBadge(const InputItem& input, QColor* colour) const = 0;
+    virtual QMenu* inputMenu(QWidget* parent, Engine& engine, const InputItem& input) = 0;
 };
 
 // The remote-source feature's use of a tile's Loop (cell 0) and Play (cell

@@ -3,10 +3,15 @@
 #include "comments/commentservice.h"
 #include "engine/model/inputitem.h"
 #include "titles/titlepictures.h"
-#include "ui/theme/inputform.h"
+#include "ui/theme/callfunction.h"
+#include "ui/youtube/commentsform.h"
+#include "ui/youtube/commentwindow.h"
+#include "ui/youtube/youtubeconnectdialog.h"
 
+#include <QAction>
 #include <QColor>
 #include <QCoreApplication>
+#include <QMenu>
 
 namespace tolv::ui::commentui {
 
@@ -23,13 +28,17 @@ public:
     {
         return commentui::tileBadge(input, colour);
     }
+    QMenu* inputMenu(QWidget* parent, Engine& engine, const InputItem& input) override
+    {
+        return commentui::inputMenu(parent, engine, input);
+    }
 };
 
 } // namespace
 
 InputForm* createForm(QWidget* parent)
 {
-    return makeNoteForm(QCoreApplication::translate("tolv::ui::commentui", "댓글: 준비 중"), parent);
+    return new CommentsForm(parent);
 }
 
 QString filterLabel(CommentFilter filter)
@@ -102,6 +111,47 @@ QString tileBadge(const InputItem& input, QColor* colour)
     if (colour)
         *colour = tint;
     return text;
+}
+
+QMenu* inputMenu(QWidget* parent, Engine& engine, const InputItem& input)
+{
+    auto* menu = new QMenu(parent);
+    const QUuid key = input.key;
+    const QString reference = key.toString(QUuid::WithoutBraces);
+    QWidget* window = parent ? parent->window() : nullptr;
+    QObject::connect(menu->addAction(tr("댓글 관리...")), &QAction::triggered, menu,
+                     [&engine, key, window] { CommentWindow::openFor(engine, key, window); });
+    menu->addSeparator();
+    if (input.comments.mode == CommentMode::Chat) {
+        for (const CommentFilter filter : {CommentFilter::All, CommentFilter::Major, CommentFilter::SuperChat}) {
+            QAction* action = menu->addAction(filterLabel(filter));
+            action->setCheckable(true);
+            action->setChecked(input.comments.filter == filter);
+            if (filter == CommentFilter::Major)
+                action->setToolTip(majorRuleText());
+            const QString name = comments::filterName(filter);
+            QObject::connect(action, &QAction::triggered, menu, [&engine, reference, name] {
+                callFunction(engine, QStringLiteral("CommentFilter"), reference, name);
+            });
+        }
+        menu->setToolTipsVisible(true);
+    } else {
+        const QList<QPair<QString, QString>> steps{{tr("다음 (넘기기)"), QStringLiteral("CommentNext")},
+                                                   {tr("이전"), QStringLiteral("CommentPrevious")},
+                                                   {tr("카드 보이기"), QStringLiteral("CommentShow")},
+                                                   {tr("카드 숨기기"), QStringLiteral("CommentHide")},
+                                                   {tr("다음 것 건너뛰기"), QStringLiteral("CommentSkip")}};
+        for (const auto& [text, function] : steps) {
+            QObject::connect(menu->addAction(text), &QAction::triggered, menu,
+                             [&engine, reference, function] { callFunction(engine, function, reference); });
+        }
+    }
+    menu->addSeparator();
+    QObject::connect(menu->addAction(tr("YouTube 계정...")), &QAction::triggered, menu, [window] {
+        YouTubeConnectDialog dialog(window);
+        dialog.exec();
+    });
+    return menu;
 }
 
 CommentTileBadge& tileBadges()

@@ -140,6 +140,13 @@ public:
         *colour = commentColour;
         return commentText;
     }
+    QMenu* inputMenu(QWidget* parent, Engine&, const InputItem&) override
+    {
+        menusAsked << QStringLiteral("Comments menu");
+        auto* menu = new QMenu(parent);
+        menu->addAction(QStringLiteral("Comments menu"));
+        return menu;
+    }
     void paintTileStatus(QPainter& painter, const QRect& thumbnail, const Engine&, const InputItem&) const override
     {
         livePenRects << thumbnail;
@@ -803,6 +810,8 @@ private slots:
                               << QStringList{"Call menu"} + appended;
         QTest::newRow("youtube") << int(InputType::YouTube) << QStringList{"Title menu", "Call menu", "YouTube menu"}
                                  << QStringList{"YouTube menu"} + appended;
+        QTest::newRow("comments") << int(InputType::Comments) << QStringList{"Title menu", "Comments menu"}
+                                  << QStringList{"Comments menu"} + appended;
         QTest::newRow("colour") << int(InputType::Colour) << QStringList{"Title menu", "Call menu", "YouTube menu"}
                                 << QStringList{"AI roles", "-", "Layout"};
     }
