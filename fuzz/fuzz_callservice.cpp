@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             service.onGuestMessage(-1, message);
         } else if (pick == QLatin1Char('r')) {
             call::RelayGuest guest;
-            guest.number = 2;
+            guest.id = 2;
             guest.room = service.rooms().key(first);
             guest.name = rest;
             guest.resumed = rest.startsWith(QLatin1Char('~'));
