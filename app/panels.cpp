@@ -15,6 +15,8 @@
 #include "ui/inputs/categorybar.h"
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputselectdialog.h"
+#include "ui/news/layout/layoutoptions.h"
+#include "ui/news/layout/layoutui.h"
 #include "ui/news/newsgfxui.h"
 #include "ui/news/newssourcetab.h"
 #include "ui/outputs/outputsettingspages.h"
@@ -117,6 +119,13 @@ ui::InputSettingsParts standardInputSettingsParts()
     };
     parts.changeInputSource = [](Engine& engine, const QUuid& key, QWidget* parent) {
         ui::changeInputSource(engine, key, parent);
+    };
+    parts.layoutLayersPanel = [](Engine& engine, const QUuid& key, QWidget*, QWidget* parent) {
+        return ui::layoutui::createLayersPanel(engine, key, parent);
+    };
+    parts.layoutPanelExpandedHeight = [](const QWidget* panel) {
+        const auto* news = qobject_cast<const ui::LayoutLayersPanel*>(panel);
+        return news ? news->expandedHeight() : 0;
     };
     return parts;
 }

@@ -12,6 +12,7 @@
 #include "ui/inputs/ndiinputdialog.h"
 #include "ui/theme/callfunction.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/inputkeydrag.h"
 #include "ui/theme/inputsizes.h"
 #include "ui/theme/padlock.h"
 #include "ui/theme/panelbutton.h"
@@ -71,7 +72,7 @@ bool busRouted(const InputItem& item, int index)
 
 } // namespace
 
-const char* const InputTile::kKeyMime = "application/x-tolv-input-key";
+const char* const InputTile::kKeyMime = kInputKeyMime;
 
 InputTile::InputTile(PanelContext& context, const QUuid& key, QWidget* parent, int tileWidth)
     : QWidget(parent)
@@ -676,9 +677,7 @@ void InputTile::mouseMoveEvent(QMouseEvent* event)
 
 QMimeData* InputTile::dragData() const
 {
-    auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(kKeyMime), keyText().toLatin1());
-    return data;
+    return inputKeyData(key_);
 }
 
 QPixmap InputTile::dragPicture() const

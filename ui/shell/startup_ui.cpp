@@ -8,41 +8,6 @@
 namespace tolv {
 namespace ui {
 
-namespace layoutui {
-namespace {
-ThumbnailProvider& provider()
-{
-    static ThumbnailProvider installed;
-    return installed;
-}
-} // namespace
-
-void setThumbnails(ThumbnailProvider thumbnails)
-{
-    provider() = std::move(thumbnails);
-}
-
-ThumbnailProvider thumbnails()
-{
-    return provider();
-}
-
-void appendMenu(MenuSlot&, QWidget*, Engine&, const QUuid&) {}
-
-NewsLayoutMenu& menus()
-{
-    class Menus final : public NewsLayoutMenu {
-    public:
-        void appendMenu(MenuSlot& menu, QWidget* parent, Engine& engine, const QUuid& key) override
-        {
-            layoutui::appendMenu(menu, parent, engine, key);
-        }
-    };
-    static Menus menus;
-    return menus;
-}
-} // namespace layoutui
-
 namespace livepenui {
 QImage backgroundFor(const Engine&, const MediaCache&, const QUuid&, quint64*)
 {

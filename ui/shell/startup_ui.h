@@ -1,21 +1,17 @@
 #pragma once
 // What the start-up uses of the windows that are not built yet, as
-// stand-ins: the layout thumbnail and live pen background hooks (which move
-// to their window folders when those land) keep what they are given and
-// draw nothing, the live pen attaches nothing to the main window and paints
-// no status on a tile, its add-input form only names its kind (no value),
-// and the news layout menu appends nothing to an input's context menu. The
-// input tile reaches the status and the layout menu through the kit's
-// LivePenTileStatus and NewsLayoutMenu.
+// stand-ins: the live pen background hook (which moves to its window folder
+// when that lands) draws nothing, the live pen attaches nothing to the main
+// window and paints no status on a tile, and its add-input form only names
+// its kind (no value). The input tile reaches the status through the kit's
+// LivePenTileStatus.
 //
 // Threads: GUI thread only.
 
 #include "ui/theme/windowservices.h"
 
 #include <QImage>
-#include <QSize>
 #include <QUuid>
-#include <functional>
 
 class QPainter;
 class QRect;
@@ -31,17 +27,6 @@ namespace ui {
 
 class InputForm;
 class PanelContext;
-
-namespace layoutui {
-using ThumbnailProvider = std::function<QImage(const QUuid&, QSize)>;
-void setThumbnails(ThumbnailProvider provider);
-ThumbnailProvider thumbnails();
-// Appends the news screen layout entries of the input to menu after a
-// separator, creating the menu when the slot is empty: nothing yet.
-void appendMenu(MenuSlot& menu, QWidget* parent, Engine& engine, const QUuid& key);
-// appendMenu as the kit's NewsLayoutMenu, for the window's context.
-NewsLayoutMenu& menus();
-} // namespace layoutui
 
 namespace livepenui {
 // The background picture of a live pen input: none exists yet.
