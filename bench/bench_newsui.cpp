@@ -6,18 +6,37 @@
 // mask drag 300 moves: X ms per move"), and of one refresh of the tab
 // ("news source tab refresh: Y ms"). Goals on one core: at most 4 and at
 // most 2.
+//
+// Then the news layout editor shown at 1180 x 680 over the video, news and
+// layout areas: a 2x2 layout input whose four boxes show four of 10 colour
+// inputs, every picture answered as the start-up's provider does (a
+// 320 x 180 compositor thumbnail scaled smoothly to the asked size, a line
+// on it moving every tick as live pictures change). Prints
+// the medians of 11 runs of its 400 ms tick (the preset tiles on screen and
+// the box map repainted; "news layout editor tick 10 inputs: X ms", on two
+// and on eight cores) and of its whole refresh ("news layout editor
+// refresh: Y ms", two cores). Goals: the tick at most 20 ms on two cores
+// and 8 on eight, the refresh at most 40 ms on two.
 #include "bench/benchcore.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/preset/presetdata.h"
 #include "i18n/fonts.h"
 #include "news/core/newsarea.h"
+#include "news/layouts/layoutarea.h"
+#include "ui/news/layout/layoutboxmap.h"
+#include "ui/news/layout/layouteditor.h"
+#include "ui/news/layout/layoutui.h"
 #include "ui/news/maskdesigner.h"
 #include "ui/news/newssourcetab.h"
 #include "ui/theme/theme.h"
+#include "video/videoarea.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QListWidget>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -38,6 +57,75 @@ void send(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButtons butto
     QMouseEvent event(type, at, widget->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                       buttons, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
+}
+
+// The layout editor's tick and refresh (see the top).
+void layoutEditor()
+{
+    installAreas({
+        [](AreaContext& c) { return std::make_unique<video::VideoArea>(c); },
+        [](AreaContext& c) { return std::make_unique<news::NewsArea>(c); },
+        [](AreaContext& c) { return std::make_unique<news::LayoutArea>(c); },
+    });
+    Engine engine(std::make_shared<ManualClock>(1000));
+    constexpr int kInputs = 10;
+    QHash<QUuid, QImage> shots;
+    for (int i = 0; i < kInputs; ++i) {
+        engine.dispatch(QStringLiteral("AddInput"), QString(),
+                        QStringLiteral("Colour|#%1").arg(0x203040 + i * 0x101010, 6, 16, QLatin1Char('0')));
+        QImage shot(320, 180, QImage::Format_ARGB32_Premultiplied);
+        shot.fill(QColor::fromHsv(i * 36, 200, 220));
+        shots.insert(engine.lastAddedKey(), shot);
+    }
+    engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Layout|g22|Box1=2|Box2=4|Box3=6|Box4=8"));
+    const QUuid layout = engine.lastAddedKey();
+    // Live inputs: every tick their pictures change (one line moves down).
+    int frame = 0;
+    ui::layoutui::setThumbnails([&shots, &frame](const QUuid& key, QSize size) {
+        QImage shot = shots.value(key);
+        if (shot.isNull())
+            return QImage();
+        QPainter(&shot).fillRect(0, frame % 180, 320, 2, Qt::white);
+        return shot.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    });
+
+    ui::LayoutWindow window(engine, layout);
+    window.resize(1180, 680);
+    window.show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ui::LayoutEditor* editor = window.editor();
+    ui::LayoutBoxMap* map = editor->boxMap();
+
+    QElapsedTimer timer;
+    const auto tick = [&] {
+        ++frame;
+        editor->tick();
+        editor->presetGrid()->viewport()->repaint();
+        map->repaint();
+    };
+    for (int cores : {2, 8}) {
+        bench::pinToCores(cores);
+        std::vector<double> ticks;
+        for (int run = 0; run < kRuns; ++run) {
+            timer.start();
+            for (int i = 0; i < 10; ++i)
+                tick();
+            ticks.push_back(timer.nsecsElapsed() / 1e6 / 10);
+        }
+        std::printf("news layout editor tick %d inputs: %.3f ms (%d cores)\n", kInputs, bench::median(ticks), cores);
+    }
+    bench::pinToCores(2);
+    std::vector<double> refreshes;
+    for (int run = 0; run < kRuns; ++run) {
+        timer.start();
+        editor->refresh();
+        editor->presetGrid()->viewport()->repaint();
+        map->repaint();
+        refreshes.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("news layout editor refresh: %.3f ms\n", bench::median(refreshes));
+    ui::layoutui::setThumbnails({});
 }
 
 } // namespace
@@ -111,5 +199,7 @@ int main(int argc, char** argv)
         std::printf("the drags did not move the mask on every move\n");
     std::printf("news mask drag %d moves: %.3f ms per move\n", kMoves, bench::median(drags));
     std::printf("news source tab refresh: %.3f ms\n", bench::median(refreshes));
+    window.close();
+    layoutEditor();
     return 0;
 }

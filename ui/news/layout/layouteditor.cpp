@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tolv::ui {
 
@@ -342,54 +343,80 @@ void LayoutEditor::refreshPresets(bool onScreenOnly)
             current = layout.preset + u',' + news::presetStyleGroups().at(group).styleValue();
     }
 
+    // The tiles to paint, each with the inputs of its boxes in order.
+    struct Tile {
+        QListWidgetItem* item = nullptr;
+        QString preset;
+        news::PresetStyleGroup group;
+        QList<QUuid> shown;
+        bool chosen = false;
+        QImage image;
+    };
+    std::vector<Tile> tiles;
     const QRect viewport = presets_->viewport()->rect();
     const QList<news::PresetStyleGroup>& groups = news::presetStyleGroups();
     QListWidgetItem* selected = nullptr;
+    // Every tile shows the same few inputs: each picture is asked once a
+    // pass, here on this thread.
+    QHash<QUuid, QImage> pictures;
     for (int row = 0; row < presets_->count(); ++row) {
-        QListWidgetItem* tile = presets_->item(row);
-        const QString text = tile->data(Qt::UserRole).toString();
+        QListWidgetItem* item = presets_->item(row);
+        const QString text = item->data(Qt::UserRole).toString();
         if (text.isEmpty())
             continue;
         const bool chosen = text == current;
-        tile->setSelected(chosen);
+        item->setSelected(chosen);
         if (chosen)
-            selected = tile;
-        if (onScreenOnly && !presets_->visualItemRect(tile).intersects(viewport))
+            selected = item;
+        if (onScreenOnly && !presets_->visualItemRect(item).intersects(viewport))
             continue;
-        const QString preset = text.section(u',', 0, 0);
-        const news::PresetStyleGroup& group = groups.at(std::clamp(tile->data(kGroupRole).toInt(), 0, 3));
-        const QList<news::LayoutBox> boxes = news::presetBoxes(preset, group.style, 8, group.profile);
-        QList<QUuid> shown;
+        Tile tile;
+        tile.item = item;
+        tile.preset = text.section(u',', 0, 0);
+        tile.group = groups.at(std::clamp(item->data(kGroupRole).toInt(), 0, 3));
+        tile.chosen = chosen;
         int nextMaterial = 0;
         int nextOther = 0;
-        for (const news::LayoutBox& box : boxes) {
-            QList<QUuid>& list = box.role == news::BoxRole::Material ? material : others;
-            int& next = box.role == news::BoxRole::Material ? nextMaterial : nextOther;
-            shown.append(next < list.size() ? list.at(next) : QUuid());
+        for (const news::LayoutBox& box : news::presetBoxes(tile.preset, tile.group.style, 8, tile.group.profile)) {
+            const bool isMaterial = box.role == news::BoxRole::Material;
+            const QList<QUuid>& list = isMaterial ? material : others;
+            int& next = isMaterial ? nextMaterial : nextOther;
+            const QUuid key = next < list.size() ? list.at(next) : QUuid();
             ++next;
+            tile.shown.append(key);
+            if (!pictures.contains(key))
+                pictures.insert(key, layoutui::thumbnail(key, kPicture));
         }
-        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            const news::BoxPictureProvider pictures = [&shown](int i) {
-                return i >= 0 && i < shown.size() ? layoutui::thumbnail(shown.at(i), kPicture) : QImage();
-            };
-            news::drawLayoutThumbnail(painter, QRectF(QPointF(0, 0), QSizeF(pixels)), preset, group.style, 8, theme,
-                                      pictures, nullptr, group.profile);
-            if (chosen) {
-                QPen pen(theme.accent);
-                pen.setWidthF(4 * ratio);
-                pen.setCapStyle(Qt::SquareCap);
-                pen.setJoinStyle(Qt::BevelJoin);
-                painter.setPen(pen);
-                painter.setBrush(Qt::NoBrush);
-                painter.drawRect(QRectF(2, 2, image.width() - 4, image.height() - 4));
-            }
-        }
-        image.setDevicePixelRatio(ratio);
-        tile->setIcon(QIcon(QPixmap::fromImage(image)));
+        tiles.push_back(std::move(tile));
     }
+
+    const auto paint = [&pictures, &theme, pixels, ratio](Tile& tile) {
+        tile.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        tile.image.fill(Qt::transparent);
+        QPainter painter(&tile.image);
+        const QList<QUuid>& shown = tile.shown;
+        const news::BoxPictureProvider provider = [&shown, &pictures](int i) {
+            return i >= 0 && i < shown.size() ? pictures.value(shown.at(i)) : QImage();
+        };
+        news::drawLayoutThumbnail(painter, QRectF(QPointF(0, 0), QSizeF(pixels)), tile.preset, tile.group.style, 8,
+                                  theme, provider, nullptr, tile.group.profile);
+        if (tile.chosen) {
+            QPen pen(theme.accent);
+            pen.setWidthF(4 * ratio);
+            pen.setCapStyle(Qt::SquareCap);
+            pen.setJoinStyle(Qt::BevelJoin);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(2, 2, tile.image.width() - 4, tile.image.height() - 4));
+        }
+        painter.end();
+        tile.image.setDevicePixelRatio(ratio);
+    };
+    for (Tile& tile : tiles) {
+        paint(tile);
+        tile.item->setIcon(QIcon(QPixmap::fromImage(tile.image)));
+    }
+
     if (current != presetKey_) {
         presetKey_ = current;
         if (selected)

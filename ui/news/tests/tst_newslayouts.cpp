@@ -834,14 +834,28 @@ void NewsLayoutsTest::tilePictures()
     }
     QVERIFY(checked > 20);
 
-    // The tick repaints only the tiles on screen.
+    // The pictures are asked once a pass at 192 x 108; the tick repaints
+    // only the tiles on screen.
     s.pictures = 0;
     editor->refreshPresets(false);
-    const int all = s.pictures;
-    s.pictures = 0;
+    QCOMPARE(s.pictures, 3);
+    QHash<QListWidgetItem*, qint64> icons;
+    for (int row = 0; row < grid->count(); ++row)
+        icons.insert(grid->item(row), grid->item(row)->icon().cacheKey());
     editor->tick();
-    QVERIFY(s.pictures > 0);
-    QVERIFY(s.pictures < all);
+    int repainted = 0;
+    int kept = 0;
+    const QRect viewport = grid->viewport()->rect();
+    for (int row = 0; row < grid->count(); ++row) {
+        QListWidgetItem* tile = grid->item(row);
+        if (tile->data(Qt::UserRole).toString().isEmpty())
+            continue;
+        const bool changed = tile->icon().cacheKey() != icons.value(tile);
+        QCOMPARE(changed, grid->visualItemRect(tile).intersects(viewport));
+        (changed ? repainted : kept) += 1;
+    }
+    QVERIFY(repainted > 0);
+    QVERIFY(kept > 0);
 }
 
 void NewsLayoutsTest::boxPanel()
