@@ -283,14 +283,20 @@ void ReplayArea::openReplayFromPreset(const PresetData& data)
     fresh.quad = part.quad;
     loadSession(fresh);
 
-    for (InputItem& item : context_.mutableState().inputs) {
-        if (item.key == fresh.inputA || item.key == fresh.inputB) {
-            item.position = 0;
-            item.duration = kUnknownDurationMs;
+    state() = fresh;
+    resetReplayInputs();
+    emit context_.engine().replayChanged();
+}
+
+void ReplayArea::resetReplayInputs()
+{
+    const ReplayState& replay = state();
+    for (const QUuid& key : {replay.inputA, replay.inputB}) {
+        if (InputItem* item = context_.mutableInput(key)) {
+            item->position = 0;
+            item->duration = kUnknownDurationMs;
         }
     }
-    state() = fresh;
-    emit context_.engine().replayChanged();
 }
 
 } // namespace tolv::replay

@@ -98,6 +98,8 @@ public:
     // returns the programme to returnInput when the queue switched it, and
     // emits Engine::replayEventsCompleted.
     void replayFinishQueue(int channel);
+    // Replay inputs A and B back to the position and duration of new ones.
+    void resetReplayInputs();
     // A media function on replay input A or B.
     FunctionResult replayInputPlayback(const FunctionCall& call, const InputItem& item);
 

@@ -3,8 +3,13 @@
 #include "engine/areacontext.h"
 #include "engine/model/replaystate.h"
 #include "replay/replayarea.h"
+#include "replay/replayedits.h"
+#include "replay/replayevents.h"
 #include "replay/replaymarks.h"
+#include "replay/replayplay.h"
 #include "replay/replaytransport.h"
+
+#include <QtCore/QRegularExpression>
 
 #include <algorithm>
 
@@ -14,81 +19,105 @@ namespace {
 
 const QString kNoSession = QStringLiteral("There is no Instant Replay input.");
 
-FunctionResult notBuilt(const QString& name)
-{
-    return FunctionResult::failure(QStringLiteral("Replay function not built yet: %1").arg(name));
-}
+} // namespace
 
-// The list a channel shows.
-ReplayEventList& listOf(ReplayState& state, int channel)
+ReplayEventList& channelList(ReplayState& state, int channel)
 {
     return state.lists[size_t(std::clamp(state.channels[size_t(channel)].list, 0, kReplayLists - 1))];
 }
 
-// The first event of the list that a selected id names, trying the ids in
-// selection order; null when none does.
-ReplayEvent* selectedEvent(ReplayEventList& list)
+const ReplayEventList& channelList(const ReplayState& state, int channel)
 {
-    for (int id : std::as_const(list.selected)) {
-        for (ReplayEvent& event : list.events) {
-            if (event.id == id)
-                return &event;
-        }
-    }
-    return nullptr;
+    return state.lists[size_t(std::clamp(state.channels[size_t(channel)].list, 0, kReplayLists - 1))];
 }
 
-// The event with the greatest in point, the later one in the list on a tie.
-ReplayEvent* lastEvent(ReplayEventList& list)
+qsizetype currentPosition(const ReplayEventList& list)
 {
-    ReplayEvent* last = nullptr;
-    for (ReplayEvent& event : list.events) {
-        if (!last || event.inMs >= last->inMs)
-            last = &event;
+    for (int id : list.selected) {
+        for (qsizetype i = 0; i < list.events.size(); ++i) {
+            if (list.events.at(i).id == id)
+                return i;
+        }
+    }
+    return -1;
+}
+
+ReplayEvent* selectedEvent(ReplayEventList& list)
+{
+    const qsizetype at = currentPosition(list);
+    return at < 0 ? nullptr : &list.events[at];
+}
+
+qsizetype lastEventPosition(const ReplayEventList& list)
+{
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < list.events.size(); ++i) {
+        if (last < 0 || list.events.at(i).inMs >= list.events.at(last).inMs)
+            last = i;
     }
     return last;
 }
 
-// Registers the names in table order, each in its wrapper, with their
-// bodies or the answer of a body not built yet.
-class Registrar {
-public:
-    Registrar(FunctionTable& table, ReplayArea& area) : table_(table), area_(area) {}
+void sortByIn(ReplayEventList& list)
+{
+    std::stable_sort(list.events.begin(), list.events.end(),
+                     [](const ReplayEvent& x, const ReplayEvent& y) { return x.inMs < y.inMs; });
+}
 
-    // A function that checks the session itself.
-    void none(const QString& name)
-    {
-        ReplayArea& area = area_;
-        add(name, [&area, name](const FunctionCall&) {
-            return area.state().active ? notBuilt(name) : FunctionResult::failure(kNoSession);
-        });
+qsizetype insertEvent(const ReplayState& state, ReplayEventList& list, const ReplayEvent& event)
+{
+    qsizetype at = list.events.size();
+    if (state.autoSort) {
+        const auto later = std::find_if(list.events.cbegin(), list.events.cend(),
+                                        [&event](const ReplayEvent& e) { return e.inMs > event.inMs; });
+        at = later - list.events.cbegin();
     }
-    // A per-channel function (the channel operations among them, which
-    // take no Value).
-    void channel(const QString& name)
-    {
-        add(name, channelFunction(area_, [name](ReplayState&, int, const FunctionCall&) { return notBuilt(name); }));
+    list.events.insert(at, event);
+    return at;
+}
+
+bool findEvent(const ReplayState& state, int id, int* list, qsizetype* position)
+{
+    for (int l = 0; l < kReplayLists; ++l) {
+        const QList<ReplayEvent>& events = state.lists[size_t(l)].events;
+        for (qsizetype i = 0; i < events.size(); ++i) {
+            if (events.at(i).id == id) {
+                *list = l;
+                *position = i;
+                return true;
+            }
+        }
     }
-    void channel(const QString& name, ChannelBody body) { add(name, channelFunction(area_, std::move(body))); }
-    void selected(const QString& name) { add(name, channelFunction(area_, selectedEventFunction(area_, step(name)))); }
-    void target(const QString& name, bool selected) { add(name, targetEventFunction(area_, selected, step(name))); }
+    return false;
+}
 
-    void add(const QString& name, FunctionHandler handler)
-    {
-        table_.add(FunctionGroup::Replay, name, std::move(handler), false);
+QList<int> parseEventIds(const QString& text, bool* ok)
+{
+    static const QRegularExpression separators(QStringLiteral("[,;|\\s]+"));
+    QList<int> ids;
+    *ok = false;
+    for (const QString& piece : text.split(separators, Qt::SkipEmptyParts)) {
+        bool read = false;
+        const int id = piece.toInt(&read, 10);
+        if (!read || id < 0)
+            return {};
+        ids.append(id);
     }
+    *ok = !ids.isEmpty();
+    return ids;
+}
 
-private:
-    static EventStep step(const QString& name)
-    {
-        return [name](ReplayState&, int, ReplayEvent&, const FunctionCall&) { return notBuilt(name); };
+QList<qsizetype> selectedEventIndexes(const ReplayEventList& list)
+{
+    QList<qsizetype> out;
+    if (list.selected.isEmpty())
+        return out;
+    for (qsizetype i = 0; i < list.events.size(); ++i) {
+        if (list.selected.contains(list.events.at(i).id))
+            out.append(i);
     }
-
-    FunctionTable& table_;
-    ReplayArea& area_;
-};
-
-} // namespace
+    return out;
+}
 
 FunctionHandler channelFunction(ReplayArea& area, ChannelBody body)
 {
@@ -110,6 +139,16 @@ FunctionHandler channelFunction(ReplayArea& area, ChannelBody body)
     };
 }
 
+FunctionHandler sessionFunction(ReplayArea& area, std::function<FunctionResult(ReplayState&, const FunctionCall&)> body)
+{
+    return [&area, body = std::move(body)](const FunctionCall& call) {
+        ReplayState& state = area.state();
+        if (!state.active)
+            return FunctionResult::failure(kNoSession);
+        return body(state, call);
+    };
+}
+
 ChannelBody channelOperation(ReplayArea& area, ChannelStep step)
 {
     return [&area, step = std::move(step)](ReplayState& state, int channel, const FunctionCall&) {
@@ -122,17 +161,15 @@ ChannelBody channelOperation(ReplayArea& area, ChannelStep step)
 ChannelBody selectedEventFunction(ReplayArea& area, EventStep step)
 {
     return [&area, step = std::move(step)](ReplayState& state, int channel, const FunctionCall& call) {
-        ReplayEventList& list = listOf(state, channel);
+        ReplayEventList& list = channelList(state, channel);
         ReplayEvent* event = selectedEvent(list);
         if (!event)
             return FunctionResult::failure(QStringLiteral("No event is selected."));
         const FunctionResult result = step(state, channel, *event, call);
         if (!result.ok)
             return result;
-        if (state.autoSort) {
-            std::stable_sort(list.events.begin(), list.events.end(),
-                             [](const ReplayEvent& x, const ReplayEvent& y) { return x.inMs < y.inMs; });
-        }
+        if (state.autoSort)
+            sortByIn(list);
         area.replayDirty();
         return result;
     };
@@ -145,8 +182,9 @@ FunctionHandler targetEventFunction(ReplayArea& area, bool selected, EventStep s
         if (!state.active)
             return FunctionResult::failure(kNoSession);
         const int channel = currentChannel(state);
-        ReplayEventList& list = listOf(state, channel);
-        ReplayEvent* event = selected ? selectedEvent(list) : lastEvent(list);
+        ReplayEventList& list = channelList(state, channel);
+        const qsizetype last = lastEventPosition(list);
+        ReplayEvent* event = selected ? selectedEvent(list) : last < 0 ? nullptr : &list.events[last];
         if (!event) {
             return FunctionResult::failure(selected ? QStringLiteral("No event is selected.")
                                                     : QStringLiteral("The event list is empty."));
@@ -160,72 +198,20 @@ FunctionHandler targetEventFunction(ReplayArea& area, bool selected, EventStep s
 
 void registerReplayFunctions(FunctionTable& table, ReplayArea& area)
 {
-    Registrar r(table, area);
-    const auto names = [](std::initializer_list<const char*> words) {
-        QStringList list;
-        for (const char* word : words)
-            list << QString::fromLatin1(word);
-        return list;
+    const auto add = [&table](const QList<std::pair<QString, FunctionHandler>>& functions) {
+        for (const auto& [name, handler] : functions)
+            table.add(FunctionGroup::Replay, name, handler, false);
     };
-
-    // Recording, live and marks.
-    for (auto& [name, handler] : markFunctions(area))
-        r.add(name, std::move(handler));
-
-    // Transport.
+    add(markFunctions(area));
+    QList<std::pair<QString, FunctionHandler>> transport;
     for (auto& [name, body] : transportFunctions(area))
-        r.channel(name, std::move(body));
-
-    // Cameras, channels and quad mode.
-    for (auto& [name, handler] : cameraFunctions(area))
-        r.add(name, std::move(handler));
-
-    // Event selection and lists.
-    for (int n = 1; n <= kReplayLists; ++n)
-        r.channel(QStringLiteral("ReplaySelectEvents%1").arg(n));
-    for (const QString& name :
-         names({"ReplaySelectFirstEvent", "ReplaySelectLastEvent", "ReplaySelectNextEvent",
-                "ReplaySelectPreviousEvent", "ReplaySelectAllEvents", "ReplayScrollSelectedEvent",
-                "ReplaySelectEventsByID", "ReplayMoveSelectedEventUp", "ReplayMoveSelectedEventDown",
-                "ReplayCopyLastEvent", "ReplayCopySelectedEvent", "ReplayMoveLastEvent", "ReplayMoveSelectedEvent",
-                "ReplayDeleteLastEvent", "ReplayDeleteSelectedEvent", "ReplayDuplicateLastEvent",
-                "ReplayDuplicateSelectedEvent"}))
-        r.channel(name);
-
-    // Event points and speeds.
-    for (const QString& name :
-         names({"ReplayMoveSelectedInPoint", "ReplayMoveSelectedOutPoint", "ReplayUpdateSelectedInPoint",
-                "ReplayUpdateSelectedOutPoint", "ReplayUpdateSelectedSpeed", "ReplayUpdateSelectedSpeedDefault",
-                "ReplayUpdateSelectedSpeedFromValue"}))
-        r.selected(name);
-    r.channel(QStringLiteral("ReplayJumpToSelectedInPoint"));
-    r.channel(QStringLiteral("ReplayJumpToSelectedOutPoint"));
-
-    // Event texts and cameras, of the last and of the selected event.
-    for (const bool selected : {false, true}) {
-        const QLatin1String choice(selected ? "Selected" : "Last");
-        for (const char* pattern : {"ReplaySet%1EventText", "ReplayAppend%1EventText", "ReplaySet%1EventTextCamera",
-                                    "ReplayAppend%1EventTextCamera", "Replay%1EventCameraOn", "Replay%1EventCameraOff",
-                                    "Replay%1EventSingleCameraOn"})
-            r.target(QString::fromLatin1(pattern).arg(choice), selected);
-        for (int k = 1; k <= 16; ++k)
-            r.target(QStringLiteral("ReplayToggle%1EventCamera%2").arg(choice).arg(k), selected);
-    }
-    r.none(QStringLiteral("ReplaySetEventTextCameraByID"));
-    r.none(QStringLiteral("ReplaySetEventCamerasByID"));
-
-    // Event play, export and properties.
-    const QStringList plays = names({"ReplayPlayLastEvent", "ReplayPlaySelectedEvent", "ReplayPlayAllEvents",
-                                     "ReplayPlayEvent", "ReplayPlayEventsByID"});
-    for (const QString& name : plays)
-        r.channel(name);
-    for (const QString& name : plays)
-        r.channel(name + QStringLiteral("ToOutput"));
-    for (const QString& name : names({"ReplayPlayNext", "ReplayPlayPrevious", "ReplayStopEvents",
-                                      "ReplayExportLastEvent", "ReplayExportSelectedEvents", "ReplayExportAllEvents"}))
-        r.channel(name);
-    for (const QString& name : names({"ReplayShowHide", "ReplaySetAudioSource", "SetReplayProperty"}))
-        r.none(name);
+        transport.append({name, channelFunction(area, std::move(body))});
+    add(transport);
+    add(cameraFunctions(area));
+    add(eventFunctions(area));
+    add(pointFunctions(area));
+    add(textFunctions(area));
+    add(playFunctions(area));
 }
 
 } // namespace tolv::replay

@@ -14,7 +14,6 @@ namespace tolv::replay {
 
 namespace {
 
-const QString kNoSession = QStringLiteral("There is no Instant Replay input.");
 const QString kNothingRecorded = QStringLiteral("Nothing has been recorded yet.");
 const QString kNoMarkIn = QStringLiteral("There is no event started with Mark In.");
 
@@ -24,18 +23,12 @@ enum class Source { FollowLive, Live, Recorded };
 
 ReplayEventList& currentList(ReplayState& state)
 {
-    return state.lists[size_t(std::clamp(state.channels[size_t(currentChannel(state))].list, 0, kReplayLists - 1))];
+    return channelList(state, currentChannel(state));
 }
 
 bool nothingRecorded(const ReplayState& state)
 {
     return !state.recording && state.lastMs <= 0;
-}
-
-void sortByIn(ReplayEventList& list)
-{
-    std::stable_sort(list.events.begin(), list.events.end(),
-                     [](const ReplayEvent& x, const ReplayEvent& y) { return x.inMs < y.inMs; });
 }
 
 // The time a mark takes: now when live, else the current channel's position
@@ -60,13 +53,7 @@ ReplayEvent& addEvent(ReplayState& state, qint64 inMs, qint64 outMs)
     event.speed = -1.0;
     event.cameras = 1u << (std::clamp(state.channels[0].camera, 1, kReplayCameras) - 1);
     ReplayEventList& list = currentList(state);
-    qsizetype at = list.events.size();
-    if (state.autoSort) {
-        const auto later = std::find_if(list.events.begin(), list.events.end(),
-                                        [inMs](const ReplayEvent& e) { return e.inMs > inMs; });
-        at = later - list.events.begin();
-    }
-    list.events.insert(at, event);
+    const qsizetype at = insertEvent(state, list, event);
     list.selected = {event.id};
     return list.events[at];
 }
@@ -75,30 +62,7 @@ ReplayEvent& addEvent(ReplayState& state, qint64 inMs, qint64 outMs)
 // when none is pending.
 bool findPending(ReplayState& state, int* list, qsizetype* index)
 {
-    if (state.markInEventId < 0)
-        return false;
-    for (int l = 0; l < kReplayLists; ++l) {
-        const QList<ReplayEvent>& events = state.lists[size_t(l)].events;
-        for (qsizetype i = 0; i < events.size(); ++i) {
-            if (events.at(i).id == state.markInEventId) {
-                *list = l;
-                *index = i;
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// A function that checks the session first.
-FunctionHandler sessionFunction(ReplayArea& area, std::function<FunctionResult(ReplayState&, const FunctionCall&)> body)
-{
-    return [&area, body = std::move(body)](const FunctionCall& call) {
-        ReplayState& state = area.state();
-        if (!state.active)
-            return FunctionResult::failure(kNoSession);
-        return body(state, call);
-    };
+    return state.markInEventId >= 0 && findEvent(state, state.markInEventId, list, index);
 }
 
 FunctionResult startRecording(ReplayArea& area, ReplayState& state)

@@ -1,5 +1,6 @@
 // The replay function table: the 240 names in order, reached in any case,
-// none a transition function; the answers without a session and with one;
+// none a transition function; the answers without a session and the
+// wrappers' refusals with one;
 // and the wrappers (channel, channel operation, selected event, last or
 // selected event) with bodies of the test's own.
 #include "engine/tests/enginefixture.h"
@@ -143,39 +144,26 @@ void ReplayFunctionsTest::answersWithSession()
 {
     Rig rig;
     rig.open();
-    const quint64 revision = rig.engine.stateRevision();
-    // The recording, live, mark, transport, camera, channel and quad
-    // functions (the table's first ones) have their own tests.
-    const QStringList names = test::replayFunctionNames();
-    const qsizetype builtTo = names.indexOf(QStringLiteral("ReplayToggleQuadMode"));
-    QCOMPARE(names.first(), QStringLiteral("ReplayStartRecording"));
-    QVERIFY(builtTo > 0);
+    // On empty lists the event wrappers refuse before their steps, and only
+    // the per-channel wrapper reads the Channel; the bodies have their own
+    // tests.
     for (const test::ReplayName& entry : test::replayFunctionTable()) {
-        if (names.indexOf(entry.name) <= builtTo)
-            continue;
-        const QString notBuilt = QStringLiteral("Replay function not built yet: %1").arg(entry.name);
-        QString expected = notBuilt;
+        const quint64 revision = rig.engine.stateRevision();
+        QString expected;
         if (entry.wrapper == ReplayWrapper::Selected || entry.wrapper == ReplayWrapper::Target)
             expected = QStringLiteral("No event is selected.");
         else if (entry.wrapper == ReplayWrapper::Last)
             expected = QStringLiteral("The event list is empty.");
-        QCOMPARE(rig.call(entry.name).message, expected);
-        // Only the per-channel wrapper reads the Channel.
+        if (!expected.isEmpty())
+            QCOMPARE(rig.call(entry.name).message, expected);
         const bool perChannel = entry.wrapper == ReplayWrapper::Channel || entry.wrapper == ReplayWrapper::Selected;
-        QCOMPARE(rig.call(entry.name, QStringLiteral("D")).message,
-                 perChannel ? QStringLiteral("Channel must be A, B, Current or empty.") : expected);
+        if (perChannel || !expected.isEmpty()) {
+            QCOMPARE(rig.call(entry.name, QStringLiteral("D")).message,
+                     perChannel ? QStringLiteral("Channel must be A, B, Current or empty.") : expected);
+        }
+        // Refusals change nothing.
+        QCOMPARE(rig.engine.stateRevision(), revision);
     }
-    // With an event on the list and selected, the step is reached.
-    rig.replay().lists[0].events = {makeEvent(5, 100)};
-    rig.replay().lists[0].selected = {5};
-    QCOMPARE(rig.call(QStringLiteral("ReplayUpdateSelectedSpeed")).message,
-             QStringLiteral("Replay function not built yet: ReplayUpdateSelectedSpeed"));
-    QCOMPARE(rig.call(QStringLiteral("ReplaySetLastEventText")).message,
-             QStringLiteral("Replay function not built yet: ReplaySetLastEventText"));
-    QCOMPARE(rig.call(QStringLiteral("ReplayToggleSelectedEventCamera16")).message,
-             QStringLiteral("Replay function not built yet: ReplayToggleSelectedEventCamera16"));
-    // Refusals change nothing.
-    QCOMPARE(rig.engine.stateRevision(), revision);
 }
 
 void ReplayFunctionsTest::channelWrapper_data()
