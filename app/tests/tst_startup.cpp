@@ -249,9 +249,8 @@ private slots:
         QVERIFY(sets->addInputValue().isEmpty());
         sets->setValue(QStringLiteral("tolv.news"));
         QCOMPARE(sets->addInputValue(), QStringLiteral("VirtualSet|tolv.news"));
-        for (int type : {Picker::YouTube, Picker::VideoCall, Picker::MobileCamera, Picker::LivePen, Picker::Comments,
-                         Picker::Quote, Picker::NewsBar, Picker::YouTubeList, Picker::PcCapture,
-                         Picker::MobileCapture}) {
+        for (int type : {Picker::YouTube, Picker::VideoCall, Picker::MobileCamera, Picker::LivePen, Picker::Quote,
+                         Picker::NewsBar, Picker::YouTubeList, Picker::PcCapture, Picker::MobileCapture}) {
             const ui::InputForm* form = ui::createInputForm(type, &parent);
             QVERIFY2(form, qPrintable(Picker::typeName(type)));
             QVERIFY(form->addInputValue().isEmpty());
@@ -346,7 +345,10 @@ private slots:
             if (news)
                 QCOMPARE(with.tooltipFor(ui::InputTile::SettingsCell),
                          QStringLiteral("내용 편집 (입력 설정은 편집 창의 [입력 설정...])"));
-            QCOMPARE(entries(with.createInputMenu()), entries(without.createInputMenu()));
+            if (input.type == InputType::Comments)
+                QCOMPARE(entries(with.createInputMenu()).value(0), QStringLiteral("댓글 관리..."));
+            else
+                QCOMPARE(entries(with.createInputMenu()), entries(without.createInputMenu()));
             QStringList cog = entries(without.createCogMenu());
             if (input.type == InputType::Mix)
                 cog.insert(1, QStringLiteral("믹스 제어..."));
