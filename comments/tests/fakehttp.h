@@ -3,7 +3,9 @@
 // target and body, read up to its Content-Length) and answered with the
 // reply that the test queued or set for its path (404 otherwise), then the
 // connection closes. Queued replies are used once each, in order, before the
-// set one; requests to a held path wait unanswered until release().
+// set one; requests to a held path wait unanswered until release(). A
+// responder, when set, answers first from the whole target (query
+// included); a reply marked drop closes the connection without an answer.
 //
 // Threads: GUI thread only; the test spins the event loop while it waits.
 
@@ -14,6 +16,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <functional>
 #include <memory>
 
 namespace tolv::test {
@@ -25,7 +28,10 @@ public:
         QByteArray type = "application/json";
         QByteArray body;
         QByteArray extraHeaders;
+        bool drop = false;
     };
+    // Fills the reply for a target and answers true, or leaves it to the paths.
+    std::function<bool(const QByteArray& target, Reply* reply)> responder;
 
     FakeHttp()
     {
@@ -48,7 +54,7 @@ public:
         const QList<Waiting> waiting = waiting_.take(path);
         for (const Waiting& request : waiting) {
             if (request.socket)
-                answer(request.socket, path);
+                answer(request.socket, path, request.target);
         }
     }
     // Requests received for the path (target without its query).
@@ -84,6 +90,7 @@ public:
 private:
     struct Waiting {
         QPointer<QTcpSocket> socket;
+        QByteArray target;
     };
 
     static QByteArray pathOf(const QByteArray& target)
@@ -122,18 +129,23 @@ private:
             bodies.append(buffer->mid(end + 4, length));
             const QByteArray path = pathOf(target);
             if (held_.contains(path))
-                waiting_[path].append({socket});
+                waiting_[path].append({socket, target});
             else
-                answer(socket, path);
+                answer(socket, path, target);
         });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 
-    void answer(QTcpSocket* socket, const QByteArray& path)
+    void answer(QTcpSocket* socket, const QByteArray& path, const QByteArray& target)
     {
         Reply reply = replies_.value(path, Reply{"404 Not Found", "text/plain", "nope", {}});
-        if (auto it = queued_.find(path); it != queued_.end() && !it->isEmpty())
+        const bool answered = responder && responder(target, &reply);
+        if (auto it = queued_.find(path); !answered && it != queued_.end() && !it->isEmpty())
             reply = it->takeFirst();
+        if (reply.drop) {
+            socket->abort();
+            return;
+        }
         socket->write("HTTP/1.1 " + reply.status + "\r\nContent-Type: " + reply.type
                       + "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\n"
                       + reply.extraHeaders + "Connection: close\r\n\r\n" + reply.body);

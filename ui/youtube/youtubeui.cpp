@@ -4,6 +4,8 @@
 #include "ui/theme/callfunction.h"
 #include "ui/theme/inputform.h"
 #include "ui/theme/windowservices.h"
+#include "ui/youtube/youtubeform.h"
+#include "ui/youtube/youtubelistform.h"
 #include "ui/youtube/youtubeterms.h"
 
 #include <QAbstractSpinBox>
@@ -184,12 +186,12 @@ QString linkInputValue(const QString& text)
 
 InputForm* createForm(QWidget* parent)
 {
-    return makeNoteForm(QCoreApplication::translate("tolv::ui::youtubeui", "YouTube: 준비 중"), parent);
+    return new YouTubeForm(parent, false);
 }
 
 InputForm* createListForm(QWidget* parent)
 {
-    return makeNoteForm(QCoreApplication::translate("tolv::ui::youtubeui", "YouTube 목록: 준비 중"), parent);
+    return new YouTubeListForm(parent, false);
 }
 
 } // namespace tolv::ui::youtubeui

@@ -4,11 +4,10 @@
 // form until the rules and the YouTube windows are built: no channel is
 // held back, every text is empty, the graphics dialog opens nothing, the
 // status sink is not kept (nothing here shows a status yet), the YouTube
-// mark is a plain rounded square and the add-input forms of a YouTube video
-// and a YouTube list only name their kind (no value); on the input tile
+// mark is a plain rounded square; on the input tile
 // the badge is empty, the tooltip has no lines, no sound is held off air
 // and no input gets a YouTube menu.
-// linkInputValue and pasteLink are real.
+// linkInputValue, pasteLink and the add-input forms are real.
 // The other window folders reach them through the kit's YouTubeNotices
 // (notices()).
 //
@@ -77,8 +76,9 @@ QString linkInputValue(const QString& text);
 // kept. Its least form: a plain rounded square.
 void drawIcon(QPainter& painter, const QRectF& rect, const QColor& colour);
 
-// The add-input forms of one YouTube video and of a YouTube list, parented
-// to parent; registered with the kit's add-input parts by start-up.
+// The add-input forms of one YouTube video (YouTubeForm) and of a YouTube
+// list (YouTubeListForm), parented to parent; registered with the kit's
+// add-input parts by start-up.
 InputForm* createForm(QWidget* parent);
 InputForm* createListForm(QWidget* parent);
 
