@@ -62,12 +62,7 @@ YouTubeForm::YouTubeForm(QWidget* parent, bool inDialog)
     , terms_(new YouTubeTermsPanel(this, false))
     , timer_(new QTimer(this))
 {
-    auto* page = new QVBoxLayout(this);
-    page->setSpacing(0);
-    if (inDialog)
-        page->setContentsMargins(12, 12, 12, 10);
-    else
-        page->setContentsMargins(6, 6, 10, 10);
+    QVBoxLayout* page = youtubeforms::makePageLayout(this, inDialog);
 
     page->addWidget(youtubeforms::makeBanner(
         tr("YouTube 링크를 붙여 넣으면 바로 입력이 됩니다. 영상·쇼츠·라이브·재생목록 링크를 받고, YouTube의 공식 "
@@ -102,18 +97,11 @@ YouTubeForm::YouTubeForm(QWidget* parent, bool inDialog)
     page->addLayout(preview);
     page->addSpacing(8);
 
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(6);
-    grid->setColumnStretch(5, 1);
-    auto* startLabel = new QLabel(tr("시작"), this);
-    startLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(startLabel, 0, 0);
+    QGridLayout* grid = youtubeforms::makeOptionsGrid();
+    grid->addWidget(youtubeforms::makeOptionLabel(tr("시작"), this), 0, 0);
     start_->setPlaceholderText(QStringLiteral("0:00"));
     grid->addWidget(start_, 0, 1);
-    auto* endLabel = new QLabel(tr("끝"), this);
-    endLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(endLabel, 0, 2);
+    grid->addWidget(youtubeforms::makeOptionLabel(tr("끝"), this), 0, 2);
     end_->setPlaceholderText(tr("끝까지"));
     grid->addWidget(end_, 0, 3);
     for (QLineEdit* edit : {start_, end_}) {

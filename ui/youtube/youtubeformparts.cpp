@@ -11,17 +11,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace tolv::ui::youtubeforms {
 
 namespace {
-
-QLabel* rightLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
 
 QString trueFalse(bool on)
 {
@@ -53,6 +47,33 @@ QString adsNotice()
 QString wholePlayerNotice()
 {
     return text("YouTube 플레이어는 자르거나 가리지 않고 통째로 보내며, 소리는 화면이 송출될 때만 나갑니다.");
+}
+
+QVBoxLayout* makePageLayout(QWidget* page, bool inDialog)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setSpacing(0);
+    if (inDialog)
+        layout->setContentsMargins(12, 12, 12, 10);
+    else
+        layout->setContentsMargins(6, 6, 10, 10);
+    return layout;
+}
+
+QGridLayout* makeOptionsGrid()
+{
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(6);
+    grid->setColumnStretch(5, 1);
+    return grid;
+}
+
+QLabel* makeOptionLabel(const QString& labelText, QWidget* parent)
+{
+    auto* label = new QLabel(labelText, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
 }
 
 QLabel* makeBanner(const QString& bannerText, QWidget* parent)
@@ -116,14 +137,14 @@ PlayerOptions::PlayerOptions(QWidget* parent)
 void PlayerOptions::addRows(QGridLayout* grid) const
 {
     QWidget* parent = grid->parentWidget();
-    grid->addWidget(rightLabel(text("자동 재생"), parent), 2, 0);
+    grid->addWidget(makeOptionLabel(text("자동 재생"), parent), 2, 0);
     grid->addWidget(playOnPreview, 2, 1, 1, 2);
     grid->addWidget(autoPlay, 2, 3, 1, 3);
     grid->addWidget(autoPause, 3, 1, 1, 4);
-    grid->addWidget(rightLabel(text("렌더 크기"), parent), 4, 0);
+    grid->addWidget(makeOptionLabel(text("렌더 크기"), parent), 4, 0);
     grid->addWidget(size720, 4, 1, 1, 2);
     grid->addWidget(size1080, 4, 3, 1, 3);
-    grid->addWidget(rightLabel(text("자막 (YouTube)"), parent), 5, 0);
+    grid->addWidget(makeOptionLabel(text("자막 (YouTube)"), parent), 5, 0);
     grid->addWidget(captions, 5, 1, 1, 2, Qt::AlignLeft);
     grid->addWidget(language, 5, 3, 1, 3, Qt::AlignLeft);
 }

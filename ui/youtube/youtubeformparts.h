@@ -20,6 +20,7 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QRadioButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace tolv {
@@ -45,6 +46,13 @@ QString consentWaitText();
 QString adsNotice();
 QString wholePlayerNotice();
 
+// A page's column: no spacing of its own, margins 12, 12, 12, 10 in the
+// settings dialog, else 6, 6, 10, 10.
+QVBoxLayout* makePageLayout(QWidget* page, bool inDialog);
+// The options grid: spacing 12 across, 6 down, column 5 takes the spare width.
+QGridLayout* makeOptionsGrid();
+// A right-aligned label of the grid's first column.
+QLabel* makeOptionLabel(const QString& text, QWidget* parent);
 // The dark banner at a page's top.
 QLabel* makeBanner(const QString& text, QWidget* parent);
 // The pale yellow notice box, lines joined by line feeds.

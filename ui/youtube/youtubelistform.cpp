@@ -57,12 +57,7 @@ YouTubeListForm::YouTubeListForm(QWidget* parent, bool inDialog)
     , player_(this)
     , terms_(new YouTubeTermsPanel(this, false))
 {
-    auto* page = new QVBoxLayout(this);
-    page->setSpacing(0);
-    if (inDialog)
-        page->setContentsMargins(12, 12, 12, 10);
-    else
-        page->setContentsMargins(6, 6, 10, 10);
+    QVBoxLayout* page = youtubeforms::makePageLayout(this, inDialog);
 
     page->addWidget(youtubeforms::makeBanner(tr("YouTube 영상 여러 개를 차례로 재생합니다. 영상이 끝나면 다음 영상으로 "
                                                 "넘어가고, 링크 여러 줄을 한 번에 붙여 넣을 수 있습니다."),
@@ -103,13 +98,8 @@ YouTubeListForm::YouTubeListForm(QWidget* parent, bool inDialog)
     page->addLayout(buttons);
     page->addSpacing(6);
 
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(6);
-    grid->setColumnStretch(5, 1);
-    auto* listLabel = new QLabel(tr("목록"), this);
-    listLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(listLabel, 0, 0);
+    QGridLayout* grid = youtubeforms::makeOptionsGrid();
+    grid->addWidget(youtubeforms::makeOptionLabel(tr("목록"), this), 0, 0);
     loop_->setObjectName(QStringLiteral("youtubeListLoop"));
     grid->addWidget(loop_, 0, 1, 1, 2);
     autoNext_->setObjectName(QStringLiteral("youtubeListAutoNext"));
