@@ -71,6 +71,7 @@ YouTubeForm::YouTubeForm(QWidget* parent, bool inDialog)
     page->addSpacing(8);
 
     auto* linkRow = new QHBoxLayout;
+    linkRow->setSpacing(6);
     linkRow->addWidget(new QLabel(tr("링크"), this));
     link_->setClearButtonEnabled(true);
     link_->setPlaceholderText(youtubeforms::linkPlaceholder());
@@ -81,11 +82,13 @@ YouTubeForm::YouTubeForm(QWidget* parent, bool inDialog)
     page->addSpacing(6);
 
     auto* preview = new QHBoxLayout;
+    preview->setSpacing(10);
     thumbnail_->setFixedSize(192, 108);
     thumbnail_->setAlignment(Qt::AlignCenter);
     thumbnail_->setStyleSheet(QStringLiteral("background: #101316; color: #8d959e; border: 1px solid #c3c8ce;"));
     preview->addWidget(thumbnail_, 0, Qt::AlignTop);
     auto* about = new QVBoxLayout;
+    about->setSpacing(4);
     title_->setWordWrap(true);
     title_->setFont(theme::uiFont(14, true));
     about->addWidget(title_);

@@ -91,6 +91,7 @@ QLabel* makeNotice(const QStringList& lines, QWidget* parent)
     auto* notice = new QLabel(lines.join(QLatin1Char('\n')), parent);
     notice->setWordWrap(true);
     notice->setTextFormat(Qt::PlainText);
+    notice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     notice->setContentsMargins(8, 6, 8, 6);
     notice->setStyleSheet(QStringLiteral("background: #fff6dc; color: #4a3b00; border: 1px solid #e3c766;"));
     return notice;

@@ -65,6 +65,7 @@ YouTubeListForm::YouTubeListForm(QWidget* parent, bool inDialog)
     page->addSpacing(8);
 
     auto* linkRow = new QHBoxLayout;
+    linkRow->setSpacing(6);
     linkRow->addWidget(new QLabel(youtubeforms::text("링크"), this));
     link_->setObjectName(QStringLiteral("youtubeListLink"));
     link_->setClearButtonEnabled(true);
@@ -86,6 +87,7 @@ YouTubeListForm::YouTubeListForm(QWidget* parent, bool inDialog)
     page->addWidget(list_, 1);
 
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
     QPushButton* up = button(tr("위로"), "youtubeListUp", 76, this);
     QPushButton* down = button(tr("아래로"), "youtubeListDown", 76, this);
     QPushButton* remove = button(tr("제거"), "youtubeListRemove", 76, this);
