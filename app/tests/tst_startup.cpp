@@ -236,8 +236,9 @@ private slots:
 
     // Every type another window folder owns gets its owner's form, which
     // names that type and, in its least form, answers no value; the virtual
-    // set form is the desk's gallery of sets. The source change gets the
-    // add-input folder's dialogs.
+    // set form is the desk's gallery of sets and the YouTube types get the
+    // YouTube pages, empty until a link is given. The source change gets
+    // the add-input folder's dialogs.
     void addInputForms()
     {
         using Picker = ui::InputSelectDialog;
@@ -249,8 +250,16 @@ private slots:
         QVERIFY(sets->addInputValue().isEmpty());
         sets->setValue(QStringLiteral("tolv.news"));
         QCOMPARE(sets->addInputValue(), QStringLiteral("VirtualSet|tolv.news"));
-        for (int type : {Picker::YouTube, Picker::VideoCall, Picker::MobileCamera, Picker::LivePen, Picker::Quote,
-                         Picker::NewsBar, Picker::YouTubeList, Picker::PcCapture, Picker::MobileCapture}) {
+        const std::pair<int, const char*> youtubePages[] = {{Picker::YouTube, "tolv::ui::YouTubeForm"},
+                                                            {Picker::YouTubeList, "tolv::ui::YouTubeListForm"}};
+        for (const auto& [type, page] : youtubePages) {
+            const ui::InputForm* form = ui::createInputForm(type, &parent);
+            QVERIFY2(form, qPrintable(Picker::typeName(type)));
+            QCOMPARE(form->metaObject()->className(), page);
+            QVERIFY(form->addInputValue().isEmpty());
+        }
+        for (int type : {Picker::VideoCall, Picker::MobileCamera, Picker::LivePen, Picker::Quote, Picker::NewsBar,
+                         Picker::PcCapture, Picker::MobileCapture}) {
             const ui::InputForm* form = ui::createInputForm(type, &parent);
             QVERIFY2(form, qPrintable(Picker::typeName(type)));
             QVERIFY(form->addInputValue().isEmpty());

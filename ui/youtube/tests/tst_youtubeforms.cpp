@@ -215,6 +215,8 @@ private:
     QTemporaryDir home_;
     test::FakeHttp oembed_;
     QHash<QString, test::FakeHttp::Reply> replies_;
+    QByteArray endpoint_;
+    int tests_ = 0;
 };
 
 void YouTubeFormsTest::initTestCase()
@@ -222,7 +224,6 @@ void YouTubeFormsTest::initTestCase()
     QVERIFY(home_.isValid());
     QVERIFY(kAreas);
     test::keepToHome(home_);
-    YouTubeOEmbed::setEndpoint(oembed_.base() + QStringLiteral("/oembed"));
     // Answers by the id of the asked link: the reply set for it, else a
     // title and author named after it.
     oembed_.responder = [this](const QByteArray& target, test::FakeHttp::Reply* reply) {
@@ -240,9 +241,10 @@ void YouTubeFormsTest::init()
     youtubeconsent::accept();
     replies_.clear();
     replies_.insert(kA, answer(QStringLiteral("T"), QStringLiteral("A")));
-    oembed_.paths.clear();
-    oembed_.heads.clear();
-    oembed_.bodies.clear();
+    // A path of its own for each test: a request a finished test's page
+    // sent late never counts for the next one.
+    endpoint_ = "/oembed" + QByteArray::number(++tests_);
+    YouTubeOEmbed::setEndpoint(oembed_.base() + QString::fromLatin1(endpoint_));
 }
 
 void YouTubeFormsTest::cleanupTestCase()
@@ -254,6 +256,8 @@ QStringList YouTubeFormsTest::asked() const
 {
     QStringList ids;
     for (const QByteArray& target : oembed_.paths) {
+        if (!target.startsWith(endpoint_ + '?'))
+            continue;
         const QUrlQuery query(QUrl::fromEncoded(target).query());
         ids << youtube::parseLink(query.queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded)).videoId;
     }
@@ -277,7 +281,7 @@ void YouTubeFormsTest::typedLinkSendsOneLookUp()
     QCOMPARE(form.lookUpTimer()->interval(), 400);
     QCOMPARE(form.titleLabel()->text(), QStringLiteral("YouTube ") + kA);
     QCOMPARE(form.statusText(), QStringLiteral("YouTube에서 제목을 확인하는 중…"));
-    QVERIFY(oembed_.paths.isEmpty());
+    QVERIFY(asked().isEmpty());
 
     QVERIFY(timerFires(form));
     QVERIFY(answered(form));
@@ -291,7 +295,7 @@ void YouTubeFormsTest::typedLinkSendsOneLookUp()
     QCOMPARE(form.addInputValue(),
              QStringLiteral("YouTube|https://youtu.be/dQw4w9WgXcQ?t=90|Start=90|Author=A|AutoPlay=True|AutoPause=True"
                             "|Title=T"));
-    QVERIFY(oembed_.heads.first().contains("User-Agent: ZEVO/"));
+    QVERIFY(oembed_.lastHead(endpoint_).contains("User-Agent: ZEVO/"));
 
     // The paste button puts the clipboard's trimmed text in; a live link
     // says so once its answer is there.
@@ -357,7 +361,7 @@ void YouTubeFormsTest::consentGatesTheLookUp()
     QVERIFY(youtubeconsent::accepted());
     QVERIFY(changed.size() >= 1);
     QVERIFY(!form.addInputValue().isEmpty());
-    QVERIFY(oembed_.paths.isEmpty());
+    QVERIFY(asked().isEmpty());
     QVERIFY(form.lookUpTimer()->isActive());
     QVERIFY(timerFires(form));
     QVERIFY(answered(form));
@@ -825,7 +829,7 @@ void YouTubeFormsTest::listFailuresAreMarked()
     // Failures are not asked again.
     form.addLinks(watch(kC) + " " + watch(kA));
     QVERIFY(!finished.wait(100));
-    QCOMPARE(oembed_.paths.size(), 3);
+    QCOMPARE(asked().size(), 3);
     QCOMPARE(form.count(), 5);
 }
 
@@ -861,7 +865,7 @@ void YouTubeFormsTest::loadedEntries()
     QVERIFY(!form.playerOptions().autoPlay->isChecked());
     QTest::qWait(50);
     QVERIFY(!form.findChild<YouTubeOEmbed*>());
-    QVERIFY(oembed_.paths.isEmpty());
+    QVERIFY(asked().isEmpty());
     QVERIFY(form.changesFrom(input).isEmpty());
 
     // Adding a loaded video again asks nothing; a new one is asked.
