@@ -13,6 +13,7 @@
 #include "ui/theme/panelcontext.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -284,11 +285,16 @@ void NewsEntriesTest::toolsMenuEntries()
     QCOMPARE(actions.at(2)->text(), QStringLiteral("뉴스 그래픽..."));
     QCOMPARE(actions.at(3)->text(), QStringLiteral("인물 목록..."));
     QVERIFY(actions.at(2)->isEnabled() && actions.at(3)->isEnabled());
-    // Until those windows are built the entries open nothing.
-    const int windows = int(QApplication::topLevelWidgets().size());
+    // Each opens its window over the main window, once.
     actions.at(2)->trigger();
     actions.at(3)->trigger();
-    QCOMPARE(int(QApplication::topLevelWidgets().size()), windows);
+    actions.at(2)->trigger();
+    const QList<QDialog*> windows = main.window.findChildren<QDialog*>();
+    QCOMPARE(windows.size(), 2);
+    QCOMPARE(windows.at(0)->objectName(), QStringLiteral("newsGraphicsWindow"));
+    QCOMPARE(windows.at(1)->objectName(), QStringLiteral("newsPeopleDialog"));
+    QVERIFY(windows.at(0)->isVisible() && windows.at(1)->isVisible());
+    qDeleteAll(windows);
     // Each call adds its own entries.
     ui::newsui::addToolsMenuItems(&menu, main.context, nullptr);
     QCOMPARE(menu.actions().size(), 7);
