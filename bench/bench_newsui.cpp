@@ -17,17 +17,26 @@
 // and on eight cores) and of its whole refresh ("news layout editor
 // refresh: Y ms", two cores). Goals: the tick at most 20 ms on two cores
 // and 8 on eight, the refresh at most 40 ms on two.
+//
+// Before the layout editor, on one core over 40 inputs: the people window's rebuild
+// of its list and cast table with 300 people in the library, half of them
+// in the production too ("news people refresh 300 people 40 inputs: X ms",
+// goal 100), and the news graphics window's refresh ("news graphics
+// refresh: Y ms", goal 10).
 #include "bench/benchcore.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/preset/presetdata.h"
 #include "i18n/fonts.h"
 #include "news/core/newsarea.h"
+#include "news/core/people.h"
 #include "news/layouts/layoutarea.h"
 #include "ui/news/layout/layoutboxmap.h"
 #include "ui/news/layout/layouteditor.h"
 #include "ui/news/layout/layoutui.h"
 #include "ui/news/maskdesigner.h"
+#include "ui/news/newsgraphicswindow.h"
+#include "ui/news/newspeopledialog.h"
 #include "ui/news/newssourcetab.h"
 #include "ui/theme/theme.h"
 #include "video/videoarea.h"
@@ -37,6 +46,7 @@
 #include <QHash>
 #include <QListWidget>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -51,12 +61,70 @@ namespace {
 constexpr int kRuns = 11;
 constexpr int kMoves = 300;
 constexpr int kRefreshes = 100;
+constexpr int kPeople = 300;
+constexpr int kCastInputs = 40;
 
 void send(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
 {
     QMouseEvent event(type, at, widget->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                       buttons, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
+}
+
+// The people window's rebuild and the news graphics window's refresh (see
+// the top), on the engine of the source tab with its inputs replaced.
+void newsSetupWindows(Engine& engine)
+{
+    PresetData many = engine.presetData();
+    many.inputs.clear();
+    for (int i = 0; i < kCastInputs; ++i) {
+        InputItem camera;
+        camera.key = QUuid::createUuid();
+        camera.type = InputType::Camera;
+        camera.title = QStringLiteral("카메라 %1").arg(i + 1);
+        many.inputs.append(camera);
+    }
+    engine.loadPresetData(many, QString());
+    QTemporaryDir folder;
+    news::PeopleLibrary library(folder.path());
+    const QStringList family{QStringLiteral("김"), QStringLiteral("이"), QStringLiteral("박"), QStringLiteral("최"),
+                             QStringLiteral("정")};
+    for (int i = 0; i < kPeople; ++i) {
+        news::Person person;
+        person.id = QStringLiteral("p_%1").arg(i, 8, 16, QLatin1Char('0'));
+        person.name = family.at(i % family.size()) + QStringLiteral("기자%1").arg(i);
+        person.affiliation = QStringLiteral("방송%1").arg(i % 7);
+        person.title = QStringLiteral("기자");
+        library.people.append(person);
+        if (i % 2 == 0)
+            news::newsAreaOf(engine)->mutableProduction().people.append(person);
+    }
+    // Every input cast.
+    for (int i = 0; i < kCastInputs; ++i)
+        engine.mutableInput(engine.state().inputs.at(i).key)->news.person = library.people.at(i * 2).id;
+    ui::NewsPeopleDialog people(engine, &library, nullptr);
+    people.show();
+    ui::NewsGraphicsWindow graphics(engine, nullptr);
+    graphics.show();
+    QCoreApplication::processEvents();
+    std::vector<double> peopleRefreshes;
+    std::vector<double> graphicsRefreshes;
+    QElapsedTimer timer;
+    for (int run = 0; run < kRuns; ++run) {
+        timer.start();
+        people.refreshList();
+        people.refreshCast();
+        peopleRefreshes.push_back(timer.nsecsElapsed() / 1e6);
+        // The entries the cast boxes no longer show go at the next pass.
+        QCoreApplication::processEvents();
+        timer.start();
+        for (int i = 0; i < kRefreshes; ++i)
+            graphics.refresh();
+        graphicsRefreshes.push_back(timer.nsecsElapsed() / 1e6 / kRefreshes);
+    }
+    std::printf("news people refresh %d people %d inputs: %.3f ms\n", kPeople, kCastInputs,
+                bench::median(peopleRefreshes));
+    std::printf("news graphics refresh: %.3f ms\n", bench::median(graphicsRefreshes));
 }
 
 // The layout editor's tick and refresh (see the top).
@@ -200,6 +268,7 @@ int main(int argc, char** argv)
     std::printf("news mask drag %d moves: %.3f ms per move\n", kMoves, bench::median(drags));
     std::printf("news source tab refresh: %.3f ms\n", bench::median(refreshes));
     window.close();
+    newsSetupWindows(engine);
     layoutEditor();
     return 0;
 }

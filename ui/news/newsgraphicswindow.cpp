@@ -6,6 +6,7 @@
 #include "news/core/newssettings.h"
 #include "news/layouts/themesample.h"
 #include "ui/news/newspeopledialog.h"
+#include "ui/news/newsui.h"
 #include "ui/theme/callfunction.h"
 #include "ui/theme/dialog.h"
 
@@ -55,21 +56,6 @@ constexpr PlaceholderKind kPlaceholders[] = {
     {"bug", QT_TRANSLATE_NOOP("tolv::ui::NewsGraphicsWindow", "채널 버그")},
     {"breaking", QT_TRANSLATE_NOOP("tolv::ui::NewsGraphicsWindow", "속보")},
 };
-
-const news::ProductionNews& productionOf(const Engine& engine)
-{
-    static const news::ProductionNews none;
-    const news::NewsArea* area = news::newsAreaOf(engine);
-    return area ? area->production() : none;
-}
-
-QLabel* greyNote(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: #6b7480;"));
-    return label;
-}
 
 QPushButton* plainButton(const QString& text, QWidget* parent)
 {
@@ -195,7 +181,7 @@ QWidget* NewsGraphicsWindow::buildThemePage()
     contrast_->setObjectName(QStringLiteral("newsContrast"));
     accentRow->addWidget(contrast_, 1);
     themeGrid->addLayout(accentRow, 2, 0, 1, span);
-    themeGrid->addWidget(greyNote(tr("빨강은 속보·LIVE 표시용이라 강조색 기본값에서 뺐습니다."), themeGroup), 3, 0, 1, span);
+    themeGrid->addWidget(newsui::greyNote(tr("빨강은 속보·LIVE 표시용이라 강조색 기본값에서 뺐습니다."), themeGroup), 3, 0, 1, span);
     connect(accent_, &QPushButton::clicked, this, &NewsGraphicsWindow::chooseAccent);
     connect(accentReset_, &QPushButton::clicked, this, [this] { call(QStringLiteral("AccentSet"), QStringLiteral("default")); });
     layout->addWidget(themeGroup);
@@ -236,7 +222,7 @@ QWidget* NewsGraphicsWindow::buildThemePage()
     dayGrid->addWidget(new QLabel(tr("방송일"), dayGroup), 0, 0);
     dayGrid->addWidget(day_, 0, 1);
     dayGrid->addWidget(today_, 0, 2);
-    dayGrid->addWidget(greyNote(tr("상대 날짜(어제, 지난해 3월)는 방송일을 기준으로 셉니다. 미리 만든 방송이면 방송할 날을 고릅니다."),
+    dayGrid->addWidget(newsui::greyNote(tr("상대 날짜(어제, 지난해 3월)는 방송일을 기준으로 셉니다. 미리 만든 방송이면 방송할 날을 고릅니다."),
                                 dayGroup),
                        1, 0, 1, 4);
     typography_ = new QCheckBox(tr("입력할 때 표기 정리 (“ ” ‘ ’ 따옴표, … 줄임표, 겹 띄어쓰기)"), dayGroup);
@@ -340,7 +326,7 @@ QWidget* NewsGraphicsWindow::buildSignPage()
            QStringLiteral("circle"), &shapeRect_, &shapeCircle_);
     choice(tr("자리"), QStringLiteral("SignMode"), tr("헤드라인을 줄임 (기본)"), QStringLiteral("shrink"),
            tr("헤드라인 위에"), QStringLiteral("above"), &modeShrink_, &modeAbove_);
-    signNote_ = greyNote(tr("수어 창은 오른쪽 아래(세이프 영역 오른쪽 끝, 하단 기준선)에 놓입니다. 켜지면 헤드라인·자막·이름표·인용 "
+    signNote_ = newsui::greyNote(tr("수어 창은 오른쪽 아래(세이프 영역 오른쪽 끝, 하단 기준선)에 놓입니다. 켜지면 헤드라인·자막·이름표·인용 "
                             "글이 비키고, 영상 상자는 움직이지 않습니다. 직접 지정한 크기는 API SignSize custom,x,y,w,h로."),
                          page);
     grid->addWidget(signNote_, row++, 0, 1, 3);
@@ -374,7 +360,7 @@ QWidget* NewsGraphicsWindow::buildGuidesPage()
         ++index;
     }
     layout->addWidget(group);
-    layout->addWidget(greyNote(tr("안내선과 자리 표시는 미리보기에만 그립니다. 송출 화면은 바뀌지 않습니다."), page));
+    layout->addWidget(newsui::greyNote(tr("안내선과 자리 표시는 미리보기에만 그립니다. 송출 화면은 바뀌지 않습니다."), page));
     layout->addStretch();
     return page;
 }
@@ -410,7 +396,7 @@ void NewsGraphicsWindow::sendPlaceholders()
 
 void NewsGraphicsWindow::saveDefaults()
 {
-    const news::ProductionNews& production = productionOf(engine_);
+    const news::ProductionNews& production = newsui::production(engine_);
     QString error;
     if (news::saveDefaults(production, &error)) {
         news::setProductionDefaults(production);
@@ -423,7 +409,7 @@ void NewsGraphicsWindow::saveDefaults()
 void NewsGraphicsWindow::refresh()
 {
     refreshing_ = true;
-    const news::ProductionNews& production = productionOf(engine_);
+    const news::ProductionNews& production = newsui::production(engine_);
     const news::Theme theme = news::newsTheme(engine_);
 
     const QList<news::Theme>& themes = news::builtinThemes();

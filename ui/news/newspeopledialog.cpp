@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableWidget>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -38,15 +39,7 @@ using news::Person;
 namespace {
 
 const char* const kContext = "tolv::ui::NewsPeopleDialog";
-const char* const kGreyNote = "color: #6b7480;";
 const QPointF kDefaultFocus(0.5, 0.36);
-
-const news::ProductionNews& productionOf(const Engine& engine)
-{
-    static const news::ProductionNews none;
-    const news::NewsArea* area = news::newsAreaOf(engine);
-    return area ? area->production() : none;
-}
 
 // The person as PersonAdd and PersonUpdate take it, photo included.
 QString personValue(const Person& person)
@@ -65,14 +58,6 @@ QPushButton* plainButton(const QString& text, QWidget* parent)
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
-}
-
-QLabel* greyNote(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setStyleSheet(QLatin1String(kGreyNote));
-    return label;
 }
 
 QString askFile(QWidget* parent, const QString& title, const QString& filter)
@@ -185,7 +170,7 @@ NewsPeopleDialog::NewsPeopleDialog(Engine& engine, news::PeopleLibrary* library,
     listButtons->addWidget(add);
     listButtons->addWidget(remove);
     column->addLayout(listButtons);
-    column->addWidget(greyNote(tr("● = 이 프리셋에 있는 인물 (프리셋을 다른 PC에서 열어도 보입니다)"), this));
+    column->addWidget(newsui::greyNote(tr("● = 이 프리셋에 있는 인물 (프리셋을 다른 PC에서 열어도 보입니다)"), this));
     top->addLayout(column);
 
     // The form.
@@ -244,7 +229,7 @@ NewsPeopleDialog::NewsPeopleDialog(Engine& engine, news::PeopleLibrary* library,
     QPushButton* clearPhoto = plainButton(tr("사진 지우기"), this);
     photoButtons->addWidget(choose);
     photoButtons->addWidget(clearPhoto);
-    photoButtons->addWidget(greyNote(tr("정사각형으로 잘라 512 px까지 줄입니다. 사진을 눌러 얼굴 위치를 정합니다."), this));
+    photoButtons->addWidget(newsui::greyNote(tr("정사각형으로 잘라 512 px까지 줄입니다. 사진을 눌러 얼굴 위치를 정합니다."), this));
     photoButtons->addStretch();
     photoRow->addLayout(photoButtons, 1);
     form->addLayout(photoRow, row++, 1);
@@ -325,7 +310,7 @@ QList<Person> NewsPeopleDialog::mergedPeople() const
     if (library_)
         people = library_->people;
     const qsizetype fromLibrary = people.size();
-    for (const Person& person : productionOf(engine_).people) {
+    for (const Person& person : newsui::production(engine_).people) {
         const auto begin = people.cbegin();
         const bool known = std::any_of(begin, begin + fromLibrary, [&person](const Person& p) { return p.id == person.id; });
         if (!known)
@@ -336,7 +321,7 @@ QList<Person> NewsPeopleDialog::mergedPeople() const
 
 bool NewsPeopleDialog::inProduction(const QString& id) const
 {
-    return productionOf(engine_).person(id) != nullptr;
+    return newsui::production(engine_).person(id) != nullptr;
 }
 
 void NewsPeopleDialog::refreshList()
@@ -346,7 +331,7 @@ void NewsPeopleDialog::refreshList()
     QList<Person> people = mergedPeople();
     std::sort(people.begin(), people.end(),
               [](const Person& a, const Person& b) { return QString::localeAwareCompare(a.name, b.name) < 0; });
-    const news::ProductionNews& production = productionOf(engine_);
+    const news::ProductionNews& production = newsui::production(engine_);
     list_->clear();
     for (const Person& person : people) {
         if (!filter.isEmpty() && !person.name.contains(filter, Qt::CaseInsensitive)
@@ -366,34 +351,50 @@ void NewsPeopleDialog::refreshCast()
 {
     const QList<InputItem>& inputs = engine_.state().inputs;
     cast_->setRowCount(int(inputs.size()));
+    // The entries of every cast box, one model that all of them share; the
+    // last one goes once no box shows it.
     const QList<Person> people = mergedPeople();
-    QStringList names;
-    names.reserve(people.size() + 1);
-    names.append(tr("(없음)"));
+    auto* entries = new QStandardItemModel(cast_);
+    const auto addEntry = [entries](const QString& text, const QString& id) {
+        auto* item = new QStandardItem(text);
+        item->setData(id, Qt::UserRole);
+        entries->appendRow(item);
+    };
+    addEntry(tr("(없음)"), QString());
     for (const Person& person : people)
-        names.append(person.title.isEmpty() ? person.name : QStringLiteral("%1 (%2)").arg(person.name, person.title));
+        addEntry(person.title.isEmpty() ? person.name : QStringLiteral("%1 (%2)").arg(person.name, person.title), person.id);
+    if (castEntries_)
+        castEntries_->deleteLater();
+    castEntries_ = entries;
     for (int row = 0; row < inputs.size(); ++row) {
         const InputItem& input = inputs.at(row);
         cast_->setItem(row, 0,
                        new QTableWidgetItem(QStringLiteral("%1  %2").arg(engine_.numberOf(input.key)).arg(input.title)));
-        auto* combo = new QComboBox(cast_);
-        combo->addItems(names);
-        combo->setItemData(0, QString(), Qt::UserRole);
-        for (int i = 0; i < people.size(); ++i)
-            combo->setItemData(i + 1, people.at(i).id, Qt::UserRole);
+        // A row's box is made once and given the new entries at each
+        // rebuild: a new styled box per row costs more than the rest of the
+        // rebuild together.
+        auto* combo = qobject_cast<QComboBox*>(cast_->cellWidget(row, 1));
+        if (!combo) {
+            combo = new QComboBox(cast_);
+            // The cell gives the width: no measuring of every entry per box.
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            combo->setMinimumContentsLength(12);
+            cast_->setCellWidget(row, 1, combo);
+        }
+        combo->disconnect(this);
+        combo->setModel(entries);
         const int index = combo->findData(input.news.person, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
         combo->setCurrentIndex(index < 0 ? 0 : index);
         const QUuid key = input.key;
         connect(combo, &QComboBox::activated, this,
                 [this, combo, key] { assign(key, combo->currentData(Qt::UserRole).toString()); });
-        cast_->setCellWidget(row, 1, combo);
     }
 }
 
 void NewsPeopleDialog::refreshForm()
 {
     Person person;
-    if (const Person* found = productionOf(engine_).person(selectedId_))
+    if (const Person* found = newsui::production(engine_).person(selectedId_))
         person = *found;
     else if (const Person* stored = library_ ? library_->find(selectedId_) : nullptr)
         person = *stored;

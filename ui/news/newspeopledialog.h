@@ -22,6 +22,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -30,6 +31,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QStandardItemModel;
 class QTableWidget;
 class QUuid;
 
@@ -141,6 +143,7 @@ private:
     QLabel* status_ = nullptr;
     QCheckBox* use_ = nullptr;
     QTableWidget* cast_ = nullptr;
+    QPointer<QStandardItemModel> castEntries_; // the cast boxes' entries
 };
 
 } // namespace tolv::ui

@@ -10,6 +10,7 @@
 #include "ui/theme/panelcontext.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QUuid>
@@ -75,6 +76,21 @@ news::PeopleLibrary& newsui::library()
         return made;
     }();
     return shared;
+}
+
+const news::ProductionNews& newsui::production(const Engine& engine)
+{
+    static const news::ProductionNews none;
+    const news::NewsArea* area = news::newsAreaOf(engine);
+    return area ? area->production() : none;
+}
+
+QLabel* newsui::greyNote(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: #6b7480;"));
+    return label;
 }
 
 void newsui::install(QWidget* mainWindow, PanelContext& context)

@@ -25,6 +25,7 @@
 
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QUuid;
@@ -34,6 +35,7 @@ namespace tolv {
 class Engine;
 namespace news {
 class PeopleLibrary;
+struct ProductionNews;
 }
 }
 
@@ -48,6 +50,11 @@ void install(QWidget* mainWindow, PanelContext& context);
 void addToolsMenuItems(QMenu* menu, PanelContext& context, QWidget* parent);
 void installTypography(QLineEdit* edit, Engine& engine);
 news::PeopleLibrary& library();
+// The production's news settings; the defaults when the engine has no news
+// area.
+const news::ProductionNews& production(const Engine& engine);
+// A grey, word-wrapped explanatory note of the news set-up windows.
+QLabel* greyNote(const QString& text, QWidget* parent);
 
 // The no-source check of one state change: the warning text when the
 // programme input changed from *lastProgramme to a video file without a

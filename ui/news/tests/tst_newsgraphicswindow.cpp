@@ -11,6 +11,7 @@
 #include "news/core/tests/newsareas.h"
 #include "ui/news/newsgraphicswindow.h"
 #include "ui/news/newspeopledialog.h"
+#include "ui/news/tests/operatorcalls.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -38,19 +39,14 @@ using ui::NewsGraphicsWindow;
 
 namespace {
 
-struct Sent {
-    QString function;
-    QString input;
-    QString value;
-};
-
 // An engine with the given number of inputs and the window over it, with
 // what it sends, the colours it is given and the warnings it shows.
 struct Desk {
     test::Rig rig;
+    test::OperatorCalls calls{rig.engine};
+    QList<test::OperatorCalls::Call>& sent = calls.sent;
     QList<QUuid> inputs;
     std::unique_ptr<NewsGraphicsWindow> window;
-    QList<Sent> sent;
     QList<QColor> colours; // what the colour seam answers
     QList<QColor> initials; // the colours it was opened with
     QStringList warnings; // "title|text"
@@ -59,11 +55,6 @@ struct Desk {
     {
         for (int i = 1; i <= count; ++i)
             inputs.append(rig.add(QStringLiteral("Cam %1").arg(i), InputType::Camera));
-        QObject::connect(&rig.engine, &Engine::functionExecuted, &rig.engine,
-                         [this](const FunctionCall& call, const FunctionResult&) {
-                             if (call.origin == Origin::Operator)
-                                 sent.append({call.function, call.input, call.value});
-                         });
     }
     NewsGraphicsWindow* open()
     {
@@ -112,14 +103,7 @@ struct Desk {
                           view->visualRect(view->model()->index(entry, 0)).center());
         QTRY_VERIFY(!view->isVisible());
     }
-    QString last(const QString& function) const
-    {
-        for (qsizetype i = sent.size() - 1; i >= 0; --i) {
-            if (sent.at(i).function == function)
-                return sent.at(i).value;
-        }
-        return QStringLiteral("(not sent)");
-    }
+    QString last(const QString& function) const { return calls.last(function); }
     QList<int> checkedThemes() const
     {
         QList<int> checked;

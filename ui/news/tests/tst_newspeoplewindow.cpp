@@ -9,6 +9,7 @@
 #include "news/core/people.h"
 #include "news/core/tests/newsareas.h"
 #include "ui/news/newspeopledialog.h"
+#include "ui/news/tests/operatorcalls.h"
 #include "ui/news/newsui.h"
 #include "ui/news/tests/typing.h"
 
@@ -50,34 +51,21 @@ news::Person person(const QString& id, const QString& name, const QString& affil
     return p;
 }
 
-struct Sent {
-    QString function;
-    QString input;
-    QString value;
-};
-
 // An engine with two inputs, a library in its own folder and the window
 // over both, with what the window sends recorded.
 struct Desk {
     test::Rig rig;
+    test::OperatorCalls calls{rig.engine};
+    QList<test::OperatorCalls::Call>& sent = calls.sent;
     QUuid cam1 = rig.add(QStringLiteral("Cam 1"), InputType::Camera);
     QUuid cam2 = rig.add(QStringLiteral("Cam 2"), InputType::Camera);
     QTemporaryDir folder;
     news::PeopleLibrary library{folder.path()};
     std::unique_ptr<NewsPeopleDialog> dialog;
-    QList<Sent> sent;
     QStringList files; // what the file seam answers, first to last
     QList<bool> answers; // what the question seam answers
     int questions = 0;
 
-    Desk()
-    {
-        QObject::connect(&rig.engine, &Engine::functionExecuted, &rig.engine,
-                         [this](const FunctionCall& call, const FunctionResult&) {
-                             if (call.origin == Origin::Operator)
-                                 sent.append({call.function, call.input, call.value});
-                         });
-    }
     news::ProductionNews& production() { return news::newsAreaOf(rig.engine)->mutableProduction(); }
     NewsPeopleDialog* open(news::PeopleLibrary* with)
     {
@@ -161,13 +149,7 @@ struct Desk {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
         QTRY_VERIFY(!view->isVisible());
     }
-    QStringList functions() const
-    {
-        QStringList names;
-        for (const Sent& s : sent)
-            names.append(s.function);
-        return names;
-    }
+    QStringList functions() const { return calls.functions(); }
 };
 
 void pressAt(QWidget* widget, QPointF at, Qt::MouseButton button)
