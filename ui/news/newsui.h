@@ -12,7 +12,9 @@
 //   built on tolv::news::PeopleLibrary::defaultFolder() and loaded on first
 //   use (a missing or unreadable file gives an empty library; one that
 //   could not be read is then never overwritten).
-// None of them owns a window or keeps state beyond its connections.
+// None of them owns a window or keeps state beyond its connections. Two
+// small helpers the news windows share: production (the production's news
+// settings of an engine) and greyNote (their grey explanatory notes).
 //
 // Still in their least forms: tolv::ui::materialui::attachMonitor attaches
 // no material drops to a monitor; tolv::ui::newsgfxui::setInputSettingsOpener
