@@ -195,23 +195,21 @@ void MainWindow::connectOutputs(media::OutputManager* outputs)
     }
     outputUi_->refresh();
     // What the stream monitor knows of a slot, while the manager lives.
-    streamMonitor_->setInfoSource([this, manager = QPointer<media::OutputManager>(outputs)](int slot) {
+    streamMonitor_->setInfoSource([manager = QPointer<media::OutputManager>(outputs)](int slot) {
         StreamMonitor::Info info;
         if (!manager)
             return info;
         const media::OutputManager::StreamInfo stream = manager->streamInfo(slot);
-        info.status = int(stream.status);
-        info.bitrateKbps = stream.status == StreamStatus::Live ? int(std::lround(stream.kbps)) : -1;
+        info.status = stream.status;
+        info.kbps = stream.status == StreamStatus::Live ? stream.kbps : -1.0;
         info.droppedFrames = stream.dropped;
         info.queuedFrames = stream.queued;
         info.elapsedMs = stream.liveMs;
         info.reconnects = stream.attempts;
-        info.nextAttemptMs = stream.retryInMs;
+        info.retryInMs = stream.retryInMs;
         info.encoder = stream.encoder;
-        info.address = stream.url;
-        const auto& streams = context_.engine().state().outputs.streams;
-        if (slot >= 0 && slot < int(streams.size()))
-            info.lastError = streams[slot].message;
+        info.url = stream.url;
+        info.lastError = stream.statusText;
         return info;
     });
 }

@@ -239,28 +239,28 @@ void StatusBarView::paintEvent(QPaintEvent*)
     streamChips_.clear();
     if (streamMonitor_)
         streamChips_ = StreamChips::chipsFor(*streamMonitor_, networkMonitor_.data());
-    const int reserve = streamChips_.isEmpty() ? 25 : StreamChips::groupWidth(streamChips_, 3) + 35;
+    const int reserve = streamChips_.isEmpty() ? 25 : StreamChips::groupWidth(streamChips_, StreamChips::Level::Summary) + 35;
 
     netChips_.clear();
     netChipRects_.clear();
-    netLayout_ = netui::Layout();
+    netLayout_ = netui::ChipLayout();
     networkRect_ = QRect();
     unitRect_ = QRect();
     if (networkMonitor_ && networkVisible_) {
         const qint64 last = networkMonitor_->tracker.lastUpdate;
         const qint64 t = last >= 1 ? last : platform::net::monotonicMsecs();
         for (const netui::Chip& chip : netui::chipsFor(networkMonitor_->tracker.links, networkMonitor_->slotMap, t)) {
-            if (chip.shown)
+            if (chip.active)
                 netChips_.append(chip);
         }
         netLayout_ = netui::layoutChips(int(netChips_.size()), W - 1 - X - reserve, H,
                                         QFontMetrics(netui::labelFont()), QFontMetrics(netui::digitFont()),
                                         lastNetLevel_);
-        if (netLayout_.level == 4) {
+        if (netLayout_.level == netui::Level::Hidden) {
             netChips_.clear();
         } else {
             lastNetLevel_ = netLayout_.level;
-            const int O = W - 10 - netLayout_.groupWidth;
+            const int O = W - 10 - netLayout_.width;
             for (qsizetype i = 0; i < netLayout_.chips.size() && i < netChips_.size(); ++i) {
                 const QRect chipRect = netLayout_.chips[i].translated(O, 0);
                 netui::paintChip(painter, netChips_[i], chipRect, netLayout_.level, i == hoveredNetChip_);
@@ -270,7 +270,7 @@ void StatusBarView::paintEvent(QPaintEvent*)
                 unitRect_ = netLayout_.unit.translated(O, 0);
                 netui::paintUnit(painter, unitRect_);
             }
-            networkRect_ = QRect(QPoint(O, 1), QPoint(O + netLayout_.groupWidth - 1, H - 1));
+            networkRect_ = QRect(QPoint(O, 1), QPoint(O + netLayout_.width - 1, H - 1));
         }
     }
 
@@ -280,19 +280,19 @@ void StatusBarView::paintEvent(QPaintEvent*)
     if (!streamChips_.isEmpty()) {
         const int E = networkRect_.isNull() ? W : networkRect_.left();
         streamLayout_ = StreamChips::layout(streamChips_, E - X - 26, H, lastStreamLevel_);
-        if (streamLayout_.level != 4) {
+        if (streamLayout_.level != StreamChips::Level::Hidden) {
             lastStreamLevel_ = streamLayout_.level;
-            const int P = E - 10 - streamLayout_.groupWidth;
+            const int P = E - 10 - streamLayout_.width;
             for (qsizetype i = 0; i < streamLayout_.rects.size(); ++i) {
                 const QRect chipRect = streamLayout_.rects[i].translated(P, 0);
                 streamChipRects_.append(chipRect);
-                if (streamLayout_.level == 3)
+                if (streamLayout_.level == StreamChips::Level::Summary)
                     StreamChips::paintSummary(painter, streamChips_, chipRect, i == hoveredStreamChip_);
                 else if (i < streamChips_.size())
                     StreamChips::paint(painter, streamChips_[i], chipRect, streamLayout_.level,
                                        i == hoveredStreamChip_);
             }
-            streamRect_ = QRect(QPoint(P, 1), QPoint(P + streamLayout_.groupWidth - 1, H - 1));
+            streamRect_ = QRect(QPoint(P, 1), QPoint(P + streamLayout_.width - 1, H - 1));
         }
     }
 
@@ -321,17 +321,17 @@ bool StatusBarView::event(QEvent* event)
     const QPoint p = help->pos();
     if (const int i = streamChipAt(p); i >= 0) {
         QString tip;
-        if (streamLayout_.level == 3) {
+        if (streamLayout_.level == StreamChips::Level::Summary) {
             QStringList tips;
             for (const StreamChips::Chip& chip : std::as_const(streamChips_))
-                tips << chip.toolTip;
+                tips << chip.tooltip;
             tip = tips.join(QStringLiteral("\n\n"));
         } else if (i < streamChips_.size()) {
-            tip = streamChips_[i].toolTip;
+            tip = streamChips_[i].tooltip;
         }
         QToolTip::showText(help->globalPos(), tip, this, streamChipRects_[i]);
     } else if (const int n = chipAt(p); n >= 0 && n < netChips_.size()) {
-        QToolTip::showText(help->globalPos(), netChips_[n].toolTip, this, netChipRects_[n]);
+        QToolTip::showText(help->globalPos(), netChips_[n].tooltip, this, netChipRects_[n]);
     } else if (networkRect_.contains(p)) {
         QToolTip::showText(help->globalPos(), tr("네트워크 상태 창 열기"), this, networkRect_);
     } else {
@@ -346,10 +346,10 @@ void StatusBarView::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         if (const int i = streamChipAt(p); i >= 0) {
             int slot = i < streamChips_.size() ? streamChips_[i].slot : -1;
-            if (streamLayout_.level == 3) {
-                const int worst = StreamChips::worst(streamChips_);
+            if (streamLayout_.level == StreamChips::Level::Summary) {
+                const streamhealth::Health worst = StreamChips::worst(streamChips_);
                 for (const StreamChips::Chip& chip : std::as_const(streamChips_)) {
-                    if (chip.level == worst) {
+                    if (chip.health == worst) {
                         slot = chip.slot;
                         break;
                     }
