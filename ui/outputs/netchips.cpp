@@ -206,14 +206,38 @@ void drawTabular(QPainter& painter, const QRect& rect, const QString& text)
 {
     if (text.isEmpty())
         return;
-    const QFontMetrics metrics(painter.font());
+    // Characters whose own advance is their cell are drawn in runs, without
+    // kerning, so that they sit where cell by cell drawing would put them;
+    // a digit narrower than the cell is centred in it on its own.
+    painter.save();
+    QFont font = painter.font();
+    font.setKerning(false);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
     const int cell = digitCell(metrics);
     int x = rect.right() - tabularAdvance(metrics, text) + 1;
-    for (const QChar c : text) {
+    qsizetype runStart = 0;
+    int runX = x;
+    auto flush = [&](qsizetype end) {
+        if (end > runStart)
+            painter.drawText(QRect(runX, rect.top(), x - runX, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                             text.mid(runStart, end - runStart));
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         const int w = cellOf(metrics, c, cell);
+        if (w == metrics.horizontalAdvance(c)) {
+            x += w;
+            continue;
+        }
+        flush(i);
         painter.drawText(QRect(x, rect.top(), w, rect.height()), Qt::AlignCenter, QString(c));
         x += w;
+        runStart = i + 1;
+        runX = x;
     }
+    flush(text.size());
+    painter.restore();
 }
 
 int fieldWidth(const QFontMetrics& digit)

@@ -31,6 +31,13 @@ QString dropsWord()
     return StreamChips::tr("끊김");
 }
 
+// The fonts' metrics of one measuring or painting pass.
+struct Metrics {
+    QFontMetrics name{StreamChips::nameFont()};
+    QFontMetrics digit{StreamChips::digitFont()};
+    QFontMetrics badge{badgeFont()};
+};
+
 // The widths of a chip's parts at a level; 0 for a part it leaves out.
 struct Parts {
     int badge = 0;
@@ -39,28 +46,63 @@ struct Parts {
     int bitrate = 0;
     int drops = 0;
     int elapsed = 0;
+
+    // The parts a leaner level keeps.
+    Parts at(StreamChips::Level level) const
+    {
+        Parts p = *this;
+        if (level != StreamChips::Level::Full)
+            p.elapsed = 0;
+        if (level != StreamChips::Level::Full && level != StreamChips::Level::NoElapsed)
+            p.bitrate = 0;
+        return p;
+    }
+    int width() const
+    {
+        return (badge > 0 ? badge + 23 : 18) + name + (state > 0 ? state + 8 : 0) + (bitrate > 0 ? bitrate + 8 : 0) +
+               (drops > 0 ? drops + 8 : 0) + (elapsed > 0 ? elapsed + 8 : 0) + 6;
+    }
 };
 
-Parts partsOf(const StreamChips::Chip& chip, StreamChips::Level level, const QFontMetrics& name,
-              const QFontMetrics& digit)
+// Every part of the chip, as the richest level shows it.
+Parts partsOf(const StreamChips::Chip& chip, const Metrics& m)
 {
     Parts parts;
     const bool live = chip.status == StreamStatus::Live;
-    if (live)
-        parts.badge = QFontMetrics(badgeFont()).horizontalAdvance(QStringLiteral("LIVE")) + 6;
-    parts.name = name.horizontalAdvance(chip.name);
-    parts.state = netui::tabularAdvance(name, chip.stateText);
+    parts.name = m.name.horizontalAdvance(chip.name);
+    parts.state = netui::tabularAdvance(m.name, chip.stateText);
     if (live) {
-        if (level == StreamChips::Level::Full || level == StreamChips::Level::NoElapsed)
-            parts.bitrate = std::max(netui::tabularAdvance(digit, QStringLiteral("00.0 Mb/s")),
-                                     netui::tabularAdvance(digit, QStringLiteral("000 kb/s")));
+        parts.badge = m.badge.horizontalAdvance(QStringLiteral("LIVE")) + 6;
+        parts.bitrate = std::max(netui::tabularAdvance(m.digit, QStringLiteral("00.0 Mb/s")),
+                                 netui::tabularAdvance(m.digit, QStringLiteral("000 kb/s")));
         const QString count = QString::number(chip.droppedTotal);
-        parts.drops = digit.horizontalAdvance(dropsWord()) +
-                      netui::tabularAdvance(digit, count.size() > 4 ? count : QStringLiteral("0000")) + 3;
-        if (level == StreamChips::Level::Full)
-            parts.elapsed =
-                netui::tabularAdvance(digit, chip.longElapsed ? QStringLiteral("0:00:00") : QStringLiteral("00:00"));
+        parts.drops = m.digit.horizontalAdvance(dropsWord()) +
+                      netui::tabularAdvance(m.digit, count.size() > 4 ? count : QStringLiteral("0000")) + 3;
+        parts.elapsed =
+            netui::tabularAdvance(m.digit, chip.longElapsed ? QStringLiteral("0:00:00") : QStringLiteral("00:00"));
     }
+    return parts;
+}
+
+int groupWidthOf(const QList<StreamChips::Chip>& chips, const QList<Parts>& parts, StreamChips::Level level,
+                 const Metrics& m)
+{
+    if (level == StreamChips::Level::Hidden || chips.isEmpty())
+        return 0;
+    if (level == StreamChips::Level::Summary)
+        return m.name.horizontalAdvance(StreamChips::summaryText(chips)) + 24;
+    int width = 4 * int(chips.size() - 1);
+    for (const Parts& p : parts)
+        width += p.at(level).width();
+    return width;
+}
+
+QList<Parts> partsOf(const QList<StreamChips::Chip>& chips, const Metrics& m)
+{
+    QList<Parts> parts;
+    parts.reserve(chips.size());
+    for (const StreamChips::Chip& chip : chips)
+        parts.append(partsOf(chip, m));
     return parts;
 }
 
@@ -208,22 +250,13 @@ Health StreamChips::worst(const QList<Chip>& chips)
 
 int StreamChips::chipWidth(const Chip& chip, Level level)
 {
-    const Parts p = partsOf(chip, level, QFontMetrics(nameFont()), QFontMetrics(digitFont()));
-    return (p.badge > 0 ? p.badge + 23 : 18) + p.name + (p.state > 0 ? p.state + 8 : 0) +
-           (p.bitrate > 0 ? p.bitrate + 8 : 0) + (p.drops > 0 ? p.drops + 8 : 0) + (p.elapsed > 0 ? p.elapsed + 8 : 0) +
-           6;
+    return partsOf(chip, Metrics()).at(level).width();
 }
 
 int StreamChips::groupWidth(const QList<Chip>& chips, Level level)
 {
-    if (level == Level::Hidden || chips.isEmpty())
-        return 0;
-    if (level == Level::Summary)
-        return QFontMetrics(nameFont()).horizontalAdvance(summaryText(chips)) + 24;
-    int width = 0;
-    for (const Chip& chip : chips)
-        width += chipWidth(chip, level);
-    return width + 4 * int(chips.size() - 1);
+    const Metrics m;
+    return groupWidthOf(chips, partsOf(chips, m), level, m);
 }
 
 StreamChips::Layout StreamChips::layout(const QList<Chip>& chips, int width, int height, Level previous)
@@ -231,9 +264,12 @@ StreamChips::Layout StreamChips::layout(const QList<Chip>& chips, int width, int
     Layout result;
     if (chips.isEmpty())
         return result;
+    const Metrics m;
+    const QList<Parts> parts = partsOf(chips, m);
+    auto groupAt = [&](Level level) { return groupWidthOf(chips, parts, level, m); };
     Level fitting = Level::Hidden;
     for (Level level : {Level::Full, Level::NoElapsed, Level::NoBitrate, Level::Summary}) {
-        if (groupWidth(chips, level) <= width) {
+        if (groupAt(level) <= width) {
             fitting = level;
             break;
         }
@@ -241,19 +277,19 @@ StreamChips::Layout StreamChips::layout(const QList<Chip>& chips, int width, int
     if (fitting == Level::Hidden)
         return result;
     Level chosen = fitting;
-    if (int(previous) > int(fitting) && previous != Level::Hidden && width >= groupWidth(chips, previous) &&
-        width < groupWidth(chips, fitting) + 40)
+    if (int(previous) > int(fitting) && previous != Level::Hidden && width >= groupAt(previous) &&
+        width < groupAt(fitting) + 40)
         chosen = previous;
     result.level = chosen;
-    result.width = groupWidth(chips, chosen);
+    result.width = groupAt(chosen);
     const int y2 = height < 16 ? 12 : height - 3;
     if (chosen == Level::Summary) {
         result.rects.append(QRect(QPoint(0, 3), QPoint(result.width - 1, y2)));
         return result;
     }
     int x = 0;
-    for (const Chip& chip : chips) {
-        const int w = chipWidth(chip, chosen);
+    for (const Parts& p : parts) {
+        const int w = p.at(chosen).width();
         result.rects.append(QRect(x, 3, w, y2 - 3 + 1));
         x += w + 4;
     }
@@ -267,9 +303,8 @@ void StreamChips::paint(QPainter& painter, const Chip& chip, const QRect& rect, 
     const theme::Palette& colours = theme::palette();
     const QFont name = nameFont();
     const QFont digit = digitFont();
-    const QFontMetrics nameMetrics(name);
-    const QFontMetrics digitMetrics(digit);
-    const Parts p = partsOf(chip, level, nameMetrics, digitMetrics);
+    const Metrics m;
+    const Parts p = partsOf(chip, m).at(level);
     painter.save();
     const int L = rect.left();
     const int cy = rect.top() + rect.height() / 2;
@@ -310,7 +345,7 @@ void StreamChips::paint(QPainter& painter, const Chip& chip, const QRect& rect, 
     if (p.drops > 0) {
         x += 8;
         const QString word = dropsWord();
-        const int wordWidth = digitMetrics.horizontalAdvance(word);
+        const int wordWidth = m.digit.horizontalAdvance(word);
         painter.setPen(chip.droppedTotal <= 0 ? colours.textDisabled : kAmber);
         painter.drawText(QRect(x, top, wordWidth, h), Qt::AlignLeft | Qt::AlignVCenter, word);
         const int countLeft = x + wordWidth + 4;

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
+
 using namespace tolv;
 using ui::StatusBarView;
 
@@ -72,6 +74,7 @@ private slots:
     void paintsFormatAndFigures();
     void messageWaitsForRoom();
     void pressesWithoutChips();
+    void streamChipsAndSummaryClick();
     void networkDemandFollowsVisibility();
     void mainWindowPlacesItAndShowsEveryStatus();
     void mainWindowFullscreenOutputsAndHints();
@@ -250,6 +253,52 @@ void StatusBarTest::pressesWithoutChips()
     QCOMPARE(stream.size(), 0);
     QCOMPARE(b.bar.chipAt(QPoint(1580, 10)), -1);
     QCOMPARE(b.bar.streamChipAt(QPoint(1580, 10)), -1);
+}
+
+void StatusBarTest::streamChipsAndSummaryClick()
+{
+    Bar b;
+    ui::StreamMonitor streams(b.rig.engine);
+    std::array<ui::StreamMonitor::Info, 5> infos{};
+    infos[1].kbps = 2500;
+    infos[3].kbps = 2500;
+    streams.setInfoSource([&infos](int n) { return infos[size_t(n)]; });
+    b.bar.setStreamMonitor(&streams);
+    b.rig.engine.setStreamStatus(1, StreamStatus::Live, QString());
+    b.rig.engine.setStreamStatus(3, StreamStatus::Live, QString());
+    b.rig.engine.setStreamStatus(3, StreamStatus::Reconnecting, QStringLiteral("timeout"));
+    b.bar.grab();
+    const QRect group = b.bar.streamRect();
+    QVERIFY(!group.isNull());
+    QSignalSpy stream(&b.bar, &StatusBarView::streamClicked);
+    // Chip by chip, each answers its own slot.
+    const int first = b.bar.streamChipAt(QPoint(group.left() + 3, 11));
+    QCOMPARE(first, 0);
+    QTest::mouseClick(&b.bar, Qt::LeftButton, {}, QPoint(group.left() + 3, 11));
+    QTest::mouseClick(&b.bar, Qt::LeftButton, {}, QPoint(group.right() - 3, 11));
+    QCOMPARE(stream.size(), 2);
+    QCOMPARE(stream[0].at(0).toInt(), 1);
+    QCOMPARE(stream[1].at(0).toInt(), 3);
+
+    // Narrow: one summary chip, which opens the worst slot.
+    const QList<ui::StreamChips::Chip> chips = ui::StreamChips::chipsFor(streams, nullptr);
+    QVERIFY(ui::StreamChips::groupWidth(chips, ui::StreamChips::Level::Summary) + 20 <
+            ui::StreamChips::groupWidth(chips, ui::StreamChips::Level::NoBitrate));
+    b.bar.resize(b.bar.leftTextsEnd() + 26 + ui::StreamChips::groupWidth(chips, ui::StreamChips::Level::Summary) + 10,
+                 22);
+    b.bar.grab();
+    const QRect summary = b.bar.streamRect();
+    QVERIFY(!summary.isNull());
+    QVERIFY(summary.width() < group.width());
+    QTest::mouseClick(&b.bar, Qt::LeftButton, {}, summary.center());
+    QCOMPARE(stream.size(), 3);
+    QCOMPARE(stream[2].at(0).toInt(), 3);
+
+    // Both stopped: no stream chip is left.
+    b.rig.engine.setStreamStatus(1, StreamStatus::Off, QString());
+    b.rig.engine.setStreamStatus(3, StreamStatus::Off, QString());
+    b.bar.grab();
+    QVERIFY(b.bar.streamRect().isNull());
 }
 
 void StatusBarTest::networkDemandFollowsVisibility()
