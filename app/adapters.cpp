@@ -1,7 +1,7 @@
 #include "app/adapters.h"
 
 #include "api/apiserver.h"
-#include "control/startup_control.h"
+#include "control/ptzmanager.h"
 #include "engine/settings/settings.h"
 #include "titles/titlelibrary.h"
 

@@ -6,6 +6,7 @@
 #include "api/apiquery.h"
 #include "api/apiserver.h"
 #include "api/statexml.h"
+#include "api/tallyevents.h"
 #include "api/tcpserver.h"
 #include "app/adapters.h"
 #include "app/areas.h"
@@ -20,6 +21,7 @@
 #include "comments/commentservice.h"
 #include "comments/youtube/youtubearea.h"
 #include "control/controlarea.h"
+#include "control/controlhub.h"
 #include "control/scriptrunner.h"
 #include "control/startup_control.h"
 #include "engine/engine.h"
@@ -452,7 +454,15 @@ void Startup::build()
     if (auto* controlArea = engine_->area<control::ControlArea>())
         controlArea->takeSettingsLists(engine_->settings());
     step(QStringLiteral("control hub"));
-    hub_ = std::make_unique<control::ControlHub>(*engine_, settings_, control::midi::createBackend());
+    {
+        // Activator feedback and tally lamps read the TCP API's answers.
+        control::ControlApi api;
+        api.actsQuery = [](const Engine& engine, const QString& arguments) { return tcp::actsQuery(engine, arguments); };
+        api.tallyString = [](const Engine& engine) { return tcp::tallyString(engine); };
+        hub_ = std::make_unique<control::ControlHub>(*engine_, settings_, control::midi::createBackend(),
+                                                     std::move(api));
+    }
+    engine_->setControlDevices(hub_.get());
     step(QStringLiteral("web controller"));
     web_ = std::make_unique<control::WebController>(*http_);
     MediaCache* cache = cache_.get();

@@ -62,6 +62,8 @@ bool decimal(const QString& text, int* out)
     return true;
 }
 
+} // namespace
+
 // Fixed-point with `decimals` places, trailing zeros and a bare point removed.
 QString trimmedFixed(double v, int decimals)
 {
@@ -72,8 +74,6 @@ QString trimmedFixed(double v, int decimals)
         text += u'0';
     return text;
 }
-
-} // namespace
 
 QList<Message> parseStream(const QByteArray& bytes)
 {

@@ -63,6 +63,10 @@ QString keyFor(const Message& message);
 QString keyText(const KeySpec& spec);
 bool matches(const KeySpec& spec, const Message& message);
 
+// Fixed-point with `decimals` places (at least 1), trailing zeros and a bare
+// point removed ("12.5", "100", "0").
+QString trimmedFixed(double v, int decimals);
+
 // The function value of a control change (0 to 127) without a fixed value.
 QString scaledValue(const QString& function, int value);
 // Signed steps of a relative encoder in one of the jog wheel modes.

@@ -8,7 +8,7 @@
 #include "api/apiserver.h"
 #include "api/tcpserver.h"
 #include "app/startup.h"
-#include "control/startup_control.h"
+#include "control/ptzmanager.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/preset/presetdata.h"
@@ -190,9 +190,11 @@ private slots:
 
     void ptzVelocityAdapter()
     {
-        control::PtzManager manager;
+        Engine engine;
+        control::PtzManager manager(engine);
         app::PtzVelocity adapter(&manager);
         const FunctionResult direct = manager.velocity(QUuid::createUuid(), 0.5, 0, 0);
+        QCOMPARE(direct.message, QStringLiteral("Input not found."));
         QString error = QStringLiteral("before");
         QVERIFY(!adapter.velocity(QUuid::createUuid(), &error, 0.5, -0.5, 0.1));
         QCOMPARE(error, direct.message);

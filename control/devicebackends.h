@@ -1,0 +1,83 @@
+#pragma once
+// The platform's control devices as the control hub and the PTZ manager use
+// them:
+// - tolv::control::midi::Backend: the MIDI sources and destinations
+//   (createBackend makes the system's);
+// - tolv::control::gamepad::poll: one game pad's snapshot;
+// - tolv::control::UvcDevice and UvcPtzDriver: pan, tilt and zoom of a USB
+//   camera (createUvcDevice makes the system's, or none).
+//
+// Threads: GUI thread only; a backend delivers MIDI input on the GUI thread.
+
+#include "control/gamepad.h"
+#include "control/midi.h"
+#include "engine/model/functioncall.h"
+#include "engine/model/ptzposition.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace tolv::control {
+
+namespace midi {
+
+class Backend {
+public:
+    using Receiver = std::function<void(const QString& device, const Message& message)>;
+
+    virtual ~Backend() = default;
+    // The display names of all sources and of all destinations.
+    virtual QStringList inputNames() const = 0;
+    virtual QStringList outputNames() const = 0;
+    // Listens to exactly the sources named (compared exactly), every
+    // message of theirs reaching the receiver on the GUI thread.
+    virtual void openInputs(const QStringList& names, Receiver receiver) = 0;
+    // The only destinations send may use.
+    virtual void setOutputs(const QStringList& names) = 0;
+    // Sends the message to every allowed destination of that name (all
+    // allowed ones for an empty name).
+    virtual void send(const QString& device, const Message& message) = 0;
+};
+
+// The MIDI backend over the system's MIDI service; owned by the receiver.
+std::unique_ptr<Backend> createBackend();
+
+} // namespace midi
+
+namespace gamepad {
+
+// Fills *state with pad `index` (from 0); false and a cleared state when
+// no such pad is connected.
+bool poll(int index, PadState& state);
+
+} // namespace gamepad
+
+// The USB control interface of one camera.
+class UvcDevice {
+public:
+    virtual ~UvcDevice() = default;
+    // Opens the camera of that capture device; false with a text for the user.
+    virtual bool open(const QString& deviceId, const QString& deviceName, QString* error) = 0;
+};
+
+// The system's UVC control device, or null when there is none.
+std::unique_ptr<UvcDevice> createUvcDevice();
+
+// PTZ functions carried out on an opened UVC device.
+class UvcPtzDriver : public QObject {
+public:
+    explicit UvcPtzDriver(std::unique_ptr<UvcDevice> device, QObject* parent = nullptr);
+    ~UvcPtzDriver() override;
+
+    FunctionResult command(const QString& name, double speed);
+    FunctionResult moveTo(const PtzPosition& position);
+    PtzPosition position() const;
+
+private:
+    std::unique_ptr<UvcDevice> device_;
+};
+
+} // namespace tolv::control
