@@ -22,6 +22,7 @@
 #include "comments/youtube/youtubearea.h"
 #include "control/controlarea.h"
 #include "control/controlhub.h"
+#include "control/devicebackends.h"
 #include "control/scriptrunner.h"
 #include "control/startup_control.h"
 #include "engine/engine.h"
