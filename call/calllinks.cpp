@@ -138,6 +138,33 @@ RelayLink parseRelayLink(const QString& link)
     return result;
 }
 
+QUrl connectSocketUrl(const QString& address)
+{
+    const QString trimmed = address.trimmed();
+    const RelayLink relay = parseRelayLink(trimmed);
+    QUrl url;
+    if (relay.valid) {
+        url = QUrl(relay.base);
+    } else {
+        QString text = trimmed;
+        if (!text.contains(QLatin1String("://"))) {
+            const QString host = QUrl(QStringLiteral("http://") + text).host();
+            const bool plain = host == QLatin1String("127.0.0.1")
+                               || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+            text.prepend(plain ? QStringLiteral("http://") : QStringLiteral("https://"));
+        }
+        url = QUrl(text);
+        if (url.port() < 0)
+            url.setPort(8098);
+    }
+    url.setScheme(url.scheme() == QLatin1String("https") ? QStringLiteral("wss") : QStringLiteral("ws"));
+    url.setUserInfo(QString());
+    url.setPath(QStringLiteral("/ws"));
+    url.setQuery(QString());
+    url.setFragment(QString());
+    return url;
+}
+
 QJsonArray withoutTurn(const QJsonArray& iceServers)
 {
     QJsonArray kept;

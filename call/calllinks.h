@@ -63,6 +63,13 @@ bool relayAllowsSelfSigned(const QUrl& url);
 // another form.
 RelayLink parseRelayLink(const QString& link);
 
+// The WebSocket a Connect to Call input opens for the address of another
+// system's call: a relay link's base, else the address (with "http://" for
+// a bare 127.0.0.1 or localhost, "https://" for every other bare address)
+// on port 8098 unless it names one; then "wss" for https and "ws"
+// otherwise, the path "/ws", no query and no fragment.
+QUrl connectSocketUrl(const QString& address);
+
 // The ICE servers without TURN: every URL beginning "turn" (any case, so
 // turns: too) removed, a server left without URLs dropped, and the servers
 // kept lose "username" and "credential"; "urls" always becomes an array.

@@ -21,8 +21,11 @@
 //
 // Host mode: a guest joins through the guest server or the relay, the call
 // service admits it, and the host page offers. Connect mode (the input joins
-// another system's call as a guest, callsession_connect.cpp) is not built
-// yet: such a session ends in Error with a text that says so.
+// another system's call as a guest, callsession_connect.cpp): the session
+// opens a WebSocket to the other system's guest server or to the relay room
+// of the address, joins in the "remote" role and relays the signalling
+// between that socket and its page, which answers the other page's offers.
+// A disconnection that is neither a hang-up nor an Error retries after 5 s.
 //
 // Threads: the session lives on the GUI thread; every member, signal, timer
 // and page message runs there. Three paths come from other threads: the
@@ -47,6 +50,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+class QWebSocket;
 
 namespace tolv {
 
@@ -174,6 +179,12 @@ public:
     quint64 framesReceived() const { return framesReceived_; }
     // The measured delay from the guest's camera in ms; -1 until measured.
     int latencyMs() const { return latency_->load(); }
+    // Connect mode: the other system's name from its "joined", the socket
+    // (null when none) and the retry timer's state.
+    const QString& remoteHost() const { return remoteHost_; }
+    QWebSocket* remoteSocket() const { return socket_; }
+    bool retryPending() const { return retryTimer_.isActive(); }
+    int retryInterval() const { return retryTimer_.interval(); }
     // What the call service last sent the guest; the session only clears
     // them when the guest leaves.
     QString lastTallyText;
@@ -209,6 +220,7 @@ private:
     void sendToRemote(const QJsonObject& data);
     void dropRemoteSocket();
     void hangUpRemote();
+    void onRemoteDisconnected();
 
     QUuid key_;
     SessionContext context_;
@@ -244,6 +256,7 @@ private:
     QElapsedTimer statsLogTimer_;
 
     // Connect mode.
+    QWebSocket* socket_ = nullptr; // a child; null when there is none
     QTimer retryTimer_;
     QString remoteHost_;
     bool closing_ = false;

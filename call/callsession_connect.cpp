@@ -1,11 +1,25 @@
 // Connect mode of a call session: the input joins another system's call as
-// a guest. Not built yet (a stand-in): no connection is made, so a Connect
-// mode session whose page is ready ends in Error with a text that says so,
-// and no socket ever exists.
+// a guest. The session opens a WebSocket to the other system's guest server
+// (or to the relay that carries its room), joins in the "remote" role and
+// relays the signalling between that socket and its own host page, which
+// answers the other host page's offers.
 #include "call/callhostprotocol.h"
+#include "call/calllinks.h"
+#include "call/callserver.h"
 #include "call/callsession.h"
 
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QSslError>
+#include <QtWebSockets/QWebSocket>
+
 namespace tolv::call {
+
+namespace {
+
+constexpr auto kNormalClose = QWebSocketProtocol::CloseCodeNormal;
+
+} // namespace
 
 void CallSession::connectRemote()
 {
@@ -13,29 +27,136 @@ void CallSession::connectRemote()
         return;
     retryTimer_.stop();
     closing_ = false;
-    setState(CallState::Error, tr("다른 시스템의 통화에 연결하는 기능은 아직 준비 중입니다"));
+    dropRemoteSocket();
+
+    const QString address = settings_.connectAddress.trimmed();
+    if (address.isEmpty()) {
+        setState(CallState::Error, tr("연결할 주소가 없습니다"));
+        return;
+    }
+    const RelayLink relay = parseRelayLink(address);
+    const QUrl url = connectSocketUrl(address);
+
+    auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    socket_ = socket;
+    // The other system's messages are as small as a guest's.
+    socket->setMaxAllowedIncomingMessageSize(quint64(CallServer::kMaxMessageBytes));
+    // A self-signed certificate is accepted only from a loopback or private
+    // network address (the other system's guest server makes its own);
+    // anywhere else the errors stand and the attempt fails.
+    connect(socket, &QWebSocket::sslErrors, this, [socket, url](const QList<QSslError>&) {
+        if (relayAllowsSelfSigned(url))
+            socket->ignoreSslErrors();
+    });
+    connect(socket, &QWebSocket::connected, this, [this, socket, room = relay.room] {
+        const QString name = settings_.connectName.trimmed();
+        QJsonObject join{{QStringLiteral("t"), QStringLiteral("join")},
+                         {QStringLiteral("name"), name.isEmpty() ? QCoreApplication::applicationName() : name},
+                         {QStringLiteral("password"), settings_.password},
+                         {QStringLiteral("role"), QStringLiteral("remote")}};
+        if (!room.isEmpty())
+            join.insert(QStringLiteral("room"), room);
+        socket->sendTextMessage(messageText(join));
+    });
+    connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
+        onRemoteMessage(QJsonDocument::fromJson(text.toUtf8()).object());
+    });
+    // A failed attempt never connects, so the end of every attempt is the
+    // socket's return to the unconnected state.
+    connect(socket, &QWebSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState state) {
+        if (state == QAbstractSocket::UnconnectedState && socket == socket_)
+            onRemoteDisconnected();
+    });
+    setState(CallState::Connecting, QString());
+    socket->open(url);
 }
 
-void CallSession::onRemoteMessage(const QJsonObject&) { }
+void CallSession::onRemoteDisconnected()
+{
+    const QString reason = socket_ ? socket_->closeReason() : QString();
+    postToPage(hangupMessage());
+    if (runtime_.state == CallState::Error || closing_)
+        return;
+    setState(CallState::Disconnected, reason);
+    retryTimer_.start();
+}
+
+void CallSession::onRemoteMessage(const QJsonObject& message)
+{
+    const QString type = message.value(QLatin1String("t")).toString();
+    if (type == QLatin1String("sdp") || type == QLatin1String("ice")) {
+        postToPage(signalMessage(message));
+    } else if (type == QLatin1String("chat")) {
+        emit chatFromHost(key_, message.value(QLatin1String("from")).toString(),
+                          message.value(QLatin1String("text")).toString());
+    } else if (type == QLatin1String("joined")) {
+        remoteHost_ = message.value(QLatin1String("host")).toString();
+        const QJsonArray servers = message.value(QLatin1String("iceServers")).toArray();
+        if (!servers.isEmpty() && context_.iceServers.isEmpty())
+            context_.iceServers = servers;
+        sendConfig();
+        setState(CallState::Connecting, QString());
+    } else if (type == QLatin1String("error")) {
+        const QString text = message.value(QLatin1String("message")).toString();
+        if (message.value(QLatin1String("code")).toString() == QLatin1String("offline")) {
+            setState(CallState::Disconnected, text);
+        } else {
+            retryTimer_.stop();
+            setState(CallState::Error, text);
+        }
+        if (socket_)
+            socket_->close(kNormalClose, QString());
+    } else if (type == QLatin1String("ended") || type == QLatin1String("replaced")) {
+        retryTimer_.stop();
+        postToPage(hangupMessage());
+        setState(CallState::Disconnected, type == QLatin1String("ended")
+                                              ? tr("상대가 통화를 끝냈습니다")
+                                              : tr("같은 비밀번호로 다른 참가자가 들어왔습니다"));
+        if (socket_) {
+            QWebSocket* socket = socket_;
+            socket_ = nullptr;
+            disconnect(socket, nullptr, this, nullptr);
+            socket->close(kNormalClose, QString());
+            socket->deleteLater();
+        }
+    }
+}
 
 bool CallSession::remoteSocketExists() const
 {
-    return false;
+    return socket_ != nullptr;
 }
 
 bool CallSession::remoteSocketConnected() const
 {
-    return false;
+    return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
 }
 
-void CallSession::sendToRemote(const QJsonObject&) { }
+void CallSession::sendToRemote(const QJsonObject& data)
+{
+    if (remoteSocketConnected())
+        socket_->sendTextMessage(messageText(data));
+}
 
-void CallSession::dropRemoteSocket() { }
+void CallSession::dropRemoteSocket()
+{
+    if (!socket_)
+        return;
+    QWebSocket* socket = socket_;
+    socket_ = nullptr;
+    disconnect(socket, nullptr, this, nullptr);
+    socket->abort();
+    socket->deleteLater();
+}
 
 void CallSession::hangUpRemote()
 {
     retryTimer_.stop();
     closing_ = true;
+    if (socket_) {
+        socket_->sendTextMessage(QStringLiteral("{\"t\":\"bye\"}"));
+        socket_->close(kNormalClose, QString());
+    }
     postToPage(hangupMessage());
     setState(CallState::Disconnected, QString());
 }

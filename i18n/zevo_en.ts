@@ -1650,6 +1650,41 @@ N</translation>
         <source>상대가 화면 공유를 시작하기를 기다리는 중</source>
         <translation>Waiting for the other side to start sharing the screen</translation>
     </message>
+    <message>
+        <source>연결할 주소가 없습니다</source>
+        <translation>There is no address to connect to</translation>
+    </message>
+    <message>
+        <source>상대가 통화를 끝냈습니다</source>
+        <translation>The other side ended the call</translation>
+    </message>
+    <message>
+        <source>같은 비밀번호로 다른 참가자가 들어왔습니다</source>
+        <translation>Another participant joined with the same password</translation>
+    </message>
+</context>
+<context>
+    <name>CallHost</name>
+    <message>
+        <source>게스트를 기다리는 중</source>
+        <translation>Waiting for a guest</translation>
+    </message>
+    <message>
+        <source>상대에게 연결하는 중</source>
+        <translation>Connecting to the other side</translation>
+    </message>
+    <message>
+        <source>링크(QR 코드)로 연결하기를 기다리는 중</source>
+        <translation>Waiting for a connection through the link (QR code)</translation>
+    </message>
+    <message>
+        <source>연결하는 중</source>
+        <translation>Connecting</translation>
+    </message>
+    <message>
+        <source>연결하지 못했습니다 (방화벽이 UDP를 막고 있을 수 있습니다)</source>
+        <translation>Could not connect (a firewall may be blocking UDP)</translation>
+    </message>
 </context>
 <context>
     <name>NewsBarRender</name>

@@ -2,8 +2,10 @@
 // The real web host with pages of the caller's own in front of a call
 // session's files: a path the caller names is served from its text (filled
 // like the session's page files), every other request and every operation
-// goes to the platform's web host unchanged. For tests and benchmarks that
-// run a session on Qt WebEngine with a host page of their own.
+// goes to the platform's web host unchanged, and the caller's document
+// scripts run in every page before the page's own. For tests and benchmarks
+// that run a session on Qt WebEngine with a host page of their own, or watch
+// the built-in one.
 #include "call/callsession.h"
 #include "platform/web/webhost.h"
 
@@ -20,8 +22,8 @@ public:
         QByteArray text;
     };
 
-    TestPageHost(QHash<QString, Page> pages, QObject* parent)
-        : WebHost(parent), pages_(std::move(pages)), inner_(platform::createWebHost(this))
+    TestPageHost(QHash<QString, Page> pages, QObject* parent, QStringList scripts = {})
+        : WebHost(parent), pages_(std::move(pages)), scripts_(std::move(scripts)), inner_(platform::createWebHost(this))
     {
         if (!inner_)
             return;
@@ -37,10 +39,11 @@ public:
 
     // A factory for SessionContext::makeWebHost; null when the platform has
     // no web host.
-    static std::function<platform::WebHost*(QObject*)> factory(QHash<QString, Page> pages)
+    static std::function<platform::WebHost*(QObject*)> factory(QHash<QString, Page> pages,
+                                                                QStringList scripts = {})
     {
-        return [pages](QObject* parent) -> platform::WebHost* {
-            auto* host = new TestPageHost(pages, parent);
+        return [pages, scripts](QObject* parent) -> platform::WebHost* {
+            auto* host = new TestPageHost(pages, parent, scripts);
             if (host->usable())
                 return host;
             delete host;
@@ -48,7 +51,12 @@ public:
         };
     }
 
-    void setOptions(const platform::WebHostOptions& options) override { inner_->setOptions(options); }
+    void setOptions(const platform::WebHostOptions& options) override
+    {
+        platform::WebHostOptions withScripts = options;
+        withScripts.documentScripts += scripts_;
+        inner_->setOptions(withScripts);
+    }
     void setLocalContent(const QString& host, ContentProvider provider) override
     {
         inner_->setLocalContent(host, [pages = pages_, provider](const QString& path, QString* mime) {
@@ -85,6 +93,7 @@ public:
 
 private:
     QHash<QString, Page> pages_;
+    QStringList scripts_;
     WebHost* inner_;
     std::atomic<qint64> pictures_{0};
 };

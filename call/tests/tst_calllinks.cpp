@@ -32,6 +32,8 @@ private slots:
     void selfSigned_data();
     void selfSigned();
     void withoutTurnServers();
+    void connectSockets_data();
+    void connectSockets();
 };
 
 void CallLinksTest::lanLinks_data()
@@ -266,4 +268,30 @@ void CallLinksTest::withoutTurnServers()
 }
 
 QTEST_GUILESS_MAIN(CallLinksTest)
+// The WebSocket of a Connect to Call address: bare addresses get https (or
+// http for this computer) and the guest server's port, links keep their
+// scheme and port, relay links go to the relay's base.
+void CallLinksTest::connectSockets_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("socket");
+    QTest::newRow("private address") << "192.168.0.10" << "wss://192.168.0.10:8098/ws";
+    QTest::newRow("this computer") << "127.0.0.1" << "ws://127.0.0.1:8098/ws";
+    QTest::newRow("localhost in capitals with a port") << "LOCALHOST:9000" << "ws://localhost:9000/ws";
+    QTest::newRow("guest link, query dropped") << "http://10.0.0.5:9100/?p=abc" << "ws://10.0.0.5:9100/ws";
+    QTest::newRow("https link without a port") << "https://10.0.0.5/#p=abc" << "wss://10.0.0.5:8098/ws";
+    QTest::newRow("name with spaces around") << "  studio.example:8443  " << "wss://studio.example:8443/ws";
+    QTest::newRow("user information dropped") << "http://me:pw@10.0.0.5:9100/" << "ws://10.0.0.5:9100/ws";
+    QTest::newRow("relay link") << "https://relay.example.com/j/Abcdef12#p=x" << "wss://relay.example.com/ws";
+    QTest::newRow("relay link on a port over http") << "http://127.0.0.1:7000/j/Abcdef12/?p=x"
+                                                    << "ws://127.0.0.1:7000/ws";
+}
+
+void CallLinksTest::connectSockets()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, socket);
+    QCOMPARE(connectSocketUrl(address).toString(), socket);
+}
+
 #include "tst_calllinks.moc"

@@ -8,6 +8,7 @@
 #include "call/callmedia.h"
 #include "call/callreturn.h"
 #include "call/tests/callstudio.h"
+#include "call/tests/pagescript.h"
 #include "call/tests/testpagehost.h"
 #include "platform/web/webhost.h"
 
@@ -27,7 +28,7 @@ using namespace tolv::call;
 
 namespace {
 
-constexpr int kWait = 30000;
+constexpr int kWait = test::kPageWait;
 const QSize kOutputSize = test::CallStudio::outputSize();
 
 // The tests' host page: a blue page that keeps what it is told, reads the
@@ -84,48 +85,17 @@ struct Studio : test::CallStudio {
     }
 };
 
-// The value of a script in the session's page, as text.
 QString eval(CallSession& session, const QString& script)
 {
-    static int next = 0;
-    const int id = ++next;
-    platform::WebHost* host = session.webHost();
-    if (!host)
-        return QStringLiteral("<no host>");
-    QSignalSpy results(host, &platform::WebHost::scriptResult);
-    host->runScript(script, id);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < kWait) {
-        for (const auto& result : results) {
-            if (result.at(0).toInt() == id)
-                return result.at(2).toBool() ? result.at(1).toString()
-                                             : QStringLiteral("<failed> ") + result.at(1).toString();
-        }
-        results.wait(1000);
-    }
-    return QStringLiteral("<no answer>");
+    return test::pageEval(session.webHost(), script);
 }
 
-// Waits until the script's value is `wanted`; the last value otherwise.
 QString until(CallSession& session, const QString& script, const QString& wanted)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QString value;
-    while (clock.elapsed() < kWait) {
-        value = eval(session, script);
-        if (value == wanted)
-            return value;
-        QTest::qWait(30);
-    }
-    return value;
+    return test::pageUntil(session.webHost(), script, wanted);
 }
 
-QString quoted(const QString& text)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
-}
+using test::quoted;
 
 } // namespace
 

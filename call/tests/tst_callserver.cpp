@@ -219,7 +219,7 @@ void CallServerTest::plainOnLoopbackEvenWithHttps()
              QByteArray("default-src 'self'; connect-src 'self' ws: wss:; img-src 'self' data: blob:; media-src "
                         "'self' blob: mediastream:; style-src 'self' 'unsafe-inline'; script-src 'self'; "
                         "frame-ancestors 'none'"));
-    QVERIFY2(reply.body.contains("<title>Studio &lt;A&gt; &amp; Co guest</title>"), reply.body.constData());
+    QVERIFY2(reply.body.contains("<title>Studio &lt;A&gt; &amp; Co CONNECT</title>"), reply.body.constData());
     QVERIFY(!reply.body.contains("{{APP}}"));
 }
 
@@ -232,21 +232,23 @@ void CallServerTest::pages_data()
     QTest::addColumn<QByteArray>("contains");
     const QByteArray html("text/html; charset=utf-8");
     QTest::newRow("/index.html") << QByteArray("/index.html") << 200 << html << QByteArray("no-store")
-                                 << QByteArray("Studio &lt;A&gt; &amp; Co guest");
+                                 << QByteArray("data-app=\"Studio &lt;A&gt; &amp; Co\"");
     QTest::newRow("/cam") << QByteArray("/cam") << 200 << html << QByteArray("no-store")
                           << QByteArray("Studio &lt;A&gt; &amp; Co remote");
     QTest::newRow("/screen with a query") << QByteArray("/screen?x=1") << 200 << html << QByteArray("no-store")
                                           << QByteArray("remote");
     // Only HTML bodies are filled in.
-    QTest::newRow("/guest.js") << QByteArray("/guest.js") << 200 << QByteArray("text/javascript; charset=utf-8")
-                               << QByteArray("no-store") << QByteArray("{{APP}}");
+    QTest::newRow("/remote.js") << QByteArray("/remote.js") << 200 << QByteArray("text/javascript; charset=utf-8")
+                                << QByteArray("no-store") << QByteArray("{{APP}}");
+    QTest::newRow("/guest.css") << QByteArray("/guest.css") << 200 << QByteArray("text/css; charset=utf-8")
+                                << QByteArray("no-store") << QByteArray("#0b0d10");
     QTest::newRow("bold font") << QByteArray("/fonts/otf/NotoSansKR-Bold.otf") << 200 << QByteArray("font/otf")
                                << QByteArray("max-age=604800") << QByteArray("OTTO bold");
     QTest::newRow("light font") << QByteArray("/fonts/otf/NotoSansKR-Light.otf") << 404 << QByteArray()
                                 << QByteArray() << QByteArray();
     QTest::newRow("a face that is not built in") << QByteArray("/fonts/otf/NotoSansKR-Medium.otf") << 404 << QByteArray()
                                                  << QByteArray() << QByteArray();
-    QTest::newRow("a page that is not built in") << QByteArray("/guest.css") << 404 << QByteArray() << QByteArray()
+    QTest::newRow("a page that is not built in") << QByteArray("/remote.css") << 404 << QByteArray() << QByteArray()
                                                  << QByteArray();
     QTest::newRow("unknown") << QByteArray("/admin") << 404 << QByteArray() << QByteArray() << QByteArray();
     QTest::newRow("letter case") << QByteArray("/CAM") << 404 << QByteArray() << QByteArray() << QByteArray();

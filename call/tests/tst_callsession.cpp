@@ -15,9 +15,12 @@
 #include <QJsonDocument>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtEndian>
+#include <QtWebSockets/QWebSocket>
+#include <QtWebSockets/QWebSocketServer>
 
 #include <cmath>
 #include <cstring>
@@ -172,6 +175,41 @@ struct Rig : test::CallStudio {
     }
 };
 
+// The other system's guest server on loopback for Connect mode: it keeps
+// every text its guests send and sends what the test says to the newest
+// guest.
+struct OtherSystem {
+    QWebSocketServer server{QStringLiteral("other"), QWebSocketServer::NonSecureMode};
+    std::vector<std::unique_ptr<QWebSocket>> guests;
+    QStringList received;
+
+    OtherSystem()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QWebSocketServer::newConnection, [this] {
+            while (QWebSocket* guest = server.nextPendingConnection()) {
+                guest->setParent(nullptr);
+                guests.emplace_back(guest);
+                QObject::connect(guest, &QWebSocket::textMessageReceived, [this](const QString& text) { received << text; });
+            }
+        });
+    }
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(server.serverPort()); }
+    void send(const QString& text) { guests.back()->sendTextMessage(text); }
+    bool newestOpen() const { return !guests.empty() && guests.back()->state() == QAbstractSocket::ConnectedState; }
+};
+
+// The states a session reported, one "<state>|<text>" a report.
+QStringList* recordStates(CallSession* session)
+{
+    auto* states = new QStringList;
+    QObject::connect(session, &CallSession::runtimeChanged, session, [session, states](const QUuid&) {
+        *states << stateName(session->runtime().state) + QLatin1Char('|') + session->runtime().statusText;
+    });
+    QObject::connect(session, &QObject::destroyed, [states] { delete states; });
+    return states;
+}
+
 } // namespace
 
 class CallSessionTest : public QObject {
@@ -203,6 +241,10 @@ private slots:
     void pictureInPicture();
     void audioTargetWrite_data();
     void audioTargetWrite();
+    void connectMode();
+    void connectEnds_data();
+    void connectEnds();
+    void connectTargets();
 };
 
 void CallSessionTest::readingPageMessages_data()
@@ -1083,6 +1125,173 @@ void CallSessionTest::audioTargetWrite()
         std::memcpy(&left, memory.data() + 64 + 8 * after, 4);
         QCOMPARE(left, 0.0f);
     }
+}
+
+// Connect mode against another system on loopback: the join in the
+// "remote" role, the other side's "joined" and signalling both ways, chat,
+// the page's connected state and hanging up.
+void CallSessionTest::connectMode()
+{
+    OtherSystem other;
+    Rig rig;
+    rig.context.iceServers = QJsonArray();
+    CallSession* session
+        = rig.open(QStringLiteral("VideoCall|Connect|Address=%1|Password=abcd1234|Name=B").arg(other.address()));
+    QVERIFY(session);
+    QStringList chats;
+    connect(session, &CallSession::chatFromHost, this, [&](const QUuid& input, const QString& from, const QString& text) {
+        chats << (input == rig.key ? QString() : QStringLiteral("? ")) + from + QLatin1Char(' ') + text;
+    });
+    QVERIFY(!session->remoteSocket());
+    rig.host->ready();
+    QVERIFY(session->remoteSocket());
+    QCOMPARE(rig.runtime(), QStringLiteral("Connecting|||Red"));
+    // A signal of the page while the socket still connects is dropped.
+    rig.host->page(QStringLiteral(R"({"t":"signal","data":{"t":"ice","sid":3,"candidate":{"candidate":"c"}}})"));
+    QTRY_COMPARE(other.received,
+                 QStringList{QStringLiteral(R"({"name":"B","password":"abcd1234","role":"remote","t":"join"})")});
+
+    // "joined": the other system's name and, as the session has none, its ICE servers.
+    const int configs = rig.host->messages(QStringLiteral("config")).size();
+    other.send(QStringLiteral(R"({"t":"joined","host":"Studio A","iceServers":[{"urls":["stun:a.example"]}]})"));
+    QTRY_COMPARE(rig.host->messages(QStringLiteral("config")).size(), configs + 1);
+    QCOMPARE(QJsonDocument(rig.host->lastConfig().value(QLatin1String("iceServers")).toArray()).toJson(QJsonDocument::Compact),
+             QByteArray(R"([{"urls":["stun:a.example"]}])"));
+    QCOMPARE(rig.host->lastConfig().value(QLatin1String("role")).toString(), QStringLiteral("remote"));
+    QCOMPARE(session->remoteHost(), QStringLiteral("Studio A"));
+    QCOMPARE(rig.runtime(), QStringLiteral("Connecting||Studio A|Red"));
+
+    // Signalling both ways, unchanged.
+    other.send(QStringLiteral(R"({"t":"sdp","sid":3,"sdp":{"type":"offer","sdp":"v=0"}})"));
+    QTRY_COMPARE(rig.host->messages(QStringLiteral("signal")).size(), 1);
+    QCOMPARE(compact(rig.host->messages(QStringLiteral("signal")).at(0)),
+             QStringLiteral(R"({"data":{"sdp":{"sdp":"v=0","type":"offer"},"sid":3,"t":"sdp"},"t":"signal"})"));
+    rig.host->page(QStringLiteral(R"({"t":"signal","data":{"t":"sdp","sid":3,"sdp":{"type":"answer","sdp":"v=1"}}})"));
+    QTRY_COMPARE(other.received.size(), 2);
+    QCOMPARE(other.received.at(1), QStringLiteral(R"({"sdp":{"sdp":"v=1","type":"answer"},"sid":3,"t":"sdp"})"));
+    other.send(QStringLiteral("not json"));
+    other.send(QStringLiteral(R"({"t":"tally","state":"program"})"));
+    other.send(QStringLiteral(R"({"t":"chat","from":"Ana","text":"hello"})"));
+    QTRY_COMPARE(chats, QStringList{QStringLiteral("Ana hello")});
+    QCOMPARE(rig.host->messages(QStringLiteral("signal")).size(), 1);
+
+    rig.host->page(QStringLiteral(R"({"t":"state","state":"connected"})"));
+    QCOMPARE(rig.runtime(), QStringLiteral("Connected||Studio A|Red"));
+    QTRY_COMPARE(rig.desk.of(rig.key).title, connectBrand() + QStringLiteral(" - Studio A"));
+
+    // Hanging up says goodbye; the disconnection that follows changes nothing.
+    rig.host->posted.clear();
+    session->hangUp();
+    // The page hears of it, and once more of the closed socket.
+    QVERIFY2(QRegularExpression(QStringLiteral("^hangup( hangup)?$")).match(rig.host->kinds()).hasMatch(),
+             qPrintable(rig.host->kinds()));
+    QCOMPARE(stateName(session->runtime().state), QStringLiteral("Disconnected"));
+    QCOMPARE(session->runtime().statusText, QString());
+    QTRY_COMPARE(other.received.size(), 3);
+    QCOMPARE(other.received.at(2), QStringLiteral(R"({"t":"bye"})"));
+    QTRY_VERIFY(session->remoteSocket()->state() == QAbstractSocket::UnconnectedState);
+    rig.pass();
+    QCOMPARE(stateName(session->runtime().state), QStringLiteral("Disconnected"));
+    QCOMPARE(session->runtime().statusText, QString());
+    QVERIFY(!session->retryPending());
+}
+
+// How a connection ends: what the other side said (or its closing the
+// socket), the state and text after the socket is gone, and whether it is
+// tried again 5 s later.
+void CallSessionTest::connectEnds_data()
+{
+    QTest::addColumn<QString>("message"); // "close" for the other side closing
+    QTest::addColumn<QString>("expect");  // state|text once the socket is down
+    QTest::addColumn<bool>("retry");
+    QTest::addColumn<bool>("socketKept");
+
+    QTest::newRow("offline") << R"({"t":"error","code":"offline","message":"아직 열리지 않았습니다"})"
+                             << "Disconnected|" << true << true;
+    QTest::newRow("wrong password") << R"({"t":"error","code":"password","message":"비밀번호가 맞지 않습니다."})"
+                                    << "Error|비밀번호가 맞지 않습니다." << false << true;
+    QTest::newRow("ended") << R"({"t":"ended"})" << "Disconnected|상대가 통화를 끝냈습니다" << false << false;
+    QTest::newRow("replaced") << R"({"t":"replaced"})"
+                              << "Disconnected|같은 비밀번호로 다른 참가자가 들어왔습니다" << false << false;
+    QTest::newRow("the other side closes") << "close" << "Disconnected|" << true << true;
+}
+
+void CallSessionTest::connectEnds()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, expect);
+    QFETCH(bool, retry);
+    QFETCH(bool, socketKept);
+    OtherSystem other;
+    Rig rig;
+    CallSession* session
+        = rig.open(QStringLiteral("VideoCall|Connect|Address=%1|Password=abcd1234").arg(other.address()));
+    QVERIFY(session);
+    rig.host->ready();
+    QTRY_COMPARE(other.received.size(), 1);
+    if (message == QLatin1String("close"))
+        other.guests.back()->close(QWebSocketProtocol::CloseCodeNormal);
+    else
+        other.send(message);
+    QTRY_VERIFY(!other.newestOpen());
+    QTRY_VERIFY(!session->remoteSocket()
+                || session->remoteSocket()->state() == QAbstractSocket::UnconnectedState);
+    rig.pass();
+    const CallRuntime& runtime = session->runtime();
+    QCOMPARE(stateName(runtime.state) + QLatin1Char('|') + runtime.statusText, expect);
+    QCOMPARE(session->retryPending(), retry);
+    QCOMPARE(session->remoteSocket() != nullptr, socketKept);
+    if (!retry)
+        return;
+    // The retry timer's slot connects anew and joins again.
+    QCOMPARE(session->retryInterval(), 5000);
+    session->connectRemote();
+    QVERIFY(!session->retryPending());
+    QTRY_COMPARE(other.received.size(), 2);
+    QCOMPARE(other.received.at(1), other.received.at(0));
+    QTRY_COMPARE(stateName(session->runtime().state), QStringLiteral("Connecting"));
+}
+
+// What the session connects to and joins with: the application's name for
+// an empty name, the relay room of a relay link in lower case, its own ICE
+// servers over those of "joined", no address at all, and a new address
+// while connected.
+void CallSessionTest::connectTargets()
+{
+    OtherSystem first;
+    OtherSystem second;
+    Rig rig;
+    CallSession* session = rig.open(
+        QStringLiteral("VideoCall|Connect|Address=http://%1/j/Abcdef12#p=x|Password=abcd1234").arg(first.address()));
+    QVERIFY(session);
+    QStringList* states = recordStates(session);
+    rig.host->ready();
+    QTRY_COMPARE(first.received.size(), 1);
+    QCOMPARE(first.received.at(0),
+             QStringLiteral(R"({"name":"ZEVO","password":"abcd1234","role":"remote","room":"abcdef12","t":"join"})"));
+    first.send(QStringLiteral(R"({"t":"joined","host":"A","iceServers":[{"urls":["stun:a.example"]}]})"));
+    QTRY_COMPARE(session->remoteHost(), QStringLiteral("A"));
+    QCOMPARE(rig.host->lastConfig().value(QLatin1String("iceServers")).toArray().size(), kIce.size());
+    rig.host->page(QStringLiteral(R"({"t":"state","state":"connected"})"));
+    rig.pass();
+
+    // A new address drops the old socket without a disconnection and joins there.
+    states->clear();
+    rig.change([&](CallSettings& call) { call.connectAddress = second.address(); });
+    QTRY_COMPARE(second.received.size(), 1);
+    QCOMPARE(second.received.at(0), QStringLiteral(R"({"name":"ZEVO","password":"abcd1234","role":"remote","t":"join"})"));
+    QTRY_VERIFY(!first.newestOpen());
+    rig.pass();
+    QVERIFY2(!states->join(u',').contains(QLatin1String("Disconnected")), qPrintable(states->join(u',')));
+    QCOMPARE(stateName(session->runtime().state), QStringLiteral("Connecting"));
+
+    // No address: Error, nothing opened, nothing retried.
+    rig.change([&](CallSettings& call) { call.connectAddress = QStringLiteral("  "); });
+    rig.pass();
+    QCOMPARE(rig.runtime(), QStringLiteral("Error|연결할 주소가 없습니다|A|Red"));
+    QVERIFY(!session->remoteSocket());
+    QVERIFY(!session->retryPending());
+    QTRY_VERIFY(!second.newestOpen());
 }
 
 QTEST_GUILESS_MAIN(CallSessionTest)
