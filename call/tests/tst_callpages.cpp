@@ -657,6 +657,27 @@ void CallPagesTest::guestJoinsAndAnswers()
     QCOMPARE(page.until(QStringLiteral("window.__added.join('|')"), quoted(QStringLiteral("candidate:2 1 udp 2122260223 127.0.0.1 40002 typ host"))),
              quoted(QStringLiteral("candidate:2 1 udp 2122260223 127.0.0.1 40002 typ host")));
 
+    // The pill follows the connection; a failed one asks for a fresh offer
+    // after 3 s, and the statistics of a connection that is down do not
+    // call it connected.
+    page.eval(QStringLiteral("var pc = window.__pcs[1]; window.__state = 'connected';"
+                             "Object.defineProperty(pc, 'connectionState', { get: function () { return window.__state; } });"
+                             "pc.onconnectionstatechange(), 1"));
+    QCOMPARE(page.text("pill"), quoted(QStringLiteral("Verbunden")));
+    QCOMPARE(page.eval(QStringLiteral("document.getElementById('waiting').hidden")), QStringLiteral("true"));
+    page.eval(QStringLiteral("window.__state = 'failed'; window.__pcs[1].onconnectionstatechange(), 1"));
+    QCOMPARE(page.text("pill"), quoted(QStringLiteral("Verbindung fehlgeschlagen, neuer Versuch…")));
+    page.eval(QStringLiteral("window.__clock.advance(2999), 1"));
+    QCOMPARE(page.sentCount("restart"), QStringLiteral("0"));
+    page.eval(QStringLiteral("window.__clock.advance(1), 1"));
+    QCOMPARE(page.sentCount("restart"), QStringLiteral("1"));
+    page.eval(QStringLiteral("window.__state = 'disconnected'; window.__pcs[1].onconnectionstatechange(), 1"));
+    QCOMPARE(page.text("pill"), quoted(QStringLiteral("Verbinde erneut…")));
+    page.eval(QStringLiteral("window.__clock.advance(3000), 1"));
+    QTest::qWait(500); // the statistics answer on their own
+    QCOMPARE(page.text("pill"), quoted(QStringLiteral("Verbinde erneut…")));
+    QCOMPARE(page.sentCount("restart"), QStringLiteral("1"));
+
     // Chat, and the host ending the call.
     page.receive(QStringLiteral(R"({"t":"chat","from":"Host","text":"hallo"})"));
     QCOMPARE(page.eval(QStringLiteral("document.getElementById('unread').hidden")), QStringLiteral("false"));
