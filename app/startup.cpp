@@ -64,6 +64,7 @@
 #include "ui/settings/updatedialog.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/splashscreen.h"
+#include "ui/livepen/drawingwindow.h"
 #include "ui/news/layout/layoutui.h"
 #include "ui/shell/startup_ui.h"
 #include "ui/theme/display.h"

@@ -42,7 +42,7 @@ function(zevo_test name)
   zevo_test_run(${name} ${name} ${kinds})
 endfunction()
 
-# zevo_test_run(<test> <executable> [DISPLAY] [WEBENGINE] [ARGS ...] [ENV ...])
+# zevo_test_run(<test> <executable> [DISPLAY] [WEBENGINE] [SCREENS <xvfb screens>] [ARGS ...] [ENV ...])
 # Registers one CTest run of a test executable, with arguments (test
 # functions, say) and environment variables of its own. Each run gets a home
 # with data and config folders of its own in the build tree, so no test
@@ -50,13 +50,18 @@ endfunction()
 # Runs are offscreen without an X display, whatever the machine has;
 # DISPLAY runs one under a private X server (xvfb-run) on Qt's xcb platform,
 # for GPU tests that need pixels, one such run at a time so that no two
-# servers race for a display number.
+# servers race for a display number. SCREENS gives that server other screens
+# than one of 1280x1024 ("-screen 0 1920x1080x24 -screen 1 1280x800x24").
 function(zevo_test_run name executable)
-  cmake_parse_arguments(ARG "DISPLAY;WEBENGINE" "" "ARGS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;WEBENGINE" "SCREENS" "ARGS;ENV" ${ARGN})
   set(command $<TARGET_FILE:${executable}> ${ARG_ARGS})
   set(platform QT_QPA_PLATFORM=offscreen DISPLAY=)
   if(ARG_DISPLAY)
-    set(command xvfb-run -a -s "-screen 0 1280x1024x24" ${command})
+    set(screens "-screen 0 1280x1024x24")
+    if(ARG_SCREENS)
+      set(screens "${ARG_SCREENS}")
+    endif()
+    set(command xvfb-run -a -s "${screens}" ${command})
     set(platform QT_QPA_PLATFORM=xcb)
   endif()
   add_test(NAME ${name} COMMAND ${command})

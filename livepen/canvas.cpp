@@ -24,11 +24,6 @@ constexpr int kPieceSegments = 8;
 constexpr int kLaserPieceSegments = 3;
 constexpr int kEllipseChords = 24;
 
-QSize validSize(QSize size)
-{
-    return size.width() < 1 || size.height() < 1 ? QSize(1920, 1080) : size;
-}
-
 // Finished strokes that stay for good.
 bool bakeable(const Stroke& stroke)
 {
@@ -63,11 +58,11 @@ QRegion unite(const QList<QRect>& rects)
 
 } // namespace
 
-Canvas::Canvas(QSize size) : size_(validSize(size)) {}
+Canvas::Canvas(QSize size) : size_(frameSize(size)) {}
 
 void Canvas::setSize(QSize size)
 {
-    size = validSize(size);
+    size = frameSize(size);
     if (size == size_)
         return;
     size_ = size;

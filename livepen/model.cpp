@@ -101,6 +101,11 @@ QString displayName()
     return QCoreApplication::translate("LivePen", "라이브 펜");
 }
 
+QSize frameSize(QSize outputSize)
+{
+    return outputSize.width() < 1 || outputSize.height() < 1 ? QSize(1920, 1080) : outputSize;
+}
+
 bool isApiType(const QString& text)
 {
     const QString trimmed = text.trimmed();

@@ -22,6 +22,7 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 namespace tolv::livepen {
@@ -29,6 +30,10 @@ namespace tolv::livepen {
 // The kind's name as the operator reads it: "라이브 펜", translated in the
 // context "LivePen".
 QString displayName();
+
+// The size of a live pen picture for an output size: that size, or
+// 1920x1080 when either side is below 1.
+QSize frameSize(QSize outputSize);
 
 // The input type words of the API.
 inline constexpr QLatin1StringView kApiType("Telestrator");

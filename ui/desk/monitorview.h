@@ -43,6 +43,7 @@
 
 #include "render/compositor.h"
 #include "ui/desk/playbackbar.h"
+#include "ui/theme/windowservices.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -66,7 +67,7 @@ namespace ui {
 
 class PanelContext;
 
-class MonitorView : public QWidget {
+class MonitorView : public QWidget, public MonitorSurface {
     Q_OBJECT
 
 public:
@@ -81,12 +82,16 @@ public:
     // Bus::Programme for the programme monitor, Bus::Preview for the preview.
     Bus bus() const;
     // The compositor's window of the bus while it lives; null on the CPU path.
-    QWindow* pictureWindow() const { return pictureWindow_.data(); }
+    QWindow* pictureWindow() const override { return pictureWindow_.data(); }
     PlaybackBar& playbackBar() { return bar_; }
     const PlaybackBar& playbackBar() const { return bar_; }
 
-    QRect pictureArea() const;
-    QRect stripRect() const;
+    QRect pictureArea() const override;
+    QRect stripRect() const override;
+    // The kit's view of the monitor for the tools drawn on it.
+    QWidget* monitorWidget() override { return this; }
+    bool playbackBarShown() const override { return bar_.shown(); }
+    bool showsProgramme() const override { return role_ == Program; }
     QRect frameRect() const;
     // Everything below the header: y 24 to the bottom.
     QRect frameBand() const;

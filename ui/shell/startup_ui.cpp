@@ -1,7 +1,10 @@
 #include "ui/shell/startup_ui.h"
 
 #include "livepen/livepenarea.h"
+#include "ui/livepen/drawingwindow.h"
+#include "ui/livepen/monitortool.h"
 #include "ui/theme/inputform.h"
+#include "ui/theme/panelcontext.h"
 
 #include <QCoreApplication>
 
@@ -9,12 +12,20 @@ namespace tolv {
 namespace ui {
 
 namespace livepenui {
-QImage backgroundFor(const Engine&, const MediaCache&, const QUuid&, quint64*)
+void attach(QWidget* window, PanelContext& context, MonitorSurface* preview, MonitorSurface* program)
 {
-    return QImage();
+    QPointer<QWidget> parent(window);
+    auto open = [&context, parent](const QUuid& key) { DrawingWindow::toggle(context, key, parent.data()); };
+    QList<MonitorTool*> tools;
+    if (preview)
+        tools << new MonitorTool(preview, preview == program, context.engine(), preview->monitorWidget());
+    if (program)
+        tools << new MonitorTool(program, true, context.engine(), program->monitorWidget());
+    for (MonitorTool* tool : std::as_const(tools))
+        QObject::connect(tool, &MonitorTool::windowRequested, window, open);
+    if (livepen::Runtime* runtime = livepen::runtimeOf(context.engine()))
+        QObject::connect(runtime, &livepen::Runtime::windowToggleRequested, window, open);
 }
-
-void attach(QWidget*, PanelContext&, QWidget*, QWidget*) {}
 
 InputForm* createForm(QWidget* parent)
 {

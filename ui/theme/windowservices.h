@@ -21,6 +21,7 @@ class QPainter;
 class QRect;
 class QUuid;
 class QWidget;
+class QWindow;
 
 namespace tolv {
 
@@ -159,6 +160,22 @@ class NewsLayoutMenu {
 public:
     virtual ~NewsLayoutMenu() = default;
     virtual void appendMenu(MenuSlot& menu, QWidget* parent, Engine& engine, const QUuid& key) = 0;
+};
+
+// A desk monitor as the tools that draw on it see it (ui/desk:
+// MonitorView): the monitor widget, the picture area in its coordinates,
+// the compositor's native picture window over that area (null on the CPU
+// path), the playback strip along the bottom of the picture, whether the
+// playback bar shows there, and whether it is the programme monitor.
+class MonitorSurface {
+public:
+    virtual ~MonitorSurface() = default;
+    virtual QWidget* monitorWidget() = 0;
+    virtual QRect pictureArea() const = 0;
+    virtual QWindow* pictureWindow() const = 0;
+    virtual QRect stripRect() const = 0;
+    virtual bool playbackBarShown() const = 0;
+    virtual bool showsProgramme() const = 0;
 };
 
 // The live pen status over a live pen input's tile thumbnail
