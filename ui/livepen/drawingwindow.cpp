@@ -34,7 +34,7 @@ namespace tolv::ui::livepenui {
 
 namespace {
 
-QString tr(const char* text)
+QString livePenText(const char* text)
 {
     return QCoreApplication::translate("LivePen", text);
 }
@@ -200,7 +200,7 @@ protected:
         }
         const InputItem* input = engine_.input(key_);
         if (input && input->livePen.frozen) {
-            const QString text = tr("정지 화면");
+            const QString text = livePenText("정지 화면");
             const QFont font = theme::uiFont(12, true);
             painter.setFont(font);
             const int tw = QFontMetrics(font).horizontalAdvance(text);
@@ -273,7 +273,7 @@ DrawingWindow::DrawingWindow(PanelContext& context, const QUuid& key, QWidget* p
     Engine& engine = context.engine();
     setAttribute(Qt::WA_DeleteOnClose);
     const InputItem* input = engine.input(key);
-    setWindowTitle(tr("%1 그리기 창 - %2").arg(livepen::displayName(), input ? input->title : QString()));
+    setWindowTitle(livePenText("%1 그리기 창 - %2").arg(livepen::displayName(), input ? input->title : QString()));
     resize(1280, 780);
 
     auto* column = new QVBoxLayout(this);
@@ -290,8 +290,10 @@ DrawingWindow::DrawingWindow(PanelContext& context, const QUuid& key, QWidget* p
     toolbar_->setPen(key);
     row->addWidget(toolbar_);
     row->addStretch();
-    auto* keys = new QLabel(tr("1-9 색 · Z 실행 취소 · Y 다시 실행 · C 모두 지우기 · L 레이저 · F 정지 화면 · Esc 창으로"), top);
+    auto* keys = new QLabel(livePenText("1-9 색 · Z 실행 취소 · Y 다시 실행 · C 모두 지우기 · L 레이저 · F 정지 화면 · Esc 창으로"), top);
     keys->setStyleSheet(QStringLiteral("color: #8c9099;"));
+    // The key hints give way first, so the window fits a 1280-pixel display.
+    keys->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(keys);
     column->addWidget(top);
     canvas_ = new CanvasView(engine, context.service<MediaCache>(), key, this);
@@ -353,14 +355,14 @@ void DrawingWindow::showDisplayMenu()
 {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* windowed = menu->addAction(tr("창으로 보기"));
+    QAction* windowed = menu->addAction(livePenText("창으로 보기"));
     windowed->setCheckable(true);
     windowed->setChecked(!isFullScreen());
     connect(windowed, &QAction::triggered, this, [this] { showOnDisplay(-1); });
     const QList<QScreen*> screens = QGuiApplication::screens();
     for (int i = 0; i < screens.size(); ++i) {
         const QScreen* screen = screens[i];
-        QAction* action = menu->addAction(tr("전체 화면: 디스플레이 %1 (%2, %3x%4)")
+        QAction* action = menu->addAction(livePenText("전체 화면: 디스플레이 %1 (%2, %3x%4)")
                                               .arg(i + 1)
                                               .arg(screen->name())
                                               .arg(screen->geometry().width())

@@ -24,7 +24,7 @@ namespace {
 
 const QColor kIconColour(0xe8, 0xea, 0xed);
 
-QString tr(const char* text)
+QString livePenText(const char* text)
 {
     return QCoreApplication::translate("LivePen", text);
 }
@@ -304,7 +304,7 @@ void Toolbar::rebuild()
     row->addSpacing(3);
     if (monitor_) {
         QToolButton* draw =
-            addButton(QStringLiteral("draw"), 0, tr("모니터에서 그리기 켜기/끄기 (켜면 마우스·펜으로 이 화면에 그립니다)"));
+            addButton(QStringLiteral("draw"), 0, livePenText("모니터에서 그리기 켜기/끄기 (켜면 마우스·펜으로 이 화면에 그립니다)"));
         draw->setCheckable(true);
         connect(draw, &QToolButton::clicked, this, [this] { call(QStringLiteral("LivePenDrawingOnOff"), QString()); });
         addSpacer();
@@ -312,7 +312,7 @@ void Toolbar::rebuild()
 
     // Tools.
     if (compact_) {
-        QToolButton* tool = addButton(QStringLiteral("tool"), 1, tr("도구"));
+        QToolButton* tool = addButton(QStringLiteral("tool"), 1, livePenText("도구"));
         tool->setPopupMode(QToolButton::InstantPopup);
         auto* menu = new QMenu(tool);
         for (int i = 0; i < kTools; ++i) {
@@ -347,7 +347,7 @@ void Toolbar::rebuild()
     // Colour.
     const QList<QColor>& palette = livepen::palette();
     if (compact_ || monitor_) {
-        QToolButton* colour = addButton(QStringLiteral("colour"), -1, tr("색 (숫자 키 1-9)"));
+        QToolButton* colour = addButton(QStringLiteral("colour"), -1, livePenText("색 (숫자 키 1-9)"));
         colour->setIcon(makeSwatchIcon(palette.value(0), true));
         colour->setPopupMode(QToolButton::InstantPopup);
         auto* menu = new QMenu(colour);
@@ -373,7 +373,7 @@ void Toolbar::rebuild()
 
     // Width.
     {
-        QToolButton* width = addButton(QStringLiteral("width"), -1, tr("굵기 ([ ] 키)"));
+        QToolButton* width = addButton(QStringLiteral("width"), -1, livePenText("굵기 ([ ] 키)"));
         width->setFixedSize(38, 28);
         width->setToolButtonStyle(Qt::ToolButtonTextOnly);
         width->setPopupMode(QToolButton::InstantPopup);
@@ -406,25 +406,25 @@ void Toolbar::rebuild()
     }
     addSpacer();
 
-    connect(addButton(QStringLiteral("undo"), 9, tr("실행 취소 (Z)")), &QToolButton::clicked, this,
+    connect(addButton(QStringLiteral("undo"), 9, livePenText("실행 취소 (Z)")), &QToolButton::clicked, this,
             [this] { call(QStringLiteral("LivePenUndo"), QString()); });
-    connect(addButton(QStringLiteral("redo"), 10, tr("다시 실행 (Y)")), &QToolButton::clicked, this,
+    connect(addButton(QStringLiteral("redo"), 10, livePenText("다시 실행 (Y)")), &QToolButton::clicked, this,
             [this] { call(QStringLiteral("LivePenRedo"), QString()); });
-    connect(addButton(QStringLiteral("clear"), 11, tr("모두 지우기 (C, 실행 취소 가능)")), &QToolButton::clicked,
+    connect(addButton(QStringLiteral("clear"), 11, livePenText("모두 지우기 (C, 실행 취소 가능)")), &QToolButton::clicked,
             this, [this] { call(QStringLiteral("LivePenClear"), QString()); });
     addSpacer();
 
     // Freeze frame.
     {
         QToolButton* freeze =
-            addButton(QStringLiteral("freeze"), 12, tr("정지 화면: 지금 그림을 멈추고 그 위에 그리기 (F)"));
+            addButton(QStringLiteral("freeze"), 12, livePenText("정지 화면: 지금 그림을 멈추고 그 위에 그리기 (F)"));
         freeze->setCheckable(true);
         connect(freeze, &QToolButton::clicked, this,
                 [this] { call(QStringLiteral("LivePenFreezeToggle"), QString()); });
         if (!compact_) {
             const QFontMetrics metrics(freeze->font());
-            const int text = std::max({metrics.horizontalAdvance(tr("라이브")),
-                                       metrics.horizontalAdvance(tr("정지 화면")), 50});
+            const int text = std::max({metrics.horizontalAdvance(livePenText("라이브")),
+                                       metrics.horizontalAdvance(livePenText("정지 화면")), 50});
             freeze->setFixedSize(text + 34, 28);
             freeze->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             freeze->setIconSize(QSize(16, 16));
@@ -433,20 +433,20 @@ void Toolbar::rebuild()
 
     // Auto-fade.
     {
-        QToolButton* fade = addButton(QStringLiteral("fade"), 13, tr("자동 지움: 그린 뒤 몇 초가 지나면 사라짐"));
+        QToolButton* fade = addButton(QStringLiteral("fade"), 13, livePenText("자동 지움: 그린 뒤 몇 초가 지나면 사라짐"));
         fade->setPopupMode(QToolButton::InstantPopup);
         fade->setIconSize(QSize(16, 16));
         if (!compact_) {
             const QFontMetrics metrics(fade->font());
             const int text =
-                std::max({metrics.horizontalAdvance(tr("끔")), metrics.horizontalAdvance(tr("%1초").arg(10)), 20});
+                std::max({metrics.horizontalAdvance(livePenText("끔")), metrics.horizontalAdvance(livePenText("%1초").arg(10)), 20});
             fade->setFixedSize(text + 34, 28);
             fade->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         }
         auto* menu = new QMenu(fade);
         QList<std::pair<QAction*, int>> entries;
         for (const int c : livepen::fadeChoices()) {
-            QAction* action = menu->addAction(c == 0 ? tr("자동 지움 끔") : tr("%1초 뒤 지움").arg(c));
+            QAction* action = menu->addAction(c == 0 ? livePenText("자동 지움 끔") : livePenText("%1초 뒤 지움").arg(c));
             action->setCheckable(true);
             entries.append({action, c});
             connect(action, &QAction::triggered, this,
@@ -462,8 +462,8 @@ void Toolbar::rebuild()
     addSpacer();
 
     connect(addButton(QStringLiteral("window"), 14,
-                      monitor_ ? tr("그리기 창 열기 (다른 화면에서 전체 화면 가능)")
-                               : tr("전체 화면: 펜 디스플레이·터치 모니터에 크게")),
+                      monitor_ ? livePenText("그리기 창 열기 (다른 화면에서 전체 화면 가능)")
+                               : livePenText("전체 화면: 펜 디스플레이·터치 모니터에 크게")),
             &QToolButton::clicked, this, &Toolbar::windowRequested);
     row->addSpacing(2);
 
@@ -493,7 +493,7 @@ void Toolbar::refresh()
             button->setChecked(name.mid(5) == livepen::toolName(pen.tool));
         } else if (name == QLatin1String("tool")) {
             button->setIcon(makeToolIcon(iconKind(pen.tool), kIconColour));
-            button->setToolTip(tr("도구: %1").arg(livepen::toolLabel(pen.tool)));
+            button->setToolTip(livePenText("도구: %1").arg(livepen::toolLabel(pen.tool)));
         } else if (name == QLatin1String("colour")) {
             button->setIcon(makeSwatchIcon(pen.colour.isValid() ? pen.colour : livepen::palette().value(0), true));
         } else if (name.startsWith(QLatin1String("colour-"))) {
@@ -509,11 +509,11 @@ void Toolbar::refresh()
             const bool frozen = pen.frozen && doc && !doc->frozen.isNull();
             button->setChecked(frozen);
             if (!compact_)
-                button->setText(frozen ? tr("정지 화면") : tr("라이브"));
+                button->setText(frozen ? livePenText("정지 화면") : livePenText("라이브"));
         } else if (name == QLatin1String("fade")) {
             button->setChecked(false);
             if (!compact_)
-                button->setText(pen.fade <= 0 ? tr("끔") : tr("%1초").arg(pen.fade));
+                button->setText(pen.fade <= 0 ? livePenText("끔") : livePenText("%1초").arg(pen.fade));
         } else if (name == QLatin1String("width")) {
             button->setText(QString::number(std::lround(pen.width)));
         }

@@ -14,11 +14,13 @@
 #include "ui/theme/windowservices.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTabletEvent>
 #include <QTest>
@@ -747,12 +749,14 @@ void LivePenUiTest::pictureUnderTheDrawing()
     green.fill(Qt::green);
     r.runtime().document(r.board)->setFrozen(green);
     r.pen().frozen = true;
+    r.engine.changed(true);
     QCOMPARE(backgroundFor(r.engine, cache, r.board, &revision).pixelColor(5, 5), QColor(Qt::green));
     QCOMPARE(revision, r.doc()->frozenRevision | (quint64(1) << 62));
     shot = window.canvas()->grab().toImage();
     QCOMPARE(shot.pixelColor(3, 300), QColor(Qt::green));
     const QColor badge = shot.pixelColor(640 - 12, 18);
-    QVERIFY2(badge.red() > 180 && badge.green() < 80, qPrintable(badge.name()));
+    // The translucent red badge over the green picture.
+    QVERIFY2(badge.red() > 160 && badge.green() < 100, qPrintable(badge.name()));
     QCOMPARE(window.toolbar()->findChild<QToolButton*>(QStringLiteral("freeze"))->text(), QStringLiteral("정지 화면"));
     r.context.provide<MediaCache>(nullptr);
 }
