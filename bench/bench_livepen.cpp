@@ -11,6 +11,10 @@
 //   paintDocument 2000 strokes x 200 points at 1280x720: <ms> ms
 //   livepen addLivePenToScene 4 inputs: <us> us
 //   livepen latestJpeg 8 threads: <ns> ns per read
+//   toolbar rebuild full: <ms> ms
+//   toolbar refresh: <us> us
+//   drawing window repaint 1280x720 2000 strokes: <ms> ms
+//   monitor tool mouse move while drawing: <us> us
 // The erase: a drawing of 2,000 finished pen strokes of 100 points each, one
 // in every cell of a 50 x 40 grid over a 1920x1080 frame, and an eraser
 // dragged across the whole frame in 10-pixel steps along a gap between two
@@ -36,10 +40,16 @@
 // thread encodes afresh and puts in every 150 ms, and eight threads reading
 // it for 600 ms; each thread's time divided by its reads, the mean over the
 // threads, the median of five runs.
+// The windows, offscreen, each the median of 11 runs: the full toolbar of
+// the drawing window rebuilt, and refreshed (the mean of 100 refreshes a
+// run); the drawing window's canvas painted at 1280x720 over a camera's
+// picture with the 2,000 strokes of the paintDocument figure; and a monitor
+// tool on a 960x540 picture taking mouse moves of an open stroke (the mean
+// of 500 moves a run, each adding a point).
 // Exits with 0 when every figure meets its goal (2000 us, 200 ms, 200 ms,
 // 20 ms; canvas at 1080 lines median 2 ms and p99 6 ms, at 2160 lines median
-// 6 ms, idle 50 us, paintDocument 16 ms; 20 us a scene; 2000 ns a read),
-// else 1.
+// 6 ms, idle 50 us, paintDocument 16 ms; 20 us a scene; 2000 ns a read;
+// toolbar 5 ms and 200 us, drawing window 20 ms, mouse move 100 us), else 1.
 #include "bench/benchcore.h"
 #include "api/apiserver.h"
 #include "engine/area.h"
@@ -51,9 +61,16 @@
 #include "livepen/livepenscene.h"
 #include "livepen/painting.h"
 #include "livepen/startup_livepen.h"
+#include "render/mediacache.h"
+#include "ui/livepen/drawingwindow.h"
+#include "ui/livepen/monitortool.h"
+#include "ui/livepen/toolbar.h"
+#include "ui/theme/panelcontext.h"
+#include "ui/theme/windowservices.h"
 
+#include <QApplication>
 #include <QBuffer>
-#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
@@ -360,11 +377,131 @@ double jpegRun()
     return bench::median(runs);
 }
 
+// A monitor of a 960x540 picture for the monitor tool.
+class BenchMonitor : public QWidget, public ui::MonitorSurface {
+public:
+    BenchMonitor() { resize(960, 540); }
+    QWidget* monitorWidget() override { return this; }
+    QRect pictureArea() const override { return QRect(0, 0, 960, 540); }
+    QWindow* pictureWindow() const override { return nullptr; }
+    QRect stripRect() const override { return QRect(); }
+    bool playbackBarShown() const override { return false; }
+    bool showsProgramme() const override { return true; }
+};
+
+struct WindowFigures {
+    double rebuildMs = 0;
+    double refreshUs = 0;
+    double repaintMs = 0;
+    double moveUs = 0;
+};
+
+double medianOf11(const std::function<double()>& run)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < 11; ++i)
+        runs.push_back(run());
+    return bench::median(runs);
+}
+
+WindowFigures windowRun(const Document& strokes)
+{
+    installAreas({[](AreaContext& context) { return std::make_unique<LivePenArea>(context); }});
+    WindowFigures figures;
+    {
+        tolv::Settings settings;
+        settings.display.outputSize = QSize(1280, 720);
+        Engine engine(std::make_shared<ManualClock>(), settings);
+        FunctionCall add;
+        add.function = QStringLiteral("AddInput");
+        add.value = QStringLiteral("Colour|#203040");
+        engine.dispatch(add);
+        const QUuid camera = engine.lastAddedKey();
+        add.value = QStringLiteral("LivePen");
+        engine.dispatch(add);
+        const QUuid board = engine.lastAddedKey();
+        const QString boardText = board.toString(QUuid::WithoutBraces);
+        engine.dispatch(QStringLiteral("Cut"), camera.toString(QUuid::WithoutBraces));
+        engine.dispatch(QStringLiteral("OverlayInput1In"), boardText);
+        ui::PanelContext context(engine);
+        MediaCache cache(engine, QSize(1280, 720));
+        cache.sync();
+        context.provide(&cache);
+
+        ui::livepenui::Toolbar toolbar(engine, nullptr, false, false);
+        toolbar.setPen(board);
+        figures.rebuildMs = medianOf11([&] {
+            QElapsedTimer timer;
+            timer.start();
+            toolbar.rebuild();
+            return double(timer.nsecsElapsed()) / 1e6;
+        });
+        figures.refreshUs = medianOf11([&] {
+            QElapsedTimer timer;
+            timer.start();
+            for (int i = 0; i < 100; ++i)
+                toolbar.refresh();
+            return double(timer.nsecsElapsed()) / 1e3 / 100;
+        });
+
+        *engine.area<LivePenArea>()->runtime().document(board) = strokes;
+        {
+            ui::livepenui::DrawingWindow window(context, board, nullptr);
+            window.canvas()->setFixedSize(1280, 720);
+            window.show();
+            QImage picture(1280, 720, QImage::Format_ARGB32_Premultiplied);
+            figures.repaintMs = medianOf11([&] {
+                QElapsedTimer timer;
+                timer.start();
+                window.canvas()->render(&picture);
+                return double(timer.nsecsElapsed()) / 1e6;
+            });
+            if (ui::livepenui::backgroundFor(engine, cache, board, nullptr).isNull()) {
+                std::fprintf(stderr, "the drawing window shows no picture\n");
+                std::exit(1);
+            }
+        }
+        context.provide<MediaCache>(nullptr);
+
+        engine.dispatch(QStringLiteral("LivePenClear"), boardText);
+        engine.dispatch(QStringLiteral("LivePenDrawingOn"), boardText);
+        BenchMonitor monitor;
+        ui::livepenui::MonitorTool tool(&monitor, true, engine, &monitor);
+        int step = 0;
+        auto send = [&](QEvent::Type type, const QPointF& pos) {
+            QMouseEvent event(type, pos, pos, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&monitor, &event);
+        };
+        figures.moveUs = medianOf11([&] {
+            send(QEvent::MouseButtonPress, QPointF(480, 270));
+            QElapsedTimer timer;
+            timer.start();
+            for (int i = 0; i < 500; ++i, ++step) {
+                const double angle = step * 0.05;
+                send(QEvent::MouseMove, QPointF(480 + (100 + step * 0.02) * std::cos(angle),
+                                                270 + (100 + step * 0.02) * std::sin(angle) * 0.9));
+            }
+            const double us = double(timer.nsecsElapsed()) / 1e3 / 500;
+            send(QEvent::MouseButtonRelease, QPointF(480, 270));
+            return us;
+        });
+        if (engine.area<LivePenArea>()->runtime().document(board)->strokeCount() != 11) {
+            std::fprintf(stderr, "the monitor tool drew no strokes\n");
+            std::exit(1);
+        }
+    }
+    installAreas({});
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     // The readers' figure is taken on two cores; everything else on one.
     bench::pinToCores(2);
     const double jpegNs = jpegRun();
@@ -476,6 +613,14 @@ int main(int argc, char** argv)
         const double ms = percentile(times, 0.5);
         std::printf("paintDocument 2000 strokes x 200 points at 1280x720: %.1f ms\n", ms);
         ok = ok && ms <= 16;
+
+        const WindowFigures windows = windowRun(document);
+        std::printf("toolbar rebuild full: %.2f ms\n", windows.rebuildMs);
+        std::printf("toolbar refresh: %.1f us\n", windows.refreshUs);
+        std::printf("drawing window repaint 1280x720 2000 strokes: %.1f ms\n", windows.repaintMs);
+        std::printf("monitor tool mouse move while drawing: %.1f us\n", windows.moveUs);
+        ok = ok && windows.rebuildMs <= 5 && windows.refreshUs <= 200 && windows.repaintMs <= 20 &&
+             windows.moveUs <= 100;
     }
 
     {
