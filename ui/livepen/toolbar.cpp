@@ -264,6 +264,9 @@ void Toolbar::call(const QString& function, const QString& value)
     if (pen_.isNull())
         return;
     callFunction(engine_, function, pen_.toString(QUuid::WithoutBraces), value);
+    // A call that changed nothing emits no signal: the button a click
+    // toggled shows the input's state again.
+    refresh();
 }
 
 QToolButton* Toolbar::addButton(const QString& name, int kind, const QString& tip)

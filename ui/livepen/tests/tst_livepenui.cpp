@@ -569,8 +569,12 @@ void LivePenUiTest::laserButtonAndCompactMenu()
     QCOMPARE(r.pen().tool, livepen::Tool::Pen);
     QVERIFY(!laser->isChecked());
     QVERIFY(part(&full, QStringLiteral("tool-Pen"))->isChecked());
-    QTest::mouseClick(part(&full, QStringLiteral("tool-Ellipse")), Qt::LeftButton);
-    QCOMPARE(r.pen().tool, livepen::Tool::Ellipse);
+    // A second click on the chosen tool keeps it chosen.
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(part(&full, QStringLiteral("tool-Ellipse")), Qt::LeftButton);
+        QCOMPARE(r.pen().tool, livepen::Tool::Ellipse);
+        QVERIFY(part(&full, QStringLiteral("tool-Ellipse"))->isChecked());
+    }
 
     Toolbar compact(r.engine, nullptr, true, true);
     compact.setPen(r.board);
