@@ -293,7 +293,7 @@ DrawingWindow::DrawingWindow(PanelContext& context, const QUuid& key, QWidget* p
     auto* keys = new QLabel(livePenText("1-9 색 · Z 실행 취소 · Y 다시 실행 · C 모두 지우기 · L 레이저 · F 정지 화면 · Esc 창으로"), top);
     keys->setStyleSheet(QStringLiteral("color: #8c9099;"));
     // The key hints give way first, so the window fits a 1280-pixel display.
-    keys->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    keys->setMinimumWidth(1);
     row->addWidget(keys);
     column->addWidget(top);
     canvas_ = new CanvasView(engine, context.service<MediaCache>(), key, this);

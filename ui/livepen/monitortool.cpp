@@ -315,9 +315,18 @@ void MonitorTool::place()
     if (!surface || !toolbar_ || toolbar_->isHidden())
         return;
     const QRect area = surface->pictureArea();
-    const bool compact = area.width() < 560;
-    if (compact != toolbar_->compact())
+    // Compact below 560 pixels, and also where the full row would not fit
+    // (its buttons have fixed sizes and would overlap).
+    auto fits = [&] { return fullWidth_ <= std::max(area.width(), 12) - 12; };
+    bool compact = area.width() < 560 || !fits();
+    if (compact != toolbar_->compact()) {
         toolbar_->setCompact(compact);
+        if (!compact) {
+            fullWidth_ = toolbar_->sizeHint().width();
+            if (!fits())
+                toolbar_->setCompact(true);
+        }
+    }
     const QSize hint = toolbar_->sizeHint();
     toolbar_->setGeometry(area.left() + 6, area.top() + 6, std::min(std::max(area.width(), 12) - 12, hint.width()),
                           hint.height());

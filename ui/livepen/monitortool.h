@@ -92,7 +92,7 @@ public:
     // drawing mode is on.
     void sync();
     // Puts the toolbar over the picture's top-left corner, compact below a
-    // 560-pixel wide picture.
+    // 560-pixel wide picture or where the full one does not fit.
     void place();
     // The drawing cursor (the pen's size and colour) over the picture, the
     // normal one over the playback strip and while not drawing.
@@ -139,6 +139,8 @@ private:
     bool overStrip_ = false;
     QCursor cursor_;
     QString cursorKey_;
+    // The width of the full toolbar, once built (0 before).
+    int fullWidth_ = 0;
     PenStroke stroke_;
     bool tabletActive_ = false;
 };

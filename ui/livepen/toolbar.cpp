@@ -280,6 +280,9 @@ QToolButton* Toolbar::addButton(const QString& name, int kind, const QString& ti
     button->setToolTip(tip);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(true);
+    // Shown at once (a child added to a visible toolbar would only show
+    // later), so the size hint counts it right away.
+    button->show();
     layout()->addWidget(button);
     widgets_.append(button);
     return button;
@@ -290,6 +293,7 @@ void Toolbar::addSpacer()
     auto* spacer = new QWidget(this);
     spacer->setFixedSize(9, 22);
     spacer->setStyleSheet(QStringLiteral("background: transparent;"));
+    spacer->show();
     layout()->addWidget(spacer);
     widgets_.append(spacer);
 }

@@ -539,16 +539,35 @@ void LivePenUiTest::compactBelow560()
     QCOMPARE(bar->geometry().topLeft(), QPoint(8, 32));
     QVERIFY(bar->width() <= 500 - 12);
 
+    // Rebuilt while shown: every button counts at once, none overlaps.
+    monitor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&monitor));
     monitor.area = QRect(2, 26, 796, 450);
     QResizeEvent resize(QSize(800, 502), QSize(800, 500));
     QApplication::sendEvent(&monitor, &resize);
     QVERIFY(!bar->compact());
+    bar->layout()->activate();
+    QList<QToolButton*> row = bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
+    std::sort(row.begin(), row.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    for (int i = 1; i < row.size(); ++i)
+        QVERIFY2(row[i - 1]->geometry().right() < row[i]->x(), qPrintable(row[i]->objectName()));
+    QVERIFY(row.last()->geometry().right() < bar->width());
     QVERIFY(!part(bar, QStringLiteral("tool")));
     QVERIFY(part(bar, QStringLiteral("tool-Laser")));
     QVERIFY(part(bar, QStringLiteral("draw")));
     QVERIFY(part(bar, QStringLiteral("colour")));  // a menu on monitors
     QVERIFY(!part(bar, QStringLiteral("colour-1")));
     QCOMPARE(bar->size(), bar->sizeHint());
+
+    // Wide enough for the compact rule, too narrow for the full row: compact,
+    // so no fixed-size buttons overlap.
+    monitor.area = QRect(2, 26, bar->sizeHint().width(), 450);
+    QApplication::sendEvent(&monitor, &resize);
+    QVERIFY(bar->compact());
+    QVERIFY(bar->width() <= monitor.area.width() - 12);
+    monitor.area = QRect(2, 26, 796, 450);
+    QApplication::sendEvent(&monitor, &resize);
+    QVERIFY(!bar->compact());
 
     // The draw button switches drawing mode.
     QTest::mouseClick(part(bar, QStringLiteral("draw")), Qt::LeftButton);
