@@ -879,6 +879,26 @@ void LivePenUiTest::showOnDisplay()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QList<QScreen*> screens = QGuiApplication::screens();
     const int last = int(screens.size()) - 1;
+    // The display menu: a window, or full screen on each display.
+    window.showDisplayMenu();
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QCOMPARE(menu->actions().size(), screens.size() + 1);
+    QCOMPARE(menu->actions()[0]->text(), QStringLiteral("창으로 보기"));
+    QVERIFY(menu->actions()[0]->isChecked());
+    const QRect g = screens[last]->geometry();
+    QCOMPARE(menu->actions().last()->text(), QStringLiteral("전체 화면: 디스플레이 %1 (%2, %3x%4)")
+                                                 .arg(last + 1)
+                                                 .arg(screens[last]->name())
+                                                 .arg(g.width())
+                                                 .arg(g.height()));
+    menu->actions().last()->trigger();
+    menu->close();
+    QTRY_VERIFY(window.isFullScreen());
+    QCOMPARE(window.screen(), screens[last]);
+    window.showNormal();
+    QTRY_VERIFY(!window.isFullScreen());
+
     window.showOnDisplay(last);
     QTRY_VERIFY(window.isFullScreen());
     QCOMPARE(window.screen(), screens[last]);
