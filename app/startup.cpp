@@ -17,6 +17,7 @@
 #include "audio/audioengine.h"
 #include "call/calllinks.h"
 #include "call/callservice.h"
+#include "call/devicedirectory.h"
 #include "call/startup_call.h"
 #include "comments/commentservice.h"
 #include "comments/youtube/youtubearea.h"
@@ -386,6 +387,13 @@ void Startup::build()
     splashStep("영상 통화·리플레이 준비 중…", 0.70);
     step(QStringLiteral("call service"));
     calls_ = std::make_unique<call::CallService>(*engine_, cache_.get(), audio_.get(), outputFrames_.get());
+    // This build has no account sign-in, so every request to the account
+    // pairing service is answered at once as from a computer not signed in.
+    if (call::DeviceDirectory* directory = calls_->deviceDirectory()) {
+        directory->accountRequest = [](const QString&, const QJsonObject&, call::DeviceDirectory::AccountDone done) {
+            done(401, QStringLiteral("not_signed_in"), QJsonObject());
+        };
+    }
     calls_->start(nullptr);
 
     step(QStringLiteral("comment service"));

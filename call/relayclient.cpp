@@ -184,6 +184,7 @@ void RelayClient::onClosed()
     socket_ = nullptr;
     pingTimer_.stop();
     resetConnectionCodes();
+    clearDevices();
     if (state_ == Refused)
         return;
     for (auto it = guests_.cbegin(); it != guests_.cend(); ++it)
@@ -252,6 +253,9 @@ void RelayClient::stop()
     codes_.clear();
     requestedCodes_.clear();
     codesSupported_ = false;
+    devicesSupported_ = false;
+    deviceOmt_ = false;
+    clearDevices();
     if (socket_) {
         socket_->disconnect(this);
         if (state_ == Online) {
@@ -311,19 +315,6 @@ QString RelayClient::guestAddress(int id) const
     return guestAddresses_.value(id);
 }
 
-// Paired devices through the relay are not handled by this build.
-bool RelayClient::startDevice(const QString&, const QString&, const QString&, const QString&, const QString&)
-{
-    return false;
-}
-
-bool RelayClient::startScreenDevice(const QString&, const QString&)
-{
-    return false;
-}
-
-void RelayClient::stopDevice(const QString&, const QString&) { }
-
 // ---- messages -------------------------------------------------------------
 
 void RelayClient::onText(const QString& text)
@@ -351,9 +342,15 @@ void RelayClient::onText(const QString& text)
         onCode(message);
     } else if (type == QLatin1String("error")) {
         onError(message);
+    } else if (type == QLatin1String("devices")) {
+        onDevices(message);
+    } else if (type == QLatin1String("device")) {
+        onDevice(message);
+    } else if (type == QLatin1String("device-gone")) {
+        onDeviceGone(message);
+    } else if (type == QLatin1String("preview")) {
+        onPreview(message);
     }
-    // "devices", "device", "device-gone" and "preview" belong to paired
-    // devices, which this build does not handle: read and ignored.
 }
 
 void RelayClient::onWelcome(const QJsonObject& message)
@@ -378,9 +375,13 @@ void RelayClient::onWelcome(const QJsonObject& message)
     requestedCodes_.clear();
     publicBase_ = relayBaseUrl(textOf(message, "publicUrl"));
     iceServers_ = message.value(QLatin1String("iceServers")).toArray();
+    devicesSupported_ = message.value(QLatin1String("devices")).toBool();
+    deviceOmt_ = devicesSupported_ && message.value(QLatin1String("deviceOmt")).toBool();
     openRooms_.clear();
     setState(Online, QString());
     syncRooms();
+    clearDevices();
+    askDevices();
     const QHash<int, QJsonObject> kicks = std::exchange(queuedKicks_, {});
     for (const QJsonObject& kickMessage : kicks)
         sendJson(kickMessage);
@@ -444,7 +445,7 @@ void RelayClient::onError(const QJsonObject& message)
                       : tr("이 방 이름을 다른 계정이 쓰고 있습니다: 비밀번호나 링크를 새로 만드세요");
         emit stateChanged();
     } else if (code == QLatin1String("device")) {
-        // Paired devices are not handled by this build.
+        emit deviceStartFailed(textOf(message, "id"), textOf(message, "input"), textOf(message, "reason"));
     } else {
         qWarning("Call relay: %s %s", qPrintable(code.left(200)), qPrintable(textOf(message, "message").left(200)));
     }

@@ -4,11 +4,10 @@
 // computer and guests anywhere on the internet. It says hello with the
 // operator key, keeps the link alive with pings, reconnects with a growing
 // delay, opens one room per relayed call password, keeps join codes and
-// carries the relay guests' signalling.
-//
-// The device messages are read and ignored: paired devices through the
-// relay are not handled by this build (`startDevice` and `startScreenDevice`
-// answer false, `devices` is empty).
+// carries the relay guests' signalling. It also keeps the table of the
+// operator's paired devices that are online at the relay, passes their
+// preview pictures on and asks them to start or stop sending
+// (relayclient_devices.cpp).
 //
 // The operator key is sent only in the hello and never logged.
 //
@@ -25,6 +24,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -46,14 +46,34 @@ struct RelayGuest {
     bool resumed = false; // re-announced after a reconnection of this client
 };
 
-// The relay's record of an online paired device.
+// The relay's record of an online paired device (read by
+// relayDeviceFromJson, which gives the cut and clamped values below).
 struct RelayDevice {
-    QString name;
-    QString kind;    // "screen" for a screen sender
-    QString sending; // "live", "stopped", ...
-    QString input;   // key text of the input it sends for
-    int omtPort = 0; // 0 when none
+    QString id;       // "pd_..." of at most 48 characters; empty: no device
+    QString name;     // simplified, at most 40; else app, else id
+    QString kind;     // "camera", "phonescreen", "screen", ...
+    QString platform; // at most 16
+    QString app;      // at most 32
+    QString version;  // at most 32
+    int battery = -1; // 0..100; -1 unknown
+    bool charging = false;
+    QString net;      // network kind, at most 16
+    bool preview = false; // the device offers preview pictures
+    int probePort = 0;    // the device's probe listener, as reported
+    QStringList probeAddrs; // its first four addresses
+    QString probeId;  // at most 64
+    QString sending;  // "live", "stopped", ... at most 16
+    QString input;    // key text of the input it sends for, at most 64
+    qint64 since = 0;
+    QString omtName;  // simplified, at most 80
+    int omtPort = 0;  // 1024..65535; 0 when none
+
+    bool operator==(const RelayDevice&) const = default;
 };
+
+// The device record of a relay device object; the default record (empty
+// id) when its "id" does not begin with "pd_" or is longer than 48.
+RelayDevice relayDeviceFromJson(const QJsonObject& object);
 
 // The join code state of one room.
 struct RelayJoinCode {
@@ -94,7 +114,11 @@ public:
     virtual QString baseUrl() const;
     virtual bool codesSupported() const { return codesSupported_; }
     const QHash<QString, RelayJoinCode>& codes() const { return codes_; }
-    virtual QHash<QString, RelayDevice> devices() const { return {}; }
+    // The online paired devices by id (empty unless Online).
+    virtual QHash<QString, RelayDevice> devices() const { return devices_; }
+    // The welcome said "devices": true, and "deviceOmt": true as well.
+    bool devicesSupported() const { return devicesSupported_; }
+    bool deviceOmt() const { return deviceOmt_; }
     // The join code record of a room (the default record when none).
     virtual RelayJoinCode code(const QString& room) const;
     // The IP text the relay reported for a known guest; empty when unknown.
@@ -111,12 +135,28 @@ public:
     void setPins(const QHash<QString, QByteArray>& pins) { pins_ = pins; }
     const QHash<QString, QByteArray>& pins() const { return pins_; }
 
-    virtual void setDevicesWanted(bool wanted) { devicesWanted_ = wanted; }
+    // The call service wants the device list; the directory watches the
+    // devices (live list and previews). Both survive connections and stop.
+    virtual void setDevicesWanted(bool wanted);
     bool devicesWanted() const { return devicesWanted_; }
+    void setDeviceWatch(bool watch);
+    bool deviceWatch() const { return deviceWatch_; }
+    // Asks for the list (and the watch) when Online, supported and wanted.
+    void askDevices();
+    // Asks a device to send into an input reached through a room; false
+    // (nothing sent) unless Online with devices, the device is listed, the
+    // password is set and the room is open with exactly this password.
     virtual bool startDevice(const QString& device, const QString& input, const QString& room,
-                             const QString& token, const QString& kind);
+                             const QString& password, const QString& kind);
+    // Asks a screen sender to send the input over OMT; false (nothing sent)
+    // unless Online with devices and OMT, the device is listed and the
+    // input is given.
     virtual bool startScreenDevice(const QString& device, const QString& input);
     virtual void stopDevice(const QString& device, const QString& input);
+    // Tells the relay (when Online with devices) and drops the device from
+    // the table in every state.
+    virtual void revokeDevice(const QString& device);
+    void clearDevices();
     // Room id to join-code kind, then room id to password; each call hands
     // over the complete wanted state.
     virtual void setCodeRooms(const QHash<QString, QString>& rooms);
@@ -159,6 +199,12 @@ private:
     void onGuest(const QJsonObject& message);
     void onError(const QJsonObject& message);
     void onCode(const QJsonObject& message);
+    // "devices", "device", "device-gone" and "preview".
+    void onDevices(const QJsonObject& message);
+    void onDevice(const QJsonObject& message);
+    void onDeviceGone(const QJsonObject& message);
+    void onPreview(const QJsonObject& message);
+    bool devicesOnline() const { return state_ == Online && devicesSupported_; }
     void syncRooms();
     void syncCodes();
     void scheduleCodes();
@@ -197,6 +243,10 @@ private:
     QTimer codeTimer_;
     int codeRetryMs_ = 60000;
     bool devicesWanted_ = false;
+    bool deviceWatch_ = false;
+    bool devicesSupported_ = false;
+    bool deviceOmt_ = false;
+    QHash<QString, RelayDevice> devices_;
     // Certificate fingerprints trusted on first use, by host socket URL.
     QHash<QString, QByteArray> pins_;
     std::function<QDateTime()> now_;
