@@ -110,6 +110,9 @@ CallService::~CallService()
         engine_.setCallControl(nullptr);
     server_->disconnect(this);
     relay_->disconnect(this);
+    // The relay's stop below empties its device table, which the directory
+    // reports: the service is no longer there to react.
+    directory_->disconnect(this);
     const QHash<QUuid, CallSession*> sessions = sessions_;
     sessions_.clear();
     admitted_.clear();
