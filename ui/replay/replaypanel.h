@@ -1,17 +1,44 @@
 #pragma once
-// tolv::replay::ReplayPanel: the instant replay panel the main window's
-// side panel shows in place of the audio mixer. In its least form until
-// the replay windows are built: an empty panel in the theme's window
-// colour, hidden at first, that keeps the replay manager the main window
-// hands it and never emits message. The main window makes it through the
-// kit's panel registry (replayPanelKind, id "replayPanel").
-// grabReplayWindows saves no picture until the replay windows are built.
+// tolv::replay::ReplayPanel: the instant replay control surface the main
+// window's side panel shows in place of the audio mixer while an Instant
+// Replay input exists. It marks events (In, Out, the last 5, 10 or 20
+// seconds), selects and swaps the channels and their camera angles, plays,
+// records, sets speeds, follows time, speed, the recording clock and the
+// remaining disk time, seeks on the scrub bar, and lists the events of the
+// selected channel's current event list (one of 20 list tabs) in a table
+// that filters, selects, ticks angles, edits texts, tags and speeds, cuts,
+// copies, pastes and moves events. Every action is a named replay function
+// through the context's dispatch; the panel reads the replay state, the
+// recorded range and the replay manager only to draw itself, and reports a
+// refused call through message ("인스턴트 리플레이: %1").
+//
+// Refresh: replayChanged rebuilds the camera buttons and the table and runs
+// updateControls; stateChanged runs updateControls (which rebuilds the table
+// too when the selected channel or its current list changed since the table
+// was built); a 100 ms timer runs updateTime while the panel is visible.
+// While the panel writes its own widgets (refreshing) no handler sends.
+//
+// The main window makes it through the kit's panel registry
+// (replayPanelKind, id "replayPanel"). grabReplayWindows saves no picture
+// until the replay dialogs are built.
 //
 // Threads: GUI thread only.
 
+#include <QList>
 #include <QWidget>
 
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QTableWidget;
+class QTimer;
+
 namespace tolv {
+
+class Engine;
+struct ReplayState;
 
 namespace ui {
 class PanelContext;
@@ -21,6 +48,7 @@ struct PanelKind;
 namespace replay {
 
 class ReplayManager;
+class ReplayScrubBar;
 
 class ReplayPanel : public QWidget {
     Q_OBJECT
@@ -31,8 +59,79 @@ public:
     // Set by the main window's setReplay; null before.
     ReplayManager* manager = nullptr;
 
+    // The angles shown: 2 plus the last of cameras 3 to 8 in use, else 2.
+    int cameraCount() const;
+    // The event ids of the selected table rows, ascending.
+    QList<int> selectedIds() const;
+    // Runs a replay function with an empty input; a refusal goes to message.
+    void call(const QString& function, const QString& value = QString());
+
+    // The dialogs of the panel; they open nothing until they are built.
+    void openExport();
+    void openConfigure();
+
+public slots:
+    void rebuildCameraButtons();
+    void rebuildTable();
+    void updateControls();
+    void updateTime();
+
 signals:
     void message(const QString& text);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    // Clicks and double clicks on the table's cells: the selection a press
+    // hands over rebuilds the table, which ends the view's own click.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPushButton* button(const QString& text, const QString& tooltip, int width);
+    QPushButton* functionButton(const QString& text, const QString& function, const QString& value,
+                                const QString& tooltip, int width);
+    QString buttonStyle(const QColor& face) const;
+    void setButtonFace(QPushButton* button, bool on, const QColor& lit);
+    const ReplayState& state() const;
+    bool sessionOpen() const;
+    void openPlayMenu();
+    void selectionChanged();
+    void tableMenu(const QPoint& pos);
+    void cellClicked();
+    void cellDoubleClicked();
+    void itemChanged(int row, int column);
+    int rowEventId(int row) const;
+
+    ui::PanelContext& context_;
+    Engine& engine_;
+    QComboBox* filter_ = nullptr;
+    QList<QPushButton*> listTabs_;
+    QTableWidget* table_ = nullptr;
+    QPushButton* live_ = nullptr;
+    QList<QPushButton*> cameraButtons_;
+    QList<QPushButton*> channelButtons_;
+    QHBoxLayout* cameraRow_ = nullptr;
+    QPushButton* quad_ = nullptr;
+    QPushButton* record_ = nullptr;
+    QPushButton* playPause_ = nullptr;
+    QPushButton* playMenu_ = nullptr;
+    QPushButton* loop_ = nullptr;
+    QPushButton* music_ = nullptr;
+    QPushButton* zoom_ = nullptr;
+    QLabel* recordLabel_ = nullptr;
+    QList<QPushButton*> speedButtons_;
+    QSlider* speedSlider_ = nullptr;
+    QLabel* timeLabel_ = nullptr;
+    QLabel* speedLabel_ = nullptr;
+    ReplayScrubBar* scrubBar_ = nullptr;
+    QTimer* refreshTimer_ = nullptr;
+    QList<int> clipboardIds_;
+    bool clipboardCut_ = false;
+    bool refreshing_ = false;
+    int builtCameraCount_ = -1;
+    bool builtQuad_ = false;
+    // The channel and its current list the table was built for.
+    int tableChannel_ = -1;
+    int tableList_ = -1;
 };
 
 // The panel as the registry's kind "replayPanel".
