@@ -161,6 +161,9 @@ ReplayPanel::ReplayPanel(ui::PanelContext& context, QWidget* parent)
     table_->setDragDropMode(QAbstractItemView::DragOnly);
     table_->verticalHeader()->setDefaultSectionSize(20);
     table_->horizontalHeader()->setStretchLastSection(true);
+    // Column widths fit the first 100 rows and those on show, so that the
+    // rebuild stays short for long lists.
+    table_->horizontalHeader()->setResizeContentsPrecision(100);
     table_->setMinimumHeight(120);
     rows->addWidget(table_, 1);
 
@@ -586,6 +589,9 @@ void ReplayPanel::rebuildTable()
             shown.append(&e);
     }
     table_->setRowCount(int(shown.size()));
+    // Each new item would announce itself to the view and the headers one
+    // by one; they are told once after the fill instead.
+    const bool blocked = table_->model()->blockSignals(true);
     const QSet<int> selected(list.selected.cbegin(), list.selected.cend());
     const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
     QItemSelection selection;
@@ -618,6 +624,10 @@ void ReplayPanel::rebuildTable()
     }
     if (!selection.isEmpty())
         table_->selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    table_->model()->blockSignals(blocked);
+    if (!shown.isEmpty())
+        table_->verticalHeader()->headerDataChanged(Qt::Vertical, 0, int(shown.size()) - 1);
+    table_->viewport()->update();
     table_->resizeColumnsToContents();
     table_->setUpdatesEnabled(true);
     tableChannel_ = channel;
