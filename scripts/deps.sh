@@ -18,7 +18,7 @@ PACKAGES=(
   pulseaudio pulseaudio-utils libpulse-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-vulkan-drivers libvulkan-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  fonts-dejavu-core fonts-noto-cjk
+  fonts-dejavu-core fonts-noto-cjk fonts-symbola
   libreoffice-impress poppler-utils
   wrk curl python3 python3-fonttools python3-onnx
 )
