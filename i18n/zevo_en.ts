@@ -1894,4 +1894,5502 @@ N</translation>
         <translation>Could not connect to the photo address.</translation>
     </message>
 </context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>이 효과로 전환</source>
+        <translation>Transitions with this effect</translation>
+    </message>
+</context>
+<context>
+    <name>FunctionCatalogue</name>
+    <message>
+        <source>Activator 새로 고침</source>
+        <translation>Refreshes Activator</translation>
+    </message>
+    <message>
+        <source>Call Manager 표시/숨기기 전환</source>
+        <translation>Shows or hides Call Manager</translation>
+    </message>
+    <message>
+        <source>키 누름 보내기</source>
+        <translation>Sends a key press</translation>
+    </message>
+    <message>
+        <source>함수의 값</source>
+        <translation>The function's value</translation>
+    </message>
+    <message>
+        <source>Keys 보내기</source>
+        <translation>Sends Keys</translation>
+    </message>
+    <message>
+        <source>Dynamic Value 1 설정</source>
+        <translation>Sets Dynamic Value 1</translation>
+    </message>
+    <message>
+        <source>새 Dynamic Value 1 값</source>
+        <translation>The new Dynamic Value 1 value</translation>
+    </message>
+    <message>
+        <source>Dynamic Value 2 설정</source>
+        <translation>Sets Dynamic Value 2</translation>
+    </message>
+    <message>
+        <source>새 Dynamic Value 2 값</source>
+        <translation>The new Dynamic Value 2 value</translation>
+    </message>
+    <message>
+        <source>Dynamic Value 3 설정</source>
+        <translation>Sets Dynamic Value 3</translation>
+    </message>
+    <message>
+        <source>새 Dynamic Value 3 값</source>
+        <translation>The new Dynamic Value 3 value</translation>
+    </message>
+    <message>
+        <source>Dynamic Value 4 설정</source>
+        <translation>Sets Dynamic Value 4</translation>
+    </message>
+    <message>
+        <source>새 Dynamic Value 4 값</source>
+        <translation>The new Dynamic Value 4 value</translation>
+    </message>
+    <message>
+        <source>Production Clock 1 Message 설정</source>
+        <translation>Sets Production Clock 1 Message</translation>
+    </message>
+    <message>
+        <source>새 Production Clock 1 Message 값</source>
+        <translation>The new Production Clock 1 Message value</translation>
+    </message>
+    <message>
+        <source>Production Clock 1 Type 설정</source>
+        <translation>Sets Production Clock 1 Type</translation>
+    </message>
+    <message>
+        <source>새 Production Clock 1 Type 값</source>
+        <translation>The new Production Clock 1 Type value</translation>
+    </message>
+    <message>
+        <source>Production Clock 2 Message 설정</source>
+        <translation>Sets Production Clock 2 Message</translation>
+    </message>
+    <message>
+        <source>새 Production Clock 2 Message 값</source>
+        <translation>The new Production Clock 2 Message value</translation>
+    </message>
+    <message>
+        <source>Production Clock 2 Type 설정</source>
+        <translation>Sets Production Clock 2 Type</translation>
+    </message>
+    <message>
+        <source>새 Production Clock 2 Type 값</source>
+        <translation>The new Production Clock 2 Type value</translation>
+    </message>
+    <message>
+        <source>마지막으로 닫은 입력 되살리기</source>
+        <translation>Brings back the input closed last</translation>
+    </message>
+    <message>
+        <source>Audio 실행</source>
+        <translation>Runs Audio</translation>
+    </message>
+    <message>
+        <source>대상 입력 (번호, 이름 또는 키)</source>
+        <translation>The target input (number, name or key)</translation>
+    </message>
+    <message>
+        <source>Audio AI 실행</source>
+        <translation>Runs Audio AI</translation>
+    </message>
+    <message>
+        <source>Audio AI 끄기</source>
+        <translation>Turns off Audio AI</translation>
+    </message>
+    <message>
+        <source>Audio AI 켜기</source>
+        <translation>Turns on Audio AI</translation>
+    </message>
+    <message>
+        <source>Audio 자동</source>
+        <translation>Runs automatic Audio</translation>
+    </message>
+    <message>
+        <source>Audio Auto 끄기</source>
+        <translation>Turns off Audio Auto</translation>
+    </message>
+    <message>
+        <source>Audio Auto 켜기</source>
+        <translation>Turns on Audio Auto</translation>
+    </message>
+    <message>
+        <source>Audio Bus 실행</source>
+        <translation>Runs Audio Bus</translation>
+    </message>
+    <message>
+        <source>Audio Bus 끄기</source>
+        <translation>Turns off Audio Bus</translation>
+    </message>
+    <message>
+        <source>Audio Bus 켜기</source>
+        <translation>Turns on Audio Bus</translation>
+    </message>
+    <message>
+        <source>Audio Mixer 표시/숨기기 전환</source>
+        <translation>Shows or hides Audio Mixer</translation>
+    </message>
+    <message>
+        <source>Audio 끄기</source>
+        <translation>Turns off Audio</translation>
+    </message>
+    <message>
+        <source>Audio 켜기</source>
+        <translation>Turns on Audio</translation>
+    </message>
+    <message>
+        <source>Bus A Audio 실행</source>
+        <translation>Runs Bus A Audio</translation>
+    </message>
+    <message>
+        <source>Bus A Audio 끄기</source>
+        <translation>Turns off Bus A Audio</translation>
+    </message>
+    <message>
+        <source>Bus A Audio 켜기</source>
+        <translation>Turns on Bus A Audio</translation>
+    </message>
+    <message>
+        <source>Bus A Audio Plugin 끄기</source>
+        <translation>Turns off Bus A Audio Plugin</translation>
+    </message>
+    <message>
+        <source>Bus A Audio Plugin 켜기</source>
+        <translation>Turns on Bus A Audio Plugin</translation>
+    </message>
+    <message>
+        <source>Bus A Audio Plugin 켜기/끄기 전환</source>
+        <translation>Toggles Bus A Audio Plugin</translation>
+    </message>
+    <message>
+        <source>Bus A Audio Plugin 표시</source>
+        <translation>Shows Bus A Audio Plugin</translation>
+    </message>
+    <message>
+        <source>Bus B Audio 실행</source>
+        <translation>Runs Bus B Audio</translation>
+    </message>
+    <message>
+        <source>Bus B Audio 끄기</source>
+        <translation>Turns off Bus B Audio</translation>
+    </message>
+    <message>
+        <source>Bus B Audio 켜기</source>
+        <translation>Turns on Bus B Audio</translation>
+    </message>
+    <message>
+        <source>Bus B Audio Plugin 끄기</source>
+        <translation>Turns off Bus B Audio Plugin</translation>
+    </message>
+    <message>
+        <source>Bus B Audio Plugin 켜기</source>
+        <translation>Turns on Bus B Audio Plugin</translation>
+    </message>
+    <message>
+        <source>Bus B Audio Plugin 켜기/끄기 전환</source>
+        <translation>Toggles Bus B Audio Plugin</translation>
+    </message>
+    <message>
+        <source>Bus B Audio Plugin 표시</source>
+        <translation>Shows Bus B Audio Plugin</translation>
+    </message>
+    <message>
+        <source>Bus X Audio 실행</source>
+        <translation>Runs Bus X Audio</translation>
+    </message>
+    <message>
+        <source>Bus X Audio 끄기</source>
+        <translation>Turns off Bus X Audio</translation>
+    </message>
+    <message>
+        <source>Bus X Audio 켜기</source>
+        <translation>Turns on Bus X Audio</translation>
+    </message>
+    <message>
+        <source>Bus X Send To Master 실행</source>
+        <translation>Runs Bus X Send To Master</translation>
+    </message>
+    <message>
+        <source>Bus X Send To Master 끄기</source>
+        <translation>Turns off Bus X Send To Master</translation>
+    </message>
+    <message>
+        <source>Bus X Send To Master 켜기</source>
+        <translation>Turns on Bus X Send To Master</translation>
+    </message>
+    <message>
+        <source>Bus X Solo 실행</source>
+        <translation>Runs Bus X Solo</translation>
+    </message>
+    <message>
+        <source>Bus X Solo 끄기</source>
+        <translation>Turns off Bus X Solo</translation>
+    </message>
+    <message>
+        <source>Bus X Solo 켜기</source>
+        <translation>Turns on Bus X Solo</translation>
+    </message>
+    <message>
+        <source>Master Audio 실행</source>
+        <translation>Runs Master Audio</translation>
+    </message>
+    <message>
+        <source>Master Audio 끄기</source>
+        <translation>Turns off Master Audio</translation>
+    </message>
+    <message>
+        <source>Master Audio 켜기</source>
+        <translation>Turns on Master Audio</translation>
+    </message>
+    <message>
+        <source>Master Audio Plugin 끄기</source>
+        <translation>Turns off Master Audio Plugin</translation>
+    </message>
+    <message>
+        <source>Master Audio Plugin 켜기</source>
+        <translation>Turns on Master Audio Plugin</translation>
+    </message>
+    <message>
+        <source>Master Audio Plugin 켜기/끄기 전환</source>
+        <translation>Toggles Master Audio Plugin</translation>
+    </message>
+    <message>
+        <source>Master Audio Plugin 표시</source>
+        <translation>Shows Master Audio Plugin</translation>
+    </message>
+    <message>
+        <source>Audio Input Channels 설정</source>
+        <translation>Sets Audio Input Channels</translation>
+    </message>
+    <message>
+        <source>오디오 채널</source>
+        <translation>The audio channel</translation>
+    </message>
+    <message>
+        <source>새 Audio Input Channels 값</source>
+        <translation>The new Audio Input Channels value</translation>
+    </message>
+    <message>
+        <source>Audio Role 설정</source>
+        <translation>Sets Audio Role</translation>
+    </message>
+    <message>
+        <source>새 Audio Role 값</source>
+        <translation>The new Audio Role value</translation>
+    </message>
+    <message>
+        <source>Balance 설정</source>
+        <translation>Sets Balance</translation>
+    </message>
+    <message>
+        <source>새 Balance 값</source>
+        <translation>The new Balance value</translation>
+    </message>
+    <message>
+        <source>Browser Audio Capture 설정</source>
+        <translation>Sets Browser Audio Capture</translation>
+    </message>
+    <message>
+        <source>새 Browser Audio Capture 값</source>
+        <translation>The new Browser Audio Capture value</translation>
+    </message>
+    <message>
+        <source>Bus A Gain 설정</source>
+        <translation>Sets Bus A Gain</translation>
+    </message>
+    <message>
+        <source>새 Bus A Gain 값</source>
+        <translation>The new Bus A Gain value</translation>
+    </message>
+    <message>
+        <source>Bus A Volume 설정</source>
+        <translation>Sets Bus A Volume</translation>
+    </message>
+    <message>
+        <source>새 Bus A Volume 값</source>
+        <translation>The new Bus A Volume value</translation>
+    </message>
+    <message>
+        <source>Bus A Volume Fade 설정</source>
+        <translation>Sets Bus A Volume Fade</translation>
+    </message>
+    <message>
+        <source>새 Bus A Volume Fade 값</source>
+        <translation>The new Bus A Volume Fade value</translation>
+    </message>
+    <message>
+        <source>Bus B Gain 설정</source>
+        <translation>Sets Bus B Gain</translation>
+    </message>
+    <message>
+        <source>새 Bus B Gain 값</source>
+        <translation>The new Bus B Gain value</translation>
+    </message>
+    <message>
+        <source>Bus B Volume 설정</source>
+        <translation>Sets Bus B Volume</translation>
+    </message>
+    <message>
+        <source>새 Bus B Volume 값</source>
+        <translation>The new Bus B Volume value</translation>
+    </message>
+    <message>
+        <source>Bus B Volume Fade 설정</source>
+        <translation>Sets Bus B Volume Fade</translation>
+    </message>
+    <message>
+        <source>새 Bus B Volume Fade 값</source>
+        <translation>The new Bus B Volume Fade value</translation>
+    </message>
+    <message>
+        <source>Bus C Gain 설정</source>
+        <translation>Sets Bus C Gain</translation>
+    </message>
+    <message>
+        <source>새 Bus C Gain 값</source>
+        <translation>The new Bus C Gain value</translation>
+    </message>
+    <message>
+        <source>Bus C Volume 설정</source>
+        <translation>Sets Bus C Volume</translation>
+    </message>
+    <message>
+        <source>새 Bus C Volume 값</source>
+        <translation>The new Bus C Volume value</translation>
+    </message>
+    <message>
+        <source>Bus C Volume Fade 설정</source>
+        <translation>Sets Bus C Volume Fade</translation>
+    </message>
+    <message>
+        <source>새 Bus C Volume Fade 값</source>
+        <translation>The new Bus C Volume Fade value</translation>
+    </message>
+    <message>
+        <source>Bus D Gain 설정</source>
+        <translation>Sets Bus D Gain</translation>
+    </message>
+    <message>
+        <source>새 Bus D Gain 값</source>
+        <translation>The new Bus D Gain value</translation>
+    </message>
+    <message>
+        <source>Bus D Volume 설정</source>
+        <translation>Sets Bus D Volume</translation>
+    </message>
+    <message>
+        <source>새 Bus D Volume 값</source>
+        <translation>The new Bus D Volume value</translation>
+    </message>
+    <message>
+        <source>Bus D Volume Fade 설정</source>
+        <translation>Sets Bus D Volume Fade</translation>
+    </message>
+    <message>
+        <source>새 Bus D Volume Fade 값</source>
+        <translation>The new Bus D Volume Fade value</translation>
+    </message>
+    <message>
+        <source>Bus E Gain 설정</source>
+        <translation>Sets Bus E Gain</translation>
+    </message>
+    <message>
+        <source>새 Bus E Gain 값</source>
+        <translation>The new Bus E Gain value</translation>
+    </message>
+    <message>
+        <source>Bus E Volume 설정</source>
+        <translation>Sets Bus E Volume</translation>
+    </message>
+    <message>
+        <source>새 Bus E Volume 값</source>
+        <translation>The new Bus E Volume value</translation>
+    </message>
+    <message>
+        <source>Bus E Volume Fade 설정</source>
+        <translation>Sets Bus E Volume Fade</translation>
+    </message>
+    <message>
+        <source>새 Bus E Volume Fade 값</source>
+        <translation>The new Bus E Volume Fade value</translation>
+    </message>
+    <message>
+        <source>Bus F Gain 설정</source>
+        <translation>Sets Bus F Gain</translation>
+    </message>
+    <message>
+        <source>새 Bus F Gain 값</source>
+        <translation>The new Bus F Gain value</translation>
+    </message>
+    <message>
+        <source>Bus F Volume 설정</source>
+        <translation>Sets Bus F Volume</translation>
+    </message>
+    <message>
+        <source>새 Bus F Volume 값</source>
+        <translation>The new Bus F Volume value</translation>
+    </message>
+    <message>
+        <source>Bus F Volume Fade 설정</source>
+        <translation>Sets Bus F Volume Fade</translation>
+    </message>
+    <message>
+        <source>새 Bus F Volume Fade 값</source>
+        <translation>The new Bus F Volume Fade value</translation>
+    </message>
+    <message>
+        <source>Bus G Gain 설정</source>
+        <translation>Sets Bus G Gain</translation>
+    </message>
+    <message>
+        <source>새 Bus G Gain 값</source>
+        <translation>The new Bus G Gain value</translation>
+    </message>
+    <message>
+        <source>Bus G Volume 설정</source>
+        <translation>Sets Bus G Volume</translation>
+    </message>
+    <message>
+        <source>새 Bus G Volume 값</source>
+        <translation>The new Bus G Volume value</translation>
+    </message>
+    <message>
+        <source>Bus G Volume Fade 설정</source>
+        <translation>Sets Bus G Volume Fade</translation>
+    </message>
+    <message>
+        <source>새 Bus G Volume Fade 값</source>
+        <translation>The new Bus G Volume Fade value</translation>
+    </message>
+    <message>
+        <source>Gain 설정</source>
+        <translation>Sets Gain</translation>
+    </message>
+    <message>
+        <source>새 Gain 값</source>
+        <translation>The new Gain value</translation>
+    </message>
+    <message>
+        <source>Gain Channel 1 설정</source>
+        <translation>Sets Gain Channel 1</translation>
+    </message>
+    <message>
+        <source>새 Gain Channel 1 값</source>
+        <translation>The new Gain Channel 1 value</translation>
+    </message>
+    <message>
+        <source>Gain Channel 2 설정</source>
+        <translation>Sets Gain Channel 2</translation>
+    </message>
+    <message>
+        <source>새 Gain Channel 2 값</source>
+        <translation>The new Gain Channel 2 value</translation>
+    </message>
+    <message>
+        <source>Headphones Volume 설정</source>
+        <translation>Sets Headphones Volume</translation>
+    </message>
+    <message>
+        <source>새 Headphones Volume 값</source>
+        <translation>The new Headphones Volume value</translation>
+    </message>
+    <message>
+        <source>Input Audio Property 설정</source>
+        <translation>Sets Input Audio Property</translation>
+    </message>
+    <message>
+        <source>새 Input Audio Property 값</source>
+        <translation>The new Input Audio Property value</translation>
+    </message>
+    <message>
+        <source>Master Audio Property 설정</source>
+        <translation>Sets Master Audio Property</translation>
+    </message>
+    <message>
+        <source>새 Master Audio Property 값</source>
+        <translation>The new Master Audio Property value</translation>
+    </message>
+    <message>
+        <source>Master Gain 설정</source>
+        <translation>Sets Master Gain</translation>
+    </message>
+    <message>
+        <source>새 Master Gain 값</source>
+        <translation>The new Master Gain value</translation>
+    </message>
+    <message>
+        <source>Master Volume 설정</source>
+        <translation>Sets Master Volume</translation>
+    </message>
+    <message>
+        <source>새 Master Volume 값</source>
+        <translation>The new Master Volume value</translation>
+    </message>
+    <message>
+        <source>Master Volume Fade 설정</source>
+        <translation>Sets Master Volume Fade</translation>
+    </message>
+    <message>
+        <source>새 Master Volume Fade 값</source>
+        <translation>The new Master Volume Fade value</translation>
+    </message>
+    <message>
+        <source>Output Audio Property 설정</source>
+        <translation>Sets Output Audio Property</translation>
+    </message>
+    <message>
+        <source>새 Output Audio Property 값</source>
+        <translation>The new Output Audio Property value</translation>
+    </message>
+    <message>
+        <source>Volume 설정</source>
+        <translation>Sets Volume</translation>
+    </message>
+    <message>
+        <source>새 Volume 값</source>
+        <translation>The new Volume value</translation>
+    </message>
+    <message>
+        <source>Volume Bus Mixer 설정</source>
+        <translation>Sets Volume Bus Mixer</translation>
+    </message>
+    <message>
+        <source>새 Volume Bus Mixer 값</source>
+        <translation>The new Volume Bus Mixer value</translation>
+    </message>
+    <message>
+        <source>Volume Bus Mixer A 설정</source>
+        <translation>Sets Volume Bus Mixer A</translation>
+    </message>
+    <message>
+        <source>새 Volume Bus Mixer A 값</source>
+        <translation>The new Volume Bus Mixer A value</translation>
+    </message>
+    <message>
+        <source>Volume Bus Mixer B 설정</source>
+        <translation>Sets Volume Bus Mixer B</translation>
+    </message>
+    <message>
+        <source>새 Volume Bus Mixer B 값</source>
+        <translation>The new Volume Bus Mixer B value</translation>
+    </message>
+    <message>
+        <source>Volume Bus Mixer C 설정</source>
+        <translation>Sets Volume Bus Mixer C</translation>
+    </message>
+    <message>
+        <source>새 Volume Bus Mixer C 값</source>
+        <translation>The new Volume Bus Mixer C value</translation>
+    </message>
+    <message>
+        <source>Volume Bus Mixer D 설정</source>
+        <translation>Sets Volume Bus Mixer D</translation>
+    </message>
+    <message>
+        <source>새 Volume Bus Mixer D 값</source>
+        <translation>The new Volume Bus Mixer D value</translation>
+    </message>
+    <message>
+        <source>Volume Bus Mixer E 설정</source>
+        <translation>Sets Volume Bus Mixer E</translation>
+    </message>
+    <message>
+        <source>새 Volume Bus Mixer E 값</source>
+        <translation>The new Volume Bus Mixer E value</translation>
+    </message>
+    <message>
+        <source>Volume Bus Mixer F 설정</source>
+        <translation>Sets Volume Bus Mixer F</translation>
+    </message>
+    <message>
+        <source>새 Volume Bus Mixer F 값</source>
+        <translation>The new Volume Bus Mixer F value</translation>
+    </message>
+    <message>
+        <source>Volume Bus Mixer G 설정</source>
+        <translation>Sets Volume Bus Mixer G</translation>
+    </message>
+    <message>
+        <source>새 Volume Bus Mixer G 값</source>
+        <translation>The new Volume Bus Mixer G value</translation>
+    </message>
+    <message>
+        <source>Volume Bus Mixer M 설정</source>
+        <translation>Sets Volume Bus Mixer M</translation>
+    </message>
+    <message>
+        <source>새 Volume Bus Mixer M 값</source>
+        <translation>The new Volume Bus Mixer M value</translation>
+    </message>
+    <message>
+        <source>Volume Channel 1 설정</source>
+        <translation>Sets Volume Channel 1</translation>
+    </message>
+    <message>
+        <source>새 Volume Channel 1 값</source>
+        <translation>The new Volume Channel 1 value</translation>
+    </message>
+    <message>
+        <source>Volume Channel 2 설정</source>
+        <translation>Sets Volume Channel 2</translation>
+    </message>
+    <message>
+        <source>새 Volume Channel 2 값</source>
+        <translation>The new Volume Channel 2 value</translation>
+    </message>
+    <message>
+        <source>Volume Channel Mixer 설정</source>
+        <translation>Sets Volume Channel Mixer</translation>
+    </message>
+    <message>
+        <source>새 Volume Channel Mixer 값</source>
+        <translation>The new Volume Channel Mixer value</translation>
+    </message>
+    <message>
+        <source>Volume Channel Mixer 1 설정</source>
+        <translation>Sets Volume Channel Mixer 1</translation>
+    </message>
+    <message>
+        <source>새 Volume Channel Mixer 1 값</source>
+        <translation>The new Volume Channel Mixer 1 value</translation>
+    </message>
+    <message>
+        <source>Volume Channel Mixer 10 설정</source>
+        <translation>Sets Volume Channel Mixer 10</translation>
+    </message>
+    <message>
+        <source>새 Volume Channel Mixer 10 값</source>
+        <translation>The new Volume Channel Mixer 10 value</translation>
+    </message>
+    <message>
+        <source>Volume Channel Mixer 11 설정</source>
+        <translation>Sets Volume Channel Mixer 11</translation>
+    </message>
+    <message>
+        <source>새 Volume Channel Mixer 11 값</source>
+        <translation>The new Volume Channel Mixer 11 value</translation>
+    </message>
+    <message>
+        <source>Volume Channel Mixer 12 설정</source>
+        <translation>Sets Volume Channel Mixer 12</translation>
+    </message>
+    <message>
+        <source>새 Volume Channel Mixer 12 값</source>
+        <translation>The new Volume Channel Mixer 12 value</translation>
+    </message>
+    <message>
+        <source>Volume Channel Mixer 13 설정</source>
+        <translation>Sets Volume Channel Mixer 13</translation>
+    </message>
+    <message>
+        <source>새 Volume Channel Mixer 13 값</source>
+        <translation>The new Volume Channel Mixer 13 value</translation>
+    </message>
+    <message>
+        <source>Volume Channel Mixer 14 설정</source>
+        <translation>Sets Volume Channel Mixer 14</translation>
+    </message>
+    <message>
+        <source>새 Volume Channel Mixer 14 값</source>
+        <translation>The new Volume Channel Mixer 14 value</translation>
+    </message>
+    <message>
+        <source>Volume Channel Mixer 15 설정</source>
+        <translation>Sets Volume Channel Mixer 15</translation>
+    </message>
+    <message>
+        <source>새 Volume Channel Mixer 15 값</source>
+        <translation>The new Volume Channel Mixer 15 value</translation>
+    </message>
+    <message>
+        <source>Volume Channel Mixer 16 설정</source>
+        <translation>Sets Volume Channel Mixer 16</translation>
+    </message>
+    <message>
+        <source>새 Volume Channel Mixer 16 값</source>
+        <translation>The new Volume Channel Mixer 16 value</translation>
+    </message>
+    <message>
+        <source>Volume Channel Mixer 2 설정</source>
+        <translation>Sets Volume Channel Mixer 2</translation>
+    </message>
+    <message>
+        <source>새 Volume Channel Mixer 2 값</source>
+        <translation>The new Volume Channel Mixer 2 value</translation>
+    </message>
+    <message>
+        <source>Volume Channel Mixer 3 설정</source>
+        <translation>Sets Volume Channel Mixer 3</translation>
+    </message>
+    <message>
+        <source>새 Volume Channel Mixer 3 값</source>
+        <translation>The new Volume Channel Mixer 3 value</translation>
+    </message>
+    <message>
+        <source>Volume Channel Mixer 4 설정</source>
+        <translation>Sets Volume Channel Mixer 4</translation>
+    </message>
+    <message>
+        <source>새 Volume Channel Mixer 4 값</source>
+        <translation>The new Volume Channel Mixer 4 value</translation>
+    </message>
+    <message>
+        <source>Volume Channel Mixer 5 설정</source>
+        <translation>Sets Volume Channel Mixer 5</translation>
+    </message>
+    <message>
+        <source>새 Volume Channel Mixer 5 값</source>
+        <translation>The new Volume Channel Mixer 5 value</translation>
+    </message>
+    <message>
+        <source>Volume Channel Mixer 6 설정</source>
+        <translation>Sets Volume Channel Mixer 6</translation>
+    </message>
+    <message>
+        <source>새 Volume Channel Mixer 6 값</source>
+        <translation>The new Volume Channel Mixer 6 value</translation>
+    </message>
+    <message>
+        <source>Volume Channel Mixer 7 설정</source>
+        <translation>Sets Volume Channel Mixer 7</translation>
+    </message>
+    <message>
+        <source>새 Volume Channel Mixer 7 값</source>
+        <translation>The new Volume Channel Mixer 7 value</translation>
+    </message>
+    <message>
+        <source>Volume Channel Mixer 8 설정</source>
+        <translation>Sets Volume Channel Mixer 8</translation>
+    </message>
+    <message>
+        <source>새 Volume Channel Mixer 8 값</source>
+        <translation>The new Volume Channel Mixer 8 value</translation>
+    </message>
+    <message>
+        <source>Volume Channel Mixer 9 설정</source>
+        <translation>Sets Volume Channel Mixer 9</translation>
+    </message>
+    <message>
+        <source>새 Volume Channel Mixer 9 값</source>
+        <translation>The new Volume Channel Mixer 9 value</translation>
+    </message>
+    <message>
+        <source>Volume Fade 설정</source>
+        <translation>Sets Volume Fade</translation>
+    </message>
+    <message>
+        <source>새 Volume Fade 값</source>
+        <translation>The new Volume Fade value</translation>
+    </message>
+    <message>
+        <source>Solo 실행</source>
+        <translation>Runs Solo</translation>
+    </message>
+    <message>
+        <source>Solo All 끄기</source>
+        <translation>Turns off Solo All</translation>
+    </message>
+    <message>
+        <source>Solo 끄기</source>
+        <translation>Turns off Solo</translation>
+    </message>
+    <message>
+        <source>Solo 켜기</source>
+        <translation>Turns on Solo</translation>
+    </message>
+    <message>
+        <source>Solo PFL 실행</source>
+        <translation>Runs Solo PFL</translation>
+    </message>
+    <message>
+        <source>Solo PFL 끄기</source>
+        <translation>Turns off Solo PFL</translation>
+    </message>
+    <message>
+        <source>Solo PFL 켜기</source>
+        <translation>Turns on Solo PFL</translation>
+    </message>
+    <message>
+        <source>AlphaFade 효과로 전환</source>
+        <translation>Transitions with the AlphaFade effect</translation>
+    </message>
+    <message>
+        <source>전환 시간 (밀리초)</source>
+        <translation>The transition duration in milliseconds</translation>
+    </message>
+    <message>
+        <source>대상 믹스 (1: 메인 믹스, 2 이상: 추가 믹스)</source>
+        <translation>The target mix (1: the main mix, 2 and up: the extra mixes)</translation>
+    </message>
+    <message>
+        <source>BarnDoor 효과로 전환</source>
+        <translation>Transitions with the BarnDoor effect</translation>
+    </message>
+    <message>
+        <source>CrossZoom 효과로 전환</source>
+        <translation>Transitions with the CrossZoom effect</translation>
+    </message>
+    <message>
+        <source>Cube 효과로 전환</source>
+        <translation>Transitions with the Cube effect</translation>
+    </message>
+    <message>
+        <source>CubeZoom 효과로 전환</source>
+        <translation>Transitions with the CubeZoom effect</translation>
+    </message>
+    <message>
+        <source>프로그램과 미리보기를 바로 맞바꿈</source>
+        <translation>Swaps programme and preview at once</translation>
+    </message>
+    <message>
+        <source>입력을 트랜지션 없이 바로 프로그램으로 컷</source>
+        <translation>Cuts the input straight to programme without a transition</translation>
+    </message>
+    <message>
+        <source>Fade 효과로 전환</source>
+        <translation>Transitions with the Fade effect</translation>
+    </message>
+    <message>
+        <source>프로그램을 검은 화면으로 페이드 (다시 누르면 복귀)</source>
+        <translation>Fades the programme to black (again to come back)</translation>
+    </message>
+    <message>
+        <source>Fly 효과로 전환</source>
+        <translation>Transitions with the Fly effect</translation>
+    </message>
+    <message>
+        <source>FlyRotate 효과로 전환</source>
+        <translation>Transitions with the FlyRotate effect</translation>
+    </message>
+    <message>
+        <source>Merge 효과로 전환</source>
+        <translation>Transitions with the Merge effect</translation>
+    </message>
+    <message>
+        <source>RollerDoor 효과로 전환</source>
+        <translation>Transitions with the RollerDoor effect</translation>
+    </message>
+    <message>
+        <source>설정한 효과와 시간으로 미리보기를 프로그램으로 전환</source>
+        <translation>Transitions preview to programme with the set effect and duration</translation>
+    </message>
+    <message>
+        <source>T-바 위치 설정 (0-255)</source>
+        <translation>Sets the T-bar position (0-255)</translation>
+    </message>
+    <message>
+        <source>새 Fader 값</source>
+        <translation>The new Fader value</translation>
+    </message>
+    <message>
+        <source>Stinger GT Input 1 설정</source>
+        <translation>Sets Stinger GT Input 1</translation>
+    </message>
+    <message>
+        <source>새 Stinger GT Input 1 값</source>
+        <translation>The new Stinger GT Input 1 value</translation>
+    </message>
+    <message>
+        <source>Stinger GT Input 2 설정</source>
+        <translation>Sets Stinger GT Input 2</translation>
+    </message>
+    <message>
+        <source>새 Stinger GT Input 2 값</source>
+        <translation>The new Stinger GT Input 2 value</translation>
+    </message>
+    <message>
+        <source>Stinger GT Input 3 설정</source>
+        <translation>Sets Stinger GT Input 3</translation>
+    </message>
+    <message>
+        <source>새 Stinger GT Input 3 값</source>
+        <translation>The new Stinger GT Input 3 value</translation>
+    </message>
+    <message>
+        <source>Stinger GT Input 4 설정</source>
+        <translation>Sets Stinger GT Input 4</translation>
+    </message>
+    <message>
+        <source>새 Stinger GT Input 4 값</source>
+        <translation>The new Stinger GT Input 4 value</translation>
+    </message>
+    <message>
+        <source>Stinger GT Input 5 설정</source>
+        <translation>Sets Stinger GT Input 5</translation>
+    </message>
+    <message>
+        <source>새 Stinger GT Input 5 값</source>
+        <translation>The new Stinger GT Input 5 value</translation>
+    </message>
+    <message>
+        <source>Stinger GT Input 6 설정</source>
+        <translation>Sets Stinger GT Input 6</translation>
+    </message>
+    <message>
+        <source>새 Stinger GT Input 6 값</source>
+        <translation>The new Stinger GT Input 6 value</translation>
+    </message>
+    <message>
+        <source>Stinger GT Input 7 설정</source>
+        <translation>Sets Stinger GT Input 7</translation>
+    </message>
+    <message>
+        <source>새 Stinger GT Input 7 값</source>
+        <translation>The new Stinger GT Input 7 value</translation>
+    </message>
+    <message>
+        <source>Stinger GT Input 8 설정</source>
+        <translation>Sets Stinger GT Input 8</translation>
+    </message>
+    <message>
+        <source>새 Stinger GT Input 8 값</source>
+        <translation>The new Stinger GT Input 8 value</translation>
+    </message>
+    <message>
+        <source>Transition Duration 1 설정</source>
+        <translation>Sets Transition Duration 1</translation>
+    </message>
+    <message>
+        <source>새 Transition Duration 1 값</source>
+        <translation>The new Transition Duration 1 value</translation>
+    </message>
+    <message>
+        <source>Transition Duration 2 설정</source>
+        <translation>Sets Transition Duration 2</translation>
+    </message>
+    <message>
+        <source>새 Transition Duration 2 값</source>
+        <translation>The new Transition Duration 2 value</translation>
+    </message>
+    <message>
+        <source>Transition Duration 3 설정</source>
+        <translation>Sets Transition Duration 3</translation>
+    </message>
+    <message>
+        <source>새 Transition Duration 3 값</source>
+        <translation>The new Transition Duration 3 value</translation>
+    </message>
+    <message>
+        <source>Transition Duration 4 설정</source>
+        <translation>Sets Transition Duration 4</translation>
+    </message>
+    <message>
+        <source>새 Transition Duration 4 값</source>
+        <translation>The new Transition Duration 4 value</translation>
+    </message>
+    <message>
+        <source>Transition Effect 1 설정</source>
+        <translation>Sets Transition Effect 1</translation>
+    </message>
+    <message>
+        <source>새 Transition Effect 1 값</source>
+        <translation>The new Transition Effect 1 value</translation>
+    </message>
+    <message>
+        <source>Transition Effect 2 설정</source>
+        <translation>Sets Transition Effect 2</translation>
+    </message>
+    <message>
+        <source>새 Transition Effect 2 값</source>
+        <translation>The new Transition Effect 2 value</translation>
+    </message>
+    <message>
+        <source>Transition Effect 3 설정</source>
+        <translation>Sets Transition Effect 3</translation>
+    </message>
+    <message>
+        <source>새 Transition Effect 3 값</source>
+        <translation>The new Transition Effect 3 value</translation>
+    </message>
+    <message>
+        <source>Transition Effect 4 설정</source>
+        <translation>Sets Transition Effect 4</translation>
+    </message>
+    <message>
+        <source>새 Transition Effect 4 값</source>
+        <translation>The new Transition Effect 4 value</translation>
+    </message>
+    <message>
+        <source>Slide 효과로 전환</source>
+        <translation>Transitions with the Slide effect</translation>
+    </message>
+    <message>
+        <source>SlideReverse 효과로 전환</source>
+        <translation>Transitions with the SlideReverse effect</translation>
+    </message>
+    <message>
+        <source>Stinger 1 실행</source>
+        <translation>Runs Stinger 1</translation>
+    </message>
+    <message>
+        <source>Stinger 2 실행</source>
+        <translation>Runs Stinger 2</translation>
+    </message>
+    <message>
+        <source>Stinger 3 실행</source>
+        <translation>Runs Stinger 3</translation>
+    </message>
+    <message>
+        <source>Stinger 4 실행</source>
+        <translation>Runs Stinger 4</translation>
+    </message>
+    <message>
+        <source>Stinger 5 실행</source>
+        <translation>Runs Stinger 5</translation>
+    </message>
+    <message>
+        <source>Stinger 6 실행</source>
+        <translation>Runs Stinger 6</translation>
+    </message>
+    <message>
+        <source>Stinger 7 실행</source>
+        <translation>Runs Stinger 7</translation>
+    </message>
+    <message>
+        <source>Stinger 8 실행</source>
+        <translation>Runs Stinger 8</translation>
+    </message>
+    <message>
+        <source>Transition 1 실행</source>
+        <translation>Runs Transition 1</translation>
+    </message>
+    <message>
+        <source>Transition 2 실행</source>
+        <translation>Runs Transition 2</translation>
+    </message>
+    <message>
+        <source>Transition 3 실행</source>
+        <translation>Runs Transition 3</translation>
+    </message>
+    <message>
+        <source>Transition 4 실행</source>
+        <translation>Runs Transition 4</translation>
+    </message>
+    <message>
+        <source>VerticalSlide 효과로 전환</source>
+        <translation>Transitions with the VerticalSlide effect</translation>
+    </message>
+    <message>
+        <source>VerticalSlideReverse 효과로 전환</source>
+        <translation>Transitions with the VerticalSlideReverse effect</translation>
+    </message>
+    <message>
+        <source>VerticalWipe 효과로 전환</source>
+        <translation>Transitions with the VerticalWipe effect</translation>
+    </message>
+    <message>
+        <source>VerticalWipeReverse 효과로 전환</source>
+        <translation>Transitions with the VerticalWipeReverse effect</translation>
+    </message>
+    <message>
+        <source>Wipe 효과로 전환</source>
+        <translation>Transitions with the Wipe effect</translation>
+    </message>
+    <message>
+        <source>WipeReverse 효과로 전환</source>
+        <translation>Transitions with the WipeReverse effect</translation>
+    </message>
+    <message>
+        <source>Zoom 효과로 전환</source>
+        <translation>Transitions with the Zoom effect</translation>
+    </message>
+    <message>
+        <source>Fullscreen 실행</source>
+        <translation>Runs Fullscreen</translation>
+    </message>
+    <message>
+        <source>Fullscreen 끄기</source>
+        <translation>Turns off Fullscreen</translation>
+    </message>
+    <message>
+        <source>Fullscreen 켜기</source>
+        <translation>Turns on Fullscreen</translation>
+    </message>
+    <message>
+        <source>Output 2 설정</source>
+        <translation>Sets Output 2</translation>
+    </message>
+    <message>
+        <source>새 Output 2 값</source>
+        <translation>The new Output 2 value</translation>
+    </message>
+    <message>
+        <source>Output 3 설정</source>
+        <translation>Sets Output 3</translation>
+    </message>
+    <message>
+        <source>새 Output 3 값</source>
+        <translation>The new Output 3 value</translation>
+    </message>
+    <message>
+        <source>Output 4 설정</source>
+        <translation>Sets Output 4</translation>
+    </message>
+    <message>
+        <source>새 Output 4 값</source>
+        <translation>The new Output 4 value</translation>
+    </message>
+    <message>
+        <source>Output 5 설정</source>
+        <translation>Sets Output 5</translation>
+    </message>
+    <message>
+        <source>새 Output 5 값</source>
+        <translation>The new Output 5 value</translation>
+    </message>
+    <message>
+        <source>Output 6 설정</source>
+        <translation>Sets Output 6</translation>
+    </message>
+    <message>
+        <source>새 Output 6 값</source>
+        <translation>The new Output 6 value</translation>
+    </message>
+    <message>
+        <source>Output 7 설정</source>
+        <translation>Sets Output 7</translation>
+    </message>
+    <message>
+        <source>새 Output 7 값</source>
+        <translation>The new Output 7 value</translation>
+    </message>
+    <message>
+        <source>Output 8 설정</source>
+        <translation>Sets Output 8</translation>
+    </message>
+    <message>
+        <source>새 Output 8 값</source>
+        <translation>The new Output 8 value</translation>
+    </message>
+    <message>
+        <source>Output External 2 설정</source>
+        <translation>Sets Output External 2</translation>
+    </message>
+    <message>
+        <source>새 Output External 2 값</source>
+        <translation>The new Output External 2 value</translation>
+    </message>
+    <message>
+        <source>Output Fullscreen 설정</source>
+        <translation>Sets Output Fullscreen</translation>
+    </message>
+    <message>
+        <source>새 Output Fullscreen 값</source>
+        <translation>The new Output Fullscreen value</translation>
+    </message>
+    <message>
+        <source>Output Fullscreen 2 설정</source>
+        <translation>Sets Output Fullscreen 2</translation>
+    </message>
+    <message>
+        <source>새 Output Fullscreen 2 값</source>
+        <translation>The new Output Fullscreen 2 value</translation>
+    </message>
+    <message>
+        <source>Output Property 설정</source>
+        <translation>Sets Output Property</translation>
+    </message>
+    <message>
+        <source>새 Output Property 값</source>
+        <translation>The new Output Property value</translation>
+    </message>
+    <message>
+        <source>프로그램 화면을 사진으로 저장</source>
+        <translation>Saves the programme picture as a photo</translation>
+    </message>
+    <message>
+        <source>Snapshot Input 실행</source>
+        <translation>Runs Snapshot Input</translation>
+    </message>
+    <message>
+        <source>External 시작</source>
+        <translation>Starts External</translation>
+    </message>
+    <message>
+        <source>Razuz Ovurov 시작</source>
+        <translation>Starts Razuz Ovurov</translation>
+    </message>
+    <message>
+        <source>녹화 시작</source>
+        <translation>Starts recording</translation>
+    </message>
+    <message>
+        <source>SRT Output 시작</source>
+        <translation>Starts SRT Output</translation>
+    </message>
+    <message>
+        <source>스트림 번호 (비우면 모두)</source>
+        <translation>The stream number (empty: all)</translation>
+    </message>
+    <message>
+        <source>External 시작/중지 전환</source>
+        <translation>Starts or stops External</translation>
+    </message>
+    <message>
+        <source>Razuz Ovurov 시작/중지 전환</source>
+        <translation>Starts or stops Razuz Ovurov</translation>
+    </message>
+    <message>
+        <source>녹화 시작/중지 전환</source>
+        <translation>Starts or stops recording</translation>
+    </message>
+    <message>
+        <source>SRT Output 시작/중지 전환</source>
+        <translation>Starts or stops SRT Output</translation>
+    </message>
+    <message>
+        <source>Streaming 시작/중지 전환</source>
+        <translation>Starts or stops Streaming</translation>
+    </message>
+    <message>
+        <source>Streaming 시작</source>
+        <translation>Starts Streaming</translation>
+    </message>
+    <message>
+        <source>External 중지</source>
+        <translation>Stops External</translation>
+    </message>
+    <message>
+        <source>Razuz Ovurov 중지</source>
+        <translation>Stops Razuz Ovurov</translation>
+    </message>
+    <message>
+        <source>녹화 중지</source>
+        <translation>Stops recording</translation>
+    </message>
+    <message>
+        <source>SRT Output 중지</source>
+        <translation>Stops SRT Output</translation>
+    </message>
+    <message>
+        <source>Streaming 중지</source>
+        <translation>Stops Streaming</translation>
+    </message>
+    <message>
+        <source>Streaming Set Key 실행</source>
+        <translation>Runs Streaming Set Key</translation>
+    </message>
+    <message>
+        <source>Streaming Set Password 실행</source>
+        <translation>Runs Streaming Set Password</translation>
+    </message>
+    <message>
+        <source>Streaming Set URL 실행</source>
+        <translation>Runs Streaming Set URL</translation>
+    </message>
+    <message>
+        <source>Streaming Set Username 실행</source>
+        <translation>Runs Streaming Set Username</translation>
+    </message>
+    <message>
+        <source>Countdown 조정</source>
+        <translation>Adjusts Countdown</translation>
+    </message>
+    <message>
+        <source>Title Preset 다음으로</source>
+        <translation>Goes to the next Title Preset</translation>
+    </message>
+    <message>
+        <source>Countdown 일시정지</source>
+        <translation>Pauses Countdown</translation>
+    </message>
+    <message>
+        <source>Render 일시정지</source>
+        <translation>Pauses Render</translation>
+    </message>
+    <message>
+        <source>Title Preset 이전으로</source>
+        <translation>Goes to the previous Title Preset</translation>
+    </message>
+    <message>
+        <source>Resume Render 실행</source>
+        <translation>Runs Resume Render</translation>
+    </message>
+    <message>
+        <source>Title Preset 선택</source>
+        <translation>Selects Title Preset</translation>
+    </message>
+    <message>
+        <source>대상 항목 번호</source>
+        <translation>The number of the target item</translation>
+    </message>
+    <message>
+        <source>Colour 설정</source>
+        <translation>Sets Colour</translation>
+    </message>
+    <message>
+        <source>대상 필드 이름</source>
+        <translation>The name of the target field</translation>
+    </message>
+    <message>
+        <source>새 Colour 값</source>
+        <translation>The new Colour value</translation>
+    </message>
+    <message>
+        <source>Countdown 설정</source>
+        <translation>Sets Countdown</translation>
+    </message>
+    <message>
+        <source>새 Countdown 값</source>
+        <translation>The new Countdown value</translation>
+    </message>
+    <message>
+        <source>Image 설정</source>
+        <translation>Sets Image</translation>
+    </message>
+    <message>
+        <source>새 Image 값</source>
+        <translation>The new Image value</translation>
+    </message>
+    <message>
+        <source>Image Visible 설정</source>
+        <translation>Sets Image Visible</translation>
+    </message>
+    <message>
+        <source>새 Image Visible 값</source>
+        <translation>The new Image Visible value</translation>
+    </message>
+    <message>
+        <source>Image Visible Off 설정</source>
+        <translation>Sets Image Visible Off</translation>
+    </message>
+    <message>
+        <source>새 Image Visible Off 값</source>
+        <translation>The new Image Visible Off value</translation>
+    </message>
+    <message>
+        <source>Image Visible On 설정</source>
+        <translation>Sets Image Visible On</translation>
+    </message>
+    <message>
+        <source>새 Image Visible On 값</source>
+        <translation>The new Image Visible On value</translation>
+    </message>
+    <message>
+        <source>Text 설정</source>
+        <translation>Sets Text</translation>
+    </message>
+    <message>
+        <source>새 Text 값</source>
+        <translation>The new Text value</translation>
+    </message>
+    <message>
+        <source>Text Colour 설정</source>
+        <translation>Sets Text Colour</translation>
+    </message>
+    <message>
+        <source>새 Text Colour 값</source>
+        <translation>The new Text Colour value</translation>
+    </message>
+    <message>
+        <source>Text Visible 설정</source>
+        <translation>Sets Text Visible</translation>
+    </message>
+    <message>
+        <source>새 Text Visible 값</source>
+        <translation>The new Text Visible value</translation>
+    </message>
+    <message>
+        <source>Text Visible Off 설정</source>
+        <translation>Sets Text Visible Off</translation>
+    </message>
+    <message>
+        <source>새 Text Visible Off 값</source>
+        <translation>The new Text Visible Off value</translation>
+    </message>
+    <message>
+        <source>Text Visible On 설정</source>
+        <translation>Sets Text Visible On</translation>
+    </message>
+    <message>
+        <source>새 Text Visible On 값</source>
+        <translation>The new Text Visible On value</translation>
+    </message>
+    <message>
+        <source>Ticker Speed 설정</source>
+        <translation>Sets Ticker Speed</translation>
+    </message>
+    <message>
+        <source>새 Ticker Speed 값</source>
+        <translation>The new Ticker Speed value</translation>
+    </message>
+    <message>
+        <source>Title Data Source 설정</source>
+        <translation>Sets Title Data Source</translation>
+    </message>
+    <message>
+        <source>새 Title Data Source 값</source>
+        <translation>The new Title Data Source value</translation>
+    </message>
+    <message>
+        <source>Countdown 시작</source>
+        <translation>Starts Countdown</translation>
+    </message>
+    <message>
+        <source>Countdown 중지</source>
+        <translation>Stops Countdown</translation>
+    </message>
+    <message>
+        <source>Suspend Countdown 실행</source>
+        <translation>Runs Suspend Countdown</translation>
+    </message>
+    <message>
+        <source>Title Guest 다음으로</source>
+        <translation>Goes to the next Title Guest</translation>
+    </message>
+    <message>
+        <source>Title Guest 이전으로</source>
+        <translation>Goes to the previous Title Guest</translation>
+    </message>
+    <message>
+        <source>Title Guest 선택</source>
+        <translation>Selects Title Guest</translation>
+    </message>
+    <message>
+        <source>Title Preset 추가</source>
+        <translation>Adds Title Preset</translation>
+    </message>
+    <message>
+        <source>Title Preset 지우기</source>
+        <translation>Clears Title Preset</translation>
+    </message>
+    <message>
+        <source>Title Preset 제거</source>
+        <translation>Removes Title Preset</translation>
+    </message>
+    <message>
+        <source>입력을 바로 프로그램으로 (Cut)</source>
+        <translation>Takes the input to programme at once (Cut)</translation>
+    </message>
+    <message>
+        <source>새 입력 추가</source>
+        <translation>Adds a new input</translation>
+    </message>
+    <message>
+        <source>Input Effect 추가</source>
+        <translation>Adds Input Effect</translation>
+    </message>
+    <message>
+        <source>AI Camera Match Box 실행</source>
+        <translation>Runs AI Camera Match Box</translation>
+    </message>
+    <message>
+        <source>AI Camera Match Layout 실행</source>
+        <translation>Runs AI Camera Match Layout</translation>
+    </message>
+    <message>
+        <source>AI Camera 끄기</source>
+        <translation>Turns off AI Camera</translation>
+    </message>
+    <message>
+        <source>AI Camera 켜기</source>
+        <translation>Turns on AI Camera</translation>
+    </message>
+    <message>
+        <source>AI Camera 켜기/끄기 전환</source>
+        <translation>Toggles AI Camera</translation>
+    </message>
+    <message>
+        <source>AI Camera 일시정지</source>
+        <translation>Pauses AI Camera</translation>
+    </message>
+    <message>
+        <source>AI Camera Resume 실행</source>
+        <translation>Runs AI Camera Resume</translation>
+    </message>
+    <message>
+        <source>Auto Pause 끄기</source>
+        <translation>Turns off Auto Pause</translation>
+    </message>
+    <message>
+        <source>Auto Pause 켜기</source>
+        <translation>Turns on Auto Pause</translation>
+    </message>
+    <message>
+        <source>Auto Play 끄기</source>
+        <translation>Turns off Auto Play</translation>
+    </message>
+    <message>
+        <source>Auto Play 켜기</source>
+        <translation>Turns on Auto Play</translation>
+    </message>
+    <message>
+        <source>Auto Restart 끄기</source>
+        <translation>Turns off Auto Restart</translation>
+    </message>
+    <message>
+        <source>Auto Restart 켜기</source>
+        <translation>Turns on Auto Restart</translation>
+    </message>
+    <message>
+        <source>Input Source 변경</source>
+        <translation>Changes Input Source</translation>
+    </message>
+    <message>
+        <source>Colour Adjust 자동</source>
+        <translation>Runs automatic Colour Adjust</translation>
+    </message>
+    <message>
+        <source>Colour Adjust Auto White Balance 실행</source>
+        <translation>Runs Colour Adjust Auto White Balance</translation>
+    </message>
+    <message>
+        <source>Colour Adjust 초기화</source>
+        <translation>Resets Colour Adjust</translation>
+    </message>
+    <message>
+        <source>Colour Correction 자동</source>
+        <translation>Runs automatic Colour Correction</translation>
+    </message>
+    <message>
+        <source>Colour Correction 초기화</source>
+        <translation>Resets Colour Correction</translation>
+    </message>
+    <message>
+        <source>Colour Key Auto Chroma 실행</source>
+        <translation>Runs Colour Key Auto Chroma</translation>
+    </message>
+    <message>
+        <source>Colour Key 초기화</source>
+        <translation>Resets Colour Key</translation>
+    </message>
+    <message>
+        <source>Input Settings 복사</source>
+        <translation>Copies Input Settings</translation>
+    </message>
+    <message>
+        <source>Virtual Input 만들기</source>
+        <translation>Creates Virtual Input</translation>
+    </message>
+    <message>
+        <source>Data Source 추가</source>
+        <translation>Adds Data Source</translation>
+    </message>
+    <message>
+        <source>Data Source 새로 고침</source>
+        <translation>Refreshes Data Source</translation>
+    </message>
+    <message>
+        <source>Data Source 제거</source>
+        <translation>Removes Data Source</translation>
+    </message>
+    <message>
+        <source>Data Source All 제거</source>
+        <translation>Removes Data Source All</translation>
+    </message>
+    <message>
+        <source>Data Source 설정</source>
+        <translation>Sets Data Source</translation>
+    </message>
+    <message>
+        <source>Deinterlace 끄기</source>
+        <translation>Turns off Deinterlace</translation>
+    </message>
+    <message>
+        <source>Deinterlace 켜기</source>
+        <translation>Turns on Deinterlace</translation>
+    </message>
+    <message>
+        <source>Effect 1 실행</source>
+        <translation>Runs Effect 1</translation>
+    </message>
+    <message>
+        <source>Effect 1 끄기</source>
+        <translation>Turns off Effect 1</translation>
+    </message>
+    <message>
+        <source>Effect 1 켜기</source>
+        <translation>Turns on Effect 1</translation>
+    </message>
+    <message>
+        <source>Effect 2 실행</source>
+        <translation>Runs Effect 2</translation>
+    </message>
+    <message>
+        <source>Effect 2 끄기</source>
+        <translation>Turns off Effect 2</translation>
+    </message>
+    <message>
+        <source>Effect 2 켜기</source>
+        <translation>Turns on Effect 2</translation>
+    </message>
+    <message>
+        <source>Effect 3 실행</source>
+        <translation>Runs Effect 3</translation>
+    </message>
+    <message>
+        <source>Effect 3 끄기</source>
+        <translation>Turns off Effect 3</translation>
+    </message>
+    <message>
+        <source>Effect 3 켜기</source>
+        <translation>Turns on Effect 3</translation>
+    </message>
+    <message>
+        <source>Effect 4 실행</source>
+        <translation>Runs Effect 4</translation>
+    </message>
+    <message>
+        <source>Effect 4 끄기</source>
+        <translation>Turns off Effect 4</translation>
+    </message>
+    <message>
+        <source>Effect 4 켜기</source>
+        <translation>Turns on Effect 4</translation>
+    </message>
+    <message>
+        <source>Input Preview 표시/숨기기 전환</source>
+        <translation>Shows or hides Input Preview</translation>
+    </message>
+    <message>
+        <source>Layer 끄기</source>
+        <translation>Turns off Layer</translation>
+    </message>
+    <message>
+        <source>Layer 켜기</source>
+        <translation>Turns on Layer</translation>
+    </message>
+    <message>
+        <source>Layer 켜기/끄기 전환</source>
+        <translation>Toggles Layer</translation>
+    </message>
+    <message>
+        <source>List 추가</source>
+        <translation>Adds List</translation>
+    </message>
+    <message>
+        <source>List 내보내기</source>
+        <translation>Exports List</translation>
+    </message>
+    <message>
+        <source>List Item Disable 실행</source>
+        <translation>Runs List Item Disable</translation>
+    </message>
+    <message>
+        <source>List Item Disable Highlighted 실행</source>
+        <translation>Runs List Item Disable Highlighted</translation>
+    </message>
+    <message>
+        <source>List Item Enable 실행</source>
+        <translation>Runs List Item Enable</translation>
+    </message>
+    <message>
+        <source>List Item Enable Highlighted 실행</source>
+        <translation>Runs List Item Enable Highlighted</translation>
+    </message>
+    <message>
+        <source>List Item Highlight 실행</source>
+        <translation>Runs List Item Highlight</translation>
+    </message>
+    <message>
+        <source>List Item Highlight 다음으로</source>
+        <translation>Goes to the next List Item Highlight</translation>
+    </message>
+    <message>
+        <source>List Item Highlight 이전으로</source>
+        <translation>Goes to the previous List Item Highlight</translation>
+    </message>
+    <message>
+        <source>List Item Highlighted 선택</source>
+        <translation>Selects List Item Highlighted</translation>
+    </message>
+    <message>
+        <source>List Item Highlighted 전환</source>
+        <translation>Toggles List Item Highlighted</translation>
+    </message>
+    <message>
+        <source>List Item 이동</source>
+        <translation>Moves List Item</translation>
+    </message>
+    <message>
+        <source>List Out 재생</source>
+        <translation>Plays List Out</translation>
+    </message>
+    <message>
+        <source>List 제거</source>
+        <translation>Removes List</translation>
+    </message>
+    <message>
+        <source>List All 제거</source>
+        <translation>Removes List All</translation>
+    </message>
+    <message>
+        <source>List Shuffle 실행</source>
+        <translation>Runs List Shuffle</translation>
+    </message>
+    <message>
+        <source>Loop 실행</source>
+        <translation>Runs Loop</translation>
+    </message>
+    <message>
+        <source>Loop 끄기</source>
+        <translation>Turns off Loop</translation>
+    </message>
+    <message>
+        <source>Loop 켜기</source>
+        <translation>Turns on Loop</translation>
+    </message>
+    <message>
+        <source>Mirror 끄기</source>
+        <translation>Turns off Mirror</translation>
+    </message>
+    <message>
+        <source>Mirror 켜기</source>
+        <translation>Turns on Mirror</translation>
+    </message>
+    <message>
+        <source>Input 이동</source>
+        <translation>Moves Input</translation>
+    </message>
+    <message>
+        <source>Input Effect 이동</source>
+        <translation>Moves Input Effect</translation>
+    </message>
+    <message>
+        <source>Layer 이동</source>
+        <translation>Moves Layer</translation>
+    </message>
+    <message>
+        <source>Item 다음으로</source>
+        <translation>Goes to the next Item</translation>
+    </message>
+    <message>
+        <source>Picture 다음으로</source>
+        <translation>Goes to the next Picture</translation>
+    </message>
+    <message>
+        <source>Input Position 붙여넣기</source>
+        <translation>Pastes Input Position</translation>
+    </message>
+    <message>
+        <source>Pause 실행</source>
+        <translation>Runs Pause</translation>
+    </message>
+    <message>
+        <source>Play 실행</source>
+        <translation>Runs Play</translation>
+    </message>
+    <message>
+        <source>Play List Item 추가</source>
+        <translation>Adds Play List Item</translation>
+    </message>
+    <message>
+        <source>Play List 삭제</source>
+        <translation>Deletes Play List</translation>
+    </message>
+    <message>
+        <source>Play List Item 이동</source>
+        <translation>Moves Play List Item</translation>
+    </message>
+    <message>
+        <source>List New 재생</source>
+        <translation>Plays List New</translation>
+    </message>
+    <message>
+        <source>Play List Item 제거</source>
+        <translation>Removes Play List Item</translation>
+    </message>
+    <message>
+        <source>Play List Item 선택</source>
+        <translation>Selects Play List Item</translation>
+    </message>
+    <message>
+        <source>Play List Item 설정</source>
+        <translation>Sets Play List Item</translation>
+    </message>
+    <message>
+        <source>Play List Option 설정</source>
+        <translation>Sets Play List Option</translation>
+    </message>
+    <message>
+        <source>Pause 재생</source>
+        <translation>Plays Pause</translation>
+    </message>
+    <message>
+        <source>입력을 미리보기에 올리기</source>
+        <translation>Puts the input on preview</translation>
+    </message>
+    <message>
+        <source>Input Next 미리보기에 올리기</source>
+        <translation>Puts on preview Input Next</translation>
+    </message>
+    <message>
+        <source>Input Previous 미리보기에 올리기</source>
+        <translation>Puts on preview Input Previous</translation>
+    </message>
+    <message>
+        <source>Item 이전으로</source>
+        <translation>Goes to the previous Item</translation>
+    </message>
+    <message>
+        <source>Picture 이전으로</source>
+        <translation>Goes to the previous Picture</translation>
+    </message>
+    <message>
+        <source>입력 닫기</source>
+        <translation>Closes the input</translation>
+    </message>
+    <message>
+        <source>Input Effect 제거</source>
+        <translation>Removes Input Effect</translation>
+    </message>
+    <message>
+        <source>Restart 실행</source>
+        <translation>Runs Restart</translation>
+    </message>
+    <message>
+        <source>Index 선택</source>
+        <translation>Selects Index</translation>
+    </message>
+    <message>
+        <source>AI Camera 설정</source>
+        <translation>Sets AI Camera</translation>
+    </message>
+    <message>
+        <source>새 AI Camera 값</source>
+        <translation>The new AI Camera value</translation>
+    </message>
+    <message>
+        <source>Alpha 설정</source>
+        <translation>Sets Alpha</translation>
+    </message>
+    <message>
+        <source>새 Alpha 값</source>
+        <translation>The new Alpha value</translation>
+    </message>
+    <message>
+        <source>Call Property 설정</source>
+        <translation>Sets Call Property</translation>
+    </message>
+    <message>
+        <source>새 Call Property 값</source>
+        <translation>The new Call Property value</translation>
+    </message>
+    <message>
+        <source>CC Hue 설정</source>
+        <translation>Sets CC Hue</translation>
+    </message>
+    <message>
+        <source>새 CC Hue 값</source>
+        <translation>The new CC Hue value</translation>
+    </message>
+    <message>
+        <source>CC Saturation 설정</source>
+        <translation>Sets CC Saturation</translation>
+    </message>
+    <message>
+        <source>새 CC Saturation 값</source>
+        <translation>The new CC Saturation value</translation>
+    </message>
+    <message>
+        <source>Colour Adjust 설정</source>
+        <translation>Sets Colour Adjust</translation>
+    </message>
+    <message>
+        <source>새 Colour Adjust 값</source>
+        <translation>The new Colour Adjust value</translation>
+    </message>
+    <message>
+        <source>Colour Correction 설정</source>
+        <translation>Sets Colour Correction</translation>
+    </message>
+    <message>
+        <source>새 Colour Correction 값</source>
+        <translation>The new Colour Correction value</translation>
+    </message>
+    <message>
+        <source>Colour Key 설정</source>
+        <translation>Sets Colour Key</translation>
+    </message>
+    <message>
+        <source>새 Colour Key 값</source>
+        <translation>The new Colour Key value</translation>
+    </message>
+    <message>
+        <source>Crop 설정</source>
+        <translation>Sets Crop</translation>
+    </message>
+    <message>
+        <source>새 Crop 값</source>
+        <translation>The new Crop value</translation>
+    </message>
+    <message>
+        <source>Crop X 1 설정</source>
+        <translation>Sets Crop X 1</translation>
+    </message>
+    <message>
+        <source>새 Crop X 1 값</source>
+        <translation>The new Crop X 1 value</translation>
+    </message>
+    <message>
+        <source>Crop X 2 설정</source>
+        <translation>Sets Crop X 2</translation>
+    </message>
+    <message>
+        <source>새 Crop X 2 값</source>
+        <translation>The new Crop X 2 value</translation>
+    </message>
+    <message>
+        <source>Crop Y 1 설정</source>
+        <translation>Sets Crop Y 1</translation>
+    </message>
+    <message>
+        <source>새 Crop Y 1 값</source>
+        <translation>The new Crop Y 1 value</translation>
+    </message>
+    <message>
+        <source>Crop Y 2 설정</source>
+        <translation>Sets Crop Y 2</translation>
+    </message>
+    <message>
+        <source>새 Crop Y 2 값</source>
+        <translation>The new Crop Y 2 value</translation>
+    </message>
+    <message>
+        <source>Dynamic Input 1 설정</source>
+        <translation>Sets Dynamic Input 1</translation>
+    </message>
+    <message>
+        <source>새 Dynamic Input 1 값</source>
+        <translation>The new Dynamic Input 1 value</translation>
+    </message>
+    <message>
+        <source>Dynamic Input 2 설정</source>
+        <translation>Sets Dynamic Input 2</translation>
+    </message>
+    <message>
+        <source>새 Dynamic Input 2 값</source>
+        <translation>The new Dynamic Input 2 value</translation>
+    </message>
+    <message>
+        <source>Dynamic Input 3 설정</source>
+        <translation>Sets Dynamic Input 3</translation>
+    </message>
+    <message>
+        <source>새 Dynamic Input 3 값</source>
+        <translation>The new Dynamic Input 3 value</translation>
+    </message>
+    <message>
+        <source>Dynamic Input 4 설정</source>
+        <translation>Sets Dynamic Input 4</translation>
+    </message>
+    <message>
+        <source>새 Dynamic Input 4 값</source>
+        <translation>The new Dynamic Input 4 value</translation>
+    </message>
+    <message>
+        <source>Effect 1 Strength 설정</source>
+        <translation>Sets Effect 1 Strength</translation>
+    </message>
+    <message>
+        <source>새 Effect 1 Strength 값</source>
+        <translation>The new Effect 1 Strength value</translation>
+    </message>
+    <message>
+        <source>Effect 2 Strength 설정</source>
+        <translation>Sets Effect 2 Strength</translation>
+    </message>
+    <message>
+        <source>새 Effect 2 Strength 값</source>
+        <translation>The new Effect 2 Strength value</translation>
+    </message>
+    <message>
+        <source>Effect 3 Strength 설정</source>
+        <translation>Sets Effect 3 Strength</translation>
+    </message>
+    <message>
+        <source>새 Effect 3 Strength 값</source>
+        <translation>The new Effect 3 Strength value</translation>
+    </message>
+    <message>
+        <source>Effect 4 Strength 설정</source>
+        <translation>Sets Effect 4 Strength</translation>
+    </message>
+    <message>
+        <source>새 Effect 4 Strength 값</source>
+        <translation>The new Effect 4 Strength value</translation>
+    </message>
+    <message>
+        <source>Graphic 설정</source>
+        <translation>Sets Graphic</translation>
+    </message>
+    <message>
+        <source>새 Graphic 값</source>
+        <translation>The new Graphic value</translation>
+    </message>
+    <message>
+        <source>Graphic Colour 설정</source>
+        <translation>Sets Graphic Colour</translation>
+    </message>
+    <message>
+        <source>새 Graphic Colour 값</source>
+        <translation>The new Graphic Colour value</translation>
+    </message>
+    <message>
+        <source>Graphic Palette 설정</source>
+        <translation>Sets Graphic Palette</translation>
+    </message>
+    <message>
+        <source>새 Graphic Palette 값</source>
+        <translation>The new Graphic Palette value</translation>
+    </message>
+    <message>
+        <source>Input Collapsed 설정</source>
+        <translation>Sets Input Collapsed</translation>
+    </message>
+    <message>
+        <source>새 Input Collapsed 값</source>
+        <translation>The new Input Collapsed value</translation>
+    </message>
+    <message>
+        <source>Input Effect 설정</source>
+        <translation>Sets Input Effect</translation>
+    </message>
+    <message>
+        <source>새 Input Effect 값</source>
+        <translation>The new Input Effect value</translation>
+    </message>
+    <message>
+        <source>Input Name 설정</source>
+        <translation>Sets Input Name</translation>
+    </message>
+    <message>
+        <source>새 Input Name 값</source>
+        <translation>The new Input Name value</translation>
+    </message>
+    <message>
+        <source>Input Position 설정</source>
+        <translation>Sets Input Position</translation>
+    </message>
+    <message>
+        <source>새 Input Position 값</source>
+        <translation>The new Input Position value</translation>
+    </message>
+    <message>
+        <source>Input Property 설정</source>
+        <translation>Sets Input Property</translation>
+    </message>
+    <message>
+        <source>새 Input Property 값</source>
+        <translation>The new Input Property value</translation>
+    </message>
+    <message>
+        <source>Layer 설정</source>
+        <translation>Sets Layer</translation>
+    </message>
+    <message>
+        <source>새 Layer 값</source>
+        <translation>The new Layer value</translation>
+    </message>
+    <message>
+        <source>Layer 10 Crop 설정</source>
+        <translation>Sets Layer 10 Crop</translation>
+    </message>
+    <message>
+        <source>새 Layer 10 Crop 값</source>
+        <translation>The new Layer 10 Crop value</translation>
+    </message>
+    <message>
+        <source>Layer 10 Crop X 1 설정</source>
+        <translation>Sets Layer 10 Crop X 1</translation>
+    </message>
+    <message>
+        <source>새 Layer 10 Crop X 1 값</source>
+        <translation>The new Layer 10 Crop X 1 value</translation>
+    </message>
+    <message>
+        <source>Layer 10 Crop X 2 설정</source>
+        <translation>Sets Layer 10 Crop X 2</translation>
+    </message>
+    <message>
+        <source>새 Layer 10 Crop X 2 값</source>
+        <translation>The new Layer 10 Crop X 2 value</translation>
+    </message>
+    <message>
+        <source>Layer 10 Crop Y 1 설정</source>
+        <translation>Sets Layer 10 Crop Y 1</translation>
+    </message>
+    <message>
+        <source>새 Layer 10 Crop Y 1 값</source>
+        <translation>The new Layer 10 Crop Y 1 value</translation>
+    </message>
+    <message>
+        <source>Layer 10 Crop Y 2 설정</source>
+        <translation>Sets Layer 10 Crop Y 2</translation>
+    </message>
+    <message>
+        <source>새 Layer 10 Crop Y 2 값</source>
+        <translation>The new Layer 10 Crop Y 2 value</translation>
+    </message>
+    <message>
+        <source>Layer 10 Height 설정</source>
+        <translation>Sets Layer 10 Height</translation>
+    </message>
+    <message>
+        <source>새 Layer 10 Height 값</source>
+        <translation>The new Layer 10 Height value</translation>
+    </message>
+    <message>
+        <source>Layer 10 Pan X 설정</source>
+        <translation>Sets Layer 10 Pan X</translation>
+    </message>
+    <message>
+        <source>새 Layer 10 Pan X 값</source>
+        <translation>The new Layer 10 Pan X value</translation>
+    </message>
+    <message>
+        <source>Layer 10 Pan Y 설정</source>
+        <translation>Sets Layer 10 Pan Y</translation>
+    </message>
+    <message>
+        <source>새 Layer 10 Pan Y 값</source>
+        <translation>The new Layer 10 Pan Y value</translation>
+    </message>
+    <message>
+        <source>Layer 10 Rectangle 설정</source>
+        <translation>Sets Layer 10 Rectangle</translation>
+    </message>
+    <message>
+        <source>새 Layer 10 Rectangle 값</source>
+        <translation>The new Layer 10 Rectangle value</translation>
+    </message>
+    <message>
+        <source>Layer 10 Width 설정</source>
+        <translation>Sets Layer 10 Width</translation>
+    </message>
+    <message>
+        <source>새 Layer 10 Width 값</source>
+        <translation>The new Layer 10 Width value</translation>
+    </message>
+    <message>
+        <source>Layer 10 X 설정</source>
+        <translation>Sets Layer 10 X</translation>
+    </message>
+    <message>
+        <source>새 Layer 10 X 값</source>
+        <translation>The new Layer 10 X value</translation>
+    </message>
+    <message>
+        <source>Layer 10 Y 설정</source>
+        <translation>Sets Layer 10 Y</translation>
+    </message>
+    <message>
+        <source>새 Layer 10 Y 값</source>
+        <translation>The new Layer 10 Y value</translation>
+    </message>
+    <message>
+        <source>Layer 10 Zoom 설정</source>
+        <translation>Sets Layer 10 Zoom</translation>
+    </message>
+    <message>
+        <source>새 Layer 10 Zoom 값</source>
+        <translation>The new Layer 10 Zoom value</translation>
+    </message>
+    <message>
+        <source>Layer 1 Crop 설정</source>
+        <translation>Sets Layer 1 Crop</translation>
+    </message>
+    <message>
+        <source>새 Layer 1 Crop 값</source>
+        <translation>The new Layer 1 Crop value</translation>
+    </message>
+    <message>
+        <source>Layer 1 Crop X 1 설정</source>
+        <translation>Sets Layer 1 Crop X 1</translation>
+    </message>
+    <message>
+        <source>새 Layer 1 Crop X 1 값</source>
+        <translation>The new Layer 1 Crop X 1 value</translation>
+    </message>
+    <message>
+        <source>Layer 1 Crop X 2 설정</source>
+        <translation>Sets Layer 1 Crop X 2</translation>
+    </message>
+    <message>
+        <source>새 Layer 1 Crop X 2 값</source>
+        <translation>The new Layer 1 Crop X 2 value</translation>
+    </message>
+    <message>
+        <source>Layer 1 Crop Y 1 설정</source>
+        <translation>Sets Layer 1 Crop Y 1</translation>
+    </message>
+    <message>
+        <source>새 Layer 1 Crop Y 1 값</source>
+        <translation>The new Layer 1 Crop Y 1 value</translation>
+    </message>
+    <message>
+        <source>Layer 1 Crop Y 2 설정</source>
+        <translation>Sets Layer 1 Crop Y 2</translation>
+    </message>
+    <message>
+        <source>새 Layer 1 Crop Y 2 값</source>
+        <translation>The new Layer 1 Crop Y 2 value</translation>
+    </message>
+    <message>
+        <source>Layer 1 Height 설정</source>
+        <translation>Sets Layer 1 Height</translation>
+    </message>
+    <message>
+        <source>새 Layer 1 Height 값</source>
+        <translation>The new Layer 1 Height value</translation>
+    </message>
+    <message>
+        <source>Layer 1 Pan X 설정</source>
+        <translation>Sets Layer 1 Pan X</translation>
+    </message>
+    <message>
+        <source>새 Layer 1 Pan X 값</source>
+        <translation>The new Layer 1 Pan X value</translation>
+    </message>
+    <message>
+        <source>Layer 1 Pan Y 설정</source>
+        <translation>Sets Layer 1 Pan Y</translation>
+    </message>
+    <message>
+        <source>새 Layer 1 Pan Y 값</source>
+        <translation>The new Layer 1 Pan Y value</translation>
+    </message>
+    <message>
+        <source>Layer 1 Rectangle 설정</source>
+        <translation>Sets Layer 1 Rectangle</translation>
+    </message>
+    <message>
+        <source>새 Layer 1 Rectangle 값</source>
+        <translation>The new Layer 1 Rectangle value</translation>
+    </message>
+    <message>
+        <source>Layer 1 Width 설정</source>
+        <translation>Sets Layer 1 Width</translation>
+    </message>
+    <message>
+        <source>새 Layer 1 Width 값</source>
+        <translation>The new Layer 1 Width value</translation>
+    </message>
+    <message>
+        <source>Layer 1 X 설정</source>
+        <translation>Sets Layer 1 X</translation>
+    </message>
+    <message>
+        <source>새 Layer 1 X 값</source>
+        <translation>The new Layer 1 X value</translation>
+    </message>
+    <message>
+        <source>Layer 1 Y 설정</source>
+        <translation>Sets Layer 1 Y</translation>
+    </message>
+    <message>
+        <source>새 Layer 1 Y 값</source>
+        <translation>The new Layer 1 Y value</translation>
+    </message>
+    <message>
+        <source>Layer 1 Zoom 설정</source>
+        <translation>Sets Layer 1 Zoom</translation>
+    </message>
+    <message>
+        <source>새 Layer 1 Zoom 값</source>
+        <translation>The new Layer 1 Zoom value</translation>
+    </message>
+    <message>
+        <source>Layer 2 Crop 설정</source>
+        <translation>Sets Layer 2 Crop</translation>
+    </message>
+    <message>
+        <source>새 Layer 2 Crop 값</source>
+        <translation>The new Layer 2 Crop value</translation>
+    </message>
+    <message>
+        <source>Layer 2 Crop X 1 설정</source>
+        <translation>Sets Layer 2 Crop X 1</translation>
+    </message>
+    <message>
+        <source>새 Layer 2 Crop X 1 값</source>
+        <translation>The new Layer 2 Crop X 1 value</translation>
+    </message>
+    <message>
+        <source>Layer 2 Crop X 2 설정</source>
+        <translation>Sets Layer 2 Crop X 2</translation>
+    </message>
+    <message>
+        <source>새 Layer 2 Crop X 2 값</source>
+        <translation>The new Layer 2 Crop X 2 value</translation>
+    </message>
+    <message>
+        <source>Layer 2 Crop Y 1 설정</source>
+        <translation>Sets Layer 2 Crop Y 1</translation>
+    </message>
+    <message>
+        <source>새 Layer 2 Crop Y 1 값</source>
+        <translation>The new Layer 2 Crop Y 1 value</translation>
+    </message>
+    <message>
+        <source>Layer 2 Crop Y 2 설정</source>
+        <translation>Sets Layer 2 Crop Y 2</translation>
+    </message>
+    <message>
+        <source>새 Layer 2 Crop Y 2 값</source>
+        <translation>The new Layer 2 Crop Y 2 value</translation>
+    </message>
+    <message>
+        <source>Layer 2 Height 설정</source>
+        <translation>Sets Layer 2 Height</translation>
+    </message>
+    <message>
+        <source>새 Layer 2 Height 값</source>
+        <translation>The new Layer 2 Height value</translation>
+    </message>
+    <message>
+        <source>Layer 2 Pan X 설정</source>
+        <translation>Sets Layer 2 Pan X</translation>
+    </message>
+    <message>
+        <source>새 Layer 2 Pan X 값</source>
+        <translation>The new Layer 2 Pan X value</translation>
+    </message>
+    <message>
+        <source>Layer 2 Pan Y 설정</source>
+        <translation>Sets Layer 2 Pan Y</translation>
+    </message>
+    <message>
+        <source>새 Layer 2 Pan Y 값</source>
+        <translation>The new Layer 2 Pan Y value</translation>
+    </message>
+    <message>
+        <source>Layer 2 Rectangle 설정</source>
+        <translation>Sets Layer 2 Rectangle</translation>
+    </message>
+    <message>
+        <source>새 Layer 2 Rectangle 값</source>
+        <translation>The new Layer 2 Rectangle value</translation>
+    </message>
+    <message>
+        <source>Layer 2 Width 설정</source>
+        <translation>Sets Layer 2 Width</translation>
+    </message>
+    <message>
+        <source>새 Layer 2 Width 값</source>
+        <translation>The new Layer 2 Width value</translation>
+    </message>
+    <message>
+        <source>Layer 2 X 설정</source>
+        <translation>Sets Layer 2 X</translation>
+    </message>
+    <message>
+        <source>새 Layer 2 X 값</source>
+        <translation>The new Layer 2 X value</translation>
+    </message>
+    <message>
+        <source>Layer 2 Y 설정</source>
+        <translation>Sets Layer 2 Y</translation>
+    </message>
+    <message>
+        <source>새 Layer 2 Y 값</source>
+        <translation>The new Layer 2 Y value</translation>
+    </message>
+    <message>
+        <source>Layer 2 Zoom 설정</source>
+        <translation>Sets Layer 2 Zoom</translation>
+    </message>
+    <message>
+        <source>새 Layer 2 Zoom 값</source>
+        <translation>The new Layer 2 Zoom value</translation>
+    </message>
+    <message>
+        <source>Layer 3 Crop 설정</source>
+        <translation>Sets Layer 3 Crop</translation>
+    </message>
+    <message>
+        <source>새 Layer 3 Crop 값</source>
+        <translation>The new Layer 3 Crop value</translation>
+    </message>
+    <message>
+        <source>Layer 3 Crop X 1 설정</source>
+        <translation>Sets Layer 3 Crop X 1</translation>
+    </message>
+    <message>
+        <source>새 Layer 3 Crop X 1 값</source>
+        <translation>The new Layer 3 Crop X 1 value</translation>
+    </message>
+    <message>
+        <source>Layer 3 Crop X 2 설정</source>
+        <translation>Sets Layer 3 Crop X 2</translation>
+    </message>
+    <message>
+        <source>새 Layer 3 Crop X 2 값</source>
+        <translation>The new Layer 3 Crop X 2 value</translation>
+    </message>
+    <message>
+        <source>Layer 3 Crop Y 1 설정</source>
+        <translation>Sets Layer 3 Crop Y 1</translation>
+    </message>
+    <message>
+        <source>새 Layer 3 Crop Y 1 값</source>
+        <translation>The new Layer 3 Crop Y 1 value</translation>
+    </message>
+    <message>
+        <source>Layer 3 Crop Y 2 설정</source>
+        <translation>Sets Layer 3 Crop Y 2</translation>
+    </message>
+    <message>
+        <source>새 Layer 3 Crop Y 2 값</source>
+        <translation>The new Layer 3 Crop Y 2 value</translation>
+    </message>
+    <message>
+        <source>Layer 3 Height 설정</source>
+        <translation>Sets Layer 3 Height</translation>
+    </message>
+    <message>
+        <source>새 Layer 3 Height 값</source>
+        <translation>The new Layer 3 Height value</translation>
+    </message>
+    <message>
+        <source>Layer 3 Pan X 설정</source>
+        <translation>Sets Layer 3 Pan X</translation>
+    </message>
+    <message>
+        <source>새 Layer 3 Pan X 값</source>
+        <translation>The new Layer 3 Pan X value</translation>
+    </message>
+    <message>
+        <source>Layer 3 Pan Y 설정</source>
+        <translation>Sets Layer 3 Pan Y</translation>
+    </message>
+    <message>
+        <source>새 Layer 3 Pan Y 값</source>
+        <translation>The new Layer 3 Pan Y value</translation>
+    </message>
+    <message>
+        <source>Layer 3 Rectangle 설정</source>
+        <translation>Sets Layer 3 Rectangle</translation>
+    </message>
+    <message>
+        <source>새 Layer 3 Rectangle 값</source>
+        <translation>The new Layer 3 Rectangle value</translation>
+    </message>
+    <message>
+        <source>Layer 3 Width 설정</source>
+        <translation>Sets Layer 3 Width</translation>
+    </message>
+    <message>
+        <source>새 Layer 3 Width 값</source>
+        <translation>The new Layer 3 Width value</translation>
+    </message>
+    <message>
+        <source>Layer 3 X 설정</source>
+        <translation>Sets Layer 3 X</translation>
+    </message>
+    <message>
+        <source>새 Layer 3 X 값</source>
+        <translation>The new Layer 3 X value</translation>
+    </message>
+    <message>
+        <source>Layer 3 Y 설정</source>
+        <translation>Sets Layer 3 Y</translation>
+    </message>
+    <message>
+        <source>새 Layer 3 Y 값</source>
+        <translation>The new Layer 3 Y value</translation>
+    </message>
+    <message>
+        <source>Layer 3 Zoom 설정</source>
+        <translation>Sets Layer 3 Zoom</translation>
+    </message>
+    <message>
+        <source>새 Layer 3 Zoom 값</source>
+        <translation>The new Layer 3 Zoom value</translation>
+    </message>
+    <message>
+        <source>Layer 4 Crop 설정</source>
+        <translation>Sets Layer 4 Crop</translation>
+    </message>
+    <message>
+        <source>새 Layer 4 Crop 값</source>
+        <translation>The new Layer 4 Crop value</translation>
+    </message>
+    <message>
+        <source>Layer 4 Crop X 1 설정</source>
+        <translation>Sets Layer 4 Crop X 1</translation>
+    </message>
+    <message>
+        <source>새 Layer 4 Crop X 1 값</source>
+        <translation>The new Layer 4 Crop X 1 value</translation>
+    </message>
+    <message>
+        <source>Layer 4 Crop X 2 설정</source>
+        <translation>Sets Layer 4 Crop X 2</translation>
+    </message>
+    <message>
+        <source>새 Layer 4 Crop X 2 값</source>
+        <translation>The new Layer 4 Crop X 2 value</translation>
+    </message>
+    <message>
+        <source>Layer 4 Crop Y 1 설정</source>
+        <translation>Sets Layer 4 Crop Y 1</translation>
+    </message>
+    <message>
+        <source>새 Layer 4 Crop Y 1 값</source>
+        <translation>The new Layer 4 Crop Y 1 value</translation>
+    </message>
+    <message>
+        <source>Layer 4 Crop Y 2 설정</source>
+        <translation>Sets Layer 4 Crop Y 2</translation>
+    </message>
+    <message>
+        <source>새 Layer 4 Crop Y 2 값</source>
+        <translation>The new Layer 4 Crop Y 2 value</translation>
+    </message>
+    <message>
+        <source>Layer 4 Height 설정</source>
+        <translation>Sets Layer 4 Height</translation>
+    </message>
+    <message>
+        <source>새 Layer 4 Height 값</source>
+        <translation>The new Layer 4 Height value</translation>
+    </message>
+    <message>
+        <source>Layer 4 Pan X 설정</source>
+        <translation>Sets Layer 4 Pan X</translation>
+    </message>
+    <message>
+        <source>새 Layer 4 Pan X 값</source>
+        <translation>The new Layer 4 Pan X value</translation>
+    </message>
+    <message>
+        <source>Layer 4 Pan Y 설정</source>
+        <translation>Sets Layer 4 Pan Y</translation>
+    </message>
+    <message>
+        <source>새 Layer 4 Pan Y 값</source>
+        <translation>The new Layer 4 Pan Y value</translation>
+    </message>
+    <message>
+        <source>Layer 4 Rectangle 설정</source>
+        <translation>Sets Layer 4 Rectangle</translation>
+    </message>
+    <message>
+        <source>새 Layer 4 Rectangle 값</source>
+        <translation>The new Layer 4 Rectangle value</translation>
+    </message>
+    <message>
+        <source>Layer 4 Width 설정</source>
+        <translation>Sets Layer 4 Width</translation>
+    </message>
+    <message>
+        <source>새 Layer 4 Width 값</source>
+        <translation>The new Layer 4 Width value</translation>
+    </message>
+    <message>
+        <source>Layer 4 X 설정</source>
+        <translation>Sets Layer 4 X</translation>
+    </message>
+    <message>
+        <source>새 Layer 4 X 값</source>
+        <translation>The new Layer 4 X value</translation>
+    </message>
+    <message>
+        <source>Layer 4 Y 설정</source>
+        <translation>Sets Layer 4 Y</translation>
+    </message>
+    <message>
+        <source>새 Layer 4 Y 값</source>
+        <translation>The new Layer 4 Y value</translation>
+    </message>
+    <message>
+        <source>Layer 4 Zoom 설정</source>
+        <translation>Sets Layer 4 Zoom</translation>
+    </message>
+    <message>
+        <source>새 Layer 4 Zoom 값</source>
+        <translation>The new Layer 4 Zoom value</translation>
+    </message>
+    <message>
+        <source>Layer 5 Crop 설정</source>
+        <translation>Sets Layer 5 Crop</translation>
+    </message>
+    <message>
+        <source>새 Layer 5 Crop 값</source>
+        <translation>The new Layer 5 Crop value</translation>
+    </message>
+    <message>
+        <source>Layer 5 Crop X 1 설정</source>
+        <translation>Sets Layer 5 Crop X 1</translation>
+    </message>
+    <message>
+        <source>새 Layer 5 Crop X 1 값</source>
+        <translation>The new Layer 5 Crop X 1 value</translation>
+    </message>
+    <message>
+        <source>Layer 5 Crop X 2 설정</source>
+        <translation>Sets Layer 5 Crop X 2</translation>
+    </message>
+    <message>
+        <source>새 Layer 5 Crop X 2 값</source>
+        <translation>The new Layer 5 Crop X 2 value</translation>
+    </message>
+    <message>
+        <source>Layer 5 Crop Y 1 설정</source>
+        <translation>Sets Layer 5 Crop Y 1</translation>
+    </message>
+    <message>
+        <source>새 Layer 5 Crop Y 1 값</source>
+        <translation>The new Layer 5 Crop Y 1 value</translation>
+    </message>
+    <message>
+        <source>Layer 5 Crop Y 2 설정</source>
+        <translation>Sets Layer 5 Crop Y 2</translation>
+    </message>
+    <message>
+        <source>새 Layer 5 Crop Y 2 값</source>
+        <translation>The new Layer 5 Crop Y 2 value</translation>
+    </message>
+    <message>
+        <source>Layer 5 Height 설정</source>
+        <translation>Sets Layer 5 Height</translation>
+    </message>
+    <message>
+        <source>새 Layer 5 Height 값</source>
+        <translation>The new Layer 5 Height value</translation>
+    </message>
+    <message>
+        <source>Layer 5 Pan X 설정</source>
+        <translation>Sets Layer 5 Pan X</translation>
+    </message>
+    <message>
+        <source>새 Layer 5 Pan X 값</source>
+        <translation>The new Layer 5 Pan X value</translation>
+    </message>
+    <message>
+        <source>Layer 5 Pan Y 설정</source>
+        <translation>Sets Layer 5 Pan Y</translation>
+    </message>
+    <message>
+        <source>새 Layer 5 Pan Y 값</source>
+        <translation>The new Layer 5 Pan Y value</translation>
+    </message>
+    <message>
+        <source>Layer 5 Rectangle 설정</source>
+        <translation>Sets Layer 5 Rectangle</translation>
+    </message>
+    <message>
+        <source>새 Layer 5 Rectangle 값</source>
+        <translation>The new Layer 5 Rectangle value</translation>
+    </message>
+    <message>
+        <source>Layer 5 Width 설정</source>
+        <translation>Sets Layer 5 Width</translation>
+    </message>
+    <message>
+        <source>새 Layer 5 Width 값</source>
+        <translation>The new Layer 5 Width value</translation>
+    </message>
+    <message>
+        <source>Layer 5 X 설정</source>
+        <translation>Sets Layer 5 X</translation>
+    </message>
+    <message>
+        <source>새 Layer 5 X 값</source>
+        <translation>The new Layer 5 X value</translation>
+    </message>
+    <message>
+        <source>Layer 5 Y 설정</source>
+        <translation>Sets Layer 5 Y</translation>
+    </message>
+    <message>
+        <source>새 Layer 5 Y 값</source>
+        <translation>The new Layer 5 Y value</translation>
+    </message>
+    <message>
+        <source>Layer 5 Zoom 설정</source>
+        <translation>Sets Layer 5 Zoom</translation>
+    </message>
+    <message>
+        <source>새 Layer 5 Zoom 값</source>
+        <translation>The new Layer 5 Zoom value</translation>
+    </message>
+    <message>
+        <source>Layer 6 Crop 설정</source>
+        <translation>Sets Layer 6 Crop</translation>
+    </message>
+    <message>
+        <source>새 Layer 6 Crop 값</source>
+        <translation>The new Layer 6 Crop value</translation>
+    </message>
+    <message>
+        <source>Layer 6 Crop X 1 설정</source>
+        <translation>Sets Layer 6 Crop X 1</translation>
+    </message>
+    <message>
+        <source>새 Layer 6 Crop X 1 값</source>
+        <translation>The new Layer 6 Crop X 1 value</translation>
+    </message>
+    <message>
+        <source>Layer 6 Crop X 2 설정</source>
+        <translation>Sets Layer 6 Crop X 2</translation>
+    </message>
+    <message>
+        <source>새 Layer 6 Crop X 2 값</source>
+        <translation>The new Layer 6 Crop X 2 value</translation>
+    </message>
+    <message>
+        <source>Layer 6 Crop Y 1 설정</source>
+        <translation>Sets Layer 6 Crop Y 1</translation>
+    </message>
+    <message>
+        <source>새 Layer 6 Crop Y 1 값</source>
+        <translation>The new Layer 6 Crop Y 1 value</translation>
+    </message>
+    <message>
+        <source>Layer 6 Crop Y 2 설정</source>
+        <translation>Sets Layer 6 Crop Y 2</translation>
+    </message>
+    <message>
+        <source>새 Layer 6 Crop Y 2 값</source>
+        <translation>The new Layer 6 Crop Y 2 value</translation>
+    </message>
+    <message>
+        <source>Layer 6 Height 설정</source>
+        <translation>Sets Layer 6 Height</translation>
+    </message>
+    <message>
+        <source>새 Layer 6 Height 값</source>
+        <translation>The new Layer 6 Height value</translation>
+    </message>
+    <message>
+        <source>Layer 6 Pan X 설정</source>
+        <translation>Sets Layer 6 Pan X</translation>
+    </message>
+    <message>
+        <source>새 Layer 6 Pan X 값</source>
+        <translation>The new Layer 6 Pan X value</translation>
+    </message>
+    <message>
+        <source>Layer 6 Pan Y 설정</source>
+        <translation>Sets Layer 6 Pan Y</translation>
+    </message>
+    <message>
+        <source>새 Layer 6 Pan Y 값</source>
+        <translation>The new Layer 6 Pan Y value</translation>
+    </message>
+    <message>
+        <source>Layer 6 Rectangle 설정</source>
+        <translation>Sets Layer 6 Rectangle</translation>
+    </message>
+    <message>
+        <source>새 Layer 6 Rectangle 값</source>
+        <translation>The new Layer 6 Rectangle value</translation>
+    </message>
+    <message>
+        <source>Layer 6 Width 설정</source>
+        <translation>Sets Layer 6 Width</translation>
+    </message>
+    <message>
+        <source>새 Layer 6 Width 값</source>
+        <translation>The new Layer 6 Width value</translation>
+    </message>
+    <message>
+        <source>Layer 6 X 설정</source>
+        <translation>Sets Layer 6 X</translation>
+    </message>
+    <message>
+        <source>새 Layer 6 X 값</source>
+        <translation>The new Layer 6 X value</translation>
+    </message>
+    <message>
+        <source>Layer 6 Y 설정</source>
+        <translation>Sets Layer 6 Y</translation>
+    </message>
+    <message>
+        <source>새 Layer 6 Y 값</source>
+        <translation>The new Layer 6 Y value</translation>
+    </message>
+    <message>
+        <source>Layer 6 Zoom 설정</source>
+        <translation>Sets Layer 6 Zoom</translation>
+    </message>
+    <message>
+        <source>새 Layer 6 Zoom 값</source>
+        <translation>The new Layer 6 Zoom value</translation>
+    </message>
+    <message>
+        <source>Layer 7 Crop 설정</source>
+        <translation>Sets Layer 7 Crop</translation>
+    </message>
+    <message>
+        <source>새 Layer 7 Crop 값</source>
+        <translation>The new Layer 7 Crop value</translation>
+    </message>
+    <message>
+        <source>Layer 7 Crop X 1 설정</source>
+        <translation>Sets Layer 7 Crop X 1</translation>
+    </message>
+    <message>
+        <source>새 Layer 7 Crop X 1 값</source>
+        <translation>The new Layer 7 Crop X 1 value</translation>
+    </message>
+    <message>
+        <source>Layer 7 Crop X 2 설정</source>
+        <translation>Sets Layer 7 Crop X 2</translation>
+    </message>
+    <message>
+        <source>새 Layer 7 Crop X 2 값</source>
+        <translation>The new Layer 7 Crop X 2 value</translation>
+    </message>
+    <message>
+        <source>Layer 7 Crop Y 1 설정</source>
+        <translation>Sets Layer 7 Crop Y 1</translation>
+    </message>
+    <message>
+        <source>새 Layer 7 Crop Y 1 값</source>
+        <translation>The new Layer 7 Crop Y 1 value</translation>
+    </message>
+    <message>
+        <source>Layer 7 Crop Y 2 설정</source>
+        <translation>Sets Layer 7 Crop Y 2</translation>
+    </message>
+    <message>
+        <source>새 Layer 7 Crop Y 2 값</source>
+        <translation>The new Layer 7 Crop Y 2 value</translation>
+    </message>
+    <message>
+        <source>Layer 7 Height 설정</source>
+        <translation>Sets Layer 7 Height</translation>
+    </message>
+    <message>
+        <source>새 Layer 7 Height 값</source>
+        <translation>The new Layer 7 Height value</translation>
+    </message>
+    <message>
+        <source>Layer 7 Pan X 설정</source>
+        <translation>Sets Layer 7 Pan X</translation>
+    </message>
+    <message>
+        <source>새 Layer 7 Pan X 값</source>
+        <translation>The new Layer 7 Pan X value</translation>
+    </message>
+    <message>
+        <source>Layer 7 Pan Y 설정</source>
+        <translation>Sets Layer 7 Pan Y</translation>
+    </message>
+    <message>
+        <source>새 Layer 7 Pan Y 값</source>
+        <translation>The new Layer 7 Pan Y value</translation>
+    </message>
+    <message>
+        <source>Layer 7 Rectangle 설정</source>
+        <translation>Sets Layer 7 Rectangle</translation>
+    </message>
+    <message>
+        <source>새 Layer 7 Rectangle 값</source>
+        <translation>The new Layer 7 Rectangle value</translation>
+    </message>
+    <message>
+        <source>Layer 7 Width 설정</source>
+        <translation>Sets Layer 7 Width</translation>
+    </message>
+    <message>
+        <source>새 Layer 7 Width 값</source>
+        <translation>The new Layer 7 Width value</translation>
+    </message>
+    <message>
+        <source>Layer 7 X 설정</source>
+        <translation>Sets Layer 7 X</translation>
+    </message>
+    <message>
+        <source>새 Layer 7 X 값</source>
+        <translation>The new Layer 7 X value</translation>
+    </message>
+    <message>
+        <source>Layer 7 Y 설정</source>
+        <translation>Sets Layer 7 Y</translation>
+    </message>
+    <message>
+        <source>새 Layer 7 Y 값</source>
+        <translation>The new Layer 7 Y value</translation>
+    </message>
+    <message>
+        <source>Layer 7 Zoom 설정</source>
+        <translation>Sets Layer 7 Zoom</translation>
+    </message>
+    <message>
+        <source>새 Layer 7 Zoom 값</source>
+        <translation>The new Layer 7 Zoom value</translation>
+    </message>
+    <message>
+        <source>Layer 8 Crop 설정</source>
+        <translation>Sets Layer 8 Crop</translation>
+    </message>
+    <message>
+        <source>새 Layer 8 Crop 값</source>
+        <translation>The new Layer 8 Crop value</translation>
+    </message>
+    <message>
+        <source>Layer 8 Crop X 1 설정</source>
+        <translation>Sets Layer 8 Crop X 1</translation>
+    </message>
+    <message>
+        <source>새 Layer 8 Crop X 1 값</source>
+        <translation>The new Layer 8 Crop X 1 value</translation>
+    </message>
+    <message>
+        <source>Layer 8 Crop X 2 설정</source>
+        <translation>Sets Layer 8 Crop X 2</translation>
+    </message>
+    <message>
+        <source>새 Layer 8 Crop X 2 값</source>
+        <translation>The new Layer 8 Crop X 2 value</translation>
+    </message>
+    <message>
+        <source>Layer 8 Crop Y 1 설정</source>
+        <translation>Sets Layer 8 Crop Y 1</translation>
+    </message>
+    <message>
+        <source>새 Layer 8 Crop Y 1 값</source>
+        <translation>The new Layer 8 Crop Y 1 value</translation>
+    </message>
+    <message>
+        <source>Layer 8 Crop Y 2 설정</source>
+        <translation>Sets Layer 8 Crop Y 2</translation>
+    </message>
+    <message>
+        <source>새 Layer 8 Crop Y 2 값</source>
+        <translation>The new Layer 8 Crop Y 2 value</translation>
+    </message>
+    <message>
+        <source>Layer 8 Height 설정</source>
+        <translation>Sets Layer 8 Height</translation>
+    </message>
+    <message>
+        <source>새 Layer 8 Height 값</source>
+        <translation>The new Layer 8 Height value</translation>
+    </message>
+    <message>
+        <source>Layer 8 Pan X 설정</source>
+        <translation>Sets Layer 8 Pan X</translation>
+    </message>
+    <message>
+        <source>새 Layer 8 Pan X 값</source>
+        <translation>The new Layer 8 Pan X value</translation>
+    </message>
+    <message>
+        <source>Layer 8 Pan Y 설정</source>
+        <translation>Sets Layer 8 Pan Y</translation>
+    </message>
+    <message>
+        <source>새 Layer 8 Pan Y 값</source>
+        <translation>The new Layer 8 Pan Y value</translation>
+    </message>
+    <message>
+        <source>Layer 8 Rectangle 설정</source>
+        <translation>Sets Layer 8 Rectangle</translation>
+    </message>
+    <message>
+        <source>새 Layer 8 Rectangle 값</source>
+        <translation>The new Layer 8 Rectangle value</translation>
+    </message>
+    <message>
+        <source>Layer 8 Width 설정</source>
+        <translation>Sets Layer 8 Width</translation>
+    </message>
+    <message>
+        <source>새 Layer 8 Width 값</source>
+        <translation>The new Layer 8 Width value</translation>
+    </message>
+    <message>
+        <source>Layer 8 X 설정</source>
+        <translation>Sets Layer 8 X</translation>
+    </message>
+    <message>
+        <source>새 Layer 8 X 값</source>
+        <translation>The new Layer 8 X value</translation>
+    </message>
+    <message>
+        <source>Layer 8 Y 설정</source>
+        <translation>Sets Layer 8 Y</translation>
+    </message>
+    <message>
+        <source>새 Layer 8 Y 값</source>
+        <translation>The new Layer 8 Y value</translation>
+    </message>
+    <message>
+        <source>Layer 8 Zoom 설정</source>
+        <translation>Sets Layer 8 Zoom</translation>
+    </message>
+    <message>
+        <source>새 Layer 8 Zoom 값</source>
+        <translation>The new Layer 8 Zoom value</translation>
+    </message>
+    <message>
+        <source>Layer 9 Crop 설정</source>
+        <translation>Sets Layer 9 Crop</translation>
+    </message>
+    <message>
+        <source>새 Layer 9 Crop 값</source>
+        <translation>The new Layer 9 Crop value</translation>
+    </message>
+    <message>
+        <source>Layer 9 Crop X 1 설정</source>
+        <translation>Sets Layer 9 Crop X 1</translation>
+    </message>
+    <message>
+        <source>새 Layer 9 Crop X 1 값</source>
+        <translation>The new Layer 9 Crop X 1 value</translation>
+    </message>
+    <message>
+        <source>Layer 9 Crop X 2 설정</source>
+        <translation>Sets Layer 9 Crop X 2</translation>
+    </message>
+    <message>
+        <source>새 Layer 9 Crop X 2 값</source>
+        <translation>The new Layer 9 Crop X 2 value</translation>
+    </message>
+    <message>
+        <source>Layer 9 Crop Y 1 설정</source>
+        <translation>Sets Layer 9 Crop Y 1</translation>
+    </message>
+    <message>
+        <source>새 Layer 9 Crop Y 1 값</source>
+        <translation>The new Layer 9 Crop Y 1 value</translation>
+    </message>
+    <message>
+        <source>Layer 9 Crop Y 2 설정</source>
+        <translation>Sets Layer 9 Crop Y 2</translation>
+    </message>
+    <message>
+        <source>새 Layer 9 Crop Y 2 값</source>
+        <translation>The new Layer 9 Crop Y 2 value</translation>
+    </message>
+    <message>
+        <source>Layer 9 Height 설정</source>
+        <translation>Sets Layer 9 Height</translation>
+    </message>
+    <message>
+        <source>새 Layer 9 Height 값</source>
+        <translation>The new Layer 9 Height value</translation>
+    </message>
+    <message>
+        <source>Layer 9 Pan X 설정</source>
+        <translation>Sets Layer 9 Pan X</translation>
+    </message>
+    <message>
+        <source>새 Layer 9 Pan X 값</source>
+        <translation>The new Layer 9 Pan X value</translation>
+    </message>
+    <message>
+        <source>Layer 9 Pan Y 설정</source>
+        <translation>Sets Layer 9 Pan Y</translation>
+    </message>
+    <message>
+        <source>새 Layer 9 Pan Y 값</source>
+        <translation>The new Layer 9 Pan Y value</translation>
+    </message>
+    <message>
+        <source>Layer 9 Rectangle 설정</source>
+        <translation>Sets Layer 9 Rectangle</translation>
+    </message>
+    <message>
+        <source>새 Layer 9 Rectangle 값</source>
+        <translation>The new Layer 9 Rectangle value</translation>
+    </message>
+    <message>
+        <source>Layer 9 Width 설정</source>
+        <translation>Sets Layer 9 Width</translation>
+    </message>
+    <message>
+        <source>새 Layer 9 Width 값</source>
+        <translation>The new Layer 9 Width value</translation>
+    </message>
+    <message>
+        <source>Layer 9 X 설정</source>
+        <translation>Sets Layer 9 X</translation>
+    </message>
+    <message>
+        <source>새 Layer 9 X 값</source>
+        <translation>The new Layer 9 X value</translation>
+    </message>
+    <message>
+        <source>Layer 9 Y 설정</source>
+        <translation>Sets Layer 9 Y</translation>
+    </message>
+    <message>
+        <source>새 Layer 9 Y 값</source>
+        <translation>The new Layer 9 Y value</translation>
+    </message>
+    <message>
+        <source>Layer 9 Zoom 설정</source>
+        <translation>Sets Layer 9 Zoom</translation>
+    </message>
+    <message>
+        <source>새 Layer 9 Zoom 값</source>
+        <translation>The new Layer 9 Zoom value</translation>
+    </message>
+    <message>
+        <source>Layer Animated 설정</source>
+        <translation>Sets Layer Animated</translation>
+    </message>
+    <message>
+        <source>새 Layer Animated 값</source>
+        <translation>The new Layer Animated value</translation>
+    </message>
+    <message>
+        <source>Layer Positions 설정</source>
+        <translation>Sets Layer Positions</translation>
+    </message>
+    <message>
+        <source>새 Layer Positions 값</source>
+        <translation>The new Layer Positions value</translation>
+    </message>
+    <message>
+        <source>List Property 설정</source>
+        <translation>Sets List Property</translation>
+    </message>
+    <message>
+        <source>새 List Property 값</source>
+        <translation>The new List Property value</translation>
+    </message>
+    <message>
+        <source>OMT Audio Only 설정</source>
+        <translation>Sets OMT Audio Only</translation>
+    </message>
+    <message>
+        <source>새 OMT Audio Only 값</source>
+        <translation>The new OMT Audio Only value</translation>
+    </message>
+    <message>
+        <source>OMT Low Bandwidth 설정</source>
+        <translation>Sets OMT Low Bandwidth</translation>
+    </message>
+    <message>
+        <source>새 OMT Low Bandwidth 값</source>
+        <translation>The new OMT Low Bandwidth value</translation>
+    </message>
+    <message>
+        <source>OMT Suggested Quality 설정</source>
+        <translation>Sets OMT Suggested Quality</translation>
+    </message>
+    <message>
+        <source>새 OMT Suggested Quality 값</source>
+        <translation>The new OMT Suggested Quality value</translation>
+    </message>
+    <message>
+        <source>Overlay Effect 설정</source>
+        <translation>Sets Overlay Effect</translation>
+    </message>
+    <message>
+        <source>새 Overlay Effect 값</source>
+        <translation>The new Overlay Effect value</translation>
+    </message>
+    <message>
+        <source>Overlay Property 설정</source>
+        <translation>Sets Overlay Property</translation>
+    </message>
+    <message>
+        <source>새 Overlay Property 값</source>
+        <translation>The new Overlay Property value</translation>
+    </message>
+    <message>
+        <source>Overlay Type 설정</source>
+        <translation>Sets Overlay Type</translation>
+    </message>
+    <message>
+        <source>새 Overlay Type 값</source>
+        <translation>The new Overlay Type value</translation>
+    </message>
+    <message>
+        <source>Pan X 설정</source>
+        <translation>Sets Pan X</translation>
+    </message>
+    <message>
+        <source>새 Pan X 값</source>
+        <translation>The new Pan X value</translation>
+    </message>
+    <message>
+        <source>Pan Y 설정</source>
+        <translation>Sets Pan Y</translation>
+    </message>
+    <message>
+        <source>새 Pan Y 값</source>
+        <translation>The new Pan Y value</translation>
+    </message>
+    <message>
+        <source>Picture Effect 설정</source>
+        <translation>Sets Picture Effect</translation>
+    </message>
+    <message>
+        <source>새 Picture Effect 값</source>
+        <translation>The new Picture Effect value</translation>
+    </message>
+    <message>
+        <source>Picture Effect Duration 설정</source>
+        <translation>Sets Picture Effect Duration</translation>
+    </message>
+    <message>
+        <source>새 Picture Effect Duration 값</source>
+        <translation>The new Picture Effect Duration value</translation>
+    </message>
+    <message>
+        <source>Picture Transition 설정</source>
+        <translation>Sets Picture Transition</translation>
+    </message>
+    <message>
+        <source>새 Picture Transition 값</source>
+        <translation>The new Picture Transition value</translation>
+    </message>
+    <message>
+        <source>Position 설정</source>
+        <translation>Sets Position</translation>
+    </message>
+    <message>
+        <source>새 Position 값</source>
+        <translation>The new Position value</translation>
+    </message>
+    <message>
+        <source>Rate 설정</source>
+        <translation>Sets Rate</translation>
+    </message>
+    <message>
+        <source>새 Rate 값</source>
+        <translation>The new Rate value</translation>
+    </message>
+    <message>
+        <source>Stream Property 설정</source>
+        <translation>Sets Stream Property</translation>
+    </message>
+    <message>
+        <source>새 Stream Property 값</source>
+        <translation>The new Stream Property value</translation>
+    </message>
+    <message>
+        <source>Virtual Set Property 설정</source>
+        <translation>Sets Virtual Set Property</translation>
+    </message>
+    <message>
+        <source>새 Virtual Set Property 값</source>
+        <translation>The new Virtual Set Property value</translation>
+    </message>
+    <message>
+        <source>You Tube Property 설정</source>
+        <translation>Sets You Tube Property</translation>
+    </message>
+    <message>
+        <source>새 You Tube Property 값</source>
+        <translation>The new You Tube Property value</translation>
+    </message>
+    <message>
+        <source>Zoom 설정</source>
+        <translation>Sets Zoom</translation>
+    </message>
+    <message>
+        <source>새 Zoom 값</source>
+        <translation>The new Zoom value</translation>
+    </message>
+    <message>
+        <source>Sharpen 끄기</source>
+        <translation>Turns off Sharpen</translation>
+    </message>
+    <message>
+        <source>Sharpen 켜기</source>
+        <translation>Turns on Sharpen</translation>
+    </message>
+    <message>
+        <source>Layer Animated 맞바꾸기</source>
+        <translation>Swaps Layer Animated</translation>
+    </message>
+    <message>
+        <source>Video Call Audio Source 실행</source>
+        <translation>Runs Video Call Audio Source</translation>
+    </message>
+    <message>
+        <source>Video Call Bandwidth 실행</source>
+        <translation>Runs Video Call Bandwidth</translation>
+    </message>
+    <message>
+        <source>Video Call Connect 실행</source>
+        <translation>Runs Video Call Connect</translation>
+    </message>
+    <message>
+        <source>Video Call Disconnect 실행</source>
+        <translation>Runs Video Call Disconnect</translation>
+    </message>
+    <message>
+        <source>Video Call Reconnect 실행</source>
+        <translation>Runs Video Call Reconnect</translation>
+    </message>
+    <message>
+        <source>Video Call Code 초기화</source>
+        <translation>Resets Video Call Code</translation>
+    </message>
+    <message>
+        <source>Video Call Password 초기화</source>
+        <translation>Resets Video Call Password</translation>
+    </message>
+    <message>
+        <source>Video Call Chat 보내기</source>
+        <translation>Sends Video Call Chat</translation>
+    </message>
+    <message>
+        <source>Video Call Video Source 실행</source>
+        <translation>Runs Video Call Video Source</translation>
+    </message>
+    <message>
+        <source>Video Delay Recording 시작</source>
+        <translation>Starts Video Delay Recording</translation>
+    </message>
+    <message>
+        <source>Video Delay Recording 시작/중지 전환</source>
+        <translation>Starts or stops Video Delay Recording</translation>
+    </message>
+    <message>
+        <source>Video Delay Recording 중지</source>
+        <translation>Stops Video Delay Recording</translation>
+    </message>
+    <message>
+        <source>Multi View Overlay 이동</source>
+        <translation>Moves Multi View Overlay</translation>
+    </message>
+    <message>
+        <source>Multi View Overlay 실행</source>
+        <translation>Runs Multi View Overlay</translation>
+    </message>
+    <message>
+        <source>Multi View Overlay 끄기</source>
+        <translation>Turns off Multi View Overlay</translation>
+    </message>
+    <message>
+        <source>Multi View Overlay 켜기</source>
+        <translation>Turns on Multi View Overlay</translation>
+    </message>
+    <message>
+        <source>오버레이 1 켜기/끄기 전환</source>
+        <translation>Toggles overlay 1</translation>
+    </message>
+    <message>
+        <source>Overlay Input 1 들여오기</source>
+        <translation>Brings in Overlay Input 1</translation>
+    </message>
+    <message>
+        <source>Overlay Input 1 Last 실행</source>
+        <translation>Runs Overlay Input 1 Last</translation>
+    </message>
+    <message>
+        <source>Overlay Input 1 끄기</source>
+        <translation>Turns off Overlay Input 1</translation>
+    </message>
+    <message>
+        <source>Overlay Input 1 내보내기</source>
+        <translation>Takes out Overlay Input 1</translation>
+    </message>
+    <message>
+        <source>Overlay Input 1 Zoom 실행</source>
+        <translation>Runs Overlay Input 1 Zoom</translation>
+    </message>
+    <message>
+        <source>오버레이 2 켜기/끄기 전환</source>
+        <translation>Toggles overlay 2</translation>
+    </message>
+    <message>
+        <source>Overlay Input 2 들여오기</source>
+        <translation>Brings in Overlay Input 2</translation>
+    </message>
+    <message>
+        <source>Overlay Input 2 Last 실행</source>
+        <translation>Runs Overlay Input 2 Last</translation>
+    </message>
+    <message>
+        <source>Overlay Input 2 끄기</source>
+        <translation>Turns off Overlay Input 2</translation>
+    </message>
+    <message>
+        <source>Overlay Input 2 내보내기</source>
+        <translation>Takes out Overlay Input 2</translation>
+    </message>
+    <message>
+        <source>Overlay Input 2 Zoom 실행</source>
+        <translation>Runs Overlay Input 2 Zoom</translation>
+    </message>
+    <message>
+        <source>오버레이 3 켜기/끄기 전환</source>
+        <translation>Toggles overlay 3</translation>
+    </message>
+    <message>
+        <source>Overlay Input 3 들여오기</source>
+        <translation>Brings in Overlay Input 3</translation>
+    </message>
+    <message>
+        <source>Overlay Input 3 Last 실행</source>
+        <translation>Runs Overlay Input 3 Last</translation>
+    </message>
+    <message>
+        <source>Overlay Input 3 끄기</source>
+        <translation>Turns off Overlay Input 3</translation>
+    </message>
+    <message>
+        <source>Overlay Input 3 내보내기</source>
+        <translation>Takes out Overlay Input 3</translation>
+    </message>
+    <message>
+        <source>Overlay Input 3 Zoom 실행</source>
+        <translation>Runs Overlay Input 3 Zoom</translation>
+    </message>
+    <message>
+        <source>오버레이 4 켜기/끄기 전환</source>
+        <translation>Toggles overlay 4</translation>
+    </message>
+    <message>
+        <source>Overlay Input 4 들여오기</source>
+        <translation>Brings in Overlay Input 4</translation>
+    </message>
+    <message>
+        <source>Overlay Input 4 Last 실행</source>
+        <translation>Runs Overlay Input 4 Last</translation>
+    </message>
+    <message>
+        <source>Overlay Input 4 끄기</source>
+        <translation>Turns off Overlay Input 4</translation>
+    </message>
+    <message>
+        <source>Overlay Input 4 내보내기</source>
+        <translation>Takes out Overlay Input 4</translation>
+    </message>
+    <message>
+        <source>Overlay Input 4 Zoom 실행</source>
+        <translation>Runs Overlay Input 4 Zoom</translation>
+    </message>
+    <message>
+        <source>오버레이 5 켜기/끄기 전환</source>
+        <translation>Toggles overlay 5</translation>
+    </message>
+    <message>
+        <source>Overlay Input 5 들여오기</source>
+        <translation>Brings in Overlay Input 5</translation>
+    </message>
+    <message>
+        <source>Overlay Input 5 Last 실행</source>
+        <translation>Runs Overlay Input 5 Last</translation>
+    </message>
+    <message>
+        <source>Overlay Input 5 끄기</source>
+        <translation>Turns off Overlay Input 5</translation>
+    </message>
+    <message>
+        <source>Overlay Input 5 내보내기</source>
+        <translation>Takes out Overlay Input 5</translation>
+    </message>
+    <message>
+        <source>Overlay Input 5 Zoom 실행</source>
+        <translation>Runs Overlay Input 5 Zoom</translation>
+    </message>
+    <message>
+        <source>오버레이 6 켜기/끄기 전환</source>
+        <translation>Toggles overlay 6</translation>
+    </message>
+    <message>
+        <source>Overlay Input 6 들여오기</source>
+        <translation>Brings in Overlay Input 6</translation>
+    </message>
+    <message>
+        <source>Overlay Input 6 Last 실행</source>
+        <translation>Runs Overlay Input 6 Last</translation>
+    </message>
+    <message>
+        <source>Overlay Input 6 끄기</source>
+        <translation>Turns off Overlay Input 6</translation>
+    </message>
+    <message>
+        <source>Overlay Input 6 내보내기</source>
+        <translation>Takes out Overlay Input 6</translation>
+    </message>
+    <message>
+        <source>Overlay Input 6 Zoom 실행</source>
+        <translation>Runs Overlay Input 6 Zoom</translation>
+    </message>
+    <message>
+        <source>오버레이 7 켜기/끄기 전환</source>
+        <translation>Toggles overlay 7</translation>
+    </message>
+    <message>
+        <source>Overlay Input 7 들여오기</source>
+        <translation>Brings in Overlay Input 7</translation>
+    </message>
+    <message>
+        <source>Overlay Input 7 Last 실행</source>
+        <translation>Runs Overlay Input 7 Last</translation>
+    </message>
+    <message>
+        <source>Overlay Input 7 끄기</source>
+        <translation>Turns off Overlay Input 7</translation>
+    </message>
+    <message>
+        <source>Overlay Input 7 내보내기</source>
+        <translation>Takes out Overlay Input 7</translation>
+    </message>
+    <message>
+        <source>Overlay Input 7 Zoom 실행</source>
+        <translation>Runs Overlay Input 7 Zoom</translation>
+    </message>
+    <message>
+        <source>오버레이 8 켜기/끄기 전환</source>
+        <translation>Toggles overlay 8</translation>
+    </message>
+    <message>
+        <source>Overlay Input 8 들여오기</source>
+        <translation>Brings in Overlay Input 8</translation>
+    </message>
+    <message>
+        <source>Overlay Input 8 Last 실행</source>
+        <translation>Runs Overlay Input 8 Last</translation>
+    </message>
+    <message>
+        <source>Overlay Input 8 끄기</source>
+        <translation>Turns off Overlay Input 8</translation>
+    </message>
+    <message>
+        <source>Overlay Input 8 내보내기</source>
+        <translation>Takes out Overlay Input 8</translation>
+    </message>
+    <message>
+        <source>Overlay Input 8 Zoom 실행</source>
+        <translation>Runs Overlay Input 8 Zoom</translation>
+    </message>
+    <message>
+        <source>Overlay Input All 끄기</source>
+        <translation>Turns off Overlay Input All</translation>
+    </message>
+    <message>
+        <source>Overlay Input 1 미리보기에 올리기</source>
+        <translation>Puts on preview Overlay Input 1</translation>
+    </message>
+    <message>
+        <source>Overlay Input 2 미리보기에 올리기</source>
+        <translation>Puts on preview Overlay Input 2</translation>
+    </message>
+    <message>
+        <source>Overlay Input 3 미리보기에 올리기</source>
+        <translation>Puts on preview Overlay Input 3</translation>
+    </message>
+    <message>
+        <source>Overlay Input 4 미리보기에 올리기</source>
+        <translation>Puts on preview Overlay Input 4</translation>
+    </message>
+    <message>
+        <source>Overlay Input 5 미리보기에 올리기</source>
+        <translation>Puts on preview Overlay Input 5</translation>
+    </message>
+    <message>
+        <source>Overlay Input 6 미리보기에 올리기</source>
+        <translation>Puts on preview Overlay Input 6</translation>
+    </message>
+    <message>
+        <source>Overlay Input 7 미리보기에 올리기</source>
+        <translation>Puts on preview Overlay Input 7</translation>
+    </message>
+    <message>
+        <source>Overlay Input 8 미리보기에 올리기</source>
+        <translation>Puts on preview Overlay Input 8</translation>
+    </message>
+    <message>
+        <source>Multi View Overlay 설정</source>
+        <translation>Sets Multi View Overlay</translation>
+    </message>
+    <message>
+        <source>새 Multi View Overlay 값</source>
+        <translation>The new Multi View Overlay value</translation>
+    </message>
+    <message>
+        <source>Play List Entry 다음으로</source>
+        <translation>Goes to the next Play List Entry</translation>
+    </message>
+    <message>
+        <source>Play List Entry 이전으로</source>
+        <translation>Goes to the previous Play List Entry</translation>
+    </message>
+    <message>
+        <source>Play List 선택</source>
+        <translation>Selects Play List</translation>
+    </message>
+    <message>
+        <source>Play List 시작</source>
+        <translation>Starts Play List</translation>
+    </message>
+    <message>
+        <source>Play List 중지</source>
+        <translation>Stops Play List</translation>
+    </message>
+    <message>
+        <source>Script 시작</source>
+        <translation>Starts Script</translation>
+    </message>
+    <message>
+        <source>Script Dynamic 시작</source>
+        <translation>Starts Script Dynamic</translation>
+    </message>
+    <message>
+        <source>Script 중지</source>
+        <translation>Stops Script</translation>
+    </message>
+    <message>
+        <source>Script All 중지</source>
+        <translation>Stops Script All</translation>
+    </message>
+    <message>
+        <source>Script Dynamic 중지</source>
+        <translation>Stops Script Dynamic</translation>
+    </message>
+    <message>
+        <source>Replay 실행</source>
+        <translation>Runs Replay</translation>
+    </message>
+    <message>
+        <source>리플레이 채널</source>
+        <translation>The replay channel</translation>
+    </message>
+    <message>
+        <source>Replay A Camera 1 실행</source>
+        <translation>Runs Replay A Camera 1</translation>
+    </message>
+    <message>
+        <source>Replay A Camera 10 실행</source>
+        <translation>Runs Replay A Camera 10</translation>
+    </message>
+    <message>
+        <source>Replay A Camera 11 실행</source>
+        <translation>Runs Replay A Camera 11</translation>
+    </message>
+    <message>
+        <source>Replay A Camera 12 실행</source>
+        <translation>Runs Replay A Camera 12</translation>
+    </message>
+    <message>
+        <source>Replay A Camera 13 실행</source>
+        <translation>Runs Replay A Camera 13</translation>
+    </message>
+    <message>
+        <source>Replay A Camera 14 실행</source>
+        <translation>Runs Replay A Camera 14</translation>
+    </message>
+    <message>
+        <source>Replay A Camera 15 실행</source>
+        <translation>Runs Replay A Camera 15</translation>
+    </message>
+    <message>
+        <source>Replay A Camera 16 실행</source>
+        <translation>Runs Replay A Camera 16</translation>
+    </message>
+    <message>
+        <source>Replay A Camera 2 실행</source>
+        <translation>Runs Replay A Camera 2</translation>
+    </message>
+    <message>
+        <source>Replay A Camera 3 실행</source>
+        <translation>Runs Replay A Camera 3</translation>
+    </message>
+    <message>
+        <source>Replay A Camera 4 실행</source>
+        <translation>Runs Replay A Camera 4</translation>
+    </message>
+    <message>
+        <source>Replay A Camera 5 실행</source>
+        <translation>Runs Replay A Camera 5</translation>
+    </message>
+    <message>
+        <source>Replay A Camera 6 실행</source>
+        <translation>Runs Replay A Camera 6</translation>
+    </message>
+    <message>
+        <source>Replay A Camera 7 실행</source>
+        <translation>Runs Replay A Camera 7</translation>
+    </message>
+    <message>
+        <source>Replay A Camera 8 실행</source>
+        <translation>Runs Replay A Camera 8</translation>
+    </message>
+    <message>
+        <source>Replay A Camera 9 실행</source>
+        <translation>Runs Replay A Camera 9</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Text 덧붙이기</source>
+        <translation>Appends Replay Last Event Text</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Text Camera 덧붙이기</source>
+        <translation>Appends Replay Last Event Text Camera</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Text 덧붙이기</source>
+        <translation>Appends Replay Selected Event Text</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Text Camera 덧붙이기</source>
+        <translation>Appends Replay Selected Event Text Camera</translation>
+    </message>
+    <message>
+        <source>Replay B Camera 1 실행</source>
+        <translation>Runs Replay B Camera 1</translation>
+    </message>
+    <message>
+        <source>Replay B Camera 10 실행</source>
+        <translation>Runs Replay B Camera 10</translation>
+    </message>
+    <message>
+        <source>Replay B Camera 11 실행</source>
+        <translation>Runs Replay B Camera 11</translation>
+    </message>
+    <message>
+        <source>Replay B Camera 12 실행</source>
+        <translation>Runs Replay B Camera 12</translation>
+    </message>
+    <message>
+        <source>Replay B Camera 13 실행</source>
+        <translation>Runs Replay B Camera 13</translation>
+    </message>
+    <message>
+        <source>Replay B Camera 14 실행</source>
+        <translation>Runs Replay B Camera 14</translation>
+    </message>
+    <message>
+        <source>Replay B Camera 15 실행</source>
+        <translation>Runs Replay B Camera 15</translation>
+    </message>
+    <message>
+        <source>Replay B Camera 16 실행</source>
+        <translation>Runs Replay B Camera 16</translation>
+    </message>
+    <message>
+        <source>Replay B Camera 2 실행</source>
+        <translation>Runs Replay B Camera 2</translation>
+    </message>
+    <message>
+        <source>Replay B Camera 3 실행</source>
+        <translation>Runs Replay B Camera 3</translation>
+    </message>
+    <message>
+        <source>Replay B Camera 4 실행</source>
+        <translation>Runs Replay B Camera 4</translation>
+    </message>
+    <message>
+        <source>Replay B Camera 5 실행</source>
+        <translation>Runs Replay B Camera 5</translation>
+    </message>
+    <message>
+        <source>Replay B Camera 6 실행</source>
+        <translation>Runs Replay B Camera 6</translation>
+    </message>
+    <message>
+        <source>Replay B Camera 7 실행</source>
+        <translation>Runs Replay B Camera 7</translation>
+    </message>
+    <message>
+        <source>Replay B Camera 8 실행</source>
+        <translation>Runs Replay B Camera 8</translation>
+    </message>
+    <message>
+        <source>Replay B Camera 9 실행</source>
+        <translation>Runs Replay B Camera 9</translation>
+    </message>
+    <message>
+        <source>Replay Camera 1 실행</source>
+        <translation>Runs Replay Camera 1</translation>
+    </message>
+    <message>
+        <source>Replay Camera 10 실행</source>
+        <translation>Runs Replay Camera 10</translation>
+    </message>
+    <message>
+        <source>Replay Camera 11 실행</source>
+        <translation>Runs Replay Camera 11</translation>
+    </message>
+    <message>
+        <source>Replay Camera 12 실행</source>
+        <translation>Runs Replay Camera 12</translation>
+    </message>
+    <message>
+        <source>Replay Camera 13 실행</source>
+        <translation>Runs Replay Camera 13</translation>
+    </message>
+    <message>
+        <source>Replay Camera 14 실행</source>
+        <translation>Runs Replay Camera 14</translation>
+    </message>
+    <message>
+        <source>Replay Camera 15 실행</source>
+        <translation>Runs Replay Camera 15</translation>
+    </message>
+    <message>
+        <source>Replay Camera 16 실행</source>
+        <translation>Runs Replay Camera 16</translation>
+    </message>
+    <message>
+        <source>Replay Camera 2 실행</source>
+        <translation>Runs Replay Camera 2</translation>
+    </message>
+    <message>
+        <source>Replay Camera 3 실행</source>
+        <translation>Runs Replay Camera 3</translation>
+    </message>
+    <message>
+        <source>Replay Camera 4 실행</source>
+        <translation>Runs Replay Camera 4</translation>
+    </message>
+    <message>
+        <source>Replay Camera 5 실행</source>
+        <translation>Runs Replay Camera 5</translation>
+    </message>
+    <message>
+        <source>Replay Camera 6 실행</source>
+        <translation>Runs Replay Camera 6</translation>
+    </message>
+    <message>
+        <source>Replay Camera 7 실행</source>
+        <translation>Runs Replay Camera 7</translation>
+    </message>
+    <message>
+        <source>Replay Camera 8 실행</source>
+        <translation>Runs Replay Camera 8</translation>
+    </message>
+    <message>
+        <source>Replay Camera 9 실행</source>
+        <translation>Runs Replay Camera 9</translation>
+    </message>
+    <message>
+        <source>Replay C Camera 1 실행</source>
+        <translation>Runs Replay C Camera 1</translation>
+    </message>
+    <message>
+        <source>Replay C Camera 10 실행</source>
+        <translation>Runs Replay C Camera 10</translation>
+    </message>
+    <message>
+        <source>Replay C Camera 11 실행</source>
+        <translation>Runs Replay C Camera 11</translation>
+    </message>
+    <message>
+        <source>Replay C Camera 12 실행</source>
+        <translation>Runs Replay C Camera 12</translation>
+    </message>
+    <message>
+        <source>Replay C Camera 13 실행</source>
+        <translation>Runs Replay C Camera 13</translation>
+    </message>
+    <message>
+        <source>Replay C Camera 14 실행</source>
+        <translation>Runs Replay C Camera 14</translation>
+    </message>
+    <message>
+        <source>Replay C Camera 15 실행</source>
+        <translation>Runs Replay C Camera 15</translation>
+    </message>
+    <message>
+        <source>Replay C Camera 16 실행</source>
+        <translation>Runs Replay C Camera 16</translation>
+    </message>
+    <message>
+        <source>Replay C Camera 2 실행</source>
+        <translation>Runs Replay C Camera 2</translation>
+    </message>
+    <message>
+        <source>Replay C Camera 3 실행</source>
+        <translation>Runs Replay C Camera 3</translation>
+    </message>
+    <message>
+        <source>Replay C Camera 4 실행</source>
+        <translation>Runs Replay C Camera 4</translation>
+    </message>
+    <message>
+        <source>Replay C Camera 5 실행</source>
+        <translation>Runs Replay C Camera 5</translation>
+    </message>
+    <message>
+        <source>Replay C Camera 6 실행</source>
+        <translation>Runs Replay C Camera 6</translation>
+    </message>
+    <message>
+        <source>Replay C Camera 7 실행</source>
+        <translation>Runs Replay C Camera 7</translation>
+    </message>
+    <message>
+        <source>Replay C Camera 8 실행</source>
+        <translation>Runs Replay C Camera 8</translation>
+    </message>
+    <message>
+        <source>Replay C Camera 9 실행</source>
+        <translation>Runs Replay C Camera 9</translation>
+    </message>
+    <message>
+        <source>Replay Direction 변경</source>
+        <translation>Changes Replay Direction</translation>
+    </message>
+    <message>
+        <source>Replay Speed 변경</source>
+        <translation>Changes Replay Speed</translation>
+    </message>
+    <message>
+        <source>Replay Last Event 복사</source>
+        <translation>Copies Replay Last Event</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event 복사</source>
+        <translation>Copies Replay Selected Event</translation>
+    </message>
+    <message>
+        <source>Replay D Camera 1 실행</source>
+        <translation>Runs Replay D Camera 1</translation>
+    </message>
+    <message>
+        <source>Replay D Camera 10 실행</source>
+        <translation>Runs Replay D Camera 10</translation>
+    </message>
+    <message>
+        <source>Replay D Camera 11 실행</source>
+        <translation>Runs Replay D Camera 11</translation>
+    </message>
+    <message>
+        <source>Replay D Camera 12 실행</source>
+        <translation>Runs Replay D Camera 12</translation>
+    </message>
+    <message>
+        <source>Replay D Camera 13 실행</source>
+        <translation>Runs Replay D Camera 13</translation>
+    </message>
+    <message>
+        <source>Replay D Camera 14 실행</source>
+        <translation>Runs Replay D Camera 14</translation>
+    </message>
+    <message>
+        <source>Replay D Camera 15 실행</source>
+        <translation>Runs Replay D Camera 15</translation>
+    </message>
+    <message>
+        <source>Replay D Camera 16 실행</source>
+        <translation>Runs Replay D Camera 16</translation>
+    </message>
+    <message>
+        <source>Replay D Camera 2 실행</source>
+        <translation>Runs Replay D Camera 2</translation>
+    </message>
+    <message>
+        <source>Replay D Camera 3 실행</source>
+        <translation>Runs Replay D Camera 3</translation>
+    </message>
+    <message>
+        <source>Replay D Camera 4 실행</source>
+        <translation>Runs Replay D Camera 4</translation>
+    </message>
+    <message>
+        <source>Replay D Camera 5 실행</source>
+        <translation>Runs Replay D Camera 5</translation>
+    </message>
+    <message>
+        <source>Replay D Camera 6 실행</source>
+        <translation>Runs Replay D Camera 6</translation>
+    </message>
+    <message>
+        <source>Replay D Camera 7 실행</source>
+        <translation>Runs Replay D Camera 7</translation>
+    </message>
+    <message>
+        <source>Replay D Camera 8 실행</source>
+        <translation>Runs Replay D Camera 8</translation>
+    </message>
+    <message>
+        <source>Replay D Camera 9 실행</source>
+        <translation>Runs Replay D Camera 9</translation>
+    </message>
+    <message>
+        <source>Replay Last Event 삭제</source>
+        <translation>Deletes Replay Last Event</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event 삭제</source>
+        <translation>Deletes Replay Selected Event</translation>
+    </message>
+    <message>
+        <source>Replay Last Event 복제</source>
+        <translation>Duplicates Replay Last Event</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event 복제</source>
+        <translation>Duplicates Replay Selected Event</translation>
+    </message>
+    <message>
+        <source>Replay All Events 내보내기</source>
+        <translation>Exports Replay All Events</translation>
+    </message>
+    <message>
+        <source>Replay Last Event 내보내기</source>
+        <translation>Exports Replay Last Event</translation>
+    </message>
+    <message>
+        <source>Replay Selected Events 내보내기</source>
+        <translation>Exports Replay Selected Events</translation>
+    </message>
+    <message>
+        <source>Replay Fast Backward 실행</source>
+        <translation>Runs Replay Fast Backward</translation>
+    </message>
+    <message>
+        <source>Replay Fast Forward 실행</source>
+        <translation>Runs Replay Fast Forward</translation>
+    </message>
+    <message>
+        <source>Replay Frames 이동</source>
+        <translation>Jumps Replay Frames</translation>
+    </message>
+    <message>
+        <source>Replay Frames Accelerated Fast 이동</source>
+        <translation>Jumps Replay Frames Accelerated Fast</translation>
+    </message>
+    <message>
+        <source>Replay Frames Accelerated Medium 이동</source>
+        <translation>Jumps Replay Frames Accelerated Medium</translation>
+    </message>
+    <message>
+        <source>Replay Frames Accelerated Slow 이동</source>
+        <translation>Jumps Replay Frames Accelerated Slow</translation>
+    </message>
+    <message>
+        <source>Replay Frames Fast Off 이동</source>
+        <translation>Jumps Replay Frames Fast Off</translation>
+    </message>
+    <message>
+        <source>Replay Frames Fast On 이동</source>
+        <translation>Jumps Replay Frames Fast On</translation>
+    </message>
+    <message>
+        <source>Replay To Now 이동</source>
+        <translation>Jumps Replay To Now</translation>
+    </message>
+    <message>
+        <source>Replay To Selected In Point 이동</source>
+        <translation>Jumps Replay To Selected In Point</translation>
+    </message>
+    <message>
+        <source>Replay To Selected Out Point 이동</source>
+        <translation>Jumps Replay To Selected Out Point</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Camera 끄기</source>
+        <translation>Turns off Replay Last Event Camera</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Camera 켜기</source>
+        <translation>Turns on Replay Last Event Camera</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Single Camera 켜기</source>
+        <translation>Turns on Replay Last Event Single Camera</translation>
+    </message>
+    <message>
+        <source>Replay Live 실행</source>
+        <translation>Runs Replay Live</translation>
+    </message>
+    <message>
+        <source>Replay Live Toggle 실행</source>
+        <translation>Runs Replay Live Toggle</translation>
+    </message>
+    <message>
+        <source>Replay Mark Cancel 실행</source>
+        <translation>Runs Replay Mark Cancel</translation>
+    </message>
+    <message>
+        <source>Replay Mark 들여오기</source>
+        <translation>Brings in Replay Mark</translation>
+    </message>
+    <message>
+        <source>Replay Mark In Live 실행</source>
+        <translation>Runs Replay Mark In Live</translation>
+    </message>
+    <message>
+        <source>Replay Mark In 내보내기</source>
+        <translation>Takes out Replay Mark In</translation>
+    </message>
+    <message>
+        <source>Replay Mark In Out Live 실행</source>
+        <translation>Runs Replay Mark In Out Live</translation>
+    </message>
+    <message>
+        <source>Replay Mark In Out Live Future 실행</source>
+        <translation>Runs Replay Mark In Out Live Future</translation>
+    </message>
+    <message>
+        <source>Replay Mark In Out Recorded 실행</source>
+        <translation>Runs Replay Mark In Out Recorded</translation>
+    </message>
+    <message>
+        <source>Replay Mark In Recorded 실행</source>
+        <translation>Runs Replay Mark In Recorded</translation>
+    </message>
+    <message>
+        <source>Replay Mark In Recorded Now 실행</source>
+        <translation>Runs Replay Mark In Recorded Now</translation>
+    </message>
+    <message>
+        <source>Replay Mark 내보내기</source>
+        <translation>Takes out Replay Mark</translation>
+    </message>
+    <message>
+        <source>Replay Last Event 이동</source>
+        <translation>Moves Replay Last Event</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event 이동</source>
+        <translation>Moves Replay Selected Event</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Down 이동</source>
+        <translation>Moves Replay Selected Event Down</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Up 이동</source>
+        <translation>Moves Replay Selected Event Up</translation>
+    </message>
+    <message>
+        <source>Replay Selected In Point 이동</source>
+        <translation>Moves Replay Selected In Point</translation>
+    </message>
+    <message>
+        <source>Replay Selected Out Point 이동</source>
+        <translation>Moves Replay Selected Out Point</translation>
+    </message>
+    <message>
+        <source>Replay 일시정지</source>
+        <translation>Pauses Replay</translation>
+    </message>
+    <message>
+        <source>Replay 재생</source>
+        <translation>Plays Replay</translation>
+    </message>
+    <message>
+        <source>Replay All Events 재생</source>
+        <translation>Plays Replay All Events</translation>
+    </message>
+    <message>
+        <source>Replay All Events To Output 재생</source>
+        <translation>Plays Replay All Events To Output</translation>
+    </message>
+    <message>
+        <source>Replay Backward 재생</source>
+        <translation>Plays Replay Backward</translation>
+    </message>
+    <message>
+        <source>Replay Event 재생</source>
+        <translation>Plays Replay Event</translation>
+    </message>
+    <message>
+        <source>Replay Events By ID 재생</source>
+        <translation>Plays Replay Events By ID</translation>
+    </message>
+    <message>
+        <source>Replay Events By ID To Output 재생</source>
+        <translation>Plays Replay Events By ID To Output</translation>
+    </message>
+    <message>
+        <source>Replay Event To Output 재생</source>
+        <translation>Plays Replay Event To Output</translation>
+    </message>
+    <message>
+        <source>Replay Forward 재생</source>
+        <translation>Plays Replay Forward</translation>
+    </message>
+    <message>
+        <source>Replay Last Event 재생</source>
+        <translation>Plays Replay Last Event</translation>
+    </message>
+    <message>
+        <source>Replay Last Event To Output 재생</source>
+        <translation>Plays Replay Last Event To Output</translation>
+    </message>
+    <message>
+        <source>Replay Next 재생</source>
+        <translation>Plays Replay Next</translation>
+    </message>
+    <message>
+        <source>Replay 재생/일시정지 전환</source>
+        <translation>Plays or pauses Replay</translation>
+    </message>
+    <message>
+        <source>Replay Previous 재생</source>
+        <translation>Plays Replay Previous</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event 재생</source>
+        <translation>Plays Replay Selected Event</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event To Output 재생</source>
+        <translation>Plays Replay Selected Event To Output</translation>
+    </message>
+    <message>
+        <source>Replay Quad Mode 끄기</source>
+        <translation>Turns off Replay Quad Mode</translation>
+    </message>
+    <message>
+        <source>Replay Quad Mode 켜기</source>
+        <translation>Turns on Replay Quad Mode</translation>
+    </message>
+    <message>
+        <source>Replay Recorded 실행</source>
+        <translation>Runs Replay Recorded</translation>
+    </message>
+    <message>
+        <source>Replay Scroll Selected Event 실행</source>
+        <translation>Runs Replay Scroll Selected Event</translation>
+    </message>
+    <message>
+        <source>Replay All Events 선택</source>
+        <translation>Selects Replay All Events</translation>
+    </message>
+    <message>
+        <source>Replay Channel A 선택</source>
+        <translation>Selects Replay Channel A</translation>
+    </message>
+    <message>
+        <source>Replay Channel AB 선택</source>
+        <translation>Selects Replay Channel AB</translation>
+    </message>
+    <message>
+        <source>Replay Channel B 선택</source>
+        <translation>Selects Replay Channel B</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Camera 끄기</source>
+        <translation>Turns off Replay Selected Event Camera</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Camera 켜기</source>
+        <translation>Turns on Replay Selected Event Camera</translation>
+    </message>
+    <message>
+        <source>Replay Events 1 선택</source>
+        <translation>Selects Replay Events 1</translation>
+    </message>
+    <message>
+        <source>Replay Events 10 선택</source>
+        <translation>Selects Replay Events 10</translation>
+    </message>
+    <message>
+        <source>Replay Events 11 선택</source>
+        <translation>Selects Replay Events 11</translation>
+    </message>
+    <message>
+        <source>Replay Events 12 선택</source>
+        <translation>Selects Replay Events 12</translation>
+    </message>
+    <message>
+        <source>Replay Events 13 선택</source>
+        <translation>Selects Replay Events 13</translation>
+    </message>
+    <message>
+        <source>Replay Events 14 선택</source>
+        <translation>Selects Replay Events 14</translation>
+    </message>
+    <message>
+        <source>Replay Events 15 선택</source>
+        <translation>Selects Replay Events 15</translation>
+    </message>
+    <message>
+        <source>Replay Events 16 선택</source>
+        <translation>Selects Replay Events 16</translation>
+    </message>
+    <message>
+        <source>Replay Events 17 선택</source>
+        <translation>Selects Replay Events 17</translation>
+    </message>
+    <message>
+        <source>Replay Events 18 선택</source>
+        <translation>Selects Replay Events 18</translation>
+    </message>
+    <message>
+        <source>Replay Events 19 선택</source>
+        <translation>Selects Replay Events 19</translation>
+    </message>
+    <message>
+        <source>Replay Events 2 선택</source>
+        <translation>Selects Replay Events 2</translation>
+    </message>
+    <message>
+        <source>Replay Events 20 선택</source>
+        <translation>Selects Replay Events 20</translation>
+    </message>
+    <message>
+        <source>Replay Events 3 선택</source>
+        <translation>Selects Replay Events 3</translation>
+    </message>
+    <message>
+        <source>Replay Events 4 선택</source>
+        <translation>Selects Replay Events 4</translation>
+    </message>
+    <message>
+        <source>Replay Events 5 선택</source>
+        <translation>Selects Replay Events 5</translation>
+    </message>
+    <message>
+        <source>Replay Events 6 선택</source>
+        <translation>Selects Replay Events 6</translation>
+    </message>
+    <message>
+        <source>Replay Events 7 선택</source>
+        <translation>Selects Replay Events 7</translation>
+    </message>
+    <message>
+        <source>Replay Events 8 선택</source>
+        <translation>Selects Replay Events 8</translation>
+    </message>
+    <message>
+        <source>Replay Events 9 선택</source>
+        <translation>Selects Replay Events 9</translation>
+    </message>
+    <message>
+        <source>Replay Events By ID 선택</source>
+        <translation>Selects Replay Events By ID</translation>
+    </message>
+    <message>
+        <source>Replay First Event 선택</source>
+        <translation>Selects Replay First Event</translation>
+    </message>
+    <message>
+        <source>Replay Last Event 선택</source>
+        <translation>Selects Replay Last Event</translation>
+    </message>
+    <message>
+        <source>Replay Next Event 선택</source>
+        <translation>Selects Replay Next Event</translation>
+    </message>
+    <message>
+        <source>Replay Previous Event 선택</source>
+        <translation>Selects Replay Previous Event</translation>
+    </message>
+    <message>
+        <source>Replay Audio Source 설정</source>
+        <translation>Sets Replay Audio Source</translation>
+    </message>
+    <message>
+        <source>Replay Channel A To B Timecode 설정</source>
+        <translation>Sets Replay Channel A To B Timecode</translation>
+    </message>
+    <message>
+        <source>Replay Channel A To B Timecode And Camera 설정</source>
+        <translation>Sets Replay Channel A To B Timecode And Camera</translation>
+    </message>
+    <message>
+        <source>Replay Channel B To A Timecode 설정</source>
+        <translation>Sets Replay Channel B To A Timecode</translation>
+    </message>
+    <message>
+        <source>Replay Channel B To A Timecode And Camera 설정</source>
+        <translation>Sets Replay Channel B To A Timecode And Camera</translation>
+    </message>
+    <message>
+        <source>Replay Direction Backward 설정</source>
+        <translation>Sets Replay Direction Backward</translation>
+    </message>
+    <message>
+        <source>Replay Direction Forward 설정</source>
+        <translation>Sets Replay Direction Forward</translation>
+    </message>
+    <message>
+        <source>Replay Event Cameras By ID 설정</source>
+        <translation>Sets Replay Event Cameras By ID</translation>
+    </message>
+    <message>
+        <source>Replay Event Text Camera By ID 설정</source>
+        <translation>Sets Replay Event Text Camera By ID</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Text 설정</source>
+        <translation>Sets Replay Last Event Text</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Text Camera 설정</source>
+        <translation>Sets Replay Last Event Text Camera</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Text 설정</source>
+        <translation>Sets Replay Selected Event Text</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Text Camera 설정</source>
+        <translation>Sets Replay Selected Event Text Camera</translation>
+    </message>
+    <message>
+        <source>Replay Speed 설정</source>
+        <translation>Sets Replay Speed</translation>
+    </message>
+    <message>
+        <source>Replay Timecode 설정</source>
+        <translation>Sets Replay Timecode</translation>
+    </message>
+    <message>
+        <source>Replay 표시/숨기기 전환</source>
+        <translation>Shows or hides Replay</translation>
+    </message>
+    <message>
+        <source>Replay Recording 시작</source>
+        <translation>Starts Replay Recording</translation>
+    </message>
+    <message>
+        <source>Replay Recording 시작/중지 전환</source>
+        <translation>Starts or stops Replay Recording</translation>
+    </message>
+    <message>
+        <source>Replay Events 중지</source>
+        <translation>Stops Replay Events</translation>
+    </message>
+    <message>
+        <source>Replay Recording 중지</source>
+        <translation>Stops Replay Recording</translation>
+    </message>
+    <message>
+        <source>Replay Channels 맞바꾸기</source>
+        <translation>Swaps Replay Channels</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Camera 1 전환</source>
+        <translation>Toggles Replay Last Event Camera 1</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Camera 10 전환</source>
+        <translation>Toggles Replay Last Event Camera 10</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Camera 11 전환</source>
+        <translation>Toggles Replay Last Event Camera 11</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Camera 12 전환</source>
+        <translation>Toggles Replay Last Event Camera 12</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Camera 13 전환</source>
+        <translation>Toggles Replay Last Event Camera 13</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Camera 14 전환</source>
+        <translation>Toggles Replay Last Event Camera 14</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Camera 15 전환</source>
+        <translation>Toggles Replay Last Event Camera 15</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Camera 16 전환</source>
+        <translation>Toggles Replay Last Event Camera 16</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Camera 2 전환</source>
+        <translation>Toggles Replay Last Event Camera 2</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Camera 3 전환</source>
+        <translation>Toggles Replay Last Event Camera 3</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Camera 4 전환</source>
+        <translation>Toggles Replay Last Event Camera 4</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Camera 5 전환</source>
+        <translation>Toggles Replay Last Event Camera 5</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Camera 6 전환</source>
+        <translation>Toggles Replay Last Event Camera 6</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Camera 7 전환</source>
+        <translation>Toggles Replay Last Event Camera 7</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Camera 8 전환</source>
+        <translation>Toggles Replay Last Event Camera 8</translation>
+    </message>
+    <message>
+        <source>Replay Last Event Camera 9 전환</source>
+        <translation>Toggles Replay Last Event Camera 9</translation>
+    </message>
+    <message>
+        <source>Replay Quad Mode 전환</source>
+        <translation>Toggles Replay Quad Mode</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Camera 1 전환</source>
+        <translation>Toggles Replay Selected Event Camera 1</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Camera 10 전환</source>
+        <translation>Toggles Replay Selected Event Camera 10</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Camera 11 전환</source>
+        <translation>Toggles Replay Selected Event Camera 11</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Camera 12 전환</source>
+        <translation>Toggles Replay Selected Event Camera 12</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Camera 13 전환</source>
+        <translation>Toggles Replay Selected Event Camera 13</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Camera 14 전환</source>
+        <translation>Toggles Replay Selected Event Camera 14</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Camera 15 전환</source>
+        <translation>Toggles Replay Selected Event Camera 15</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Camera 16 전환</source>
+        <translation>Toggles Replay Selected Event Camera 16</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Camera 2 전환</source>
+        <translation>Toggles Replay Selected Event Camera 2</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Camera 3 전환</source>
+        <translation>Toggles Replay Selected Event Camera 3</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Camera 4 전환</source>
+        <translation>Toggles Replay Selected Event Camera 4</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Camera 5 전환</source>
+        <translation>Toggles Replay Selected Event Camera 5</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Camera 6 전환</source>
+        <translation>Toggles Replay Selected Event Camera 6</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Camera 7 전환</source>
+        <translation>Toggles Replay Selected Event Camera 7</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Camera 8 전환</source>
+        <translation>Toggles Replay Selected Event Camera 8</translation>
+    </message>
+    <message>
+        <source>Replay Selected Event Camera 9 전환</source>
+        <translation>Toggles Replay Selected Event Camera 9</translation>
+    </message>
+    <message>
+        <source>Replay Selected In Point 갱신</source>
+        <translation>Updates Replay Selected In Point</translation>
+    </message>
+    <message>
+        <source>Replay Selected Out Point 갱신</source>
+        <translation>Updates Replay Selected Out Point</translation>
+    </message>
+    <message>
+        <source>Replay Selected Speed 갱신</source>
+        <translation>Updates Replay Selected Speed</translation>
+    </message>
+    <message>
+        <source>Replay Selected Speed Default 갱신</source>
+        <translation>Updates Replay Selected Speed Default</translation>
+    </message>
+    <message>
+        <source>Replay Selected Speed From Value 갱신</source>
+        <translation>Updates Replay Selected Speed From Value</translation>
+    </message>
+    <message>
+        <source>NDI Command 실행</source>
+        <translation>Runs NDI Command</translation>
+    </message>
+    <message>
+        <source>NDI Source By Index 선택</source>
+        <translation>Selects NDI Source By Index</translation>
+    </message>
+    <message>
+        <source>NDI Source By Name 선택</source>
+        <translation>Selects NDI Source By Name</translation>
+    </message>
+    <message>
+        <source>NDI Recording 시작</source>
+        <translation>Starts NDI Recording</translation>
+    </message>
+    <message>
+        <source>NDI Recording 중지</source>
+        <translation>Stops NDI Recording</translation>
+    </message>
+    <message>
+        <source>NDI Audio 설정</source>
+        <translation>Sets NDI Audio</translation>
+    </message>
+    <message>
+        <source>새 NDI Audio 값</source>
+        <translation>The new NDI Audio value</translation>
+    </message>
+    <message>
+        <source>NDI Audio Only 설정</source>
+        <translation>Sets NDI Audio Only</translation>
+    </message>
+    <message>
+        <source>새 NDI Audio Only 값</source>
+        <translation>The new NDI Audio Only value</translation>
+    </message>
+    <message>
+        <source>NDI Low Bandwidth 설정</source>
+        <translation>Sets NDI Low Bandwidth</translation>
+    </message>
+    <message>
+        <source>새 NDI Low Bandwidth 값</source>
+        <translation>The new NDI Low Bandwidth value</translation>
+    </message>
+    <message>
+        <source>NDI Low Latency 설정</source>
+        <translation>Sets NDI Low Latency</translation>
+    </message>
+    <message>
+        <source>새 NDI Low Latency 값</source>
+        <translation>The new NDI Low Latency value</translation>
+    </message>
+    <message>
+        <source>OMT Off 미리보기에 올리기</source>
+        <translation>Puts on preview OMT Off</translation>
+    </message>
+    <message>
+        <source>OMT On 미리보기에 올리기</source>
+        <translation>Puts on preview OMT On</translation>
+    </message>
+    <message>
+        <source>OMT Source By Index 선택</source>
+        <translation>Selects OMT Source By Index</translation>
+    </message>
+    <message>
+        <source>OMT Source By Name 선택</source>
+        <translation>Selects OMT Source By Name</translation>
+    </message>
+    <message>
+        <source>PTZ Virtual Input 만들기</source>
+        <translation>Creates PTZ Virtual Input</translation>
+    </message>
+    <message>
+        <source>PTZ Focus 자동</source>
+        <translation>Runs automatic PTZ Focus</translation>
+    </message>
+    <message>
+        <source>속도 (0부터 1까지)</source>
+        <translation>The speed (0 to 1)</translation>
+    </message>
+    <message>
+        <source>PTZ Focus Far 실행</source>
+        <translation>Runs PTZ Focus Far</translation>
+    </message>
+    <message>
+        <source>PTZ Focus Manual 실행</source>
+        <translation>Runs PTZ Focus Manual</translation>
+    </message>
+    <message>
+        <source>PTZ Focus Near 실행</source>
+        <translation>Runs PTZ Focus Near</translation>
+    </message>
+    <message>
+        <source>PTZ Focus 중지</source>
+        <translation>Stops PTZ Focus</translation>
+    </message>
+    <message>
+        <source>PTZ Home 실행</source>
+        <translation>Runs PTZ Home</translation>
+    </message>
+    <message>
+        <source>PTZ Down 이동</source>
+        <translation>Moves PTZ Down</translation>
+    </message>
+    <message>
+        <source>PTZ Down Left 이동</source>
+        <translation>Moves PTZ Down Left</translation>
+    </message>
+    <message>
+        <source>PTZ Down Right 이동</source>
+        <translation>Moves PTZ Down Right</translation>
+    </message>
+    <message>
+        <source>PTZ Left 이동</source>
+        <translation>Moves PTZ Left</translation>
+    </message>
+    <message>
+        <source>PTZ Right 이동</source>
+        <translation>Moves PTZ Right</translation>
+    </message>
+    <message>
+        <source>PTZ Stop 이동</source>
+        <translation>Moves PTZ Stop</translation>
+    </message>
+    <message>
+        <source>PTZ To Virtual Input Position 이동</source>
+        <translation>Moves PTZ To Virtual Input Position</translation>
+    </message>
+    <message>
+        <source>PTZ To Virtual Input Position By Index 이동</source>
+        <translation>Moves PTZ To Virtual Input Position By Index</translation>
+    </message>
+    <message>
+        <source>PTZ Up 이동</source>
+        <translation>Moves PTZ Up</translation>
+    </message>
+    <message>
+        <source>PTZ Up Left 이동</source>
+        <translation>Moves PTZ Up Left</translation>
+    </message>
+    <message>
+        <source>PTZ Up Right 이동</source>
+        <translation>Moves PTZ Up Right</translation>
+    </message>
+    <message>
+        <source>PTZ Virtual Input 갱신</source>
+        <translation>Updates PTZ Virtual Input</translation>
+    </message>
+    <message>
+        <source>PTZ Zoom 들여오기</source>
+        <translation>Brings in PTZ Zoom</translation>
+    </message>
+    <message>
+        <source>PTZ Zoom 내보내기</source>
+        <translation>Takes out PTZ Zoom</translation>
+    </message>
+    <message>
+        <source>PTZ Zoom 중지</source>
+        <translation>Stops PTZ Zoom</translation>
+    </message>
+    <message>
+        <source>Last Preset 실행</source>
+        <translation>Runs Last Preset</translation>
+    </message>
+    <message>
+        <source>Preset 열기</source>
+        <translation>Opens Preset</translation>
+    </message>
+    <message>
+        <source>Preset 저장</source>
+        <translation>Saves Preset</translation>
+    </message>
+    <message>
+        <source>Data Source Auto Next 끄기</source>
+        <translation>Turns off Data Source Auto Next</translation>
+    </message>
+    <message>
+        <source>데이터 소스 이름</source>
+        <translation>The name of the data source</translation>
+    </message>
+    <message>
+        <source>Data Source Auto Next 켜기</source>
+        <translation>Turns on Data Source Auto Next</translation>
+    </message>
+    <message>
+        <source>Data Source Auto Next 켜기/끄기 전환</source>
+        <translation>Toggles Data Source Auto Next</translation>
+    </message>
+    <message>
+        <source>Data Source Row 다음으로</source>
+        <translation>Goes to the next Data Source Row</translation>
+    </message>
+    <message>
+        <source>Data Source 일시정지</source>
+        <translation>Pauses Data Source</translation>
+    </message>
+    <message>
+        <source>Data Source 재생</source>
+        <translation>Plays Data Source</translation>
+    </message>
+    <message>
+        <source>Data Source 재생/일시정지 전환</source>
+        <translation>Plays or pauses Data Source</translation>
+    </message>
+    <message>
+        <source>Data Source Row 이전으로</source>
+        <translation>Goes to the previous Data Source Row</translation>
+    </message>
+    <message>
+        <source>Data Source Row 선택</source>
+        <translation>Selects Data Source Row</translation>
+    </message>
+    <message>
+        <source>Browser Back 실행</source>
+        <translation>Runs Browser Back</translation>
+    </message>
+    <message>
+        <source>Browser Forward 실행</source>
+        <translation>Runs Browser Forward</translation>
+    </message>
+    <message>
+        <source>Browser Keyboard 사용 안 함</source>
+        <translation>Disables Browser Keyboard</translation>
+    </message>
+    <message>
+        <source>Browser Keyboard 사용</source>
+        <translation>Enables Browser Keyboard</translation>
+    </message>
+    <message>
+        <source>Browser Mouse 사용 안 함</source>
+        <translation>Disables Browser Mouse</translation>
+    </message>
+    <message>
+        <source>Browser Mouse 사용</source>
+        <translation>Enables Browser Mouse</translation>
+    </message>
+    <message>
+        <source>Browser Navigate 실행</source>
+        <translation>Runs Browser Navigate</translation>
+    </message>
+    <message>
+        <source>Browser 다시 읽기</source>
+        <translation>Reloads Browser</translation>
+    </message>
+    <message>
+        <source>Comment Filter 실행</source>
+        <translation>Runs Comment Filter</translation>
+    </message>
+    <message>
+        <source>Comment 숨기기</source>
+        <translation>Hides Comment</translation>
+    </message>
+    <message>
+        <source>Comment Hide Message 실행</source>
+        <translation>Runs Comment Hide Message</translation>
+    </message>
+    <message>
+        <source>Comment 다음으로</source>
+        <translation>Goes to the next Comment</translation>
+    </message>
+    <message>
+        <source>Comment 이전으로</source>
+        <translation>Goes to the previous Comment</translation>
+    </message>
+    <message>
+        <source>Comment 표시</source>
+        <translation>Shows Comment</translation>
+    </message>
+    <message>
+        <source>Comment Skip 실행</source>
+        <translation>Runs Comment Skip</translation>
+    </message>
+    <message>
+        <source>Comment Unhide Message 실행</source>
+        <translation>Runs Comment Unhide Message</translation>
+    </message>
+    <message>
+        <source>Comment Property 설정</source>
+        <translation>Sets Comment Property</translation>
+    </message>
+    <message>
+        <source>새 Comment Property 값</source>
+        <translation>The new Comment Property value</translation>
+    </message>
+    <message>
+        <source>Live Pen Background 실행</source>
+        <translation>Runs Live Pen Background</translation>
+    </message>
+    <message>
+        <source>Live Pen 지우기</source>
+        <translation>Clears Live Pen</translation>
+    </message>
+    <message>
+        <source>Live Pen Colour 실행</source>
+        <translation>Runs Live Pen Colour</translation>
+    </message>
+    <message>
+        <source>Live Pen Draw 실행</source>
+        <translation>Runs Live Pen Draw</translation>
+    </message>
+    <message>
+        <source>Live Pen Drawing 끄기</source>
+        <translation>Turns off Live Pen Drawing</translation>
+    </message>
+    <message>
+        <source>Live Pen Drawing 켜기</source>
+        <translation>Turns on Live Pen Drawing</translation>
+    </message>
+    <message>
+        <source>Live Pen Drawing 켜기/끄기 전환</source>
+        <translation>Toggles Live Pen Drawing</translation>
+    </message>
+    <message>
+        <source>Live Pen Fade 실행</source>
+        <translation>Runs Live Pen Fade</translation>
+    </message>
+    <message>
+        <source>Live Pen Freeze 실행</source>
+        <translation>Runs Live Pen Freeze</translation>
+    </message>
+    <message>
+        <source>Live Pen Freeze Toggle 실행</source>
+        <translation>Runs Live Pen Freeze Toggle</translation>
+    </message>
+    <message>
+        <source>Live Pen Laser 실행</source>
+        <translation>Runs Live Pen Laser</translation>
+    </message>
+    <message>
+        <source>Live Pen Live 실행</source>
+        <translation>Runs Live Pen Live</translation>
+    </message>
+    <message>
+        <source>Live Pen Pressure 실행</source>
+        <translation>Runs Live Pen Pressure</translation>
+    </message>
+    <message>
+        <source>Live Pen Redo 실행</source>
+        <translation>Runs Live Pen Redo</translation>
+    </message>
+    <message>
+        <source>Live Pen Drawing 저장</source>
+        <translation>Saves Live Pen Drawing</translation>
+    </message>
+    <message>
+        <source>Live Pen Smoothing 실행</source>
+        <translation>Runs Live Pen Smoothing</translation>
+    </message>
+    <message>
+        <source>Live Pen Tool 실행</source>
+        <translation>Runs Live Pen Tool</translation>
+    </message>
+    <message>
+        <source>Live Pen Undo 실행</source>
+        <translation>Runs Live Pen Undo</translation>
+    </message>
+    <message>
+        <source>Live Pen Width 실행</source>
+        <translation>Runs Live Pen Width</translation>
+    </message>
+    <message>
+        <source>Live Pen Window 표시/숨기기 전환</source>
+        <translation>Shows or hides Live Pen Window</translation>
+    </message>
+    <message>
+        <source>Accent 설정</source>
+        <translation>Sets Accent</translation>
+    </message>
+    <message>
+        <source>Channel Bug 설정</source>
+        <translation>Sets Channel Bug</translation>
+    </message>
+    <message>
+        <source>Clock Format 실행</source>
+        <translation>Runs Clock Format</translation>
+    </message>
+    <message>
+        <source>Clock 설정</source>
+        <translation>Sets Clock</translation>
+    </message>
+    <message>
+        <source>Headline 추가</source>
+        <translation>Adds Headline</translation>
+    </message>
+    <message>
+        <source>Headline Breaking 끄기</source>
+        <translation>Turns off Headline Breaking</translation>
+    </message>
+    <message>
+        <source>Headline Breaking 켜기</source>
+        <translation>Turns on Headline Breaking</translation>
+    </message>
+    <message>
+        <source>Headline Breaking 켜기/끄기 전환</source>
+        <translation>Toggles Headline Breaking</translation>
+    </message>
+    <message>
+        <source>Headline 지우기</source>
+        <translation>Clears Headline</translation>
+    </message>
+    <message>
+        <source>Headline 들여오기</source>
+        <translation>Brings in Headline</translation>
+    </message>
+    <message>
+        <source>Headline In 내보내기</source>
+        <translation>Takes out Headline In</translation>
+    </message>
+    <message>
+        <source>Headline Insert 다음으로</source>
+        <translation>Goes to the next Headline Insert</translation>
+    </message>
+    <message>
+        <source>Headline 다음으로</source>
+        <translation>Goes to the next Headline</translation>
+    </message>
+    <message>
+        <source>Headline 내보내기</source>
+        <translation>Takes out Headline</translation>
+    </message>
+    <message>
+        <source>Headline Placement 실행</source>
+        <translation>Runs Headline Placement</translation>
+    </message>
+    <message>
+        <source>Headline 이전으로</source>
+        <translation>Goes to the previous Headline</translation>
+    </message>
+    <message>
+        <source>Headline 제거</source>
+        <translation>Removes Headline</translation>
+    </message>
+    <message>
+        <source>Headline 선택</source>
+        <translation>Selects Headline</translation>
+    </message>
+    <message>
+        <source>Headline Text 설정</source>
+        <translation>Sets Headline Text</translation>
+    </message>
+    <message>
+        <source>Headlines 설정</source>
+        <translation>Sets Headlines</translation>
+    </message>
+    <message>
+        <source>Layout Background 실행</source>
+        <translation>Runs Layout Background</translation>
+    </message>
+    <message>
+        <source>Layout Background Colour 실행</source>
+        <translation>Runs Layout Background Colour</translation>
+    </message>
+    <message>
+        <source>Layout Box Focus 실행</source>
+        <translation>Runs Layout Box Focus</translation>
+    </message>
+    <message>
+        <source>Layout Box Person 실행</source>
+        <translation>Runs Layout Box Person</translation>
+    </message>
+    <message>
+        <source>Layout 지우기</source>
+        <translation>Clears Layout</translation>
+    </message>
+    <message>
+        <source>Layout Framing 실행</source>
+        <translation>Runs Layout Framing</translation>
+    </message>
+    <message>
+        <source>Layout Gap 실행</source>
+        <translation>Runs Layout Gap</translation>
+    </message>
+    <message>
+        <source>Layout Material 추가</source>
+        <translation>Adds Layout Material</translation>
+    </message>
+    <message>
+        <source>Layout Material 지우기</source>
+        <translation>Clears Layout Material</translation>
+    </message>
+    <message>
+        <source>Layout Material 이동</source>
+        <translation>Moves Layout Material</translation>
+    </message>
+    <message>
+        <source>Layout Material 다음으로</source>
+        <translation>Goes to the next Layout Material</translation>
+    </message>
+    <message>
+        <source>Layout Material Prev 실행</source>
+        <translation>Runs Layout Material Prev</translation>
+    </message>
+    <message>
+        <source>Layout Material 제거</source>
+        <translation>Removes Layout Material</translation>
+    </message>
+    <message>
+        <source>Layout Material 선택</source>
+        <translation>Selects Layout Material</translation>
+    </message>
+    <message>
+        <source>Layout Material 표시</source>
+        <translation>Shows Layout Material</translation>
+    </message>
+    <message>
+        <source>Layout Name Tags 끄기</source>
+        <translation>Turns off Layout Name Tags</translation>
+    </message>
+    <message>
+        <source>Layout Name Tags 켜기</source>
+        <translation>Turns on Layout Name Tags</translation>
+    </message>
+    <message>
+        <source>Layout Name Tags 켜기/끄기 전환</source>
+        <translation>Toggles Layout Name Tags</translation>
+    </message>
+    <message>
+        <source>Layout Options 실행</source>
+        <translation>Runs Layout Options</translation>
+    </message>
+    <message>
+        <source>Layout 설정</source>
+        <translation>Sets Layout</translation>
+    </message>
+    <message>
+        <source>Layout Box 설정</source>
+        <translation>Sets Layout Box</translation>
+    </message>
+    <message>
+        <source>Layout Size Guides 실행</source>
+        <translation>Runs Layout Size Guides</translation>
+    </message>
+    <message>
+        <source>Layout Style 실행</source>
+        <translation>Runs Layout Style</translation>
+    </message>
+    <message>
+        <source>Layout Boxes 맞바꾸기</source>
+        <translation>Swaps Layout Boxes</translation>
+    </message>
+    <message>
+        <source>News Bar Apply 실행</source>
+        <translation>Runs News Bar Apply</translation>
+    </message>
+    <message>
+        <source>News Bar Colour 실행</source>
+        <translation>Runs News Bar Colour</translation>
+    </message>
+    <message>
+        <source>News Bar Colours Default 실행</source>
+        <translation>Runs News Bar Colours Default</translation>
+    </message>
+    <message>
+        <source>News Bar Composition 실행</source>
+        <translation>Runs News Bar Composition</translation>
+    </message>
+    <message>
+        <source>News Bar Palette 실행</source>
+        <translation>Runs News Bar Palette</translation>
+    </message>
+    <message>
+        <source>News Bar Parts 실행</source>
+        <translation>Runs News Bar Parts</translation>
+    </message>
+    <message>
+        <source>News Bar Revert 실행</source>
+        <translation>Runs News Bar Revert</translation>
+    </message>
+    <message>
+        <source>News Bar Row 실행</source>
+        <translation>Runs News Bar Row</translation>
+    </message>
+    <message>
+        <source>News Bar 설정</source>
+        <translation>Sets News Bar</translation>
+    </message>
+    <message>
+        <source>News Bar Template 실행</source>
+        <translation>Runs News Bar Template</translation>
+    </message>
+    <message>
+        <source>News Date 실행</source>
+        <translation>Runs News Date</translation>
+    </message>
+    <message>
+        <source>News Guide Placeholders 실행</source>
+        <translation>Runs News Guide Placeholders</translation>
+    </message>
+    <message>
+        <source>News Guides 실행</source>
+        <translation>Runs News Guides</translation>
+    </message>
+    <message>
+        <source>News Settings 실행</source>
+        <translation>Runs News Settings</translation>
+    </message>
+    <message>
+        <source>Outlet 추가</source>
+        <translation>Adds Outlet</translation>
+    </message>
+    <message>
+        <source>Outlet 제거</source>
+        <translation>Removes Outlet</translation>
+    </message>
+    <message>
+        <source>Outlet 갱신</source>
+        <translation>Updates Outlet</translation>
+    </message>
+    <message>
+        <source>Person 추가</source>
+        <translation>Adds Person</translation>
+    </message>
+    <message>
+        <source>Person Assign 실행</source>
+        <translation>Runs Person Assign</translation>
+    </message>
+    <message>
+        <source>Person 제거</source>
+        <translation>Removes Person</translation>
+    </message>
+    <message>
+        <source>Person 갱신</source>
+        <translation>Updates Person</translation>
+    </message>
+    <message>
+        <source>Program Bug 설정</source>
+        <translation>Sets Program Bug</translation>
+    </message>
+    <message>
+        <source>Quote Highlight 추가</source>
+        <translation>Adds Quote Highlight</translation>
+    </message>
+    <message>
+        <source>Quote Pullout 추가</source>
+        <translation>Adds Quote Pullout</translation>
+    </message>
+    <message>
+        <source>Quote Apply 실행</source>
+        <translation>Runs Quote Apply</translation>
+    </message>
+    <message>
+        <source>Quote 자동</source>
+        <translation>Runs automatic Quote</translation>
+    </message>
+    <message>
+        <source>Quote Background 실행</source>
+        <translation>Runs Quote Background</translation>
+    </message>
+    <message>
+        <source>Quote Highlights 지우기</source>
+        <translation>Clears Quote Highlights</translation>
+    </message>
+    <message>
+        <source>Quote Pullouts 지우기</source>
+        <translation>Clears Quote Pullouts</translation>
+    </message>
+    <message>
+        <source>Quote Headline V Align 실행</source>
+        <translation>Runs Quote Headline V Align</translation>
+    </message>
+    <message>
+        <source>Quote Headline Width 실행</source>
+        <translation>Runs Quote Headline Width</translation>
+    </message>
+    <message>
+        <source>Quote Item 추가</source>
+        <translation>Adds Quote Item</translation>
+    </message>
+    <message>
+        <source>Quote Item Staged 추가</source>
+        <translation>Adds Quote Item Staged</translation>
+    </message>
+    <message>
+        <source>Quote Item 복제</source>
+        <translation>Duplicates Quote Item</translation>
+    </message>
+    <message>
+        <source>Quote Item 이동</source>
+        <translation>Moves Quote Item</translation>
+    </message>
+    <message>
+        <source>Quote Item New 실행</source>
+        <translation>Runs Quote Item New</translation>
+    </message>
+    <message>
+        <source>Quote Item 다음으로</source>
+        <translation>Goes to the next Quote Item</translation>
+    </message>
+    <message>
+        <source>Quote Item Prev 실행</source>
+        <translation>Runs Quote Item Prev</translation>
+    </message>
+    <message>
+        <source>Quote Item 이전으로</source>
+        <translation>Goes to the previous Quote Item</translation>
+    </message>
+    <message>
+        <source>Quote Item 제거</source>
+        <translation>Removes Quote Item</translation>
+    </message>
+    <message>
+        <source>Quote Item 선택</source>
+        <translation>Selects Quote Item</translation>
+    </message>
+    <message>
+        <source>Quote Item 설정</source>
+        <translation>Sets Quote Item</translation>
+    </message>
+    <message>
+        <source>Quote 다음으로</source>
+        <translation>Goes to the next Quote</translation>
+    </message>
+    <message>
+        <source>Quote Step 다음으로</source>
+        <translation>Goes to the next Quote Step</translation>
+    </message>
+    <message>
+        <source>Quote Outlet 실행</source>
+        <translation>Runs Quote Outlet</translation>
+    </message>
+    <message>
+        <source>Quote Poster 실행</source>
+        <translation>Runs Quote Poster</translation>
+    </message>
+    <message>
+        <source>Quote Post Image 실행</source>
+        <translation>Runs Quote Post Image</translation>
+    </message>
+    <message>
+        <source>Quote 이전으로</source>
+        <translation>Goes to the previous Quote</translation>
+    </message>
+    <message>
+        <source>Quote Step 이전으로</source>
+        <translation>Goes to the previous Quote Step</translation>
+    </message>
+    <message>
+        <source>Quote Pullout 제거</source>
+        <translation>Removes Quote Pullout</translation>
+    </message>
+    <message>
+        <source>Quote Revert 실행</source>
+        <translation>Runs Quote Revert</translation>
+    </message>
+    <message>
+        <source>Quote Row 추가</source>
+        <translation>Adds Quote Row</translation>
+    </message>
+    <message>
+        <source>Quote Row 이동</source>
+        <translation>Moves Quote Row</translation>
+    </message>
+    <message>
+        <source>Quote Row 제거</source>
+        <translation>Removes Quote Row</translation>
+    </message>
+    <message>
+        <source>Quote Rows 실행</source>
+        <translation>Runs Quote Rows</translation>
+    </message>
+    <message>
+        <source>Quote Row 설정</source>
+        <translation>Sets Quote Row</translation>
+    </message>
+    <message>
+        <source>Quote Row Steps 실행</source>
+        <translation>Runs Quote Row Steps</translation>
+    </message>
+    <message>
+        <source>Quote Page 선택</source>
+        <translation>Selects Quote Page</translation>
+    </message>
+    <message>
+        <source>Quote 설정</source>
+        <translation>Sets Quote</translation>
+    </message>
+    <message>
+        <source>Quote Highlight 설정</source>
+        <translation>Sets Quote Highlight</translation>
+    </message>
+    <message>
+        <source>Quote Template 설정</source>
+        <translation>Sets Quote Template</translation>
+    </message>
+    <message>
+        <source>Quote Text 설정</source>
+        <translation>Sets Quote Text</translation>
+    </message>
+    <message>
+        <source>Quote Size 실행</source>
+        <translation>Runs Quote Size</translation>
+    </message>
+    <message>
+        <source>Quote Stage 실행</source>
+        <translation>Runs Quote Stage</translation>
+    </message>
+    <message>
+        <source>Quote Step 실행</source>
+        <translation>Runs Quote Step</translation>
+    </message>
+    <message>
+        <source>Quote Verdict 실행</source>
+        <translation>Runs Quote Verdict</translation>
+    </message>
+    <message>
+        <source>Safe Profile 실행</source>
+        <translation>Runs Safe Profile</translation>
+    </message>
+    <message>
+        <source>Sign Input 실행</source>
+        <translation>Runs Sign Input</translation>
+    </message>
+    <message>
+        <source>Sign Mode 실행</source>
+        <translation>Runs Sign Mode</translation>
+    </message>
+    <message>
+        <source>Sign 끄기</source>
+        <translation>Turns off Sign</translation>
+    </message>
+    <message>
+        <source>Sign 켜기</source>
+        <translation>Turns on Sign</translation>
+    </message>
+    <message>
+        <source>Sign 켜기/끄기 전환</source>
+        <translation>Toggles Sign</translation>
+    </message>
+    <message>
+        <source>Sign Shape 실행</source>
+        <translation>Runs Sign Shape</translation>
+    </message>
+    <message>
+        <source>Sign Size 실행</source>
+        <translation>Runs Sign Size</translation>
+    </message>
+    <message>
+        <source>Source 지우기</source>
+        <translation>Clears Source</translation>
+    </message>
+    <message>
+        <source>Source 설정</source>
+        <translation>Sets Source</translation>
+    </message>
+    <message>
+        <source>Theme 설정</source>
+        <translation>Sets Theme</translation>
+    </message>
+    <message>
+        <source>Ticker 추가</source>
+        <translation>Adds Ticker</translation>
+    </message>
+    <message>
+        <source>Ticker 지우기</source>
+        <translation>Clears Ticker</translation>
+    </message>
+    <message>
+        <source>Ticker Mode 실행</source>
+        <translation>Runs Ticker Mode</translation>
+    </message>
+    <message>
+        <source>Ticker 끄기</source>
+        <translation>Turns off Ticker</translation>
+    </message>
+    <message>
+        <source>Ticker 켜기</source>
+        <translation>Turns on Ticker</translation>
+    </message>
+    <message>
+        <source>Ticker 켜기/끄기 전환</source>
+        <translation>Toggles Ticker</translation>
+    </message>
+    <message>
+        <source>Topic 설정</source>
+        <translation>Sets Topic</translation>
+    </message>
+    <message>
+        <source>Weather 지우기</source>
+        <translation>Clears Weather</translation>
+    </message>
+    <message>
+        <source>Weather 설정</source>
+        <translation>Sets Weather</translation>
+    </message>
+    <message>
+        <source>Weather Source 실행</source>
+        <translation>Runs Weather Source</translation>
+    </message>
+</context>
 </TS>

@@ -59,8 +59,7 @@ SettingsDialog::SettingsDialog(const Settings& settings, Engine& engine, QWidget
     stack_->addWidget(pageAudioOutputs());
     stack_->addWidget(pageWebController());
     stack_->addWidget(controlPage(control_.tally, 10));
-    // The shortcut list is this window's; its page is not built yet.
-    stack_->addWidget(pageLater(tabNames().at(11), QString()));
+    stack_->addWidget(pageShortcuts());
     stack_->addWidget(controlPage(control_.activators, 12));
     stack_->addWidget(controlPage(control_.scripting, 13));
     alerts_ = new AlertsTab;
@@ -71,6 +70,8 @@ SettingsDialog::SettingsDialog(const Settings& settings, Engine& engine, QWidget
     stack_->addWidget(hostedPage(parts.ai, ai_, 18));
 
     connect(this, &QDialog::accepted, this, &SettingsDialog::commitKeys);
+    // A waiting "찾기" would otherwise swallow the next control on air.
+    connect(this, &QDialog::finished, this, [this] { findRequest_.withdraw(); });
     connect(list_, &QListWidget::currentRowChanged, stack_, &QStackedWidget::setCurrentIndex);
 
     // As wide as the list: the buttons share its width.
@@ -136,6 +137,7 @@ SettingsDialog::SettingsDialog(const Settings& settings, Engine& engine, QWidget
         if (shortcut.presetOnly)
             shortcuts_.append(shortcut);
     }
+    refreshShortcutTable();
     load(settings);
     setAdvancedVisible(false);
     list_->setCurrentRow(2);
@@ -308,6 +310,7 @@ void SettingsDialog::resetToDefaults()
     defaults.shortcuts.list.clear();
     load(defaults);
     shortcuts_.removeIf([](const Shortcut& shortcut) { return !shortcut.presetOnly; });
+    refreshShortcutTable();
 }
 
 void SettingsDialog::advancedToggled(bool on)

@@ -14,11 +14,14 @@
 // come through the kit's settings parts (ui/theme/settingspages.h), a page
 // not installed being a titled page that leaves its fields as they are.
 // Fields no page edits pass from the working copy into result() unchanged.
+// The shortcuts page (shortcutspage.cpp) edits the window's own shortcut
+// list; a "찾기" request still waiting when the window closes is withdrawn.
 //
 // Threads: GUI thread only.
 
 #include "engine/settings/settings.h"
 #include "engine/settings/shortcut.h"
+#include "ui/settings/learnrequest.h"
 #include "ui/theme/settingspages.h"
 
 #include <QDialog>
@@ -36,7 +39,9 @@ class QLineEdit;
 class QListWidget;
 class QScrollArea;
 class QSpinBox;
+class QPushButton;
 class QStackedWidget;
+class QTableWidget;
 
 namespace tolv {
 
@@ -84,6 +89,12 @@ public:
     // The whole shortcut list: the global entries, then this preset's.
     QList<Shortcut> shortcuts() const { return shortcuts_; }
 
+    // The shortcuts page: the table of the window's shortcut list, rebuilt
+    // whole and filtered; editShortcut runs the shortcut editor on one entry
+    // (-1: a new one) and stores an accepted result with a key and a function.
+    void refreshShortcutTable();
+    void editShortcut(int index);
+
     // The master frame rate entries: their texts and the rate each writes.
     static QStringList frameRateTexts();
     static double frameRateOf(int entry);
@@ -112,6 +123,7 @@ private:
     QWidget* pageAudio();
     QWidget* pageAudioOutputs();
     QWidget* pageWebController();
+    QWidget* pageShortcuts();
     AboutSettingsPage* pageAbout();
     // A page of another folder from the kit's settings parts, or a page
     // for it not built yet.
@@ -198,6 +210,11 @@ private:
     AboutSettingsPage* about_ = nullptr;
 
     QList<Shortcut> shortcuts_;
+    // Shortcuts page: 0 all, 1 keyboard, 2 MIDI, 3 control surface, 4 joystick.
+    int shortcutFilter_ = 0;
+    QTableWidget* shortcutTable_ = nullptr;
+    QPushButton* findButton_ = nullptr;
+    LearnRequest findRequest_;
 };
 
 } // namespace ui

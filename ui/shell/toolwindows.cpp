@@ -15,6 +15,7 @@
 #include "ui/news/newsui.h"
 #include "ui/outputs/recordingdialogs.h"
 #include "ui/settings/settingsdialog.h"
+#include "ui/settings/shortcutpad.h"
 #include "ui/settings/tooldialogs.h"
 #include "ui/shell/footerbar.h"
 #include "ui/shell/toolsmenu.h"
@@ -127,7 +128,7 @@ void MainWindow::openStatistics()
 void MainWindow::openShortcutPad()
 {
     showOnce(shortcutPad_, [this] {
-        auto* pad = new ShortcutPadDialog(context_, this);
+        auto* pad = new ShortcutPadDialog(context_.engine(), this);
         connect(pad, &ShortcutPadDialog::editRequested, this, [this] { openSettings(11); });
         return pad;
     });

@@ -1,0 +1,990 @@
+// The function catalogue and picker, the shortcut editor, the settings
+// window's shortcuts page and the shortcut pad, offscreen, driven with
+// clicks and keys; "찾기" runs over a control hub with a MIDI backend that
+// has no device, its messages handed in by the test.
+#include "control/controlhub.h"
+#include "control/devicebackends.h"
+#include "engine/engine.h"
+#include "engine/model/effects.h"
+#include "engine/tests/enginefixture.h"
+#include "i18n/fonts.h"
+#include "ui/settings/functionpicker.h"
+#include "ui/settings/settingsdialog.h"
+#include "ui/settings/shortcutdialog.h"
+#include "ui/settings/shortcutpad.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeySequenceEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+using namespace tolv;
+using ui::FunctionPickerDialog;
+using ui::SettingsDialog;
+using ui::ShortcutDialog;
+using ui::ShortcutPadDialog;
+
+namespace {
+
+// Runs answer on the next modal window that opens once the event loop gets to it.
+void onNextModal(std::function<void(QWidget*)> answer, QWidget* after = nullptr)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer, after] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == after)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        answer(modal);
+    });
+    timer->start();
+}
+
+template <class T> T* child(const QObject& window, const char* name)
+{
+    T* widget = window.findChild<T*>(QLatin1String(name));
+    if (!widget)
+        qWarning("no child %s", name);
+    return widget;
+}
+
+void click(const QObject& window, const char* button)
+{
+    QTest::mouseClick(child<QAbstractButton>(window, button), Qt::LeftButton);
+}
+
+Shortcut shortcut(const QString& key, const QString& function = QStringLiteral("Cut"), const QString& input = QString(),
+                  bool presetOnly = false)
+{
+    Shortcut s;
+    s.key = key;
+    s.function = function;
+    s.input = input;
+    s.presetOnly = presetOnly;
+    return s;
+}
+
+// A MIDI backend with no device: the tests hand messages to the hub.
+struct NoMidi : control::midi::Backend {
+    QStringList inputNames() const override { return {}; }
+    QStringList outputNames() const override { return {}; }
+    void openInputs(const QStringList&, Receiver) override {}
+    void setOutputs(const QStringList&) override {}
+    void send(const QString&, const control::midi::Message&) override {}
+};
+
+// Three inputs A (programme), B (preview) and C, and a control hub on them.
+struct HubDesk : test::Desk {
+    std::unique_ptr<control::ControlHub> hub;
+
+    HubDesk()
+    {
+        Settings settings;
+        settings.controllers.gamepad = false;
+        control::ControlApi api;
+        api.actsQuery = [](const Engine&, const QString&) { return QString(); };
+        api.tallyString = [](const Engine&) { return QString(); };
+        hub = std::make_unique<control::ControlHub>(engine, settings, std::make_unique<NoMidi>(), std::move(api));
+    }
+    // A note-on of channel 1; the number of shortcuts it ran.
+    int press(int number) { return hub->handleMidi(QStringLiteral("Pad"), {control::midi::NoteOn, 1, number, 100}); }
+};
+
+QStringList itemNames(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->data(Qt::UserRole).toString();
+    return out;
+}
+
+QListWidgetItem* itemNamed(const QListWidget* list, const QString& name)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->data(Qt::UserRole).toString() == name)
+            return list->item(i);
+    }
+    return nullptr;
+}
+
+void selectCategory(FunctionPickerDialog& picker, const QString& category)
+{
+    auto* categories = child<QListWidget>(picker, "categories");
+    const QList<QListWidgetItem*> found = categories->findItems(category, Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    const QRect rect = categories->visualItemRect(found.first());
+    QTest::mouseClick(categories->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(categories->currentItem(), found.first());
+}
+
+void clickItem(QListWidget* list, QListWidgetItem* item, bool twice = false)
+{
+    list->scrollToItem(item);
+    const QPoint at = list->visualItemRect(item).center();
+    if (twice)
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    else
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+class ShortcutsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { fonts::ensureBundled(); }
+
+    void document();
+    void catalogueEntries();
+    void summaries();
+    void catalogueWithoutDocument();
+    void pickerLists();
+    void pickerRefusesUnimplemented();
+    void pickerSearch();
+    void pickerOpensOnCategory();
+    void pickerClickPicks();
+
+    void editorMidiKeys_data();
+    void editorMidiKeys();
+    void editorTypedKeyClearsDeviceKey();
+    void editorInputs();
+    void editorRefusesWithoutFunction();
+    void editorLearns();
+    void editorWithdrawsItsRequest();
+
+    void pageTable();
+    void pageFilterKeepsIndices();
+    void pageButtons();
+    void pageEditAddsAndKeeps();
+    void pageFind();
+    void pageWithdrawsItsRequest();
+
+    void padButtons();
+    void padRuns();
+};
+
+// The built-in document: 1,061 functions in 19 categories and 56 numbered
+// families, each object's keys in their order, parameters among the seven
+// call fields, and an English text for every summary and meaning.
+void ShortcutsTest::document()
+{
+    QFile file(QStringLiteral(":/spec/functions.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonArray array = document.array();
+    QCOMPARE(array.size(), 1061);
+
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/i18n/zevo_en.qm")));
+    const auto translated = [&english](const QString& text) {
+        return !english.translate("FunctionCatalogue", text.toUtf8().constData()).isEmpty();
+    };
+
+    QStringList categories;
+    QHash<QString, int> perCategory;
+    QSet<QString> names;
+    QHash<QString, int> families;
+    const QStringList fields{"Channel", "Duration", "Input", "Mix", "SelectedIndex", "SelectedName", "Value"};
+    const QRegularExpression braces(QStringLiteral("\\{([^}]*)\\}"));
+    for (const QJsonValue& value : array) {
+        const QJsonObject object = value.toObject();
+        const QString name = object.value("name").toString();
+        QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9]+$")).match(name).hasMatch(), qPrintable(name));
+        QVERIFY2(!names.contains(name), qPrintable(name));
+        names.insert(name);
+        const QString category = object.value("category").toString();
+        if (!categories.contains(category))
+            categories << category;
+        ++perCategory[category];
+        QVERIFY(object.value("params").isObject());
+        const QJsonObject params = object.value("params").toObject();
+        for (auto it = params.begin(); it != params.end(); ++it) {
+            QVERIFY2(fields.contains(it.key()), qPrintable(name + " " + it.key()));
+            const QJsonObject record = it.value().toObject();
+            QVERIFY(record.value("listed").isBool());
+            QVERIFY(record.value("format").isString());
+            QVERIFY2(translated(record.value("meaning").toString()), qPrintable(record.value("meaning").toString()));
+        }
+        const QString summary = object.value("summary_ko").toString();
+        QVERIFY2(!summary.isEmpty() && translated(summary), qPrintable(name));
+        const int phase = object.value("phase").toInt();
+        QVERIFY(phase >= 1 && phase <= 4);
+        QVERIFY(object.value("features_ref").isString());
+        QVERIFY(object.value("source").isString());
+        const QJsonValue family = object.value("numbered_family");
+        if (family.isNull()) {
+            QVERIFY(object.value("family").isNull());
+            continue;
+        }
+        // The member's name is the pattern with its index in the braces.
+        const QString pattern = family.toObject().value("pattern").toString();
+        const QString index = family.toObject().value("index").toString();
+        QCOMPARE(object.value("family").toString(), pattern);
+        const QRegularExpressionMatch match = braces.match(pattern);
+        QVERIFY2(match.hasMatch(), qPrintable(pattern));
+        QString member = pattern;
+        member.replace(match.capturedStart(), match.capturedLength(), index);
+        QCOMPARE(name, member);
+        ++families[pattern];
+    }
+    QCOMPARE(categories, (QStringList{"General", "Audio", "Transition", "Output", "Title", "Input", "Overlay", "PlayList",
+                                      "Scripting", "Replay", "NDI", "OMT", "PTZ", "Preset", "DataSources", "Browser",
+                                      "Comments", "LivePen", "NewsGraphics"}));
+    const QList<int> counts{13, 115, 52, 35, 29, 291, 62, 5, 5, 239, 9, 4, 22, 3, 9, 8, 9, 20, 131};
+    for (int i = 0; i < categories.size(); ++i)
+        QCOMPARE(perCategory.value(categories.at(i)), counts.at(i));
+    QCOMPARE(families.size(), 56);
+    int members = 0;
+    for (int n : std::as_const(families))
+        members += n;
+    QCOMPARE(members, 444);
+    QCOMPARE(families.value(QStringLiteral("SetVolumeBusMixer{A-G,M}")), 8);
+    QCOMPARE(families.value(QStringLiteral("SetOutput{2-8}")), 7);
+    QVERIFY(names.contains(QStringLiteral("SetVolumeBusMixerM")));
+
+    // Every object's keys stand in their order in the file.
+    const QRegularExpression key(QStringLiteral("^ {2}\"([a-z_]+)\": "), QRegularExpression::MultilineOption);
+    const QStringList order{"name", "category", "params", "numbered_family", "family", "summary_ko", "phase",
+                            "features_ref", "notes_ko", "source"};
+    int last = -1;
+    int objects = 0;
+    for (auto it = key.globalMatch(QString::fromUtf8(bytes)); it.hasNext();) {
+        const int at = int(order.indexOf(it.next().captured(1)));
+        QVERIFY(at >= 0);
+        if (at == 0)
+            ++objects;
+        else
+            QVERIFY(at > last);
+        last = at;
+    }
+    QCOMPARE(objects, 1061);
+}
+
+// 19 effect entries, then the document in its order.
+void ShortcutsTest::catalogueEntries()
+{
+    const QList<FunctionPickerDialog::Entry>& entries = FunctionPickerDialog::catalogue();
+    QCOMPARE(entries.size(), 1080);
+    const QStringList& effects = effects::menuEffects();
+    QCOMPARE(effects.size(), 19);
+    for (int i = 0; i < effects.size(); ++i) {
+        QCOMPARE(entries.at(i).name, effects.at(i));
+        QCOMPARE(entries.at(i).category, QStringLiteral("Transition"));
+        QCOMPARE(entries.at(i).params, QStringLiteral("Input, Duration"));
+        QVERIFY(entries.at(i).supported);
+    }
+    QCOMPARE(entries.at(19).category, QStringLiteral("General"));
+    // The same list on every call: built once.
+    QCOMPARE(&FunctionPickerDialog::catalogue(), &entries);
+    // Parameter lines hold each name followed by ": ", in ascending order.
+    for (const FunctionPickerDialog::Entry& entry : entries.mid(19)) {
+        if (entry.params.isEmpty())
+            continue;
+        QStringList names;
+        for (const QString& piece : entry.params.split(QStringLiteral(" · ")))
+            names << piece.section(QStringLiteral(": "), 0, 0);
+        QStringList sorted = names;
+        sorted.sort();
+        QCOMPARE(names, sorted);
+    }
+}
+
+void ShortcutsTest::summaries()
+{
+    QCOMPARE(FunctionPickerDialog::summaryOf(QStringLiteral("Fade")),
+             QObject::tr("이 효과로 전환") + QStringLiteral("\nInput, Duration"));
+    // Any case finds the first entry of that name: Cut has no effect entry.
+    const QList<FunctionPickerDialog::Entry>& entries = FunctionPickerDialog::catalogue();
+    const auto cut = std::find_if(entries.begin(), entries.end(),
+                                  [](const auto& e) { return e.name == QLatin1String("Cut"); });
+    QVERIFY(cut != entries.end());
+    QVERIFY(!cut->params.isEmpty());
+    QCOMPARE(FunctionPickerDialog::summaryOf(QStringLiteral("cut")), cut->summary + QLatin1Char('\n') + cut->params);
+    // A function without parameters: the summary alone.
+    const QString undo = FunctionPickerDialog::summaryOf(QStringLiteral("Undo"));
+    QVERIFY(!undo.isEmpty());
+    QVERIFY(!undo.contains(QLatin1Char('\n')));
+    QCOMPARE(FunctionPickerDialog::summaryOf(QStringLiteral("NoSuchFunction")), QString());
+    QCOMPARE(FunctionPickerDialog::summaryOf(QString()), QString());
+}
+
+// Without the document, or with one that is not an array, only the effects.
+void ShortcutsTest::catalogueWithoutDocument()
+{
+    const QStringList registered{QStringLiteral("fade"), QStringLiteral("Cut")};
+    const QList<FunctionPickerDialog::Entry> none = FunctionPickerDialog::buildCatalogue(nullptr, registered);
+    QCOMPARE(none.size(), 19);
+    QVERIFY(none.at(0).supported);   // "fade" in any case
+    QVERIFY(!none.at(1).supported);  // Zoom
+    for (const QByteArray& bad : {QByteArray("{\"name\": \"Cut\"}"), QByteArray("not json"), QByteArray()})
+        QCOMPARE(FunctionPickerDialog::buildCatalogue(&bad, registered).size(), 19);
+    // Missing keys read as empty texts; a params value that is no object gives no line.
+    const QByteArray odd("[{\"name\": \"Cut\", \"params\": 3}, {\"category\": \"General\"}]");
+    const QList<FunctionPickerDialog::Entry> two = FunctionPickerDialog::buildCatalogue(&odd, registered);
+    QCOMPARE(two.size(), 21);
+    QCOMPARE(two.at(19).name, QStringLiteral("Cut"));
+    QVERIFY(two.at(19).supported);
+    QCOMPARE(two.at(19).params, QString());
+    QCOMPARE(two.at(20).name, QString());
+    QVERIFY(!two.at(20).supported);
+}
+
+// "모두" first, the categories in order of first occurrence; Fade twice.
+void ShortcutsTest::pickerLists()
+{
+    FunctionPickerDialog picker(QString());
+    picker.show();
+    QCOMPARE(picker.windowTitle(), QStringLiteral("기능 선택"));
+    QCOMPARE(picker.size(), QSize(720, 480));
+    auto* categories = child<QListWidget>(picker, "categories");
+    QStringList rows;
+    for (int i = 0; i < categories->count(); ++i)
+        rows << categories->item(i)->text();
+    QCOMPARE(rows, (QStringList{"모두", "Transition", "General", "Audio", "Output", "Title", "Input", "Overlay",
+                                "PlayList", "Scripting", "Replay", "NDI", "OMT", "PTZ", "Preset", "DataSources",
+                                "Browser", "Comments", "LivePen", "NewsGraphics"}));
+    auto* functions = child<QListWidget>(picker, "functions");
+    QCOMPARE(functions->count(), 1080);
+    QCOMPARE(functions->currentItem(), nullptr);
+    QCOMPARE(itemNames(functions).count(QStringLiteral("Fade")), 2);
+
+    selectCategory(picker, QStringLiteral("Transition"));
+    QCOMPARE(functions->count(), 19 + 52);
+    QCOMPARE(itemNames(functions).count(QStringLiteral("Fade")), 2);
+    QCOMPARE(functions->item(0)->text(), QStringLiteral("Fade"));
+
+    // Audio with a search: only Audio entries that match.
+    selectCategory(picker, QStringLiteral("Audio"));
+    QTest::keyClicks(child<QLineEdit>(picker, "search"), QStringLiteral("master"));
+    QVERIFY(functions->count() > 0);
+    for (const QString& name : itemNames(functions)) {
+        const auto& all = FunctionPickerDialog::catalogue();
+        const auto entry = std::find_if(all.begin(), all.end(), [&](const auto& e) { return e.name == name; });
+        QCOMPARE(entry->category, QStringLiteral("Audio"));
+        QVERIFY(name.contains(QStringLiteral("master"), Qt::CaseInsensitive)
+                || entry->summary.contains(QStringLiteral("master"), Qt::CaseInsensitive));
+    }
+}
+
+// This test's engine registers only the core functions: ActivatorRefresh is
+// listed greyed and can be picked neither by click, double click nor keys.
+void ShortcutsTest::pickerRefusesUnimplemented()
+{
+    FunctionPickerDialog picker(QString());
+    picker.show();
+    auto* functions = child<QListWidget>(picker, "functions");
+    selectCategory(picker, QStringLiteral("General"));
+    QListWidgetItem* grey = itemNamed(functions, QStringLiteral("ActivatorRefresh"));
+    QVERIFY(grey);
+    QCOMPARE(grey->text(), QStringLiteral("ActivatorRefresh (미구현)"));
+    QVERIFY(!(grey->flags() & Qt::ItemIsEnabled));
+    QVERIFY(!(grey->flags() & Qt::ItemIsSelectable));
+    QSignalSpy accepted(&picker, &QDialog::accepted);
+    clickItem(functions, grey);
+    clickItem(functions, grey, true);
+    QCOMPARE(accepted.count(), 0);
+    QVERIFY(picker.isVisible());
+    QVERIFY(picker.selectedFunction().isEmpty());
+
+    // Keys pass over it: from Undo (supported) no key makes a greyed item current.
+    QListWidgetItem* undo = itemNamed(functions, QStringLiteral("Undo"));
+    QVERIFY(undo && (undo->flags() & Qt::ItemIsEnabled));
+    functions->setFocus();
+    functions->setCurrentItem(undo);
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Home, Qt::Key_Down, Qt::Key_End, Qt::Key_PageUp, Qt::Key_Up}) {
+        QTest::keyClick(functions, key);
+        QVERIFY(functions->currentItem());
+        QVERIFY(functions->currentItem()->flags() & Qt::ItemIsEnabled);
+        QVERIFY(!picker.selectedFunction().isEmpty());
+        QVERIFY(picker.selectedFunction() != QLatin1String("ActivatorRefresh"));
+    }
+    QCOMPARE(child<QLabel>(picker, "summary")->text(), FunctionPickerDialog::summaryOf(picker.selectedFunction()));
+}
+
+// Trimmed, any case, names and summaries only.
+void ShortcutsTest::pickerSearch()
+{
+    FunctionPickerDialog picker(QString());
+    picker.show();
+    auto* functions = child<QListWidget>(picker, "functions");
+    auto* search = child<QLineEdit>(picker, "search");
+    QTest::keyClicks(search, QStringLiteral("  cut "));
+    const QStringList found = itemNames(functions);
+    QVERIFY(found.contains(QStringLiteral("Cut")));
+    QVERIFY(found.contains(QStringLiteral("CutDirect")));
+    int expected = 0;
+    for (const auto& entry : FunctionPickerDialog::catalogue()) {
+        if (entry.name.contains(QStringLiteral("cut"), Qt::CaseInsensitive)
+            || entry.summary.contains(QStringLiteral("cut"), Qt::CaseInsensitive))
+            ++expected;
+    }
+    QCOMPARE(found.size(), expected);
+    search->clear();
+    QTest::keyClicks(search, QStringLiteral("CUT"));
+    QCOMPARE(itemNames(functions), found);
+
+    // A category word and a parameter meaning match nothing.
+    for (const QString& text : {QStringLiteral("NewsGraphics"), QStringLiteral("DataSources"), QStringLiteral("밀리초")}) {
+        search->clear();
+        QTest::keyClicks(search, text);
+        QCOMPARE(functions->count(), 0);
+    }
+}
+
+// The current name picks the category in any case, the item only exactly.
+void ShortcutsTest::pickerOpensOnCategory()
+{
+    FunctionPickerDialog lower(QStringLiteral("startrecording"));
+    QCOMPARE(child<QListWidget>(lower, "categories")->currentItem()->text(), QStringLiteral("Output"));
+    QCOMPARE(child<QListWidget>(lower, "functions")->currentItem(), nullptr);
+    QCOMPARE(child<QLabel>(lower, "summary")->text(), QString());
+
+    FunctionPickerDialog exact(QStringLiteral("CutDirect"));
+    QCOMPARE(child<QListWidget>(exact, "categories")->currentItem()->text(), QStringLiteral("Transition"));
+    QCOMPARE(child<QListWidget>(exact, "functions")->currentItem()->data(Qt::UserRole).toString(),
+             QStringLiteral("CutDirect"));
+    QCOMPARE(child<QLabel>(exact, "summary")->text(), FunctionPickerDialog::summaryOf(QStringLiteral("CutDirect")));
+
+    FunctionPickerDialog fade(QStringLiteral("Fade"));
+    QCOMPARE(child<QListWidget>(fade, "categories")->currentItem()->text(), QStringLiteral("Transition"));
+    QCOMPARE(child<QListWidget>(fade, "functions")->currentRow(), 0);
+}
+
+void ShortcutsTest::pickerClickPicks()
+{
+    FunctionPickerDialog picker(QStringLiteral("Fade"));
+    picker.show();
+    auto* functions = child<QListWidget>(picker, "functions");
+    QListWidgetItem* cut = itemNamed(functions, QStringLiteral("CutDirect"));
+    QVERIFY(cut);
+    QSignalSpy accepted(&picker, &QDialog::accepted);
+    clickItem(functions, cut);
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(picker.selectedFunction(), QStringLiteral("CutDirect"));
+}
+
+void ShortcutsTest::editorMidiKeys_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<bool>("midiRow");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("setValue");   // -2: leave
+    QTest::addColumn<QString>("setType"); // empty: leave
+    QTest::addColumn<QString>("result");
+    QTest::newRow("unchanged") << "MIDI/Note/1/60/v=127/JogWheel" << "MIDI/Note/1/60" << true << 127 << "JogWheel" << -2
+                               << "" << "MIDI/Note/1/60/v=127/JogWheel";
+    QTest::newRow("any value, default") << "MIDI/Note/1/60/v=127/JogWheel" << "MIDI/Note/1/60" << true << 127
+                                        << "JogWheel" << -1 << "Default" << "MIDI/Note/1/60";
+    QTest::newRow("cc, any case") << "midi/cc/2/7/jogwheel5x" << "MIDI/CC/2/7" << true << -1 << "JogWheel5X" << 64 << ""
+                                  << "MIDI/CC/2/7/v=64/JogWheel5X";
+    QTest::newRow("game pad") << "Joystick/1/A" << "Joystick/1/A" << false << -1 << "Default" << -2 << ""
+                              << "Joystick/1/A";
+    QTest::newRow("bad midi kept") << "MIDI/Note/17/60" << "MIDI/Note/17/60" << true << -1 << "Default" << -2 << ""
+                                   << "MIDI/Note/17/60";
+}
+
+void ShortcutsTest::editorMidiKeys()
+{
+    QFETCH(QString, key);
+    test::Desk desk;
+    ShortcutDialog dialog(shortcut(key), desk.engine);
+    dialog.show();
+    QCOMPARE(child<QLabel>(dialog, "control")->text(), QFETCH(QString, device));
+    QCOMPARE(child<QWidget>(dialog, "midiRow")->isVisible(), QFETCH(bool, midiRow));
+    QVERIFY(child<QKeySequenceEdit>(dialog, "key")->keySequence().isEmpty());
+    auto* value = child<QSpinBox>(dialog, "midiValue");
+    auto* type = child<QComboBox>(dialog, "midiType");
+    QCOMPARE(value->value(), QFETCH(int, value));
+    QCOMPARE(type->currentText(), QFETCH(QString, type));
+    QFETCH(int, setValue);
+    QFETCH(QString, setType);
+    if (setValue > -2)
+        value->setValue(setValue);
+    if (setValue == -1)
+        QCOMPARE(value->text(), QStringLiteral("모든 값"));
+    if (!setType.isEmpty())
+        type->setCurrentText(setType);
+    QCOMPARE(dialog.result().key, QFETCH(QString, result));
+}
+
+// Typing a key clears the device key; only the first combination stays.
+void ShortcutsTest::editorTypedKeyClearsDeviceKey()
+{
+    test::Desk desk;
+    ShortcutDialog dialog(shortcut(QStringLiteral("MIDI/Note/1/60")), desk.engine);
+    dialog.show();
+    auto* edit = child<QKeySequenceEdit>(dialog, "key");
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_F5, Qt::ControlModifier);
+    QCOMPARE(child<QLabel>(dialog, "control")->text(), QStringLiteral("(키보드 키)"));
+    QVERIFY(!child<QWidget>(dialog, "midiRow")->isVisible());
+    QTest::keyClick(edit, Qt::Key_F6);
+    QCOMPARE(edit->keySequence().count(), 1);
+    QCOMPARE(dialog.result().key, QStringLiteral("Ctrl+F5"));
+
+    ShortcutDialog keyboard(shortcut(QStringLiteral("Ctrl+Shift+K")), desk.engine);
+    QCOMPARE(child<QLabel>(keyboard, "control")->text(), QStringLiteral("(키보드 키)"));
+    QCOMPARE(keyboard.result().key, QStringLiteral("Ctrl+Shift+K"));
+}
+
+void ShortcutsTest::editorInputs()
+{
+    test::Desk desk;
+    const QString c = desk.c.toString(QUuid::WithoutBraces);
+    // Input 3 by number, both ways.
+    Shortcut byNumber = shortcut(QStringLiteral("F1"), QStringLiteral("Cut"), QStringLiteral("3"));
+    byNumber.inputByNumber = true;
+    ShortcutDialog dialog(byNumber, desk.engine);
+    dialog.show();
+    auto* input = child<QComboBox>(dialog, "input");
+    QCOMPARE(input->count(), 1 + 4 + 3);
+    QCOMPARE(input->itemText(7), QStringLiteral("3 C"));
+    QCOMPARE(input->currentData().toString(), c);
+    QCOMPARE(dialog.result().input, QStringLiteral("3"));
+    QTest::mouseClick(child<QCheckBox>(dialog, "byNumber"), Qt::LeftButton);
+    QCOMPARE(dialog.result().input, c);
+    QVERIFY(!dialog.result().inputByNumber);
+
+    // A removed input stays as an extra item and comes back unchanged.
+    const QString gone = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ShortcutDialog removed(shortcut(QStringLiteral("F1"), QStringLiteral("Cut"), gone), desk.engine);
+    auto* removedInput = child<QComboBox>(removed, "input");
+    QCOMPARE(removedInput->count(), 9);
+    QCOMPARE(removedInput->currentText(), gone);
+    QCOMPARE(removed.result().input, gone);
+
+    // A number without an input there is kept too; Dynamic2 and the preview by data.
+    ShortcutDialog nine(shortcut(QStringLiteral("F1"), QStringLiteral("Cut"), QStringLiteral("9")), desk.engine);
+    QCOMPARE(child<QComboBox>(nine, "input")->currentText(), QStringLiteral("9"));
+    QCOMPARE(nine.result().input, QStringLiteral("9"));
+    ShortcutDialog dynamic(shortcut(QStringLiteral("F1"), QStringLiteral("Cut"), QStringLiteral("Dynamic2")), desk.engine);
+    QCOMPARE(child<QComboBox>(dynamic, "input")->currentIndex(), 2);
+    ShortcutDialog fresh(Shortcut{}, desk.engine);
+    QCOMPARE(child<QComboBox>(fresh, "input")->currentText(), QStringLiteral("미리보기"));
+    QCOMPARE(fresh.result().input, QString());
+    QCOMPARE(fresh.result().duration, 1000);
+    QCOMPARE(child<QPushButton>(fresh, "function")->text(), QStringLiteral("(기능 선택...)"));
+    QCOMPARE(fresh.width(), 460);
+}
+
+void ShortcutsTest::editorRefusesWithoutFunction()
+{
+    test::Desk desk;
+    ShortcutDialog dialog(shortcut(QStringLiteral("F1"), QString()), desk.engine);
+    dialog.show();
+    QString text;
+    QString title;
+    onNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        text = box->text();
+        title = box->windowTitle();
+        box->button(QMessageBox::Ok)->click();
+    }, &dialog);
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    click(dialog, "ok");
+    QTRY_COMPARE(text, QStringLiteral("키와 기능을 지정하세요."));
+    QCOMPARE(title, QStringLiteral("단축키"));
+    QCOMPARE(accepted.count(), 0);
+    QVERIFY(dialog.isVisible());
+
+    // Picking a function through the picker makes OK accept.
+    onNextModal([](QWidget* modal) {
+        auto* picker = qobject_cast<FunctionPickerDialog*>(modal);
+        QVERIFY(picker);
+        auto* functions = picker->findChild<QListWidget*>(QStringLiteral("functions"));
+        clickItem(functions, itemNamed(functions, QStringLiteral("CutDirect")));
+    }, &dialog);
+    click(dialog, "function");
+    QCOMPARE(child<QPushButton>(dialog, "function")->text(), QStringLiteral("CutDirect"));
+    QCOMPARE(child<QLabel>(dialog, "summary")->text(), FunctionPickerDialog::summaryOf(QStringLiteral("CutDirect")));
+    click(dialog, "ok");
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(dialog.result().function, QStringLiteral("CutDirect"));
+    QCOMPARE(dialog.result().key, QStringLiteral("F1"));
+}
+
+void ShortcutsTest::editorLearns()
+{
+    // Without a hub the button does nothing.
+    {
+        test::Desk desk;
+        ShortcutDialog dialog(shortcut(QStringLiteral("F1")), desk.engine);
+        click(dialog, "learn");
+        QCOMPARE(child<QLabel>(dialog, "control")->text(), QStringLiteral("(키보드 키)"));
+    }
+    HubDesk desk;
+    ShortcutDialog dialog(shortcut(QStringLiteral("F1")), desk.engine);
+    dialog.show();
+    click(dialog, "learn");
+    QCOMPARE(child<QLabel>(dialog, "control")->text(), QStringLiteral("MIDI·게임 컨트롤러의 컨트롤을 누르세요..."));
+    QCOMPARE(desk.press(60), 0);
+    QCOMPARE(child<QLabel>(dialog, "control")->text(), QStringLiteral("MIDI/Note/1/60"));
+    QVERIFY(child<QWidget>(dialog, "midiRow")->isVisible());
+    QVERIFY(child<QKeySequenceEdit>(dialog, "key")->keySequence().isEmpty());
+    QCOMPARE(dialog.result().key, QStringLiteral("MIDI/Note/1/60"));
+    // A game pad key arrives the same way.
+    click(dialog, "learn");
+    desk.hub->handleGamepad({QStringLiteral("Joystick/1/B"), true, 1});
+    QCOMPARE(dialog.result().key, QStringLiteral("Joystick/1/B"));
+    QVERIFY(!child<QWidget>(dialog, "midiRow")->isVisible());
+}
+
+// Closing the editor while its request waits gives the next control back
+// to its shortcuts; a request that fired or was replaced is not withdrawn.
+void ShortcutsTest::editorWithdrawsItsRequest()
+{
+    HubDesk desk;
+    desk.engine.setShortcuts({shortcut(QStringLiteral("MIDI/Note/1/60"))});
+    {
+        ShortcutDialog dialog(shortcut(QStringLiteral("F1")), desk.engine);
+        dialog.show();
+        click(dialog, "learn");
+        click(dialog, "cancel");
+    }
+    QCOMPARE(desk.press(60), 1);
+
+    // Another request made after the editor's stays when the editor goes.
+    QString learned;
+    {
+        ShortcutDialog dialog(shortcut(QStringLiteral("F1")), desk.engine);
+        dialog.show();
+        click(dialog, "learn");
+        desk.hub->learnNext([&learned](const QString& key) { learned = key; });
+        click(dialog, "cancel");
+    }
+    QCOMPARE(desk.press(60), 0);
+    QCOMPARE(learned, QStringLiteral("MIDI/Note/1/60"));
+}
+
+// Key, function, input, value, duration and scope per row.
+void ShortcutsTest::pageTable()
+{
+    test::Desk desk;
+    const QString a = desk.a.toString(QUuid::WithoutBraces);
+    Shortcut timed = shortcut(QStringLiteral("Ctrl+F1"), QStringLiteral("Fade"), a);
+    timed.value = QStringLiteral("50");
+    timed.duration = 2500;
+    desk.engine.setShortcuts({shortcut(QStringLiteral("F9"), QStringLiteral("Cut"), {}, true)});
+    Settings settings;
+    settings.shortcuts.list = {timed, shortcut(QStringLiteral("MIDI/CC/1/7"), QStringLiteral("SetVolume"), QStringLiteral("3")),
+                               shortcut(QStringLiteral("F2"), QStringLiteral("Cut"),
+                                        QUuid::createUuid().toString(QUuid::WithoutBraces))};
+    SettingsDialog dialog(settings, desk.engine);
+    dialog.showTab(11);
+    auto* table = child<QTableWidget>(dialog, "shortcutTable");
+    QCOMPARE(table->columnCount(), 6);
+    QCOMPARE(table->rowCount(), 4);
+    const auto row = [table](int r) {
+        QStringList cells;
+        for (int c = 0; c < 6; ++c)
+            cells << table->item(r, c)->text();
+        return cells;
+    };
+    QCOMPARE(row(0), (QStringList{QKeySequence(QStringLiteral("Ctrl+F1"), QKeySequence::PortableText).toString(QKeySequence::NativeText),
+                                  "Fade", "1 A", "50", "2500", "전역"}));
+    QCOMPARE(row(1), (QStringList{"MIDI/CC/1/7", "SetVolume", "3", "", "1000", "전역"}));
+    QCOMPARE(row(2).at(2), QStringLiteral("(없는 입력)"));
+    QCOMPARE(row(3), (QStringList{"F9", "Cut", "미리보기", "", "1000", "이 프리셋"}));
+    QCOMPARE(dialog.shortcuts().size(), 4);
+    QCOMPARE(dialog.result().shortcuts.list.size(), 3);
+
+    // A fresh production without shortcuts: an empty table.
+    test::Desk fresh;
+    SettingsDialog empty(Settings(), fresh.engine);
+    QCOMPARE(child<QTableWidget>(empty, "shortcutTable")->rowCount(), 0);
+}
+
+// Hidden rows keep their indices; Control Surface is disabled.
+void ShortcutsTest::pageFilterKeepsIndices()
+{
+    test::Desk desk;
+    Settings settings;
+    settings.shortcuts.list = {shortcut(QStringLiteral("MIDI/Note/1/1")), shortcut(QStringLiteral("F1")),
+                               shortcut(QStringLiteral("midi/note/1/2")), shortcut(QStringLiteral("Joystick/1/A"))};
+    SettingsDialog dialog(settings, desk.engine);
+    dialog.show();
+    dialog.showTab(11);
+    auto* table = child<QTableWidget>(dialog, "shortcutTable");
+    const auto hidden = [table] {
+        QList<bool> out;
+        for (int r = 0; r < table->rowCount(); ++r)
+            out << table->isRowHidden(r);
+        return out;
+    };
+    QVERIFY(!child<QPushButton>(dialog, "shortcutFilter3")->isEnabled());
+    QVERIFY(child<QPushButton>(dialog, "shortcutFilter0")->isChecked());
+    click(dialog, "shortcutFilter1");
+    QCOMPARE(hidden(), (QList<bool>{true, false, true, true}));
+    click(dialog, "shortcutFilter4");
+    QCOMPARE(hidden(), (QList<bool>{true, true, true, false}));
+    click(dialog, "shortcutFilter2");
+    QCOMPARE(hidden(), (QList<bool>{false, true, false, true}));
+    QVERIFY(!child<QPushButton>(dialog, "shortcutFilter0")->isChecked());
+
+    // "▲" on the second MIDI row swaps it with the hidden keyboard row.
+    table->setCurrentCell(2, 0);
+    click(dialog, "shortcutUp");
+    QCOMPARE(dialog.shortcuts().at(1).key, QStringLiteral("midi/note/1/2"));
+    QCOMPARE(dialog.shortcuts().at(2).key, QStringLiteral("F1"));
+    QCOMPARE(table->currentRow(), 1);
+    QCOMPARE(hidden(), (QList<bool>{false, false, true, true}));
+    click(dialog, "shortcutFilter0");
+    QCOMPARE(hidden(), (QList<bool>{false, false, false, false}));
+}
+
+void ShortcutsTest::pageButtons()
+{
+    test::Desk desk;
+    Settings settings;
+    settings.shortcuts.list = {shortcut(QStringLiteral("F1")), shortcut(QStringLiteral("F2")), shortcut(QStringLiteral("F3"))};
+    SettingsDialog dialog(settings, desk.engine);
+    dialog.show();
+    dialog.showTab(11);
+    auto* table = child<QTableWidget>(dialog, "shortcutTable");
+    const auto keys = [&dialog] {
+        QStringList out;
+        for (const Shortcut& s : dialog.shortcuts())
+            out << s.key;
+        return out;
+    };
+    // Nothing happens without a current row, nor at the ends.
+    click(dialog, "shortcutUp");
+    click(dialog, "shortcutDuplicate");
+    click(dialog, "shortcutDelete");
+    QCOMPARE(keys(), (QStringList{"F1", "F2", "F3"}));
+    table->setCurrentCell(0, 0);
+    click(dialog, "shortcutUp");
+    QCOMPARE(keys(), (QStringList{"F1", "F2", "F3"}));
+    click(dialog, "shortcutDown");
+    QCOMPARE(keys(), (QStringList{"F2", "F1", "F3"}));
+    QCOMPARE(table->currentRow(), 1);
+    click(dialog, "shortcutDuplicate");
+    QCOMPARE(keys(), (QStringList{"F2", "F1", "F1", "F3"}));
+    QCOMPARE(table->currentRow(), 2);
+    table->setCurrentCell(3, 0);
+    click(dialog, "shortcutDown");
+    QCOMPARE(keys(), (QStringList{"F2", "F1", "F1", "F3"}));
+    click(dialog, "shortcutDelete");
+    QCOMPARE(keys(), (QStringList{"F2", "F1", "F1"}));
+    QCOMPARE(table->rowCount(), 3);
+    QVERIFY(!child<QPushButton>(dialog, "shortcutTemplates")->isEnabled());
+}
+
+// Edit without a row adds; an editor result without key or function
+// changes nothing; a double click edits that row.
+void ShortcutsTest::pageEditAddsAndKeeps()
+{
+    test::Desk desk;
+    Settings settings;
+    settings.shortcuts.list = {shortcut(QStringLiteral("F1"))};
+    SettingsDialog dialog(settings, desk.engine);
+    dialog.show();
+    dialog.showTab(11);
+    auto* table = child<QTableWidget>(dialog, "shortcutTable");
+    table->setCurrentCell(-1, -1);
+    QCOMPARE(table->currentRow(), -1);
+
+    onNextModal([&dialog](QWidget* modal) {
+        auto* editor = qobject_cast<ShortcutDialog*>(modal);
+        QVERIFY(editor);
+        QVERIFY(editor->result().key.isEmpty());
+        auto* edit = editor->findChild<QKeySequenceEdit*>(QStringLiteral("key"));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_F7);
+        onNextModal([](QWidget* picker) {
+            auto* functions = picker->findChild<QListWidget*>(QStringLiteral("functions"));
+            clickItem(functions, itemNamed(functions, QStringLiteral("Cut")));
+        }, editor);
+        click(*editor, "function");
+        click(*editor, "ok");
+    }, &dialog);
+    click(dialog, "shortcutEdit");
+    QCOMPARE(dialog.shortcuts().size(), 2);
+    QCOMPARE(dialog.shortcuts().at(1).key, QStringLiteral("F7"));
+    QCOMPARE(dialog.shortcuts().at(1).function, QStringLiteral("Cut"));
+    QCOMPARE(table->rowCount(), 2);
+
+    // Accepted with the key cleared: nothing changes.
+    onNextModal([](QWidget* modal) {
+        auto* editor = qobject_cast<ShortcutDialog*>(modal);
+        QVERIFY(editor);
+        editor->findChild<QKeySequenceEdit*>(QStringLiteral("key"))->clear();
+        editor->accept();
+    }, &dialog);
+    const QPoint at = table->visualItemRect(table->item(0, 1)).center();
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(dialog.shortcuts().at(0), shortcut(QStringLiteral("F1")));
+
+    // A double click edits that row.
+    onNextModal([](QWidget* modal) {
+        auto* editor = qobject_cast<ShortcutDialog*>(modal);
+        QVERIFY(editor);
+        QCOMPARE(editor->result().key, QStringLiteral("F1"));
+        editor->findChild<QLineEdit*>(QStringLiteral("value"))->setText(QStringLiteral("7"));
+        click(*editor, "ok");
+    }, &dialog);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(dialog.shortcuts().at(0).value, QStringLiteral("7"));
+    QCOMPARE(table->item(0, 3)->text(), QStringLiteral("7"));
+}
+
+void ShortcutsTest::pageFind()
+{
+    {
+        test::Desk desk;
+        SettingsDialog dialog(Settings(), desk.engine);
+        click(dialog, "findShortcut");
+        QCOMPARE(child<QPushButton>(dialog, "findShortcut")->text(), QStringLiteral("찾기"));
+    }
+    HubDesk desk;
+    Settings settings;
+    settings.shortcuts.list = {shortcut(QStringLiteral("F1")), shortcut(QStringLiteral("MIDI/Note/1/61")),
+                               shortcut(QStringLiteral("midi/note/1/60/v=127")), shortcut(QStringLiteral("MIDI/Note/1/60"))};
+    desk.engine.setShortcuts(settings.shortcuts.list);
+    SettingsDialog dialog(settings, desk.engine);
+    dialog.show();
+    dialog.showTab(11);
+    auto* table = child<QTableWidget>(dialog, "shortcutTable");
+    auto* find = child<QPushButton>(dialog, "findShortcut");
+    table->setCurrentCell(0, 0);
+    click(dialog, "findShortcut");
+    QCOMPARE(find->text(), QStringLiteral("누르세요..."));
+    // Taken by the request: no shortcut runs; the first entry starting with the key is selected.
+    QCOMPARE(desk.press(60), 0);
+    QCOMPARE(find->text(), QStringLiteral("찾기"));
+    QCOMPARE(table->currentRow(), 2);
+    // A control no entry starts with leaves the selection.
+    click(dialog, "findShortcut");
+    QCOMPARE(desk.press(62), 0);
+    QCOMPARE(table->currentRow(), 2);
+    QCOMPARE(find->text(), QStringLiteral("찾기"));
+
+    // An editor opened and closed meanwhile does not withdraw the page's request.
+    click(dialog, "findShortcut");
+    onNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); }, &dialog);
+    click(dialog, "shortcutAdd");
+    QCOMPARE(desk.press(61), 0);
+    QCOMPARE(table->currentRow(), 1);
+}
+
+// Closing the window while "찾기" waits withdraws its request.
+void ShortcutsTest::pageWithdrawsItsRequest()
+{
+    HubDesk desk;
+    desk.engine.setShortcuts({shortcut(QStringLiteral("MIDI/Note/1/60"))});
+    {
+        SettingsDialog dialog(Settings(), desk.engine);
+        dialog.show();
+        click(dialog, "findShortcut");
+        click(dialog, "cancel");
+        QVERIFY(!dialog.isVisible());
+    }
+    QCOMPARE(desk.press(60), 1);
+}
+
+void ShortcutsTest::padButtons()
+{
+    test::Desk desk;
+    ShortcutPadDialog pad(desk.engine);
+    pad.show();
+    QCOMPARE(pad.windowTitle(), QStringLiteral("단축키"));
+    QCOMPARE(pad.size(), QSize(640, 360));
+    auto* grid = child<QWidget>(pad, "padGrid")->findChild<QGridLayout*>();
+    auto* empty = child<QLabel>(pad, "emptyLabel");
+    QCOMPARE(grid->count(), 0);
+    QVERIFY(empty->isVisible());
+    QCOMPARE(empty->text(), QStringLiteral("등록된 단축키가 없습니다. 편집을 눌러 설정 > 단축키에서 추가하세요."));
+    QVERIFY(child<QPushButton>(pad, "webController")->isEnabled());
+
+    QList<Shortcut> twelve;
+    for (int i = 1; i <= 12; ++i)
+        twelve << shortcut(QStringLiteral("F%1").arg(i));
+    twelve[0] = shortcut(QStringLiteral("MIDI/CC/1/7"), QStringLiteral("SetVolume"), QStringLiteral("1"));
+    twelve[0].value = QStringLiteral("50");
+    twelve[1].key = QStringLiteral("Ctrl+F2");
+    desk.engine.setShortcuts(twelve);
+    QCOMPARE(grid->count(), 12);
+    QVERIFY(!empty->isVisible());
+    int rows = 0;
+    for (int i = 0; i < 12; ++i) {
+        int row, column, rowSpan, columnSpan;
+        grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        QCOMPARE(row, i / 5);
+        QCOMPARE(column, i % 5);
+        rows = std::max(rows, row + 1);
+        QCOMPARE(grid->itemAt(i)->widget()->size(), QSize(116, 56));
+    }
+    QCOMPARE(rows, 3);
+    auto* first = qobject_cast<QPushButton*>(grid->itemAt(0)->widget());
+    QCOMPARE(first->text(), QStringLiteral("MIDI/CC/1/7\nSetVolume"));
+    QCOMPARE(first->toolTip(), QStringLiteral("MIDI/CC/1/7: SetVolume 1 50"));
+    auto* second = qobject_cast<QPushButton*>(grid->itemAt(1)->widget());
+    const QString native = QKeySequence(QStringLiteral("Ctrl+F2"), QKeySequence::PortableText).toString(QKeySequence::NativeText);
+    QCOMPARE(second->text(), native + QStringLiteral("\nCut"));
+    QCOMPARE(second->toolTip(), native + QStringLiteral(": Cut"));
+
+    QSignalSpy edits(&pad, &ShortcutPadDialog::editRequested);
+    click(pad, "edit");
+    QCOMPARE(edits.count(), 1);
+
+    // The API off at build time: the web controller button is disabled.
+    Settings off;
+    off.api.enabled = false;
+    test::Rig rig(off);
+    ShortcutPadDialog offPad(rig.engine);
+    QVERIFY(!child<QPushButton>(offPad, "webController")->isEnabled());
+}
+
+// A click runs the button's shortcut, even one that changes the shortcuts.
+void ShortcutsTest::padRuns()
+{
+    test::Desk desk;
+    desk.engine.reg(
+        QStringLiteral("ReplaceShortcuts"),
+        [&desk](const FunctionCall&) {
+            desk.engine.setShortcuts({shortcut(QStringLiteral("F3"))});
+            return FunctionResult::success();
+        },
+        false);
+    desk.engine.setShortcuts({shortcut(QStringLiteral("F1"), QStringLiteral("Cut")),
+                              shortcut(QStringLiteral("F2"), QStringLiteral("ReplaceShortcuts"))});
+    ShortcutPadDialog pad(desk.engine);
+    pad.show();
+    auto* grid = child<QWidget>(pad, "padGrid")->findChild<QGridLayout*>();
+    QTest::mouseClick(grid->itemAt(0)->widget(), Qt::LeftButton);
+    desk.tickAt(40);
+    QCOMPARE(desk.state().program, desk.b);
+    QTest::mouseClick(grid->itemAt(1)->widget(), Qt::LeftButton);
+    desk.tickAt(80);
+    QCOMPARE(grid->count(), 1);
+    QCOMPARE(qobject_cast<QPushButton*>(grid->itemAt(0)->widget())->text(), QStringLiteral("F3\nCut"));
+}
+
+QTEST_MAIN(ShortcutsTest)
+#include "tst_shortcuts.moc"
