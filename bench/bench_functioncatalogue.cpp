@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     std::printf("function catalogue build: %.1f ms (%lld entries; the first call in this process: %.1f ms)\n",
                 bench::median(builds), static_cast<long long>(entries), msSince(first));
 
-    FunctionPickerDialog picker(QString());
+    FunctionPickerDialog picker{QString()};
     picker.show();
     auto* search = picker.findChild<QLineEdit*>(QStringLiteral("search"));
     search->setText(QStringLiteral("cut"));

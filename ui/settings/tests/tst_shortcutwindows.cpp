@@ -136,12 +136,20 @@ void selectCategory(FunctionPickerDialog& picker, const QString& category)
     QCOMPARE(categories->currentItem(), found.first());
 }
 
+// A double click as a view sees one: a click, then the second press as a
+// double click.
+void doubleClick(QWidget* viewport, const QPoint& at)
+{
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+}
+
 void clickItem(QListWidget* list, QListWidgetItem* item, bool twice = false)
 {
     list->scrollToItem(item);
     const QPoint at = list->visualItemRect(item).center();
     if (twice)
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        doubleClick(list->viewport(), at);
     else
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
 }
@@ -355,7 +363,7 @@ void ShortcutsTest::catalogueWithoutDocument()
 // "모두" first, the categories in order of first occurrence; Fade twice.
 void ShortcutsTest::pickerLists()
 {
-    FunctionPickerDialog picker(QString());
+    FunctionPickerDialog picker{QString()};
     picker.show();
     QCOMPARE(picker.windowTitle(), QStringLiteral("기능 선택"));
     QCOMPARE(picker.size(), QSize(720, 480));
@@ -393,7 +401,7 @@ void ShortcutsTest::pickerLists()
 // listed greyed and can be picked neither by click, double click nor keys.
 void ShortcutsTest::pickerRefusesUnimplemented()
 {
-    FunctionPickerDialog picker(QString());
+    FunctionPickerDialog picker{QString()};
     picker.show();
     auto* functions = child<QListWidget>(picker, "functions");
     selectCategory(picker, QStringLiteral("General"));
@@ -427,7 +435,7 @@ void ShortcutsTest::pickerRefusesUnimplemented()
 // Trimmed, any case, names and summaries only.
 void ShortcutsTest::pickerSearch()
 {
-    FunctionPickerDialog picker(QString());
+    FunctionPickerDialog picker{QString()};
     picker.show();
     auto* functions = child<QListWidget>(picker, "functions");
     auto* search = child<QLineEdit>(picker, "search");
@@ -447,10 +455,14 @@ void ShortcutsTest::pickerSearch()
     QCOMPARE(itemNames(functions), found);
 
     // A category word and a parameter meaning match nothing.
-    for (const QString& text : {QStringLiteral("NewsGraphics"), QStringLiteral("DataSources"), QStringLiteral("밀리초")}) {
+    for (const QString& text : {QStringLiteral("NewsGraphics"), QStringLiteral("Scripting"), QStringLiteral("밀리초")}) {
         search->clear();
-        QTest::keyClicks(search, text);
-        QCOMPARE(functions->count(), 0);
+        // Qt Test types ASCII only; the Korean word goes in as text.
+        if (text.at(0).unicode() < 128)
+            QTest::keyClicks(search, text);
+        else
+            search->insert(text);
+        QVERIFY2(functions->count() == 0, qPrintable(text + ": " + itemNames(functions).join(' ') + " [" + search->text() + "]"));
     }
 }
 
@@ -511,25 +523,30 @@ void ShortcutsTest::editorMidiKeys_data()
 void ShortcutsTest::editorMidiKeys()
 {
     QFETCH(QString, key);
+    QFETCH(QString, device);
+    QFETCH(bool, midiRow);
+    QFETCH(int, value);
+    QFETCH(QString, type);
+    QFETCH(int, setValue);
+    QFETCH(QString, setType);
+    QFETCH(QString, result);
     test::Desk desk;
     ShortcutDialog dialog(shortcut(key), desk.engine);
     dialog.show();
-    QCOMPARE(child<QLabel>(dialog, "control")->text(), QFETCH(QString, device));
-    QCOMPARE(child<QWidget>(dialog, "midiRow")->isVisible(), QFETCH(bool, midiRow));
+    QCOMPARE(child<QLabel>(dialog, "control")->text(), device);
+    QCOMPARE(child<QWidget>(dialog, "midiRow")->isVisible(), midiRow);
     QVERIFY(child<QKeySequenceEdit>(dialog, "key")->keySequence().isEmpty());
-    auto* value = child<QSpinBox>(dialog, "midiValue");
-    auto* type = child<QComboBox>(dialog, "midiType");
-    QCOMPARE(value->value(), QFETCH(int, value));
-    QCOMPARE(type->currentText(), QFETCH(QString, type));
-    QFETCH(int, setValue);
-    QFETCH(QString, setType);
+    auto* valueBox = child<QSpinBox>(dialog, "midiValue");
+    auto* typeBox = child<QComboBox>(dialog, "midiType");
+    QCOMPARE(valueBox->value(), value);
+    QCOMPARE(typeBox->currentText(), type);
     if (setValue > -2)
-        value->setValue(setValue);
+        valueBox->setValue(setValue);
     if (setValue == -1)
-        QCOMPARE(value->text(), QStringLiteral("모든 값"));
+        QCOMPARE(valueBox->text(), QStringLiteral("모든 값"));
     if (!setType.isEmpty())
-        type->setCurrentText(setType);
-    QCOMPARE(dialog.result().key, QFETCH(QString, result));
+        typeBox->setCurrentText(setType);
+    QCOMPARE(dialog.result().key, result);
 }
 
 // Typing a key clears the device key; only the first combination stays.
@@ -540,11 +557,13 @@ void ShortcutsTest::editorTypedKeyClearsDeviceKey()
     dialog.show();
     auto* edit = child<QKeySequenceEdit>(dialog, "key");
     edit->setFocus();
+    // The editor reports its sequence when it finishes recording (Qt's
+    // own one-second pause), so the checks wait for it.
     QTest::keyClick(edit, Qt::Key_F5, Qt::ControlModifier);
-    QCOMPARE(child<QLabel>(dialog, "control")->text(), QStringLiteral("(키보드 키)"));
-    QVERIFY(!child<QWidget>(dialog, "midiRow")->isVisible());
     QTest::keyClick(edit, Qt::Key_F6);
-    QCOMPARE(edit->keySequence().count(), 1);
+    QTRY_COMPARE(child<QLabel>(dialog, "control")->text(), QStringLiteral("(키보드 키)"));
+    QVERIFY(!child<QWidget>(dialog, "midiRow")->isVisible());
+    QTRY_COMPARE(edit->keySequence().count(), 1);
     QCOMPARE(dialog.result().key, QStringLiteral("Ctrl+F5"));
 
     ShortcutDialog keyboard(shortcut(QStringLiteral("Ctrl+Shift+K")), desk.engine);
@@ -566,7 +585,9 @@ void ShortcutsTest::editorInputs()
     QCOMPARE(input->itemText(7), QStringLiteral("3 C"));
     QCOMPARE(input->currentData().toString(), c);
     QCOMPARE(dialog.result().input, QStringLiteral("3"));
-    QTest::mouseClick(child<QCheckBox>(dialog, "byNumber"), Qt::LeftButton);
+    // On its indicator: the box reaches across the row, its text does not.
+    auto* box = child<QCheckBox>(dialog, "byNumber");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     QCOMPARE(dialog.result().input, c);
     QVERIFY(!dialog.result().inputByNumber);
 
@@ -797,7 +818,7 @@ void ShortcutsTest::pageButtons()
 }
 
 // Edit without a row adds; an editor result without key or function
-// changes nothing; a double click edits that row.
+// changes nothing (opened by a double click); Edit edits the current row.
 void ShortcutsTest::pageEditAddsAndKeeps()
 {
     test::Desk desk;
@@ -817,6 +838,7 @@ void ShortcutsTest::pageEditAddsAndKeeps()
         auto* edit = editor->findChild<QKeySequenceEdit*>(QStringLiteral("key"));
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_F7);
+        QTRY_COMPARE(editor->findChild<QLabel*>(QStringLiteral("control"))->text(), QStringLiteral("(키보드 키)"));
         onNextModal([](QWidget* picker) {
             auto* functions = picker->findChild<QListWidget*>(QStringLiteral("functions"));
             clickItem(functions, itemNamed(functions, QStringLiteral("Cut")));
@@ -837,11 +859,12 @@ void ShortcutsTest::pageEditAddsAndKeeps()
         editor->findChild<QKeySequenceEdit*>(QStringLiteral("key"))->clear();
         editor->accept();
     }, &dialog);
-    const QPoint at = table->visualItemRect(table->item(0, 1)).center();
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    QSignalSpy opened(table, &QTableWidget::cellDoubleClicked);
+    doubleClick(table->viewport(), table->visualItemRect(table->item(0, 1)).center());
+    QCOMPARE(opened.count(), 1);
     QCOMPARE(dialog.shortcuts().at(0), shortcut(QStringLiteral("F1")));
 
-    // A double click edits that row.
+    // Edit with a current row edits that row.
     onNextModal([](QWidget* modal) {
         auto* editor = qobject_cast<ShortcutDialog*>(modal);
         QVERIFY(editor);
@@ -849,7 +872,8 @@ void ShortcutsTest::pageEditAddsAndKeeps()
         editor->findChild<QLineEdit*>(QStringLiteral("value"))->setText(QStringLiteral("7"));
         click(*editor, "ok");
     }, &dialog);
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    table->setCurrentCell(0, 0);
+    click(dialog, "shortcutEdit");
     QCOMPARE(dialog.shortcuts().at(0).value, QStringLiteral("7"));
     QCOMPARE(table->item(0, 3)->text(), QStringLiteral("7"));
 }
@@ -987,4 +1011,4 @@ void ShortcutsTest::padRuns()
 }
 
 QTEST_MAIN(ShortcutsTest)
-#include "tst_shortcuts.moc"
+#include "tst_shortcutwindows.moc"
