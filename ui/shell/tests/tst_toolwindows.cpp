@@ -12,6 +12,7 @@
 #include "ui/desk/monitorview.h"
 #include "ui/desk/tests/deskrig.h"
 #include "ui/settings/settingsdialog.h"
+#include "ui/settings/shortcutpad.h"
 #include "ui/settings/tooldialogs.h"
 #include "ui/shell/footerbar.h"
 #include "ui/shell/mainwindow.h"
