@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QKeySequenceEdit>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -205,6 +206,11 @@ void ShortcutDialog::pickFunction()
     function_ = picker.selectedFunction();
     functionButton_->setText(function_);
     summary_->setText(FunctionPickerDialog::summaryOf(function_));
+    // A longer summary wraps onto more lines: grow to keep it whole.
+    layout()->activate();
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height();
+    if (needed > height())
+        resize(width(), needed);
 }
 
 void ShortcutDialog::confirm()

@@ -643,7 +643,10 @@ void ShortcutsTest::editorRefusesWithoutFunction()
     }, &dialog);
     click(dialog, "function");
     QCOMPARE(child<QPushButton>(dialog, "function")->text(), QStringLiteral("CutDirect"));
-    QCOMPARE(child<QLabel>(dialog, "summary")->text(), FunctionPickerDialog::summaryOf(QStringLiteral("CutDirect")));
+    auto* summary = child<QLabel>(dialog, "summary");
+    QCOMPARE(summary->text(), FunctionPickerDialog::summaryOf(QStringLiteral("CutDirect")));
+    // The dialog grew to show the whole summary.
+    QVERIFY(summary->height() >= summary->heightForWidth(summary->width()));
     click(dialog, "ok");
     QCOMPARE(accepted.count(), 1);
     QCOMPARE(dialog.result().function, QStringLiteral("CutDirect"));
