@@ -42,6 +42,7 @@ public:
     ~NetworkMonitor() override;
 
     void setDemand(Demand flag, bool on);
+    bool demanded(Demand flag) const { return demand & int(flag); }
     void applyDemand();
     void setShowVirtual(bool on);
     // Settings key of the stored slot numbers; empty: slots are not stored.

@@ -74,6 +74,42 @@ QString labelFor(const QString& linkId, const platform::net::SlotMap& slotMap, c
     return adapter.kind == Kind::WiFi ? QStringLiteral("Wi-Fi +") : QStringLiteral("LAN +");
 }
 
+QString linkSpeedText(const platform::net::Adapter& link)
+{
+    using platform::net::speedText;
+    if (link.rxLinkSpeed == 0 && link.txLinkSpeed == 0)
+        return QString();
+    return (link.txLinkSpeed == 0 || link.txLinkSpeed == link.rxLinkSpeed)
+               ? speedText(link.rxLinkSpeed)
+               : QStringLiteral("↓%1 ↑%2").arg(speedText(link.rxLinkSpeed), speedText(link.txLinkSpeed));
+}
+
+QString addressText(const platform::net::Adapter& link)
+{
+    QStringList addresses;
+    if (!link.ipv4.isEmpty())
+        addresses << QStringLiteral("IPv4 %1").arg(link.ipv4.join(QStringLiteral(", ")));
+    if (!link.ipv6.isEmpty())
+        addresses << QStringLiteral("IPv6 %1").arg(link.ipv6.mid(0, 2).join(QStringLiteral(", ")));
+    if (!link.mac.isEmpty())
+        addresses << QStringLiteral("MAC %1").arg(link.mac);
+    return addresses.isEmpty() ? QObject::tr("주소 없음") : addresses.join(QStringLiteral(" · "));
+}
+
+QString wifiText(const platform::net::Adapter& link)
+{
+    QStringList wifi;
+    wifi << (link.ssidHidden || link.ssid.isEmpty() ? QObject::tr("이름 숨김") : QStringLiteral("SSID %1").arg(link.ssid));
+    if (link.signalPercent >= 0)
+        wifi << (link.rssi != 0 ? QObject::tr("신호 %1 % (%2 dBm)").arg(link.signalPercent).arg(link.rssi)
+                                : QObject::tr("신호 %1 %").arg(link.signalPercent));
+    if (link.channel > 0)
+        wifi << QObject::tr("채널 %1").arg(link.channel);
+    if (!link.band.isEmpty())
+        wifi << link.band;
+    return wifi.join(QStringLiteral(" · "));
+}
+
 QString tooltipFor(const Link& link, const QString& label, qint64 now)
 {
     using namespace platform::net;
@@ -87,35 +123,13 @@ QString tooltipFor(const Link& link, const QString& label, qint64 now)
         lines << link.description;
 
     QString state = QStringLiteral("%1 · %2").arg(kindText(link.kind), stateText(link, now));
-    if (link.rxLinkSpeed > 0 || link.txLinkSpeed > 0) {
-        const QString speed = (link.txLinkSpeed == 0 || link.txLinkSpeed == link.rxLinkSpeed)
-                                  ? speedText(link.rxLinkSpeed)
-                                  : QStringLiteral("↓%1 ↑%2").arg(speedText(link.rxLinkSpeed), speedText(link.txLinkSpeed));
+    const QString speed = linkSpeedText(link);
+    if (!speed.isEmpty())
         state += QStringLiteral(" · ") + QObject::tr("링크 %1").arg(speed);
-    }
     lines << state;
-
-    QStringList addresses;
-    if (!link.ipv4.isEmpty())
-        addresses << QStringLiteral("IPv4 %1").arg(link.ipv4.join(QStringLiteral(", ")));
-    if (!link.ipv6.isEmpty())
-        addresses << QStringLiteral("IPv6 %1").arg(link.ipv6.mid(0, 2).join(QStringLiteral(", ")));
-    if (!link.mac.isEmpty())
-        addresses << QStringLiteral("MAC %1").arg(link.mac);
-    lines << (addresses.isEmpty() ? QObject::tr("주소 없음") : addresses.join(QStringLiteral(" · ")));
-
-    if (link.hasWifi && link.state == LinkState::Up) {
-        QStringList wifi;
-        wifi << (link.ssidHidden || link.ssid.isEmpty() ? QObject::tr("이름 숨김") : QStringLiteral("SSID %1").arg(link.ssid));
-        if (link.signalPercent >= 0)
-            wifi << (link.rssi != 0 ? QObject::tr("신호 %1 % (%2 dBm)").arg(link.signalPercent).arg(link.rssi)
-                                    : QObject::tr("신호 %1 %").arg(link.signalPercent));
-        if (link.channel > 0)
-            wifi << QObject::tr("채널 %1").arg(link.channel);
-        if (!link.band.isEmpty())
-            wifi << link.band;
-        lines << wifi.join(QStringLiteral(" · "));
-    }
+    lines << addressText(link);
+    if (link.hasWifi && link.state == LinkState::Up)
+        lines << wifiText(link);
 
     const Health health = healthOf(link, now);
     const QString rates =

@@ -75,6 +75,12 @@ int signalBars(int percent);
 // that never gets one, "Wi-Fi +" or "LAN +" for one that waits for one.
 QString labelFor(const QString& linkId, const platform::net::SlotMap& slotMap, const platform::net::Adapter& adapter);
 QString tooltipFor(const platform::net::Link& link, const QString& label, qint64 now);
+// The link speed ("1 Gb/s", "↓%1 ↑%2"), empty when both speeds are 0.
+QString linkSpeedText(const platform::net::Adapter& link);
+// "IPv4 ..", "IPv6 .." (two at most) and "MAC .." joined, or "주소 없음".
+QString addressText(const platform::net::Adapter& link);
+// SSID (or "이름 숨김"), signal, channel and band of a Wi-Fi link.
+QString wifiText(const platform::net::Adapter& link);
 // Always five chips, slots 0 to 4 in order.
 QList<Chip> chipsFor(const QList<platform::net::Link>& links, const platform::net::SlotMap& slotMap, qint64 now);
 

@@ -67,18 +67,6 @@ void OutputUi::stopStream(int slot)
     callFunction(engine_, QStringLiteral("StopStreaming"), QString(), QString::number(slot));
 }
 
-StreamHealthWindow::StreamHealthWindow(StreamMonitor&, platform::net::NetworkMonitor*, QWidget* parent)
-    : QDialog(parent)
-{
-    setWindowTitle(tr("송출 상태"));
-}
-
-netui::NetworkWindow::NetworkWindow(platform::net::NetworkMonitor&, QWidget* parent)
-    : QDialog(parent)
-{
-    setWindowTitle(tr("네트워크"));
-}
-
 } // namespace tolv::ui
 
 #include "moc_outputui.cpp"

@@ -8,13 +8,10 @@
 //   operator's lock is on; openStreamingSettings opens the one streaming
 //   settings dialog at a slot (built on first use with the status window
 //   opener, kept while open); it connects no footer button.
-// - tolv::ui::StreamHealthWindow and tolv::ui::netui::NetworkWindow: empty
-//   windows; the health window keeps the slot it was asked to select.
 //
 // Threads: GUI thread only.
 
 #include <QColor>
-#include <QDialog>
 #include <QObject>
 #include <QPointer>
 
@@ -28,13 +25,9 @@ class OutputFrames;
 namespace media {
 class OutputManager;
 }
-namespace platform::net {
-class NetworkMonitor;
-}
 
 namespace ui {
 
-class StreamMonitor;
 class StreamingSettingsDialog;
 
 class OutputUi : public QObject {
@@ -71,30 +64,6 @@ private:
     QPointer<StreamingSettingsDialog> streamingSettings_;
 };
 
-class StreamHealthWindow : public QDialog {
-    Q_OBJECT
-
-public:
-    StreamHealthWindow(StreamMonitor& monitor, platform::net::NetworkMonitor* network, QWidget* parent = nullptr);
-    void selectSlot(int slot) { slot_ = slot; }
-    int selectedSlot() const { return slot_; }
-
-signals:
-    void settingsRequested(int slot);
-    void logRequested(int slot);
-
-private:
-    int slot_ = -1;
-};
-
-namespace netui {
-class NetworkWindow : public QDialog {
-    Q_OBJECT
-
-public:
-    NetworkWindow(platform::net::NetworkMonitor& monitor, QWidget* parent = nullptr);
-};
-} // namespace netui
 
 } // namespace ui
 } // namespace tolv

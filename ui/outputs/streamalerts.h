@@ -1,13 +1,15 @@
 #pragma once
-// The stream alerts of the main window, in their least forms until stream
-// health is built:
-// - tolv::ui::StreamAlerts evaluates the stream monitor into the band to
-//   show; it evaluates nothing, so its band kind stays 0 (no band) unless
-//   set, and it never reports a recovery.
-// - tolv::ui::StreamAlertBand is the band under the top bar that tells of a
-//   stream in trouble; with no band to show it stays hidden and never emits.
-// - tolv::ui::StreamToast is the short note of a stream that recovered:
-//   showText shows the text at its size hint and hides it after 6000 ms.
+// The stream alerts of the main window:
+// - tolv::ui::StreamAlerts decides after every refresh of the stream
+//   monitor which single alert is current (the worst affected slot, the
+//   lower slot winning ties unless the slot already shown keeps the band),
+//   remembers the warnings the operator hid, and turns the monitor's
+//   recoveries into short texts.
+// - tolv::ui::StreamAlertBand is the band under the top bar: icon, title,
+//   detail and up to four buttons (lower the bitrate, details, stop this
+//   stream, hide the warning).
+// - tolv::ui::StreamToast is the note of a stream that came back: shown by
+//   showText for 6000 ms (restarting on a new text), closed by a click.
 // The main window makes the band and the toast through the kit's panel
 // registry (ids "streamAlertBand" and "streamToast"); the band's factory
 // takes the StreamAlerts the main window provides to its context, and
@@ -15,15 +17,35 @@
 //
 // Threads: GUI thread only.
 
+#include "outputs/streamhealth.h"
+#include "ui/outputs/streammonitor.h"
+
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
+
+class QPushButton;
+
 namespace tolv::ui {
 
 struct PanelKind;
-class StreamMonitor;
+
+struct AlertBand {
+    enum class Kind : qint32 { None = 0, Unstable = 1, Down = 2 };
+    Kind kind = Kind::None;
+    int slot = -1;
+    int others = 0;            // other slots of the same severity
+    QString title;
+    QString detail;
+    QString tooltip;
+    int recommendedKbps = 0;   // suggested video kb/s, Unstable only
+
+    bool operator==(const AlertBand&) const = default;
+};
 
 class StreamAlerts : public QObject {
     Q_OBJECT
@@ -31,17 +53,36 @@ class StreamAlerts : public QObject {
 public:
     StreamAlerts(StreamMonitor& monitor, QObject* parent = nullptr);
 
-    // The band the alerts ask for; 0 = none. Nothing evaluates the
-    // monitor yet, so it changes only when set.
-    int bandKind() const { return bandKind_; }
-    void setBandKind(int kind) { bandKind_ = kind; }
+    void evaluate();
+    // Hides the current unstable warning until its slot turns Off or its
+    // health changes; down alerts cannot be hidden.
+    void dismiss();
+    const AlertBand& band() const { return band_; }
+    qint64 bandSince() const { return bandSince_; }
+
+    static AlertBand compose(const StreamMonitor& monitor, int slot, int others);
+    // 0 Off or fine, 1 a warning other than connecting, 2 down.
+    static int severity(const StreamMonitor::Slot& slot);
+    // 75% of the video rate in steps of 500 kb/s, at least 500.
+    static int lowerKbps(int videoKbps);
+    static QString plainIssue(streamhealth::Issue issue);
+    static QString recoveredText(const StreamMonitor::Slot& slot, qint64 downMs);
 
 signals:
+    void bandChanged();
     void recovered(int slot, const QString& text);
 
 private:
+    struct Dismissal {
+        bool on = false;
+        streamhealth::Health health = streamhealth::Health::Off;
+    };
+    int choiceSeverity(const StreamMonitor::Slot& slot) const;
+
     StreamMonitor& monitor_;
-    int bandKind_ = 0;
+    AlertBand band_;
+    qint64 bandSince_ = -1;
+    std::array<Dismissal, StreamMonitor::kSlots> dismissed_{};
 };
 
 class StreamAlertBand : public QWidget {
@@ -50,14 +91,35 @@ class StreamAlertBand : public QWidget {
 public:
     StreamAlertBand(StreamAlerts& alerts, QWidget* parent = nullptr);
 
+    void sync();
+    void placeButtons();
+    static QColor accent(AlertBand::Kind kind);
+    // The band's fill for a kind: the window colour mixed towards the accent.
+    static QColor tint(AlertBand::Kind kind);
+    bool isShown() const { return shown_; }
+    int textRight() const { return textRight_; }
+
 signals:
     void shownChanged(bool shown);
-    void detailsClicked(int slot);
     void lowerBitrateClicked(int slot);
+    void detailsClicked(int slot);
     void stopClicked(int slot);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void restyle(AlertBand::Kind kind);
+
     StreamAlerts& alerts_;
+    QPushButton* lower_ = nullptr;
+    QPushButton* details_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QPushButton* close_ = nullptr;
+    int styledKind_ = -1;
+    bool shown_ = false;
+    int textRight_ = 0;
 };
 
 class StreamToast : public QWidget {
@@ -66,7 +128,8 @@ class StreamToast : public QWidget {
 public:
     explicit StreamToast(QWidget* parent = nullptr);
 
-    // Shows the text at the size hint, raised, and hides it after 6000 ms.
+    // Shows the text at the size hint, raised, and hides it after 6000 ms
+    // (counted again from a later call).
     void showText(const QString& text);
     QString text() const { return text_; }
     QSize sizeHint() const override;
@@ -74,6 +137,7 @@ public:
     const QTimer& hideTimer() const { return hideTimer_; }
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

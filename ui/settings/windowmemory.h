@@ -1,14 +1,17 @@
 #pragma once
-// What the settings windows keep of the windows, in least forms until the
-// settings windows are built:
-// - tolv::ui::windowmemory: the window geometry memory (an application
-//   event filter that saves and restores the geometry of marked windows
-//   under "windows/<key>"): install and track do nothing yet, so no
-//   window's place is remembered. The other window folders mark their
-//   windows through the kit's WindowMemory (service()).
-// - tolv::ui::shellsettings::applyProcessPriority: applies the process
-//   priority setting; it applies none yet and answers false, so the main
-//   window tries again the next time the display options are applied.
+// What the settings windows keep of the windows:
+// - tolv::ui::windowmemory: the window geometry memory. One application
+//   event filter (install) restores a window's saved geometry the first
+//   time it is shown and saves it whenever it is hidden, under
+//   "windows/<key>" in the settings store. A window's key is the one given
+//   with track, else, for a non-modal dialog of a class in the "tolv::"
+//   namespace, the last part of its class name; other windows are left
+//   alone. The other window folders mark their windows through the kit's
+//   WindowMemory (service()).
+// - tolv::ui::shellsettings::applyProcessPriority, in its least form:
+//   applies the process priority setting; it applies none yet and answers
+//   false, so the main window tries again the next time the display
+//   options are applied.
 //
 // Threads: GUI thread only.
 
@@ -21,9 +24,15 @@ namespace tolv::ui {
 class WindowMemory;
 
 namespace windowmemory {
+// "windows/" + key.
+QString settingsKey(const QString& key);
+// Installs the filter on the application once; nothing without one.
 void install();
-// Marks a top-level window with its key; nothing for a null widget.
+// Marks a top-level window with its key, before it is first shown;
+// nothing for a null widget.
 void track(QWidget* window, const QString& key);
+// The window's key, empty when it has none.
+QString keyFor(const QWidget* window);
 // track as the kit's WindowMemory, for the window's context.
 WindowMemory& service();
 } // namespace windowmemory

@@ -204,6 +204,7 @@ MainWindow::MainWindow(PanelContext& context, QWidget* parent)
     if (alertBand_) {
         alertBand_->hide();
         connect(alertBand_, &StreamAlertBand::shownChanged, this, [this](bool shown) {
+            bandShown_ = shown;
             alertBand_->setVisible(shown);
             relayout();
         });
@@ -342,9 +343,8 @@ void MainWindow::relayout()
     int top = 29;
     if (alertBand_) {
         alertBand_->setGeometry(0, 29, w, 42);
-        const bool band = streamAlerts_->bandKind() != 0;
-        alertBand_->setVisible(band);
-        if (band)
+        alertBand_->setVisible(bandShown_);
+        if (bandShown_)
             top = 72;
     }
     const int usableH = basicMode_ ? h : h - 22;

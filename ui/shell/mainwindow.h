@@ -330,7 +330,8 @@ public:
     // colour: (parent, initial, title) to a colour, invalid when cancelled;
     // text: (parent, title, label, initial text, ok) to the text;
     // settings and recordingSetup: run that window, answering QDialog's
-    // result; stopRecording: whether to stop the recording.
+    // result; stopRecording: whether to stop the recording; stopStream:
+    // (parent, slot 0 to 4) whether to stop that stream.
     // Headless each answers as cancelled ("don't save" for the question).
     struct Dialogs {
         std::function<QString(QWidget*, const QString&, const QString&, const QString&)> openFile;
@@ -341,6 +342,7 @@ public:
         std::function<int(SettingsDialog&)> settings;
         std::function<int(RecordingSetupDialog&)> recordingSetup;
         std::function<bool(QWidget*)> stopRecording;
+        std::function<bool(QWidget*, int)> stopStream;
     };
     Dialogs dialogs;
     // The screen grabs (grabs.cpp), PNG files in folder of what the
@@ -443,6 +445,7 @@ private:
     StreamMonitor* streamMonitor_ = nullptr;
     StreamAlerts* streamAlerts_ = nullptr;
     StreamAlertBand* alertBand_ = nullptr;
+    bool bandShown_ = false;   // the band asked to be shown (shownChanged)
     StreamToast* streamToast_ = nullptr;
     QTimer autosaveTimer_;
     QTimer recordingTimer_;

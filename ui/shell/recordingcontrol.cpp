@@ -10,9 +10,11 @@
 #include "ui/desk/playbackbar.h"
 #include "ui/desk/transitioncolumn.h"
 #include "ui/outputs/outputconfigstore.h"
+#include "ui/outputs/networkwindow.h"
 #include "ui/outputs/outputui.h"
 #include "ui/outputs/recordingdialogs.h"
 #include "ui/outputs/streamingstatusdialog.h"
+#include "ui/outputs/streamhealthwindow.h"
 #include "ui/outputs/streammonitor.h"
 #include "ui/outputs/streamstatuspanel.h"
 #include "ui/shell/footerbar.h"
@@ -68,6 +70,16 @@ void MainWindow::connectRecording()
             return false;
         QMessageBox box(QMessageBox::Question, tr("녹화"), tr("녹화를 중지할까요?"), QMessageBox::Yes | QMessageBox::No,
                         parent);
+        box.button(QMessageBox::Yes)->setText(tr("예"));
+        box.button(QMessageBox::No)->setText(tr("아니요"));
+        box.setDefaultButton(QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes;
+    };
+    dialogs.stopStream = [](QWidget* parent, int slot) {
+        if (!hasDisplay())
+            return false;
+        QMessageBox box(QMessageBox::Question, tr("송출"), tr("송출 %1을(를) 중지할까요?").arg(slot + 1),
+                        QMessageBox::Yes | QMessageBox::No, parent);
         box.button(QMessageBox::Yes)->setText(tr("예"));
         box.button(QMessageBox::No)->setText(tr("아니요"));
         box.setDefaultButton(QMessageBox::Yes);

@@ -4,8 +4,6 @@
 // status panel's densities, tooltip and clicks, the stream chips' widths,
 // levels and texts, and the network chips, their layout and the pictures
 // drawn from links built here (the machine's own links are never read).
-#include "engine/engine.h"
-#include "engine/settings/settings.h"
 #include "i18n/fonts.h"
 #include "platform/net/networkmonitor.h"
 #include "platform/net/slotmap.h"
@@ -14,6 +12,7 @@
 #include "ui/outputs/streammonitor.h"
 #include "ui/outputs/streamstatuspanel.h"
 #include "ui/theme/theme.h"
+#include "ui/outputs/tests/streamrig.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -36,53 +35,11 @@ namespace net = platform::net;
 
 namespace {
 
-// A monitor on a manual clock whose information source answers infos; the
-// engine's stream status is the one that counts, as in the application.
-struct Rig {
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(1000);
-    Engine engine{clock};
-    std::array<StreamMonitor::Info, 5> infos{};
-    qint64 now = 0;
-    StreamMonitor monitor{engine};
-
-    Rig()
-    {
-        monitor.setClock([this] { return now; }, QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC));
-        monitor.setInfoSource([this](int n) { return infos[size_t(n)]; });
-    }
-    // Sets a slot's status at monitor time t (the engine's signal refreshes).
-    void status(int slot, StreamStatus s, qint64 t, const QString& message = QString())
-    {
-        now = t;
-        engine.setStreamStatus(slot, s, message);
-    }
-    void refresh(qint64 t)
-    {
-        now = t;
-        monitor.refreshNow();
-    }
-    QList<EventKind> kinds(int slot) const
-    {
-        QList<EventKind> list;
-        for (const StreamMonitor::Event& event : monitor.slot(slot).events)
-            list << event.kind;
-        return list;
-    }
-    void setDestination(int slot, const QString& destination, const QString& label = QString())
-    {
-        OutputConfig config = engine.settings().outputs.config;
-        config.streaming.streamSlots[size_t(slot)].destination = destination;
-        config.streaming.streamSlots[size_t(slot)].label = label;
-        engine.setOutputConfig(config);
-    }
-};
+using Rig = test::StreamRig;
 
 StreamMonitor::Info live(double kbps)
 {
-    StreamMonitor::Info info;
-    info.status = StreamStatus::Live;
-    info.kbps = kbps;
-    return info;
+    return test::liveInfo(kbps);
 }
 
 net::Link link(const QString& id, net::Kind kind)

@@ -271,7 +271,6 @@ private slots:
         QCOMPARE(main.footerBar()->geometry(), QRect(0, 848, 1600, 30));
 
         // With the alert band showing, everything starts at y 72.
-        main.streamAlerts()->setBandKind(1);
         emit main.alertBand()->shownChanged(true);
         QVERIFY(!main.alertBand()->isHidden());
         QCOMPARE(main.alertBand()->geometry(), QRect(0, 29, 1600, 42));
@@ -279,7 +278,6 @@ private slots:
         QCOMPARE(main.transitionColumn()->y(), 72);
         QCOMPARE(main.programMonitor()->y(), 72);
         QCOMPARE(main.categoryBar()->y(), 72 + main.monitorHeight() + 32);
-        main.streamAlerts()->setBandKind(0);
         emit main.alertBand()->shownChanged(false);
         QVERIFY(main.alertBand()->isHidden());
         QCOMPARE(main.previewMonitor()->y(), 29);

@@ -5,8 +5,10 @@
 // launch.
 #include "engine/engine.h"
 #include "ui/desk/tests/deskrig.h"
+#include "ui/outputs/networkwindow.h"
 #include "ui/outputs/outputui.h"
 #include "ui/outputs/recordingdialogs.h"
+#include "ui/outputs/streamhealthwindow.h"
 #include "ui/outputs/streamingsettingsdialog.h"
 #include "ui/shell/footerbar.h"
 #include "ui/shell/mainwindow.h"
