@@ -5,23 +5,39 @@
 //   "stream chips build+layout+paint 5 chips: X us" (into 1600 x 22)
 //   "network chips build+layout+paint 5 chips: X us"
 //   "stream status panel paint 5 rows: X us" (230 x 200, full rows)
-// Goals of the last three: at most 2000 each. The refresh runs once a
-// second and on every output change; the status bar paints both chip
-// groups on every repaint of the GUI thread.
+//   "stream health window paint: X us" (760 x 680, a live slot with a full
+//     history, drop ticks and a gap)
+//   "network window paint 5 links: X us" (five cards with 60-sample
+//     histories and the total card, 760 x 720)
+//   "stream alerts evaluate 5 slots: X us" (every slot down)
+//   "window memory filter per event: X ns" (mouse-move and paint events of
+//     child widgets)
+// Goals: the chips and the panel at most 2000 us each; each window paint
+// at most 8000 us (they repaint once a second); the alerts at most 200 us;
+// the filter at most 1000 ns, since it sees every event of the
+// application. The refresh runs once a second and on every output change;
+// the status bar paints both chip groups on every repaint of the GUI thread.
 #include "bench/benchcore.h"
 #include "engine/engine.h"
 #include "i18n/fonts.h"
+#include "platform/net/networkmonitor.h"
 #include "platform/net/slotmap.h"
 #include "ui/outputs/netchips.h"
+#include "ui/outputs/networkwindow.h"
+#include "ui/outputs/streamalerts.h"
+#include "ui/outputs/streamhealthwindow.h"
 #include "ui/outputs/streamchips.h"
 #include "ui/outputs/streammonitor.h"
 #include "ui/outputs/streamstatuspanel.h"
+#include "ui/settings/windowmemory.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <array>
@@ -159,5 +175,81 @@ int main(int argc, char** argv)
                     picture.fill(Qt::black);
                     panel.render(&picture);
                 }));
+
+    // A gap in slot 1's history, then more live seconds with drops.
+    now += 1000;
+    engine.setStreamStatus(0, StreamStatus::Reconnecting, QString());
+    now += 1000;
+    engine.setStreamStatus(0, StreamStatus::Live, QString());
+    for (int i = 0; i < 5; ++i) {
+        now += 1000;
+        for (ui::StreamMonitor::Info& info : infos)
+            info.droppedFrames += 3;
+        monitor.refreshNow();
+    }
+    {
+        ui::StreamHealthWindow window(monitor, nullptr);
+        window.selectSlot(0);
+        window.show();
+        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+        std::printf("stream health window paint: %.0f us\n", medianUs([&] {
+                        image.fill(Qt::black);
+                        window.render(&image);
+                    }));
+    }
+
+    {
+        platform::net::NetworkMonitor network([] { return std::unique_ptr<platform::net::Backend>(); });
+        for (platform::net::Link& link : links) {
+            for (int i = 0; i < 60; ++i) {
+                link.rxHistory.append(1000000.0 + 10000.0 * i);
+                link.txHistory.append(400000.0 + 5000.0 * (i % 7));
+            }
+        }
+        network.tracker.links = links;
+        network.slotMap.assign(network.tracker.links);
+        ui::netui::NetworkWindow window(network);
+        if (window.cardCount() != 5) {
+            std::fprintf(stderr, "the network window does not show five cards\n");
+            return 1;
+        }
+        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+        std::printf("network window paint 5 links: %.0f us\n", medianUs([&] {
+                        image.fill(Qt::black);
+                        window.render(&image);
+                    }));
+    }
+
+    for (int n = 0; n < 5; ++n)
+        engine.setStreamStatus(n, StreamStatus::Reconnecting, QString());
+    ui::StreamAlerts alerts(monitor);
+    if (alerts.band().kind != ui::AlertBand::Kind::Down || alerts.band().others != 4) {
+        std::fprintf(stderr, "the alerts do not see five slots down\n");
+        return 1;
+    }
+    std::printf("stream alerts evaluate 5 slots: %.1f us\n", medianUs([&] { alerts.evaluate(); }));
+
+    // The filter alone, called as the application calls it.
+    const QObjectList before = app.children();
+    ui::windowmemory::install();
+    QObject* filter = nullptr;
+    for (QObject* child : app.children())
+        filter = before.contains(child) ? filter : child;
+    if (!filter) {
+        std::fprintf(stderr, "no window memory filter\n");
+        return 1;
+    }
+    QWidget top;
+    QWidget* child = new QWidget(&top);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QPaintEvent paint(QRect(0, 0, 10, 10));
+    constexpr int kEvents = 1000;
+    const double us = medianUs([&] {
+        for (int i = 0; i < kEvents; i += 2) {
+            filter->eventFilter(child, &move);
+            filter->eventFilter(child, &paint);
+        }
+    });
+    std::printf("window memory filter per event: %.1f ns\n", us * 1000.0 / kEvents);
     return 0;
 }
