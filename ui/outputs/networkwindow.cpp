@@ -286,6 +286,7 @@ void LinkCards::paintTotal(QPainter& painter, const QRect& card)
 NetworkWindow::NetworkWindow(NetworkMonitor& monitor, QWidget* parent)
     : QDialog(parent)
     , monitor_(monitor)
+    , alive_(&monitor)
 {
     const theme::Palette& colours = theme::palette();
     setWindowTitle(tr("네트워크 상태"));
@@ -335,7 +336,8 @@ NetworkWindow::NetworkWindow(NetworkMonitor& monitor, QWidget* parent)
 
 NetworkWindow::~NetworkWindow()
 {
-    monitor_.setDemand(NetworkMonitor::Demand::Probes, false);
+    if (alive_)
+        monitor_.setDemand(NetworkMonitor::Demand::Probes, false);
 }
 
 int NetworkWindow::cardCount() const

@@ -4,7 +4,8 @@
 // details, byte totals, live rates with a one-minute sparkline, measured
 // latency) and a total card. While it is shown it asks the monitor for
 // latency probes; hiding, closing or destroying it stops them. It only reads
-// the probe results.
+// the probe results. The monitor may be destroyed before the window (both
+// children of the main window): the destructor then leaves it alone.
 // tolv::ui::netui::LinkCards paints the cards from its own copy of the links.
 //
 // Threads: GUI thread only.
@@ -13,6 +14,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -73,6 +75,8 @@ protected:
 
 private:
     platform::net::NetworkMonitor& monitor_;
+    // The monitor may go first when both belong to one parent.
+    QPointer<platform::net::NetworkMonitor> alive_;
     LinkCards* cards_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QCheckBox* virtualBox_ = nullptr;

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -131,6 +132,7 @@ private slots:
     void latencyTexts();
     void downLinkAndWifiOff();
     void virtualCheckBoxStoresTheChoice();
+    void monitorGoesBeforeTheWindow();
 
 private:
     QTemporaryDir settingsDir_;
@@ -807,6 +809,21 @@ void StreamWindowsTest::virtualCheckBoxStoresTheChoice()
     QTest::mouseClick(window.virtualBox(), Qt::LeftButton);
     QCOMPARE(QSettings().value(QStringLiteral("network/showVirtual")).toBool(), true);
     QCOMPARE(window.cardCount(), 2);
+}
+
+// As in the main window: the monitor is the older child of one parent, so
+// it is destroyed first.
+void StreamWindowsTest::monitorGoesBeforeTheWindow()
+{
+    auto* parent = new QWidget;
+    auto* network = new net::NetworkMonitor([] { return std::unique_ptr<net::Backend>(); }, parent);
+    network->tracker.links = {link(QStringLiteral("eth0"), net::Kind::Wired)};
+    auto* window = new ui::netui::NetworkWindow(*network, parent);
+    window->show();
+    QVERIFY(network->demanded(net::NetworkMonitor::Demand::Probes));
+    QPointer<ui::netui::NetworkWindow> guard(window);
+    delete parent;
+    QVERIFY(!guard);
 }
 
 QTEST_MAIN(StreamWindowsTest)
