@@ -8,6 +8,7 @@
 #include "ui/outputs/networkwindow.h"
 #include "ui/outputs/outputui.h"
 #include "ui/outputs/recordingdialogs.h"
+#include "ui/outputs/streamalerts.h"
 #include "ui/outputs/streamhealthwindow.h"
 #include "ui/outputs/streamingsettingsdialog.h"
 #include "ui/shell/footerbar.h"
@@ -15,10 +16,12 @@
 #include "ui/shell/statusbarview.h"
 #include "ui/shell/tests/shellrig.h"
 #include "ui/theme/padlock.h"
+#include "ui/theme/panels.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -231,6 +234,43 @@ private slots:
         ui::padlock() = false;
         r.main.outputUi()->stopStream(0);
         QCOMPARE(test::callValues(r.calls, QStringLiteral("StopStreaming")), QStringList{"0"});
+    }
+
+    // The alert band's stop button: nothing while Off, a question while the
+    // stream runs, at once in Error; then StopStreaming with the slot.
+    void theBandStopsOneStream()
+    {
+        const QList<ui::PanelKind> kinds = ui::installedPanels();
+        QVERIFY(ui::installPanels({ui::streamAlertBandPanelKind()}).isEmpty());
+        auto restore = qScopeGuard([&kinds] { ui::installPanels(kinds); });
+        RecordingRig r;
+        r.main.setOutputs(nullptr, nullptr);
+        QVERIFY(r.main.alertBand());
+        int asked = -1;
+        bool answer = false;
+        r.main.dialogs.stopStream = [&](QWidget*, int slot) {
+            asked = slot;
+            return answer;
+        };
+        emit r.main.alertBand()->stopClicked(1);
+        QCOMPARE(asked, -1);
+        QCOMPARE(r.count(QStringLiteral("StopStreaming")), 0);
+        for (StreamStatus status : {StreamStatus::Connecting, StreamStatus::Live, StreamStatus::Reconnecting}) {
+            r.rig.engine.setStreamStatus(1, status, QString());
+            asked = -1;
+            answer = false;
+            emit r.main.alertBand()->stopClicked(1);
+            QCOMPARE(asked, 1);
+            QCOMPARE(r.count(QStringLiteral("StopStreaming")), 0);
+        }
+        answer = true;
+        emit r.main.alertBand()->stopClicked(1);
+        QCOMPARE(test::callValues(r.calls, QStringLiteral("StopStreaming")), QStringList{"1"});
+        r.rig.engine.setStreamStatus(3, StreamStatus::Error, QStringLiteral("refused"));
+        asked = -1;
+        emit r.main.alertBand()->stopClicked(3);
+        QCOMPARE(asked, -1);
+        QCOMPARE(test::callValues(r.calls, QStringLiteral("StopStreaming")), (QStringList{"1", "3"}));
     }
 
 private:
