@@ -1,9 +1,12 @@
 #include "ui/news/newsgfxui.h"
 
 #include "engine/engine.h"
+#include "ui/news/editors/quoteeditor.h"
+#include "ui/news/newsui.h"
 #include "ui/theme/inputform.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #include <QPainter>
 
@@ -53,9 +56,22 @@ bool hasContentEditor(const Engine& engine, const QUuid& key)
     return input && (input->type == InputType::Quote || input->type == InputType::NewsBar);
 }
 
-bool openContentEditor(Engine&, const QUuid&, QWidget*)
+bool openContentEditor(Engine& engine, const QUuid& key, QWidget* widget)
 {
-    return false;
+    const InputItem* input = engine.input(key);
+    if (!input || input->type != InputType::Quote)
+        return false;
+    QuoteEditor::openFor(engine, key, widget ? widget->window() : nullptr);
+    return true;
+}
+
+bool openInputSettings(const QUuid& key, QWidget* parent)
+{
+    const InputSettingsOpener& open = inputSettingsOpener();
+    if (!open)
+        return false;
+    open(key, parent);
+    return true;
 }
 
 NewsContentEditors& contentEditors()

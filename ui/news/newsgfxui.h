@@ -2,9 +2,9 @@
 // tolv::ui::newsgfxui: the news editors' pieces other windows show. In its
 // least form until the quote card and news bar editors are built: the type
 // icon is a plain rounded square, the add-input forms of quote cards and
-// news bars only name their kind (no value), and a quote or news bar input
-// has a content editor that opens nothing (false) until the editors are
-// built. The add-input picker reaches them through the kit's add-input
+// news bars only name their kind (no value), and a news bar input has a
+// content editor that opens nothing (false) until its editor is built; a
+// quote card input opens its editor (ui/news/editors/). The add-input picker reaches them through the kit's add-input
 // parts, the input tile through the kit's NewsContentEditors, the input
 // settings window through the kit's input settings parts.
 //
@@ -37,9 +37,13 @@ InputForm* createNewsBarForm(QWidget* parent);
 // True when the input has a content editor window: a quote (type 26) or
 // news bar (type 27) input.
 bool hasContentEditor(const Engine& engine, const QUuid& key);
-// Opens the input's quote or news bar editor and answers true; false when
-// it has none (none opens yet).
+// Opens the input's quote card editor over parent's window and answers
+// true; false for a missing input or one without a built editor (news bars
+// have none yet).
 bool openContentEditor(Engine& engine, const QUuid& key, QWidget* parent);
+// Opens the input's general settings window through the main window's
+// opener (newsgfxui::setInputSettingsOpener); false without one.
+bool openInputSettings(const QUuid& key, QWidget* parent);
 // The two above as the kit's NewsContentEditors, for the window's context.
 NewsContentEditors& contentEditors();
 
