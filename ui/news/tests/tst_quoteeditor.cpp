@@ -309,6 +309,9 @@ void TestQuoteEditor::finishActions()
         body->setFocus();
         QTest::keyClick(body, Qt::Key_End, Qt::ControlModifier);
         test::typeText(body, QStringLiteral("!"));
+        QVERIFY(!editor->addToListButton()->isEnabled()); // on air, nothing staged yet
+        desk.fire();
+        QVERIFY(editor->addToListButton()->isEnabled());
         QTest::mouseClick(editor->addToListButton(), Qt::LeftButton);
         QCOMPARE(desk.functions(), (QStringList{QStringLiteral("QuoteStage"), QStringLiteral("QuoteItemAddStaged")}));
         QCOMPARE(desk.sent.at(1).selectedIndex, QStringLiteral("2"));
@@ -339,6 +342,8 @@ void TestQuoteEditor::finishActions()
         desk.onAir();
         QuoteEditor* editor = desk.open();
         typeInto(desk.find<QPlainTextEdit>(QStringLiteral("quoteBody")), QStringLiteral("on"));
+        desk.fire();
+        QVERIFY(news::quoteStaged(desk.rig.engine, desk.card));
         QTest::mouseClick(editor->airNowButton(), Qt::LeftButton);
         QCOMPARE(desk.functions(), (QStringList{QStringLiteral("QuoteStage"), QStringLiteral("QuoteApply")}));
         QVERIFY(!news::quoteStaged(desk.rig.engine, desk.card));
@@ -546,7 +551,7 @@ void TestQuoteEditor::stepsAndOptions()
     auto* background = desk.find<QCheckBox>(QStringLiteral("quoteOption_background"));
     background->setChecked(true);
     desk.sent.clear();
-    QTest::mouseClick(background, Qt::LeftButton);
+    QTest::mouseClick(background, Qt::LeftButton, {}, QPoint(8, background->height() / 2));
     QCOMPARE(desk.sent.size(), 1);
     QCOMPARE(desk.sent.first().value, QStringLiteral(R"({"background":"none"})"));
     QCOMPARE(desk.quote().background, news::QuoteBackground::None);
@@ -554,7 +559,7 @@ void TestQuoteEditor::stepsAndOptions()
     auto* animations = desk.find<QCheckBox>(QStringLiteral("quoteOption_animations"));
     animations->setChecked(true);
     desk.sent.clear();
-    QTest::mouseClick(animations, Qt::LeftButton);
+    QTest::mouseClick(animations, Qt::LeftButton, {}, QPoint(8, animations->height() / 2));
     QCOMPARE(desk.sent.first().value, QStringLiteral(R"({"animations":false})"));
     QVERIFY(!desk.quote().animations);
     Q_UNUSED(editor);
