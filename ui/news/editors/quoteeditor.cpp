@@ -172,7 +172,15 @@ QuoteEditor::QuoteEditor(Engine& engine, const QUuid& key, QWidget* parent)
     fitEditorToScreen(this, QSize(1180, 860));
 }
 
-QuoteEditor::~QuoteEditor() = default;
+QuoteEditor::~QuoteEditor()
+{
+    // The children die after this body: a field that loses the focus then
+    // must neither send nor refresh into controls already gone.
+    updating = true;
+    disconnect(&engine, nullptr, this, nullptr);
+    if (news::NewsArea* area = news::newsAreaOf(engine))
+        disconnect(area, nullptr, this, nullptr);
+}
 
 // --- building -----------------------------------------------------------------
 
@@ -310,6 +318,7 @@ QWidget* QuoteEditor::buildOptionsBox()
         auto* check = new QCheckBox(text, box);
         check->setObjectName(QStringLiteral("quoteOption_") + key);
         connect(check, &QCheckBox::clicked, this, [this, key](bool ticked) { patch({{key, ticked}}); });
+        optionBoxes.append(check);
         return check;
     };
     grid->addWidget(option(tr("형광을 단계로 (따로 \"다음\")"), QStringLiteral("highlightStep")), 0, 0, 1, 2);
@@ -324,7 +333,7 @@ QWidget* QuoteEditor::buildOptionsBox()
     connect(autoSeconds, &QSpinBox::editingFinished, this,
             [this] { patch({{QStringLiteral("autoSeconds"), autoSeconds->value()}}); });
     grid->addWidget(autoSeconds, 2, 1);
-    auto* background = new QCheckBox(tr("인용 배경 그리기"), box);
+    auto* background = backgroundBox = new QCheckBox(tr("인용 배경 그리기"), box);
     background->setObjectName(QStringLiteral("quoteOption_background"));
     background->setToolTip(tr("화면 전체로 나갈 때와 화면 구성 상자 안에서 인용 뒤에 [배경·크기]의 배경을 그립니다. "
                               "끄면 카드만 나오고 아래 화면이 비칩니다."));
@@ -681,6 +690,13 @@ void QuoteEditor::refresh()
         fillText(speech[i], i < s.speakers.size() ? s.speakers.at(i).text : QString(), reloadItem, pending);
     fillText(quoteBody, s.text, reloadItem, pending);
     fillText(headlineCardText, s.headline, reloadItem, pending);
+    const bool options[] = {s.highlightStep, s.continuation, s.autoPage, s.animations};
+    for (int i = 0; i < optionBoxes.size(); ++i)
+        optionBoxes.at(i)->setChecked(options[i]);
+    backgroundBox->setChecked(s.background == news::QuoteBackground::Graphic);
+    if (reloadItem || !autoSeconds->hasFocus())
+        autoSeconds->setValue(s.autoSeconds);
+    quoteSize->setCurrentIndex(std::max(0, quoteSize->findData(news::quoteSizeId(s.size))));
     nextStep->setDefault(!draftShown());
     refreshFinish(onAir, staged);
     reloadItem = false;

@@ -20,7 +20,8 @@
 //
 // Not built yet, and doing nothing: filling the content tab's fields, the
 // preview, the steps list and the marks from the engine (refresh writes
-// only the title, the page, the default button and the finishing row), the
+// only the title, the template button, the page, the four texts, the size,
+// the options, the default button and the finishing row), the
 // list's rows and actions, the page and photo fetches, the people pickers.
 //
 // The window deletes itself when closed and closes itself when its input
@@ -168,6 +169,8 @@ private:
     EditorStagedBand* stagedBand = nullptr;
     QPushButton* nextStep = nullptr;
     QSpinBox* autoSeconds = nullptr;
+    QList<QCheckBox*> optionBoxes; // highlightStep, continuation, auto, animations
+    QCheckBox* backgroundBox = nullptr;
     LiveNewsPanel* liveNews = nullptr;
     QTabWidget* tabs = nullptr;
     LeaveAsk leaveAsk_;

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -547,9 +548,9 @@ void TestQuoteEditor::stepsAndOptions()
     QCOMPARE(desk.sent.first().value, QStringLiteral(R"({"autoSeconds":120})"));
     QCOMPARE(desk.quote().autoSeconds, 120);
 
-    // Unticking the background.
+    // Unticking the background, shown ticked as the card draws it.
     auto* background = desk.find<QCheckBox>(QStringLiteral("quoteOption_background"));
-    background->setChecked(true);
+    QVERIFY(background->isChecked());
     desk.sent.clear();
     QTest::mouseClick(background, Qt::LeftButton, {}, QPoint(8, background->height() / 2));
     QCOMPARE(desk.sent.size(), 1);
@@ -557,12 +558,25 @@ void TestQuoteEditor::stepsAndOptions()
     QCOMPARE(desk.quote().background, news::QuoteBackground::None);
     // The plain options send their key.
     auto* animations = desk.find<QCheckBox>(QStringLiteral("quoteOption_animations"));
-    animations->setChecked(true);
+    QVERIFY(animations->isChecked());
+    QVERIFY(!background->isChecked());
     desk.sent.clear();
     QTest::mouseClick(animations, Qt::LeftButton, {}, QPoint(8, animations->height() / 2));
     QCOMPARE(desk.sent.first().value, QStringLiteral(R"({"animations":false})"));
     QVERIFY(!desk.quote().animations);
-    Q_UNUSED(editor);
+    QVERIFY(!animations->isChecked());
+    // Changes from outside show in the options and the size, and send nothing.
+    desk.sent.clear();
+    QVERIFY(desk.rig.engine.dispatch(QStringLiteral("QuoteSet"), desk.card.toString(),
+                                     QStringLiteral(R"({"auto":true,"autoSeconds":30,"size":"full","highlightStep":false})"))
+                .ok);
+    QVERIFY(desk.find<QCheckBox>(QStringLiteral("quoteOption_auto"))->isChecked());
+    QVERIFY(!desk.find<QCheckBox>(QStringLiteral("quoteOption_highlightStep"))->isChecked());
+    QCOMPARE(desk.find<QComboBox>(QStringLiteral("quoteSize"))->currentData().toString(), QStringLiteral("full"));
+    editor->setFocus();
+    editor->refresh();
+    QCOMPARE(seconds->value(), 30);
+    QVERIFY(desk.sent.isEmpty());
 }
 
 void TestQuoteEditor::templateChoice()
