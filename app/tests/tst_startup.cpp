@@ -364,11 +364,19 @@ private slots:
             if (input.type == InputType::Mix)
                 cog.insert(1, QStringLiteral("믹스 제어..."));
             QCOMPARE(entries(with.createCogMenu()), cog);
-            // No content editor opens yet: the Settings cell asks for the
+            // A quote card's Settings cell opens its editor; the others
+            // (news bars too, whose editor is not built yet) ask for the
             // input settings.
             QSignalSpy settings(&with, &ui::InputTile::settingsRequested);
             QTest::mouseClick(&with, Qt::LeftButton, {}, with.namedCellRect(QStringLiteral("settings")).center());
-            QCOMPARE(settings.count(), 1);
+            QWidget* editor = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->objectName() == QLatin1String("quoteEditor") && window->isVisible())
+                    editor = window;
+            }
+            QCOMPARE(settings.count(), input.type == InputType::Quote ? 0 : 1);
+            QCOMPARE(editor != nullptr, input.type == InputType::Quote);
+            delete editor;
         }
     }
 
