@@ -55,6 +55,31 @@ void grabShown(QWidget* widget, const QString& folder, const QString& name)
     save(widget->grab(), folder, name);
 }
 
+// The add-input picker on its video-call page (plain, with the advanced
+// options, in connect mode), then the call windows' own pictures.
+void grabCalls(PanelContext& context, const QString& folder, QWidget* parent)
+{
+    QDir().mkpath(folder);
+    {
+        Engine& engine = context.engine();
+        InputSelectDialog picker(int(engine.state().inputs.size()), parent, &engine);
+        picker.setAttribute(Qt::WA_DontShowOnScreen);
+        picker.show();
+        picker.selectType(InputSelectDialog::VideoCall);
+        const QList<std::pair<QString, QString>> steps{{QString(), QStringLiteral("input_select_call.png")},
+                                                       {QStringLiteral("advanced"), QStringLiteral("input_select_call_advanced.png")},
+                                                       {QStringLiteral("connect"), QStringLiteral("input_select_call_connect.png")}};
+        for (const auto& [word, name] : steps) {
+            if (!word.isEmpty())
+                picker.setFilePath(InputSelectDialog::VideoCall, word);
+            QCoreApplication::processEvents();
+            save(picker.grab(), folder, name);
+        }
+        picker.hide();
+    }
+    callui::grab(folder, context, parent);
+}
+
 // A dialog of one step: shown, grabbed, closed and gone before the next.
 void grabDialog(std::unique_ptr<QWidget> dialog, const QString& folder, const QString& name)
 {
@@ -110,13 +135,13 @@ void MainWindow::grabSettings(const QString& folder)
     Engine& engine = context_.engine();
     const QString only = qEnvironmentVariable("TOLV_GRAB_ONLY");
     if (only == QLatin1String("call")) {
-        callui::grab(folder, context_, this);
+        grabCalls(context_, folder, this);
         return;
     }
     titleui::grab(folder, context_, this);
     if (only == QLatin1String("titles"))
         return;
-    callui::grab(folder, context_, this);
+    grabCalls(context_, folder, this);
 
     {
         SettingsDialog settings(Settings::load(), engine, this);
