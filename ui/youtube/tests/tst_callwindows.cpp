@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,6 +57,12 @@ template <class T> T* withText(QWidget* root, const QString& text)
             return widget;
     qWarning("no widget reading %s", qPrintable(text));
     return nullptr;
+}
+
+// A click on a check box's indicator.
+void clickBox(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
 QStringList itemData(const QComboBox* box)
@@ -124,7 +132,7 @@ struct Desk {
     call::CallService& startService()
     {
         call::ServiceParts parts;
-        parts.makeWebHost = [](QObject* parent) { return new FakeWebHost(parent); };
+        parts.makeWebHost = [](QObject* parent) { return new test::FakeWebHost(parent); };
         parts.lanListenAddress = QHostAddress::LocalHost;
         service = std::make_unique<call::CallService>(desk.engine, nullptr, nullptr, nullptr, nullptr, parts);
         service->start();
@@ -143,7 +151,11 @@ struct Desk {
     }
     QUuid host(const QString& extra = QString())
     {
-        return desk.add(QStringLiteral("VideoCall|Password=1234567890|VideoSource=Output1|AudioSource=Master") + extra);
+        QString message;
+        const QUuid key = desk.add(QStringLiteral("VideoCall|VideoSource=Output1|AudioSource=Master") + extra, &message);
+        if (key.isNull())
+            qWarning("AddInput refused: %s", qPrintable(message));
+        return key;
     }
     QUuid connectCall()
     {
@@ -195,7 +207,7 @@ void TestCallWindows::formHostValue()
     form->show();
     QTest::mouseClick(withText<QPushButton>(form.get(), QStringLiteral("비밀번호 다시 만들기")), Qt::LeftButton);
     QVERIFY(named<QLineEdit>(form.get(), QStringLiteral("hostPassword"))->text() != password);
-    QTest::mouseClick(withText<QCheckBox>(form.get(), QStringLiteral("직접 피어 투 피어 연결만 허용")), Qt::LeftButton);
+    clickBox(withText<QCheckBox>(form.get(), QStringLiteral("직접 피어 투 피어 연결만 허용")));
     QVERIFY(form->addInputValue().endsWith(QStringLiteral("|P2POnly=True|DebugLogging=False|LowLatency=False")));
 }
 
@@ -308,7 +320,7 @@ void TestCallWindows::formModes()
     // The host page's ticks go with the connect value too.
     form->setValue(QString());
     QVERIFY(lowLatency->isVisible());
-    QTest::mouseClick(lowLatency, Qt::LeftButton);
+    clickBox(lowLatency);
     form->setValue(QStringLiteral("connect"));
     named<QLineEdit>(form.get(), QStringLiteral("connectAddress"))->setText(QStringLiteral("10.0.0.2"));
     named<QLineEdit>(form.get(), QStringLiteral("connectPassword"))->setText(QStringLiteral("abcdefgh"));
@@ -475,7 +487,7 @@ void TestCallWindows::managerChat()
     QCOMPARE(edit->text(), QStringLiteral("   "));
     QCOMPARE(chat->count(), 2);
     edit->clear();
-    QTest::keyClicks(edit, QStringLiteral("  안녕하세요 "));
+    edit->insert(QStringLiteral("  안녕하세요 "));
     QTest::mouseClick(withText<QPushButton>(window.get(), QStringLiteral("보내기")), Qt::LeftButton);
     QCOMPARE(edit->text(), QString());
     QCOMPARE(chat->count(), 3);
@@ -583,7 +595,7 @@ void TestCallWindows::settingsEnabledStates()
     QVERIFY(port->isEnabled() && https->isEnabled() && https->isChecked());
     QVERIFY(edits[0]->isEnabled() && edits[1]->isEnabled());
     QVERIFY(hint->text().startsWith(QStringLiteral("같은 네트워크의 휴대폰·PC")));
-    QTest::mouseClick(https, Qt::LeftButton);
+    clickBox(https);
     QVERIFY(!edits[0]->isEnabled() && !edits[1]->isEnabled());
 
     QTest::mouseClick(withText<QRadioButton>(&page, QStringLiteral("중계 서버 (인터넷 어디서나)")), Qt::LeftButton);
@@ -607,9 +619,9 @@ void TestCallWindows::settingsValues()
     QVERIFY(withText<QCheckBox>(&page, QStringLiteral("고급: 서버 관리자·시험용 설정 보기"))->isChecked());
     QVERIFY(key->isVisible());
     QCOMPARE(key->echoMode(), QLineEdit::Password);
-    QTest::mouseClick(withText<QCheckBox>(&page, QStringLiteral("보기")), Qt::LeftButton);
+    clickBox(withText<QCheckBox>(&page, QStringLiteral("보기")));
     QCOMPARE(key->echoMode(), QLineEdit::Normal);
-    QTest::mouseClick(withText<QCheckBox>(&page, QStringLiteral("보기")), Qt::LeftButton);
+    clickBox(withText<QCheckBox>(&page, QStringLiteral("보기")));
     QCOMPARE(key->echoMode(), QLineEdit::Password);
     QCOMPARE(page.findChild<QComboBox*>()->currentText(), QStringLiteral("1280 x 720"));
 
@@ -783,7 +795,7 @@ void TestCallWindows::advancedDialog()
                                              "4000 Kbps", "1500 Kbps"}));
         QCOMPARE(box->currentText(), QStringLiteral("1500 Kbps"));
         QVERIFY(withText<QCheckBox>(&dialog, QStringLiteral("저지연 모드"))->isChecked());
-        QTest::mouseClick(withText<QCheckBox>(&dialog, QStringLiteral("연결이 끊기면 빈 화면 표시")), Qt::LeftButton);
+        clickBox(withText<QCheckBox>(&dialog, QStringLiteral("연결이 끊기면 빈 화면 표시")));
         QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
     for (const QList<QVariant>& call : std::as_const(calls)) {
