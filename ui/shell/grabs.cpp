@@ -66,9 +66,10 @@ void grabCalls(PanelContext& context, const QString& folder, QWidget* parent)
         picker.setAttribute(Qt::WA_DontShowOnScreen);
         picker.show();
         picker.selectType(InputSelectDialog::VideoCall);
-        const QList<std::pair<QString, QString>> steps{{QString(), QStringLiteral("input_select_call.png")},
-                                                       {QStringLiteral("advanced"), QStringLiteral("input_select_call_advanced.png")},
-                                                       {QStringLiteral("connect"), QStringLiteral("input_select_call_connect.png")}};
+        const QList<std::pair<QString, QString>> steps{
+            {QString(), QStringLiteral("input_select_call.png")},
+            {QStringLiteral("advanced"), QStringLiteral("input_select_call_advanced.png")},
+            {QStringLiteral("connect"), QStringLiteral("input_select_call_connect.png")}};
         for (const auto& [word, name] : steps) {
             if (!word.isEmpty())
                 picker.setFilePath(InputSelectDialog::VideoCall, word);

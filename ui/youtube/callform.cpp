@@ -212,7 +212,7 @@ QWidget* CallForm::buildHostPage()
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(10, 8, 10, 8);
     auto* about = new QLabel(trc("게스트는 아래 링크를 브라우저(Chrome·Edge·Firefox·Safari)로 열고 이름을 넣어 "
-                                "참가합니다. 같은 주소에서 비밀번호를 직접 넣어도 됩니다."),
+                                 "참가합니다. 같은 주소에서 비밀번호를 직접 넣어도 됩니다."),
                              box);
     about->setWordWrap(true);
     boxLayout->addWidget(about);
@@ -236,7 +236,8 @@ QWidget* CallForm::buildHostPage()
 
     grid->addWidget(heading(trc("반송 피드 (게스트에게)"), page), 2, 0, 1, 2);
     host_ = makeReturns(page, true);
-    host_.video->setToolTip(trc("없음: 게스트에게 영상도 소리도 보내지 않습니다. 입력을 추가할 때만 고를 수 있습니다."));
+    host_.video->setToolTip(
+        trc("없음: 게스트에게 영상도 소리도 보내지 않습니다. 입력을 추가할 때만 고를 수 있습니다."));
     host_.bandwidth->setToolTip(trc("모든 게스트에게 같은 값이 쓰입니다."));
     host_.audio->setToolTip(trc("어떤 소스를 고르든 게스트 자신의 목소리는 빠집니다 (자동 믹스 마이너스)."));
     grid->addWidget(rightLabel(trc("비디오 소스"), page), 3, 0);
@@ -256,11 +257,12 @@ QWidget* CallForm::buildHostPage()
     p2pRow->addStretch(1);
     grid->addLayout(p2pRow, 6, 1, 1, 3);
     connect(more, &QLabel::linkActivated, this, [this] {
-        QMessageBox::information(this, trc("직접 피어 투 피어 연결"),
-                                 trc("켜면 중계(TURN) 서버를 거치지 않는 직접 연결만 씁니다. 지연이 가장 짧고 화질이 가장 "
-                                    "좋습니다.\n켠 채로 연결되지 않으면 어느 한쪽의 방화벽이 UDP를 막고 있는 것입니다.\n"
-                                    "같은 네트워크(LAN)의 게스트는 항상 직접 연결됩니다."),
-                                 QMessageBox::Ok);
+        QMessageBox::information(
+            this, trc("직접 피어 투 피어 연결"),
+            trc("켜면 중계(TURN) 서버를 거치지 않는 직접 연결만 씁니다. 지연이 가장 짧고 화질이 가장 "
+                "좋습니다.\n켠 채로 연결되지 않으면 어느 한쪽의 방화벽이 UDP를 막고 있는 것입니다.\n"
+                "같은 네트워크(LAN)의 게스트는 항상 직접 연결됩니다."),
+            QMessageBox::Ok);
     });
 
     advanced_ = new QCheckBox(trc("고급 옵션 표시"), page);
@@ -300,7 +302,7 @@ QWidget* CallForm::buildConnectPage()
     QGridLayout* grid = pageGrid(page);
     grid->setColumnStretch(2, 1);
     auto* about = new QLabel(trc("이 컴퓨터가 게스트로, 다른 컴퓨터의 %1에서 연 통화에 참가합니다. 받은 링크(또는 "
-                                "주소)와 비밀번호를 넣으세요.")
+                                 "주소)와 비밀번호를 넣으세요.")
                                  .arg(QCoreApplication::applicationName()),
                              page);
     about->setWordWrap(true);
@@ -356,8 +358,9 @@ void CallForm::refreshLink()
     } else {
         const Engine* engine = callui::installedEngine();
         if (!engine || !engine->settings().call.lanEnabled)
-            status = trc("지금은 이 컴퓨터에서만 열 수 있습니다. 다른 기기의 게스트를 받으려면 설정 > 영상 통화에서 로컬 "
-                        "네트워크를 켜세요.");
+            status
+                = trc("지금은 이 컴퓨터에서만 열 수 있습니다. 다른 기기의 게스트를 받으려면 설정 > 영상 통화에서 로컬 "
+                      "네트워크를 켜세요.");
     }
     linkStatus_->setText(status);
     linkStatus_->setVisible(!status.isEmpty());
@@ -365,13 +368,14 @@ void CallForm::refreshLink()
 
 QString CallForm::addInputValue() const
 {
-    const QString flags = QStringLiteral("|P2POnly=%1|DebugLogging=%2|LowLatency=%3")
-                              .arg(truth(p2p_->isChecked()), truth(debug_->isChecked()), truth(lowLatency_->isChecked()));
+    const QString flags
+        = QStringLiteral("|P2POnly=%1|DebugLogging=%2|LowLatency=%3")
+              .arg(truth(p2p_->isChecked()), truth(debug_->isChecked()), truth(lowLatency_->isChecked()));
     if (pages_->currentIndex() == 0)
         return QStringLiteral("VideoCall|Password=%1|VideoSource=%2|AudioSource=%3|Bandwidth=%4")
-                   .arg(password_->text(), host_.video->currentData().toString(),
-                        host_.audio->currentData().toString(), host_.bandwidth->currentData().toString())
-               + flags;
+                   .arg(password_->text(), host_.video->currentData().toString(), host_.audio->currentData().toString(),
+                        host_.bandwidth->currentData().toString())
+            + flags;
     const QString address = address_->text().trimmed();
     QString password = connectPassword_->text().trimmed();
     if (password.isEmpty()) {
@@ -389,7 +393,7 @@ QString CallForm::addInputValue() const
     return QStringLiteral("VideoCall|Connect|Address=%1|Password=%2|Name=%3|VideoSource=%4|AudioSource=%5|Bandwidth=%6")
                .arg(address, password, name, connect_.video->currentData().toString(),
                     connect_.audio->currentData().toString(), connect_.bandwidth->currentData().toString())
-           + flags;
+        + flags;
 }
 
 void CallForm::setValue(const QString& value)

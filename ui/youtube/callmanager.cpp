@@ -70,14 +70,19 @@ protected:
         QColor face(QStringLiteral("#555c64"));
         switch (run.state) {
         case CallState::Disconnected:
-        case CallState::Error: face = QColor(QStringLiteral("#b8332f")); break;
-        case CallState::Connecting: face = QColor(QStringLiteral("#2f6fc0")); break;
+        case CallState::Error:
+            face = QColor(QStringLiteral("#b8332f"));
+            break;
+        case CallState::Connecting:
+            face = QColor(QStringLiteral("#2f6fc0"));
+            break;
         case CallState::Connected:
             face = run.quality == CallQuality::Amber ? QColor(QStringLiteral("#c98a1e"))
-                 : run.quality == CallQuality::Red   ? QColor(QStringLiteral("#b8332f"))
+                : run.quality == CallQuality::Red    ? QColor(QStringLiteral("#b8332f"))
                                                      : QColor(QStringLiteral("#1f8f4a"));
             break;
-        default: break;
+        default:
+            break;
         }
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -205,7 +210,8 @@ private:
         for (const InputItem& input : engine_.state().inputs) {
             if (input.type != InputType::VideoCall || !input.call.remote.isEmpty())
                 continue;
-            auto* card = new CallCard(engine_, input.key, [this] { repaintCards(); }, row_->parentWidget());
+            auto* card = new CallCard(
+                engine_, input.key, [this] { repaintCards(); }, row_->parentWidget());
             row_->addWidget(card);
             cards_ << card;
         }

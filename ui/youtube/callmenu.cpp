@@ -63,8 +63,8 @@ public:
         bandwidth_->setToolTip(trc("게스트가 이 컴퓨터로 보내는 영상의 최대 대역폭. 브라우저가 바뀐 값에 맞추는 데 "
                                    "수십 초 걸릴 수 있습니다."));
         form->addRow(trc("원격 게스트 비디오 대역폭"), bandwidth_);
-        const char* labels[] = {"직접 피어 투 피어 연결만 허용", "디버그 로깅 사용", "저지연 모드",
-                                "연결이 끊기면 빈 화면 표시"};
+        const char* labels[]
+            = {"직접 피어 투 피어 연결만 허용", "디버그 로깅 사용", "저지연 모드", "연결이 끊기면 빈 화면 표시"};
         for (int i = 0; i < 4; ++i) {
             boxes_[i] = new QCheckBox(trc(labels[i]), this);
             form->addRow(boxes_[i]);
@@ -97,8 +97,9 @@ private:
                                  QStringLiteral("LowLatency"), QStringLiteral("BlankOnDisconnect")};
         const QString key = keyText(key_);
         const QString property = QStringLiteral("SetCallProperty");
-        callFunction(engine_, property, key,
-                     QStringLiteral("RemoteBandwidth,%1").arg(kbps == 0 ? QStringLiteral("Auto") : QString::number(kbps)));
+        callFunction(
+            engine_, property, key,
+            QStringLiteral("RemoteBandwidth,%1").arg(kbps == 0 ? QStringLiteral("Auto") : QString::number(kbps)));
         for (int i = 0; i < 4; ++i)
             callFunction(engine_, property, key, names[i] + QLatin1Char(',') + truth(boxes_[i]->isChecked()));
         accept();

@@ -152,7 +152,8 @@ struct Desk {
     QUuid host(const QString& extra = QString())
     {
         QString message;
-        const QUuid key = desk.add(QStringLiteral("VideoCall|VideoSource=Output1|AudioSource=Master") + extra, &message);
+        const QUuid key
+            = desk.add(QStringLiteral("VideoCall|VideoSource=Output1|AudioSource=Master") + extra, &message);
         if (key.isNull())
             qWarning("AddInput refused: %s", qPrintable(message));
         return key;
@@ -387,8 +388,11 @@ void TestCallWindows::managerCards()
     QVERIFY(window->findChild<QLabel*>(QStringLiteral("callPlaceholder")));
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("callPlaceholder"))->text(),
              QStringLiteral("영상 통화 입력이 없습니다. 입력 추가 > ZEVO 영상 통화(으)로 만드세요."));
-    QCOMPARE(named<QLabel>(window.get(), QStringLiteral("callManagerServer"))->text(), QStringLiteral("통화 서버 없음"));
-    QVERIFY(named<QLabel>(window.get(), QStringLiteral("callManagerCodeRule"))->text().startsWith(QStringLiteral("식별 코드는")));
+    QCOMPARE(named<QLabel>(window.get(), QStringLiteral("callManagerServer"))->text(),
+             QStringLiteral("통화 서버 없음"));
+    QVERIFY(named<QLabel>(window.get(), QStringLiteral("callManagerCodeRule"))
+                ->text()
+                .startsWith(QStringLiteral("식별 코드는")));
 
     const QUuid hosted = d.host();
     QTest::qWait(0);
@@ -479,7 +483,9 @@ void TestCallWindows::managerChat()
     QCOMPARE(chat->item(0)->text(), QStringLiteral("[09:05] Kim 님이 들어왔습니다"));
     QCOMPARE(chat->item(1)->text(), QStringLiteral("[09:05] Kim: hi"));
     QCOMPARE(chat->item(0)->foreground().color(), QColor(QStringLiteral("#8d959e")));
-    QVERIFY(named<QLabel>(window.get(), QStringLiteral("callManagerServer"))->text().startsWith(QStringLiteral("통화 서버: ")));
+    QVERIFY(named<QLabel>(window.get(), QStringLiteral("callManagerServer"))
+                ->text()
+                .startsWith(QStringLiteral("통화 서버: ")));
 
     auto* edit = named<QLineEdit>(window.get(), QStringLiteral("callMessage"));
     QTest::keyClicks(edit, QStringLiteral("   "));
@@ -547,7 +553,8 @@ void TestCallWindows::settingsLoadApply()
     page.apply(out);
     QVERIFY(!out.call.relay);
     QVERIFY(!out.call.lanEnabled);
-    QTest::mouseClick(withText<QRadioButton>(&page, QStringLiteral("로컬 네트워크 (같은 공유기·사내망)")), Qt::LeftButton);
+    QTest::mouseClick(withText<QRadioButton>(&page, QStringLiteral("로컬 네트워크 (같은 공유기·사내망)")),
+                      Qt::LeftButton);
     out = stored;
     page.apply(out);
     QVERIFY(!out.call.relay);
@@ -591,7 +598,8 @@ void TestCallWindows::settingsEnabledStates()
     for (QPushButton* b : page.findChildren<QPushButton*>())
         QVERIFY(b->isEnabled()); // "찾아보기" stays enabled
 
-    QTest::mouseClick(withText<QRadioButton>(&page, QStringLiteral("로컬 네트워크 (같은 공유기·사내망)")), Qt::LeftButton);
+    QTest::mouseClick(withText<QRadioButton>(&page, QStringLiteral("로컬 네트워크 (같은 공유기·사내망)")),
+                      Qt::LeftButton);
     QVERIFY(port->isEnabled() && https->isEnabled() && https->isChecked());
     QVERIFY(edits[0]->isEnabled() && edits[1]->isEnabled());
     QVERIFY(hint->text().startsWith(QStringLiteral("같은 네트워크의 휴대폰·PC")));
@@ -693,8 +701,9 @@ void TestCallWindows::menuEntries()
     // source menu is enabled.
     const QUuid connect = d.connectCall();
     QVERIFY(ui::callui::inputMenu(&parent, d.desk.engine, d.desk.of(connect), menu));
-    QCOMPARE(actionTexts(menu.get()), (QStringList{"통화 관리자 열기", "연결 끊기", "다시 연결", "비디오 소스",
-                                                   "오디오 소스", "반송 비디오 대역폭 (게스트에게)", "고급 설정..."}));
+    QCOMPARE(actionTexts(menu.get()),
+             (QStringList{"통화 관리자 열기", "연결 끊기", "다시 연결", "비디오 소스", "오디오 소스",
+                          "반송 비디오 대역폭 (게스트에게)", "고급 설정..."}));
     QVERIFY(submenu(menu.get(), QStringLiteral("비디오 소스"))->isEnabled());
 
     // No menu for other inputs: the slot keeps what it held.
@@ -791,8 +800,9 @@ void TestCallWindows::advancedDialog()
     run([&](QDialog& dialog) {
         QCOMPARE(dialog.windowTitle(), QStringLiteral("통화 고급 설정 - Kim call"));
         auto* box = dialog.findChild<QComboBox*>();
-        QCOMPARE(itemTexts(box), (QStringList{"자동", "300 Kbps", "500 Kbps", "800 Kbps", "1200 Kbps", "2000 Kbps",
-                                             "4000 Kbps", "1500 Kbps"}));
+        QCOMPARE(itemTexts(box),
+                 (QStringList{"자동", "300 Kbps", "500 Kbps", "800 Kbps", "1200 Kbps", "2000 Kbps", "4000 Kbps",
+                              "1500 Kbps"}));
         QCOMPARE(box->currentText(), QStringLiteral("1500 Kbps"));
         QVERIFY(withText<QCheckBox>(&dialog, QStringLiteral("저지연 모드"))->isChecked());
         clickBox(withText<QCheckBox>(&dialog, QStringLiteral("연결이 끊기면 빈 화면 표시")));
@@ -804,8 +814,9 @@ void TestCallWindows::advancedDialog()
         QCOMPARE(c.input, keyText);
         seen << c.value;
     }
-    QCOMPARE(seen, (QStringList{"RemoteBandwidth,1500", "P2POnly,False", "DebugLogging,False", "LowLatency,True",
-                                "BlankOnDisconnect,True"}));
+    QCOMPARE(seen,
+             (QStringList{"RemoteBandwidth,1500", "P2POnly,False", "DebugLogging,False", "LowLatency,True",
+                          "BlankOnDisconnect,True"}));
     QVERIFY(d.desk.of(key).call.blankOnDisconnect);
 
     // "자동" sends Auto; Cancel sends nothing.
