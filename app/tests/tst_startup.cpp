@@ -260,7 +260,12 @@ private slots:
             QCOMPARE(form->metaObject()->className(), page);
             QVERIFY(form->addInputValue().isEmpty());
         }
-        for (int type : {Picker::VideoCall, Picker::MobileCamera, Picker::LivePen, Picker::Quote, Picker::NewsBar,
+        // The video-call page is the call windows' real form: a hosted call
+        // with a fresh password.
+        const ui::InputForm* call = ui::createInputForm(Picker::VideoCall, &parent);
+        QVERIFY(call);
+        QVERIFY(call->addInputValue().startsWith(QStringLiteral("VideoCall|Password=")));
+        for (int type : {Picker::MobileCamera, Picker::LivePen, Picker::Quote, Picker::NewsBar,
                          Picker::PcCapture, Picker::MobileCapture}) {
             const ui::InputForm* form = ui::createInputForm(type, &parent);
             QVERIFY2(form, qPrintable(Picker::typeName(type)));
@@ -358,6 +363,8 @@ private slots:
                          QStringLiteral("내용 편집 (입력 설정은 편집 창의 [입력 설정...])"));
             if (input.type == InputType::Comments)
                 QCOMPARE(entries(with.createInputMenu()).value(0), QStringLiteral("댓글 관리..."));
+            else if (input.type == InputType::VideoCall && input.call.remote.isEmpty())
+                QCOMPARE(entries(with.createInputMenu()).value(0), QStringLiteral("통화 관리자 열기"));
             else
                 QCOMPARE(entries(with.createInputMenu()), entries(without.createInputMenu()));
             QStringList cog = entries(without.createCogMenu());

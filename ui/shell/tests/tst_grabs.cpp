@@ -120,24 +120,30 @@ private slots:
         QVERIFY(ui::InputSettingsDialog::openWindows().isEmpty() || !ui::InputSettingsDialog::openWindows().first()->isVisible());
     }
 
-    // TOLV_GRAB_ONLY "call" and "titles": only those windows (none of them
-    // is built yet, so nothing else is written), and the production stays.
+    // TOLV_GRAB_ONLY "call" and "titles": only those windows (the title
+    // windows are not built yet; the call windows without the calls area
+    // are the add-input pages and the settings page), and the production
+    // stays.
     void onlyOneGroup_data()
     {
         QTest::addColumn<QString>("only");
-        QTest::newRow("call") << "call";
-        QTest::newRow("titles") << "titles";
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("call") << "call"
+                              << QStringList{"input_select_call.png", "input_select_call_advanced.png",
+                                             "input_select_call_connect.png", "settings_call_page.png"};
+        QTest::newRow("titles") << "titles" << QStringList();
     }
     void onlyOneGroup()
     {
         QFETCH(QString, only);
+        QFETCH(QStringList, expected);
         qputenv("TOLV_GRAB_ONLY", only.toUtf8());
         test::DeskRig rig;
         emptyProduction(rig.engine);
         ui::MainWindow main(rig.context);
         QTemporaryDir out;
         main.grabSettings(out.path());
-        QCOMPARE(pictures(out.path()), QStringList());
+        QCOMPARE(pictures(out.path()), expected);
         QVERIFY(rig.engine.state().inputs.isEmpty());
     }
 
