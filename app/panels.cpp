@@ -5,7 +5,8 @@
 #include "ui/audio/audiowindow.h"
 #include "ui/audio/audiomixerpanel.h"
 #include "ui/audio/audiosettingspages.h"
-#include "ui/control/aiaudioui.h"
+#include "ui/ai/aiaudiosettingsgroup.h"
+#include "ui/ai/aiaudioui.h"
 #include "ui/ai/aisettingspage.h"
 #include "ui/control/controlui.h"
 #include "ui/control/inputtabs_control.h"
@@ -166,7 +167,17 @@ ui::SettingsPageParts standardSettingsPageParts()
     };
     parts.audio = [](Engine&, QDialog&) {
         auto* page = new ui::AudioSettingsPage;
-        ui::SettingsPage part = settingsPageOf(page);
+        auto* ai = new ui::AiAudioSettingsGroup;
+        page->addGroup(ai);
+        ui::SettingsPage part = shownPage(page);
+        part.load = [page, ai](const Settings& settings) {
+            page->load(settings);
+            ai->load(settings);
+        };
+        part.apply = [page, ai](Settings& settings) {
+            page->apply(settings);
+            ai->apply(settings);
+        };
         part.advancedWidgets = page->advancedWidgets();
         return part;
     };

@@ -2,6 +2,7 @@
 
 #include "ui/theme/settingspages.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 
 namespace tolv::ui {
@@ -10,6 +11,13 @@ AudioSettingsPage::AudioSettingsPage(QWidget* parent)
     : QWidget(parent)
 {
     layOutLaterPage(this, QCoreApplication::translate("tolv::ui::AudioSettingsPage", "오디오"));
+}
+
+void AudioSettingsPage::addGroup(QWidget* group)
+{
+    // Above the stretch that ends the page.
+    auto* box = static_cast<QBoxLayout*>(layout());
+    box->insertWidget(box->count() - 1, group);
 }
 
 AudioOutputsPage::AudioOutputsPage(QWidget* parent)

@@ -4,7 +4,8 @@
 // settings window shows in scroll areas and reaches through the kit's
 // settings parts (installed by start-up). In their least forms until they
 // are built: titled pages whose load and apply leave every field as it is,
-// so the window carries the audio settings through unchanged.
+// so the window carries the audio settings through unchanged. Start-up adds
+// the AI audio group of ui/ai to the audio page (addGroup).
 //
 // Threads: GUI thread only.
 
@@ -23,6 +24,9 @@ public:
 
     void load(const Settings&) { }
     void apply(Settings&) const { }
+    // Puts a group of another window folder under the page's fields (the AI
+    // audio group); whoever adds it loads and applies it with the page.
+    void addGroup(QWidget* group);
     // The widgets shown only with advanced settings (none yet).
     QList<QWidget*> advancedWidgets() const { return {}; }
 };

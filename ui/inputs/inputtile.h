@@ -44,6 +44,12 @@ class PanelContext;
 
 class InputTile : public QWidget {
     Q_OBJECT
+    // For the pieces of other window folders that sit on the tile (the AI
+    // audio overlay).
+    Q_PROPERTY(int tileWidth READ tileWidth)
+    Q_PROPERTY(int stripWidth READ stripWidth)
+    Q_PROPERTY(int thumbHeight READ thumbHeight)
+    Q_PROPERTY(bool collapsed READ collapsed)
 
 public:
     enum Hit : int {

@@ -187,10 +187,12 @@ public:
                                  const InputItem& input) const = 0;
 };
 
-// The AI audio pieces of an input tile (ui/control: AiAudioUi): the audio
+// The AI audio pieces of an input tile (ui/ai: AiAudioUi): the audio
 // role submenu appended to the context menu of an input that carries audio
 // (creating the menu when the slot is empty), and the AI audio overlay put
-// on a new tile, which then owns it.
+// on a new tile, which then owns it. The overlay reads the tile's
+// properties tileWidth (picture width), stripWidth, thumbHeight (picture
+// height) and collapsed.
 class AiAudioTiles {
 public:
     virtual ~AiAudioTiles() = default;
@@ -198,7 +200,7 @@ public:
     virtual void attachTile(QWidget* tile, Engine& engine, const QUuid& key) = 0;
 };
 
-// The AI audio pieces of the mixer and the audio window (ui/control:
+// The AI audio pieces of the mixer and the audio window (ui/ai:
 // AiAudioUi): a strip's AI text (empty while the input's AI mix is off), the
 // accent colour of the AI controls, the AI role menu of a strip's AI button
 // (the entries send the AI audio functions themselves) and the AI page of an
