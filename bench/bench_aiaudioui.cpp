@@ -72,9 +72,9 @@ int main(int argc, char** argv)
         file.write("x");
         file.close();
         engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Video|") + path);
-        const QString number = QString::number(i + 1);
-        engine.dispatch(QStringLiteral("AudioAIOn"), number);
-        engine.dispatch(QStringLiteral("SetAudioRole"), number, i % 2 ? QStringLiteral("MIC%1").arg(i % 10 + 1)
+        const QString input = engine.lastAddedKey().toString(QUuid::WithoutBraces);
+        engine.dispatch(QStringLiteral("AudioAIOn"), input);
+        engine.dispatch(QStringLiteral("SetAudioRole"), input, i % 2 ? QStringLiteral("MIC%1").arg(i % 10 + 1)
                                                                       : QStringLiteral("BGM:background"));
         auto* tile = new ui::InputTile(context, engine.lastAddedKey(), &strip);
         tile->move((i % 8) * 240, (i / 8) * 160);
@@ -84,6 +84,13 @@ int main(int argc, char** argv)
     strip.resize(1920, 800);
     strip.show();
     QCoreApplication::processEvents();
+    int badges = 0;
+    for (ui::AiTileOverlay* overlay : overlays)
+        badges += overlay && overlay->badge()->isVisible() ? 1 : 0;
+    if (badges != 40) {
+        std::fprintf(stderr, "only %d of 40 tiles show the AI badge\n", badges);
+        return 1;
+    }
 
     const double syncUs = medianUs([&] {
         for (ui::AiTileOverlay* overlay : overlays)

@@ -5,16 +5,22 @@
 // context menu ending with the role submenu.
 #include "app/areas.h"
 #include "app/panels.h"
+#include "audio/aiaudioconfig.h"
 #include "engine/engine.h"
+#include "engine/settings/settings.h"
 #include "i18n/fonts.h"
 #include "ui/inputs/inputtile.h"
 #include "ui/theme/panelcontext.h"
+#include "ui/theme/settingspages.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
+#include <QGroupBox>
 #include <QMenu>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +38,7 @@ private slots:
     }
     void overlayOnTheTile_data();
     void overlayOnTheTile();
+    void audioSettingsPageHoldsTheGroup();
 };
 
 void AiAudioTileTest::overlayOnTheTile_data()
@@ -56,8 +63,9 @@ void AiAudioTileTest::overlayOnTheTile()
     app::provideWindowServices(context);
     QVERIFY(engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Video|") + file.fileName()).success);
     const QUuid key = engine.lastAddedKey();
-    QVERIFY(engine.dispatch(QStringLiteral("AudioAIOn"), QStringLiteral("1")).success);
-    QVERIFY(engine.dispatch(QStringLiteral("SetAudioRole"), QStringLiteral("1"), QStringLiteral("BGM:opening")).success);
+    const QString input = key.toString(QUuid::WithoutBraces);
+    QVERIFY(engine.dispatch(QStringLiteral("AudioAIOn"), input).success);
+    QVERIFY(engine.dispatch(QStringLiteral("SetAudioRole"), input, QStringLiteral("BGM:opening")).success);
 
     ui::InputTile tile(context, key, nullptr, width);
     tile.show();
@@ -73,11 +81,15 @@ void AiAudioTileTest::overlayOnTheTile()
     QCOMPARE(roles->geometry(), QRect(s + boxLeft, (tile.thumbHeight() - 44) / 2 + 4, 176, 44));
     QCOMPARE(roles->findChild<QComboBox*>(QStringLiteral("aiBgmRole"))->currentText(), QStringLiteral("개회음악"));
 
-    QVERIFY(engine.dispatch(QStringLiteral("SetInputCollapsed"), QStringLiteral("1"), QStringLiteral("True")).success);
+    QVERIFY(engine.dispatch(QStringLiteral("SetInputCollapsed"), input, QStringLiteral("True")).success);
+    QVERIFY(!badge->isVisible()); // the engine's signal
+    tile.syncCollapsed(); // as the input strip does
     QVERIFY(tile.collapsed());
     QVERIFY(!badge->isVisible());
     QVERIFY(!roles->isVisible());
-    QVERIFY(engine.dispatch(QStringLiteral("SetInputCollapsed"), QStringLiteral("1"), QStringLiteral("False")).success);
+    QVERIFY(engine.dispatch(QStringLiteral("SetInputCollapsed"), input, QStringLiteral("False")).success);
+    tile.syncCollapsed(); // the tile's Resize brings them back
+    QVERIFY(!tile.collapsed());
     QVERIFY(badge->isVisible());
     QVERIFY(roles->isVisible());
     QCOMPARE(roles->geometry().left(), s + boxLeft);
@@ -85,6 +97,29 @@ void AiAudioTileTest::overlayOnTheTile()
     std::unique_ptr<QMenu> menu(tile.createInputMenu());
     QVERIFY(menu);
     QCOMPARE(menu->actions().last()->text(), QStringLiteral("오디오 역할 · AI"));
+}
+
+// The settings window's audio page carries the AI audio group: it loads
+// "audio/ai" with the page and writes it back on apply.
+void AiAudioTileTest::audioSettingsPageHoldsTheGroup()
+{
+    Engine engine(std::make_shared<ManualClock>(1000));
+    QDialog window;
+    const ui::SettingsPage page = app::standardSettingsPageParts().audio(engine, window);
+    std::unique_ptr<QWidget> owner(page.widget);
+    auto* group = page.widget->findChild<QGroupBox*>(QStringLiteral("aiAudioGroup"));
+    QVERIFY(group);
+    Settings stored;
+    stored.audio.ai = QStringLiteral(R"({"targetLufs":-23,"automix":true,"bgm":[{"id":"jazz","name":"Jazz"}]})");
+    page.load(stored);
+    QCOMPARE(group->findChild<QSpinBox*>(QStringLiteral("aiTargetLufs"))->value(), -23);
+    Settings result;
+    page.apply(result);
+    const AiAudioConfig config = AiAudioConfig::fromJson(result.audio.ai);
+    QCOMPARE(config.targetLufs, -23.0);
+    QVERIFY(config.automix);
+    QCOMPARE(config.bgm.size(), 1);
+    QCOMPARE(config.bgm.at(0).displayName(), QStringLiteral("Jazz"));
 }
 
 QTEST_MAIN(AiAudioTileTest)
