@@ -345,7 +345,9 @@ private slots:
             ui::InputTile without(bare, input.key);
             ui::InputTile with(provided, input.key);
             const QByteArray name = QByteArray::number(int(input.type));
-            if (input.type == InputType::Comments)
+            // The comment badge, and the AI audio role box over an
+            // audio-only input, draw on the tile.
+            if (input.type == InputType::Comments || input.type == InputType::AudioInput)
                 QVERIFY2(without.grab().toImage() != with.grab().toImage(), name);
             else
                 QVERIFY2(without.grab().toImage() == with.grab().toImage(), name);
@@ -365,8 +367,14 @@ private slots:
                 QCOMPARE(entries(with.createInputMenu()).value(0), QStringLiteral("댓글 관리..."));
             else if (input.type == InputType::VideoCall && input.call.remote.isEmpty())
                 QCOMPARE(entries(with.createInputMenu()).value(0), QStringLiteral("통화 관리자 열기"));
-            else
-                QCOMPARE(entries(with.createInputMenu()), entries(without.createInputMenu()));
+            else {
+                // An input with audio gets the AI audio role submenu last.
+                QStringList menu = entries(without.createInputMenu());
+                if (input.hasAudio)
+                    menu << (menu.isEmpty() ? QStringList() : QStringList{QString()})
+                         << QStringLiteral("오디오 역할 · AI");
+                QCOMPARE(entries(with.createInputMenu()), menu);
+            }
             QStringList cog = entries(without.createCogMenu());
             if (input.type == InputType::Mix)
                 cog.insert(1, QStringLiteral("믹스 제어..."));
