@@ -85,6 +85,9 @@ public:
     // export needs the FFmpeg (LGPL) libraries.").
     bool start(const Job& job, QString* error);
     bool isRunning() const { return running_.load(); }
+    // Asks a running export to stop after its current frame; it then
+    // finishes with "Export cancelled.".
+    void cancel() { cancel_.store(true); }
 
 signals:
     void progress(int done, int total);

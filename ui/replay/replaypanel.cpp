@@ -4,6 +4,8 @@
 #include "engine/model/replaytext.h"
 #include "engine/replaysession.h"
 #include "replay/replaymanager.h"
+#include "ui/replay/replayexportdialog.h"
+#include "ui/replay/replayplaybyiddialog.h"
 #include "ui/replay/replayscrubbar.h"
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/panels.h"
@@ -375,7 +377,9 @@ void ReplayPanel::call(const QString& function, const QString& value)
 
 void ReplayPanel::openExport()
 {
-    // The export dialog is not built yet; the button opens nothing.
+    auto* dialog = new ReplayExportDialog(engine_, manager, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 void ReplayPanel::openConfigure()
@@ -531,8 +535,10 @@ void ReplayPanel::openPlayMenu()
     add(tr("선택한 이벤트를 출력으로 재생"), QStringLiteral("ReplayPlaySelectedEventToOutput"));
     add(tr("모든 이벤트 재생"), QStringLiteral("ReplayPlayAllEvents"));
     add(tr("모든 이벤트를 출력으로 재생"), QStringLiteral("ReplayPlayAllEventsToOutput"));
-    // The play-by-ID dialog is not built yet; the entry opens nothing.
-    menu.addAction(tr("ID로 재생..."));
+    connect(menu.addAction(tr("ID로 재생...")), &QAction::triggered, this, [this] {
+        ReplayPlayByIdDialog dialog(engine_, this);
+        dialog.exec();
+    });
     menu.addSeparator();
     add(tr("이벤트 재생 멈춤"), QStringLiteral("ReplayStopEvents"));
     menu.exec(playMenu_->mapToGlobal(QPoint(0, playMenu_->height())));

@@ -2,6 +2,7 @@
 
 #include "ui/theme/addinputparts.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace tolv::replay {
@@ -10,6 +11,30 @@ ReplaySessionForm::ReplaySessionForm(Engine&, Mode mode, QWidget* parent)
     : QWidget(parent)
     , mode_(mode)
 {
+}
+
+QString audioSourceLabel(const QString& id)
+{
+    if (id.startsWith(QLatin1String("Camera")))
+        return QCoreApplication::translate("Replay", "카메라 %1").arg(id.mid(6));
+    if (id == QLatin1String("Master"))
+        return QCoreApplication::translate("Replay", "마스터");
+    if (id == QLatin1String("Follow"))
+        return QCoreApplication::translate("Replay", "앵글 따라가기");
+    return id;
+}
+
+QString masterChannelsLabel(const QString& id)
+{
+    if (id == QLatin1String("MA"))
+        return QCoreApplication::translate("Replay", "마스터 + 버스 A");
+    if (id == QLatin1String("Master"))
+        return QCoreApplication::translate("Replay", "마스터");
+    if (id.startsWith(QLatin1String("Bus")))
+        return QCoreApplication::translate("Replay", "버스 %1").arg(id.mid(3));
+    if (id.size() == 2)
+        return QCoreApplication::translate("Replay", "버스 %1 + %2").arg(id.at(0)).arg(id.at(1));
+    return id;
 }
 
 ui::ValuePage addInputPage(Engine& engine, QWidget* parent, std::function<void()> changed)

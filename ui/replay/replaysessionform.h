@@ -43,6 +43,13 @@ private:
     Mode mode_;
 };
 
+// The display label of a replay audio source id ("Camera3" "카메라 3",
+// "Master", "Follow"); another id unchanged.
+QString audioSourceLabel(const QString& id);
+// The display label of a master channels id ("MA", "Master", "BusC", "AB");
+// another id unchanged.
+QString masterChannelsLabel(const QString& id);
+
 // The form in its add-input mode as the picker's instant replay page;
 // changed runs on the form's changed.
 ui::ValuePage addInputPage(Engine& engine, QWidget* parent, std::function<void()> changed);

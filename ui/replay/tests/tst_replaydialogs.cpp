@@ -1,0 +1,339 @@
+// The replay panel's dialogs offscreen over an engine with a replay session
+// in a temporary folder, driven with real clicks and keys: the play-by-ID
+// dialog (what it plays, in which order, and its refusals) and the export
+// dialog (its counts, the settings it stores, its refusals, progress and
+// cancel with a replay manager exporting for real).
+#include "engine/model/replaytext.h"
+#include "replay/replayexporter.h"
+#include "replay/replaymanager.h"
+#include "replay/tests/replaystudio.h"
+#include "ui/replay/replayexportdialog.h"
+#include "ui/replay/replayplaybyiddialog.h"
+#include "ui/replay/replaysessionform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace tolv;
+using namespace tolv::replay;
+
+namespace {
+
+using Sent = QPair<QString, QString>; // function, value
+
+// A studio (engine, render side, replay session) whose lists hold events,
+// and every function the engine ran.
+struct DialogRig : test::ReplayStudio {
+    QList<Sent> sent;
+
+    DialogRig()
+    {
+        QObject::connect(&rig.engine, &Engine::functionExecuted, &rig.engine,
+                         [this](const FunctionCall& call, const FunctionResult&) {
+                             sent.append({call.function, call.value});
+                         });
+    }
+    // An event of list l lasting ms from t0 + atMs; an out before the in
+    // leaves it open.
+    void event(int l, int id, qint64 atMs, qint64 ms)
+    {
+        ReplayEvent e;
+        e.id = id;
+        e.inMs = t0 + atMs;
+        e.outMs = ms < 0 ? e.inMs - 1 : e.inMs + ms;
+        replay().lists[size_t(l)].events.append(e);
+        replay().nextEventId = std::max(replay().nextEventId, id + 1);
+    }
+    QList<int> queueIds(int channel)
+    {
+        QList<int> out;
+        for (const ReplayPlayItem& item : std::as_const(this->channel(channel).queue))
+            out << item.eventId;
+        return out;
+    }
+};
+
+template <class T> T* named(QWidget* w, const QString& text)
+{
+    for (T* b : w->findChildren<T*>()) {
+        if (b->text() == text)
+            return b;
+    }
+    qFatal("no widget %s", qPrintable(text));
+}
+
+void click(QWidget* w, const QString& text)
+{
+    QTest::mouseClick(named<QAbstractButton>(w, text), Qt::LeftButton);
+}
+
+QString status(QWidget* w)
+{
+    return w->findChild<QLabel*>(QStringLiteral("replayStatus"))->text();
+}
+
+} // namespace
+
+class ReplayDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        installAreas({[](AreaContext& context) { return std::make_unique<ReplayArea>(context); }});
+    }
+
+    void labels_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("audio");
+        QTest::addColumn<QString>("master");
+        QTest::newRow("Camera3") << "Camera3" << "카메라 3" << "Camera3";
+        QTest::newRow("Master") << "Master" << "마스터" << "마스터";
+        QTest::newRow("Follow") << "Follow" << "앵글 따라가기" << "Follow";
+        QTest::newRow("MA") << "MA" << "MA" << "마스터 + 버스 A";
+        QTest::newRow("BusC") << "BusC" << "BusC" << "버스 C";
+        QTest::newRow("AB") << "AB" << "AB" << "버스 A + B";
+        QTest::newRow("camera lower case") << "camera2" << "camera2" << "camera2";
+        QTest::newRow("other") << "XYZ" << "XYZ" << "XYZ";
+    }
+    void labels()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, audio);
+        QFETCH(QString, master);
+        QCOMPARE(audioSourceLabel(id), audio);
+        QCOMPARE(masterChannelsLabel(id), master);
+    }
+
+    void playById_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QList<int>>("queue");
+        QTest::addColumn<bool>("toOutput");
+        QTest::newRow("blanks") << "1 4 7" << "재생" << QList<int>{1, 4, 7} << false;
+        QTest::newRow("commas, zeros") << "0001,0004,0007" << "재생" << QList<int>{1, 4, 7} << false;
+        QTest::newRow("semicolon, bar") << "1;4|7" << "출력으로 재생" << QList<int>{1, 4, 7} << true;
+        QTest::newRow("order kept, unknown skipped") << "7 99 1" << "재생" << QList<int>{7, 1} << false;
+    }
+    void playById()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, button);
+        QFETCH(QList<int>, queue);
+        QFETCH(bool, toOutput);
+        DialogRig r;
+        for (int id = 0; id < 8; ++id)
+            r.event(id % 2, id, id * 1000, 500);
+        ReplayPlayByIdDialog dialog(r.rig.engine);
+        dialog.show();
+        QLineEdit* ids = dialog.findChild<QLineEdit*>();
+        QCOMPARE(ids->placeholderText(), QStringLiteral("예: 0001, 0004, 0007"));
+        QTest::keyClicks(ids, text);
+        click(&dialog, button);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(r.queueIds(0), queue);
+        QCOMPARE(r.channel(0).queueToOutput, toOutput);
+        const QString function = toOutput ? QStringLiteral("ReplayPlayEventsByIDToOutput")
+                                          : QStringLiteral("ReplayPlayEventsByID");
+        QCOMPARE(r.sent, (QList<Sent>{{function, text}}));
+    }
+
+    void playByIdRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one part no number") << "1 x 7" << "Value must be event IDs (e.g. 0001,0003).";
+        QTest::newRow("no such event") << "99" << "There are no events to play.";
+    }
+    void playByIdRefused()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        DialogRig r;
+        r.event(0, 1, 0, 500);
+        ReplayPlayByIdDialog dialog(r.rig.engine);
+        dialog.show();
+        QLineEdit* ids = dialog.findChild<QLineEdit*>();
+        QTest::keyClicks(ids, text);
+        click(&dialog, QStringLiteral("재생"));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(status(&dialog), message);
+        QCOMPARE(ids->text(), text);
+        QVERIFY(r.channel(0).queue.isEmpty());
+        click(&dialog, QStringLiteral("닫기"));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    // The counts of the selected channel's current list and which radio
+    // starts checked.
+    void exportCounts_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QString>("selectedText");
+        QTest::addColumn<QString>("allText");
+        QTest::addColumn<bool>("selectedChecked");
+        QTest::newRow("A, selection") << "AB" << 0 << QList<int>{1, 2} << "선택 (2)" << "모두 (2)" << true;
+        QTest::newRow("A, none selected") << "A" << 0 << QList<int>{} << "선택 (0)" << "모두 (2)" << false;
+        QTest::newRow("B on list 3") << "B" << 2 << QList<int>{5} << "선택 (1)" << "모두 (3)" << true;
+    }
+    void exportCounts()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, list);
+        QFETCH(QList<int>, selected);
+        QFETCH(QString, selectedText);
+        QFETCH(QString, allText);
+        QFETCH(bool, selectedChecked);
+        DialogRig r;
+        r.event(0, 1, 0, 500);
+        r.event(0, 2, 1000, 500);
+        r.event(0, 3, 2000, -1); // still open: not counted
+        for (int id = 4; id < 7; ++id)
+            r.event(2, id, id * 1000, 500);
+        r.replay().channelMode = mode;
+        r.channel(mode == QLatin1String("B") ? 1 : 0).list = list;
+        r.replay().lists[size_t(list)].selected = selected;
+        ReplayExportDialog dialog(r.rig.engine, nullptr);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("리플레이 이벤트 내보내기"));
+        QCOMPARE(named<QRadioButton>(&dialog, selectedText)->isChecked(), selectedChecked);
+        QCOMPARE(named<QRadioButton>(&dialog, allText)->isChecked(), !selectedChecked);
+        QCOMPARE(dialog.findChild<QLineEdit*>()->text(), QDir::toNativeSeparators(r.folder()));
+    }
+
+    // Every start sends all five settings, then the export call with the
+    // folder; the stored options match the dialog after it.
+    void exportSendsSettings()
+    {
+        DialogRig r;
+        r.event(0, 1, 0, 200);
+        r.replay().exportOptions.name = QStringLiteral("Goal");
+        r.replay().exportOptions.quality = QStringLiteral("Avi");
+        r.replay().exportOptions.audioChannels = 4;
+        r.replay().exportOptions.separate = false;
+        ReplayExportDialog dialog(r.rig.engine, nullptr);
+        dialog.ask.folder = [&](QWidget*, const QString& title, const QString& start) {
+            if (title != QStringLiteral("내보낼 폴더") || start != QDir::toNativeSeparators(r.folder()))
+                return QString();
+            return r.dir.path() + QStringLiteral("/out");
+        };
+        dialog.show();
+        const QList<QComboBox*> boxes = dialog.findChildren<QComboBox*>();
+        QCOMPARE(boxes.size(), 3);
+        QCOMPARE(boxes[0]->currentData().toString(), QStringLiteral("Avi"));
+        QCOMPARE(boxes[0]->itemText(0), QStringLiteral("AVI (모션 JPEG, 재압축 없음)"));
+        QCOMPARE(boxes[1]->currentData().toString(), QStringLiteral("Master"));
+        QCOMPARE(boxes[1]->currentText(), QStringLiteral("마스터"));
+        QCOMPARE(boxes[2]->currentData().toInt(), 4);
+        QVERIFY(!named<QCheckBox>(&dialog, QStringLiteral("이벤트마다 따로 내보내기"))->isChecked());
+        click(&dialog, QStringLiteral("찾아보기"));
+        boxes[1]->setCurrentIndex(boxes[1]->findData(QStringLiteral("Camera2")));
+        QLineEdit* name = dialog.findChildren<QLineEdit*>().at(1);
+        QTest::keyClicks(name, QStringLiteral(" 2"));
+        click(&dialog, QStringLiteral("모두 (1)"));
+        click(&dialog, QStringLiteral("내보내기"));
+        const QList<Sent> expected = {
+            {"SetReplayProperty", "ExportName,Goal 2"},
+            {"SetReplayProperty", "ExportQuality,Avi"},
+            {"SetReplayProperty", "ExportAudioSource,Camera2"},
+            {"SetReplayProperty", "ExportAudioChannels,4"},
+            {"SetReplayProperty", "ExportSeparate,False"},
+            {"ReplayExportAllEvents", r.dir.path() + QStringLiteral("/out")},
+        };
+        QCOMPARE(r.sent, expected);
+        // No replay manager: the engine refuses the start.
+        QCOMPARE(status(&dialog), QStringLiteral("실패: Replay export is not available."));
+        const ReplayExportOptions& o = r.replay().exportOptions;
+        QCOMPARE(o.name, QStringLiteral("Goal 2"));
+        QCOMPARE(o.audioSource, QStringLiteral("Camera2"));
+        QCOMPARE(o.audioChannels, 4);
+        QVERIFY(!o.separate);
+        QVERIFY(named<QPushButton>(&dialog, QStringLiteral("내보내기"))->isEnabled());
+        // Cancel without a manager closes.
+        click(&dialog, QStringLiteral("취소"));
+        QVERIFY(!dialog.isVisible());
+    }
+
+    // A refused setting stops the start and stands without a prefix; a
+    // refused start shows "실패: %1".
+    void exportRefusals()
+    {
+        DialogRig r;
+        r.event(0, 1, 0, 200);
+        ReplayManager manager(r.rig.engine, r.render, r.cache, r.frames, r.audio);
+        {
+            ReplayExportDialog dialog(r.rig.engine, &manager);
+            dialog.show();
+            QVERIFY(named<QRadioButton>(&dialog, QStringLiteral("모두 (1)"))->isChecked());
+            click(&dialog, QStringLiteral("선택 (0)"));
+            click(&dialog, QStringLiteral("내보내기"));
+            QCOMPARE(status(&dialog), QStringLiteral("실패: There are no events to export."));
+            QCOMPARE(r.sent.last().first, QStringLiteral("ReplayExportSelectedEvents"));
+        }
+        r.sent.clear();
+        ReplayExportDialog dialog(r.rig.engine, &manager);
+        dialog.show();
+        // The session closes under the open dialog: the first setting is refused.
+        const FunctionResult removed = r.rig.engine.dispatch(QStringLiteral("RemoveInput"),
+                                                             r.replay().inputA.toString(QUuid::WithoutBraces));
+        QVERIFY2(removed.ok, qPrintable(removed.message));
+        QVERIFY(!r.replay().active);
+        r.sent.clear();
+        click(&dialog, QStringLiteral("내보내기"));
+        QCOMPARE(r.sent.size(), 1);
+        QVERIFY(!status(&dialog).isEmpty());
+        QVERIFY(!status(&dialog).startsWith(QStringLiteral("실패")));
+        QVERIFY(named<QPushButton>(&dialog, QStringLiteral("내보내기"))->isEnabled());
+    }
+
+    // With a manager exporting an hour of pictures: the Export button is
+    // off, progress follows, Cancel keeps the dialog open and the finish
+    // reports the cancellation with the prefix.
+    void exportCancel()
+    {
+        DialogRig r;
+        r.event(0, 1, 0, 3'600'000);
+        r.replay().lists[0].selected = {1};
+        r.replay().exportOptions.quality = QStringLiteral("Avi");
+        ReplayManager manager(r.rig.engine, r.render, r.cache, r.frames, r.audio);
+        r.rig.engine.setReplayControl(&manager);
+        const auto detach = qScopeGuard([&] { r.rig.engine.setReplayControl(nullptr); });
+        ReplayExportDialog dialog(r.rig.engine, &manager);
+        dialog.show();
+        QSignalSpy progress(&manager, &ReplayManager::exportProgress);
+        QSignalSpy finished(&manager, &ReplayManager::exportFinished);
+        click(&dialog, QStringLiteral("내보내기"));
+        QCOMPARE(status(&dialog), QStringLiteral("내보내는 중..."));
+        QVERIFY(!named<QPushButton>(&dialog, QStringLiteral("내보내기"))->isEnabled());
+        QVERIFY(manager.exporter().isRunning());
+        QVERIFY(progress.wait(10000));
+        click(&dialog, QStringLiteral("취소"));
+        QVERIFY(dialog.isVisible());
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(status(&dialog), QStringLiteral("실패: Export cancelled."));
+        QCOMPARE(dialog.findChild<QProgressBar*>()->value(), 0);
+        QVERIFY(named<QPushButton>(&dialog, QStringLiteral("내보내기"))->isEnabled());
+        // Nothing runs now: Cancel closes.
+        click(&dialog, QStringLiteral("취소"));
+        QVERIFY(!dialog.isVisible());
+    }
+};
+
+QTEST_MAIN(ReplayDialogsTest)
+#include "tst_replaydialogs.moc"
