@@ -4,6 +4,7 @@
 #include "engine/model/replaytext.h"
 #include "engine/replaysession.h"
 #include "replay/replaymanager.h"
+#include "ui/replay/replayconfiguredialog.h"
 #include "ui/replay/replayexportdialog.h"
 #include "ui/replay/replayplaybyiddialog.h"
 #include "ui/replay/replayscrubbar.h"
@@ -384,7 +385,8 @@ void ReplayPanel::openExport()
 
 void ReplayPanel::openConfigure()
 {
-    // The configure dialog is not built yet; the button opens nothing.
+    ReplayConfigureDialog dialog(engine_, manager, this);
+    dialog.exec();
 }
 
 int ReplayPanel::cameraCount() const

@@ -13,6 +13,11 @@ ReplaySessionForm::ReplaySessionForm(Engine&, Mode mode, QWidget* parent)
 {
 }
 
+QString ReplaySessionForm::apply(Engine&) const
+{
+    return QString();
+}
+
 QString audioSourceLabel(const QString& id)
 {
     if (id.startsWith(QLatin1String("Camera")))

@@ -1,12 +1,15 @@
 #pragma once
 // tolv::replay::ReplaySessionForm: the form that describes one instant
-// replay session. In its least form until the replay windows are built:
-// an empty widget whose AddInput value is empty (so the add-input picker
-// keeps OK disabled on its instant replay page) and which never emits
-// changed. The picker reaches it through the kit's add-input parts
-// (addInputPage).
+// replay session. In its least form until it is built: an empty widget
+// whose AddInput value is empty (so the add-input picker keeps OK disabled
+// on its instant replay page), which never emits changed, keeps the
+// configuration setConfig gave it and, having no control to change it,
+// has nothing to apply. The picker reaches it through the kit's add-input
+// parts (addInputPage); the configure dialog shows it as its session tab.
 //
 // Threads: GUI thread only.
+
+#include "engine/model/replaystate.h"
 
 #include <QWidget>
 
@@ -22,6 +25,8 @@ struct ValuePage;
 
 namespace replay {
 
+class ReplayManager;
+
 class ReplaySessionForm : public QWidget {
     Q_OBJECT
 
@@ -33,6 +38,15 @@ public:
     ReplaySessionForm(Engine& engine, Mode mode, QWidget* parent = nullptr);
 
     Mode mode() const { return mode_; }
+    // Set by the configure dialog right after construction; may stay null.
+    ReplayManager* manager = nullptr;
+    // Shows a configuration and keeps it as the reference of apply.
+    void setConfig(const ReplaySessionConfig& config) { config_ = config; }
+    ReplaySessionConfig config() const { return config_; }
+    // Sends the changed settings to the open session; the first failure's
+    // message, empty on success. The least form changes nothing, so it
+    // sends nothing.
+    QString apply(Engine& engine) const;
     // The AddInput value of the replay input ("Replay|..."); empty for now.
     QString addInputValue() const { return QString(); }
 
@@ -41,6 +55,7 @@ signals:
 
 private:
     Mode mode_;
+    ReplaySessionConfig config_;
 };
 
 // The display label of a replay audio source id ("Camera3" "카메라 3",

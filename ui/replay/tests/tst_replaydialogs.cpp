@@ -7,6 +7,7 @@
 #include "replay/replayexporter.h"
 #include "replay/replaymanager.h"
 #include "replay/tests/replaystudio.h"
+#include "ui/replay/replayconfiguredialog.h"
 #include "ui/replay/replayexportdialog.h"
 #include "ui/replay/replayplaybyiddialog.h"
 #include "ui/replay/replaysessionform.h"
@@ -14,6 +15,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -78,6 +83,31 @@ void click(QWidget* w, const QString& text)
 {
     QTest::mouseClick(named<QAbstractButton>(w, text), Qt::LeftButton);
 }
+
+// The configure dialog on a rig, with the warning it shows recorded.
+struct Configure {
+    ReplayConfigureDialog dialog;
+    QStringList warnings;
+
+    explicit Configure(DialogRig& r) : dialog(r.rig.engine, nullptr)
+    {
+        dialog.ask.warning = [this](QWidget*, const QString& title, const QString& text) {
+            warnings << title + QStringLiteral(": ") + text;
+        };
+        dialog.show();
+        r.sent.clear();
+    }
+    void ok() { QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton); }
+    QComboBox* box(int n) const { return dialog.findChildren<QComboBox*>().at(n); }
+    QLineEdit* edit(const QString& placeholder) const
+    {
+        for (QLineEdit* e : dialog.findChildren<QLineEdit*>()) {
+            if (e->placeholderText() == placeholder)
+                return e;
+        }
+        return nullptr;
+    }
+};
 
 QString status(QWidget* w)
 {
@@ -332,6 +362,149 @@ private slots:
         // Nothing runs now: Cancel closes.
         click(&dialog, QStringLiteral("취소"));
         QVERIFY(!dialog.isVisible());
+    }
+
+    void configureTabs()
+    {
+        DialogRig r;
+        Configure c(r);
+        QCOMPARE(c.dialog.windowTitle(), QStringLiteral("인스턴트 리플레이 구성"));
+        auto* tabs = c.dialog.findChild<QTabWidget*>();
+        QCOMPARE(tabs->count(), 5);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(tabs->tabText(i), ReplayConfigureDialog::tabNames().at(i));
+        QCOMPARE(ReplayConfigureDialog::tabNames().first(), QStringLiteral("세션"));
+        c.dialog.showTab(3);
+        QCOMPARE(tabs->currentIndex(), 3);
+    }
+
+    // OK without a change sends nothing and closes.
+    void configureNoChange()
+    {
+        DialogRig r;
+        r.replay().listNames[1] = QStringLiteral("Goals");
+        r.replay().tags = {QStringLiteral("a"), QStringLiteral("b")};
+        r.replay().musicFile = r.dir.path() + QStringLiteral("/m.wav");
+        Configure c(r);
+        c.ok();
+        QCOMPARE(r.sent, QList<Sent>{});
+        QVERIFY(c.warnings.isEmpty());
+        QCOMPARE(c.dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!c.dialog.isVisible());
+    }
+
+    // A roll outside the choices (set through the API) is one more item.
+    void configureRolls()
+    {
+        DialogRig r;
+        QVERIFY(r.rig.engine.dispatch(QStringLiteral("SetReplayProperty"), QString(), QStringLiteral("PreRoll,3")).ok);
+        Configure c(r);
+        QComboBox* pre = c.box(0);
+        QCOMPARE(pre->count(), 6);
+        QCOMPARE(pre->itemText(5), QStringLiteral("3"));
+        QCOMPARE(pre->currentIndex(), 5);
+        QCOMPARE(c.box(1)->count(), 5);
+        pre->setCurrentIndex(pre->findData(5));
+        c.ok();
+        QCOMPARE(r.sent, (QList<Sent>{{"SetReplayProperty", "PreRoll,5"}}));
+        QCOMPARE(r.replay().preRoll, 5);
+    }
+
+    // List names sent as typed; a cleared name ends at the comma.
+    void configureListNames()
+    {
+        DialogRig r;
+        r.replay().listNames[2] = QStringLiteral("Fouls");
+        Configure c(r);
+        QLineEdit* third = c.edit(QStringLiteral("3"));
+        QCOMPARE(third->text(), QStringLiteral("Fouls"));
+        third->clear();
+        QTest::keyClicks(c.edit(QStringLiteral("20")), QStringLiteral(" Last "));
+        c.ok();
+        QCOMPARE(r.sent, (QList<Sent>{{"SetReplayProperty", "EventName3,"},
+                                     {"SetReplayProperty", "EventName20, Last "}}));
+        QCOMPARE(r.replay().listNames[2], QString());
+        QCOMPARE(r.replay().listNames[19], QStringLiteral(" Last "));
+    }
+
+    // The music path is sent trimmed with "/" separators, not again when equal.
+    void configureMusic()
+    {
+        DialogRig r;
+        const QString path = r.dir.path() + QStringLiteral("/music/a b.wav");
+        {
+            Configure c(r);
+            c.dialog.ask.openFile = [&](QWidget*, const QString& title, const QString&, const QString& filter) {
+                return title == QStringLiteral("배경 음악") && filter.contains(QStringLiteral("*.mp3"))
+                           ? QStringLiteral("  ") + QDir::toNativeSeparators(path) + QStringLiteral(" ")
+                           : QString();
+            };
+            click(&c.dialog, QStringLiteral("찾아보기"));
+            c.ok();
+            QCOMPARE(r.sent, (QList<Sent>{{"SetReplayProperty", "MusicFile," + path}}));
+            QCOMPARE(r.replay().musicFile, path);
+        }
+        Configure again(r);
+        again.ok();
+        QCOMPARE(r.sent, QList<Sent>{});
+    }
+
+    // Tags are sent trimmed at the ends only; the engine keeps the two tags.
+    // Import replaces the text without sending; export writes the text as shown.
+    void configureTags()
+    {
+        DialogRig r;
+        Configure c(r);
+        auto* editor = c.dialog.findChild<QPlainTextEdit*>();
+        const QString file = r.dir.path() + QStringLiteral("/tags.txt");
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("x\r\ny");
+        out.close();
+        c.dialog.ask.openFile = [&](QWidget*, const QString& title, const QString&, const QString&) {
+            return title == QStringLiteral("태그 가져오기") ? file : QString();
+        };
+        click(&c.dialog, QStringLiteral("가져오기"));
+        QCOMPARE(editor->toPlainText(), QStringLiteral("x\ny"));
+        QCOMPARE(r.sent, QList<Sent>{});
+        editor->setPlainText(QStringLiteral("a\n\n  b  \n"));
+        const QString saved = r.dir.path() + QStringLiteral("/saved.txt");
+        c.dialog.ask.saveFile = [&](QWidget*, const QString& title, const QString& start, const QString&) {
+            return title == QStringLiteral("태그 내보내기") && start == QStringLiteral("tags.txt") ? saved : QString();
+        };
+        click(&c.dialog, QStringLiteral("내보내기"));
+        QFile in(saved);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), QByteArray("a\n\n  b  \n"));
+        c.ok();
+        QCOMPARE(r.sent, (QList<Sent>{{"SetReplayProperty", "Tags,a\n\n  b"}}));
+        QCOMPARE(r.replay().tags, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    }
+
+    // Every value is sent after a failure; the first failure stands in the
+    // warning and the dialog stays open; a second OK sends what still differs.
+    void configureFailure()
+    {
+        DialogRig r;
+        r.replay().preRoll = 70; // out of range, as no call can store it
+        Configure c(r);
+        QCOMPARE(c.box(0)->currentText(), QStringLiteral("70"));
+        r.replay().preRoll = 0;
+        r.replay().postRoll = 0;
+        c.box(1)->setCurrentIndex(c.box(1)->findData(2));
+        named<QCheckBox>(&c.dialog, QStringLiteral("새 이벤트를 시각 순으로 자동 정렬"))->click();
+        c.ok();
+        QCOMPARE(r.sent.size(), 3);
+        QCOMPARE(c.warnings,
+                 QStringList{QStringLiteral("인스턴트 리플레이 구성: PreRoll must be 0-60 seconds.")});
+        QVERIFY(c.dialog.isVisible());
+        QCOMPARE(r.replay().postRoll, 2);
+        QVERIFY(!r.replay().autoSort);
+        r.sent.clear();
+        c.box(0)->setCurrentIndex(0);
+        c.ok();
+        QCOMPARE(r.sent, QList<Sent>{});
+        QVERIFY(!c.dialog.isVisible());
     }
 };
 
