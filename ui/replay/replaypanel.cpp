@@ -856,8 +856,6 @@ ui::PanelKind replayPanelKind()
             [](ui::PanelContext& context, QWidget* parent) -> QWidget* { return new ReplayPanel(context, parent); }};
 }
 
-void grabReplayWindows(ui::PanelContext&, ReplayManager*, const QString&, QWidget*) {}
-
 } // namespace tolv::replay
 
 #include "moc_replaypanel.cpp"

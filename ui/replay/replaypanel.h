@@ -19,8 +19,8 @@
 // While the panel writes its own widgets (refreshing) no handler sends.
 //
 // The main window makes it through the kit's panel registry
-// (replayPanelKind, id "replayPanel"). grabReplayWindows saves no picture
-// until the replay dialogs are built.
+// (replayPanelKind, id "replayPanel"). grabReplayWindows (replaygrabs.cpp)
+// saves the pictures of the panel and its dialogs.
 //
 // Threads: GUI thread only.
 
@@ -66,7 +66,8 @@ public:
     // Runs a replay function with an empty input; a refusal goes to message.
     void call(const QString& function, const QString& value = QString());
 
-    // The dialogs of the panel; they open nothing until they are built.
+    // The export dialog (a new one each time, not modal) and the configure
+    // dialog (modal).
     void openExport();
     void openConfigure();
 
@@ -137,7 +138,8 @@ private:
 // The panel as the registry's kind "replayPanel".
 ui::PanelKind replayPanelKind();
 
-// Saves pictures of the replay windows into folder.
+// Saves pictures of the replay windows into folder, first adding a replay
+// input (a session in folder's "replay_session") when none is open.
 void grabReplayWindows(ui::PanelContext& context, ReplayManager* manager, const QString& folder, QWidget* parent);
 
 } // namespace replay

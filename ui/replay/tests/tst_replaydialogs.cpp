@@ -9,6 +9,8 @@
 #include "replay/tests/replaystudio.h"
 #include "ui/replay/replayconfiguredialog.h"
 #include "ui/replay/replayexportdialog.h"
+#include "ui/replay/replaypanel.h"
+#include "ui/theme/panelcontext.h"
 #include "ui/replay/replayplaybyiddialog.h"
 #include "ui/replay/replaysessionform.h"
 
@@ -17,6 +19,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QImageReader>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QLabel>
@@ -505,6 +508,78 @@ private slots:
         c.ok();
         QCOMPARE(r.sent, QList<Sent>{});
         QVERIFY(!c.dialog.isVisible());
+    }
+
+    // The panel's buttons open the dialogs: the export dialog each click
+    // anew and without blocking, the configure dialog modally.
+    void panelOpensDialogs()
+    {
+        DialogRig r;
+        ui::PanelContext context(r.rig.engine);
+        ReplayPanel panel(context);
+        panel.show();
+        click(&panel, QStringLiteral("클립 내보내기"));
+        click(&panel, QStringLiteral("클립 내보내기"));
+        QList<ReplayExportDialog*> exports = panel.findChildren<ReplayExportDialog*>();
+        QCOMPARE(exports.size(), 2);
+        QVERIFY(exports[0]->isVisible() && !exports[0]->isModal());
+        QVERIFY(exports[0]->testAttribute(Qt::WA_DeleteOnClose));
+        bool seen = false;
+        QTimer::singleShot(0, &panel, [&] {
+            auto* dialog = qobject_cast<ReplayConfigureDialog*>(QApplication::activeModalWidget());
+            seen = dialog != nullptr;
+            if (dialog)
+                dialog->reject();
+        });
+        click(&panel, QStringLiteral("⚙"));
+        QVERIFY(seen);
+        QVERIFY(panel.findChildren<ReplayConfigureDialog*>().isEmpty());
+        QCOMPARE(r.sent, QList<Sent>{});
+    }
+
+    // The pictures in their sizes, a session added when none was open.
+    void grabs()
+    {
+        test::Rig rig;
+        ui::PanelContext context(rig.engine);
+        QTemporaryDir dir;
+        grabReplayWindows(context, nullptr, dir.path(), nullptr);
+        QVERIFY(rig.engine.state().replay.active);
+        QCOMPARE(rig.engine.state().replay.config.folder, dir.path() + QStringLiteral("/replay_session"));
+        QVERIFY(QFile::exists(dir.path() + QStringLiteral("/replay_session/replay-events.xml")));
+        const QList<std::pair<QString, QSize>> files = {
+            {"replay_panel.png", {1000, 340}},       {"replay_panel_narrow.png", {300, 340}},
+            {"replay_configure_1.png", {900, 640}}, {"replay_configure_5.png", {900, 640}},
+            {"replay_export.png", {560, 360}},
+        };
+        for (const auto& [name, size] : files)
+            QCOMPARE(QImageReader(dir.filePath(name)).size(), size);
+        for (int i = 2; i <= 4; ++i)
+            QVERIFY(QFile::exists(dir.filePath(QStringLiteral("replay_configure_%1.png").arg(i))));
+        QVERIFY(QImageReader(dir.filePath(QStringLiteral("replay_play_by_id.png"))).size().isValid());
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.png")}).size(), 9);
+
+        // A session already open: nothing added, the same pictures again.
+        QTemporaryDir second;
+        const int inputs = int(rig.engine.state().inputs.size());
+        grabReplayWindows(context, nullptr, second.path(), nullptr);
+        QCOMPARE(int(rig.engine.state().inputs.size()), inputs);
+        QCOMPARE(QDir(second.path()).entryList({QStringLiteral("*.png")}).size(), 9);
+    }
+
+    // The engine refuses the session (its folder cannot be made): no file.
+    void grabsRefused()
+    {
+        test::Rig rig;
+        ui::PanelContext context(rig.engine);
+        QTemporaryDir dir;
+        const QString blocker = dir.filePath(QStringLiteral("file"));
+        QFile f(blocker);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        grabReplayWindows(context, nullptr, blocker, nullptr);
+        QVERIFY(!rig.engine.state().replay.active);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("file")});
     }
 };
 
