@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/model/effects.h"
-#include "ui/desk/effectlabel.h"
+#include "ui/theme/effectlabel.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/windowservices.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/model/effects.h"
-#include "ui/desk/effectlabel.h"
+#include "ui/theme/effectlabel.h"
 #include "ui/desk/pippreview.h"
 #include "ui/theme/callfunction.h"
 #include "ui/theme/colourbutton.h"

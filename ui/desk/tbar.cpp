@@ -1,7 +1,7 @@
 #include "ui/desk/tbar.h"
 
 #include "engine/engine.h"
-#include "ui/desk/effectlabel.h"
+#include "ui/theme/effectlabel.h"
 #include "ui/theme/callfunction.h"
 #include "ui/theme/theme.h"
 

@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "engine/model/effects.h"
 #include "render/renderengine.h"
-#include "ui/desk/effectlabel.h"
+#include "ui/theme/effectlabel.h"
 #include "ui/desk/tbar.h"
 #include "ui/theme/callfunction.h"
 #include "ui/theme/panelbutton.h"

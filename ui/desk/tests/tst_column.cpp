@@ -4,7 +4,7 @@
 // status panel from the registry and the master meter through the kit.
 #include "engine/engine.h"
 #include "engine/model/effects.h"
-#include "ui/desk/effectlabel.h"
+#include "ui/theme/effectlabel.h"
 #include "ui/desk/tbar.h"
 #include "ui/desk/tests/deskrig.h"
 #include "ui/desk/transitioncolumn.h"

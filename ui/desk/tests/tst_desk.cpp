@@ -5,7 +5,7 @@
 #include "engine/engine.h"
 #include "engine/preset/presetdata.h"
 #include "i18n/fonts.h"
-#include "ui/desk/effectlabel.h"
+#include "ui/theme/effectlabel.h"
 #include "ui/desk/playbackbar.h"
 #include "ui/desk/tbar.h"
 #include "ui/desk/tests/deskrig.h"

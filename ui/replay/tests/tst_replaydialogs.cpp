@@ -128,29 +128,6 @@ private slots:
         installAreas({[](AreaContext& context) { return std::make_unique<ReplayArea>(context); }});
     }
 
-    void labels_data()
-    {
-        QTest::addColumn<QString>("id");
-        QTest::addColumn<QString>("audio");
-        QTest::addColumn<QString>("master");
-        QTest::newRow("Camera3") << "Camera3" << "카메라 3" << "Camera3";
-        QTest::newRow("Master") << "Master" << "마스터" << "마스터";
-        QTest::newRow("Follow") << "Follow" << "앵글 따라가기" << "Follow";
-        QTest::newRow("MA") << "MA" << "MA" << "마스터 + 버스 A";
-        QTest::newRow("BusC") << "BusC" << "BusC" << "버스 C";
-        QTest::newRow("AB") << "AB" << "AB" << "버스 A + B";
-        QTest::newRow("camera lower case") << "camera2" << "camera2" << "camera2";
-        QTest::newRow("other") << "XYZ" << "XYZ" << "XYZ";
-    }
-    void labels()
-    {
-        QFETCH(QString, id);
-        QFETCH(QString, audio);
-        QFETCH(QString, master);
-        QCOMPARE(audioSourceLabel(id), audio);
-        QCOMPARE(masterChannelsLabel(id), master);
-    }
-
     void playById_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,4 +1,4 @@
-#include "ui/desk/effectlabel.h"
+#include "ui/theme/effectlabel.h"
 
 #include "engine/model/effects.h"
 
