@@ -5,20 +5,28 @@
 //   replay rebuildTable <N> events, 8 cameras: X ms   (goals 15 and 60)
 //   replay updateControls unchanged: X us              (goal 300)
 //   replay updateTime unchanged: X us                  (goal 100)
+//   replay refreshBars 4 h 8 cameras: X ms             (goal 50)
+// The last one is the session form's bars on a folder change in the
+// add-input page, over a generated 4-hour, 8-camera session folder of
+// index files only (20-minute segments at 59.94 frames a second).
 #include "bench/benchcore.h"
 #include "engine/area.h"
 #include "engine/engine.h"
 #include "engine/replaysession.h"
 #include "i18n/fonts.h"
 #include "replay/replayarea.h"
+#include "replay/replaystorage.h"
 #include "replay/sessionfile.h"
 #include "ui/replay/replaypanel.h"
+#include "ui/replay/replaysessionform.h"
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QtEndian>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -50,6 +58,50 @@ void prepare(const QString& folder, int n)
     }
     state.nextEventId = n;
     replay::saveSession(state);
+}
+
+// Index files of hours of recording for cameras 1 to cameras, in 20-minute
+// segments at 59.94 frames a second; the data files stay empty.
+void prepareIndexes(const QString& folder, int hours, int cameras)
+{
+    QDir().mkpath(replay::dataFolder(folder));
+    const double frameMs = 1001.0 / 60.0;
+    const qint64 segmentMs = 20 * 60 * 1000;
+    for (int camera = 1; camera <= cameras; ++camera) {
+        for (qint64 start = 0; start < qint64(hours) * 3600 * 1000; start += segmentMs) {
+            const QString base = replay::segmentBaseName(kFirst + start, camera);
+            const QString data = folder + u'/' + base + QStringLiteral(".mjpg");
+            QFile(data).open(QIODevice::WriteOnly);
+            QByteArray index("ZRVI");
+            const auto put32 = [&index](qint32 v) {
+                char b[4];
+                qToLittleEndian(v, b);
+                index.append(b, 4);
+            };
+            const auto put64 = [&index](qint64 v) {
+                char b[8];
+                qToLittleEndian(v, b);
+                index.append(b, 8);
+            };
+            put32(1);
+            put32(1920);
+            put32(1080);
+            put32(59940);
+            const QByteArray path = data.toUtf8();
+            put32(qint32(path.size()));
+            index.append(path);
+            const qint64 frames = qint64(segmentMs / frameMs);
+            for (qint64 f = 0; f < frames; ++f) {
+                put64((kFirst + start) * 1000 + qint64(f * frameMs * 1000));
+                put64(f * 100'000);
+                put32(100'000);
+                put32(0);
+            }
+            QFile file(replay::dataFolder(folder) + u'/' + base + QStringLiteral(".mjpg.vidx"));
+            file.open(QIODevice::WriteOnly);
+            file.write(index);
+        }
+    }
 }
 
 double medianUs(const std::function<void()>& run, int runs = 11, int inner = 1)
@@ -102,6 +154,14 @@ int main(int argc, char** argv)
                         medianUs([&] { panel.updateControls(); }, 11, 100));
             std::printf("replay updateTime unchanged: %.1f us\n", medianUs([&] { panel.updateTime(); }, 11, 100));
         }
+    }
+    {
+        Engine engine;
+        const QString folder = dir.path() + QStringLiteral("/bars");
+        prepareIndexes(folder, 4, 8);
+        replay::ReplaySessionForm form(engine, replay::ReplaySessionForm::Mode::AddInputPage);
+        form.setFolder(folder);
+        std::printf("replay refreshBars 4 h 8 cameras: %.1f ms\n", medianUs([&] { form.refreshBars(); }) / 1000);
     }
     return 0;
 }
