@@ -8,13 +8,16 @@
 //   replay refreshBars 4 h 8 cameras: X ms             (goal 50)
 // The last one is the session form's bars on a folder change in the
 // add-input page, over a generated 4-hour, 8-camera session folder of
-// index files only (20-minute segments at 59.94 frames a second).
+// index files only (20-minute segments at 59.94 frames a second): the time
+// on the GUI thread, the folder scan running on the pool; the scan's own
+// time follows as "replay bars scan 4 h 8 cameras: X ms" (no goal).
 #include "bench/benchcore.h"
 #include "engine/area.h"
 #include "engine/engine.h"
 #include "engine/replaysession.h"
 #include "i18n/fonts.h"
 #include "replay/replayarea.h"
+#include "replay/replayreader.h"
 #include "replay/replaystorage.h"
 #include "replay/sessionfile.h"
 #include "ui/replay/replaypanel.h"
@@ -28,6 +31,7 @@
 #include <QFile>
 #include <QtEndian>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <memory>
@@ -162,6 +166,12 @@ int main(int argc, char** argv)
         replay::ReplaySessionForm form(engine, replay::ReplaySessionForm::Mode::AddInputPage);
         form.setFolder(folder);
         std::printf("replay refreshBars 4 h 8 cameras: %.1f ms\n", medianUs([&] { form.refreshBars(); }) / 1000);
+        QThreadPool::globalInstance()->waitForDone();
+        std::printf("replay bars scan 4 h 8 cameras: %.1f ms\n", medianUs([&] {
+                        replay::ReplayReader reader(folder);
+                        reader.refresh();
+                        reader.bytesOnDisk();
+                    }) / 1000);
     }
     return 0;
 }

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStorageInfo>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace tolv::replay {
@@ -432,6 +433,7 @@ void ReplaySessionForm::refreshBars()
 {
     const QString f = folder();
     if (f.isEmpty()) {
+        ++diskScan_;
         timeBar_->setText(tr("카메라 %1대 @ %2 Mbps 기준 녹화 가능 시간").arg(kBarCameras).arg(kBarMbps));
         diskBar_->setText(tr("이 세션이 쓰는 디스크 공간 0 GB"));
         deleteAll_->setEnabled(false);
@@ -443,17 +445,34 @@ void ReplaySessionForm::refreshBars()
                              .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
                              .arg(seconds % 60, 2, 10, QLatin1Char('0'));
     timeBar_->setText(tr("카메라 %1대 @ %2 Mbps 기준 녹화 가능 시간 %3").arg(kBarCameras).arg(kBarMbps).arg(time));
-    qint64 bytes = 0;
+    const int scan = ++diskScan_;
     if (mode_ == Mode::ConfigureTab && manager) {
-        bytes = manager->diskBytes();
+        showDiskBytes(manager->diskBytes());
     } else {
-        ReplayReader reader(f);
-        reader.refresh();
-        bytes = reader.bytesOnDisk();
+        // Reading a long session's index files takes longer than a click
+        // may: the scan runs on the pool and the bar fills when it ends
+        // (only the newest scan's result is shown).
+        const QPointer<ReplaySessionForm> guard(this);
+        QThreadPool::globalInstance()->start([f, scan, guard] {
+            ReplayReader reader(f);
+            reader.refresh();
+            const qint64 bytes = reader.bytesOnDisk();
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [guard, scan, bytes] {
+                    if (guard && guard->diskScan_ == scan)
+                        guard->showDiskBytes(bytes);
+                },
+                Qt::QueuedConnection);
+        });
     }
+    deleteAll_->setEnabled(!engine_.state().replay.recording);
+}
+
+void ReplaySessionForm::showDiskBytes(qint64 bytes)
+{
     const double gb = double(bytes) / 1e9;
     diskBar_->setText(tr("이 세션이 쓰는 디스크 공간 %1 GB").arg(gb, 0, 'f', bytes < 10'000'000'000LL ? 1 : 0));
-    deleteAll_->setEnabled(!engine_.state().replay.recording);
 }
 
 void ReplaySessionForm::browse()

@@ -18,10 +18,12 @@
 // what the operator changed.
 //
 // The bars change only through refreshBars (construction, setConfig,
-// setFolder, a folder change, Delete All), which runs on the GUI thread:
-// in AddInputPage mode it scans the chosen folder's index files.
+// setFolder, a folder change, Delete All). Without the replay manager's
+// byte count (the add-input page) the disk bar needs a scan of the folder's
+// index files: it runs on the global thread pool and the bar fills when it
+// ends.
 //
-// Threads: GUI thread only.
+// Threads: GUI thread only (the scan posts its result back to it).
 
 #include "engine/model/replaystate.h"
 #include "ui/replay/replayask.h"
@@ -112,6 +114,7 @@ private:
     QComboBox* transitionDuration();
     QString folder() const;
     void showRequirements();
+    void showDiskBytes(qint64 bytes);
 
     Engine& engine_;
     Mode mode_;
@@ -133,6 +136,7 @@ private:
     std::array<QComboBox*, 3> effects_{};
     std::array<QComboBox*, 3> durations_{};
     QCheckBox* matchSpeed_ = nullptr;
+    int diskScan_ = 0; // the newest disk scan; older results are dropped
 };
 
 // The display label of a replay audio source id ("Camera3" "카메라 3",

@@ -281,7 +281,7 @@ private slots:
         QVERIFY(segment.resize(segment.size() + bytes - have));
         form.refreshBars();
         QCOMPARE(bar(form, "replayTimeBar"), QStringLiteral("카메라 4대 @ 288 Mbps 기준 녹화 가능 시간 111:06:40"));
-        QCOMPARE(bar(form, "replayDiskBar"), QStringLiteral("이 세션이 쓰는 디스크 공간 %1 GB").arg(gb));
+        QTRY_COMPARE(bar(form, "replayDiskBar"), QStringLiteral("이 세션이 쓰는 디스크 공간 %1 GB").arg(gb));
         QVERIFY(deleteAllButton(form)->isEnabled());
     }
 
@@ -315,7 +315,7 @@ private slots:
         QVERIFY(loadSession(loaded));
         QVERIFY(loaded.lists[0].events.isEmpty());
         QVERIFY(asked.warnings.isEmpty());
-        QCOMPARE(bar(form, "replayDiskBar"), QStringLiteral("이 세션이 쓰는 디스크 공간 0.0 GB"));
+        QTRY_COMPARE(bar(form, "replayDiskBar"), QStringLiteral("이 세션이 쓰는 디스크 공간 0.0 GB"));
     }
 
     void volumes()
