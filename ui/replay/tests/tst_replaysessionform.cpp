@@ -218,6 +218,16 @@ private slots:
         QCOMPARE(shown.cameras[0], c.cameras[0]);
         QCOMPARE(shown.folder, studio.folder());
         QVERIFY(!form.findChildren<QComboBox*>().first()->isEnabled());
+        // Applied unchanged, the kept source is not sent (the engine would
+        // refuse a camera change while recording).
+        int sent = 0;
+        QObject::connect(&studio.rig.engine, &Engine::functionExecuted, &form, [&] { ++sent; });
+        // (The unknown effect shows as "Fade" and would be sent as a change.)
+        c.inTransition.effect = QStringLiteral("Fade");
+        form.setConfig(c);
+        studio.replay().recording = true;
+        QCOMPARE(form.apply(studio.rig.engine), QString());
+        QCOMPARE(sent, 0);
     }
 
     // apply sends only what changed, "Session" for a cleared root, and
@@ -247,6 +257,9 @@ private slots:
         auto* boxes = &form;
         boxes->findChildren<QComboBox*>().at(3)->setCurrentIndex(1); // quality SQ
         cameraBox(form, 1)->setCurrentIndex(0);                      // a camera change
+        auto* audio = form.findChildren<QComboBox*>().at(13);        // after the cameras: not sent
+        audio->setCurrentIndex(audio->findData(QStringLiteral("Master")));
+        QCOMPARE(form.config().audioSource, QStringLiteral("Master"));
         const QString error = form.apply(studio.rig.engine);
         QCOMPARE(error, QStringLiteral("Stop the replay recording before changing cameras."));
         QCOMPARE(sent.size(), 2);
