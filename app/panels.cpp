@@ -10,6 +10,7 @@
 #include "ui/ai/aisettingspage.h"
 #include "ui/control/controlui.h"
 #include "ui/control/inputtabs_control.h"
+#include "ui/desk/browsercontrolwindow.h"
 #include "ui/desk/changesource.h"
 #include "ui/desk/mixcontrolsdialog.h"
 #include "ui/desk/virtualsetform.h"
@@ -228,6 +229,8 @@ void provideWindowServices(ui::PanelContext& context)
     // The mixer strips' AI text and accent.
     context.provide(&ui::AiAudioUi::strips());
     context.provide(&ui::MixControlsDialog::opener());
+    // The YouTube direct control window and menu use the desk's page view.
+    ui::youtubeui::setBrowserControls(&ui::BrowserControlWindow::controls());
 }
 
 } // namespace tolv::app

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "platform/web/webhost.h"
 #include "sources/browsersource.h"
+#include "ui/theme/windowservices.h"
 
 #include <QHash>
 #include <QKeyEvent>
@@ -28,7 +29,27 @@ QString switchText(bool on)
     return on ? BrowserControlWindow::tr("켜짐") : BrowserControlWindow::tr("꺼짐");
 }
 
+class Controls final : public BrowserControls {
+public:
+    void openFor(Engine& engine, const QUuid& key, QWidget* parent) override
+    {
+        BrowserControlWindow::openFor(engine, key, parent);
+    }
+    QWidget* createView(Engine& engine, const QUuid& key, QWidget* parent) override
+    {
+        auto* view = new BrowserControlWindow(engine, key, parent);
+        view->setWindowFlags(Qt::Widget);
+        return view;
+    }
+};
+
 } // namespace
+
+BrowserControls& BrowserControlWindow::controls()
+{
+    static Controls controls;
+    return controls;
+}
 
 BrowserControlWindow* BrowserControlWindow::openFor(Engine& engine, const QUuid& key, QWidget* parent)
 {

@@ -35,12 +35,17 @@ class WebHost;
 
 namespace ui {
 
+class BrowserControls;
+
 class BrowserControlWindow : public QWidget {
     Q_OBJECT
 
 public:
     // Shows, raises and activates the input's window, built on first use.
     static BrowserControlWindow* openFor(Engine& engine, const QUuid& key, QWidget* parent);
+    // openFor, and the window made a plain child view, as the kit's
+    // BrowserControls for the other window folders.
+    static BrowserControls& controls();
 
     BrowserControlWindow(Engine& engine, const QUuid& key, QWidget* parent);
     ~BrowserControlWindow() override;

@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -56,12 +57,16 @@ public:
 // slot owns the menu, and an empty slot means no menu yet.
 using MenuSlot = std::unique_ptr<QMenu>;
 
-// The badge of a YouTube input on its tile: a short text (may be empty),
-// its colour, and whether YouTube's rules keep overlays from being drawn
-// over the player.
+// The badge of a YouTube input on its tile: its fullest text (may be
+// empty) with shorter forms for narrow tiles (longest first), the colour
+// of its pill (invalid: plain text, no pill), whether the input is live
+// (the text is bold), and whether YouTube's rules keep overlays from being
+// drawn over the player.
 struct YouTubeTileBadge {
     QString text;
+    QStringList shorter;
     QColor colour;
+    bool live = false;
     bool overlaysHidden = false;
 };
 
@@ -220,6 +225,16 @@ class MixControls {
 public:
     virtual ~MixControls() = default;
     virtual void openFor(Engine& engine, const QUuid& key, QWidget* parent) = 0;
+};
+
+// The interactive view of a web-hosted input's page (ui/desk:
+// BrowserControlWindow): opens its window, or raises the open one; or
+// makes a view of it as a plain child widget of parent.
+class BrowserControls {
+public:
+    virtual ~BrowserControls() = default;
+    virtual void openFor(Engine& engine, const QUuid& key, QWidget* parent) = 0;
+    virtual QWidget* createView(Engine& engine, const QUuid& key, QWidget* parent) = 0;
 };
 
 // The window geometry memory (ui/settings: windowmemory::track).

@@ -1,9 +1,12 @@
 #include "ui/youtube/youtubeui.h"
 
+#include "comments/youtube/overlaystatus.h"
+#include "comments/youtube/youtubearea.h"
 #include "comments/youtube/youtubelink.h"
+#include "comments/youtube/youtubeplayerlink.h"
+#include "engine/engine.h"
+#include "engine/model/inputitem.h"
 #include "ui/theme/callfunction.h"
-#include "ui/theme/inputform.h"
-#include "ui/theme/windowservices.h"
 #include "ui/youtube/youtubeform.h"
 #include "ui/youtube/youtubelistform.h"
 #include "ui/youtube/youtubeterms.h"
@@ -11,15 +14,36 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace tolv::ui::youtubeui {
 
 namespace {
+
+QString tx(const char* text)
+{
+    return QCoreApplication::translate("YouTubeUi", text);
+}
+
+std::function<void(const QString&, int)>& statusSink()
+{
+    static std::function<void(const QString&, int)> sink;
+    return sink;
+}
+
+bool& noticeShown()
+{
+    static bool shown = false;
+    return shown;
+}
 
 class Notices final : public YouTubeNotices {
 public:
@@ -69,86 +93,131 @@ public:
 
 } // namespace
 
-bool channelBlocked(const Engine&, int)
+// --- status and forms ---------------------------------------------------------
+
+void setStatusSink(std::function<void(const QString&, int)> sink)
 {
-    return false;
+    statusSink() = std::move(sink);
 }
 
-QString blockedTip(const Engine&, int)
+void showStatus(const QString& text, int ms)
 {
-    return QString();
+    if (const auto& sink = statusSink())
+        sink(text, ms);
 }
+
+InputForm* createForm(QWidget* parent)
+{
+    return new YouTubeForm(parent, false);
+}
+
+InputForm* createListForm(QWidget* parent)
+{
+    return new YouTubeListForm(parent, false);
+}
+
+// --- rules --------------------------------------------------------------------
 
 QString policyNotice()
 {
-    return QString();
+    return tx("YouTube 위에는 오버레이가 나가지 않습니다 (YouTube 정책)");
 }
 
 QString policyNoticeShort()
 {
-    return QString();
+    return tx("오버레이 안 나감 · YouTube 정책");
 }
 
 QString policyHelp()
 {
-    return QString();
-}
-
-void openGraphicsDialog(QWidget*, Engine&, const QUuid&)
-{
-}
-
-QString firstTimeNotice(const Engine&)
-{
-    return QString();
-}
-
-YouTubeTileBadge tileBadge(const Engine&, const InputItem&)
-{
-    return {};
-}
-
-int tileBadgeMinWidth(const Engine&, const InputItem&, int)
-{
-    return 0;
-}
-
-void paintTileBadge(QPainter&, const QRect&, const Engine&, const InputItem&, const QColor&) {}
-
-QString tileTooltip(const Engine&, const InputItem&)
-{
-    return QString();
-}
-
-bool soundHeldOffAir(const Engine&, const InputItem&)
-{
-    return false;
+    return tx("YouTube 정책상 YouTube 플레이어 앞에는 오버레이·그래픽을 그릴 수 없어, 플레이어와 겹치는 오버레이는 "
+              "나가지 않습니다.")
+        + QLatin1Char('\n')
+        + tx("뉴스 바·자막과 함께 쓰려면 '그래픽과 함께 쓰기'로 플레이어를 줄여 옆에 그래픽 자리를 만드세요 "
+             "(YouTube 입력 오른쪽 클릭, 또는 PGM 머리띠의 안내를 누름).");
 }
 
 QString soundRuleText()
 {
-    return QString();
+    return tx("YouTube 소리는 화면이 송출될 때만 나갑니다. 오디오 자동 믹스를 켜면 송출할 때 켜지고, 끄면 송출 중에 "
+              "직접 켭니다.");
 }
 
-bool inputMenu(QWidget*, Engine&, const InputItem&, MenuSlot&)
+bool channelBlocked(const Engine& engine, int channel)
 {
+    if (channel < 1 || channel > 8)
+        return false;
+    const OverlayChannel& overlay = engine.state().overlays[size_t(channel - 1)];
+    if (overlay.state == OverlayChannel::Off || overlay.key.isNull())
+        return false;
+    const OverlayStatus& status = youtube::overlayStatus(engine, overlay.state == OverlayChannel::On);
+    return status.heldChannels.contains(channel);
+}
+
+QString blockedTip(const Engine& engine, int channel)
+{
+    const int state = engine.state().overlays[size_t(std::clamp(channel, 1, 8) - 1)].state;
+    const QString bus = state == OverlayChannel::Preview ? QStringLiteral("PVW") : QStringLiteral("PGM");
+    return tx("오버레이 %1: 켜져 있지만 %2에 나가지 않습니다. YouTube 플레이어 앞이기 때문입니다.").arg(channel).arg(bus)
+        + QLatin1Char('\n') + policyHelp();
+}
+
+QString firstTimeNotice(const Engine& engine)
+{
+    if (noticeShown())
+        return QString();
+    QStringList channels;
+    for (const bool programme : {true, false}) {
+        for (const int channel : youtube::overlayStatus(engine, programme).heldChannels) {
+            const QString number = QString::number(channel);
+            if (!channels.contains(number))
+                channels << number;
+        }
+    }
+    if (channels.isEmpty())
+        return QString();
+    noticeShown() = true;
+    return tx("YouTube 정책: 오버레이 %1은(는) YouTube 플레이어 앞이라 나가지 않습니다. 뉴스 바·자막과 함께 쓰려면 "
+              "PGM 머리띠의 안내를 눌러 '그래픽과 함께 쓰기'로 바꾸세요.")
+        .arg(channels.join(QStringLiteral(", ")));
+}
+
+bool overlaysHidden(const Engine& engine, const InputItem& input)
+{
+    if (input.type != InputType::YouTube)
+        return false;
+    for (const bool programme : {true, false}) {
+        const OverlayStatus& status = youtube::overlayStatus(engine, programme);
+        if (!status.heldChannels.isEmpty() && status.protectedPlayers.contains(input.key))
+            return true;
+    }
     return false;
 }
 
-void drawIcon(QPainter& painter, const QRectF& rect, const QColor& colour)
+bool soundHeldOffAir(const Engine& engine, const InputItem& input)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, 1.6));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(rect.adjusted(2, 2, -2, -2), 3, 3);
-    painter.restore();
+    if (input.type != InputType::YouTube)
+        return false;
+    const youtube::YouTubeArea* area = youtube::YouTubeArea::of(engine);
+    return !(area && area->youtubePictureOnAir(input.key));
 }
 
-YouTubeNotices& notices()
+QString errorText(int code)
 {
-    static Notices notices;
-    return notices;
+    return media::YouTubePlayerLink::errorText(code);
+}
+
+// --- links ----------------------------------------------------------------------
+
+QString linkInputValue(const QString& text)
+{
+    const QString link = text.trimmed();
+    if (link.isEmpty() || link.contains(QLatin1Char('\n')) || link.contains(QLatin1Char('\r'))
+        || youtube::isVideoId(link) || !youtube::parseLink(link).ok)
+        return QString();
+    QString escaped = link;
+    escaped.replace(QLatin1Char('|'), QStringLiteral("%7C"));
+    return QStringLiteral("YouTube|") + escaped;
 }
 
 bool pasteLink(QWidget* window, Engine& engine, QKeyEvent* event)
@@ -171,27 +240,32 @@ bool pasteLink(QWidget* window, Engine& engine, QKeyEvent* event)
     return callFunction(engine, QStringLiteral("AddInput"), QString(), value).ok;
 }
 
-void setStatusSink(std::function<void(const QString&, int)>) {}
-
-QString linkInputValue(const QString& text)
+void drawIcon(QPainter& painter, const QRectF& r, const QColor& colour)
 {
-    const QString link = text.trimmed();
-    if (link.isEmpty() || link.contains(QLatin1Char('\n')) || link.contains(QLatin1Char('\r'))
-        || youtube::isVideoId(link) || !youtube::parseLink(link).ok)
-        return QString();
-    QString escaped = link;
-    escaped.replace(QLatin1Char('|'), QStringLiteral("%7C"));
-    return QStringLiteral("YouTube|") + escaped;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF body(r.x() + 0.06 * r.width(), r.y() + 0.2 * r.height(), 0.88 * r.width(), 0.6 * r.height());
+    const double radius = 0.28 * body.height();
+    painter.setPen(QPen(colour, std::max(r.width() / 14.0, 1.2)));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(body, radius, radius);
+    const double s = 0.46 * body.height();
+    const QPointF c = body.center();
+    QPainterPath triangle;
+    triangle.moveTo(c.x() - 0.42 * s, c.y() - 0.5 * s);
+    triangle.lineTo(c.x() + 0.58 * s, c.y());
+    triangle.lineTo(c.x() - 0.42 * s, c.y() + 0.5 * s);
+    triangle.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPath(triangle);
+    painter.restore();
 }
 
-InputForm* createForm(QWidget* parent)
+YouTubeNotices& notices()
 {
-    return new YouTubeForm(parent, false);
-}
-
-InputForm* createListForm(QWidget* parent)
-{
-    return new YouTubeListForm(parent, false);
+    static Notices notices;
+    return notices;
 }
 
 } // namespace tolv::ui::youtubeui

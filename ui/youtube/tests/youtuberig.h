@@ -1,0 +1,71 @@
+#pragma once
+// A real engine on a manual clock with the YouTube area and the overlay
+// status, for the YouTube window tests: adds YouTube inputs, sets their
+// player status and gives a bus a fixed overlay status.
+#include "comments/youtube/overlaystatus.h"
+#include "comments/youtube/youtubearea.h"
+#include "engine/clock.h"
+#include "engine/engine.h"
+#include "engine/model/inputitem.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace tolv::test {
+
+inline const bool kYouTubeAreas = [] {
+    installAreas({[](AreaContext& context) -> std::unique_ptr<Area> {
+                      return std::make_unique<youtube::YouTubeArea>(context);
+                  },
+                  [](AreaContext& context) -> std::unique_ptr<Area> {
+                      return std::make_unique<youtube::OverlayStatusArea>(context);
+                  }});
+    return true;
+}();
+
+struct YouTubeRig {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(1000);
+    Engine engine{clock};
+
+    // Adds an input with that AddInput value and answers its key (null on failure).
+    QUuid add(const QString& value)
+    {
+        if (!engine.dispatch(QStringLiteral("AddInput"), QString(), value).ok)
+            return {};
+        return engine.lastAddedKey();
+    }
+    QUuid addVideo(const QString& id = QStringLiteral("dQw4w9WgXcQ"))
+    {
+        return add(QStringLiteral("YouTube|https://youtu.be/") + id);
+    }
+    // A single video whose record is made a list of count entries.
+    QUuid addList(int count, int entry)
+    {
+        const QUuid key = addVideo();
+        InputItem* item = engine.mutableInput(key);
+        for (int i = 0; i < count; ++i) {
+            youtube::Entry e;
+            e.videoId = QStringLiteral("vid%1xxxxxx").arg(i).left(11);
+            e.url = QStringLiteral("https://youtu.be/") + e.videoId;
+            e.title = QStringLiteral("Clip %1").arg(i + 1);
+            item->youtube.entries << e;
+        }
+        item->youtube.entry = entry;
+        return key;
+    }
+    InputItem& item(const QUuid& key) { return *engine.mutableInput(key); }
+    QString id(const QUuid& key) const { return key.toString(QUuid::WithoutBraces); }
+    youtube::OverlayStatusArea& overlayStatus() { return *engine.area<youtube::OverlayStatusArea>(); }
+    // Holds channels on a bus in front of the players.
+    void hold(bool programme, const QList<int>& channels, const QList<QUuid>& players)
+    {
+        OverlayStatus status;
+        status.channels = channels;
+        status.heldChannels = channels;
+        status.protectedPlayers = players;
+        overlayStatus().overrideStatus(programme, status);
+    }
+};
+
+} // namespace tolv::test
