@@ -58,16 +58,16 @@ public:
 using MenuSlot = std::unique_ptr<QMenu>;
 
 // The badge of a YouTube input on its tile: its fullest text (may be
-// empty) with shorter forms for narrow tiles (longest first), the colour
-// of its pill (invalid: plain text, no pill), whether the input is live
-// (the text is bold), and whether YouTube's rules keep overlays from being
-// drawn over the player.
+// empty), the colour of its pill (invalid: plain text, no pill), whether
+// YouTube's rules keep overlays from being drawn over the player, shorter
+// forms of the text for narrow tiles (longest first), and whether the
+// input is live (the text is bold).
 struct YouTubeTileBadge {
     QString text;
-    QStringList shorter;
     QColor colour;
-    bool live = false;
     bool overlaysHidden = false;
+    QStringList shorter;
+    bool live = false;
 };
 
 // The YouTube player rules as the windows tell them (ui/youtube: youtubeui).

@@ -261,3 +261,5 @@ bool openGraphicsDialog(QWidget* parent, Engine& engine, const QUuid& key)
 }
 
 } // namespace tolv::ui::youtubeui
+
+#include "moc_youtubegraphics.cpp"

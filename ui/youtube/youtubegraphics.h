@@ -14,6 +14,8 @@ enum class GraphicsArea : int;
 namespace tolv::ui::youtubeui {
 
 class GraphicsAreaView : public QWidget {
+    Q_OBJECT
+
 public:
     explicit GraphicsAreaView(QWidget* parent = nullptr);
 

@@ -1,7 +1,8 @@
 #pragma once
-// A real engine on a manual clock with the YouTube area and the overlay
-// status, for the YouTube window tests: adds YouTube inputs, sets their
+// A real engine on a manual clock with the comments area (which adds the
+// YouTube inputs), the YouTube area and the overlay status, for the YouTube window tests: adds YouTube inputs, sets their
 // player status and gives a bus a fixed overlay status.
+#include "comments/commentsarea.h"
 #include "comments/youtube/overlaystatus.h"
 #include "comments/youtube/youtubearea.h"
 #include "engine/clock.h"
@@ -9,6 +10,7 @@
 #include "engine/model/inputitem.h"
 
 #include <QTest>
+#include <QtGlobal>
 
 #include <memory>
 
@@ -16,6 +18,9 @@ namespace tolv::test {
 
 inline const bool kYouTubeAreas = [] {
     installAreas({[](AreaContext& context) -> std::unique_ptr<Area> {
+                      return std::make_unique<comments::CommentsArea>(context);
+                  },
+                  [](AreaContext& context) -> std::unique_ptr<Area> {
                       return std::make_unique<youtube::YouTubeArea>(context);
                   },
                   [](AreaContext& context) -> std::unique_ptr<Area> {
@@ -27,12 +32,18 @@ inline const bool kYouTubeAreas = [] {
 struct YouTubeRig {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(1000);
     Engine engine{clock};
+    // The first input added goes to programme: a colour holds it, so the
+    // players the tests add stand by until a test puts them on air.
+    QUuid programme = add(QStringLiteral("Colour|000000"));
 
     // Adds an input with that AddInput value and answers its key (null on failure).
     QUuid add(const QString& value)
     {
-        if (!engine.dispatch(QStringLiteral("AddInput"), QString(), value).ok)
+        const FunctionResult result = engine.dispatch(QStringLiteral("AddInput"), QString(), value);
+        if (!result.ok) {
+            qWarning("AddInput %s: %s", qPrintable(value), qPrintable(result.message));
             return {};
+        }
         return engine.lastAddedKey();
     }
     QUuid addVideo(const QString& id = QStringLiteral("dQw4w9WgXcQ"))

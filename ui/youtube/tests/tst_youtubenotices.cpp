@@ -4,6 +4,7 @@
 // consent gate, the sound rule for a player shown as a layer, and the
 // badge's forms, layout, painting and tooltip.
 #include "comments/youtube/consent.h"
+#include "comments/youtube/youtubelink.h"
 #include "ui/youtube/tests/youtuberig.h"
 #include "ui/youtube/youtubeui.h"
 
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,11 +50,12 @@ void rejectNextModal()
 
 } // namespace
 
-class YouTubeRulesTest : public QObject {
+class YouTubeNoticesTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void init();
     void channelsAndTips();
     void firstTimeNoticeOncePerRun();
     void overlaysAndSound();
@@ -70,16 +73,21 @@ private:
     QTemporaryDir settings_;
 };
 
-void YouTubeRulesTest::initTestCase()
+void YouTubeNoticesTest::initTestCase()
 {
     QVERIFY(settings_.isValid());
     QCoreApplication::setOrganizationName(QStringLiteral("ZevoTest"));
-    QCoreApplication::setApplicationName(QStringLiteral("tst_youtuberules"));
+    QCoreApplication::setApplicationName(QStringLiteral("tst_youtubenotices"));
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
 }
 
-void YouTubeRulesTest::channelsAndTips()
+void YouTubeNoticesTest::init()
+{
+    youtubeconsent::accept();
+}
+
+void YouTubeNoticesTest::channelsAndTips()
 {
     test::YouTubeRig rig;
     const QUuid player = rig.addVideo();
@@ -116,7 +124,7 @@ void YouTubeRulesTest::channelsAndTips()
     QVERIFY(!yu::policyNoticeShort().isEmpty());
 }
 
-void YouTubeRulesTest::firstTimeNoticeOncePerRun()
+void YouTubeNoticesTest::firstTimeNoticeOncePerRun()
 {
     test::YouTubeRig rig;
     const QUuid player = rig.addVideo();
@@ -134,7 +142,7 @@ void YouTubeRulesTest::firstTimeNoticeOncePerRun()
     QCOMPARE(yu::notices().firstTimeNotice(rig.engine), QString());
 }
 
-void YouTubeRulesTest::overlaysAndSound()
+void YouTubeNoticesTest::overlaysAndSound()
 {
     test::YouTubeRig rig;
     const QUuid shown = rig.addVideo();
@@ -156,7 +164,7 @@ void YouTubeRulesTest::overlaysAndSound()
     QVERIFY(!yu::overlaysHidden(rig.engine, rig.item(other)));
 }
 
-void YouTubeRulesTest::linkValues_data()
+void YouTubeNoticesTest::linkValues_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("value");
@@ -171,14 +179,14 @@ void YouTubeRulesTest::linkValues_data()
     QTest::newRow("empty") << QStringLiteral("   ") << QString();
 }
 
-void YouTubeRulesTest::linkValues()
+void YouTubeNoticesTest::linkValues()
 {
     QFETCH(QString, text);
     QFETCH(QString, value);
     QCOMPARE(yu::linkInputValue(text), value);
 }
 
-void YouTubeRulesTest::pasteRefusals()
+void YouTubeNoticesTest::pasteRefusals()
 {
     youtubeconsent::accept();
     test::YouTubeRig rig;
@@ -231,10 +239,10 @@ void YouTubeRulesTest::pasteRefusals()
     QCOMPARE(rig.engine.input(rig.engine.lastAddedKey())->type, InputType::YouTube);
 }
 
-void YouTubeRulesTest::pasteAsksConsent()
+void YouTubeNoticesTest::pasteAsksConsent()
 {
-    youtubeconsent::withdraw();
     test::YouTubeRig rig;
+    youtubeconsent::withdraw();
     QWidget window;
     window.show();
     window.activateWindow();
@@ -245,11 +253,11 @@ void YouTubeRulesTest::pasteAsksConsent()
     rejectNextModal();
     QKeyEvent key = pasteKey();
     QVERIFY(yu::pasteLink(&window, rig.engine, &key));
-    QVERIFY(rig.engine.state().inputs.isEmpty());
+    QCOMPARE(rig.engine.state().inputs.size(), 1);
     QVERIFY(!youtubeconsent::accepted());
 }
 
-void YouTubeRulesTest::badgeForms_data()
+void YouTubeNoticesTest::badgeForms_data()
 {
     QTest::addColumn<int>("entries");
     QTest::addColumn<int>("entry");
@@ -287,7 +295,7 @@ void YouTubeRulesTest::badgeForms_data()
                              << QStringList{QStringLiteral("불러오는 중")} << QColor();
 }
 
-void YouTubeRulesTest::badgeForms()
+void YouTubeNoticesTest::badgeForms()
 {
     QFETCH(int, entries);
     QFETCH(int, entry);
@@ -318,7 +326,7 @@ void YouTubeRulesTest::badgeForms()
     QCOMPARE(badge.overlaysHidden, error == 0);
 }
 
-void YouTubeRulesTest::badgeLayout()
+void YouTubeNoticesTest::badgeLayout()
 {
     test::YouTubeRig rig;
     const QUuid key = rig.addList(10, 2);
@@ -370,7 +378,7 @@ void YouTubeRulesTest::badgeLayout()
     QCOMPARE(yu::layoutTileBadge(badge, QRect(0, 0, 17, 15)).markRect, QRect(0, 0, 17, 15));
 }
 
-void YouTubeRulesTest::badgePaint()
+void YouTubeNoticesTest::badgePaint()
 {
     test::YouTubeRig rig;
     const QUuid key = rig.addVideo();
@@ -396,11 +404,12 @@ void YouTubeRulesTest::badgePaint()
     QCOMPARE(image.pixelColor(1, 1), QColor(Qt::black));
 }
 
-void YouTubeRulesTest::tooltipLines()
+void YouTubeNoticesTest::tooltipLines()
 {
     test::YouTubeRig rig;
-    const QUuid key = rig.addList(10, 2);
     const QUuid colour = rig.add(QStringLiteral("Colour|ff0000"));
+    const QUuid key = rig.addList(10, 2);
+    QCOMPARE(rig.engine.state().program, rig.programme);
     InputItem& item = rig.item(key);
     item.youtube.videoTitle = QStringLiteral("News at six");
     item.youtube.author = QStringLiteral("Channel One");
@@ -423,5 +432,5 @@ void YouTubeRulesTest::tooltipLines()
              youtube::defaultTitle(rig.item(plain).youtube));
 }
 
-QTEST_MAIN(YouTubeRulesTest)
-#include "tst_youtuberules.moc"
+QTEST_MAIN(YouTubeNoticesTest)
+#include "tst_youtubenotices.moc"
