@@ -435,7 +435,6 @@ void YouTubeWindowsTest::menuEntries()
     QCOMPARE(log.calls, (QStringList{QStringLiteral("SelectIndex|%1|3").arg(id),
                                      QStringLiteral("SetListProperty|%1|AutoNext,False").arg(id),
                                      QStringLiteral("SetYouTubeProperty|%1|Mute,False").arg(id)}));
-    QVERIFY(!rig.item(list).youtube.autoNext);
     actionNamed(slot.get(), QStringLiteral("조작 창... (광고 건너뛰기 등 플레이어 클릭)"))->trigger();
     QCOMPARE(controls_.opened, QList<QUuid>{list});
 

@@ -50,18 +50,18 @@ struct YouTubeRig {
     {
         return add(QStringLiteral("YouTube|https://youtu.be/") + id);
     }
-    // A single video whose record is made a list of count entries.
+    // A YouTube list of count videos, titled "Clip 1" and on, at entry.
     QUuid addList(int count, int entry)
     {
-        const QUuid key = addVideo();
+        QString value = QStringLiteral("YouTubeList");
+        for (int i = 0; i < count; ++i)
+            value += QStringLiteral("|https://youtu.be/") + QStringLiteral("clip%1xxxxxxx").arg(i, 2, 10, QLatin1Char('0')).left(11);
+        const QUuid key = add(value);
+        if (key.isNull())
+            return key;
         InputItem* item = engine.mutableInput(key);
-        for (int i = 0; i < count; ++i) {
-            youtube::Entry e;
-            e.videoId = QStringLiteral("vid%1xxxxxx").arg(i).left(11);
-            e.url = QStringLiteral("https://youtu.be/") + e.videoId;
-            e.title = QStringLiteral("Clip %1").arg(i + 1);
-            item->youtube.entries << e;
-        }
+        for (int i = 0; i < item->youtube.entries.size(); ++i)
+            item->youtube.entries[i].title = QStringLiteral("Clip %1").arg(i + 1);
         item->youtube.entry = entry;
         return key;
     }
