@@ -663,7 +663,7 @@ private slots:
         FeatureRig rig;
         const QList<QUuid> keys = rig.load({{InputType::YouTube, "Talk"}, {InputType::Colour, "Red"}});
         rig.item(keys[0]).hasAudio = true;
-        rig.parts.badge = {badgeText, QColor(Qt::red), hidden};
+        rig.parts.badge = {badgeText, QColor(Qt::red), hidden, {}, false};
         rig.parts.badgeMinWidth = minWidth;
         Tile tile(rig.context, keys[0]);
         tile.setBasicMode(basic);
@@ -693,7 +693,7 @@ private slots:
         FeatureRig rig;
         const QList<QUuid> keys = rig.load({{InputType::YouTube, "Talk"}, {InputType::Colour, "Red"}});
         rig.item(keys[0]).hasAudio = true;
-        rig.parts.badge = {QStringLiteral("LIVE"), QColor(Qt::red), true};
+        rig.parts.badge = {QStringLiteral("LIVE"), QColor(Qt::red), true, {}, false};
         rig.parts.youtubeTip = QStringLiteral("Talk\nChannel\nLive now");
         Tile tile(rig.context, keys[0]);
         const QString click =
