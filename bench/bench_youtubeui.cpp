@@ -46,11 +46,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     bench::pinToOneCore();
     test::YouTubeRig rig;
-    const QUuid key = rig.addList(10, 2);
+    const QUuid key = rig.addPlayingList();
     InputItem& item = rig.item(key);
-    item.youtube.status.ready = true;
-    item.position = 65000;
-    item.duration = 252000;
     rig.hold(true, {1, 2}, {key});
     const QRect rect(0, 0, 90, 15);
     QImage image(100, 20, QImage::Format_ARGB32_Premultiplied);

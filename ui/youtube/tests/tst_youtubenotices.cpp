@@ -329,11 +329,8 @@ void YouTubeNoticesTest::badgeForms()
 void YouTubeNoticesTest::badgeLayout()
 {
     test::YouTubeRig rig;
-    const QUuid key = rig.addList(10, 2);
+    const QUuid key = rig.addPlayingList();
     InputItem& item = rig.item(key);
-    item.youtube.status.ready = true;
-    item.position = 65000;
-    item.duration = 252000;
     yu::TileBadge badge = yu::tileBadge(rig.engine, item);
 
     // Too narrow: nothing.

@@ -65,6 +65,16 @@ struct YouTubeRig {
         item->youtube.entry = entry;
         return key;
     }
+    // A list of 10 at entry 3, its player ready, playing 65 of 252 s.
+    QUuid addPlayingList()
+    {
+        const QUuid key = addList(10, 2);
+        InputItem& playing = item(key);
+        playing.youtube.status.ready = true;
+        playing.position = 65000;
+        playing.duration = 252000;
+        return key;
+    }
     InputItem& item(const QUuid& key) { return *engine.mutableInput(key); }
     QString id(const QUuid& key) const { return key.toString(QUuid::WithoutBraces); }
     youtube::OverlayStatusArea& overlayStatus() { return *engine.area<youtube::OverlayStatusArea>(); }
