@@ -307,8 +307,9 @@ private slots:
     // An input tile given the window services the program provides, with
     // their pieces for the tile still stand-ins, paints, tells and sends
     // what a tile given none of them does; only a news input's Settings cell
-    // names its content editor, a Mix input's cog menu has the mix controls
-    // and a comments input's tile paints its status badge.
+    // names its content editor, a Mix input's cog menu has the mix controls,
+    // a comments input's tile paints its status badge and a YouTube input's
+    // tile its badge and tooltip lines and has the YouTube menu.
     void inputTileWithStandIns()
     {
         fonts::ensureBundled();
@@ -345,9 +346,10 @@ private slots:
             ui::InputTile without(bare, input.key);
             ui::InputTile with(provided, input.key);
             const QByteArray name = QByteArray::number(int(input.type));
-            // The comment badge, and the AI audio role box over an
-            // audio-only input, draw on the tile.
-            if (input.type == InputType::Comments || input.type == InputType::AudioInput)
+            // The comment badge, the YouTube badge, and the AI audio role box
+            // over an audio-only input, draw on the tile.
+            const bool youtube = input.type == InputType::YouTube;
+            if (input.type == InputType::Comments || youtube || input.type == InputType::AudioInput)
                 QVERIFY2(without.grab().toImage() != with.grab().toImage(), name);
             else
                 QVERIFY2(without.grab().toImage() == with.grab().toImage(), name);
@@ -356,7 +358,9 @@ private slots:
                 for (int x = 3; x < with.width(); x += 10) {
                     const QPoint point(x, y);
                     QCOMPARE(with.hitTest(point), without.hitTest(point));
-                    if (!news || with.hitTest(point) != ui::InputTile::SettingsCell)
+                    if (youtube && with.hitTest(point) == ui::InputTile::Body)
+                        QVERIFY(with.toolTipAt(point).contains(QStringLiteral("\nYouTube\n")));
+                    else if (!youtube && (!news || with.hitTest(point) != ui::InputTile::SettingsCell))
                         QCOMPARE(with.toolTipAt(point), without.toolTipAt(point));
                 }
             }
@@ -367,6 +371,9 @@ private slots:
                 QCOMPARE(entries(with.createInputMenu()).value(0), QStringLiteral("댓글 관리..."));
             else if (input.type == InputType::VideoCall && input.call.remote.isEmpty())
                 QCOMPARE(entries(with.createInputMenu()).value(0), QStringLiteral("통화 관리자 열기"));
+            else if (youtube)
+                QCOMPARE(entries(with.createInputMenu()).value(0),
+                         engine.input(input.key)->playing ? QStringLiteral("일시정지") : QStringLiteral("재생"));
             else {
                 // An input with audio gets the AI audio role submenu last.
                 QStringList menu = entries(without.createInputMenu());
