@@ -36,7 +36,9 @@ QString trc(const char* text)
     return QCoreApplication::translate("tolv::ui::CallManagerWindow", text);
 }
 
-Engine* gEngine = nullptr;
+// The engine of the installed main window; cleared when it goes, so a form
+// made after a start-up has shut down never reads a deleted engine.
+QPointer<Engine> gEngine;
 // 0 name and password, 1 name and input title, 2 name only; kept for the run.
 int gCardDisplayMode = 0;
 
@@ -304,7 +306,7 @@ void callui::install(QWidget* window, PanelContext& context)
 
 Engine* callui::installedEngine()
 {
-    return gEngine;
+    return gEngine.data();
 }
 
 void callui::toggleCallManager(QWidget* parent, Engine& engine)
