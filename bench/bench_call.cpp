@@ -5,6 +5,10 @@
 //   relay onText guest msg: <us> us      the median of 5 runs of the mean
 //                                        time to handle one relay "msg" for
 //                                        a known guest, 32 guests known
+//   return audio write 480 frames: <t> ns
+//                                        the median of 5 runs of the mean
+//                                        time of one write of a 480-frame
+//                                        block into the return-audio ring
 //   return hub 1920x1080 -> 1280x720: <ms> ms per job, <ms> ms GUI copy
 //                                        the median of 51 jobs: from the
 //                                        frame's hand-over to its slot
@@ -32,6 +36,7 @@
 // 192.168.1.20 and a name of three blanks, so the openssl command can read
 // them.
 #include "bench/benchcore.h"
+#include "call/callreturn.h"
 #include "call/callsession.h"
 #include "call/relayclient.h"
 #include "call/returnvideohub.h"
@@ -59,6 +64,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -293,6 +299,33 @@ void relayGuestMessages()
     std::printf("relay onText guest msg: %.2f us\n", bench::median(us));
 }
 
+// One 480-frame block of the mix-minus tap into a call's return-audio ring
+// (384,064 bytes), as the audio thread writes it.
+void returnAudioWrites()
+{
+    std::vector<uchar> ring(std::size_t(tolv::call::kReturnAudioBytes), 0);
+    tolv::call::writeReturnAudioHeader(ring.data());
+    tolv::call::AudioTarget target;
+    target.buffer = ring.data();
+    std::vector<float> block(2 * 480);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = float(i % 97) / 97.0f;
+    constexpr int kWrites = 200000;
+    std::vector<double> ns;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kWrites; ++i)
+            target.write(block.data(), 480);
+        ns.push_back(double(timer.nsecsElapsed()) / kWrites);
+    }
+    quint32 counter = 0;
+    std::memcpy(&counter, ring.data() + 4, 4);
+    if (counter != quint32(quint64(5) * kWrites * 480))
+        std::fprintf(stderr, "return audio: counter %u after %d writes\n", counter, 5 * kWrites);
+    std::printf("return audio write 480 frames: %.0f ns\n", bench::median(ns));
+}
+
 int main(int argc, char** argv)
 {
     tolv::platform::prepareWebHosts();
@@ -329,6 +362,7 @@ int main(int argc, char** argv)
     }
     std::printf("makeSelfSignedCertificate: %.1f ms\n", bench::median(ms));
     relayGuestMessages();
+    returnAudioWrites();
 
     if (!dir.isEmpty()) {
         QString error;

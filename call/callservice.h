@@ -191,6 +191,10 @@ public:
     bool forceRelayFlag() const { return forceRelay_; }
     bool started() const { return started_; }
     const QHash<QString, QUuid>& rooms() const { return rooms_; }
+    // The relay grace timer (3000 ms, single shot) and the statistics timer
+    // (5000 ms, repeating); tests fire them by hand.
+    QTimer& relayGraceTimer() { return relayFallback_; }
+    QTimer& statisticsTimer() { return diagnostics_; }
 
 public slots:
     void sync();

@@ -4,6 +4,7 @@
 #include "call/calllinks.h"
 #include "call/callservice.h"
 #include "call/callsession.h"
+#include "call/devicedirectory.h"
 #include "call/relayclient.h"
 #include "call/tests/callrig.h"
 #include "call/tests/fakewebhost.h"
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <QtWebSockets/QWebSocket>
 
@@ -205,6 +207,14 @@ private slots:
     void roomKeys();
     void stopAndDestruction();
     void relayPinsKeptAndForgotten();
+    void relayGuestSignals();
+    void droppedGuests_data();
+    void droppedGuests();
+    void relayGrace();
+    void relayRefusedAndInactive();
+    void statisticsLines_data();
+    void statisticsLines();
+    void eachWrongPasswordAnswered();
 };
 
 void CallServiceTest::guestResolution_data()
@@ -964,6 +974,284 @@ void CallServiceTest::relayPinsKeptAndForgotten()
     QVERIFY(rig.relay->pins().isEmpty());
     QVERIFY(rig.desk.engine.settings().call.relayPins.isEmpty());
     QVERIFY(Settings::load().call.relayPins.isEmpty());
+}
+
+
+namespace {
+
+// Info lines of the log that start with "Call " and a digit, gathered while
+// the catcher lives.
+QStringList* g_statisticsLines = nullptr;
+QtMessageHandler g_previousHandler = nullptr;
+
+void catchStatistics(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (g_statisticsLines && type == QtInfoMsg && text.startsWith(QLatin1String("Call ")) && text.size() > 5
+        && text.at(5).isDigit()) {
+        g_statisticsLines->append(text);
+        return;
+    }
+    g_previousHandler(type, context, text);
+}
+
+struct StatisticsCatcher {
+    QStringList lines;
+    StatisticsCatcher()
+    {
+        g_statisticsLines = &lines;
+        g_previousHandler = qInstallMessageHandler(catchStatistics);
+    }
+    ~StatisticsCatcher()
+    {
+        qInstallMessageHandler(g_previousHandler);
+        g_statisticsLines = nullptr;
+    }
+};
+
+// A rig with a started service whose relay runs (relay mode) and is Online.
+struct RelayRig : Rig {
+    QUuid key;
+    int updates = 0; // serverChanged signals: one per transport update or state change
+    RelayRig()
+    {
+        change([](Settings::Call& s) {
+            s.relay = true;
+            s.relayKey = QStringLiteral("key");
+        });
+        key = addCall(QStringLiteral("abcd1234"));
+        QObject::connect(service.get(), &CallService::serverChanged, [this] { ++updates; });
+    }
+    void fireGrace() { QMetaObject::invokeMethod(&service->relayGraceTimer(), "timeout"); }
+};
+
+} // namespace
+
+// The relay's guests reach the service with negated ids; their "join" goes
+// nowhere, since the relay admits its guests by their room.
+void CallServiceTest::relayGuestSignals()
+{
+    RelayRig rig;
+    QVERIFY(rig.service->start());
+    const QString room = call::relayRoomId(QStringLiteral("key"), QStringLiteral("abcd1234"));
+    RelayGuest guest;
+    guest.id = 7;
+    guest.room = room;
+    guest.name = QStringLiteral("Park");
+    emit rig.relay->guestJoined(guest);
+    QCOMPARE(rig.service->admittedGuests().value(-7), rig.key);
+    rig.relay->sent.clear();
+
+    // A join of an unknown relay guest with a wrong password would be
+    // answered after 800 ms if it reached the admission.
+    emit rig.relay->guestMessage(8, QJsonObject{{"t", "join"}, {"password", "wrong999"}, {"name", "X"}});
+    QVERIFY(!QTest::qWaitFor([&] { return !rig.relay->sent.isEmpty(); }, CallService::kRefusalDelayMs + 400));
+    QVERIFY(!rig.service->admittedGuests().contains(-8));
+
+    emit rig.relay->guestMessage(7, QJsonObject{{"t", "chat"}, {"text", "hello"}});
+    QCOMPARE(rig.service->chatHistory().last().sender, QStringLiteral("Park"));
+    QCOMPARE(rig.service->chatHistory().last().text, QStringLiteral("hello"));
+
+    emit rig.relay->guestLeft(7);
+    QVERIFY(!rig.service->admittedGuests().contains(-7));
+    QCOMPARE(rig.service->session(rig.key)->guestId(), 0);
+}
+
+void CallServiceTest::droppedGuests_data()
+{
+    QTest::addColumn<bool>("relayGuest");
+    QTest::newRow("guest 5 of the guest server") << false;
+    QTest::newRow("guest -5 of the relay") << true;
+}
+
+// A session's dropGuest takes the guest out of the table first, then ends
+// it where it is connected.
+void CallServiceTest::droppedGuests()
+{
+    QFETCH(bool, relayGuest);
+    Rig rig;
+    if (relayGuest) {
+        rig.change([](Settings::Call& s) {
+            s.relay = true;
+            s.relayKey = QStringLiteral("key");
+        });
+    }
+    const QUuid key = rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->start());
+    int id = 0;
+    std::unique_ptr<Guest> socket;
+    if (relayGuest) {
+        RelayGuest guest;
+        guest.id = 5;
+        guest.room = call::relayRoomId(QStringLiteral("key"), QStringLiteral("abcd1234"));
+        emit rig.relay->guestJoined(guest);
+        id = -5;
+    } else {
+        socket = rig.admitted(QStringLiteral("abcd1234"));
+        QVERIFY(socket);
+        id = rig.service->admittedGuests().key(key);
+        QVERIFY(id > 0);
+    }
+    QCOMPARE(rig.service->admittedGuests().value(id), key);
+    bool inTableAtClose = true;
+    if (relayGuest) {
+        emit rig.service->session(key)->dropGuest(id, QJsonObject{{"t", "ended"}});
+        QVERIFY(!rig.service->admittedGuests().contains(id));
+        QCOMPARE(rig.relay->kicked.size(), 1);
+        QCOMPARE(rig.relay->kicked.last().first, 5);
+        QCOMPARE(rig.relay->kicked.last().second.value("t").toString(), QStringLiteral("ended"));
+    } else {
+        QObject::connect(&rig.service->guestServer(), &call::CallServer::guestDisconnected, rig.service.get(),
+                         [&](int gone) {
+                             if (gone == id)
+                                 inTableAtClose = rig.service->admittedGuests().contains(id);
+                         });
+        emit rig.service->session(key)->dropGuest(id, QJsonObject{{"t", "ended"}});
+        QVERIFY(!inTableAtClose);
+        QTRY_VERIFY(socket->gone);
+        QCOMPARE(socket->last().value("t").toString(), QStringLiteral("ended"));
+        QVERIFY(rig.relay->kicked.isEmpty());
+    }
+}
+
+// Offline and back Online within the grace time never counts as a failure;
+// staying Offline does when the grace timer fires.
+void CallServiceTest::relayGrace()
+{
+    RelayRig rig;
+    QVERIFY(rig.service->start());
+    QVERIFY(rig.service->relayRunning());
+    QTimer& grace = rig.service->relayGraceTimer();
+    QCOMPARE(grace.interval(), 3000);
+    QVERIFY(grace.isSingleShot());
+
+    rig.updates = 0;
+    rig.relay->become(RelayClient::Offline);
+    QVERIFY(grace.isActive());
+    QVERIFY(!rig.service->relayUnusable());
+    rig.relay->become(RelayClient::Online);
+    QVERIFY(!grace.isActive());
+    QVERIFY(!rig.service->relayUnusable());
+    QCOMPARE(rig.updates, 2); // one transport update per state change
+    // A late firing finds the relay Online.
+    rig.fireGrace();
+    QVERIFY(!rig.service->relayUnusable());
+
+    rig.relay->become(RelayClient::Offline);
+    QVERIFY(grace.isActive());
+    rig.relay->become(RelayClient::Connecting); // a retry keeps the timer
+    QVERIFY(grace.isActive());
+    rig.updates = 0;
+    grace.stop();
+    rig.fireGrace();
+    QVERIFY(rig.service->relayUnusable());
+    QCOMPARE(rig.updates, 1);
+    // Offline again while failed: no new grace.
+    rig.relay->become(RelayClient::Offline);
+    QVERIFY(!grace.isActive());
+    rig.relay->become(RelayClient::Online);
+    QVERIFY(!rig.service->relayUnusable());
+}
+
+void CallServiceTest::relayRefusedAndInactive()
+{
+    RelayRig rig;
+    QVERIFY(rig.service->start());
+    rig.relay->become(RelayClient::Refused);
+    QVERIFY(rig.service->relayUnusable());
+    QVERIFY(!rig.service->relayGraceTimer().isActive());
+    rig.relay->become(RelayClient::Online);
+    QVERIFY(!rig.service->relayUnusable());
+
+    // Without the relay: its state changes and the directory's changes do
+    // nothing.
+    rig.change([](Settings::Call& s) { s.relay = false; });
+    QVERIFY(!rig.service->relayRunning());
+    const int starts = rig.relay->starts;
+    rig.updates = 0;
+    rig.relay->become(RelayClient::Offline);
+    QVERIFY(!rig.service->relayGraceTimer().isActive());
+    rig.relay->become(RelayClient::Refused);
+    QVERIFY(!rig.service->relayUnusable());
+    rig.fireGrace();
+    QVERIFY(!rig.service->relayUnusable());
+    emit rig.service->deviceDirectory()->changed();
+    QCOMPARE(rig.updates, 0);
+    QCOMPARE(rig.relay->starts, starts);
+}
+
+void CallServiceTest::statisticsLines_data()
+{
+    QTest::addColumn<QByteArray>("stamp");
+    QTest::addColumn<bool>("debugFirst");
+    QTest::addColumn<int>("lines"); // per firing, of the two calls
+
+    QTest::newRow("neither") << QByteArray() << false << 0;
+    QTest::newRow("debug logging of one") << QByteArray() << true << 1;
+    QTest::newRow("TOLV_CALL_STAMP=1") << QByteArray("1") << false << 2;
+    QTest::newRow("TOLV_CALL_STAMP=2") << QByteArray("2") << false << 0;
+}
+
+void CallServiceTest::statisticsLines()
+{
+    QFETCH(QByteArray, stamp);
+    QFETCH(bool, debugFirst);
+    QFETCH(int, lines);
+    if (!stamp.isNull())
+        qputenv("TOLV_CALL_STAMP", stamp);
+    Rig rig;
+    qunsetenv("TOLV_CALL_STAMP");
+    const QUuid first = rig.addCall(QStringLiteral("abcd1234"));
+    rig.addCall(QStringLiteral("efgh5678"));
+    if (debugFirst)
+        rig.editInput(first, [](InputItem& item) { item.call.debugLogging = true; });
+    QVERIFY(rig.service->start());
+    QTimer& timer = rig.service->statisticsTimer();
+    QCOMPARE(timer.interval(), 5000);
+    QVERIFY(timer.isActive());
+    QVERIFY(!timer.isSingleShot());
+
+    StatisticsCatcher catcher;
+    QMetaObject::invokeMethod(&timer, "timeout");
+    QCOMPARE(catcher.lines.size(), lines);
+    QMetaObject::invokeMethod(&timer, "timeout");
+    QCOMPARE(catcher.lines.size(), 2 * lines);
+    if (lines > 0) {
+        QStringList sorted = catcher.lines;
+        sorted.sort();
+        QVERIFY2(sorted.first().startsWith(QStringLiteral("Call 1 Waiting: ")), qPrintable(sorted.first()));
+        if (lines == 2)
+            QVERIFY2(sorted.last().startsWith(QStringLiteral("Call 2 Waiting: ")), qPrintable(sorted.last()));
+        QVERIFY2(catcher.lines.first().contains(
+                     QStringLiteral("| page 0.0 fps | guest audio 0 frames | latency guest->here -1 ms |")),
+                 qPrintable(catcher.lines.first()));
+    }
+}
+
+// Every wrong password gets its own answer 800 ms after its own attempt,
+// also when the guest tried again meanwhile.
+void CallServiceTest::eachWrongPasswordAnswered()
+{
+    Rig rig;
+    rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->start());
+    Guest guest(rig.port());
+    QTRY_VERIFY(guest.connected);
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> answered;
+    QObject::connect(guest.socket.get(), &QWebSocket::textMessageReceived, [&] { answered << clock.elapsed(); });
+    guest.join(QStringLiteral("wrong111"));
+    QVERIFY(QTest::qWaitFor([&] { return clock.elapsed() >= 300; }, 2000));
+    const qint64 second = clock.elapsed();
+    guest.join(QStringLiteral("wrong222"));
+    QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 2, 5000);
+    QVERIFY2(answered.at(0) >= CallService::kRefusalDelayMs - 20, qPrintable(QString::number(answered.at(0))));
+    QVERIFY2(answered.at(0) < second + CallService::kRefusalDelayMs, qPrintable(QString::number(answered.at(0))));
+    QVERIFY2(answered.at(1) >= second + CallService::kRefusalDelayMs - 20,
+             qPrintable(QString::number(answered.at(1))));
+    for (const QJsonObject& message : guest.received)
+        QCOMPARE(message.value("code").toString(), QStringLiteral("password"));
+    QVERIFY(!guest.gone);
 }
 
 QTEST_GUILESS_MAIN(CallServiceTest)

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 using namespace tolv;
 using namespace tolv::call;
@@ -241,6 +242,8 @@ private slots:
     void pictureInPicture();
     void audioTargetWrite_data();
     void audioTargetWrite();
+    void teardownWaitsForWrite();
+    void returnCyclesUnderTheTap();
     void connectMode();
     void connectEnds_data();
     void connectEnds();
@@ -1292,6 +1295,100 @@ void CallSessionTest::connectTargets()
     QVERIFY(!session->remoteSocket());
     QVERIFY(!session->retryPending());
     QTRY_VERIFY(!second.newestOpen());
+}
+
+// A write that is running while the return feed ends keeps the ring until
+// it is done; the next write finds no ring.
+void CallSessionTest::teardownWaitsForWrite()
+{
+    Rig rig;
+    CallSession* session = rig.open(QStringLiteral("VideoCall"));
+    QVERIFY(session);
+    rig.host->ready();
+    uchar* ring = const_cast<uchar*>(session->audioBuffer());
+    QVERIFY(ring);
+    const std::shared_ptr<AudioTarget> target = session->audioTarget();
+
+    // The writer's thread holds the target as write does and copies into
+    // the ring for a while; the tear-down starts meanwhile.
+    std::atomic<bool> inside{false};
+    std::atomic<bool> tearing{false};
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        QMutexLocker lock(&target->mutex);
+        inside = true;
+        while (!tearing)
+            std::this_thread::yield();
+        const float block[2] = {0.25f, -0.25f};
+        for (int i = 0; i < 20000; ++i)
+            std::memcpy(target->buffer + 64 + 8 * (i % 48000), block, sizeof block);
+        done = true;
+    });
+    while (!inside)
+        std::this_thread::yield();
+    tearing = true;
+    session->teardownReturn();
+    const bool writeFinishedFirst = done;
+    writer.join();
+    QVERIFY(writeFinishedFirst);
+    QVERIFY(!target->buffer);
+    QVERIFY(!session->audioBuffer());
+    QCOMPARE(session->mixMinusTap(), 0);
+
+    // The page's memory is still there (the host releases it); nothing
+    // more reaches it.
+    const quint32 counter = word(ring, 1);
+    const std::vector<float> frames(2 * 480, 1.0f);
+    target->write(frames.data(), 480);
+    QCOMPARE(word(ring, 1), counter);
+}
+
+// Set-up and tear-down a thousand times while the mix-minus tap delivers
+// blocks on the audio thread (also run in the sanitizer build).
+void CallSessionTest::returnCyclesUnderTheTap()
+{
+    Rig rig;
+    CallSession* session = rig.open(QStringLiteral("VideoCall|AudioSource=Master"));
+    QVERIFY(session);
+    test::feedSource(rig.audio.mixer());
+    std::atomic<int> blocks{0};
+    rig.audio.addTap([&blocks](const float*, int, qint64) { ++blocks; }, 0);
+    rig.startAudio();
+
+    std::atomic<bool> stop{false};
+    std::thread pump([&] {
+        qint64 frames = 0;
+        media::AudioEngine* engine = &rig.audio;
+        while (!stop) {
+            frames += 480;
+            rig.clock.setFrames(frames);
+            rig.driver->run([engine] { engine->process(); });
+        }
+    });
+    int withRing = 0;
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        rig.host->ready(); // set-up, after a tear-down of its own
+        if (session->audioBuffer() && session->mixMinusTap() != 0)
+            ++withRing;
+        if (cycle % 2 == 1)
+            session->teardownReturn();
+    }
+    // The last set-up stays: its ring gets the blocks that follow.
+    rig.host->ready();
+    const uchar* ring = session->audioBuffer();
+    QVERIFY(ring);
+    const int before = blocks;
+    while (blocks < before + 3)
+        std::this_thread::yield();
+    stop = true;
+    pump.join();
+    QCOMPARE(withRing, 1000);
+    QVERIFY(blocks > 0);
+    QVERIFY(word(ring, 1) > 0);
+    QCOMPARE(word(ring, 1) % 480, 0u);
+    session->teardownReturn();
+    QVERIFY(!session->audioTarget()->buffer);
+    rig.audio.stop();
 }
 
 QTEST_GUILESS_MAIN(CallSessionTest)

@@ -17,6 +17,7 @@
 #include <QtGui/QScreen>
 #include <QtGui/QWheelEvent>
 #include <QtWebChannel/QWebChannel>
+#include <QtWebEngineCore/QWebEngineCertificateError>
 #include <QtWebEngineCore/QWebEngineHistory>
 #include <QtWebEngineCore/QWebEngineLoadingInfo>
 #include <QtWebEngineCore/QWebEngineProfile>
@@ -65,6 +66,27 @@ QString bridgeScript()
     if (bridge.isEmpty() || channel.isEmpty())
         return QString();
     return QStringLiteral("(function(){\n%1\n%2\n})();").arg(channel, bridge);
+}
+
+// The made-up camera and microphone of "--use-fake-device-for-media-stream":
+// getUserMedia answers with a canvas stream of a moving test picture and a
+// quiet 440 Hz tone, and the device list names the two.
+QString fakeMediaScript()
+{
+    return QStringLiteral(R"JS((function(){
+var md=navigator.mediaDevices;if(!md)return;
+function camera(){var w=640,h=480,c=document.createElement('canvas');c.width=w;c.height=h;
+var g=c.getContext('2d'),n=0;function draw(){n++;g.fillStyle='hsl('+(n*3%360)+',55%,35%)';g.fillRect(0,0,w,h);
+g.fillStyle='#fff';g.fillRect((n*8)%w,h/2-20,40,40);g.font='32px sans-serif';g.fillText('Test camera '+n,24,48);}
+draw();setInterval(draw,33);return c.captureStream(30).getVideoTracks()[0];}
+function microphone(){var a=new AudioContext(),o=a.createOscillator(),v=a.createGain(),d=a.createMediaStreamDestination();
+o.frequency.value=440;v.gain.value=0.05;o.connect(v);v.connect(d);o.start();return d.stream.getAudioTracks()[0];}
+md.getUserMedia=function(want){want=want||{};try{var s=new MediaStream();if(want.video)s.addTrack(camera());
+if(want.audio)s.addTrack(microphone());return Promise.resolve(s);}catch(e){return Promise.reject(e);}};
+md.enumerateDevices=function(){return Promise.resolve([
+{deviceId:'fake-camera',groupId:'fake',kind:'videoinput',label:'Test camera'},
+{deviceId:'fake-microphone',groupId:'fake',kind:'audioinput',label:'Test microphone'}]);};
+})();)JS");
 }
 
 QWebEngineScript documentScript(const QString& name, const QString& source, bool subFrames)
@@ -355,6 +377,12 @@ void WebEngineHost::makePage()
                           qUtf8Printable(current_));
                 reload();
             });
+    if (options_.browserArguments.contains(QLatin1String("--ignore-certificate-errors"))) {
+        connect(page_, &QWebEnginePage::certificateError, this, [](const QWebEngineCertificateError& error) {
+            QWebEngineCertificateError accepted = error;
+            accepted.acceptCertificate();
+        });
+    }
     connect(page_, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl& origin, QWebEnginePage::Feature feature) {
                 const bool media = feature == QWebEnginePage::MediaAudioCapture
@@ -395,6 +423,8 @@ void WebEngineHost::installScripts()
     scripts.insert(documentScript(QStringLiteral("zevo-nomenu"),
                                   QStringLiteral("addEventListener('contextmenu',(e)=>e.preventDefault(),true);"),
                                   true));
+    if (options_.browserArguments.contains(QLatin1String("--use-fake-device-for-media-stream")))
+        scripts.insert(documentScript(QStringLiteral("zevo-fake-media"), fakeMediaScript(), true));
     int n = 0;
     for (const QString& source : options_.documentScripts) {
         if (!source.isEmpty())

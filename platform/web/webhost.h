@@ -29,6 +29,12 @@ struct WebHostOptions {
     // Names the page's persistent web data (cookies, storage): the same text
     // finds the same data again. Empty: the page keeps nothing.
     QString dataFolder;
+    // Browser switches understood on this platform:
+    // "--use-fake-device-for-media-stream" gives the page a made-up camera
+    // (a moving test picture) and microphone (a quiet tone) in place of the
+    // machine's devices; "--ignore-certificate-errors" accepts the page's
+    // server certificate without verification. Others are ignored.
+    QStringList browserArguments;
     // Engine features to switch off; "WebRtcHideLocalIpsWithMdns" lets local
     // network addresses appear in real-time connection candidates.
     QStringList disabledFeatures;
