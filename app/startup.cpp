@@ -613,7 +613,10 @@ void Startup::onInputsChanged()
                                                  env_.value(QStringLiteral("TOLV_CALL_TEST_GUEST_RELAY")));
         qInfo("Call test guest: %s", qPrintable(maskedGuestAddress(address)));
         const bool selfSigned = calls_->relayMode() && call::relayAllowsSelfSigned(QUrl(link));
-        testGuest_->start(address, QSize(1280, 720), selfSigned);
+        if (!testGuest_->start(address, QSize(1280, 720), selfSigned))
+            qWarning("Call test guest: no web page host can be made");
+        QObject::connect(testGuest_.get(), &call::CallTestGuest::failed, testGuest_.get(),
+                         [](const QString& text) { qWarning("Call test guest: %s", qPrintable(text)); });
         auto* stats = new QTimer(testGuest_.get());
         call::CallTestGuest* guest = testGuest_.get();
         const QString snapPath = env_.value(QStringLiteral("TOLV_CALL_TEST_GUEST_SNAP"));

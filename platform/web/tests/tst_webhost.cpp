@@ -128,6 +128,32 @@ private slots:
         QCOMPARE(host.framesDelivered(), delivered);
     }
 
+    // "--use-fake-device-for-media-stream": a made-up camera and microphone
+    // whose picture moves; without it the page has the engine's own.
+    void fakeMediaDevices()
+    {
+        const QString url = page(QStringLiteral("media.html"), QStringLiteral("<html><body></body></html>"));
+        tolv::platform::WebHostOptions options;
+        options.browserArguments = {QStringLiteral("--use-fake-device-for-media-stream")};
+        options.mediaDevices = true;
+        auto host = started(url, QSize(320, 240), options);
+        QVERIFY(host);
+        eval(host.get(), QStringLiteral(
+            "navigator.mediaDevices.getUserMedia({video:true,audio:true}).then(function(s){"
+            "window.got=s.getVideoTracks().length+','+s.getAudioTracks().length;"
+            "var v=document.createElement('video');v.muted=true;v.srcObject=s;document.body.appendChild(v);"
+            "v.play();window.seen=v;});"
+            "navigator.mediaDevices.enumerateDevices().then(function(d){"
+            "window.kinds=d.map(function(x){return x.kind}).join(',');});1"));
+        QVERIFY(until(host.get(), QStringLiteral("window.got==='1,1'")));
+        QVERIFY(until(host.get(), QStringLiteral("window.kinds==='videoinput,audioinput'")));
+        QVERIFY(until(host.get(), QStringLiteral("window.seen.videoWidth===640&&window.seen.currentTime>0.1")));
+
+        auto plain = started(url);
+        QVERIFY(plain);
+        QCOMPARE(eval(plain.get(), QStringLiteral("String(navigator.mediaDevices.getUserMedia).indexOf('[native code]')>0")),
+                 QStringLiteral("true"));
+    }
     void styleSheet()
     {
         const QString url = page(QStringLiteral("plain.html"), QStringLiteral("<html><body></body></html>"));
