@@ -690,6 +690,24 @@
     else pendingIce.push(m.candidate);
   }
 
+  // Inside the program's own web host (the loop-back test guest) the page
+  // hands its statistics to the program once a second.
+  function postStats(c, fps, video, audio, pair) {
+    var bridge = (window.chrome && window.chrome.webview) || window.__zevoWebView;
+    if (!bridge) return;
+    bridge.postMessage(JSON.stringify({
+      t: 'guest-stats',
+      state: c.connectionState,
+      fps: fps,
+      width: video ? Number(video.frameWidth) || 0 : 0,
+      height: video ? Number(video.frameHeight) || 0 : 0,
+      videoPacketsLost: video ? Number(video.packetsLost) || 0 : 0,
+      audioPackets: audio ? Number(audio.packetsReceived) || 0 : 0,
+      rttMs: pair && pair.currentRoundTripTime !== undefined
+        ? Math.round(Number(pair.currentRoundTripTime) * 1000) : -1
+    }));
+  }
+
   function startStats() {
     if (statsTimer) return;
     statsTimer = setInterval(function () {
@@ -697,11 +715,22 @@
       if (!c) return;
       c.getStats().then(function (report) {
         var decoded = null;
+        var video = null;
+        var audio = null;
+        var pair = null;
         report.forEach(function (r) {
-          if (r.type === 'inbound-rtp' && r.kind === 'video') decoded = Number(r.framesDecoded) || 0;
+          if (r.type === 'inbound-rtp' && r.kind === 'video') {
+            decoded = Number(r.framesDecoded) || 0;
+            video = r;
+          } else if (r.type === 'inbound-rtp' && r.kind === 'audio') {
+            audio = r;
+          } else if (r.type === 'candidate-pair' && r.state === 'succeeded' && (r.nominated || r.selected)) {
+            pair = r;
+          }
         });
         var fps = decoded !== null && lastDecoded !== null ? decoded - lastDecoded : 0;
         lastDecoded = decoded;
+        postStats(c, fps, video, audio, pair);
         if (pc !== c || c.connectionState !== 'connected') return;
         if (fps > 0 && fps < 10) setPill(t('slow'), 'warn');
         else setPill(t('connected'), 'ok');
