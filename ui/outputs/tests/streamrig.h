@@ -4,6 +4,7 @@
 // status is the one that counts, as in the application.
 #include "engine/engine.h"
 #include "engine/settings/settings.h"
+#include "platform/net/networkmonitor.h"
 #include "ui/outputs/streammonitor.h"
 
 #include <array>
@@ -56,6 +57,21 @@ inline ui::StreamMonitor::Info liveInfo(double kbps)
     info.status = StreamStatus::Live;
     info.kbps = kbps;
     return info;
+}
+
+// A link that is up with the address and some traffic both ways.
+inline platform::net::Link upLink(const QString& id, platform::net::Kind kind, const QString& ipv4)
+{
+    platform::net::Link l;
+    l.id = id;
+    l.name = id;
+    l.kind = kind;
+    l.state = platform::net::LinkState::Up;
+    l.ipv4 = {ipv4};
+    l.present = true;
+    l.rxRate = 1200000;
+    l.txRate = 2500000;
+    return l;
 }
 
 } // namespace tolv::test

@@ -44,16 +44,7 @@ StreamMonitor::Info live(double kbps)
 
 net::Link link(const QString& id, net::Kind kind)
 {
-    net::Link l;
-    l.id = id;
-    l.name = id;
-    l.kind = kind;
-    l.state = net::LinkState::Up;
-    l.ipv4 = {QStringLiteral("192.168.1.20")};
-    l.present = true;
-    l.rxRate = 1200000;
-    l.txRate = 2500000;
-    return l;
+    return test::upLink(id, kind, QStringLiteral("192.168.1.20"));
 }
 
 QImage canvas(int w, int h)

@@ -60,16 +60,7 @@ void down(Rig& r, int n, qint64 t, qint64 retryInMs = -1)
 
 net::Link link(const QString& id, net::Kind kind)
 {
-    net::Link l;
-    l.id = id;
-    l.name = id;
-    l.kind = kind;
-    l.state = net::LinkState::Up;
-    l.ipv4 = {QStringLiteral("192.0.2.20")};
-    l.present = true;
-    l.rxRate = 1200000;
-    l.txRate = 2500000;
-    return l;
+    return test::upLink(id, kind, QStringLiteral("192.0.2.20"));
 }
 
 std::unique_ptr<net::NetworkMonitor> fakeNetwork()
