@@ -25,6 +25,7 @@
 #include "ui/outputs/streamingstatusdialog.h"
 #include "ui/theme/callfunction.h"
 #include "ui/theme/padlock.h"
+#include "ui/theme/tests/modalanswer.h"
 #include "ui/theme/theme.h"
 
 #include <QAbstractItemView>
@@ -62,21 +63,7 @@ const bool kOutputsArea = [] {
     return true;
 }();
 
-// Runs answer on the next modal window once the event loop gets to it.
-void onNextModal(std::function<void(QWidget*)> answer)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        answer(modal);
-    });
-    timer->start();
-}
+using ui::probes::onNextModal;
 
 template <class T> T* child(const QWidget& window, const char* name)
 {

@@ -12,6 +12,7 @@
 #include "ui/settings/settingsdialog.h"
 #include "ui/theme/colourbutton.h"
 #include "ui/theme/settingspages.h"
+#include "ui/theme/tests/modalanswer.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>
@@ -38,22 +39,7 @@ using ui::SettingsDialog;
 
 namespace {
 
-// Runs answer on the next modal window that opens (a question, a warning,
-// a file dialog) once the event loop gets to it.
-void onNextModal(std::function<void(QWidget*)> answer)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        answer(modal);
-    });
-    timer->start();
-}
+using ui::probes::onNextModal;
 
 // Answers the next message box with a button, keeping its text.
 void answerBox(QMessageBox::StandardButton button, QString* text = nullptr)

@@ -12,6 +12,7 @@
 #include "ui/settings/settingsdialog.h"
 #include "ui/settings/shortcutdialog.h"
 #include "ui/settings/shortcutpad.h"
+#include "ui/theme/tests/modalanswer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,21 +44,7 @@ using ui::ShortcutPadDialog;
 
 namespace {
 
-// Runs answer on the next modal window that opens once the event loop gets to it.
-void onNextModal(std::function<void(QWidget*)> answer, QWidget* after = nullptr)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer, after] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == after)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        answer(modal);
-    });
-    timer->start();
-}
+using ui::probes::onNextModal;
 
 template <class T> T* child(const QObject& window, const char* name)
 {
