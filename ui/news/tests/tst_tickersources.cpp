@@ -10,6 +10,7 @@
 #include "ui/news/tickersources.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -556,23 +557,32 @@ void TickerSourcesTest::kmaFallsBackToMetNo()
 void TickerSourcesTest::expires_data()
 {
     QTest::addColumn<int>("answer"); // 200 or 304
-    QTest::addColumn<QByteArray>("expires");
+    // Seconds from the moment the row runs; a text in place of a date when
+    // "text" is not empty.
+    QTest::addColumn<qint64>("aheadS");
+    QTest::addColumn<QByteArray>("text");
     QTest::addColumn<qint64>("delayMs");
-    const QDateTime now = QDateTime::currentDateTimeUtc();
     const qint64 period = 15 * kMinute;
     const qint64 day = 24LL * 3600 * 1000;
-    QTest::newRow("two hours ahead") << 200 << httpDate(now.addSecs(2 * 3600)) << qint64(2 * 3600 * 1000);
-    QTest::newRow("two hours ahead on a 304") << 304 << httpDate(now.addSecs(2 * 3600)) << qint64(2 * 3600 * 1000);
-    QTest::newRow("years ahead: a day") << 200 << httpDate(now.addYears(5)) << day;
-    QTest::newRow("in the past") << 200 << httpDate(now.addSecs(-3600)) << period;
-    QTest::newRow("not a date") << 200 << QByteArray("soon") << period;
+    const qint64 years = 5LL * 365 * 24 * 3600;
+    QTest::newRow("two hours ahead") << 200 << qint64(2 * 3600) << QByteArray() << qint64(2 * 3600 * 1000);
+    QTest::newRow("two hours ahead on a 304") << 304 << qint64(2 * 3600) << QByteArray() << qint64(2 * 3600 * 1000);
+    QTest::newRow("years ahead: a day") << 200 << years << QByteArray() << day;
+    QTest::newRow("in the past") << 200 << qint64(-3600) << QByteArray() << period;
+    QTest::newRow("not a date") << 200 << qint64(0) << QByteArray("soon") << period;
 }
 
 void TickerSourcesTest::expires()
 {
     QFETCH(int, answer);
-    QFETCH(QByteArray, expires);
+    QFETCH(qint64, aheadS);
+    QFETCH(QByteArray, text);
     QFETCH(qint64, delayMs);
+    // The date is made as the row runs, so time spent on earlier rows does
+    // not count against the second's slack below.
+    QElapsedTimer sinceDate;
+    sinceDate.start();
+    const QByteArray expires = text.isEmpty() ? httpDate(QDateTime::currentDateTimeUtc().addSecs(aheadS)) : text;
     Rig rig;
     HttpPeer::Answer reply = HttpPeer::Answer::ok(answer == 200 ? rss({"제목"}) : QByteArray(), answer);
     reply.headers = {"Expires: " + expires};
@@ -582,9 +592,10 @@ void TickerSourcesTest::expires()
     rig.bar(tickerBar({feedItem(url, 15)}));
     QSignalSpy updated(rig.sources.get(), &ui::TickerSources::updated);
     QTRY_COMPARE(updated.count(), 1);
-    // Read against the wall clock when the answer came: a second's slack.
+    // Read against the wall clock when the answer came: a second's slack
+    // for the date's whole seconds, and the time the answer took.
     const qint64 due = rig.source(QStringLiteral("feed:") + url)->nextDueMs - rig.now();
-    QVERIFY2(qAbs(due - delayMs) <= 1000, qPrintable(QString::number(due)));
+    QVERIFY2(due <= delayMs + 1000 && due >= delayMs - 1000 - sinceDate.elapsed(), qPrintable(QString::number(due)));
 }
 
 void TickerSourcesTest::refreshNowAndErrorTexts()
