@@ -33,6 +33,9 @@ public:
         connect(inner_, &WebHost::loadFinished, this, &WebHost::loadFinished);
         connect(inner_, &WebHost::failed, this, &WebHost::failed);
     }
+    // The inner host goes first: its frame callback counts into this host,
+    // whose members must outlive it.
+    ~TestPageHost() override { delete inner_; }
     bool usable() const { return inner_ != nullptr; }
     // Pictures the page delivered so far (any thread).
     qint64 pictures() const { return pictures_.load(); }
