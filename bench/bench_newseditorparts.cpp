@@ -4,8 +4,26 @@
 // and rows that changed (a full rebuild). Prints the medians of 21 runs:
 // "preparedlist setRows 200 unchanged: <us> us" (goal 1000 us) and
 // "preparedlist setRows 200 changed: <ms> ms" (goal 20 ms).
+//
+// The news bar looks and the quote template picker, medians of 11 runs:
+// one news bar thumbnail at 168x94 rendered ("newsbar thumbnail 168x94
+// cold: <ms> ms", goal 10 ms) and found in the cache ("... warm: <us> us",
+// goal 50 us); the row picker's and the gallery's setBase with the settings
+// they show already ("newsbar rowpicker setBase unchanged: <us> us",
+// "newsbar gallery setBase unchanged: <us> us", goals 500 us: only the keys
+// are built); the gallery's 20 thumbnails after a colour change ("newsbar
+// gallery cold 168x94: <ms> ms", goal 200 ms); a template picker rendering
+// its 19 stills ("quotetemplate picker cold 160x90: <ms> ms", goal 400 ms;
+// the cache keeps every size for the run, so run n renders at 160+n x 90)
+// and one built from the cache ("quotetemplate picker warm 160x90: <ms>
+// ms", goal 20 ms).
 #include "bench/benchcore.h"
+#include "i18n/fonts.h"
+#include "news/core/newslook.h"
+#include "ui/news/newsbargallery.h"
+#include "ui/news/newsbarpickers.h"
 #include "ui/news/preparedlistpanel.h"
+#include "ui/news/quotetemplatepicker.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -40,6 +58,88 @@ QList<ui::PreparedListPanel::Row> makeRows(const QList<QIcon>& icons, int round)
     return rows;
 }
 
+constexpr int kLookRuns = 11;
+
+// A bar whose look differs in one colour per run, so that its key is new.
+news::NewsBarSettings lookBar(int run)
+{
+    news::NewsBarSettings settings;
+    settings.placement = news::HeadlinePlacement::Attached;
+    settings.row = news::AttachRow::A;
+    settings.colours.headlineFill = QColor::fromHsv((run * 29) % 360, 180, 120);
+    return settings;
+}
+
+double microseconds(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e3;
+}
+
+void benchLooks()
+{
+    const news::Theme theme = news::builtinTheme(QStringLiteral("navy"));
+    const QSize size(168, 94);
+    std::vector<double> cold;
+    std::vector<double> warm;
+    // The first render builds the sample background; it is not timed.
+    ui::newsBarThumbnail(lookBar(1000), theme, size);
+    for (int run = 0; run < kLookRuns; ++run) {
+        const news::NewsBarSettings settings = lookBar(run);
+        QElapsedTimer timer;
+        timer.start();
+        ui::newsBarThumbnail(settings, theme, size);
+        cold.push_back(microseconds(timer) / 1e3);
+        timer.restart();
+        ui::newsBarThumbnail(settings, theme, size);
+        warm.push_back(microseconds(timer));
+    }
+    std::printf("newsbar thumbnail 168x94 cold: %.2f ms\n", bench::median(cold));
+    std::printf("newsbar thumbnail 168x94 warm: %.1f us\n", bench::median(warm));
+
+    ui::NewsBarRowPicker rows(size);
+    ui::NewsBarGallery gallery(3, size);
+    const news::NewsBarSettings shown = lookBar(2000);
+    rows.setBase(shown, theme);
+    gallery.setBase(shown, theme);
+    std::vector<double> rowsUnchanged;
+    std::vector<double> galleryUnchanged;
+    std::vector<double> galleryCold;
+    for (int run = 0; run < kLookRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        rows.setBase(shown, theme);
+        rowsUnchanged.push_back(microseconds(timer));
+        timer.restart();
+        gallery.setBase(shown, theme);
+        galleryUnchanged.push_back(microseconds(timer));
+        const news::NewsBarSettings changed = lookBar(3000 + run);
+        timer.restart();
+        gallery.setBase(changed, theme);
+        galleryCold.push_back(microseconds(timer) / 1e3);
+        gallery.setBase(shown, theme);
+    }
+    std::printf("newsbar rowpicker setBase unchanged: %.1f us\n", bench::median(rowsUnchanged));
+    std::printf("newsbar gallery setBase unchanged: %.1f us\n", bench::median(galleryUnchanged));
+    std::printf("newsbar gallery cold 168x94: %.1f ms\n", bench::median(galleryCold));
+
+    std::vector<double> pickerCold;
+    std::vector<double> pickerWarm;
+    for (int run = 0; run < kLookRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        { const ui::QuoteTemplatePicker picker(nullptr, QSize(160 + run, 90)); }
+        pickerCold.push_back(microseconds(timer) / 1e3);
+    }
+    for (int run = 0; run < kLookRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        { const ui::QuoteTemplatePicker picker(nullptr, QSize(160, 90)); }
+        pickerWarm.push_back(microseconds(timer) / 1e3);
+    }
+    std::printf("quotetemplate picker cold 160x90: %.1f ms\n", bench::median(pickerCold));
+    std::printf("quotetemplate picker warm 160x90: %.2f ms\n", bench::median(pickerWarm));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -47,6 +147,7 @@ int main(int argc, char** argv)
     bench::pinToCores(1);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    fonts::ensureBundled();
     QList<QIcon> icons;
     for (int i = 0; i < kRows; ++i) {
         QPixmap pixmap(88, 50);
@@ -81,5 +182,6 @@ int main(int argc, char** argv)
     }
     std::printf("preparedlist setRows %d unchanged: %.1f us\n", kRows, bench::median(unchanged));
     std::printf("preparedlist setRows %d changed: %.2f ms\n", kRows, bench::median(changed));
+    benchLooks();
     return 0;
 }
