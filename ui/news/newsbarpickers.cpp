@@ -5,9 +5,9 @@
 #include "news/bars/newsbarstills.h"
 #include "news/core/newslook.h"
 #include "news/layouts/themesample.h"
+#include "ui/news/thumbnailicon.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonDocument>
@@ -22,17 +22,9 @@ namespace {
 constexpr int kCacheLimit = 400; // a miss that finds more empties the cache
 const QSize kPaletteIconSize(56, 30);
 
-using ThumbnailCache = QHash<QString, QIcon>;
-
-ThumbnailCache& thumbnailCache()
+ThumbnailCache& barThumbnails()
 {
-    // Made once (thread-safe static), emptied when the application object
-    // goes so that no pixmap outlives the GUI.
-    static ThumbnailCache* cache = [] {
-        auto* made = new ThumbnailCache;
-        qAddPostRoutine([] { thumbnailCache().clear(); });
-        return made;
-    }();
+    static ThumbnailCache* const cache = newThumbnailCache();
     return *cache;
 }
 
@@ -102,7 +94,7 @@ QIcon newsBarThumbnail(const news::NewsBarSettings& settings, const news::Theme&
 {
     const QString key = newsBarThumbnailKey(settings, theme)
                         + QStringLiteral("|%1x%2").arg(size.width()).arg(size.height());
-    ThumbnailCache& cache = thumbnailCache();
+    ThumbnailCache& cache = barThumbnails();
     const auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return found.value();
@@ -110,11 +102,7 @@ QIcon newsBarThumbnail(const news::NewsBarSettings& settings, const news::Theme&
         cache.clear();
     const QImage picture = news::renderNewsBarFrame(news::newsBarSample(settings), {}, theme, size * 2,
                                                     sampleBackground(), news::SafeProfile::Online);
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    QPixmap full = QPixmap::fromImage(picture);
-    full.setDevicePixelRatio(2.0);
-    icon.addPixmap(full);
+    const QIcon icon = twoScaleIcon(picture, size);
     cache.insert(key, icon);
     return icon;
 }

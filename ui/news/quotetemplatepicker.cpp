@@ -7,13 +7,12 @@
 #include "news/quotes/quotemodel.h"
 #include "news/quotes/quoterenderer.h"
 #include "news/quotes/quotesamples.h"
+#include "ui/news/thumbnailicon.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,17 +20,9 @@ namespace tolv::ui {
 
 namespace {
 
-using ThumbnailCache = QHash<QString, QIcon>;
-
-ThumbnailCache& thumbnailCache()
+ThumbnailCache& quoteThumbnails()
 {
-    // Made once (thread-safe static), emptied when the application object
-    // goes so that no pixmap outlives the GUI.
-    static ThumbnailCache* cache = [] {
-        auto* made = new ThumbnailCache;
-        qAddPostRoutine([] { thumbnailCache().clear(); });
-        return made;
-    }();
+    static ThumbnailCache* const cache = newThumbnailCache();
     return *cache;
 }
 
@@ -55,16 +46,12 @@ QString quoteTemplateThumbnailKey(news::QuoteTemplate t, QSize size)
 QIcon quoteTemplateThumbnail(news::QuoteTemplate t, QSize size)
 {
     const QString key = quoteTemplateThumbnailKey(t, size);
-    ThumbnailCache& cache = thumbnailCache();
+    ThumbnailCache& cache = quoteThumbnails();
     const auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return found.value();
     const QImage still = renderSample(t, size * 2);
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(still.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    QPixmap full = QPixmap::fromImage(still);
-    full.setDevicePixelRatio(2.0);
-    icon.addPixmap(full);
+    const QIcon icon = twoScaleIcon(still, size);
     cache.insert(key, icon);
     return icon;
 }
