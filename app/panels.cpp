@@ -19,6 +19,8 @@
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/news/layout/layoutoptions.h"
 #include "ui/news/layout/layoutui.h"
+#include "ui/news/layout/materiallist.h"
+#include "ui/news/layout/materialui.h"
 #include "ui/news/newsgfxui.h"
 #include "ui/news/newssourcetab.h"
 #include "ui/outputs/outputsettingspages.h"
@@ -129,6 +131,11 @@ ui::InputSettingsParts standardInputSettingsParts()
         const auto* news = qobject_cast<const ui::LayoutLayersPanel*>(panel);
         return news ? news->expandedHeight() : 0;
     };
+    parts.materialBar = [](Engine& engine, const QUuid& key, QWidget*, QWidget* parent) -> QWidget* {
+        return new ui::MaterialBar(engine, key, parent);
+    };
+    parts.dropOnBox = ui::materialui::dropOnBox;
+    parts.offerSource = ui::materialui::offerSource;
     return parts;
 }
 

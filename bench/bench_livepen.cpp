@@ -387,6 +387,7 @@ public:
     QRect stripRect() const override { return QRect(); }
     bool playbackBarShown() const override { return false; }
     bool showsProgramme() const override { return true; }
+    void setPictureMark(const QRectF&, const QColor&, const QString&) override {}
 };
 
 struct WindowFigures {

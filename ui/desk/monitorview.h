@@ -174,7 +174,7 @@ public:
     // colour: the preview colour); an empty rectangle removes it. Nothing
     // happens when all three equal the mark shown (the rectangle compared
     // fuzzily), so a drag may set it on every move.
-    void setPictureMark(const QRectF& rect, const QColor& colour, const QString& label);
+    void setPictureMark(const QRectF& rect, const QColor& colour, const QString& label) override;
     QRectF pictureMark() const { return markRect_; }
     void paintMark(QPainter& painter, const QRect& frame) const;
 

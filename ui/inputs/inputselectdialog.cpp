@@ -9,6 +9,7 @@
 #include "ui/theme/addinputparts.h"
 #include "ui/theme/callfunction.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/materialdrops.h"
 #include "ui/theme/theme.h"
 
 #include <QButtonGroup>
@@ -351,21 +352,7 @@ void InputSelectDialog::rememberFile(int type, const QString& path)
 
 QString InputSelectDialog::addInputValueForFile(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return QString();
-    static const QStringList video{"mp4", "mov", "m4v", "mkv", "avi", "wmv", "mpg", "mpeg", "mxf", "ts"};
-    static const QStringList image{"png", "jpg", "jpeg", "bmp", "gif", "tif", "tiff", "webp"};
-    static const QStringList audio{"mp3", "wav", "m4a", "aac", "flac", "ogg", "wma"};
-    const QString suffix = info.suffix().toLower();
-    const QString file = QDir::fromNativeSeparators(info.absoluteFilePath());
-    if (video.contains(suffix))
-        return QStringLiteral("Video|") + file;
-    if (image.contains(suffix))
-        return QStringLiteral("Image|") + file;
-    if (audio.contains(suffix))
-        return QStringLiteral("AudioFile|") + file;
-    return QString();
+    return ui::addInputValueForFile(path);
 }
 
 FunctionResult InputSelectDialog::addTo(Engine& engine, const QString& value, int number)

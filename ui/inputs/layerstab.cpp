@@ -133,35 +133,6 @@ private:
 
 } // namespace
 
-// --- material drops ---------------------------------------------------------
-
-namespace materialui {
-
-QStringList droppedFiles(const QMimeData* data)
-{
-    QStringList files;
-    if (!data)
-        return files;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QString path = url.toLocalFile();
-        const QString value = InputSelectDialog::addInputValueForFile(path);
-        if (value.startsWith(QLatin1String("Video|")) || value.startsWith(QLatin1String("Image|")))
-            files.append(path);
-    }
-    return files;
-}
-
-bool canDropOnBox(const QMimeData* data)
-{
-    if (!data)
-        return false;
-    return data->hasFormat(QString::fromLatin1(InputTile::kKeyMime)) || !droppedFiles(data).isEmpty();
-}
-
-} // namespace materialui
-
 // --- LayersTab ---------------------------------------------------------------
 
 LayersTab::LayersTab(Engine& engine, const QUuid& input, QWidget* host, QWidget* parent)

@@ -16,12 +16,10 @@
 // over that picture, shown and raised with the page, hidden with it,
 // repainted after every refresh and deleted with it.
 //
-// tolv::ui::materialui::droppedFiles / canDropOnBox: the picture and video
-// files of a drop, and whether a drop carries an input key or such a file.
-//
 // Threads: GUI thread only.
 
 #include "ui/inputs/videotab.h"
+#include "ui/theme/materialdrops.h"
 #include "video/layerpositions.h"
 
 #include <QPointer>
@@ -42,15 +40,6 @@ class QVBoxLayout;
 namespace tolv::ui {
 
 class LayerDesigner;
-
-namespace materialui {
-// The local files among the data's URLs whose AddInput value is an image or
-// a video, in URL order; empty for null data.
-QStringList droppedFiles(const QMimeData* data);
-// The data carries "application/x-tolv-input-key" or a file droppedFiles
-// returns; false for null data.
-bool canDropOnBox(const QMimeData* data);
-} // namespace materialui
 
 class LayersTab : public VideoTab {
     Q_OBJECT

@@ -134,8 +134,6 @@ void newsui::installTypography(QLineEdit* edit, Engine& engine)
     });
 }
 
-void materialui::attachMonitor(QWidget*, PanelContext&) {}
-
 namespace {
 
 newsgfxui::InputSettingsOpener& opener()

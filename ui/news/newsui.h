@@ -16,8 +16,7 @@
 // small helpers the news windows share: production (the production's news
 // settings of an engine) and greyNote (their grey explanatory notes).
 //
-// Still in their least forms: tolv::ui::materialui::attachMonitor attaches
-// no material drops to a monitor; tolv::ui::newsgfxui::setInputSettingsOpener
+// Still in its least form: tolv::ui::newsgfxui::setInputSettingsOpener
 // keeps the opener the news graphics windows will call (see the README's
 // stand-ins).
 //
@@ -74,9 +73,5 @@ using InputSettingsOpener = std::function<void(const QUuid& input, QWidget* widg
 void setInputSettingsOpener(InputSettingsOpener opener);
 const InputSettingsOpener& inputSettingsOpener();
 } // namespace newsgfxui
-
-namespace materialui {
-void attachMonitor(QWidget* monitor, PanelContext& context);
-} // namespace materialui
 
 } // namespace tolv::ui

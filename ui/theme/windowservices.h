@@ -20,6 +20,7 @@ class QMenu;
 class QObject;
 class QPainter;
 class QRect;
+class QRectF;
 class QUuid;
 class QWidget;
 class QWindow;
@@ -181,6 +182,7 @@ public:
     virtual QRect stripRect() const = 0;
     virtual bool playbackBarShown() const = 0;
     virtual bool showsProgramme() const = 0;
+    virtual void setPictureMark(const QRectF& rect, const QColor& colour, const QString& label) = 0;
 };
 
 // The live pen status over a live pen input's tile thumbnail

@@ -56,6 +56,7 @@ public:
     QRect stripRect() const override { return strip; }
     bool playbackBarShown() const override { return bar; }
     bool showsProgramme() const override { return programmeRole; }
+    void setPictureMark(const QRectF&, const QColor&, const QString&) override {}
 };
 
 Settings outputOf(int w, int h)

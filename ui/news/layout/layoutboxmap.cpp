@@ -5,6 +5,7 @@
 #include "news/layouts/layoutpictures.h"
 #include "ui/news/layout/layouteditor.h"
 #include "ui/news/layout/layoutui.h"
+#include "ui/news/layout/materialui.h"
 #include "ui/theme/inputkeydrag.h"
 
 #include <QCoreApplication>
@@ -139,9 +140,7 @@ LayoutBoxMap::Label LayoutBoxMap::label(int box) const
 
 void LayoutBoxMap::dragEnterEvent(QDragEnterEvent* event)
 {
-    // Input keys only: the material drops of files come with the material
-    // boxes.
-    if (event->mimeData()->hasFormat(QString::fromLatin1(kInputKeyMime)))
+    if (materialui::canDropOnBox(event->mimeData()))
         event->acceptProposedAction();
 }
 
@@ -170,11 +169,21 @@ bool LayoutBoxMap::dropAt(QPointF point, const QMimeData* data)
     hover_ = -1;
     const QUuid key = inputKeyOf(data);
     update();
-    if (box < 0 || key.isNull())
+    if (box < 0)
         return false;
-    editor_->selectBox(box);
-    editor_->assign(box, key);
-    return true;
+    if (!key.isNull()) {
+        editor_->selectBox(box);
+        editor_->assign(box, key);
+        return true;
+    }
+    QList<QUuid> created;
+    const bool done = materialui::dropOnBox(editor_->engine(), editor_->input(), box, data, &created, nullptr);
+    if (done) {
+        editor_->selectBox(box);
+        if (!created.isEmpty() && isVisible())
+            materialui::offerSource(editor_->engine(), created, this, mapToGlobal(point.toPoint()));
+    }
+    return done;
 }
 
 } // namespace tolv::ui

@@ -4,8 +4,9 @@
 // outlined when selected or hovered by a drag, numbered and labelled with
 // the input it shows ("비어 있음" when none). A press selects the box under
 // it; an input key dropped on a box puts that input into it through the
-// editor (the topmost box wins where boxes overlap). The map changes
-// nothing by itself. Without a preset it shows only a hint.
+// editor (the topmost box wins where boxes overlap); picture and video
+// files dropped on a box become its material (materialui::dropOnBox) and
+// are offered a source label. The map changes nothing by itself. Without a preset it shows only a hint.
 //
 // Threads: GUI thread only.
 

@@ -5,6 +5,7 @@
 #include "news/layouts/layoutarea.h"
 #include "ui/news/layout/layouteditor.h"
 #include "ui/news/layout/layoutoptions.h"
+#include "ui/news/layout/materialui.h"
 #include "ui/theme/callfunction.h"
 
 #include <QAction>
@@ -107,6 +108,7 @@ void appendMenu(MenuSlot& menu, QWidget* parent, Engine& engine, const QUuid& in
     QAction* edit = target->addAction(text("화면 구성 편집..."));
     Engine* editing = &engine;
     QObject::connect(edit, &QAction::triggered, edit, [editing, input, parent] { openEditor(*editing, input, parent); });
+    materialui::appendBoxMenu(target, parent, engine, input);
 
     target->addSeparator();
     QMenu* background = target->addMenu(text("배경"));
