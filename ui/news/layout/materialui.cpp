@@ -448,11 +448,15 @@ private:
         const int box = materialui::boxUnderMonitorPoint(engine_, programme_, monitor_->pictureArea(), position);
         if (box < 0) {
             // Between the boxes or on the bars the drop is the window's own.
+            // It is handed to the window's own handler: the application
+            // would deliver any drop sent now to the drag's current target,
+            // which is this monitor.
             QWidget* window = widget->window();
             const QPointF there = window->mapFromGlobal(widget->mapToGlobal(position));
             QDropEvent forwarded(there, event->possibleActions(), event->mimeData(), event->buttons(),
                                  event->modifiers());
-            QCoreApplication::sendEvent(window, &forwarded);
+            forwarded.ignore();
+            static_cast<QObject*>(window)->event(&forwarded);
             event->setAccepted(forwarded.isAccepted());
             if (forwarded.isAccepted())
                 event->setDropAction(forwarded.dropAction());
