@@ -18,6 +18,13 @@
 // refresh: Y ms", two cores). Goals: the tick at most 20 ms on two cores
 // and 8 on eight, the refresh at most 40 ms on two.
 //
+// After the layout editor, on one core: the material list window of a
+// layout input whose material box lists 50 colour inputs, with thumbnails
+// at 96 x 54 from the same provider ("news material list refresh 50
+// entries: X ms", goal 15), and a drop of 10 picture files on that box, the
+// inputs created, listed and shown ("news material drop 10 files: Y ms" per
+// file, goal 40).
+//
 // Before the layout editor, on one core over 40 inputs: the people window's rebuild
 // of its list and cast table with 300 people in the library, half of them
 // in the production too ("news people refresh 300 people 40 inputs: X ms",
@@ -34,6 +41,8 @@
 #include "ui/news/layout/layoutboxmap.h"
 #include "ui/news/layout/layouteditor.h"
 #include "ui/news/layout/layoutui.h"
+#include "ui/news/layout/materiallist.h"
+#include "ui/news/layout/materialui.h"
 #include "ui/news/maskdesigner.h"
 #include "ui/news/newsgraphicswindow.h"
 #include "ui/news/newspeopledialog.h"
@@ -45,6 +54,8 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QListWidget>
+#include <QMimeData>
+#include <QUrl>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QMouseEvent>
@@ -196,6 +207,85 @@ void layoutEditor()
     ui::layoutui::setThumbnails({});
 }
 
+// The material list window's refresh and a drop of files on a box (see the
+// top).
+void materialBoxes()
+{
+    bench::pinToCores(1);
+    installAreas({
+        [](AreaContext& c) { return std::make_unique<video::VideoArea>(c); },
+        [](AreaContext& c) { return std::make_unique<news::NewsArea>(c); },
+        [](AreaContext& c) { return std::make_unique<news::LayoutArea>(c); },
+    });
+    Engine engine(std::make_shared<ManualClock>(1000));
+    constexpr int kEntries = 50;
+    constexpr int kFiles = 10;
+    QHash<QUuid, QImage> shots;
+    QList<QUuid> inputs;
+    for (int i = 0; i < kEntries; ++i) {
+        engine.dispatch(QStringLiteral("AddInput"), QString(),
+                        QStringLiteral("Colour|#%1").arg(0x203040 + i * 0x030303, 6, 16, QLatin1Char('0')));
+        QImage shot(320, 180, QImage::Format_ARGB32_Premultiplied);
+        shot.fill(QColor::fromHsv(i * 7, 200, 220));
+        shots.insert(engine.lastAddedKey(), shot);
+        inputs.append(engine.lastAddedKey());
+    }
+    engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Layout|pm30"));
+    const QUuid layout = engine.lastAddedKey();
+    const QString layoutText = layout.toString(QUuid::WithoutBraces);
+    for (const QUuid& key : inputs)
+        engine.dispatch(QStringLiteral("LayoutMaterialAdd"), layoutText,
+                        QStringLiteral("2,") + key.toString(QUuid::WithoutBraces));
+    engine.dispatch(QStringLiteral("LayoutMaterialSelect"), layoutText, QStringLiteral("2,1"));
+    ui::layoutui::setThumbnails([&shots](const QUuid& key, QSize size) {
+        const QImage shot = shots.value(key);
+        return shot.isNull() ? QImage() : shot.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    });
+
+    {
+        ui::MaterialListWindow window(engine, layout, 1, nullptr);
+        window.show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        std::vector<double> refreshes;
+        for (int run = 0; run < kRuns; ++run) {
+            timer.start();
+            window.refresh();
+            window.repaint();
+            refreshes.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        if (window.findChild<QListWidget*>()->count() != kEntries)
+            std::printf("the material list does not show every entry\n");
+        std::printf("news material list refresh %d entries: %.3f ms\n", kEntries, bench::median(refreshes));
+    }
+
+    QTemporaryDir folder;
+    QList<QUrl> urls;
+    for (int i = 0; i < kFiles; ++i) {
+        const QString path = folder.filePath(QStringLiteral("material%1.png").arg(i));
+        QImage picture(640, 360, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i * 30, 180, 200));
+        picture.save(path, "PNG");
+        urls.append(QUrl::fromLocalFile(path));
+    }
+    QMimeData data;
+    data.setUrls(urls);
+    std::vector<double> drops;
+    QElapsedTimer timer;
+    for (int run = 0; run < kRuns; ++run) {
+        QList<QUuid> created;
+        timer.start();
+        const bool shown = ui::materialui::dropOnBox(engine, layout, 1, &data, &created, nullptr);
+        QCoreApplication::processEvents();
+        drops.push_back(timer.nsecsElapsed() / 1e6 / kFiles);
+        if (!shown || created.size() != kFiles || engine.input(layout)->video.layers[1].input != created.first())
+            std::printf("the drop did not create, list and show the files\n");
+    }
+    std::printf("news material drop %d files: %.3f ms\n", kFiles, bench::median(drops));
+    ui::layoutui::setThumbnails({});
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -270,5 +360,6 @@ int main(int argc, char** argv)
     window.close();
     newsSetupWindows(engine);
     layoutEditor();
+    materialBoxes();
     return 0;
 }
