@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 namespace materialui = tolv::ui::materialui;
 using ui::MaterialBar;
@@ -54,8 +55,8 @@ public:
         setGeometry(0, 0, 640, 480);
     }
     QWidget* monitorWidget() override { return this; }
-    QRect pictureArea() const override { return rect(); }
-    QWindow* pictureWindow() const override { return nullptr; }
+    QRect pictureArea() const override { return area.isNull() ? rect() : area; }
+    QWindow* pictureWindow() const override { return window; }
     QRect stripRect() const override { return QRect(); }
     bool playbackBarShown() const override { return false; }
     bool showsProgramme() const override { return programme_; }
@@ -68,6 +69,8 @@ public:
     QRectF mark;
     QColor colour;
     QString label;
+    QRect area;
+    QWindow* window = nullptr;
 
 private:
     bool programme_;
@@ -195,6 +198,7 @@ private slots:
     void programmeRefuses();
     void programmeAsks();
     void barsReachWindow();
+    void pictureWindow();
     void previewMenu();
     void texts();
     void boxMenu();
@@ -571,6 +575,42 @@ void NewsMaterialTest::barsReachWindow()
     QVERIFY(send(monitor, QEvent::Drop, QPointF(320, 20), picture.get()));
     QCOMPARE(main.drops, QList<QPointF>{QPointF(420, 70)});
     QVERIFY(s.sent.isEmpty());
+}
+
+void NewsMaterialTest::pictureWindow()
+{
+    // On the GPU path the picture is a native window over the picture area,
+    // whose positions start at the area's corner.
+    Studio s;
+    Files f;
+    s.makeLayout(QStringLiteral("pm30"));
+    QVERIFY(s.engine.dispatch(QStringLiteral("PreviewInput"), bare(s.layout)).ok);
+    MainStandIn main;
+    auto* monitor = new FakeMonitor(false, &main);
+    monitor->area = QRect(40, 24, 640, 360);
+    QWindow picture;
+    monitor->window = &picture;
+    ui::PanelContext context(s.engine);
+    materialui::attachMonitor(monitor, context);
+    const QList<QRectF> boxes = materialui::shownBoxes(*s.engine.input(s.layout));
+    // Just inside box 2 (from x 640 of 1920) in the window's positions.
+    const QPointF inWindow(boxes.at(1).left() / 3.0 + 3, boxes.at(1).center().y() / 3.0);
+    QVERIFY(boxes.at(0).right() / 3.0 > inWindow.x() - 40);
+    std::unique_ptr<QMimeData> data(urlData({f.make("p.png")}));
+    QDragEnterEvent enter(inWindow.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    enter.ignore();
+    QCoreApplication::sendEvent(&picture, &enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(monitor->label, QStringLiteral("상자 2 · 자료에 놓기"));
+    // The same point on the monitor itself lies left and above: box 1.
+    QVERIFY(send(monitor, QEvent::DragEnter, inWindow, data.get()));
+    QCOMPARE(monitor->label, QStringLiteral("상자 1 · 사람에 놓기"));
+    QDropEvent drop(inWindow, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    drop.ignore();
+    QCoreApplication::sendEvent(&picture, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(s.engine.input(s.layout)->video.layers[1].input, s.engine.lastAddedKey());
+    monitor->window = nullptr;
 }
 
 void NewsMaterialTest::previewMenu()
