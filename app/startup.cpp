@@ -25,7 +25,7 @@
 #include "control/controlhub.h"
 #include "control/devicebackends.h"
 #include "control/scriptrunner.h"
-#include "control/startup_control.h"
+#include "control/webcontroller.h"
 #include "engine/engine.h"
 #include "datasources/datasourcesarea.h"
 #include "datasources/fetcher.h"
@@ -34,6 +34,7 @@
 #include "i18n/fonts.h"
 #include "i18n/languages.h"
 #include "livepen/livepenarea.h"
+#include "livepen/model.h"
 #include "livepen/startup_livepen.h"
 #include "media/inputsourcemanager.h"
 #include "media/libavoutput.h"
@@ -474,9 +475,10 @@ void Startup::build()
     }
     engine_->setControlDevices(hub_.get());
     step(QStringLiteral("web controller"));
+    control::WebController::setLivePenName(livepen::displayName());
     web_ = std::make_unique<control::WebController>(*http_);
     MediaCache* cache = cache_.get();
-    web_->pictureProvider = [cache](const QUuid& key) { return QImage(cache->frame(key)); };
+    web_->thumbnailProvider = [cache](const QUuid& key) { return QImage(cache->frame(key)); };
 
     step(QStringLiteral("vision service"));
     vision_ = std::make_unique<vision::VisionService>();

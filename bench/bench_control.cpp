@@ -16,15 +16,35 @@
 //   script stop: <ms> ms from stop to idle
 // the worst of a script blocked in Sleep and one in a tight loop. Goals: at
 // least 300 calls per second; every stop within 50 ms (exit 1 otherwise).
+// Then the web controller, on two cores:
+//   tallyupdate: <n> requests/s, p99 <ms> ms
+// 20 tally pages' pollers on a thread of their own, each on a keep-alive
+// connection asking "/tallyupdate/" 100 ms after its last answer as the page
+// does (about 200 requests per second), for 5 s against an engine ticking at
+// 60 fps and the HTTP API server on loopback, with the frame ticks that ran
+// more than a frame late; and
+//   thumbnail 1920x1080: <ms> ms
+// one "/thumbnail" picture scaled and encoded, the median of 15. Goals: p99
+// under 20 ms with no late tick, a thumbnail under 10 ms (exit 1 otherwise).
+#include "api/apiserver.h"
 #include "bench/benchcore.h"
 #include "control/controlarea.h"
 #include "control/scriptrunner.h"
+#include "control/webcontroller.h"
 #include "engine/areacontext.h"
 #include "engine/model/scriptdef.h"
 #include "engine/tests/enginefixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
 
 #include <cstdio>
 
@@ -175,6 +195,146 @@ double stopToIdleMs(const QString& code)
     return *std::max_element(runs.begin(), runs.end());
 }
 
+struct PollFigures {
+    int answers = 0;
+    int failures = 0;
+    std::vector<double> latenciesMs;
+};
+
+// `count` pollers, each on one keep-alive connection: a request, its whole
+// answer (by its Content-Length), 100 ms, the next request; for `ms`. Runs
+// on the calling thread's event loop.
+PollFigures poll(quint16 port, const QByteArray& target, int count, qint64 ms)
+{
+    PollFigures figures;
+    const QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port)
+                               + "\r\n\r\n";
+    struct Poller {
+        QTcpSocket socket;
+        QByteArray received;
+        QElapsedTimer sent;
+    };
+    std::vector<std::unique_ptr<Poller>> pollers;
+    QEventLoop loop;
+    bool running = true;
+    for (int i = 0; i < count; ++i) {
+        pollers.push_back(std::make_unique<Poller>());
+        Poller* p = pollers.back().get();
+        auto send = [p, request, &running] {
+            if (!running || p->socket.state() != QAbstractSocket::ConnectedState)
+                return;
+            p->sent.start();
+            p->socket.write(request);
+        };
+        QObject::connect(&p->socket, &QTcpSocket::connected, send);
+        QObject::connect(&p->socket, &QTcpSocket::readyRead, [p, send, &figures] {
+            p->received += p->socket.readAll();
+            const qsizetype end = p->received.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const qsizetype at = p->received.indexOf("Content-Length:");
+            const qsizetype length =
+                at < 0 ? 0 : p->received.mid(at + 15, p->received.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+            if (p->received.size() < end + 4 + length)
+                return;
+            figures.latenciesMs.push_back(double(p->sent.nsecsElapsed()) / 1e6);
+            if (p->received.startsWith("HTTP/1.1 200"))
+                ++figures.answers;
+            else
+                ++figures.failures;
+            p->received.remove(0, end + 4 + length);
+            QTimer::singleShot(100, &p->socket, send);
+        });
+        QObject::connect(&p->socket, &QTcpSocket::disconnected, [&figures] { ++figures.failures; });
+        p->socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+    }
+    QTimer::singleShot(ms, &loop, [&] {
+        running = false;
+        loop.quit();
+    });
+    loop.exec();
+    for (auto& p : pollers)
+        QObject::disconnect(&p->socket, nullptr, nullptr, nullptr);
+    return figures;
+}
+
+struct TallyFigures {
+    double requestsPerSecond = 0;
+    double p99Ms = 0;
+    int failures = 0;
+    int lateTicks = 0;
+};
+
+TallyFigures tallyUpdates()
+{
+    test::Rig rig;
+    QList<QUuid> keys;
+    for (int i = 0; i < 10; ++i)
+        keys.append(rig.add(QStringLiteral("Camera %1").arg(i + 1), InputType::Colour));
+    rig.state().program = keys[0];
+    rig.state().preview = keys[1];
+    ApiServer server(rig.engine);
+    control::WebController web(server);
+    if (!server.start(QStringLiteral("127.0.0.1"), 0))
+        return {};
+    const quint16 port = server.port();
+    const QByteArray target = "/tallyupdate/?key=" + keys[2].toString(QUuid::WithoutBraces).toLatin1()
+                              + "&state=%231a3c75";
+    constexpr qint64 kRunMs = 5000;
+    PollFigures figures;
+    std::unique_ptr<QThread> pollers(QThread::create([&] { figures = poll(port, target, 20, kRunMs); }));
+    pollers->start();
+
+    // The GUI thread serves the pages and ticks the engine at 60 fps; a tick
+    // that runs more than a frame after its time is late.
+    TallyFigures out;
+    QElapsedTimer timer;
+    timer.start();
+    qint64 frames = 0;
+    while (!pollers->isFinished()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        const qint64 now = timer.nsecsElapsed();
+        const qint64 due = now * 60 / 1000000000;
+        if (due > frames + 1)
+            ++out.lateTicks;
+        while (frames < due) {
+            ++frames;
+            // Programme and preview move, so the tally answers change.
+            if (frames % 30 == 0)
+                rig.state().program = keys[int(frames / 30 % 4)];
+            rig.tickAt(frames * 1000 / 60);
+        }
+    }
+    pollers->wait();
+    std::sort(figures.latenciesMs.begin(), figures.latenciesMs.end());
+    out.requestsPerSecond = figures.answers * 1000.0 / double(kRunMs);
+    out.p99Ms = figures.latenciesMs.empty() ? 1e9 : figures.latenciesMs[figures.latenciesMs.size() * 99 / 100];
+    out.failures = figures.failures;
+    return out;
+}
+
+double thumbnailMs()
+{
+    QImage picture(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&picture);
+        QLinearGradient gradient(0, 0, 1920, 1080);
+        gradient.setColorAt(0, Qt::darkBlue);
+        gradient.setColorAt(1, Qt::yellow);
+        painter.fillRect(picture.rect(), gradient);
+    }
+    std::vector<double> runs;
+    for (int run = 0; run < 15; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const control::WebController::Thumbnail thumbnail = control::WebController::thumbnail(picture);
+        runs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (thumbnail.body.isEmpty())
+            return 1e9;
+    }
+    return bench::median(runs);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -195,5 +355,11 @@ int main(int argc, char** argv)
     const double stop = std::max(stopToIdleMs(QStringLiteral("Sleep(100000);")),
                                  stopToIdleMs(QStringLiteral("var n = 0; for (;;) { ++n; }")));
     std::printf("script stop: %.1f ms from stop to idle\n", stop);
-    return frame < 500.0 && pass < 1000.0 && calls >= 300 && stop <= 50 ? 0 : 1;
+    const TallyFigures tally = tallyUpdates();
+    std::printf("tallyupdate: %.0f requests/s, p99 %.1f ms (%d failed, %d late frame ticks)\n",
+                tally.requestsPerSecond, tally.p99Ms, tally.failures, tally.lateTicks);
+    const double thumbnail = thumbnailMs();
+    std::printf("thumbnail 1920x1080: %.1f ms\n", thumbnail);
+    const bool web = tally.p99Ms < 20 && tally.failures == 0 && tally.lateTicks == 0 && thumbnail < 10;
+    return frame < 500.0 && pass < 1000.0 && calls >= 300 && stop <= 50 && web ? 0 : 1;
 }

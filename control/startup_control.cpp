@@ -75,10 +75,4 @@ PtzPosition UvcPtzDriver::position() const
     return PtzPosition{};
 }
 
-WebController::WebController(ApiServer&, QObject* parent) : QObject(parent) {}
-
-WebController::~WebController() = default;
-
 } // namespace tolv::control
-
-#include "moc_startup_control.cpp"

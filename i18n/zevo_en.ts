@@ -7392,4 +7392,75 @@ N</translation>
         <translation>Runs Weather Source</translation>
     </message>
 </context>
+<context>
+    <name>WebController</name>
+    <message>
+        <source>단축키</source>
+        <translation>Shortcuts</translation>
+    </message>
+    <message>
+        <source>스위처</source>
+        <translation>Switcher</translation>
+    </message>
+    <message>
+        <source>탈리 조명</source>
+        <translation>Tally Lights</translation>
+    </message>
+    <message>
+        <source>탈리</source>
+        <translation>Tally</translation>
+    </message>
+    <message>
+        <source>타이틀 편집</source>
+        <translation>Edit Titles</translation>
+    </message>
+    <message>
+        <source>입력을 고르세요</source>
+        <translation>Choose an input</translation>
+    </message>
+    <message>
+        <source>등록된 단축키가 없습니다.</source>
+        <translation>No shortcuts have been set up.</translation>
+    </message>
+    <message>
+        <source>출력 (Output)</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>미리보기 (Preview)</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>전환</source>
+        <translation>Transition</translation>
+    </message>
+    <message>
+        <source>오버레이</source>
+        <translation>Overlay</translation>
+    </message>
+    <message>
+        <source>오버레이 %1</source>
+        <translation>Overlay %1</translation>
+    </message>
+    <message>
+        <source>오디오</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>마스터</source>
+        <translation>Master</translation>
+    </message>
+    <message>
+        <source>빠른 재생</source>
+        <translation>RovodAvur</translation>
+    </message>
+    <message>
+        <source>컷</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>DuziVID(출력 영상 보기)은 아직 제공되지 않습니다.</source>
+        <translation>DuziVID (viewing the output video) is not available yet.</translation>
+    </message>
+</context>
 </TS>

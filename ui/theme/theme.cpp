@@ -205,13 +205,6 @@ QPalette applicationPalette(const Palette& p)
     return palette;
 }
 
-double luminance(const QColor& colour)
-{
-    auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    const QColor rgb = colour.toRgb();
-    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
-}
-
 const char* const kConfirmText = "zevoConfirmText";
 const char* const kConfirmStyle = "zevoConfirmStyle";
 const char* const kConfirmMinWidth = "zevoConfirmMinWidth";
@@ -301,13 +294,6 @@ QColor category(int n)
     if (n < 1 || n > 7)
         return Qt::white;
     return QColor::fromRgb(QRgb(kCategories[n - 1]));
-}
-
-double contrastRatio(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QFont uiFont(int pixelSize, bool bold)

@@ -15,6 +15,8 @@
 //
 // Threads: GUI thread only.
 
+#include "engine/settings/contrast.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -89,8 +91,8 @@ void setMonitorColours(const QColor& preview, const QColor& program);
 
 // The colour of input category n (1 to 7); white for any other number.
 QColor category(int n);
-// The WCAG 2 contrast ratio, 1 to 21.
-double contrastRatio(const QColor& a, const QColor& b);
+// The WCAG 2 contrast ratio, 1 to 21 (the settings' colour helper).
+using tolv::contrastRatio;
 
 // The application font's faces at this pixel size, weight 700 or 400,
 // vertical hinting.
