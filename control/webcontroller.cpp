@@ -65,14 +65,16 @@ QString queryValue(const QHttpServerRequest& request, const QString& key)
 // One link of a navigation bar built in code.
 struct NavLink {
     const char* href;
-    const char* text; // a Korean source text, or a plain one when not translated
-    bool translate;
+    const char* text; // a Korean source text, translated in the page
 };
 
 // An HTML5 document of the pages built in code: the title, the style sheet,
 // the navigation bar (current marks the page's own link) and the main part.
+// The markers are filled in the page's own texts (title and heading may hold
+// "{{APP}}" and translation markers) before the data goes in, so a marker's
+// text in an input's title or a message is shown as it stands.
 QByteArray codePage(const QByteArray& title, std::initializer_list<NavLink> links, const char* current,
-                    const QByteArray& main)
+                    const QByteArray& heading, const QByteArray& data)
 {
     QByteArray out = QByteArrayLiteral("<!DOCTYPE html>\n<html lang=\"{{LANG}}\">\n<head>\n<meta charset=\"utf-8\">\n"
                                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -85,20 +87,17 @@ QByteArray codePage(const QByteArray& title, std::initializer_list<NavLink> link
         out += '"';
         if (current && qstrcmp(link.href, current) == 0)
             out += " class=\"current\"";
-        out += '>';
-        if (link.translate) {
-            out += "{{tr:";
-            out += link.text;
-            out += "}}";
-        } else {
-            out += link.text;
-        }
-        out += "</a>";
+        out += ">{{tr:";
+        out += link.text;
+        out += "}}</a>";
     }
     out += "</nav>\n<main>\n";
-    out += main;
+    out += heading;
+    out = i18n::fillMarkers(out, kContext);
+    out.replace("{{APP}}", html(appName()));
+    out += data;
     out += "\n</main>\n</body>\n</html>\n";
-    return i18n::fillMarkers(out, kContext);
+    return out;
 }
 
 QColor programmeColour(const Engine& engine)
@@ -180,9 +179,12 @@ QByteArray WebController::resource(const QString& name)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     QByteArray text = file.readAll();
+    // The names go in after the language markers, so no text of theirs is
+    // ever read as a marker.
+    text = i18n::fillMarkers(std::move(text), kContext);
     text.replace("{{APP}}", html(appName()));
     text.replace("{{LIVEPEN}}", html(livePenName()));
-    return i18n::fillMarkers(std::move(text), kContext);
+    return text;
 }
 
 QByteArray WebController::shortcutsPage(const Engine& engine)
@@ -223,12 +225,9 @@ QByteArray WebController::tallyListPage(const Engine& engine)
                  + inputs[i].key.toString(QUuid::WithoutBraces).toLatin1() + "\">" + QByteArray::number(i + 1) + ' '
                  + html(inputs[i].title) + "</a>";
     }
-    return codePage(html(appName()) + " - {{tr:탈리 조명}}",
-                    {{"/", "단축키", true},
-                     {"/controller", "스위처", true},
-                     {"/tally", "탈리 조명", true},
-                     {"/titles", "타이틀 편집", true}},
-                    "/tally", "<h1>{{tr:입력을 고르세요}}</h1>\n" + links);
+    return codePage("{{APP}} - {{tr:탈리 조명}}",
+                    {{"/", "단축키"}, {"/controller", "스위처"}, {"/tally", "탈리 조명"}, {"/titles", "타이틀 편집"}},
+                    "/tally", "<h1>{{tr:입력을 고르세요}}</h1>\n", links);
 }
 
 QByteArray WebController::tallyPage(const Engine& engine, const QUuid& key)
@@ -268,9 +267,8 @@ QByteArray WebController::styleSheet(const Engine& engine)
 
 QByteArray WebController::messagePage(const QString& title, const QString& message)
 {
-    return codePage(html(appName()) + " - " + html(title),
-                    {{"/", "단축키", true}, {"/controller", "스위처", true}, {"/tally", "탈리 조명", true}}, nullptr,
-                    "<p class=\"empty\">" + html(message) + "</p>");
+    return codePage("{{APP}} - " + html(title), {{"/", "단축키"}, {"/controller", "스위처"}, {"/tally", "탈리 조명"}},
+                    nullptr, QByteArray(), "<p class=\"empty\">" + html(message) + "</p>");
 }
 
 QUuid WebController::keyOf(const QString& text)

@@ -247,6 +247,19 @@ private slots:
         }
     }
 
+    // Texts of the production that look like markers are shown as they stand.
+    void markerTextsKept()
+    {
+        Served s;
+        const QString title = QStringLiteral("{{tr:탈리}} {{LANG}} {{APP}}");
+        s.item(s.c).title = title;
+        s.engine.setShortcuts({shortcut(QStringLiteral("F1"), QStringLiteral("Probe"), QStringLiteral("{{trjs:컷}}"))});
+        const QByteArray shown = title.toHtmlEscaped().toUtf8();
+        QVERIFY(s.get("/tally").body.contains("\">3 " + shown + "</a>"));
+        QVERIFY(s.get("/tally?key=" + Served::id(s.c)).body.contains("<div id=\"title\">3 " + shown + "</div>"));
+        QVERIFY(s.get("/").body.contains("<small>Probe {{trjs:컷}}</small>"));
+    }
+
     void thumbnails_data()
     {
         QTest::addColumn<QSize>("size");
