@@ -17,20 +17,36 @@
 // the cache keeps every size for the run, so run n renders at 160+n x 90)
 // and one built from the cache ("quotetemplate picker warm 160x90: <ms>
 // ms", goal 20 ms).
+//
+// The quote data-card form's refresh, which the quote editor runs after
+// every edit, with a "comments" card of 8 items in a production of 200
+// people: unchanged (the change marks compare both cards as JSON) and
+// switching the template to "chat" (the table rebuilt; timed one way):
+// "quotefields refresh unchanged: <us> us" (goal 2000 us) and
+// "quotefields refresh template switch: <ms> ms" (goal 15 ms).
 #include "bench/benchcore.h"
+#include "engine/areacontext.h"
+#include "engine/engine.h"
 #include "i18n/fonts.h"
+#include "news/core/newsarea.h"
 #include "news/core/newslook.h"
+#include "news/core/people.h"
+#include "news/gfxarea/newsgfxarea.h"
+#include "ui/news/editors/editorcalls.h"
 #include "ui/news/newsbargallery.h"
 #include "ui/news/newsbarpickers.h"
 #include "ui/news/preparedlistpanel.h"
+#include "ui/news/quotelibraryfields.h"
 #include "ui/news/quotetemplatepicker.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QStandardPaths>
 #include <QToolButton>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 using namespace tolv;
@@ -140,6 +156,64 @@ void benchLooks()
     std::printf("quotetemplate picker warm 160x90: %.2f ms\n", bench::median(pickerWarm));
 }
 
+// The quote form's refreshes; false when the production was not built.
+bool benchQuoteFields()
+{
+    installAreas({[](AreaContext& context) { return std::make_unique<news::NewsGfxArea>(context); },
+                  [](AreaContext& context) { return std::make_unique<news::NewsArea>(context); }});
+    Engine engine(std::make_shared<ManualClock>(1000));
+    for (int i = 0; i < kRows; ++i) {
+        news::Person person;
+        person.id = QStringLiteral("p%1").arg(i);
+        person.name = QStringLiteral("인물 %1").arg(i);
+        person.affiliation = QStringLiteral("소속 %1").arg(i % 17);
+        person.title = QStringLiteral("직함");
+        if (!engine.dispatch(QStringLiteral("PersonAdd"), QString(), ui::compactJson(news::personToJson(person, false)))
+                 .ok)
+            return false;
+    }
+    news::QuoteSettings card;
+    card.cardTemplate = news::QuoteTemplate::Comments;
+    card.headline = QStringLiteral("대통령 기자회견 영상");
+    card.source.provider = QStringLiteral("유튜브");
+    card.note = QStringLiteral("1,204개");
+    for (int i = 0; i < 8; ++i) {
+        news::QuoteItem item;
+        item.label = QStringLiteral("시청자%1").arg(i);
+        item.text = QStringLiteral("댓글 내용이 조금 길게 이어집니다 %1").arg(i);
+        item.note = QStringLiteral("10:%1").arg(i, 2, 10, QLatin1Char('0'));
+        item.value = QString::number(i * 12);
+        card.items.append(item);
+    }
+    news::QuoteSettings onAir = card;
+    onAir.headline = QStringLiteral("방송 중인 제목");
+    news::QuoteSettings chat = card;
+    chat.cardTemplate = news::QuoteTemplate::Chat;
+
+    ui::QuoteLibraryFields form(engine, nullptr);
+    form.resize(700, 900);
+    form.show();
+    QCoreApplication::processEvents();
+    form.refresh(card, onAir, false);
+    std::vector<double> unchanged;
+    std::vector<double> switched;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        form.refresh(card, onAir, false);
+        unchanged.push_back(double(timer.nsecsElapsed()) / 1e3);
+
+        timer.restart();
+        form.refresh(chat, onAir, false);
+        switched.push_back(double(timer.nsecsElapsed()) / 1e6);
+        form.refresh(card, onAir, false);
+        QCoreApplication::processEvents();
+    }
+    std::printf("quotefields refresh unchanged: %.1f us\n", bench::median(unchanged));
+    std::printf("quotefields refresh template switch: %.2f ms\n", bench::median(switched));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -183,5 +257,11 @@ int main(int argc, char** argv)
     std::printf("preparedlist setRows %d unchanged: %.1f us\n", kRows, bench::median(unchanged));
     std::printf("preparedlist setRows %d changed: %.2f ms\n", kRows, bench::median(changed));
     benchLooks();
+
+    QStandardPaths::setTestModeEnabled(true); // the people library of a test run, not the operator's
+    if (!benchQuoteFields()) {
+        std::fprintf(stderr, "no production of %d people\n", kRows);
+        return 1;
+    }
     return 0;
 }
