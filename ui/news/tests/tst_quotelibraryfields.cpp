@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -34,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -106,6 +108,9 @@ struct Form {
             qWarning("the form's window did not become active");
         refresh();
     }
+    // Closing the window moves the focus out of a line edit, which may send
+    // once more: after the records are gone.
+    ~Form() { QObject::disconnect(fields, &QuoteLibraryFields::patch, nullptr, nullptr); }
     void refresh(bool force = false) { fields->refresh(card, onAir, force); }
     template <class T> T* find(const QString& name) const { return fields->findChild<T*>(name); }
     QLineEdit* edit(const QString& key) const { return fields->field(key); }
@@ -179,6 +184,7 @@ private slots:
     void refreshKeepsAnOpenPersonList();
     void changeMarker();
     void photo();
+    void photoFile();
 
     void chatAddsAlternate();
     void buttonsAtTheEdges();
@@ -316,6 +322,12 @@ void QuoteLibraryFieldsTest::fieldPatches_data()
     QTest::addColumn<bool>("head");
     QTest::newRow("bars title") << "bars" << "title" << "지지율 조사" << QByteArray(R"({"headline":"지지율 조사"})")
                                 << true;
+    // The production's typography tidies the title and the note line first.
+    QTest::newRow("title tidied") << "bars" << "title" << " 그는  \"곧...\" "
+                                  << QByteArray(R"({"headline":"그는 “곧…”"})") << true;
+    QTest::newRow("note tidied") << "notice" << "note" << "\"곧...\"" << QByteArray(R"({"note":"“곧…”"})") << true;
+    QTest::newRow("tag as typed") << "notice" << "tag" << "\"곧...\"" << QByteArray(R"({"section":"\"곧...\""})")
+                                  << true;
     QTest::newRow("document tag") << "document" << "tag" << "공문" << QByteArray(R"({"section":"공문"})") << true;
     QTest::newRow("provider") << "number" << "provider" << "통계청 "
                               << QByteArray(R"({"source":{"provider":"통계청 "}})") << true;
@@ -611,6 +623,54 @@ void QuoteLibraryFieldsTest::photo()
     QCOMPARE(form.patches[1].first, json(R"({"imageData":""})"));
     QVERIFY(form.card.imageData.isEmpty());
     QCOMPARE(state->text(), "사진 없음 (자리 표시가 나갑니다)");
+}
+
+void QuoteLibraryFieldsTest::photoFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QImage picture(120, 80, QImage::Format_ARGB32);
+    picture.fill(QColor(200, 40, 40, 128));
+    const QString webp = dir.filePath(QStringLiteral("post.webp"));
+    QVERIFY(picture.save(webp, "WEBP"));
+    Form form(QuoteTemplate::PhotoPost);
+    form.apply = false;
+    // Picks path in the open-file dialog (empty: cancels it).
+    auto choose = [&form](const QString& path) {
+        QString title;
+        QStringList filters;
+        ui::probes::onNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            title = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            if (path.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept(); // the file dialog's own accept, through QDialog
+        });
+        QTest::mouseClick(form.button("p40_imageFile"), Qt::LeftButton);
+        QCOMPARE(title, "게시물 사진");
+        QCOMPARE(filters, QStringList({"그림 (*.png *.jpg *.jpeg *.webp *.bmp)"}));
+    };
+    choose(webp);
+    QCOMPARE(form.patches.size(), 1);
+    const QImage sent = QImage::fromData(
+        QByteArray::fromBase64(form.patches[0].first.value(QLatin1String("imageData")).toString().toLatin1()), "JPEG");
+    QCOMPARE(sent.size(), QSize(120, 80));
+    QVERIFY(sent.pixelColor(60, 40).green() > 100); // flattened on white
+    // Cancelled: nothing happens; a file that is no picture: the message.
+    choose(QString());
+    QCOMPARE(form.patches.size(), 1);
+    QFile text(dir.filePath(QStringLiteral("notes.png")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("no picture here");
+    text.close();
+    choose(text.fileName());
+    QCOMPARE(form.patches.size(), 1);
+    QCOMPARE(form.find<QLabel>(QStringLiteral("p40_imageState"))->text(), "사진을 읽을 수 없습니다.");
 }
 
 void QuoteLibraryFieldsTest::chatAddsAlternate()
