@@ -226,12 +226,7 @@ void CallService::sync()
     for (const QUuid& key : keys) {
         if (present.contains(key))
             continue;
-        const QString device = deviceOfInput_.take(key);
-        if (!device.isEmpty()) {
-            relay_->stopDevice(device, key.toString(QUuid::WithoutBraces));
-            deviceRoom_.remove(key);
-            restartRequests_.remove(key);
-        }
+        dropDevice(key);
         CallSession* session = sessions_.take(key);
         const int guest = session->guestId();
         if (guest != 0) {

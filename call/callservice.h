@@ -65,6 +65,7 @@ class CallSession;
 class DeviceDirectory;
 class RelayClient;
 class ReturnVideoHub;
+struct RelayDevice;
 struct RelayGuest;
 
 // One line of the call chat.
@@ -74,6 +75,15 @@ struct ChatLine {
     QString sender;  // empty for the operator's lines
     QString text;
     bool notice = false; // a join or leave notice
+};
+
+// The join code of an input as the operator sees it.
+struct JoinCodeInfo {
+    QString code;     // as the relay gives it; empty when none
+    QDateTime expiry; // local time; invalid when none
+    QString rule;     // joinCodeRule()
+    QString note;     // why there is no code, or what happens to it; empty when nothing needs saying
+    bool relayCode = false; // the input takes its code from the relay
 };
 
 // What tests put in place of the service's real parts.
@@ -162,12 +172,42 @@ public:
     QString serverError() const { return serverError_; }
 
     // What remote inputs need (callservice_remote.cpp).
-    QJsonObject remoteMediaFor(const InputItem& input) const;
+    // "lan" (this computer's LAN page) or "relay" for a network choice:
+    // "Auto" takes the LAN page only while the running relay cannot be used.
+    QString remoteRoute(const QString& network) const;
+    // The link a remote device opens; empty when the input is no remote
+    // input or its route does not run (no relay, or no LAN page).
     QString remoteLink(const QUuid& input) const;
+    QString remoteLinkFor(const QString& kind, const QString& network, const QString& token) const;
+    // Always HTTPS: a camera or screen page needs a secure page.
+    QString lanRemoteLink(const QString& path, const QString& token) const;
+    QString relayRemoteLink(const QString& path, const QString& token) const;
+    // "call/hostAddress", else this computer's private address (empty when none).
+    QString lanHost() const;
+    QString remoteStatus(const QString& network) const;
+    QJsonObject remoteMediaFor(const InputItem& input) const;
     QString roomOf(const QUuid& input) const;
+    JoinCodeInfo joinCode(const QUuid& input) const;
+    // Where a join code is typed: the relay's host[:port] and "/c".
+    QString joinCodePage() const;
+    QString joinCodeRule() const;
     void updateJoinCodes();
+    // Paired devices: assigns them to their inputs, starts them in their
+    // inputs' rooms (screen senders over OMT) and stops the ones no input
+    // names any more.
     void syncDevices();
+    void syncScreenDevices(const QHash<QString, RelayDevice>& online, QSet<QUuid>* wanted);
+    // Gives OMT discovery the LAN end point of every paired screen sender
+    // an OMT input names, and clears the ones no input names any more.
+    void updateScreenEndpoints();
     void stopGoneDevices();
+    QString deviceStatus(const QUuid& input) const;
+    // Any remote input or OMT input names a paired device.
+    bool deviceInputs() const;
+    // The device tables (diagnostics and tests).
+    const QHash<QUuid, QString>& devicesOfInputs() const { return deviceOfInput_; }
+    const QHash<QUuid, QString>& deviceRooms() const { return deviceRoom_; }
+    const QSet<QUuid>& stoppedScreens() const { return stoppedScreens_; }
 
     // The size of "call/guestResolution": "WxH" with W 320 to 3840 and H 180
     // to 2160; else 1280 x 720.
@@ -221,6 +261,14 @@ private:
     void onRelayFallback();
     void logDiagnostics();
     const InputItem* inputOf(const QUuid& key) const;
+    // A network choice that may go through the relay ("Auto", "External").
+    static bool throughRelay(const QString& network);
+    // A VideoCall input with a remote kind.
+    static bool isRemoteInput(const InputItem& input);
+    // Makes `device` the input's paired device, stopping the one before.
+    void assignDevice(const QUuid& input, const QString& device);
+    // Stops the input's device and forgets the input in the device tables.
+    void dropDevice(const QUuid& input);
 
     Engine& engine_;
     MediaCache* cache_ = nullptr;
@@ -261,8 +309,11 @@ private:
     std::unique_ptr<DeviceDirectory> directory_;
     // Paired devices of remote inputs (callservice_remote.cpp).
     QHash<QUuid, QString> deviceOfInput_;
-    QHash<QUuid, QString> deviceRoom_;
+    QHash<QUuid, QString> deviceRoom_; // a relay room, or "omt" for a started screen sender
+    QSet<QString> onlineDevices_;      // as of the last syncDevices
     QSet<QUuid> restartRequests_;
+    QSet<QUuid> stoppedScreens_;
+    QSet<QString> endpointDevices_;    // devices with an OMT end point
 
     QTimer diagnostics_;
 };

@@ -12,19 +12,15 @@
 
 namespace tolv::call {
 
-namespace {
-
-bool throughRelay(const QString& network)
+bool CallService::throughRelay(const QString& network)
 {
     return network == QLatin1String("Auto") || network == QLatin1String("External");
 }
 
-bool isRemoteInput(const InputItem& input)
+bool CallService::isRemoteInput(const InputItem& input)
 {
     return input.type == InputType::VideoCall && !input.call.remote.isEmpty();
 }
-
-} // namespace
 
 bool CallService::relayWanted() const
 {

@@ -234,12 +234,13 @@ void CallServerTest::pages_data()
     QTest::newRow("/index.html") << QByteArray("/index.html") << 200 << html << QByteArray("no-store")
                                  << QByteArray("data-app=\"Studio &lt;A&gt; &amp; Co\"");
     QTest::newRow("/cam") << QByteArray("/cam") << 200 << html << QByteArray("no-store")
-                          << QByteArray("Studio &lt;A&gt; &amp; Co remote");
+                          << QByteArray("<title>Studio &lt;A&gt; &amp; Co</title>");
     QTest::newRow("/screen with a query") << QByteArray("/screen?x=1") << 200 << html << QByteArray("no-store")
-                                          << QByteArray("remote");
-    // Only HTML bodies are filled in.
+                                          << QByteArray("<script src=\"/remote.js\">");
     QTest::newRow("/remote.js") << QByteArray("/remote.js") << 200 << QByteArray("text/javascript; charset=utf-8")
-                                << QByteArray("no-store") << QByteArray("{{APP}}");
+                                << QByteArray("no-store") << QByteArray("window.zevoRemote");
+    QTest::newRow("/remote.css") << QByteArray("/remote.css") << 200 << QByteArray("text/css; charset=utf-8")
+                                 << QByteArray("no-store") << QByteArray("#0b0d10");
     QTest::newRow("/guest.css") << QByteArray("/guest.css") << 200 << QByteArray("text/css; charset=utf-8")
                                 << QByteArray("no-store") << QByteArray("#0b0d10");
     QTest::newRow("bold font") << QByteArray("/fonts/otf/NotoSansKR-Bold.otf") << 200 << QByteArray("font/otf")
@@ -248,7 +249,7 @@ void CallServerTest::pages_data()
                                 << QByteArray() << QByteArray();
     QTest::newRow("a face that is not built in") << QByteArray("/fonts/otf/NotoSansKR-Medium.otf") << 404 << QByteArray()
                                                  << QByteArray() << QByteArray();
-    QTest::newRow("a page that is not built in") << QByteArray("/remote.css") << 404 << QByteArray() << QByteArray()
+    QTest::newRow("the host page is not served") << QByteArray("/host.js") << 404 << QByteArray() << QByteArray()
                                                  << QByteArray();
     QTest::newRow("unknown") << QByteArray("/admin") << 404 << QByteArray() << QByteArray() << QByteArray();
     QTest::newRow("letter case") << QByteArray("/CAM") << 404 << QByteArray() << QByteArray() << QByteArray();
