@@ -49,6 +49,7 @@ const char kContentSecurityPolicy[] =
 
 // The paths routed besides "/".
 const char* const kPagePaths[] = {"/index.html",
+                                  "/common.js",
                                   "/guest.js",
                                   "/guest.css",
                                   "/icon.svg",
@@ -347,6 +348,9 @@ QByteArray CallServer::page(const QString& path, QString* type)
     if (path == QLatin1String("/") || path == QLatin1String("/index.html")) {
         name = QStringLiteral(":/call/guest.html");
         contentType = kHtml;
+    } else if (path == QLatin1String("/common.js")) {
+        name = QStringLiteral(":/call/common.js");
+        contentType = kJavaScript;
     } else if (path == QLatin1String("/guest.js")) {
         name = QStringLiteral(":/call/guest.js");
         contentType = kJavaScript;

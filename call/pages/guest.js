@@ -164,25 +164,8 @@
     }
   };
 
-  var SUPPORTED = ['ko', 'en', 'ja', 'de', 'fr', 'es'];
-
-  // The first preference this page speaks: Chinese is simplified Chinese
-  // unless the tag asks for traditional characters; English otherwise.
-  function chooseLanguage(preferences) {
-    var list = preferences || [];
-    for (var i = 0; i < list.length; ++i) {
-      var parts = String(list[i] || '').toLowerCase().replace(/_/g, '-').split('-');
-      if (parts[0] === 'zh') {
-        var hans = parts.indexOf('hans') >= 0;
-        var traditional = parts.indexOf('hant') >= 0
-          || (!hans && (parts.indexOf('tw') >= 0 || parts.indexOf('hk') >= 0 || parts.indexOf('mo') >= 0));
-        if (traditional) continue;
-        return 'zh';
-      }
-      if (SUPPORTED.indexOf(parts[0]) >= 0) return parts[0];
-    }
-    return 'en';
-  }
+  var chooseLanguage = window.zevoPages.chooseLanguage;
+  var readParams = window.zevoPages.readParams;
 
   function textIn(lang, key) {
     var chosen = TEXTS[lang] || {};
@@ -199,17 +182,6 @@
     if (lang === 'ko') return own;
     var key = 'err_' + String(code || '');
     return Object.prototype.hasOwnProperty.call(TEXTS.en, key) ? textIn(lang, key) : own;
-  }
-
-  // The query and the fragment as one set; the fragment's names win.
-  function readParams(search, hash) {
-    var out = {};
-    [String(search || '').replace(/^\?/, ''), String(hash || '').replace(/^#/, '')].forEach(function (part) {
-      new URLSearchParams(part).forEach(function (value, name) {
-        out[name] = value;
-      });
-    });
-    return out;
   }
 
   // The room of a copy served by the relay ("/j/<room>"), in lower case.
@@ -346,33 +318,11 @@
     stampTimer = 0;
   }
 
-  // A picture that carries the time code (light and dark squares of the
-  // milliseconds since the epoch, modulo 2^40, with a check byte).
+  // The time-stamped test picture in place of the camera.
   function stampTrack() {
-    var canvas = document.createElement('canvas');
-    canvas.width = 1280;
-    canvas.height = 720;
-    var g = canvas.getContext('2d');
-    var draw = function () {
-      var value = Date.now() % 1099511627776;
-      var bits = [];
-      var check = 0;
-      for (var b = 0; b < 40; ++b) bits.push(Math.floor(value / Math.pow(2, b)) % 2);
-      for (var k = 0; k < 5; ++k) check += Math.floor(value / Math.pow(2, 8 * k)) % 256;
-      check %= 256;
-      for (var c = 0; c < 8; ++c) bits.push((check >> c) & 1);
-      g.fillStyle = '#303840';
-      g.fillRect(0, 0, 1280, 720);
-      g.fillStyle = '#000';
-      g.fillRect(8, 8, 592, 64);
-      for (var i = 0; i < 48; ++i) {
-        g.fillStyle = bits[i] ? 'rgb(235,235,235)' : 'rgb(20,20,20)';
-        g.fillRect(16 + 24 * (i % 24), 16 + 24 * Math.floor(i / 24), 24, 24);
-      }
-    };
-    draw();
-    stampTimer = setInterval(draw, 33);
-    return canvas.captureStream(30).getVideoTracks()[0];
+    var stamp = window.zevoPages.stampTrack(1280, 720, 30);
+    stampTimer = stamp.timer;
+    return stamp.track;
   }
 
   function startMeter(stream) {

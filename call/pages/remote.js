@@ -162,25 +162,8 @@
     }
   };
 
-  var SUPPORTED = ['ko', 'en', 'ja', 'de', 'fr', 'es'];
-
-  // The first preference this page speaks: Chinese is simplified Chinese
-  // unless the tag asks for traditional characters; English otherwise.
-  function chooseLanguage(preferences) {
-    var list = preferences || [];
-    for (var i = 0; i < list.length; ++i) {
-      var parts = String(list[i] || '').toLowerCase().replace(/_/g, '-').split('-');
-      if (parts[0] === 'zh') {
-        var hans = parts.indexOf('hans') >= 0;
-        var traditional = parts.indexOf('hant') >= 0
-          || (!hans && (parts.indexOf('tw') >= 0 || parts.indexOf('hk') >= 0 || parts.indexOf('mo') >= 0));
-        if (traditional) continue;
-        return 'zh';
-      }
-      if (SUPPORTED.indexOf(parts[0]) >= 0) return parts[0];
-    }
-    return 'en';
-  }
+  var chooseLanguage = window.zevoPages.chooseLanguage;
+  var readParams = window.zevoPages.readParams;
 
   // A text in the language, else English, else the key; "%1" is the
   // application's name unless `arg` is given.
@@ -190,17 +173,6 @@
     if (Object.prototype.hasOwnProperty.call(chosen, key)) text = chosen[key];
     else if (Object.prototype.hasOwnProperty.call(TEXTS.en, key)) text = TEXTS.en[key];
     return text.split('%1').join(arg === undefined ? appName : String(arg));
-  }
-
-  // The query and the fragment as one set; the fragment's names win.
-  function readParams(search, hash) {
-    var out = {};
-    [String(search || '').replace(/^\?/, ''), String(hash || '').replace(/^#/, '')].forEach(function (part) {
-      new URLSearchParams(part).forEach(function (value, name) {
-        out[name] = value;
-      });
-    });
-    return out;
   }
 
   // "/cam" or "/screen", optionally "/" and a room of ASCII letters and
@@ -569,34 +541,12 @@
     $('local').srcObject = null;
   }
 
-  // A 16:9 picture at the media size and rate with the time code of the
-  // return-delay measurement (light and dark squares of the milliseconds
-  // since the epoch, modulo 2^40, with a check byte).
+  // A 16:9 time-stamped test picture at the media size and rate in place
+  // of the camera or screen.
   function stampTrack() {
-    var canvas = document.createElement('canvas');
-    canvas.width = media.w;
-    canvas.height = Math.round(media.w * 9 / 16);
-    var g = canvas.getContext('2d');
-    var draw = function () {
-      var value = Date.now() % 1099511627776;
-      var bits = [];
-      var check = 0;
-      for (var b = 0; b < 40; ++b) bits.push(Math.floor(value / Math.pow(2, b)) % 2);
-      for (var k = 0; k < 5; ++k) check += Math.floor(value / Math.pow(2, 8 * k)) % 256;
-      check %= 256;
-      for (var c = 0; c < 8; ++c) bits.push((check >> c) & 1);
-      g.fillStyle = '#303840';
-      g.fillRect(0, 0, canvas.width, canvas.height);
-      g.fillStyle = '#000';
-      g.fillRect(8, 8, 592, 64);
-      for (var i = 0; i < 48; ++i) {
-        g.fillStyle = bits[i] ? 'rgb(235,235,235)' : 'rgb(20,20,20)';
-        g.fillRect(16 + 24 * (i % 24), 16 + 24 * Math.floor(i / 24), 24, 24);
-      }
-    };
-    draw();
-    stampTimer = setInterval(draw, Math.max(1, Math.round(1000 / media.fps)));
-    return canvas.captureStream(media.fps).getVideoTracks()[0];
+    var stamp = window.zevoPages.stampTrack(media.w, Math.round(media.w * 9 / 16), media.fps);
+    stampTimer = stamp.timer;
+    return stamp.track;
   }
 
   function videoConstraints(mode) {

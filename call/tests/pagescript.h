@@ -1,8 +1,9 @@
 #pragma once
-// Scripts in a page on the real web host, for the call page tests: the value
-// of a script as text (the web host's result form: JSON for strings and
-// objects), waiting until a script has a wanted value, and a text as the
-// JSON string literal a script result shows.
+// Scripts in a page on the real web host, for the call page tests: stand-ins
+// for a page's clock and socket, the value of a script as text (the web
+// host's result form: JSON for strings and objects), waiting until a script
+// has a wanted value, and a text as the JSON string literal a script result
+// shows.
 #include "platform/web/webhost.h"
 
 #include <QElapsedTimer>
@@ -14,6 +15,62 @@
 namespace tolv::test {
 
 constexpr int kPageWait = 30000;
+
+// A document script that stands in for a page's clock and its WebSocket:
+// window.__clock.advance(ms) runs the timers that fall due; window.__ws
+// opens, drops, feeds and reads the newest socket ("kinds" lists the sent
+// messages' "t", with ":" and the state of a status, candidates left out).
+inline const char* const kPageClockAndSocket = R"((function () {
+  if (window.top !== window) return;
+  var timers = [], now = 0, next = 1;
+  function later(fn, ms, every) {
+    var id = next++;
+    timers.push({ id: id, at: now + (Number(ms) || 0), fn: fn, every: every ? Math.max(1, Number(ms) || 1) : 0 });
+    return id;
+  }
+  window.setTimeout = function (fn, ms) { return later(fn, ms, false); };
+  window.setInterval = function (fn, ms) { return later(fn, ms, true); };
+  window.clearTimeout = window.clearInterval = function (id) {
+    timers = timers.filter(function (x) { return x.id !== id; });
+  };
+  window.__clock = {
+    advance: function (ms) {
+      var end = now + ms;
+      for (;;) {
+        var due = timers.filter(function (x) { return x.at <= end; }).sort(function (a, b) { return a.at - b.at; })[0];
+        if (!due) break;
+        now = due.at;
+        if (due.every) due.at += due.every;
+        else timers = timers.filter(function (x) { return x !== due; });
+        due.fn();
+      }
+      now = end;
+    }
+  };
+
+  var sockets = [];
+  function FakeSocket(url) { this.url = url; this.readyState = 0; this.sent = []; sockets.push(this); }
+  FakeSocket.prototype.send = function (text) { this.sent.push(text); };
+  FakeSocket.prototype.close = function () {
+    if (this.readyState === 3) return;
+    this.readyState = 3;
+    var s = this;
+    Promise.resolve().then(function () { if (s.onclose) s.onclose({ code: 1000 }); });
+  };
+  window.WebSocket = FakeSocket;
+  window.__ws = {
+    count: function () { return sockets.length; },
+    last: function () { return sockets[sockets.length - 1]; },
+    open: function () { var s = this.last(); s.readyState = 1; if (s.onopen) s.onopen({}); },
+    drop: function () { var s = this.last(); s.readyState = 3; if (s.onclose) s.onclose({ code: 1006 }); },
+    receive: function (m) { var s = this.last(); if (s.onmessage) s.onmessage({ data: JSON.stringify(m) }); },
+    sent: function () { return this.last().sent; },
+    kinds: function () {
+      return this.last().sent.map(function (t) { var m = JSON.parse(t); return m.t + (m.state ? ':' + m.state : ''); })
+        .filter(function (k) { return k !== 'ice'; });
+    }
+  };
+})();)";
 
 inline QString pageEval(platform::WebHost* host, const QString& script)
 {

@@ -70,55 +70,11 @@ const char* const kHostWatch = R"((function () {
   };
 })();)";
 
-// Stands in for the guest page's socket (window.__ws), camera and
-// microphone (none with "nocam" in the query) and clock (window.__clock);
+// Stands in for the guest page's camera and microphone (none with "nocam"
+// in the query), after the clock and socket of pagescript.h;
 // window.__offer makes an offer from a peer of the tests' own.
 const char* const kGuestStandIns = R"((function () {
   if (window.top !== window) return;
-  var timers = [], now = 0, next = 1;
-  function later(fn, ms, every) {
-    var id = next++;
-    timers.push({ id: id, at: now + (Number(ms) || 0), fn: fn, every: every ? Math.max(1, Number(ms) || 1) : 0 });
-    return id;
-  }
-  window.setTimeout = function (fn, ms) { return later(fn, ms, false); };
-  window.setInterval = function (fn, ms) { return later(fn, ms, true); };
-  window.clearTimeout = window.clearInterval = function (id) {
-    timers = timers.filter(function (x) { return x.id !== id; });
-  };
-  window.__clock = {
-    advance: function (ms) {
-      var end = now + ms;
-      for (;;) {
-        var due = timers.filter(function (x) { return x.at <= end; }).sort(function (a, b) { return a.at - b.at; })[0];
-        if (!due) break;
-        now = due.at;
-        if (due.every) due.at += due.every;
-        else timers = timers.filter(function (x) { return x !== due; });
-        due.fn();
-      }
-      now = end;
-    }
-  };
-
-  var sockets = [];
-  function FakeSocket(url) { this.url = url; this.readyState = 0; this.sent = []; sockets.push(this); }
-  FakeSocket.prototype.send = function (text) { this.sent.push(text); };
-  FakeSocket.prototype.close = function () {
-    if (this.readyState === 3) return;
-    this.readyState = 3;
-    var s = this;
-    Promise.resolve().then(function () { if (s.onclose) s.onclose({ code: 1000 }); });
-  };
-  window.WebSocket = FakeSocket;
-  window.__ws = {
-    count: function () { return sockets.length; },
-    last: function () { return sockets[sockets.length - 1]; },
-    open: function () { var s = this.last(); s.readyState = 1; if (s.onopen) s.onopen({}); },
-    receive: function (m) { var s = this.last(); if (s.onmessage) s.onmessage({ data: JSON.stringify(m) }); },
-    sent: function () { return this.last().sent; }
-  };
-
   var Orig = window.RTCPeerConnection;
   var pcs = window.__pcs = [];
   var added = window.__added = [];
@@ -300,7 +256,7 @@ struct GuestPage {
             return;
         platform::WebHostOptions options;
         options.muted = true;
-        options.documentScripts = QStringList{QString::fromUtf8(kGuestStandIns)};
+        options.documentScripts = QStringList{QString::fromUtf8(test::kPageClockAndSocket), QString::fromUtf8(kGuestStandIns)};
         host->setOptions(options);
         host->setLocalContent(QStringLiteral("zevo-guest.example"), [](const QString& path, QString* mime) {
             return CallServer::page(path.startsWith(QLatin1String("/j/")) ? QStringLiteral("/") : path, mime);

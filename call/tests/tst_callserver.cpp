@@ -239,6 +239,8 @@ void CallServerTest::pages_data()
                                           << QByteArray("<script src=\"/remote.js\">");
     QTest::newRow("/remote.js") << QByteArray("/remote.js") << 200 << QByteArray("text/javascript; charset=utf-8")
                                 << QByteArray("no-store") << QByteArray("window.zevoRemote");
+    QTest::newRow("/common.js") << QByteArray("/common.js") << 200 << QByteArray("text/javascript; charset=utf-8")
+                                << QByteArray("no-store") << QByteArray("window.zevoPages");
     QTest::newRow("/remote.css") << QByteArray("/remote.css") << 200 << QByteArray("text/css; charset=utf-8")
                                  << QByteArray("no-store") << QByteArray("#0b0d10");
     QTest::newRow("/guest.css") << QByteArray("/guest.css") << 200 << QByteArray("text/css; charset=utf-8")

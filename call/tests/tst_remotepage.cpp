@@ -1,8 +1,8 @@
 // The built-in remote camera and screen page on the real web host (Qt
 // WebEngine, offscreen), served as the guest server serves it (a relay
 // copy's "/cam/<room>" path too), with a document script that stands in for
-// the socket, the camera, the screen picker, the wake lock, the page's
-// visibility and its clock, and records what the page asks of its senders.
+// the socket and the page's clock (pagescript.h), the camera, the screen
+// picker, the wake lock and the page's visibility, and records what the page asks of its senders.
 #include "call/callserver.h"
 #include "call/tests/pagescript.h"
 #include "platform/web/webhost.h"
@@ -27,55 +27,6 @@ constexpr int kWait = test::kPageWait;
 
 const char* const kStandIns = R"((function () {
   if (window.top !== window) return;
-  var timers = [], now = 0, next = 1;
-  function later(fn, ms, every) {
-    var id = next++;
-    timers.push({ id: id, at: now + (Number(ms) || 0), fn: fn, every: every ? Math.max(1, Number(ms) || 1) : 0 });
-    return id;
-  }
-  window.setTimeout = function (fn, ms) { return later(fn, ms, false); };
-  window.setInterval = function (fn, ms) { return later(fn, ms, true); };
-  window.clearTimeout = window.clearInterval = function (id) {
-    timers = timers.filter(function (x) { return x.id !== id; });
-  };
-  window.__clock = {
-    advance: function (ms) {
-      var end = now + ms;
-      for (;;) {
-        var due = timers.filter(function (x) { return x.at <= end; }).sort(function (a, b) { return a.at - b.at; })[0];
-        if (!due) break;
-        now = due.at;
-        if (due.every) due.at += due.every;
-        else timers = timers.filter(function (x) { return x !== due; });
-        due.fn();
-      }
-      now = end;
-    }
-  };
-
-  var sockets = [];
-  function FakeSocket(url) { this.url = url; this.readyState = 0; this.sent = []; sockets.push(this); }
-  FakeSocket.prototype.send = function (text) { this.sent.push(text); };
-  FakeSocket.prototype.close = function () {
-    if (this.readyState === 3) return;
-    this.readyState = 3;
-    var s = this;
-    Promise.resolve().then(function () { if (s.onclose) s.onclose({ code: 1000 }); });
-  };
-  window.WebSocket = FakeSocket;
-  window.__ws = {
-    count: function () { return sockets.length; },
-    last: function () { return sockets[sockets.length - 1]; },
-    open: function () { var s = this.last(); s.readyState = 1; if (s.onopen) s.onopen({}); },
-    drop: function () { var s = this.last(); s.readyState = 3; if (s.onclose) s.onclose({ code: 1006 }); },
-    receive: function (m) { var s = this.last(); if (s.onmessage) s.onmessage({ data: JSON.stringify(m) }); },
-    sent: function () { return this.last().sent; },
-    kinds: function () {
-      return this.last().sent.map(function (t) { var m = JSON.parse(t); return m.t + (m.state ? ':' + m.state : ''); })
-        .filter(function (k) { return k !== 'ice'; });
-    }
-  };
-
   var t = window.__t = { gum: [], gdm: 0, params: [], replaced: [], locks: 0, pcs: [] };
   var Orig = window.RTCPeerConnection;
   window.RTCPeerConnection = function (c) { var pc = new Orig(c); t.pcs.push(pc); return pc; };
@@ -187,7 +138,7 @@ struct RemotePage {
             return;
         platform::WebHostOptions options;
         options.muted = true;
-        options.documentScripts = QStringList{QString::fromUtf8(kStandIns)};
+        options.documentScripts = QStringList{QString::fromUtf8(test::kPageClockAndSocket), QString::fromUtf8(kStandIns)};
         host->setOptions(options);
         host->setLocalContent(QStringLiteral("zevo-remote.example"), [](const QString& path, QString* mime) {
             for (const char* page : {"/cam", "/screen"}) {
