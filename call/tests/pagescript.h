@@ -72,6 +72,24 @@ inline const char* const kPageClockAndSocket = R"((function () {
   };
 })();)";
 
+// A page on a web host of its own at "https://<site><pathAndQuery>", muted,
+// served by `serve`, with the clock and socket stand-ins and then the
+// caller's document script; null when the platform has no web host.
+inline platform::WebHost* startServedPage(QObject* owner, const QString& site, const QString& pathAndQuery,
+                                          const char* standIns, platform::WebHost::ContentProvider serve)
+{
+    platform::WebHost* host = platform::createWebHost(owner);
+    if (!host)
+        return nullptr;
+    platform::WebHostOptions options;
+    options.muted = true;
+    options.documentScripts = QStringList{QString::fromUtf8(kPageClockAndSocket), QString::fromUtf8(standIns)};
+    host->setOptions(options);
+    host->setLocalContent(site, std::move(serve));
+    host->start(QSize(800, 600), QStringLiteral("https://") + site + pathAndQuery, QString());
+    return host;
+}
+
 inline QString pageEval(platform::WebHost* host, const QString& script)
 {
     static int next = 0;
@@ -106,6 +124,12 @@ inline QString pageUntil(platform::WebHost* host, const QString& script, const Q
         QTest::qWait(30);
     }
     return value;
+}
+
+// A script result's JSON string literal as the text it stands for.
+inline QString unquoted(const QString& literal)
+{
+    return QJsonDocument::fromJson(QByteArray("[") + literal.toUtf8() + "]").array().at(0).toString();
 }
 
 inline QString quoted(const QString& text)

@@ -30,6 +30,7 @@ using namespace tolv::call;
 using test::pageEval;
 using test::pageUntil;
 using test::quoted;
+using test::unquoted;
 
 namespace {
 
@@ -251,17 +252,11 @@ struct GuestPage {
 
     explicit GuestPage(const QString& pathAndQuery)
     {
-        host = platform::createWebHost(owner.get());
-        if (!host)
-            return;
-        platform::WebHostOptions options;
-        options.muted = true;
-        options.documentScripts = QStringList{QString::fromUtf8(test::kPageClockAndSocket), QString::fromUtf8(kGuestStandIns)};
-        host->setOptions(options);
-        host->setLocalContent(QStringLiteral("zevo-guest.example"), [](const QString& path, QString* mime) {
-            return CallServer::page(path.startsWith(QLatin1String("/j/")) ? QStringLiteral("/") : path, mime);
-        });
-        host->start(QSize(800, 600), QStringLiteral("https://zevo-guest.example") + pathAndQuery, QString());
+        host = test::startServedPage(owner.get(), QStringLiteral("zevo-guest.example"), pathAndQuery, kGuestStandIns,
+                                     [](const QString& path, QString* mime) {
+                                         return CallServer::page(
+                                             path.startsWith(QLatin1String("/j/")) ? QStringLiteral("/") : path, mime);
+                                     });
     }
     QString eval(const QString& script) { return pageEval(host, script); }
     QString until(const QString& script, const QString& wanted) { return pageUntil(host, script, wanted); }
@@ -293,10 +288,6 @@ struct GuestPage {
                        .toUtf8())
             .object();
     }
-    static QString unquoted(const QString& literal)
-    {
-        return QJsonDocument::fromJson(QByteArray("[") + literal.toUtf8() + "]").array().at(0).toString();
-    }
 };
 
 QString GuestPage::offer()
@@ -304,11 +295,6 @@ QString GuestPage::offer()
     eval(QStringLiteral("window.__offer(), 1"));
     until(QStringLiteral("typeof window.__offered"), quoted(QStringLiteral("string")));
     return unquoted(eval(QStringLiteral("window.__offered")));
-}
-
-QString unquoted(const QString& literal)
-{
-    return GuestPage::unquoted(literal);
 }
 
 QString offerMessage(int sid, const QString& sdp)

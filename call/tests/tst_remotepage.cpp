@@ -20,6 +20,7 @@ using namespace tolv::call;
 using test::pageEval;
 using test::pageUntil;
 using test::quoted;
+using test::unquoted;
 
 namespace {
 
@@ -90,11 +91,6 @@ const char* const kStandIns = R"((function () {
   };
 })();)";
 
-QString unquoted(const QString& literal)
-{
-    return QJsonDocument::fromJson(QByteArray("[") + literal.toUtf8() + "]").array().at(0).toString();
-}
-
 QString text(const QJsonObject& message)
 {
     return QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
@@ -133,21 +129,14 @@ struct RemotePage {
 
     explicit RemotePage(const QString& pathAndQuery)
     {
-        host = platform::createWebHost(owner.get());
-        if (!host)
-            return;
-        platform::WebHostOptions options;
-        options.muted = true;
-        options.documentScripts = QStringList{QString::fromUtf8(test::kPageClockAndSocket), QString::fromUtf8(kStandIns)};
-        host->setOptions(options);
-        host->setLocalContent(QStringLiteral("zevo-remote.example"), [](const QString& path, QString* mime) {
-            for (const char* page : {"/cam", "/screen"}) {
-                if (path.startsWith(QLatin1String(page)))
-                    return CallServer::page(QLatin1String(page), mime);
-            }
-            return CallServer::page(path, mime);
-        });
-        host->start(QSize(900, 600), QStringLiteral("https://zevo-remote.example") + pathAndQuery, QString());
+        host = test::startServedPage(owner.get(), QStringLiteral("zevo-remote.example"), pathAndQuery, kStandIns,
+                                     [](const QString& path, QString* mime) {
+                                         for (const char* page : {"/cam", "/screen"}) {
+                                             if (path.startsWith(QLatin1String(page)))
+                                                 return CallServer::page(QLatin1String(page), mime);
+                                         }
+                                         return CallServer::page(path, mime);
+                                     });
     }
     QString eval(const QString& script) { return pageEval(host, script); }
     QString until(const QString& script, const QString& wanted) { return pageUntil(host, script, wanted); }
