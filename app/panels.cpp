@@ -232,6 +232,8 @@ void provideWindowServices(ui::PanelContext& context)
     context.provide(&ui::newsgfxui::contentEditors());
     context.provide(&ui::layoutui::menus());
     context.provide(&ui::livepenui::tileStatus());
+    // The position tool gives way while the live pen draws on the preview.
+    context.provide(&ui::livepenui::drawing());
     context.provide(&ui::AiAudioUi::tiles());
     // The mixer strips' AI text and accent.
     context.provide(&ui::AiAudioUi::strips());

@@ -14,24 +14,38 @@
 //   template list again (13 built-in, 20 user templates and every news
 //   preset, one thumbnail each);
 // - "layer overlay paint 10 layers: U us": the layer overlay painting the
-//   outlines of ten layers over a 808 x 458 picture.
-// Goals: at most 20 ms, 500 us, 1,000 us, 500 us, 30 ms and 1,000 us.
+//   outlines of ten layers over a 808 x 458 picture;
+// - "position tool refresh 100 inputs 10 layers 16 channels: T us": one
+//   pointer move of the preview monitor's position tool over a preview
+//   input of 100 whose ten layers each show an input with a layer of its
+//   own, with sixteen overlays on preview;
+// - "graphic picker first batch: S ms": the graphic picker drawing its
+//   first 8 thumbnails of 128 x 72 after a colour change, with the slowest
+//   single style named.
+// Goals: at most 20 ms, 500 us, 1,000 us, 500 us, 30 ms, 1,000 us, 500 us
+// and 50 ms.
 #include "bench/benchcore.h"
 #include "engine/area.h"
 #include "engine/engine.h"
+#include "engine/preset/presetdata.h"
 #include "extras/extrasarea.h"
+#include "graphics/catalogue.h"
+#include "graphics/renderer.h"
 #include "i18n/fonts.h"
 #include "ndi/ndistatus.h"
 #include "omt/omtdiscovery.h"
 #include "omt/omtreceiver.h"
+#include "ui/inputs/graphicpicker.h"
 #include "ui/inputs/layerdesigner.h"
 #include "ui/inputs/layerstab.h"
 #include "ui/inputs/ndiinputdialog.h"
 #include "ui/inputs/positiondesigner.h"
 #include "ui/inputs/positiontab.h"
+#include "ui/inputs/previewpositiontool.h"
 #include "ui/inputs/sourcepages.h"
 #include "ui/theme/callfunction.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/windowservices.h"
 #include "video/videoarea.h"
 
 #include <QApplication>
@@ -232,6 +246,99 @@ double overlayPaintUs()
     });
 }
 
+// A preview monitor of a 960 x 540 picture for the position tool.
+class BenchMonitor : public QWidget, public ui::MonitorSurface {
+public:
+    BenchMonitor() { resize(960, 564); }
+    QWidget* monitorWidget() override { return this; }
+    QRect pictureArea() const override { return QRect(0, 24, 960, 540); }
+    QWindow* pictureWindow() const override { return nullptr; }
+    QRect stripRect() const override { return QRect(); }
+    bool playbackBarShown() const override { return false; }
+    bool showsProgramme() const override { return false; }
+    void setToolPainter(ToolPainter, const QString&) override {}
+    QRect headerIconRect(const QString&) const override { return QRect(); }
+    void setHeaderIconLit(const QString&, bool) override {}
+};
+
+double positionToolMoveUs()
+{
+    auto clock = std::make_shared<ManualClock>(1000);
+    Engine engine(clock);
+    engine.newProduction();
+    PresetData data = engine.presetData();
+    data.inputs.clear();
+    QList<QUuid> keys;
+    for (int i = 0; i < 100; ++i) {
+        InputItem item;
+        item.key = QUuid::createUuid();
+        item.type = InputType::Colour;
+        item.title = QStringLiteral("In %1").arg(i + 1);
+        data.inputs.append(item);
+        keys.append(item.key);
+    }
+    data.preview = keys[0];
+    data.active = keys[99];
+    engine.loadPresetData(data, QString());
+    auto call = [&](const QString& function, const QUuid& key, const QString& value) {
+        ui::callFunction(engine, function, key.isNull() ? QString() : key.toString(QUuid::WithoutBraces), value);
+    };
+    for (int layer = 1; layer <= 10; ++layer) {
+        call(QStringLiteral("SetLayer"), keys[0], QStringLiteral("%1,%2").arg(layer).arg(keys[layer].toString(QUuid::WithoutBraces)));
+        call(QStringLiteral("SetInputPosition"), keys[0], QStringLiteral("%1,Zoom,0.3").arg(layer));
+        call(QStringLiteral("SetLayer"), keys[layer], QStringLiteral("1,%1").arg(keys[20 + layer].toString(QUuid::WithoutBraces)));
+    }
+    for (int channel = 1; channel <= 16; ++channel) {
+        call(QStringLiteral("PreviewOverlayInput%1").arg(channel), keys[40 + channel], QString());
+        call(QStringLiteral("SetInputPosition"), keys[40 + channel], QStringLiteral("0,Zoom,0.05"));
+        call(QStringLiteral("SetInputPosition"), keys[40 + channel], QStringLiteral("0,PanX,%1").arg(-0.9 + 0.1 * channel));
+        call(QStringLiteral("SetInputPosition"), keys[40 + channel], QStringLiteral("0,PanY,0.9"));
+    }
+    BenchMonitor monitor;
+    ui::positiontool::Tool tool(&monitor, engine, nullptr, nullptr);
+    tool.setOn(true);
+    constexpr int kRounds = 500;
+    return medianOf5([&] {
+        QElapsedTimer timer;
+        timer.start();
+        for (int round = 0; round < kRounds; ++round)
+            tool.hoverAt(QPointF(480 + round % 2, 300));
+        return timer.nsecsElapsed() / 1e3 / kRounds;
+    });
+}
+
+// The first batch after a colour change, and the slowest single style.
+double pickerBatchMs(QString* slowest, double* slowestMs)
+{
+    ui::GraphicPicker picker(nullptr, QSize(128, 72));
+    picker.resize(900, 500);
+    picker.show();
+    int round = 0;
+    const double ms = medianOf5([&] {
+        graphics::GraphicSettings look = picker.settings();
+        look.primary = QColor(20 + 30 * round, 40, 90);
+        ++round;
+        QElapsedTimer timer;
+        timer.start();
+        picker.setSettings(look);
+        return timer.nsecsElapsed() / 1e6;
+    });
+    *slowestMs = 0;
+    for (const graphics::Style& style : graphics::styles()) {
+        graphics::GraphicSettings look = graphics::defaults();
+        look.style = style.key;
+        QElapsedTimer timer;
+        timer.start();
+        graphics::render(look, QSize(128, 72));
+        const double one = timer.nsecsElapsed() / 1e6;
+        if (one > *slowestMs) {
+            *slowestMs = one;
+            *slowest = style.key;
+        }
+    }
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -253,5 +360,11 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     std::printf("layers template list rebuild: %.3f ms\n", templateRebuildMs());
     std::printf("layer overlay paint 10 layers: %.1f us\n", overlayPaintUs());
+    std::printf("position tool refresh 100 inputs 10 layers 16 channels: %.1f us\n", positionToolMoveUs());
+    QString slowest;
+    double slowestMs = 0;
+    const double batch = pickerBatchMs(&slowest, &slowestMs);
+    std::printf("graphic picker first batch: %.2f ms (slowest style %s: %.2f ms)\n", batch, qPrintable(slowest),
+                slowestMs);
     return 0;
 }

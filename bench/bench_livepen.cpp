@@ -388,6 +388,9 @@ public:
     bool playbackBarShown() const override { return false; }
     bool showsProgramme() const override { return true; }
     void setPictureMark(const QRectF&, const QColor&, const QString&) override {}
+    void setToolPainter(ToolPainter, const QString&) override {}
+    QRect headerIconRect(const QString&) const override { return QRect(); }
+    void setHeaderIconLit(const QString&, bool) override {}
 };
 
 struct WindowFigures {

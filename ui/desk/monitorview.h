@@ -72,9 +72,6 @@ class MonitorView : public QWidget, public MonitorSurface {
 
 public:
     enum Role { Preview = 0, Program = 1 };
-    // Draws over the frame rectangle it is given; see setToolPainter.
-    using ToolPainter = std::function<void(QPainter& painter, const QRect& frame)>;
-
     MonitorView(Role role, PanelContext& context, QWidget* parent = nullptr);
     ~MonitorView() override;
 
@@ -104,7 +101,7 @@ public:
     // overlays are drawn, after everything but the playback bar; the key
     // names what it draws, so a tool gives a new key whenever its drawing
     // changes (the GPU overlay is rebuilt only then).
-    void setToolPainter(ToolPainter painter, const QString& key);
+    void setToolPainter(ToolPainter painter, const QString& key) override;
     QString toolKey() const { return toolKey_; }
     // Rebuilds and hands over the GPU overlay picture when one of its inputs
     // changed; nothing without a live picture window.
@@ -116,11 +113,11 @@ public:
     QStringList iconNames() const;
     QRect iconRect(int index) const;
     // The rectangle of the icon of that name; null when it has none.
-    QRect headerIconRect(const QString& name) const;
+    QRect headerIconRect(const QString& name) const override;
     // Where a press reaches icon index: 24 × 24 around it.
     QRect iconHitRect(int index) const;
     // Lights an icon while its tool is on (the position tool lights "position").
-    void setHeaderIconLit(const QString& name, bool lit);
+    void setHeaderIconLit(const QString& name, bool lit) override;
     void setHoverIcon(const QString& name);
     QString hoverIcon() const { return hoverIcon_; }
     QRect badgeRect() const;

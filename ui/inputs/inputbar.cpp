@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 
@@ -239,18 +238,6 @@ PanelKind inputBarPanelKind()
 {
     return {QStringLiteral("inputBar"), QCoreApplication::translate("tolv::ui::InputBar", "입력"),
             [](PanelContext& context, QWidget* parent) -> QWidget* { return new InputBar(context, parent); }};
-}
-
-void positiontool::attach(QWidget*, PanelContext&) {}
-
-void graphicui::addGraphicMenu(QMenu* menu, PanelContext&, QWidget*, std::function<void()> more)
-{
-    QMenu* graphics = menu->addMenu(QCoreApplication::translate("QObject", "그래픽"));
-    QObject::connect(graphics->addAction(QCoreApplication::translate("QObject", "그래픽 고르기...")),
-                     &QAction::triggered, graphics, [more] {
-                         if (more)
-                             more();
-                     });
 }
 
 } // namespace tolv::ui

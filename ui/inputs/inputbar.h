@@ -8,19 +8,11 @@
 // filter. The main window makes it through the kit's panel registry
 // (inputBarPanelKind, id "inputBar").
 //
-// Also here, as least forms: tolv::ui::positiontool::attach (attaches
-// nothing; the position helpers are ui/inputs/positiontool.h) and
-// tolv::ui::graphicui::addGraphicMenu (only its "그래픽 고르기..." entry).
-//
 // Threads: GUI thread only.
 
 #include <QList>
 #include <QScrollArea>
 #include <QUuid>
-
-#include <functional>
-
-class QMenu;
 
 namespace tolv {
 
@@ -98,17 +90,6 @@ private:
 
 // The strip as the registry's kind "inputBar".
 PanelKind inputBarPanelKind();
-
-namespace positiontool {
-// Attaches the drag-to-position tool to the preview monitor: nothing yet.
-void attach(QWidget* previewMonitor, PanelContext& context);
-} // namespace positiontool
-
-namespace graphicui {
-// Adds the submenu "그래픽" with the graphic styles (none yet) and "그래픽
-// 고르기...", which calls more.
-void addGraphicMenu(QMenu* menu, PanelContext& context, QWidget* parent, std::function<void()> more);
-} // namespace graphicui
 
 } // namespace ui
 } // namespace tolv

@@ -42,16 +42,6 @@ public:
     using InputTabPage::InputTabPage;
 };
 
-class AiCameraTab : public InputTabPage {
-public:
-    using InputTabPage::InputTabPage;
-};
-
-class GraphicTab : public InputTabPage {
-public:
-    using InputTabPage::InputTabPage;
-};
-
 // The colour key page picks colours from the picture the media cache holds
 // (null without one).
 class ColourKeyTab : public InputTabPage {

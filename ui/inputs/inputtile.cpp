@@ -9,6 +9,7 @@
 #include "render/mediacache.h"
 #include "render/renderengine.h"
 #include "ui/inputs/categories.h"
+#include "ui/inputs/graphictab.h"
 #include "ui/inputs/ndiinputdialog.h"
 #include "ui/theme/callfunction.h"
 #include "ui/theme/icons.h"
@@ -710,6 +711,10 @@ QMenu* InputTile::createInputMenu()
     if (CommentTileBadge* comments = context_.service<CommentTileBadge>();
         !whole && comments && input->type == InputType::Comments) {
         menu.reset(comments->inputMenu(this, engine_, *input));
+        whole = true;
+    }
+    if (!whole && input->type == InputType::Graphic) {
+        menu.reset(graphicui::inputMenu(this, engine_, *input));
         whole = true;
     }
     if (!whole && input->type == InputType::NDI) {

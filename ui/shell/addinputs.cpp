@@ -7,6 +7,7 @@
 #include "ui/audio/audiomixerpanel.h"
 #include "ui/inputs/categorybar.h"
 #include "ui/inputs/devicedialogs.h"
+#include "ui/inputs/graphictab.h"
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/shell/footerbar.h"
@@ -110,7 +111,7 @@ void MainWindow::showAddInputMenu()
     connect(menu.addAction(dots(20)), &QAction::triggered, this, picker(20));
     menu.addSeparator();
     connect(menu.addAction(tr("단색...")), &QAction::triggered, this, &MainWindow::addColourInput);
-    graphicui::addGraphicMenu(&menu, context_, this, picker(23, 3));
+    graphicui::addGraphicMenu(&menu, context_.engine(), this, picker(23, 3));
     connect(menu.addAction(tr("컬러 바")), &QAction::triggered, this, add(QStringLiteral("ColourBars")));
     connect(menu.addAction(tr("빈 입력")), &QAction::triggered, this, add(QStringLiteral("Blank")));
     menu.addSeparator();

@@ -8,6 +8,7 @@
 #include "ui/audio/audiodialogs.h"
 #include "ui/desk/monitorview.h"
 #include "ui/desk/overlaysettingsdialog.h"
+#include "ui/inputs/graphicpicker.h"
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputsettingsdialog.h"
 #include "ui/inputs/inputselectdialog.h"
@@ -245,6 +246,9 @@ void MainWindow::grabSettings(const QString& folder)
         QCoreApplication::processEvents();
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window->isVisible() && window->inherits("tolv::ui::InputSettingsDialog")) {
+                // A graphic input's page shows every thumbnail of its gallery.
+                for (GraphicPicker* picker : window->findChildren<GraphicPicker*>())
+                    picker->finishThumbnails();
                 save(window->grab(), folder, QStringLiteral("input_settings.png"));
                 window->close();
             }

@@ -18,6 +18,7 @@
 #include "ui/inputs/categorybar.h"
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputtile.h"
+#include "ui/inputs/previewpositiontool.h"
 #include "ui/news/layout/materialui.h"
 #include "ui/news/newsui.h"
 #include "ui/outputs/streamalerts.h"

@@ -48,6 +48,21 @@ LivePenTileStatus& tileStatus()
     static Status status;
     return status;
 }
+
+LivePenDrawing& drawing()
+{
+    class Drawing final : public LivePenDrawing {
+    public:
+        bool drawingOn(const Engine& engine, bool programme) const override
+        {
+            const QUuid key = penOnBus(engine, programme);
+            const livepen::Runtime* runtime = livepen::runtimeOf(engine);
+            return !key.isNull() && runtime && runtime->inDrawingMode(key);
+        }
+    };
+    static Drawing drawing;
+    return drawing;
+}
 } // namespace livepenui
 
 } // namespace ui

@@ -37,6 +37,9 @@ InputForm* createForm(QWidget* parent);
 void paintTileStatus(QPainter& painter, const QRect& thumbnail, const Engine& engine, const InputItem& input);
 // paintTileStatus as the kit's LivePenTileStatus, for the window's context.
 LivePenTileStatus& tileStatus();
+// Whether the live pen draws on a bus (penOnBus with its drawing mode on),
+// as the kit's LivePenDrawing, for the position tool's giving way.
+LivePenDrawing& drawing();
 } // namespace livepenui
 
 } // namespace ui

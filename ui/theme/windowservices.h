@@ -172,9 +172,15 @@ public:
 // MonitorView): the monitor widget, the picture area in its coordinates,
 // the compositor's native picture window over that area (null on the CPU
 // path), the playback strip along the bottom of the picture, whether the
-// playback bar shows there, and whether it is the programme monitor.
+// playback bar shows there, whether it is the programme monitor, its
+// picture mark, the painter hook a tool draws through, and the header
+// icons: their rectangles and lit state. The monitor widget has the signal
+// headerIconClicked(QString) for a click on a header icon.
 class MonitorSurface {
 public:
+    // Draws over the frame rectangle it is given (picture pixels).
+    using ToolPainter = std::function<void(QPainter& painter, const QRect& frame)>;
+
     virtual ~MonitorSurface() = default;
     virtual QWidget* monitorWidget() = 0;
     virtual QRect pictureArea() const = 0;
@@ -183,6 +189,20 @@ public:
     virtual bool playbackBarShown() const = 0;
     virtual bool showsProgramme() const = 0;
     virtual void setPictureMark(const QRectF& rect, const QColor& colour, const QString& label) = 0;
+    // Installs the tool's painter; the key names what it draws (an empty
+    // painter removes it).
+    virtual void setToolPainter(ToolPainter painter, const QString& key) = 0;
+    // The header icon of that name; null when there is none.
+    virtual QRect headerIconRect(const QString& name) const = 0;
+    virtual void setHeaderIconLit(const QString& name, bool lit) = 0;
+};
+
+// Whether the live pen draws on a monitor's bus now (ui/livepen): the live
+// pen input drawing goes to on that bus (penOnBus) has its drawing mode on.
+class LivePenDrawing {
+public:
+    virtual ~LivePenDrawing() = default;
+    virtual bool drawingOn(const Engine& engine, bool programme) const = 0;
 };
 
 // The live pen status over a live pen input's tile thumbnail

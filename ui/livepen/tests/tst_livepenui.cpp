@@ -57,6 +57,9 @@ public:
     bool playbackBarShown() const override { return bar; }
     bool showsProgramme() const override { return programmeRole; }
     void setPictureMark(const QRectF&, const QColor&, const QString&) override {}
+    void setToolPainter(ToolPainter, const QString&) override {}
+    QRect headerIconRect(const QString&) const override { return QRect(); }
+    void setHeaderIconLit(const QString&, bool) override {}
 };
 
 Settings outputOf(int w, int h)

@@ -66,6 +66,9 @@ public:
         colour = c;
         label = l;
     }
+    void setToolPainter(ToolPainter, const QString&) override {}
+    QRect headerIconRect(const QString&) const override { return QRect(); }
+    void setHeaderIconLit(const QString&, bool) override {}
     QRectF mark;
     QColor colour;
     QString label;
