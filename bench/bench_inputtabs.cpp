@@ -18,7 +18,8 @@
 // - "position tool refresh 100 inputs 10 layers 16 channels: T us": one
 //   pointer move of the preview monitor's position tool over a preview
 //   input of 100 whose ten layers each show an input with a layer of its
-//   own, with sixteen overlays on preview;
+//   own, the tool walking all sixteen overlay channels (the engine switches
+//   eight onto preview: channels 9 to 16 take no input, so eight hold one);
 // - "graphic picker first batch: S ms": the graphic picker drawing its
 //   first 8 thumbnails of 128 x 72 after a colour change, with the slowest
 //   single style named.
@@ -288,7 +289,7 @@ double positionToolMoveUs()
         call(QStringLiteral("SetInputPosition"), keys[0], QStringLiteral("%1,Zoom,0.3").arg(layer));
         call(QStringLiteral("SetLayer"), keys[layer], QStringLiteral("1,%1").arg(keys[20 + layer].toString(QUuid::WithoutBraces)));
     }
-    for (int channel = 1; channel <= 16; ++channel) {
+    for (int channel = 1; channel <= 8; ++channel) {
         call(QStringLiteral("PreviewOverlayInput%1").arg(channel), keys[40 + channel], QString());
         call(QStringLiteral("SetInputPosition"), keys[40 + channel], QStringLiteral("0,Zoom,0.05"));
         call(QStringLiteral("SetInputPosition"), keys[40 + channel], QStringLiteral("0,PanX,%1").arg(-0.9 + 0.1 * channel));

@@ -6,6 +6,7 @@
 #include "i18n/fonts.h"
 #include "render/mediacache.h"
 #include "ui/inputs/categories.h"
+#include "ui/inputs/graphictab.h"
 #include "ui/inputs/inputsettingsdialog.h"
 #include "ui/inputs/inputtabs.h"
 #include "ui/inputs/layerstab.h"
