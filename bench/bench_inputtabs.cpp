@@ -257,6 +257,7 @@ public:
     QRect stripRect() const override { return QRect(); }
     bool playbackBarShown() const override { return false; }
     bool showsProgramme() const override { return false; }
+    void setPictureMark(const QRectF&, const QColor&, const QString&) override {}
     void setToolPainter(ToolPainter, const QString&) override {}
     QRect headerIconRect(const QString&) const override { return QRect(); }
     void setHeaderIconLit(const QString&, bool) override {}
