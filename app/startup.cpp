@@ -28,7 +28,6 @@
 #include "control/webcontroller.h"
 #include "engine/engine.h"
 #include "datasources/datasourcesarea.h"
-#include "datasources/fetcher.h"
 #include "extras/extrasarea.h"
 #include "graphics/renderer.h"
 #include "i18n/fonts.h"
@@ -59,7 +58,6 @@
 #include "render/renderengine.h"
 #include "replay/replaymanager.h"
 #include "sources/mediamanager.h"
-#include "titles/picturefetcher.h"
 #include "titles/titlespage.h"
 #include "ui/fileopen/fileopen.h"
 #include "ui/news/tickersources.h"
@@ -408,23 +406,6 @@ void Startup::build()
     tickers_->setZevoService(QUrl(QStringLiteral(ZEVO_ARTICLE_SERVICE)), [] {
         return platform::secrets::SecretStore().read(QStringLiteral("article-service-token"));
     });
-    // Runs until the title windows take it over.
-    step(QStringLiteral("title picture fetcher"));
-    pictureFetcher_ = std::make_unique<titles::PictureFetcher>();
-    // Web data sources are fetched on the data sources area's request.
-    if (auto* sources = engine_->area<datasources::DataSourcesArea>()) {
-        step(QStringLiteral("data source fetcher"));
-        dataFetcher_ = std::make_unique<datasources::DataSourceFetcher>(
-            [sources](const QString& name) {
-                const DataSource* source = sources->find(name);
-                return source ? source->type : QString();
-            },
-            [sources](const QString& name, const QByteArray& bytes, const QString& error) {
-                sources->provideDataSourceContent(name, bytes, error);
-            });
-        QObject::connect(sources, &datasources::DataSourcesArea::dataSourceFetchRequested, dataFetcher_.get(),
-                         &datasources::DataSourceFetcher::fetch);
-    }
 
     if (!env_.value(QStringLiteral("TOLV_CALL_TEST_GUEST")).isEmpty()) {
         step(QStringLiteral("test guest handler"));
@@ -753,8 +734,6 @@ int Startup::shutdown(int exitCode)
     destroy("http api server", http_);
     if (testGuest_)
         destroy("test guest", testGuest_);
-    destroy("data source fetcher", dataFetcher_);
-    destroy("title picture fetcher", pictureFetcher_);
     destroy("ticker sources", tickers_);
     destroy("comment service", comments_);
     destroy("call service", calls_);

@@ -73,12 +73,6 @@ namespace vision {
 class AiCameraManager;
 class VisionService;
 } // namespace vision
-namespace titles {
-class PictureFetcher;
-}
-namespace datasources {
-class DataSourceFetcher;
-}
 namespace ui {
 class MainWindow;
 class PanelContext;
@@ -172,8 +166,6 @@ private:
     std::unique_ptr<call::CallService> calls_;
     std::unique_ptr<comments::CommentService> comments_;
     std::unique_ptr<ui::TickerSources> tickers_;
-    std::unique_ptr<titles::PictureFetcher> pictureFetcher_;
-    std::unique_ptr<datasources::DataSourceFetcher> dataFetcher_;
     std::unique_ptr<call::CallTestGuest> testGuest_;
     std::unique_ptr<ApiServer> http_;
     std::unique_ptr<TcpApiServer> tcp_;

@@ -14,7 +14,8 @@
 //   fetched from the sheet service's CSV export address
 //   "<host>/spreadsheets/d/<id>/export?format=csv".
 //
-// Start-up makes it and connects it to the data sources area.
+// The title support of the main window (ui/titles/titlesupport.h) makes it
+// and connects it to the data sources area.
 //
 // Threads: made, called and destroyed on the GUI thread; answers come there.
 

@@ -6,9 +6,14 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QStandardPaths>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace tolv::titles {
 
@@ -33,6 +38,7 @@ PictureFetcher::PictureFetcher(const QString& folder, QObject* parent)
                                : folder)
     , network_(new QNetworkAccessManager(this))
 {
+    limits_.noLessSafeRedirects = true;
     worker_.setMaxThreadCount(1);
     timer_.setInterval(kPeriodMs);
     connect(&timer_, &QTimer::timeout, this, &PictureFetcher::poll);
@@ -66,8 +72,12 @@ void PictureFetcher::done(const QString& url, const QByteArray& body, const QStr
     --running_;
     ++finished_;
     startNext();
-    if (!error.isEmpty())
-        return;
+    if (error.isEmpty())
+        store(url, body);
+}
+
+void PictureFetcher::store(const QString& url, const QByteArray& body)
+{
     if (titlerender::isYouTubeImageUrl(url)) {
         worker_.start([url, body] {
             const QImage picture = decoded(body);
@@ -76,8 +86,7 @@ void PictureFetcher::done(const QString& url, const QByteArray& body, const QStr
         });
         return;
     }
-    const QString path =
-        folder_ + u'/' + QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex());
+    const QString path = folder_ + u'/' + fileNameFor(url);
     const QString folder = folder_;
     worker_.start([url, body, path, folder] {
         QString reason;
@@ -87,6 +96,36 @@ void PictureFetcher::done(const QString& url, const QByteArray& body, const QStr
         }
         titlerender::setRemoteImageFile(url, path);
     });
+}
+
+QString PictureFetcher::fileNameFor(const QString& url)
+{
+    QString name = QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha1).toHex());
+    const QString path = QUrl(url).path(QUrl::FullyDecoded);
+    const QString last = path.mid(path.lastIndexOf(u'/') + 1);
+    const qsizetype dot = last.lastIndexOf(u'.');
+    if (dot < 0)
+        return name;
+    const QString suffix = last.mid(dot + 1);
+    const bool plain = std::none_of(suffix.begin(), suffix.end(),
+                                    [](QChar c) { return c.category() == QChar::Other_Control || c == u'\\'; });
+    if (!suffix.isEmpty() && suffix.size() <= 32 && plain)
+        name += u'.' + suffix;
+    return name;
+}
+
+int PictureFetcher::emptyFolder() const
+{
+    int removed = 0;
+    const QFileInfoList entries = QDir(folder_).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        // Only regular files go; a link is neither followed nor removed.
+        if (entry.isSymLink() || !entry.isFile())
+            continue;
+        if (QFile::remove(entry.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace tolv::titles

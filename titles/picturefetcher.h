@@ -3,14 +3,14 @@
 // for. Every 500 ms it takes the open requests of the picture store
 // (titlerender::takeRemoteImageRequests) and fetches each URL under the rule
 // for outside addresses (platform/net/outsidefetch.h: http and https only,
-// no loopback or link-local host, at most 32 MiB, 15 s), at most four at a
-// time. A picture of the video platform's image hosts is decoded and handed
+// no loopback or link-local host, at most 32 MiB, 15 s, redirects never
+// from https to http), at most four at a time. A picture of the video platform's image hosts is decoded and handed
 // back with setRemoteImage (memory only); any other is written, owner-only,
 // to a private folder (0700) under the application's cache location and
 // handed back with setRemoteImageFile. A failed or refused download is
 // handed back in no way: its titles keep their placeholder.
 //
-// Start-up runs it until the title windows take it over.
+// The title support of the main window runs it (ui/titles/titlesupport.h).
 //
 // Threads: made, called and destroyed on the GUI thread. Decoding and
 // writing run on a worker thread of its own, which touches only the picture
@@ -36,12 +36,21 @@ public:
     static constexpr int kParallel = 4;
 
     // Downloads go to `folder` (made private on first use); empty = the
-    // cache location's "title-pictures". A file is named by a hash of its
-    // URL, so fetching a URL again replaces its file.
+    // cache location's "title-pictures". A file is named by fileNameFor, so
+    // fetching a URL again replaces its file.
     explicit PictureFetcher(const QString& folder = QString(), QObject* parent = nullptr);
     ~PictureFetcher() override;
 
     QString folder() const { return folder_; }
+    // The lower-case hexadecimal SHA-1 of the URL's UTF-8 bytes, then "." and
+    // the suffix of the URL's fully decoded path (the text after the last
+    // dot of its last segment, as written) when it has one; a suffix holding
+    // a control character or a backslash, or longer than 32 characters, is
+    // left off.
+    static QString fileNameFor(const QString& url);
+    // Deletes the regular files in the folder (links and anything else are
+    // left, never followed), so downloads last one run; the number deleted.
+    int emptyFolder() const;
     // The limits of every download (tests shorten them).
     void setLimits(const platform::net::OutsideLimits& limits) { limits_ = limits; }
     // Downloads that finished (handed back or not), for tests and status.
@@ -49,6 +58,11 @@ public:
 
     // One round: takes the open requests and starts what may run.
     void poll();
+    // What a finished download does with its body: the video platform's
+    // pictures decoded into memory, any other written to the folder.
+    void store(const QString& url, const QByteArray& body);
+    // Waits until the pictures handed to the worker are stored (tests).
+    void waitStored() { worker_.waitForDone(); }
 
 private:
     void startNext();

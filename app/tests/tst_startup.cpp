@@ -99,8 +99,7 @@ private slots:
                              "render engine", "audio engine", "media manager", "ndi", "input source manager",
                              "news layers", "layout layers", "recorder", "media libraries", "output frames",
                              "output manager", "recording router", "replay manager", "call service",
-                             "comment service", "ticker sources", "title picture fetcher",
-                             "data source fetcher"};
+                             "comment service", "ticker sources"};
         if (!environment.isEmpty())
             expected << "test guest handler";
         expected << "http api server" << "tcp api server" << "script runner" << "settings' scripts and activators"
@@ -134,7 +133,7 @@ private slots:
             "clear replay control, script runner and control devices", "finish pending update",
             "media output shutting down", "destroy live pen web", "destroy ai camera manager",
             "destroy vision service", "destroy web controller", "destroy control hub", "destroy script runner",
-            "destroy tcp api server", "destroy http api server", "destroy data source fetcher", "destroy title picture fetcher", "destroy ticker sources", "destroy comment service", "destroy call service",
+            "destroy tcp api server", "destroy http api server", "destroy ticker sources", "destroy comment service", "destroy call service",
             "destroy replay manager", "destroy output manager", "destroy output frames", "destroy recorder",
             "destroy layout layers", "destroy news layers", "destroy input source manager",
             "destroy media manager", "destroy audio engine", "destroy render engine", "destroy compositor",

@@ -2,12 +2,14 @@
 // reached through this machine's address on the network (loopback is never
 // asked): a sheet fetched and shown in a bound title field, one fetch per
 // source at a time, loopback hosts and redirects to them refused, the size
-// cap, and the sheet service's export address.
+// cap, the sheet service's export address, a failed fetch keeping the
+// tables, and redirects from https.
 #include "datasources/datasourcesarea.h"
 #include "datasources/fetcher.h"
 #include "engine/area.h"
 #include "engine/tests/enginefixture.h"
 #include "platform/net/tests/httppeer.h"
+#include "platform/net/tests/tlspeer.h"
 
 #include <QTest>
 
@@ -52,6 +54,8 @@ private slots:
     void largeBodiesAreDropped();
     void sheetExportAddress_data();
     void sheetExportAddress();
+    void aFailedFetchKeepsTheTables();
+    void redirectsFromHttps();
 };
 
 void DataSourceFetcherTest::aSheetOnTheNetworkIsShown()
@@ -186,6 +190,68 @@ void DataSourceFetcherTest::sheetExportAddress()
     Fetching f;
     f.fetcher.setSheetHost(QUrl(QStringLiteral("https://sheets.example")));
     QCOMPARE(f.fetcher.addressFor(type, url).toString(), fetched);
+}
+
+void DataSourceFetcherTest::aFailedFetchKeepsTheTables()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer peer;
+    test::Rig rig;
+    DataSourcesArea& area = *rig.engine.area<DataSourcesArea>();
+    QVERIFY(rig.engine.dispatch(QStringLiteral("DataSourceAdd"), QString(),
+                                QStringLiteral("Excel/CSV|web|") + peer.url(lan, "/gone.csv"))
+                .ok);
+    area.provideDataSourceContent(QStringLiteral("web"), "a,b\n1,2\n", QString());
+    const QList<DataTable> tables = area.find(QStringLiteral("web"))->tables;
+    QCOMPARE(tables.size(), 1);
+    DataSourceFetcher fetcher(
+        [&area](const QString& name) { return area.find(name) ? area.find(name)->type : QString(); },
+        [&area](const QString& name, const QByteArray& bytes, const QString& error) {
+            area.provideDataSourceContent(name, bytes, error);
+        });
+    connect(&area, &DataSourcesArea::dataSourceFetchRequested, &fetcher, &DataSourceFetcher::fetch);
+    rig.tickAt(10); // due at once: asks the fetcher
+    QTRY_VERIFY_WITH_TIMEOUT(!area.find(QStringLiteral("web"))->error.isEmpty(), 10000);
+    QCOMPARE(area.find(QStringLiteral("web"))->error, QStringLiteral("No answer (HTTP status 404)"));
+    QCOMPARE(area.find(QStringLiteral("web"))->tables, tables);
+    QCOMPARE(peer.requestsFor("/gone.csv"), 1);
+    // Asked for again at the next refresh, and shown once it answers.
+    peer.set("/gone.csv", test::HttpPeer::Answer::ok("a,b\n3,4\n"));
+    rig.tickAt(1100);
+    QTRY_COMPARE_WITH_TIMEOUT(area.find(QStringLiteral("web"))->error, QString(), 10000);
+    QCOMPARE(peer.requestsFor("/gone.csv"), 2);
+    QCOMPARE(area.find(QStringLiteral("web"))->tables.at(0).rows.at(0).at(0), QStringLiteral("3"));
+}
+
+void DataSourceFetcherTest::redirectsFromHttps()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::acceptAnyPeer();
+    test::HttpPeer plain;
+    plain.set("/data.csv", test::HttpPeer::Answer::ok("x\n"));
+    test::TlsPeer toPlain("302 Found\r\nLocation: " + plain.url(lan, "/data.csv").toLatin1());
+    test::TlsPeer target("200 OK");
+    test::TlsPeer toSecure(
+        QStringLiteral("302 Found\r\nLocation: https://%1:%2/data.csv").arg(lan.toString()).arg(target.serverPort()).toLatin1());
+    const auto https = [&](const test::TlsPeer& peer) {
+        return QStringLiteral("https://%1:%2/data.csv").arg(lan.toString()).arg(peer.serverPort());
+    };
+    Fetching f;
+    f.fetcher.fetch(QStringLiteral("down"), https(toPlain));
+    f.fetcher.fetch(QStringLiteral("across"), https(toSecure));
+    QVERIFY(f.waitFor(2));
+    for (const Answer& answer : std::as_const(f.answers)) {
+        if (answer.name == QLatin1String("down"))
+            QCOMPARE(answer.error, QStringLiteral("Redirect from https to http"));
+        else
+            QCOMPARE(answer.error, QString());
+    }
+    QCOMPARE(plain.requests(), 0);
+    QCOMPARE(target.requests(), 1);
 }
 
 QTEST_MAIN(DataSourceFetcherTest)

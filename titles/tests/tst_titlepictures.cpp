@@ -2,15 +2,20 @@
 // and files, local files decoded off the render (changes, size limit, files
 // that are not pictures or not regular files), its cache limits and drops,
 // the video platform's image hosts; and the fetcher, which never asks a
-// loopback address and shows a picture from this machine's other address.
+// loopback address and shows a picture from this machine's other address,
+// names its files by the address's digest and suffix, keeps the video
+// platform's pictures in memory, empties its folder of regular files only
+// and follows no redirect from https to http.
 #include "i18n/fonts.h"
 #include "platform/files.h"
 #include "platform/net/tests/httppeer.h"
+#include "platform/net/tests/tlspeer.h"
 #include "titles/picturefetcher.h"
 #include "titles/tests/titlefixture.h"
 #include "titles/titlerender.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -75,6 +80,11 @@ private slots:
 
     void theFetcherNeverAsksLoopback();
     void theFetcherShowsOtherPictures();
+    void fileNames_data();
+    void fileNames();
+    void platformPicturesStayInMemory();
+    void emptyingTheFolder();
+    void httpsToHttpIsNotFollowed();
 };
 
 void TitlePicturesTest::requests()
@@ -283,6 +293,92 @@ void TitlePicturesTest::theFetcherShowsOtherPictures()
     QTRY_COMPARE(fetcher.finishedCount(), 2);
     QCOMPARE(frame().pixel(48, 18), qRgb(0xD5, 0xDB, 0xE2));
     QCOMPARE(peer.requestsFor("/logo.png"), 1);
+}
+
+void TitlePicturesTest::fileNames_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("suffix"); // after the 40 digits
+    QTest::newRow("png") << "https://example.com/a/logo.png" << ".png";
+    QTest::newRow("upper case, query") << "https://example.com/a/Logo.JPG?size=2&v=1" << ".JPG";
+    QTest::newRow("no suffix") << "https://example.com/pictures/12345" << "";
+    QTest::newRow("dot in a folder") << "https://example.com/v1.2/picture" << "";
+    QTest::newRow("decoded path") << "https://example.com/caf%C3%A9.w%C3%A9bp" << ".wébp";
+    QTest::newRow("ends with a dot") << "https://example.com/a." << "";
+    QTest::newRow("control character") << "https://example.com/a.p%0Ang" << "";
+    QTest::newRow("no path") << "https://example.com" << "";
+}
+
+void TitlePicturesTest::fileNames()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, suffix);
+    const QString name = titles::PictureFetcher::fileNameFor(url);
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha1).toHex());
+    QCOMPARE(name, digest + suffix);
+    QCOMPARE(digest.size(), 40);
+}
+
+void TitlePicturesTest::platformPicturesStayInMemory()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("pictures"));
+    titles::PictureFetcher fetcher(folder);
+    const QString platform = QStringLiteral("https://i.ytimg.com/vi/abc/hqdefault.jpg");
+    const QString other = QStringLiteral("https://example.com/pictures/Photo.PNG?x=1");
+    fetcher.store(platform, png(filled(QSize(4, 4), Qt::red)));
+    fetcher.store(other, png(filled(QSize(4, 4), Qt::green)));
+    fetcher.waitStored();
+    QCOMPARE(cachedImage(platform).pixel(1, 1), qRgb(255, 0, 0));
+    // Only the other picture is a file, named by its address.
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{titles::PictureFetcher::fileNameFor(other)});
+    QVERIFY(titles::PictureFetcher::fileNameFor(other).endsWith(QLatin1String(".PNG")));
+    QCOMPARE(decoded(other).pixel(1, 1), qRgb(0, 255, 0));
+}
+
+void TitlePicturesTest::emptyingTheFolder()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("pictures"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/inner")));
+    for (const char* name : {"/a.png", "/.hidden", "/inner/b.png"}) {
+        QFile file(folder + QLatin1String(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    const QString target = dir.filePath(QStringLiteral("target.png"));
+    QFile outside(target);
+    QVERIFY(outside.open(QIODevice::WriteOnly));
+    outside.close();
+    QVERIFY(QFile::link(target, folder + QStringLiteral("/link.png")));
+    titles::PictureFetcher fetcher(folder);
+    QCOMPARE(fetcher.emptyFolder(), 2);
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/a.png")));
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/.hidden")));
+    QVERIFY(QFile::exists(target));
+    QVERIFY(QFile::exists(folder + QStringLiteral("/inner/b.png")));
+    // A missing folder is empty.
+    QCOMPARE(titles::PictureFetcher(dir.filePath(QStringLiteral("none"))).emptyFolder(), 0);
+}
+
+void TitlePicturesTest::httpsToHttpIsNotFollowed()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::acceptAnyPeer();
+    test::HttpPeer plain;
+    plain.set("/logo.png", test::HttpPeer::Answer::ok(png(filled(QSize(4, 4), Qt::blue))));
+    test::TlsPeer origin("302 Found\r\nLocation: " + plain.url(lan, "/logo.png").toLatin1());
+    QTemporaryDir dir;
+    takeRemoteImageRequests(); // those of other tests
+    titles::PictureFetcher fetcher(dir.filePath(QStringLiteral("pictures")));
+    const QString url = QStringLiteral("https://%1:%2/logo.png").arg(lan.toString()).arg(origin.serverPort());
+    QVERIFY(cachedImage(url).isNull()); // asked for
+    QTRY_COMPARE_WITH_TIMEOUT(fetcher.finishedCount(), 1, 10000);
+    QCOMPARE(origin.requests(), 1);
+    QCOMPARE(plain.requests(), 0);
+    QVERIFY(QDir(fetcher.folder()).entryList(QDir::Files).isEmpty());
 }
 
 QTEST_MAIN(TitlePicturesTest)

@@ -17,8 +17,6 @@ public:
 
 } // namespace
 
-void titleui::install(QWidget*, PanelContext&) {}
-
 void titleui::addTitleMenu(QMenu* menu, PanelContext&, QWidget*, std::function<void()> more)
 {
     QMenu* titles = menu->addMenu(QCoreApplication::translate("QObject", "타이틀"));
@@ -43,7 +41,5 @@ TitleInputMenu& titleui::inputMenus()
     static Menus menus;
     return menus;
 }
-
-void DataSourcesDialog::open(PanelContext&, QWidget*) {}
 
 } // namespace tolv::ui

@@ -1,14 +1,15 @@
 #pragma once
-// tolv::ui::titleui: the title windows' support in the main window. In its
-// least form until the title windows are built: install adds nothing, the
-// title submenu holds only "더 보기..." and no title editor opens after an
-// input was added; grab saves no picture; no input gets a title menu.
-// tolv::ui::DataSourcesDialog's
-// opener opens nothing until the data sources window is built.
+// tolv::ui::titleui: the title windows' support in the main window. install
+// sets up the data source fetcher, the global data source store and the
+// title picture fetcher (titlesupport.h). In its least form until the title
+// windows are built: the title submenu holds only "더 보기..." and no title
+// editor opens after an input was added; grab saves no picture; no input
+// gets a title menu. The data sources window is datasourcesdialog.h.
 //
 // Threads: GUI thread only.
 
 #include "ui/theme/windowservices.h"
+#include "ui/titles/datasourcesdialog.h"
 
 #include <QString>
 
@@ -27,7 +28,8 @@ namespace ui {
 class PanelContext;
 
 namespace titleui {
-// Installs the title support in the main window: nothing yet.
+// Installs the title support in the main window (titlesupport.h), its
+// objects children of window.
 void install(QWidget* window, PanelContext& context);
 // Adds the submenu "타이틀" with the templates and "더 보기...", which calls
 // more.
@@ -44,12 +46,6 @@ bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot
 // inputMenu as the kit's TitleInputMenu, for the window's context.
 TitleInputMenu& inputMenus();
 } // namespace titleui
-
-class DataSourcesDialog {
-public:
-    // Opens or raises the data sources window.
-    static void open(PanelContext& context, QWidget* parent);
-};
 
 } // namespace ui
 } // namespace tolv

@@ -1,0 +1,94 @@
+// The data sources window offscreen over a source of 1,000 rows by 6
+// columns. Prints the medians of 21 runs: "data sources dialog rebuild 1000
+// rows: X ms" (new cells announced with dataSourcesChanged until the table
+// is painted) and "data sources dialog row step: Y us" (an automatic advance
+// that only moves the selected row, until painted). Goals on one core: at
+// most 30 ms and at most 1000 us.
+#include "bench/benchcore.h"
+#include "datasources/datasourcesarea.h"
+#include "engine/area.h"
+#include "engine/engine.h"
+#include "i18n/fonts.h"
+#include "ui/theme/panelcontext.h"
+#include "ui/theme/theme.h"
+#include "ui/titles/datasourcesdialog.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableWidget>
+
+#include <cstdio>
+#include <vector>
+
+using namespace tolv;
+
+namespace {
+
+QList<QStringList> rowsOf(int run)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < 1000; ++r) {
+        QStringList cells;
+        for (int c = 0; c < 6; ++c)
+            cells.append(QStringLiteral("run %1 row %2 cell %3").arg(run).arg(r).arg(c));
+        rows.append(cells);
+    }
+    return rows;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    fonts::ensureBundled();
+    theme::apply(app);
+    installAreas({[](AreaContext& context) -> std::unique_ptr<Area> {
+        return std::make_unique<datasources::DataSourcesArea>(context);
+    }});
+    Engine engine(std::make_shared<ManualClock>(1000));
+    auto* area = engine.area<datasources::DataSourcesArea>();
+    engine.dispatch(QStringLiteral("DataSourceAdd"), QString(), QStringLiteral("Excel/CSV|scores|"));
+    DataSource& source = area->mutableSources().sources.first();
+    DataTable table;
+    table.name = QStringLiteral("Sheet1");
+    table.columns = QStringList{"A", "B", "C", "D", "E", "F"};
+    table.rows = rowsOf(0);
+    source.tables = {table};
+
+    ui::PanelContext context(engine);
+    ui::DataSourcesDialog dialog(context);
+    dialog.show();
+    auto* view = dialog.findChild<QTableWidget*>();
+    const auto painted = [&] {
+        view->viewport()->repaint();
+        QCoreApplication::processEvents();
+    };
+    painted();
+
+    constexpr int kRuns = 21;
+    std::vector<double> rebuild;
+    std::vector<double> step;
+    QElapsedTimer timer;
+    for (int run = 1; run <= kRuns; ++run) {
+        QList<QStringList> rows = rowsOf(run);
+        timer.start();
+        area->mutableSources().sources.first().tables.first().rows = std::move(rows);
+        area->announce();
+        painted();
+        rebuild.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    for (int run = 1; run <= kRuns; ++run) {
+        timer.start();
+        area->mutableSources().sources.first().tables.first().selectedRow = run;
+        area->announce();
+        painted();
+        step.push_back(timer.nsecsElapsed() / 1e3);
+        if (view->currentRow() != run)
+            std::printf("the view did not follow the selected row\n");
+    }
+    std::printf("data sources dialog rebuild 1000 rows: %.1f ms\n", bench::median(rebuild));
+    std::printf("data sources dialog row step: %.0f us\n", bench::median(step));
+    return 0;
+}
