@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QTableWidget>
 
 #include <cstdio>
@@ -61,10 +62,24 @@ int main(int argc, char** argv)
     ui::DataSourcesDialog dialog(context);
     dialog.show();
     auto* view = dialog.findChild<QTableWidget*>();
+    // The window paints what changed, as the event loop would: the whole
+    // view after a refill, the rows whose selection changed after a step.
     const auto painted = [&] {
-        view->viewport()->repaint();
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     };
+    int paints = 0;
+    struct Counter : QObject {
+        int* count;
+        explicit Counter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++*count;
+            return false;
+        }
+    } counter(&paints);
+    view->viewport()->installEventFilter(&counter);
     painted();
 
     constexpr int kRuns = 21;
@@ -79,6 +94,8 @@ int main(int argc, char** argv)
         painted();
         rebuild.push_back(timer.nsecsElapsed() / 1e6);
     }
+    if (paints < kRuns)
+        std::printf("the view was not painted after each rebuild\n");
     for (int run = 1; run <= kRuns; ++run) {
         timer.start();
         area->mutableSources().sources.first().tables.first().selectedRow = run;

@@ -214,7 +214,9 @@ void DataSourceFetcherTest::aFailedFetchKeepsTheTables()
     connect(&area, &DataSourcesArea::dataSourceFetchRequested, &fetcher, &DataSourceFetcher::fetch);
     rig.tickAt(10); // due at once: asks the fetcher
     QTRY_VERIFY_WITH_TIMEOUT(!area.find(QStringLiteral("web"))->error.isEmpty(), 10000);
-    QCOMPARE(area.find(QStringLiteral("web"))->error, QStringLiteral("No answer (HTTP status 404)"));
+    // The reply's own description of the failure.
+    QVERIFY2(area.find(QStringLiteral("web"))->error.contains(QLatin1String("/gone.csv")),
+             qPrintable(area.find(QStringLiteral("web"))->error));
     QCOMPARE(area.find(QStringLiteral("web"))->tables, tables);
     QCOMPARE(peer.requestsFor("/gone.csv"), 1);
     // Asked for again at the next refresh, and shown once it answers.

@@ -273,7 +273,10 @@ void DataSourcesDialog::rebuild()
     for (int i = 0; i < chips_.size(); ++i) {
         const bool chosen = shown && chipNames_.at(i) == shown->name;
         chips_.at(i)->setChecked(chosen);
-        chips_.at(i)->setStyleSheet(chosen ? kChosenChip : QString());
+        // Setting a style sheet polishes the button again, even an equal one.
+        const QString style = chosen ? kChosenChip : QString();
+        if (chips_.at(i)->styleSheet() != style)
+            chips_.at(i)->setStyleSheet(style);
     }
 
     if (shown) {
@@ -291,11 +294,16 @@ void DataSourcesDialog::rebuild()
                                      ? shown->currentTable
                                      : -1);
         autoNext_->setChecked(shown->autoNext);
-        seconds_->setValue(shown->autoNextSeconds);
         loop_->setChecked(shown->loop);
         pause_->setChecked(shown->paused);
-        refresh_->setValue(shown->refreshMs);
-        error_->setText(shown->error);
+        // Unchanged values are not set again: a spin box and a label repaint
+        // on every set.
+        if (seconds_->value() != shown->autoNextSeconds)
+            seconds_->setValue(shown->autoNextSeconds);
+        if (refresh_->value() != shown->refreshMs)
+            refresh_->setValue(shown->refreshMs);
+        if (error_->text() != shown->error)
+            error_->setText(shown->error);
     } else {
         tables_->clear();
         error_->clear();
