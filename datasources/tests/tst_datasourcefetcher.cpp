@@ -203,6 +203,7 @@ void DataSourceFetcherTest::aFailedFetchKeepsTheTables()
     QVERIFY(rig.engine.dispatch(QStringLiteral("DataSourceAdd"), QString(),
                                 QStringLiteral("Excel/CSV|web|") + peer.url(lan, "/gone.csv"))
                 .ok);
+    QVERIFY(rig.engine.dispatch(QStringLiteral("DataSourceSet"), QString(), QStringLiteral("web|FirstRowHeaders|True")).ok);
     area.provideDataSourceContent(QStringLiteral("web"), "a,b\n1,2\n", QString());
     const QList<DataTable> tables = area.find(QStringLiteral("web"))->tables;
     QCOMPARE(tables.size(), 1);
@@ -212,7 +213,7 @@ void DataSourceFetcherTest::aFailedFetchKeepsTheTables()
             area.provideDataSourceContent(name, bytes, error);
         });
     connect(&area, &DataSourcesArea::dataSourceFetchRequested, &fetcher, &DataSourceFetcher::fetch);
-    rig.tickAt(10); // due at once: asks the fetcher
+    rig.tickAt(1000); // the next refresh asks the fetcher
     QTRY_VERIFY_WITH_TIMEOUT(!area.find(QStringLiteral("web"))->error.isEmpty(), 10000);
     // The reply's own description of the failure.
     QVERIFY2(area.find(QStringLiteral("web"))->error.contains(QLatin1String("/gone.csv")),
@@ -221,7 +222,7 @@ void DataSourceFetcherTest::aFailedFetchKeepsTheTables()
     QCOMPARE(peer.requestsFor("/gone.csv"), 1);
     // Asked for again at the next refresh, and shown once it answers.
     peer.set("/gone.csv", test::HttpPeer::Answer::ok("a,b\n3,4\n"));
-    rig.tickAt(1100);
+    rig.tickAt(2100);
     QTRY_COMPARE_WITH_TIMEOUT(area.find(QStringLiteral("web"))->error, QString(), 10000);
     QCOMPARE(peer.requestsFor("/gone.csv"), 2);
     QCOMPARE(area.find(QStringLiteral("web"))->tables.at(0).rows.at(0).at(0), QStringLiteral("3"));
