@@ -122,12 +122,7 @@ FunctionResult guestStep(TitlesArea& area, InputItem& item, int step)
 
 FunctionResult importPresets(InputItem& item, const QString& value)
 {
-    QList<QStringList> rows;
-    for (const QString& line : value.split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
-        if (!trimmed.isEmpty())
-            rows.append(readCsvRow(trimmed));
-    }
+    const QList<QStringList> rows = readPresetRecords(value);
     if (rows.isEmpty())
         return FunctionResult::failure(QStringLiteral("Value must hold at least one CSV line."));
     item.titleData.presets += rows;
@@ -180,6 +175,49 @@ QStringList readCsvRow(const QString& line)
     }
     values.append(current);
     return values;
+}
+
+QList<QStringList> readPresetRecords(const QString& text)
+{
+    QList<QStringList> rows;
+    const auto take = [&rows](const QString& record) {
+        if (!record.isEmpty())
+            rows.append(readCsvRow(record.trimmed()));
+    };
+    bool quoted = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // Two double quotes inside quotes flip the state twice, so counting
+        // every quote tells where quoting stands.
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (c == QLatin1Char('\n') && !quoted) {
+            take(text.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    take(text.mid(start));
+    return rows;
+}
+
+QString writePresetRecords(const QList<QStringList>& presets)
+{
+    QString out;
+    for (const QStringList& preset : presets) {
+        QStringList values;
+        for (const QString& value : preset) {
+            if (value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('"')) || value.contains(QLatin1Char('\n'))) {
+                QString quoted = value;
+                quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+                values.append(QLatin1Char('"') + quoted + QLatin1Char('"'));
+            } else {
+                values.append(value);
+            }
+        }
+        out += values.join(QLatin1Char(',')) + QLatin1String("\r\n");
+    }
+    return out;
 }
 
 void addWholeTitleFunctions(TitlesArea& area, FunctionTable& table)

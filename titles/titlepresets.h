@@ -8,6 +8,7 @@
 //
 // Threads: GUI thread only, inside the engine's dispatch.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,16 @@ class TitlesArea;
 // hold commas, two double quotes inside them stand for one; values are kept
 // as written, the last one also when it is empty.
 QStringList readCsvRow(const QString& line);
+
+// The records of a title presets file, one preset each: the text is cut at
+// every line feed outside double quotes (a quoted value may span lines), an
+// empty record is skipped, and every other one is trimmed of surrounding
+// white space (a carriage return too) and read by readCsvRow.
+QList<QStringList> readPresetRecords(const QString& text);
+// The presets as such a file: one record per preset, each ending in CR LF;
+// a value holding a comma, a double quote or a line feed is written between
+// double quotes with its double quotes doubled, every other one as it is.
+QString writePresetRecords(const QList<QStringList>& presets);
 
 // SelectTitlePreset to TitleReload, in their order.
 void addWholeTitleFunctions(TitlesArea& area, FunctionTable& table);

@@ -191,9 +191,14 @@ void TitlePresetsTest::import()
     QCOMPARE(rig.item(key).titleData.presets, (QList<QStringList>{{"a", "b"}, {"c"}}));
     QCOMPARE(rig.item(key).titleData.presetIndex, -1);
     const TitleData before = rig.item(key).titleData;
-    QCOMPARE(rig.call(QStringLiteral("TitlePresetImport"), QStringLiteral("1"), QStringLiteral(" \n \r\n")).message,
+    QCOMPARE(rig.call(QStringLiteral("TitlePresetImport"), QStringLiteral("1"), QStringLiteral("\n\n")).message,
              QStringLiteral("Value must hold at least one CSV line."));
     QCOMPARE(rig.item(key).titleData, before);
+    // A record of white space only is a preset of one empty text; a line
+    // feed inside double quotes belongs to the value.
+    QVERIFY(rig.call(QStringLiteral("TitlePresetImport"), QStringLiteral("1"), QStringLiteral(" \n\r\n\"x\ny\",z")).ok);
+    QCOMPARE(rig.item(key).titleData.presets.mid(2),
+             (QList<QStringList>{{""}, {""}, {"x\ny", "z"}}));
     // Not a title.
     const QUuid colour = rig.add(QStringLiteral("Colour"), InputType::Colour);
     QCOMPARE(rig.call(QStringLiteral("TitlePresetClear"), colour.toString()).message,

@@ -119,6 +119,15 @@ public:
     virtual bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot& menu) = 0;
 };
 
+// What the news graphics windows do after the add-input dialog added an
+// input that is not a title (ui/news): quote and news bar inputs get their
+// editor; the AddInput value that was sent tells which.
+class NewsInputAdded {
+public:
+    virtual ~NewsInputAdded() = default;
+    virtual void afterInputAdded(Engine& engine, const QString& addInputValue, QWidget* parent) = 0;
+};
+
 // The video-call windows' context menu of a call input (ui/youtube:
 // callui::inputMenu), as TitleInputMenu.
 class CallInputMenu {

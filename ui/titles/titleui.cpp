@@ -1,6 +1,5 @@
 #include "ui/titles/titleui.h"
 
-#include <QCoreApplication>
 #include <QMenu>
 
 namespace tolv::ui {
@@ -16,18 +15,6 @@ public:
 };
 
 } // namespace
-
-void titleui::addTitleMenu(QMenu* menu, PanelContext&, QWidget*, std::function<void()> more)
-{
-    QMenu* titles = menu->addMenu(QCoreApplication::translate("QObject", "타이틀"));
-    QObject::connect(titles->addAction(QCoreApplication::translate("QObject", "더 보기...")), &QAction::triggered,
-                     titles, [more] {
-                         if (more)
-                             more();
-                     });
-}
-
-void titleui::afterInputAdded(PanelContext&, const QString&, QWidget*) {}
 
 void titleui::grab(const QString&, PanelContext&, QWidget*) {}
 

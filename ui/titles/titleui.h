@@ -1,10 +1,11 @@
 #pragma once
-// tolv::ui::titleui: the title windows' support in the main window. install
+// tolv::ui::titleui: the title windows' support in the main window: install
 // sets up the data source fetcher, the global data source store and the
-// title picture fetcher (titlesupport.h). In its least form until the title
-// windows are built: the title submenu holds only "더 보기..." and no title
-// editor opens after an input was added; grab saves no picture; no input
-// gets a title menu. The data sources window is datasourcesdialog.h.
+// title picture fetcher (titlesupport.h); the Add Input menu's title
+// submenu, the title editor after the add-input dialog added a title, the
+// small tools menu (titlemenus.cpp). Still in their least form: grab saves
+// no picture; no input gets a title menu. The data sources window is
+// datasourcesdialog.h.
 //
 // Threads: GUI thread only.
 
@@ -31,11 +32,21 @@ namespace titleui {
 // Installs the title support in the main window (titlesupport.h), its
 // objects children of window.
 void install(QWidget* window, PanelContext& context);
-// Adds the submenu "타이틀" with the templates and "더 보기...", which calls
-// more.
+// Adds the submenu "타이틀" at the end of menu: a submenu per template
+// family (in families() order, none for a family without a built-in
+// template) with its built-in templates, then a separator and "더 보기...",
+// which calls more. A template entry sends AddInput "Title|<id>" and, when
+// it succeeds, opens the title editor on the new input over parent (the
+// context object of every entry).
 void addTitleMenu(QMenu* menu, PanelContext& context, QWidget* parent, std::function<void()> more);
-// Opens the title editor when the value made a title input ("Title|").
+// After the add-input dialog's AddInput with that value succeeded: opens the
+// title editor on the engine's last added input for a value beginning with
+// "Title|" (any case), else hands the value to the news windows'
+// NewsInputAdded service when one is provided.
 void afterInputAdded(PanelContext& context, const QString& value, QWidget* parent);
+// Pops up the tools menu with its bottom edge on anchor's top-left corner
+// and returns when it closes; only "데이터 소스 관리자" can be chosen.
+void showToolsMenu(QWidget* anchor, PanelContext& context, QWidget* parent);
 // Saves pictures of the title windows into folder.
 void grab(const QString& folder, PanelContext& context, QWidget* parent);
 // For the inputs the title windows serve (titles, lists, photos,

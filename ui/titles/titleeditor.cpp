@@ -1,0 +1,557 @@
+#include "ui/titles/titleeditor.h"
+
+#include "engine/engine.h"
+#include "platform/files.h"
+#include "titles/titlelibrary.h"
+#include "titles/titlepictures.h"
+#include "ui/theme/theme.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tolv::ui {
+
+QPointer<TitleEditor> TitleEditor::current_;
+
+namespace {
+
+constexpr int kMinFontSize = 8;
+constexpr int kMaxFontSize = 144;
+
+QString swatchSheet(const QString& colour)
+{
+    return QStringLiteral("background: %1; border: 1px solid #888;").arg(colour);
+}
+
+// The last element of the title's template bound to that field name
+// (compared exactly), or null.
+const TitleElement* boundElement(const InputItem& input, const QString& name)
+{
+    const TitleTemplate* tpl = titles::findTemplate(input.titleData.templateId, nullptr);
+    if (!tpl)
+        return nullptr;
+    const TitleElement* found = nullptr;
+    for (const TitleElement& element : tpl->elements) {
+        if (element.field == name)
+            found = &element;
+    }
+    return found;
+}
+
+} // namespace
+
+TitleEditor* TitleEditor::openFor(Engine& engine, const QUuid& inputKey, QWidget* parent)
+{
+    const InputItem* input = engine.input(inputKey);
+    if (!input || input->type != InputType::Title)
+        return nullptr;
+    if (current_ && current_->inputKey_ == inputKey) {
+        current_->show();
+        current_->raise();
+        current_->activateWindow();
+        return current_;
+    }
+    if (current_)
+        current_->close();
+    auto* editor = new TitleEditor(engine, inputKey, parent);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    current_ = editor;
+    editor->show();
+    return editor;
+}
+
+TitleEditor* TitleEditor::current()
+{
+    return current_;
+}
+
+TitleEditor::TitleEditor(Engine& engine, const QUuid& inputKey, QWidget* parent)
+    : QDialog(parent)
+    , engine_(engine)
+    , inputKey_(inputKey)
+{
+    const InputItem* item = input();
+    setWindowTitle(tr("타이틀 편집기: %1").arg(item ? item->title : QString()));
+    resize(900, 560);
+    auto* layout = new QVBoxLayout(this);
+
+    // 1. The tool row.
+    auto* tools = new QHBoxLayout;
+    tools->setSpacing(4);
+    const auto tool = [this, tools](const QString& text, const QString& tip, auto action) {
+        auto* button = new QToolButton(this);
+        button->setText(text);
+        button->setToolTip(tip);
+        button->setMinimumSize(44, 30);
+        connect(button, &QToolButton::clicked, this, action);
+        tools->addWidget(button);
+        return button;
+    };
+    tool(tr("글꼴"), tr("글꼴 창"), [this] { openFontDialog(); });
+    tool(tr("A−"), tr("글자 작게"), [this] { changeFontSize(-2); });
+    tool(tr("A+"), tr("글자 크게"), [this] { changeFontSize(2); });
+    tool(tr("색"), tr("글자 / 객체 색"), [this] { pickColour(); });
+    tool(tr("티커"), tr("티커 설정"), [this] { openTickerDialog(); });
+    // The data source mapping dialog is not part of this window yet: the
+    // button stays disabled with its tooltip.
+    QToolButton* dataSource = tool(tr("데이터 소스"), tr("선택한 필드에 데이터 소스 연결"), [this] {
+        openDataSourceDialog();
+    });
+    dataSource->setObjectName(QStringLiteral("titleDataSource"));
+    dataSource->setEnabled(false);
+    tool(tr("맞춤법"), tr("맞춤법 검사 (사전이 없어 아직 쓸 수 없습니다)"), [] {})->setEnabled(false);
+    tools->addStretch();
+    layout->addLayout(tools);
+
+    // 2. The guest row.
+    guestRow_ = new QWidget(this);
+    guestRow_->setObjectName(QStringLiteral("titleGuestRow"));
+    layout->addWidget(guestRow_);
+
+    // 3. The main row.
+    auto* main = new QHBoxLayout;
+    auto* column = new QVBoxLayout;
+    tabs_ = new QTabBar(this);
+    tabs_->setObjectName(QStringLiteral("titleTabs"));
+    tabs_->setExpanding(false);
+    tabs_->addTab(tr("텍스트"));
+    tabs_->addTab(tr("이미지"));
+    tabs_->addTab(tr("색상"));
+    column->addWidget(tabs_);
+    fields_ = new QListWidget(this);
+    fields_->setObjectName(QStringLiteral("titleFields"));
+    fields_->setFixedWidth(240);
+    column->addWidget(fields_, 1);
+    liveButton_ = new QPushButton(tr("라이브"), this);
+    liveButton_->setObjectName(QStringLiteral("titleLive"));
+    liveButton_->setCheckable(true);
+    liveButton_->setFixedHeight(44);
+    liveButton_->setToolTip(tr("켜져 있으면 글자를 칠 때마다 바로 송출에 반영합니다. 끄면 다시 켤 때 반영합니다."));
+    column->addWidget(liveButton_);
+    main->addLayout(column);
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("titlePages"));
+    pages_->addWidget(buildTextPage());
+    pages_->addWidget(buildImagePage());
+    pages_->addWidget(buildColourPage());
+    main->addWidget(pages_, 1);
+    layout->addLayout(main, 1);
+
+    // 4. and 5. The presets.
+    layout->addWidget(new QLabel(tr("타이틀 프리셋"), this));
+    auto* presetRow = new QHBoxLayout;
+    presets_ = new QListWidget(this);
+    presets_->setObjectName(QStringLiteral("titlePresets"));
+    presets_->setFixedHeight(110);
+    presetRow->addWidget(presets_, 1);
+    auto* presetButtons = new QVBoxLayout;
+    const auto presetButton = [this, presetButtons](const QString& text, const QString& tip, auto action) {
+        auto* button = new QPushButton(text, this);
+        button->setToolTip(tip);
+        button->setFixedWidth(84);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, action);
+        presetButtons->addWidget(button);
+    };
+    presetButton(tr("+"), tr("지금 내용을 프리셋으로 추가"), [this] {
+        dispatchInput(QStringLiteral("TitlePresetAdd"));
+        refreshPresets();
+    });
+    presetButton(tr("−"), tr("고른 프리셋 지우기"), [this] { removePreset(); });
+    presetButton(tr("지우기"), tr("프리셋 모두 지우기"), [this] { clearPresets(); });
+    presetButton(tr("가져오기"), tr("CSV 파일에서 프리셋 가져오기"), [this] { importPresets(); });
+    presetButton(tr("내보내기"), tr("프리셋을 CSV 파일로 내보내기"), [this] { exportPresets(); });
+    presetRow->addLayout(presetButtons);
+    layout->addLayout(presetRow);
+
+    connect(tabs_, &QTabBar::currentChanged, this, [this] { rebuildFields(); });
+    connect(fields_, &QListWidget::currentTextChanged, this, [this](const QString& text) {
+        if (text.isEmpty())
+            return;
+        selected_ = text;
+        showField();
+    });
+    connect(text_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!updating_)
+            dispatchField(QStringLiteral("SetText"), text_->toPlainText());
+    });
+    connect(liveButton_, &QPushButton::toggled, this, [this](bool on) { setLive(on); });
+    connect(presets_, &QListWidget::itemClicked, this, &TitleEditor::presetClicked);
+    connect(&engine_, &Engine::inputsChanged, this, &TitleEditor::inputsChanged);
+
+    live_ = false;
+    liveButton_->setChecked(true);
+    rebuildFields();
+    refreshPresets();
+    refreshGuests();
+    text_->selectAll();
+    text_->setFocus();
+}
+
+TitleEditor::~TitleEditor()
+{
+    if (!live_ && input())
+        dispatchInput(QStringLiteral("ResumeRender"));
+}
+
+QWidget* TitleEditor::buildTextPage()
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    text_ = new QPlainTextEdit(page);
+    text_->setObjectName(QStringLiteral("titleText"));
+    text_->setFont(theme::uiFont(18));
+    layout->addWidget(text_, 1);
+    auto* row = new QHBoxLayout;
+    textSwatch_ = new QPushButton(page);
+    textSwatch_->setObjectName(QStringLiteral("titleTextSwatch"));
+    textSwatch_->setFixedSize(28, 24);
+    textSwatch_->setToolTip(tr("이 필드의 글자색"));
+    textSwatch_->setAutoDefault(false);
+    connect(textSwatch_, &QPushButton::clicked, this, [this] { pickColour(); });
+    row->addWidget(textSwatch_);
+
+    auto* clock = new QToolButton(page);
+    clock->setText(tr("시계"));
+    clock->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(clock);
+    const QList<std::pair<QString, QString>> tokens{
+        {tr("시각 24시간 00-24"), QStringLiteral("{0:HH:mm:ss}")},
+        {tr("시각 24시간 0-24"), QStringLiteral("{0:H:mm:ss}")},
+        {tr("시각 12시간 00-12"), QStringLiteral("{0:hh:mm:ss}")},
+        {tr("시각 12시간 0-12"), QStringLiteral("{0:h:mm:ss}")},
+        {tr("시각 12시간 0-12 오전/오후"), QStringLiteral("{0:h:mm tt}")},
+        {tr("정한 시각까지 카운트다운"), QStringLiteral("{0:3:00 PM|HH:mm:ss}")},
+        {tr("날짜 (일/월/년)"), QStringLiteral("{0:dd/MM/yy}")},
+        {tr("날짜 (월/일/년)"), QStringLiteral("{0:MM/dd/yy}")},
+        {tr("날짜와 시각"), QStringLiteral("{0:dd/MM/yy H:mm:ss}")},
+    };
+    for (const auto& [label, token] : tokens) {
+        const QString value = token;
+        connect(menu->addAction(QStringLiteral("%1   %2").arg(label, token)), &QAction::triggered, this,
+                [this, value] {
+                    updating_ = true;
+                    text_->setPlainText(value);
+                    updating_ = false;
+                    dispatchField(QStringLiteral("SetText"), value);
+                });
+    }
+    menu->addSeparator();
+    QAction* other = menu->addAction(tr("다른 서식..."));
+    other->setEnabled(false);
+    QFont bold = other->font();
+    bold.setWeight(QFont::Bold);
+    other->setFont(bold);
+    clock->setMenu(menu);
+    row->addWidget(clock);
+    row->addStretch();
+    row->addWidget(new QLabel(tr("카운트다운"), page));
+    const auto countdown = [this, page, row](const QString& text, const QString& tip, const QString& function) {
+        auto* button = new QToolButton(page);
+        button->setText(text);
+        button->setToolTip(tip);
+        connect(button, &QToolButton::clicked, this, [this, function] { dispatchField(function, QString()); });
+        row->addWidget(button);
+    };
+    countdown(tr("▶"), tr("카운트다운 시작"), QStringLiteral("StartCountdown"));
+    countdown(tr("‖"), tr("카운트다운 일시정지 / 다시 시작"), QStringLiteral("PauseCountdown"));
+    countdown(tr("■"), tr("카운트다운 정지"), QStringLiteral("StopCountdown"));
+    auto* settings = new QPushButton(tr("설정"), page);
+    settings->setAutoDefault(false);
+    connect(settings, &QPushButton::clicked, this, [this] { openCountdownDialog(); });
+    row->addWidget(settings);
+    layout->addLayout(row);
+    return page;
+}
+
+QWidget* TitleEditor::buildImagePage()
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    preview_ = new QLabel(page);
+    preview_->setObjectName(QStringLiteral("titleImagePreview"));
+    preview_->setMinimumSize(320, 180);
+    preview_->setAlignment(Qt::AlignCenter);
+    preview_->setStyleSheet(QStringLiteral("background: #2b3036; color: #aeb5bd;"));
+    layout->addWidget(preview_, 1);
+    path_ = new QLabel(page);
+    path_->setObjectName(QStringLiteral("titleImagePath"));
+    path_->setWordWrap(true);
+    layout->addWidget(path_);
+    auto* row = new QHBoxLayout;
+    auto* browse = new QPushButton(tr("찾아보기"), page);
+    browse->setObjectName(QStringLiteral("titleImageBrowse"));
+    browse->setAutoDefault(false);
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        const QString path = QFileDialog::getOpenFileName(
+            this, tr("이미지 열기"), folder,
+            tr("이미지 (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp);;모든 파일 (*)"));
+        if (path.isEmpty())
+            return;
+        dispatchField(QStringLiteral("SetImage"), path);
+        showField();
+    });
+    row->addWidget(browse);
+    auto* clear = new QPushButton(tr("지우기"), page);
+    clear->setObjectName(QStringLiteral("titleImageClear"));
+    clear->setAutoDefault(false);
+    connect(clear, &QPushButton::clicked, this, [this] {
+        dispatchField(QStringLiteral("SetImage"), QString());
+        showField();
+    });
+    row->addWidget(clear);
+    row->addStretch();
+    layout->addLayout(row);
+    return page;
+}
+
+QWidget* TitleEditor::buildColourPage()
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    colourSwatch_ = new QPushButton(page);
+    colourSwatch_->setObjectName(QStringLiteral("titleColourSwatch"));
+    colourSwatch_->setFixedSize(120, 60);
+    colourSwatch_->setAutoDefault(false);
+    connect(colourSwatch_, &QPushButton::clicked, this, [this] { pickColour(); });
+    layout->addWidget(colourSwatch_);
+    colourName_ = new QLabel(page);
+    colourName_->setObjectName(QStringLiteral("titleColourName"));
+    layout->addWidget(colourName_);
+    layout->addStretch();
+    return page;
+}
+
+const InputItem* TitleEditor::input() const
+{
+    return engine_.input(inputKey_);
+}
+
+QString TitleEditor::key() const
+{
+    return inputKey_.toString(QUuid::WithoutBraces);
+}
+
+const TitleField* TitleEditor::field() const
+{
+    const InputItem* item = input();
+    if (!item || selected_.isEmpty())
+        return nullptr;
+    for (const TitleField& f : item->titleData.fields) {
+        if (f.name.compare(selected_, Qt::CaseInsensitive) == 0)
+            return &f;
+    }
+    return nullptr;
+}
+
+const TitleField* TitleEditor::fieldOfKind(int kind) const
+{
+    const TitleField* f = field();
+    return f && int(f->kind) == kind ? f : nullptr;
+}
+
+FunctionResult TitleEditor::dispatchInput(const QString& function, const QString& value)
+{
+    FunctionCall call;
+    call.function = function;
+    call.input = key();
+    call.value = value;
+    call.origin = Origin::Operator;
+    return engine_.dispatch(call);
+}
+
+void TitleEditor::dispatchField(const QString& function, const QString& value)
+{
+    if (selected_.isEmpty())
+        return;
+    FunctionCall call;
+    call.function = function;
+    call.input = key();
+    call.value = value;
+    call.selectedName = selected_;
+    call.origin = Origin::Operator;
+    engine_.dispatch(call);
+}
+
+void TitleEditor::rebuildFields()
+{
+    const int kind = tabs_->currentIndex();
+    const InputItem* item = input();
+    {
+        const QSignalBlocker block(fields_);
+        fields_->clear();
+        if (item) {
+            for (const TitleField& f : item->titleData.fields) {
+                if (int(f.kind) == kind)
+                    fields_->addItem(f.name);
+            }
+        }
+        if (fields_->count() == 0)
+            return;
+        fields_->setCurrentRow(0);
+    }
+    selected_ = fields_->item(0)->text();
+    pages_->setCurrentIndex(kind);
+    showField();
+}
+
+void TitleEditor::selectField(const QString& name)
+{
+    const InputItem* item = input();
+    if (!item)
+        return;
+    const auto found = std::find_if(item->titleData.fields.cbegin(), item->titleData.fields.cend(),
+                                    [&name](const TitleField& f) { return f.name.compare(name, Qt::CaseInsensitive) == 0; });
+    if (found == item->titleData.fields.cend())
+        return;
+    tabs_->setCurrentIndex(int(found->kind));
+    for (int row = 0; row < fields_->count(); ++row) {
+        if (fields_->item(row)->text() == name) {
+            fields_->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+void TitleEditor::showField()
+{
+    const TitleField* f = field();
+    if (!f)
+        return;
+    updating_ = true;
+    switch (f->kind) {
+    case TitleFieldKind::Colour: {
+        pages_->setCurrentIndex(2);
+        const QString name = f->colour.name(QColor::HexArgb);
+        colourSwatch_->setStyleSheet(swatchSheet(name));
+        colourName_->setText(name.toUpper());
+        break;
+    }
+    case TitleFieldKind::Image: {
+        pages_->setCurrentIndex(1);
+        path_->setText(f->text.isEmpty() ? tr("(이미지 없음)") : QDir::toNativeSeparators(f->text));
+        const QImage picture = f->text.isEmpty() ? QImage()
+                                                 : platform::files::readPicture(f->text, titlerender::kMaxPictureFileBytes);
+        if (picture.isNull()) {
+            preview_->setPixmap(QPixmap());
+            preview_->setText(tr("이미지"));
+        } else {
+            preview_->setPixmap(QPixmap::fromImage(
+                picture.scaled(preview_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        }
+        break;
+    }
+    case TitleFieldKind::Text: {
+        pages_->setCurrentIndex(0);
+        text_->setPlainText(f->text);
+        QString colour = QStringLiteral("#ffffff");
+        if (f->colour.isValid()) {
+            colour = f->colour.name();
+        } else if (const InputItem* item = input()) {
+            const TitleElement* element = boundElement(*item, f->name);
+            if (element && element->color.isValid())
+                colour = element->color.name();
+        }
+        textSwatch_->setStyleSheet(swatchSheet(colour));
+        break;
+    }
+    }
+    updating_ = false;
+}
+
+void TitleEditor::changeFontSize(int delta)
+{
+    const TitleField* f = fieldOfKind(int(TitleFieldKind::Text));
+    if (!f)
+        return;
+    int base = f->fontSize;
+    if (base < 1) {
+        const TitleElement* element = boundElement(*input(), f->name);
+        base = element ? element->size : 0;
+    }
+    const int size = std::clamp(base + delta, kMinFontSize, kMaxFontSize);
+    dispatchField(QStringLiteral("SetTitleProperty"), QStringLiteral("FontSize,%1").arg(size));
+}
+
+void TitleEditor::setLive(bool live)
+{
+    if (live != liveButton_->isChecked()) {
+        liveButton_->setChecked(live);
+        return;
+    }
+    if (live == live_)
+        return;
+    live_ = live;
+    liveButton_->setStyleSheet(
+        live ? QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; }")
+                   .arg(QColor(60, 210, 110).darker(140).name())
+             : QString());
+    dispatchInput(live ? QStringLiteral("ResumeRender") : QStringLiteral("PauseRender"));
+}
+
+void TitleEditor::refreshPresets()
+{
+    presets_->clear();
+    const InputItem* item = input();
+    if (!item)
+        return;
+    for (const QStringList& preset : item->titleData.presets)
+        presets_->addItem(preset.join(QStringLiteral(", ")));
+}
+
+void TitleEditor::presetClicked(QListWidgetItem* item)
+{
+    dispatchInput(QStringLiteral("SelectTitlePreset"), QString::number(presets_->row(item)));
+    showField();
+}
+
+void TitleEditor::removePreset()
+{
+    const int row = presets_->currentRow();
+    if (row >= 0)
+        dispatchInput(QStringLiteral("TitlePresetRemove"), QString::number(row));
+    refreshPresets();
+}
+
+void TitleEditor::clearPresets()
+{
+    if (presets_->count() > 0
+        && QMessageBox::question(this, windowTitle(), tr("타이틀 프리셋을 모두 지울까요?"),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+               == QMessageBox::Yes)
+        dispatchInput(QStringLiteral("TitlePresetClear"));
+    refreshPresets();
+}
+
+void TitleEditor::inputsChanged()
+{
+    if (!input())
+        close();
+}
+
+void TitleEditor::refreshGuests()
+{
+    // The people list does not reach this window yet: the row stays hidden.
+    guestRow_->hide();
+}
+
+} // namespace tolv::ui
+
+#include "moc_titleeditor.cpp"
