@@ -207,7 +207,8 @@ QString writePresetRecords(const QList<QStringList>& presets)
     for (const QStringList& preset : presets) {
         QStringList values;
         for (const QString& value : preset) {
-            if (value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('"')) || value.contains(QLatin1Char('\n'))) {
+            if (value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('"'))
+                || value.contains(QLatin1Char('\n'))) {
                 QString quoted = value;
                 quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
                 values.append(QLatin1Char('"') + quoted + QLatin1Char('"'));

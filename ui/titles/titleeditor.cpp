@@ -109,9 +109,8 @@ TitleEditor::TitleEditor(Engine& engine, const QUuid& inputKey, QWidget* parent)
     tool(tr("티커"), tr("티커 설정"), [this] { openTickerDialog(); });
     // The data source mapping dialog is not part of this window yet: the
     // button stays disabled with its tooltip.
-    QToolButton* dataSource = tool(tr("데이터 소스"), tr("선택한 필드에 데이터 소스 연결"), [this] {
-        openDataSourceDialog();
-    });
+    QToolButton* dataSource
+        = tool(tr("데이터 소스"), tr("선택한 필드에 데이터 소스 연결"), [this] { openDataSourceDialog(); });
     dataSource->setObjectName(QStringLiteral("titleDataSource"));
     dataSource->setEnabled(false);
     tool(tr("맞춤법"), tr("맞춤법 검사 (사전이 없어 아직 쓸 수 없습니다)"), [] {})->setEnabled(false);
@@ -244,13 +243,12 @@ QWidget* TitleEditor::buildTextPage()
     };
     for (const auto& [label, token] : tokens) {
         const QString value = token;
-        connect(menu->addAction(QStringLiteral("%1   %2").arg(label, token)), &QAction::triggered, this,
-                [this, value] {
-                    updating_ = true;
-                    text_->setPlainText(value);
-                    updating_ = false;
-                    dispatchField(QStringLiteral("SetText"), value);
-                });
+        connect(menu->addAction(QStringLiteral("%1   %2").arg(label, token)), &QAction::triggered, this, [this, value] {
+            updating_ = true;
+            text_->setPlainText(value);
+            updating_ = false;
+            dispatchField(QStringLiteral("SetText"), value);
+        });
     }
     menu->addSeparator();
     QAction* other = menu->addAction(tr("다른 서식..."));
@@ -417,8 +415,9 @@ void TitleEditor::selectField(const QString& name)
     const InputItem* item = input();
     if (!item)
         return;
-    const auto found = std::find_if(item->titleData.fields.cbegin(), item->titleData.fields.cend(),
-                                    [&name](const TitleField& f) { return f.name.compare(name, Qt::CaseInsensitive) == 0; });
+    const auto found
+        = std::find_if(item->titleData.fields.cbegin(), item->titleData.fields.cend(),
+                       [&name](const TitleField& f) { return f.name.compare(name, Qt::CaseInsensitive) == 0; });
     if (found == item->titleData.fields.cend())
         return;
     tabs_->setCurrentIndex(int(found->kind));
@@ -447,14 +446,14 @@ void TitleEditor::showField()
     case TitleFieldKind::Image: {
         pages_->setCurrentIndex(1);
         path_->setText(f->text.isEmpty() ? tr("(이미지 없음)") : QDir::toNativeSeparators(f->text));
-        const QImage picture = f->text.isEmpty() ? QImage()
-                                                 : platform::files::readPicture(f->text, titlerender::kMaxPictureFileBytes);
+        const QImage picture
+            = f->text.isEmpty() ? QImage() : platform::files::readPicture(f->text, titlerender::kMaxPictureFileBytes);
         if (picture.isNull()) {
             preview_->setPixmap(QPixmap());
             preview_->setText(tr("이미지"));
         } else {
-            preview_->setPixmap(QPixmap::fromImage(
-                picture.scaled(preview_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            preview_->setPixmap(
+                QPixmap::fromImage(picture.scaled(preview_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         }
         break;
     }
@@ -499,10 +498,9 @@ void TitleEditor::setLive(bool live)
     if (live == live_)
         return;
     live_ = live;
-    liveButton_->setStyleSheet(
-        live ? QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; }")
-                   .arg(QColor(60, 210, 110).darker(140).name())
-             : QString());
+    liveButton_->setStyleSheet(live ? QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; }")
+                                          .arg(QColor(60, 210, 110).darker(140).name())
+                                    : QString());
     dispatchInput(live ? QStringLiteral("ResumeRender") : QStringLiteral("PauseRender"));
 }
 
@@ -535,7 +533,7 @@ void TitleEditor::clearPresets()
     if (presets_->count() > 0
         && QMessageBox::question(this, windowTitle(), tr("타이틀 프리셋을 모두 지울까요?"),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
-               == QMessageBox::Yes)
+            == QMessageBox::Yes)
         dispatchInput(QStringLiteral("TitlePresetClear"));
     refreshPresets();
 }

@@ -44,7 +44,9 @@ class TitleFontDialog : public QDialog {
 public:
     using Apply = std::function<void(TitleFontDialog&)>;
 
-    TitleFontDialog(QWidget* parent, Apply apply) : QDialog(parent), apply_(std::move(apply))
+    TitleFontDialog(QWidget* parent, Apply apply)
+        : QDialog(parent)
+        , apply_(std::move(apply))
     {
         setWindowTitle(tr("글꼴"));
         auto* form = new QFormLayout(this);
@@ -52,9 +54,9 @@ public:
         form->addRow(tr("글꼴"), font);
         weight = new QComboBox(this);
         const QList<std::pair<QString, int>> weights{
-            {tr("템플릿 기본"), 0},           {tr("가늘게 (ExtraLight)"), 200}, {tr("얇게 (Light)"), 300},
-            {tr("보통 (Normal)"), 400},       {tr("중간 (Medium)"), 500},       {tr("약간 굵게 (SemiBold)"), 600},
-            {tr("굵게 (Bold)"), 700},         {tr("아주 굵게 (ExtraBold)"), 800}, {tr("검게 (Black)"), 900},
+            {tr("템플릿 기본"), 0},     {tr("가늘게 (ExtraLight)"), 200},   {tr("얇게 (Light)"), 300},
+            {tr("보통 (Normal)"), 400}, {tr("중간 (Medium)"), 500},         {tr("약간 굵게 (SemiBold)"), 600},
+            {tr("굵게 (Bold)"), 700},   {tr("아주 굵게 (ExtraBold)"), 800}, {tr("검게 (Black)"), 900},
         };
         for (const auto& [text, value] : weights)
             weight->addItem(text, value);

@@ -41,8 +41,12 @@ struct TitleUiRig : TitlesRig {
                 const TitleTemplate* found = titles::findTemplate(reference, error);
                 if (!found)
                     return std::nullopt;
-                return extras::TitleTemplateInfo{found->id,         found->inputTitle(), found->sourcePath,
-                                                 found->defaultFields(), found->inDurationMs(), found->outDurationMs()};
+                return extras::TitleTemplateInfo{found->id,
+                                                 found->inputTitle(),
+                                                 found->sourcePath,
+                                                 found->defaultFields(),
+                                                 found->inDurationMs(),
+                                                 found->outDurationMs()};
             });
     }
 };
@@ -67,8 +71,8 @@ struct CallSpy {
     }
     int count(const QString& function) const
     {
-        return int(std::count_if(sent.cbegin(), sent.cend(),
-                                 [&function](const Call& c) { return c.function == function; }));
+        return int(
+            std::count_if(sent.cbegin(), sent.cend(), [&function](const Call& c) { return c.function == function; }));
     }
     // The values of the calls of that function, in order.
     QStringList values(const QString& function) const

@@ -351,11 +351,16 @@ void TitleEditorTest::fontSizeSteps_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("sent");
-    QTest::newRow("9 smaller") << "Headline.Text" << 9 << "A−" << "FontSize,8";
-    QTest::newRow("143 larger") << "Headline.Text" << 143 << "A+" << "FontSize,144";
-    QTest::newRow("144 larger") << "Headline.Text" << 144 << "A+" << "FontSize,144";
-    QTest::newRow("template's 60") << "Headline.Text" << 0 << "A+" << "FontSize,62";
-    QTest::newRow("none known") << "Extra.Text" << 0 << "A+" << "FontSize,8";
+    QTest::newRow("9 smaller") << "Headline.Text" << 9 << "A−"
+                               << "FontSize,8";
+    QTest::newRow("143 larger") << "Headline.Text" << 143 << "A+"
+                                << "FontSize,144";
+    QTest::newRow("144 larger") << "Headline.Text" << 144 << "A+"
+                                << "FontSize,144";
+    QTest::newRow("template's 60") << "Headline.Text" << 0 << "A+"
+                                   << "FontSize,62";
+    QTest::newRow("none known") << "Extra.Text" << 0 << "A+"
+                                << "FontSize,8";
 }
 
 void TitleEditorTest::fontSizeSteps()
@@ -511,8 +516,8 @@ void TitleEditorTest::fontDialog()
     });
     click(button(open.editor, QStringLiteral("글꼴")));
     QVERIFY(!family.isEmpty());
-    const QStringList once{"FontFamily," + family, "Italic,False", "Underline,False", "Strikeout,False",
-                           "FontSize,60", "LineSpacing,1.2"};
+    const QStringList once{"FontFamily," + family, "Italic,False", "Underline,False",
+                           "Strikeout,False",      "FontSize,60",  "LineSpacing,1.2"};
     QStringList twice = once;
     twice[2] = QStringLiteral("Underline,True");
     QCOMPARE(open.spy.values("SetTitleProperty"), once + twice);
@@ -552,7 +557,7 @@ void TitleEditorTest::fontDialogSizes()
         click(button(editor, QStringLiteral("글꼴")));
         return size;
     };
-    QCOMPARE(sizeShown(QStringLiteral("Big.Text")), 144);  // the template's 200
+    QCOMPARE(sizeShown(QStringLiteral("Big.Text")), 144); // the template's 200
     QCOMPARE(sizeShown(QStringLiteral("Plain.Text")), 40); // the element's default
     QCOMPARE(sizeShown(QStringLiteral("Loose.Text")), 40); // no element
     rig.field(key, QStringLiteral("Plain.Text")).fontSize = 30;
@@ -612,11 +617,16 @@ void TitleEditorTest::tickerSpeed_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("sent");
-    QTest::newRow("comma decimal") << "2,6" << "3";
-    QTest::newRow("half away from zero") << "2.5" << "3";
-    QTest::newRow("negative") << "-4" << "0";
-    QTest::newRow("no number") << "x" << "0";
-    QTest::newRow("beyond the list") << "250" << "250";
+    QTest::newRow("comma decimal") << "2,6"
+                                   << "3";
+    QTest::newRow("half away from zero") << "2.5"
+                                         << "3";
+    QTest::newRow("negative") << "-4"
+                              << "0";
+    QTest::newRow("no number") << "x"
+                               << "0";
+    QTest::newRow("beyond the list") << "250"
+                                     << "250";
 }
 
 void TitleEditorTest::tickerSpeed()
@@ -701,8 +711,7 @@ void TitleEditorTest::exportAndImport_data()
     QTest::newRow("two lines") << QList<QStringList>{{"Kim\nAnchor", "x"}} << QByteArray("\"Kim\nAnchor\",x\r\n");
     QTest::newRow("comma") << QList<QStringList>{{"a,b", ""}, {"c"}} << QByteArray("\"a,b\",\r\nc\r\n");
     QTest::newRow("double quote") << QList<QStringList>{{"say \"hi\""}} << QByteArray("\"say \"\"hi\"\"\"\r\n");
-    QTest::newRow("Korean, carriage return alone")
-        << QList<QStringList>{{"김\r민"}} << QByteArray("김\r민\r\n");
+    QTest::newRow("Korean, carriage return alone") << QList<QStringList>{{"김\r민"}} << QByteArray("김\r민\r\n");
 }
 
 void TitleEditorTest::exportAndImport()
@@ -738,8 +747,8 @@ void TitleEditorTest::handMadeFiles_data()
         << QByteArray("ab\"c,d\"e,f\n") << QList<QStringList>{{"abc,de", "f"}};
     QTest::newRow("header row") << QByteArray("Name,Title\r\nKim,Anchor\r\n")
                                 << QList<QStringList>{{"Name", "Title"}, {"Kim", "Anchor"}};
-    QTest::newRow("leading and trailing spaces") << QByteArray("   Kim,  Anchor  \n")
-                                                 << QList<QStringList>{{"Kim", "  Anchor"}};
+    QTest::newRow("leading and trailing spaces")
+        << QByteArray("   Kim,  Anchor  \n") << QList<QStringList>{{"Kim", "  Anchor"}};
     QTest::newRow("CR LF blank line") << QByteArray("a\r\n\r\nb\r\n") << QList<QStringList>{{"a"}, {""}, {"b"}};
     QTest::newRow("empty lines skipped") << QByteArray("\n\na\n\n") << QList<QStringList>{{"a"}};
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF\xEA\xB9\x80,x") << QList<QStringList>{{"김", "x"}};

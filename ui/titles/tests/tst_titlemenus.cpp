@@ -231,8 +231,9 @@ void TitleMenusTest::toolsMenu()
     ui::titleui::showToolsMenu(anchor, context, &window);
     QVERIFY(shown);
     QCOMPARE(enabled, QStringList{"데이터 소스 관리자"});
-    QCOMPARE(disabled, (QStringList{"트리거 관리자", "오디오 버스 관리자", "소셜", "타이틀 디자이너", "비디오 도구",
-                                    "미디어 변환기", "진단", "브라우저에서 웹 컨트롤러 열기"}));
+    QCOMPARE(disabled,
+             (QStringList{"트리거 관리자", "오디오 버스 관리자", "소셜", "타이틀 디자이너", "비디오 도구",
+                          "미디어 변환기", "진단", "브라우저에서 웹 컨트롤러 열기"}));
     QCOMPARE(bottomLeft, anchor->mapToGlobal(QPoint(0, 0)));
 }
 
