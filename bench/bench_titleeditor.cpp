@@ -11,6 +11,7 @@
 #include "extras/extrasarea.h"
 #include "i18n/fonts.h"
 #include "titles/titlesarea.h"
+#include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
 #include "ui/titles/titleeditor.h"
 
@@ -54,17 +55,18 @@ int main(int argc, char** argv)
     engine.dispatch(QStringLiteral("TitlePresetImport"), QStringLiteral("1"), presets);
     const QUuid key = engine.state().inputs.first().key;
 
+    ui::PanelContext context(engine);
     std::vector<double> opens;
-    delete ui::TitleEditor::openFor(engine, key, nullptr); // warms the caches
+    delete ui::TitleEditor::openFor(context, key, nullptr); // warms the caches
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
         timer.start();
-        ui::TitleEditor* editor = ui::TitleEditor::openFor(engine, key, nullptr);
+        ui::TitleEditor* editor = ui::TitleEditor::openFor(context, key, nullptr);
         opens.push_back(timer.nsecsElapsed() / 1e6);
         delete editor;
     }
 
-    ui::TitleEditor* editor = ui::TitleEditor::openFor(engine, key, nullptr);
+    ui::TitleEditor* editor = ui::TitleEditor::openFor(context, key, nullptr);
     auto* text = editor->findChild<QPlainTextEdit*>(QStringLiteral("titleText"));
     text->moveCursor(QTextCursor::End);
     std::vector<double> keys;

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "titles/titlelibrary.h"
 #include "titles/titlepictures.h"
+#include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QAction>
@@ -55,8 +56,9 @@ const TitleElement* boundElement(const InputItem& input, const QString& name)
 
 } // namespace
 
-TitleEditor* TitleEditor::openFor(Engine& engine, const QUuid& inputKey, QWidget* parent)
+TitleEditor* TitleEditor::openFor(PanelContext& context, const QUuid& inputKey, QWidget* parent)
 {
+    Engine& engine = context.engine();
     const InputItem* input = engine.input(inputKey);
     if (!input || input->type != InputType::Title)
         return nullptr;
@@ -68,7 +70,7 @@ TitleEditor* TitleEditor::openFor(Engine& engine, const QUuid& inputKey, QWidget
     }
     if (current_)
         current_->close();
-    auto* editor = new TitleEditor(engine, inputKey, parent);
+    auto* editor = new TitleEditor(context, inputKey, parent);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     current_ = editor;
     editor->show();
@@ -80,9 +82,10 @@ TitleEditor* TitleEditor::current()
     return current_;
 }
 
-TitleEditor::TitleEditor(Engine& engine, const QUuid& inputKey, QWidget* parent)
+TitleEditor::TitleEditor(PanelContext& context, const QUuid& inputKey, QWidget* parent)
     : QDialog(parent)
-    , engine_(engine)
+    , context_(context)
+    , engine_(context.engine())
     , inputKey_(inputKey)
 {
     const InputItem* item = input();
@@ -112,7 +115,6 @@ TitleEditor::TitleEditor(Engine& engine, const QUuid& inputKey, QWidget* parent)
     QToolButton* dataSource
         = tool(tr("데이터 소스"), tr("선택한 필드에 데이터 소스 연결"), [this] { openDataSourceDialog(); });
     dataSource->setObjectName(QStringLiteral("titleDataSource"));
-    dataSource->setEnabled(false);
     tool(tr("맞춤법"), tr("맞춤법 검사 (사전이 없어 아직 쓸 수 없습니다)"), [] {})->setEnabled(false);
     tools->addStretch();
     layout->addLayout(tools);

@@ -42,6 +42,8 @@ struct TitleField;
 
 namespace ui {
 
+class PanelContext;
+
 class TitleEditor : public QDialog {
     Q_OBJECT
 
@@ -49,7 +51,7 @@ public:
     // Opens the editor for a title input, raises it when it is open for that
     // input, or closes the open one and opens a new one; null, opening
     // nothing, for an input that is missing or not a title.
-    static TitleEditor* openFor(Engine& engine, const QUuid& inputKey, QWidget* parent);
+    static TitleEditor* openFor(PanelContext& context, const QUuid& inputKey, QWidget* parent);
     // The open editor, or null.
     static TitleEditor* current();
 
@@ -88,7 +90,7 @@ public:
     void refreshGuests();
 
 private:
-    TitleEditor(Engine& engine, const QUuid& inputKey, QWidget* parent);
+    TitleEditor(PanelContext& context, const QUuid& inputKey, QWidget* parent);
 
     // Input = key(), every other text empty, origin Operator.
     FunctionResult dispatchInput(const QString& function, const QString& value = QString());
@@ -102,6 +104,7 @@ private:
     void clearPresets();
     void inputsChanged();
 
+    PanelContext& context_;
     Engine& engine_;
     QUuid inputKey_;
     bool live_ = false;

@@ -6,6 +6,7 @@
 #include "engine/model/titletext.h"
 #include "titles/titlelibrary.h"
 #include "ui/theme/dialog.h"
+#include "ui/titles/datasourcemappingdialog.h"
 #include "ui/titles/titleeditor.h"
 
 #include <QCheckBox>
@@ -215,8 +216,13 @@ void TitleEditor::openTickerDialog()
 
 void TitleEditor::openDataSourceDialog()
 {
-    // The data source mapping dialog is not in this window yet; its button
-    // stays disabled.
+    // Binds the selected field to a data source cell; whatever the answer,
+    // the field shows what the engine holds afterwards.
+    if (selected_.isEmpty())
+        return;
+    DataSourceMappingDialog dialog(context_, inputKey_, selected_, this);
+    dialog.exec();
+    showField();
 }
 
 void TitleEditor::openCountdownDialog()

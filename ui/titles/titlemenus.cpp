@@ -32,7 +32,6 @@ QString menuText(QString text)
 void titleui::addTitleMenu(QMenu* menu, PanelContext& context, QWidget* parent, std::function<void()> more)
 {
     QMenu* titles = menu->addMenu(tr("타이틀"));
-    Engine& engine = context.engine();
     const QList<TitleTemplate>& templates = titles::builtInTemplates();
     for (const QString& family : titles::families()) {
         QMenu* sub = nullptr;
@@ -42,9 +41,10 @@ void titleui::addTitleMenu(QMenu* menu, PanelContext& context, QWidget* parent, 
             if (!sub)
                 sub = titles->addMenu(menuText(titles::familyName(family)));
             const QString value = QStringLiteral("Title|") + tpl.id;
-            QObject::connect(sub->addAction(menuText(tpl.name)), &QAction::triggered, parent, [&engine, parent, value] {
+            QObject::connect(sub->addAction(menuText(tpl.name)), &QAction::triggered, parent, [&context, parent, value] {
+                Engine& engine = context.engine();
                 if (callFunction(engine, QStringLiteral("AddInput"), QString(), value).ok)
-                    TitleEditor::openFor(engine, engine.lastAddedKey(), parent);
+                    TitleEditor::openFor(context, engine.lastAddedKey(), parent);
             });
         }
     }
@@ -58,7 +58,7 @@ void titleui::addTitleMenu(QMenu* menu, PanelContext& context, QWidget* parent, 
 void titleui::afterInputAdded(PanelContext& context, const QString& value, QWidget* parent)
 {
     if (value.startsWith(QLatin1String("Title|"), Qt::CaseInsensitive)) {
-        TitleEditor::openFor(context.engine(), context.engine().lastAddedKey(), parent);
+        TitleEditor::openFor(context, context.engine().lastAddedKey(), parent);
         return;
     }
     if (NewsInputAdded* news = context.service<NewsInputAdded>())

@@ -7,6 +7,7 @@
 #include "extras/extrasarea.h"
 #include "i18n/fonts.h"
 #include "titles/tests/titlesrig.h"
+#include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QAbstractButton>
@@ -49,6 +50,8 @@ struct TitleUiRig : TitlesRig {
                                                  found->outDurationMs()};
             });
     }
+
+    ui::PanelContext context{engine};
 };
 
 // Every call of the operator's origin the engine ran.

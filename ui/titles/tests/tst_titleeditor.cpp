@@ -6,6 +6,7 @@
 // file written and read back, hand-made files, and the failures shown.
 #include "titles/titlepresets.h"
 #include "ui/titles/tests/titleuitest.h"
+#include "ui/titles/datasourcemappingdialog.h"
 #include "ui/titles/titleeditor.h"
 
 #include <QCheckBox>
@@ -104,7 +105,7 @@ struct Open {
 
     Open(const QString& file, const QByteArray& json)
         : key(rig.addTitle(rig.templateFile(file, json)))
-        , editor(TitleEditor::openFor(rig.engine, key, nullptr))
+        , editor(TitleEditor::openFor(rig.context, key, nullptr))
     {
     }
     ~Open() { delete editor; }
@@ -146,6 +147,7 @@ private slots:
     void tickerSpeed_data();
     void tickerSpeed();
     void countdownDialog();
+    void dataSourceMapping();
 
     // The presets file.
     void exportAndImport_data();
@@ -161,14 +163,14 @@ void TitleEditorTest::openingRaisingReplacing()
     TitleUiRig rig;
     CallSpy spy(rig.engine);
     const QUuid blank = rig.add(QStringLiteral("Blank"));
-    QVERIFY(!TitleEditor::openFor(rig.engine, blank, nullptr));
-    QVERIFY(!TitleEditor::openFor(rig.engine, QUuid::createUuid(), nullptr));
+    QVERIFY(!TitleEditor::openFor(rig.context, blank, nullptr));
+    QVERIFY(!TitleEditor::openFor(rig.context, QUuid::createUuid(), nullptr));
     QVERIFY(!TitleEditor::current());
     QVERIFY(spy.sent.isEmpty());
 
     const QUuid a = rig.addTitle(QStringLiteral("tolv.lowerthird.blue"), QStringLiteral("Lower A"));
     const QUuid b = rig.addTitle(QStringLiteral("tolv.strip"), QStringLiteral("Strip B"));
-    QPointer<TitleEditor> first = TitleEditor::openFor(rig.engine, a, nullptr);
+    QPointer<TitleEditor> first = TitleEditor::openFor(rig.context, a, nullptr);
     QVERIFY(first);
     QVERIFY(first->isVisible());
     QCOMPARE(TitleEditor::current(), first.data());
@@ -178,11 +180,11 @@ void TitleEditorTest::openingRaisingReplacing()
     QCOMPARE(spy.sent.first().input, a.toString(QUuid::WithoutBraces));
 
     // The same input: raised, nothing sent.
-    QCOMPARE(TitleEditor::openFor(rig.engine, a, nullptr), first.data());
+    QCOMPARE(TitleEditor::openFor(rig.context, a, nullptr), first.data());
     QCOMPARE(spy.count("ResumeRender"), 1);
 
     // Another input: the first closes (it was live, so it sends nothing).
-    QPointer<TitleEditor> second = TitleEditor::openFor(rig.engine, b, nullptr);
+    QPointer<TitleEditor> second = TitleEditor::openFor(rig.context, b, nullptr);
     QVERIFY(second && second != first);
     QCOMPARE(TitleEditor::current(), second.data());
     QTRY_VERIFY(first.isNull());
@@ -200,7 +202,7 @@ void TitleEditorTest::stagedEditing()
     TitleUiRig rig;
     CallSpy spy(rig.engine);
     const QUuid key = rig.addTitle(QStringLiteral("tolv.lowerthird.blue"));
-    QPointer<TitleEditor> editor = TitleEditor::openFor(rig.engine, key, nullptr);
+    QPointer<TitleEditor> editor = TitleEditor::openFor(rig.context, key, nullptr);
     auto* live = editor->findChild<QPushButton*>(QStringLiteral("titleLive"));
     QVERIFY(live->isChecked());
     QVERIFY(!live->styleSheet().isEmpty());
@@ -234,7 +236,7 @@ void TitleEditorTest::tabsAndFields()
         // the text page and the selected text field.
         TitleUiRig rig;
         const QUuid key = rig.addTitle(QStringLiteral("tolv.lowerthird.blue"));
-        QPointer<TitleEditor> editor = TitleEditor::openFor(rig.engine, key, nullptr);
+        QPointer<TitleEditor> editor = TitleEditor::openFor(rig.context, key, nullptr);
         auto* list = editor->findChild<QListWidget*>(QStringLiteral("titleFields"));
         auto* pages = editor->findChild<QStackedWidget*>(QStringLiteral("titlePages"));
         auto* tabs = editor->findChild<QTabBar*>(QStringLiteral("titleTabs"));
@@ -376,7 +378,7 @@ void TitleEditorTest::fontSizeSteps()
     extra.name = QStringLiteral("Extra.Text");
     rig.item(key).titleData.fields.prepend(extra);
     rig.field(key, fieldName).fontSize = size;
-    QPointer<TitleEditor> editor = TitleEditor::openFor(rig.engine, key, nullptr);
+    QPointer<TitleEditor> editor = TitleEditor::openFor(rig.context, key, nullptr);
     editor->selectField(fieldName);
     click(::button(editor, button));
     QCOMPARE(spy.values("SetTitleProperty"), QStringList{sent});
@@ -413,7 +415,7 @@ void TitleEditorTest::namesDifferingInCase()
     lower.name = QStringLiteral("caption");
     lower.text = QStringLiteral("second");
     rig.item(key).titleData.fields = {upper, lower};
-    QPointer<TitleEditor> editor = TitleEditor::openFor(rig.engine, key, nullptr);
+    QPointer<TitleEditor> editor = TitleEditor::openFor(rig.context, key, nullptr);
     auto* list = editor->findChild<QListWidget*>(QStringLiteral("titleFields"));
     QCOMPARE(rows(list), (QStringList{"Caption", "caption"}));
     clickRow(list, 1);
@@ -477,7 +479,7 @@ void TitleEditorTest::removedInputCloses()
     TitleUiRig rig;
     const QUuid key = rig.addTitle(QStringLiteral("tolv.lowerthird.blue"));
     const QUuid other = rig.addTitle(QStringLiteral("tolv.strip"));
-    QPointer<TitleEditor> editor = TitleEditor::openFor(rig.engine, key, nullptr);
+    QPointer<TitleEditor> editor = TitleEditor::openFor(rig.context, key, nullptr);
     QVERIFY(rig.engine.dispatch(QStringLiteral("RemoveInput"), other.toString()).ok);
     QTest::qWait(10);
     QVERIFY(editor);
@@ -546,7 +548,7 @@ void TitleEditorTest::fontDialogSizes()
     TitleField extra;
     extra.name = QStringLiteral("Loose.Text");
     rig.item(key).titleData.fields.append(extra);
-    QPointer<TitleEditor> editor = TitleEditor::openFor(rig.engine, key, nullptr);
+    QPointer<TitleEditor> editor = TitleEditor::openFor(rig.context, key, nullptr);
     const auto sizeShown = [&](const QString& name) {
         editor->selectField(name);
         int size = -1;
@@ -700,6 +702,31 @@ void TitleEditorTest::countdownDialog()
     QVERIFY(after.enabled);
     QCOMPARE(after.duration, qint64(125'000));
     QVERIFY(after.reverse);
+}
+
+void TitleEditorTest::dataSourceMapping()
+{
+    // "데이터 소스" runs the mapping dialog for the selected field, modally
+    // over the editor.
+    Open open(QStringLiteral("e9.json"), kEditorTitle);
+    QString shownFor;
+    QWidget* parent = nullptr;
+    test::onNextModal<QDialog>([&](QDialog* dialog) {
+        QVERIFY(qobject_cast<ui::DataSourceMappingDialog*>(dialog));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("데이터 소스"));
+        parent = dialog->parentWidget();
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->text() == QStringLiteral("Headline.Text"))
+                shownFor = label->text();
+        }
+        click(button(dialog, QStringLiteral("취소")));
+    });
+    QToolButton* tool = open.child<QToolButton>("titleDataSource");
+    QVERIFY(tool && tool->isEnabled());
+    click(tool);
+    QCOMPARE(shownFor, QStringLiteral("Headline.Text"));
+    QCOMPARE(parent, open.editor.data());
+    QVERIFY(open.spy.values("SetTitleDataSource").isEmpty());
 }
 
 // --- the presets file ----------------------------------------------------------
