@@ -4,17 +4,17 @@
 // - tolv::control::midi::Backend: the MIDI sources and destinations
 //   (createBackend makes the system's);
 // - tolv::control::gamepad::poll: one game pad's snapshot;
-// - tolv::control::UvcDevice and UvcPtzDriver: pan, tilt and zoom of a USB
-//   camera (createUvcDevice makes the system's, or none).
+// - tolv::control::UvcDevice and UvcPtzDriver: pan, tilt, zoom and focus of
+//   a USB camera (control/uvc.h; createUvcDevice makes the system's).
+// The system's are the ALSA sequencer (control/midibackend_alsa.h), SDL2
+// (control/gamepad_sdl.h) and V4L2 (control/uvc_v4l2.h).
 //
 // Threads: GUI thread only; a backend delivers MIDI input on the GUI thread.
 
 #include "control/gamepad.h"
 #include "control/midi.h"
-#include "engine/model/functioncall.h"
-#include "engine/model/ptzposition.h"
+#include "control/uvc.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QStringList>
 
 #include <functional>
@@ -54,30 +54,5 @@ namespace gamepad {
 bool poll(int index, PadState& state);
 
 } // namespace gamepad
-
-// The USB control interface of one camera.
-class UvcDevice {
-public:
-    virtual ~UvcDevice() = default;
-    // Opens the camera of that capture device; false with a text for the user.
-    virtual bool open(const QString& deviceId, const QString& deviceName, QString* error) = 0;
-};
-
-// The system's UVC control device, or null when there is none.
-std::unique_ptr<UvcDevice> createUvcDevice();
-
-// PTZ functions carried out on an opened UVC device.
-class UvcPtzDriver : public QObject {
-public:
-    explicit UvcPtzDriver(std::unique_ptr<UvcDevice> device, QObject* parent = nullptr);
-    ~UvcPtzDriver() override;
-
-    FunctionResult command(const QString& name, double speed);
-    FunctionResult moveTo(const PtzPosition& position);
-    PtzPosition position() const;
-
-private:
-    std::unique_ptr<UvcDevice> device_;
-};
 
 } // namespace tolv::control

@@ -15,6 +15,7 @@ PACKAGES=(
   libavdevice-dev libxcb1-dev qt6-image-formats-plugins
   libqrcodegencpp-dev libavahi-compat-libdnssd-dev libavahi-client-dev libspeexdsp-dev libmp3lame0
   libquazip1-qt6-dev libssl-dev
+  libasound2-dev libsdl2-dev
   pulseaudio pulseaudio-utils libpulse-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-vulkan-drivers libvulkan-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
