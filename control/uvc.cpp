@@ -116,6 +116,14 @@ QByteArray setup(Request request, int selector, int terminalId, int interfaceNum
     return packet;
 }
 
+bool setCurTransfer(int selector, int terminalId, int interfaceNumber, const QByteArray& payload, QByteArray* out)
+{
+    if (payload.size() != lengthOf(selector))
+        return false;
+    *out = setup(SetCur, selector, terminalId, interfaceNumber) + payload;
+    return true;
+}
+
 QByteArray panTilt(qint32 pan, qint32 tilt)
 {
     QByteArray bytes;

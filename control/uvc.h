@@ -105,6 +105,10 @@ int lengthOf(int selector);
 // little-endian) of a request to the terminal on that interface.
 QByteArray setup(Request request, int selector, int terminalId, int interfaceNumber);
 
+// The setup packet and payload of a SET_CUR transfer; false, and nothing to
+// send, when the payload's length is not the selector's.
+bool setCurTransfer(int selector, int terminalId, int interfaceNumber, const QByteArray& payload, QByteArray* out);
+
 // Pan then tilt, each signed 32-bit little-endian.
 QByteArray panTilt(qint32 pan, qint32 tilt);
 bool readPanTilt(const QByteArray& bytes, qint32* pan, qint32* tilt);

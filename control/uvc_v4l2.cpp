@@ -81,7 +81,8 @@ QString V4l2Uvc::findNode(const QString& deviceId, const QString& deviceName) co
     const QString devPrefix = QDir::cleanPath(devRoot_) + QStringLiteral("/video");
     if (deviceId.startsWith(QLatin1Char('/'))) {
         const QString path = QDir::cleanPath(deviceId);
-        return path.startsWith(devPrefix) && QFileInfo::exists(path) ? path : QString();
+        if (path.startsWith(devPrefix) && QFileInfo::exists(path))
+            return path;
     }
 
     quint32 location = 0;
@@ -125,7 +126,12 @@ QString V4l2Uvc::findNode(const QString& deviceId, const QString& deviceName) co
 
 bool V4l2Uvc::open(const QString& deviceId, const QString& deviceName, QString* error)
 {
-    auto fail = [error](const char* text) {
+    auto fail = [this, error](const char* text) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        ranges_ = uvc::Ranges{};
         if (error)
             *error = QCoreApplication::translate("UvcPtz", text);
         return false;

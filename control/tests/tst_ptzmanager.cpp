@@ -70,6 +70,7 @@ class PtzManagerTest : public QObject {
 private slots:
     void cameraErrors_data();
     void cameraErrors();
+    void uvcCameraNotFound();
     void defaultSpeedsAndInquiry();
     void unknownNames_data();
     void unknownNames();
@@ -93,7 +94,7 @@ void PtzManagerTest::cameraErrors_data()
     QTest::newRow("bad port") << "Sony VISCA over IP" << "10.0.0.1:0" << "PTZ address is not an IP address: 10.0.0.1:0";
     QTest::newRow("empty http") << "Panasonic CGI PTZ" << "  " << "PTZ address is empty.";
     QTest::newRow("empty sony") << "Sony CGI PTZ" << "" << "PTZ address is empty.";
-    QTest::newRow("uvc") << "UVC PTZ" << "" << "UVC PTZ is not available on this system.";
+    QTest::newRow("uvc") << "UVC PTZ" << "" << "UVC PTZ needs a camera input.";
 }
 
 void PtzManagerTest::cameraErrors()
@@ -120,6 +121,20 @@ void PtzManagerTest::cameraErrors()
     // An invalid position fails before any camera is looked for.
     QCOMPARE(desk.manager.moveTo(QUuid::createUuid(), PtzPosition{}).message,
              QStringLiteral("The PTZ virtual input has no stored position."));
+}
+
+void PtzManagerTest::uvcCameraNotFound()
+{
+    // A camera input whose capture device is absent: no driver is kept.
+    PtzDesk desk;
+    desk.setCamera(desk.a, QStringLiteral("UVC PTZ"), QString());
+    desk.item(desk.a).type = InputType::Camera;
+    desk.item(desk.a).deviceId = QStringLiteral("/dev/video-absent-camera");
+    desk.item(desk.a).deviceName = QStringLiteral("No Camera By This Name 7f3a");
+    const FunctionResult r = desk.manager.command(desk.a, QStringLiteral("PTZMoveLeft"), 1);
+    QVERIFY(!r.ok);
+    QCOMPARE(r.message, QStringLiteral("UVC 카메라를 찾을 수 없습니다 (USB 카메라가 아니거나 연결되어 있지 않음)"));
+    QVERIFY(!desk.manager.isConnected(desk.a));
 }
 
 void PtzManagerTest::defaultSpeedsAndInquiry()
