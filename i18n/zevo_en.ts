@@ -7463,4 +7463,23 @@ N</translation>
         <translation>DuziVID (viewing the output video) is not available yet.</translation>
     </message>
 </context>
+<context>
+    <name>UvcPtz</name>
+    <message>
+        <source>UVC 카메라를 찾을 수 없습니다 (USB 카메라가 아니거나 연결되어 있지 않음)</source>
+        <translation>No UVC camera found (not a USB camera, or not connected)</translation>
+    </message>
+    <message>
+        <source>UVC 카메라의 USB 장치를 열 수 없습니다</source>
+        <translation>Cannot open the UVC camera's USB device</translation>
+    </message>
+    <message>
+        <source>이 카메라에는 UVC 카메라 제어(팬·틸트·줌)가 없습니다</source>
+        <translation>This camera has no UVC camera controls (pan, tilt, zoom)</translation>
+    </message>
+    <message>
+        <source>이 카메라는 팬·틸트·줌을 지원하지 않습니다</source>
+        <translation>This camera supports no pan, tilt or zoom</translation>
+    </message>
+</context>
 </TS>
