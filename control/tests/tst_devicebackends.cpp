@@ -1,10 +1,12 @@
 // The MIDI backend over a fake sequencer (its input arrives on the backend's
-// own thread, as the ALSA sequencer's does) and the game pad reader over a
-// fake controller list.
+// own thread, as the ALSA sequencer's does), the game pad reader over a fake
+// controller list and over SDL's virtual joysticks.
 #include "control/gamepad_sdl.h"
 #include "control/midibackend_alsa.h"
 
 #include <QTest>
+
+#include <SDL2/SDL.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -131,6 +133,7 @@ private slots:
     void sendFollowsTheOutputList();
     void withoutSequencer();
     void gamePads();
+    void sdlVirtualPads();
 };
 
 void DeviceBackendsTest::listsAndOpen()
@@ -276,6 +279,45 @@ void DeviceBackendsTest::gamePads()
 
     pads.controllers.clear();
     QVERIFY(!gamepad::pollFrom(pads, 0, state));
+    QCOMPARE(state, gamepad::PadState{});
+}
+
+void DeviceBackendsTest::sdlVirtualPads()
+{
+    // Pads of the machine, if it has any, come first.
+    gamepad::PadState state;
+    int before = 0;
+    while (gamepad::poll(before, state))
+        ++before;
+    // One game controller, then a joystick SDL has no game controller mapping for.
+    const int pad = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+    QVERIFY2(pad >= 0, SDL_GetError());
+    const int plain = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 3, 0);
+    QVERIFY2(plain >= 0, SDL_GetError());
+    SDL_Joystick* joystick = SDL_JoystickOpen(pad);
+    QVERIFY(joystick);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 1);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32768);  // fully up
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);  // released
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+
+    QVERIFY(gamepad::poll(before, state));
+    QVERIFY(state.connected);
+    QCOMPARE(state.buttons, (1 << gamepad::Start) | (1 << gamepad::A));
+    QCOMPARE(state.leftY, 1.0);
+    QCOMPARE(state.leftX, 0.0);
+    QCOMPARE(state.leftTrigger, 0.0);
+    QCOMPARE(state.rightTrigger, 1.0);
+    QVERIFY(!gamepad::poll(before + 1, state));
+    QCOMPARE(state, gamepad::PadState{});
+
+    // Unplugged: gone at the next poll.
+    SDL_JoystickClose(joystick);
+    QCOMPARE(SDL_JoystickDetachVirtual(plain), 0);
+    QCOMPARE(SDL_JoystickDetachVirtual(pad), 0);
+    QVERIFY(!gamepad::poll(before, state));
     QCOMPARE(state, gamepad::PadState{});
 }
 
