@@ -297,10 +297,16 @@ void DeviceBackendsTest::sdlVirtualPads()
     QVERIFY2(plain >= 0, SDL_GetError());
     SDL_Joystick* joystick = SDL_JoystickOpen(pad);
     QVERIFY(joystick);
+    // Plugged in at rest (SDL takes a device's first values as its rest
+    // position), then buttons pressed, the left stick up, the right trigger in.
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    QVERIFY(gamepad::poll(before, state));
+    QCOMPARE(state.buttons, 0);
+    QCOMPARE(state.rightTrigger, 0.0);
     SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 1);
     SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32768);  // fully up
-    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);  // released
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
 
     QVERIFY(gamepad::poll(before, state));
