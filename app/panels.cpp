@@ -9,7 +9,8 @@
 #include "ui/ai/aiaudioui.h"
 #include "ui/ai/aisettingspage.h"
 #include "ui/control/controlui.h"
-#include "ui/control/inputtabs_control.h"
+#include "ui/control/devicetabs.h"
+#include "ui/control/triggerstab.h"
 #include "ui/desk/browsercontrolwindow.h"
 #include "ui/desk/changesource.h"
 #include "ui/desk/mixcontrolsdialog.h"
@@ -29,6 +30,7 @@
 #include "ui/replay/replaypanel.h"
 #include "ui/replay/replaysessionform.h"
 #include "ui/settings/alertsmonitor.h"
+#include "ui/settings/functionpicker.h"
 #include "ui/settings/windowmemory.h"
 #include "ui/shell/startup_ui.h"
 #include "ui/theme/addinputparts.h"
@@ -106,7 +108,9 @@ template <class Page> ui::InputSettingsParts::Page pageOf()
 ui::InputSettingsParts standardInputSettingsParts()
 {
     ui::InputSettingsParts parts;
-    parts.triggersTab = pageOf<ui::TriggersTab>();
+    parts.triggersTab = [](Engine& engine, const QUuid& key, QWidget*, QWidget* parent) -> QWidget* {
+        return new ui::TriggersTab(engine, key, parent, &ui::FunctionPickerDialog::service());
+    };
     parts.tallyTab = pageOf<ui::TallyTab>();
     parts.ptzTab = pageOf<ui::PtzTab>();
     parts.newsSourceTab = [](Engine& engine, const QUuid& key, QWidget* pictureView, QWidget* parent) -> QWidget* {

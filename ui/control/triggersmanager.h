@@ -1,8 +1,10 @@
 #pragma once
-// tolv::ui::TriggersManagerDialog: the overview of every input's triggers,
-// titled "트리거 관리자". In its least form until it is built: an empty
-// window that deletes itself when closed. The go-to handler (set by the
-// main window) is what the overview calls to jump to an input's triggers.
+// tolv::ui::TriggersManagerDialog ("트리거 관리자"): the read-only overview
+// of every input's triggers, one row per trigger in input-list order, rebuilt
+// on every inputsChanged (the selection is not kept). "입력 설정으로 이동"
+// hands the key of the selected row's input to the go-to handler (one for
+// the process, set by the main window), which opens that input's triggers;
+// the window itself changes nothing.
 //
 // Threads: GUI thread only.
 
@@ -12,6 +14,8 @@
 
 #include <functional>
 
+class QTableWidget;
+
 namespace tolv::ui {
 
 class TriggersManagerDialog : public Dialog {
@@ -19,10 +23,19 @@ class TriggersManagerDialog : public Dialog {
 
 public:
     explicit TriggersManagerDialog(PanelContext& context, QWidget* parent = nullptr);
+    ~TriggersManagerDialog() override;
+
+    void refresh();
 
     using GoToHandler = std::function<void(const QUuid& input)>;
+    // Replaces the handler (an empty one removes it).
     static void setGoToHandler(GoToHandler handler);
     static const GoToHandler& goToHandler();
+
+private:
+    void goToInput();
+
+    QTableWidget* table_ = nullptr;
 };
 
 } // namespace tolv::ui

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/model/effects.h"
+#include "ui/theme/windowservices.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -26,7 +27,37 @@ QString catalogueText(const QString& text)
     return QCoreApplication::translate("FunctionCatalogue", text.toUtf8().constData());
 }
 
+// The catalogue and the picker as the kit's FunctionCatalogue.
+class Catalogue final : public FunctionCatalogue {
+public:
+    bool parameters(const QString& name, QString* params) const override
+    {
+        for (const FunctionPickerDialog::Entry& entry : FunctionPickerDialog::catalogue()) {
+            if (entry.name.compare(name, Qt::CaseInsensitive) == 0) {
+                *params = entry.params;
+                return true;
+            }
+        }
+        return false;
+    }
+    QString summaryOf(const QString& name) const override { return FunctionPickerDialog::summaryOf(name); }
+    bool pick(const QString& current, QWidget* parent, QString* chosen) override
+    {
+        FunctionPickerDialog picker(current, parent);
+        if (picker.exec() != QDialog::Accepted)
+            return false;
+        *chosen = picker.selectedFunction();
+        return true;
+    }
+};
+
 } // namespace
+
+FunctionCatalogue& FunctionPickerDialog::service()
+{
+    static Catalogue catalogue;
+    return catalogue;
+}
 
 QList<FunctionPickerDialog::Entry> FunctionPickerDialog::buildCatalogue(const QByteArray* document,
                                                                       const QStringList& registered)

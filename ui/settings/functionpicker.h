@@ -13,7 +13,8 @@
 // picked.
 //
 // Threads: the dialog on the GUI thread only; catalogue() and summaryOf()
-// from any thread (the one-time build is guarded, the list never changes).
+// from any thread (the one-time build is guarded, the list never changes);
+// service() as the dialog and the catalogue.
 
 #include <QDialog>
 #include <QList>
@@ -24,6 +25,8 @@ class QLineEdit;
 class QListWidget;
 
 namespace tolv::ui {
+
+class FunctionCatalogue;
 
 class FunctionPickerDialog : public QDialog {
     Q_OBJECT
@@ -47,6 +50,9 @@ public:
     // The catalogue built from the given document bytes (null: no document),
     // for the one-time build and for tests of a missing or broken document.
     static QList<Entry> buildCatalogue(const QByteArray* document, const QStringList& registered);
+    // The catalogue and a modal picker as the kit's FunctionCatalogue, for
+    // the other window folders.
+    static FunctionCatalogue& service();
 
     // Rebuilds the function list from the search text and the category.
     void filter();

@@ -278,5 +278,21 @@ public:
     virtual void track(QWidget* window, const QString& key) const = 0;
 };
 
+// The function catalogue and its picker (ui/settings: FunctionPickerDialog),
+// for windows that let the operator choose a named function.
+class FunctionCatalogue {
+public:
+    virtual ~FunctionCatalogue() = default;
+    // The parameter text ("Input: ... · Duration: ...") of the first entry
+    // named name in any case into *params; false when no entry has the name.
+    virtual bool parameters(const QString& name, QString* params) const = 0;
+    // The entry's summary and, on a second line, its parameter text when it
+    // has one; empty for a name without an entry.
+    virtual QString summaryOf(const QString& name) const = 0;
+    // Runs the picker modally over parent, opened on current; true with the
+    // chosen name in *chosen when it was accepted.
+    virtual bool pick(const QString& current, QWidget* parent, QString* chosen) = 0;
+};
+
 } // namespace ui
 } // namespace tolv
