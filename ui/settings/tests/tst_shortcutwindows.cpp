@@ -13,6 +13,7 @@
 #include "ui/settings/shortcutdialog.h"
 #include "ui/settings/shortcutpad.h"
 #include "ui/theme/tests/modalanswer.h"
+#include "ui/theme/windowservices.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -158,6 +159,7 @@ private slots:
     void pickerSearch();
     void pickerOpensOnCategory();
     void pickerClickPicks();
+    void catalogueService();
 
     void editorMidiKeys_data();
     void editorMidiKeys();
@@ -483,6 +485,38 @@ void ShortcutsTest::pickerClickPicks()
     clickItem(functions, cut);
     QCOMPARE(accepted.count(), 1);
     QCOMPARE(picker.selectedFunction(), QStringLiteral("CutDirect"));
+}
+
+// The catalogue and the picker as the other window folders reach them.
+void ShortcutsTest::catalogueService()
+{
+    ui::FunctionCatalogue& service = FunctionPickerDialog::service();
+    QString params = QStringLiteral("untouched");
+    QVERIFY(service.parameters(QStringLiteral("fade"), &params));
+    QCOMPARE(params, QStringLiteral("Input, Duration"));
+    QVERIFY(service.parameters(QStringLiteral("Undo"), &params));
+    QCOMPARE(params, QString());
+    params = QStringLiteral("untouched");
+    QVERIFY(!service.parameters(QStringLiteral("NoSuchFunction"), &params));
+    QCOMPARE(params, QStringLiteral("untouched"));
+    QCOMPARE(service.summaryOf(QStringLiteral("cut")), FunctionPickerDialog::summaryOf(QStringLiteral("Cut")));
+
+    QWidget parent;
+    parent.show();
+    QString chosen = QStringLiteral("untouched");
+    onNextModal([](QWidget* modal) {
+        QCOMPARE(qobject_cast<FunctionPickerDialog*>(modal)->selectedFunction(), QStringLiteral("Fade"));
+        modal->close();
+    });
+    QVERIFY(!service.pick(QStringLiteral("Fade"), &parent, &chosen));
+    QCOMPARE(chosen, QStringLiteral("untouched"));
+    onNextModal([&parent](QWidget* modal) {
+        QCOMPARE(modal->parentWidget(), &parent);
+        auto* functions = modal->findChild<QListWidget*>(QStringLiteral("functions"));
+        clickItem(functions, itemNamed(functions, QStringLiteral("CutDirect")));
+    });
+    QVERIFY(service.pick(QStringLiteral("Fade"), &parent, &chosen));
+    QCOMPARE(chosen, QStringLiteral("CutDirect"));
 }
 
 void ShortcutsTest::editorMidiKeys_data()
