@@ -655,13 +655,16 @@ void OmtReceiverTest::withoutLibvmx()
         video->socket->flush();
         QTRY_COMPARE(link.receiver.stats().badFrames + link.receiver.stats().droppedFrames, qint64(i + 1));
     }
+    // The status reaches this thread queued, after the frame counters.
     const QString missing = QStringLiteral("VMX video cannot be decoded here: libvmx not found");
-    QCOMPARE(link.watch.countOf(missing), 1);
+    QTRY_COMPARE(link.watch.countOf(missing), 1);
     QCOMPARE(link.sinks.pictureCount(), 0);
     // Sound plays all the same.
     link.sender.subscribedTo(cmd::SubscribeAudio)
         ->socket->write(audioFrame(std::vector<float>(96, 0.25f), 2, 48000, 5));
     QTRY_COMPARE(link.sinks.soundCount(), 1);
+    // Said once for the three frames.
+    QCOMPARE(link.watch.countOf(missing), 1);
     QVERIFY(link.watch.links == QList<bool>{true});
 }
 
