@@ -14,11 +14,24 @@
 #include "ui/news/newsgfxui.h"
 #include "ui/news/newspeopledialog.h"
 #include "ui/news/preparedlistpanel.h"
+#include "ui/news/quotelibraryfields.h"
 #include "ui/news/quotetemplatebutton.h"
+#include "ui/news/newsui.h"
+#include "news/backdrops/backdrops.h"
+#include "news/core/people.h"
+#include "news/core/sourcelabel.h"
+#include "news/core/textmeasure.h"
+#include "news/quotes/quotecards.h"
+#include "news/quotes/quoterenderer.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -71,18 +84,26 @@ QPlainTextEdit* textField(const QString& name, const QString& placeholder, QWidg
     return edit;
 }
 
-// Writes a multi-line field from the engine unless that would fight typing:
-// a focused field or one whose text waits for its commit keeps its text
-// unless the item is reloaded.
-void fillText(QPlainTextEdit* edit, const QString& text, bool reload, bool pending)
-{
-    if (!reload && (edit->hasFocus() || pending))
-        return;
-    if (edit->toPlainText() != text)
-        edit->setPlainText(text);
-}
-
 } // namespace
+
+// What the preview still is drawn from; equal keys give equal stills.
+struct QuoteEditor::PreviewKey {
+    QJsonObject shown;
+    int step = 0;
+    news::Theme theme;
+    QSize size;
+    std::shared_ptr<const news::QuoteLayout> layout; // the staged or live layout drawn, null when fresh
+    news::QuoteGeometry geometry;
+    QList<news::Person> people;
+    QList<news::Outlet> outlets;
+    news::SafeProfile safe = news::SafeProfile::Online;
+
+    bool operator==(const PreviewKey& o) const
+    {
+        return step == o.step && size == o.size && layout == o.layout && geometry == o.geometry && safe == o.safe
+            && theme == o.theme && shown == o.shown && people == o.people && outlets == o.outlets;
+    }
+};
 
 QuoteEditor* QuoteEditor::openFor(Engine& engine, const QUuid& key, QWidget* parent)
 {
@@ -150,6 +171,8 @@ QuoteEditor::QuoteEditor(Engine& engine, const QUuid& key, QWidget* parent)
     }
 
     tabs->addTab(editorTabPage(buildContentTab(), QStringLiteral("quoteContentScroll"), tabs), tr("내용"));
+    for (const QuoteSourceField& field : quoteSourceFields())
+        bindLineEditPatch(*this, sourceLines.value(field.name), field.patcher);
     tabs->addTab(editorTabPage(buildLookTab(), QStringLiteral("quoteBackdropScroll"), tabs), tr("배경·크기"));
 
     frame.addRight(buildStepsBox(), 1);
@@ -212,41 +235,423 @@ PreparedListPanel* QuoteEditor::buildArticleList()
 QWidget* QuoteEditor::buildContentTab()
 {
     contentStack = new QStackedWidget(this);
-
-    auto* speakersPage = new QWidget(contentStack);
-    auto* speakersLayout = new QVBoxLayout(speakersPage);
-    for (int i = 0; i < 2; ++i) {
-        auto* group = new QGroupBox(tr("발언자 %1").arg(i + 1), speakersPage);
-        auto* layout = new QVBoxLayout(group);
-        speech[i] = textField(QStringLiteral("quoteSpeech%1").arg(i + 1), tr("발언 원문 (고치지 않고 그대로)"), group);
-        layout->addWidget(speech[i]);
-        speakersLayout->addWidget(group, 1);
-    }
-    contentStack->addWidget(speakersPage);
-
-    auto* articlePage = new QWidget(contentStack);
-    auto* articleLayout = new QVBoxLayout(articlePage);
-    auto* headlineGroup = new QGroupBox(tr("기사 제목 카드"), articlePage);
-    auto* headlineLayout = new QVBoxLayout(headlineGroup);
-    headlineCardText = textField(QStringLiteral("headlineCardText"),
-                                 tr("헤드라인 (Enter = 줄바꿈, 3줄까지). 글자 크기는 화면 폭에 맞게 줄어들기만 합니다."),
-                                 headlineGroup);
-    headlineCardText->setMaximumHeight(110);
-    headlineLayout->addWidget(headlineCardText);
-    articleLayout->addWidget(headlineGroup);
-    auto* bodyGroup = new QGroupBox(tr("원문 (고치지 않습니다: 쪽 나누기와 형광만)"), articlePage);
-    auto* bodyLayout = new QVBoxLayout(bodyGroup);
-    quoteBody = textField(QStringLiteral("quoteBody"), tr("인용할 글을 붙여 넣으세요. 빈 줄 = 문단."), bodyGroup);
-    bodyLayout->addWidget(quoteBody, 1);
-    articleLayout->addWidget(bodyGroup, 1);
-    contentStack->addWidget(articlePage);
-
+    contentStack->addWidget(buildSpeakersPage());
+    contentStack->addWidget(buildArticlePage());
     for (QPlainTextEdit* edit : {speech[0], speech[1], headlineCardText, quoteBody}) {
         connect(edit, &QPlainTextEdit::textChanged, this, &QuoteEditor::scheduleCommit);
         edit->installEventFilter(this);
     }
     return contentStack;
 }
+
+QLineEdit* QuoteEditor::lineEdit(const QString& name, int maxLength, QWidget* parent, const QString& placeholder)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    edit->setPlaceholderText(placeholder);
+    return edit;
+}
+
+QCheckBox* QuoteEditor::flagBox(const QString& text, const QString& key, QWidget* parent)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QStringLiteral("quoteFlag_") + key);
+    connect(box, &QCheckBox::clicked, this, [this, key](bool ticked) { patch({{key, ticked}}); });
+    flagBoxes.insert(key, box);
+    return box;
+}
+
+void QuoteEditor::sendSpeaker(int index, const QJsonObject& fields)
+{
+    QJsonArray speakers{QJsonObject(), QJsonObject()};
+    speakers[index] = fields;
+    patch({{QStringLiteral("speakers"), speakers}});
+}
+
+QWidget* QuoteEditor::buildSpeakersPage()
+{
+    auto* page = new QWidget(contentStack);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 2; ++i) {
+        const QString n = QString::number(i + 1);
+        auto* group = new QGroupBox(tr("발언자 %1").arg(i + 1), page);
+        auto* grid = new QGridLayout(group);
+        grid->addWidget(new QLabel(tr("인물"), group), 0, 0);
+        quotePerson[i] = new QComboBox(group);
+        quotePerson[i]->setObjectName(QStringLiteral("quotePerson") + n);
+        grid->addWidget(quotePerson[i], 0, 1, 1, 3);
+        grid->addWidget(new QLabel(tr("이름"), group), 1, 0);
+        speakerName[i] = lineEdit(QStringLiteral("name") + n, 10, group);
+        grid->addWidget(speakerName[i], 1, 1);
+        grid->addWidget(new QLabel(tr("직함"), group), 1, 2);
+        speakerTitle[i] = lineEdit(QStringLiteral("title") + n, 24, group);
+        grid->addWidget(speakerTitle[i], 1, 3);
+        grid->addWidget(new QLabel(tr("발언"), group), 2, 0, Qt::AlignTop);
+        speech[i] = textField(QStringLiteral("quoteSpeech") + n, tr("발언 원문 (고치지 않고 그대로)"), group);
+        grid->addWidget(speech[i], 2, 1, 1, 3);
+        auto* marker = new QPushButton(tr("형광펜"), group);
+        marker->setObjectName(QStringLiteral("speakerMark") + n);
+        marker->setAutoDefault(false);
+        marker->setToolTip(tr("글을 골라 누르면 핵심 구절이 됩니다 (강조 글자색). 다시 누르면 풀립니다."));
+        grid->addWidget(marker, 3, 1, Qt::AlignLeft);
+        grid->addWidget(new QLabel(tr("맥락"), group), 4, 0);
+        speakerContext[i] = lineEdit(QStringLiteral("context") + n, 16, group, tr("11월 9일, 시민 토론회"));
+        newsui::installTypography(speakerContext[i], engine);
+        grid->addWidget(speakerContext[i], 4, 1, 1, 3);
+        layout->addWidget(group, 1);
+        if (i == 1)
+            speaker2Group = group;
+
+        connect(quotePerson[i], &QComboBox::activated, this,
+                [this, i] { sendSpeaker(i, {{QStringLiteral("person"), usePerson(quotePerson[i])}}); });
+        const auto bindSpeaker = [this, i](QLineEdit* edit, const QString& key) {
+            connect(edit, &QLineEdit::editingFinished, this, [this, i, edit, key] {
+                if (!updating)
+                    sendSpeaker(i, {{key, edit->text()}});
+            });
+        };
+        bindSpeaker(speakerName[i], QStringLiteral("name"));
+        bindSpeaker(speakerTitle[i], QStringLiteral("title"));
+        bindSpeaker(speakerContext[i], QStringLiteral("context"));
+        connect(marker, &QPushButton::clicked, this, [this, i] {
+            speech[i]->setFocus();
+            markSelection();
+        });
+    }
+    return page;
+}
+
+QWidget* QuoteEditor::buildArticlePage()
+{
+    auto* page = new QWidget(contentStack);
+    articleLayout = new QVBoxLayout(page);
+    articleLayout->setContentsMargins(0, 0, 0, 0);
+    articleLayout->addWidget(articleHeadGroup = buildArticleHead(page), 0);
+    articleLayout->addWidget(headlineGroup = buildHeadlineCard(page), 0);
+    articleLayout->addWidget(posterRow = buildPosterRow(page), 0);
+    articleLayout->addWidget(socialGroup = buildSocialGroup(page), 0);
+    libraryFields = new QuoteLibraryFields(engine, page);
+    libraryFields->setObjectName(QStringLiteral("quoteLibraryFields"));
+    connect(libraryFields, &QuoteLibraryFields::patch, this, [this](const QJsonObject& change, bool) { patch(change); });
+    articleLayout->addWidget(libraryFields, 1);
+    articleLayout->addWidget(bodyGroup = buildBodyGroup(page), 1);
+    articleLayout->addStretch(0);
+    return page;
+}
+
+QGroupBox* QuoteEditor::buildArticleHead(QWidget* parent)
+{
+    auto* group = new QGroupBox(tr("기사 머리 (출처)"), parent);
+    group->setObjectName(QStringLiteral("quoteArticleHead"));
+    auto* grid = new QGridLayout(group);
+    const auto line = [this, group](const QString& name, int max, const QString& placeholder = QString()) {
+        QLineEdit* edit = lineEdit(name, max, group, placeholder);
+        sourceLines.insert(name, edit);
+        return edit;
+    };
+    grid->addWidget(new QLabel(tr("주소"), group), 0, 0);
+    grid->addWidget(line(QStringLiteral("url"), 0, tr("기사 주소 (기록용, 선택)")), 0, 1, 1, 4);
+    auto* fetch = new QPushButton(tr("기사 정보 가져오기"), group);
+    fetch->setObjectName(QStringLiteral("articleFetch"));
+    fetch->setAutoDefault(false);
+    fetch->setToolTip(tr("누를 때 한 번, 공개 페이지의 Open Graph 태그(매체·제목·사진 주소·입력 시각)만 읽습니다. "
+                         "가져온 값은 고칠 수 있습니다."));
+    connect(fetch, &QPushButton::clicked, this, [this] { fetchUrl(sourceLines.value(QStringLiteral("url"))->text()); });
+    grid->addWidget(fetch, 0, 5);
+    auto* status = new QLabel(group);
+    status->setObjectName(QStringLiteral("fetchStatus"));
+    status->setWordWrap(true);
+    grid->addWidget(status, 1, 1, 1, 5);
+    grid->addWidget(new QLabel(tr("매체"), group), 2, 0);
+    grid->addWidget(line(QStringLiteral("outlet"), 16), 2, 1);
+    grid->addWidget(new QLabel(tr("분야"), group), 2, 2);
+    grid->addWidget(line(QStringLiteral("section"), 12), 2, 3);
+    grid->addWidget(new QLabel(tr("기자"), group), 2, 4);
+    grid->addWidget(line(QStringLiteral("reporter"), 20, tr("김하늘 기자")), 2, 5);
+    grid->addWidget(new QLabel(tr("입력 날짜"), group), 3, 0);
+    grid->addWidget(line(QStringLiteral("date"), 10, QStringLiteral("YYYY-MM-DD")), 3, 1);
+    grid->addWidget(new QLabel(tr("시각"), group), 3, 2);
+    grid->addWidget(line(QStringLiteral("time"), 5, QStringLiteral("09:41")), 3, 3);
+    grid->addWidget(new QLabel(tr("제목"), group), 4, 0);
+    QLineEdit* headline = line(QStringLiteral("headline"), 0);
+    newsui::installTypography(headline, engine);
+    grid->addWidget(headline, 4, 1, 1, 5);
+    return group;
+}
+
+QGroupBox* QuoteEditor::buildHeadlineCard(QWidget* parent)
+{
+    auto* group = new QGroupBox(tr("기사 제목 카드"), parent);
+    group->setObjectName(QStringLiteral("quoteHeadlineCard"));
+    auto* grid = new QGridLayout(group);
+    const auto line = [this, group](const QString& name, int max, const QString& placeholder = QString()) {
+        QLineEdit* edit = lineEdit(name, max, group, placeholder);
+        sourceLines.insert(name, edit);
+        return edit;
+    };
+    grid->addWidget(new QLabel(tr("주소"), group), 0, 0);
+    grid->addWidget(line(QStringLiteral("headlineUrl"), 0, tr("기사 주소 (선택: 언론사 이름과 제목을 채웁니다)")), 0, 1, 1, 4);
+    auto* fetch = new QPushButton(tr("기사 정보 가져오기"), group);
+    fetch->setObjectName(QStringLiteral("headlineFetch"));
+    fetch->setAutoDefault(false);
+    fetch->setToolTip(tr("누를 때 한 번, 공개 페이지의 Open Graph 태그(언론사·제목·대표 사진 주소·입력 시각)만 읽습니다. "
+                         "비어 있는 칸만 채우고 줄은 바꾸지 않습니다."));
+    connect(fetch, &QPushButton::clicked, this,
+            [this] { fetchUrl(sourceLines.value(QStringLiteral("headlineUrl"))->text()); });
+    grid->addWidget(fetch, 0, 5);
+    auto* status = new QLabel(group);
+    status->setObjectName(QStringLiteral("headlineFetchStatus"));
+    status->setWordWrap(true);
+    grid->addWidget(status, 1, 1, 1, 5);
+    grid->addWidget(new QLabel(tr("언론사"), group), 2, 0);
+    headlineOutletList = new QComboBox(group);
+    headlineOutletList->setObjectName(QStringLiteral("headlineOutletList"));
+    connect(headlineOutletList, &QComboBox::activated, this,
+            [this](int index) { chooseOutlet(headlineOutletList->itemData(index).toString()); });
+    grid->addWidget(headlineOutletList, 2, 1, 1, 2);
+    grid->addWidget(line(QStringLiteral("headlineOutlet"), 16, tr("언론사 이름 (직접 입력)")), 2, 3, 1, 2);
+    auto* outlets = new QPushButton(tr("언론사 목록..."), group);
+    outlets->setObjectName(QStringLiteral("headlineOutlets"));
+    outlets->setAutoDefault(false);
+    grid->addWidget(outlets, 2, 5);
+    grid->addWidget(new QLabel(tr("헤드라인"), group), 3, 0, Qt::AlignTop);
+    headlineCardText = textField(QStringLiteral("headlineCardText"),
+                                 tr("헤드라인 (Enter = 줄바꿈, 3줄까지). 글자 크기는 화면 폭에 맞게 줄어들기만 합니다."),
+                                 group);
+    headlineCardText->setMaximumHeight(110);
+    grid->addWidget(headlineCardText, 3, 1, 1, 5);
+    grid->addWidget(flagBox(tr("짧은 이름"), QStringLiteral("outletShort"), group), 4, 1);
+    grid->addWidget(flagBox(tr("로고 없을 때 점 표시"), QStringLiteral("outletMark"), group), 4, 2, 1, 2);
+    grid->addWidget(flagBox(tr("날짜·기자 줄"), QStringLiteral("headlineExtras"), group), 4, 4, 1, 2);
+    grid->addWidget(new QLabel(tr("날짜"), group), 5, 0);
+    grid->addWidget(line(QStringLiteral("headlineDate"), 10, QStringLiteral("YYYY-MM-DD")), 5, 1);
+    grid->addWidget(new QLabel(tr("시각"), group), 5, 2);
+    grid->addWidget(line(QStringLiteral("headlineTime"), 5, QStringLiteral("09:41")), 5, 3);
+    grid->addWidget(new QLabel(tr("기자"), group), 5, 4);
+    grid->addWidget(line(QStringLiteral("headlineReporter"), 20, tr("김하늘 기자")), 5, 5);
+    const auto choice = [this, group](const QString& name, const QString& key,
+                                      const QList<std::pair<QString, QString>>& items, const QString& tip) {
+        auto* box = new QComboBox(group);
+        box->setObjectName(name);
+        for (const auto& [text, value] : items)
+            box->addItem(text, value);
+        box->setToolTip(tip);
+        connect(box, &QComboBox::activated, this,
+                [this, box, key](int index) { patch({{key, box->itemData(index).toString()}}); });
+        return box;
+    };
+    grid->addWidget(new QLabel(tr("폭"), group), 6, 0);
+    headlineWidth = choice(QStringLiteral("headlineWidth"), QStringLiteral("headlineWidth"),
+                           {{tr("자동 (온라인 = 넓게, 방송 세이프 = 안전 폭)"), QStringLiteral("auto")},
+                            {tr("안전 폭 (x 96–1824)"), QStringLiteral("safe")},
+                            {tr("넓게 (x 30–1890)"), QStringLiteral("wide")}},
+                           tr("넓게는 화면 양 끝 30 px까지 씁니다 (과주사가 없는 온라인 송출). 방송 송출은 안전 폭."));
+    grid->addWidget(headlineWidth, 6, 1, 1, 5);
+    grid->addWidget(new QLabel(tr("배치"), group), 7, 0);
+    headlineVAlign = choice(QStringLiteral("headlineVAlign"), QStringLiteral("headlineVAlign"),
+                            {{tr("위"), QStringLiteral("top")},
+                             {tr("가운데"), QStringLiteral("middle")},
+                             {tr("아래 (뉴스 바·수어 창 위)"), QStringLiteral("bottom")}},
+                            tr("언론사 줄과 헤드라인을 화면(상자) 위쪽, 가운데, 아래쪽에 둡니다. 화면 전체에서는 그래픽 "
+                               "세이프와 뉴스 바·수어 창 자리를 비웁니다."));
+    grid->addWidget(headlineVAlign, 7, 1, 1, 5);
+    return group;
+}
+
+QWidget* QuoteEditor::buildPosterRow(QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("quotePosterRow"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(tr("게시자"), row));
+    quotePoster = new QComboBox(row);
+    quotePoster->setObjectName(QStringLiteral("quotePoster"));
+    quotePoster->setMinimumWidth(260);
+    connect(quotePoster, &QComboBox::activated, this,
+            [this](int index) { choosePoster(quotePoster->itemData(index).toString()); });
+    layout->addWidget(quotePoster, 1);
+    auto* posters = new QPushButton(tr("게시자 목록..."), row);
+    posters->setObjectName(QStringLiteral("quotePosters"));
+    posters->setAutoDefault(false);
+    posters->setToolTip(tr("자주 나오는 게시자는 인물 목록에 SNS 플랫폼·계정과 함께 등록해 두면 여기에서 고릅니다."));
+    connect(posters, &QPushButton::clicked, this, [this] { NewsPeopleDialog::open(engine, this); });
+    layout->addWidget(posters);
+    snsDetails = new QCheckBox(tr("계정 자세히"), row);
+    snsDetails->setObjectName(QStringLiteral("snsDetails"));
+    snsDetails->setChecked(true);
+    connect(snsDetails, &QCheckBox::clicked, this, [this](bool ticked) {
+        detailsTouched = true;
+        socialGroup->setVisible(ticked);
+    });
+    layout->addWidget(snsDetails);
+    return row;
+}
+
+QGroupBox* QuoteEditor::buildSocialGroup(QWidget* parent)
+{
+    auto* group = new QGroupBox(tr("SNS 계정 (출처)"), parent);
+    group->setObjectName(QStringLiteral("quoteSocial"));
+    auto* grid = new QGridLayout(group);
+    const auto line = [this, group](const QString& name, int max, const QString& placeholder = QString()) {
+        QLineEdit* edit = lineEdit(name, max, group, placeholder);
+        sourceLines.insert(name, edit);
+        return edit;
+    };
+    grid->addWidget(new QLabel(tr("플랫폼"), group), 0, 0);
+    QLineEdit* platform = line(QStringLiteral("platform"), 16, tr("페이스북"));
+    platform->setToolTip(tr("플랫폼 이름은 글자로만 씁니다 (로고 없음)."));
+    grid->addWidget(platform, 0, 1);
+    grid->addWidget(new QLabel(tr("표시 이름"), group), 0, 2);
+    grid->addWidget(line(QStringLiteral("account"), 14), 0, 3);
+    grid->addWidget(new QLabel(tr("아이디"), group), 0, 4);
+    grid->addWidget(line(QStringLiteral("handle"), 20), 0, 5);
+    grid->addWidget(new QLabel(tr("인물"), group), 1, 0);
+    quoteProfile = new QComboBox(group);
+    quoteProfile->setObjectName(QStringLiteral("quoteProfile"));
+    connect(quoteProfile, &QComboBox::activated, this,
+            [this] { patch({{QStringLiteral("person"), usePerson(quoteProfile)}}); });
+    grid->addWidget(quoteProfile, 1, 1, 1, 2);
+    auto* picture = new QPushButton(tr("사진..."), group);
+    picture->setObjectName(QStringLiteral("quoteProfilePhoto"));
+    picture->setAutoDefault(false);
+    connect(picture, &QPushButton::clicked, this, &QuoteEditor::choosePicture);
+    grid->addWidget(picture, 1, 3);
+    grid->addWidget(flagBox(tr("인증된 계정"), QStringLiteral("verified"), group), 1, 4);
+    QCheckBox* hide = flagBox(tr("계정 이름·사진 가리기"), QStringLiteral("hideAccount"), group);
+    hide->setToolTip(tr("명예훼손·사생활 우려가 있을 때"));
+    grid->addWidget(hide, 1, 5);
+    grid->addWidget(new QLabel(tr("게시 시각"), group), 2, 0);
+    grid->addWidget(line(QStringLiteral("posted"), 24, tr("11월 9일 오후 3:12")), 2, 1);
+    grid->addWidget(new QLabel(tr("날짜"), group), 2, 2);
+    grid->addWidget(line(QStringLiteral("snsDate"), 10, QStringLiteral("YYYY-MM-DD")), 2, 3);
+    grid->addWidget(new QLabel(tr("계정 정식 명칭"), group), 3, 0);
+    QLineEdit* provider = line(QStringLiteral("provider"), 16, tr("페이스북 박서준 계정"));
+    provider->setToolTip(tr("계정의 정식 명칭 (\"SNS 캡처\" 같은 표시는 쓰지 않습니다)"));
+    grid->addWidget(provider, 3, 1, 1, 5);
+    return group;
+}
+
+QGroupBox* QuoteEditor::buildBodyGroup(QWidget* parent)
+{
+    auto* group = new QGroupBox(tr("원문 (고치지 않습니다: 쪽 나누기와 형광만)"), parent);
+    group->setObjectName(QStringLiteral("quoteBodyGroup"));
+    auto* layout = new QVBoxLayout(group);
+    quoteBody = textField(QStringLiteral("quoteBody"), tr("인용할 글을 붙여 넣으세요. 빈 줄 = 문단."), group);
+    layout->addWidget(quoteBody, 1);
+    auto* row = new QHBoxLayout;
+    auto* mark = new QPushButton(tr("형광펜"), group);
+    mark->setObjectName(QStringLiteral("quoteMark"));
+    mark->setAutoDefault(false);
+    mark->setToolTip(tr("글을 골라 누르면 형광 표시가 됩니다. 이미 형광인 곳을 고르고 누르면 풀립니다."));
+    connect(mark, &QPushButton::clicked, this, [this] {
+        quoteBody->setFocus();
+        markSelection();
+    });
+    row->addWidget(mark);
+    pullButton = new QPushButton(tr("뽑아내기"), group);
+    pullButton->setObjectName(QStringLiteral("quotePull"));
+    pullButton->setAutoDefault(false);
+    pullButton->setToolTip(tr("고른 글로 '뽑아낸 상자'를 만듭니다 (아래 목록에서 줄여 쓸 수 있습니다, 최대 3개)."));
+    connect(pullButton, &QPushButton::clicked, this, &QuoteEditor::pullSelection);
+    row->addWidget(pullButton);
+    auto* clear = new QPushButton(tr("형광 모두 지우기"), group);
+    clear->setObjectName(QStringLiteral("quoteClearHighlights"));
+    clear->setAutoDefault(false);
+    connect(clear, &QPushButton::clicked, this, &QuoteEditor::clearHighlights);
+    row->addWidget(clear);
+    row->addStretch(1);
+    layout->addLayout(row);
+    auto* label = new QLabel(tr("뽑아낸 상자 (\"다음\" 한 번에 하나, 두 번 눌러 고치기)"), group);
+    layout->addWidget(label);
+    quotePullouts = new QListWidget(group);
+    quotePullouts->setObjectName(QStringLiteral("quotePullouts"));
+    quotePullouts->setMaximumHeight(96);
+    connect(quotePullouts, &QListWidget::itemChanged, this, &QuoteEditor::pulloutEdited);
+    layout->addWidget(quotePullouts);
+    auto* remove = new QPushButton(tr("상자 지우기"), group);
+    remove->setObjectName(QStringLiteral("quoteRemovePullout"));
+    remove->setAutoDefault(false);
+    connect(remove, &QPushButton::clicked, this, &QuoteEditor::removePullout);
+    layout->addWidget(remove, 0, Qt::AlignLeft);
+    pulloutControls = {pullButton, label, quotePullouts, remove};
+    return group;
+}
+
+void QuoteEditor::clearHighlights()
+{
+    commitNow();
+    if (direct()) {
+        run(QStringLiteral("QuoteClearHighlights"), QString());
+        return;
+    }
+    const QJsonObject cleared{{QStringLiteral("highlights"), QJsonArray()}};
+    patch({{QStringLiteral("highlights"), QJsonArray()}, {QStringLiteral("speakers"), QJsonArray{cleared, cleared}}});
+}
+
+void QuoteEditor::removePullout()
+{
+    const int r = quotePullouts->currentRow();
+    if (r < 0 || quotePullouts->selectedItems().isEmpty())
+        return;
+    if (direct()) {
+        run(QStringLiteral("QuoteRemovePullout"), QString::number(r + 1));
+        return;
+    }
+    const news::QuoteSettings s = shown();
+    QJsonArray list;
+    for (int i = 0; i < s.pullouts.size(); ++i) {
+        if (i != r)
+            list.append(QJsonObject{{QStringLiteral("text"), s.pullouts.at(i).text},
+                                    {QStringLiteral("anchor"), s.pullouts.at(i).anchor}});
+    }
+    patch({{QStringLiteral("pullouts"), list}});
+}
+
+void QuoteEditor::pulloutEdited(QListWidgetItem* item)
+{
+    if (updating || !exists())
+        return;
+    const int edited = quotePullouts->row(item);
+    const news::QuoteSettings s = shown();
+    QJsonArray list;
+    for (int i = 0; i < s.pullouts.size(); ++i)
+        list.append(QJsonObject{{QStringLiteral("text"), i == edited ? item->text() : s.pullouts.at(i).text},
+                                {QStringLiteral("anchor"), s.pullouts.at(i).anchor}});
+    patch({{QStringLiteral("pullouts"), list}});
+}
+
+void QuoteEditor::choosePicture()
+{
+    const QString caption = tr("프로필 사진");
+    const QString filter = tr("그림 (*.png *.jpg *.jpeg)");
+    const QString path = fileAsk_ ? fileAsk_(this, caption, filter)
+                                  : QFileDialog::getOpenFileName(this, caption, QString(), filter);
+    if (path.isEmpty())
+        return;
+    const QByteArray bytes = news::normalizePhotoFile(path, nullptr);
+    if (bytes.isEmpty())
+        return;
+    patch({{QStringLiteral("photoData"), QString::fromLatin1(bytes.toBase64())}, {QStringLiteral("person"), QString()}});
+}
+
+// The person boxes list the production's people, then the library's; a
+// library person is copied into the production when chosen.
+QString QuoteEditor::usePerson(QComboBox* box)
+{
+    return libraryFields->usePerson(box);
+}
+
+// Filled in by the people, outlet and poster pickers, text marking and the
+// page fetcher.
+void QuoteEditor::choosePoster(const QString&) {}
+void QuoteEditor::chooseOutlet(const QString&) {}
+void QuoteEditor::markSelection() {}
+void QuoteEditor::pullSelection() {}
+void QuoteEditor::fetchUrl(const QString&) {}
 
 QWidget* QuoteEditor::buildLookTab()
 {
@@ -283,7 +688,7 @@ QWidget* QuoteEditor::buildStepsBox()
     auto* box = new QGroupBox(tr("단계 (\"다음\" 한 번 = 하나)"), this);
     box->setObjectName(QStringLiteral("quoteStepsBox"));
     auto* layout = new QVBoxLayout(box);
-    auto* steps = new QListWidget(box);
+    auto* steps = quoteSteps = new QListWidget(box);
     steps->setObjectName(QStringLiteral("quoteSteps"));
     steps->setMinimumHeight(40);
     connect(steps, &QListWidget::itemClicked, this, [this, steps](QListWidgetItem* item) {
@@ -429,10 +834,32 @@ void QuoteEditor::patch(const QJsonObject& object)
         return;
     }
     const QString value = compactJson(object);
-    if (editingOther())
-        callForInput(engine, QStringLiteral("QuoteItemSet"), inputKey, value, QString(), QString::number(editedRow + 1));
-    else
-        run(staging() ? QStringLiteral("QuoteStage") : QStringLiteral("QuoteSet"), value);
+    const FunctionResult result =
+        editingOther() ? callForInput(engine, QStringLiteral("QuoteItemSet"), inputKey, value, QString(),
+                                      QString::number(editedRow + 1))
+                       : callForInput(engine, staging() ? QStringLiteral("QuoteStage") : QStringLiteral("QuoteSet"),
+                                      inputKey, value);
+    patchRefused = !result.ok;
+    patchError = result.message;
+    if (result.ok && sourceRefused) {
+        // An accepted edit ends the message of a refused source field.
+        sourceRefused = false;
+        statusMessage.clear();
+        refresh();
+    }
+}
+
+void QuoteEditor::sourcePatch(const QJsonObject& object)
+{
+    if (updating)
+        return;
+    patchRefused = false;
+    patch(object);
+    if (patchRefused) {
+        statusMessage = patchError;
+        sourceRefused = true;
+        refresh();
+    }
 }
 
 void QuoteEditor::scheduleCommit()
@@ -672,35 +1099,450 @@ bool QuoteEditor::eventFilter(QObject* object, QEvent* event)
 
 // --- refreshing -------------------------------------------------------------------
 
+void fillPlainText(QuoteEditor& editor, bool force, QPlainTextEdit* edit, const QString& text)
+{
+    if (edit->toPlainText() == text)
+        return;
+    if (force || (!editor.commitTimer.isActive() && !edit->hasFocus()))
+        edit->setPlainText(text);
+}
+
+namespace {
+
+// A line edit is written unless it is focused (a reload writes it anyway),
+// and only when its text differs, so cursor and undo history stay.
+void fillLine(QLineEdit* edit, const QString& text, bool force)
+{
+    if ((force || !edit->hasFocus()) && edit->text() != text)
+        edit->setText(text);
+}
+
+void selectData(QComboBox* box, const QString& value)
+{
+    box->setCurrentIndex(std::max(0, box->findData(value)));
+}
+
+QString bodyTitle(news::QuoteTemplate t)
+{
+    switch (t) {
+    case news::QuoteTemplate::FactCheck:
+        return QuoteEditor::tr("검증할 주장 (원문 그대로, 형광 = 검증한 부분)");
+    case news::QuoteTemplate::PhotoPost:
+        return QuoteEditor::tr("설명 글 (원문 그대로)");
+    case news::QuoteTemplate::Document:
+        return QuoteEditor::tr("발췌 (원문 그대로, 형광 = 강조할 줄)");
+    default:
+        return QuoteEditor::tr("원문 (고치지 않습니다: 쪽 나누기와 형광만)");
+    }
+}
+
+bool posterTemplate(news::QuoteTemplate t)
+{
+    using T = news::QuoteTemplate;
+    return t == T::Sns || t == T::Tablet || t == T::Phone || t == T::Post || t == T::PhotoPost;
+}
+
+QString stepLabel(const news::QuoteLayout& layout, int i)
+{
+    const news::QuoteStep& step = layout.steps.at(i);
+    const QString page = QCoreApplication::translate("NewsGfxUi", "%1쪽").arg(step.page + 1);
+    if (step.pullouts >= 1)
+        return QCoreApplication::translate("NewsGfxUi", "%1 · 뽑아낸 상자 %2").arg(page).arg(step.pullouts);
+    if (step.stage < 1)
+        return page;
+    const int previous = i > 0 && layout.steps.at(i - 1).page == step.page ? layout.steps.at(i - 1).items : -1;
+    if (previous >= 0 && step.items > previous) {
+        if (layout.cardTemplate == news::QuoteTemplate::FactCheck)
+            return QCoreApplication::translate("NewsGfxUi", "%1 · 판정").arg(page);
+        return QCoreApplication::translate("NewsGfxUi", "%1 · 항목 %2").arg(page).arg(step.items);
+    }
+    if (step.highlight)
+        return QCoreApplication::translate("NewsGfxUi", "%1 · 형광").arg(page);
+    return page;
+}
+
+} // namespace
+
 void QuoteEditor::refresh()
 {
     const InputItem* input = engine.input(inputKey);
-    if (!input)
+    if (!input || input->type != InputType::Quote)
         return;
     const bool wasUpdating = updating;
     updating = true;
-    setWindowTitle(tr("인용 편집 - %1").arg(input->title));
-    const bool staged = news::quoteStaged(engine, inputKey).has_value();
+    const std::optional<news::QuoteSettings> stagedSettings = news::quoteStaged(engine, inputKey);
+    const bool staged = stagedSettings.has_value();
     const bool onAir = onAirNow();
     const news::QuoteSettings s = shown();
+    const bool force = reloadItem;
+    reloadItem = false;
+    setWindowTitle(tr("인용 편집 - %1").arg(input->title));
     templateButton->setTemplate(s.cardTemplate);
-    contentStack->setCurrentIndex(speakersTemplate(s.cardTemplate) ? 0 : 1);
-    const bool pending = commitTimer.isActive();
-    for (int i = 0; i < 2; ++i)
-        fillText(speech[i], i < s.speakers.size() ? s.speakers.at(i).text : QString(), reloadItem, pending);
-    fillText(quoteBody, s.text, reloadItem, pending);
-    fillText(headlineCardText, s.headline, reloadItem, pending);
+
+    // Groups by template.
+    const news::QuoteTemplate t = s.cardTemplate;
+    const bool speakers = speakersTemplate(t);
+    contentStack->setCurrentIndex(speakers ? 0 : 1);
+    speaker2Group->setVisible(t == news::QuoteTemplate::Speech2);
+    articleHeadGroup->setVisible(t == news::QuoteTemplate::Article);
+    headlineGroup->setVisible(t == news::QuoteTemplate::Headline);
+    bodyGroup->setVisible(news::usesBodyText(t) || speakers);
+    bodyGroup->setTitle(bodyTitle(t));
+    const bool library = !speakers && news::isDataCard(t);
+    libraryFields->setVisible(library);
+    articleLayout->setStretchFactor(libraryFields, library && !news::usesBodyText(t) ? 1 : 0);
+    for (QWidget* control : std::as_const(pulloutControls))
+        control->setVisible(news::usesPullouts(t));
+    posterRow->setVisible(posterTemplate(t));
+    if (!detailsTouched) {
+        const news::Person* person = newsui::production(engine).person(s.person);
+        snsDetails->setChecked(
+            !(person && (!person->snsPlatform.trimmed().isEmpty() || !person->snsAccount.trimmed().isEmpty())));
+    }
+    socialGroup->setVisible(posterTemplate(t) && snsDetails->isChecked());
+
+    // Band and header.
+    const bool aside = editingOther();
+    const bool fresh = draftShown();
+    stagedBand->setVisible(staged || onAir || aside || fresh);
+    if (fresh)
+        stagedBand->text->setText(tr("새 인용 (아직 목록에 없음): [바로 송출] 또는 [목록에 넣기]로 마칩니다. "
+                                     "그 전에는 송출 화면도 목록도 그대로입니다."));
+    else if (aside)
+        stagedBand->text->setText(tr("%1번 인용을 고치는 중: 고친 것은 목록에 바로 저장되고, 송출 화면에는 나가지 않습니다.")
+                                      .arg(editedRow + 1));
+    else if (staged)
+        stagedBand->text->setText(tr("송출 중 · 변경 대기: [적용]을 누르면 송출 화면이 부드럽게 바뀝니다. "
+                                     "Preview에는 바뀔 모습이 보입니다."));
+    else if (onAir)
+        stagedBand->text->setText(tr("송출 중: 고치는 내용은 바로 나가지 않고 [적용]을 기다립니다."));
+    else
+        stagedBand->text->setText(tr("변경 대기 (지금은 송출 중이 아닙니다)"));
+    stagedBand->setMode(aside || fresh ? EditorStagedBand::OffAir
+                                       : (staged ? EditorStagedBand::Pending : EditorStagedBand::OnAir));
+    stagedBand->apply->setVisible(!aside && !fresh);
+    stagedBand->revert->setVisible(!aside && !fresh);
+    stagedBand->apply->setEnabled(staged);
+    stagedBand->revert->setEnabled(staged);
+    stagedBand->discard->setVisible(fresh);
+    nextStep->setDefault(!fresh);
+    if (fresh) {
+        editingLabel->setText(tr("새 인용"));
+    } else {
+        const int index = aside ? editedRow : (staged ? stagedSettings->article : input->quote.article);
+        editingLabel->setText(tr("%1번 인용").arg(index + 1));
+    }
+    editingLabel->setStyleSheet(fresh || aside ? QStringLiteral("color: #58a6ff;")
+                                               : (onAir ? QStringLiteral("color: #ff7b72;") : QString()));
+    refreshFinish(onAir, staged);
+
+    refreshShown(s, force);
+    refreshSteps();
+    QStringList warnings;
+    for (news::QuoteWarning warning : news::quoteWarnings(s))
+        warnings.append(news::quoteWarningText(warning));
+    refreshPreview(s, aside || fresh, staged, &warnings);
+    if (s.background == news::QuoteBackground::Graphic && s.backdrop.kind == news::BackdropKind::Photo
+        && s.backdrop.articlePhoto)
+        warnings.append(news::backdropRightsNotice());
+    warningsLabel->setText(warnings.join(QLatin1Char('\n')));
+
+    // The change marks: against the live card, the list entry as stored,
+    // or (a new quote) against itself.
+    news::QuoteSettings reference = input->quote;
+    if (aside) {
+        news::syncArticle(reference);
+        news::loadArticle(reference, editedRow);
+    } else if (fresh) {
+        reference = s;
+    }
+    markChanged(reference, s);
+    if (library)
+        libraryFields->refresh(s, reference, force);
+    updating = wasUpdating;
+}
+
+void QuoteEditor::refreshShown(const news::QuoteSettings& s, bool force)
+{
+    for (int i = 0; i < 2; ++i) {
+        const news::QuoteSpeaker speaker = i < s.speakers.size() ? s.speakers.at(i) : news::QuoteSpeaker();
+        fillLine(speakerName[i], speaker.name, force);
+        fillLine(speakerTitle[i], speaker.title, force);
+        fillLine(speakerContext[i], speaker.context, force);
+        fillPlainText(*this, force, speech[i], speaker.text);
+        speakerName[i]->setEnabled(speaker.person.isEmpty());
+        speakerTitle[i]->setEnabled(speaker.person.isEmpty());
+        libraryFields->fillPeople(quotePerson[i], speaker.person);
+    }
+    fillPlainText(*this, force, quoteBody, s.text);
+    fillPlainText(*this, force, headlineCardText, s.headline);
+    const QString date = news::sourceDateText(s.source.date);
+    const std::pair<const char*, QString> lines[] = {
+        {"url", s.source.url},          {"headlineUrl", s.source.url},      {"outlet", s.source.provider},
+        {"provider", s.source.provider}, {"headlineOutlet", s.source.provider}, {"section", s.section},
+        {"date", date},                  {"snsDate", date},                  {"headlineDate", date},
+        {"time", s.time},                {"headlineTime", s.time},           {"reporter", s.source.author},
+        {"headlineReporter", s.source.author}, {"headline", s.headline},     {"platform", s.platform},
+        {"account", s.account},          {"handle", s.handle},               {"posted", s.posted},
+    };
+    for (const auto& [name, value] : lines)
+        fillLine(sourceLines.value(QLatin1String(name)), value, force);
+    sourceLines.value(QStringLiteral("headlineOutlet"))->setEnabled(s.outlet.isEmpty());
+    libraryFields->fillPeople(quoteProfile, s.person);
+
+    selectData(headlineWidth, news::headlineWidthId(s.headlineWidth));
+    selectData(headlineVAlign, news::headlineVAlignId(s.headlineVAlign));
+    selectData(quoteSize, news::quoteSizeId(s.size));
+    flagBoxes.value(QStringLiteral("verified"))->setChecked(s.verified);
+    flagBoxes.value(QStringLiteral("hideAccount"))->setChecked(s.hideAccount);
+    flagBoxes.value(QStringLiteral("outletShort"))->setChecked(s.outletShort);
+    flagBoxes.value(QStringLiteral("outletMark"))->setChecked(s.outletMark);
+    flagBoxes.value(QStringLiteral("headlineExtras"))->setChecked(s.headlineExtras);
     const bool options[] = {s.highlightStep, s.continuation, s.autoPage, s.animations};
     for (int i = 0; i < optionBoxes.size(); ++i)
         optionBoxes.at(i)->setChecked(options[i]);
+    optionBoxes.at(0)->setEnabled(contentStack->currentIndex() == 1);
     backgroundBox->setChecked(s.background == news::QuoteBackground::Graphic);
-    if (reloadItem || !autoSeconds->hasFocus())
+    if (force || !autoSeconds->hasFocus())
         autoSeconds->setValue(s.autoSeconds);
-    quoteSize->setCurrentIndex(std::max(0, quoteSize->findData(news::quoteSizeId(s.size))));
-    nextStep->setDefault(!draftShown());
-    refreshFinish(onAir, staged);
-    reloadItem = false;
-    updating = wasUpdating;
+
+    backdropPicker->setBackdrop(s.backdrop, s.background == news::QuoteBackground::Graphic, news::newsTheme(engine));
+    backdropPicker->setArticlePhotoAvailable(!s.source.url.trimmed().isEmpty() || !articlePhotoUrl.isEmpty(),
+                                             tr("기사 주소를 넣으면 쓸 수 있습니다 (내용 탭 > 주소)."));
+
+    quotePullouts->clear();
+    for (const news::QuotePullout& pullout : s.pullouts) {
+        auto* item = new QListWidgetItem(pullout.text, quotePullouts);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
+    pullButton->setEnabled(s.pullouts.size() < 3);
+}
+
+void QuoteEditor::refreshSteps()
+{
+    const std::shared_ptr<const news::QuoteLayout> layout = news::quoteLayout(engine, inputKey);
+    QStringList texts;
+    int chosen = -1;
+    if (layout) {
+        for (int i = 0; i < layout->steps.size(); ++i)
+            texts.append(QStringLiteral("%1. %2").arg(i + 1).arg(stepLabel(*layout, i)));
+        const InputItem* input = engine.input(inputKey);
+        chosen = layout->stepIndexFor(input->quote.anchor, input->quote.stage);
+    }
+    bool same = quoteSteps->count() == texts.size();
+    for (int i = 0; same && i < texts.size(); ++i)
+        same = quoteSteps->item(i)->text() == texts.at(i);
+    if (!same) {
+        quoteSteps->clear();
+        quoteSteps->addItems(texts);
+    }
+    for (int i = 0; i < quoteSteps->count(); ++i) {
+        QListWidgetItem* item = quoteSteps->item(i);
+        QFont font = item->font();
+        if (font.bold() != (i == chosen)) {
+            font.setWeight(i == chosen ? QFont::Bold : QFont::Normal);
+            item->setFont(font);
+        }
+    }
+    if (chosen >= 0 && chosen < quoteSteps->count())
+        quoteSteps->setCurrentRow(chosen);
+}
+
+QSize quotePreviewSize(const news::QuoteGeometry& geometry)
+{
+    if (!geometry.boxed)
+        return QSize(480, 270);
+    const double width = std::max(1.0, geometry.canvasWidth);
+    return QSize(480, std::clamp(int(geometry.canvasHeight * 480 / width), 60, 270));
+}
+
+void QuoteEditor::refreshPreview(const news::QuoteSettings& s, bool aside, bool staged, QStringList* warnings)
+{
+    std::shared_ptr<const news::QuoteLayout> drawn;
+    if (staged)
+        drawn = news::quoteStagedLayout(engine, inputKey);
+    if (!drawn)
+        drawn = news::quoteLayout(engine, inputKey);
+    if (!drawn)
+        return; // the preview keeps its picture
+    const news::ProductionNews& production = newsui::production(engine);
+    const InputItem* input = engine.input(inputKey);
+    PreviewKey key;
+    key.shown = news::quoteToJson(s);
+    key.theme = news::newsTheme(engine);
+    key.geometry = drawn->geometry;
+    key.people = production.people;
+    key.outlets = production.outlets;
+    key.safe = production.safeProfile;
+    key.layout = aside ? nullptr : drawn;
+    const QSize size = quotePreviewSize(drawn->geometry);
+    key.size = size;
+    std::shared_ptr<const news::QuoteLayout> layout = drawn;
+    bool render = !previewKey_ || !(*previewKey_ == key);
+    if (aside) {
+        key.step = 0;
+        render = !previewKey_ || !(*previewKey_ == key);
+        if (render) {
+            news::QuotePeople people = news::resolveQuotePeople(s, production.people, production.outlets);
+            people.safeWidth = production.safeProfile == news::SafeProfile::Broadcast;
+            static const news::FontMeasurer measurer;
+            layout = std::make_shared<const news::QuoteLayout>(news::layoutQuote(s, people, drawn->geometry, measurer));
+        }
+    } else {
+        key.step = drawn->stepIndexFor(input->quote.anchor, input->quote.stage);
+        render = !previewKey_ || !(*previewKey_ == key);
+    }
+    if (render) {
+        news::Placement placement;
+        placement.visible = true;
+        placement.fullFrame = !layout->geometry.boxed;
+        placement.opacity = 1.0;
+        previewStill_ = news::renderQuoteStill(*layout, s, production.people, key.theme, size, placement, key.step,
+                                               true, production.outlets);
+        ++previewRenders_;
+        previewSqueezed_ = layout->squeezed;
+        previewKey_ = std::make_unique<PreviewKey>(std::move(key));
+        QPixmap canvas(480, 270);
+        canvas.fill(QColor(0x20, 0x24, 0x2a));
+        QPainter painter(&canvas);
+        painter.drawImage(QPoint((480 - size.width()) / 2, (270 - size.height()) / 2), previewStill_);
+        painter.end();
+        previewLabel->setPixmap(canvas);
+    }
+    if (previewSqueezed_)
+        warnings->append(tr("자리에 다 들어가지 않는 글이 있습니다 (미리보기에 빨간 테두리). 글을 줄이거나 쪽을 나누세요."));
+}
+
+// --- change marks -------------------------------------------------------------------
+
+bool jsonValueChanged(const QJsonObject& a, const QJsonObject& b, const QString& key)
+{
+    return a.value(key) != b.value(key);
+}
+
+bool sourceValueChanged(const QJsonObject& a, const QJsonObject& b, const QString& key)
+{
+    return a.value(QLatin1String("source")).toObject().value(key) != b.value(QLatin1String("source")).toObject().value(key);
+}
+
+void setStagedMark(QWidget* widget, bool changed, const QString& colour)
+{
+    if (!widget)
+        return;
+    if (widget->property("staged").toBool() == changed)
+        return;
+    widget->setProperty("staged", changed);
+    if (widget->objectName().isEmpty())
+        widget->setObjectName(QStringLiteral("stagedField%1").arg(quintptr(widget), 0, 16));
+    widget->setStyleSheet(changed ? QStringLiteral("#%1 { border: 2px solid %2; }").arg(widget->objectName(), colour)
+                                  : QString());
+}
+
+void QuoteEditor::markChanged(const news::QuoteSettings& reference, const news::QuoteSettings& shownSettings)
+{
+    const QJsonObject a = news::quoteToJson(reference);
+    const QJsonObject b = news::quoteToJson(shownSettings);
+    QHash<QWidget*, bool> marks;
+    const auto mark = [&marks](QWidget* widget, bool changed) { marks[widget] = marks.value(widget) || changed; };
+    const auto top = [&](const char* key) { return jsonValueChanged(a, b, QLatin1String(key)); };
+    const auto source = [&](const char* key) { return sourceValueChanged(a, b, QLatin1String(key)); };
+    const auto line = [this](const char* name) -> QWidget* { return sourceLines.value(QLatin1String(name)); };
+    mark(templateButton, top("template"));
+    mark(quoteBody, top("text") || top("highlights"));
+    mark(quotePullouts, top("pullouts"));
+    mark(line("headline"), top("headline"));
+    mark(headlineCardText, top("headline"));
+    const QJsonArray speakersA = a.value(QLatin1String("speakers")).toArray();
+    const QJsonArray speakersB = b.value(QLatin1String("speakers")).toArray();
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject sa = speakersA.at(i).toObject();
+        const QJsonObject sb = speakersB.at(i).toObject();
+        const auto differs = [&](const char* key) { return jsonValueChanged(sa, sb, QLatin1String(key)); };
+        mark(speech[i], differs("text") || differs("highlights"));
+        mark(speakerContext[i], differs("context"));
+        mark(speakerName[i], differs("name"));
+        mark(speakerTitle[i], differs("title"));
+        mark(quotePerson[i], differs("person"));
+    }
+    for (const char* name : {"outlet", "provider", "headlineOutlet"})
+        mark(line(name), source("provider"));
+    mark(headlineOutletList, top("outlet"));
+    for (const char* name : {"url", "headlineUrl"})
+        mark(line(name), source("url"));
+    for (const char* name : {"reporter", "headlineReporter"})
+        mark(line(name), source("author"));
+    for (const char* name : {"date", "headlineDate", "snsDate"})
+        mark(line(name), source("date"));
+    for (const char* name : {"time", "headlineTime"})
+        mark(line(name), top("time"));
+    for (const char* name : {"section", "platform", "account", "handle", "posted"})
+        mark(line(name), top(name));
+    mark(quotePoster, top("person"));
+    mark(quoteProfile, top("person"));
+    mark(quoteSize, top("size"));
+    mark(headlineWidth, top("headlineWidth"));
+    mark(headlineVAlign, top("headlineVAlign"));
+    const QJsonObject backdropA = a.value(QLatin1String("backdrop")).toObject();
+    const QJsonObject backdropB = b.value(QLatin1String("backdrop")).toObject();
+    mark(backdropPicker->findChild<QWidget*>(QStringLiteral("backdropGallery")), top("backdrop") || top("background"));
+    mark(backdropPicker->findChild<QWidget*>(QStringLiteral("backdropUnderlay")),
+         jsonValueChanged(backdropA, backdropB, QStringLiteral("input")));
+    for (auto it = marks.cbegin(); it != marks.cend(); ++it)
+        setStagedMark(it.key(), it.value(), QStringLiteral("#f0a020"));
+}
+
+// --- source fields ------------------------------------------------------------------
+
+QJsonObject sourceFieldPatch(const QString& key, const QString& text)
+{
+    return {{QStringLiteral("source"), QJsonObject{{key, text}}}};
+}
+
+const QList<QuoteSourceField>& quoteSourceFields()
+{
+    const auto source = [](const char* key, bool trimmed) -> FieldPatcher {
+        const QString k = QLatin1String(key);
+        return [k, trimmed](const QString& text) { return sourceFieldPatch(k, trimmed ? text.trimmed() : text); };
+    };
+    const auto top = [](const char* key, bool trimmed) -> FieldPatcher {
+        const QString k = QLatin1String(key);
+        return [k, trimmed](const QString& text) { return QJsonObject{{k, trimmed ? text.trimmed() : text}}; };
+    };
+    static const QList<QuoteSourceField> fields{
+        {QStringLiteral("url"), source("url", true)},
+        {QStringLiteral("outlet"), source("provider", false)},
+        {QStringLiteral("reporter"), source("author", false)},
+        {QStringLiteral("date"), source("date", true)},
+        {QStringLiteral("snsDate"), source("date", true)},
+        {QStringLiteral("provider"), source("provider", false)},
+        {QStringLiteral("section"), top("section", false)},
+        {QStringLiteral("time"), top("time", true)},
+        {QStringLiteral("headline"), top("headline", false)},
+        {QStringLiteral("platform"), top("platform", false)},
+        {QStringLiteral("account"), top("account", false)},
+        {QStringLiteral("handle"), top("handle", false)},
+        {QStringLiteral("posted"), top("posted", false)},
+        {QStringLiteral("headlineUrl"), source("url", true)},
+        // Typing an outlet name unlinks the card from a listed outlet.
+        {QStringLiteral("headlineOutlet"),
+         [](const QString& text) {
+             QJsonObject object = sourceFieldPatch(QStringLiteral("provider"), text);
+             object.insert(QStringLiteral("outlet"), QString());
+             return object;
+         }},
+        {QStringLiteral("headlineDate"), source("date", true)},
+        {QStringLiteral("headlineTime"), top("time", true)},
+        {QStringLiteral("headlineReporter"), source("author", false)},
+    };
+    return fields;
+}
+
+void bindLineEditPatch(QuoteEditor& editor, QLineEdit* edit, FieldPatcher patcher)
+{
+    QObject::connect(edit, &QLineEdit::editingFinished, &editor, [&editor, edit, patcher = std::move(patcher)] {
+        if (!editor.updating)
+            editor.sourcePatch(patcher(edit->text()));
+    });
 }
 
 void QuoteEditor::refreshFinish(bool onAir, bool staged)

@@ -18,11 +18,21 @@
 // only the changed keys. Apply (Ctrl+Enter), Revert, Discard, Add to list
 // and Air now finish the work; closing with an unlisted new quote asks.
 //
-// Not built yet, and doing nothing: filling the content tab's fields, the
-// preview, the steps list and the marks from the engine (refresh writes
-// only the title, the template button, the page, the four texts, the size,
-// the options, the default button and the finishing row), the
-// list's rows and actions, the page and photo fetches, the people pickers.
+// refresh fills every field of the shown card without fighting typing (a
+// focused line edit, or a multi-line text that is focused or waits for its
+// commit, keeps its text unless the item is reloaded), shows the groups the
+// card's template uses, the staged band in red, amber or blue, the header,
+// the steps of the card on the input, a 480 x 270 still (rendered again only
+// when what it is drawn from changes) and the warnings, and frames in amber
+// every field that differs from what is stored (markChanged). The eighteen
+// one-line source fields each send their own patch when finished; a source
+// patch the engine refuses shows the engine's message in the finishing row
+// until the next accepted edit.
+//
+// Not built yet, and doing nothing: the list's rows and actions, text
+// marking and pull-outs from a selection, the page and photo fetches, the
+// poster and outlet pickers (the person boxes list the production's and the
+// library's people).
 //
 // The window deletes itself when closed and closes itself when its input
 // is removed. Threads: GUI thread only, like the engine.
@@ -30,26 +40,35 @@
 #include "engine/model/quotecard.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QImage>
 #include <QTimer>
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
+class QGroupBox;
 class QJsonObject;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace tolv {
 class Engine;
 namespace news {
 struct LiveArticle;
+struct QuoteGeometry;
 }
 }
 
@@ -61,7 +80,39 @@ class EditorStagedBand;
 class LiveNewsPanel;
 class PreparedListPanel;
 class ImageFetcher;
+class QuoteLibraryFields;
 class QuoteTemplateButton;
+class QuoteEditor;
+
+// A field patcher: the patch of the shown card that one line edit's text makes.
+using FieldPatcher = std::function<QJsonObject(const QString& text)>;
+
+// {"source": {key: text}}, the text unchanged.
+QJsonObject sourceFieldPatch(const QString& key, const QString& text);
+// The eighteen one-line source fields in their binding order: the object
+// name of each and its patcher.
+struct QuoteSourceField {
+    QString name;
+    FieldPatcher patcher;
+};
+const QList<QuoteSourceField>& quoteSourceFields();
+// Writes text into edit unless it already holds it; a differing text only
+// when force, or when the editor's commit timer is idle and edit has no focus.
+void fillPlainText(QuoteEditor& editor, bool force, QPlainTextEdit* edit, const QString& text);
+// On edit's editingFinished (unless the editor is updating) sends the
+// patcher's object of the edit's text through the editor's source patch.
+void bindLineEditPatch(QuoteEditor& editor, QLineEdit* edit, FieldPatcher patcher);
+// Whether the value of key differs between a and b (missing = undefined);
+// sourceValueChanged the same inside their "source" objects.
+bool jsonValueChanged(const QJsonObject& a, const QJsonObject& b, const QString& key);
+bool sourceValueChanged(const QJsonObject& a, const QJsonObject& b, const QString& key);
+// Frames widget 2 px in colour while changed (the dynamic property "staged"
+// remembers it, so an unchanged mark restyles nothing); a widget without an
+// object name gets "stagedField<address in hex>".
+void setStagedMark(QWidget* widget, bool changed, const QString& colour);
+// The preview still's size for a layout geometry: 480 x 270, a boxed card
+// 480 wide at its own aspect, its height kept within 60 to 270.
+QSize quotePreviewSize(const news::QuoteGeometry& geometry);
 
 class QuoteEditor : public QDialog {
     Q_OBJECT
@@ -82,6 +133,10 @@ public:
 
     const QUuid& key() const { return inputKey; }
     void setLeaveAsk(LeaveAsk ask) { leaveAsk_ = std::move(ask); }
+    // The open-file question of the profile picture; tests answer it. The
+    // default is the platform's file dialog.
+    using FileAsk = std::function<QString(QWidget* parent, const QString& caption, const QString& filter)>;
+    void setFileAsk(FileAsk ask) { fileAsk_ = std::move(ask); }
 
     // --- what the window shows ---
     // The staged settings, else the live ones; defaults once the input is gone.
@@ -94,6 +149,9 @@ public:
     // --- sending ---
     void run(const QString& function, const QString& value);
     void patch(const QJsonObject& object);
+    // A source field's patch: like patch, and a refusal of the engine is
+    // shown (statusMessage) until the next accepted edit.
+    void sourcePatch(const QJsonObject& object);
     void itemPatch(const QJsonObject& object) { patch(object); }
     void commitNow();
     void scheduleCommit();
@@ -110,6 +168,10 @@ public:
     // Writes the engine's state into the window.
     void refresh();
     void refreshFinish(bool onAir, bool staged);
+    // Amber frames on the fields whose values differ between the two.
+    void markChanged(const news::QuoteSettings& reference, const news::QuoteSettings& shown);
+    // How many times the preview still was rendered (tests and benchmarks).
+    int previewRenders() const { return previewRenders_; }
 
     // The parts of the finishing row and the staged band.
     QPushButton* addToListButton() const;
@@ -143,6 +205,29 @@ private:
     QWidget* buildOptionsBox();
     QWidget* buildContentTab();
     void shortcutApply();
+    QWidget* buildSpeakersPage();
+    QWidget* buildArticlePage();
+    QGroupBox* buildArticleHead(QWidget* parent);
+    QGroupBox* buildHeadlineCard(QWidget* parent);
+    QWidget* buildPosterRow(QWidget* parent);
+    QGroupBox* buildSocialGroup(QWidget* parent);
+    QGroupBox* buildBodyGroup(QWidget* parent);
+    QLineEdit* lineEdit(const QString& name, int maxLength, QWidget* parent, const QString& placeholder = QString());
+    QCheckBox* flagBox(const QString& text, const QString& key, QWidget* parent);
+    void sendSpeaker(int index, const QJsonObject& fields);
+    void clearHighlights();
+    void removePullout();
+    void pulloutEdited(QListWidgetItem* item);
+    void choosePicture();
+    void refreshShown(const news::QuoteSettings& s, bool force);
+    void refreshSteps();
+    void refreshPreview(const news::QuoteSettings& s, bool aside, bool staged, QStringList* warnings);
+    QString usePerson(QComboBox* box);
+    void choosePoster(const QString& id);
+    void chooseOutlet(const QString& id);
+    void markSelection();
+    void pullSelection();
+    void fetchUrl(const QString& url);
     void useArticle(const news::LiveArticle& article);
     void applyFetched();
     void fetchArticlePhoto();
@@ -155,6 +240,41 @@ private:
     QPushButton* inputSettingsButton = nullptr;
     QStackedWidget* contentStack = nullptr;
     QPlainTextEdit* speech[2] = {nullptr, nullptr};
+    QComboBox* quotePerson[2] = {nullptr, nullptr};
+    QLineEdit* speakerName[2] = {nullptr, nullptr};
+    QLineEdit* speakerTitle[2] = {nullptr, nullptr};
+    QLineEdit* speakerContext[2] = {nullptr, nullptr};
+    QGroupBox* speaker2Group = nullptr;
+    QHash<QString, QLineEdit*> sourceLines; // the eighteen source fields by object name
+    QGroupBox* articleHeadGroup = nullptr;
+    QGroupBox* headlineGroup = nullptr;
+    QWidget* posterRow = nullptr;
+    QGroupBox* socialGroup = nullptr;
+    QGroupBox* bodyGroup = nullptr;
+    QVBoxLayout* articleLayout = nullptr;
+    QuoteLibraryFields* libraryFields = nullptr;
+    QComboBox* headlineOutletList = nullptr;
+    QComboBox* headlineWidth = nullptr;
+    QComboBox* headlineVAlign = nullptr;
+    QComboBox* quotePoster = nullptr;
+    QComboBox* quoteProfile = nullptr;
+    QCheckBox* snsDetails = nullptr;
+    bool detailsTouched = false;
+    QHash<QString, QCheckBox*> flagBoxes; // verified, hideAccount, outletShort, outletMark, headlineExtras
+    QListWidget* quotePullouts = nullptr;
+    QList<QWidget*> pulloutControls; // the pull-out button, label, list and remove button
+    QPushButton* pullButton = nullptr;
+    QListWidget* quoteSteps = nullptr;
+    bool patchRefused = false; // the last patch reached the engine and was refused
+    QString patchError; // its message
+    bool sourceRefused = false; // statusMessage holds a refused source patch
+    // What the preview still was last rendered from, and the still.
+    struct PreviewKey;
+    std::unique_ptr<PreviewKey> previewKey_;
+    QImage previewStill_;
+    int previewRenders_ = 0;
+    bool previewSqueezed_ = false;
+    QString articlePhotoUrl; // photo address of the last fetched article page
     QPlainTextEdit* quoteBody = nullptr;
     QPlainTextEdit* headlineCardText = nullptr;
     QLabel* warningsLabel = nullptr;
@@ -174,6 +294,7 @@ private:
     LiveNewsPanel* liveNews = nullptr;
     QTabWidget* tabs = nullptr;
     LeaveAsk leaveAsk_;
+    FileAsk fileAsk_;
 };
 
 } // namespace tolv::ui

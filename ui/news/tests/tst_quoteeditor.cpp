@@ -6,6 +6,8 @@
 // one window per input and closing. The 450 ms commit is fired by hand.
 #include "engine/tests/enginefixture.h"
 #include "news/gfxarea/tests/newsgfxareas.h"
+#include "news/core/sourcelabel.h"
+#include "news/quotes/quotelayout.h"
 #include "news/quotes/quotemodel.h"
 #include "ui/news/editorframe.h"
 #include "ui/news/editors/editorcalls.h"
@@ -14,6 +16,10 @@
 #include "ui/news/tests/typing.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
@@ -152,6 +158,15 @@ private slots:
     void stepsAndOptions();
     void templateChoice();
     void windows();
+    void contentTab();
+    void refreshKeepsTyping();
+    void refreshStates();
+    void groups_data();
+    void groups();
+    void marks();
+    void sourceFields_data();
+    void sourceFields();
+    void sourceFieldRules();
 };
 
 void TestQuoteEditor::calls()
@@ -366,6 +381,12 @@ void TestQuoteEditor::finishActions()
         Desk desk;
         desk.onAir();
         QuoteEditor* editor = desk.open();
+        // Revert is there only while something is staged.
+        QVERIFY(!editor->stagedBandWidget()->revert->isEnabled());
+        typeInto(desk.find<QPlainTextEdit>(QStringLiteral("quoteBody")), QStringLiteral("a"));
+        desk.fire();
+        QVERIFY(editor->stagedBandWidget()->revert->isEnabled());
+        desk.sent.clear();
         typeInto(desk.find<QPlainTextEdit>(QStringLiteral("quoteBody")), QStringLiteral("zz"));
         editor->stagedBandWidget()->revert->click();
         QCOMPARE(desk.functions(), QStringList{QStringLiteral("QuoteRevert")});
@@ -660,6 +681,481 @@ void TestQuoteEditor::windows()
     QVERIFY(!desk.editor);
     QCOMPARE(desk.asked, 3);
     Q_UNUSED(third);
+}
+
+// --- the content tab, refresh, change marks and source fields ---------------------
+
+namespace {
+
+// The values of the calls of function, in order.
+QStringList valuesOf(const Desk& desk, const QString& function)
+{
+    QStringList values;
+    for (const Sent& s : desk.sent)
+        if (s.function == function)
+            values.append(s.value);
+    return values;
+}
+
+void setTemplate(Desk& desk, news::QuoteTemplate t)
+{
+    desk.quote().cardTemplate = t;
+    desk.rig.engine.changed(true);
+}
+
+// Ends a line edit's editing by moving the focus on, as Tab does.
+void finishByTab(QWidget* edit)
+{
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+QStringList markedFields(QWidget* window)
+{
+    QStringList names;
+    for (QWidget* widget : window->findChildren<QWidget*>())
+        if (widget->property("staged").toBool())
+            names.append(widget->objectName());
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+void TestQuoteEditor::contentTab()
+{
+    // Speakers: a person for speaker 2, the title of speaker 1, the tidied
+    // context (the production's typography is on by default).
+    {
+        Desk desk;
+        QVERIFY(ui::callForInput(desk.rig.engine, QStringLiteral("PersonAdd"), QUuid(),
+                                 QStringLiteral(R"({"id":"p1","name":"김하늘"})"))
+                    .ok);
+        setTemplate(desk, news::QuoteTemplate::Speech2);
+        desk.open();
+        desk.sent.clear();
+        auto* person = desk.find<QComboBox>(QStringLiteral("quotePerson2"));
+        QVERIFY(person->isVisible());
+        QCOMPARE(person->itemData(1).toString(), QStringLiteral("p1"));
+        person->setFocus();
+        QTest::keyClick(person, Qt::Key_Down);
+        QCOMPARE(valuesOf(desk, QStringLiteral("QuoteSet")), QStringList{R"({"speakers":[{},{"person":"p1"}]})"});
+        QCOMPARE(desk.quote().speakers.at(1).person, QStringLiteral("p1"));
+        QVERIFY(!desk.find<QLineEdit>(QStringLiteral("name2"))->isEnabled());
+        desk.sent.clear();
+        auto* title = desk.find<QLineEdit>(QStringLiteral("title1"));
+        typeInto(title, QStringLiteral("Chief"));
+        finishByTab(title);
+        QCOMPARE(valuesOf(desk, QStringLiteral("QuoteSet")), QStringList{R"({"speakers":[{"title":"Chief"},{}]})"});
+        desk.sent.clear();
+        auto* context = desk.find<QLineEdit>(QStringLiteral("context1"));
+        typeInto(context, QStringLiteral("\"a...\""));
+        finishByTab(context);
+        QCOMPARE(context->text(), QStringLiteral("“a…”"));
+        QCOMPARE(valuesOf(desk, QStringLiteral("QuoteSet")),
+                 QStringList{QStringLiteral(R"({"speakers":[{"context":"“a…”"},{}]})")});
+    }
+    // Clearing highlights: the dedicated function directly, the patch
+    // (both speakers too) while staged.
+    {
+        Desk desk;
+        desk.quote().text = QStringLiteral("abcdef");
+        desk.quote().highlights = {{0, 2}};
+        setTemplate(desk, news::QuoteTemplate::Article);
+        QuoteEditor* editor = desk.open();
+        desk.sent.clear();
+        auto* clear = desk.find<QPushButton>(QStringLiteral("quoteClearHighlights"));
+        QVERIFY(clear->isVisible());
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QCOMPARE(desk.functions(), QStringList{QStringLiteral("QuoteClearHighlights")});
+        QCOMPARE(desk.sent.first().value, QString());
+        QVERIFY(desk.quote().highlights.isEmpty());
+        desk.onAir();
+        QVERIFY(ui::callForInput(desk.rig.engine, QStringLiteral("QuoteStage"), desk.card,
+                                 QStringLiteral(R"({"highlights":[[1,3]]})"))
+                    .ok);
+        QVERIFY(!editor->direct());
+        desk.sent.clear();
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QCOMPARE(valuesOf(desk, QStringLiteral("QuoteStage")),
+                 QStringList{R"({"highlights":[],"speakers":[{"highlights":[]},{"highlights":[]}]})"});
+    }
+    // Removing pull-out 2 of 3: the dedicated function directly, the list
+    // of the others on air.
+    for (const bool onAir : {false, true}) {
+        Desk desk;
+        desk.quote().text = QStringLiteral("one two three four");
+        desk.quote().pullouts = {{QStringLiteral("one"), 0}, {QStringLiteral("two"), 4}, {QStringLiteral("three"), 8}};
+        setTemplate(desk, news::QuoteTemplate::Article);
+        if (onAir)
+            desk.onAir();
+        QuoteEditor* editor = desk.open();
+        auto* list = desk.find<QListWidget>(QStringLiteral("quotePullouts"));
+        QCOMPARE(list->count(), 3);
+        QVERIFY(!desk.find<QPushButton>(QStringLiteral("quotePull"))->isEnabled());
+        desk.sent.clear();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        QCOMPARE(list->currentRow(), 1);
+        QTest::mouseClick(desk.find<QPushButton>(QStringLiteral("quoteRemovePullout")), Qt::LeftButton);
+        if (!onAir) {
+            QCOMPARE(desk.functions(), QStringList{QStringLiteral("QuoteRemovePullout")});
+            QCOMPARE(desk.sent.first().value, QStringLiteral("2"));
+            QCOMPARE(desk.quote().pullouts.size(), 2);
+            // Fewer than three: a pull-out can be made again.
+            QVERIFY(desk.find<QPushButton>(QStringLiteral("quotePull"))->isEnabled());
+        } else {
+            QCOMPARE(valuesOf(desk, QStringLiteral("QuoteStage")),
+                     QStringList{R"({"pullouts":[{"anchor":0,"text":"one"},{"anchor":8,"text":"three"}]})"});
+            QCOMPARE(desk.quote().pullouts.size(), 3); // the air keeps its card
+        }
+        Q_UNUSED(editor);
+    }
+    // The account details box: unticked by hand it hides the account group,
+    // and refresh no longer sets it from the people list; a picked picture
+    // replaces the person link.
+    {
+        Desk desk;
+        setTemplate(desk, news::QuoteTemplate::Sns);
+        QuoteEditor* editor = desk.open();
+        auto* details = desk.find<QCheckBox>(QStringLiteral("snsDetails"));
+        auto* social = editor->findChild<QWidget*>(QStringLiteral("quoteSocial"));
+        QVERIFY(details->isChecked());
+        QVERIFY(social->isVisible());
+        desk.sent.clear();
+        QTest::mouseClick(details, Qt::LeftButton);
+        QVERIFY(!details->isChecked());
+        QVERIFY(!social->isVisible());
+        QVERIFY(desk.sent.isEmpty());
+        editor->reloadItem = true;
+        editor->refresh();
+        QVERIFY(!details->isChecked());
+        QVERIFY(!social->isVisible());
+        QTest::mouseClick(details, Qt::LeftButton);
+        QVERIFY(social->isVisible());
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("face.png"));
+        QImage face(40, 40, QImage::Format_RGB32);
+        face.fill(Qt::red);
+        QVERIFY(face.save(path));
+        desk.quote().person = QStringLiteral("someone");
+        editor->setFileAsk([path](QWidget*, const QString&, const QString& filter) {
+            return filter.contains(QLatin1String("*.png")) ? path : QString();
+        });
+        desk.sent.clear();
+        QTest::mouseClick(desk.find<QPushButton>(QStringLiteral("quoteProfilePhoto")), Qt::LeftButton);
+        QCOMPARE(desk.functions(), QStringList{QStringLiteral("QuoteSet")});
+        const QJsonObject sent = json(desk.sent.first().value);
+        QCOMPARE(sent.value(QLatin1String("person")).toString(), QString());
+        QVERIFY(!QByteArray::fromBase64(sent.value(QLatin1String("photoData")).toString().toLatin1()).isEmpty());
+        QVERIFY(!desk.quote().photo.isEmpty());
+        // A cancelled dialog sends nothing.
+        editor->setFileAsk([](QWidget*, const QString&, const QString&) { return QString(); });
+        desk.sent.clear();
+        QTest::mouseClick(desk.find<QPushButton>(QStringLiteral("quoteProfilePhoto")), Qt::LeftButton);
+        QVERIFY(desk.sent.isEmpty());
+    }
+}
+
+void TestQuoteEditor::refreshKeepsTyping()
+{
+    Desk desk;
+    setTemplate(desk, news::QuoteTemplate::Article);
+    QuoteEditor* editor = desk.open();
+    QCOMPARE(editor->windowTitle(), QStringLiteral("인용 편집 - Card"));
+    // A body typed before its commit survives an engine change.
+    auto* body = desk.find<QPlainTextEdit>(QStringLiteral("quoteBody"));
+    typeInto(body, QStringLiteral("abc"));
+    QVERIFY(editor->commitTimer.isActive());
+    desk.find<QLineEdit>(QStringLiteral("url"))->setFocus();
+    desk.quote().text = QStringLiteral("from the engine");
+    desk.rig.engine.changed(true);
+    QCOMPARE(body->toPlainText(), QStringLiteral("abc"));
+    editor->commitTimer.stop();
+    editor->refresh();
+    QCOMPARE(body->toPlainText(), QStringLiteral("from the engine"));
+    // A focused line edit keeps its text unless the item is reloaded.
+    auto* section = desk.find<QLineEdit>(QStringLiteral("section"));
+    typeInto(section, QStringLiteral("xy"));
+    desk.quote().section = QStringLiteral("live");
+    desk.rig.engine.changed(true);
+    QCOMPARE(section->text(), QStringLiteral("xy"));
+    editor->reloadItem = true;
+    editor->refresh();
+    QCOMPARE(section->text(), QStringLiteral("live"));
+    QVERIFY(!editor->reloadItem);
+}
+
+void TestQuoteEditor::refreshStates()
+{
+    // The new quote: blue, band mode 2, no marks.
+    {
+        Desk desk;
+        desk.onAir();
+        QuoteEditor* editor = desk.open();
+        QCOMPARE(editor->stagedBandWidget()->mode(), ui::EditorStagedBand::OnAir);
+        QVERIFY(editor->findChild<QLabel*>(QStringLiteral("editingLabel"))->styleSheet().contains(QLatin1String("#ff7b72")));
+        desk.showDraft(news::QuoteTemplate::Article);
+        editor->patch({{QStringLiteral("text"), QStringLiteral("new words")}});
+        auto* label = editor->findChild<QLabel*>(QStringLiteral("editingLabel"));
+        QCOMPARE(label->text(), QStringLiteral("새 인용"));
+        QVERIFY(label->styleSheet().contains(QLatin1String("#58a6ff")));
+        QCOMPARE(editor->stagedBandWidget()->mode(), ui::EditorStagedBand::OffAir);
+        QVERIFY(editor->stagedBandWidget()->discard->isVisibleTo(editor));
+        QVERIFY(!editor->stagedBandWidget()->apply->isVisibleTo(editor));
+        QCOMPARE(markedFields(editor), QStringList());
+        QVERIFY(editor->stagedText()->text().startsWith(QStringLiteral("새 인용 (아직 목록에 없음)")));
+    }
+    // List entry 3 edited aside: header and band with 3, the steps of the
+    // card on the input.
+    {
+        Desk desk;
+        desk.list(4, news::QuoteTemplate::Article);
+        desk.quote().articles[2].text = QStringLiteral("third");
+        desk.rig.engine.changed(true);
+        QuoteEditor* editor = desk.open();
+        const int liveSteps = desk.find<QListWidget>(QStringLiteral("quoteSteps"))->count();
+        QVERIFY(liveSteps >= 1);
+        QVERIFY(desk.find<QListWidget>(QStringLiteral("quoteSteps"))->item(0)->text().startsWith(QStringLiteral("1. 1쪽")));
+        editor->editedRow = 2;
+        editor->reloadItem = true;
+        editor->refresh();
+        QCOMPARE(editor->findChild<QLabel*>(QStringLiteral("editingLabel"))->text(), QStringLiteral("3번 인용"));
+        QVERIFY(editor->findChild<QLabel*>(QStringLiteral("editingLabel"))->styleSheet().contains(QLatin1String("#58a6ff")));
+        QVERIFY(editor->stagedText()->text().startsWith(QStringLiteral("3번 인용을 고치는 중")));
+        QCOMPARE(editor->stagedBandWidget()->mode(), ui::EditorStagedBand::OffAir);
+        QCOMPARE(desk.find<QPlainTextEdit>(QStringLiteral("quoteBody"))->toPlainText(), QStringLiteral("third"));
+        QCOMPARE(desk.find<QListWidget>(QStringLiteral("quoteSteps"))->count(), liveSteps);
+        // The entry is compared with itself as stored: no marks.
+        QCOMPARE(markedFields(editor), QStringList());
+    }
+    // The preview: drawn once, and again only when its card changes.
+    {
+        Desk desk;
+        setTemplate(desk, news::QuoteTemplate::Article);
+        QuoteEditor* editor = desk.open();
+        auto* preview = editor->findChild<QLabel*>(QStringLiteral("editorPreview"));
+        QCOMPARE(preview->pixmap().size(), QSize(480, 270));
+        const int renders = editor->previewRenders();
+        QVERIFY(renders >= 1);
+        editor->refresh();
+        desk.rig.engine.changed(true);
+        QCOMPARE(editor->previewRenders(), renders);
+        QVERIFY(ui::callForInput(desk.rig.engine, QStringLiteral("QuoteSet"), desk.card,
+                                 QStringLiteral(R"({"text":"changed"})"))
+                    .ok);
+        QCOMPARE(editor->previewRenders(), renders + 1);
+    }
+    // The preview size of boxed cards.
+    news::QuoteGeometry geometry;
+    QCOMPARE(ui::quotePreviewSize(geometry), QSize(480, 270));
+    geometry.boxed = true;
+    geometry.canvasWidth = 1000;
+    geometry.canvasHeight = 100;
+    QCOMPARE(ui::quotePreviewSize(geometry), QSize(480, 60));
+    geometry.canvasHeight = 2000;
+    QCOMPARE(ui::quotePreviewSize(geometry), QSize(480, 270));
+    geometry.canvasWidth = 0;
+    geometry.canvasHeight = 0.5;
+    QCOMPARE(ui::quotePreviewSize(geometry), QSize(480, 240));
+}
+
+void TestQuoteEditor::groups_data()
+{
+    QTest::addColumn<int>("cardTemplate");
+    QTest::addColumn<QString>("visible"); // the shown groups
+    QTest::addColumn<QString>("bodyTitle");
+    const QString plain = QStringLiteral("원문 (고치지 않습니다: 쪽 나누기와 형광만)");
+    QTest::newRow("speech2") << int(news::QuoteTemplate::Speech2) << "speaker1 speaker2" << plain;
+    QTest::newRow("speech") << int(news::QuoteTemplate::Speech) << "speaker1" << plain;
+    QTest::newRow("portrait") << int(news::QuoteTemplate::Portrait) << "speaker1" << plain;
+    QTest::newRow("article") << int(news::QuoteTemplate::Article) << "article body" << plain;
+    QTest::newRow("headline") << int(news::QuoteTemplate::Headline) << "headline" << plain;
+    QTest::newRow("sns") << int(news::QuoteTemplate::Sns) << "body poster social" << plain;
+    QTest::newRow("factcheck") << int(news::QuoteTemplate::FactCheck) << "body library"
+                               << QStringLiteral("검증할 주장 (원문 그대로, 형광 = 검증한 부분)");
+    QTest::newRow("document") << int(news::QuoteTemplate::Document) << "body library"
+                              << QStringLiteral("발췌 (원문 그대로, 형광 = 강조할 줄)");
+    QTest::newRow("photopost") << int(news::QuoteTemplate::PhotoPost) << "body library poster social"
+                               << QStringLiteral("설명 글 (원문 그대로)");
+    QTest::newRow("number") << int(news::QuoteTemplate::Number) << "library" << plain;
+}
+
+void TestQuoteEditor::groups()
+{
+    QFETCH(int, cardTemplate);
+    QFETCH(QString, visible);
+    QFETCH(QString, bodyTitle);
+    Desk desk;
+    setTemplate(desk, news::QuoteTemplate(cardTemplate));
+    QuoteEditor* editor = desk.open();
+    const std::pair<const char*, const char*> groups[] = {
+        {"speaker1", "quotePerson1"},  {"speaker2", "quotePerson2"},  {"article", "quoteArticleHead"}, {"headline", "quoteHeadlineCard"},
+        {"poster", "quotePosterRow"},  {"social", "quoteSocial"},       {"library", "quoteLibraryFields"},
+        {"body", "quoteBody"},
+    };
+    QStringList shownGroups;
+    for (const auto& [word, name] : groups)
+        if (editor->findChild<QWidget*>(QLatin1String(name))->isVisible())
+            shownGroups.append(QLatin1String(word));
+    QStringList wanted = visible.split(QLatin1Char(' '));
+    wanted.sort();
+    shownGroups.sort();
+    QCOMPARE(shownGroups, wanted);
+    QCOMPARE(editor->findChild<QGroupBox*>(QStringLiteral("quoteBodyGroup"))->title(), bodyTitle);
+}
+
+void TestQuoteEditor::marks()
+{
+    Desk desk;
+    desk.quote().text = QStringLiteral("abcdef");
+    setTemplate(desk, news::QuoteTemplate::Article);
+    desk.onAir();
+    QuoteEditor* editor = desk.open();
+    QCOMPARE(markedFields(editor), QStringList());
+    const auto stage = [&desk](const char* patch) {
+        return ui::callForInput(desk.rig.engine, QStringLiteral("QuoteStage"), desk.card, QString::fromUtf8(patch)).ok;
+    };
+    // The body through typing, then only a highlight.
+    typeInto(desk.find<QPlainTextEdit>(QStringLiteral("quoteBody")), QStringLiteral("g"));
+    desk.fire();
+    QVERIFY(news::quoteStaged(desk.rig.engine, desk.card));
+    QCOMPARE(markedFields(editor), QStringList{QStringLiteral("quoteBody")});
+    QVERIFY(desk.find<QPlainTextEdit>(QStringLiteral("quoteBody"))->styleSheet().contains(QLatin1String("#f0a020")));
+    editor->revertStaged();
+    QCOMPARE(markedFields(editor), QStringList());
+    QVERIFY(stage(R"({"highlights":[[0,2]]})"));
+    QCOMPARE(markedFields(editor), QStringList{QStringLiteral("quoteBody")});
+    // The provider marks its three fields, whichever was edited.
+    QVERIFY(stage(R"({"highlights":[],"source":{"provider":"KBS"}})"));
+    QCOMPARE(markedFields(editor), (QStringList{QStringLiteral("headlineOutlet"), QStringLiteral("outlet"),
+                                                QStringLiteral("provider")}));
+    // A check box is staged without a mark of its own.
+    QVERIFY(stage(R"({"source":{"provider":""}})"));
+    QCOMPARE(markedFields(editor), QStringList());
+    desk.sent.clear();
+    auto* animations = editor->findChild<QCheckBox*>(QStringLiteral("quoteOption_animations"));
+    QTest::mouseClick(animations, Qt::LeftButton, {}, QPoint(8, animations->height() / 2));
+    QCOMPARE(desk.functions(), QStringList{QStringLiteral("QuoteStage")});
+    QVERIFY(news::quoteStaged(desk.rig.engine, desk.card));
+    QCOMPARE(markedFields(editor), QStringList());
+    // Apply clears every mark.
+    QVERIFY(stage(R"({"section":"정치"})"));
+    QCOMPARE(markedFields(editor), QStringList{QStringLiteral("section")});
+    QTest::mouseClick(editor->stagedBandWidget()->apply, Qt::LeftButton);
+    QVERIFY(!news::quoteStaged(desk.rig.engine, desk.card));
+    QCOMPARE(desk.quote().section, QStringLiteral("정치"));
+    QCOMPARE(markedFields(editor), QStringList());
+
+    // A widget without a name keeps the generated one after its mark goes.
+    QWidget plain;
+    ui::setStagedMark(&plain, true, QStringLiteral("#f0a020"));
+    const QString name = plain.objectName();
+    QVERIFY(name.startsWith(QLatin1String("stagedField")));
+    QCOMPARE(plain.styleSheet(), QStringLiteral("#%1 { border: 2px solid #f0a020; }").arg(name));
+    ui::setStagedMark(&plain, false, QStringLiteral("#f0a020"));
+    QCOMPARE(plain.objectName(), name);
+    QCOMPARE(plain.styleSheet(), QString());
+}
+
+void TestQuoteEditor::sourceFields_data()
+{
+    QTest::addColumn<int>("cardTemplate");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");
+    const int article = int(news::QuoteTemplate::Article);
+    const int headline = int(news::QuoteTemplate::Headline);
+    const int sns = int(news::QuoteTemplate::Sns);
+    QTest::newRow("url trimmed") << article << "url" << " a.kr/x " << R"({"source":{"url":"a.kr/x"}})";
+    QTest::newRow("outlet as typed") << article << "outlet" << " KBS " << R"({"source":{"provider":" KBS "}})";
+    QTest::newRow("reporter as typed") << article << "reporter" << " kim " << R"({"source":{"author":" kim "}})";
+    QTest::newRow("date trimmed") << article << "date" << " 2024-05 " << R"({"source":{"date":"2024-05"}})";
+    QTest::newRow("sns date trimmed") << sns << "snsDate" << " 2024 " << R"({"source":{"date":"2024"}})";
+    QTest::newRow("provider as typed") << sns << "provider" << " fb " << R"({"source":{"provider":" fb "}})";
+    QTest::newRow("section of blanks") << article << "section" << "   " << R"({"section":"   "})";
+    QTest::newRow("time of blanks") << article << "time" << "   " << R"({"time":""})";
+    // The headline has the typography aid, which tidies before the patch.
+    QTest::newRow("headline tidied") << article << "headline" << "a  b " << R"({"headline":"a b"})";
+    QTest::newRow("platform") << sns << "platform" << " X " << R"({"platform":" X "})";
+    QTest::newRow("account") << sns << "account" << " me " << R"({"account":" me "})";
+    QTest::newRow("handle") << sns << "handle" << " @me " << R"({"handle":" @me "})";
+    QTest::newRow("posted") << sns << "posted" << " 3 PM " << R"({"posted":" 3 PM "})";
+    QTest::newRow("headline url") << headline << "headlineUrl" << " b.kr " << R"({"source":{"url":"b.kr"}})";
+    QTest::newRow("headline outlet") << headline << "headlineOutlet" << " MBC "
+                                     << R"({"outlet":"","source":{"provider":" MBC "}})";
+    QTest::newRow("headline date") << headline << "headlineDate" << " 2023 " << R"({"source":{"date":"2023"}})";
+    QTest::newRow("headline time") << headline << "headlineTime" << " 9:41" << R"({"time":"9:41"})";
+    QTest::newRow("headline reporter") << headline << "headlineReporter" << " lee "
+                                       << R"({"source":{"author":" lee "}})";
+}
+
+void TestQuoteEditor::sourceFields()
+{
+    QFETCH(int, cardTemplate);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    QCOMPARE(ui::quoteSourceFields().size(), 18);
+    Desk desk;
+    setTemplate(desk, news::QuoteTemplate(cardTemplate));
+    desk.open();
+    auto* edit = desk.find<QLineEdit>(field);
+    QVERIFY(edit->isVisible());
+    desk.sent.clear();
+    typeInto(edit, typed);
+    QVERIFY(desk.sent.isEmpty()); // typing alone sends nothing
+    // Return sends at once, with the focus still in the field.
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(valuesOf(desk, QStringLiteral("QuoteSet")), QStringList{sent});
+}
+
+void TestQuoteEditor::sourceFieldRules()
+{
+    Desk desk;
+    desk.quote().source.url = QStringLiteral("https://a.kr/1");
+    desk.quote().outlet = QStringLiteral("kbs");
+    setTemplate(desk, news::QuoteTemplate::Article);
+    QuoteEditor* editor = desk.open();
+    // An emptied address clears the stored one.
+    auto* url = desk.find<QLineEdit>(QStringLiteral("url"));
+    QCOMPARE(url->text(), QStringLiteral("https://a.kr/1"));
+    url->setFocus();
+    url->selectAll();
+    QTest::keyClick(url, Qt::Key_Delete);
+    desk.sent.clear();
+    finishByTab(url);
+    QCOMPARE(valuesOf(desk, QStringLiteral("QuoteSet")), QStringList{R"({"source":{"url":""}})"});
+    QCOMPARE(desk.quote().source.url, QString());
+    // The three date fields show one source date.
+    auto* date = desk.find<QLineEdit>(QStringLiteral("date"));
+    typeInto(date, QStringLiteral("2024-05-03"));
+    finishByTab(date);
+    QCOMPARE(news::sourceDateText(desk.quote().source.date), QStringLiteral("2024-05-03"));
+    QCOMPARE(desk.find<QLineEdit>(QStringLiteral("snsDate"))->text(), QStringLiteral("2024-05-03"));
+    QCOMPARE(desk.find<QLineEdit>(QStringLiteral("headlineDate"))->text(), QStringLiteral("2024-05-03"));
+    // A date the engine refuses: its message shows until an accepted edit.
+    date->setFocus();
+    date->selectAll();
+    typeInto(date, QStringLiteral("2025-13"));
+    QTest::keyClick(date, Qt::Key_Return);
+    QVERIFY(editor->finishHint()->text().startsWith(QStringLiteral("Date must be YYYY-MM-DD, YYYY-MM or YYYY.")));
+    QCOMPARE(news::sourceDateText(desk.quote().source.date), QStringLiteral("2024-05-03"));
+    desk.rig.engine.changed(true);
+    QVERIFY(editor->finishHint()->text().contains(QStringLiteral("Date must be")));
+    auto* section = desk.find<QLineEdit>(QStringLiteral("section"));
+    typeInto(section, QStringLiteral("a"));
+    finishByTab(section);
+    QCOMPARE(desk.quote().section, QStringLiteral("a"));
+    QVERIFY(!editor->finishHint()->text().contains(QStringLiteral("Date must be")));
+    // The headline card's outlet name unlinks a listed outlet; the field is
+    // enabled only while no outlet is linked.
+    setTemplate(desk, news::QuoteTemplate::Headline);
+    auto* outlet = desk.find<QLineEdit>(QStringLiteral("headlineOutlet"));
+    QVERIFY(!outlet->isEnabled());
+    desk.quote().outlet.clear();
+    desk.rig.engine.changed(true);
+    QVERIFY(outlet->isEnabled());
 }
 
 QTEST_MAIN(TestQuoteEditor)
