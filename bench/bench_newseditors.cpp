@@ -3,7 +3,13 @@
 // runs of the quote editor's commit of a 2,000-character body text (one
 // "QuoteStage" patch; "quote editor commit 2000 chars: <ms> ms", goal 5 ms)
 // and of building the window up to its first refresh, caches warm ("quote
-// editor open: <ms> ms", goal 400 ms).
+// editor open: <ms> ms", goal 400 ms). With the card on air: the window's
+// refresh when nothing changed ("quote editor refresh warm: <ms> ms", goal
+// 5 ms) and after a new 2,000-character body ("quote editor refresh changed
+// text: <ms> ms", goal 40 ms); and typing 10 characters a second for 10 s
+// into the body while the engine reports a change every frame, counting the
+// frame ticks (59.94 a second) the GUI thread's work would skip ("quote
+// editor skipped ticks typing: <n>", goal 0).
 #include "bench/benchcore.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
@@ -14,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <cstdio>
 #include <memory>
@@ -75,7 +82,57 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    // On air, nothing staged: the window's refresh, warm and after a new body.
+    engine.dispatch(QStringLiteral("QuoteRevert"), key.toString(), QString());
+    engine.dispatch(QStringLiteral("CutDirect"), key.toString(), QString());
+    if (!news::newsPlacement(engine, key).onProgram) {
+        std::fprintf(stderr, "the card is not on air\n");
+        return 1;
+    }
+    editor.refresh();
+    std::vector<double> warm;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        editor.refresh();
+        warm.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::vector<double> changed;
+    for (int run = 0; run < kRuns; ++run) {
+        QString typed = text;
+        typed[run] = QLatin1Char('y');
+        engine.dispatch(QStringLiteral("QuoteRevert"), key.toString(), QString());
+        const QString patch = QStringLiteral(R"({"text":"%1"})").arg(typed);
+        QElapsedTimer timer;
+        timer.start();
+        // The staged change emits the engine's signals, which refresh the window.
+        engine.dispatch(QStringLiteral("QuoteStage"), key.toString(), patch);
+        changed.push_back(timer.nsecsElapsed() / 1e6);
+    }
+
+    // Typing: one key each 100 ms for 10 s, the engine's change signal each
+    // frame; each piece of GUI work longer than a frame skips ticks.
+    constexpr double kFrameMs = 1000.0 / 59.94;
+    body->setFocus();
+    long skipped = 0;
+    double carried = 0.0;
+    for (int frame = 0; frame < int(10 * 59.94); ++frame) {
+        QElapsedTimer timer;
+        timer.start();
+        if (frame % 6 == 0)
+            QTest::keyClick(body, Qt::Key_A);
+        engine.changed(true);
+        carried += timer.nsecsElapsed() / 1e6;
+        if (carried > kFrameMs)
+            skipped += long(carried / kFrameMs);
+        carried = 0.0;
+    }
+    editor.commitNow();
+
     std::printf("quote editor commit %d chars: %.3f ms\n", kChars, bench::median(commits));
+    std::printf("quote editor refresh warm: %.3f ms\n", bench::median(warm));
+    std::printf("quote editor refresh changed text: %.3f ms\n", bench::median(changed));
+    std::printf("quote editor skipped ticks typing: %ld\n", skipped);
     std::printf("quote editor open: %.3f ms\n", bench::median(opens));
     return 0;
 }
