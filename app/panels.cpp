@@ -32,7 +32,6 @@
 #include "ui/settings/alertsmonitor.h"
 #include "ui/settings/functionpicker.h"
 #include "ui/settings/windowmemory.h"
-#include "ui/shell/startup_ui.h"
 #include "ui/theme/addinputparts.h"
 #include "ui/theme/inputsettingsparts.h"
 #include "ui/theme/panelcontext.h"
@@ -235,7 +234,7 @@ void provideWindowServices(ui::PanelContext& context)
     context.provide(&ui::remoteui::tileCells());
     context.provide(&ui::newsgfxui::contentEditors());
     context.provide(&ui::layoutui::menus());
-    context.provide(&ui::livepenui::tileStatus());
+    context.provide(&ui::livepenui::tileServices());
     // The position tool gives way while the live pen draws on the preview.
     context.provide(&ui::livepenui::drawing());
     context.provide(&ui::AiAudioUi::tiles());

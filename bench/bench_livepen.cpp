@@ -60,7 +60,7 @@
 #include "livepen/livepenarea.h"
 #include "livepen/livepenscene.h"
 #include "livepen/painting.h"
-#include "livepen/startup_livepen.h"
+#include "control/livepenweb.h"
 #include "render/mediacache.h"
 #include "ui/livepen/drawingwindow.h"
 #include "ui/livepen/monitortool.h"

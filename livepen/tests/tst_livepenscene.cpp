@@ -1,18 +1,11 @@
 // The live pen looks of the programme and preview scenes: which inputs get
 // them, the empty base with the background and the drawing beneath the
 // input's own first eight layers, the look the video step made taken over,
-// the drawing keys; and the web page's picture store read from any thread.
+// the drawing keys.
 #include "livepen/livepenscene.h"
-#include "livepen/startup_livepen.h"
 #include "livepen/tests/studio.h"
 
-#include "api/apiserver.h"
-
 #include <QTest>
-
-#include <atomic>
-#include <thread>
-#include <vector>
 
 using namespace tolv;
 using namespace tolv::livepen;
@@ -67,8 +60,6 @@ private slots:
     void takesTheVideoLook();
     void onlyTheFirstEightLayersStay();
     void twoInputsOnBothBuses();
-    void latestJpeg();
-    void latestJpegFromManyThreads();
 };
 
 void LivePenSceneTest::keysAreFixed()
@@ -218,97 +209,6 @@ void LivePenSceneTest::twoInputsOnBothBuses()
     }
     // The same keys in every frame.
     QCOMPARE(s.engine.programScene().looks, s.engine.previewScene().looks);
-}
-
-void LivePenSceneTest::latestJpeg()
-{
-    tolv::test::Rig rig;
-    ApiServer server(rig.engine);
-    control::LivePenWeb page(server);
-    QVERIFY(page.store);
-    const QUuid board = QUuid::createUuid();
-    using Frame = control::LivePenWeb::Store::Frame;
-
-    // No browser asked: empty, and asking makes no entry.
-    QVERIFY(page.latestJpeg(board).isEmpty());
-    QVERIFY(page.store->frames.isEmpty());
-
-    // Asked, not yet encoded.
-    Frame frame;
-    frame.key = board;
-    frame.lastRequest = 1234;
-    QCOMPARE(frame.width, 960);
-    QCOMPARE(frame.cacheKey, 0);
-    QVERIFY(!frame.encoding);
-    page.store->frames.insert(board, frame);
-    QVERIFY(page.latestJpeg(board).isEmpty());
-    // Encoded.
-    const QByteArray bytes("\xff\xd8 a picture \xff\xd9", 16);
-    page.store->frames[board].jpeg = bytes;
-    QCOMPARE(page.latestJpeg(board), bytes);
-    QCOMPARE(page.latestJpeg(QUuid::createUuid()), QByteArray());
-    // Reading is no request.
-    QCOMPARE(page.store->frames.value(board).lastRequest, 1234);
-    QCOMPARE(page.store->frames.size(), 1);
-    // The picture became null.
-    page.store->frames[board].jpeg.clear();
-    QVERIFY(page.latestJpeg(board).isEmpty());
-    // The entry was removed.
-    page.store->frames[board].jpeg = bytes;
-    page.store->frames.remove(board);
-    QVERIFY(page.latestJpeg(board).isEmpty());
-
-    // The store outlives the page while another holder keeps it.
-    std::weak_ptr<control::LivePenWeb::Store> held;
-    std::shared_ptr<control::LivePenWeb::Store> task;
-    {
-        control::LivePenWeb other(server);
-        held = other.store;
-        task = other.store;
-    }
-    QVERIFY(!held.expired());
-    task.reset();
-    QVERIFY(held.expired());
-}
-
-void LivePenSceneTest::latestJpegFromManyThreads()
-{
-    tolv::test::Rig rig;
-    ApiServer server(rig.engine);
-    control::LivePenWeb page(server);
-    const QUuid board = QUuid::createUuid();
-    // Two whole pictures that the writer swaps; a reader must see one or the other.
-    const QByteArray first(4000, 'a');
-    const QByteArray second(6000, 'b');
-    {
-        const QMutexLocker lock(&page.store->mutex);
-        page.store->frames[board].jpeg = first;
-    }
-    std::atomic<bool> stop{false};
-    std::atomic<int> torn{0};
-    std::atomic<int> reads{0};
-    std::vector<std::thread> readers;
-    for (int i = 0; i < 4; ++i) {
-        readers.emplace_back([&] {
-            while (!stop.load()) {
-                const QByteArray seen = page.latestJpeg(board);
-                if (seen != first && seen != second && !seen.isEmpty())
-                    torn.fetch_add(1);
-                reads.fetch_add(1);
-            }
-        });
-    }
-    for (int i = 0; i < 2000; ++i) {
-        const QMutexLocker lock(&page.store->mutex);
-        control::LivePenWeb::Store::Frame& frame = page.store->frames[board];
-        frame.jpeg = i % 3 == 2 ? QByteArray() : i % 3 ? second : first;
-    }
-    while (reads.load() < 1000)
-        std::this_thread::yield();
-    stop.store(true);
-    for (std::thread& reader : readers)
-        reader.join();
-    QCOMPARE(torn.load(), 0);
 }
 
 QTEST_GUILESS_MAIN(LivePenSceneTest)

@@ -717,6 +717,11 @@ QMenu* InputTile::createInputMenu()
         menu.reset(graphicui::inputMenu(this, engine_, *input));
         whole = true;
     }
+    if (LivePenTileStatus* livePen = context_.service<LivePenTileStatus>();
+        !whole && livePen && input->type == InputType::LivePen) {
+        menu.reset(livePen->livePenMenu(this, engine_, *input));
+        whole = true;
+    }
     if (!whole && input->type == InputType::NDI) {
         menu = ndiui::inputMenu(this, engine_, *input);
         whole = true;

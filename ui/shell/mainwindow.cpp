@@ -29,7 +29,6 @@
 #include "ui/settings/windowmemory.h"
 #include "ui/shell/footerbar.h"
 #include "ui/shell/missingfiles.h"
-#include "ui/shell/startup_ui.h"
 #include "ui/shell/topbar.h"
 #include "ui/shell/statusbarview.h"
 #include "ui/theme/callfunction.h"

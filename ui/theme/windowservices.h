@@ -214,13 +214,16 @@ public:
     virtual bool drawingOn(const Engine& engine, bool programme) const = 0;
 };
 
-// The live pen status over a live pen input's tile thumbnail
-// (livepenui::paintTileStatus).
+// The live pen status over a live pen input's tile thumbnail and the
+// context menu of a live pen input's tile (livepenui::paintTileStatus,
+// livepenui::inputMenu as livePenMenu: a new menu under parent, which the
+// caller takes over).
 class LivePenTileStatus {
 public:
     virtual ~LivePenTileStatus() = default;
     virtual void paintTileStatus(QPainter& painter, const QRect& thumbnail, const Engine& engine,
                                  const InputItem& input) const = 0;
+    virtual QMenu* livePenMenu(QWidget* parent, Engine& engine, const InputItem& input) = 0;
 };
 
 // The AI audio pieces of an input tile (ui/ai: AiAudioUi): the audio

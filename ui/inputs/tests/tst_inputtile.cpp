@@ -152,6 +152,13 @@ public:
         livePenRects << thumbnail;
         painter.fillRect(thumbnail.adjusted(10, 10, -10, -10), kLivePenColour);
     }
+    QMenu* livePenMenu(QWidget* parent, Engine&, const InputItem&) override
+    {
+        menusAsked << QStringLiteral("Live pen menu");
+        auto* menu = new QMenu(parent);
+        menu->addAction(QStringLiteral("Live pen menu"));
+        return menu;
+    }
 
     // Remote cells.
     bool tileCell(const InputItem&, int cell) const override { return remoteCells.contains(cell); }
@@ -812,6 +819,8 @@ private slots:
                                  << QStringList{"YouTube menu"} + appended;
         QTest::newRow("comments") << int(InputType::Comments) << QStringList{"Title menu", "Comments menu"}
                                   << QStringList{"Comments menu"} + appended;
+        QTest::newRow("live pen") << int(InputType::LivePen) << QStringList{"Title menu", "Live pen menu"}
+                                  << QStringList{"Live pen menu"} + appended;
         QTest::newRow("colour") << int(InputType::Colour) << QStringList{"Title menu", "Call menu", "YouTube menu"}
                                 << QStringList{"AI roles", "-", "Layout"};
     }

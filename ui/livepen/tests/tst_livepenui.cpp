@@ -1,19 +1,29 @@
 // The live pen windows offscreen on an engine with the live pen area and a
 // manual clock: the monitor tool on a stand-in monitor (mouse, hand-made
 // tablet events, keys), the toolbar's buttons and menus, and the drawing
-// window with the picture under its drawing.
+// window with the picture under its drawing; the add-input form, the
+// tile's context menu and status badge, the tablet address and attach.
 #include "livepen/tests/studio.h"
 
 #include "i18n/fonts.h"
 #include "render/mediacache.h"
 #include "ui/livepen/drawingwindow.h"
+#include "ui/livepen/livepenui.h"
 #include "ui/livepen/monitortool.h"
 #include "ui/livepen/toolbar.h"
+#include "ui/theme/inputform.h"
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/windowservices.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHostAddress>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -187,6 +197,13 @@ private slots:
     void closingMidStrokeEndsIt();
     void movingBackgroundRepaintsEverySecondTick();
     void showOnDisplay();
+    void addInputForm();
+    void addInputFormFilePath_data();
+    void addInputFormFilePath();
+    void inputMenuEntries();
+    void tileStatusBadges();
+    void tabletHostSkipsLoopbackAndLinkLocal();
+    void attachOneMonitorAsBoth();
 };
 
 void LivePenUiTest::letterboxAndMapping_data()
@@ -914,6 +931,191 @@ void LivePenUiTest::showOnDisplay()
     QTRY_VERIFY(window.isFullScreen());
     window.showOnDisplay(int(screens.size()));
     QTRY_VERIFY(!window.isFullScreen());
+}
+
+void LivePenUiTest::addInputForm()
+{
+    QWidget parent;
+    std::unique_ptr<InputForm> form(createForm(&parent));
+    QCOMPARE(form->addInputValue(), QStringLiteral("Telestrator|Colour=#ff3b47|Width=6"));
+    auto* number = part<QSpinBox>(form.get(), QStringLiteral("backgroundNumber"));
+    QVERIFY(!number->isEnabled());
+    QSignalSpy changed(form.get(), &InputForm::changed);
+    form->show();
+    QTest::mouseClick(part<QRadioButton>(form.get(), QStringLiteral("drawOver")), Qt::LeftButton);
+    QVERIFY(number->isEnabled());
+    QVERIFY(changed.size() >= 1);
+    number->setValue(3);
+    QTest::mouseClick(part(form.get(), QStringLiteral("colour-3")), Qt::LeftButton);
+    auto* width = part<QSpinBox>(form.get(), QStringLiteral("width"));
+    width->setValue(12);
+    auto* fade = part<QComboBox>(form.get(), QStringLiteral("fade"));
+    fade->setCurrentIndex(fade->findData(5));
+    auto* save = part<QCheckBox>(form.get(), QStringLiteral("saveDrawing"));
+    QTest::mouseClick(save, Qt::LeftButton, {}, QPoint(5, save->height() / 2));
+    QCOMPARE(form->addInputValue(),
+             QStringLiteral("Telestrator|Background=3|Colour=#ffe62e|Width=12|Fade=5|SaveDrawing=True"));
+    // Back to transparent: the number is left out and disabled.
+    QTest::mouseClick(part<QRadioButton>(form.get(), QStringLiteral("transparent")), Qt::LeftButton);
+    QVERIFY(!number->isEnabled());
+    QCOMPARE(form->addInputValue(), QStringLiteral("Telestrator|Colour=#ffe62e|Width=12|Fade=5|SaveDrawing=True"));
+    // The engine takes the value.
+    Rig r;
+    QVERIFY(r.engine.dispatch(QStringLiteral("AddInput"), QString(), form->addInputValue()).ok);
+    const InputItem& added = r.state().inputs.last();
+    QCOMPARE(added.type, InputType::LivePen);
+    QCOMPARE(added.livePen.width, 12.0);
+    QCOMPARE(added.livePen.fade, 5);
+}
+
+void LivePenUiTest::addInputFormFilePath_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("4") << "4" << "Telestrator|Background=4|Colour=#ff3b47|Width=6";
+    QTest::newRow("0") << "0" << "Telestrator|Colour=#ff3b47|Width=6";
+    QTest::newRow("abc") << "abc" << "Telestrator|Colour=#ff3b47|Width=6";
+    QTest::newRow("-2") << "-2" << "Telestrator|Colour=#ff3b47|Width=6";
+    QTest::newRow("too big") << "99999999999" << "Telestrator|Colour=#ff3b47|Width=6";
+}
+
+void LivePenUiTest::addInputFormFilePath()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    QWidget parent;
+    std::unique_ptr<InputForm> form(createForm(&parent));
+    form->setValue(text);
+    QCOMPARE(form->addInputValue(), value);
+    QCOMPARE(part<QRadioButton>(form.get(), QStringLiteral("drawOver"))->isChecked(), value.contains(u'B'));
+}
+
+void LivePenUiTest::inputMenuEntries()
+{
+    Rig r;
+    // Five inputs with the board third.
+    r.add(QStringLiteral("Four"));
+    r.add(QStringLiteral("Five"));
+    QCOMPARE(r.engine.numberOf(r.board), 3);
+    QWidget parent;
+    const auto menuOf = [&] { return std::unique_ptr<QMenu>(inputMenu(&parent, r.engine, *r.engine.input(r.board))); };
+    const auto find = [](QMenu* menu, const QString& text) -> QAction* {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+        return nullptr;
+    };
+    std::unique_ptr<QMenu> menu = menuOf();
+    QCOMPARE(menu->parent(), &parent);
+    QAction* undo = find(menu.get(), QStringLiteral("실행 취소"));
+    QVERIFY(undo && !undo->isEnabled());
+    QVERIFY(!find(menu.get(), QStringLiteral("모두 지우기"))->isEnabled());
+    auto* background = menu->findChild<QMenu*>(QStringLiteral("background"));
+    QStringList labels;
+    for (QAction* action : background->actions()) {
+        if (!action->isSeparator())
+            labels << action->text();
+    }
+    QCOMPARE(labels, (QStringList{"없음 (투명)", "1  Camera", "2  Colour", "4  Four", "5  Five"}));
+    QVERIFY(background->actions().first()->isChecked());
+    // Choosing an input calls LivePenBackground with its key.
+    background->actions().at(2)->trigger();
+    QCOMPARE(r.pen().background, r.camera);
+    QVERIFY(menuOf()->findChild<QMenu*>(QStringLiteral("background"))->actions().at(2)->isChecked());
+    QCOMPARE(menu->findChild<QMenu*>(QStringLiteral("freezeOf"))->actions().size(), 4);
+
+    // After one stroke, undo and clear are enabled; undo runs on the board.
+    QVERIFY(r.call(QStringLiteral("LivePenDraw"), QStringLiteral("Pen;;;0.1,0.1;0.5,0.5")).ok);
+    menu = menuOf();
+    undo = find(menu.get(), QStringLiteral("실행 취소"));
+    QVERIFY(undo->isEnabled());
+    QVERIFY(find(menu.get(), QStringLiteral("모두 지우기"))->isEnabled());
+    undo->trigger();
+    QCOMPARE(r.strokes(), 0);
+    // The switches send the opposite of their state.
+    QVERIFY(r.pen().pressure);
+    QAction* pressure = find(menu.get(), QStringLiteral("펜 압력으로 굵기 바꾸기"));
+    QVERIFY(pressure->isChecked());
+    pressure->trigger();
+    QVERIFY(!r.pen().pressure);
+    // The tablet address goes to the clipboard.
+    QAction* copy = find(menu.get(), QStringLiteral("태블릿 주소 복사"));
+    QCOMPARE(copy->toolTip(), tabletAddress(r.engine, r.board));
+    copy->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), tabletAddress(r.engine, r.board));
+    QVERIFY(tabletAddress(r.engine, r.board)
+                .endsWith(QStringLiteral(":8088/livepen/?key=") + r.boardText()));
+}
+
+void LivePenUiTest::tileStatusBadges()
+{
+    Rig r;
+    const QRect tile(0, 0, 240, 135);
+    const auto paint = [&] {
+        QImage image(tile.size(), QImage::Format_ARGB32);
+        image.fill(QColor(0, 90, 0));
+        QPainter painter(&image);
+        paintTileStatus(painter, tile, r.engine, *r.engine.input(r.board));
+        return image;
+    };
+    // Live: a dark badge at the bottom left, no drawing badge.
+    QImage live = paint();
+    const QColor ground = live.pixelColor(6, tile.bottom() - 12);
+    QVERIFY(ground.green() < 40 && ground.red() < 40);
+    QCOMPARE(live.pixelColor(tile.right() - 10, 10), QColor(0, 90, 0));
+
+    // Frozen with three strokes: a red badge with its text.
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(r.call(QStringLiteral("LivePenDraw"), QStringLiteral("Pen;;;0.1,0.%1;0.5,0.5").arg(i + 1)).ok);
+    QImage still(64, 36, QImage::Format_RGB32);
+    still.fill(Qt::blue);
+    r.runtime().document(r.board)->setFrozen(still);
+    r.pen().frozen = true;
+    QImage frozen = paint();
+    const QColor red = frozen.pixelColor(6, tile.bottom() - 12);
+    QVERIFY2(red.red() > 150 && red.green() < 60, qPrintable(red.name()));
+    // The badge is as wide as its text plus 40: the text is the frozen one.
+    const QString text = QStringLiteral("정지 화면") + QStringLiteral(" · %1").arg(3);
+    const int width = QFontMetrics(theme::uiFont(10, true)).horizontalAdvance(text) + 40;
+    QVERIFY(frozen.pixelColor(4 + width - 3, tile.bottom() - 12).red() > 150);
+    QCOMPARE(frozen.pixelColor(4 + width + 3, tile.bottom() - 12), QColor(0, 90, 0));
+
+    // In drawing mode: the red badge at the top right.
+    r.runtime().setDrawingMode(r.board, true);
+    const QColor top = paint().pixelColor(tile.right() - 12, 8);
+    QVERIFY(top.red() > 150 && top.green() < 60);
+}
+
+void LivePenUiTest::tabletHostSkipsLoopbackAndLinkLocal()
+{
+    const QHostAddress loop(QStringLiteral("127.0.0.1"));
+    const QHostAddress loop6(QStringLiteral("::1"));
+    const QHostAddress link6(QStringLiteral("fe80::1"));
+    const QHostAddress link4(QStringLiteral("169.254.3.4"));
+    const QHostAddress lan(QStringLiteral("192.168.1.20"));
+    QCOMPARE(tabletHost({loop, loop6, link6}), QStringLiteral("127.0.0.1"));
+    QCOMPARE(tabletHost({}), QStringLiteral("127.0.0.1"));
+    QCOMPARE(tabletHost({loop, link4, link6, QHostAddress(QStringLiteral("2001:db8::5")), lan}),
+             QStringLiteral("192.168.1.20"));
+}
+
+void LivePenUiTest::attachOneMonitorAsBoth()
+{
+    Rig r;
+    QWidget window;
+    FakeMonitor monitor;
+    attach(&window, r.context, &monitor, &monitor);
+    const QList<MonitorTool*> tools = monitor.findChildren<MonitorTool*>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(tools.size(), 2);
+    for (MonitorTool* tool : tools)
+        QVERIFY(tool->programme());
+    // Only the preview given: it follows the preview.
+    FakeMonitor preview;
+    attach(&window, r.context, &preview, nullptr);
+    const QList<MonitorTool*> one = preview.findChildren<MonitorTool*>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(one.size(), 1);
+    QVERIFY(!one.first()->programme());
 }
 
 QTEST_MAIN(LivePenUiTest)

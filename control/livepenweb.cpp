@@ -1,0 +1,600 @@
+#include "control/livepenweb.h"
+
+#include "api/apiserver.h"
+#include "control/webcontroller.h"
+#include "engine/engine.h"
+#include "i18n/languages.h"
+#include "livepen/livepenarea.h"
+#include "livepen/model.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QMutexLocker>
+#include <QtCore/QThreadPool>
+#include <QtCore/QUrlQuery>
+#include <QtGui/QPainter>
+#include <QtHttpServer/QHttpServerRequest>
+#include <QtHttpServer/QHttpServerResponse>
+#include <QtWebSockets/QWebSocket>
+
+#include <cmath>
+
+namespace tolv::control {
+
+namespace {
+
+constexpr char kContext[] = "WebController";
+const QString kPageName = QStringLiteral("Telestrator");
+const QByteArray kText = QByteArrayLiteral("text/plain; charset=utf-8");
+const QByteArray kHtml = QByteArrayLiteral("text/html; charset=utf-8");
+constexpr qint64 kForgetAfter = 30000; // ms without a frame request before an entry goes
+constexpr qint64 kEncodeWithin = 3000; // ms after a frame request during which pictures are encoded
+
+QByteArray html(const QString& text)
+{
+    return text.toHtmlEscaped().toUtf8();
+}
+
+QString keyText(const QUuid& key)
+{
+    return key.toString(QUuid::WithoutBraces);
+}
+
+bool isLivePen(const Engine& engine, const QUuid& key)
+{
+    const InputItem* item = key.isNull() ? nullptr : engine.input(key);
+    return item && item->type == InputType::LivePen;
+}
+
+// The live pen input a request means: the query's "key", else its "input"
+// resolved like the API's inputs; null unless that is a live pen input.
+QUuid keyFromUrl(const Engine& engine, const QUrl& url)
+{
+    const QUrlQuery query(url);
+    QUuid key = WebController::keyOf(query.queryItemValue(QStringLiteral("key"), QUrl::FullyDecoded));
+    if (key.isNull() && query.hasQueryItem(QStringLiteral("input")))
+        key = engine.resolveInput(query.queryItemValue(QStringLiteral("input"), QUrl::FullyDecoded));
+    return isLivePen(engine, key) ? key : QUuid();
+}
+
+QHttpServerResponse pageResponse(const QByteArray& contentType, QByteArray body,
+                                 QHttpServerResponse::StatusCode status = QHttpServerResponse::StatusCode::Ok)
+{
+    QHttpServerResponse response(contentType, std::move(body), status);
+    response.setHeader(QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-store"));
+    response.setHeader(QByteArrayLiteral("X-Content-Type-Options"), QByteArrayLiteral("nosniff"));
+    return response;
+}
+
+QList<QUuid> livePenInputs(const Engine& engine)
+{
+    QList<QUuid> keys;
+    for (const InputItem& item : engine.state().inputs) {
+        if (item.type == InputType::LivePen)
+            keys.append(item.key);
+    }
+    return keys;
+}
+
+double outputAspect(const Engine& engine)
+{
+    const QSize size = engine.settings().display.outputSize;
+    return size.height() < 1 ? 16.0 / 9.0 : double(size.width()) / size.height();
+}
+
+QString brandLetter()
+{
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Z") : name.left(1).toUpper();
+}
+
+double rounded(double value, double scale)
+{
+    return std::round(value * scale) / scale; // halves away from zero
+}
+
+double finiteOr(const QJsonValue& value, double fallback)
+{
+    const double number = value.toDouble(fallback);
+    return std::isfinite(number) ? number : fallback;
+}
+
+QJsonObject strokeJson(const livepen::Stroke& stroke, qsizetype from, const QString& sid, qint64 now)
+{
+    QJsonObject object;
+    object.insert(QLatin1String("id"), qint64(stroke.id));
+    object.insert(QLatin1String("tool"), livepen::toolName(stroke.tool));
+    object.insert(QLatin1String("c"), stroke.colour.name(QColor::HexArgb));
+    object.insert(QLatin1String("w"), double(stroke.width));
+    object.insert(QLatin1String("pr"), stroke.pressure);
+    object.insert(QLatin1String("sm"), stroke.smoothing);
+    object.insert(QLatin1String("f"), stroke.finished);
+    object.insert(QLatin1String("o"), rounded(livepen::strokeOpacity(stroke, now), 1e3));
+    if (!sid.isEmpty())
+        object.insert(QLatin1String("sid"), sid);
+    if (from > 0)
+        object.insert(QLatin1String("from"), qint64(from));
+    QJsonArray points;
+    for (qsizetype i = from; i < stroke.points.size(); ++i) {
+        const livepen::Point& p = stroke.points[i];
+        points.append(rounded(p.x, 1e4));
+        points.append(rounded(p.y, 1e4));
+        points.append(rounded(p.pressure, 1e3));
+    }
+    object.insert(QLatin1String("pts"), points);
+    return object;
+}
+
+QByteArray compact(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// Encodes picture at width into the store's entry of key; runs on the pool.
+void encodeInto(const std::shared_ptr<LivePenWeb::Store>& store, const QUuid& key, int width, const QImage& picture,
+                qint64 pictureKey)
+{
+    const QByteArray jpeg = LivePenWeb::encodeJpeg(picture, width);
+    const QMutexLocker lock(&store->mutex);
+    LivePenWeb::Store::Frame& frame = store->frames[key];
+    frame.key = key;
+    frame.jpeg = jpeg;
+    frame.cacheKey = pictureKey;
+    frame.encoding = false;
+}
+
+} // namespace
+
+LivePenWeb::LivePenWeb(ApiServer& server, QObject* parent)
+    : QObject(parent), store(std::make_shared<Store>()), server_(server), engine_(server.engine())
+{
+    const auto pageRoute = [this](const QHttpServerRequest& request) {
+        QUuid key = keyFromUrl(engine_, request.url());
+        if (key.isNull()) {
+            const QList<QUuid> inputs = livePenInputs(engine_);
+            if (inputs.size() == 1 && !QUrlQuery(request.url()).hasQueryItem(QStringLiteral("key")))
+                key = inputs.first();
+        }
+        return pageResponse(kHtml, key.isNull() ? listPage(engine_) : drawingPage(engine_, key));
+    };
+    for (const char* path : {"/livepen", "/livepen/", "/telestrator", "/telestrator/"})
+        server_.addPage(QString::fromLatin1(path), kPageName, pageRoute);
+    server_.addPage(QStringLiteral("/livepen/app.js"), kPageName, [](const QHttpServerRequest&) {
+        return pageResponse(QByteArrayLiteral("text/javascript; charset=utf-8"),
+                            WebController::resource(QStringLiteral("livepen.js")));
+    });
+    server_.addPage(QStringLiteral("/livepen/style.css"), kPageName, [](const QHttpServerRequest&) {
+        return pageResponse(QByteArrayLiteral("text/css; charset=utf-8"),
+                            WebController::resource(QStringLiteral("livepen.css")));
+    });
+    server_.addPage(QStringLiteral("/livepen/frame.jpg"), kPageName, [this](const QHttpServerRequest& request) {
+        const QUuid key = keyFromUrl(engine_, request.url());
+        if (key.isNull())
+            return pageResponse(kText, QByteArrayLiteral("Not found"), QHttpServerResponse::StatusCode::NotFound);
+        bool widthRead = false;
+        const int width = QUrlQuery(request.url()).queryItemValue(QStringLiteral("w")).toInt(&widthRead);
+        QByteArray jpeg;
+        {
+            const QMutexLocker lock(&store->mutex);
+            Store::Frame& frame = store->frames[key];
+            frame.key = key;
+            frame.lastRequest = QDateTime::currentMSecsSinceEpoch();
+            if (widthRead)
+                frame.width = std::clamp(width, 320, 1920);
+            jpeg = frame.jpeg;
+        }
+        if (jpeg.isEmpty())
+            return pageResponse(kText, QByteArray(), QHttpServerResponse::StatusCode::NoContent);
+        return pageResponse(QByteArrayLiteral("image/jpeg"), std::move(jpeg));
+    });
+    server_.addWebSocket(QStringLiteral("/livepen/ws"), kPageName, [this](QWebSocket* socket) { accept(socket); });
+
+    pushTimer_.setInterval(40);
+    connect(&pushTimer_, &QTimer::timeout, this, &LivePenWeb::push);
+    jpegTimer_.setInterval(150);
+    connect(&jpegTimer_, &QTimer::timeout, this, &LivePenWeb::makeJpegs);
+    jpegTimer_.start();
+    connect(&engine_, &Engine::inputsChanged, this, &LivePenWeb::checkInputs);
+}
+
+LivePenWeb::~LivePenWeb()
+{
+    const QList<int> ids = clients_.keys();
+    for (int id : ids)
+        drop(id, QString());
+}
+
+QByteArray LivePenWeb::latestJpeg(const QUuid& input) const
+{
+    const QMutexLocker lock(&store->mutex);
+    const auto it = store->frames.constFind(input);
+    return it == store->frames.constEnd() ? QByteArray() : it->jpeg;
+}
+
+// --- pages ------------------------------------------------------------------
+
+QByteArray LivePenWeb::drawingPage(const Engine& engine, const QUuid& key)
+{
+    QByteArray text = WebController::resource(QStringLiteral("livepen.html"));
+    const InputItem* item = engine.input(key);
+    const QString title = item ? QStringLiteral("%1 %2").arg(engine.numberOf(key)).arg(item->title) : QString();
+    // The title goes in last, so no marker in an input's title is filled.
+    text.replace("{{KEY}}", keyText(key).toLatin1());
+    text.replace("{{NAME}}", html(livepen::displayName()));
+    text.replace("{{ASPECT}}", QByteArray::number(outputAspect(engine), 'g', 6));
+    text.replace("{{TITLE}}", html(title));
+    return text;
+}
+
+QByteArray LivePenWeb::listPage(const Engine& engine)
+{
+    const QString display = livepen::displayName();
+    const QByteArray name = html(display);
+    QByteArray body;
+    for (const QUuid& key : livePenInputs(engine)) {
+        body += "<a class=\"pick\" href=\"/livepen/?key=" + keyText(key).toLatin1() + "\"><b>"
+                + QByteArray::number(engine.numberOf(key)) + "</b> " + html(engine.input(key)->title) + "</a>\n";
+    }
+    if (body.isEmpty()) {
+        const QString empty = QCoreApplication::translate(
+            kContext, "%1 입력이 없습니다. ZEVO에서 입력 추가 > %1을(를) 먼저 추가하세요.");
+        body = "<p class=\"empty\">" + html(QString(empty).replace(QLatin1String("%1"), display)) + "</p>\n";
+    }
+    QByteArray page = "<!DOCTYPE html>\n<html lang=\"" + html(i18n::currentBcp47())
+                      + "\">\n<head>\n<meta charset=\"utf-8\">\n"
+                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
+                      + name + "</title>\n<link rel=\"stylesheet\" href=\"/livepen/style.css\">\n</head>\n"
+                      + "<body class=\"list\">\n<header class=\"brand\"><span class=\"mark\">" + html(brandLetter())
+                      + "</span>" + name + "</header>\n<main>\n<h1>"
+                      + html(QCoreApplication::translate(kContext, "그릴 입력을 고르세요")) + "</h1>\n" + body
+                      + "</main>\n</body>\n</html>\n";
+    return page;
+}
+
+// --- the picture store --------------------------------------------------------
+
+QByteArray LivePenWeb::encodeJpeg(const QImage& picture, int width)
+{
+    const int w = std::max(1, width);
+    const int h = std::max(1, int(std::lround(double(w) * picture.height() / std::max(picture.width(), 1))));
+    QImage frame(w, h, QImage::Format_RGB32);
+    frame.fill(Qt::black);
+    {
+        QPainter painter(&frame);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(0, 0, w, h), picture);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    frame.save(&buffer, "JPEG", 72);
+    return bytes;
+}
+
+void LivePenWeb::makeJpegs()
+{
+    if (!backgroundProvider)
+        return;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QList<QPair<QUuid, int>> jobs;
+    {
+        const QMutexLocker lock(&store->mutex);
+        for (auto it = store->frames.begin(); it != store->frames.end();) {
+            const qint64 age = now - it->lastRequest;
+            if (age > kForgetAfter) {
+                it = store->frames.erase(it);
+                continue;
+            }
+            if (age < kEncodeWithin && !it->encoding)
+                jobs.append({it.key(), it->width});
+            ++it;
+        }
+    }
+    for (const auto& [key, width] : std::as_const(jobs)) {
+        const QImage picture = backgroundProvider(key);
+        const qint64 pictureKey = picture.isNull() ? 0 : picture.cacheKey();
+        const QMutexLocker lock(&store->mutex);
+        Store::Frame& frame = store->frames[key];
+        frame.key = key;
+        if (picture.isNull()) {
+            frame.jpeg.clear();
+            frame.cacheKey = 0;
+        } else if (pictureKey != frame.cacheKey || frame.jpeg.isEmpty()) {
+            frame.encoding = true;
+            QThreadPool::globalInstance()->start(
+                [shared = store, key = key, width = width, picture, pictureKey] {
+                    encodeInto(shared, key, width, picture, pictureKey);
+                });
+        }
+    }
+}
+
+// --- the WebSocket ------------------------------------------------------------
+
+int LivePenWeb::addClient(const QUuid& key, QWebSocket* socket)
+{
+    const int id = nextClient_++;
+    Client client;
+    client.socket = socket;
+    client.key = key;
+    client.prefix = QStringLiteral("web%1:").arg(id);
+    clients_.insert(id, client);
+    return id;
+}
+
+void LivePenWeb::accept(QWebSocket* socket)
+{
+    const QUuid key = keyFromUrl(engine_, socket->requestUrl());
+    const auto refuse = [socket](const QString& reason) {
+        socket->close(QWebSocketProtocol::CloseCodePolicyViolated, reason);
+        socket->deleteLater();
+    };
+    if (key.isNull())
+        return refuse(QStringLiteral("unknown input"));
+    if (clients_.size() >= kMaxClients)
+        return refuse(QStringLiteral("busy"));
+    socket->setParent(this);
+    socket->setMaxAllowedIncomingMessageSize(quint64(kMaxMessage));
+    socket->setMaxAllowedIncomingFrameSize(quint64(kMaxMessage));
+    const int id = addClient(key, socket);
+    connect(socket, &QWebSocket::textMessageReceived, this, [this, id](const QString& text) { receive(id, text); });
+    connect(socket, &QWebSocket::disconnected, this, [this, id] { drop(id, QString()); });
+
+    QJsonArray palette;
+    for (const QColor& colour : livepen::palette())
+        palette.append(colour.name(QColor::HexRgb));
+    QJsonArray fades;
+    for (int seconds : livepen::fadeChoices())
+        fades.append(seconds);
+    QJsonObject hello{{QLatin1String("t"), QLatin1String("hello")},
+                      {QLatin1String("key"), keyText(key)},
+                      {QLatin1String("client"), id},
+                      {QLatin1String("palette"), palette},
+                      {QLatin1String("fades"), fades},
+                      {QLatin1String("aspect"), outputAspect(engine_)},
+                      {QLatin1String("highlighterAlpha"), 0.42},
+                      {QLatin1String("highlighterWidth"), 3},
+                      {QLatin1String("eraserWidth"), 2.5}};
+    send(clients_[id], compact(hello));
+    if (!pushTimer_.isActive())
+        pushTimer_.start();
+    push();
+}
+
+void LivePenWeb::send(Client& client, const QByteArray& message)
+{
+    if (client.socket)
+        client.socket->sendTextMessage(QString::fromUtf8(message));
+}
+
+void LivePenWeb::receive(int id, const QString& text)
+{
+    auto it = clients_.find(id);
+    if (it == clients_.end())
+        return;
+    const QUuid key = it->key;
+    if (!isLivePen(engine_, key))
+        return drop(id, QStringLiteral("removed"));
+    livepen::Runtime* runtime = livepen::runtimeOf(engine_);
+    if (!runtime)
+        return;
+    const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
+    const QString type = message.value(QLatin1String("t")).toString();
+    const std::shared_ptr<livepen::Document> doc = runtime->document(key);
+    if (engine_.settings().display.outputSize.height() >= 1)
+        doc->setAspect(outputAspect(engine_));
+    const qint64 now = engine_.clock()->now();
+    const QString sid = message.value(QLatin1String("sid")).toString().left(kMaxSid);
+    Client& client = *it;
+
+    if (type == QLatin1String("down")) {
+        if (sid.isEmpty())
+            return;
+        if (const quint32 open = client.openStrokes.take(sid))
+            doc->end(open, now);
+        livepen::Settings settings = engine_.input(key)->livePen;
+        if (message.value(QLatin1String("e")).toBool())
+            settings.tool = livepen::Tool::Eraser;
+        const QPointF point(finiteOr(message.value(QLatin1String("x")), 0),
+                            finiteOr(message.value(QLatin1String("y")), 0));
+        const double pressure = finiteOr(message.value(QLatin1String("p")), -1);
+        if (const quint32 strokeId = doc->begin(settings, point, pressure, now, client.prefix + sid))
+            client.openStrokes.insert(sid, strokeId);
+    } else if (type == QLatin1String("move")) {
+        const quint32 strokeId = client.openStrokes.value(sid);
+        const QJsonArray pts = message.value(QLatin1String("pts")).toArray();
+        if (strokeId == 0 || pts.size() < 3)
+            return;
+        const qsizetype triples = std::min<qsizetype>(pts.size() / 3, kMaxPointsPerMove);
+        for (qsizetype i = 0; i < triples; ++i) {
+            const QPointF point(finiteOr(pts[3 * i], 0), finiteOr(pts[3 * i + 1], 0));
+            doc->extend(strokeId, point, finiteOr(pts[3 * i + 2], -1), now);
+        }
+    } else if (type == QLatin1String("up")) {
+        if (const quint32 strokeId = client.openStrokes.take(sid)) {
+            doc->end(strokeId, now);
+            emit runtime->changed(key);
+        }
+    } else if (type == QLatin1String("fn")) {
+        const QString function = message.value(QLatin1String("f")).toString();
+        QJsonObject answer{{QLatin1String("t"), QLatin1String("result")}, {QLatin1String("f"), function}};
+        if (function.startsWith(QLatin1String("LivePen"), Qt::CaseInsensitive) && function.size() <= kMaxFunction) {
+            const QString value = message.value(QLatin1String("v")).toString().left(kMaxValue);
+            const FunctionResult result =
+                engine_.dispatch(function, keyText(key), value, QString(), QString(), QString(), Origin::External);
+            answer.insert(QLatin1String("ok"), result.ok);
+            answer.insert(QLatin1String("message"), result.message);
+        } else {
+            answer.insert(QLatin1String("ok"), false);
+            answer.insert(QLatin1String("message"), QStringLiteral("Only LivePen* functions."));
+        }
+        // The function may have removed the input and so dropped the client.
+        auto still = clients_.find(id);
+        if (still != clients_.end())
+            send(*still, compact(answer));
+    } else if (type == QLatin1String("ping")) {
+        send(client, QByteArrayLiteral("{\"t\":\"pong\"}"));
+    }
+}
+
+QByteArray LivePenWeb::stateJson(const Engine& engine, const QUuid& key)
+{
+    QJsonObject state{{QLatin1String("t"), QLatin1String("state")}};
+    if (const InputItem* item = engine.input(key)) {
+        const livepen::Runtime* runtime = livepen::runtimeOf(engine);
+        const std::shared_ptr<livepen::Document> doc = runtime ? runtime->find(key) : nullptr;
+        const livepen::Settings& pen = item->livePen;
+        state.insert(QLatin1String("tool"), livepen::toolName(pen.tool));
+        state.insert(QLatin1String("colour"), pen.colour.name(QColor::HexRgb));
+        state.insert(QLatin1String("width"), pen.width);
+        state.insert(QLatin1String("fade"), pen.fade);
+        state.insert(QLatin1String("frozen"), pen.frozen && doc && !doc->frozen.isNull());
+        state.insert(QLatin1String("undo"), doc && !doc->undoStack.isEmpty());
+        state.insert(QLatin1String("redo"), doc && !doc->redoStack.isEmpty());
+        state.insert(QLatin1String("strokes"), doc ? doc->strokeCount() : 0);
+        state.insert(QLatin1String("pressure"), pen.pressure);
+        state.insert(QLatin1String("smooth"), pen.smoothing);
+        state.insert(QLatin1String("title"), QStringLiteral("%1 %2").arg(engine.numberOf(key)).arg(item->title));
+    }
+    return compact(state);
+}
+
+QByteArray LivePenWeb::drawingJson(const Engine& engine, const QUuid& key, quint64* revision)
+{
+    const livepen::Runtime* runtime = livepen::runtimeOf(engine);
+    const std::shared_ptr<livepen::Document> doc = runtime ? runtime->find(key) : nullptr;
+    const qint64 now = engine.clock()->now();
+    QJsonArray ids;
+    QJsonArray strokes;
+    if (doc) {
+        for (const livepen::Stroke& stroke : doc->strokes) {
+            if (stroke.tool == livepen::Tool::Laser)
+                continue;
+            ids.append(qint64(stroke.id));
+            strokes.append(strokeJson(stroke, 0, QString(), now));
+        }
+    }
+    if (revision)
+        *revision = doc ? doc->revision : 0;
+    return compact(QJsonObject{{QLatin1String("t"), QLatin1String("draw")},
+                               {QLatin1String("ids"), ids},
+                               {QLatin1String("strokes"), strokes},
+                               {QLatin1String("full"), true}});
+}
+
+void LivePenWeb::push()
+{
+    const QList<int> ids = clients_.keys();
+    for (int id : ids) {
+        auto it = clients_.find(id);
+        if (it == clients_.end())
+            continue;
+        if (!it->socket) {
+            drop(id, QString());
+            continue;
+        }
+        QByteArray state = stateJson(engine_, it->key);
+        if (state != it->lastState) {
+            it->lastState = state;
+            send(*it, state);
+        }
+        pushDrawing(*it);
+    }
+}
+
+void LivePenWeb::pushDrawing(Client& client)
+{
+    const livepen::Runtime* runtime = livepen::runtimeOf(engine_);
+    const std::shared_ptr<livepen::Document> doc = runtime ? runtime->find(client.key) : nullptr;
+    const qint64 now = engine_.clock()->now();
+    const quint64 changes = doc ? doc->revision : 0;
+    const bool animating = doc && doc->animating(now);
+    if (changes == client.changes && !animating)
+        return;
+    QList<quint32> ids;
+    QHash<quint32, SentStroke> sent;
+    QJsonArray strokes;
+    if (doc) {
+        ids.reserve(doc->strokes.size());
+        sent.reserve(doc->strokes.size());
+        for (const livepen::Stroke& stroke : doc->strokes) {
+            if (stroke.tool == livepen::Tool::Laser)
+                continue;
+            ids.append(stroke.id);
+            const QString sid =
+                stroke.source.startsWith(client.prefix) ? stroke.source.mid(client.prefix.size()) : QString();
+            const qsizetype count = stroke.points.size();
+            const auto before = client.sentStrokes.constFind(stroke.id);
+            if (before == client.sentStrokes.constEnd()) {
+                strokes.append(strokeJson(stroke, 0, sid, now));
+            } else if (before->changes != stroke.revision) {
+                const qsizetype from = livepen::isShape(stroke.tool) || count < before->points ? 0 : before->points;
+                strokes.append(strokeJson(stroke, from, sid, now));
+            } else if (animating && stroke.fade > 0) {
+                strokes.append(strokeJson(stroke, count, sid, now));
+            }
+            sent.insert(stroke.id, SentStroke{stroke.revision, count});
+        }
+    }
+    QJsonObject message{{QLatin1String("t"), QLatin1String("draw")}};
+    const bool idsChanged = ids != client.ids;
+    if (idsChanged) {
+        QJsonArray list;
+        for (quint32 id : std::as_const(ids))
+            list.append(qint64(id));
+        message.insert(QLatin1String("ids"), list);
+    }
+    message.insert(QLatin1String("strokes"), strokes);
+    client.ids = std::move(ids);
+    client.sentStrokes = std::move(sent);
+    client.changes = changes;
+    if (client.socket && (!strokes.isEmpty() || idsChanged))
+        send(client, compact(message));
+}
+
+void LivePenWeb::checkInputs()
+{
+    const QList<int> ids = clients_.keys();
+    for (int id : ids) {
+        const auto it = clients_.constFind(id);
+        if (it != clients_.constEnd() && !isLivePen(engine_, it->key))
+            drop(id, QStringLiteral("removed"));
+    }
+}
+
+void LivePenWeb::drop(int id, const QString& reason)
+{
+    const auto it = clients_.find(id);
+    if (it == clients_.end())
+        return;
+    Client client = *it;
+    clients_.erase(it);
+    if (engine_.input(client.key) && !client.openStrokes.isEmpty()) {
+        if (livepen::Runtime* runtime = livepen::runtimeOf(engine_)) {
+            const std::shared_ptr<livepen::Document> doc = runtime->document(client.key);
+            const qint64 now = engine_.clock()->now();
+            for (quint32 strokeId : std::as_const(client.openStrokes))
+                doc->end(strokeId, now);
+            emit runtime->changed(client.key);
+        }
+    }
+    if (QWebSocket* socket = client.socket.data()) {
+        socket->disconnect(this);
+        disconnect(socket, nullptr, this, nullptr);
+        if (!reason.isEmpty())
+            socket->sendTextMessage(QString::fromUtf8(
+                compact(QJsonObject{{QLatin1String("t"), QLatin1String("bye")}, {QLatin1String("reason"), reason}})));
+        socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
+        socket->deleteLater();
+    }
+    if (clients_.isEmpty())
+        pushTimer_.stop();
+}
+
+} // namespace tolv::control
+
+#include "moc_livepenweb.cpp"

@@ -1,0 +1,146 @@
+#pragma once
+// tolv::control::LivePenWeb: the live pen's web drawing pages on the HTTP
+// API's port. A tablet, phone or computer browser lists the live pen inputs
+// ("/livepen", "/telestrator"), opens the drawing page of one input
+// ("/livepen/?key=..."), draws through one WebSocket ("/livepen/ws") and polls
+// the picture under the drawing as JPEG ("/livepen/frame.jpg"). Every route
+// and the socket pass the API server's access check under the page name
+// "Telestrator".
+//
+// Over the socket a page draws strokes into the input's drawing with the
+// input's live pen settings, runs the LivePen* functions, and gets the
+// settings ("state") and every change of the drawing ("draw": new points
+// only, shapes whole, fading strokes as opacities) on a 40 ms tick.
+//
+// The JPEG store holds the newest JPEG of every input that a page asked for
+// in the last 30 s; a 150 ms timer encodes a new one on the thread pool when
+// the picture changed, for inputs asked for in the last 3 s. latestJpeg
+// reads the store from any thread.
+//
+// Threads: the object, its routes, timers and sockets live on the GUI
+// thread; latestJpeg may be called from any thread. The store is shared with
+// the encoding tasks, so it lives until the object and every running task
+// have let go of it.
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+
+class QWebSocket;
+
+namespace tolv {
+
+class ApiServer;
+class Engine;
+
+namespace control {
+
+class LivePenWeb : public QObject {
+    Q_OBJECT
+
+public:
+    // The newest JPEG of each live pen input that browsers ask for.
+    struct Store {
+        struct Frame {
+            QUuid key;
+            QByteArray jpeg;        // empty until the first encoding ends, and while the picture is null
+            int width = 960;        // the JPEG's pixel width, 320 to 1920
+            qint64 lastRequest = 0; // wall-clock ms since the epoch of the latest frame request
+            qint64 cacheKey = 0;    // the cache key of the picture jpeg was made from; 0 for none
+            bool encoding = false;  // an encoding task for this entry is running
+        };
+
+        // Guards frames and every entry in it; held only for table work.
+        mutable QMutex mutex;
+        QHash<QUuid, Frame> frames;
+    };
+
+    // What was last sent of one stroke to one client.
+    struct SentStroke {
+        quint32 changes = 0;
+        qsizetype points = 0;
+    };
+
+    // One open WebSocket.
+    struct Client {
+        QPointer<QWebSocket> socket;
+        QUuid key;
+        QString prefix;          // "web<id>:", the start of the source of its strokes
+        quint64 changes = 0;     // the document revision at the last update
+        QList<quint32> ids;      // the last "ids" sent
+        QHash<quint32, SentStroke> sentStrokes;
+        QByteArray lastState;    // the last "state" sent
+        QHash<QString, quint32> openStrokes; // the page's stroke name -> stroke id
+    };
+
+    static constexpr int kMaxClients = 16;
+    static constexpr qint64 kMaxMessage = 524288;
+    static constexpr int kMaxSid = 64;
+    static constexpr int kMaxFunction = 40;
+    static constexpr int kMaxValue = 4000;
+    static constexpr int kMaxPointsPerMove = 4000;
+
+    // Adds the routes and the socket to the server, which must outlive the
+    // object (routes are never removed).
+    explicit LivePenWeb(ApiServer& server, QObject* parent = nullptr);
+    ~LivePenWeb() override;
+
+    // The input's newest JPEG, empty when the input has none. Creates no
+    // entry and does not count as a request. Any thread.
+    QByteArray latestJpeg(const QUuid& input) const;
+
+    // The picture under the drawing of a live pen input by key; a null
+    // picture means none. While empty, no JPEG is made.
+    std::function<QImage(const QUuid&)> backgroundProvider;
+
+    std::shared_ptr<Store> store;
+
+    // The pages.
+    static QByteArray drawingPage(const Engine& engine, const QUuid& key);
+    static QByteArray listPage(const Engine& engine);
+    // The "state" message of an input, and a whole "draw" message of its
+    // drawing (revision receives the document's revision, 0 without one).
+    static QByteArray stateJson(const Engine& engine, const QUuid& key);
+    static QByteArray drawingJson(const Engine& engine, const QUuid& key, quint64* revision = nullptr);
+    // The JPEG of a picture at width w (height keeps the aspect), quality 72.
+    static QByteArray encodeJpeg(const QImage& picture, int width);
+
+    // The JPEG timer's tick: encodes the wanted inputs whose picture changed.
+    void makeJpegs();
+    // Takes a socket upgraded on "/livepen/ws" (its access check passed).
+    void accept(QWebSocket* socket);
+    // One text message of a client.
+    void receive(int id, const QString& text);
+    // The 40 ms tick: state and drawing updates of every client.
+    void push();
+    // Ends one client; an empty reason sends no "bye".
+    void drop(int id, const QString& reason);
+
+    const QMap<int, Client>& clients() const { return clients_; }
+    // Test and fuzzing entry: a client without a socket on key, its id.
+    int addClient(const QUuid& key, QWebSocket* socket = nullptr);
+
+private:
+    void pushDrawing(Client& client);
+    void checkInputs();
+    void send(Client& client, const QByteArray& message);
+
+    ApiServer& server_;
+    Engine& engine_;
+    QMap<int, Client> clients_;
+    int nextClient_ = 1;
+    QTimer pushTimer_;
+    QTimer jpegTimer_;
+};
+
+} // namespace control
+} // namespace tolv

@@ -1,0 +1,808 @@
+// The live pen web pages over the real HTTP API server on loopback on a free
+// port: the list and drawing pages, the frame route and its JPEG store, and
+// the WebSocket protocol with real sockets. The production is the live pen
+// tests' one (camera 1, colour 2, live pen "Board" 3) on a manual clock.
+#include "api/apiaccess.h"
+#include "api/apiserver.h"
+#include "api/tests/httpclient.h"
+#include "control/livepenweb.h"
+#include "livepen/tests/studio.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+#include <QWebSocket>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using namespace tolv;
+using namespace tolv::test;
+
+namespace {
+
+QByteArray id(const QUuid& key)
+{
+    return key.toString(QUuid::WithoutBraces).toLatin1();
+}
+
+struct Served : livepen::test::Studio {
+    ApiServer server{engine};
+    control::LivePenWeb web{server};
+
+    explicit Served(const Settings& settings = Settings()) : Studio(settings)
+    {
+        QString error;
+        if (!server.start(QStringLiteral("127.0.0.1"), 0, &error))
+            qFatal("server: %s", qPrintable(error));
+    }
+
+    Reply get(const QByteArray& target, const Headers& headers = {}) { return httpRequest(server.port(), target, headers); }
+    QUrl socketUrl(const QByteArray& query) const
+    {
+        return QUrl(QStringLiteral("ws://127.0.0.1:%1/livepen/ws?").arg(server.port()) + QString::fromLatin1(query));
+    }
+    void removeInput(const QUuid& key)
+    {
+        state().inputs.removeIf([&](const InputItem& item) { return item.key == key; });
+        emit engine.inputsChanged();
+    }
+    livepen::Document& doc() { return *runtime().document(board); }
+};
+
+// One browser's socket and every message it got.
+struct Page {
+    QWebSocket socket;
+    QList<QJsonObject> messages;
+    QStringList texts;
+    bool closed = false;
+
+    Page()
+    {
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString& text) {
+            texts.append(text);
+            messages.append(QJsonDocument::fromJson(text.toUtf8()).object());
+        });
+        QObject::connect(&socket, &QWebSocket::disconnected, [this] { closed = true; });
+    }
+    bool open(const QUrl& url)
+    {
+        socket.open(url);
+        return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState || closed; }, 5000)
+               && !closed;
+    }
+    void send(const QJsonObject& message)
+    {
+        socket.sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    }
+    // Waits until a message of type t has come after the first `after`.
+    QJsonObject waitFor(const QString& t, qsizetype after = 0)
+    {
+        QJsonObject found;
+        const bool arrived = QTest::qWaitFor(
+            [&] {
+                for (qsizetype i = after; i < messages.size(); ++i) {
+                    if (messages[i].value(QLatin1String("t")).toString() == t) {
+                        found = messages[i];
+                        return true;
+                    }
+                }
+                return false;
+            },
+            5000);
+        return arrived ? found : QJsonObject();
+    }
+    QList<QJsonObject> ofType(const QString& t) const
+    {
+        QList<QJsonObject> out;
+        for (const QJsonObject& m : messages) {
+            if (m.value(QLatin1String("t")).toString() == t)
+                out.append(m);
+        }
+        return out;
+    }
+};
+
+QJsonArray points(std::initializer_list<double> values)
+{
+    QJsonArray array;
+    for (double v : values)
+        array.append(v);
+    return array;
+}
+
+// Runs a 40 ms tick and lets the sockets deliver.
+void tick(control::LivePenWeb& web)
+{
+    web.push();
+    QTest::qWait(30);
+}
+
+void verifyHeaders(const Reply& reply)
+{
+    QCOMPARE(reply.header("cache-control"), QByteArray("no-store"));
+    QCOMPARE(reply.header("x-content-type-options"), QByteArray("nosniff"));
+}
+
+} // namespace
+
+class LivePenWebTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listAndDrawingPages();
+    void drawingPageTitleAndAspect_data();
+    void drawingPageTitleAndAspect();
+    void scriptAndStyle();
+    void frameRoute();
+    void frameStoreExpiresAndEncodes();
+    void latestJpegFromManyThreads();
+    void socketsRefused();
+    void refusedCallerNeverAccepted();
+    void helloStateAndFullDraw();
+    void strokeFromAPage();
+    void incrementalUpdates();
+    void moveLimits();
+    void functions();
+    void removalAndClosing();
+    void fadingAndLaser();
+};
+
+void LivePenWebTest::listAndDrawingPages()
+{
+    Served s;
+    // One live pen input: its drawing page.
+    Reply one = s.get("/livepen");
+    QCOMPARE(one.status, 200);
+    QCOMPARE(one.header("content-type"), QByteArray("text/html; charset=utf-8"));
+    verifyHeaders(one);
+    QVERIFY(one.body.contains("data-key=\"" + id(s.board) + "\""));
+    QVERIFY(one.body.contains("<script src=\"/livepen/app.js\"></script>"));
+    QVERIFY(!one.body.contains("{{"));
+    // A key naming nothing shows the list even with only one live pen input.
+    const Reply nothing = s.get("/livepen/?key=" + id(QUuid::createUuid()));
+    QVERIFY(nothing.body.contains("class=\"pick\""));
+    QVERIFY(!nothing.body.contains("data-key"));
+    // The camera is no live pen input: the list.
+    QVERIFY(s.get("/telestrator?key=" + id(s.camera)).body.contains("class=\"pick\""));
+    // "input" resolves like the API's inputs.
+    QVERIFY(s.get("/telestrator/?input=3").body.contains("data-key=\"" + id(s.board) + "\""));
+    QVERIFY(s.get("/telestrator/?input=Board").body.contains("data-key=\"" + id(s.board) + "\""));
+
+    // Two: the list with both in input order.
+    const QUuid wall = s.add(QStringLiteral("Wall <2>"), InputType::LivePen);
+    const Reply two = s.get("/livepen/");
+    QVERIFY(!two.body.contains("data-key"));
+    const QByteArray first = "<a class=\"pick\" href=\"/livepen/?key=" + id(s.board) + "\"><b>3</b> Board</a>";
+    const QByteArray second = "<a class=\"pick\" href=\"/livepen/?key=" + id(wall) + "\"><b>4</b> Wall &lt;2&gt;</a>";
+    QVERIFY2(two.body.contains(first), two.body.constData());
+    QVERIFY(two.body.contains(second));
+    QVERIFY(two.body.indexOf(first) < two.body.indexOf(second));
+    QVERIFY(!two.body.contains("class=\"empty\""));
+    QVERIFY(s.get("/livepen/?key=" + id(wall)).body.contains("data-key=\"" + id(wall) + "\""));
+
+    // None: the empty text naming the kind.
+    s.removeInput(s.board);
+    s.removeInput(wall);
+    const Reply none = s.get("/livepen");
+    QCOMPARE(none.status, 200);
+    verifyHeaders(none);
+    const QByteArray name = livepen::displayName().toHtmlEscaped().toUtf8();
+    QVERIFY(none.body.contains("<p class=\"empty\">"));
+    QVERIFY(none.body.contains(name + " 입력이 없습니다. ZEVO에서 입력 추가 &gt; " + name + "을(를) 먼저 추가하세요."));
+    QVERIFY(!none.body.contains("class=\"pick\""));
+}
+
+void LivePenWebTest::drawingPageTitleAndAspect_data()
+{
+    QTest::addColumn<QSize>("output");
+    QTest::addColumn<QByteArray>("aspect");
+    QTest::newRow("1280x720") << QSize(1280, 720) << QByteArray("1.77778");
+    QTest::newRow("height 0") << QSize(1280, 0) << QByteArray("1.77778");
+    QTest::newRow("4:3") << QSize(1440, 1080) << QByteArray("1.33333");
+}
+
+void LivePenWebTest::drawingPageTitleAndAspect()
+{
+    QFETCH(QSize, output);
+    QFETCH(QByteArray, aspect);
+    Settings settings;
+    settings.display.outputSize = output;
+    livepen::test::Studio s(settings);
+    s.state().inputs.move(2, 1); // the board becomes input 2
+    s.item(s.board).title = QStringLiteral("Board <1>");
+    const QByteArray page = control::LivePenWeb::drawingPage(s.engine, s.board);
+    QVERIFY(page.contains("<span id=\"title\">2 Board &lt;1&gt;</span>"));
+    QVERIFY(page.contains("data-aspect=\"" + aspect + "\""));
+    QVERIFY(!page.contains("{{"));
+    // A key naming no input: no title.
+    QVERIFY(control::LivePenWeb::drawingPage(s.engine, QUuid::createUuid()).contains("<span id=\"title\"></span>"));
+}
+
+void LivePenWebTest::scriptAndStyle()
+{
+    Served s;
+    const Reply script = s.get("/livepen/app.js");
+    QCOMPARE(script.status, 200);
+    QCOMPARE(script.header("content-type"), QByteArray("text/javascript; charset=utf-8"));
+    verifyHeaders(script);
+    QVERIFY(script.body.contains("window.__livePen"));
+    const Reply style = s.get("/livepen/style.css?x=1");
+    QCOMPARE(style.header("content-type"), QByteArray("text/css; charset=utf-8"));
+    verifyHeaders(style);
+    QVERIFY(style.body.contains("#7132f5"));
+    // Paths match exactly.
+    QCOMPARE(s.get("/livepen/app.jsx").status, 404);
+}
+
+void LivePenWebTest::frameRoute()
+{
+    Served s;
+    const auto width = [&] {
+        const QMutexLocker lock(&s.web.store->mutex);
+        return s.web.store->frames.value(s.board).width;
+    };
+    // No live pen input meant: 404, no entry.
+    const Reply missing = s.get("/livepen/frame.jpg?key=" + id(s.camera));
+    QCOMPARE(missing.status, 404);
+    QCOMPARE(missing.body, QByteArray("Not found"));
+    verifyHeaders(missing);
+    QVERIFY(s.web.store->frames.isEmpty());
+
+    // The first request answers 204 and marks the input wanted at 960.
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    const Reply first = s.get("/livepen/frame.jpg?key=" + id(s.board) + "&n=1");
+    QCOMPARE(first.status, 204);
+    QVERIFY(first.body.isEmpty());
+    verifyHeaders(first);
+    QCOMPARE(width(), 960);
+    QVERIFY(s.web.store->frames.value(s.board).lastRequest >= before);
+
+    struct Case {
+        QByteArray w;
+        int width;
+    };
+    for (const Case& c : {Case{"5000", 1920}, Case{"100", 320}, Case{"abc", 320}, Case{"640", 640}, Case{"", 640}}) {
+        QCOMPARE(s.get("/livepen/frame.jpg?input=3&w=" + c.w).status, 204);
+        QCOMPARE(width(), c.width);
+    }
+
+    // Nothing made while no provider is set.
+    s.web.makeJpegs();
+    QThreadPool::globalInstance()->waitForDone();
+    QCOMPARE(s.get("/livepen/frame.jpg?key=" + id(s.board)).status, 204);
+
+    // With a picture: one tick encodes, the next request answers the JPEG.
+    QImage picture(1600, 900, QImage::Format_ARGB32);
+    picture.fill(QColor(20, 200, 90));
+    int asked = 0;
+    s.web.backgroundProvider = [&](const QUuid& key) {
+        ++asked;
+        return key == s.board ? picture : QImage();
+    };
+    QCOMPARE(s.get("/livepen/frame.jpg?key=" + id(s.board) + "&w=800").status, 204);
+    s.web.makeJpegs();
+    QThreadPool::globalInstance()->waitForDone();
+    const Reply jpeg = s.get("/livepen/frame.jpg?key=" + id(s.board));
+    QCOMPARE(jpeg.status, 200);
+    QCOMPARE(jpeg.header("content-type"), QByteArray("image/jpeg"));
+    verifyHeaders(jpeg);
+    QBuffer buffer;
+    buffer.setData(jpeg.body);
+    QImageReader reader(&buffer, "jpeg");
+    QCOMPARE(reader.size(), QSize(800, 450));
+    QCOMPARE(s.web.latestJpeg(s.board), jpeg.body);
+
+    // An unchanged picture is not encoded again; a new width alone changes nothing.
+    QCOMPARE(s.get("/livepen/frame.jpg?key=" + id(s.board) + "&w=1280").status, 200);
+    s.web.makeJpegs();
+    QThreadPool::globalInstance()->waitForDone();
+    QCOMPARE(s.web.latestJpeg(s.board), jpeg.body);
+    // The picture going away clears the JPEG.
+    picture = QImage();
+    s.web.makeJpegs();
+    QCOMPARE(s.get("/livepen/frame.jpg?key=" + id(s.board)).status, 204);
+    QVERIFY(asked >= 3);
+}
+
+void LivePenWebTest::frameStoreExpiresAndEncodes()
+{
+    Served s;
+    QImage picture(640, 1, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    s.web.backgroundProvider = [&](const QUuid&) { return picture; };
+    QCOMPARE(s.get("/livepen/frame.jpg?key=" + id(s.board)).status, 204);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    {
+        // Asked 10 s ago: kept, not encoded.
+        const QMutexLocker lock(&s.web.store->mutex);
+        s.web.store->frames[s.board].lastRequest = now - 10000;
+    }
+    s.web.makeJpegs();
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY(s.web.store->frames.contains(s.board));
+    QVERIFY(s.web.latestJpeg(s.board).isEmpty());
+    {
+        const QMutexLocker lock(&s.web.store->mutex);
+        s.web.store->frames[s.board].lastRequest = now - 31000;
+    }
+    s.web.makeJpegs();
+    QVERIFY(!s.web.store->frames.contains(s.board));
+    QCOMPARE(s.get("/livepen/frame.jpg?key=" + id(s.board)).status, 204);
+
+    // A picture one pixel high stays at least one pixel high; transparency is black.
+    QImage image;
+    QVERIFY(image.loadFromData(control::LivePenWeb::encodeJpeg(picture, 960), "JPEG"));
+    QCOMPARE(image.size(), QSize(960, 2)); // 960 x 1 / 640 = 1.5, rounded away from zero
+    QVERIFY(qGray(image.pixel(10, 0)) < 8);
+    QVERIFY(image.loadFromData(control::LivePenWeb::encodeJpeg(QImage(4000, 1, QImage::Format_RGB32), 320), "JPEG"));
+    QCOMPARE(image.height(), 1);
+
+    // The store outlives the page while another holder (a task) keeps it.
+    std::weak_ptr<control::LivePenWeb::Store> held;
+    std::shared_ptr<control::LivePenWeb::Store> task;
+    {
+        ApiServer other(s.engine);
+        control::LivePenWeb page(other);
+        held = page.store;
+        task = page.store;
+    }
+    QVERIFY(!held.expired());
+    task.reset();
+    QVERIFY(held.expired());
+}
+
+void LivePenWebTest::latestJpegFromManyThreads()
+{
+    tolv::test::Rig rig;
+    ApiServer server(rig.engine);
+    control::LivePenWeb page(server);
+    const QUuid board = QUuid::createUuid();
+    QVERIFY(page.latestJpeg(board).isEmpty());
+    QVERIFY(page.store->frames.isEmpty()); // reading makes no entry
+    // Two whole pictures that the writer swaps; a reader must see one or the other.
+    const QByteArray first(4000, 'a');
+    const QByteArray second(6000, 'b');
+    {
+        const QMutexLocker lock(&page.store->mutex);
+        page.store->frames[board].jpeg = first;
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> torn{0};
+    std::atomic<int> reads{0};
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 4; ++i) {
+        readers.emplace_back([&] {
+            while (!stop.load()) {
+                const QByteArray seen = page.latestJpeg(board);
+                if (seen != first && seen != second && !seen.isEmpty())
+                    torn.fetch_add(1);
+                reads.fetch_add(1);
+            }
+        });
+    }
+    for (int i = 0; i < 2000; ++i) {
+        const QMutexLocker lock(&page.store->mutex);
+        control::LivePenWeb::Store::Frame& frame = page.store->frames[board];
+        frame.jpeg = i % 3 == 2 ? QByteArray() : i % 3 ? second : first;
+    }
+    while (reads.load() < 1000)
+        std::this_thread::yield();
+    stop.store(true);
+    for (std::thread& reader : readers)
+        reader.join();
+    QCOMPARE(torn.load(), 0);
+}
+
+void LivePenWebTest::socketsRefused()
+{
+    Served s;
+    {
+        Page page;
+        page.socket.open(s.socketUrl("key=" + id(s.camera)));
+        QTRY_VERIFY_WITH_TIMEOUT(page.closed, 5000);
+        QCOMPARE(page.socket.closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+        QCOMPARE(page.socket.closeReason(), QStringLiteral("unknown input"));
+        QVERIFY(page.messages.isEmpty());
+    }
+    std::vector<std::unique_ptr<Page>> pages;
+    for (int i = 0; i < control::LivePenWeb::kMaxClients; ++i) {
+        pages.push_back(std::make_unique<Page>());
+        QVERIFY(pages.back()->open(s.socketUrl("input=3")));
+    }
+    QTRY_COMPARE(int(s.web.clients().size()), 16);
+    {
+        Page busy;
+        busy.socket.open(s.socketUrl("input=3"));
+        QTRY_VERIFY_WITH_TIMEOUT(busy.closed, 5000);
+        QCOMPARE(busy.socket.closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+        QCOMPARE(busy.socket.closeReason(), QStringLiteral("busy"));
+    }
+    // One leaves: a new one is taken again.
+    pages.front()->socket.close();
+    QTRY_COMPARE(int(s.web.clients().size()), 15);
+    Page again;
+    QVERIFY(again.open(s.socketUrl("key=" + id(s.board))));
+    QVERIFY(!again.waitFor(QStringLiteral("hello")).isEmpty());
+    QCOMPARE(int(s.web.clients().size()), 16);
+}
+
+void LivePenWebTest::refusedCallerNeverAccepted()
+{
+    Served s;
+    ApiAccess access;
+    access.password = QStringLiteral("s3cret");
+    access.localWithoutLogin = false;
+    s.server.setAccess(access);
+    {
+        Page page;
+        page.socket.open(s.socketUrl("key=" + id(s.board)));
+        QTRY_VERIFY_WITH_TIMEOUT(page.closed || page.socket.state() == QAbstractSocket::UnconnectedState, 5000);
+        QVERIFY(page.messages.isEmpty());
+    }
+    {
+        QWebSocket foreign(QStringLiteral("http://evil.example"));
+        QSignalSpy gone(&foreign, &QWebSocket::disconnected);
+        foreign.open(s.socketUrl("key=" + id(s.board)));
+        QTRY_VERIFY_WITH_TIMEOUT(foreign.state() == QAbstractSocket::UnconnectedState, 5000);
+    }
+    QTest::qWait(50);
+    QVERIFY(s.web.clients().isEmpty());
+    // The pages are refused alike.
+    QCOMPARE(s.get("/livepen").status, 401);
+    QCOMPARE(s.get("/livepen/frame.jpg?key=" + id(s.board)).status, 401);
+    // Listed among the pages without login, they open again.
+    access.noLoginPages = {QStringLiteral("Telestrator")};
+    s.server.setAccess(access);
+    QCOMPARE(s.get("/livepen").status, 200);
+    Page page;
+    QVERIFY(page.open(s.socketUrl("key=" + id(s.board))));
+    QVERIFY(!page.waitFor(QStringLiteral("hello")).isEmpty());
+}
+
+void LivePenWebTest::helloStateAndFullDraw()
+{
+    Served s;
+    // An empty drawing: hello, state, no draw.
+    {
+        Page page;
+        QVERIFY(page.open(s.socketUrl("key=" + id(s.board))));
+        const QJsonObject state = page.waitFor(QStringLiteral("state"));
+        QVERIFY(!state.isEmpty());
+        const QJsonObject hello = page.messages.first();
+        QCOMPARE(hello.value("t").toString(), QStringLiteral("hello"));
+        QCOMPARE(hello.value("key").toString(), QString::fromLatin1(id(s.board)));
+        QCOMPARE(hello.value("client").toInt(), 1);
+        QCOMPARE(hello.value("palette").toArray().first().toString(), QStringLiteral("#ff3b47"));
+        QCOMPARE(hello.value("palette").toArray().size(), 9);
+        QCOMPARE(hello.value("fades").toArray(), points({0, 3, 5, 10}));
+        QCOMPARE(hello.value("aspect").toDouble(), 1920.0 / 1080.0);
+        QCOMPARE(hello.value("highlighterAlpha").toDouble(), 0.42);
+        QCOMPARE(hello.value("highlighterWidth").toDouble(), 3.0);
+        QCOMPARE(hello.value("eraserWidth").toDouble(), 2.5);
+        QCOMPARE(page.messages[1], state);
+        QCOMPARE(state.value("tool").toString(), QStringLiteral("Pen"));
+        QCOMPARE(state.value("colour").toString(), QStringLiteral("#ff3b47"));
+        QCOMPARE(state.value("width").toDouble(), 6.0);
+        QCOMPARE(state.value("title").toString(), QStringLiteral("3 Board"));
+        QCOMPARE(state.value("strokes").toInt(), 0);
+        QVERIFY(!state.value("undo").toBool());
+        tick(s.web);
+        QCOMPARE(page.messages.size(), 2); // nothing changed: nothing sent
+        // A setting changes: a new state once.
+        s.pen().colour = QColor(QStringLiteral("#ffe62e"));
+        tick(s.web);
+        tick(s.web);
+        QCOMPARE(page.ofType(QStringLiteral("state")).size(), 2);
+        QCOMPARE(page.ofType(QStringLiteral("state")).last().value("colour").toString(), QStringLiteral("#ffe62e"));
+    }
+    QTRY_VERIFY(s.web.clients().isEmpty());
+    // A drawing with two strokes: one whole draw right after the state.
+    livepen::Settings pen = s.pen();
+    s.doc().addStroke(pen, {{0.1f, 0.1f, -1, 0}, {0.5f, 0.5f, -1, 10}}, 0);
+    pen.tool = livepen::Tool::Rectangle;
+    s.doc().addStroke(pen, {{0.2f, 0.2f, -1, 0}, {0.4f, 0.6f, -1, 0}}, 0);
+    Page page;
+    QVERIFY(page.open(s.socketUrl("key=" + id(s.board))));
+    const QJsonObject draw = page.waitFor(QStringLiteral("draw"));
+    QCOMPARE(page.messages.size(), 3);
+    QCOMPARE(page.messages[1].value("t").toString(), QStringLiteral("state"));
+    QCOMPARE(page.messages[1].value("strokes").toInt(), 2);
+    const QJsonArray strokes = draw.value("strokes").toArray();
+    QCOMPARE(strokes.size(), 2);
+    QCOMPARE(draw.value("ids").toArray().size(), 2);
+    const QJsonObject first = strokes[0].toObject();
+    QCOMPARE(first.value("tool").toString(), QStringLiteral("Pen"));
+    QCOMPARE(first.value("c").toString(), QStringLiteral("#ffffe62e"));
+    QCOMPARE(first.value("pts").toArray(), points({0.1, 0.1, -1, 0.5, 0.5, -1}));
+    QVERIFY(first.value("f").toBool());
+    QCOMPARE(first.value("o").toDouble(), 1.0);
+    QVERIFY(!first.contains("from"));
+    QVERIFY(!first.contains("sid"));
+    QCOMPARE(strokes[1].toObject().value("tool").toString(), QStringLiteral("Rectangle"));
+    // The whole-drawing message says the same.
+    quint64 revision = 0;
+    const QJsonObject whole = QJsonDocument::fromJson(control::LivePenWeb::drawingJson(s.engine, s.board, &revision)).object();
+    QCOMPARE(revision, s.doc().revision);
+    QVERIFY(whole.value("full").toBool());
+    QCOMPARE(whole.value("strokes").toArray(), strokes);
+}
+
+void LivePenWebTest::strokeFromAPage()
+{
+    Served s;
+    Page mine;
+    Page other;
+    QVERIFY(mine.open(s.socketUrl("key=" + id(s.board))));
+    QVERIFY(other.open(s.socketUrl("key=" + id(s.board))));
+    mine.waitFor(QStringLiteral("state"));
+    other.waitFor(QStringLiteral("state"));
+    QSignalSpy changed(&s.runtime(), &livepen::Runtime::changed);
+    s.pen().colour = QColor(QStringLiteral("#20e6ff"));
+    mine.send({{"t", "down"}, {"sid", "s1"}, {"x", 0.1}, {"y", 0.1}});
+    mine.send({{"t", "move"}, {"sid", "s1"}, {"pts", points({0.2, 0.2, -1, 0.3, 0.3, -1, 0.4, 0.4, -1})}});
+    mine.send({{"t", "up"}, {"sid", "s1"}});
+    QTRY_COMPARE(changed.size(), 1);
+    QCOMPARE(s.doc().strokes.size(), 1);
+    const livepen::Stroke& stroke = s.doc().strokes.first();
+    QCOMPARE(stroke.points.size(), 4);
+    QVERIFY(stroke.finished);
+    QCOMPARE(stroke.source, s.web.clients().first().prefix + QStringLiteral("s1"));
+    QCOMPARE(stroke.source, QStringLiteral("web1:s1"));
+    QCOMPARE(stroke.colour, QColor(QStringLiteral("#20e6ff"))); // the input's pen at "down"
+    QCOMPARE(changed.first().first().toUuid(), s.board);
+    QVERIFY(s.web.clients().first().openStrokes.isEmpty());
+
+    const qsizetype mineBefore = mine.messages.size();
+    const qsizetype otherBefore = other.messages.size();
+    tick(s.web);
+    const QJsonObject seen = mine.waitFor(QStringLiteral("draw"), mineBefore);
+    const QJsonObject theirs = other.waitFor(QStringLiteral("draw"), otherBefore);
+    QCOMPARE(seen.value("strokes").toArray().first().toObject().value("sid").toString(), QStringLiteral("s1"));
+    QVERIFY(!theirs.value("strokes").toArray().first().toObject().contains("sid"));
+    QCOMPARE(theirs.value("strokes").toArray().first().toObject().value("pts").toArray().size(), 12);
+
+    // "move" and "up" of a sid that is not open do nothing; an eraser stroke erases.
+    mine.send({{"t", "move"}, {"sid", "s9"}, {"pts", points({0.5, 0.5, -1})}});
+    mine.send({{"t", "up"}, {"sid", "s9"}});
+    mine.send({{"t", "down"}, {"sid", "s2"}, {"x", 0.0}, {"y", 0.5}, {"e", true}});
+    mine.send({{"t", "move"}, {"sid", "s2"}, {"pts", points({0.5, 0.0, -1, 0.25, 0.25, -1})}});
+    mine.send({{"t", "up"}, {"sid", "s2"}});
+    QTRY_COMPARE(changed.size(), 2);
+    QCOMPARE(s.doc().strokeCount(), 0);
+    // Not JSON, no type, a binary frame: ignored.
+    mine.socket.sendTextMessage(QStringLiteral("not json"));
+    mine.socket.sendTextMessage(QStringLiteral("[1,2]"));
+    mine.socket.sendBinaryMessage(QByteArray("{\"t\":\"ping\"}"));
+    mine.send({{"t", "ping"}});
+    QTRY_VERIFY(mine.texts.contains(QStringLiteral("{\"t\":\"pong\"}")));
+    QCOMPARE(mine.texts.count(QStringLiteral("{\"t\":\"pong\"}")), 1);
+}
+
+void LivePenWebTest::incrementalUpdates()
+{
+    Served s;
+    Page page;
+    QVERIFY(page.open(s.socketUrl("key=" + id(s.board))));
+    page.waitFor(QStringLiteral("state"));
+    page.send({{"t", "down"}, {"sid", "a"}, {"x", 0.1}, {"y", 0.1}});
+    page.send({{"t", "move"}, {"sid", "a"}, {"pts", points({0.2, 0.1, -1, 0.3, 0.1, -1})}});
+    QTRY_COMPARE(s.doc().strokes.value(0).points.size(), 3);
+    qsizetype before = page.messages.size();
+    tick(s.web);
+    QJsonObject draw = page.waitFor(QStringLiteral("draw"), before);
+    QCOMPARE(draw.value("strokes").toArray().first().toObject().value("pts").toArray().size(), 9);
+    QVERIFY(draw.contains("ids"));
+    // Two more points: only they are sent, from 3, and no ids.
+    page.send({{"t", "move"}, {"sid", "a"}, {"pts", points({0.4, 0.1, 0.5, 0.5, 0.1, 0.5})}});
+    QTRY_COMPARE(s.doc().strokes.value(0).points.size(), 5);
+    before = page.messages.size();
+    tick(s.web);
+    draw = page.waitFor(QStringLiteral("draw"), before);
+    QJsonObject stroke = draw.value("strokes").toArray().first().toObject();
+    QCOMPARE(stroke.value("from").toInt(), 3);
+    QCOMPARE(stroke.value("pts").toArray(), points({0.4, 0.1, 0.5, 0.5, 0.1, 0.5}));
+    QCOMPARE(stroke.value("sid").toString(), QStringLiteral("a"));
+    QVERIFY(!stroke.value("f").toBool());
+    QVERIFY(!draw.contains("ids"));
+    page.send({{"t", "up"}, {"sid", "a"}});
+    QTRY_VERIFY(s.doc().strokes.value(0).finished);
+
+    // A dragged rectangle is sent whole each time.
+    s.pen().tool = livepen::Tool::Rectangle;
+    page.send({{"t", "down"}, {"sid", "b"}, {"x", 0.2}, {"y", 0.2}});
+    page.send({{"t", "move"}, {"sid", "b"}, {"pts", points({0.3, 0.3, -1})}});
+    QTRY_COMPARE(s.doc().strokes.size(), 2);
+    tick(s.web);
+    page.send({{"t", "move"}, {"sid", "b"}, {"pts", points({0.6, 0.7, -1})}});
+    QTRY_COMPARE(s.doc().strokes.value(1).points.value(1).x, 0.6f);
+    before = page.messages.size();
+    tick(s.web);
+    draw = page.waitFor(QStringLiteral("draw"), before);
+    const QJsonArray strokes = draw.value("strokes").toArray();
+    QCOMPARE(strokes.size(), 1); // the finished pen stroke is unchanged
+    stroke = strokes.first().toObject();
+    QCOMPARE(stroke.value("tool").toString(), QStringLiteral("Rectangle"));
+    QVERIFY(!stroke.contains("from"));
+    QCOMPARE(stroke.value("pts").toArray(), points({0.2, 0.2, -1, 0.6, 0.7, -1}));
+}
+
+void LivePenWebTest::moveLimits()
+{
+    Served s;
+    Page page;
+    QVERIFY(page.open(s.socketUrl("key=" + id(s.board))));
+    page.waitFor(QStringLiteral("state"));
+    // A 70-character sid is used as its first 64.
+    const QString longSid = QString(70, u'q');
+    page.send({{"t", "down"}, {"sid", longSid}, {"x", 0.9}, {"y", 0.9}});
+    QTRY_COMPARE(s.doc().strokes.size(), 1);
+    QCOMPARE(s.doc().strokes.first().source, QStringLiteral("web1:") + QString(64, u'q'));
+    QCOMPARE(s.web.clients().first().openStrokes.keys(), QStringList{QString(64, u'q')});
+    // 13000 numbers: at most 4000 points, each far enough from the last to be kept.
+    QJsonArray many;
+    for (int i = 0; i < 13000 / 3; ++i) {
+        many.append(double(i % 2) * 0.5);
+        many.append(double(i) / 5000.0);
+        many.append(-1);
+    }
+    many.append(0.9);
+    QCOMPARE(many.size(), 13000);
+    page.send({{"t", "move"}, {"sid", QString(64, u'q')}, {"pts", many}});
+    QTRY_COMPARE(s.doc().strokes.first().points.size(), 1 + 4000);
+    // Two numbers do nothing; members that are no numbers read as 0, 0, -1.
+    page.send({{"t", "move"}, {"sid", longSid}, {"pts", points({0.7, 0.7})}});
+    page.send({{"t", "move"}, {"sid", longSid}, {"pts", QJsonArray{"x", QJsonValue(), true}}});
+    page.send({{"t", "ping"}});
+    QTRY_VERIFY(page.texts.contains(QStringLiteral("{\"t\":\"pong\"}")));
+    QCOMPARE(s.doc().strokes.first().points.size(), 4002);
+    const livepen::Point last = s.doc().strokes.first().points.last();
+    QCOMPARE(last.x, 0.0f);
+    QCOMPARE(last.y, 0.0f);
+    QCOMPARE(last.pressure, -1.0f);
+    // A repeated "down" under the same name ends the open stroke.
+    page.send({{"t", "down"}, {"sid", longSid}, {"x", 0.5}, {"y", 0.5}});
+    QTRY_COMPARE(s.doc().strokes.size(), 2);
+    QVERIFY(s.doc().strokes.first().finished);
+    QVERIFY(!s.doc().strokes.last().finished);
+    // A "down" without a sid does nothing.
+    page.send({{"t", "down"}, {"x", 0.5}, {"y", 0.5}});
+    page.send({{"t", "ping"}});
+    QTRY_COMPARE(page.texts.count(QStringLiteral("{\"t\":\"pong\"}")), 2);
+    QCOMPARE(s.doc().strokes.size(), 2);
+}
+
+void LivePenWebTest::functions()
+{
+    Served s;
+    Page page;
+    QVERIFY(page.open(s.socketUrl("key=" + id(s.board))));
+    page.waitFor(QStringLiteral("state"));
+    qsizetype before = page.messages.size();
+    page.send({{"t", "fn"}, {"f", "livepentool"}, {"v", "Arrow"}});
+    QJsonObject result = page.waitFor(QStringLiteral("result"), before);
+    QCOMPARE(result.value("f").toString(), QStringLiteral("livepentool"));
+    QVERIFY(result.value("ok").toBool());
+    QCOMPARE(s.pen().tool, livepen::Tool::Arrow);
+    tick(s.web);
+    QTRY_COMPARE(page.ofType(QStringLiteral("state")).last().value("tool").toString(), QStringLiteral("Arrow"));
+
+    // Cut is no live pen function: refused, nothing run.
+    int cuts = 0;
+    s.engine.reg(QStringLiteral("Cut"), [&](const FunctionCall&) {
+        ++cuts;
+        return FunctionResult::success();
+    });
+    before = page.messages.size();
+    page.send({{"t", "fn"}, {"f", "Cut"}});
+    result = page.waitFor(QStringLiteral("result"), before);
+    QVERIFY(!result.value("ok").toBool());
+    QCOMPARE(result.value("message").toString(), QStringLiteral("Only LivePen* functions."));
+    QCOMPARE(cuts, 0);
+    // Too long a name is refused alike; the engine's refusal comes back with its message.
+    before = page.messages.size();
+    page.send({{"t", "fn"}, {"f", QStringLiteral("LivePen") + QString(40, u'x')}});
+    QCOMPARE(page.waitFor(QStringLiteral("result"), before).value("message").toString(),
+             QStringLiteral("Only LivePen* functions."));
+    before = page.messages.size();
+    page.send({{"t", "fn"}, {"f", "LivePenWidth"}, {"v", "wide"}});
+    result = page.waitFor(QStringLiteral("result"), before);
+    QVERIFY(!result.value("ok").toBool());
+    QVERIFY(!result.value("message").toString().isEmpty());
+    QCOMPARE(s.pen().width, 6.0);
+}
+
+void LivePenWebTest::removalAndClosing()
+{
+    Served s;
+    // A page closed while drawing leaves no open stroke.
+    {
+        Page page;
+        QVERIFY(page.open(s.socketUrl("key=" + id(s.board))));
+        page.waitFor(QStringLiteral("state"));
+        page.send({{"t", "down"}, {"sid", "s1"}, {"x", 0.1}, {"y", 0.1}});
+        QTRY_COMPARE(s.doc().strokes.size(), 1);
+        QVERIFY(!s.doc().strokes.first().finished);
+    }
+    QTRY_VERIFY(s.web.clients().isEmpty());
+    QVERIFY(s.doc().strokes.first().finished);
+    QCOMPARE(s.doc().activeCount(), 0);
+
+    // Removing the input: "bye" "removed" and a normal close for each client.
+    Page first;
+    Page second;
+    QVERIFY(first.open(s.socketUrl("key=" + id(s.board))));
+    QVERIFY(second.open(s.socketUrl("key=" + id(s.board))));
+    first.waitFor(QStringLiteral("state"));
+    second.waitFor(QStringLiteral("state"));
+    s.removeInput(s.board);
+    QTRY_VERIFY(first.closed && second.closed);
+    for (Page* page : {&first, &second}) {
+        const QJsonObject bye = page->messages.last();
+        QCOMPARE(bye.value("t").toString(), QStringLiteral("bye"));
+        QCOMPARE(bye.value("reason").toString(), QStringLiteral("removed"));
+        QCOMPARE(page->socket.closeCode(), QWebSocketProtocol::CloseCodeNormal);
+    }
+    QVERIFY(s.web.clients().isEmpty());
+}
+
+void LivePenWebTest::fadingAndLaser()
+{
+    Served s;
+    s.pen().fade = 3;
+    s.clock->set(1000);
+    Page page;
+    QVERIFY(page.open(s.socketUrl("key=" + id(s.board))));
+    page.waitFor(QStringLiteral("state"));
+    page.send({{"t", "down"}, {"sid", "f"}, {"x", 0.1}, {"y", 0.1}});
+    page.send({{"t", "move"}, {"sid", "f"}, {"pts", points({0.5, 0.5, -1})}});
+    page.send({{"t", "up"}, {"sid", "f"}});
+    QTRY_VERIFY(!s.doc().strokes.isEmpty() && s.doc().strokes.first().finished);
+    // A laser stroke drawn at the same time is never sent.
+    s.pen().tool = livepen::Tool::Laser;
+    page.send({{"t", "down"}, {"sid", "l"}, {"x", 0.3}, {"y", 0.3}});
+    page.send({{"t", "move"}, {"sid", "l"}, {"pts", points({0.6, 0.6, -1})}});
+    QTRY_COMPARE(s.doc().strokes.size(), 2);
+    tick(s.web);
+    QTRY_VERIFY(!page.ofType(QStringLiteral("draw")).isEmpty());
+    const QJsonObject full = page.ofType(QStringLiteral("draw")).last();
+    QCOMPARE(full.value("ids").toArray().size(), 1);
+    QCOMPARE(full.value("strokes").toArray().size(), 1);
+
+    // Once past its fade time the stroke is re-sent with a falling "o" and no points.
+    double last = 1.0;
+    int fades = 0;
+    for (qint64 t = 1000 + 3000 + 100; t < 1000 + 3000 + 2000; t += 200) {
+        s.clock->set(t);
+        const qsizetype before = page.messages.size();
+        tick(s.web);
+        const QJsonObject draw = page.waitFor(QStringLiteral("draw"), before);
+        if (draw.isEmpty())
+            break;
+        const QJsonArray strokes = draw.value("strokes").toArray();
+        for (const QJsonValue& value : strokes) {
+            const QJsonObject stroke = value.toObject();
+            QVERIFY(stroke.value("tool").toString() != QStringLiteral("Laser"));
+            QVERIFY(stroke.value("pts").toArray().isEmpty());
+            QVERIFY(stroke.value("from").toInt() > 0);
+            QVERIFY(stroke.value("o").toDouble() <= last);
+            last = stroke.value("o").toDouble();
+            ++fades;
+        }
+        QVERIFY(!draw.contains("ids"));
+    }
+    QVERIFY(fades >= 2);
+    QVERIFY(last < 1.0);
+}
+
+QTEST_MAIN(LivePenWebTest)
+#include "tst_livepenweb.moc"
