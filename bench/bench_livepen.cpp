@@ -11,6 +11,9 @@
 //   paintDocument 2000 strokes x 200 points at 1280x720: <ms> ms
 //   livepen addLivePenToScene 4 inputs: <us> us
 //   livepen latestJpeg 8 threads: <ns> ns per read
+//   livepen push 16 clients, 20000-point stroke growing: <us> us
+//   livepen stateJson: <us> us
+//   livepen jpeg 1920 wide: <ms> ms
 //   toolbar rebuild full: <ms> ms
 //   toolbar refresh: <us> us
 //   drawing window repaint 1280x720 2000 strokes: <ms> ms
@@ -40,6 +43,11 @@
 // thread encodes afresh and puts in every 150 ms, and eight threads reading
 // it for 600 ms; each thread's time divided by its reads, the mean over the
 // threads, the median of five runs.
+// The web pages, each the median of 11 runs: one push tick of the live pen
+// web pages' WebSocket for 16 clients of one input whose pen stroke grows
+// by ten points a tick from 19,900 to 20,000 (the clients' sockets are not
+// connected, so sending costs nothing); one "state" message; one JPEG of
+// a 1920 x 1080 picture at 1920 wide.
 // The windows, offscreen, each the median of 11 runs: the full toolbar of
 // the drawing window rebuilt, and refreshed (the mean of 100 refreshes a
 // run); the drawing window's canvas painted at 1280x720 over a camera's
@@ -49,9 +57,11 @@
 // Exits with 0 when every figure meets its goal (2000 us, 200 ms, 200 ms,
 // 20 ms; canvas at 1080 lines median 2 ms and p99 6 ms, at 2160 lines median
 // 6 ms, idle 50 us, paintDocument 16 ms; 20 us a scene; 2000 ns a read;
-// toolbar 5 ms and 200 us, drawing window 20 ms, mouse move 100 us), else 1.
+// toolbar 5 ms and 200 us, drawing window 20 ms, mouse move 100 us; push
+// 2000 us, stateJson 50 us, JPEG 30 ms), else 1.
 #include "bench/benchcore.h"
 #include "api/apiserver.h"
+#include "control/livepenweb.h"
 #include "engine/area.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
@@ -60,7 +70,6 @@
 #include "livepen/livepenarea.h"
 #include "livepen/livepenscene.h"
 #include "livepen/painting.h"
-#include "control/livepenweb.h"
 #include "render/mediacache.h"
 #include "ui/livepen/drawingwindow.h"
 #include "ui/livepen/monitortool.h"
@@ -74,6 +83,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QWebSocket>
 
 #include <algorithm>
 #include <atomic>
@@ -293,6 +303,97 @@ double sceneRun()
     }
     installAreas({});
     return bench::median(runs);
+}
+
+struct WebFigures {
+    double pushUs = 0;
+    double stateUs = 0;
+    double jpegMs = 0;
+};
+
+// The web pages' push tick, state message and JPEG encoding.
+WebFigures webRun()
+{
+    installAreas({[](AreaContext& context) { return std::make_unique<LivePenArea>(context); }});
+    auto clock = std::make_shared<ManualClock>();
+    Engine engine(clock);
+    FunctionCall add;
+    add.function = QStringLiteral("AddInput");
+    add.value = QStringLiteral("LivePen");
+    engine.dispatch(add);
+    const QUuid key = engine.lastAddedKey();
+    ApiServer server(engine);
+    WebFigures figures;
+    {
+        control::LivePenWeb web(server);
+        std::vector<std::unique_ptr<QWebSocket>> sockets;
+        for (int i = 0; i < 16; ++i) {
+            sockets.push_back(std::make_unique<QWebSocket>());
+            web.addClient(key, sockets.back().get());
+        }
+        Document& doc = *engine.area<LivePenArea>()->runtime().document(key);
+        livepen::Settings pen;
+        qint64 now = 0;
+        int point = 0;
+        const auto next = [&point] {
+            const int row = point / 1800;
+            const int column = point % 1800;
+            ++point;
+            return QPointF((60 + column) / 1920.0, (20 + row * 80) / 1080.0);
+        };
+        const quint32 id = doc.begin(pen, next(), -1, now, QStringLiteral("web1:s1"));
+        while (point < 19900)
+            doc.extend(id, next(), -1, now);
+        web.push(); // the whole stroke once, not timed
+        QList<double> times;
+        for (int run = 0; run < 11; ++run) {
+            now += 40;
+            clock->set(now);
+            for (int i = 0; i < 10; ++i)
+                doc.extend(id, next(), -1, now);
+            QElapsedTimer timer;
+            timer.start();
+            web.push();
+            times.append(double(timer.nsecsElapsed()) / 1e3);
+        }
+        if (doc.strokes.first().points.size() != 20000 || web.clients().first().sentStrokes.value(id).points != 20000) {
+            std::fprintf(stderr, "the pushed stroke did not grow to 20000 points\n");
+            std::exit(1);
+        }
+        figures.pushUs = percentile(times, 0.5);
+        for (auto& socket : sockets)
+            socket.reset();
+    }
+    QList<double> states;
+    qsizetype bytes = 0;
+    for (int run = 0; run < 11; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < 100; ++i)
+            bytes += control::LivePenWeb::stateJson(engine, key).size();
+        states.append(double(timer.nsecsElapsed()) / 1e3 / 100);
+    }
+    figures.stateUs = percentile(states, 0.5);
+    QImage picture(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&picture);
+        QLinearGradient gradient(0, 0, 1920, 1080);
+        gradient.setColorAt(0, QColor(20, 60, 140));
+        gradient.setColorAt(1, QColor(230, 180, 40));
+        painter.fillRect(picture.rect(), gradient);
+    }
+    QList<double> encodes;
+    for (int run = 0; run < 11; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        bytes += control::LivePenWeb::encodeJpeg(picture, 1920).size();
+        encodes.append(double(timer.nsecsElapsed()) / 1e6);
+    }
+    figures.jpegMs = percentile(encodes, 0.5);
+    if (bytes == 0)
+        std::exit(1);
+    installAreas({});
+    return figures;
 }
 
 // Nanoseconds a read of latestJpeg with eight readers and a writer.
@@ -635,5 +736,13 @@ int main(int argc, char** argv)
 
     std::printf("livepen latestJpeg 8 threads: %.0f ns per read\n", jpegNs);
     ok = ok && jpegNs <= 2000;
+
+    {
+        const WebFigures web = webRun();
+        std::printf("livepen push 16 clients, 20000-point stroke growing: %.0f us\n", web.pushUs);
+        std::printf("livepen stateJson: %.1f us\n", web.stateUs);
+        std::printf("livepen jpeg 1920 wide: %.1f ms\n", web.jpegMs);
+        ok = ok && web.pushUs <= 2000 && web.stateUs <= 50 && web.jpegMs <= 30;
+    }
     return ok ? 0 : 1;
 }
