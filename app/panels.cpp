@@ -18,6 +18,7 @@
 #include "ui/inputs/categorybar.h"
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputselectdialog.h"
+#include "ui/livepen/livepenui.h"
 #include "ui/news/layout/layoutoptions.h"
 #include "ui/news/layout/layoutui.h"
 #include "ui/news/layout/materiallist.h"

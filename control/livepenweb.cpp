@@ -584,7 +584,6 @@ void LivePenWeb::drop(int id, const QString& reason)
     }
     if (QWebSocket* socket = client.socket.data()) {
         socket->disconnect(this);
-        disconnect(socket, nullptr, this, nullptr);
         if (!reason.isEmpty())
             socket->sendTextMessage(QString::fromUtf8(
                 compact(QJsonObject{{QLatin1String("t"), QLatin1String("bye")}, {QLatin1String("reason"), reason}})));

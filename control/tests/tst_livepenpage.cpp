@@ -48,8 +48,9 @@ public:
 #endif
         process_.setProgram(program);
         process_.setArguments(arguments);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Chromium logs much about the missing desktop bus; none of it matters here.
         process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.setStandardErrorFile(QProcess::nullDevice());
         process_.start();
         if (!process_.waitForStarted(10000))
             return false;

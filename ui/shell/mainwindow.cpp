@@ -19,6 +19,7 @@
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputtile.h"
 #include "ui/inputs/previewpositiontool.h"
+#include "ui/livepen/livepenui.h"
 #include "ui/news/layout/materialui.h"
 #include "ui/news/newsui.h"
 #include "ui/outputs/streamalerts.h"

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointingDevice>
 #include <QScreen>
 #include <QSignalSpy>
@@ -935,13 +936,14 @@ void LivePenUiTest::showOnDisplay()
 
 void LivePenUiTest::addInputForm()
 {
-    QWidget parent;
-    std::unique_ptr<InputForm> form(createForm(&parent));
+    std::unique_ptr<InputForm> form(createForm(nullptr));
+    form->resize(700, 420);
     QCOMPARE(form->addInputValue(), QStringLiteral("Telestrator|Colour=#ff3b47|Width=6"));
     auto* number = part<QSpinBox>(form.get(), QStringLiteral("backgroundNumber"));
     QVERIFY(!number->isEnabled());
     QSignalSpy changed(form.get(), &InputForm::changed);
     form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QTest::mouseClick(part<QRadioButton>(form.get(), QStringLiteral("drawOver")), Qt::LeftButton);
     QVERIFY(number->isEnabled());
     QVERIFY(changed.size() >= 1);
