@@ -1620,6 +1620,130 @@ N</translation>
         <source>검정</source>
         <translation>Black</translation>
     </message>
+    <message>
+        <source>%1: 출력 해상도의 투명한 그림판입니다. 오버레이로 다른 입력 위에 올리거나, 배경 입력을 정해 그 위에 그립니다.</source>
+        <translation>%1: a transparent drawing layer at output resolution. Put it over other inputs as an overlay, or choose a background input and draw over it.</translation>
+    </message>
+    <message>
+        <source>배경:</source>
+        <translation>Background:</translation>
+    </message>
+    <message>
+        <source>투명 (오버레이로 다른 입력 위에)</source>
+        <translation>Transparent (over other inputs as an overlay)</translation>
+    </message>
+    <message>
+        <source>이 입력 위에 그리기:</source>
+        <translation>Draw over this input:</translation>
+    </message>
+    <message>
+        <source>입력 </source>
+        <translation>Input </translation>
+    </message>
+    <message>
+        <source>색:</source>
+        <translation>Colour:</translation>
+    </message>
+    <message>
+        <source>굵기:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>1080줄 화면의 픽셀. 출력 해상도에 맞춰 커집니다.</source>
+        <translation>Pixels of a 1080-line picture; it scales with the output resolution.</translation>
+    </message>
+    <message>
+        <source>자동 지움:</source>
+        <translation>Auto-fade:</translation>
+    </message>
+    <message>
+        <source>끔 (지울 때까지 남음)</source>
+        <translation>Off (stays until cleared)</translation>
+    </message>
+    <message>
+        <source>%1초 뒤 지움</source>
+        <translation>Fade after %1 s</translation>
+    </message>
+    <message>
+        <source>그림을 프리셋에 저장</source>
+        <translation>Save the drawing in the preset</translation>
+    </message>
+    <message>
+        <source>끄면(기본) 프리셋에는 이 입력의 설정만 저장되고 그림은 저장되지 않습니다.</source>
+        <translation>When off (the default), the preset keeps only this input's settings, not the drawing.</translation>
+    </message>
+    <message>
+        <source>그리는 곳: Preview·Output 모니터(모니터 위 막대의 그리기 단추), 그리기 창(입력 메뉴, 다른 화면에서 전체 화면), 태블릿 브라우저(웹 컨트롤러의 %1 페이지: 펜으로 그리고 손가락으로 이동·확대).</source>
+        <translation>Where to draw: the Preview and Output monitors (the draw button on the monitor's bar), the drawing window (input menu, full screen on another display), a tablet browser (the web controller's %1 page: draw with the pen, move and zoom with fingers).</translation>
+    </message>
+    <message>
+        <source>그리기 창 열기/닫기</source>
+        <translation>Open / Close the Drawing Window</translation>
+    </message>
+    <message>
+        <source>모니터에서 그리기</source>
+        <translation>Draw on the Monitor</translation>
+    </message>
+    <message>
+        <source>태블릿 주소 복사</source>
+        <translation>Copy the Tablet Address</translation>
+    </message>
+    <message>
+        <source>실행 취소</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>다시 실행</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>모두 지우기</source>
+        <translation>Clear All</translation>
+    </message>
+    <message>
+        <source>정지 화면</source>
+        <translation>Freeze Frame</translation>
+    </message>
+    <message>
+        <source>이 입력을 정지 화면으로</source>
+        <translation>Freeze a Frame of</translation>
+    </message>
+    <message>
+        <source>배경 입력</source>
+        <translation>Background Input</translation>
+    </message>
+    <message>
+        <source>없음 (투명)</source>
+        <translation>None (Transparent)</translation>
+    </message>
+    <message>
+        <source>자동 지움</source>
+        <translation>Auto-Fade</translation>
+    </message>
+    <message>
+        <source>끔</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>펜 압력으로 굵기 바꾸기</source>
+        <translation>Pen Pressure Changes the Width</translation>
+    </message>
+    <message>
+        <source>선을 부드럽게</source>
+        <translation>Smooth Lines</translation>
+    </message>
+    <message>
+        <source>라이브</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <source>%1초</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>그리기</source>
+        <translation>Drawing</translation>
+    </message>
 </context>
 <context>
     <name>RemoteSource</name>
@@ -7461,6 +7585,174 @@ N</translation>
     <message>
         <source>DuziVID(출력 영상 보기)은 아직 제공되지 않습니다.</source>
         <translation>DuziVID (viewing the output video) is not available yet.</translation>
+    </message>
+    <message>
+        <source>연결 상태</source>
+        <translation>Connection status</translation>
+    </message>
+    <message>
+        <source>펜</source>
+        <translation>Pen</translation>
+    </message>
+    <message>
+        <source>형광펜</source>
+        <translation>Highlighter</translation>
+    </message>
+    <message>
+        <source>화살표</source>
+        <translation>Arrow</translation>
+    </message>
+    <message>
+        <source>직선</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>타원</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>사각형</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>지우개 (획 단위)</source>
+        <translation>Eraser (Whole Strokes)</translation>
+    </message>
+    <message>
+        <source>레이저 포인터</source>
+        <translation>Laser Pointer</translation>
+    </message>
+    <message>
+        <source>색</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>굵기</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>실행 취소</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>다시 실행</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>모두 지우기</source>
+        <translation>Clear All</translation>
+    </message>
+    <message>
+        <source>정지 화면: 지금 그림을 멈추고 그 위에 그리기</source>
+        <translation>Freeze frame: hold the current picture and draw on it</translation>
+    </message>
+    <message>
+        <source>라이브</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <source>정지 화면</source>
+        <translation>Freeze Frame</translation>
+    </message>
+    <message>
+        <source>자동 지움: 그린 뒤 몇 초가 지나면 사라짐</source>
+        <translation>Auto-fade: strokes disappear a few seconds after they are drawn</translation>
+    </message>
+    <message>
+        <source>끔</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>%1초</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>자동 지움 끔</source>
+        <translation>Auto-Fade Off</translation>
+    </message>
+    <message>
+        <source>%1초 뒤 지움</source>
+        <translation>Fade After %1 s</translation>
+    </message>
+    <message>
+        <source>손가락으로 그릴지, 화면을 옮기고 확대할지 (펜은 늘 그립니다)</source>
+        <translation>Whether fingers draw or move and zoom the picture (the pen always draws)</translation>
+    </message>
+    <message>
+        <source>손가락: 그리기</source>
+        <translation>Fingers: Draw</translation>
+    </message>
+    <message>
+        <source>손가락: 이동·확대</source>
+        <translation>Fingers: Move &amp; Zoom</translation>
+    </message>
+    <message>
+        <source>화면 맞춤</source>
+        <translation>Fit to Screen</translation>
+    </message>
+    <message>
+        <source>ZEVO에 연결하는 중…</source>
+        <translation>Connecting to ZEVO…</translation>
+    </message>
+    <message>
+        <source>연결됨</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>연결이 끊겼습니다. 다시 연결하는 중…</source>
+        <translation>The connection was lost. Reconnecting…</translation>
+    </message>
+    <message>
+        <source>이 입력이 ZEVO에서 닫혔습니다.</source>
+        <translation>This input was closed in ZEVO.</translation>
+    </message>
+    <message>
+        <source>펜을 찾았습니다: 이제 손가락은 화면을 옮기고 확대합니다.</source>
+        <translation>Pen found: fingers now move and zoom the picture.</translation>
+    </message>
+    <message>
+        <source>빨강</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>주황</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>노랑</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>초록</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>하늘색</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>파랑</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>분홍</source>
+        <translation>Pink</translation>
+    </message>
+    <message>
+        <source>흰색</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>검정</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>%1 입력이 없습니다. ZEVO에서 입력 추가 &gt; %1을(를) 먼저 추가하세요.</source>
+        <translation>There is no %1 input. In ZEVO, add one first: Add Input &gt; %1.</translation>
+    </message>
+    <message>
+        <source>그릴 입력을 고르세요</source>
+        <translation>Choose the input to draw on</translation>
     </message>
 </context>
 <context>
