@@ -264,7 +264,11 @@ private slots:
         const ui::InputForm* call = ui::createInputForm(Picker::VideoCall, &parent);
         QVERIFY(call);
         QVERIFY(call->addInputValue().startsWith(QStringLiteral("VideoCall|Password=")));
-        for (int type : {Picker::MobileCamera, Picker::LivePen, Picker::Quote, Picker::NewsBar,
+        // The live pen page is the live pen windows' real form.
+        const ui::InputForm* livePen = ui::createInputForm(Picker::LivePen, &parent);
+        QVERIFY(livePen);
+        QCOMPARE(livePen->addInputValue(), QStringLiteral("Telestrator|Colour=#ff3b47|Width=6"));
+        for (int type : {Picker::MobileCamera, Picker::Quote, Picker::NewsBar,
                          Picker::PcCapture, Picker::MobileCapture}) {
             const ui::InputForm* form = ui::createInputForm(type, &parent);
             QVERIFY2(form, qPrintable(Picker::typeName(type)));
@@ -307,7 +311,8 @@ private slots:
     // their pieces for the tile still stand-ins, paints, tells and sends
     // what a tile given none of them does; only a news input's Settings cell
     // names its content editor, a Mix input's cog menu has the mix controls,
-    // a comments input's tile paints its status badge and a YouTube input's
+    // a comments and a live pen input's tile paint their status badges, a
+    // live pen input has its menu, and a YouTube input's
     // tile its badge and tooltip lines and has the YouTube menu.
     void inputTileWithStandIns()
     {
@@ -345,10 +350,11 @@ private slots:
             ui::InputTile without(bare, input.key);
             ui::InputTile with(provided, input.key);
             const QByteArray name = QByteArray::number(int(input.type));
-            // The comment badge, the YouTube badge, and the AI audio role box
-            // over an audio-only input, draw on the tile.
+            // The comment badge, the YouTube badge, the live pen badge, and
+            // the AI audio role box over an audio-only input, draw on the tile.
             const bool youtube = input.type == InputType::YouTube;
-            if (input.type == InputType::Comments || youtube || input.type == InputType::AudioInput)
+            if (input.type == InputType::Comments || youtube || input.type == InputType::AudioInput
+                || input.type == InputType::LivePen)
                 QVERIFY2(without.grab().toImage() != with.grab().toImage(), name);
             else
                 QVERIFY2(without.grab().toImage() == with.grab().toImage(), name);
@@ -370,6 +376,9 @@ private slots:
                 QCOMPARE(entries(with.createInputMenu()).value(0), QStringLiteral("댓글 관리..."));
             else if (input.type == InputType::VideoCall && input.call.remote.isEmpty())
                 QCOMPARE(entries(with.createInputMenu()).value(0), QStringLiteral("통화 관리자 열기"));
+            else if (input.type == InputType::LivePen)
+                QCOMPARE(entries(with.createInputMenu()).value(0),
+                         QCoreApplication::translate("LivePen", "그리기 창 열기/닫기"));
             else if (youtube)
                 QCOMPARE(entries(with.createInputMenu()).value(0),
                          engine.input(input.key)->playing ? QStringLiteral("일시정지") : QStringLiteral("재생"));
