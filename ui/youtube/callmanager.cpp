@@ -8,6 +8,7 @@
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
 #include "ui/youtube/callui.h"
+#include "ui/youtube/remotewidgets.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -56,9 +57,12 @@ public:
         setCursor(Qt::PointingHandCursor);
         setToolTip(trc("누르면 표시를 바꿉니다: 이름 + 비밀번호 / 이름 + 입력 제목 / 이름"));
         if (hosted) {
-            // Room for the join-code box below the text.
+            // The join code box below the text.
             auto* layout = new QVBoxLayout(this);
             layout->setContentsMargins(0, 106, 0, 0);
+            auto* box = new JoinCodeBox(engine, key, this, true);
+            box->setCursor(Qt::ArrowCursor);
+            layout->addWidget(box);
         }
     }
 
@@ -239,10 +243,8 @@ private:
     {
         const call::CallService* service = call::CallService::instance();
         server_->setText(service ? trc("통화 서버: %1").arg(service->serverStatus()) : trc("통화 서버 없음"));
-        // The relay's code-entry rule is not known here yet; relay mode
-        // shows no rule rather than the hint of the link mode.
         if (service && service->relayMode())
-            rule_->clear();
+            rule_->setText(trc("식별 코드: %1").arg(service->joinCodeRule()));
         else
             rule_->setText(trc("식별 코드는 설정 > 영상 통화에서 중계 서버를 쓸 때 나옵니다. 지금은 링크와 비밀번호로 "
                                "참가합니다."));

@@ -10,6 +10,7 @@
 #include "ui/theme/theme.h"
 #include "ui/youtube/callsettingspages.h"
 #include "ui/youtube/callui.h"
+#include "ui/youtube/remoteui.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -149,7 +150,9 @@ bool callui::inputMenu(QWidget* parent, Engine& engine, const InputItem& input, 
 {
     // Remote camera and screen inputs share the type; their menu is the
     // remote sources' own.
-    if (input.type != InputType::VideoCall || !input.call.remote.isEmpty())
+    if (remoteui::inputMenu(parent, engine, input, slot))
+        return true;
+    if (input.type != InputType::VideoCall)
         return false;
     const CallSettings& c = input.call;
     const QUuid key = input.key;
@@ -202,6 +205,7 @@ bool callui::inputMenu(QWidget* parent, Engine& engine, const InputItem& input, 
                                  == QMessageBox::Yes)
                                  callFunction(engine, QStringLiteral("VideoCallResetPassword"), input_);
                          });
+        remoteui::addCodeActions(menu, parent, engine, input);
     }
     QObject::connect(menu->addAction(trc("고급 설정...")), &QAction::triggered, menu,
                      [top, &engine, key] { openAdvanced(top, engine, key); });
@@ -245,6 +249,7 @@ void callui::grab(const QString& folder, PanelContext& context, QWidget* parent)
         }
         callFunction(engine, QStringLiteral("RemoveInput"), keyText(input.key));
     }
+    remoteui::grab(folder, engine, parent);
     CallSettingsPage page;
     page.load(engine.settings());
     page.resize(720, 520);

@@ -1,31 +1,53 @@
 #pragma once
-// tolv::ui::remoteui: the remote camera and screen sources' windows, the
-// remote-source feature's cells on an input tile (cell 0 the Loop cell, 1
-// the Play cell) and the remote source pieces of the input settings window.
-// In their least form until those windows are built: the add-input form
-// only names its kind (no value); no cell is used, so nothing is painted,
-// there is no tooltip and a click does nothing; no call input has a
-// connection page (hasConnectionPage false) and connectionPage is an empty
-// page. Other window folders reach the cells through the kit's
-// RemoteTileCells (tileCells()), the input settings window the rest
-// through the kit's input settings parts.
+// tolv::ui::remoteui: the remote camera and screen sources' windows and the
+// pieces of the main window through which call and remote inputs are
+// reached: the large QR window (showQr, remoteqrdialog.h), the network and
+// quality labels, the context menu of a remote input with the join code
+// entries that guest call menus reuse, the two extra cells of a call
+// input's tile (cell 0 "QR" on the Loop cell, cell 1 reconnect on the Play
+// cell), the "연결" page of the input settings window, the address of the
+// screen sender's download page and the documentation pictures. Other
+// window folders reach the cells through the kit's RemoteTileCells
+// (tileCells()), the input settings window the page through the kit's
+// input settings parts. The add-input form of a remote source is still in
+// its least form: it only names its kind (no value).
 //
 // Threads: GUI thread only.
 
 #include "ui/theme/windowservices.h"
 
+class QMenu;
 class QUuid;
 class QWidget;
 
 namespace tolv::ui {
 
 class InputForm;
+class RemoteQrDialog;
 
 namespace remoteui {
 
 // The add-input form of a remote source, parented to parent: kind 0 a
 // phone camera, 1 a computer screen, 2 a phone screen.
 InputForm* createForm(QWidget* parent, int kind);
+
+// The labels of the network ids "Auto", "Lan", "External" and the quality
+// ids "720p", "1080p", "1080p30", "1080p60" (exact ids; any other text
+// reads as "Auto" and "1080p30").
+QString networkLabel(const QString& network);
+QString qualityLabel(const QString& quality);
+// Opens the QR window of that input, or raises the one already open.
+RemoteQrDialog* showQr(QWidget* parent, Engine& engine, const QUuid& key);
+// The question before a link is made anew (Yes/No, No by default); true
+// for Yes.
+bool confirmNewLink(QWidget* parent);
+
+// The whole context menu of a remote camera or screen input, into menu:
+// true; false, menu untouched, for every other input.
+bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot& menu);
+// Appends the two join code entries (copy, new code) of that input.
+void addCodeActions(QMenu* menu, QWidget* parent, Engine& engine, const InputItem& input);
+
 // Whether the feature uses that cell of this input's tile.
 bool tileCell(const InputItem& input, int cell);
 void paintTileCell(QPainter& painter, const InputItem& input, int cell, const QRect& rect);
@@ -39,6 +61,15 @@ RemoteTileCells& tileCells();
 bool hasConnectionPage(const InputItem& input);
 // Its connection page (QR code, join code and link), made under parent.
 QWidget* connectionPage(Engine& engine, const QUuid& key, QWidget* parent);
+
+// The download page of the companion screen sender: the Korean page for a
+// user-interface language starting with "ko", else the English page.
+QString senderDownloadUrl();
+
+// Saves the QR window ("remote_qr.png"), the context menu ("menu_remote.png")
+// and the connection page ("remote_connection.png") of a remote camera input
+// added for the purpose and removed afterwards.
+void grab(const QString& folder, Engine& engine, QWidget* parent);
 
 } // namespace remoteui
 

@@ -684,7 +684,8 @@ void TestCallWindows::menuEntries()
     QCOMPARE(actionTexts(menu.get()),
              (QStringList{"통화 관리자 열기", "연결 끊기", "다시 연결", "비디오 소스", "오디오 소스",
                           "반송 비디오 대역폭 (게스트에게)", "게스트 링크 복사",
-                          QStringLiteral("비밀번호 복사 (%1)").arg(password), "비밀번호 다시 만들기", "고급 설정..."}));
+                          QStringLiteral("비밀번호 복사 (%1)").arg(password), "비밀번호 다시 만들기",
+                          "식별 코드 복사 (—)", "새 식별 코드", "고급 설정..."}));
     QMenu* video = submenu(menu.get(), QStringLiteral("비디오 소스"));
     QVERIFY(!video->isEnabled());
     QCOMPARE(actionTexts(video), (QStringList{"Output 1", "Output 2", "Output 3", "Output 4"}));
@@ -713,8 +714,10 @@ void TestCallWindows::menuEntries()
     QCOMPARE(menu.get(), held);
     const QUuid remote = d.host();
     d.edit(remote, [](InputItem& item) { item.call.remote = QStringLiteral("Camera"); });
-    QVERIFY(!ui::callui::inputMenu(&parent, d.desk.engine, d.desk.of(remote), menu));
-    QCOMPARE(menu.get(), held);
+    // A remote camera input gets the remote sources' menu.
+    QVERIFY(ui::callui::inputMenu(&parent, d.desk.engine, d.desk.of(remote), menu));
+    QVERIFY(menu.get() != held);
+    QCOMPARE(actionTexts(menu.get()).first(), QStringLiteral("QR 크게 보기"));
 }
 
 void TestCallWindows::menuCalls()
