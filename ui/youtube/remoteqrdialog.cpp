@@ -87,6 +87,8 @@ RemoteQrDialog::RemoteQrDialog(Engine& engine, const QUuid& key, QWidget* parent
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 16);
+    // The fixed QR square and the wrapped texts below it never overlap.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     heading_ = new QLabel(this);
     heading_->setFont(theme::uiFont(16, true));
     layout->addWidget(heading_);

@@ -16,7 +16,9 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -26,6 +28,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTimer>
 
 namespace tolv::ui::remoteui {
 
@@ -341,6 +344,16 @@ void grab(const QString& folder, Engine& engine, QWidget* parent)
         || engine.state().inputs.isEmpty())
         return;
     const InputItem input = engine.state().inputs.last();
+    // On "Auto" the link is the relay's, or this computer's LAN page once
+    // the relay could not be reached within its grace; the picture waits
+    // for it a few seconds.
+    QDeadlineTimer deadline(5000);
+    while (call::CallService::instance() && call::CallService::instance()->remoteLink(input.key).isEmpty()
+           && !deadline.hasExpired()) {
+        QEventLoop wait;
+        QTimer::singleShot(50, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
     {
         RemoteQrDialog dialog(engine, input.key, parent);
         grabWidget(&dialog, folder, QStringLiteral("remote_qr.png"));
