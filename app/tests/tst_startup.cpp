@@ -310,8 +310,9 @@ private slots:
     // An input tile given the window services the program provides, with
     // their pieces for the tile still stand-ins, paints, tells and sends
     // what a tile given none of them does; only a news input's Settings cell
-    // names its content editor, a Mix input's cog menu has the mix controls,
-    // a comments and a live pen input's tile paint their status badges, a
+    // names its content editor, a call input's tile has its "QR" and
+    // reconnect cells, a Mix input's cog menu has the mix controls, a
+    // comments and a live pen input's tile paint their status badges, a
     // live pen input has its menu, and a YouTube input's
     // tile its badge and tooltip lines and has the YouTube menu.
     void inputTileWithStandIns()
@@ -353,8 +354,12 @@ private slots:
             // The comment badge, the YouTube badge, the live pen badge, and
             // the AI audio role box over an audio-only input, draw on the tile.
             const bool youtube = input.type == InputType::YouTube;
+            // A call input's tile shows its "QR" and reconnect cells.
+            const bool call = input.type == InputType::VideoCall;
+            const QRect qrCell = with.namedCellRect(QStringLiteral("loop"));
+            const QRect reconnectCell = with.namedCellRect(QStringLiteral("play"));
             if (input.type == InputType::Comments || youtube || input.type == InputType::AudioInput
-                || input.type == InputType::LivePen)
+                || input.type == InputType::LivePen || call)
                 QVERIFY2(without.grab().toImage() != with.grab().toImage(), name);
             else
                 QVERIFY2(without.grab().toImage() == with.grab().toImage(), name);
@@ -362,6 +367,13 @@ private slots:
             for (int y = 5; y < with.height(); y += 10) {
                 for (int x = 3; x < with.width(); x += 10) {
                     const QPoint point(x, y);
+                    if (call && (qrCell.contains(point) || reconnectCell.contains(point))) {
+                        const bool qr = qrCell.contains(point);
+                        QCOMPARE(with.hitTest(point), qr ? ui::InputTile::LoopCell : ui::InputTile::PlayCell);
+                        QCOMPARE(with.toolTipAt(point), qr ? QStringLiteral("QR 크게 보기: 게스트 링크 (복사할 수 있습니다)")
+                                                           : QStringLiteral("다시 연결"));
+                        continue;
+                    }
                     QCOMPARE(with.hitTest(point), without.hitTest(point));
                     if (youtube && with.hitTest(point) == ui::InputTile::Body)
                         QVERIFY(with.toolTipAt(point).contains(QStringLiteral("\nYouTube\n")));
