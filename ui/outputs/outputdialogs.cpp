@@ -7,13 +7,6 @@
 
 namespace tolv::ui {
 
-RazuzOvurovDialog::RazuzOvurovDialog(Engine&, media::OutputManager*, QWidget* parent)
-    : QDialog(parent)
-{
-    setWindowTitle(tr("멀티코더"));
-    resize(820, 520);
-}
-
 OutputNetDialog::OutputNetDialog(int index, const OutputNetConfig& record, QWidget* parent)
     : QDialog(parent)
     , record_(record)

@@ -1,11 +1,9 @@
 #pragma once
 // Output dialogs in their least forms until they are built:
-// - tolv::ui::RazuzOvurovDialog ("멀티코더"), the multi-recorder dialog: an
-//   empty window of 820 x 520.
 // - tolv::ui::OutputNetDialog ("출력 설정 - Output %1"), the SRT output
 //   dialog of one output's network record: no fields, OK and Cancel;
 //   result() is the record it was built with.
-// Only the output dialog pictures build them so far.
+// Only the output dialog pictures build it so far.
 //
 // Threads: GUI thread only.
 
@@ -15,20 +13,7 @@
 
 namespace tolv {
 
-class Engine;
-
-namespace media {
-class OutputManager;
-}
-
 namespace ui {
-
-class RazuzOvurovDialog : public QDialog {
-    Q_OBJECT
-
-public:
-    RazuzOvurovDialog(Engine& engine, media::OutputManager* manager, QWidget* parent = nullptr);
-};
 
 class OutputNetDialog : public QDialog {
     Q_OBJECT

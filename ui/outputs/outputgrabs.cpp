@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "ui/outputs/outputdialogs.h"
+#include "ui/outputs/razuzovurovdialog.h"
 #include "ui/outputs/recordingdialogs.h"
 #include "ui/outputs/streamingqualitydialog.h"
 #include "ui/outputs/streamingsettingsdialog.h"

@@ -19,6 +19,7 @@
 #include "ui/outputs/outputconfigstore.h"
 #include "ui/outputs/outputgrabs.h"
 #include "ui/outputs/outputui.h"
+#include "ui/outputs/razuzovurovdialog.h"
 #include "ui/outputs/streamingprofiles.h"
 #include "ui/outputs/streamingqualitydialog.h"
 #include "ui/outputs/streamingsettingsdialog.h"
@@ -42,7 +43,9 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -150,6 +153,50 @@ struct Rig {
     }
 };
 
+// Appends inputs of those kinds and titles to the rig's production; answers
+// their keys as the windows write them.
+QStringList addInputs(Engine& engine, const QList<std::pair<InputType, QString>>& inputs)
+{
+    PresetData data = engine.presetData();
+    QStringList keys;
+    for (const auto& [type, title] : inputs) {
+        InputItem item;
+        item.key = QUuid::createUuid();
+        item.type = type;
+        item.title = title;
+        data.inputs.append(item);
+        keys.append(item.key.toString(QUuid::WithoutBraces));
+    }
+    engine.loadPresetData(data, QString());
+    return keys;
+}
+
+// Ticks or unticks a row of the multi-recorder's table with a click on its
+// check box.
+void tickRow(QTableWidget* table, int row)
+{
+    const QRect rect = table->visualItemRect(table->item(row, 0));
+    const Qt::CheckState before = table->item(row, 0)->checkState();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 10, rect.center().y()));
+    QVERIFY(table->item(row, 0)->checkState() != before);
+}
+
+QStringList rowLabels(const QTableWidget* table)
+{
+    QStringList labels;
+    for (int r = 0; r < table->rowCount(); ++r)
+        labels.append(table->item(r, 0)->text());
+    return labels;
+}
+
+QAbstractButton* formatButton(const QWidget& dialog, const QString& id)
+{
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->property("format").toString() == id)
+            return b;
+    return nullptr;
+}
+
 // A status source the test fills.
 struct FakeStatus {
     std::array<media::OutputManager::StreamInfo, 5> infos{};
@@ -202,6 +249,12 @@ private slots:
     void profiles();
     void profileKeepsSecretsOfItsOwn();
     void openedFromOutputControls();
+
+    void multiRecorderDefaults();
+    void multiRecorderFormatsStoreTheirList();
+    void multiRecorderSourcesInTickOrder();
+    void multiRecorderUnsupportedInputsAfterYes();
+    void multiRecorderStartStopAndLock();
 
     void pictures();
 
@@ -994,6 +1047,181 @@ void OutputsUiTest::openedFromOutputControls()
     outputs.openStreamingSettings(1);
     QVERIFY(outputs.streamingSettings());
     QCOMPARE(outputs.streamingSettings()->workingCopy().streamSlots[2].label, QString());
+}
+
+// ---- the multi-recorder dialog ----
+
+void OutputsUiTest::multiRecorderDefaults()
+{
+    Rig rig;
+    addInputs(rig.engine, {{InputType::Camera, QStringLiteral("Cam")}, {InputType::Video, QStringLiteral("Clip")}});
+    ui::RazuzOvurovDialog dialog(rig.engine, rig.manager.get());
+    dialog.show();
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("멀티코더"));
+    QVERIFY(formatButton(dialog, QStringLiteral("MP4"))->isChecked());
+    QVERIFY(!formatButton(dialog, QStringLiteral("AVI"))->isChecked());
+    QCOMPARE(child<QStackedWidget>(dialog, "pages")->currentIndex(), 0);
+    QCOMPARE(child<QComboBox>(dialog, "bitrate")->currentText(), QStringLiteral("8"));
+    QCOMPARE(child<QComboBox>(dialog, "profile")->currentText(), QStringLiteral("H264Baseline"));
+    QVERIFY(child<QCheckBox>(dialog, "hardware")->isChecked());
+    QCOMPARE(child<QComboBox>(dialog, "audioKbps")->currentText(), QStringLiteral("384"));
+    QCOMPARE(child<QComboBox>(dialog, "quality")->currentText(), QStringLiteral("HQ"));
+    QCOMPARE(child<QComboBox>(dialog, "codec")->currentText(), QStringLiteral("MPEG-2"));
+    QCOMPARE(child<QComboBox>(dialog, "audio")->currentText(), QStringLiteral("Input"));
+    QVERIFY(!child<QPushButton>(dialog, "wav")->isChecked());
+    QVERIFY(child<QCheckBox>(dialog, "ndiOriginal")->isChecked());
+    QVERIFY(!child<QCheckBox>(dialog, "ndiOriginal")->isEnabled());
+    QVERIFY(!child<QComboBox>(dialog, "newFile")->isEnabled());
+    auto* table = child<QTableWidget>(dialog, "sources");
+    QCOMPARE(rowLabels(table), (QStringList{QStringLiteral("Output 1"), QStringLiteral("Output 2"),
+                                            QStringLiteral("Output 3"), QStringLiteral("Output 4"),
+                                            QStringLiteral("Cam")}));
+    const QString folder = QDir::toNativeSeparators(rig.engine.settings().recordingDirectory());
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QCOMPARE(table->item(r, 0)->checkState(), Qt::Unchecked);
+        QCOMPARE(table->item(r, 1)->text(), QStringLiteral("00:00:00"));
+        QCOMPARE(table->item(r, 2)->text(), QStringLiteral("0"));
+        QCOMPARE(table->item(r, 3)->text(), folder);
+    }
+    QCOMPARE(table->item(0, 0)->data(Qt::UserRole).toString(), QStringLiteral("Output1"));
+    QCOMPARE(child<QPushButton>(dialog, "start")->text(), QStringLiteral("시작"));
+    // The elapsed times the table shows.
+    QCOMPARE(StreamingStatusDialog::uptimeText(3723000), QStringLiteral("01:02:03"));
+    QCOMPARE(StreamingStatusDialog::uptimeText(qint64(100) * 3600000), QStringLiteral("100:00:00"));
+}
+
+void OutputsUiTest::multiRecorderFormatsStoreTheirList()
+{
+    Rig rig;
+    rig.configure([](OutputConfig& config) {
+        config.razuzOvurov.format = QStringLiteral("FFMPEG");
+        config.razuzOvurov.videoBitrateMbps = 25;
+        config.razuzOvurov.codec = QStringLiteral("ProRes");
+    });
+    {
+        ui::RazuzOvurovDialog dialog(rig.engine, rig.manager.get());
+        QCOMPARE(child<QStackedWidget>(dialog, "pages")->currentIndex(), 2);
+        QCOMPARE(child<QComboBox>(dialog, "videoQuality")->currentText(), QStringLiteral("25"));
+        QCOMPARE(child<QComboBox>(dialog, "codec")->currentText(), QStringLiteral("ProRes"));
+        QCOMPARE(rig.engine.settings().outputs.config.razuzOvurov.videoBitrateMbps, 25);
+        QCOMPARE(rig.engine.settings().outputs.config.razuzOvurov.codec, QStringLiteral("ProRes"));
+    }
+    rig.configure([](OutputConfig& config) { config.razuzOvurov = RazuzOvurovConfig(); });
+    ui::RazuzOvurovDialog dialog(rig.engine, rig.manager.get());
+    dialog.show();
+    choose(child<QComboBox>(dialog, "bitrate"), QStringLiteral("16"));
+    QCOMPARE(storedConfig().razuzOvurov.videoBitrateMbps, 16);
+    QTest::mouseClick(formatButton(dialog, QStringLiteral("FFMPEG")), Qt::LeftButton);
+    QCOMPARE(child<QStackedWidget>(dialog, "pages")->currentIndex(), 2);
+    for (const RazuzOvurovConfig& config :
+         {rig.engine.settings().outputs.config.razuzOvurov, storedConfig().razuzOvurov}) {
+        QCOMPARE(config.format, QStringLiteral("FFMPEG"));
+        QCOMPARE(config.videoBitrateMbps, 8);
+        QCOMPARE(config.codec, QStringLiteral("MPEG-2"));
+    }
+    QTest::mouseClick(formatButton(dialog, QStringLiteral("MP4")), Qt::LeftButton);
+    QCOMPARE(storedConfig().razuzOvurov.videoBitrateMbps, 16);
+    QCOMPARE(storedConfig().razuzOvurov.codec, QString());
+    // Clicking the selected button keeps it selected.
+    QTest::mouseClick(formatButton(dialog, QStringLiteral("MP4")), Qt::LeftButton);
+    QVERIFY(formatButton(dialog, QStringLiteral("MP4"))->isChecked());
+    QTest::mouseClick(formatButton(dialog, QStringLiteral("HQAVI")), Qt::LeftButton);
+    QCOMPARE(child<QStackedWidget>(dialog, "pages")->currentIndex(), 1);
+    QCOMPARE(formatButton(dialog, QStringLiteral("HQAVI"))->styleSheet(),
+             QStringLiteral("background:#0b6b1c;color:white;font-weight:bold"));
+    QCOMPARE(formatButton(dialog, QStringLiteral("MP4"))->styleSheet(), QString());
+    // Only the multi-recorder part of the stored configuration is written.
+    QCOMPARE(storedConfig().recordingFormat, QStringLiteral("MP4"));
+}
+
+void OutputsUiTest::multiRecorderSourcesInTickOrder()
+{
+    Rig rig;
+    const QStringList keys = addInputs(rig.engine, {{InputType::Camera, QStringLiteral("A")},
+                                                    {InputType::NDI, QStringLiteral("B")}});
+    ui::RazuzOvurovDialog dialog(rig.engine, rig.manager.get());
+    dialog.show();
+    auto* table = child<QTableWidget>(dialog, "sources");
+    QCOMPARE(table->rowCount(), 6);
+    for (int row : {4, 5, 4, 4})
+        tickRow(table, row);
+    const QStringList expected{keys[1], keys[0]};
+    QCOMPARE(rig.engine.settings().outputs.config.razuzOvurov.sources, expected);
+    QCOMPARE(storedConfig().razuzOvurov.sources, expected);
+    // A rebuilt table shows the ticks it is given.
+    addInputs(rig.engine, {{InputType::Stream, QStringLiteral("C")}});
+    QCOMPARE(table->rowCount(), 7);
+    QCOMPARE(table->item(4, 0)->checkState(), Qt::Checked);
+    QCOMPARE(table->item(5, 0)->checkState(), Qt::Checked);
+    QCOMPARE(table->item(6, 0)->checkState(), Qt::Unchecked);
+    tickRow(table, 0);
+    QCOMPARE(storedConfig().razuzOvurov.sources, expected + QStringList{QStringLiteral("Output1")});
+}
+
+void OutputsUiTest::multiRecorderUnsupportedInputsAfterYes()
+{
+    Rig rig;
+    addInputs(rig.engine, {{InputType::Video, QStringLiteral("Clip")}, {InputType::Camera, QStringLiteral("Cam")}});
+    ui::RazuzOvurovDialog dialog(rig.engine, rig.manager.get());
+    dialog.show();
+    auto* table = child<QTableWidget>(dialog, "sources");
+    auto* box = child<QCheckBox>(dialog, "unsupported");
+    QCOMPARE(table->rowCount(), 5);
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        QString text;
+        onNextModal([&text, answer](QWidget* modal) {
+            auto* question = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(question);
+            QCOMPARE(question->windowTitle(), QStringLiteral("멀티코더"));
+            text = question->text();
+            question->button(answer)->click();
+        });
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(text, QStringLiteral("파일·이미지 입력의 ISO 녹화는 공식 지원 기능이 아니며 문제를 일으킬 수 있습니다. "
+                                      "목록에 보이게 할까요?"));
+        QCOMPARE(box->isChecked(), answer == QMessageBox::Yes);
+    }
+    QCOMPARE(rowLabels(table).mid(4), (QStringList{QStringLiteral("Clip"), QStringLiteral("Cam")}));
+    QTest::mouseClick(box, Qt::LeftButton); // off again: no question
+    QCOMPARE(rowLabels(table).mid(4), QStringList{QStringLiteral("Cam")});
+}
+
+void OutputsUiTest::multiRecorderStartStopAndLock()
+{
+    Rig rig;
+    ui::RazuzOvurovDialog dialog(rig.engine, rig.manager.get());
+    dialog.show();
+    auto* start = child<QPushButton>(dialog, "start");
+    QTest::mouseClick(start, Qt::LeftButton);
+    QCOMPARE(valuesOf(rig.calls, QStringLiteral("StartRazuzOvurov")).size(), 1);
+
+    rig.engine.setRazuzOvurovStatus(true);
+    QCOMPARE(start->text(), QStringLiteral("정지"));
+    QCOMPARE(start->styleSheet(), QStringLiteral("background:#ff2d3d;color:white"));
+    QVERIFY(!child<QPushButton>(dialog, "folder")->isEnabled());
+    QVERIFY(!formatButton(dialog, QStringLiteral("MP4"))->isEnabled());
+    QVERIFY(!child<QStackedWidget>(dialog, "pages")->isEnabled());
+    QVERIFY(!(child<QTableWidget>(dialog, "sources")->item(0, 0)->flags() & Qt::ItemIsEnabled));
+
+    ui::padlock() = true;
+    QString text;
+    onNextModal([&text](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(start, Qt::LeftButton);
+    QCOMPARE(text, QStringLiteral("잠금 상태에서는 멀티코더를 멈출 수 없습니다"));
+    QVERIFY(valuesOf(rig.calls, QStringLiteral("StopRazuzOvurov")).isEmpty());
+
+    ui::padlock() = false;
+    QTest::mouseClick(start, Qt::LeftButton);
+    QCOMPARE(valuesOf(rig.calls, QStringLiteral("StopRazuzOvurov")).size(), 1);
+    rig.engine.setRazuzOvurovStatus(false);
+    QCOMPARE(start->text(), QStringLiteral("시작"));
+    QVERIFY(child<QPushButton>(dialog, "folder")->isEnabled());
+    QVERIFY(child<QTableWidget>(dialog, "sources")->item(0, 0)->flags() & Qt::ItemIsEnabled);
 }
 
 // Every picture is written at its dialog's size; the second slot's differs
