@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "outputs/outputmanager.h"
+#include "ui/outputs/razuzovurovdialog.h"
 #include "ui/outputs/streamingsettingsdialog.h"
 #include "ui/theme/callfunction.h"
 #include "ui/theme/padlock.h"
@@ -56,6 +57,22 @@ void OutputUi::setStatusWindowOpener(std::function<void(int)> opener)
         streamingSettings_->statusWindowOpener = statusWindowOpener_;
         streamingSettings_->refreshButtons();
     }
+}
+
+void OutputUi::openRazuzOvurov()
+{
+    if (!razuzOvurov_) {
+        auto* dialog = new RazuzOvurovDialog(engine_, outputs_, qobject_cast<QWidget*>(parent()));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        razuzOvurov_ = dialog;
+    }
+    razuzOvurov_->show();
+    razuzOvurov_->raise();
+}
+
+RazuzOvurovDialog* OutputUi::razuzOvurov() const
+{
+    return razuzOvurov_;
 }
 
 void OutputUi::stopStream(int slot)

@@ -7,7 +7,9 @@
 //   passes them to its footer bar); stopStream stops a stream unless the
 //   operator's lock is on; openStreamingSettings opens the one streaming
 //   settings dialog at a slot (built on first use with the status window
-//   opener, kept while open); it connects no footer button.
+//   opener, kept while open); openRazuzOvurov opens or raises the one
+//   multi-recorder dialog (the footer's multi-recorder arrow); it connects
+//   no footer button.
 //
 // Threads: GUI thread only.
 
@@ -28,6 +30,7 @@ class OutputManager;
 
 namespace ui {
 
+class RazuzOvurovDialog;
 class StreamingSettingsDialog;
 
 class OutputUi : public QObject {
@@ -48,6 +51,10 @@ public:
     // The streaming settings dialog while it is open, else null.
     StreamingSettingsDialog* streamingSettings() const;
     void stopStream(int slot);
+    // Shows and raises the multi-recorder dialog, made on first use (with
+    // the output manager while it lives) and deleted when closed.
+    void openRazuzOvurov();
+    RazuzOvurovDialog* razuzOvurov() const;
     // How the stream health window opens at a slot (the main window's); an
     // open streaming settings dialog takes it at once.
     void setStatusWindowOpener(std::function<void(int)> opener);
@@ -62,6 +69,7 @@ private:
     QPointer<media::OutputManager> outputs_;
     std::function<void(int)> statusWindowOpener_;
     QPointer<StreamingSettingsDialog> streamingSettings_;
+    QPointer<RazuzOvurovDialog> razuzOvurov_;
 };
 
 

@@ -51,7 +51,7 @@ QStringList numbers(const QList<int>& values)
 }
 
 // Selects the item whose text equals value exactly; else the list stays.
-void show(QComboBox* list, const QString& value)
+void showValue(QComboBox* list, const QString& value)
 {
     const int at = list->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (at >= 0)
@@ -216,14 +216,14 @@ RazuzOvurovDialog::RazuzOvurovDialog(Engine& engine, media::OutputManager* manag
 
     // Fill the controls from the working copy.
     loading_ = true;
-    show(bitrate_, QString::number(config_.videoBitrateMbps));
-    show(videoQuality_, QString::number(config_.videoBitrateMbps));
-    show(profile_, config_.profile);
+    showValue(bitrate_, QString::number(config_.videoBitrateMbps));
+    showValue(videoQuality_, QString::number(config_.videoBitrateMbps));
+    showValue(profile_, config_.profile);
     hardware_->setChecked(config_.hardwareEncoder);
-    show(audioKbps_, QString::number(config_.audioKbps));
-    show(quality_, config_.quality);
-    show(codec_, config_.codec.isEmpty() ? QStringLiteral("MPEG-2") : config_.codec);
-    show(audio_, config_.audio);
+    showValue(audioKbps_, QString::number(config_.audioKbps));
+    showValue(quality_, config_.quality);
+    showValue(codec_, config_.codec.isEmpty() ? QStringLiteral("MPEG-2") : config_.codec);
+    showValue(audio_, config_.audio);
     wav_->setChecked(config_.wav);
     ndi_->setChecked(config_.ndiOriginal);
     loading_ = false;

@@ -204,6 +204,7 @@ void MainWindow::connectOutputs(media::OutputManager* outputs)
         // streaming settings at stream 1.
         connect(footerBar_->streamButton, &PanelButton::arrowClicked, outputUi_,
                 [this] { outputUi_->openStreamingSettings(0); });
+        connect(footerBar_->razuzOvurovButton, &PanelButton::arrowClicked, outputUi_, &OutputUi::openRazuzOvurov);
     }
     outputUi_->refresh();
     // What the stream monitor knows of a slot, while the manager lives.

@@ -6,6 +6,7 @@
 // controls, and the output dialog pictures.
 #include "audio/tests/fakeoutputs.h"
 #include "engine/engine.h"
+#include "engine/preset/presetdata.h"
 #include "engine/settings/outputchoices.h"
 #include "engine/settings/settings.h"
 #include "i18n/fonts.h"
