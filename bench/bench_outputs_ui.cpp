@@ -4,9 +4,16 @@
 // replaces the log view. Prints the median of 5 runs of 20 refreshes each:
 // "stream status refresh 5 slots 1000 log lines: X us". Goal on one core:
 // at most 2,000.
+// The output controls' footer refresh with five live slots ("footer refresh
+// 5 slots: X us", goal 300) and the multi-recorder dialog's table rebuilt
+// and refreshed with 20 sources, the four outputs and 16 cameras
+// ("multi-recorder table refresh 20 sources: X us", goal 3,000).
 #include "bench/benchcore.h"
 #include "engine/engine.h"
+#include "engine/preset/presetdata.h"
 #include "i18n/fonts.h"
+#include "ui/outputs/outputui.h"
+#include "ui/outputs/razuzovurovdialog.h"
 #include "ui/outputs/streamingstatusdialog.h"
 #include "ui/theme/theme.h"
 
@@ -14,6 +21,7 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 using namespace tolv;
@@ -76,5 +84,47 @@ int main(int argc, char** argv)
     if (dialog.logReplacements() != 1 + kRuns * kRefreshes)
         std::printf("the log view was not replaced on every change\n");
     std::printf("stream status refresh 5 slots 1000 log lines: %.0f us\n", bench::median(runs));
+
+    // Runs `step` 20 times per run and answers the median of the runs' mean
+    // in microseconds.
+    const auto measure = [&timer](const std::function<void()>& step) {
+        std::vector<double> means;
+        for (int run = 0; run < kRuns; ++run) {
+            qint64 ns = 0;
+            for (int i = 0; i < kRefreshes; ++i) {
+                timer.start();
+                step();
+                ns += timer.nsecsElapsed();
+                QCoreApplication::processEvents();
+            }
+            means.push_back(double(ns) / kRefreshes / 1000.0);
+        }
+        return bench::median(means);
+    };
+
+    for (int slot = 0; slot < 5; ++slot)
+        engine.setStreamStatus(slot, StreamStatus::Live, QString());
+    ui::OutputUi outputs(engine, nullptr, nullptr);
+    int lit = 0;
+    QObject::connect(&outputs, &ui::OutputUi::footerStatus, [&lit](const QColor&, int live, bool, bool) { lit = live; });
+    const double footer = measure([&outputs] { outputs.refresh(); });
+    if (lit != 5)
+        std::printf("the footer did not count five live slots\n");
+    std::printf("footer refresh 5 slots: %.0f us\n", footer);
+
+    PresetData data = engine.presetData();
+    for (int n = 0; n < 16; ++n) {
+        InputItem item;
+        item.key = QUuid::createUuid();
+        item.type = InputType::Camera;
+        item.title = QStringLiteral("Camera %1").arg(n + 1);
+        data.inputs.append(item);
+    }
+    engine.loadPresetData(data, QString());
+    ui::RazuzOvurovDialog recorder(engine, nullptr);
+    recorder.show();
+    QCoreApplication::processEvents();
+    const double table = measure([&recorder] { recorder.rebuildRows(); });
+    std::printf("multi-recorder table refresh 20 sources: %.0f us\n", table);
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "ui/outputs/outputui.h"
 #include "ui/outputs/razuzovurovdialog.h"
 #include "ui/outputs/streamingprofiles.h"
+#include "ui/outputs/tests/dialogdriver.h"
 #include "ui/outputs/streamingqualitydialog.h"
 #include "ui/outputs/streamingsettingsdialog.h"
 #include "ui/outputs/streamingstatusdialog.h"
@@ -54,6 +55,9 @@
 #include <memory>
 
 using namespace tolv;
+using test::child;
+using test::choose;
+using test::type;
 using platform::secrets::SecretStore;
 using ui::StreamingQualityDialog;
 using ui::StreamingSettingsDialog;
@@ -69,41 +73,9 @@ const bool kOutputsArea = [] {
 
 using ui::probes::onNextModal;
 
-template <class T> T* child(const QWidget& window, const char* name)
-{
-    T* widget = window.findChild<T*>(QLatin1String(name));
-    if (!widget)
-        qWarning("no child %s", name);
-    return widget;
-}
-
 void click(const QWidget& window, const char* button)
 {
     QTest::mouseClick(child<QAbstractButton>(window, button), Qt::LeftButton);
-}
-
-// Replaces a line's text as the operator types it.
-void type(QLineEdit* line, const QString& text)
-{
-    line->setFocus();
-    line->selectAll();
-    QTest::keyClick(line, Qt::Key_Backspace);
-    QTest::keyClicks(line, text);
-}
-
-// Chooses the item of a list from its popup with a click, as the operator
-// does.
-void choose(QComboBox* list, const QString& text)
-{
-    const int at = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    QVERIFY2(at >= 0, qPrintable(text));
-    list->showPopup();
-    QAbstractItemView* view = list->view();
-    const QModelIndex index = list->model()->index(at, 0);
-    view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-    QTRY_VERIFY(!view->isVisible());
-    QCOMPARE(list->currentText(), text);
 }
 
 OutputConfig storedConfig()

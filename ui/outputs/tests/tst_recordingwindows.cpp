@@ -8,6 +8,7 @@
 #include "i18n/fonts.h"
 #include "outputs/lameruntime.h"
 #include "ui/outputs/recordingdialogs.h"
+#include "ui/outputs/tests/dialogdriver.h"
 #include "ui/theme/theme.h"
 
 #include <QAbstractItemView>
@@ -29,18 +30,13 @@
 #include <memory>
 
 using namespace tolv;
+using test::child;
+using test::choose;
+using test::type;
 using ui::RecordingInfoDialog;
 using ui::RecordingSetupDialog;
 
 namespace {
-
-template <class T> T* child(const QWidget& window, const char* name)
-{
-    T* widget = window.findChild<T*>(QLatin1String(name));
-    if (!widget)
-        qWarning("no child %s", name);
-    return widget;
-}
 
 QPushButton* buttonWithText(const QWidget& window, const QString& text)
 {
@@ -49,27 +45,6 @@ QPushButton* buttonWithText(const QWidget& window, const QString& text)
             return b;
     qWarning("no button %s", qPrintable(text));
     return nullptr;
-}
-
-void type(QLineEdit* line, const QString& text)
-{
-    line->setFocus();
-    line->selectAll();
-    QTest::keyClick(line, Qt::Key_Backspace);
-    QTest::keyClicks(line, text);
-}
-
-void choose(QComboBox* list, const QString& text)
-{
-    const int at = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    QVERIFY2(at >= 0, qPrintable(text));
-    list->showPopup();
-    QAbstractItemView* view = list->view();
-    const QModelIndex index = list->model()->index(at, 0);
-    view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-    QTRY_VERIFY(!view->isVisible());
-    QCOMPARE(list->currentText(), text);
 }
 
 // Clicks a row of the format list.
