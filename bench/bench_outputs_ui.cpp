@@ -110,7 +110,7 @@ int main(int argc, char** argv)
     const double footer = measure([&outputs] { outputs.refresh(); });
     if (lit != 5)
         std::printf("the footer did not count five live slots\n");
-    std::printf("footer refresh 5 slots: %.0f us\n", footer);
+    std::printf("footer refresh 5 slots: %.1f us\n", footer);
 
     PresetData data = engine.presetData();
     for (int n = 0; n < 16; ++n) {

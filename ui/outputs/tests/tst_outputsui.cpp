@@ -1020,6 +1020,18 @@ void OutputsUiTest::openedFromOutputControls()
     outputs.openStreamingSettings(1);
     QVERIFY(outputs.streamingSettings());
     QCOMPARE(outputs.streamingSettings()->workingCopy().streamSlots[2].label, QString());
+
+    // One multi-recorder dialog at a time, deleted when closed.
+    outputs.openRazuzOvurov();
+    QPointer<ui::RazuzOvurovDialog> recorder = outputs.razuzOvurov();
+    QVERIFY(recorder);
+    QVERIFY(recorder->isVisible());
+    QCOMPARE(recorder->parentWidget(), &window);
+    outputs.openRazuzOvurov();
+    QCOMPARE(outputs.razuzOvurov(), recorder.data());
+    recorder->close();
+    QTRY_VERIFY(!recorder);
+    QVERIFY(!outputs.razuzOvurov());
 }
 
 // ---- the multi-recorder dialog ----
