@@ -177,12 +177,15 @@ void NdiDiscoveryTest::sortedPublicationAndLookUps()
     QCOMPARE(discovery().urlOf(QStringLiteral("c (x)")), QString());
 
     // The same names in other cases differ only in the whole name.
+    QSignalSpy changed(&discovery(), &ndi::Discovery::sourcesChanged);
     listSources({{"PC (Cam)", "10.0.0.4:5961"}, {"pc (cam)", "10.0.0.5:5961"}});
     QTRY_COMPARE(discovery().names(), (QStringList{QStringLiteral("PC (Cam)"), QStringLiteral("pc (cam)")}));
     QCOMPARE(discovery().urlOf(QStringLiteral("Pc (CAM)")), QStringLiteral("10.0.0.4:5961"));
+    // The list can be read before its announcement reaches this thread.
+    QTRY_VERIFY(!changed.isEmpty());
 
     // A wake-up without a change publishes nothing.
-    QSignalSpy changed(&discovery(), &ndi::Discovery::sourcesChanged);
+    changed.clear();
     listSources({{"pc (cam)", "10.0.0.5:5961"}, {"PC (Cam)", "10.0.0.4:5961"}});
     QTest::qWait(300);
     QCOMPARE(changed.size(), 0);
