@@ -22,9 +22,14 @@
 //   eight onto preview: channels 9 to 16 take no input, so eight hold one);
 // - "graphic picker first batch: S ms": the graphic picker drawing its
 //   first 8 thumbnails of 128 x 72 after a colour change, with the slowest
-//   single style named.
-// Goals: at most 20 ms, 500 us, 1,000 us, 500 us, 30 ms, 1,000 us, 500 us
-// and 50 ms.
+//   single style named;
+// - "colour correction tab refresh: R us": the colour correction page
+//   reloading an input with a correction in every group, with the repaints
+//   of its wheels and bars;
+// - "colour wheel drag step: Q us": one mouse move on the lift wheel with
+//   the three calls it sends, the page's queued refresh and the repaint.
+// Goals: at most 20 ms, 500 us, 1,000 us, 500 us, 30 ms, 1,000 us, 500 us,
+// 50 ms, 500 us and 1,000 us.
 #include "bench/benchcore.h"
 #include "engine/area.h"
 #include "engine/engine.h"
@@ -36,6 +41,7 @@
 #include "ndi/ndistatus.h"
 #include "omt/omtdiscovery.h"
 #include "omt/omtreceiver.h"
+#include "ui/inputs/colourcorrectiontab.h"
 #include "ui/inputs/graphicpicker.h"
 #include "ui/inputs/layerdesigner.h"
 #include "ui/inputs/layerstab.h"
@@ -341,6 +347,66 @@ double pickerBatchMs(QString* slowest, double* slowestMs)
     return ms;
 }
 
+// An input with lift, gamma, gain, hue and saturation set and its colour
+// correction page, shown.
+struct CorrectionRig {
+    CorrectionRig()
+    {
+        engine.newProduction();
+        ui::callFunction(engine, QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#203040"));
+        key = engine.lastAddedKey();
+        const QString input = key.toString(QUuid::WithoutBraces);
+        for (const auto& [function, value] : {std::pair{"SetCCLiftR", "0.1"}, std::pair{"SetCCGammaG", "-0.2"},
+                                              std::pair{"SetCCGainB", "1.3"}, std::pair{"SetCCHue", "0.1"},
+                                              std::pair{"SetCCSaturation", "0.2"}})
+            ui::callFunction(engine, QLatin1String(function), input, QLatin1String(value));
+        tab = std::make_unique<ui::ColourCorrectionTab>(engine, key, nullptr);
+        tab->resize(1100, 310);
+        tab->show();
+        QCoreApplication::processEvents();
+    }
+
+    Engine engine{std::make_shared<ManualClock>(1000)};
+    QUuid key;
+    std::unique_ptr<ui::ColourCorrectionTab> tab;
+};
+
+double correctionRefreshUs()
+{
+    CorrectionRig rig;
+    constexpr int kRounds = 1000;
+    return medianOf5([&] {
+        QElapsedTimer timer;
+        timer.start();
+        for (int round = 0; round < kRounds; ++round) {
+            rig.tab->doRefresh();
+            QCoreApplication::processEvents();
+        }
+        return timer.nsecsElapsed() / 1e3 / kRounds;
+    });
+}
+
+double wheelDragUs()
+{
+    CorrectionRig rig;
+    auto* wheel = rig.tab->findChild<ui::ColourWheel*>(QStringLiteral("ccWheelLift"));
+    const QPointF centre(wheel->width() / 2.0, wheel->height() / 2.0);
+    sendMouse(wheel, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+    constexpr int kRounds = 400;
+    const double us = medianOf5([&] {
+        QElapsedTimer timer;
+        timer.start();
+        for (int round = 0; round < kRounds; ++round) {
+            const QPointF to = centre + QPointF(round % 7 * 5 - 15, round % 5 * 6 - 12);
+            sendMouse(wheel, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        return timer.nsecsElapsed() / 1e3 / kRounds;
+    });
+    sendMouse(wheel, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
+    return us;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -368,5 +434,7 @@ int main(int argc, char** argv)
     const double batch = pickerBatchMs(&slowest, &slowestMs);
     std::printf("graphic picker first batch: %.2f ms (slowest style %s: %.2f ms)\n", batch, qPrintable(slowest),
                 slowestMs);
+    std::printf("colour correction tab refresh: %.1f us\n", correctionRefreshUs());
+    std::printf("colour wheel drag step: %.1f us\n", wheelDragUs());
     return 0;
 }

@@ -5,7 +5,8 @@
 // content button above them), the input's name band, a settings area 310
 // pixels high and the input's live picture (InputPreviewView) below it. The
 // General page is built here; the other pages belong to other folders and
-// come from their owners (inputtabs.h and the kit's input settings parts).
+// come from their owners (the video pages of this folder and the kit's input
+// settings parts).
 // The window changes the production only through the window function call
 // with the input's key written without braces and never shows a result:
 // what the engine took comes back through inputsChanged and refresh(). The

@@ -5,6 +5,8 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLocale>
@@ -23,6 +25,18 @@ VideoTab::ColourChooser& colourChooser()
 {
     static VideoTab::ColourChooser chooser;
     return chooser;
+}
+
+VideoTab::FileChooser& fileChooser()
+{
+    static VideoTab::FileChooser chooser;
+    return chooser;
+}
+
+VideoTab::TextAsker& textAsker()
+{
+    static VideoTab::TextAsker asker;
+    return asker;
 }
 
 } // namespace
@@ -103,6 +117,36 @@ QColor VideoTab::chooseColour(const QColor& start, QWidget* parent, const QStrin
     if (const ColourChooser& chooser = colourChooser())
         return chooser(start, parent, title);
     return QColorDialog::getColor(start, parent, title);
+}
+
+void VideoTab::setFileChooser(FileChooser chooser)
+{
+    fileChooser() = std::move(chooser);
+}
+
+QString VideoTab::chooseFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                             bool save)
+{
+    if (const FileChooser& chooser = fileChooser())
+        return chooser(parent, caption, folder, filter, save);
+    return save ? QFileDialog::getSaveFileName(parent, caption, folder, filter)
+                : QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+void VideoTab::setTextAsker(TextAsker asker)
+{
+    textAsker() = std::move(asker);
+}
+
+bool VideoTab::askText(QWidget* parent, const QString& title, const QString& label, QString* text)
+{
+    if (const TextAsker& asker = textAsker())
+        return asker(parent, title, label, text);
+    bool ok = false;
+    const QString answer = QInputDialog::getText(parent, title, label, QLineEdit::Normal, *text, &ok);
+    if (ok)
+        *text = answer;
+    return ok;
 }
 
 // --- ValueSlider ------------------------------------------------------------

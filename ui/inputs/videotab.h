@@ -68,6 +68,20 @@ public:
     static void setColourChooser(ColourChooser chooser);
     static QColor chooseColour(const QColor& start, QWidget* parent, const QString& title);
 
+    // The file dialogs of the pages: an open (save false) or save dialog with
+    // caption, start folder and filter; an empty text when cancelled. Tests
+    // replace it like the colour dialog.
+    using FileChooser = std::function<QString(QWidget* parent, const QString& caption, const QString& folder,
+                                              const QString& filter, bool save)>;
+    static void setFileChooser(FileChooser chooser);
+    static QString chooseFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                              bool save);
+    // The text dialog of the pages: title, label and start text; false when
+    // cancelled. Tests replace it like the colour dialog.
+    using TextAsker = std::function<bool(QWidget* parent, const QString& title, const QString& label, QString* text)>;
+    static void setTextAsker(TextAsker asker);
+    static bool askText(QWidget* parent, const QString& title, const QString& label, QString* text);
+
 protected:
     void showEvent(QShowEvent* event) override;
     // Loads the controls from the input, which exists while it runs.
