@@ -67,6 +67,8 @@ ColourWheel::ColourWheel(double range, QWidget* parent)
 
 void ColourWheel::setOffsets(double r, double g, double b)
 {
+    if (r == r_ && g == g_ && b == b_)
+        return;
     r_ = r;
     g_ = g;
     b_ = b;
@@ -148,7 +150,10 @@ QSize LevelBar::sizeHint() const
 
 void LevelBar::setValue(double v)
 {
-    value_ = std::clamp(v, minimum_, maximum_);
+    const double clamped = std::clamp(v, minimum_, maximum_);
+    if (clamped == value_)
+        return;
+    value_ = clamped;
     update();
 }
 
@@ -384,7 +389,9 @@ void ColourCorrectionTab::refresh()
 {
     const ColourCorrection& cc = engine().input(key())->video.colourCorrection;
     onOff_->setChecked(cc.enabled);
-    onOff_->setText(cc.enabled ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    const QString onText = cc.enabled ? QStringLiteral("ON") : QStringLiteral("OFF");
+    if (onOff_->text() != onText)
+        onOff_->setText(onText);
     for (int i = 0; i < 3; ++i) {
         Group& g = groups_[i];
         const ColourCorrection::Channels& a = channelsOf(cc, i);
@@ -392,7 +399,7 @@ void ColourCorrectionTab::refresh()
         g.brightness->setValue(a[3]);
         for (int c = 0; c < 3; ++c) {
             g.bars[c]->setValue(a[c]);
-            if (!g.boxes[c]->hasFocus())
+            if (!g.boxes[c]->hasFocus() && g.boxes[c]->text() != shown(a[c]))
                 g.boxes[c]->setText(shown(a[c]));
         }
     }
