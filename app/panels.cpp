@@ -14,6 +14,7 @@
 #include "ui/desk/browsercontrolwindow.h"
 #include "ui/desk/changesource.h"
 #include "ui/desk/mixcontrolsdialog.h"
+#include "ui/desk/streamsettingsdialog.h"
 #include "ui/desk/virtualsetform.h"
 #include "ui/inputs/categorybar.h"
 #include "ui/inputs/inputbar.h"
@@ -24,6 +25,7 @@
 #include "ui/news/layout/materiallist.h"
 #include "ui/news/layout/materialui.h"
 #include "ui/news/newsgfxui.h"
+#include "ui/news/newspeopledialog.h"
 #include "ui/news/newssourcetab.h"
 #include "ui/outputs/outputsettingspages.h"
 #include "ui/outputs/streamalerts.h"
@@ -229,7 +231,11 @@ void provideWindowServices(ui::PanelContext& context)
     context.provide(&ui::youtubeui::notices());
     context.provide(&ui::windowmemory::service());
     // The input tile's pieces from other window folders.
-    context.provide(&ui::titleui::inputMenus());
+    context.provide(&ui::titleui::inputMenus(context));
+    // What the title windows' input menu and guest row open of other folders.
+    context.provide(&ui::StreamSettingsDialog::inputWindows());
+    context.provide(&ui::BrowserControlWindow::controls());
+    context.provide(&ui::NewsPeopleDialog::window());
     context.provide(&ui::callui::inputMenus());
     context.provide(&ui::commentui::tileBadges());
     context.provide(&ui::remoteui::tileCells());

@@ -1,7 +1,9 @@
 #include "ui/desk/streamsettingsdialog.h"
 
 #include "engine/engine.h"
+#include "ui/desk/virtualsetform.h"
 #include "ui/theme/callfunction.h"
+#include "ui/theme/windowservices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,7 +60,26 @@ void chooseText(QComboBox* box, const QString& text)
     box->setCurrentIndex(index);
 }
 
+class InputWindows final : public DeskInputWindows {
+public:
+    QMenu* virtualSetMenu(QWidget* parent, Engine& engine, const InputItem& input) override
+    {
+        return ui::virtualSetMenu(parent, engine, input);
+    }
+    void runStreamSettings(Engine& engine, const QUuid& key, QWidget* parent) override
+    {
+        StreamSettingsDialog dialog(engine, key, parent);
+        dialog.exec();
+    }
+};
+
 } // namespace
+
+DeskInputWindows& StreamSettingsDialog::inputWindows()
+{
+    static InputWindows windows;
+    return windows;
+}
 
 StreamSettingsDialog::StreamSettingsDialog(Engine& engine, const QUuid& key, QWidget* parent)
     : QDialog(parent)

@@ -31,11 +31,17 @@ class Engine;
 
 namespace ui {
 
+class DeskInputWindows;
+
 class StreamSettingsDialog : public QDialog {
     Q_OBJECT
 
 public:
     StreamSettingsDialog(Engine& engine, const QUuid& key, QWidget* parent);
+
+    // The desk's input windows for the other window folders: this dialog
+    // run modally and the virtual set menu (virtualsetform.h).
+    static DeskInputWindows& inputWindows();
 
     // Sends the changed fields (nothing when the input is gone).
     void apply();

@@ -6,6 +6,7 @@
 #include "ui/news/newsui.h"
 #include "ui/theme/callfunction.h"
 #include "ui/theme/dialog.h"
+#include "ui/theme/windowservices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,6 +130,15 @@ private:
     double focusX_ = 0.0;
     double focusY_ = 0.0;
 };
+
+PeopleWindow& NewsPeopleDialog::window()
+{
+    struct Window final : PeopleWindow {
+        void open(Engine& engine, QWidget* parent) override { NewsPeopleDialog::open(engine, parent); }
+    };
+    static Window window;
+    return window;
+}
 
 NewsPeopleDialog* NewsPeopleDialog::open(Engine& engine, QWidget* parent)
 {

@@ -45,6 +45,8 @@ struct Person;
 
 namespace tolv::ui {
 
+class PeopleWindow;
+
 class NewsPeopleDialog : public QDialog {
     Q_OBJECT
 
@@ -60,6 +62,8 @@ public:
     // The one window, built over parent with the shared library on the
     // first call (or after the last one closed), shown, raised, activated.
     static NewsPeopleDialog* open(Engine& engine, QWidget* parent);
+    // open for the other window folders.
+    static PeopleWindow& window();
 
     // library may be null: then only the production's people are shown and
     // every library step is left out.

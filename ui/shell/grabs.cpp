@@ -82,6 +82,34 @@ void grabCalls(PanelContext& context, const QString& folder, QWidget* parent)
     callui::grab(folder, context, parent);
 }
 
+// The add-input dialog's pages the title windows' pictures go with, built
+// without an engine, each page shown off screen and grabbed.
+void grabTitleInputPages(int inputs, const QString& folder)
+{
+    const QList<std::pair<InputSelectDialog::Type, const char*>> pages{
+        {InputSelectDialog::Title, "input_select_title.png"},
+        {InputSelectDialog::List, "input_select_list.png"},
+        {InputSelectDialog::Photos, "input_select_photos.png"},
+        {InputSelectDialog::Stream, "input_select_stream.png"},
+        {InputSelectDialog::DisplayCapture, "input_select_desktop.png"},
+        {InputSelectDialog::NetworkSource, "input_select_ndi_omt.png"},
+        {InputSelectDialog::VideoDelay, "input_select_video_delay.png"},
+        {InputSelectDialog::WebBrowser, "input_select_web_browser.png"},
+        {InputSelectDialog::ImageSequence, "input_select_image_sequence.png"},
+        {InputSelectDialog::PowerPoint, "input_select_powerpoint.png"},
+        {InputSelectDialog::Colour, "input_select_colour.png"},
+    };
+    InputSelectDialog picker(inputs, nullptr, nullptr);
+    picker.setAttribute(Qt::WA_DontShowOnScreen);
+    for (const auto& [type, name] : pages) {
+        picker.selectType(type);
+        picker.show();
+        QCoreApplication::processEvents();
+        save(picker.grab(), folder, QLatin1String(name));
+        picker.hide();
+    }
+}
+
 // A dialog of one step: shown, grabbed, closed and gone before the next.
 void grabDialog(std::unique_ptr<QWidget> dialog, const QString& folder, const QString& name)
 {
@@ -140,6 +168,7 @@ void MainWindow::grabSettings(const QString& folder)
         grabCalls(context_, folder, this);
         return;
     }
+    grabTitleInputPages(int(engine.state().inputs.size()), folder);
     titleui::grab(folder, context_, this);
     if (only == QLatin1String("titles"))
         return;

@@ -271,6 +271,25 @@ public:
     virtual QWidget* createView(Engine& engine, const QUuid& key, QWidget* parent) = 0;
 };
 
+// The desk's windows of an input that the title windows' input menu opens
+// (ui/desk): the menu of a virtual set input (a new menu under parent,
+// which the caller takes over) and the stream settings dialog of a stream
+// input, run modally over parent.
+class DeskInputWindows {
+public:
+    virtual ~DeskInputWindows() = default;
+    virtual QMenu* virtualSetMenu(QWidget* parent, Engine& engine, const InputItem& input) = 0;
+    virtual void runStreamSettings(Engine& engine, const QUuid& key, QWidget* parent) = 0;
+};
+
+// The people window of the production's people list (ui/news:
+// NewsPeopleDialog::open): opens it over parent, or raises the open one.
+class PeopleWindow {
+public:
+    virtual ~PeopleWindow() = default;
+    virtual void open(Engine& engine, QWidget* parent) = 0;
+};
+
 // The window geometry memory (ui/settings: windowmemory::track).
 class WindowMemory {
 public:

@@ -1,13 +1,19 @@
 #include "ui/titles/titleeditor.h"
 
 #include "engine/engine.h"
+#include "news/core/newsarea.h"
 #include "platform/files.h"
 #include "titles/titlelibrary.h"
 #include "titles/titlepictures.h"
+#include "ui/theme/callfunction.h"
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/windowservices.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -122,6 +128,7 @@ TitleEditor::TitleEditor(PanelContext& context, const QUuid& inputKey, QWidget* 
     // 2. The guest row.
     guestRow_ = new QWidget(this);
     guestRow_->setObjectName(QStringLiteral("titleGuestRow"));
+    buildGuestRow();
     layout->addWidget(guestRow_);
 
     // 3. The main row.
@@ -194,6 +201,9 @@ TitleEditor::TitleEditor(PanelContext& context, const QUuid& inputKey, QWidget* 
     connect(liveButton_, &QPushButton::toggled, this, [this](bool on) { setLive(on); });
     connect(presets_, &QListWidget::itemClicked, this, &TitleEditor::presetClicked);
     connect(&engine_, &Engine::inputsChanged, this, &TitleEditor::inputsChanged);
+    connect(&engine_, &Engine::stateChanged, this, &TitleEditor::followGuest);
+    if (auto* news = engine_.area<news::NewsArea>())
+        connect(news, &news::NewsArea::newsChanged, this, &TitleEditor::refreshGuests);
 
     live_ = false;
     liveButton_->setChecked(true);
@@ -546,10 +556,160 @@ void TitleEditor::inputsChanged()
         close();
 }
 
+void TitleEditor::buildGuestRow()
+{
+    auto* row = new QHBoxLayout(guestRow_);
+    row->setContentsMargins(0, 2, 0, 2);
+    auto* label = new QLabel(tr("출연진"), guestRow_);
+    QFont bold = label->font();
+    bold.setWeight(QFont::Weight(700));
+    label->setFont(bold);
+    row->addWidget(label);
+    guests_ = new QComboBox(guestRow_);
+    guests_->setObjectName(QStringLiteral("titleGuests"));
+    guests_->setMinimumWidth(300);
+    guests_->setPlaceholderText(tr("출연자 고르기"));
+    guests_->setToolTip(tr("인물 목록의 출연자: 고르면 이름과 직함이 바로 바뀝니다 (송출 중이면 화면에서 그대로 바뀜)"));
+    row->addWidget(guests_, 1);
+    guestPrevious_ = new QToolButton(guestRow_);
+    guestPrevious_->setObjectName(QStringLiteral("titleGuestPrevious"));
+    guestPrevious_->setText(QStringLiteral("◀"));
+    guestPrevious_->setMinimumSize(32, 28);
+    guestPrevious_->setToolTip(tr("이전 출연자"));
+    row->addWidget(guestPrevious_);
+    guestNext_ = new QPushButton(tr("다음 ▶"), guestRow_);
+    guestNext_->setObjectName(QStringLiteral("titleGuestNext"));
+    guestNext_->setMinimumHeight(28);
+    guestNext_->setToolTip(tr("다음 출연자 (마지막 다음은 처음)"));
+    row->addWidget(guestNext_);
+    row->addSpacing(8);
+    auto* people = new QPushButton(tr("인물 목록..."), guestRow_);
+    people->setObjectName(QStringLiteral("titleGuestPeople"));
+    people->setToolTip(tr("방송 전에 출연자의 이름·소속·직함을 적어 두는 목록 (프리셋에 함께 저장)"));
+    row->addWidget(people);
+    auto* add = new QPushButton(tr("지금 이름 추가"), guestRow_);
+    add->setObjectName(QStringLiteral("titleGuestAdd"));
+    add->setToolTip(tr("지금 자막의 이름과 직함을 인물 목록에 출연자로 넣습니다"));
+    row->addWidget(add);
+    guestNote_ = new QLabel(guestRow_);
+    guestNote_->setObjectName(QStringLiteral("titleGuestNote"));
+    guestNote_->setStyleSheet(QStringLiteral("color: #8d959e;"));
+    row->addWidget(guestNote_);
+
+    connect(guests_, &QComboBox::activated, this, [this](int i) {
+        if (i >= 0 && i < int(news::newsPeople(engine_).size()))
+            guestCall(QStringLiteral("TitleGuestSelect"), QString::number(i));
+    });
+    connect(guestPrevious_, &QToolButton::clicked, this,
+            [this] { guestCall(QStringLiteral("TitleGuestPrevious"), QString()); });
+    connect(guestNext_, &QPushButton::clicked, this, [this] { guestCall(QStringLiteral("TitleGuestNext"), QString()); });
+    connect(people, &QPushButton::clicked, this, [this] {
+        if (PeopleWindow* window = context_.service<PeopleWindow>())
+            window->open(engine_, parentWidget() ? parentWidget() : this);
+    });
+    connect(add, &QPushButton::clicked, this, &TitleEditor::addCurrentAsGuest);
+}
+
+void TitleEditor::guestCall(const QString& function, const QString& value)
+{
+    const FunctionResult result = callFunction(engine_, function, key(), value);
+    refreshGuests();
+    showField();
+    if (!result.ok)
+        guestNote_->setText(result.message);
+}
+
 void TitleEditor::refreshGuests()
 {
-    // The people list does not reach this window yet: the row stays hidden.
-    guestRow_->hide();
+    const InputItem* item = input();
+    const TitleTemplate* tpl = item ? titles::findTemplate(item->titleData.templateId, nullptr) : nullptr;
+    if (!tpl || titles::guestFields(*tpl).isEmpty()) {
+        guestRow_->hide();
+        return;
+    }
+    guestRow_->show();
+    const QList<news::Person> people = news::newsPeople(engine_);
+    const QSignalBlocker block(guests_);
+    guests_->clear();
+    for (const news::Person& person : people) {
+        const QString display = person.displayText();
+        guests_->addItem(display.isEmpty() ? person.name : QStringLiteral("%1 · %2").arg(person.name, display),
+                         person.id);
+    }
+    const bool any = !people.isEmpty();
+    guests_->setEnabled(any);
+    guestPrevious_->setEnabled(any);
+    guestNext_->setEnabled(any);
+    guests_->setCurrentIndex(guests_->findData(item->titleData.guest));
+    guestNote_->setText(any ? tr("%1명").arg(people.size()) : tr("인물 목록이 비어 있습니다"));
+}
+
+void TitleEditor::followGuest()
+{
+    const InputItem* item = input();
+    if (!item || guestRow_->isHidden())
+        return;
+    if (guests_->currentData().toString() != item->titleData.guest) {
+        const QSignalBlocker block(guests_);
+        guests_->setCurrentIndex(guests_->findData(item->titleData.guest));
+        if (!text_->hasFocus())
+            showField();
+    }
+}
+
+void TitleEditor::addCurrentAsGuest()
+{
+    const InputItem* item = input();
+    const TitleTemplate* tpl = item ? titles::findTemplate(item->titleData.templateId, nullptr) : nullptr;
+    if (!tpl)
+        return;
+    // The trimmed text of the title field of that name (any case); has
+    // tells whether the title has the field.
+    const auto fieldText = [item](const QString& name, bool* has) {
+        for (const TitleField& f : item->titleData.fields) {
+            if (f.name.compare(name, Qt::CaseInsensitive) == 0) {
+                *has = true;
+                return f.text.trimmed();
+            }
+        }
+        *has = false;
+        return QString();
+    };
+    QJsonObject person;
+    QString name;
+    for (const auto& [fieldName, role] : titles::guestFields(*tpl)) {
+        bool has = false;
+        const QString text = fieldText(fieldName, &has);
+        if (role == QLatin1String("name"))
+            name = text;
+        else if (role == QLatin1String("role"))
+            person.insert(QStringLiteral("display"), has ? text : QStringLiteral("{affiliation}{title}"));
+        else if (has)
+            person.insert(role, text);
+    }
+    constexpr int kMaxName = 10;
+    if (name.isEmpty()) {
+        guestNote_->setText(tr("이름을 먼저 적어 주세요."));
+        return;
+    }
+    if (name.size() > kMaxName) {
+        guestNote_->setText(tr("인물 목록의 이름은 %1자까지입니다.").arg(kMaxName));
+        return;
+    }
+    const QString display = person.value(QStringLiteral("display")).toString();
+    for (const news::Person& p : news::newsPeople(engine_)) {
+        if (p.name == name && p.displayText() == display) {
+            guestCall(QStringLiteral("TitleGuestSelect"), p.id);
+            return;
+        }
+    }
+    person.insert(QStringLiteral("name"), name);
+    const FunctionResult added = callFunction(engine_, QStringLiteral("PersonAdd"), key(),
+                                              QString::fromUtf8(QJsonDocument(person).toJson(QJsonDocument::Compact)));
+    if (added.ok)
+        guestCall(QStringLiteral("TitleGuestSelect"), added.message);
+    else
+        guestNote_->setText(added.message);
 }
 
 } // namespace tolv::ui

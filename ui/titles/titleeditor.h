@@ -24,6 +24,7 @@
 #include <QString>
 #include <QUuid>
 
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -86,8 +87,14 @@ public:
     void importPresets();
     void exportPresets();
 
-    // The guest row, hidden until the people list reaches the editor.
+    // The guest row: people of the production's people list put into a
+    // title with guest fields (hidden for other titles). guestCall runs the
+    // function on the input, refreshes the row and the field and shows a
+    // failure in the row's note; addCurrentAsGuest adds the title's name as
+    // a person (or picks the one who has it) and selects it.
     void refreshGuests();
+    void guestCall(const QString& function, const QString& value);
+    void addCurrentAsGuest();
 
 private:
     TitleEditor(PanelContext& context, const QUuid& inputKey, QWidget* parent);
@@ -103,6 +110,9 @@ private:
     void removePreset();
     void clearPresets();
     void inputsChanged();
+    void buildGuestRow();
+    // Keeps the combo box on the input's guest as the engine changes it.
+    void followGuest();
 
     PanelContext& context_;
     Engine& engine_;
@@ -112,6 +122,10 @@ private:
     QString selected_;
 
     QWidget* guestRow_ = nullptr;
+    QComboBox* guests_ = nullptr;
+    QToolButton* guestPrevious_ = nullptr;
+    QPushButton* guestNext_ = nullptr;
+    QLabel* guestNote_ = nullptr;
     QTabBar* tabs_ = nullptr;
     QListWidget* fields_ = nullptr;
     QPushButton* liveButton_ = nullptr;

@@ -8,24 +8,24 @@ namespace {
 
 class Menus final : public TitleInputMenu {
 public:
-    bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot& menu) override
+    explicit Menus(PanelContext& context)
+        : context_(context)
     {
-        return titleui::inputMenu(parent, engine, input, menu);
     }
+    bool inputMenu(QWidget* parent, Engine&, const InputItem& input, MenuSlot& menu) override
+    {
+        return titleui::inputMenu(parent, context_, input, menu);
+    }
+
+private:
+    PanelContext& context_;
 };
 
 } // namespace
 
-void titleui::grab(const QString&, PanelContext&, QWidget*) {}
-
-bool titleui::inputMenu(QWidget*, Engine&, const InputItem&, MenuSlot&)
+TitleInputMenu& titleui::inputMenus(PanelContext& context)
 {
-    return false;
-}
-
-TitleInputMenu& titleui::inputMenus()
-{
-    static Menus menus;
+    static Menus menus(context);
     return menus;
 }
 

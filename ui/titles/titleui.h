@@ -3,8 +3,10 @@
 // sets up the data source fetcher, the global data source store and the
 // title picture fetcher (titlesupport.h); the Add Input menu's title
 // submenu, the title editor after the add-input dialog added a title, the
-// small tools menu (titlemenus.cpp). Still in their least form: grab saves
-// no picture; no input gets a title menu. The data sources window is
+// small tools menu (titlemenus.cpp); the context menus of the inputs the
+// title windows serve (inputmenus.cpp) with the list editor and the
+// slideshow settings (listdialogs.cpp); the title windows' pictures of the
+// screenshot run (titlegrabs.cpp). The data sources window is
 // datasourcesdialog.h.
 //
 // Threads: GUI thread only.
@@ -16,7 +18,9 @@
 
 #include <functional>
 
+class QDialog;
 class QMenu;
+class QUuid;
 class QWidget;
 
 namespace tolv {
@@ -47,15 +51,30 @@ void afterInputAdded(PanelContext& context, const QString& value, QWidget* paren
 // Pops up the tools menu with its bottom edge on anchor's top-left corner
 // and returns when it closes; only "데이터 소스 관리자" can be chosen.
 void showToolsMenu(QWidget* anchor, PanelContext& context, QWidget* parent);
-// Saves pictures of the title windows into folder.
+// Saves pictures of the title windows into folder: the title editor, the
+// field mapping dialog, the data sources window and a title's context menu
+// over a short-lived demonstration title and data source, which it removes
+// again (the add-input dialog's pages are the shell's).
 void grab(const QString& folder, PanelContext& context, QWidget* parent);
-// For the inputs the title windows serve (titles, lists, photos,
-// presentations, streams, delays, browsers, virtual sets, comments, live
-// pen and OMT inputs) builds the whole context menu into menu and answers
-// true; false for any other input.
-bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot& menu);
-// inputMenu as the kit's TitleInputMenu, for the window's context.
-TitleInputMenu& inputMenus();
+// The context menu of an input the title windows serve, built from the
+// input as it is now: titles, lists, photos, presentations, streams, video
+// delays, browsers and OMT inputs get their menu built here; virtual sets,
+// comments, live pen and news graphics inputs the menu their own windows
+// build (through the context's services; none without the service). Answers
+// true with the menu in menu (the one held before deleted); true leaving
+// menu alone for colour bars, image sequences and desktop captures; false
+// leaving menu alone for every other input (graphic and NDI inputs among
+// them: the input tile builds their menus itself).
+bool inputMenu(QWidget* parent, PanelContext& context, const InputItem& input, MenuSlot& menu);
+// inputMenu as the kit's TitleInputMenu over that context (the one of the
+// run: the first call's context is kept).
+TitleInputMenu& inputMenus(PanelContext& context);
+// Opens a new list editor for a list input over parent (not modal, deleted
+// on close, closed once the input is gone) and answers it.
+QDialog* openListEditor(Engine& engine, const QUuid& key, QWidget* parent);
+// A new slideshow settings dialog of a photos or presentation input over
+// parent, for the caller to run and delete.
+QDialog* createSlideshowDialog(Engine& engine, const QUuid& key, QWidget* parent);
 } // namespace titleui
 
 } // namespace ui
