@@ -141,7 +141,8 @@ public:
             const QString tip = QDir::toNativeSeparators(path);
             if (row->toolTip() != tip)
                 row->setToolTip(tip);
-            row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+            if (!(row->flags() & Qt::ItemIsUserCheckable))
+                row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
             const bool enabled = i >= input->listEnabled.size() || input->listEnabled[i];
             const Qt::CheckState state = enabled ? Qt::Checked : Qt::Unchecked;
             if (row->checkState() != state || !row->data(Qt::CheckStateRole).isValid())
