@@ -229,14 +229,6 @@ private slots:
     {
         QFETCH(bool, operatorSource);
         TitleUiRig rig;
-        rig.engine.area<extras::ExtrasArea>()->setTemplateLookup(
-            [](const QString& reference, QString* error) -> std::optional<extras::TitleTemplateInfo> {
-                const TitleTemplate* found = titles::findTemplate(reference, error);
-                if (!found)
-                    return std::nullopt;
-                return extras::TitleTemplateInfo{found->id, found->inputTitle(), found->sourcePath,
-                                                 found->defaultFields(), found->inDurationMs(), found->outDurationMs()};
-            });
         auto* sources = rig.engine.area<datasources::DataSourcesArea>();
         if (operatorSource) {
             QVERIFY(rig.call(QStringLiteral("DataSourceAdd"), QString(), QStringLiteral("Excel/CSV|발표자|/tmp/mine.csv")).ok);
