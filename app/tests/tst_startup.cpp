@@ -313,8 +313,9 @@ private slots:
     // names its content editor, a call input's tile has its "QR" and
     // reconnect cells, a Mix input's cog menu has the mix controls, a
     // comments and a live pen input's tile paint their status badges, a
-    // live pen input has its menu, and a YouTube input's
-    // tile its badge and tooltip lines and has the YouTube menu.
+    // live pen input has its menu, a title input has the title menu, and a
+    // YouTube input's tile its badge and tooltip lines and has the YouTube
+    // menu.
     void inputTileWithStandIns()
     {
         fonts::ensureBundled();
@@ -386,6 +387,10 @@ private slots:
                          QStringLiteral("내용 편집 (입력 설정은 편집 창의 [입력 설정...])"));
             if (input.type == InputType::Comments)
                 QCOMPARE(entries(with.createInputMenu()).value(0), QStringLiteral("댓글 관리..."));
+            else if (input.type == InputType::Title)
+                QCOMPARE(entries(with.createInputMenu()),
+                         (QStringList{QStringLiteral("타이틀 편집기"), QStringLiteral("다시 읽기"), QString(),
+                                      QStringLiteral("TransitionIn"), QStringLiteral("TransitionOut")}));
             else if (input.type == InputType::VideoCall && input.call.remote.isEmpty())
                 QCOMPARE(entries(with.createInputMenu()).value(0), QStringLiteral("통화 관리자 열기"));
             else if (input.type == InputType::LivePen)

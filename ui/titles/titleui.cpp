@@ -2,6 +2,9 @@
 
 #include <QMenu>
 
+#include <memory>
+#include <unordered_map>
+
 namespace tolv::ui {
 
 namespace {
@@ -25,8 +28,13 @@ private:
 
 TitleInputMenu& titleui::inputMenus(PanelContext& context)
 {
-    static Menus menus(context);
-    return menus;
+    // One per context: a context made later at the same address gets the
+    // same object, which then serves it; others are never reached again.
+    static std::unordered_map<const PanelContext*, std::unique_ptr<Menus>> menus;
+    std::unique_ptr<Menus>& entry = menus[&context];
+    if (!entry)
+        entry = std::make_unique<Menus>(context);
+    return *entry;
 }
 
 } // namespace tolv::ui

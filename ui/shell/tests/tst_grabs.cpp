@@ -120,10 +120,10 @@ private slots:
         QVERIFY(ui::InputSettingsDialog::openWindows().isEmpty() || !ui::InputSettingsDialog::openWindows().first()->isVisible());
     }
 
-    // TOLV_GRAB_ONLY "call" and "titles": only those windows (the title
-    // windows are not built yet; the call windows without the calls area
-    // are the add-input pages and the settings page), and the production
-    // stays.
+    // TOLV_GRAB_ONLY "call" and "titles": only those windows (without the
+    // titles area the title windows are the add-input pages alone; the call
+    // windows without the calls area are the add-input pages and the
+    // settings page), and the production stays.
     void onlyOneGroup_data()
     {
         QTest::addColumn<QString>("only");
@@ -131,7 +131,13 @@ private slots:
         QTest::newRow("call") << "call"
                               << QStringList{"input_select_call.png", "input_select_call_advanced.png",
                                              "input_select_call_connect.png", "settings_call_page.png"};
-        QTest::newRow("titles") << "titles" << QStringList();
+        QTest::newRow("titles") << "titles"
+                                << QStringList{"input_select_colour.png",       "input_select_desktop.png",
+                                               "input_select_image_sequence.png", "input_select_list.png",
+                                               "input_select_ndi_omt.png",      "input_select_photos.png",
+                                               "input_select_powerpoint.png",   "input_select_stream.png",
+                                               "input_select_title.png",        "input_select_video_delay.png",
+                                               "input_select_web_browser.png"};
     }
     void onlyOneGroup()
     {
