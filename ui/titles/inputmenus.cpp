@@ -257,10 +257,14 @@ bool titleui::inputMenu(QWidget* parent, PanelContext& context, const InputItem&
         menu.reset(comments ? comments->inputMenu(parent, engine, input) : nullptr);
         return true;
     }
-    case InputType::LivePen:
+    case InputType::LivePen: {
+        LivePenTileStatus* livePen = context.service<LivePenTileStatus>();
+        menu.reset(livePen ? livePen->livePenMenu(parent, engine, input) : nullptr);
+        return true;
+    }
     case InputType::Quote:
     case InputType::NewsBar:
-        // Their windows build no context menu yet.
+        // The news windows build no context menu of their inputs yet.
         menu.reset();
         return true;
     default:
