@@ -1,22 +1,59 @@
 #pragma once
-// tolv::ui::BackdropPicker: the backdrop editor of a quote card. In its
-// least form until the backdrop gallery lands: a note that it is not built,
-// no edits (it never emits patch), the article photo button only kept
-// enabled or disabled with its tip (see the README's stand-ins).
+// tolv::ui::BackdropPicker: the widget with which the operator chooses what
+// lies behind a quote card: a gallery of samples grouped by kind (the
+// theme background and its palette variants, solid colours, patterns and
+// textures, transparent), another input laid under the card as layer 0
+// (the underlay), a painted graphic background or a photo, with the base
+// and pattern colours, pattern strength, photo darkening and blur, the text
+// colour and the theme background's two colours.
+//
+// The picker never changes a card: setBackdrop shows a backdrop and emits
+// nothing; every choice of the operator leaves as a small JSON patch of the
+// card's backdrop (patch), switching the background off as backgroundOff and
+// the article photo request as articlePhotoRequested. While it shows a
+// backdrop or takes a new underlay list no patch leaves it.
+//
+// The graphic style picker of ui/inputs is not reachable from here (no kit
+// service makes one yet), so the graphic style controls are absent; the
+// "그래픽 배경" entry still chooses a graphic backdrop.
+//
+// Texts are translated in the context "tolv::ui::BackdropPicker".
 //
 // Threads: GUI thread only.
 
+#include "engine/model/quotebackdrop.h"
+#include "news/core/newslook.h"
+
 #include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QUuid>
 #include <QWidget>
 
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPainter;
 class QPushButton;
-
-namespace tolv::news {
-struct Backdrop;
-struct Theme;
-}
+class QRect;
+class QSlider;
+class QTabBar;
 
 namespace tolv::ui {
+
+// One input that could lie under the card: its key, the text shown for it
+// and, when it cannot be chosen, why not.
+struct UnderlayChoice {
+    QUuid input;
+    QString label;
+    QString problem;
+
+    bool operator==(const UnderlayChoice&) const = default;
+};
+
+// Fills rect with square cells of cell pixels from its top-left corner:
+// #f4f4f4 where column + row is even, #c8c8c8 where odd.
+void paintCheckerboard(QPainter& painter, const QRect& rect, int cell);
 
 class BackdropPicker : public QWidget {
     Q_OBJECT
@@ -24,16 +61,63 @@ class BackdropPicker : public QWidget {
 public:
     explicit BackdropPicker(QWidget* parent = nullptr);
 
-    void setBackdrop(const news::Backdrop& backdrop, bool backgroundDrawn, const news::Theme& theme);
-    void setArticlePhotoAvailable(bool enabled, const QString& hint);
+    // Shows the backdrop (on false: the card's background is off) under the
+    // theme; the gallery is rebuilt only for a new theme. Emits nothing.
+    void setBackdrop(const news::Backdrop& backdrop, bool on, const news::Theme& theme);
+    // The inputs that may lie under the card; the same list again only puts
+    // the combo box back on the stored input. Emits nothing.
+    void setUnderlayChoices(const QList<UnderlayChoice>& choices);
+    // The underlay status line, amber for a warning, grey otherwise.
+    void setUnderlayState(const QString& text, bool warning);
+    void setArticlePhotoAvailable(bool available, const QString& reason);
+    // As a click on the gallery entry with this id ("none": background off).
+    void pickSample(const QString& id);
+    // As choosing this input in the underlay combo box.
+    void pickUnderlay(const QUuid& input);
+    // Puts the underlay combo box on the stored backdrop's input.
+    void selectUnderlay();
+    // Filters the gallery by the current group tab.
+    void applyGroup();
+    // Emits patch unless the picker is showing a backdrop.
+    void emitPatch(const QJsonObject& patch);
+    // True while the underlay combo box's list is open.
+    bool underlayListOpen() const;
 
 signals:
-    void patch(const QJsonObject& backdrop);
+    void patch(const QJsonObject& backdropPatch);
     void backgroundOff(bool off);
     void articlePhotoRequested();
 
 private:
+    void rebuildGallery();
+    void chooseColour(int which);
+    void chooseTone(int index);
+    void choosePhotoFile();
+
+    news::Backdrop backdrop_;
+    news::Theme theme_;
+    bool themeShown_ = false;
+    QList<UnderlayChoice> choices_;
+    QString graphicSignature_;
+    bool updating_ = false;
+
+    QTabBar* groups_ = nullptr;
+    QListWidget* gallery_ = nullptr;
+    QPushButton* base_ = nullptr;
+    QPushButton* ink_ = nullptr;
+    QSlider* opacity_ = nullptr;
     QPushButton* articlePhoto_ = nullptr;
+    QPushButton* photoFile_ = nullptr;
+    QLabel* photoState_ = nullptr;
+    QSlider* dim_ = nullptr;
+    QSlider* blur_ = nullptr;
+    QComboBox* tone_ = nullptr;
+    QComboBox* underlay_ = nullptr;
+    QLabel* underlayState_ = nullptr;
+    QLabel* themeLabel_ = nullptr;
+    QPushButton* themePrimary_ = nullptr;
+    QPushButton* themeSecondary_ = nullptr;
+    QLabel* notice_ = nullptr;
 };
 
 } // namespace tolv::ui

@@ -5,7 +5,10 @@
 #include "ui/news/newsui.h"
 #include "ui/theme/inputform.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QWidget>
 
 #include <QPainter>
@@ -61,8 +64,30 @@ bool openContentEditor(Engine& engine, const QUuid& key, QWidget* widget)
     const InputItem* input = engine.input(key);
     if (!input || input->type != InputType::Quote)
         return false;
-    QuoteEditor::openFor(engine, key, widget ? widget->window() : nullptr);
+    addInputSettingsButton(QuoteEditor::openFor(engine, key, widget ? widget->window() : nullptr), key);
     return true;
+}
+
+void addInputSettingsButton(QDialog* dialog, const QUuid& key)
+{
+    const QString name = QStringLiteral("inputSettingsButton");
+    if (!dialog || dialog->findChild<QPushButton*>(name))
+        return;
+    auto* button = new QPushButton(QCoreApplication::translate("NewsGfxUi", "입력 설정..."), dialog);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setToolTip(QCoreApplication::translate("NewsGfxUi", "이 입력의 일반 설정 (이름, 색, 위치, 레이어 …)"));
+    QObject::connect(button, &QPushButton::clicked, dialog, [key, dialog] { openInputSettings(key, dialog); });
+    auto* layout = qobject_cast<QBoxLayout*>(dialog->layout());
+    if (!layout)
+        return;
+    for (int index = layout->count() - 1; index >= 0; --index) {
+        if (auto* row = qobject_cast<QBoxLayout*>(layout->itemAt(index)->layout())) {
+            row->insertWidget(0, button, 0, Qt::AlignRight);
+            return;
+        }
+    }
+    layout->addWidget(button);
 }
 
 bool openInputSettings(const QUuid& key, QWidget* parent)

@@ -15,6 +15,7 @@
 #include <QColor>
 #include <QImage>
 
+class QDialog;
 class QUuid;
 class QWidget;
 
@@ -41,6 +42,12 @@ bool hasContentEditor(const Engine& engine, const QUuid& key);
 // true; false for a missing input or one without a built editor (news bars
 // have none yet).
 bool openContentEditor(Engine& engine, const QUuid& key, QWidget* parent);
+// Adds the push button "입력 설정..." (object name inputSettingsButton),
+// which opens the input's general settings, to a dialog that has none: at
+// the front of the last box layout inside the dialog's box layout, else at
+// the end of that layout; outside any layout when the dialog's layout is no
+// box layout. Nothing for a null dialog.
+void addInputSettingsButton(QDialog* dialog, const QUuid& key);
 // Opens the input's general settings window through the main window's
 // opener (newsgfxui::setInputSettingsOpener); false without one.
 bool openInputSettings(const QUuid& key, QWidget* parent);
