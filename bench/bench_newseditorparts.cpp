@@ -24,6 +24,14 @@
 // switching the template to "chat" (the table rebuilt; timed one way):
 // "quotefields refresh unchanged: <us> us" (goal 2000 us) and
 // "quotefields refresh template switch: <ms> ms" (goal 15 ms).
+//
+// The backdrop picker and the quote card underlay, which the quote editor
+// refreshes after every change of the card, medians of 21 runs: a backdrop
+// shown again under the same theme ("backdrop setBackdrop same theme: <us>
+// us", goal 1000 us: no thumbnail redrawn), the gallery built for a new
+// theme with every sample at 96 x 54 ("backdrop gallery build: <ms> ms",
+// goal 150 ms) and the underlay refreshed in a production of 100 inputs
+// ("underlay refresh 100 inputs: <us> us", goal 2000 us).
 #include "bench/benchcore.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
@@ -32,10 +40,14 @@
 #include "news/core/newslook.h"
 #include "news/core/people.h"
 #include "news/gfxarea/newsgfxarea.h"
+#include "engine/tests/enginefixture.h"
+#include "news/backdrops/backdrops.h"
+#include "ui/news/backdroppicker.h"
 #include "ui/news/editors/editorcalls.h"
 #include "ui/news/newsbargallery.h"
 #include "ui/news/newsbarpickers.h"
 #include "ui/news/preparedlistpanel.h"
+#include "ui/news/quotecardsui.h"
 #include "ui/news/quotelibraryfields.h"
 #include "ui/news/quotetemplatepicker.h"
 
@@ -214,6 +226,51 @@ bool benchQuoteFields()
     return true;
 }
 
+void benchBackdrops()
+{
+    const news::Theme first = news::builtinThemes().at(0);
+    const news::Theme second = news::builtinThemes().at(1);
+    news::Backdrop pattern;
+    news::backdropSample(QStringLiteral("pattern.dots.navy"), &pattern);
+    ui::BackdropPicker picker;
+    picker.resize(700, 800);
+    picker.show();
+    QCoreApplication::processEvents();
+    std::vector<double> same;
+    std::vector<double> build;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        picker.setBackdrop(pattern, true, run % 2 ? first : second);
+        build.push_back(double(timer.nsecsElapsed()) / 1e6);
+        pattern.opacity = 0.1 + 0.01 * run;
+        timer.restart();
+        picker.setBackdrop(pattern, true, run % 2 ? first : second);
+        same.push_back(double(timer.nsecsElapsed()) / 1e3);
+        QCoreApplication::processEvents();
+    }
+    std::printf("backdrop setBackdrop same theme: %.1f us\n", bench::median(same));
+    std::printf("backdrop gallery build: %.1f ms\n", bench::median(build));
+
+    test::Rig rig;
+    const QUuid card = rig.add(QStringLiteral("Card"), InputType::Quote);
+    for (int i = 1; i < 100; ++i)
+        rig.add(QStringLiteral("Input %1").arg(i));
+    news::QuoteSettings settings;
+    settings.backdrop.kind = news::BackdropKind::Input;
+    settings.backdrop.input = rig.state().inputs.at(50).key;
+    picker.setBackdrop(settings.backdrop, true, first);
+    ui::quotecardsui::refreshUnderlay(&picker, rig.engine, card, settings);
+    std::vector<double> underlay;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        ui::quotecardsui::refreshUnderlay(&picker, rig.engine, card, settings);
+        underlay.push_back(double(timer.nsecsElapsed()) / 1e3);
+    }
+    std::printf("underlay refresh 100 inputs: %.1f us\n", bench::median(underlay));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -263,5 +320,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no production of %d people\n", kRows);
         return 1;
     }
+    benchBackdrops();
     return 0;
 }

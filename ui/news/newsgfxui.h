@@ -1,10 +1,13 @@
 #pragma once
-// tolv::ui::newsgfxui: the news editors' pieces other windows show. In its
-// least form until the quote card and news bar editors are built: the type
-// icon is a plain rounded square, the add-input forms of quote cards and
-// news bars only name their kind (no value), and a news bar input has a
-// content editor that opens nothing (false) until its editor is built; a
-// quote card input opens its editor (ui/news/editors/). The add-input picker reaches them through the kit's add-input
+// tolv::ui::newsgfxui: the news editors' pieces other windows show, and
+// the hooks between news inputs and the rest of the user interface:
+// whether an input has a content editor and opening it (a quote card opens
+// its quote card editor; a news bar has no editor window yet, so it opens
+// nothing and answers false), the input settings button of the editors and
+// opening the general input settings through the main window's opener. In
+// its least form: the type icon is a plain rounded square and the
+// add-input forms of quote cards and news bars only name their kind (no
+// value). The add-input picker reaches them through the kit's add-input
 // parts, the input tile through the kit's NewsContentEditors, the input
 // settings window through the kit's input settings parts.
 //
@@ -38,8 +41,9 @@ InputForm* createNewsBarForm(QWidget* parent);
 // True when the input has a content editor window: a quote (type 26) or
 // news bar (type 27) input.
 bool hasContentEditor(const Engine& engine, const QUuid& key);
-// Opens the input's quote card editor over parent's window and answers
-// true; false for a missing input or one without a built editor (news bars
+// Opens (or raises) the input's quote card editor over parent's window,
+// adds the input settings button to it and answers true; false, doing
+// nothing, for a missing input or one without a built editor (news bars
 // have none yet).
 bool openContentEditor(Engine& engine, const QUuid& key, QWidget* parent);
 // Adds the push button "입력 설정..." (object name inputSettingsButton),

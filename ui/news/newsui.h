@@ -16,9 +16,10 @@
 // small helpers the news windows share: production (the production's news
 // settings of an engine) and greyNote (their grey explanatory notes).
 //
-// Still in its least form: tolv::ui::newsgfxui::setInputSettingsOpener
-// keeps the opener the news graphics windows will call (see the README's
-// stand-ins).
+// tolv::ui::newsgfxui::setInputSettingsOpener holds the one process-wide
+// opener of the general input settings (installed by the main window;
+// replacing it destroys the previous one); newsgfxui::openInputSettings
+// calls it.
 //
 // Threads: GUI thread only.
 

@@ -15,6 +15,7 @@
 #include "ui/news/newspeopledialog.h"
 #include "ui/news/preparedlistpanel.h"
 #include "ui/news/quotelibraryfields.h"
+#include "ui/news/quotecardsui.h"
 #include "ui/news/quotetemplatebutton.h"
 #include "ui/news/newsui.h"
 #include "news/backdrops/backdrops.h"
@@ -1307,6 +1308,7 @@ void QuoteEditor::refreshShown(const news::QuoteSettings& s, bool force)
         autoSeconds->setValue(s.autoSeconds);
 
     backdropPicker->setBackdrop(s.backdrop, s.background == news::QuoteBackground::Graphic, news::newsTheme(engine));
+    quotecardsui::refreshUnderlay(backdropPicker, engine, inputKey, s);
     backdropPicker->setArticlePhotoAvailable(!s.source.url.trimmed().isEmpty() || !articlePhotoUrl.isEmpty(),
                                              tr("기사 주소를 넣으면 쓸 수 있습니다 (내용 탭 > 주소)."));
 
