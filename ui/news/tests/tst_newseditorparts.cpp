@@ -16,6 +16,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -201,6 +203,11 @@ void TestNewsEditorParts::patchesOfTheControls_data()
                                    << R"({"base":"#123456","type":"solid"})";
     QTest::newRow("pattern colour") << "pattern.dots.navy" << "button:backdropInk"
                                     << R"({"ink":"#123456","type":"pattern"})";
+    QTest::newRow("theme primary") << "theme" << "button:backdropThemePrimary"
+                                   << R"({"primary":"#123456","secondary":"%B","type":"theme"})";
+    QTest::newRow("theme secondary") << "theme" << "button:backdropThemeSecondary"
+                                     << R"({"primary":"%A","secondary":"#123456","type":"theme"})";
+    QTest::newRow("photo file") << "theme" << "button:backdropPhotoFile" << R"({"imageFile":"%F","type":"photo"})";
     QTest::newRow("tone light") << "theme" << "tone:1" << R"({"tone":"light"})";
     QTest::newRow("tone custom") << "theme" << "tone:3" << R"({"text":"#123456","tone":"custom"})";
 }
@@ -218,6 +225,19 @@ void TestNewsEditorParts::patchesOfTheControls()
     if (what == QLatin1String("tone"))
         backdrop.tone = static_cast<news::TextTone>(arg.toInt() - 1);
     p.show(backdrop);
+    // The other plane's colour and a picture file the file dialog chooses.
+    patch.replace(QLatin1String("%A"), news::backdropPlaneA(backdrop, p.theme).name());
+    patch.replace(QLatin1String("%B"), news::backdropPlaneB(backdrop, p.theme).name());
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("photo.png"));
+    QImage(4, 4, QImage::Format_RGB32).save(file);
+    patch.replace(QLatin1String("%F"), file);
+    QTimer::singleShot(0, [file] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->selectFile(file);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
     answerColourDialog(QColor(0x12, 0x34, 0x56));
     if (what == QLatin1String("entry")) {
         p.clickEntry(arg);
