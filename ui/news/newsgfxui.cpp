@@ -1,6 +1,7 @@
 #include "ui/news/newsgfxui.h"
 
 #include "engine/engine.h"
+#include "ui/news/editors/newsbareditor.h"
 #include "ui/news/editors/quoteeditor.h"
 #include "ui/news/newsui.h"
 #include "ui/theme/inputform.h"
@@ -62,10 +63,18 @@ bool hasContentEditor(const Engine& engine, const QUuid& key)
 bool openContentEditor(Engine& engine, const QUuid& key, QWidget* widget)
 {
     const InputItem* input = engine.input(key);
-    if (!input || input->type != InputType::Quote)
+    if (!input)
         return false;
-    addInputSettingsButton(QuoteEditor::openFor(engine, key, widget ? widget->window() : nullptr), key);
-    return true;
+    QWidget* parent = widget ? widget->window() : nullptr;
+    if (input->type == InputType::Quote) {
+        addInputSettingsButton(QuoteEditor::openFor(engine, key, parent), key);
+        return true;
+    }
+    if (input->type == InputType::NewsBar) {
+        addInputSettingsButton(NewsBarEditor::openFor(engine, key, parent), key);
+        return true;
+    }
+    return false;
 }
 
 void addInputSettingsButton(QDialog* dialog, const QUuid& key)

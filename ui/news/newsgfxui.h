@@ -41,10 +41,9 @@ InputForm* createNewsBarForm(QWidget* parent);
 // True when the input has a content editor window: a quote (type 26) or
 // news bar (type 27) input.
 bool hasContentEditor(const Engine& engine, const QUuid& key);
-// Opens (or raises) the input's quote card editor over parent's window,
-// adds the input settings button to it and answers true; false, doing
-// nothing, for a missing input or one without a built editor (news bars
-// have none yet).
+// Opens (or raises) the input's quote card or news bar editor over
+// parent's window, adds the input settings button to it and answers true;
+// false, doing nothing, for a missing input or one of another type.
 bool openContentEditor(Engine& engine, const QUuid& key, QWidget* parent);
 // Adds the push button "입력 설정..." (object name inputSettingsButton),
 // which opens the input's general settings, to a dialog that has none: at

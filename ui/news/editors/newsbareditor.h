@@ -1,0 +1,190 @@
+#pragma once
+// The news bar editor window: the headline list of one news bar input on the
+// left, the edited headline's content (text, shape, person, lines, approval),
+// the top band texts, the play box and the bar's options. Every change is a
+// named engine call for the input made as the operator's call; the engine
+// holds news bar calls staged while the bar is drawn in the programme scene,
+// and the window shows the staged or live bar in every control without
+// overwriting what the operator types. At most one window per input.
+//
+// Threads: GUI thread only, like the engine.
+
+#include "engine/model/newsbaritems.h"
+
+#include <QDialog>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QJsonObject;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+class QAction;
+
+namespace tolv {
+class Engine;
+namespace news {
+struct NewsBarSettings;
+}
+}
+
+namespace tolv::ui {
+
+class EditorFinishRow;
+class EditorStagedBand;
+class LiveNewsPanel;
+class PreparedListPanel;
+
+class NewsBarEditor : public QDialog {
+    Q_OBJECT
+
+public:
+    enum class LeaveAnswer { AddToList, Discard, Cancel };
+    using LeaveAsk = std::function<LeaveAnswer(QWidget* parent, const QString& title, const QString& text)>;
+
+    // The open window of the input, raised, or a new one.
+    static NewsBarEditor* openFor(Engine& engine, const QUuid& inputKey, QWidget* parent);
+
+    NewsBarEditor(Engine& engine, const QUuid& inputKey, QWidget* parent);
+    ~NewsBarEditor() override;
+
+    const QUuid& key() const { return inputKey; }
+    // Replaces the leave question's message box (tests answer it).
+    void setLeaveAsk(LeaveAsk ask) { leaveAsk_ = std::move(ask); }
+
+    // Sending.
+    void run(const QString& function, const QString& value, const QString& selectedIndex = QString());
+    void runNamed(const QString& function, const QString& value, const QString& selectedName);
+    void patch(const QJsonObject& object);
+    bool sendItems(const QList<news::HeadlineItem>& items, int current);
+    void commitItem();
+
+    // Finishing.
+    void addToList();
+    void airNow();
+    void applyStaged();
+    void revertStaged();
+    void discardDraft();
+    bool confirmLeave();
+
+    // Starts a new headline of that form and chip that is not in the list yet.
+    void newItem(news::HeadlineForm form, news::HeadlineChip chip);
+    // Puts the text of the next-headline field right after the current headline.
+    void insertNextHeadline();
+
+    // Showing.
+    void refresh();
+    // The staged settings, else the live ones, else default settings.
+    const news::NewsBarSettings& shownBar() const;
+    int editedIndex() const;
+    news::HeadlineItem formItem(const news::HeadlineItem& base) const;
+
+    QPushButton* airNowButton() const;
+    QPushButton* addToListButton() const;
+    QLabel* finishHint() const;
+    EditorStagedBand* stagedBandWidget() const { return stagedBand; }
+    QLabel* onAirLabel() const;
+    QPushButton* applyButton() const;
+    QPushButton* revertButton() const;
+
+    bool updating = false;
+    int editedRow = -1; // list row chosen for editing; -1: the current headline
+    std::optional<news::HeadlineItem> draft; // the new headline not in the list yet
+    bool editingDraft = false; // the form shows the draft
+    QString statusMessage;
+    bool reloadItem = false; // the next refresh loads the edited headline into every field
+    news::HeadlineForm editedForm = news::HeadlineForm::Plain;
+    news::HeadlineChip editedChip = news::HeadlineChip::None;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    // The form's fields the operator changed since they last showed the
+    // stored headline; only those are written over it.
+    enum Touched : unsigned {
+        TouchText = 1,
+        TouchPerson = 2,
+        TouchRank = 4,
+        TouchTopic = 8,
+        TouchLines = 16,
+        TouchStatus = 32,
+        TouchForm = 64,
+        TouchChip = 128,
+    };
+
+    bool draftShown() const { return draft && editingDraft; }
+    bool onAirNow() const;
+    bool staged() const;
+    void rowChosen(int row);
+    void stepList(const QString& function);
+    void shortcutApply();
+    void sendFieldText(const QString& function, QLineEdit* edit);
+    void sendParts();
+    void connectPatchToggle(QCheckBox* box, std::function<QJsonObject(bool)> maker);
+    void touch(unsigned field);
+    QWidget* buildContentTab();
+    QGroupBox* buildHeadlineBox(QWidget* parent);
+    QGroupBox* buildTopBandBox(QWidget* parent);
+    QGroupBox* buildPlayBox();
+    QGroupBox* buildOptionsBox();
+    void markChanges(const news::NewsBarSettings* stagedSettings, const news::NewsBarSettings& live, int shownIndex);
+
+    Engine& engine;
+    QUuid inputKey;
+    LeaveAsk leaveAsk_;
+    unsigned touched_ = 0;
+
+    QListWidget* listView = nullptr;
+    QPushButton* breakingButton = nullptr;
+    QPushButton* inOutButton = nullptr;
+    PreparedListPanel* listPanel = nullptr;
+    QToolButton* newHeadlineButton = nullptr;
+    QToolButton* shapeButton = nullptr;
+    QList<QAction*> formActions;
+    QList<QAction*> chipActions;
+    EditorStagedBand* stagedBand = nullptr;
+    EditorFinishRow* finishRow = nullptr;
+    QLabel* editingLabel = nullptr;
+    QLabel* previewLabel = nullptr;
+    QLabel* warningsLabel = nullptr;
+    QGroupBox* headlineBox = nullptr;
+    QComboBox* linesCombo = nullptr;
+    QComboBox* statusCombo = nullptr;
+    QComboBox* personCombo = nullptr;
+    QLineEdit* textEdit = nullptr;
+    QLineEdit* topicAEdit = nullptr;
+    QLineEdit* topicBEdit = nullptr;
+    QSpinBox* rankSpin = nullptr;
+    QLabel* rankLabel = nullptr;
+    QLabel* topicLabel = nullptr;
+    QLineEdit* programBugEdit = nullptr;
+    QLineEdit* topicEdit = nullptr;
+    QLineEdit* channelBugEdit = nullptr;
+    QCheckBox* liveChipCheck = nullptr;
+    QCheckBox* topPartCheck = nullptr;
+    QCheckBox* headlinePartCheck = nullptr;
+    QCheckBox* tickerPartCheck = nullptr;
+    QCheckBox* animationsCheck = nullptr;
+    QCheckBox* autoCheck = nullptr;
+    QCheckBox* quoteHidesCheck = nullptr;
+    QSpinBox* autoSecondsSpin = nullptr;
+    QComboBox* compositionCombo = nullptr;
+    QPushButton* nextButton = nullptr;
+    QLineEdit* nextHeadlineEdit = nullptr;
+    LiveNewsPanel* liveNews = nullptr;
+    QTabWidget* tabs = nullptr;
+};
+
+} // namespace tolv::ui
