@@ -9,12 +9,17 @@
 // text: <ms> ms", goal 40 ms); and typing 10 characters a second for 10 s
 // into the body while the engine reports a change every frame, counting the
 // frame ticks (59.94 a second) the GUI thread's work would skip ("quote
-// editor skipped ticks typing: <n>", goal 0).
+// editor skipped ticks typing: <n>", goal 0). The news bar editor over a
+// news bar input: its refresh when nothing changed with 100 and 500
+// headlines ("news bar editor refresh <N> headlines warm: <ms> ms", goals
+// 10 and 40 ms) and building the window up to its first refresh ("news bar
+// editor open: <ms> ms", goal 400 ms).
 #include "bench/benchcore.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "news/core/newsarea.h"
 #include "news/gfxarea/newsgfxarea.h"
+#include "ui/news/editors/newsbareditor.h"
 #include "ui/news/editors/quoteeditor.h"
 
 #include <QApplication>
@@ -134,5 +139,46 @@ int main(int argc, char** argv)
     std::printf("quote editor refresh changed text: %.3f ms\n", bench::median(changed));
     std::printf("quote editor skipped ticks typing: %ld\n", skipped);
     std::printf("quote editor open: %.3f ms\n", bench::median(opens));
+
+    if (!engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("NewsBar")).ok) {
+        std::fprintf(stderr, "no news bar input\n");
+        return 1;
+    }
+    const QUuid bar = engine.state().inputs.last().key;
+    std::vector<double> barOpens;
+    delete new ui::NewsBarEditor(engine, bar, nullptr); // warms the caches
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        auto* barEditor = new ui::NewsBarEditor(engine, bar, nullptr);
+        barOpens.push_back(timer.nsecsElapsed() / 1e6);
+        delete barEditor;
+    }
+    for (const int count : {100, 500}) {
+        QList<news::HeadlineItem> items;
+        for (int i = 0; i < count; ++i) {
+            news::HeadlineItem item;
+            item.id = QStringLiteral("h%1").arg(i + 1);
+            item.text = QStringLiteral("헤드라인 %1: 오늘의 주요 소식을 전합니다").arg(i + 1);
+            items.append(item);
+        }
+        engine.mutableInput(bar)->newsBar.items = items;
+        engine.changed(true);
+        ui::NewsBarEditor barEditor(engine, bar, nullptr);
+        barEditor.refresh();
+        if (!barEditor.windowTitle().startsWith(QStringLiteral("뉴스 바 편집"))) {
+            std::fprintf(stderr, "the news bar editor shows nothing: %s\n", qPrintable(barEditor.windowTitle()));
+            return 1;
+        }
+        std::vector<double> barWarm;
+        for (int run = 0; run < kRuns; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            barEditor.refresh();
+            barWarm.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        std::printf("news bar editor refresh %d headlines warm: %.3f ms\n", count, bench::median(barWarm));
+    }
+    std::printf("news bar editor open: %.3f ms\n", bench::median(barOpens));
     return 0;
 }
