@@ -411,18 +411,20 @@ private slots:
             if (input.type == InputType::Mix)
                 cog.insert(1, QStringLiteral("믹스 제어..."));
             QCOMPARE(entries(with.createCogMenu()), cog);
-            // A quote card's Settings cell opens its editor; the others
-            // (news bars too, whose editor is not built yet) ask for the
-            // input settings.
+            // A quote card's and a news bar's Settings cell opens its
+            // editor; the others ask for the input settings.
+            const bool editable = input.type == InputType::Quote || input.type == InputType::NewsBar;
+            const QString editorName = input.type == InputType::Quote ? QStringLiteral("quoteEditor")
+                                                                       : QStringLiteral("newsBarEditor");
             QSignalSpy settings(&with, &ui::InputTile::settingsRequested);
             QTest::mouseClick(&with, Qt::LeftButton, {}, with.namedCellRect(QStringLiteral("settings")).center());
             QWidget* editor = nullptr;
             for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (window->objectName() == QLatin1String("quoteEditor") && window->isVisible())
+                if (window->objectName() == editorName && window->isVisible())
                     editor = window;
             }
-            QCOMPARE(settings.count(), input.type == InputType::Quote ? 0 : 1);
-            QCOMPARE(editor != nullptr, input.type == InputType::Quote);
+            QCOMPARE(settings.count(), editable ? 0 : 1);
+            QCOMPARE(editor != nullptr, editable);
             delete editor;
         }
     }
