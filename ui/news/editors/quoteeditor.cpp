@@ -12,6 +12,7 @@
 #include "ui/news/imagefetcher.h"
 #include "ui/news/livenewspanel.h"
 #include "ui/news/newsgfxui.h"
+#include "ui/news/newsoutletsdialog.h"
 #include "ui/news/newspeopledialog.h"
 #include "ui/news/preparedlistpanel.h"
 #include "ui/news/quotelibraryfields.h"
@@ -417,6 +418,7 @@ QGroupBox* QuoteEditor::buildHeadlineCard(QWidget* parent)
     auto* outlets = new QPushButton(tr("언론사 목록..."), group);
     outlets->setObjectName(QStringLiteral("headlineOutlets"));
     outlets->setAutoDefault(false);
+    connect(outlets, &QPushButton::clicked, this, [this] { NewsOutletsDialog::open(engine, this); });
     grid->addWidget(outlets, 2, 5);
     grid->addWidget(new QLabel(tr("헤드라인"), group), 3, 0, Qt::AlignTop);
     headlineCardText = textField(QStringLiteral("headlineCardText"),

@@ -12,6 +12,7 @@
 #include "ui/news/editorframe.h"
 #include "ui/news/editors/editorcalls.h"
 #include "ui/news/editors/quoteeditor.h"
+#include "ui/news/newsoutletsdialog.h"
 #include "ui/news/newsgfxui.h"
 #include "ui/news/tests/typing.h"
 
@@ -643,6 +644,18 @@ void TestQuoteEditor::windows()
         editors += qobject_cast<QuoteEditor*>(widget) ? 1 : 0;
     QCOMPARE(editors, 1);
     QVERIFY(!ui::newsgfxui::openContentEditor(desk.rig.engine, QUuid::createUuid(), nullptr));
+    // "언론사 목록..." opens the outlet list over the editor.
+    auto* outlets = first->findChild<QPushButton*>(QStringLiteral("headlineOutlets"));
+    QVERIFY(outlets);
+    QTest::mouseClick(outlets, Qt::LeftButton);
+    ui::NewsOutletsDialog* outletList = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<ui::NewsOutletsDialog*>(widget); dialog && dialog->isVisible())
+            outletList = dialog;
+    }
+    QVERIFY(outletList);
+    QCOMPARE(outletList->parentWidget(), static_cast<QWidget*>(first));
+    outletList->close();
 
     // Closing with a draft asks, also while another row is shown.
     desk.list(3);
