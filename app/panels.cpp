@@ -48,6 +48,7 @@
 #include "ui/youtube/youtubeui.h"
 
 #include <QDialog>
+#include <QListWidget>
 
 namespace tolv::app {
 

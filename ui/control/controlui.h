@@ -1,31 +1,56 @@
 #pragma once
-// The control folder's part of the settings window, in its least form until
-// the control pages are built:
+// The control folder's part of the settings window:
 // - tolv::ui::ControlSettingsPages: the object, a child of the settings
-//   window, that owns the tally ("탈리 조명"), activators ("액티베이터") and
-//   scripting ("스크립팅") pages, makes the web controller page's list of
-//   the pages allowed without login ("api/noLoginPages") and opens the MIDI
-//   settings; its load and apply cover them all. Now titled pages and a
-//   note, with one load and apply that leave every field as it is, and no
-//   MIDI settings to open.
-// - tolv::ui::applyControlSettings: hands the control pages of an accepted
-//   settings window (tally, activators, scripts, controllers) to the
-//   engine; the window's control pages object is its child. Now there is
-//   nothing to hand over.
+//   window, behind the tally ("탈리 조명", controlui.cpp), activators
+//   ("액티베이터", activatorspage.cpp) and scripting ("스크립팅",
+//   scriptingpage.cpp) pages, the web controller page's list of the pages
+//   allowed without login ("api/noLoginPages") and the MIDI device dialog of
+//   the shortcuts page. It holds the working copies the pages edit: the pin
+//   pairs, the activator and script lists (copied from the engine at
+//   construction, local entries included, never replaced by load), the MIDI
+//   input and activator device texts and the game pad flag. load fills them
+//   from settings, apply writes them back; nothing reaches the engine before
+//   the window is accepted, except starting and stopping a script.
+// - tolv::ui::applyControlSettings: after the settings window was accepted,
+//   hands the window's script and activator lists to the engine and the new
+//   settings to the control hub.
+// - tolv::ui::pickDevices: the device picker of the MIDI device dialog and
+//   of "장치 사용".
 // The settings window reaches the pages through the kit's settings parts
-// (installed by start-up).
+// (installed by start-up, app/panels.cpp).
 //
-// Threads: GUI thread only.
+// Threads: GUI thread only (the runner's signals and the hub's learn
+// callbacks arrive there).
 
+#include "control/tally.h"
+#include "engine/model/activatordef.h"
+#include "engine/model/scriptdef.h"
+#include "engine/settings/settings.h"
+
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QStringList>
 
+class QCheckBox;
 class QDialog;
+class QHostAddress;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+class QTimer;
 class QWidget;
 
 namespace tolv {
 
 class Engine;
-struct Settings;
+
+namespace control {
+class ScriptRunnerImpl;
+}
 
 namespace ui {
 
@@ -36,24 +61,86 @@ public:
     ControlSettingsPages(Engine& engine, QObject* parent);
     ~ControlSettingsPages() override;
 
-    // The three pages, made at construction; the settings window stacks
+    // Each builds its page on the first call; the settings window stacks
     // them, which makes them its own.
-    QWidget* tallyPage() const { return tally_; }
-    QWidget* activatorsPage() const { return activators_; }
-    QWidget* scriptingPage() const { return scripting_; }
-    // A new widget under parent that edits the pages allowed without login.
-    QWidget* noLoginList(QWidget* parent) const;
-    // Opens the MIDI device and game controller settings over parent.
-    void openMidiSettings(QWidget* parent) const;
+    QWidget* tallyPage();
+    QWidget* activatorsPage();
+    QWidget* scriptingPage();
+    // A new list under parent of the pages allowed without login.
+    QListWidget* noLoginList(QWidget* parent);
+    // The MIDI input devices and the game controller flag, over parent.
+    void openMidiSettings(QWidget* parent);
 
-    void load(const Settings&) { }
-    void apply(Settings&) const { }
+    void load(const Settings& settings);
+    void apply(Settings& settings) const;
+
+    void refreshPins();
+    void refreshActivators();
+    // A negative row makes a new entry; a row past the end does nothing.
+    void editActivator(int row);
+    void refreshScripts();
+    void editScript(int row);
+
+    const QList<control::tally::PinPair>& pins() const { return pins_; }
+    const QList<ActivatorDef>& activators() const { return activators_; }
+    const QList<ScriptDef>& scripts() const { return scripts_; }
+
+    // "Running hh:mm:ss" for a running time in milliseconds, "Stopped" below 0.
+    static QString stateText(qint64 runningMs);
+    // "Script%1" with the smallest number no script of the list bears.
+    static QString newScriptName(const QList<ScriptDef>& scripts);
 
 private:
-    QWidget* tally_;
-    QWidget* activators_;
-    QWidget* scripting_;
+    control::ScriptRunnerImpl* runner() const;
+    void pinEdited(QTableWidgetItem* item);
+    void findActivator();
+    void moveActivator(int by);
+    void exportActivators();
+    void importActivators();
+    void startStopScript();
+    void removeScript();
+    void updateScriptButton();
+
+    Engine& engine_;
+    Settings settings_;
+    QList<control::tally::PinPair> pins_;
+    QList<ActivatorDef> activators_;
+    QList<ScriptDef> scripts_;
+    QString midiInputs_;
+    QString activatorDevices_;
+
+    QPointer<QWidget> tally_;
+    QPointer<QWidget> activatorsPage_;
+    QPointer<QWidget> scripting_;
+    QPointer<QListWidget> noLogin_;
+    QTableWidget* pinTable_ = nullptr;
+    QCheckBox* radioFar_ = nullptr;
+    QLabel* address_ = nullptr;
+    QTableWidget* activatorTable_ = nullptr;
+    QPushButton* findButton_ = nullptr;
+    QTableWidget* scriptTable_ = nullptr;
+    QPushButton* startStop_ = nullptr;
+    QPlainTextEdit* console_ = nullptr;
+    QTimer* timer_;
 };
+
+struct PickedDevices {
+    QStringList ticked;
+    bool accepted = false;
+    bool flag = false;  // the check box, on OK only; else the flag given
+};
+
+// A modal list of the present devices, ticked as given, followed by the
+// ticked ones that are not present; with a check box when checkText is not
+// empty.
+PickedDevices pickDevices(QWidget* parent, const QString& title, const QStringList& present,
+                          const QStringList& ticked, const QString& checkText = QString(), bool flag = false);
+
+// "http://%1:%2/tally" with the first IPv4 address of the list that is
+// neither loopback nor link-local (else 127.0.0.1) and the port; the
+// machine's addresses when none are given.
+QString webTallyAddress(const QList<QHostAddress>& addresses, int port);
+QString webTallyAddress(int port);
 
 void applyControlSettings(Engine& engine, const QDialog& window, const Settings& settings);
 

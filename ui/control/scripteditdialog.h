@@ -1,0 +1,60 @@
+#pragma once
+// tolv::ui::ScriptEditDialog ("스크립트 편집"): edits one script: its name,
+// local flag, language and code. Save checks the script with the runner's
+// syntax check (a failing line is marked) and stores it all the same; a
+// name that is empty, "Dynamic" or borne by another script of the list is
+// refused. Import and export read and write the code as a text file.
+//
+// Threads: GUI thread only.
+
+#include "engine/model/scriptdef.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace tolv {
+
+namespace control {
+struct ScriptApi;
+}
+
+namespace ui {
+
+class ScriptEditDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // otherNames: the names of the list's other scripts, which this one may
+    // not take; api: the runner's, for the check of line scripts.
+    ScriptEditDialog(const ScriptDef& script, QWidget* parent, const QStringList& otherNames = {},
+                     const control::ScriptApi* api = nullptr);
+
+    ScriptDef result() const;
+    // Checks and marks the script saved; false when the check failed or the
+    // name was refused (then not saved).
+    bool save();
+    bool saved() const { return saved_; }
+
+private:
+    void refuse(const QString& text);
+    void importCode();
+    void exportCode();
+
+    const control::ScriptApi* api_;
+    QStringList otherNames_;
+    QLineEdit* name_;
+    QCheckBox* local_;
+    QComboBox* language_;
+    QPlainTextEdit* code_;
+    QLabel* status_;
+    bool saved_ = false;
+};
+
+} // namespace ui
+} // namespace tolv
