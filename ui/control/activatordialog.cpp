@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -396,8 +395,8 @@ void ControlSettingsPages::findActivator()
 
 void ControlSettingsPages::exportActivators()
 {
-    QString path = QFileDialog::getSaveFileName(activatorTable_, translate("액티베이터 내보내기"),
-                                                QStringLiteral("activators.json"), translate("JSON (*.json)"));
+    QString path = fileAsk_.save(activatorTable_, translate("액티베이터 내보내기"), QStringLiteral("activators.json"),
+                                 translate("JSON (*.json)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
@@ -411,8 +410,8 @@ void ControlSettingsPages::exportActivators()
 
 void ControlSettingsPages::importActivators()
 {
-    const QString path = QFileDialog::getOpenFileName(activatorTable_, translate("액티베이터 가져오기"), QString(),
-                                                      translate("JSON (*.json)"));
+    const QString path = fileAsk_.open(activatorTable_, translate("액티베이터 가져오기"), QString(),
+                                       translate("JSON (*.json)"));
     QByteArray bytes;
     if (path.isEmpty() || !platform::files::readRegular(path, kMaxActivatorFileBytes, &bytes))
         return;

@@ -23,6 +23,7 @@
 // callbacks arrive there).
 
 #include "control/tally.h"
+#include "ui/control/controlfileask.h"
 #include "engine/model/activatordef.h"
 #include "engine/model/scriptdef.h"
 #include "engine/settings/settings.h"
@@ -70,6 +71,9 @@ public:
     QListWidget* noLoginList(QWidget* parent);
     // The MIDI input devices and the game controller flag, over parent.
     void openMidiSettings(QWidget* parent);
+
+    // The file dialogs of the activator and script import and export.
+    void setFileAsk(ControlFileAsk ask) { fileAsk_ = std::move(ask); }
 
     void load(const Settings& settings);
     void apply(Settings& settings) const;
@@ -122,6 +126,7 @@ private:
     QPushButton* startStop_ = nullptr;
     QPlainTextEdit* console_ = nullptr;
     QTimer* timer_;
+    ControlFileAsk fileAsk_ = ControlFileAsk::dialogs();
 };
 
 struct PickedDevices {

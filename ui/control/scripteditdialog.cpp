@@ -39,6 +39,16 @@ QString translate(const char* text)
 
 } // namespace
 
+ControlFileAsk ControlFileAsk::dialogs()
+{
+    return {[](QWidget* parent, const QString& caption, const QString&, const QString& filter) {
+                return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+            },
+            [](QWidget* parent, const QString& caption, const QString& name, const QString& filter) {
+                return QFileDialog::getSaveFileName(parent, caption, name, filter);
+            }};
+}
+
 // --- editor -------------------------------------------------------------------
 
 ScriptEditDialog::ScriptEditDialog(const ScriptDef& script, QWidget* parent, const QStringList& otherNames,
@@ -156,8 +166,8 @@ bool ScriptEditDialog::save()
 
 void ScriptEditDialog::importCode()
 {
-    const QString path = QFileDialog::getOpenFileName(this, translate("스크립트 가져오기"), QString(),
-                                                      translate("텍스트 파일 (*.txt *.js)"));
+    const QString path = fileAsk_.open(this, translate("스크립트 가져오기"), QString(),
+                                       translate("텍스트 파일 (*.txt *.js)"));
     QByteArray bytes;
     if (path.isEmpty() || !platform::files::readRegular(path, kMaxScriptFileBytes, &bytes))
         return;
@@ -166,9 +176,8 @@ void ScriptEditDialog::importCode()
 
 void ScriptEditDialog::exportCode()
 {
-    QString path = QFileDialog::getSaveFileName(this, translate("스크립트 내보내기"),
-                                                name_->text() + QStringLiteral(".txt"),
-                                                translate("텍스트 파일 (*.txt *.js)"));
+    QString path = fileAsk_.save(this, translate("스크립트 내보내기"), name_->text() + QStringLiteral(".txt"),
+                                 translate("텍스트 파일 (*.txt *.js)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)
@@ -364,6 +373,7 @@ void ControlSettingsPages::editScript(int row)
         script = scripts_[row];
     control::ScriptRunnerImpl* r = runner();
     ScriptEditDialog editor(script, scriptTable_, others, r ? &r->api() : nullptr);
+    editor.setFileAsk(fileAsk_);
     editor.exec();
     if (!editor.saved())
         return;

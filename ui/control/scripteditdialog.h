@@ -8,6 +8,7 @@
 // Threads: GUI thread only.
 
 #include "engine/model/scriptdef.h"
+#include "ui/control/controlfileask.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -40,6 +41,7 @@ public:
     // name was refused (then not saved).
     bool save();
     bool saved() const { return saved_; }
+    void setFileAsk(ControlFileAsk ask) { fileAsk_ = std::move(ask); }
 
 private:
     void refuse(const QString& text);
@@ -54,6 +56,7 @@ private:
     QPlainTextEdit* code_;
     QLabel* status_;
     bool saved_ = false;
+    ControlFileAsk fileAsk_ = ControlFileAsk::dialogs();
 };
 
 } // namespace ui

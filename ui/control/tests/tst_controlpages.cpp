@@ -21,7 +21,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QFileDialog>
 #include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +37,7 @@
 #include <functional>
 
 using namespace tolv;
+using ui::ControlFileAsk;
 using ui::ControlSettingsPages;
 
 namespace {
@@ -155,28 +155,23 @@ void whenModal(std::function<void(QWidget*)> act)
     timer->start();
 }
 
-// Answers the next file dialog with a path, or cancels it with an empty one.
-void answerFile(const QString& path)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, path] {
-        // A dialog answered before may still be closing: wait for a new one.
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        dialog->setProperty("answered", true);
-        if (path.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    timer->start();
-}
+// Answers the pages' file dialogs in turn with the queued paths (empty
+// when none is left, as a cancelled dialog) and records what each asked.
+struct FileAnswers {
+    QStringList paths;
+    QStringList asked;  // "open|caption|name|filter" or "save|..."
+
+    ControlFileAsk ask()
+    {
+        auto answer = [this](const char* kind) {
+            return [this, kind](QWidget*, const QString& caption, const QString& name, const QString& filter) {
+                asked.append(QStringList{QLatin1String(kind), caption, name, filter}.join(QLatin1Char('|')));
+                return paths.isEmpty() ? QString() : paths.takeFirst();
+            };
+        };
+        return {answer("open"), answer("save")};
+    }
+};
 
 void typePin(QTableWidget* table, int row, int column, const QString& text)
 {
@@ -247,6 +242,7 @@ private slots:
     void scriptSaveRules_data();
     void scriptSaveRules();
     void scriptLaterEditsAndCheck();
+    void scriptImportExport();
     void scriptRunState();
     void stateText_data();
     void stateText();
@@ -676,18 +672,50 @@ void ControlPagesTest::activatorExportImport()
     local.fromPreset = true;
     rig.area().setActivators({rule(), local});
     ControlSettingsPages pages(rig.engine, &rig.window);
+    FileAnswers files;
+    pages.setFileAsk(files.ask());
     std::unique_ptr<QWidget> page(pages.activatorsPage());
     page->show();
 
-    const QString path = dir.filePath(QStringLiteral("rules"));  // the suffix is added
-    answerFile(path);
+    // Export writes every rule without its preset mark; the suffix is added.
+    const QString path = dir.filePath(QStringLiteral("rules"));
+    files.paths = {path};
     click(page.get(), "exportActivators");
+    QCOMPARE(files.asked.last(), QStringLiteral("save|액티베이터 내보내기|activators.json|JSON (*.json)"));
     const QByteArray written = readAll(path + ".json");
     QList<ActivatorDef> cleared = {rule(), local};
     cleared[1].fromPreset = false;
     QCOMPARE(written, activatorsToJson(cleared).toUtf8());
     QVERIFY(!written.contains("fromPreset") && !written.contains("local"));
 
+    // Importing that file appends its rules.
+    files.paths = {path + ".json"};
+    click(page.get(), "importActivators");
+    QCOMPARE(files.asked.last(), QStringLiteral("open|액티베이터 가져오기||JSON (*.json)"));
+    QCOMPARE(pages.activators().size(), 4);
+    QCOMPARE(pages.activators()[2].input, rule().input);
+    QVERIFY(!pages.activators()[3].fromPreset);
+    QCOMPARE(child<QTableWidget>(page.get(), "activatorTable")->rowCount(), 4);
+
+    // Cancelled dialogs, a folder and a missing file change nothing.
+    files.paths = {QString(), dir.path(), dir.filePath(QStringLiteral("missing.json"))};
+    for (int i = 0; i < 3; ++i)
+        click(page.get(), "importActivators");
+    QCOMPARE(pages.activators().size(), 4);
+    files.paths = {QString()};
+    click(page.get(), "exportActivators");
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral(".json"))));
+
+    // A file that cannot be written says so and leaves nothing behind.
+    QString warning;
+    whenModal([&](QWidget* box) {
+        warning = static_cast<QMessageBox*>(box)->text();
+        static_cast<QDialog*>(box)->reject();
+    });
+    files.paths = {dir.filePath(QStringLiteral("no/such/folder/rules.json"))};
+    click(page.get(), "exportActivators");
+    QCOMPARE(warning, QStringLiteral("파일을 쓸 수 없습니다."));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("no"))));
 }
 
 void ControlPagesTest::activatorImportForms_data()
@@ -719,8 +747,10 @@ void ControlPagesTest::activatorImportForms()
     out.close();
     ControlSettingsPages pages(rig.engine, &rig.window);
     std::unique_ptr<QWidget> page(pages.activatorsPage());
+    FileAnswers files;
+    files.paths = {path};
+    pages.setFileAsk(files.ask());
     page->show();
-    answerFile(path);
     click(page.get(), "importActivators");
     QCOMPARE(pages.activators().size(), added);
     if (added) {
@@ -908,6 +938,64 @@ void ControlPagesTest::scriptLaterEditsAndCheck()
     });
     click(page.get(), "startStopScript");
     QCOMPARE(warning, expected);
+}
+
+void ControlPagesTest::scriptImportExport()
+{
+    Rig rig;
+    QTemporaryDir dir;
+    rig.area().setScripts({script("Intro", "Sleep(1);")});
+    ControlSettingsPages pages(rig.engine, &rig.window);
+    FileAnswers files;
+    pages.setFileAsk(files.ask());
+    std::unique_ptr<QWidget> page(pages.scriptingPage());
+    page->show();
+
+    QFile big(dir.filePath(QStringLiteral("big.txt")));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(5 * 1024 * 1024));
+    big.close();
+    QFile korean(dir.filePath(QStringLiteral("in.js")));
+    QVERIFY(korean.open(QIODevice::WriteOnly));
+    korean.write(QStringLiteral("// 자막\nSleep(3);").toUtf8());
+    korean.close();
+
+    // The page's editor asks through the page's dialogs: export with the
+    // script's name, ".txt" appended unless the name ends in ".txt" or ".js";
+    // import replaces the code with the file's UTF-8 text, and a cancelled,
+    // missing or oversized file leaves it.
+    QStringList codes;
+    files.paths = {dir.filePath(QStringLiteral("intro")), dir.filePath(QStringLiteral("keep.js")), QString(),
+                   dir.filePath(QStringLiteral("missing.txt")), big.fileName(), korean.fileName()};
+    whenModal([&](QWidget* editor) {
+        auto* code = child<QPlainTextEdit>(editor, "code");
+        click(editor, "export");
+        click(editor, "export");
+        for (int i = 0; i < 4; ++i) {
+            click(editor, "import");
+            codes.append(code->toPlainText());
+        }
+        click(editor, "save");
+        click(editor, "close");
+    });
+    doubleClickCell(child<QTableWidget>(page.get(), "scriptTable"), 1, 0);
+    QCOMPARE(files.asked.first(), QStringLiteral("save|스크립트 내보내기|Intro.txt|텍스트 파일 (*.txt *.js)"));
+    QCOMPARE(files.asked[2], QStringLiteral("open|스크립트 가져오기||텍스트 파일 (*.txt *.js)"));
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("intro.txt"))), QByteArray("Sleep(1);"));
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("keep.js"))), QByteArray("Sleep(1);"));
+    QCOMPARE(codes, (QStringList{"Sleep(1);", "Sleep(1);", "Sleep(1);", QStringLiteral("// 자막\nSleep(3);")}));
+    QCOMPARE(pages.scripts()[0].code, QStringLiteral("// 자막\nSleep(3);"));
+
+    // An export that cannot be written says so in the editor.
+    QString status;
+    files.paths = {dir.filePath(QStringLiteral("no/such/folder/out.txt"))};
+    whenModal([&](QWidget* editor) {
+        click(editor, "export");
+        status = child<QLabel>(editor, "status")->text();
+        click(editor, "close");
+    });
+    doubleClickCell(child<QTableWidget>(page.get(), "scriptTable"), 1, 0);
+    QCOMPARE(status, QStringLiteral("파일을 쓸 수 없습니다."));
 }
 
 void ControlPagesTest::scriptRunState()
