@@ -1,12 +1,12 @@
 // The activator dialog and the activators page of the control settings
 // pages (controlui.h).
+#include "ui/control/activatordialog.h"
 #include "control/controldefs.h"
 #include "control/controlhub.h"
 #include "control/devicebackends.h"
 #include "control/midi.h"
 #include "engine/engine.h"
 #include "platform/files.h"
-#include "ui/control/activatordialog.h"
 #include "ui/control/controlui.h"
 
 #include <QCheckBox>
@@ -247,8 +247,7 @@ QWidget* ControlSettingsPages::activatorsPage()
     activatorTable_->horizontalHeader()->setStretchLastSection(true);
     grid->addWidget(activatorTable_, 1, 0);
     grid->setRowStretch(1, 1);
-    connect(activatorTable_, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { editActivator(row); });
+    connect(activatorTable_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { editActivator(row); });
 
     auto* arrows = new QVBoxLayout;
     arrows->addStretch();
@@ -290,8 +289,8 @@ QWidget* ControlSettingsPages::activatorsPage()
     });
     row->addSpacing(12);
     addButton("activatorDevices", translate("장치 사용"), [this] {
-        const PickedDevices picked = pickDevices(activatorTable_, translate("액티베이터 장치"), presentOutputs(),
-                                                 activatorDevices_.split(u'|', Qt::SkipEmptyParts));
+        const PickedDevices picked = pickDevices(activatorTable_->window(), translate("액티베이터 장치"),
+                                                 presentOutputs(), activatorDevices_.split(u'|', Qt::SkipEmptyParts));
         if (picked.accepted)
             activatorDevices_ = picked.ticked.join(u'|');
     });
@@ -319,14 +318,13 @@ void ControlSettingsPages::refreshActivators()
             const InputItem* item = engine_.input(key);
             input = item ? inputLabel(engine_, *item) : translate("(없는 입력)");
         }
-        const QString note = rule.noteFrom == rule.noteTo
-                                 ? QString::number(rule.noteFrom)
-                                 : QStringLiteral("%1-%2").arg(rule.noteFrom).arg(rule.noteTo);
-        const QString message = QStringLiteral("%1 %2 %3")
-                                    .arg(rule.control == QLatin1String("ControlChange") ? QStringLiteral("CC")
-                                                                                        : QStringLiteral("Note"))
-                                    .arg(rule.channel)
-                                    .arg(note);
+        const QString note = rule.noteFrom == rule.noteTo ? QString::number(rule.noteFrom)
+                                                          : QStringLiteral("%1-%2").arg(rule.noteFrom).arg(rule.noteTo);
+        const QString message
+            = QStringLiteral("%1 %2 %3")
+                  .arg(rule.control == QLatin1String("ControlChange") ? QStringLiteral("CC") : QStringLiteral("Note"))
+                  .arg(rule.channel)
+                  .arg(note);
         const QStringList cells{rule.event, input, rule.type, message};
         for (int column = 0; column < 4; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
@@ -345,7 +343,7 @@ void ControlSettingsPages::editActivator(int row)
     if (row >= activators_.size())
         return;
     const ActivatorDef rule = row < 0 ? ActivatorDef{} : activators_[row];
-    ActivatorDialog dialog(rule, engine_, presentOutputs(), activatorTable_);
+    ActivatorDialog dialog(rule, engine_, presentOutputs(), activatorTable_->window());
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (row < 0)
@@ -383,8 +381,7 @@ void ControlSettingsPages::findActivator()
         for (int row = 0; row < activators_.size(); ++row) {
             const ActivatorDef& rule = activators_[row];
             const bool note = rule.control == QLatin1String("Note");
-            if (note == spec.note && rule.channel == spec.channel
-                && spec.number >= std::min(rule.noteFrom, rule.noteTo)
+            if (note == spec.note && rule.channel == spec.channel && spec.number >= std::min(rule.noteFrom, rule.noteTo)
                 && spec.number <= std::max(rule.noteFrom, rule.noteTo)) {
                 table->selectRow(row);
                 return;
@@ -395,8 +392,8 @@ void ControlSettingsPages::findActivator()
 
 void ControlSettingsPages::exportActivators()
 {
-    QString path = fileAsk_.save(activatorTable_, translate("액티베이터 내보내기"), QStringLiteral("activators.json"),
-                                 translate("JSON (*.json)"));
+    QString path = fileAsk_.save(activatorTable_->window(), translate("액티베이터 내보내기"),
+                                 QStringLiteral("activators.json"), translate("JSON (*.json)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
@@ -405,12 +402,12 @@ void ControlSettingsPages::exportActivators()
     for (ActivatorDef& rule : rules)
         rule.fromPreset = false;
     if (!platform::files::writeAtomic(path, activatorsToJson(rules).toUtf8()))
-        QMessageBox::warning(activatorTable_, translate("액티베이터"), translate("파일을 쓸 수 없습니다."));
+        QMessageBox::warning(activatorTable_->window(), translate("액티베이터"), translate("파일을 쓸 수 없습니다."));
 }
 
 void ControlSettingsPages::importActivators()
 {
-    const QString path = fileAsk_.open(activatorTable_, translate("액티베이터 가져오기"), QString(),
+    const QString path = fileAsk_.open(activatorTable_->window(), translate("액티베이터 가져오기"), QString(),
                                        translate("JSON (*.json)"));
     QByteArray bytes;
     if (path.isEmpty() || !platform::files::readRegular(path, kMaxActivatorFileBytes, &bytes))

@@ -35,9 +35,8 @@ QString translate(const char* text)
 // The page areas that may open without login, in their fixed order.
 const QStringList& noLoginKeys()
 {
-    static const QStringList keys{QStringLiteral("Controller"), QStringLiteral("Shortcuts"),
-                                  QStringLiteral("Titles"),     QStringLiteral("Tally"),
-                                  QStringLiteral("API"),        QStringLiteral("DuziVID"),
+    static const QStringList keys{QStringLiteral("Controller"), QStringLiteral("Shortcuts"), QStringLiteral("Titles"),
+                                  QStringLiteral("Tally"),      QStringLiteral("API"),       QStringLiteral("DuziVID"),
                                   QStringLiteral("Telestrator")};
     return keys;
 }
@@ -72,8 +71,8 @@ ControlSettingsPages::ControlSettingsPages(Engine& engine, QObject* parent)
 // A page nobody stacked is still this object's to delete.
 ControlSettingsPages::~ControlSettingsPages()
 {
-    for (QWidget* page : {tally_.data(), activatorsPage_.data(), scripting_.data(),
-                          static_cast<QWidget*>(noLogin_.data())}) {
+    for (QWidget* page :
+         {tally_.data(), activatorsPage_.data(), scripting_.data(), static_cast<QWidget*>(noLogin_.data())}) {
         if (page && !page->parent())
             delete page;
     }
@@ -144,16 +143,17 @@ void ControlSettingsPages::openMidiSettings(QWidget* parent)
     QStringList present;
     if (control::ControlHub* hub = control::ControlHub::instance())
         present = hub->midiBackend().inputNames();
-    const PickedDevices picked = pickDevices(parent, translate("MIDI 장치"), present, splitList(midiInputs_),
-                                             translate("게임 컨트롤러 단축키 사용"), settings_.controllers.gamepad);
+    const PickedDevices picked
+        = pickDevices(parent ? parent->window() : nullptr, translate("MIDI 장치"), present, splitList(midiInputs_),
+                      translate("게임 컨트롤러 단축키 사용"), settings_.controllers.gamepad);
     if (!picked.accepted)
         return;
     midiInputs_ = picked.ticked.join(u'|');
     settings_.controllers.gamepad = picked.flag;
 }
 
-PickedDevices pickDevices(QWidget* parent, const QString& title, const QStringList& present,
-                          const QStringList& ticked, const QString& checkText, bool flag)
+PickedDevices pickDevices(QWidget* parent, const QString& title, const QStringList& present, const QStringList& ticked,
+                          const QString& checkText, bool flag)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("devicePicker"));

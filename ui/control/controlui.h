@@ -19,14 +19,18 @@
 // The settings window reaches the pages through the kit's settings parts
 // (installed by start-up, app/panels.cpp).
 //
+// The pages' dialogs and message boxes open over the settings window, not
+// over a page: a page's light style sheet would otherwise reach them and draw
+// its dark texts on the dialogs' dark ground.
+//
 // Threads: GUI thread only (the runner's signals and the hub's learn
 // callbacks arrive there).
 
 #include "control/tally.h"
-#include "ui/control/controlfileask.h"
 #include "engine/model/activatordef.h"
 #include "engine/model/scriptdef.h"
 #include "engine/settings/settings.h"
+#include "ui/control/controlfileask.h"
 
 #include <QList>
 #include <QObject>
@@ -132,14 +136,14 @@ private:
 struct PickedDevices {
     QStringList ticked;
     bool accepted = false;
-    bool flag = false;  // the check box, on OK only; else the flag given
+    bool flag = false; // the check box, on OK only; else the flag given
 };
 
 // A modal list of the present devices, ticked as given, followed by the
 // ticked ones that are not present; with a check box when checkText is not
 // empty.
-PickedDevices pickDevices(QWidget* parent, const QString& title, const QStringList& present,
-                          const QStringList& ticked, const QString& checkText = QString(), bool flag = false);
+PickedDevices pickDevices(QWidget* parent, const QString& title, const QStringList& present, const QStringList& ticked,
+                          const QString& checkText = QString(), bool flag = false);
 
 // "http://%1:%2/tally" with the first IPv4 address of the list that is
 // neither loopback nor link-local (else 127.0.0.1) and the port; the

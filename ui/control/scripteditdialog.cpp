@@ -166,8 +166,8 @@ bool ScriptEditDialog::save()
 
 void ScriptEditDialog::importCode()
 {
-    const QString path = fileAsk_.open(this, translate("스크립트 가져오기"), QString(),
-                                       translate("텍스트 파일 (*.txt *.js)"));
+    const QString path
+        = fileAsk_.open(this, translate("스크립트 가져오기"), QString(), translate("텍스트 파일 (*.txt *.js)"));
     QByteArray bytes;
     if (path.isEmpty() || !platform::files::readRegular(path, kMaxScriptFileBytes, &bytes))
         return;
@@ -321,8 +321,9 @@ void ControlSettingsPages::updateScriptButton()
     const bool running = r && r->isRunning(name);
     startStop_->setVisible(row > 0 || running);
     startStop_->setText(running ? translate("중지") : translate("시작"));
-    startStop_->setStyleSheet(running ? QStringLiteral("QPushButton { background: #b01818; color: white; border: none; }")
-                                      : QStringLiteral("QPushButton { background: #15853a; color: white; border: none; }"));
+    startStop_->setStyleSheet(running
+                                  ? QStringLiteral("QPushButton { background: #b01818; color: white; border: none; }")
+                                  : QStringLiteral("QPushButton { background: #15853a; color: white; border: none; }"));
 }
 
 void ControlSettingsPages::startStopScript()
@@ -337,7 +338,7 @@ void ControlSettingsPages::startStopScript()
     } else if (row > 0) {
         QString error;
         if (!r->start(scripts_[row - 1], error))
-            QMessageBox::warning(scriptTable_, translate("스크립팅"), error);
+            QMessageBox::warning(scriptTable_->window(), translate("스크립팅"), error);
     }
     refreshScripts();
 }
@@ -348,7 +349,7 @@ void ControlSettingsPages::removeScript()
     if (row < 1 || row > scripts_.size())
         return;
     const QString name = scripts_[row - 1].name;
-    if (QMessageBox::question(scriptTable_, translate("스크립팅"),
+    if (QMessageBox::question(scriptTable_->window(), translate("스크립팅"),
                               translate("스크립트 \"%1\"을(를) 완전히 지울까요?").arg(name),
                               QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
@@ -372,7 +373,7 @@ void ControlSettingsPages::editScript(int row)
     else
         script = scripts_[row];
     control::ScriptRunnerImpl* r = runner();
-    ScriptEditDialog editor(script, scriptTable_, others, r ? &r->api() : nullptr);
+    ScriptEditDialog editor(script, scriptTable_->window(), others, r ? &r->api() : nullptr);
     editor.setFileAsk(fileAsk_);
     editor.exec();
     if (!editor.saved())
