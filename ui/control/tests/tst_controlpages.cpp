@@ -234,6 +234,7 @@ private slots:
     void activatorEditAndTable();
     void activatorNotesAndDevice();
     void activatorExportImport();
+    void activatorEmptyExport();
     void activatorImportForms_data();
     void activatorImportForms();
     void activatorLearnAndFind();
@@ -716,6 +717,25 @@ void ControlPagesTest::activatorExportImport()
     click(page.get(), "exportActivators");
     QCOMPARE(warning, QStringLiteral("파일을 쓸 수 없습니다."));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("no"))));
+}
+
+void ControlPagesTest::activatorEmptyExport()
+{
+    // An empty list exports a file of zero bytes; importing it adds nothing.
+    Rig rig;
+    QTemporaryDir dir;
+    ControlSettingsPages pages(rig.engine, &rig.window);
+    FileAnswers files;
+    pages.setFileAsk(files.ask());
+    std::unique_ptr<QWidget> page(pages.activatorsPage());
+    page->show();
+    const QString path = dir.filePath(QStringLiteral("none.json"));
+    files.paths = {path, path};
+    click(page.get(), "exportActivators");
+    QVERIFY(QFileInfo(path).isFile());
+    QCOMPARE(QFileInfo(path).size(), 0);
+    click(page.get(), "importActivators");
+    QVERIFY(pages.activators().isEmpty());
 }
 
 void ControlPagesTest::activatorImportForms_data()
