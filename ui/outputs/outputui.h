@@ -1,15 +1,20 @@
 #pragma once
-// The output controls of the main window, in their least forms until the
-// output windows are built:
-// - tolv::ui::OutputUi keeps the footer's output buttons current: refresh
-//   reads the engine's stream slots, multi-recorder and external output
-//   and reports the footer's lights through footerStatus (the shell
-//   passes them to its footer bar); stopStream stops a stream unless the
-//   operator's lock is on; openStreamingSettings opens the one streaming
-//   settings dialog at a slot (built on first use with the status window
-//   opener, kept while open); openRazuzOvurov opens or raises the one
-//   multi-recorder dialog (the footer's multi-recorder arrow); it connects
-//   no footer button.
+// tolv::ui::OutputUi: the controller behind the footer's three output
+// buttons (streaming "송출", multi-recorder "멀티코더", external output
+// "외부 출력") and the display menu of the full-screen outputs.
+//
+// A body click starts or stops that output; an arrow click opens the
+// streaming or external output menu (built anew at each click, run
+// modally above the button) or the multi-recorder dialog. Every start,
+// stop and route goes through callFunction; every stop first passes
+// confirmStop: refused while the operator's lock is on (with a status
+// text), else asked with askStop unless "options/confirmRecording" is off.
+// refresh reports the buttons' lights through footerStatus (the main
+// window hands them to its footer bar) on every outputsChanged and
+// stateChanged of the engine. The streaming settings dialog and the
+// multi-recorder dialog exist at most once each, made on first use and
+// deleted when closed. The output manager's messages come out as
+// statusMessage.
 //
 // Threads: GUI thread only.
 
@@ -18,6 +23,9 @@
 #include <QPointer>
 
 #include <functional>
+
+class QMenu;
+class QWidget;
 
 namespace tolv {
 
@@ -30,6 +38,7 @@ class OutputManager;
 
 namespace ui {
 
+class PanelButton;
 class RazuzOvurovDialog;
 class StreamingSettingsDialog;
 
@@ -37,27 +46,70 @@ class OutputUi : public QObject {
     Q_OBJECT
 
 public:
-    OutputUi(Engine& engine, media::OutputManager* outputs, OutputFrames* frames, QObject* parent = nullptr);
+    // The footer's output buttons the controller answers; any may be null
+    // (then nothing is connected for it and its menu opens at the cursor).
+    struct Buttons {
+        PanelButton* streaming = nullptr;
+        PanelButton* razuzOvurov = nullptr;
+        PanelButton* external = nullptr;
+    };
+
+    // Connects the buttons' clicks and arrows, the engine's change signals
+    // and the manager's messages, then refreshes once. Menus and dialogs
+    // are parented to parent.
+    OutputUi(Engine& engine, media::OutputManager* outputs, OutputFrames* frames, const Buttons& buttons = {},
+             QWidget* parent = nullptr);
+
+    // The stop question: (parent, title, text) to whether Yes was pressed.
+    // By default questionBox, or No without a display; tests answer here.
+    std::function<bool(QWidget*, const QString&, const QString&)> askStop;
+    // A modal question box with "예" (the default) and "아니요"; true on Yes.
+    static bool questionBox(QWidget* parent, const QString& title, const QString& text);
 
     // footerStatus from the engine's outputs: the stream button's colour
     // (#e08a1a while a slot connects or reconnects, else #ff2d3d while one
     // is live, else invalid) and live count, the multi-recorder and the
     // external output running.
     void refresh();
-    // Shows the streaming settings dialog at the slot clamped to 0..4, the
-    // edits of the slot it showed kept; its parent is this object's parent
-    // when that is a widget.
-    void openStreamingSettings(int slot);
-    // The streaming settings dialog while it is open, else null.
-    StreamingSettingsDialog* streamingSettings() const;
-    void stopStream(int slot);
+    // Body click of the streaming button: starts every slot while none is
+    // active (the streaming settings at stream 1 instead while stream 1 has
+    // no address), else stops them all after confirmStop.
+    void toggleStreaming();
+    // Arrow click of the streaming button: settings, start or stop of all
+    // slots and, while one is active, a start or stop per used slot.
+    void showStreamMenu();
+    // Body click of the multi-recorder button: stops it after confirmStop,
+    // starts it, or opens its dialog while no source is chosen.
+    void toggleRazuzOvurov();
     // Shows and raises the multi-recorder dialog, made on first use (with
     // the output manager while it lives) and deleted when closed.
     void openRazuzOvurov();
     RazuzOvurovDialog* razuzOvurov() const;
+    // Body click of the external output button: stops it after
+    // confirmStop, else starts it.
+    void toggleExternal();
+    // Arrow click of the external output button: its settings page, the
+    // routes of outputs 2 to 4, the SRT outputs' states and the output page.
+    void showExternalMenu();
+    // False with the lock on (statusMessage says so); true without asking
+    // when "options/confirmRecording" is off; else askStop's answer.
+    bool confirmStop(const QString& title, const QString& text);
+    // Shows the streaming settings dialog at the slot clamped to 0..4, the
+    // edits of the slot it showed kept.
+    void openStreamingSettings(int slot);
+    // The streaming settings dialog while it is open, else null.
+    StreamingSettingsDialog* streamingSettings() const;
+    // Stops one slot: nothing when it is Off or outside 0..4, at once in
+    // Error, after confirmStop while it is active.
+    void stopStream(int slot);
     // How the stream health window opens at a slot (the main window's); an
     // open streaming settings dialog takes it at once.
     void setStatusWindowOpener(std::function<void(int)> opener);
+    // The display menu under anchor (at the cursor without one): the routes
+    // of full-screen output 1 on display, those of the second full-screen
+    // output while its display number is 0 (automatic) or more, and the
+    // display settings.
+    void showFullscreenMenu(QWidget* anchor, int display, const std::function<void()>& openDisplaySettings);
 
 signals:
     void footerStatus(const QColor& streamColour, int liveCount, bool razuzOvurov, bool external);
@@ -65,13 +117,23 @@ signals:
     void openSettingsTab(int tab);
 
 private:
+    bool anyActive() const;
+    void send(const QString& function, const QString& input = QString(), const QString& value = QString());
+    // The route entries of one output into menu; choosing one sends function.
+    void fillRouteMenu(QMenu* menu, const QString& function, int route);
+    // Runs menu modally with its bottom left corner 14 px left of the
+    // button's right edge, on its top edge.
+    void execAbove(QMenu& menu, QWidget* button);
+
     Engine& engine_;
     QPointer<media::OutputManager> outputs_;
-    std::function<void(int)> statusWindowOpener_;
+    OutputFrames* frames_;
+    Buttons buttons_;
+    QWidget* parentWidget_;
     QPointer<StreamingSettingsDialog> streamingSettings_;
     QPointer<RazuzOvurovDialog> razuzOvurov_;
+    std::function<void(int)> statusWindowOpener_;
 };
-
 
 } // namespace ui
 } // namespace tolv

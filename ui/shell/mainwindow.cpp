@@ -22,6 +22,7 @@
 #include "ui/livepen/livepenui.h"
 #include "ui/news/layout/materialui.h"
 #include "ui/news/newsui.h"
+#include "ui/outputs/outputui.h"
 #include "ui/outputs/streamalerts.h"
 #include "ui/outputs/streammonitor.h"
 #include "ui/outputs/streamstatuspanel.h"
@@ -42,13 +43,10 @@
 #include "ui/youtube/callui.h"
 #include "ui/youtube/youtubeui.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QCursor>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -580,23 +578,10 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::showFullscreenMenu(QWidget* anchor)
 {
+    if (!outputUi_)
+        return;
     const int display = numberOf(screenFor(context_.engine().settings().display.fullscreenDisplay));
-    QMenu menu(this);
-    QMenu* sources = menu.addMenu(tr("디스플레이 %1").arg(display));
-    auto* group = new QActionGroup(&menu);
-    for (const QString& source : {QStringLiteral("Output"), QStringLiteral("Preview")}) {
-        QAction* action = sources->addAction(source);
-        action->setCheckable(true);
-        action->setChecked(context_.engine().state().fullscreenSource == source);
-        group->addAction(action);
-        connect(action, &QAction::triggered, this,
-                [this, source] { context_.dispatch(QStringLiteral("SetOutputFullscreen"), QString(), source); });
-    }
-    sources->addSeparator();
-    sources->addAction(tr("MultiView · Mix · 입력 (다음 단계)"))->setEnabled(false);
-    menu.addSeparator();
-    connect(menu.addAction(tr("디스플레이 설정...")), &QAction::triggered, this, [this] { openSettings(0); });
-    menu.exec(anchor ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos());
+    outputUi_->showFullscreenMenu(anchor, display, [this] { openSettings(0); });
 }
 
 } // namespace tolv::ui

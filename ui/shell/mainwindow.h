@@ -330,8 +330,8 @@ public:
     // colour: (parent, initial, title) to a colour, invalid when cancelled;
     // text: (parent, title, label, initial text, ok) to the text;
     // settings and recordingSetup: run that window, answering QDialog's
-    // result; stopRecording: whether to stop the recording; stopStream:
-    // (parent, slot 0 to 4) whether to stop that stream.
+    // result; stopRecording: whether to stop the recording (the outputs'
+    // stop questions are the output controls' askStop).
     // Headless each answers as cancelled ("don't save" for the question).
     struct Dialogs {
         std::function<QString(QWidget*, const QString&, const QString&, const QString&)> openFile;
@@ -342,7 +342,6 @@ public:
         std::function<int(SettingsDialog&)> settings;
         std::function<int(RecordingSetupDialog&)> recordingSetup;
         std::function<bool(QWidget*)> stopRecording;
-        std::function<bool(QWidget*, int)> stopStream;
     };
     Dialogs dialogs;
     // The screen grabs (grabs.cpp), PNG files in folder of what the
@@ -365,9 +364,10 @@ public:
     // Null before setOutputs.
     FullscreenOutput* secondFullscreenOutput() const { return secondFullscreenOutput_; }
     OverlayHints* overlayHints() const { return overlayHints_; }
-    // The full-screen menu under anchor (the top bar's display button; at
-    // the cursor without one): the display full-screen output 1 uses, with
-    // "Output" and "Preview" as its source.
+    // The output controls' display menu under anchor (the top bar's display
+    // button; at the cursor without one) for the display full-screen output
+    // 1 uses, its settings entry opening the settings window at page 0;
+    // nothing before setOutputs.
     void showFullscreenMenu(QWidget* anchor);
 
     // False when start-up runs without an operator (quit-after, bench,

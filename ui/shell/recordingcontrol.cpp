@@ -25,8 +25,6 @@
 #include "ui/theme/panelcontext.h"
 
 #include <QMenu>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include <cmath>
 
@@ -66,24 +64,7 @@ void MainWindow::connectRecording()
     };
     // Headless nobody answers: the recording goes on.
     dialogs.stopRecording = [](QWidget* parent) {
-        if (!hasDisplay())
-            return false;
-        QMessageBox box(QMessageBox::Question, tr("녹화"), tr("녹화를 중지할까요?"), QMessageBox::Yes | QMessageBox::No,
-                        parent);
-        box.button(QMessageBox::Yes)->setText(tr("예"));
-        box.button(QMessageBox::No)->setText(tr("아니요"));
-        box.setDefaultButton(QMessageBox::Yes);
-        return box.exec() == QMessageBox::Yes;
-    };
-    dialogs.stopStream = [](QWidget* parent, int slot) {
-        if (!hasDisplay())
-            return false;
-        QMessageBox box(QMessageBox::Question, tr("송출"), tr("송출 %1을(를) 중지할까요?").arg(slot + 1),
-                        QMessageBox::Yes | QMessageBox::No, parent);
-        box.button(QMessageBox::Yes)->setText(tr("예"));
-        box.button(QMessageBox::No)->setText(tr("아니요"));
-        box.setDefaultButton(QMessageBox::Yes);
-        return box.exec() == QMessageBox::Yes;
+        return hasDisplay() && OutputUi::questionBox(parent, tr("녹화"), tr("녹화를 중지할까요?"));
     };
     connect(footerBar_->recordButton, &QAbstractButton::clicked, this, &MainWindow::toggleRecording);
     connect(footerBar_->recordButton, &PanelButton::arrowClicked, this, &MainWindow::showRecordingMenu);
@@ -188,7 +169,9 @@ void MainWindow::openRecordingSetup(bool startAfter)
 void MainWindow::connectOutputs(media::OutputManager* outputs)
 {
     if (!outputUi_) {
-        outputUi_ = new OutputUi(context_.engine(), outputs, context_.service<OutputFrames>(), this);
+        outputUi_ = new OutputUi(context_.engine(), outputs, context_.service<OutputFrames>(),
+                                 {footerBar_->streamButton, footerBar_->razuzOvurovButton, footerBar_->externalButton},
+                                 this);
         connect(outputUi_, &OutputUi::footerStatus, this,
                 [this](const QColor& colour, int live, bool razuzOvurov, bool external) {
                     footerBar_->setStreamingStatus(colour, live);
@@ -200,11 +183,6 @@ void MainWindow::connectOutputs(media::OutputManager* outputs)
         if (auto* panel = qobject_cast<StreamStatusPanel*>(transitionColumn_->streamStatusPanel()))
             connect(panel, &StreamStatusPanel::streamClicked, outputUi_, &OutputUi::openStreamingSettings);
         outputUi_->setStatusWindowOpener([this](int slot) { openStreamWindow(slot); });
-        // Until the streaming button has its menu, its arrow opens the
-        // streaming settings at stream 1.
-        connect(footerBar_->streamButton, &PanelButton::arrowClicked, outputUi_,
-                [this] { outputUi_->openStreamingSettings(0); });
-        connect(footerBar_->razuzOvurovButton, &PanelButton::arrowClicked, outputUi_, &OutputUi::openRazuzOvurov);
     }
     outputUi_->refresh();
     // What the stream monitor knows of a slot, while the manager lives.

@@ -44,18 +44,8 @@ void MainWindow::connectPanels()
                 showStatusMessage(tr("송출 설정을 열 수 없습니다 (송출 기능 없음)"), 4000);
         });
         connect(alertBand_, &StreamAlertBand::stopClicked, this, [this](int slot) {
-            if (slot < 0 || slot >= kStreamSlots)
-                return;
-            // Off: nothing to stop; Error: stopped already, so no question.
-            const StreamStatus status = context_.engine().state().outputs.streams[size_t(slot)].status;
-            if (status == StreamStatus::Off)
-                return;
-            if (status != StreamStatus::Error && !dialogs.stopStream(this, slot))
-                return;
             if (outputUi_)
                 outputUi_->stopStream(slot);
-            else
-                callFunction(context_.engine(), QStringLiteral("StopStreaming"), QString(), QString::number(slot));
         });
     }
     if (inputBar_) {

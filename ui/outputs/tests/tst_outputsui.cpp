@@ -987,7 +987,7 @@ void OutputsUiTest::openedFromOutputControls()
 {
     Rig rig;
     QWidget window;
-    ui::OutputUi outputs(rig.engine, rig.manager.get(), &rig.frames, &window);
+    ui::OutputUi outputs(rig.engine, rig.manager.get(), &rig.frames, {}, &window);
     outputs.openStreamingSettings(2);
     QPointer<StreamingSettingsDialog> dialog = outputs.streamingSettings();
     QVERIFY(dialog);

@@ -218,8 +218,22 @@ private slots:
         emit r.main.statusBar()->networkClicked();
         QVERIFY(r.main.findChild<ui::netui::NetworkWindow*>());
 
-        // The streaming button's arrow opens the streaming settings at stream 1.
+        // The streaming button's arrow opens its menu; "송출 설정..." opens
+        // the streaming settings at stream 1.
+        QStringList entries;
+        QTimer::singleShot(0, this, [&entries] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator())
+                    entries << action->text();
+            }
+            menu->actions().first()->trigger();
+            menu->close();
+        });
         QTest::mouseClick(footer->streamButton, Qt::LeftButton, {}, footer->streamButton->arrowRect().center());
+        QCOMPARE(entries.mid(0, 2), (QStringList{"송출 설정...", "모든 송출 정지"}));
         ui::StreamingSettingsDialog* streaming = r.main.outputUi()->streamingSettings();
         QVERIFY(streaming);
         QVERIFY(streaming->isVisible());
@@ -227,12 +241,20 @@ private slots:
         QCOMPARE(streaming->parentWidget(), &r.main);
         streaming->close();
 
-        // Locked, a stream is not stopped.
+        // Locked, a stream is not stopped, not even asked.
+        int asked = 0;
+        r.main.outputUi()->askStop = [&asked](QWidget* parent, const QString&, const QString& text) {
+            ++asked;
+            return parent != nullptr && text == QStringLiteral("송출 1을(를) 중지할까요?");
+        };
         ui::padlock() = true;
         r.main.outputUi()->stopStream(0);
         QCOMPARE(r.count(QStringLiteral("StopStreaming")), 0);
+        QCOMPARE(asked, 0);
+        QCOMPARE(r.main.lastStatusMessage(), QStringLiteral("잠금 상태에서는 송출을(를) 멈출 수 없습니다"));
         ui::padlock() = false;
         r.main.outputUi()->stopStream(0);
+        QCOMPARE(asked, 1);
         QCOMPARE(test::callValues(r.calls, QStringLiteral("StopStreaming")), QStringList{"0"});
     }
 
@@ -248,8 +270,8 @@ private slots:
         QVERIFY(r.main.alertBand());
         int asked = -1;
         bool answer = false;
-        r.main.dialogs.stopStream = [&](QWidget*, int slot) {
-            asked = slot;
+        r.main.outputUi()->askStop = [&](QWidget*, const QString&, const QString& text) {
+            asked = text.mid(3, 1).toInt() - 1; // "송출 N을(를) 중지할까요?"
             return answer;
         };
         emit r.main.alertBand()->stopClicked(1);

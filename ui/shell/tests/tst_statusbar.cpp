@@ -427,6 +427,7 @@ void StatusBarTest::fullscreenMenu()
 {
     test::DeskRig rig;
     ui::MainWindow main(rig.context);
+    main.setOutputs(nullptr, nullptr);
     QSignalSpy executed(&rig.engine, &Engine::functionExecuted);
     QStringList entries;
     QStringList checked;
@@ -453,8 +454,8 @@ void StatusBarTest::fullscreenMenu()
         menu->close();
     });
     main.showFullscreenMenu(nullptr);
-    QCOMPARE(entries, (QStringList{"디스플레이 1", "  Output", "  Preview", "  MultiView · Mix · 입력 (다음 단계) (off)",
-                                   "디스플레이 설정..."}));
+    QCOMPARE(entries, (QStringList{"디스플레이 1", "  Output", "  Preview", "  MultiView", "  MultiView2",
+                                   "  Replay (off)", "  Mix1", "디스플레이 설정..."}));
     QCOMPARE(checked, QStringList{"Output"});
     QCOMPARE(test::callValues(executed, QStringLiteral("SetOutputFullscreen")), QStringList{"Preview"});
 }
