@@ -16,7 +16,7 @@
 
 namespace tolv::ui {
 
-OutputUi::OutputUi(Engine& engine, media::OutputManager* outputs, OutputFrames* frames, const Buttons& buttons,
+OutputUi::OutputUi(Engine& engine, media::OutputManager* outputs, OutputFrames* frames, const OutputButtons& buttons,
                    QWidget* parent)
     : QObject(parent)
     , engine_(engine)
@@ -122,10 +122,10 @@ void OutputUi::showStreamMenu()
     });
     if (active) {
         menu.addSeparator();
-        const auto& slots = engine_.settings().outputs.config.streaming.streamSlots;
+        const auto& destinations = engine_.settings().outputs.config.streaming.streamSlots;
         const auto& streams = engine_.state().outputs.streams;
         for (int slot = 0; slot < kStreamSlots; ++slot) {
-            if (slots[size_t(slot)].destination == QLatin1String("None"))
+            if (destinations[size_t(slot)].destination == QLatin1String("None"))
                 continue;
             const QString value = QString::number(slot);
             if (isStreamRunning(streams[size_t(slot)].status)) {

@@ -42,22 +42,22 @@ class PanelButton;
 class RazuzOvurovDialog;
 class StreamingSettingsDialog;
 
+// The footer's output buttons the controller answers; any may be null
+// (then nothing is connected for it and its menu opens at the cursor).
+struct OutputButtons {
+    PanelButton* streaming = nullptr;
+    PanelButton* razuzOvurov = nullptr;
+    PanelButton* external = nullptr;
+};
+
 class OutputUi : public QObject {
     Q_OBJECT
 
 public:
-    // The footer's output buttons the controller answers; any may be null
-    // (then nothing is connected for it and its menu opens at the cursor).
-    struct Buttons {
-        PanelButton* streaming = nullptr;
-        PanelButton* razuzOvurov = nullptr;
-        PanelButton* external = nullptr;
-    };
-
     // Connects the buttons' clicks and arrows, the engine's change signals
     // and the manager's messages, then refreshes once. Menus and dialogs
     // are parented to parent.
-    OutputUi(Engine& engine, media::OutputManager* outputs, OutputFrames* frames, const Buttons& buttons = {},
+    OutputUi(Engine& engine, media::OutputManager* outputs, OutputFrames* frames, const OutputButtons& buttons = {},
              QWidget* parent = nullptr);
 
     // The stop question: (parent, title, text) to whether Yes was pressed.
@@ -128,7 +128,7 @@ private:
     Engine& engine_;
     QPointer<media::OutputManager> outputs_;
     OutputFrames* frames_;
-    Buttons buttons_;
+    OutputButtons buttons_;
     QWidget* parentWidget_;
     QPointer<StreamingSettingsDialog> streamingSettings_;
     QPointer<RazuzOvurovDialog> razuzOvurov_;

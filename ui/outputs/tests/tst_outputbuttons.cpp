@@ -465,7 +465,7 @@ private slots:
         const QStringList routes{"  Output", "  Preview", "  MultiView", "  MultiView2", "  Replay (off)", "  Mix1"};
         QStringList expected{"외부 출력 설정", "Output 2"};
         expected << routes << "  Input1  Cam" << "  Input2  Clip";
-        expected[3] += " [x]";
+        expected[2] += " [x]";
         expected << "Output 3" << routes << "  Input1  Cam" << "  Input2  Clip [x]";
         expected << "Output 4" << routes << "  Input1  Cam" << "  Input2  Clip";
         expected[expected.indexOf("Output 4") + 4] += " [x]";

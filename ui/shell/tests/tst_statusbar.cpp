@@ -455,7 +455,7 @@ void StatusBarTest::fullscreenMenu()
     });
     main.showFullscreenMenu(nullptr);
     QCOMPARE(entries, (QStringList{"디스플레이 1", "  Output", "  Preview", "  MultiView", "  MultiView2",
-                                   "  Replay (off)", "  Mix1", "디스플레이 설정..."}));
+                                   "  Replay (off)", "  Mix1", "  Input1  Blank", "  Input2  Blank", "디스플레이 설정..."}));
     QCOMPARE(checked, QStringList{"Output"});
     QCOMPARE(test::callValues(executed, QStringLiteral("SetOutputFullscreen")), QStringList{"Preview"});
 }
