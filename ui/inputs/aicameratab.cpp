@@ -100,7 +100,10 @@ AiCameraTab::AiCameraTab(Engine& engine, const QUuid& key, QWidget* parent)
     note_ = new QLabel(aiText("AI트랙 카테고리의 카메라 입력은 이 상자를 켜지 않아도 AI 카메라가 동작합니다."), this);
     note_->setWordWrap(true);
     note_->setStyleSheet(QStringLiteral("color: #6b7480;"));
-    left->addWidget(note_, row++, 0, 1, 2);
+    // The note also takes the spare column: wrapped in the narrow label and
+    // control columns alone, the longer note needs three lines, which the
+    // fixed page height cuts.
+    left->addWidget(note_, row++, 0, 1, 3);
 
     mode_ = combo(QStringLiteral("Mode"), {{aiText("자동 (PTZ 장치가 있으면 PTZ)"), QStringLiteral("Auto")},
                                            {aiText("디지털 (잘라서 확대)"), QStringLiteral("Digital")},
