@@ -2,7 +2,8 @@
 
 #include "engine/engine.h"
 #include "ui/settings/aboutpage.h"
-#include "ui/settings/laterpages.h"
+#include "ui/settings/alertsmonitor.h"
+#include "ui/settings/performancepages.h"
 #include "ui/theme/liveoutputs.h"
 #include "ui/theme/theme.h"
 

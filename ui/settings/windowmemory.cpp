@@ -1,5 +1,6 @@
 #include "ui/settings/windowmemory.h"
 
+#include "platform/sysinfo.h"
 #include "ui/theme/windowservices.h"
 
 #include <QCoreApplication>
@@ -105,9 +106,9 @@ WindowMemory& windowmemory::service()
     return memory;
 }
 
-bool shellsettings::applyProcessPriority(const QString&)
+bool shellsettings::applyProcessPriority(const QString& priority)
 {
-    return false;
+    return platform::sysinfo::setProcessPriority(priority);
 }
 
 } // namespace tolv::ui

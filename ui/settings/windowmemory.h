@@ -8,10 +8,10 @@
 //   namespace, the last part of its class name; other windows are left
 //   alone. The other window folders mark their windows through the kit's
 //   WindowMemory (service()).
-// - tolv::ui::shellsettings::applyProcessPriority, in its least form:
-//   applies the process priority setting; it applies none yet and answers
-//   false, so the main window tries again the next time the display
-//   options are applied.
+// - tolv::ui::shellsettings::applyProcessPriority: hands the process
+//   priority setting to the platform layer; false when the platform
+//   refuses the name or the change, so the main window tries again the
+//   next time the display options are applied.
 //
 // Threads: GUI thread only.
 

@@ -19,7 +19,7 @@
 #include "ui/settings/functionpicker.h"
 #include "ui/settings/settingsdialog.h"
 #include "ui/settings/shortcutdialog.h"
-#include "ui/settings/tooldialogs.h"
+#include "ui/settings/statisticsdialog.h"
 #include "ui/shell/missingfiles.h"
 #include "ui/shell/statusbarview.h"
 #include "ui/theme/panelcontext.h"

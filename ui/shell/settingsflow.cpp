@@ -11,7 +11,7 @@
 #include "render/renderengine.h"
 #include "ui/control/controlui.h"
 #include "ui/desk/fullscreenoutput.h"
-#include "ui/settings/laterpages.h"
+#include "ui/settings/performancepages.h"
 #include "ui/settings/settingsdialog.h"
 #include "ui/theme/panelcontext.h"
 

@@ -13,7 +13,8 @@
 #include "ui/desk/tests/deskrig.h"
 #include "ui/settings/settingsdialog.h"
 #include "ui/settings/shortcutpad.h"
-#include "ui/settings/tooldialogs.h"
+#include "ui/settings/diagnosticsdialog.h"
+#include "ui/settings/statisticsdialog.h"
 #include "ui/shell/footerbar.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/tests/shellrig.h"
@@ -327,7 +328,7 @@ private slots:
         QStringList texts;
         for (ui::DiagnosticsDialog* window : windows) {
             QVERIFY(window->isVisible());
-            texts << window->text();
+            texts << window->graphicsAdapter();
         }
         texts.sort();
         QCOMPARE(texts, (QStringList{"Fake CPU", "llvmpipe (LLVM 15.0.6, 256 bits)"}));

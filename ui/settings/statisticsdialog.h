@@ -1,0 +1,118 @@
+#pragma once
+// tolv::ui::StatisticsDialog ("통계"): a live, read-only view of the running
+// production, rebuilt once a second whether or not it is shown: the frame
+// clock and the video file inputs with their audio buffers ("개요"), the
+// SRT connections, every encoder (the programme recording, the stream
+// slots, the multi-recorder, the SRT outputs), an OMT table that stays
+// empty, and the AI vision. The render engine, the audio engine and the
+// recorder come through the window's context (each may be absent); the
+// output manager comes with setOutputs. "초기화" only rebases the audio
+// drop counters the window shows.
+//
+// What it reads are snapshots the services take under their own locks
+// (the mixer's source statistics, the recorder's and the output manager's
+// figures, the vision service's statistics); the window takes no lock.
+//
+// Threads: GUI thread only.
+
+#include "ai/vision/visionservice.h"
+#include "outputs/outputmanager.h"
+#include "outputs/recorder.h"
+#include "ui/theme/dialog.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <QTimer>
+#include <QUuid>
+
+#include <functional>
+
+class QLabel;
+class QTableWidget;
+
+namespace tolv {
+
+struct OutputNetConfig;
+struct StreamQuality;
+
+namespace ui {
+
+class StatisticsDialog : public Dialog {
+    Q_OBJECT
+
+public:
+    using Row = QStringList;
+    // What the window reads of the outputs: a stream slot's figures (0 to
+    // 4) and the multi-recorder's rows. setOutputs fills it from the output
+    // manager (empty without one); tests and benchmarks give their own.
+    struct OutputFeeds {
+        std::function<media::OutputManager::StreamInfo(int slot)> streamInfo;
+        std::function<QList<media::OutputManager::McRow>()> razuzOvurovRows;
+    };
+
+    explicit StatisticsDialog(PanelContext& context, QWidget* parent = nullptr);
+
+    // Keeps the output manager (may be null) and refreshes at once.
+    void setOutputs(media::OutputManager* outputs);
+    media::OutputManager* outputs() const { return outputs_; }
+    void setOutputFeeds(OutputFeeds feeds);
+
+    // Rebuilds every table and the vision summary from fresh figures.
+    void refresh();
+    // Takes a new audio baseline (the mixer's drop counters now), then
+    // refreshes.
+    void reset();
+    // Appends the stream slots', the multi-recorder's and the SRT outputs'
+    // encoder rows and the SRT rows; nothing without outputs.
+    void refreshOutputs(QList<Row>& encoderRows, QList<Row>& srtRows) const;
+    // Rebuilds the vision summary and table.
+    void refreshVision();
+
+    // The programme recording's encoder row from its figures.
+    static Row recordingRow(const media::Recorder::Stats& stats, const QSize& outputSize);
+    // A stream slot's encoder row and, for an SRT address (any case), its
+    // SRT row; slot is 0-based.
+    static void streamRows(int slot, const media::OutputManager::StreamInfo& info, const StreamQuality& quality,
+                           QList<Row>& encoderRows, QList<Row>& srtRows);
+    // SRT output n's (1 to 4) encoder and SRT rows.
+    static void srtOutputRows(int n, const OutputNetConfig& config, const QSize& masterSize,
+                              QList<Row>& encoderRows, QList<Row>& srtRows);
+    // The vision summary for a service state (0 to 3) and its statistics.
+    static QString visionSummaryText(int state, const vision::VisionService::Stats& stats);
+    // The AI camera status word of a state (0 to 6), empty for others.
+    static QString aiStatusText(int state);
+
+    // True when the encoder or codec name denotes a hardware encoder.
+    static bool isHardwareEncoder(const QString& name);
+    // "-" for an empty name, else "<name> (GPU)" or "<name> (CPU)".
+    static QString codecLabel(const QString& name);
+
+    int overviewRowCount() const;
+    int encoderRowCount() const;
+    int srtRowCount() const;
+    int visionRowCount() const;
+    int omtRowCount() const;
+    QString visionSummary() const;
+    // A cell's text of a table (0 overview, 1 SRT, 2 encoder, 3 OMT, 4
+    // vision); empty outside it.
+    QString cellText(int table, int row, int column) const;
+
+private:
+    struct Counters {
+        qint64 underrun = 0;
+        qint64 dropped = 0;
+    };
+
+    void fill(QTableWidget* table, const QList<Row>& rows);
+
+    media::OutputManager* outputs_ = nullptr;
+    OutputFeeds feeds_;
+    QList<QTableWidget*> tables_;
+    QLabel* visionSummary_ = nullptr;
+    QTimer timer_;
+    QHash<QUuid, Counters> baseline_;
+};
+
+} // namespace ui
+} // namespace tolv
