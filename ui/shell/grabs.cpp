@@ -222,7 +222,11 @@ void MainWindow::grabSettings(const QString& folder)
     }
     previewMonitor_->setSafeArea(QStringLiteral("None"));
 
-    grabDialog(std::make_unique<StatisticsDialog>(context_, this), folder, QStringLiteral("statistics.png"));
+    {
+        auto statistics = std::make_unique<StatisticsDialog>(context_, this);
+        statistics->setOutputs(context_.service<media::OutputManager>());
+        grabDialog(std::move(statistics), folder, QStringLiteral("statistics.png"));
+    }
     if (context_.service<media::OutputManager>())
         grabOutputWindows(engine, folder, this);
     if (media::AudioEngine* audio = context_.service<media::AudioEngine>())

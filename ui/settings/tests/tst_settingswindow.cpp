@@ -132,11 +132,18 @@ Settings offDefaults()
     s.api.tcpPort = 9099;
     s.api.tcpLanOnly = false;
     s.update.checkOnStartup = false;
+    s.alerts.volume = true;
+    s.alerts.volumeDb = -62;
+    s.alerts.noRecording = true;
+    s.performance.priority = QStringLiteral("Idle");
+    s.performance.previewSkip = 5;
+    s.performance.gpuCpuAlerts = true;
+    s.ndi.extraIps = QStringLiteral("10.0.0.5");
+    s.decoders.deinterlaceCamera = QStringLiteral("Discard");
     // No page edits these: they pass through the working copy.
     s.api.bindAddress = QStringLiteral("127.0.0.1");
     s.call.port = 9000;
     s.recording.stem = QStringLiteral("take");
-    s.alerts.volume = true;
     s.shortcuts.list = {Shortcut{QStringLiteral("F2"), QStringLiteral("Cut"), {}, {}, 0, false, false}};
     return s;
 }
