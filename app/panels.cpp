@@ -43,6 +43,7 @@
 #include "ui/titles/titleui.h"
 #include "ui/youtube/callsettingspages.h"
 #include "ui/youtube/callui.h"
+#include "ui/youtube/devicepage.h"
 #include "ui/youtube/commentui.h"
 #include "ui/youtube/remoteui.h"
 #include "ui/youtube/youtubeui.h"

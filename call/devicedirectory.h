@@ -92,6 +92,8 @@ public:
     QList<PairedDevice> paired;
     QString accountMessage;
     int pendingRequests = 0;
+    // An account answer arrived at least once.
+    bool loaded() const { return accountLoaded_; }
 
     // The known store (default: the settings key "devices/known").
     void setKnownStore(std::function<QStringList()> load, std::function<void(const QStringList&)> save);

@@ -255,6 +255,7 @@ void RelayClient::stop()
     codesSupported_ = false;
     devicesSupported_ = false;
     deviceOmt_ = false;
+    authMode_.clear();
     clearDevices();
     if (socket_) {
         socket_->disconnect(this);
@@ -377,6 +378,7 @@ void RelayClient::onWelcome(const QJsonObject& message)
     iceServers_ = message.value(QLatin1String("iceServers")).toArray();
     devicesSupported_ = message.value(QLatin1String("devices")).toBool();
     deviceOmt_ = devicesSupported_ && message.value(QLatin1String("deviceOmt")).toBool();
+    authMode_ = textOf(message, "auth");
     openRooms_.clear();
     setState(Online, QString());
     syncRooms();

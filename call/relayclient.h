@@ -118,7 +118,10 @@ public:
     virtual QHash<QString, RelayDevice> devices() const { return devices_; }
     // The welcome said "devices": true, and "deviceOmt": true as well.
     bool devicesSupported() const { return devicesSupported_; }
-    bool deviceOmt() const { return deviceOmt_; }
+    virtual bool deviceOmt() const { return deviceOmt_; }
+    // How the relay's welcome said this client was let in ("auth", for
+    // example "operator" for the operator key); empty when it said nothing.
+    virtual QString authMode() const { return authMode_; }
     // The join code record of a room (the default record when none).
     virtual RelayJoinCode code(const QString& room) const;
     // The IP text the relay reported for a known guest; empty when unknown.
@@ -246,6 +249,7 @@ private:
     bool deviceWatch_ = false;
     bool devicesSupported_ = false;
     bool deviceOmt_ = false;
+    QString authMode_;
     QHash<QString, RelayDevice> devices_;
     // Certificate fingerprints trusted on first use, by host socket URL.
     QHash<QString, QByteArray> pins_;

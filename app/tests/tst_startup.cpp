@@ -268,8 +268,17 @@ private slots:
         const ui::InputForm* livePen = ui::createInputForm(Picker::LivePen, &parent);
         QVERIFY(livePen);
         QCOMPARE(livePen->addInputValue(), QStringLiteral("Telestrator|Colour=#ff3b47|Width=6"));
-        for (int type : {Picker::MobileCamera, Picker::Quote, Picker::NewsBar,
-                         Picker::PcCapture, Picker::MobileCapture}) {
+        // The remote source pages are the remote windows' real form, named
+        // as the picker names the entry and on the device page at first.
+        for (int type : {Picker::MobileCamera, Picker::PcCapture, Picker::MobileCapture}) {
+            const ui::InputForm* form = ui::createInputForm(type, &parent);
+            QVERIFY2(form, qPrintable(Picker::typeName(type)));
+            QVERIFY(form->addInputValue().isEmpty());
+            const QLabel* brand = form->findChild<QLabel*>(QStringLiteral("remoteBrand"));
+            QVERIFY(brand);
+            QCOMPARE(brand->text(), Picker::typeName(type));
+        }
+        for (int type : {Picker::Quote, Picker::NewsBar}) {
             const ui::InputForm* form = ui::createInputForm(type, &parent);
             QVERIFY2(form, qPrintable(Picker::typeName(type)));
             QVERIFY(form->addInputValue().isEmpty());

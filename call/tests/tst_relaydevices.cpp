@@ -18,7 +18,8 @@ namespace {
 
 QJsonObject welcome(bool devices, bool omt = false)
 {
-    return QJsonObject{{"t", "welcome"}, {"boot", "b1"}, {"codes", false}, {"devices", devices}, {"deviceOmt", omt}};
+    return QJsonObject{{"t", "welcome"}, {"boot", "b1"},     {"codes", false},
+                       {"devices", devices}, {"deviceOmt", omt}, {"auth", "operator"}};
 }
 
 QJsonObject deviceObject(const QString& id, int battery = 50)
@@ -218,6 +219,7 @@ private slots:
         client.stop();
         QVERIFY(!client.devicesSupported());
         QVERIFY(!client.deviceOmt());
+        QVERIFY(client.authMode().isEmpty());
         QCOMPARE(changed.count(), before + 1);
     }
 
@@ -227,6 +229,7 @@ private slots:
         RelayClient client;
         goOnline(client, relay, true, true);
         QVERIFY(client.deviceOmt());
+        QCOMPARE(client.authMode(), QStringLiteral("operator"));
         listDevices(client, relay, QJsonArray{deviceObject("pd_a")});
         QSignalSpy changed(&client, &RelayClient::devicesChanged);
         client.stop();

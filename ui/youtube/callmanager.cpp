@@ -8,6 +8,8 @@
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
 #include "ui/youtube/callui.h"
+#include "ui/youtube/devicepage.h"
+#include "ui/youtube/remoteui.h"
 #include "ui/youtube/remotewidgets.h"
 
 #include <QCoreApplication>
@@ -302,6 +304,8 @@ void callui::install(QWidget* window, PanelContext& context)
 {
     Engine& engine = context.engine();
     gEngine = &engine;
+    remoteui::install(window, engine);
+    devicesui::install(window, engine);
     QObject::connect(&engine, &Engine::callManagerToggleRequested, window,
                      [window, &engine] { toggleCallManager(window, engine); });
 }

@@ -3,7 +3,6 @@
 #include "call/callserver.h"
 #include "call/callservice.h"
 #include "engine/settings/settings.h"
-#include "ui/theme/settingspages.h"
 #include "ui/theme/theme.h"
 
 #include <QButtonGroup>
@@ -245,12 +244,6 @@ void CallSettingsPage::updateHints()
                           "네트워크나 중계 서버를 고르세요."));
     const call::CallService* service = call::CallService::instance();
     status_->setText(service ? service->serverStatus() : tr("통화 서버 없음"));
-}
-
-DevicesSettingsPage::DevicesSettingsPage(QWidget* parent)
-    : QWidget(parent)
-{
-    layOutLaterPage(this, QCoreApplication::translate("tolv::ui::DevicesSettingsPage", "내 기기"));
 }
 
 } // namespace tolv::ui

@@ -5,8 +5,8 @@
 // (this computer only, the local network through the guest server, or a
 // relay server), the port, the link address, HTTPS with its certificate,
 // the ICE servers and the guest picture size; load fills it from a
-// settings copy, apply writes it back. tolv::ui::DevicesSettingsPage ("내
-// 기기") is still its least form: a titled page that lists no device.
+// settings copy, apply writes it back. The page "내 기기" is
+// tolv::ui::DevicesSettingsPage (devicepage.h).
 //
 // Threads: GUI thread only.
 
@@ -59,11 +59,6 @@ private:
     QLineEdit* privateKey_ = nullptr;
     QComboBox* resolution_ = nullptr;
     QPlainTextEdit* ice_ = nullptr;
-};
-
-class DevicesSettingsPage : public QWidget {
-public:
-    explicit DevicesSettingsPage(QWidget* parent = nullptr);
 };
 
 } // namespace ui

@@ -10,6 +10,7 @@
 #include "i18n/languages.h"
 #include "ui/theme/callfunction.h"
 #include "ui/theme/inputform.h"
+#include "ui/youtube/devicepage.h"
 #include "ui/theme/theme.h"
 #include "ui/youtube/remoteqrdialog.h"
 #include "ui/youtube/remotewidgets.h"
@@ -29,6 +30,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QTimer>
+
+#include <memory>
 
 namespace tolv::ui::remoteui {
 
@@ -156,14 +159,6 @@ private:
 };
 
 } // namespace
-
-InputForm* createForm(QWidget* parent, int kind)
-{
-    const char* names[] = {"%1 모바일 카메라", "%1 PC 캡처", "%1 모바일 캡처"};
-    const QString name = QCoreApplication::translate("tolv::ui::remoteui", names[kind == 1 ? 1 : kind == 2 ? 2 : 0])
-                             .arg(QCoreApplication::applicationName());
-    return makeNoteForm(QCoreApplication::translate("tolv::ui::remoteui", "%1: 준비 중").arg(name), parent);
-}
 
 bool confirmNewLink(QWidget* parent)
 {
@@ -340,6 +335,17 @@ QString senderDownloadUrl()
 void grab(const QString& folder, Engine& engine, QWidget* parent)
 {
     QDir().mkpath(folder);
+    const char* const forms[] = {"remote_form_camera.png", "remote_form_screen.png", "remote_form_phonescreen.png"};
+    for (int kind = 0; kind < 3; ++kind) {
+        std::unique_ptr<InputForm> form(createForm(nullptr, kind));
+        form->setValue(QStringLiteral("link"));
+        form->resize(720, 640);
+        grabWidget(form.get(), folder, QLatin1String(forms[kind]));
+    }
+    DevicesSettingsPage devices;
+    devices.resize(720, 520);
+    theme::applyLightPane(&devices);
+    grabWidget(&devices, folder, QStringLiteral("settings_devices_page.png"));
     if (!callFunction(engine, QStringLiteral("AddInput"), QString(), QStringLiteral("RemoteCamera")).ok
         || engine.state().inputs.isEmpty())
         return;
@@ -374,6 +380,7 @@ void grab(const QString& folder, Engine& engine, QWidget* parent)
         grabWidget(&page, folder, QStringLiteral("remote_connection.png"));
     }
     callFunction(engine, QStringLiteral("RemoveInput"), keyText(input.key));
+
 }
 
 } // namespace tolv::ui::remoteui

@@ -9,8 +9,10 @@
 // screen sender's download page and the documentation pictures. Other
 // window folders reach the cells through the kit's RemoteTileCells
 // (tileCells()), the input settings window the page through the kit's
-// input settings parts. The add-input form of a remote source is still in
-// its least form: it only names its kind (no value).
+// input settings parts. The add-input form of a remote source
+// (remoteform.cpp) offers the registered devices of its kind
+// (devicepage.h) or a link with a secret token and its QR code; once an
+// input was added from the link it opens that input's QR window.
 //
 // Threads: GUI thread only.
 
@@ -27,8 +29,12 @@ class RemoteQrDialog;
 
 namespace remoteui {
 
-// The add-input form of a remote source, parented to parent: kind 0 a
-// phone camera, 1 a computer screen, 2 a phone screen.
+// Keeps the engine every remote form reads its inputs from and watches
+// (the window is not used); called once at start-up.
+void install(QWidget* mainWindow, Engine& engine);
+// The add-input form of a remote source, parented to parent (the caller
+// owns it): kind 0 (and below) a phone camera, 1 a computer screen, 2 (and
+// above) a phone screen.
 InputForm* createForm(QWidget* parent, int kind);
 
 // The labels of the network ids "Auto", "Lan", "External" and the quality
@@ -68,7 +74,10 @@ QString senderDownloadUrl();
 
 // Saves the QR window ("remote_qr.png"), the context menu ("menu_remote.png")
 // and the connection page ("remote_connection.png") of a remote camera input
-// added for the purpose and removed afterwards.
+// added for the purpose and removed afterwards; the link page of the add
+// form of each kind ("remote_form_camera.png", "remote_form_screen.png",
+// "remote_form_phonescreen.png") and the settings window's devices page
+// ("settings_devices_page.png").
 void grab(const QString& folder, Engine& engine, QWidget* parent);
 
 } // namespace remoteui

@@ -129,8 +129,10 @@ private slots:
         QTest::addColumn<QString>("only");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("call") << "call"
-                              << QStringList{"input_select_call.png", "input_select_call_advanced.png",
-                                             "input_select_call_connect.png", "settings_call_page.png"};
+                              << QStringList{"input_select_call.png",      "input_select_call_advanced.png",
+                                             "input_select_call_connect.png", "remote_form_camera.png",
+                                             "remote_form_phonescreen.png", "remote_form_screen.png",
+                                             "settings_call_page.png",      "settings_devices_page.png"};
         QTest::newRow("titles") << "titles"
                                 << QStringList{"input_select_colour.png",       "input_select_desktop.png",
                                                "input_select_image_sequence.png", "input_select_list.png",

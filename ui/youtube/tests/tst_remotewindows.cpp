@@ -6,8 +6,6 @@
 #include "call/callmedia.h"
 #include "call/callservice.h"
 #include "call/relayclient.h"
-#include "call/tests/callrig.h"
-#include "call/tests/fakewebhost.h"
 #include "engine/settings/settings.h"
 #include "i18n/languages.h"
 #include "ui/theme/theme.h"
@@ -15,6 +13,7 @@
 #include "ui/youtube/remoteqrdialog.h"
 #include "ui/youtube/remoteui.h"
 #include "ui/youtube/remotewidgets.h"
+#include "ui/youtube/tests/remoterig.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,33 +34,16 @@
 using namespace tolv;
 using call::RelayClient;
 using call::RelayJoinCode;
+using test::Desk;
+using test::FakeRelay;
+using test::answerNextQuestion;
+using test::button;
+using test::keyText;
+using test::named;
 
 namespace {
 
 const QString kRule = QStringLiteral("휴대폰 앱이나 relay.test/c 에서 이 코드를 입력하세요");
-
-// A relay that is Online at once and hands out the codes the test puts in
-// its table.
-class FakeRelay final : public RelayClient {
-public:
-    using RelayClient::RelayClient;
-    QHash<QString, RelayJoinCode> codeTable;
-    bool renewOk = true;
-
-    void start(const QString&, const QString&) override { setState(Online, QString()); }
-    void stop() override { setState(Off, QString()); }
-    QString baseUrl() const override { return QStringLiteral("https://relay.test"); }
-    bool codesSupported() const override { return true; }
-    RelayJoinCode code(const QString& room) const override { return codeTable.value(room); }
-    void setCodeRooms(const QHash<QString, QString>&) override {}
-    void setRooms(const QHash<QString, QString>&) override {}
-    bool renewCode(const QString&) override { return renewOk; }
-};
-
-QString keyText(const QUuid& key)
-{
-    return key.toString(QUuid::WithoutBraces);
-}
 
 QStringList actionTexts(const QMenu* menu)
 {
@@ -95,83 +77,6 @@ QStringList checked(const QMenu* menu)
             out << a->text();
     return out;
 }
-
-template <class T> T* named(QWidget* root, const QString& name)
-{
-    T* widget = root->findChild<T*>(name);
-    if (!widget)
-        qWarning("no %s", qPrintable(name));
-    return widget;
-}
-
-QPushButton* button(QWidget* root, const QString& text)
-{
-    for (QPushButton* b : root->findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    qWarning("no button %s", qPrintable(text));
-    return nullptr;
-}
-
-// Answers the next question box with the given button.
-void answerNextQuestion(QMessageBox::StandardButton answer, QMessageBox::StandardButton* shownDefault = nullptr)
-{
-    QTimer::singleShot(0, [answer, shownDefault] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        if (shownDefault)
-            *shownDefault = box->standardButton(box->defaultButton());
-        QTest::mouseClick(box->button(answer), Qt::LeftButton);
-    });
-}
-
-struct Desk {
-    test::CallDesk desk;
-    FakeRelay* relay = nullptr;
-    std::unique_ptr<call::CallService> service;
-    QSignalSpy calls{&desk.engine, &Engine::functionExecuted};
-
-    Desk()
-    {
-        Settings s = desk.engine.settings();
-        s.call.port = 0;
-        s.call.hostAddress = QStringLiteral("192.168.1.20");
-        desk.engine.setSettings(s);
-    }
-    // A call service with the guest server on loopback and, with relay,
-    // the relay in use.
-    call::CallService& start(bool withRelay = true)
-    {
-        if (withRelay) {
-            Settings s = desk.engine.settings();
-            s.call.relay = true;
-            s.call.relayUrl = QStringLiteral("https://relay.test");
-            desk.engine.setSettings(s);
-        }
-        call::ServiceParts parts;
-        parts.makeWebHost = [](QObject* parent) { return new test::FakeWebHost(parent); };
-        parts.makeRelay = [this](QObject* parent) { return relay = new FakeRelay(parent); };
-        parts.lanListenAddress = QHostAddress::LocalHost;
-        service = std::make_unique<call::CallService>(desk.engine, nullptr, nullptr, nullptr, nullptr, parts);
-        service->start();
-        return *service;
-    }
-    void setCode(const QUuid& key, const QString& code, const QDateTime& expiry, bool pending = false)
-    {
-        RelayJoinCode r;
-        r.code = code;
-        r.expiresAt = expiry.toUTC();
-        r.pending = pending;
-        relay->codeTable.insert(service->roomOf(key), r);
-    }
-    void edit(const QUuid& key, const std::function<void(InputItem&)>& change)
-    {
-        change(*desk.context.mutableInput(key));
-        desk.context.inputsDirty();
-    }
-    FunctionCall last() const { return calls.last().at(0).value<FunctionCall>(); }
-};
 
 } // namespace
 
@@ -981,6 +886,9 @@ void TestRemoteWindows::pictures()
         QVERIFY2(!picture.isNull(), name);
     }
     QCOMPARE(QImage(QDir(dir.path()).filePath(QStringLiteral("remote_connection.png"))).size(), QSize(720, 310));
+    for (const char* name : {"remote_form_camera.png", "remote_form_screen.png", "remote_form_phonescreen.png"})
+        QCOMPARE(QImage(QDir(dir.path()).filePath(QLatin1String(name))).size(), QSize(720, 640));
+    QCOMPARE(QImage(QDir(dir.path()).filePath(QStringLiteral("settings_devices_page.png"))).size(), QSize(720, 520));
     QVERIFY(d.desk.engine.state().inputs.isEmpty());
     QCOMPARE(d.calls.at(0).at(0).value<FunctionCall>().value, QStringLiteral("RemoteCamera"));
 }
