@@ -374,7 +374,8 @@ void RemoteForm::buildLinkPage(QWidget* page)
     for (QPushButton* button : {copy_, renew_}) {
         button->setAutoDefault(false);
         button->setStyleSheet(
-            QStringLiteral("QPushButton { background: #3a4148; color: white; border: none; padding: 0 10px; }"));
+            QStringLiteral("QPushButton { background: #3a4148; color: white; border: none; padding: 0 10px; }"
+                           " QPushButton:disabled { color: #7d848c; }"));
         remoteui::sizeButton(button);
         buttons->addWidget(button);
     }
