@@ -242,6 +242,8 @@ void provideWindowServices(ui::PanelContext& context)
     context.provide(&ui::commentui::tileBadges());
     context.provide(&ui::remoteui::tileCells());
     context.provide(&ui::newsgfxui::contentEditors());
+    context.provide(&ui::newsgfxui::inputMenus());
+    context.provide(&ui::newsgfxui::inputAdded());
     context.provide(&ui::layoutui::menus());
     context.provide(&ui::livepenui::tileServices());
     // The position tool gives way while the live pen draws on the preview.

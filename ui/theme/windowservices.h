@@ -168,6 +168,14 @@ public:
     virtual bool openContentEditor(Engine& engine, const QUuid& key, QWidget* parent) = 0;
 };
 
+// The context menu of a quote card or news bar input (ui/news: newsgfxui::
+// inputMenu): a new menu under parent, which the caller takes over.
+class NewsInputMenu {
+public:
+    virtual ~NewsInputMenu() = default;
+    virtual QMenu* inputMenu(QWidget* parent, Engine& engine, const InputItem& input) = 0;
+};
+
 // The news screen layout entries of an input's context menu (layoutui::
 // appendMenu): appended after a separator, creating the menu when the slot
 // is empty; nothing for inputs it does not serve.

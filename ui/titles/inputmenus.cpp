@@ -263,10 +263,11 @@ bool titleui::inputMenu(QWidget* parent, PanelContext& context, const InputItem&
         return true;
     }
     case InputType::Quote:
-    case InputType::NewsBar:
-        // The news windows build no context menu of their inputs yet.
-        menu.reset();
+    case InputType::NewsBar: {
+        NewsInputMenu* news = context.service<NewsInputMenu>();
+        menu.reset(news ? news->inputMenu(parent, engine, input) : nullptr);
         return true;
+    }
     default:
         return false;
     }

@@ -2,12 +2,15 @@
 
 #include "engine/engine.h"
 #include "engine/model/newsbarsettings.h"
+#include "news/bars/barcolours.h"
 #include "news/bars/headlines.h"
 #include "news/bars/newsbar.h"
 #include "news/core/newsarea.h"
+#include "news/core/textmeasure.h"
 #include "news/gfxarea/newsgfxarea.h"
 #include "ui/news/editorframe.h"
 #include "ui/news/editors/editorcalls.h"
+#include "ui/news/editors/newsbarlist.h"
 #include "ui/news/editors/quoteeditor.h"
 #include "ui/news/livenewspanel.h"
 #include "ui/news/newsgfxui.h"
@@ -61,6 +64,13 @@ NewsBarEditor::LeaveAnswer askLeave(QWidget* parent, const QString& title, const
     return NewsBarEditor::LeaveAnswer::Cancel;
 }
 
+bool askYesNo(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::NoButton);
+    return box.exec() == QMessageBox::Yes;
+}
+
 int clampedCurrent(const news::NewsBarSettings& bar)
 {
     if (bar.items.isEmpty())
@@ -88,20 +98,28 @@ bool fillField(QLineEdit* edit, const QString& text, bool force)
     return true;
 }
 
-QString shapeText(const news::HeadlineItem& item)
+// The pairs of a contrast warning as the operator knows them.
+QString contrastPairLabel(const QString& id)
 {
-    QString form = item.form == news::HeadlineForm::Quote ? NewsBarEditor::tr("인용형") : NewsBarEditor::tr("일반");
-    switch (item.chip) {
-    case news::HeadlineChip::Rank:
-        return form + QStringLiteral(" · ") + NewsBarEditor::tr("순위");
-    case news::HeadlineChip::Topic:
-        return form + QStringLiteral(" · ") + NewsBarEditor::tr("주제 2줄");
-    case news::HeadlineChip::Breaking:
-        return form + QStringLiteral(" · ") + NewsBarEditor::tr("속보");
-    case news::HeadlineChip::None:
-        break;
+    static const struct {
+        const char* id;
+        const char* label;
+    } labels[] = {
+        {"headlineText", QT_TRANSLATE_NOOP("tolv::ui::NewsBarEditor", "헤드라인 글자 / 바")},
+        {"name", QT_TRANSLATE_NOOP("tolv::ui::NewsBarEditor", "강조·이름 / 헤드라인 바")},
+        {"chip", QT_TRANSLATE_NOOP("tolv::ui::NewsBarEditor", "칩 글자 / 칩")},
+        {"tickerText", QT_TRANSLATE_NOOP("tolv::ui::NewsBarEditor", "티커 글자 / 바")},
+        {"tickerChip", QT_TRANSLATE_NOOP("tolv::ui::NewsBarEditor", "티커 분류 글자 / 칩")},
+        {"clock", QT_TRANSLATE_NOOP("tolv::ui::NewsBarEditor", "시계 글자 / 칸")},
+        {"programBug", QT_TRANSLATE_NOOP("tolv::ui::NewsBarEditor", "프로그램 버그 글자 / 상자")},
+        {"topic", QT_TRANSLATE_NOOP("tolv::ui::NewsBarEditor", "주제 태그 글자 / 상자")},
+        {"liveChip", QT_TRANSLATE_NOOP("tolv::ui::NewsBarEditor", "LIVE 칩 글자 / 칩")},
+    };
+    for (const auto& entry : labels) {
+        if (id == QLatin1String(entry.id))
+            return NewsBarEditor::tr(entry.label);
     }
-    return form;
+    return id;
 }
 
 } // namespace
@@ -249,6 +267,15 @@ NewsBarEditor::NewsBarEditor(Engine& engine, const QUuid& inputKey, QWidget* par
     connect(listPanel, &PreparedListPanel::previousRequested, this,
             [this] { stepList(QStringLiteral("HeadlinePrevious")); });
     connect(listPanel, &PreparedListPanel::nextRequested, this, [this] { stepList(QStringLiteral("HeadlineNext")); });
+    connect(listPanel, &PreparedListPanel::rowActivated, this, &NewsBarEditor::showItem);
+    connect(listPanel, &PreparedListPanel::showRequested, this, &NewsBarEditor::showItem);
+    connect(listPanel, &PreparedListPanel::moveRequested, this, [this](int from, int to) {
+        if (!moveItem(from, to))
+            refresh();
+    });
+    connect(listPanel, &PreparedListPanel::duplicateRequested, this, &NewsBarEditor::duplicateItem);
+    connect(listPanel, &PreparedListPanel::removeRequested, this, [this] { removeItem(true); });
+    connect(liveNews, &LiveNewsPanel::articleChosen, this, &NewsBarEditor::useArticle);
 
     stagedBand->apply->setToolTip(tr("기다리는 변경을 송출에 내보냅니다 (Enter)"));
     connect(stagedBand->apply, &QPushButton::clicked, this, &NewsBarEditor::applyStaged);
@@ -519,21 +546,10 @@ void NewsBarEditor::rowChosen(int row)
 {
     if (updating)
         return;
-    if (listPanel->isNewRow(row)) {
-        if (!draft)
-            return;
-        commitItem();
-        editingDraft = true;
-        reloadItem = true;
-        refresh();
-        return;
-    }
-    commitItem();
-    editingDraft = false;
-    editedRow = row;
-    reloadItem = true;
-    statusMessage.clear();
-    refresh();
+    if (listPanel->isNewRow(row))
+        editDraft();
+    else
+        editRow(row);
 }
 
 void NewsBarEditor::stepList(const QString& function)
@@ -547,17 +563,151 @@ void NewsBarEditor::stepList(const QString& function)
 void NewsBarEditor::newItem(news::HeadlineForm form, news::HeadlineChip chip)
 {
     commitItem();
+    if (!engine.input(inputKey))
+        return;
     news::HeadlineItem item;
     item.form = form;
     item.chip = chip;
-    if (chip == news::HeadlineChip::Rank)
-        item.rank = 1;
+    if (chip == news::HeadlineChip::Rank) {
+        int highest = 0;
+        for (const news::HeadlineItem& listed : shownBar().items) {
+            if (listed.chip == news::HeadlineChip::Rank)
+                highest = std::max(highest, listed.rank);
+        }
+        item.rank = highest + 1;
+    }
     draft = item;
     editingDraft = true;
+    statusMessage.clear();
+    reloadItem = true;
+    refresh();
+    textEdit->setFocus();
+}
+
+void NewsBarEditor::chooseShape(news::HeadlineForm form, news::HeadlineChip chip)
+{
+    editedForm = form;
+    editedChip = chip;
+    touch(TouchForm | TouchChip);
+    commitItem();
+    refresh();
+}
+
+void NewsBarEditor::editRow(int row)
+{
+    commitItem();
+    editingDraft = false;
+    editedRow = row;
     reloadItem = true;
     statusMessage.clear();
     refresh();
-    textEdit->setFocus();
+}
+
+void NewsBarEditor::editDraft()
+{
+    if (!draft)
+        return;
+    commitItem();
+    editingDraft = true;
+    reloadItem = true;
+    refresh();
+}
+
+void NewsBarEditor::useArticle(const news::LiveArticle& article)
+{
+    if (!draftShown() && shownBar().items.isEmpty())
+        newItem(editedForm, editedChip);
+    textEdit->setText(article.title);
+    touch(TouchText);
+    commitItem();
+    if (tabs)
+        tabs->setCurrentIndex(0);
+    const QString title = article.title.size() > 40 ? article.title.left(39) + QStringLiteral("…") : article.title;
+    liveNews->flash(tr("헤드라인 글에 넣었습니다: %1").arg(title), 4000);
+}
+
+void NewsBarEditor::showItem(int row)
+{
+    if (row < 0 || listPanel->isNewRow(row))
+        return;
+    commitItem();
+    editedRow = -1;
+    editingDraft = false;
+    run(QStringLiteral("HeadlineSelect"), QString::number(row + 1));
+    reloadItem = true;
+    refresh();
+}
+
+bool NewsBarEditor::moveItem(int from, int to)
+{
+    commitItem();
+    const news::NewsBarSettings bar = shownBar();
+    QList<news::HeadlineItem> items = bar.items;
+    if (from == to || from < 0 || to < 0 || from >= items.size() || to >= items.size())
+        return false;
+    const QString currentId = items.at(clampedCurrent(bar)).id;
+    items.move(from, to);
+    int current = bar.current;
+    for (int i = 0; i < items.size(); ++i) {
+        if (items.at(i).id == currentId)
+            current = i;
+    }
+    const bool sent = sendItems(items, current);
+    if (sent) {
+        if (editedRow == from)
+            editedRow = to;
+        else if (editedRow >= 0 && from < editedRow && to >= editedRow)
+            --editedRow;
+        else if (editedRow >= 0 && from > editedRow && to <= editedRow)
+            ++editedRow;
+        reloadItem = true;
+        refresh();
+    }
+    return sent;
+}
+
+bool NewsBarEditor::duplicateItem(int row)
+{
+    commitItem();
+    const news::NewsBarSettings bar = shownBar();
+    QList<news::HeadlineItem> items = bar.items;
+    if (row < 0 || row >= items.size())
+        return false;
+    news::HeadlineItem copy = items.at(row);
+    copy.id = news::newHeadlineId(items);
+    items.insert(row + 1, copy);
+    const int current = bar.current < 0 ? -1 : bar.current + (row < bar.current ? 1 : 0);
+    const bool sent = sendItems(items, current);
+    if (sent) {
+        editingDraft = false;
+        editedRow = row + 1;
+        reloadItem = true;
+        refresh();
+    }
+    return sent;
+}
+
+bool NewsBarEditor::removeItem(bool ask)
+{
+    commitItem();
+    const int row = listPanel->currentRow();
+    if (listPanel->isNewRow(row)) {
+        discardDraft();
+        return true;
+    }
+    const news::NewsBarSettings& bar = shownBar();
+    if (row < 0 || row >= bar.items.size())
+        return false;
+    if (ask && row == bar.current && onAirNow()) {
+        const QString text = tr("지금 송출 중인 헤드라인을 지울까요? [적용]을 누르면 다음 헤드라인이 화면에 나갑니다.");
+        if (!(removeAsk_ ? removeAsk_ : askYesNo)(this, windowTitle(), text))
+            return false;
+    }
+    editedRow = -1;
+    const bool ok = callForInput(engine, QStringLiteral("HeadlineRemove"), inputKey, QString::number(row + 1)).ok;
+    reloadItem = true;
+    refresh();
+    return ok;
 }
 
 void NewsBarEditor::insertNextHeadline()
@@ -923,6 +1073,8 @@ void NewsBarEditor::refresh()
                                 : rowShown && onAir ? QStringLiteral("color: #ff7b72;")
                                                     : QString());
 
+    refreshList(bar, onAir);
+
     inOutButton->setText(bar.headlineIn ? tr("빼기") : tr("넣기"));
     breakingButton->setChecked(bar.breaking);
 
@@ -990,28 +1142,31 @@ void NewsBarEditor::refresh()
     if (!autoSecondsSpin->hasFocus())
         autoSecondsSpin->setValue(bar.autoSeconds);
 
-    // Warnings.
+    // The look's contrast, then the warnings of the shown headline.
+    const news::BarPalette palette = news::barPalette(news::newsTheme(engine), bar.colours);
+    QStringList contrast;
+    for (const auto& [pair, ratio] : news::contrastWarnings(palette, bar.colours, 4.5))
+        contrast.append(tr("대비가 낮습니다: %1 %2:1 (4.5:1 이상 권장)")
+                            .arg(contrastPairLabel(pair), QString::number(ratio, 'f', 1)));
     QStringList warnings;
     if (draftMode || rowShown) {
         if (item.text.trimmed().isEmpty())
             warnings.append(tr("헤드라인 글이 비어 있습니다."));
+        if (rowShown && shownIndex == bar.current && input->newsBar.textOverflow) {
+            warnings.append(tr("지금 헤드라인이 칸에 다 들어가지 않습니다. 미리보기에 빨간 테두리가 보입니다."));
+        } else if (draftMode || shownIndex != bar.current) {
+            const news::FontMeasurer measurer;
+            if (overflows(bar, item, measurer))
+                warnings.append(tr("헤드라인 칸에 다 들어가지 않습니다: 줄이세요."));
+        }
         if (!item.approved)
             warnings.append(tr("초안은 송출에 나가지 않습니다 (미리보기에만 보입니다)."));
     }
+    warnings.append(contrast);
     warningsLabel->setText(warnings.join(QLatin1Char('\n')));
 
-    // The finishing buttons are enabled exactly when their action would act;
-    // the note is the last action's message.
-    bool canAir = false;
-    if (draftMode) {
-        canAir = !item.text.trimmed().isEmpty() && item.approved;
-    } else if (!bar.items.isEmpty()) {
-        const int row = shownIndex;
-        const bool out = onAir && !input->newsBar.headlineIn;
-        canAir = bar.items.at(row).approved && !(row == bar.current && !isStaged && !out);
-    }
-    finishRow->setState(onAir, draftMode && !item.text.trimmed().isEmpty(), QString(), canAir, QString(),
-                        statusMessage);
+    refreshFinish(bar, onAir, isStaged);
+    refreshPreview(bar);
 
     markChanges(stagedSettings, input->newsBar, rowShown ? shownIndex : -1);
     updating = false;

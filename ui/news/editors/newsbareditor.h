@@ -12,6 +12,9 @@
 #include "engine/model/newsbaritems.h"
 
 #include <QDialog>
+#include <QIcon>
+#include <QList>
+#include <QPair>
 #include <QUuid>
 
 #include <functional>
@@ -33,7 +36,9 @@ class QAction;
 namespace tolv {
 class Engine;
 namespace news {
+struct LiveArticle;
 struct NewsBarSettings;
+class TextMeasurer;
 }
 }
 
@@ -50,6 +55,8 @@ class NewsBarEditor : public QDialog {
 public:
     enum class LeaveAnswer { AddToList, Discard, Cancel };
     using LeaveAsk = std::function<LeaveAnswer(QWidget* parent, const QString& title, const QString& text)>;
+    // A yes-or-no question; true for yes.
+    using YesNoAsk = std::function<bool(QWidget* parent, const QString& title, const QString& text)>;
 
     // The open window of the input, raised, or a new one.
     static NewsBarEditor* openFor(Engine& engine, const QUuid& inputKey, QWidget* parent);
@@ -60,6 +67,8 @@ public:
     const QUuid& key() const { return inputKey; }
     // Replaces the leave question's message box (tests answer it).
     void setLeaveAsk(LeaveAsk ask) { leaveAsk_ = std::move(ask); }
+    // Replaces the question before removing the headline on air.
+    void setRemoveAsk(YesNoAsk ask) { removeAsk_ = std::move(ask); }
 
     // Sending.
     void run(const QString& function, const QString& value, const QString& selectedIndex = QString());
@@ -81,12 +90,39 @@ public:
     // Puts the text of the next-headline field right after the current headline.
     void insertNextHeadline();
 
+    // Headline actions; rows are list indexes from 0.
+    void chooseShape(news::HeadlineForm form, news::HeadlineChip chip);
+    void editRow(int row);
+    void editDraft();
+    void useArticle(const news::LiveArticle& article);
+    void showItem(int row);
+    bool moveItem(int from, int to);
+    bool duplicateItem(int row);
+    // Removes the list panel's chosen headline (the new one: discards it);
+    // with ask, removing the headline on air asks first.
+    bool removeItem(bool ask);
+
     // Showing.
     void refresh();
     // The staged settings, else the live ones, else default settings.
     const news::NewsBarSettings& shownBar() const;
     int editedIndex() const;
     news::HeadlineItem formItem(const news::HeadlineItem& base) const;
+
+    // The headline rows, the finish row and the preview of refresh.
+    void refreshList(const news::NewsBarSettings& settings, bool onAir);
+    void refreshFinish(const news::NewsBarSettings& settings, bool onAir, bool staged);
+    void refreshPreview(const news::NewsBarSettings& settings);
+    // "인용형", the chip ("순위 3", "주제 …", "속보") or "일반", and the draft
+    // status, joined by " · ".
+    QString shapeText(const news::HeadlineItem& item) const;
+    // The headline alone on base, 96 x 54, cached by keyPrefix and the
+    // headline (the last 120).
+    QIcon itemThumbnail(const news::NewsBarSettings& base, const QString& keyPrefix, const news::HeadlineItem& item);
+    // Whether the headline overflows the headline box of the settings'
+    // placement (fixed reference boxes).
+    bool overflows(const news::NewsBarSettings& settings, const news::HeadlineItem& item,
+                   const news::TextMeasurer& measurer) const;
 
     QPushButton* airNowButton() const;
     QPushButton* addToListButton() const;
@@ -104,6 +140,8 @@ public:
     bool reloadItem = false; // the next refresh loads the edited headline into every field
     news::HeadlineForm editedForm = news::HeadlineForm::Plain;
     news::HeadlineChip editedChip = news::HeadlineChip::None;
+    QList<QPair<QString, QIcon>> thumbnailCache; // oldest first
+    QString previewKey; // of the picture the preview shows
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -144,6 +182,7 @@ private:
     Engine& engine;
     QUuid inputKey;
     LeaveAsk leaveAsk_;
+    YesNoAsk removeAsk_;
     unsigned touched_ = 0;
 
     QListWidget* listView = nullptr;
