@@ -652,18 +652,23 @@ bool NewsBarEditor::moveItem(int from, int to)
         if (items.at(i).id == currentId)
             current = i;
     }
+    // The edited row follows its headline; it is set before sending, since
+    // the engine's change refreshes the window with the new list.
+    const int wasEdited = editedRow;
+    if (editedRow == from)
+        editedRow = to;
+    else if (editedRow >= 0 && from < editedRow && to >= editedRow)
+        --editedRow;
+    else if (editedRow >= 0 && from > editedRow && to <= editedRow)
+        ++editedRow;
     const bool sent = sendItems(items, current);
-    if (sent) {
-        if (editedRow == from)
-            editedRow = to;
-        else if (editedRow >= 0 && from < editedRow && to >= editedRow)
-            --editedRow;
-        else if (editedRow >= 0 && from > editedRow && to <= editedRow)
-            ++editedRow;
-        reloadItem = true;
-        refresh();
+    if (!sent) {
+        editedRow = wasEdited;
+        return false;
     }
-    return sent;
+    reloadItem = true;
+    refresh();
+    return true;
 }
 
 bool NewsBarEditor::duplicateItem(int row)
@@ -677,14 +682,18 @@ bool NewsBarEditor::duplicateItem(int row)
     copy.id = news::newHeadlineId(items);
     items.insert(row + 1, copy);
     const int current = bar.current < 0 ? -1 : bar.current + (row < bar.current ? 1 : 0);
-    const bool sent = sendItems(items, current);
-    if (sent) {
-        editingDraft = false;
-        editedRow = row + 1;
-        reloadItem = true;
-        refresh();
+    const int wasEdited = editedRow;
+    const bool wasDraft = editingDraft;
+    editingDraft = false;
+    editedRow = row + 1;
+    if (!sendItems(items, current)) {
+        editedRow = wasEdited;
+        editingDraft = wasDraft;
+        return false;
     }
-    return sent;
+    reloadItem = true;
+    refresh();
+    return true;
 }
 
 bool NewsBarEditor::removeItem(bool ask)

@@ -11,7 +11,12 @@
 #include "news/gfxarea/newsgfxarea.h"
 #include "news/gfxarea/tests/newsgfxareas.h"
 #include "ui/news/editorframe.h"
+#include "news/bars/barstyles.h"
+#include "news/bars/newsbar.h"
+#include "news/core/textmeasure.h"
 #include "ui/news/editors/newsbareditor.h"
+#include "ui/news/livenewspanel.h"
+#include "ui/news/preparedlistpanel.h"
 #include "ui/news/newsgfxui.h"
 #include "ui/news/tests/typing.h"
 
@@ -131,6 +136,20 @@ struct Desk {
     {
         return QJsonDocument::fromJson(sent.at(i).value.toUtf8()).object().value(QStringLiteral("items")).toArray();
     }
+    QListWidget* list() const { return editor->findChild<QListWidget*>(); }
+    QString rowText(int row) const { return list()->item(row)->text(); }
+    bool showsLabel(const QString& text) const
+    {
+        for (QLabel* label : editor->findChildren<QLabel*>())
+            if (label->text() == text)
+                return true;
+        return false;
+    }
+    void clickRow(int row)
+    {
+        QListWidget* view = list();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->item(row)).center());
+    }
 };
 
 } // namespace
@@ -155,6 +174,23 @@ private slots:
     void typingKept();
     void marks();
     void viewingDoesNotRewrite();
+    void fitAndContrastWarnings();
+    // Headline list and preview.
+    void listMarks();
+    void listOverflowAndStaged();
+    void draftRow();
+    void thumbnailCache();
+    void measuringWidths_data();
+    void measuringWidths();
+    void finishRow_data();
+    void finishRow();
+    void preview();
+    // Headline editing.
+    void newRank();
+    void useArticle();
+    void moveAndDuplicate();
+    void removeRows();
+    void showAndNext();
 };
 
 void TestNewsBarEditor::engineStagesOperatorCallsOnAir()
@@ -573,6 +609,484 @@ void TestNewsBarEditor::viewingDoesNotRewrite()
     text->setFocus();
     QTest::keyClick(text, Qt::Key_Tab);
     QVERIFY(desk.sent.isEmpty());
+}
+
+void TestNewsBarEditor::fitAndContrastWarnings()
+{
+    Desk desk;
+    desk.headlines(2);
+    desk.live().items[1].text = QString(400, QChar(0xAC00));
+    desk.live().colours.headlineText = QColor(20, 20, 40);
+    desk.live().colours.headlineFill = QColor(10, 10, 30);
+    desk.rig.engine.changed(true);
+    NewsBarEditor* editor = desk.open();
+    auto* warnings = editor->findChild<QLabel*>(QStringLiteral("editorWarnings"));
+    QVERIFY(warnings);
+    // The current headline: the engine's own fit decides; the contrast follows.
+    QVERIFY(!warnings->text().contains(QStringLiteral("다 들어가지 않습니다")));
+    QVERIFY(warnings->text().contains(QStringLiteral("대비가 낮습니다: 헤드라인 글자 / 바 ")));
+    QVERIFY(warnings->text().contains(QStringLiteral(":1 (4.5:1 이상 권장)")));
+    desk.live().textOverflow = true;
+    desk.rig.engine.changed(true);
+    QVERIFY(warnings->text().startsWith(
+        QStringLiteral("지금 헤드라인이 칸에 다 들어가지 않습니다. 미리보기에 빨간 테두리가 보입니다.")));
+    // Another row is measured in its box.
+    desk.clickRow(1);
+    QCOMPARE(editor->editedRow, 1);
+    QVERIFY(warnings->text().startsWith(QStringLiteral("헤드라인 칸에 다 들어가지 않습니다: 줄이세요.")));
+    QVERIFY(warnings->text().contains(QStringLiteral("대비가 낮습니다")));
+}
+
+void TestNewsBarEditor::listMarks()
+{
+    Desk desk;
+    desk.headlines(1);
+    NewsBarEditor* editor = desk.open();
+    auto* panel = editor->findChild<ui::PreparedListPanel*>();
+    QCOMPARE(desk.list()->count(), 1);
+    QCOMPARE(desk.rowText(0), QStringLiteral("1. [● 지금]  일반\n글 1"));
+    QVERIFY(!desk.list()->item(0)->icon().isNull());
+    QVERIFY(desk.showsLabel(QStringLiteral("[+ 새 헤드라인]으로 헤드라인을 여러 개 준비해 두고, 눌러서 바꿉니다 (◀ 이전 "
+                                           "헤드라인 / 다음 헤드라인 ▶).")));
+    QVERIFY(!panel->button(QStringLiteral("next"))->isEnabled());
+    QVERIFY(!panel->button(QStringLiteral("previous"))->isEnabled());
+
+    desk.headlines(4);
+    desk.live().current = 3;
+    desk.rig.engine.changed(true);
+    QCOMPARE(desk.rowText(0), QStringLiteral("1. [다음]  일반\n글 1"));
+    QCOMPARE(desk.rowText(1), QStringLiteral("2. 일반\n글 2"));
+    QCOMPARE(desk.rowText(3), QStringLiteral("4. [● 지금]  일반\n글 4"));
+    QCOMPARE(panel->currentRow(), 3);
+    QVERIFY(desk.showsLabel(QStringLiteral("헤드라인 4개 · 지금 4번 · 다음 헤드라인 ▶ = 1번. 한 번 눌러 고치고, 두 번 "
+                                           "눌러 내보냅니다 (HeadlineNext / HeadlinePrevious로도 바꿉니다).")));
+    QVERIFY(panel->button(QStringLiteral("next"))->isEnabled());
+
+    desk.onAir();
+    QCOMPARE(desk.rowText(3), QStringLiteral("4. [● 송출 중]  일반\n글 4"));
+    desk.live().headlineIn = false;
+    desk.rig.engine.changed(true);
+    QCOMPARE(desk.rowText(3), QStringLiteral("4. [● 지금]  일반\n글 4"));
+
+    // Shapes: quote, rank, topic, breaking, draft status; a blank text.
+    news::HeadlineItem& rank = desk.live().items[0];
+    rank.chip = news::HeadlineChip::Rank;
+    rank.rank = 0;
+    news::HeadlineItem& topic = desk.live().items[1];
+    topic.form = news::HeadlineForm::Quote;
+    topic.chip = news::HeadlineChip::Topic;
+    topic.topic = {QStringLiteral(" 경제 "), QStringLiteral("속보")};
+    topic.approved = false;
+    desk.live().items[2].text = QStringLiteral("   ");
+    desk.live().items[2].chip = news::HeadlineChip::Topic;
+    desk.rig.engine.changed(true);
+    QCOMPARE(desk.rowText(0), QStringLiteral("1. [다음]  순위 1\n글 1"));
+    QCOMPARE(desk.rowText(1), QStringLiteral("2. 인용형 · 주제 경제 속보 · 초안 (송출 안 됨)\n\u201C글 2\u201D"));
+    QCOMPARE(desk.rowText(2), QStringLiteral("3. 주제 2줄\n(내용 없음)"));
+}
+
+void TestNewsBarEditor::listOverflowAndStaged()
+{
+    Desk desk;
+    desk.headlines(2);
+    desk.live().items[1].text = QString(400, QChar(0xAC00));
+    desk.rig.engine.changed(true);
+    NewsBarEditor* editor = desk.open();
+    QListWidgetItem* over = desk.list()->item(1);
+    QVERIFY(over->text().contains(QStringLiteral("\n⚠ ")));
+    QCOMPARE(over->foreground().color(), QColor(255, 138, 128));
+    QCOMPARE(over->toolTip(), QStringLiteral("헤드라인 칸에 다 들어가지 않습니다: 줄이세요."));
+    QVERIFY(!desk.list()->item(0)->text().contains(QStringLiteral("⚠")));
+    QCOMPARE(desk.list()->item(0)->toolTip(), QString());
+
+    // On air a new headline waits in the staged list: dark amber past the live list.
+    desk.onAir();
+    QList<news::HeadlineItem> items = desk.live().items;
+    items.append(test::headline(QStringLiteral("h3"), QStringLiteral("새 글")));
+    QVERIFY(editor->sendItems(items, -1));
+    QVERIFY(desk.staged());
+    QCOMPARE(desk.list()->count(), 3);
+    QCOMPARE(desk.list()->item(2)->background().color(), QColor(107, 77, 0));
+    QCOMPARE(desk.list()->item(0)->background().style(), Qt::NoBrush);
+}
+
+void TestNewsBarEditor::draftRow()
+{
+    Desk desk;
+    desk.headlines(2);
+    NewsBarEditor* editor = desk.open();
+    QAction* rank = desk.menuEntry(desk.newButton(), QStringLiteral("순위"));
+    QVERIFY(rank);
+    rank->trigger();
+    auto* text = desk.find<QLineEdit>(QStringLiteral("headlineText"));
+    test::typeText(text, QStringLiteral("abc"));
+    QTest::keyClick(text, Qt::Key_Tab);
+    auto* panel = editor->findChild<ui::PreparedListPanel*>();
+    QCOMPARE(desk.list()->count(), 3);
+    QCOMPARE(desk.rowText(2), QStringLiteral("+  순위 1  (새 헤드라인 · 아직 목록에 없음)\nabc"));
+    QCOMPARE(panel->itemIndex(2), -1);
+    QCOMPARE(panel->currentRow(), 2);
+    QVERIFY(!desk.find<QToolButton>(QStringLiteral("itemShape"))->icon().isNull());
+    // Choosing a listed row leaves the draft in its row.
+    desk.clickRow(1);
+    QVERIFY(!editor->editingDraft);
+    QCOMPARE(panel->currentRow(), 1);
+    QCOMPARE(desk.list()->count(), 3);
+    desk.clickRow(2);
+    QVERIFY(editor->editingDraft);
+    QCOMPARE(text->text(), QStringLiteral("abc"));
+    QVERIFY(desk.sent.isEmpty());
+}
+
+void TestNewsBarEditor::thumbnailCache()
+{
+    Desk desk;
+    NewsBarEditor* editor = desk.open();
+    editor->thumbnailCache.clear();
+    const news::NewsBarSettings base;
+    news::HeadlineItem item = test::headline(QStringLiteral("h1"), QStringLiteral("처음"));
+    const QIcon first = editor->itemThumbnail(base, QStringLiteral("p"), item);
+    QCOMPARE(editor->thumbnailCache.size(), 1);
+    QCOMPARE(first.availableSizes().value(0), QSize(96, 54));
+    QCOMPARE(editor->itemThumbnail(base, QStringLiteral("p"), item).cacheKey(), first.cacheKey());
+    QCOMPARE(editor->thumbnailCache.size(), 1);
+    const QString oldest = editor->thumbnailCache.first().first;
+    for (int i = 0; i < 120; ++i)
+        editor->itemThumbnail(base, QStringLiteral("p"), test::headline(QStringLiteral("h1"), QString::number(i)));
+    QCOMPARE(editor->thumbnailCache.size(), 120);
+    for (const auto& entry : std::as_const(editor->thumbnailCache))
+        QVERIFY(entry.first != oldest);
+    // Another prefix is another picture.
+    QVERIFY(editor->itemThumbnail(base, QStringLiteral("q"), item).cacheKey() != first.cacheKey());
+}
+
+void TestNewsBarEditor::measuringWidths_data()
+{
+    QTest::addColumn<int>("placement");
+    QTest::addColumn<bool>("chip");
+    QTest::newRow("attached with chip") << int(news::HeadlinePlacement::Attached) << true;
+    QTest::newRow("attached without chip") << int(news::HeadlinePlacement::Attached) << false;
+    QTest::newRow("bottom with chip") << int(news::HeadlinePlacement::Bottom) << true;
+    QTest::newRow("bottom without chip") << int(news::HeadlinePlacement::Bottom) << false;
+    QTest::newRow("tag with chip") << int(news::HeadlinePlacement::Tag) << true;
+}
+
+void TestNewsBarEditor::measuringWidths()
+{
+    QFETCH(int, placement);
+    QFETCH(bool, chip);
+    Desk desk;
+    NewsBarEditor* editor = desk.open();
+    news::NewsBarSettings settings;
+    settings.placement = news::HeadlinePlacement(placement);
+    settings.style = news::BarStyle::Kicker;
+    const news::BarStyle style = news::effectiveStyle(settings);
+    double width = chip ? 1520 : 1680;
+    if (settings.placement == news::HeadlinePlacement::Attached) {
+        const auto [left, right] = news::headlineSpan(settings.placement, QRectF(0, 0, 1920, 156), chip, {}, style);
+        width = right - left;
+    }
+    const news::ModelMeasurer measurer;
+    // Around the length where the box overflows, the editor agrees with a
+    // fit in exactly that box, and a box 40 pixels wider or narrower
+    // disagrees somewhere.
+    int agree = 0;
+    bool wider = false;
+    bool narrower = false;
+    for (int n = 10; n < 160; ++n) {
+        news::HeadlineItem item = test::headline(QStringLiteral("h1"), QString(n, QChar(0xAC00)));
+        item.chip = chip ? news::HeadlineChip::Breaking : news::HeadlineChip::None;
+        const news::HeadlineText text = news::headlineText(item, {});
+        const auto fitAt = [&](double w) {
+            return settings.placement == news::HeadlinePlacement::Attached
+                       ? news::fitStyledHeadline(style, text, w, 0, chip, measurer).overflow
+                       : news::fitHeadline(text, w, 0, false, measurer).overflow;
+        };
+        const bool shown = editor->overflows(settings, item, measurer);
+        agree += shown == fitAt(width);
+        wider = wider || shown != fitAt(width + 40);
+        narrower = narrower || shown != fitAt(width - 40);
+    }
+    QCOMPARE(agree, 150);
+    QVERIFY(wider);
+    QVERIFY(narrower);
+}
+
+void TestNewsBarEditor::finishRow_data()
+{
+    QTest::addColumn<int>("headlines");
+    QTest::addColumn<int>("row"); // -1 the current one, -2 a draft
+    QTest::addColumn<bool>("approved");
+    QTest::addColumn<bool>("onAir");
+    QTest::addColumn<bool>("stage");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<bool>("canAdd");
+    QTest::addColumn<QString>("addTip");
+    QTest::addColumn<bool>("canAir");
+    QTest::addColumn<QString>("airTip");
+    const QString offAdd = QStringLiteral("[목록에 넣기] 송출 화면은 그대로 두고 목록 끝(4번)에 넣습니다.");
+    const QString onAdd
+        = QStringLiteral("[목록에 넣기] 목록 끝(4번)에 넣습니다. 송출 중이라 [적용]을 기다립니다 (송출 화면은 그대로).");
+    const QString listed = QStringLiteral("[목록에 넣기] 필요 없음: 이 헤드라인은 목록에 있고, 고친 것은 바로 반영됩니다.");
+    const QString listedOn
+        = QStringLiteral("[목록에 넣기] 필요 없음: 이 헤드라인은 목록에 있고, 고친 것은 [적용]을 기다립니다.");
+    const QString notAired = QStringLiteral("[바로 송출] 초안은 송출되지 않습니다: 상태를 승인으로 바꾸세요.");
+    QTest::newRow("draft status") << 3 << -2 << false << false << false << false << true << offAdd << false << notAired;
+    QTest::newRow("draft off air")
+        << 3 << -2 << true << false << false << false << true << offAdd << true
+        << QStringLiteral("[바로 송출] 이 새 헤드라인이 목록 2번에 들어가 지금 헤드라인이 됩니다 (송출 중이 아님).");
+    QTest::newRow("draft on air staged")
+        << 3 << -2 << true << true << true << false << true << onAdd << true
+        << QStringLiteral("[바로 송출] 이 새 헤드라인을 목록 2번(지금 헤드라인 다음)에 넣고 바로 송출합니다. 기다리는 "
+                          "변경도 함께 나갑니다.");
+    QTest::newRow("draft on air")
+        << 3 << -2 << true << true << false << false << true << onAdd << true
+        << QStringLiteral("[바로 송출] 이 새 헤드라인을 목록 2번(지금 헤드라인 다음)에 넣고 바로 송출합니다.");
+    QTest::newRow("no headlines")
+        << 0 << -1 << true << false << false << false << false
+        << QStringLiteral("[목록에 넣기] [+ 새 헤드라인]으로 만든 헤드라인을 목록에 넣습니다.") << false
+        << QStringLiteral("[바로 송출] 헤드라인이 없습니다: [+ 새 헤드라인]으로 만드세요.");
+    QTest::newRow("row draft status") << 3 << 2 << false << false << false << false << false << listed << false
+                                      << notAired;
+    QTest::newRow("other row off air")
+        << 3 << 2 << true << false << false << false << false << listed << true
+        << QStringLiteral("[바로 송출] 3번 헤드라인이 지금 헤드라인이 됩니다 (송출 중이 아님).");
+    QTest::newRow("other row on air staged")
+        << 3 << 2 << true << true << true << false << false << listedOn << true
+        << QStringLiteral("[바로 송출] 3번 헤드라인을 바로 송출합니다. 기다리는 변경도 함께 나갑니다.");
+    QTest::newRow("other row on air") << 3 << 2 << true << true << false << false << false << listedOn << true
+                                      << QStringLiteral("[바로 송출] 3번 헤드라인을 바로 송출합니다.");
+    QTest::newRow("current staged") << 3 << -1 << true << true << true << false << false << listedOn << true
+                                    << QStringLiteral("[바로 송출] 기다리는 변경을 지금 송출합니다 ([적용]과 같습니다).");
+    QTest::newRow("current taken out") << 3 << -1 << true << true << false << true << false << listedOn << true
+                                       << QStringLiteral("[바로 송출] 뺀 헤드라인을 다시 넣어 송출합니다.");
+    QTest::newRow("current on air")
+        << 3 << -1 << true << true << false << false << false << listedOn << false
+        << QStringLiteral("[바로 송출] 이 헤드라인은 지금 송출 중입니다. 고치면 [적용]을 기다립니다.");
+    QTest::newRow("current off air") << 3 << -1 << true << false << false << false << false << listed << false
+                                     << QStringLiteral("[바로 송출] 이미 지금 헤드라인입니다 (송출 중이 아님).");
+}
+
+void TestNewsBarEditor::finishRow()
+{
+    QFETCH(int, headlines);
+    QFETCH(int, row);
+    QFETCH(bool, approved);
+    QFETCH(bool, onAir);
+    QFETCH(bool, stage);
+    QFETCH(bool, taken);
+    Desk desk;
+    desk.headlines(headlines);
+    if (row >= 0)
+        desk.live().items[row].approved = approved;
+    desk.live().headlineIn = !taken;
+    desk.rig.engine.changed(true);
+    if (onAir)
+        desk.onAir();
+    NewsBarEditor* editor = desk.open();
+    if (stage)
+        editor->patch(QJsonObject{{QStringLiteral("topic"), QStringLiteral("대기")}});
+    QCOMPARE(desk.staged() != nullptr, stage);
+    if (row == -2) {
+        news::HeadlineItem item = test::headline(QString(), QStringLiteral("새 글"));
+        item.approved = approved;
+        desk.showDraft(item);
+    } else if (row >= 0) {
+        editor->editRow(row);
+    }
+    QTEST(editor->addToListButton()->isEnabled(), "canAdd");
+    QTEST(editor->addToListButton()->toolTip(), "addTip");
+    QTEST(editor->airNowButton()->isEnabled(), "canAir");
+    QTEST(editor->airNowButton()->toolTip(), "airTip");
+    QVERIFY(editor->finishHint()->text().contains(editor->airNowButton()->toolTip()));
+}
+
+void TestNewsBarEditor::preview()
+{
+    Desk desk;
+    desk.headlines(3);
+    NewsBarEditor* editor = desk.open();
+    auto* preview = editor->findChild<QLabel*>(QStringLiteral("editorPreview"));
+    QVERIFY(preview);
+    QCOMPARE(preview->pixmap().size(), QSize(480, 270));
+    const QString shown = editor->previewKey;
+    QVERIFY(!shown.isEmpty());
+    const qint64 picture = preview->pixmap().cacheKey();
+    editor->refresh();
+    QCOMPARE(preview->pixmap().cacheKey(), picture);
+    // Editing another row shows that headline, taken in.
+    desk.live().headlineIn = false;
+    desk.rig.engine.changed(true);
+    editor->editRow(2);
+    QVERIFY(editor->previewKey != shown);
+    QVERIFY(preview->pixmap().cacheKey() != picture);
+    QVERIFY(editor->previewKey.contains(QStringLiteral("\"current\":2")));
+    QVERIFY(editor->previewKey.contains(QStringLiteral("\"headlineIn\":true")));
+    QVERIFY(desk.sent.isEmpty());
+}
+
+void TestNewsBarEditor::newRank()
+{
+    Desk desk;
+    desk.headlines(3);
+    desk.live().items[0].chip = news::HeadlineChip::Rank;
+    desk.live().items[0].rank = 2;
+    desk.live().items[1].chip = news::HeadlineChip::Rank;
+    desk.live().items[1].rank = 5;
+    desk.live().items[2].chip = news::HeadlineChip::Breaking;
+    desk.live().items[2].rank = 9;
+    desk.rig.engine.changed(true);
+    NewsBarEditor* editor = desk.open();
+    desk.menuEntry(desk.newButton(), QStringLiteral("순위"))->trigger();
+    QVERIFY(editor->draft);
+    QCOMPARE(editor->draft->rank, 6);
+    QCOMPARE(desk.find<QSpinBox>(QStringLiteral("headlineRank"))->value(), 6);
+    desk.headlines(1);
+    desk.menuEntry(desk.newButton(), QStringLiteral("순위"))->trigger();
+    QCOMPARE(editor->draft->rank, 1);
+    QVERIFY(desk.sent.isEmpty());
+}
+
+void TestNewsBarEditor::useArticle()
+{
+    Desk desk;
+    NewsBarEditor* editor = desk.open();
+    auto* panel = editor->findChild<ui::LiveNewsPanel*>();
+    QVERIFY(panel);
+    news::LiveArticle article;
+    article.title = QString(41, QLatin1Char('a'));
+    // No headlines: a new headline with the title.
+    emit panel->articleChosen(article);
+    QVERIFY(editor->draft && editor->editingDraft);
+    QCOMPARE(editor->draft->text, article.title);
+    QVERIFY(desk.sent.isEmpty());
+    bool flashed = false;
+    for (QLabel* label : panel->findChildren<QLabel*>())
+        flashed = flashed || label->text() == QStringLiteral("헤드라인 글에 넣었습니다: ") + QString(39, QLatin1Char('a'))
+                                                 + QStringLiteral("…");
+    QVERIFY(flashed);
+
+    // With headlines the title replaces the edited headline's text.
+    editor->discardDraft();
+    desk.headlines(2);
+    editor->editRow(1);
+    article.title = QStringLiteral("속보 제목");
+    emit panel->articleChosen(article);
+    QVERIFY(!editor->draft);
+    QCOMPARE(desk.functions(), QStringList{QStringLiteral("NewsBarSet")});
+    QCOMPARE(desk.live().items[1].text, QStringLiteral("속보 제목"));
+    QCOMPARE(desk.live().items[0].text, QStringLiteral("글 1"));
+    for (QLabel* label : panel->findChildren<QLabel*>())
+        flashed = flashed || label->text() == QStringLiteral("헤드라인 글에 넣었습니다: 속보 제목");
+    QVERIFY(flashed);
+}
+
+void TestNewsBarEditor::moveAndDuplicate()
+{
+    Desk desk;
+    desk.headlines(4);
+    desk.live().current = 2;
+    desk.rig.engine.changed(true);
+    NewsBarEditor* editor = desk.open();
+    editor->editRow(1);
+    QVERIFY(editor->moveItem(0, 2));
+    QCOMPARE(editor->editedRow, 0);
+    QStringList ids;
+    for (const news::HeadlineItem& item : desk.live().items)
+        ids << item.id;
+    QCOMPARE(ids, (QStringList{QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h1"), QStringLiteral("h4")}));
+    QCOMPARE(desk.live().current, 1); // h3 stays current
+    QVERIFY(!editor->moveItem(1, 1));
+    QVERIFY(!editor->moveItem(0, 4));
+    QCOMPARE(desk.sent.size(), 1);
+
+    // Duplicating the current headline: the copy follows it, the current stays.
+    desk.sent.clear();
+    QVERIFY(editor->duplicateItem(1));
+    QCOMPARE(desk.live().items.size(), 5);
+    QCOMPARE(desk.live().items[2].text, desk.live().items[1].text);
+    QCOMPARE(desk.live().items[2].id, QStringLiteral("h5"));
+    QCOMPARE(desk.live().current, 1);
+    QCOMPARE(editor->editedRow, 2);
+    // Before the current one: the current index moves with its headline.
+    QVERIFY(editor->duplicateItem(0));
+    QCOMPARE(desk.live().current, 2);
+    QCOMPARE(desk.live().items[2].id, QStringLiteral("h3"));
+    QVERIFY(!editor->duplicateItem(9));
+    QCOMPARE(desk.sent.size(), 2);
+}
+
+void TestNewsBarEditor::removeRows()
+{
+    Desk desk;
+    desk.headlines(3);
+    desk.onAir();
+    NewsBarEditor* editor = desk.open();
+    int asked = 0;
+    QString question;
+    editor->setRemoveAsk([&](QWidget*, const QString&, const QString& text) {
+        ++asked;
+        question = text;
+        return false;
+    });
+    auto* panel = editor->findChild<ui::PreparedListPanel*>();
+    // The current headline on air asks; No keeps it.
+    QCOMPARE(panel->currentRow(), 0);
+    QTest::mouseClick(panel->button(QStringLiteral("remove")), Qt::LeftButton);
+    QCOMPARE(asked, 1);
+    QCOMPARE(question,
+             QStringLiteral("지금 송출 중인 헤드라인을 지울까요? [적용]을 누르면 다음 헤드라인이 화면에 나갑니다."));
+    QVERIFY(desk.sent.isEmpty());
+    // Another headline goes without asking, staged on air.
+    desk.clickRow(2);
+    QTest::mouseClick(panel->button(QStringLiteral("remove")), Qt::LeftButton);
+    QCOMPARE(asked, 1);
+    QCOMPARE(desk.functions(), QStringList{QStringLiteral("HeadlineRemove")});
+    QCOMPARE(desk.sent.at(0).value, QStringLiteral("3"));
+    QCOMPARE(editor->editedRow, -1);
+    QVERIFY(desk.staged());
+    QCOMPARE(desk.staged()->items.size(), 2);
+    QCOMPARE(desk.live().items.size(), 3);
+    // The new headline's row: discarded, nothing sent.
+    desk.sent.clear();
+    desk.showDraft(test::headline(QString(), QStringLiteral("초안")));
+    QCOMPARE(panel->currentRow(), desk.list()->count() - 1);
+    QTest::mouseClick(panel->button(QStringLiteral("remove")), Qt::LeftButton);
+    QVERIFY(!editor->draft);
+    QVERIFY(desk.sent.isEmpty());
+    QCOMPARE(asked, 1);
+}
+
+void TestNewsBarEditor::showAndNext()
+{
+    Desk desk;
+    desk.headlines(3);
+    desk.onAir();
+    NewsBarEditor* editor = desk.open();
+    // A double click puts the row on air at once, not staged.
+    QListWidget* view = desk.list();
+    const QPoint at = view->visualItemRect(view->item(2)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(desk.functions().contains(QStringLiteral("HeadlineSelect")));
+    QCOMPARE(desk.sent.last().value, QStringLiteral("3"));
+    QCOMPARE(desk.live().current, 2);
+    QVERIFY(!desk.staged());
+    QCOMPARE(editor->editedRow, -1);
+    QCOMPARE(desk.rowText(2), QStringLiteral("3. [● 송출 중]  일반\n글 3"));
+    // Spaces only in the next-headline field do nothing and stay.
+    desk.sent.clear();
+    auto* next = desk.find<QLineEdit>(QStringLiteral("nextHeadline"));
+    next->setFocus();
+    QTest::keyClicks(next, QStringLiteral("   "));
+    QTest::keyClick(next, Qt::Key_Return);
+    QVERIFY(desk.sent.isEmpty());
+    QCOMPARE(next->text(), QStringLiteral("   "));
+    // The list panel's next button steps the live headline.
+    QTest::mouseClick(editor->findChild<ui::PreparedListPanel*>()->button(QStringLiteral("next")), Qt::LeftButton);
+    QCOMPARE(desk.functions(), QStringList{QStringLiteral("HeadlineNext")});
+    QCOMPARE(desk.live().current, 0);
 }
 
 QTEST_MAIN(TestNewsBarEditor)
