@@ -3,7 +3,10 @@
 // runs of the quote editor's commit of a 2,000-character body text (one
 // "QuoteStage" patch; "quote editor commit 2000 chars: <ms> ms", goal 5 ms)
 // and of building the window up to its first refresh, caches warm ("quote
-// editor open: <ms> ms", goal 400 ms). With the card on air: the window's
+// editor open: <ms> ms", goal 400 ms); its headline list when nothing
+// changed and with no picture cached ("news bar list refresh <N> headlines
+// warm: <ms> ms", goals 10 and 40 ms; "... cold: <ms> ms", goal 400 ms for
+// 500). With the card on air: the window's
 // refresh when nothing changed ("quote editor refresh warm: <ms> ms", goal
 // 5 ms) and after a new 2,000-character body ("quote editor refresh changed
 // text: <ms> ms", goal 40 ms); and typing 10 characters a second for 10 s
@@ -13,10 +16,14 @@
 // news bar input: its refresh when nothing changed with 100 and 500
 // headlines ("news bar editor refresh <N> headlines warm: <ms> ms", goals
 // 10 and 40 ms) and building the window up to its first refresh ("news bar
-// editor open: <ms> ms", goal 400 ms).
+// editor open: <ms> ms", goal 400 ms); its headline list when nothing
+// changed and with no picture cached ("news bar list refresh <N> headlines
+// warm: <ms> ms", goals 10 and 40 ms; "... cold: <ms> ms", goal 400 ms for
+// 500).
 #include "bench/benchcore.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
+#include "engine/model/newsbarsettings.h"
 #include "news/core/newsarea.h"
 #include "news/gfxarea/newsgfxarea.h"
 #include "ui/news/editors/newsbareditor.h"
@@ -24,6 +31,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -178,6 +186,30 @@ int main(int argc, char** argv)
             barWarm.push_back(timer.nsecsElapsed() / 1e6);
         }
         std::printf("news bar editor refresh %d headlines warm: %.3f ms\n", count, bench::median(barWarm));
+
+        const news::NewsBarSettings& settings = engine.input(bar)->newsBar;
+        std::vector<double> listWarm;
+        std::vector<double> listCold;
+        for (int run = 0; run < kRuns; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            barEditor.refreshList(settings, false);
+            listWarm.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        for (int run = 0; run < kRuns; ++run) {
+            barEditor.thumbnailCache.clear();
+            barEditor.listKey.clear();
+            QElapsedTimer timer;
+            timer.start();
+            barEditor.refreshList(settings, false);
+            listCold.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        if (barEditor.findChild<QListWidget*>()->count() != count) {
+            std::fprintf(stderr, "the headline list shows %d rows\n", barEditor.findChild<QListWidget*>()->count());
+            return 1;
+        }
+        std::printf("news bar list refresh %d headlines warm: %.3f ms\n", count, bench::median(listWarm));
+        std::printf("news bar list refresh %d headlines cold: %.3f ms\n", count, bench::median(listCold));
     }
     std::printf("news bar editor open: %.3f ms\n", bench::median(barOpens));
     return 0;

@@ -142,6 +142,7 @@ public:
     news::HeadlineChip editedChip = news::HeadlineChip::None;
     QList<QPair<QString, QIcon>> thumbnailCache; // oldest first
     QString previewKey; // of the picture the preview shows
+    QString listKey; // of what the headline list shows
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -154,16 +154,40 @@ void NewsBarEditor::refreshList(const news::NewsBarSettings& settings, bool onAi
     const int n = int(settings.items.size());
     const int current = settings.current;
     const int next = n < 2 ? -1 : (current + 1) % n;
-    listPanel->setCount(n);
 
     news::NewsBarSettings base = stillSettings(settings);
     base.items.clear();
     const QString prefix = compactJson(news::newsBarToJson(base))
                            + lookSuffix(news::newsTheme(engine), news::newsSafeProfile(engine));
     const QList<news::Person>& people = newsui::production(engine).people;
-    const news::FontMeasurer measurer;
     const news::NewsBarSettings* stagedSettings = news::newsBarStaged(engine, inputKey);
     const InputItem* input = engine.input(inputKey);
+
+    // Everything the rows, the current row and the shape icon show; when it
+    // is what the list shows already, nothing is measured or painted again.
+    QStringList keyParts{prefix, QString::number(current), QString::number(int(onAir)),
+                         QString::number(int(settings.headlineIn)), QString::number(editedRow),
+                         QString::number(int(editingDraft)), QString::number(editedIndex())};
+    const auto addItems = [&keyParts](const QList<news::HeadlineItem>& items) {
+        keyParts << QString::number(items.size());
+        for (const news::HeadlineItem& item : items)
+            keyParts << compactJson(news::headlineItemToJson(item));
+    };
+    addItems(settings.items);
+    if (stagedSettings && input)
+        addItems(input->newsBar.items);
+    else
+        keyParts << QStringLiteral("-");
+    keyParts << (draft ? compactJson(news::headlineItemToJson(*draft)) : QStringLiteral("-"));
+    for (const news::Person& person : people)
+        keyParts << person.id << person.name;
+    QString key = keyParts.join(QChar(0x1f));
+    if (key == listKey)
+        return;
+    listKey = std::move(key);
+
+    listPanel->setCount(n);
+    const news::FontMeasurer measurer;
 
     QList<PreparedListPanel::Row> rows;
     rows.reserve(n + 1);
