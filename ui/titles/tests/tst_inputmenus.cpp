@@ -86,6 +86,15 @@ struct FakeDesk final : ui::DeskInputWindows {
     void runStreamSettings(Engine&, const QUuid& key, QWidget*) override { streams.append(key); }
 };
 
+struct FakeNews final : ui::NewsInputMenu {
+    QList<InputType> asked;
+    QMenu* inputMenu(QWidget* parent, Engine&, const InputItem& input) override
+    {
+        asked.append(input.type);
+        return new QMenu(parent);
+    }
+};
+
 } // namespace
 
 class InputMenusTest : public QObject {
@@ -208,6 +217,21 @@ private slots:
         QVERIFY(ui::titleui::inputMenu(&tile.widget, rig.context, set, menu));
         QVERIFY(menu);
         QCOMPARE(desk.virtualSets, 1);
+        // Quote card and news bar inputs get the news windows' menu.
+        FakeNews news;
+        for (InputType type : {InputType::Quote, InputType::NewsBar}) {
+            InputItem item;
+            item.key = QUuid::createUuid();
+            item.type = type;
+            rig.context.provide<ui::NewsInputMenu>(nullptr);
+            QVERIFY(ui::titleui::inputMenu(&tile.widget, rig.context, item, menu));
+            QVERIFY(!menu);
+            rig.context.provide<ui::NewsInputMenu>(&news);
+            QVERIFY(ui::titleui::inputMenu(&tile.widget, rig.context, item, menu));
+            QVERIFY(menu);
+        }
+        QCOMPARE(news.asked, (QList<InputType>{InputType::Quote, InputType::NewsBar}));
+        rig.context.provide<ui::NewsInputMenu>(nullptr);
 
         // The stream entry runs the desk's stream settings on the input.
         const QUuid stream = rig.add(QStringLiteral("Stream"), InputType::Stream);
