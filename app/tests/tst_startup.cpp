@@ -278,14 +278,13 @@ private slots:
             QVERIFY(brand);
             QCOMPARE(brand->text(), Picker::typeName(type));
         }
-        for (int type : {Picker::Quote, Picker::NewsBar}) {
-            const ui::InputForm* form = ui::createInputForm(type, &parent);
-            QVERIFY2(form, qPrintable(Picker::typeName(type)));
-            QVERIFY(form->addInputValue().isEmpty());
-            const QLabel* note = form->findChild<QLabel*>();
-            QVERIFY(note);
-            QCOMPARE(note->text(), Picker::typeName(type) + QStringLiteral(": 준비 중"));
-        }
+        // The quote card and news bar pages are the news windows' real forms.
+        const ui::InputForm* quote = ui::createInputForm(Picker::Quote, &parent);
+        QVERIFY(quote);
+        QCOMPARE(quote->addInputValue(), QStringLiteral("Quote|Template=sns"));
+        const ui::InputForm* newsBar = ui::createInputForm(Picker::NewsBar, &parent);
+        QVERIFY(newsBar);
+        QVERIFY(newsBar->addInputValue().startsWith(QStringLiteral("NewsBar|Json=")));
         QVERIFY(!ui::createInputForm(Picker::Camera, &parent));
         ui::installAddInputParts({});
     }
@@ -322,7 +321,8 @@ private slots:
     // names its content editor, a call input's tile has its "QR" and
     // reconnect cells, a Mix input's cog menu has the mix controls, a
     // comments and a live pen input's tile paint their status badges, a
-    // live pen input has its menu, a title input has the title menu, and a
+    // live pen input has its menu, a title input has the title menu, a quote
+    // card and a news bar input their news menus, and a
     // YouTube input's tile its badge and tooltip lines and has the YouTube
     // menu.
     void inputTileWithStandIns()
@@ -405,6 +405,10 @@ private slots:
             else if (input.type == InputType::LivePen)
                 QCOMPARE(entries(with.createInputMenu()).value(0),
                          QCoreApplication::translate("LivePen", "그리기 창 열기/닫기"));
+            else if (input.type == InputType::Quote)
+                QCOMPARE(entries(with.createInputMenu()).value(0), QStringLiteral("인용 편집..."));
+            else if (input.type == InputType::NewsBar)
+                QCOMPARE(entries(with.createInputMenu()).value(0), QStringLiteral("뉴스 바 편집..."));
             else if (youtube)
                 QCOMPARE(entries(with.createInputMenu()).value(0),
                          engine.input(input.key)->playing ? QStringLiteral("일시정지") : QStringLiteral("재생"));

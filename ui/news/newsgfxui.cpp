@@ -43,14 +43,29 @@ namespace tolv::ui {
 
 namespace {
 
-QLabel* hintLabel(const QString& text, QWidget* parent)
+// The page's layout, starting with its hint on a dark band and a gap.
+QVBoxLayout* pageLayout(QWidget* page, const QString& hint, int gap)
 {
-    auto* label = new QLabel(text, parent);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(6, 6, 10, 10);
+    auto* label = new QLabel(hint, page);
     label->setMinimumHeight(36);
     label->setWordWrap(true);
     label->setContentsMargins(6, 0, 6, 0);
     label->setStyleSheet(QStringLiteral("background: #0e1114; color: #e8eaed;"));
-    return label;
+    layout->addWidget(label);
+    layout->addSpacing(gap);
+    return layout;
+}
+
+// A scroll area of the page without frame, its widget resized with it.
+QScrollArea* pageScroll(QWidget* page, const QString& objectName)
+{
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(objectName);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    return scroll;
 }
 
 QString base64Json(const QJsonObject& object)
@@ -64,16 +79,9 @@ public:
     explicit QuoteForm(QWidget* parent)
         : InputForm(parent)
     {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(6, 6, 10, 10);
-        layout->addWidget(hintLabel(tr("인용할 모양을 고르세요. 글·형광·출처는 추가하면 열리는 인용 편집 창에서 "
-                                       "넣습니다."),
-                                    this));
-        layout->addSpacing(6);
-        auto* scroll = new QScrollArea(this);
-        scroll->setObjectName(QStringLiteral("quoteTemplateScroll"));
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
+        QVBoxLayout* layout = pageLayout(
+            this, tr("인용할 모양을 고르세요. 글·형광·출처는 추가하면 열리는 인용 편집 창에서 넣습니다."), 6);
+        QScrollArea* scroll = pageScroll(this, QStringLiteral("quoteTemplateScroll"));
         picker = new QuoteTemplatePicker(scroll, QSize(176, 99));
         scroll->setWidget(picker);
         layout->addWidget(scroll, 1);
@@ -115,12 +123,9 @@ public:
     explicit NewsBarForm(QWidget* parent)
         : InputForm(parent)
     {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(6, 6, 10, 10);
-        layout->addWidget(hintLabel(tr("상단 띠(주제 태그)·헤드라인·티커를 한 입력으로 둡니다. 오버레이 채널 하나에 "
-                                       "올려 두고 씁니다."),
-                                    this));
-        layout->addSpacing(10);
+        QVBoxLayout* layout = pageLayout(
+            this, tr("상단 띠(주제 태그)·헤드라인·티커를 한 입력으로 둡니다. 오버레이 채널 하나에 올려 두고 씁니다."),
+            10);
         auto* partsRow = new QHBoxLayout;
         top = new QCheckBox(tr("상단 띠"), this);
         headline = new QCheckBox(tr("헤드라인"), this);
@@ -172,10 +177,7 @@ public:
         layout->addLayout(lookRow);
 
         layout->addWidget(new QLabel(tr("템플릿 (색과 위치를 따라 그린 모습):"), this));
-        auto* scroll = new QScrollArea(this);
-        scroll->setObjectName(QStringLiteral("newsBarFormGallery"));
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
+        QScrollArea* scroll = pageScroll(this, QStringLiteral("newsBarFormGallery"));
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setMinimumHeight(250);
         gallery = new NewsBarGallery(4, QSize(144, 81), scroll);
