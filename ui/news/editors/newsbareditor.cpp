@@ -652,20 +652,18 @@ bool NewsBarEditor::moveItem(int from, int to)
         if (items.at(i).id == currentId)
             current = i;
     }
-    // The edited row follows its headline; it is set before sending, since
-    // the engine's change refreshes the window with the new list.
-    const int wasEdited = editedRow;
+    // The edited row follows its headline. It is worked out before sending:
+    // the refreshes the engine's changes run meanwhile may reset it.
+    int edited = editedRow;
     if (editedRow == from)
-        editedRow = to;
+        edited = to;
     else if (editedRow >= 0 && from < editedRow && to >= editedRow)
-        --editedRow;
+        --edited;
     else if (editedRow >= 0 && from > editedRow && to <= editedRow)
-        ++editedRow;
-    const bool sent = sendItems(items, current);
-    if (!sent) {
-        editedRow = wasEdited;
+        ++edited;
+    if (!sendItems(items, current))
         return false;
-    }
+    editedRow = edited;
     reloadItem = true;
     refresh();
     return true;
@@ -682,15 +680,10 @@ bool NewsBarEditor::duplicateItem(int row)
     copy.id = news::newHeadlineId(items);
     items.insert(row + 1, copy);
     const int current = bar.current < 0 ? -1 : bar.current + (row < bar.current ? 1 : 0);
-    const int wasEdited = editedRow;
-    const bool wasDraft = editingDraft;
+    if (!sendItems(items, current))
+        return false;
     editingDraft = false;
     editedRow = row + 1;
-    if (!sendItems(items, current)) {
-        editedRow = wasEdited;
-        editingDraft = wasDraft;
-        return false;
-    }
     reloadItem = true;
     refresh();
     return true;

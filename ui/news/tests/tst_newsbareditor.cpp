@@ -1014,6 +1014,20 @@ void TestNewsBarEditor::moveAndDuplicate()
     QCOMPARE(desk.live().items[2].id, QStringLiteral("h3"));
     QVERIFY(!editor->duplicateItem(9));
     QCOMPARE(desk.sent.size(), 2);
+
+    // On air the copy of the last headline waits past the live list and
+    // stays the edited one, also after Apply.
+    desk.live().current = 5;
+    desk.onAir();
+    QVERIFY(editor->duplicateItem(5));
+    QVERIFY(desk.staged());
+    QCOMPARE(desk.staged()->items.size(), 7);
+    QCOMPARE(editor->editedRow, 6);
+    QVERIFY(desk.showsLabel(QStringLiteral("7번 헤드라인")));
+    QTest::mouseClick(editor->applyButton(), Qt::LeftButton);
+    QVERIFY(!desk.staged());
+    QCOMPARE(desk.live().items.size(), 7);
+    QCOMPARE(editor->editedRow, 6);
 }
 
 void TestNewsBarEditor::removeRows()
