@@ -157,6 +157,7 @@ void TestNewsInputPages::quotePreset_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("value");
     QTest::newRow("id") << QStringLiteral("speech") << QStringLiteral("Quote|Template=speech");
+    QTest::newRow("alias, any case") << QStringLiteral(" Fact-Check ") << QStringLiteral("Quote|Template=factcheck");
     QTest::newRow("unknown") << QStringLiteral("no such look") << QStringLiteral("Quote|Template=sns");
     QTest::newRow("empty") << QString() << QStringLiteral("Quote|Template=sns");
 }
