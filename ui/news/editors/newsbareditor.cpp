@@ -276,6 +276,9 @@ NewsBarEditor::NewsBarEditor(Engine& engine, const QUuid& inputKey, QWidget* par
     connect(listPanel, &PreparedListPanel::duplicateRequested, this, &NewsBarEditor::duplicateItem);
     connect(listPanel, &PreparedListPanel::removeRequested, this, [this] { removeItem(true); });
     connect(liveNews, &LiveNewsPanel::articleChosen, this, &NewsBarEditor::useArticle);
+    connect(listPanel, &PreparedListPanel::pasteRequested, this, &NewsBarEditor::pasteDialog);
+    connect(listPanel, &PreparedListPanel::saveListRequested, this, &NewsBarEditor::saveListFile);
+    connect(listPanel, &PreparedListPanel::loadListRequested, this, &NewsBarEditor::loadListFile);
 
     stagedBand->apply->setToolTip(tr("기다리는 변경을 송출에 내보냅니다 (Enter)"));
     connect(stagedBand->apply, &QPushButton::clicked, this, &NewsBarEditor::applyStaged);

@@ -48,6 +48,7 @@ class EditorFinishRow;
 class EditorStagedBand;
 class LiveNewsPanel;
 class PreparedListPanel;
+struct PastedLines;
 
 class NewsBarEditor : public QDialog {
     Q_OBJECT
@@ -57,6 +58,12 @@ public:
     using LeaveAsk = std::function<LeaveAnswer(QWidget* parent, const QString& title, const QString& text)>;
     // A yes-or-no question; true for yes.
     using YesNoAsk = std::function<bool(QWidget* parent, const QString& title, const QString& text)>;
+    // A file name from a save (save true) or open file dialog; empty when
+    // cancelled.
+    using FileAsk = std::function<QString(QWidget* parent, bool save, const QString& title, const QString& filter)>;
+    // The paste dialog: the chosen action and the text.
+    using PasteAsk = std::function<PastedLines(QWidget* parent, const QString& title, const QString& help,
+                                               const QString& placeholder, const QList<QString>& actions)>;
 
     // The open window of the input, raised, or a new one.
     static NewsBarEditor* openFor(Engine& engine, const QUuid& inputKey, QWidget* parent);
@@ -69,6 +76,9 @@ public:
     void setLeaveAsk(LeaveAsk ask) { leaveAsk_ = std::move(ask); }
     // Replaces the question before removing the headline on air.
     void setRemoveAsk(YesNoAsk ask) { removeAsk_ = std::move(ask); }
+    // Replace the file dialogs and the paste dialog.
+    void setFileAsk(FileAsk ask) { fileAsk_ = std::move(ask); }
+    void setPasteAsk(PasteAsk ask) { pasteAsk_ = std::move(ask); }
 
     // Sending.
     void run(const QString& function, const QString& value, const QString& selectedIndex = QString());
@@ -101,6 +111,18 @@ public:
     // Removes the list panel's chosen headline (the new one: discards it);
     // with ask, removing the headline on air asks first.
     bool removeItem(bool ask);
+
+    // Many headlines at once: pasted lines in place of the list or at its
+    // end; the shown list saved to a headline list file, or the headlines of
+    // one appended (new ids, people linked again by id or name).
+    void pasteDialog();
+    void pasteHeadlines(const QString& text, bool replace);
+    void saveListFile();
+    void loadListFile();
+    bool exportList(const QString& path);
+    // The number of headlines added; -1 when nothing was.
+    int importList(const QString& path);
+    static QString listFileFilter();
 
     // Showing.
     void refresh();
@@ -184,6 +206,8 @@ private:
     QUuid inputKey;
     LeaveAsk leaveAsk_;
     YesNoAsk removeAsk_;
+    FileAsk fileAsk_;
+    PasteAsk pasteAsk_;
     unsigned touched_ = 0;
 
     QListWidget* listView = nullptr;

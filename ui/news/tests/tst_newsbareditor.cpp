@@ -3,7 +3,9 @@
 // edit goes (the engine stages the operator's news bar calls on air), Air
 // now, Add to list, Apply, Revert, Discard, the play buttons, closing with
 // a new headline, and what refresh shows (band, header, the form with its
-// clamped displays, typing kept, change marks).
+// clamped displays, typing kept, change marks, fit and contrast warnings);
+// the headline list (rows, marks, thumbnails, the finish row, the preview)
+// and its actions, pasting headlines and headline list files.
 
 #include "engine/engine.h"
 #include "engine/tests/enginefixture.h"
@@ -14,6 +16,7 @@
 #include "news/bars/barstyles.h"
 #include "news/bars/newsbar.h"
 #include "news/core/textmeasure.h"
+#include "platform/files.h"
 #include "ui/news/editors/newsbareditor.h"
 #include "ui/news/livenewspanel.h"
 #include "ui/news/preparedlistpanel.h"
@@ -24,6 +27,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,6 +41,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -191,6 +198,9 @@ private slots:
     void moveAndDuplicate();
     void removeRows();
     void showAndNext();
+    // Headline paste and list files.
+    void paste();
+    void listFiles();
 };
 
 void TestNewsBarEditor::engineStagesOperatorCallsOnAir()
@@ -1101,6 +1111,140 @@ void TestNewsBarEditor::showAndNext()
     QTest::mouseClick(editor->findChild<ui::PreparedListPanel*>()->button(QStringLiteral("next")), Qt::LeftButton);
     QCOMPARE(desk.functions(), QStringList{QStringLiteral("HeadlineNext")});
     QCOMPARE(desk.live().current, 0);
+}
+
+void TestNewsBarEditor::paste()
+{
+    Desk desk;
+    desk.headlines(2);
+    QVERIFY(desk.rig.engine.dispatch(QStringLiteral("PersonAdd"), QString(), R"({"id":"kim","name":"이름"})").ok);
+    NewsBarEditor* editor = desk.open();
+    QList<ui::PastedLines> answers;
+    QStringList asked;
+    editor->setPasteAsk([&](QWidget*, const QString& title, const QString&, const QString&, const QList<QString>& actions) {
+        asked << title << actions;
+        return answers.isEmpty() ? ui::PastedLines() : answers.takeFirst();
+    });
+    auto* panel = editor->findChild<ui::PreparedListPanel*>();
+    QPushButton* pasteButton = panel->button(QStringLiteral("paste"));
+    desk.sent.clear();
+    // Cancelled: nothing.
+    QTest::mouseClick(pasteButton, Qt::LeftButton);
+    QCOMPARE(asked, (QStringList{QStringLiteral("헤드라인 붙여 넣기"), QStringLiteral("목록 바꾸기"),
+                                 QStringLiteral("끝에 더하기")}));
+    QVERIFY(desk.sent.isEmpty());
+    // Replacing: the text as pasted, three headlines, the first current.
+    const QString text = QStringLiteral("4|글\n\n0|둘\n   \n@이름|발언\n");
+    answers = {{0, text}};
+    QTest::mouseClick(pasteButton, Qt::LeftButton);
+    QCOMPARE(desk.functions(), QStringList{QStringLiteral("HeadlinesSet")});
+    QCOMPARE(desk.sent.at(0).value, text);
+    QCOMPARE(editor->statusMessage, QStringLiteral("목록을 헤드라인 3개로 바꿨습니다."));
+    const news::NewsBarSettings& bar = desk.live();
+    QCOMPARE(bar.items.size(), 3);
+    QCOMPARE(bar.current, 0);
+    QCOMPARE(bar.items[0].rank, 4);
+    QCOMPARE(bar.items[1].text, QStringLiteral("0|둘"));
+    QCOMPARE(bar.items[2].person, QStringLiteral("kim"));
+    QCOMPARE(editor->editedRow, -1);
+    // Appending: one call per line, trimmed.
+    desk.sent.clear();
+    answers = {{1, QStringLiteral("  !|속보 글 \n\n|글\n")}};
+    QTest::mouseClick(pasteButton, Qt::LeftButton);
+    QCOMPARE(desk.functions(), (QStringList{QStringLiteral("HeadlineAdd"), QStringLiteral("HeadlineAdd")}));
+    QCOMPARE(desk.sent.at(0).value, QStringLiteral("!|속보 글"));
+    QCOMPARE(desk.sent.at(1).value, QStringLiteral("|글"));
+    QCOMPARE(editor->statusMessage, QStringLiteral("헤드라인 2개를 목록 끝에 넣었습니다."));
+    QCOMPARE(bar.items.size(), 5);
+    QCOMPARE(bar.items[3].chip, news::HeadlineChip::Breaking);
+    QCOMPARE(bar.items[4].text, QStringLiteral("|글"));
+    QVERIFY(desk.showsLabel(QStringLiteral("헤드라인 5개 · 지금 1번 · 다음 헤드라인 ▶ = 2번. 한 번 눌러 고치고, 두 번 "
+                                           "눌러 내보냅니다 (HeadlineNext / HeadlinePrevious로도 바꿉니다).")));
+}
+
+void TestNewsBarEditor::listFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Desk desk;
+    QVERIFY(desk.rig.engine.dispatch(QStringLiteral("PersonAdd"), QString(), R"({"id":"kim","name":"김기자"})").ok);
+    NewsBarEditor* editor = desk.open();
+    QStringList names;
+    QStringList titles;
+    QStringList filters;
+    editor->setFileAsk([&](QWidget*, bool, const QString& title, const QString& filter) {
+        titles << title;
+        filters << filter;
+        return names.isEmpty() ? QString() : names.takeFirst();
+    });
+    // An empty list writes no file.
+    names = {dir.filePath(QStringLiteral("empty"))};
+    editor->saveListFile();
+    QCOMPARE(editor->statusMessage, QStringLiteral("저장할 헤드라인이 없습니다."));
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    desk.headlines(2);
+    news::HeadlineItem& quote = desk.live().items[1];
+    quote.form = news::HeadlineForm::Quote;
+    quote.person = QStringLiteral("kim");
+    desk.rig.engine.changed(true);
+    // The suffix is added, or kept in any case.
+    names = {dir.filePath(QStringLiteral("list"))};
+    editor->saveListFile();
+    QCOMPARE(titles.last(), QStringLiteral("헤드라인 목록 저장"));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("list.zevoheadlines"))));
+    QCOMPARE(editor->statusMessage, QStringLiteral("헤드라인 목록을 저장했습니다 (2개)."));
+    names = {dir.filePath(QStringLiteral("other.ZEVOHEADLINES"))};
+    editor->saveListFile();
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("other.ZEVOHEADLINES"))));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("other.ZEVOHEADLINES.zevoheadlines"))));
+    // Cancelled dialogs change nothing.
+    desk.sent.clear();
+    editor->saveListFile();
+    editor->loadListFile();
+    QVERIFY(desk.sent.isEmpty());
+
+    // Loading appends copies with new ids; the speaker saved with its name.
+    names = {dir.filePath(QStringLiteral("list.zevoheadlines"))};
+    editor->loadListFile();
+    QCOMPARE(titles.last(), QStringLiteral("헤드라인 목록 불러오기"));
+    QCOMPARE(desk.functions(), QStringList{QStringLiteral("NewsBarSet")});
+    QCOMPARE(editor->statusMessage,
+             QStringLiteral("목록 파일의 헤드라인 2개를 목록 끝에 넣었습니다. 송출 화면은 그대로입니다."));
+    QCOMPARE(desk.live().items.size(), 4);
+    QCOMPARE(desk.live().current, 0);
+    QStringList ids;
+    for (const news::HeadlineItem& item : desk.live().items)
+        ids << item.id;
+    QCOMPARE(ids.removeDuplicates(), 0);
+    QCOMPARE(desk.live().items[3].person, QStringLiteral("kim"));
+    QCOMPARE(desk.live().items[3].name, QStringLiteral("김기자"));
+
+    // In a production without that id the speaker is linked by name.
+    QFile file(dir.filePath(QStringLiteral("list.zevoheadlines")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray data = file.readAll();
+    file.close();
+    data.replace("\"kim\"", "\"gone\"");
+    QVERIFY(platform::files::writeAtomic(dir.filePath(QStringLiteral("moved.zevoheadlines")), data));
+    QCOMPARE(editor->importList(dir.filePath(QStringLiteral("moved.zevoheadlines"))), 2);
+    QCOMPARE(desk.live().items[5].person, QStringLiteral("kim"));
+
+    // 501 headlines: refused with the reader's words, nothing sent.
+    QList<news::HeadlineItem> many;
+    for (int i = 0; i < 501; ++i)
+        many << test::headline(QStringLiteral("h%1").arg(i + 1), QStringLiteral("글"));
+    QVERIFY(platform::files::writeAtomic(dir.filePath(QStringLiteral("many.zevoheadlines")), news::headlineListFile(many)));
+    desk.sent.clear();
+    QCOMPARE(editor->importList(dir.filePath(QStringLiteral("many.zevoheadlines"))), -1);
+    QCOMPARE(editor->statusMessage, QStringLiteral("목록 파일을 읽지 못했습니다: A headline list has 1-500 items."));
+    QVERIFY(desk.sent.isEmpty());
+    QCOMPARE(editor->importList(dir.filePath(QStringLiteral("missing.zevoheadlines"))), -1);
+    QVERIFY(editor->statusMessage.startsWith(QStringLiteral("목록 파일을 읽지 못했습니다: ")));
+    QVERIFY(editor->statusMessage.size() > QStringLiteral("목록 파일을 읽지 못했습니다: ").size());
+    QCOMPARE(desk.live().items.size(), 6);
+    filters.removeDuplicates();
+    QCOMPARE(filters, QStringList{QStringLiteral("ZEVO 헤드라인 목록 (*.zevoheadlines)")});
 }
 
 QTEST_MAIN(TestNewsBarEditor)
