@@ -17,6 +17,7 @@
 #include "ui/desk/streamsettingsdialog.h"
 #include "ui/desk/virtualsetform.h"
 #include "ui/inputs/categorybar.h"
+#include "ui/inputs/graphicpicker.h"
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/livepen/livepenui.h"
@@ -252,6 +253,8 @@ void provideWindowServices(ui::PanelContext& context)
     // The mixer strips' AI text and accent.
     context.provide(&ui::AiAudioUi::strips());
     context.provide(&ui::MixControlsDialog::opener());
+    // The quote editor's backdrop picker shows the graphic inputs' style picker.
+    context.provide(&ui::graphicui::pickers());
     // The YouTube direct control window and menu use the desk's page view.
     ui::youtubeui::setBrowserControls(&ui::BrowserControlWindow::controls());
 }

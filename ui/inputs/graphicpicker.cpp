@@ -2,6 +2,7 @@
 
 #include "graphics/catalogue.h"
 #include "graphics/renderer.h"
+#include "ui/theme/windowservices.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -371,6 +372,41 @@ void GraphicPicker::drawThumbnail(QListWidgetItem* item, const QSize& pixelSize,
     icon.addPixmap(pixmap, QIcon::Selected);
     item->setIcon(icon);
     item->setData(kDrawnRole, colourKey_);
+}
+
+GraphicPickers& graphicui::pickers()
+{
+    class Pickers final : public GraphicPickers {
+    public:
+        QWidget* create(QWidget* parent, const QSize& thumbnailSize, int galleryMinHeight, int galleryMaxHeight,
+                        Choices choices) override
+        {
+            auto* picker = new GraphicPicker(parent, thumbnailSize);
+            if (auto* gallery = picker->findChild<QListWidget*>(QStringLiteral("graphicGallery"))) {
+                gallery->setMinimumHeight(galleryMinHeight);
+                gallery->setMaximumHeight(galleryMaxHeight);
+            }
+            if (choices.styleClicked)
+                QObject::connect(picker, &GraphicPicker::styleClicked, picker, choices.styleClicked);
+            if (choices.paletteClicked)
+                QObject::connect(picker, &GraphicPicker::paletteClicked, picker, choices.paletteClicked);
+            if (choices.colourPicked)
+                QObject::connect(picker, &GraphicPicker::colourPicked, picker, choices.colourPicked);
+            return picker;
+        }
+        graphics::GraphicSettings settings(const QWidget* picker) const override
+        {
+            const auto* graphic = qobject_cast<const GraphicPicker*>(picker);
+            return graphic ? graphic->settings() : graphics::defaults();
+        }
+        void setSettings(QWidget* picker, const graphics::GraphicSettings& settings) override
+        {
+            if (auto* graphic = qobject_cast<GraphicPicker*>(picker))
+                graphic->setSettings(settings);
+        }
+    };
+    static Pickers pickers;
+    return pickers;
 }
 
 } // namespace tolv::ui

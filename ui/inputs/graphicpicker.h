@@ -31,6 +31,8 @@ class QPushButton;
 
 namespace tolv::ui {
 
+class GraphicPickers;
+
 class GraphicPicker : public QWidget {
     Q_OBJECT
 
@@ -96,6 +98,8 @@ namespace graphicui {
 QIcon paletteIcon(const QColor& primary, const QColor& secondary, int size);
 // A colour button's icon: 14 × 14 filled with the colour, thinly outlined.
 QIcon colourIcon(const QColor& colour);
+// GraphicPicker as the kit's GraphicPickers, for the windows' context.
+GraphicPickers& pickers();
 } // namespace graphicui
 
 } // namespace tolv::ui

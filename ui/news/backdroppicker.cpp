@@ -4,6 +4,7 @@
 #include "news/backdrops/backdroppaint.h"
 #include "news/backdrops/backdrops.h"
 #include "news/backdrops/graphicbackdrops.h"
+#include "ui/theme/windowservices.h"
 
 #include <QAbstractItemView>
 #include <QColorDialog>
@@ -114,7 +115,9 @@ void paintCheckerboard(QPainter& painter, const QRect& rect, int cell)
     painter.restore();
 }
 
-BackdropPicker::BackdropPicker(QWidget* parent) : QWidget(parent)
+BackdropPicker::BackdropPicker(QWidget* parent, GraphicPickers* graphics)
+    : QWidget(parent)
+    , graphics_(graphics)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -142,6 +145,26 @@ BackdropPicker::BackdropPicker(QWidget* parent) : QWidget(parent)
     connect(gallery_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { pickSample(item->data(IdRole).toString()); });
     layout->addWidget(gallery_, 1);
+
+    if (graphics_) {
+        const QString type = QStringLiteral("type");
+        const QString graphic = QStringLiteral("graphic");
+        GraphicPickers::Choices choices;
+        choices.styleClicked = [this, type, graphic](const QString& style) {
+            emitPatch({{type, graphic}, {QStringLiteral("style"), style}});
+        };
+        choices.paletteClicked = [this, type, graphic](const QString& palette) {
+            emitPatch({{type, graphic}, {QStringLiteral("palette"), palette}});
+        };
+        choices.colourPicked = [this, type, graphic](bool secondary, const QColor& colour) {
+            emitPatch({{type, graphic},
+                       {secondary ? QStringLiteral("secondary") : QStringLiteral("primary"), colourText(colour)}});
+        };
+        graphicPicker_ = graphics_->create(this, IconSize, 90, 170, std::move(choices));
+        graphicPicker_->setObjectName(QStringLiteral("backdropGraphics"));
+        graphicPicker_->hide();
+        layout->addWidget(graphicPicker_);
+    }
 
     auto* grid = new QGridLayout;
     grid->setColumnStretch(3, 1);
@@ -314,6 +337,13 @@ void BackdropPicker::setBackdrop(const news::Backdrop& backdrop, bool on, const 
         }
         if (!current && !shown.isEmpty() && id == shown)
             current = item;
+    }
+
+    if (graphicPicker_) {
+        const bool graphicShown = on && kind == BackdropKind::Graphic;
+        graphicPicker_->setVisible(graphicShown);
+        if (graphicShown && !(graphics_->settings(graphicPicker_) == graphic))
+            graphics_->setSettings(graphicPicker_, graphic);
     }
 
     const bool themeRow = on && kind == BackdropKind::Theme;

@@ -13,9 +13,10 @@
 // the article photo request as articlePhotoRequested. While it shows a
 // backdrop or takes a new underlay list no patch leaves it.
 //
-// The graphic style picker of ui/inputs is not reachable from here (no kit
-// service makes one yet), so the graphic style controls are absent; the
-// "그래픽 배경" entry still chooses a graphic backdrop.
+// The graphic style controls under the gallery are the graphic inputs'
+// style picker, made through the kit's GraphicPickers service; without the
+// service they are absent and the "그래픽 배경" entry still chooses a
+// graphic backdrop.
 //
 // Texts are translated in the context "tolv::ui::BackdropPicker".
 //
@@ -55,11 +56,14 @@ struct UnderlayChoice {
 // #f4f4f4 where column + row is even, #c8c8c8 where odd.
 void paintCheckerboard(QPainter& painter, const QRect& rect, int cell);
 
+class GraphicPickers;
+
 class BackdropPicker : public QWidget {
     Q_OBJECT
 
 public:
-    explicit BackdropPicker(QWidget* parent = nullptr);
+    // graphics makes the graphic style controls (null: none).
+    explicit BackdropPicker(QWidget* parent = nullptr, GraphicPickers* graphics = nullptr);
 
     // Shows the backdrop (on false: the card's background is off) under the
     // theme; the gallery is rebuilt only for a new theme. Emits nothing.
@@ -82,6 +86,8 @@ public:
     void emitPatch(const QJsonObject& patch);
     // True while the underlay combo box's list is open.
     bool underlayListOpen() const;
+    // The graphic style controls; null when no service made them.
+    QWidget* graphicControls() const { return graphicPicker_; }
 
 signals:
     void patch(const QJsonObject& backdropPatch);
@@ -103,6 +109,8 @@ private:
 
     QTabBar* groups_ = nullptr;
     QListWidget* gallery_ = nullptr;
+    GraphicPickers* graphics_ = nullptr;
+    QWidget* graphicPicker_ = nullptr;
     QPushButton* base_ = nullptr;
     QPushButton* ink_ = nullptr;
     QSlider* opacity_ = nullptr;

@@ -93,9 +93,34 @@ QLabel* newsui::greyNote(const QString& text, QWidget* parent)
     return label;
 }
 
+namespace {
+
+const PanelContext*& windowContext()
+{
+    static const PanelContext* context = nullptr;
+    return context;
+}
+
+} // namespace
+
+const PanelContext* newsui::context()
+{
+    return windowContext();
+}
+
+void newsui::setContext(const PanelContext* context)
+{
+    windowContext() = context;
+}
+
 void newsui::install(QWidget* mainWindow, PanelContext& context)
 {
     Engine& engine = context.engine();
+    setContext(&context);
+    QObject::connect(mainWindow, &QObject::destroyed, [context = &context] {
+        if (newsui::context() == context)
+            newsui::setContext(nullptr);
+    });
     // Only this connection uses it; it starts at the input on Program now, so
     // that input is checked once another has been on Program.
     const auto lastProgramme = std::make_shared<QUuid>(engine.state().program);

@@ -12,6 +12,10 @@
 //   built on tolv::news::PeopleLibrary::defaultFolder() and loaded on first
 //   use (a missing or unreadable file gives an empty library; one that
 //   could not be read is then never overwritten).
+// - context: the main window's context, remembered by install until the
+//   main window goes, from which the news editors take the services
+//   start-up provides (the graphic style picker, the input pictures);
+//   null before install and in tests that set none (setContext).
 // None of them owns a window or keeps state beyond its connections. Two
 // small helpers the news windows share: production (the production's news
 // settings of an engine) and greyNote (their grey explanatory notes).
@@ -50,6 +54,8 @@ namespace newsui {
 // Both connections end with mainWindow; warnings go to context.showStatus.
 void install(QWidget* mainWindow, PanelContext& context);
 void addToolsMenuItems(QMenu* menu, PanelContext& context, QWidget* parent);
+const PanelContext* context();
+void setContext(const PanelContext* context);
 void installTypography(QLineEdit* edit, Engine& engine);
 news::PeopleLibrary& library();
 // The production's news settings; the defaults when the engine has no news

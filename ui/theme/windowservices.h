@@ -21,6 +21,7 @@ class QObject;
 class QPainter;
 class QRect;
 class QRectF;
+class QSize;
 class QUuid;
 class QWidget;
 class QWindow;
@@ -29,6 +30,9 @@ namespace tolv {
 
 class Engine;
 struct InputItem;
+namespace graphics {
+struct GraphicSettings;
+}
 
 namespace ui {
 
@@ -288,6 +292,27 @@ public:
     virtual ~DeskInputWindows() = default;
     virtual QMenu* virtualSetMenu(QWidget* parent, Engine& engine, const InputItem& input) = 0;
     virtual void runStreamSettings(Engine& engine, const QUuid& key, QWidget* parent) = 0;
+};
+
+// The graphic style picker of graphic inputs (ui/inputs: GraphicPicker)
+// for windows of other folders: create makes one under parent with
+// thumbnails of thumbnailSize and its gallery list between galleryMinHeight
+// and galleryMaxHeight pixels tall; it calls choices back for each choice
+// of the operator (a style key, a palette key, a colour and whether it is
+// the second one). settings reads what a picker made here shows;
+// setSettings shows settings on it and calls nothing back.
+class GraphicPickers {
+public:
+    struct Choices {
+        std::function<void(const QString& styleKey)> styleClicked;
+        std::function<void(const QString& paletteKey)> paletteClicked;
+        std::function<void(bool secondary, const QColor& colour)> colourPicked;
+    };
+    virtual ~GraphicPickers() = default;
+    virtual QWidget* create(QWidget* parent, const QSize& thumbnailSize, int galleryMinHeight, int galleryMaxHeight,
+                            Choices choices) = 0;
+    virtual graphics::GraphicSettings settings(const QWidget* picker) const = 0;
+    virtual void setSettings(QWidget* picker, const graphics::GraphicSettings& settings) = 0;
 };
 
 // The people window of the production's people list (ui/news:

@@ -13,6 +13,7 @@
 #include "ui/inputs/graphicpicker.h"
 #include "ui/inputs/graphictab.h"
 #include "ui/theme/callfunction.h"
+#include "ui/theme/windowservices.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -215,6 +216,55 @@ private slots:
         QCOMPARE(picker.group(), QString());
         picker.clearStyleSelection();
         QVERIFY(!picker.styleSelected());
+    }
+
+    // The picker as the kit's service: made with the asked sizes, the
+    // operator's style, palette and colour choices called back, settings
+    // shown through the service calling nothing back.
+    void pickerService()
+    {
+        QStringList choices;
+        ui::GraphicPickers::Choices calls;
+        calls.styleClicked = [&](const QString& style) { choices << QStringLiteral("style:") + style; };
+        calls.paletteClicked = [&](const QString& palette) { choices << QStringLiteral("palette:") + palette; };
+        calls.colourPicked = [&](bool secondary, const QColor& colour) {
+            choices << QStringLiteral("%1:%2").arg(secondary ? "secondary" : "primary", colour.name());
+        };
+        ui::GraphicPickers& service = ui::graphicui::pickers();
+        QWidget host;
+        QWidget* made = service.create(&host, QSize(96, 54), 90, 170, calls);
+        QVERIFY(qobject_cast<GraphicPicker*>(made));
+        QCOMPARE(made->parent(), &host);
+        QCOMPARE(galleryOf(made)->iconSize(), QSize(96, 54));
+        QCOMPARE(galleryOf(made)->minimumHeight(), 90);
+        QCOMPARE(galleryOf(made)->maximumHeight(), 170);
+        host.resize(900, 600);
+        made->resize(900, 400);
+        host.show();
+
+        graphics::GraphicSettings look = service.settings(made);
+        QCOMPARE(look, graphics::defaults());
+        const graphics::Style& other = otherGroupStyle();
+        const graphics::Palette& palette = graphics::palettes().last();
+        look.style = other.key;
+        look.palette = palette.key;
+        look.primary = palette.primary;
+        look.secondary = palette.secondary;
+        service.setSettings(made, look);
+        QCOMPARE(service.settings(made), look);
+        QCOMPARE(galleryOf(made)->currentItem()->data(Qt::UserRole).toString(), other.key);
+        QVERIFY(choices.isEmpty());
+
+        const QString first = graphics::styles().first().key;
+        clickItem(galleryOf(made), itemOf(galleryOf(made), first));
+        const graphics::Palette& firstPalette = graphics::palettes().first();
+        QTest::mouseClick(made->findChild<QToolButton*>(QStringLiteral("graphicPalette_") + firstPalette.key),
+                          Qt::LeftButton);
+        pickColour(*qobject_cast<GraphicPicker*>(made), true, QColor(0x12, 0x34, 0x56));
+        QTRY_COMPARE(choices, (QStringList{QStringLiteral("style:") + first,
+                                           QStringLiteral("palette:") + firstPalette.key,
+                                           QStringLiteral("secondary:#123456")}));
+        QCOMPARE(service.settings(made).style, first);
     }
 
     // Nothing is drawn while hidden; showing draws the visible ones first

@@ -25,6 +25,9 @@
 #include "news/core/textmeasure.h"
 #include "news/quotes/quotecards.h"
 #include "news/quotes/quoterenderer.h"
+#include "render/mediacache.h"
+#include "ui/theme/panelcontext.h"
+#include "ui/theme/windowservices.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,6 +54,9 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace tolv::ui {
@@ -231,7 +237,323 @@ PreparedListPanel* QuoteEditor::buildArticleList()
     labels.navigationToolTip = tr("목록의 이전 / 다음 인용을 화면에 냅니다 (송출 중이면 부드럽게 바뀝니다). "
                                   "오른쪽 단계의 ◀ ▶는 한 인용 안의 쪽과 형광입니다.");
     labels.showToolTip = tr("고른 인용을 화면에 냅니다 (송출 중이면 부드럽게 바뀝니다).");
-    return new PreparedListPanel(labels, newQuoteButton, this);
+    auto* panel = new PreparedListPanel(labels, newQuoteButton, this);
+    connect(panel, &PreparedListPanel::rowChosen, this, [this, panel](int row) {
+        if (updating)
+            return;
+        if (!panel->isNewRow(row))
+            editArticle(row);
+        else
+            editDraft();
+    });
+    connect(panel, &PreparedListPanel::rowActivated, this, &QuoteEditor::showItem);
+    connect(panel, &PreparedListPanel::showRequested, this, &QuoteEditor::showItem);
+    connect(panel, &PreparedListPanel::previousRequested, this, &QuoteEditor::previousItem);
+    connect(panel, &PreparedListPanel::nextRequested, this, &QuoteEditor::nextItem);
+    connect(newQuoteButton, &QuoteTemplateButton::picked, this, &QuoteEditor::newItem);
+    connect(panel, &PreparedListPanel::duplicateRequested, this, &QuoteEditor::duplicateItem);
+    connect(panel, &PreparedListPanel::removeRequested, this, [this] { removeArticle(true); });
+    connect(panel, &PreparedListPanel::moveRequested, this, &QuoteEditor::listMoved);
+    return panel;
+}
+
+// --- the prepared list --------------------------------------------------------------
+
+QString itemsSummary(const QList<news::QuoteItem>& items)
+{
+    for (const news::QuoteItem& item : items) {
+        if (item.label.trimmed().isEmpty() && item.value.trimmed().isEmpty() && item.text.trimmed().isEmpty())
+            continue;
+        return QStringLiteral("%1 %2%3 %4").arg(item.label, item.value, item.unit, item.text).simplified();
+    }
+    return QString();
+}
+
+QString elideSummary(const QString& text)
+{
+    const QString simple = text.simplified();
+    return simple.size() > 48 ? simple.left(47) + QChar(0x2026) : simple;
+}
+
+QString outletShownName(const news::Outlet& outlet, bool shortName)
+{
+    const QString shortText = outlet.shortName.trimmed();
+    return shortName && !shortText.isEmpty() ? shortText : outlet.name;
+}
+
+QString QuoteEditor::itemSummary(const news::QuoteContent& content) const
+{
+    const news::ProductionNews& production = newsui::production(engine);
+    const auto speakerName = [&](int index) {
+        if (index >= content.speakers.size())
+            return QString();
+        const news::QuoteSpeaker& speaker = content.speakers.at(index);
+        if (!speaker.person.isEmpty()) {
+            if (const news::Person* person = production.person(speaker.person))
+                return person->name;
+        }
+        return speaker.name.trimmed();
+    };
+    const auto joined = [](const QString& a, const QString& b, const QString& between) {
+        return !a.isEmpty() && !b.isEmpty() ? a + between + b : a.isEmpty() ? b : a;
+    };
+    using T = news::QuoteTemplate;
+    const T t = content.cardTemplate;
+    QString summary;
+    if (t == T::Speech || t == T::Speech2 || t == T::Portrait) {
+        const QString text = content.speakers.isEmpty() ? QString() : content.speakers.first().text.simplified();
+        const QString name = speakerName(0);
+        summary = joined(name, text, QStringLiteral(": "));
+    } else if (t == T::Sns || t == T::Tablet || t == T::Phone || t == T::Post || t == T::PhotoPost) {
+        QString who = content.account.trimmed();
+        if (who.isEmpty() && !content.person.isEmpty()) {
+            if (const news::Person* person = production.person(content.person))
+                who = person->snsAccount.trimmed().isEmpty() ? person->name : person->snsAccount.trimmed();
+        }
+        if (who.isEmpty())
+            who = content.handle.trimmed();
+        const QString what = content.text.trimmed().isEmpty()
+            ? (content.headline.trimmed().isEmpty() ? itemsSummary(content.items) : content.headline)
+            : content.text;
+        summary = joined(who, what, QStringLiteral(": "));
+    } else if (t == T::FactCheck) {
+        summary = content.text;
+    } else if (t == T::Versus) {
+        summary = QStringLiteral("%1 vs %2").arg(speakerName(0), speakerName(1));
+    } else {
+        QString source;
+        if (!content.outlet.isEmpty()) {
+            if (const news::Outlet* outlet = news::findOutlet(production.outlets, content.outlet))
+                source = outletShownName(*outlet, content.outletShort);
+        }
+        if (source.isEmpty() && (t == T::Article || t == T::Headline))
+            source = content.source.provider.trimmed();
+        QString what = news::headlineCardLines(content.headline).join(QLatin1Char(' ')).simplified();
+        if (what.isEmpty())
+            what = content.text.trimmed().isEmpty() ? itemsSummary(content.items) : content.text;
+        summary = joined(source, what, QStringLiteral(" · "));
+    }
+    summary = elideSummary(summary);
+    if (summary.isEmpty())
+        summary = content.source.url.trimmed().isEmpty() ? tr("(내용 없음)") : elideSummary(content.source.url.trimmed());
+    return summary;
+}
+
+QIcon QuoteEditor::itemThumbnail(const news::QuoteContent& content)
+{
+    const news::Theme theme = news::newsTheme(engine);
+    const QString themeKey = theme.id + theme.accent.name(QColor::HexRgb).toLower();
+    if (themeKey != thumbnailThemeKey) {
+        thumbnailCache.clear();
+        thumbnailThemeKey = themeKey;
+    }
+    for (const auto& entry : std::as_const(thumbnailCache)) {
+        if (entry.first == content)
+            return entry.second;
+    }
+    const news::ProductionNews& production = newsui::production(engine);
+    const news::QuoteSettings settings = news::quoteOfItem(content);
+    news::QuotePeople people = news::resolveQuotePeople(settings, production.people, production.outlets);
+    people.safeWidth = production.safeProfile == news::SafeProfile::Broadcast;
+    static const news::FontMeasurer measurer;
+    const news::QuoteLayout layout = news::layoutQuote(settings, people, news::QuoteGeometry(), measurer);
+    news::Placement placement;
+    placement.visible = true;
+    placement.fullFrame = true;
+    placement.opacity = 1.0;
+    const QSize size(192, 108);
+    const QImage still = news::renderQuoteStill(layout, settings, production.people, theme, size, placement, -1,
+                                                false, production.outlets);
+    QImage ground(size, QImage::Format_ARGB32_Premultiplied);
+    ground.fill(QColor(0x20, 0x24, 0x2a));
+    QPainter painter(&ground);
+    painter.drawImage(0, 0, still);
+    painter.end();
+    const QIcon icon(QPixmap::fromImage(ground.scaled(96, 54, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    thumbnailCache.append({content, icon});
+    while (thumbnailCache.size() > 80)
+        thumbnailCache.removeFirst();
+    return icon;
+}
+
+void QuoteEditor::refreshArticleList(const news::QuoteSettings& settings)
+{
+    const QList<news::QuoteContent> list = news::quoteArticles(settings);
+    const int n = list.size();
+    const int cur = std::clamp(settings.article, 0, std::max(0, n - 1));
+    const int next = n < 2 ? -1 : (cur + 1) % n;
+    if (editedRow >= n || editedRow == cur)
+        editedRow = -1;
+    const bool onAir = onAirNow();
+    listPanel->setCount(n);
+    QList<PreparedListPanel::Row> rows;
+    for (int i = 0; i < n; ++i) {
+        QString tag;
+        if (i == cur)
+            tag = onAir ? tr("● 송출 중") : tr("● 지금");
+        else if (i == next)
+            tag = tr("다음");
+        PreparedListPanel::Row row;
+        row.icon = itemThumbnail(list.at(i));
+        row.text = QStringLiteral("%1. %2%3\n%4")
+                       .arg(i + 1)
+                       .arg(tag.isEmpty() ? QString() : QStringLiteral("[%1]  ").arg(tag),
+                            news::quoteTemplateDisplayName(list.at(i).cardTemplate), itemSummary(list.at(i)));
+        row.index = i;
+        row.current = i == cur;
+        row.onAir = i == cur && onAir;
+        rows.append(row);
+    }
+    if (draft) {
+        PreparedListPanel::Row row;
+        row.icon = itemThumbnail(*draft);
+        row.text = QStringLiteral("+  %1  (%2)\n%3")
+                       .arg(news::quoteTemplateDisplayName(draft->cardTemplate), tr("새 인용 · 아직 목록에 없음"),
+                            itemSummary(*draft));
+        rows.append(row);
+    }
+    const bool wasUpdating = updating;
+    updating = true;
+    listPanel->setRows(rows);
+    if (draft && editingDraft && !rows.isEmpty())
+        listPanel->setCurrentRow(rows.size() - 1);
+    else
+        listPanel->setCurrentRow(editedRow >= 0 ? editedRow : cur);
+    updating = wasUpdating;
+    if (n < 2)
+        listPanel->setNote(tr("[+ 새 인용]으로 모양이 다른 인용도 여러 개 준비해 두고, 눌러서 바꿉니다 (◀ 이전 인용 / 다음 인용 ▶)."));
+    else
+        listPanel->setNote(tr("인용 %1개 · 지금 %2번 · 다음 인용 ▶ = %3번. 한 번 눌러 고치고, 두 번 눌러 내보냅니다 "
+                              "(QuoteItemNext / QuoteItemPrevious로도 바꿉니다).")
+                               .arg(n)
+                               .arg(cur + 1)
+                               .arg(next + 1));
+    listPanel->setNavigationEnabled(n >= 2);
+}
+
+void QuoteEditor::editArticle(int row)
+{
+    commitNow();
+    editingDraft = false;
+    editedRow = row;
+    reloadItem = true;
+    statusMessage.clear();
+    articlePhotoUrl.clear();
+    refresh();
+}
+
+void QuoteEditor::editDraft()
+{
+    if (!draft)
+        return;
+    commitNow();
+    editingDraft = true;
+    reloadItem = true;
+    articlePhotoUrl.clear();
+    refresh();
+}
+
+void QuoteEditor::showItem(int row)
+{
+    if (row < 0 || listPanel->isNewRow(row))
+        return;
+    commitNow();
+    editedRow = -1;
+    editingDraft = false;
+    run(QStringLiteral("QuoteItemSelect"), QString::number(row + 1));
+    refresh();
+}
+
+void QuoteEditor::previousItem()
+{
+    commitNow();
+    editedRow = -1;
+    run(QStringLiteral("QuoteItemPrevious"), QString());
+    refresh();
+}
+
+void QuoteEditor::nextItem()
+{
+    commitNow();
+    editedRow = -1;
+    run(QStringLiteral("QuoteItemNext"), QString());
+    refresh();
+}
+
+void QuoteEditor::duplicateItem(int row)
+{
+    commitNow();
+    const FunctionResult result =
+        callForInput(engine, QStringLiteral("QuoteItemDuplicate"), inputKey, QString::number(row + 1));
+    if (!result.ok)
+        return;
+    bool number = false;
+    const int made = result.message.toInt(&number);
+    editArticle(number ? made - 1 : -1);
+}
+
+void QuoteEditor::newItem(news::QuoteTemplate t)
+{
+    commitNow();
+    if (!exists())
+        return;
+    draft = news::quoteOfItem(news::newQuoteItem(t, current()));
+    editingDraft = true;
+    statusMessage.clear();
+    articlePhotoUrl.clear();
+    reloadItem = true;
+    refresh();
+}
+
+void QuoteEditor::listMoved(int from, int to)
+{
+    if (!moveItem(from, to))
+        refresh();
+}
+
+bool QuoteEditor::moveItem(int from, int to)
+{
+    commitNow();
+    const int n = news::quoteArticles(current()).size();
+    if (from == to || from < 0 || to < 0 || from >= n || to >= n)
+        return false;
+    if (!callForInput(engine, QStringLiteral("QuoteItemMove"), inputKey, QStringLiteral("%1,%2").arg(from + 1).arg(to + 1))
+             .ok)
+        return false;
+    if (editedRow == from)
+        editedRow = to;
+    else if (editedRow >= 0 && from < editedRow && editedRow <= to)
+        --editedRow;
+    else if (to <= editedRow && editedRow < from)
+        ++editedRow;
+    reloadItem = true;
+    refresh();
+    return true;
+}
+
+bool QuoteEditor::removeArticle(bool confirm)
+{
+    commitNow();
+    const int row = listPanel->currentRow();
+    if (listPanel->isNewRow(row)) {
+        discardDraft();
+        return true;
+    }
+    const news::QuoteSettings settings = current();
+    if (row < 0 || news::quoteArticles(settings).size() <= 1)
+        return false;
+    if (confirm && row == settings.article && (staging() || onAirNow())) {
+        const QString text = tr("지금 송출 중인 인용을 지울까요? 다음 인용이 화면에 나갑니다.");
+        const bool yes = confirmAsk_ ? confirmAsk_(this, windowTitle(), text)
+                                     : QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No)
+                == QMessageBox::Yes;
+        if (!yes)
+            return false;
+    }
+    editedRow = -1;
+    const bool ok = callForInput(engine, QStringLiteral("QuoteItemRemove"), inputKey, QString::number(row + 1)).ok;
+    refresh();
+    return ok;
 }
 
 QWidget* QuoteEditor::buildContentTab()
@@ -627,6 +949,168 @@ void QuoteEditor::pulloutEdited(QListWidgetItem* item)
     patch({{QStringLiteral("pullouts"), list}});
 }
 
+// --- text marking -----------------------------------------------------------------
+
+void patchHighlights(QuoteEditor& editor, const QString& field, const QList<news::TextSpan>& spans)
+{
+    QJsonArray list;
+    for (const news::TextSpan& span : spans)
+        list.append(QJsonArray{span.start, span.end});
+    const QString highlights = QStringLiteral("highlights");
+    if (field == QLatin1String("speaker1"))
+        editor.patch({{QStringLiteral("speakers"), QJsonArray{QJsonObject{{highlights, list}}, QJsonObject()}}});
+    else if (field == QLatin1String("speaker2"))
+        editor.patch({{QStringLiteral("speakers"), QJsonArray{QJsonObject(), QJsonObject{{highlights, list}}}}});
+    else
+        editor.patch({{highlights, list}});
+}
+
+void paintHighlights(QPlainTextEdit* edit, const QList<news::TextSpan>& spans, const QColor& colour)
+{
+    QList<QTextEdit::ExtraSelection> selections;
+    QTextDocument* document = edit->document();
+    const int last = std::max(0, document->characterCount() - 1);
+    for (const news::TextSpan& span : spans) {
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(document);
+        selection.cursor.setPosition(std::clamp(span.start, 0, last));
+        selection.cursor.setPosition(std::clamp(span.end, 0, last), QTextCursor::KeepAnchor);
+        selection.format.setBackground(colour);
+        selection.format.setForeground(QColor(0x10, 0x15, 0x22));
+        selections.append(selection);
+    }
+    edit->setExtraSelections(selections);
+}
+
+QPlainTextEdit* QuoteEditor::bodyEdit(int which) const
+{
+    if (which >= 0)
+        return which == 0 ? speech[0] : speech[1];
+    if (!exists())
+        return quoteBody;
+    const news::QuoteTemplate t = shown().cardTemplate;
+    const bool speaks = t == news::QuoteTemplate::Speech || t == news::QuoteTemplate::Speech2
+        || t == news::QuoteTemplate::Portrait;
+    return speaks ? speech[0] : quoteBody;
+}
+
+QPlainTextEdit* QuoteEditor::currentBody() const
+{
+    for (QPlainTextEdit* edit : {speech[0], speech[1], quoteBody}) {
+        if (edit->hasFocus())
+            return edit;
+    }
+    return bodyEdit(-1);
+}
+
+QString QuoteEditor::bodyField(const QPlainTextEdit* edit) const
+{
+    if (edit == speech[0])
+        return QStringLiteral("speaker1");
+    if (edit == speech[1])
+        return QStringLiteral("speaker2");
+    return QStringLiteral("text");
+}
+
+QLineEdit* QuoteEditor::field(const QString& objectName) const
+{
+    return findChild<QLineEdit*>(objectName);
+}
+
+void QuoteEditor::selectText(int start, int end, int which)
+{
+    QPlainTextEdit* edit = bodyEdit(which);
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    edit->setTextCursor(cursor);
+    edit->setFocus(Qt::OtherFocusReason);
+}
+
+void QuoteEditor::markSelection()
+{
+    commitNow();
+    QPlainTextEdit* target = currentBody();
+    const QTextCursor cursor = target->textCursor();
+    const int a = std::min(cursor.selectionStart(), cursor.selectionEnd());
+    const int b = std::max(cursor.selectionStart(), cursor.selectionEnd());
+    if (a == b || !exists())
+        return;
+    const QString name = bodyField(target);
+    const news::QuoteSettings s = shown();
+    QList<news::TextSpan> spans;
+    if (name == QLatin1String("text"))
+        spans = s.highlights;
+    else if (const int index = name == QLatin1String("speaker1") ? 0 : 1; index < s.speakers.size())
+        spans = s.speakers.at(index).highlights;
+
+    const bool covered = std::any_of(spans.cbegin(), spans.cend(),
+                                     [a, b](const news::TextSpan& span) { return span.start <= a && span.end >= b; });
+    if (covered) {
+        QList<news::TextSpan> kept;
+        for (const news::TextSpan& span : spans) {
+            if (span.end <= a || span.start >= b) {
+                kept.append(span);
+                continue;
+            }
+            if (span.start < a)
+                kept.append({span.start, a});
+            if (b < span.end)
+                kept.append({b, span.end});
+        }
+        if (!direct())
+            patchHighlights(*this, name, kept);
+        else if (!kept.isEmpty())
+            callForInput(engine, QStringLiteral("QuoteSetHighlight"), inputKey, news::spansText(kept), name);
+        else
+            patchHighlights(*this, name, {});
+        return;
+    }
+    if (!direct()) {
+        spans.append({a, b});
+        patchHighlights(*this, name, news::normalisedSpans(spans, target->toPlainText().size()));
+        return;
+    }
+    callForInput(engine, QStringLiteral("QuoteAddHighlight"), inputKey, QStringLiteral("%1,%2").arg(a).arg(b), name);
+}
+
+void QuoteEditor::pullSelection()
+{
+    commitNow();
+    if (!exists())
+        return;
+    const QTextCursor cursor = quoteBody->textCursor();
+    const QString text = cursor.selectedText().replace(QChar(0x2029), QLatin1Char(' ')).simplified();
+    if (text.isEmpty())
+        return;
+    const int anchor = std::min(cursor.selectionStart(), cursor.selectionEnd());
+    if (direct()) {
+        callForInput(engine, QStringLiteral("QuoteAddPullout"), inputKey, text, QString(), QString::number(anchor));
+        return;
+    }
+    const news::QuoteSettings s = shown();
+    if (s.pullouts.size() > 2)
+        return;
+    QJsonArray list;
+    for (const news::QuotePullout& pullout : s.pullouts)
+        list.append(QJsonObject{{QStringLiteral("text"), pullout.text}, {QStringLiteral("anchor"), pullout.anchor}});
+    list.append(QJsonObject{{QStringLiteral("text"), text}, {QStringLiteral("anchor"), anchor}});
+    patch({{QStringLiteral("pullouts"), list}});
+}
+
+void QuoteEditor::refreshHighlights()
+{
+    if (!exists())
+        return;
+    // The spans of the card the fields show, in every state, so that the
+    // painted marks always belong to the text in the field.
+    const news::QuoteSettings s = shown();
+    paintHighlights(quoteBody, s.highlights, QColor(0xff, 0xe0, 0x4d));
+    for (int i = 0; i < 2; ++i)
+        paintHighlights(speech[i], i < s.speakers.size() ? s.speakers.at(i).highlights : QList<news::TextSpan>(),
+                        QColor(0x7c, 0xc4, 0xff));
+}
+
 void QuoteEditor::choosePicture()
 {
     const QString caption = tr("프로필 사진");
@@ -652,8 +1136,6 @@ QString QuoteEditor::usePerson(QComboBox* box)
 // page fetcher.
 void QuoteEditor::choosePoster(const QString&) {}
 void QuoteEditor::chooseOutlet(const QString&) {}
-void QuoteEditor::markSelection() {}
-void QuoteEditor::pullSelection() {}
 void QuoteEditor::fetchUrl(const QString&) {}
 
 QWidget* QuoteEditor::buildLookTab()
@@ -673,7 +1155,8 @@ QWidget* QuoteEditor::buildLookTab()
     sizeRow->addWidget(quoteSize, 1);
     layout->addLayout(sizeRow);
 
-    backdropPicker = new BackdropPicker(page);
+    const PanelContext* context = newsui::context();
+    backdropPicker = new BackdropPicker(page, context ? context->service<GraphicPickers>() : nullptr);
     connect(backdropPicker, &BackdropPicker::patch, this, [this](const QJsonObject& backdrop) {
         patch({{QStringLiteral("backdrop"), backdrop}, {QStringLiteral("background"), QStringLiteral("graphic")}});
     });
@@ -1176,6 +1659,7 @@ void QuoteEditor::refresh()
     const std::optional<news::QuoteSettings> stagedSettings = news::quoteStaged(engine, inputKey);
     const bool staged = stagedSettings.has_value();
     const bool onAir = onAirNow();
+    refreshArticleList(stagedSettings ? *stagedSettings : input->quote);
     const news::QuoteSettings s = shown();
     const bool force = reloadItem;
     reloadItem = false;
@@ -1240,11 +1724,15 @@ void QuoteEditor::refresh()
     refreshFinish(onAir, staged);
 
     refreshShown(s, force);
+    refreshHighlights();
     refreshSteps();
     QStringList warnings;
     for (news::QuoteWarning warning : news::quoteWarnings(s))
         warnings.append(news::quoteWarningText(warning));
     refreshPreview(s, aside || fresh, staged, &warnings);
+    const QString underlay = quotecardsui::underlayWarning(engine, inputKey, s);
+    if (!underlay.isEmpty())
+        warnings.append(underlay);
     if (s.background == news::QuoteBackground::Graphic && s.backdrop.kind == news::BackdropKind::Photo
         && s.backdrop.articlePhoto)
         warnings.append(news::backdropRightsNotice());
@@ -1406,10 +1894,23 @@ void QuoteEditor::refreshPreview(const news::QuoteSettings& s, bool aside, bool 
         ++previewRenders_;
         previewSqueezed_ = layout->squeezed;
         previewKey_ = std::make_unique<PreviewKey>(std::move(key));
+    }
+    // What lies under a clear card (another input's current picture, else a
+    // checkerboard) changes without the card, so the canvas is put together
+    // again whenever it shows through.
+    const bool clear = s.background == news::QuoteBackground::None
+        || s.backdrop.kind == news::BackdropKind::Transparent || s.backdrop.kind == news::BackdropKind::Input;
+    if (render || clear || previewUnder_) {
+        previewUnder_ = clear;
         QPixmap canvas(480, 270);
         canvas.fill(QColor(0x20, 0x24, 0x2a));
         QPainter painter(&canvas);
-        painter.drawImage(QPoint((480 - size.width()) / 2, (270 - size.height()) / 2), previewStill_);
+        const QRect card(QPoint((480 - previewStill_.width()) / 2, (270 - previewStill_.height()) / 2),
+                         previewStill_.size());
+        const PanelContext* context = newsui::context();
+        quotecardsui::drawUnderPreview(painter, card, engine, inputKey, s,
+                                       context ? context->service<MediaCache>() : nullptr);
+        painter.drawImage(card.topLeft(), previewStill_);
         painter.end();
         previewLabel->setPixmap(canvas);
     }

@@ -29,9 +29,20 @@
 // patch the engine refuses shows the engine's message in the finishing row
 // until the next accepted edit.
 //
-// Not built yet, and doing nothing: the list's rows and actions, text
-// marking and pull-outs from a selection, the page and photo fetches, the
-// poster and outlet pickers (the person boxes list the production's and the
+// Text marking: a selection in a speech or the body toggles a highlight
+// (markSelection) or becomes a pull-out box (pullSelection, at most three);
+// the stored highlights of the shown card are painted over the fields as
+// extra selections (refreshHighlights), never into their text.
+//
+// The prepared list on the left: one row per quote of the list (staged,
+// else live) with a 96 x 54 thumbnail (painted at 192 x 108, cached), its
+// number, the tag of the current and the next quote, the template and a
+// one-line summary, and the unlisted new quote last in italics. A click
+// edits a quote aside, a double click shows it; new, duplicate, move,
+// remove, previous and next go to the engine's list functions.
+//
+// Not built yet, and doing nothing: the page and photo fetches, the poster
+// and outlet pickers (the person boxes list the production's and the
 // library's people).
 //
 // The window deletes itself when closed and closes itself when its input
@@ -41,7 +52,9 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QIcon>
 #include <QImage>
+#include <QPair>
 #include <QTimer>
 #include <QUuid>
 
@@ -50,6 +63,7 @@
 #include <optional>
 
 class QCheckBox;
+class QColor;
 class QGroupBox;
 class QJsonObject;
 class QComboBox;
@@ -68,6 +82,7 @@ namespace tolv {
 class Engine;
 namespace news {
 struct LiveArticle;
+struct Outlet;
 struct QuoteGeometry;
 }
 }
@@ -110,6 +125,20 @@ bool sourceValueChanged(const QJsonObject& a, const QJsonObject& b, const QStrin
 // remembers it, so an unchanged mark restyles nothing); a widget without an
 // object name gets "stagedField<address in hex>".
 void setStagedMark(QWidget* widget, bool changed, const QString& colour);
+// Sends the field's highlight list ("text", "speaker1" or "speaker2") as
+// one patch of the editor: {"highlights": [[start, end], ...]} for the body,
+// the speaker's element of "speakers" (the other an empty object) for a speech.
+void patchHighlights(QuoteEditor& editor, const QString& field, const QList<news::TextSpan>& spans);
+// Replaces edit's extra selections with one per span in list order (ends
+// clamped to the last character), background colour, text #101522.
+void paintHighlights(QPlainTextEdit* edit, const QList<news::TextSpan>& spans, const QColor& colour);
+// The first item whose label, value and text are not all blank: "%1 %2%3 %4"
+// (label, value, unit, text) simplified; empty when there is none.
+QString itemsSummary(const QList<news::QuoteItem>& items);
+// Simplified; over 48 characters its first 47 and "…".
+QString elideSummary(const QString& text);
+// The trimmed short name when asked for and not empty, else the name.
+QString outletShownName(const news::Outlet& outlet, bool shortName);
 // The preview still's size for a layout geometry: 480 x 270, a boxed card
 // 480 wide at its own aspect, its height kept within 60 to 270.
 QSize quotePreviewSize(const news::QuoteGeometry& geometry);
@@ -164,6 +193,49 @@ public:
     void revertStaged();
     void discardDraft();
     bool confirmLeave();
+
+    // --- text marking ---
+    // The speech field of speaker 1 (0) or 2 (any other value of 0 or more);
+    // for a negative value the field the template writes into (speaker 1's
+    // for speech, speech2 and portrait, else the body; the body when the
+    // input is gone).
+    QPlainTextEdit* bodyEdit(int which) const;
+    // The focused one of the three text fields, else bodyEdit(-1).
+    QPlainTextEdit* currentBody() const;
+    // "speaker1", "speaker2" or "text".
+    QString bodyField(const QPlainTextEdit* edit) const;
+    // The line edit child with that object name; null when none.
+    QLineEdit* field(const QString& objectName) const;
+    // Selects [start, end) in bodyEdit(which) and gives it the focus.
+    void selectText(int start, int end, int which);
+    // Toggles a highlight over the selection of the focused text field.
+    void markSelection();
+    // Makes a pull-out box from the body's selection.
+    void pullSelection();
+    // Paints the shown card's highlights over the three text fields.
+    void refreshHighlights();
+
+    // --- the prepared list ---
+    void refreshArticleList(const news::QuoteSettings& settings);
+    void showItem(int row);
+    void newItem(news::QuoteTemplate t);
+    void listMoved(int from, int to);
+    bool moveItem(int from, int to);
+    void editArticle(int row);
+    void editDraft();
+    // The engine's answer; true also after discarding the new quote.
+    bool removeArticle(bool confirm);
+    void duplicateItem(int row);
+    void previousItem();
+    void nextItem();
+    QIcon itemThumbnail(const news::QuoteContent& content);
+    QString itemSummary(const news::QuoteContent& content) const;
+    void clearThumbnailCache() { thumbnailCache.clear(); }
+    PreparedListPanel* articleList() const { return listPanel; }
+    // The question before removing the quote on air; tests answer it. The
+    // default is a message box.
+    using ConfirmAsk = std::function<bool(QWidget* parent, const QString& title, const QString& text)>;
+    void setConfirmAsk(ConfirmAsk ask) { confirmAsk_ = std::move(ask); }
 
     // Writes the engine's state into the window.
     void refresh();
@@ -225,8 +297,6 @@ private:
     QString usePerson(QComboBox* box);
     void choosePoster(const QString& id);
     void chooseOutlet(const QString& id);
-    void markSelection();
-    void pullSelection();
     void fetchUrl(const QString& url);
     void useArticle(const news::LiveArticle& article);
     void applyFetched();
@@ -274,6 +344,7 @@ private:
     QImage previewStill_;
     int previewRenders_ = 0;
     bool previewSqueezed_ = false;
+    bool previewUnder_ = false; // the last canvas showed what lies under the card
     QString articlePhotoUrl; // photo address of the last fetched article page
     QPlainTextEdit* quoteBody = nullptr;
     QPlainTextEdit* headlineCardText = nullptr;
@@ -295,6 +366,9 @@ private:
     QTabWidget* tabs = nullptr;
     LeaveAsk leaveAsk_;
     FileAsk fileAsk_;
+    ConfirmAsk confirmAsk_;
+    QList<QPair<news::QuoteContent, QIcon>> thumbnailCache; // oldest first, at most 80
+    QString thumbnailThemeKey;
 };
 
 } // namespace tolv::ui

@@ -9,6 +9,8 @@
 #include "ui/news/newsgfxui.h"
 #include "ui/news/newsui.h"
 #include "ui/news/quotecardsui.h"
+#include "ui/news/tests/fakegraphicpickers.h"
+#include "graphics/catalogue.h"
 #include "video/framesource.h"
 
 #include <QAbstractItemView>
@@ -180,6 +182,7 @@ private slots:
     void showingABackdrop();
     void groupsAndRedraws();
     void slidersSendOnRelease();
+    void graphicControls();
     void underlayEntries();
     void customToneCancelled();
     void underlayStatusAndWarning();
@@ -375,6 +378,63 @@ void TestNewsEditorParts::slidersSendOnRelease()
     blur->setFocus();
     QTest::keyClick(blur, Qt::Key_Right);
     QCOMPARE(p.sent(), QStringList{R"({"blur":13})"});
+}
+
+// The graphic style controls: absent without the service; shown only for
+// a graphic backdrop with the background on, given its look only when it
+// differs, and each choice of the operator one graphic patch.
+void TestNewsEditorParts::graphicControls()
+{
+    {
+        Picker plain;
+        QVERIFY(!plain.picker.graphicControls());
+        QVERIFY(!plain.find<QWidget>("backdropGraphics"));
+    }
+    test::FakeGraphicPickers service;
+    BackdropPicker picker(nullptr, &service);
+    QSignalSpy patches(&picker, &BackdropPicker::patch);
+    const news::Theme theme = news::builtinThemes().first();
+    QVERIFY(service.made);
+    QCOMPARE(picker.graphicControls(), service.made);
+    QCOMPARE(service.made->objectName(), QStringLiteral("backdropGraphics"));
+    QCOMPARE(service.thumbnails, QSize(96, 54));
+    QCOMPARE(service.minHeight, 90);
+    QCOMPARE(service.maxHeight, 170);
+    picker.resize(700, 900);
+    picker.show();
+    picker.setBackdrop(news::Backdrop(), true, theme);
+    QVERIFY(!service.made->isVisible());
+
+    news::Backdrop graphic = kindOf(news::BackdropKind::Graphic);
+    const graphics::Palette& palette = graphics::palettes().last();
+    graphic.style = graphics::styles().last().key;
+    graphic.palette = palette.key;
+    graphic.primary = palette.primary;
+    graphic.secondary = palette.secondary;
+    picker.setBackdrop(graphic, true, theme);
+    QVERIFY(service.made->isVisible());
+    QCOMPARE(service.given, 1);
+    QCOMPARE(service.shown, news::backdropGraphic(graphic));
+    // The same look again is not given again; background off hides it.
+    picker.setBackdrop(graphic, true, theme);
+    QCOMPARE(service.given, 1);
+    picker.setBackdrop(graphic, false, theme);
+    QVERIFY(!service.made->isVisible());
+    QVERIFY(patches.isEmpty());
+
+    picker.setBackdrop(graphic, true, theme);
+    service.choices.styleClicked(graphics::styles().first().key);
+    service.choices.paletteClicked(graphics::palettes().first().key);
+    service.choices.colourPicked(true, QColor(0x12, 0x34, 0x56));
+    service.choices.colourPicked(false, QColor(0xab, 0xcd, 0xef));
+    QStringList sent;
+    for (const QList<QVariant>& args : patches)
+        sent.append(compact(args.at(0).toJsonObject()));
+    QCOMPARE(sent, (QStringList{
+                       QStringLiteral(R"({"style":"%1","type":"graphic"})").arg(graphics::styles().first().key),
+                       QStringLiteral(R"({"palette":"%1","type":"graphic"})").arg(graphics::palettes().first().key),
+                       QStringLiteral(R"({"secondary":"#123456","type":"graphic"})"),
+                       QStringLiteral(R"({"primary":"#abcdef","type":"graphic"})")}));
 }
 
 void TestNewsEditorParts::underlayEntries()

@@ -5,6 +5,7 @@
 // row's states, the Enter keys, the steps and options, the template choice,
 // one window per input and closing. The 450 ms commit is fired by hand.
 #include "engine/tests/enginefixture.h"
+#include "news/backdrops/backdrops.h"
 #include "news/gfxarea/tests/newsgfxareas.h"
 #include "news/core/sourcelabel.h"
 #include "news/quotes/quotelayout.h"
@@ -14,7 +15,11 @@
 #include "ui/news/editors/quoteeditor.h"
 #include "ui/news/newsoutletsdialog.h"
 #include "ui/news/newsgfxui.h"
+#include "ui/news/newsui.h"
+#include "ui/news/backdroppicker.h"
+#include "ui/news/tests/fakegraphicpickers.h"
 #include "ui/news/tests/typing.h"
+#include "ui/theme/panelcontext.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -150,6 +155,7 @@ class TestQuoteEditor : public QObject {
 
 private slots:
     void calls();
+    void backdropTab();
     void routing_data();
     void routing();
     void speakersAndTemplates();
@@ -1169,6 +1175,58 @@ void TestQuoteEditor::sourceFieldRules()
     desk.quote().outlet.clear();
     desk.rig.engine.changed(true);
     QVERIFY(outlet->isEnabled());
+}
+
+// The background tab: the graphic style controls come from the window
+// context's service; a missing underlay input is warned about and the
+// preview shows the checkerboard under the card; a backdrop of its own
+// covers it.
+void TestQuoteEditor::backdropTab()
+{
+    {
+        Desk plain;
+        plain.open();
+        QVERIFY(plain.find<ui::BackdropPicker>(QString()));
+        QVERIFY(!plain.find<QWidget>(QStringLiteral("backdropGraphics")));
+    }
+    Desk d;
+    ui::PanelContext context(d.rig.engine);
+    test::FakeGraphicPickers graphics;
+    context.provide<ui::GraphicPickers>(&graphics);
+    ui::newsui::setContext(&context);
+    d.open();
+    ui::newsui::setContext(nullptr);
+    QVERIFY(graphics.made);
+    QCOMPARE(d.editor->findChild<QWidget*>(QStringLiteral("backdropGraphics")), graphics.made);
+
+    const auto previewCorner = [&] {
+        return d.find<QLabel>(QStringLiteral("editorPreview"))->pixmap().toImage().pixelColor(1, 1);
+    };
+    const QString gone =
+        QStringLiteral("고른 배경 입력이 없어졌습니다. 지금은 투명으로 나갑니다 (배경·크기 탭에서 다른 입력을 고르세요).");
+    d.quote().background = news::QuoteBackground::Graphic;
+    d.quote().backdrop.kind = news::BackdropKind::Input;
+    d.quote().backdrop.input = QUuid::createUuid();
+    d.rig.engine.changed(true);
+    d.editor->refresh();
+    QVERIFY(d.find<QLabel>(QStringLiteral("editorWarnings"))->text().split(QLatin1Char('\n')).contains(gone));
+    QCOMPARE(d.find<QLabel>(QStringLiteral("backdropUnderlayState"))->text(), gone);
+    QCOMPARE(previewCorner(), QColor(0xf4, 0xf4, 0xf4));
+
+    news::backdropSample(QStringLiteral("solid.navy"), &d.quote().backdrop);
+    d.rig.engine.changed(true);
+    d.editor->refresh();
+    QVERIFY(!d.find<QLabel>(QStringLiteral("editorWarnings"))->text().contains(gone));
+    QVERIFY(previewCorner() != QColor(0xf4, 0xf4, 0xf4));
+    QVERIFY(previewCorner() != QColor(0xc8, 0xc8, 0xc8));
+
+    // A graphic backdrop shows the style controls with the card's look.
+    d.quote().backdrop = news::Backdrop();
+    d.quote().backdrop.kind = news::BackdropKind::Graphic;
+    d.quote().backdrop.style = graphics::styles().last().key;
+    d.rig.engine.changed(true);
+    d.editor->refresh();
+    QCOMPARE(graphics.shown.style, graphics::styles().last().key);
 }
 
 QTEST_MAIN(TestQuoteEditor)
