@@ -10,6 +10,8 @@
 #include "news/core/sourcelabel.h"
 #include "news/quotes/quotelayout.h"
 #include "news/quotes/quotemodel.h"
+#include "news/gfxarea/newsgfxarea.h"
+#include "ui/news/preparedlistpanel.h"
 #include "ui/news/editorframe.h"
 #include "ui/news/editors/editorcalls.h"
 #include "ui/news/editors/quoteeditor.h"
@@ -156,6 +158,12 @@ class TestQuoteEditor : public QObject {
 private slots:
     void calls();
     void backdropTab();
+    void marking_data();
+    void marking();
+    void pullouts();
+    void highlightsOfShownCard();
+    void articleListRows();
+    void articleListActions();
     void routing_data();
     void routing();
     void speakersAndTemplates();
@@ -1227,6 +1235,319 @@ void TestQuoteEditor::backdropTab()
     d.rig.engine.changed(true);
     d.editor->refresh();
     QCOMPARE(graphics.shown.style, graphics::styles().last().key);
+}
+
+// A text whose first character lies outside the basic plane (two UTF-16
+// units), so positions are checked in UTF-16 units.
+const QString kMarkText = QStringLiteral("\U0001F600가나다라마바사아자차카타파하 abcdefghijklmnopqrstuvwxyz0123456789");
+
+QString spansOf(const QList<news::TextSpan>& spans)
+{
+    return news::spansText(spans);
+}
+
+void TestQuoteEditor::marking_data()
+{
+    QTest::addColumn<int>("templ");     // the card's template
+    QTest::addColumn<int>("which");     // 0 speaker 1, 1 speaker 2, 2 the body
+    QTest::addColumn<QString>("spans"); // the field's highlights before
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<bool>("onAir");
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("name");  // its SelectedName
+    QTest::addColumn<QString>("after"); // the field's highlights after (staged when on air)
+    const int sns = int(news::QuoteTemplate::Sns);
+    const int speech = int(news::QuoteTemplate::Speech);
+    const int speech2 = int(news::QuoteTemplate::Speech2);
+    QTest::newRow("inside a highlight splits it") << sns << 2 << "10,30" << 15 << 20 << false << "QuoteSetHighlight"
+                                                  << "text" << "10,15;20,30";
+    QTest::newRow("across two adds") << sns << 2 << "10,15;20,30" << 5 << 40 << false << "QuoteAddHighlight" << "text"
+                                     << "5,40";
+    QTest::newRow("across two on air merges") << sns << 2 << "10,15;20,30" << 5 << 40 << true << "QuoteStage" << ""
+                                              << "5,40";
+    QTest::newRow("a whole last one empties") << sns << 2 << "10,30" << 10 << 30 << false << "QuoteSet" << ""
+                                              << "";
+    QTest::newRow("inside on air") << sns << 2 << "10,30" << 12 << 14 << true << "QuoteStage" << ""
+                                   << "10,12;14,30";
+    QTest::newRow("speaker 1 adds") << speech << 0 << "" << 3 << 9 << false << "QuoteAddHighlight" << "speaker1"
+                                    << "3,9";
+    QTest::newRow("speaker 2 splits") << speech2 << 1 << "2,12" << 4 << 6 << false << "QuoteSetHighlight"
+                                      << "speaker2" << "2,4;6,12";
+    QTest::newRow("speaker 1 last one on air") << speech << 0 << "3,9" << 3 << 9 << true << "QuoteStage" << ""
+                                               << "";
+}
+
+void TestQuoteEditor::marking()
+{
+    QFETCH(int, templ);
+    QFETCH(int, which);
+    QFETCH(QString, spans);
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(bool, onAir);
+    QFETCH(QString, function);
+    QFETCH(QString, name);
+    QFETCH(QString, after);
+    Desk d;
+    QList<news::TextSpan> before;
+    QVERIFY(news::parseSpans(spans, &before) || spans.isEmpty());
+    d.quote().cardTemplate = news::QuoteTemplate(templ);
+    if (which == 2) {
+        d.quote().text = kMarkText;
+        d.quote().highlights = before;
+    } else {
+        d.quote().speakers[which].text = kMarkText;
+        d.quote().speakers[which].highlights = before;
+    }
+    d.rig.engine.changed(true);
+    if (onAir)
+        d.onAir();
+    d.open();
+    d.sent.clear();
+    d.editor->selectText(a, b, which == 2 ? -1 : which);
+    const QString button = which == 2 ? QStringLiteral("quoteMark") : QStringLiteral("speakerMark%1").arg(which + 1);
+    QTest::mouseClick(d.find<QPushButton>(button), Qt::LeftButton);
+    QCOMPARE(d.functions(), QStringList{function});
+    QCOMPARE(d.sent.last().selectedName, name);
+    const news::QuoteSettings stored =
+        onAir ? news::quoteStaged(d.rig.engine, d.card).value_or(news::QuoteSettings()) : d.quote();
+    QCOMPARE(spansOf(which == 2 ? stored.highlights : stored.speakers.at(which).highlights), after);
+    // The painted marks follow the stored ones.
+    d.editor->refresh();
+    QPlainTextEdit* edit = d.editor->bodyEdit(which == 2 ? -1 : which);
+    QCOMPARE(edit->extraSelections().size(), after.isEmpty() ? 0 : after.count(QLatin1Char(';')) + 1);
+    QCOMPARE(edit->toPlainText(), kMarkText);
+    // An empty selection does nothing.
+    d.sent.clear();
+    d.editor->selectText(a, a, which == 2 ? -1 : which);
+    QTest::mouseClick(d.find<QPushButton>(button), Qt::LeftButton);
+    QVERIFY(d.sent.isEmpty());
+}
+
+// Pull-out boxes: the anchor is the selection's start, paragraphs join
+// with a space; a fourth is refused ("뽑아내기" disabled) and on air sends
+// nothing.
+void TestQuoteEditor::pullouts()
+{
+    Desk d;
+    d.quote().cardTemplate = news::QuoteTemplate::Article;
+    d.quote().text = QStringLiteral("\U0001F600 첫째 문단 끝\n둘째 문단 처음 그리고 끝");
+    d.rig.engine.changed(true);
+    d.open();
+    d.sent.clear();
+    const int start = d.quote().text.indexOf(QStringLiteral("문단 끝"));
+    const int end = d.quote().text.indexOf(QStringLiteral(" 그리고"));
+    d.editor->selectText(start, end, -1);
+    auto* pull = d.find<QPushButton>(QStringLiteral("quotePull"));
+    QTest::mouseClick(pull, Qt::LeftButton);
+    QCOMPARE(d.functions(), QStringList{QStringLiteral("QuoteAddPullout")});
+    QCOMPARE(d.sent.last().value, QStringLiteral("문단 끝 둘째 문단 처음"));
+    QCOMPARE(d.sent.last().selectedIndex, QString::number(start));
+    QCOMPARE(d.quote().pullouts.size(), 1);
+    QCOMPARE(d.quote().pullouts.first().anchor, start);
+
+    d.quote().pullouts = {{QStringLiteral("a"), 0}, {QStringLiteral("b"), 1}, {QStringLiteral("c"), 2}};
+    d.rig.engine.changed(true);
+    d.editor->refresh();
+    QVERIFY(!pull->isEnabled());
+    d.onAir();
+    d.editor->refresh();
+    d.sent.clear();
+    d.editor->selectText(start, end, -1);
+    d.editor->pullSelection();
+    QVERIFY(d.sent.isEmpty());
+    // Off air a fourth goes to the engine, which refuses it.
+    d.rig.state().program = QUuid();
+    d.rig.engine.changed(true);
+    d.rig.tickAt(20);
+    d.editor->refresh();
+    d.editor->selectText(start, end, -1);
+    d.editor->pullSelection();
+    QCOMPARE(d.functions(), QStringList{QStringLiteral("QuoteAddPullout")});
+    QCOMPARE(d.quote().pullouts.size(), 3);
+}
+
+// While a list entry is edited aside, the fields show that entry's text
+// and its own highlights, and marking toggles against them.
+void TestQuoteEditor::highlightsOfShownCard()
+{
+    Desk d;
+    d.list(2);
+    d.quote().articles[0].text = QStringLiteral("current text here");
+    d.quote().articles[0].highlights = {{0, 7}};
+    d.quote().articles[1].text = kMarkText;
+    d.quote().articles[1].highlights = {{10, 20}, {24, 30}};
+    d.quote().text = d.quote().articles[0].text;
+    d.quote().highlights = d.quote().articles[0].highlights;
+    d.rig.engine.changed(true);
+    d.open();
+    auto* body = d.find<QPlainTextEdit>(QStringLiteral("quoteBody"));
+    QCOMPARE(body->extraSelections().size(), 1);
+    d.editor->editArticle(1);
+    QCOMPARE(body->toPlainText(), kMarkText);
+    const QList<QTextEdit::ExtraSelection> marks = body->extraSelections();
+    QCOMPARE(marks.size(), 2);
+    QCOMPARE(marks.at(1).cursor.selectionStart(), 24);
+    QCOMPARE(marks.at(1).cursor.selectionEnd(), 30);
+    d.sent.clear();
+    d.editor->selectText(12, 14, -1);
+    QTest::mouseClick(d.find<QPushButton>(QStringLiteral("quoteMark")), Qt::LeftButton);
+    QCOMPARE(d.functions(), QStringList{QStringLiteral("QuoteItemSet")});
+    QCOMPARE(spansOf(d.quote().articles.at(1).highlights), QStringLiteral("10,12;14,20;24,30"));
+    QCOMPARE(spansOf(d.quote().highlights), QStringLiteral("0,7"));
+}
+
+QListWidget* listOf(const Desk& d)
+{
+    return d.find<QListWidget>(QStringLiteral("preparedList"));
+}
+
+// The rows: number, tag, template and summary with a thumbnail; the new
+// quote last in italics; the note and the navigation.
+void TestQuoteEditor::articleListRows()
+{
+    Desk d;
+    d.list(3);
+    d.quote().articles[0].account = QStringLiteral("  zevo ");
+    d.quote().articles[0].text = QStringLiteral("첫째   글");
+    d.quote().articles[1].cardTemplate = news::QuoteTemplate::Speech;
+    d.quote().articles[1].speakers[0].name = QStringLiteral("홍길동");
+    d.quote().articles[1].speakers[0].text = QString(60, QLatin1Char('x'));
+    d.quote().articles[2].source.url = QStringLiteral(" https://example.invalid/a ");
+    d.quote().text = d.quote().articles[0].text;
+    d.quote().account = d.quote().articles[0].account;
+    d.rig.engine.changed(true);
+    d.open();
+    QListWidget* list = listOf(d);
+    QCOMPARE(list->count(), 3);
+    const QString sns = news::quoteTemplateDisplayName(news::QuoteTemplate::Sns);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("1. [● 지금]  %1\nzevo: 첫째 글").arg(sns));
+    const QString speech = QStringLiteral("홍길동: ") + QString(60, QLatin1Char('x'));
+    QCOMPARE(list->item(1)->text(),
+             QStringLiteral("2. [다음]  %1\n%2").arg(news::quoteTemplateDisplayName(news::QuoteTemplate::Speech),
+                                                     speech.left(47) + QChar(0x2026)));
+    QCOMPARE(list->item(2)->text(), QStringLiteral("3. %1\nhttps://example.invalid/a").arg(sns));
+    QVERIFY(!list->item(0)->icon().isNull());
+    QCOMPARE(list->item(0)->icon().availableSizes().value(0), QSize(96, 54));
+    QVERIFY(d.find<QLabel>(QStringLiteral("listNote"))->text().startsWith(QStringLiteral("인용 3개 · 지금 1번 · 다음 인용 ▶ = 2번.")));
+    QVERIFY(d.find<QPushButton>(QStringLiteral("listNext"))->isEnabled());
+
+    d.onAir();
+    d.editor->refresh();
+    QVERIFY(list->item(0)->text().startsWith(QStringLiteral("1. [● 송출 중]  ")));
+
+    // A new quote from the template menu: the draft, last and in italics.
+    d.editor->newItem(news::QuoteTemplate::Bars);
+    QCOMPARE(list->count(), 4);
+    QCOMPARE(list->currentRow(), 3);
+    QVERIFY(list->item(3)->font().italic());
+    QVERIFY(list->item(3)->text().startsWith(
+        QStringLiteral("+  %1  (새 인용 · 아직 목록에 없음)\n").arg(news::quoteTemplateDisplayName(news::QuoteTemplate::Bars))));
+    QVERIFY(!d.editor->draft->items.isEmpty()); // the template's starter rows
+    QCOMPARE(d.quote().articles.size(), 3);
+
+    // One quote: the hint, no navigation.
+    Desk one;
+    one.open();
+    QCOMPARE(listOf(one)->count(), 1);
+    QVERIFY(listOf(one)->item(0)->text().endsWith(QStringLiteral("\n(내용 없음)")));
+    QVERIFY(!one.find<QPushButton>(QStringLiteral("listNext"))->isEnabled());
+    QVERIFY(one.find<QLabel>(QStringLiteral("listNote"))->text().startsWith(QStringLiteral("[+ 새 인용]")));
+}
+
+void TestQuoteEditor::articleListActions()
+{
+    Desk d;
+    d.list(4);
+    for (int i = 0; i < 4; ++i)
+        d.quote().articles[i].text = QStringLiteral("quote %1").arg(i + 1);
+    d.quote().text = d.quote().articles[0].text;
+    d.rig.engine.changed(true);
+    d.open();
+    QListWidget* list = listOf(d);
+    const auto clickRow = [&](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    };
+    auto* body = d.find<QPlainTextEdit>(QStringLiteral("quoteBody"));
+
+    // A click edits aside; clicking the current one goes back to direct.
+    clickRow(2);
+    QCOMPARE(d.editor->editedRow, 2);
+    QCOMPARE(body->toPlainText(), QStringLiteral("quote 3"));
+    QVERIFY(d.editor->editingOther());
+    clickRow(0);
+    QCOMPARE(d.editor->editedRow, -1);
+    QCOMPARE(body->toPlainText(), QStringLiteral("quote 1"));
+    QVERIFY(d.editor->direct());
+
+    // Moving keeps the edited row on its quote.
+    clickRow(2);
+    d.sent.clear();
+    QVERIFY(d.editor->moveItem(2, 0));
+    QCOMPARE(d.functions(), QStringList{QStringLiteral("QuoteItemMove")});
+    QCOMPARE(d.sent.last().value, QStringLiteral("3,1"));
+    QCOMPARE(d.editor->editedRow, 0);
+    QCOMPARE(d.quote().articles.at(0).text, QStringLiteral("quote 3"));
+    QVERIFY(!d.editor->moveItem(1, 1));
+    QVERIFY(!d.editor->moveItem(0, 9));
+
+    // Duplicate edits the copy aside.
+    d.sent.clear();
+    QTest::mouseClick(d.find<QPushButton>(QStringLiteral("listDuplicate")), Qt::LeftButton);
+    QCOMPARE(d.functions(), QStringList{QStringLiteral("QuoteItemDuplicate")});
+    QCOMPARE(d.quote().articles.size(), 5);
+    QCOMPARE(d.editor->editedRow, 1);
+    QCOMPARE(d.quote().articles.at(1).text, QStringLiteral("quote 3"));
+
+    // Show, previous and next.
+    d.sent.clear();
+    const QPoint third = list->visualItemRect(list->item(3)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, third);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, third);
+    QCOMPARE(d.quote().article, 3);
+    QCOMPARE(d.editor->editedRow, -1);
+    QTest::mouseClick(d.find<QPushButton>(QStringLiteral("listNext")), Qt::LeftButton);
+    QCOMPARE(d.quote().article, 4);
+    QTest::mouseClick(d.find<QPushButton>(QStringLiteral("listPrevious")), Qt::LeftButton);
+    QCOMPARE(d.quote().article, 3);
+    QVERIFY(d.functions().contains(QStringLiteral("QuoteItemSelect")));
+
+    // Removing: another row at once; the current one on air only after Yes.
+    int asked = 0;
+    bool answer = false;
+    d.editor->setConfirmAsk([&](QWidget*, const QString&, const QString& text) {
+        ++asked;
+        [&] { QCOMPARE(text, QStringLiteral("지금 송출 중인 인용을 지울까요? 다음 인용이 화면에 나갑니다.")); }();
+        return answer;
+    });
+    clickRow(0);
+    QTest::mouseClick(d.find<QPushButton>(QStringLiteral("listRemove")), Qt::LeftButton);
+    QCOMPARE(d.quote().articles.size(), 4);
+    QCOMPARE(asked, 0);
+    d.onAir();
+    d.editor->refresh();
+    const int current = d.quote().article;
+    d.editor->showItem(current); // the current row
+    list->setCurrentRow(current);
+    QVERIFY(!d.editor->removeArticle(true));
+    QCOMPARE(asked, 1);
+    QCOMPARE(d.quote().articles.size(), 4);
+    answer = true;
+    QVERIFY(d.editor->removeArticle(true));
+    QCOMPARE(d.quote().articles.size(), 3);
+
+    // At the list's limit a duplicate changes nothing and shows nothing.
+    Desk full;
+    full.list(50);
+    full.open();
+    full.sent.clear();
+    QTest::mouseClick(full.find<QPushButton>(QStringLiteral("listDuplicate")), Qt::LeftButton);
+    QCOMPARE(full.functions(), QStringList{QStringLiteral("QuoteItemDuplicate")});
+    QCOMPARE(full.quote().articles.size(), 50);
+    QCOMPARE(full.editor->editedRow, -1);
+    QVERIFY(full.editor->statusMessage.isEmpty());
 }
 
 QTEST_MAIN(TestQuoteEditor)
