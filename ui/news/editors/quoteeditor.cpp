@@ -20,12 +20,16 @@
 #include "ui/news/quotetemplatebutton.h"
 #include "ui/news/newsui.h"
 #include "news/backdrops/backdrops.h"
+#include "news/core/newssettings.h"
+#include "news/core/outlets.h"
 #include "news/core/people.h"
 #include "news/core/sourcelabel.h"
 #include "news/core/textmeasure.h"
 #include "news/quotes/quotecards.h"
 #include "news/quotes/quoterenderer.h"
+#include "platform/files.h"
 #include "render/mediacache.h"
+#include "ui/theme/callfunction.h"
 #include "ui/theme/panelcontext.h"
 #include "ui/theme/windowservices.h"
 
@@ -254,7 +258,94 @@ PreparedListPanel* QuoteEditor::buildArticleList()
     connect(panel, &PreparedListPanel::duplicateRequested, this, &QuoteEditor::duplicateItem);
     connect(panel, &PreparedListPanel::removeRequested, this, [this] { removeArticle(true); });
     connect(panel, &PreparedListPanel::moveRequested, this, &QuoteEditor::listMoved);
+    connect(panel, &PreparedListPanel::saveListRequested, this, &QuoteEditor::saveList);
+    connect(panel, &PreparedListPanel::loadListRequested, this, &QuoteEditor::loadList);
     return panel;
+}
+
+// --- the list files -----------------------------------------------------------------
+
+namespace {
+
+QString listFilter()
+{
+    return QuoteEditor::tr("ZEVO 인용 목록 (*.zevoquotes)");
+}
+// The largest list file read.
+constexpr qint64 kMaxListFileBytes = 512LL * 1024 * 1024;
+
+} // namespace
+
+void QuoteEditor::saveList()
+{
+    const QString caption = tr("인용 목록 저장");
+    const QString filter = listFilter();
+    QString path = saveAsk_ ? saveAsk_(this, caption, filter)
+                            : QFileDialog::getSaveFileName(this, caption, QString(), filter);
+    if (path.isEmpty())
+        return;
+    const QString suffix = QStringLiteral(".zevoquotes");
+    if (!path.endsWith(suffix, Qt::CaseInsensitive))
+        path += suffix;
+    exportList(path);
+}
+
+void QuoteEditor::loadList()
+{
+    const QString caption = tr("인용 목록 불러오기");
+    const QString filter = listFilter();
+    const QString path = fileAsk_ ? fileAsk_(this, caption, filter)
+                                  : QFileDialog::getOpenFileName(this, caption, QString(), filter);
+    if (!path.isEmpty())
+        importList(path);
+}
+
+bool QuoteEditor::exportList(const QString& path)
+{
+    commitNow();
+    const QList<news::QuoteContent> list = news::quoteArticles(current());
+    const bool ok = platform::files::writeAtomic(path, news::quoteListFile(list));
+    statusMessage = ok ? tr("인용 목록을 저장했습니다 (%1개).").arg(list.size()) : tr("인용 목록을 저장하지 못했습니다.");
+    refresh();
+    return ok;
+}
+
+int QuoteEditor::importList(const QString& path)
+{
+    commitNow();
+    QByteArray bytes;
+    QString error;
+    QList<news::QuoteContent> quotes;
+    if (!platform::files::readRegular(path, kMaxListFileBytes, &bytes, &error)
+        || !news::parseQuoteListFile(bytes, &quotes, &error)) {
+        statusMessage = tr("목록 파일을 읽지 못했습니다: %1").arg(error);
+        refresh();
+        return -1;
+    }
+    int added = 0;
+    for (news::QuoteContent quote : std::as_const(quotes)) {
+        if (quote.backdrop.kind == news::BackdropKind::Input && !engine.input(quote.backdrop.input))
+            news::backdropSample(QStringLiteral("transparent"), &quote.backdrop);
+        // A shared file never makes this computer read a picture file it
+        // names: only embedded pictures come along.
+        quote.backdrop.imageFile.clear();
+        QJsonObject json = news::articleToJson(quote);
+        json.remove(QStringLiteral("imageFile"));
+        if (json.value(QStringLiteral("backdrop")).isObject()) {
+            QJsonObject backdrop = json.value(QStringLiteral("backdrop")).toObject();
+            backdrop.remove(QStringLiteral("imageFile"));
+            json.insert(QStringLiteral("backdrop"), backdrop);
+        }
+        const int end = news::quoteArticles(current()).size() + 1;
+        if (!callForInput(engine, QStringLiteral("QuoteItemAdd"), inputKey, compactJson(json), QString(),
+                          QString::number(end))
+                 .ok)
+            break;
+        ++added;
+    }
+    statusMessage = tr("목록 파일의 인용 %1개를 목록 끝에 넣었습니다. 송출 화면은 그대로입니다.").arg(added);
+    refresh();
+    return added;
 }
 
 // --- the prepared list --------------------------------------------------------------
@@ -1132,10 +1223,118 @@ QString QuoteEditor::usePerson(QComboBox* box)
     return libraryFields->usePerson(box);
 }
 
-// Filled in by the people, outlet and poster pickers, text marking and the
-// page fetcher.
-void QuoteEditor::choosePoster(const QString&) {}
-void QuoteEditor::chooseOutlet(const QString&) {}
+namespace {
+
+bool personIsPoster(const news::Person& person)
+{
+    return !person.snsPlatform.trimmed().isEmpty() || !person.snsAccount.trimmed().isEmpty();
+}
+
+QString posterText(const news::Person& person)
+{
+    const QString name = news::personPosterName(person);
+    return person.snsPlatform.isEmpty() ? name : QStringLiteral("%1 · %2").arg(name, person.snsPlatform);
+}
+
+// Refills box with the entries unless it shows them already, then selects
+// the entry of id (the first when none has it).
+void fillBox(QComboBox* box, const QList<QPair<QString, QString>>& entries, const QString& id)
+{
+    bool same = box->count() == entries.size();
+    for (int i = 0; same && i < entries.size(); ++i)
+        same = box->itemText(i) == entries.at(i).first && box->itemData(i).toString() == entries.at(i).second;
+    if (!same) {
+        box->clear();
+        for (const auto& [text, data] : entries)
+            box->addItem(text, data);
+    }
+    const int index = box->findData(id);
+    box->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+} // namespace
+
+void QuoteEditor::fillPosters(const QString& id)
+{
+    if (quotePoster->view()->isVisible())
+        return;
+    const news::ProductionNews& production = newsui::production(engine);
+    QList<QPair<QString, QString>> entries{{tr("(게시자 고르기)"), QString()}};
+    QStringList posters;
+    for (const news::Person& person : production.people) {
+        if (!personIsPoster(person))
+            continue;
+        entries.append({posterText(person), person.id});
+        posters.append(person.id);
+    }
+    for (const news::Person& person : newsui::library().people) {
+        if (personIsPoster(person) && !posters.contains(person.id))
+            entries.append({tr("%1 (인물 목록)").arg(posterText(person)), QStringLiteral("lib:") + person.id});
+    }
+    fillBox(quotePoster, entries, id);
+}
+
+void QuoteEditor::fillOutlets(const QString& id)
+{
+    if (headlineOutletList->view()->isVisible())
+        return;
+    const news::ProductionNews& production = newsui::production(engine);
+    QList<QPair<QString, QString>> entries{{tr("(직접 입력)"), QString()}};
+    for (const news::Outlet& outlet : production.outlets)
+        entries.append({outlet.shortName.isEmpty() ? outlet.name
+                                                   : QStringLiteral("%1 (%2)").arg(outlet.name, outlet.shortName),
+                        outlet.id});
+    for (const news::Outlet& outlet : quotecardsui::outletLibrary()->outlets) {
+        if (!production.outlet(outlet.id))
+            entries.append({tr("%1 (언론사 목록)").arg(outlet.name), QStringLiteral("lib:") + outlet.id});
+    }
+    fillBox(headlineOutletList, entries, id);
+}
+
+void QuoteEditor::choosePoster(const QString& data)
+{
+    if (data.isEmpty())
+        return;
+    QString id = data;
+    if (data.startsWith(QLatin1String("lib:"))) {
+        id = data.mid(4);
+        const news::Person* known = newsui::library().find(id);
+        if (!newsui::production(engine).person(id) && known)
+            callFunction(engine, QStringLiteral("PersonAdd"), QString(), compactJson(news::personToJson(*known, true)));
+    }
+    const news::Person* person = newsui::production(engine).person(id);
+    if (!person)
+        return;
+    news::QuoteSettings poster = shown();
+    news::applyPoster(*person, poster, false);
+    patch({{QStringLiteral("person"), poster.person},
+           {QStringLiteral("account"), poster.account},
+           {QStringLiteral("platform"), poster.platform},
+           {QStringLiteral("handle"), poster.handle},
+           {QStringLiteral("verified"), poster.verified},
+           {QStringLiteral("posted"), poster.posted},
+           {QStringLiteral("photoData"), QString()},
+           {QStringLiteral("hideAccount"), false},
+           {QStringLiteral("source"), QJsonObject{{QStringLiteral("provider"), poster.source.provider}}}});
+    if (!detailsTouched) {
+        snsDetails->setChecked(false);
+        socialGroup->setVisible(false);
+    }
+}
+
+void QuoteEditor::chooseOutlet(const QString& data)
+{
+    if (data.isEmpty()) {
+        patch({{QStringLiteral("outlet"), QString()}});
+        return;
+    }
+    const QString id = data.startsWith(QLatin1String("lib:")) ? quotecardsui::useOutlet(engine, data.mid(4)) : data;
+    const news::Outlet* outlet = newsui::production(engine).outlet(id);
+    if (!outlet)
+        return;
+    patch({{QStringLiteral("outlet"), outlet->id},
+           {QStringLiteral("source"), QJsonObject{{QStringLiteral("provider"), outlet->name.left(16)}}}});
+}
 void QuoteEditor::fetchUrl(const QString&) {}
 
 QWidget* QuoteEditor::buildLookTab()
@@ -1780,6 +1979,8 @@ void QuoteEditor::refreshShown(const news::QuoteSettings& s, bool force)
         fillLine(sourceLines.value(QLatin1String(name)), value, force);
     sourceLines.value(QStringLiteral("headlineOutlet"))->setEnabled(s.outlet.isEmpty());
     libraryFields->fillPeople(quoteProfile, s.person);
+    fillPosters(s.person);
+    fillOutlets(s.outlet);
 
     selectData(headlineWidth, news::headlineWidthId(s.headlineWidth));
     selectData(headlineVAlign, news::headlineVAlignId(s.headlineVAlign));

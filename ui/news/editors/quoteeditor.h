@@ -41,9 +41,17 @@
 // edits a quote aside, a double click shows it; new, duplicate, move,
 // remove, previous and next go to the engine's list functions.
 //
-// Not built yet, and doing nothing: the page and photo fetches, the poster
-// and outlet pickers (the person boxes list the production's and the
-// library's people).
+// The list's file commands save the input's list as a ".zevoquotes" file
+// (written atomically) and append such a file's quotes to the list one
+// "QuoteItemAdd" at a time; a file names no local picture ("imageFile" is
+// dropped on import, only embedded pictures travel).
+//
+// The person, poster and outlet boxes list the production's entries, then
+// the libraries' entries the production lacks ("lib:" and the id); choosing
+// a library entry copies it into the production first ("PersonAdd",
+// "OutletAdd"), so a quote refers to production ids only.
+//
+// Not built yet, and doing nothing: the page and photo fetches.
 //
 // The window deletes itself when closed and closes itself when its input
 // is removed. Threads: GUI thread only, like the engine.
@@ -166,6 +174,9 @@ public:
     // default is the platform's file dialog.
     using FileAsk = std::function<QString(QWidget* parent, const QString& caption, const QString& filter)>;
     void setFileAsk(FileAsk ask) { fileAsk_ = std::move(ask); }
+    // The save-file question of the list file; the default is the platform's
+    // file dialog.
+    void setSaveAsk(FileAsk ask) { saveAsk_ = std::move(ask); }
 
     // --- what the window shows ---
     // The staged settings, else the live ones; defaults once the input is gone.
@@ -231,6 +242,28 @@ public:
     QIcon itemThumbnail(const news::QuoteContent& content);
     QString itemSummary(const news::QuoteContent& content) const;
     void clearThumbnailCache() { thumbnailCache.clear(); }
+    // --- people, posters and outlets ---
+    // Rebuild the poster and outlet boxes and select id (the first item
+    // when no item has it); nothing while the box's list is open.
+    void fillPosters(const QString& id);
+    void fillOutlets(const QString& id);
+    // Applies the chosen poster ("" changes nothing; "lib:<id>" is copied
+    // into the production first) to the shown card in one patch.
+    void choosePoster(const QString& data);
+    // Links the chosen outlet with its name as the provider (cut to 16);
+    // "" unlinks it and keeps the typed name.
+    void chooseOutlet(const QString& data);
+
+    // --- the list files ---
+    // Asks for a file name (".zevoquotes" appended unless it ends so in any
+    // case) and exports; asks for a file and imports. A cancelled question
+    // does nothing.
+    void saveList();
+    void loadList();
+    // True when the input's list was written to path.
+    bool exportList(const QString& path);
+    // The number of quotes appended; -1 when the file could not be read.
+    int importList(const QString& path);
     PreparedListPanel* articleList() const { return listPanel; }
     // The question before removing the quote on air; tests answer it. The
     // default is a message box.
@@ -295,8 +328,6 @@ private:
     void refreshSteps();
     void refreshPreview(const news::QuoteSettings& s, bool aside, bool staged, QStringList* warnings);
     QString usePerson(QComboBox* box);
-    void choosePoster(const QString& id);
-    void chooseOutlet(const QString& id);
     void fetchUrl(const QString& url);
     void useArticle(const news::LiveArticle& article);
     void applyFetched();
@@ -366,6 +397,7 @@ private:
     QTabWidget* tabs = nullptr;
     LeaveAsk leaveAsk_;
     FileAsk fileAsk_;
+    FileAsk saveAsk_;
     ConfirmAsk confirmAsk_;
     QList<QPair<news::QuoteContent, QIcon>> thumbnailCache; // oldest first, at most 80
     QString thumbnailThemeKey;
