@@ -10,6 +10,11 @@
 #include "news/core/sourcelabel.h"
 #include "news/quotes/quotelayout.h"
 #include "news/quotes/quotemodel.h"
+#include "news/quotes/quotejson.h"
+#include "news/core/outlets.h"
+#include "news/core/people.h"
+#include "ui/news/newsui.h"
+#include "ui/news/quotecardsui.h"
 #include "news/gfxarea/newsgfxarea.h"
 #include "ui/news/preparedlistpanel.h"
 #include "ui/news/editorframe.h"
@@ -24,6 +29,7 @@
 #include "ui/theme/panelcontext.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
@@ -40,6 +46,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
+#include <QFileInfo>
+#include <QFile>
 
 using namespace tolv;
 using ui::QuoteEditor;
@@ -156,8 +165,14 @@ class TestQuoteEditor : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void calls();
     void backdropTab();
+    void posters();
+    void outlets();
+    void listFiles();
+    void listFileImports_data();
+    void listFileImports();
     void marking_data();
     void marking();
     void pullouts();
@@ -1548,6 +1563,257 @@ void TestQuoteEditor::articleListActions()
     QCOMPARE(full.quote().articles.size(), 50);
     QCOMPARE(full.editor->editedRow, -1);
     QVERIFY(full.editor->statusMessage.isEmpty());
+}
+
+// Activates the entry at index of box as the operator's arrow key does.
+void pick(QComboBox* box, int index)
+{
+    box->setFocus();
+    box->setCurrentIndex(index == 0 ? 1 : index - 1);
+    QTest::keyClick(box, index == 0 ? Qt::Key_Up : Qt::Key_Down);
+}
+
+QStringList entriesOf(const QComboBox* box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i) + QLatin1Char('=') + box->itemData(i).toString();
+    return texts;
+}
+
+news::Person person(const QString& id, const QString& name, const QString& account = QString(),
+                    const QString& platform = QString())
+{
+    news::Person p;
+    p.id = id;
+    p.name = name;
+    p.snsAccount = account;
+    p.snsPlatform = platform;
+    return p;
+}
+
+void addPerson(Desk& d, const news::Person& p)
+{
+    QVERIFY(ui::callForInput(d.rig.engine, QStringLiteral("PersonAdd"), QUuid(),
+                             ui::compactJson(news::personToJson(p, true)))
+                .ok);
+}
+
+// The poster box: the production's posters, then the library's others; a
+// library entry whose id the production has applies the production person;
+// "(게시자 고르기)" changes nothing; the account group follows unless the
+// operator touched "계정 자세히".
+void TestQuoteEditor::posters()
+{
+    Desk d;
+    addPerson(d, person(QStringLiteral("p1"), QStringLiteral("김기자"), QStringLiteral("kim_news"), QStringLiteral("X")));
+    addPerson(d, person(QStringLiteral("p2"), QStringLiteral("이영희")));
+    news::PeopleLibrary& library = ui::newsui::library();
+    const QList<news::Person> kept = library.people;
+    library.people = {person(QStringLiteral("p1"), QStringLiteral("김기자"), QStringLiteral("kim")),
+                      person(QStringLiteral("p2"), QStringLiteral("이영희"), QStringLiteral("lee_acc"), QStringLiteral("인스타")),
+                      person(QStringLiteral("l3"), QStringLiteral("박민수"), QStringLiteral("park"))};
+    d.quote().cardTemplate = news::QuoteTemplate::Sns;
+    d.quote().person = QStringLiteral("nobody");
+    d.rig.engine.changed(true);
+    d.open();
+    auto* box = d.find<QComboBox>(QStringLiteral("quotePoster"));
+    QCOMPARE(entriesOf(box), (QStringList{"(게시자 고르기)=", "kim_news · X=p1", "lee_acc · 인스타 (인물 목록)=lib:p2",
+                                          "park (인물 목록)=lib:l3"}));
+    QCOMPARE(box->currentIndex(), 0);
+    QCOMPARE(d.find<QComboBox>(QStringLiteral("quoteProfile"))->currentIndex(), 0);
+
+    d.sent.clear();
+    pick(box, 0);
+    QVERIFY(d.sent.isEmpty());
+
+    // A library-only poster is copied in first and applied; the account
+    // group goes.
+    auto* details = d.find<QCheckBox>(QStringLiteral("snsDetails"));
+    auto* social = d.find<QGroupBox>(QStringLiteral("quoteSocial"));
+    QVERIFY(details->isChecked());
+    pick(box, box->findData(QStringLiteral("lib:l3")));
+    QCOMPARE(d.functions(), (QStringList{QStringLiteral("PersonAdd"), QStringLiteral("QuoteSet")}));
+    QCOMPARE(d.quote().person, QStringLiteral("l3"));
+    QCOMPARE(d.quote().account, QStringLiteral("park"));
+    QVERIFY(!details->isChecked());
+    QVERIFY(!social->isVisible());
+
+    // After a click on the details box: the library's p2 applies the
+    // production's 이영희 (nothing added) and leaves the group as it is.
+    QTest::mouseClick(details, Qt::LeftButton);
+    QVERIFY(details->isChecked());
+    QVERIFY(social->isVisible());
+    d.sent.clear();
+    pick(box, box->findData(QStringLiteral("lib:p2")));
+    QCOMPARE(d.functions(), QStringList{QStringLiteral("QuoteSet")});
+    QCOMPARE(d.quote().person, QStringLiteral("p2"));
+    QCOMPARE(d.quote().account, QStringLiteral("이영희"));
+    QVERIFY(details->isChecked());
+    QVERIFY(social->isVisible());
+    library.people = kept;
+}
+
+// The outlet box: production outlets, then the library's others; "(직접
+// 입력)" unlinks and keeps the typed name; a library outlet is copied in.
+void TestQuoteEditor::outlets()
+{
+    Desk d;
+    news::Outlet longest;
+    longest.id = QStringLiteral("o1");
+    // The longest name an outlet may have; the provider takes it whole.
+    longest.name = QStringLiteral("가나다라마바사아자차카타파하가나");
+    longest.shortName = QStringLiteral("가나");
+    const FunctionResult added = ui::callForInput(d.rig.engine, QStringLiteral("OutletAdd"), QUuid(),
+                                                  ui::compactJson(news::outletToJson(longest, true)));
+    QVERIFY2(added.ok, qPrintable(added.message));
+    news::OutletLibrary* library = ui::quotecardsui::outletLibrary();
+    const QList<news::Outlet> kept = library->outlets;
+    news::Outlet other;
+    other.id = QStringLiteral("o2");
+    other.name = QStringLiteral("뉴스2");
+    library->outlets = {longest, other};
+    d.quote().cardTemplate = news::QuoteTemplate::Headline;
+    d.quote().outlet = QStringLiteral("zzz");
+    d.quote().source.provider = QStringLiteral("손으로");
+    d.rig.engine.changed(true);
+    d.open();
+    auto* box = d.find<QComboBox>(QStringLiteral("headlineOutletList"));
+    QCOMPARE(entriesOf(box), (QStringList{"(직접 입력)=", longest.name + " (가나)=o1", "뉴스2 (언론사 목록)=lib:o2"}));
+    QCOMPARE(box->currentIndex(), 0);
+
+    pick(box, 1);
+    QCOMPARE(d.quote().outlet, QStringLiteral("o1"));
+    QCOMPARE(d.quote().source.provider, longest.name.left(16));
+    QCOMPARE(box->currentIndex(), 1);
+    pick(box, 0);
+    QCOMPARE(d.quote().outlet, QString());
+    QCOMPARE(d.quote().source.provider, longest.name.left(16));
+    d.sent.clear();
+    pick(box, 2);
+    QCOMPARE(d.functions(), (QStringList{QStringLiteral("OutletAdd"), QStringLiteral("QuoteSet")}));
+    QCOMPARE(d.quote().outlet, QStringLiteral("o2"));
+    QCOMPARE(d.quote().source.provider, QStringLiteral("뉴스2"));
+    library->outlets = kept;
+}
+
+// Saving: the suffix appended or kept in any case, the input's own count
+// while a new quote is shown, a refused path; loading the saved file back.
+void TestQuoteEditor::listFiles()
+{
+    QTemporaryDir folder;
+    Desk d;
+    d.list(3);
+    d.open();
+    QStringList answers;
+    d.editor->setSaveAsk([&](QWidget*, const QString& caption, const QString& filter) {
+        [&] {
+            QCOMPARE(caption, QStringLiteral("인용 목록 저장"));
+            QCOMPARE(filter, QStringLiteral("ZEVO 인용 목록 (*.zevoquotes)"));
+        }();
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    });
+    d.editor->newItem(news::QuoteTemplate::Speech);
+    answers = {folder.filePath(QStringLiteral("list")), folder.filePath(QStringLiteral("Other.ZEVOQUOTES"))};
+    auto* fileButton = d.find<QToolButton>(QStringLiteral("listFile"));
+    QVERIFY(fileButton);
+    d.editor->saveList();
+    QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("list.zevoquotes"))));
+    QCOMPARE(d.editor->statusMessage, QStringLiteral("인용 목록을 저장했습니다 (3개)."));
+    d.editor->saveList();
+    QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("Other.ZEVOQUOTES"))));
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("Other.ZEVOQUOTES.zevoquotes"))));
+    d.editor->saveList(); // cancelled
+    QVERIFY(!d.editor->exportList(folder.filePath(QStringLiteral("no/such/folder.zevoquotes"))));
+    QCOMPARE(d.editor->statusMessage, QStringLiteral("인용 목록을 저장하지 못했습니다."));
+
+    // Another quote input takes the saved list at the end of its own.
+    Desk other;
+    other.open();
+    other.editor->setFileAsk([&](QWidget*, const QString& caption, const QString&) {
+        [&] { QCOMPARE(caption, QStringLiteral("인용 목록 불러오기")); }();
+        return folder.filePath(QStringLiteral("list.zevoquotes"));
+    });
+    other.sent.clear();
+    other.editor->loadList();
+    QCOMPARE(other.functions(), QStringList(3, QStringLiteral("QuoteItemAdd")));
+    QCOMPARE(other.quote().articles.size(), 4);
+    QCOMPARE(other.editor->statusMessage,
+             QStringLiteral("목록 파일의 인용 3개를 목록 끝에 넣었습니다. 송출 화면은 그대로입니다."));
+}
+
+// Imports: up to the list's limit, a missing underlay input, a file that is
+// no quote list, and a shared file naming a local picture.
+void TestQuoteEditor::listFileImports_data()
+{
+    QTest::addColumn<int>("listed");   // quotes in the list before
+    QTest::addColumn<QString>("file"); // "quotes:<n>", "input", "picture", "text"
+    QTest::addColumn<int>("added");
+    QTest::addColumn<QString>("message");
+    const QString added = QStringLiteral("목록 파일의 인용 %1개를 목록 끝에 넣었습니다. 송출 화면은 그대로입니다.");
+    QTest::newRow("30 and 40 end at 50") << 30 << "quotes:40" << 20 << added.arg(20);
+    QTest::newRow("a missing underlay input") << 1 << "input" << 1 << added.arg(1);
+    QTest::newRow("a named picture file") << 1 << "picture" << 1 << added.arg(1);
+    QTest::newRow("not a quote list") << 1 << "text" << -1
+                                      << "목록 파일을 읽지 못했습니다: Not an ZEVO quote list (.zevoquotes).";
+    QTest::newRow("a folder") << 1 << "folder" << -1 << "목록 파일을 읽지 못했습니다: not a regular file";
+}
+
+void TestQuoteEditor::listFileImports()
+{
+    QFETCH(int, listed);
+    QFETCH(QString, file);
+    QFETCH(int, added);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("local.png"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(picture));
+    QByteArray bytes;
+    if (file.startsWith(QLatin1String("quotes:"))) {
+        QList<news::QuoteContent> quotes(file.mid(7).toInt());
+        for (int i = 0; i < quotes.size(); ++i)
+            quotes[i].text = QStringLiteral("file %1").arg(i + 1);
+        bytes = news::quoteListFile(quotes);
+    } else if (file == QLatin1String("input")) {
+        news::QuoteContent quote;
+        quote.backdrop.kind = news::BackdropKind::Input;
+        quote.backdrop.input = QUuid::createUuid();
+        bytes = news::quoteListFile({quote});
+    } else if (file == QLatin1String("picture")) {
+        // A file from elsewhere naming a picture on this computer.
+        QJsonObject item = news::articleToJson(news::QuoteContent());
+        item.insert(QStringLiteral("imageFile"), picture);
+        item.insert(QStringLiteral("backdrop"),
+                    QJsonObject{{QStringLiteral("type"), QStringLiteral("photo")}, {QStringLiteral("imageFile"), picture}});
+        bytes = QJsonDocument(QJsonObject{{QStringLiteral("zevoQuotes"), 1},
+                                          {QStringLiteral("items"), QJsonArray{item}}})
+                    .toJson();
+    } else {
+        bytes = "just some text";
+    }
+    const QString path = file == QLatin1String("folder") ? folder.path() : folder.filePath(QStringLiteral("in.zevoquotes"));
+    if (file != QLatin1String("folder")) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    Desk d;
+    d.list(listed);
+    d.open();
+    QCOMPARE(d.editor->importList(path), added);
+    QCOMPARE(d.editor->statusMessage, message);
+    QCOMPARE(d.quote().articles.size() == 0 ? 1 : int(d.quote().articles.size()), listed + std::max(0, added));
+    if (file == QLatin1String("input")) {
+        QCOMPARE(d.quote().articles.last().backdrop.kind, news::BackdropKind::Transparent);
+    } else if (file == QLatin1String("picture")) {
+        const news::QuoteContent& quote = d.quote().articles.last();
+        QCOMPARE(quote.backdrop.kind, news::BackdropKind::Photo);
+        QVERIFY(quote.backdrop.imageData.isEmpty());
+        QVERIFY(quote.backdrop.imageFile.isEmpty());
+        QVERIFY(quote.imageData.isEmpty());
+    }
 }
 
 QTEST_MAIN(TestQuoteEditor)
