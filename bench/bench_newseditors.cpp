@@ -19,13 +19,19 @@
 // editor open: <ms> ms", goal 400 ms); its headline list when nothing
 // changed and with no picture cached ("news bar list refresh <N> headlines
 // warm: <ms> ms", goals 10 and 40 ms; "... cold: <ms> ms", goal 400 ms for
-// 500).
+// 500). The quote editor's prepared list of 50 quotes of mixed templates
+// refreshed with its thumbnails cached
+// ("quote list refresh 50 quotes warm: <ms> ms", goal 5 ms) and with the
+// cache emptied, every thumbnail painted again ("quote list refresh 50
+// quotes cold: <ms> ms", goal 400 ms).
 #include "bench/benchcore.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/model/newsbarsettings.h"
 #include "news/core/newsarea.h"
 #include "news/gfxarea/newsgfxarea.h"
+#include "news/quotes/quotejson.h"
+#include "ui/news/editors/editorcalls.h"
 #include "ui/news/editors/newsbareditor.h"
 #include "ui/news/editors/quoteeditor.h"
 
@@ -147,6 +153,45 @@ int main(int argc, char** argv)
     std::printf("quote editor refresh changed text: %.3f ms\n", bench::median(changed));
     std::printf("quote editor skipped ticks typing: %ld\n", skipped);
     std::printf("quote editor open: %.3f ms\n", bench::median(opens));
+
+    // A second quote card with 50 quotes, the templates in turn.
+    if (!engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Quote")).ok) {
+        std::fprintf(stderr, "no second quote input\n");
+        return 1;
+    }
+    const QUuid listKey = engine.lastAddedKey();
+    constexpr int kQuotes = 50;
+    for (int i = 1; i < kQuotes; ++i) {
+        const auto t = static_cast<news::QuoteTemplate>(i % (int(news::QuoteTemplate::Notice) + 1));
+        const QString value = ui::compactJson(news::articleToJson(news::newQuoteItem(t, news::QuoteContent())));
+        if (!engine.dispatch(QStringLiteral("QuoteItemAdd"), listKey.toString(), value).ok) {
+            std::fprintf(stderr, "a quote was not added\n");
+            return 1;
+        }
+    }
+    ui::QuoteEditor listEditor(engine, listKey, nullptr);
+    listEditor.refresh();
+    if (listEditor.current().articles.size() != kQuotes) {
+        std::fprintf(stderr, "the list holds %d quotes\n", int(listEditor.current().articles.size()));
+        return 1;
+    }
+    std::vector<double> listWarm;
+    std::vector<double> listCold;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        listEditor.refreshArticleList(listEditor.current());
+        listWarm.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    for (int run = 0; run < kRuns; ++run) {
+        listEditor.clearThumbnailCache();
+        QElapsedTimer timer;
+        timer.start();
+        listEditor.refreshArticleList(listEditor.current());
+        listCold.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("quote list refresh %d quotes warm: %.3f ms\n", kQuotes, bench::median(listWarm));
+    std::printf("quote list refresh %d quotes cold: %.3f ms\n", kQuotes, bench::median(listCold));
 
     if (!engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("NewsBar")).ok) {
         std::fprintf(stderr, "no news bar input\n");

@@ -142,6 +142,14 @@ QuoteEditor::QuoteEditor(Engine& engine, const QUuid& key, QWidget* parent)
     resize(1180, 900);
     commitTimer.setSingleShot(true);
     commitTimer.setInterval(450);
+    thumbnailTimer.setSingleShot(true);
+    thumbnailTimer.setInterval(250);
+    connect(&thumbnailTimer, &QTimer::timeout, this, [this] {
+        if (!exists())
+            return;
+        rowIcons.clear(); // every row's thumbnail painted for its quote
+        refreshArticleList(current());
+    });
     connect(&commitTimer, &QTimer::timeout, this, &QuoteEditor::commitNow);
 
     templateButton = new QuoteTemplateButton(this);
@@ -467,6 +475,21 @@ QIcon QuoteEditor::itemThumbnail(const news::QuoteContent& content)
     return icon;
 }
 
+QIcon QuoteEditor::rowIcon(int row, const news::QuoteContent& content)
+{
+    const news::Theme theme = news::newsTheme(engine);
+    const bool sameTheme = thumbnailThemeKey == theme.id + theme.accent.name(QColor::HexRgb).toLower();
+    if (sameTheme && row < rowIcons.size()) {
+        const auto cached = std::find_if(thumbnailCache.cbegin(), thumbnailCache.cend(),
+                                         [&content](const auto& entry) { return entry.first == content; });
+        if (cached != thumbnailCache.cend())
+            return cached->second;
+        thumbnailTimer.start();
+        return rowIcons.at(row);
+    }
+    return itemThumbnail(content);
+}
+
 void QuoteEditor::refreshArticleList(const news::QuoteSettings& settings)
 {
     const QList<news::QuoteContent> list = news::quoteArticles(settings);
@@ -485,7 +508,7 @@ void QuoteEditor::refreshArticleList(const news::QuoteSettings& settings)
         else if (i == next)
             tag = tr("다음");
         PreparedListPanel::Row row;
-        row.icon = itemThumbnail(list.at(i));
+        row.icon = rowIcon(i, list.at(i));
         row.text = QStringLiteral("%1. %2%3\n%4")
                        .arg(i + 1)
                        .arg(tag.isEmpty() ? QString() : QStringLiteral("[%1]  ").arg(tag),
@@ -497,12 +520,15 @@ void QuoteEditor::refreshArticleList(const news::QuoteSettings& settings)
     }
     if (draft) {
         PreparedListPanel::Row row;
-        row.icon = itemThumbnail(*draft);
+        row.icon = rowIcon(rows.size(), *draft);
         row.text = QStringLiteral("+  %1  (%2)\n%3")
                        .arg(news::quoteTemplateDisplayName(draft->cardTemplate), tr("새 인용 · 아직 목록에 없음"),
                             itemSummary(*draft));
         rows.append(row);
     }
+    rowIcons.clear();
+    for (const PreparedListPanel::Row& row : std::as_const(rows))
+        rowIcons.append(row.icon);
     const bool wasUpdating = updating;
     updating = true;
     listPanel->setRows(rows);

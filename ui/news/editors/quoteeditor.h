@@ -37,7 +37,8 @@
 // The prepared list on the left: one row per quote of the list (staged,
 // else live) with a 96 x 54 thumbnail (painted at 192 x 108, cached), its
 // number, the tag of the current and the next quote, the template and a
-// one-line summary, and the unlisted new quote last in italics. A click
+// one-line summary, and the unlisted new quote last in italics. A row whose
+// quote changed shows its old thumbnail until 250 ms after the change. A click
 // edits a quote aside, a double click shows it; new, duplicate, move,
 // remove, previous and next go to the engine's list functions.
 //
@@ -241,7 +242,11 @@ public:
     void nextItem();
     QIcon itemThumbnail(const news::QuoteContent& content);
     QString itemSummary(const news::QuoteContent& content) const;
-    void clearThumbnailCache() { thumbnailCache.clear(); }
+    void clearThumbnailCache()
+    {
+        thumbnailCache.clear();
+        rowIcons.clear();
+    }
     // --- people, posters and outlets ---
     // Rebuild the poster and outlet boxes and select id (the first item
     // when no item has it); nothing while the box's list is open.
@@ -288,6 +293,7 @@ public:
     // --- the editing state, shared by the window's parts ---
     bool updating = false;
     QTimer commitTimer;
+    QTimer thumbnailTimer; // paints the changed rows' thumbnails
     int editedRow = -1; // 0-based list entry edited aside; -1 none
     std::optional<news::QuoteSettings> draft; // the new quote not in the list yet
     bool editingDraft = false; // the form shows the draft
@@ -301,6 +307,9 @@ protected:
 
 private:
     bool draftShown() const { return draft && editingDraft; }
+    // The cached thumbnail of the row's quote; while the row shows another
+    // one, that icon, and thumbnailTimer starts.
+    QIcon rowIcon(int row, const news::QuoteContent& content);
     bool exists() const;
     bool onAirNow() const;
     int articleCount() const;
@@ -401,6 +410,10 @@ private:
     ConfirmAsk confirmAsk_;
     QList<QPair<news::QuoteContent, QIcon>> thumbnailCache; // oldest first, at most 80
     QString thumbnailThemeKey;
+    // The icons the list's rows show; a row whose quote changed keeps its
+    // icon until thumbnailTimer paints the new one, so typing never waits
+    // for a thumbnail.
+    QList<QIcon> rowIcons;
 };
 
 } // namespace tolv::ui

@@ -1452,6 +1452,17 @@ void TestQuoteEditor::articleListRows()
     d.editor->refresh();
     QVERIFY(list->item(0)->text().startsWith(QStringLiteral("1. [● 송출 중]  ")));
 
+    // A changed quote keeps its old thumbnail until the timer paints it.
+    const qint64 before = list->item(2)->icon().cacheKey();
+    d.quote().articles[2].text = QStringLiteral("바뀐 글");
+    d.rig.engine.changed(true);
+    d.editor->refresh();
+    QVERIFY(list->item(2)->text().endsWith(QStringLiteral("\n바뀐 글")));
+    QCOMPARE(list->item(2)->icon().cacheKey(), before);
+    QVERIFY(d.editor->thumbnailTimer.isActive());
+    QMetaObject::invokeMethod(&d.editor->thumbnailTimer, "timeout");
+    QVERIFY(list->item(2)->icon().cacheKey() != before);
+
     // A new quote from the template menu: the draft, last and in italics.
     d.editor->newItem(news::QuoteTemplate::Bars);
     QCOMPARE(list->count(), 4);
