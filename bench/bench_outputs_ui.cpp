@@ -8,16 +8,25 @@
 // 5 slots: X us", goal 300) and the multi-recorder dialog's table rebuilt
 // and refreshed with 20 sources, the four outputs and 16 cameras
 // ("multi-recorder table refresh 20 sources: X us", goal 3,000).
+// The settings window's output routing page built with its six rows, the
+// multiview buttons and the layout icons over 16 inputs ("output routing
+// page build: X ms", goal 30), and the audio outputs page made and loaded
+// with seven buses on, the device list already read ("audio outputs page
+// load: X ms", goal 10).
 #include "bench/benchcore.h"
 #include "engine/engine.h"
 #include "engine/preset/presetdata.h"
 #include "i18n/fonts.h"
+#include "engine/model/audiobuses.h"
+#include "ui/audio/audiosettingspages.h"
+#include "ui/outputs/outputsettingspages.h"
 #include "ui/outputs/outputui.h"
 #include "ui/outputs/razuzovurovdialog.h"
 #include "ui/outputs/streamingstatusdialog.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -126,5 +135,37 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     const double table = measure([&recorder] { recorder.rebuildRows(); });
     std::printf("multi-recorder table refresh 20 sources: %.0f us\n", table);
+
+    // Built once per settings window; each run builds a few pages.
+    const auto measureMs = [&timer](const std::function<void()>& step) {
+        std::vector<double> means;
+        for (int run = 0; run < kRuns; ++run) {
+            constexpr int kBuilds = 5;
+            qint64 ns = 0;
+            for (int i = 0; i < kBuilds; ++i) {
+                timer.start();
+                step();
+                ns += timer.nsecsElapsed();
+                QCoreApplication::processEvents();
+            }
+            means.push_back(double(ns) / kBuilds / 1e6);
+        }
+        return bench::median(means);
+    };
+    QDialog window;
+    const double routing = measureMs([&engine, &window] { ui::OutputsSettingsPage page(engine, &window); });
+    std::printf("output routing page build: %.1f ms\n", routing);
+
+    Settings audio = engine.settings();
+    for (int bus = 1; bus <= 7; ++bus) {
+        setAudioBusDevice(audio, bus, bus % 2 ? QStringLiteral("enabled") : QStringLiteral("default"));
+        setAudioBusChannels(audio, bus, QStringLiteral("%1 + %2").arg(2 * bus - 1).arg(2 * bus));
+    }
+    { ui::AudioOutputsPage first; } // reads the device list
+    const double load = measureMs([&audio] {
+        ui::AudioOutputsPage page;
+        page.load(audio);
+    });
+    std::printf("audio outputs page load: %.1f ms\n", load);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "ui/theme/colourbutton.h"
 #include "ui/theme/display.h"
 #include "ui/theme/inputsizes.h"
+#include "ui/theme/outputformats.h"
 #include "ui/theme/theme.h"
 
 #include <QCheckBox>
@@ -29,40 +30,11 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <iterator>
 
 namespace tolv::ui {
 
 namespace {
 
-struct FrameRateEntry {
-    const char* text;
-    double rate; // what result writes: interlaced and segmented entries the progressive rate
-};
-
-constexpr FrameRateEntry kFrameRates[] = {
-    {"PAL 50i", 25},
-    {"PAL 25p", 25},
-    {"PAL 50p", 50},
-    {"NTSC 59.94i", 29.97},
-    {"NTSC 29.97p", 29.97},
-    {"NTSC 60i", 30},
-    {"NTSC 30p", 30},
-    {"NTSC 59.94p", 59.94},
-    {"NTSC 60p", 60},
-    {"FILM 23.976psf", 23.976},
-    {"FILM 23.98psf", 23.98},
-    {"FILM 24psf", 24},
-    {"FILM 23.976p", 23.976},
-    {"FILM 23.98p", 23.98},
-    {"FILM 24p", 24},
-    {"90p", 90},
-    {"100p", 100},
-    {"120p", 120},
-    {"144p", 144},
-    {"200p", 200},
-    {"240p", 240},
-};
 constexpr int kFilm23976p = 12;
 constexpr int kNtsc5994p = 7;
 
@@ -105,17 +77,12 @@ int sizePart(const QString& text)
 
 QStringList SettingsDialog::frameRateTexts()
 {
-    QStringList texts;
-    for (const FrameRateEntry& entry : kFrameRates)
-        texts << QString::fromLatin1(entry.text);
-    return texts;
+    return ui::frameRateTexts();
 }
 
 double SettingsDialog::frameRateOf(int entry)
 {
-    if (entry < 0 || entry >= int(std::size(kFrameRates)))
-        entry = 0;
-    return kFrameRates[entry].rate;
+    return ui::frameRateOf(entry);
 }
 
 int SettingsDialog::frameRateEntry(double rate)
@@ -136,18 +103,7 @@ int SettingsDialog::frameRateEntry(double rate)
 
 QStringList SettingsDialog::outputSizes()
 {
-    return {QStringLiteral("160x120"),   QStringLiteral("320x240"),   QStringLiteral("384x216"),
-            QStringLiteral("384x288"),   QStringLiteral("400x300"),   QStringLiteral("640x360"),
-            QStringLiteral("640x480"),   QStringLiteral("720x405"),   QStringLiteral("720x480"),
-            QStringLiteral("720x486"),   QStringLiteral("720x576"),   QStringLiteral("768x432"),
-            QStringLiteral("768x576"),   QStringLiteral("800x600"),   QStringLiteral("854x480"),
-            QStringLiteral("864x486"),   QStringLiteral("1024x576"),  QStringLiteral("1024x768"),
-            QStringLiteral("1280x720"),  QStringLiteral("1280x1024"), QStringLiteral("1440x900"),
-            QStringLiteral("1440x1200"), QStringLiteral("1680x1050"), QStringLiteral("1920x960"),
-            QStringLiteral("1920x1080"), QStringLiteral("1920x1200"), QStringLiteral("1920x1440"),
-            QStringLiteral("2048x1556"), QStringLiteral("2276x1280"), QStringLiteral("2560x1440"),
-            QStringLiteral("3412x1920"), QStringLiteral("3840x1920"), QStringLiteral("3840x2160"),
-            QStringLiteral("4096x2160"), QStringLiteral("7680x4320")};
+    return ui::outputSizes();
 }
 
 QScrollArea* SettingsDialog::inScrollArea(QWidget* page)
