@@ -76,17 +76,10 @@ struct Call {
     bool operator==(const Call&) const = default;
 };
 
-QDebug operator<<(QDebug debug, const Call& call)
+// How QCOMPARE prints a call.
+[[maybe_unused]] char* toString(const Call& call)
 {
-    return debug << call.function << call.input << call.value << call.mix;
-}
-
-char* toString(const QList<Call>& calls)
-{
-    QString text;
-    for (const Call& call : calls)
-        text += QStringLiteral("[%1|%2|%3|%4] ").arg(call.function, call.input, call.value, call.mix);
-    return qstrdup(qPrintable(text));
+    return qstrdup(qPrintable(QStringLiteral("[%1|%2|%3|%4]").arg(call.function, call.input, call.value, call.mix)));
 }
 
 void click(const QWidget& window, const char* button)
@@ -487,8 +480,8 @@ void OutputPagesTest::missingInputShowsOutput()
     PresetData data = rig.engine.presetData();
     data.inputs.removeLast();
     rig.engine.loadPresetData(data, QString());
-    if (rig.engine.state().outputs.outputRoutes[1].source != OutputSource::Input)
-        QSKIP("loading a production resets the routes");
+    QCOMPARE(rig.engine.state().outputs.outputRoutes[1].input.toString(QUuid::WithoutBraces), keys[1]);
+    QVERIFY(!rig.engine.input(rig.engine.state().outputs.outputRoutes[1].input));
     OutputsSettingsPage page(rig.engine, &rig.host);
     QCOMPARE(child<QComboBox>(page, "source3")->currentText(), QStringLiteral("Output"));
     rig.confirm();
