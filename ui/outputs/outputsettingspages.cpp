@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
@@ -93,6 +92,7 @@ void styleSwitch(QPushButton* button)
 QPushButton* makeSwitch(bool checked)
 {
     auto* button = new QPushButton;
+    button->setProperty("compact", true);
     button->setCheckable(true);
     button->setChecked(checked);
     button->setFixedSize(28, 22);
@@ -156,6 +156,9 @@ OutputsSettingsPage::OutputsSettingsPage(Engine& engine, QDialog* window)
         config_.net[size_t(i)].srt = srtShown_[size_t(i)];
     }
 
+    // The page's own buttons are small and of fixed size: their text and
+    // icons take the whole face (not the dialogs' it opens).
+    setStyleSheet(QStringLiteral("QPushButton[compact=\"true\"] { padding: 0px; }"));
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(16, 10, 16, 10);
 
@@ -207,6 +210,7 @@ OutputsSettingsPage::OutputsSettingsPage(Engine& engine, QDialog* window)
             auto* settings = new QPushButton(QStringLiteral("⚙"));
             settings->setObjectName(QStringLiteral("srtSettings%1").arg(k));
             settings->setFixedSize(24, 22);
+            settings->setProperty("compact", true);
             settings->setToolTip(routingTr("출력 설정"));
             connect(settings, &QPushButton::clicked, this, [this, k] { editOutputSettings(k); });
             grid->addWidget(ndi, at, 3);
@@ -218,6 +222,7 @@ OutputsSettingsPage::OutputsSettingsPage(Engine& engine, QDialog* window)
         auto* overlay = new QPushButton;
         overlay->setObjectName(QStringLiteral("overlays%1").arg(row));
         overlay->setFixedWidth(112);
+        overlay->setProperty("compact", true);
         overlays_[size_t(row)] = overlay;
         refreshOverlayButton(row);
         connect(overlay, &QPushButton::clicked, this, [this, row] { showOverlayMenu(row); });
@@ -272,6 +277,7 @@ OutputsSettingsPage::OutputsSettingsPage(Engine& engine, QDialog* window)
         auto* button = new QPushButton(routingTr("멀티뷰 %1").arg(i + 1));
         button->setObjectName(QStringLiteral("multiView%1").arg(i));
         button->setFixedSize(150, 28);
+        button->setProperty("compact", true);
         connect(button, &QPushButton::clicked, this, [this, i] { selectMultiView(i); });
         multiViewButtons_[size_t(i)] = button;
         views->addWidget(button);
@@ -284,6 +290,7 @@ OutputsSettingsPage::OutputsSettingsPage(Engine& engine, QDialog* window)
         auto* button = new QPushButton;
         button->setObjectName(QStringLiteral("layout%1").arg(k));
         button->setFixedSize(86, 54);
+        button->setProperty("compact", true);
         button->setIcon(layoutIcon(k));
         button->setIconSize(QSize(76, 42));
         button->setToolTip(names.value(k));
@@ -577,10 +584,10 @@ ExternalSettingsPage::ExternalSettingsPage(Engine& engine, QDialog* window)
 
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("externalBar"));
-    bar->setAutoFillBackground(true);
-    QPalette barPalette = bar->palette();
-    barPalette.setColor(QPalette::Window, theme::palette().bar);
-    bar->setPalette(barPalette);
+    // A style sheet: the settings window's pane style sheet would paint over
+    // a palette.
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("QWidget#externalBar { background: %1; }").arg(theme::palette().bar.name()));
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(4, 4, 4, 4);
     for (int n = 0; n < 4; ++n) {
