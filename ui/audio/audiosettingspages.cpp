@@ -45,9 +45,11 @@ QGridLayout* pageGrid(QWidget* page)
 }
 
 // A field row's label: right-aligned, word-wrapped, at least 220 wide.
-QLabel* fieldLabel(const QString& text)
+// Controls are made inside their page: a widget made without a parent is
+// polished once more when it moves in.
+QLabel* fieldLabel(const QString& text, QWidget* page)
 {
-    auto* label = new QLabel(text);
+    auto* label = new QLabel(text, page);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setMinimumWidth(220);
     label->setWordWrap(true);
@@ -56,7 +58,7 @@ QLabel* fieldLabel(const QString& text)
 
 QCheckBox* checkRow(QGridLayout* grid, int row, const QString& text, const char* name)
 {
-    auto* box = new QCheckBox(text);
+    auto* box = new QCheckBox(text, grid->parentWidget());
     box->setObjectName(QLatin1String(name));
     grid->addWidget(box, row, 0, 1, 3);
     return box;
@@ -94,16 +96,16 @@ AudioSettingsPage::AudioSettingsPage(QWidget* parent)
     notificationSounds_->setEnabled(false);
     notificationSounds_->setToolTip(audioTr("영상 통화(3단계)와 함께 동작합니다."));
 
-    grid_->addWidget(fieldLabel(audioTr("기본 입력 오디오 지연:")), row, 0);
-    defaultDelay_ = new QSpinBox;
+    grid_->addWidget(fieldLabel(audioTr("기본 입력 오디오 지연:"), this), row, 0);
+    defaultDelay_ = new QSpinBox(this);
     defaultDelay_->setObjectName(QStringLiteral("defaultDelayMs"));
     defaultDelay_->setRange(0, 2000);
     defaultDelay_->setMinimumWidth(200);
     grid_->addWidget(defaultDelay_, row, 1);
-    grid_->addWidget(new QLabel(audioTr("밀리초")), row++, 2);
+    grid_->addWidget(new QLabel(audioTr("밀리초"), this), row++, 2);
 
-    grid_->addWidget(fieldLabel(audioTr("오디오 갭 처리:")), row, 0);
-    gapHandling_ = new QComboBox;
+    grid_->addWidget(fieldLabel(audioTr("오디오 갭 처리:"), this), row, 0);
+    gapHandling_ = new QComboBox(this);
     gapHandling_->setObjectName(QStringLiteral("gapHandling"));
     gapHandling_->setMinimumWidth(300);
     for (const QString& item : {QStringLiteral("Drop"), QStringLiteral("Resample")})
@@ -112,11 +114,11 @@ AudioSettingsPage::AudioSettingsPage(QWidget* parent)
                                      "줄여 끊김 없이 맞춥니다(아주 작은 음높이 변화)."));
     grid_->addWidget(gapHandling_, row++, 1, 1, 2);
 
-    grid_->addWidget(fieldLabel(audioTr("기본 입력 솔로 모드:")), row, 0);
+    grid_->addWidget(fieldLabel(audioTr("기본 입력 솔로 모드:"), this), row, 0);
     auto* solo = new QHBoxLayout;
-    soloPfl_ = new QCheckBox(QStringLiteral("PFL"));
+    soloPfl_ = new QCheckBox(QStringLiteral("PFL"), this);
     soloPfl_->setObjectName(QStringLiteral("defaultSoloPFL"));
-    metersPreFader_ = new QCheckBox(audioTr("미터 프리페이더"));
+    metersPreFader_ = new QCheckBox(audioTr("미터 프리페이더"), this);
     metersPreFader_->setObjectName(QStringLiteral("defaultMetersPreFader"));
     solo->addWidget(soloPfl_);
     solo->addSpacing(16);
@@ -127,27 +129,27 @@ AudioSettingsPage::AudioSettingsPage(QWidget* parent)
 
     // The voice shortcuts are shown for what they will be, and kept as stored.
     const QString voiceTip = audioTr("음성 단축키는 3단계입니다.");
-    grid_->addWidget(fieldLabel(audioTr("음성 단축키:")), row, 0);
-    voiceShortcuts_ = new QCheckBox(audioTr("사용"));
+    grid_->addWidget(fieldLabel(audioTr("음성 단축키:"), this), row, 0);
+    voiceShortcuts_ = new QCheckBox(audioTr("사용"), this);
     voiceShortcuts_->setObjectName(QStringLiteral("voiceShortcuts"));
     grid_->addWidget(voiceShortcuts_, row++, 1);
-    grid_->addWidget(fieldLabel(audioTr("오디오 소스:")), row, 0);
-    voiceSource_ = new QComboBox;
+    grid_->addWidget(fieldLabel(audioTr("오디오 소스:"), this), row, 0);
+    voiceSource_ = new QComboBox(this);
     voiceSource_->setObjectName(QStringLiteral("voiceSource"));
     voiceSource_->addItems({QStringLiteral("SystemMicrophone"), QStringLiteral("Master"), QStringLiteral("Headphones"),
                             QStringLiteral("BusA"), QStringLiteral("BusB"), QStringLiteral("BusC"),
                             QStringLiteral("BusD"), QStringLiteral("BusE"), QStringLiteral("BusF"),
                             QStringLiteral("BusG")});
     grid_->addWidget(voiceSource_, row, 1, 1, 2);
-    auto* voiceTest = new QPushButton(audioTr("테스트"));
+    auto* voiceTest = new QPushButton(audioTr("테스트"), this);
     voiceTest->setObjectName(QStringLiteral("voiceTest"));
     grid_->addWidget(voiceTest, row++, 3, Qt::AlignLeft);
-    grid_->addWidget(fieldLabel(audioTr("신뢰도:")), row, 0);
-    voiceConfidence_ = new QSlider(Qt::Horizontal);
+    grid_->addWidget(fieldLabel(audioTr("신뢰도:"), this), row, 0);
+    voiceConfidence_ = new QSlider(Qt::Horizontal, this);
     voiceConfidence_->setObjectName(QStringLiteral("voiceConfidence"));
     voiceConfidence_->setRange(0, 100);
     grid_->addWidget(voiceConfidence_, row, 1, 1, 2);
-    confidenceText_ = new QLabel;
+    confidenceText_ = new QLabel(this);
     confidenceText_->setObjectName(QStringLiteral("voiceConfidenceText"));
     grid_->addWidget(confidenceText_, row++, 3);
     connect(voiceConfidence_, &QSlider::valueChanged, confidenceText_,
@@ -159,33 +161,34 @@ AudioSettingsPage::AudioSettingsPage(QWidget* parent)
 
     // Advanced rows: fixed values, tied to no setting.
     auto advancedRow = [this, &row](const QString& label, QWidget* control) {
-        QLabel* text = fieldLabel(label);
+        QLabel* text = fieldLabel(label, this);
         control->setEnabled(false);
         grid_->addWidget(text, row, 0);
         grid_->addWidget(control, row++, 1, 1, 2);
         advanced_ << text << control;
     };
-    auto* rate = new QComboBox;
+    auto* rate = new QComboBox(this);
     rate->setObjectName(QStringLiteral("masterSampleRate"));
     rate->addItems({QStringLiteral("44100"), QStringLiteral("48000")});
     rate->setCurrentIndex(1);
     advancedRow(audioTr("마스터 샘플 속도:"), rate);
-    auto* depth = new QComboBox;
+    auto* depth = new QComboBox(this);
     depth->setObjectName(QStringLiteral("masterBitDepth"));
     depth->addItems({audioTr("16비트 PCM"), audioTr("32비트 부동소수")});
     advancedRow(audioTr("마스터 비트 깊이:"), depth);
-    auto* recording = new QComboBox;
+    auto* recording = new QComboBox(this);
     recording->setObjectName(QStringLiteral("recordingAudio"));
     recording->addItem(audioTr("마스터"));
     advancedRow(audioTr("녹화 오디오:"), recording);
-    auto* format = new QLabel(audioTr("48000 Hz 16비트 2채널"));
+    auto* format = new QLabel(audioTr("48000 Hz 16비트 2채널"), this);
     format->setObjectName(QStringLiteral("audioFormat"));
     advancedRow(audioTr("형식:"), format);
     for (QWidget* widget : std::as_const(advanced_))
         widget->hide();
 
     grid_->addWidget(makeSettingsNote(audioTr("새 입력은 기본 지연·솔로 모드를 받습니다. 녹화·송출 오디오 소스 선택과 "
-                                              "버스 조합은 출력 기능과 함께 정해집니다.")),
+                                              "버스 조합은 출력 기능과 함께 정해집니다."),
+                                      this),
                      row++, 1, 1, 3);
     grid_->setRowMinimumHeight(row++, 8);
     groupRow_ = row++;
@@ -248,15 +251,15 @@ AudioOutputsPage::AudioOutputsPage(QWidget* parent)
     const QList<QAudioDevice> devices = QMediaDevices::audioOutputs();
     auto addRow = [&](int row, const QString& label, bool bus, const QString& name) {
         Row out;
-        out.device = new QComboBox;
+        out.device = new QComboBox(this);
         out.device->setObjectName(name + QLatin1String("Device"));
         out.device->setMinimumWidth(300);
         fillDeviceList(out.device, bus, devices);
-        out.channels = new QComboBox;
+        out.channels = new QComboBox(this);
         out.channels->setObjectName(name + QLatin1String("Channels"));
         out.channels->setMinimumWidth(66);
         out.channels->addItems(channelChoices);
-        grid->addWidget(fieldLabel(label), row, 0);
+        grid->addWidget(fieldLabel(label, this), row, 0);
         grid->addWidget(out.device, row, 1);
         grid->addWidget(out.channels, row, 2);
         return out;
@@ -270,17 +273,18 @@ AudioOutputsPage::AudioOutputsPage(QWidget* parent)
     for (int bus = 1; bus <= 7; ++bus)
         buses_[bus - 1] = addRow(row++, audioBusLetter(bus), true, QStringLiteral("bus") + audioBusLetter(bus));
     grid->addWidget(makeSettingsNote(outputsTr("버스는 장치를 고르거나 '사용 (장치 없음)'을 고르면 켜지고 믹서에 버스 "
-                                               "스트립이 생깁니다. 확인을 누르면 바로 적용됩니다.")),
+                                               "스트립이 생깁니다. 확인을 누르면 바로 적용됩니다."),
+                                     this),
                     row++, 1, 1, 2);
     grid->setRowStretch(row++, 1);
-    grid->addWidget(fieldLabel(outputsTr("새 입력의 기본 버스")), row, 0);
-    defaultBus_ = new QComboBox;
+    grid->addWidget(fieldLabel(outputsTr("새 입력의 기본 버스"), this), row, 0);
+    defaultBus_ = new QComboBox(this);
     defaultBus_->setObjectName(QStringLiteral("defaultBus"));
     defaultBus_->addItem(outputsTr("마스터"), QStringLiteral("M"));
     for (int bus = 1; bus <= 7; ++bus)
         defaultBus_->addItem(audioBusLetter(bus), audioBusLetter(bus));
     grid->addWidget(defaultBus_, row++, 1);
-    allBusButtons_ = new QCheckBox(outputsTr("오디오 믹서에 모든 버스 버튼 항상 표시"));
+    allBusButtons_ = new QCheckBox(outputsTr("오디오 믹서에 모든 버스 버튼 항상 표시"), this);
     allBusButtons_->setObjectName(QStringLiteral("showAllBusButtons"));
     grid->addWidget(allBusButtons_, row++, 1, 1, 2);
 }

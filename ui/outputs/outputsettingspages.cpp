@@ -62,9 +62,9 @@ QString routingTr(const char* text)
     return QCoreApplication::translate("tolv::ui::OutputsSettingsPage", text);
 }
 
-QLabel* boldLabel(const QString& text)
+QLabel* boldLabel(const QString& text, QWidget* page)
 {
-    auto* label = new QLabel(text);
+    auto* label = new QLabel(text, page);
     QFont font = label->font();
     font.setWeight(QFont::Weight(700));
     label->setFont(font);
@@ -89,9 +89,11 @@ void styleSwitch(QPushButton* button)
                              : QStringLiteral("background:#4a5058;color:white"));
 }
 
-QPushButton* makeSwitch(bool checked)
+// Made inside the page: a widget made without a parent is polished once
+// more when it moves in.
+QPushButton* makeSwitch(bool checked, QWidget* page)
 {
-    auto* button = new QPushButton;
+    auto* button = new QPushButton(page);
     button->setProperty("compact", true);
     button->setCheckable(true);
     button->setChecked(checked);
@@ -166,21 +168,21 @@ OutputsSettingsPage::OutputsSettingsPage(Engine& engine, QDialog* window)
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(5);
     grid->setColumnStretch(9, 1);
-    grid->addWidget(boldLabel(routingTr("출처")), 0, 2);
-    grid->addWidget(boldLabel(routingTr("오버레이")), 0, 7);
-    grid->addWidget(boldLabel(routingTr("설명")), 0, 8);
-    grid->addWidget(boldLabel(routingTr("NDI  OMT  SRT")), 3, 3, 1, 4);
+    grid->addWidget(boldLabel(routingTr("출처"), this), 0, 2);
+    grid->addWidget(boldLabel(routingTr("오버레이"), this), 0, 7);
+    grid->addWidget(boldLabel(routingTr("설명"), this), 0, 8);
+    grid->addWidget(boldLabel(routingTr("NDI  OMT  SRT"), this), 3, 3, 1, 4);
     static constexpr int kGridRows[kRows] = {1, 2, 4, 5, 6, 7};
     static constexpr int kNumbers[kRows] = {1, 2, 1, 2, 3, 4};
     for (int row = 0; row < kRows; ++row) {
         const int at = kGridRows[row];
         const bool fullscreen = row < kOutput1Row;
-        auto* number = new QLabel(QString::number(kNumbers[row]));
+        auto* number = new QLabel(QString::number(kNumbers[row]), this);
         number->setFixedSize(22, 22);
         number->setAlignment(Qt::AlignCenter);
         number->setStyleSheet(QStringLiteral("background:#1d2126;color:white;font-weight:bold"));
         grid->addWidget(number, at, 0);
-        grid->addWidget(boldLabel(fullscreen ? QStringLiteral("Fullscreen") : QStringLiteral("Output")), at, 1);
+        grid->addWidget(boldLabel(fullscreen ? QStringLiteral("Fullscreen") : QStringLiteral("Output"), this), at, 1);
 
         QComboBox* source = sourceCombo(routes_[size_t(row)]);
         source->setObjectName(QStringLiteral("source%1").arg(row));
@@ -194,15 +196,15 @@ OutputsSettingsPage::OutputsSettingsPage(Engine& engine, QDialog* window)
 
         if (!fullscreen) {
             const int k = row - kOutput1Row;
-            QPushButton* ndi = makeSwitch(false);
+            QPushButton* ndi = makeSwitch(false, this);
             ndi->setObjectName(QStringLiteral("ndi%1").arg(k));
             ndi->setEnabled(false);
             ndi->setToolTip(routingTr("NDI 출력은 라이선스 검토 뒤에 넣습니다"));
-            QPushButton* omt = makeSwitch(false);
+            QPushButton* omt = makeSwitch(false, this);
             omt->setObjectName(QStringLiteral("omt%1").arg(k));
             omt->setEnabled(false);
             omt->setToolTip(routingTr("OMT 출력은 3단계"));
-            QPushButton* srt = makeSwitch(srtShown_[size_t(k)]);
+            QPushButton* srt = makeSwitch(srtShown_[size_t(k)], this);
             srt->setObjectName(QStringLiteral("srt%1").arg(k));
             srt->setToolTip(routingTr("SRT 출력 켜기/끄기 (⚙에서 설정)"));
             connect(srt, &QPushButton::toggled, this, [this, k](bool on) { config_.net[size_t(k)].srt = on; });
@@ -219,7 +221,7 @@ OutputsSettingsPage::OutputsSettingsPage(Engine& engine, QDialog* window)
             grid->addWidget(settings, at, 6);
         }
 
-        auto* overlay = new QPushButton;
+        auto* overlay = new QPushButton(this);
         overlay->setObjectName(QStringLiteral("overlays%1").arg(row));
         overlay->setFixedWidth(112);
         overlay->setProperty("compact", true);
@@ -258,12 +260,12 @@ OutputsSettingsPage::OutputsSettingsPage(Engine& engine, QDialog* window)
     page->addWidget(sectionHeading(routingTr("추가 출력")));
     auto* extra = new QGridLayout;
     extra->setColumnStretch(3, 1);
-    extra->addWidget(boldLabel(QStringLiteral("NDI  OMT")), 0, 1, 1, 2);
+    extra->addWidget(boldLabel(QStringLiteral("NDI  OMT"), this), 0, 1, 1, 2);
     const QString extraRows[] = {QStringLiteral("Cameras / Calls / Audio Inputs"), QStringLiteral("Audio Outputs")};
     for (int i = 0; i < 2; ++i) {
-        extra->addWidget(boldLabel(extraRows[i]), i + 1, 0);
+        extra->addWidget(boldLabel(extraRows[i], this), i + 1, 0);
         for (int column = 1; column <= 2; ++column) {
-            QPushButton* placeholder = makeSwitch(false);
+            QPushButton* placeholder = makeSwitch(false, this);
             placeholder->setEnabled(false);
             extra->addWidget(placeholder, i + 1, column);
         }
@@ -313,7 +315,7 @@ OutputsSettingsPage::OutputsSettingsPage(Engine& engine, QDialog* window)
 
 QComboBox* OutputsSettingsPage::sourceCombo(const OutputRoute& route)
 {
-    auto* combo = new QComboBox;
+    auto* combo = new QComboBox(this);
     for (const QString& word : {QStringLiteral("Output"), QStringLiteral("Preview"), QStringLiteral("MultiView"),
                                 QStringLiteral("MultiView2"), QStringLiteral("Replay")})
         combo->addItem(word, word);
