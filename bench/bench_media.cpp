@@ -136,6 +136,9 @@
 //                               and its causes
 //   mp3 s: M, wav s: W          seconds of sound in each audio file
 //   clock fps: F
+//   cpu s: C (K cores)          the process's CPU time (user and system)
+//                               while recording, beside
+//                               bench/record_anchor.sh
 //
 // Target with 8 cores over 600 s: D = 0, M and W within 1 s of SECONDS.
 // With "alone" the programme recording runs by itself, for comparison (no
@@ -1091,6 +1094,7 @@ int runRecord(TimedApplication& app, int seconds, bool alone)
     QString mp3;
     QString wav;
     QString path;
+    double cpuStart = 0.0;
     p.render.start();
     QTimer::singleShot(1000, [&] {
         const FunctionResult started = p.engine.dispatch(QStringLiteral("StartRecording"));
@@ -1104,6 +1108,7 @@ int runRecord(TimedApplication& app, int seconds, bool alone)
         wav = outputs.wavPath(1);
         startFrame = p.render.frameNumber();
         window.start();
+        cpuStart = processCpuSeconds();
         app.startMeasuring();
         // Every 10 s: the drops so far beside the share of the machine's
         // CPU time the hypervisor took, so that stretches of drops can be
@@ -1129,6 +1134,7 @@ int runRecord(TimedApplication& app, int seconds, bool alone)
     if (QCoreApplication::exec() != 0)
         return 1;
     const double elapsed = double(window.nsecsElapsed()) / 1e9;
+    const double cpu = processCpuSeconds() - cpuStart;
     const quint64 ticks = p.render.frameNumber() - startFrame;
     p.engine.setRecordingControl(nullptr);
     // The programme recording's file and log are finished before the
@@ -1143,6 +1149,7 @@ int runRecord(TimedApplication& app, int seconds, bool alone)
         std::printf("mp3 s: %.1f, wav s: %.1f\n", double(QFileInfo(mp3).size()) / 24000.0,
                     double(QFileInfo(wav).size() - 44) / 192000.0);
     std::printf("clock fps: %.2f\n", double(ticks) / elapsed);
+    std::printf("cpu s: %.1f (%.2f cores)\n", cpu, cpu / elapsed);
     std::printf("gui stall max ms: %.1f\n", app.longestMs());
     return 0;
 }

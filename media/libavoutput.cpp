@@ -643,7 +643,13 @@ QString LibavOutput::Private::openAll()
     }
     if (!scalerOk)
         return QStringLiteral("Pixel conversion to %1x%2 is not possible.").arg(video->width).arg(video->height);
-    converter = std::make_unique<PictureConverter>(this, scaler, crop.x, crop.width, config.height);
+    // Pictures that keep their size into 8-bit 4:2:0 take the vectorised
+    // conversion, which gives the scaler's picture (BT.709, the encoder's range).
+    std::optional<YuvColours> fast;
+    if (crop.width == video->width && config.height == video->height
+        && (scaled == AV_PIX_FMT_YUV420P || scaled == AV_PIX_FMT_NV12) && rgbaToYuvCovers(video->width, video->height))
+        fast = YuvColours{true, video->color_range == AVCOL_RANGE_JPEG};
+    converter = std::make_unique<PictureConverter>(this, scaler, crop.x, crop.width, config.height, fast);
 
     ret = avformat_write_header(format, &headerOptions);
     if (ret < 0)
@@ -805,9 +811,11 @@ void LibavOutput::Private::encodePicture(AVFrame* picture, qint64 stamp)
 
 // ---- the converter ----
 
-PictureConverter::PictureConverter(LibavOutput::Private* output, SwsContext* scaler, int x, int width, int height)
+PictureConverter::PictureConverter(LibavOutput::Private* output, SwsContext* scaler, int x, int width, int height,
+                                   std::optional<YuvColours> fast)
     : output_(output)
     , scaler_(scaler)
+    , fast_(fast)
     , x_(x)
     , width_(width)
     , height_(height)
@@ -867,6 +875,21 @@ void PictureConverter::run()
 
 int PictureConverter::convert()
 {
+    if (fast_) {
+        YuvPlanes planes;
+        planes.width = into_->width;
+        planes.height = into_->height;
+        planes.y = into_->data[0];
+        planes.yStride = into_->linesize[0];
+        planes.u = into_->data[1];
+        planes.uStride = into_->linesize[1];
+        if (into_->format != AV_PIX_FMT_NV12) {
+            planes.v = into_->data[2];
+            planes.vStride = into_->linesize[2];
+        }
+        rgbaToYuv(source_.constBits() + std::ptrdiff_t(x_) * 4, int(source_.bytesPerLine()), *fast_, planes);
+        return 0;
+    }
     // The source rows are handed to the scaler where they are, starting at
     // the crop's first column; the buffer keeps the picture alive.
     auto* kept = new QImage(source_);

@@ -13,6 +13,7 @@
 
 #include "media/addressmask.h"
 #include "media/libavoutput.h"
+#include "media/yuvconvert.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QMutex>
@@ -23,6 +24,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -75,7 +77,9 @@ SoftwareEncoderThreads softwareEncoderThreads(bool hevc, int share);
 // Converts pushed RGBX pictures into an encoder's pixel format on a thread
 // of its own, one picture at a time, so that converting the next picture
 // overlaps encoding the one before (converting a 1080p picture takes about as
-// long as x264 keeps the worker for one).
+// long as x264 keeps the worker for one). Pictures that stay at their size
+// into 8-bit 4:2:0 or NV12 go through rgbaToYuv (yuvconvert.h), the rest
+// through the scaler.
 //
 // Threads: start, wait and the destructor are called by the output's worker
 // alone. The converter's thread touches the scaler, the source and the frame
@@ -85,7 +89,9 @@ class PictureConverter {
 public:
     // The scaler converts the part of width x height (its source size)
     // starting at column x of each picture.
-    PictureConverter(LibavOutput::Private* output, SwsContext* scaler, int x, int width, int height);
+    // fast: the colours rgbaToYuv writes instead of the scaler, when set.
+    PictureConverter(LibavOutput::Private* output, SwsContext* scaler, int x, int width, int height,
+                     std::optional<YuvColours> fast);
     ~PictureConverter(); // waits for the job under way, then ends the thread
     PictureConverter(const PictureConverter&) = delete;
     PictureConverter& operator=(const PictureConverter&) = delete;
@@ -103,6 +109,7 @@ private:
 
     LibavOutput::Private* output_;
     SwsContext* scaler_;
+    const std::optional<YuvColours> fast_;
     const int x_;
     const int width_;
     const int height_;

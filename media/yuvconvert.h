@@ -1,0 +1,52 @@
+#pragma once
+// tolv::media::rgbaToYuv: the compositor's 32-bit pictures into the
+// encoders' 8-bit 4:2:0 pictures (three planes, or NV12's luma plane and one
+// plane of U and V pairs) of the same size.
+//
+// It gives swscale's pictures as the FFmpeg output asked swscale for them
+// (bilinear, full-chroma input; no channel off by more than one step) at
+// less cost: vectorised row loops, the rows split into bands over the global
+// thread pool, the pool the compositor draws on. Luma is taken per pixel;
+// chroma is filtered 1-3-3-1 across the columns and the rows around each
+// 2x2 block, the edge columns and rows repeated. Alpha is not read:
+// premultiplied pictures give their colour over black, as the encoders
+// always had it. Pictures of odd width or height or tiny ones, scaling and
+// other formats
+// stay with swscale (`rgbaToYuvCovers`).
+//
+// Threads: any thread; the call keeps no state. The work runs on the
+// calling thread and the global thread pool's threads, and the call returns
+// when it is done.
+
+#include <cstdint>
+
+namespace tolv::media {
+
+struct YuvColours {
+    bool bt709 = true; // else BT.601
+    bool fullRange = false; // 0..255 luma and chroma, else 16..235 and 16..240
+};
+
+// An 8-bit 4:2:0 picture: chroma planes of width / 2 x height / 2 samples.
+// v null: NV12, u holds U and V pairs.
+struct YuvPlanes {
+    int width = 0;
+    int height = 0;
+    uint8_t* y = nullptr;
+    int yStride = 0;
+    uint8_t* u = nullptr;
+    int uStride = 0;
+    uint8_t* v = nullptr;
+    int vStride = 0;
+};
+
+// Whether rgbaToYuv gives swscale's picture for this size: even width and
+// height, at least 8 x 6 (swscale shortens its filters below that).
+bool rgbaToYuvCovers(int width, int height);
+
+// From 32-bit pixels with R, G, B at bytes 0, 1, 2 (RGBA/RGBX 8888), of the
+// size of to, stride bytes a row, into the planes of to. Does nothing for a
+// size it does not cover.
+void rgbaToYuv(const uint8_t* rgba, int stride, YuvColours colours, const YuvPlanes& to);
+
+} // namespace tolv::media
