@@ -81,48 +81,43 @@ TOLV_YUV_CLONES void lumaRow(const uint32_t* __restrict px, int n, FromRgb f, ui
 }
 
 // R, G and B of one row filtered 1-3-3-1 across the columns around each
-// chroma sample, edge columns repeated: padded holds the row's pixels from
-// index 1, its first pixel again at 0 and its last twice past the end.
-TOLV_YUV_CLONES void filterColumns(const uint32_t* __restrict padded, int n, int16_t* __restrict r,
-                                   int16_t* __restrict g, int16_t* __restrict b)
+// chroma sample: for sample i, pixels at[2i] to at[2i + 3] (at is the row
+// from one pixel before the sample's first column). R and B are added in the
+// two halves of one word (eight weights of 255 and then eight rows of those
+// stay below 65536).
+TOLV_YUV_CLONES void filterColumns(const uint32_t* __restrict at, int n, uint32_t* __restrict rb,
+                                   uint32_t* __restrict g)
 {
+    constexpr uint32_t kRb = 0x00ff00ffu;
     for (int i = 0; i < n; ++i) {
-        const uint32_t p0 = padded[2 * i];
-        const uint32_t p1 = padded[2 * i + 1];
-        const uint32_t p2 = padded[2 * i + 2];
-        const uint32_t p3 = padded[2 * i + 3];
-        const auto sum = [&](int shift) {
-            return int16_t(int((p0 >> shift) & 0xff) + 3 * (int((p1 >> shift) & 0xff) + int((p2 >> shift) & 0xff))
-                           + int((p3 >> shift) & 0xff));
-        };
-        r[i] = sum(0);
-        g[i] = sum(8);
-        b[i] = sum(16);
+        const uint32_t p0 = at[2 * i];
+        const uint32_t p1 = at[2 * i + 1];
+        const uint32_t p2 = at[2 * i + 2];
+        const uint32_t p3 = at[2 * i + 3];
+        rb[i] = (p0 & kRb) + 3 * ((p1 & kRb) + (p2 & kRb)) + (p3 & kRb);
+        g[i] = ((p0 >> 8) & 0xff) + 3 * (((p1 >> 8) & 0xff) + ((p2 >> 8) & 0xff)) + ((p3 >> 8) & 0xff);
     }
 }
 
 // 1-3-3-1 of four column-filtered rows (64 times the colour), then the
 // chroma factors, into U and V bytes a step apart.
-TOLV_YUV_CLONES void chromaRow(const int16_t* const* __restrict rows, int n, FromRgb f, uint8_t* __restrict u,
+TOLV_YUV_CLONES void chromaRow(const uint32_t* const* __restrict rows, int n, FromRgb f, uint8_t* __restrict u,
                                uint8_t* __restrict v, int step)
 {
     constexpr int32_t bias = (128 << 22) + (1 << 21);
-    const int16_t* r0 = rows[0];
-    const int16_t* g0 = rows[1];
-    const int16_t* b0 = rows[2];
-    const int16_t* r1 = rows[3];
-    const int16_t* g1 = rows[4];
-    const int16_t* b1 = rows[5];
-    const int16_t* r2 = rows[6];
-    const int16_t* g2 = rows[7];
-    const int16_t* b2 = rows[8];
-    const int16_t* r3 = rows[9];
-    const int16_t* g3 = rows[10];
-    const int16_t* b3 = rows[11];
+    const uint32_t* rb0 = rows[0];
+    const uint32_t* g0 = rows[1];
+    const uint32_t* rb1 = rows[2];
+    const uint32_t* g1 = rows[3];
+    const uint32_t* rb2 = rows[4];
+    const uint32_t* g2 = rows[5];
+    const uint32_t* rb3 = rows[6];
+    const uint32_t* g3 = rows[7];
     for (int i = 0; i < n; ++i) {
-        const int32_t r = int32_t(r0[i]) + 3 * (int32_t(r1[i]) + int32_t(r2[i])) + int32_t(r3[i]);
-        const int32_t g = int32_t(g0[i]) + 3 * (int32_t(g1[i]) + int32_t(g2[i])) + int32_t(g3[i]);
-        const int32_t b = int32_t(b0[i]) + 3 * (int32_t(b1[i]) + int32_t(b2[i])) + int32_t(b3[i]);
+        const uint32_t rb = rb0[i] + 3 * (rb1[i] + rb2[i]) + rb3[i];
+        const auto r = int32_t(rb & 0xffff);
+        const auto b = int32_t(rb >> 16);
+        const auto g = int32_t(g0[i] + 3 * (g1[i] + g2[i]) + g3[i]);
         u[i * step] = uint8_t(std::clamp((f.u[0] * r + f.u[1] * g + f.u[2] * b + bias) >> 22, 0, 255));
         v[i * step] = uint8_t(std::clamp((f.v[0] * r + f.v[1] * g + f.v[2] * b + bias) >> 22, 0, 255));
     }
@@ -130,15 +125,13 @@ TOLV_YUV_CLONES void chromaRow(const int16_t* const* __restrict rows, int n, Fro
 
 void fromRgbBand(const uint8_t* rgba, int stride, const FromRgb& f, const YuvPlanes& to, int k0, int k1)
 {
-    const int w = to.width;
+    const int w = to.width; // even, at least 8
     const int h = to.height;
-    const int cw = (w + 1) / 2;
+    const int cw = w / 2;
     const bool pairs = to.v == nullptr;
-    // One row with its edges repeated (w + 3), and a ring of the
-    // column-filtered R, G and B of four luma rows.
-    std::vector<uint32_t> padded(size_t(w + 3));
-    std::vector<int16_t> ring(size_t(12 * cw));
-    const auto slot = [&](int row) { return ring.data() + ((row + 4) & 3) * 3 * cw; };
+    // A ring of the column-filtered colour of four luma rows.
+    std::vector<uint32_t> ring(size_t(8 * cw));
+    const auto slot = [&](int row) { return ring.data() + ((row + 4) & 3) * 2 * cw; };
     // Filters luma row `row` (edges repeated) into its ring slot; writes its
     // luma when the row belongs to this band.
     const auto takeRow = [&](int row) {
@@ -146,24 +139,25 @@ void fromRgbBand(const uint8_t* rgba, int stride, const FromRgb& f, const YuvPla
         const auto* px = reinterpret_cast<const uint32_t*>(rgba + std::ptrdiff_t(source) * stride);
         if (row == source && row >= 2 * k0 && row < 2 * k1)
             lumaRow(px, w, f, to.y + std::ptrdiff_t(row) * to.yStride);
-        std::copy_n(px, w, padded.data() + 1);
-        padded[0] = px[0];
-        padded[w + 1] = px[w - 1];
-        padded[w + 2] = px[w - 1];
-        int16_t* out = slot(row);
-        filterColumns(padded.data(), cw, out, out + cw, out + 2 * cw);
+        uint32_t* rb = slot(row);
+        uint32_t* g = rb + cw;
+        // The first and the last sample reach past the row's edges, which
+        // repeat; the ones between read the row where it is.
+        const uint32_t first[4] = {px[0], px[0], px[1], px[2]};
+        const uint32_t last[4] = {px[w - 3], px[w - 2], px[w - 1], px[w - 1]};
+        filterColumns(first, 1, rb, g);
+        filterColumns(px + 1, cw - 2, rb + 1, g + 1);
+        filterColumns(last, 1, rb + cw - 1, g + cw - 1);
     };
     takeRow(2 * k0 - 1);
     takeRow(2 * k0);
     for (int k = k0; k < k1; ++k) {
         takeRow(2 * k + 1);
         takeRow(2 * k + 2);
-        const int16_t* rows[12];
+        const uint32_t* rows[8];
         for (int j = 0; j < 4; ++j) {
-            const int16_t* s = slot(2 * k - 1 + j);
-            rows[3 * j] = s;
-            rows[3 * j + 1] = s + cw;
-            rows[3 * j + 2] = s + 2 * cw;
+            rows[2 * j] = slot(2 * k - 1 + j);
+            rows[2 * j + 1] = rows[2 * j] + cw;
         }
         uint8_t* u = to.u + std::ptrdiff_t(k) * to.uStride;
         uint8_t* v = pairs ? u + 1 : to.v + std::ptrdiff_t(k) * to.vStride;
