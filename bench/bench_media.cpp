@@ -122,7 +122,7 @@
 // Target for a three-slide file with 2 cores (taskset -c 0,1), LibreOffice's
 // start included: T <= 15, F >= 57.
 //
-//   bench_media record SECONDS
+//   bench_media record SECONDS [alone [FILE]]
 //
 // records the moving 1920x1080 59.94 programme of "delay" through the
 // recording router as the program does with StartRecording: the programme
@@ -142,7 +142,9 @@
 //
 // Target with 8 cores over 600 s: D = 0, M and W within 1 s of SECONDS.
 // With "alone" the programme recording runs by itself, for comparison (no
-// "mp3 s" line). Every 10 s a line on standard error gives the drops so
+// "mp3 s" line); "alone FILE" records FILE looped on programme in place of
+// the moving programme, the case bench/record_anchor.sh FILE SECONDS
+// measures with ffmpeg. Every 10 s a line on standard error gives the drops so
 // far by cause and the share of the machine's CPU time that was idle and
 // that the hypervisor took ("stolen") in those 10 s.
 //
@@ -202,6 +204,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace tolv;
@@ -219,7 +222,7 @@ int usage()
                          "       bench_media sequence [COUNT]\n"
                          "       bench_media presentation FILE\n"
 
-                         "       bench_media record SECONDS [alone]\n"
+                         "       bench_media record SECONDS [alone [FILE]]\n"
                          "       bench_media multi SECONDS\n");
     return 2;
 }
@@ -1066,7 +1069,7 @@ CpuTicks readCpuTicks()
     return ticks;
 }
 
-int runRecord(TimedApplication& app, int seconds, bool alone)
+int runRecord(TimedApplication& app, int seconds, bool alone, const QString& file)
 {
     QTemporaryDir folder;
     Production p;
@@ -1078,7 +1081,15 @@ int runRecord(TimedApplication& app, int seconds, bool alone)
     settings.outputs.config.recorder2.format = QStringLiteral("MP3");
     p.engine.setSettings(settings);
     const QSize size = settings.display.outputSize;
-    MovingProgramme moving(p.engine, p.cache, p.render);
+    std::optional<MovingProgramme> moving;
+    if (file.isEmpty()) {
+        moving.emplace(p.engine, p.cache, p.render);
+    } else {
+        const QUuid input = p.addPlaying(file, 1.0);
+        if (input.isNull())
+            return 1;
+        p.engine.dispatch(QStringLiteral("CutDirect"), input.toString(QUuid::WithoutBraces));
+    }
     OutputFrames frames(p.engine, p.cache, p.render);
     media::Recorder recorder(p.engine, p.render, p.audio, settings);
     media::OutputManager outputs(p.engine, p.render, p.audio, frames);
@@ -1259,11 +1270,12 @@ int main(int argc, char** argv)
         const int seconds = args.at(2).toInt(&ok);
         return ok && seconds >= 1 ? runExternal(app, seconds) : usage();
     }
-    if ((args.size() == 3 || (args.size() == 4 && args.at(3) == QLatin1String("alone")))
+    if ((args.size() == 3 || (args.size() >= 4 && args.size() <= 5 && args.at(3) == QLatin1String("alone")))
         && args.at(1) == QLatin1String("record")) {
         bool ok = false;
         const int seconds = args.at(2).toInt(&ok);
-        return ok && seconds >= 1 ? runRecord(app, seconds, args.size() == 4) : usage();
+        return ok && seconds >= 1 ? runRecord(app, seconds, args.size() >= 4, args.size() == 5 ? args.at(4) : QString())
+                                  : usage();
     }
     if (args.size() == 3 && args.at(1) == QLatin1String("multi")) {
         bool ok = false;
