@@ -106,7 +106,7 @@ void EncodeSession::onFrame(const CpuFrame& frame)
     if (!feed_.takes(t))
         return;
     feed_.firstPicture(t);
-    output.pushVideo(frame.image, feed_.placeSlot(t, render_.fps()));
+    output.pushVideo(frame.image, feed_.placeSlot(t, render_.fps()), frame.whole);
     drainAudio();
 }
 

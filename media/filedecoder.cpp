@@ -1,5 +1,6 @@
 #include "media/filedecoder.h"
 
+#include "media/yuvtwins.h"
 #include "platform/files.h"
 
 #include <QFile>
@@ -106,7 +107,13 @@ struct FileDecoder::State {
 
     SwsContext* sws = nullptr;
     std::array<int, 5> swsKind{}; // size, pixel format, colour space and range `sws` is set for
-    std::vector<QImage> pool;
+    // The pictures handed out, each with the decoded picture it was made
+    // from (when there is one to hand the encoders).
+    struct Slot {
+        QImage image;
+        std::shared_ptr<const YuvTwin> twin;
+    };
+    std::vector<Slot> pool;
 
     SwrContext* swr = nullptr;
     int swrFormat = -1;
@@ -165,12 +172,12 @@ struct FileDecoder::State {
     // A picture of the pool that nobody else holds, else a new one put into
     // the pool. The pool's own copy is written to (held by nobody else, it
     // does not detach) and handed out shared.
-    QImage* takePicture(int w, int h)
+    Slot* takePicture(int w, int h)
     {
         const QSize size(w, h);
-        for (QImage& image : pool) {
-            if (image.size() == size && image.isDetached())
-                return &image;
+        for (Slot& slot : pool) {
+            if (slot.image.size() == size && slot.image.isDetached())
+                return &slot;
         }
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         if (image.isNull())
@@ -178,7 +185,7 @@ struct FileDecoder::State {
         // A full pool drops its oldest picture (of another size, or still held).
         if (pool.size() >= kPicturePool)
             pool.erase(pool.begin());
-        pool.push_back(std::move(image));
+        pool.push_back(Slot{std::move(image), nullptr});
         return &pool.back();
     }
 
@@ -206,13 +213,29 @@ struct FileDecoder::State {
                                      sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
             swsKind = kind;
         }
-        QImage* image = takePicture(w, h);
-        if (!image)
+        Slot* slot = takePicture(w, h);
+        if (!slot)
             return false;
+        QImage* image = &slot->image;
+        slot->twin.reset();
         uint8_t* planes[4] = {image->bits(), nullptr, nullptr, nullptr};
         const int strides[4] = {int(image->bytesPerLine()), 0, 0, 0};
         if (sws_scale(sws, source->data, source->linesize, 0, h, planes, strides) != h)
             return false;
+        // Planar 4:2:0 in BT.709 or BT.601 is kept beside the picture for
+        // encoders that take the picture whole (yuvtwins.h).
+        if ((pixelFormat == AV_PIX_FMT_YUV420P || pixelFormat == AV_PIX_FMT_YUVJ420P)
+            && (colourSpace == AVCOL_SPC_BT709 || colourSpace == AVCOL_SPC_SMPTE170M
+                || colourSpace == AVCOL_SPC_BT470BG)) {
+            auto twin = std::make_shared<YuvTwin>();
+            twin->frame = av_frame_clone(source);
+            twin->bt709 = colourSpace == AVCOL_SPC_BT709;
+            twin->fullRange = fullRange;
+            if (twin->frame) {
+                slot->twin = twin;
+                setYuvTwin(image->cacheKey(), slot->twin);
+            }
+        }
         picture->image = *image;
         return true;
     }

@@ -326,7 +326,7 @@ void LibavOutput::openAsync(const EncodeConfig& config, ResultHandler opened)
     });
 }
 
-bool LibavOutput::pushVideo(const QImage& picture, qint64 index)
+bool LibavOutput::pushVideo(const QImage& picture, qint64 index, const QImage& whole)
 {
     QMutexLocker lock(&_d->queueMutex);
     if (!_d->open || _d->closing)
@@ -347,7 +347,8 @@ bool LibavOutput::pushVideo(const QImage& picture, qint64 index)
             return false;
         }
     }
-    _d->queue.push_back(Private::Item{Private::Item::Video, picture, index, {}});
+    _d->queue.push_back(
+        Private::Item{Private::Item::Video, picture, whole.isNull() ? nullptr : yuvTwin(whole.cacheKey()), index, {}});
     ++_d->queuedPictures;
     _d->queuedPictureBytes += bytes;
     _d->wake.wakeOne();
@@ -359,7 +360,7 @@ void LibavOutput::pushAudio(const QByteArray& samples, qint64 position)
     QMutexLocker lock(&_d->queueMutex);
     if (!_d->open || _d->closing || _d->queuedAudioFrames > kMaxQueuedAudioFrames)
         return;
-    _d->queue.push_back(Private::Item{Private::Item::Audio, {}, position, samples});
+    _d->queue.push_back(Private::Item{Private::Item::Audio, {}, {}, position, samples});
     _d->queuedAudioFrames += samples.size() / (4 * _d->channels());
     _d->wake.wakeOne();
 }
@@ -379,7 +380,7 @@ void LibavOutput::finish(ResultHandler done)
         return;
     }
     _d->done = std::move(done);
-    _d->queue.push_back(Private::Item{Private::Item::Finish, {}, 0, {}});
+    _d->queue.push_back(Private::Item{Private::Item::Finish, {}, {}, 0, {}});
     _d->closing = true;
     _d->finishRequested = true;
     _d->wake.wakeOne();
@@ -741,7 +742,7 @@ void LibavOutput::Private::handleVideo(const Item& item)
         fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(ret)));
         return;
     }
-    converter->start(source, target);
+    converter->start(source, target, item.twin);
     nextPicture ^= 1;
     pending = target;
     pendingStamp = stamp;
@@ -833,11 +834,12 @@ PictureConverter::~PictureConverter()
     thread_.join();
 }
 
-void PictureConverter::start(const QImage& source, AVFrame* into)
+void PictureConverter::start(const QImage& source, AVFrame* into, std::shared_ptr<const YuvTwin> twin)
 {
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [this] { return !busy_; });
     source_ = source;
+    twin_ = std::move(twin);
     into_ = into;
     busy_ = true;
     lock.unlock();
@@ -864,6 +866,7 @@ void PictureConverter::run()
             lock.lock();
             result_ = result;
             source_ = QImage();
+            twin_.reset();
             busy_ = false;
             wake_.notify_all();
         } else if (stopping_) {
@@ -873,21 +876,40 @@ void PictureConverter::run()
     t_logTarget = nullptr;
 }
 
+namespace {
+
+YuvPlanes planesOf(const AVFrame* frame)
+{
+    YuvPlanes planes;
+    planes.width = frame->width;
+    planes.height = frame->height;
+    planes.y = frame->data[0];
+    planes.yStride = frame->linesize[0];
+    planes.u = frame->data[1];
+    planes.uStride = frame->linesize[1];
+    if (frame->format != AV_PIX_FMT_NV12) {
+        planes.v = frame->data[2];
+        planes.vStride = frame->linesize[2];
+    }
+    return planes;
+}
+
+} // namespace
+
 int PictureConverter::convert()
 {
+    // The decoded planes of the picture, when they are what converting the
+    // picture would give again (same size, matrix and range, 4:2:0).
+    const AVFrame* decoded = twin_ ? twin_->frame : nullptr;
+    if (decoded && fast_ && decoded->width == into_->width && decoded->height == into_->height
+        && twin_->bt709 == fast_->bt709 && twin_->fullRange == fast_->fullRange) {
+        copyYuv420(planesOf(decoded), planesOf(into_));
+        QMutexLocker lock(&output_->statsMutex);
+        ++output_->stats.framesFromPlanes;
+        return 0;
+    }
     if (fast_) {
-        YuvPlanes planes;
-        planes.width = into_->width;
-        planes.height = into_->height;
-        planes.y = into_->data[0];
-        planes.yStride = into_->linesize[0];
-        planes.u = into_->data[1];
-        planes.uStride = into_->linesize[1];
-        if (into_->format != AV_PIX_FMT_NV12) {
-            planes.v = into_->data[2];
-            planes.vStride = into_->linesize[2];
-        }
-        rgbaToYuv(source_.constBits() + std::ptrdiff_t(x_) * 4, int(source_.bytesPerLine()), *fast_, planes);
+        rgbaToYuv(source_.constBits() + std::ptrdiff_t(x_) * 4, int(source_.bytesPerLine()), *fast_, planesOf(into_));
         return 0;
     }
     // The source rows are handed to the scaler where they are, starting at

@@ -49,6 +49,7 @@ public:
         qint64 bytes = 0; // bytes of all packets written
         double kbps = 0; // bit rate over the last two seconds
         int queued = 0; // pictures waiting now
+        qint64 framesFromPlanes = 0; // pictures encoded from their decoded planes
         QString error; // the first error; empty while all is well
     };
 
@@ -136,8 +137,11 @@ public:
     // Queues a picture of frame index `index` (counted at fpsNum/fpsDen,
     // before frameStep); false when the output is not open or the queue is
     // full (counted as dropped). The queue holds 10 pictures, or while the
-    // encoder starts as many as the configuration's startQueueBytes.
-    bool pushVideo(const QImage& picture, qint64 index);
+    // encoder starts as many as the configuration's startQueueBytes. whole:
+    // the input picture the picture is exactly (CpuFrame::whole); when it has
+    // decoded planes (yuvtwins.h) of the encoder's matrix, range and size,
+    // those are encoded in place of converting the picture.
+    bool pushVideo(const QImage& picture, qint64 index, const QImage& whole = QImage());
     // Queues interleaved float frames (audioChannels each) whose first frame
     // is at 48 kHz sample `position` of this output's audio. Gaps become
     // silence, overlaps are cut.

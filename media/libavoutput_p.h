@@ -14,6 +14,7 @@
 #include "media/addressmask.h"
 #include "media/libavoutput.h"
 #include "media/yuvconvert.h"
+#include "media/yuvtwins.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QMutex>
@@ -97,8 +98,8 @@ public:
     PictureConverter& operator=(const PictureConverter&) = delete;
 
     // Starts converting source into a writable frame; waits for a job under
-    // way first.
-    void start(const QImage& source, AVFrame* into);
+    // way first. twin: the decoded planes to copy instead, when they fit.
+    void start(const QImage& source, AVFrame* into, std::shared_ptr<const YuvTwin> twin);
     // Returns once no job is under way: 0, or the FFmpeg error code of the
     // job that ended since the last call.
     int wait();
@@ -116,6 +117,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     QImage source_;
+    std::shared_ptr<const YuvTwin> twin_;
     AVFrame* into_ = nullptr;
     int result_ = 0;
     bool busy_ = false;
@@ -184,6 +186,9 @@ struct LibavOutput::Private {
     struct Item {
         enum Kind { Video, Audio, Finish } kind = Video;
         QImage picture;
+        // The decoded planes of pushVideo's whole picture, taken when it was
+        // pushed (the decoder may reuse the picture once it is let go).
+        std::shared_ptr<const YuvTwin> twin;
         qint64 stamp = 0; // frame index or sample position
         QByteArray audio;
     };

@@ -165,7 +165,36 @@ void fromRgbBand(const uint8_t* rgba, int stride, const FromRgb& f, const YuvPla
     }
 }
 
+TOLV_YUV_CLONES void interleave(const uint8_t* __restrict u, const uint8_t* __restrict v, int n,
+                                uint8_t* __restrict uv)
+{
+    for (int i = 0; i < n; ++i) {
+        uv[2 * i] = u[i];
+        uv[2 * i + 1] = v[i];
+    }
+}
+
 } // namespace
+
+void copyYuv420(const YuvPlanes& from, const YuvPlanes& to)
+{
+    const int w = from.width;
+    const int h = from.height;
+    const int cw = (w + 1) / 2;
+    const int ch = (h + 1) / 2;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(from.y + std::ptrdiff_t(y) * from.yStride, w, to.y + std::ptrdiff_t(y) * to.yStride);
+    for (int y = 0; y < ch; ++y) {
+        const uint8_t* u = from.u + std::ptrdiff_t(y) * from.uStride;
+        const uint8_t* v = from.v + std::ptrdiff_t(y) * from.vStride;
+        if (to.v) {
+            std::copy_n(u, cw, to.u + std::ptrdiff_t(y) * to.uStride);
+            std::copy_n(v, cw, to.v + std::ptrdiff_t(y) * to.vStride);
+        } else {
+            interleave(u, v, cw, to.u + std::ptrdiff_t(y) * to.uStride);
+        }
+    }
+}
 
 bool rgbaToYuvCovers(int width, int height)
 {

@@ -49,4 +49,8 @@ bool rgbaToYuvCovers(int width, int height);
 // size it does not cover.
 void rgbaToYuv(const uint8_t* rgba, int stride, YuvColours colours, const YuvPlanes& to);
 
+// Copies the planar 4:2:0 picture from (v set) into to (planar or NV12), of
+// from's size; to is at least that large.
+void copyYuv420(const YuvPlanes& from, const YuvPlanes& to);
+
 } // namespace tolv::media

@@ -354,7 +354,7 @@ void Recorder::onProgramFrame(const CpuFrame& frame)
     if (previous >= 0)
         live.stats.droppedRenderTiming += std::max<qint64>(0, index - previous - 1 - missing);
 
-    if (live.output && live.output->pushVideo(rgbxView(frame.image), index)) {
+    if (live.output && live.output->pushVideo(rgbxView(frame.image), index, frame.whole)) {
         ++live.stats.framesWritten;
         ++framesSinceFps_;
     } else {

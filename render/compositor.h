@@ -16,6 +16,7 @@
 #include <QString>
 #include <QUuid>
 #include <functional>
+#include <utility>
 
 class QWindow;
 
@@ -23,9 +24,24 @@ namespace tolv {
 
 // One rendered programme frame, handed by const reference to every sink.
 struct CpuFrame {
+    CpuFrame() = default;
+    CpuFrame(QImage picture, quint64 number, qint64 ns, QImage wholeInput = QImage())
+        : image(std::move(picture))
+        , frameNumber(number)
+        , timeNs(ns)
+        , whole(std::move(wholeInput))
+    {
+    }
+
     QImage image;             // the programme at the master size, premultiplied
     quint64 frameNumber = 0;  // the render engine's frame number of the tick
     qint64 timeNs = 0;        // the render engine's clock at that tick
+    // The one input picture the programme is, when it shows exactly that
+    // picture whole and alone (one input at the output's size covering it at
+    // full opacity, nothing else drawn); else null. An encoder may take the
+    // picture's decoded planes instead (media/yuvtwins.h). The CPU
+    // compositor sets it; the GPU path leaves it null.
+    QImage whole;
 };
 
 enum class Bus { Programme = 0, Preview = 1 };

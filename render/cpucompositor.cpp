@@ -291,6 +291,8 @@ void CpuCompositor::drawFrame(Frame& frame)
     took.start();
     composeMixesFrom(frame.programme);
     drawScene(frame.programme, programBack_, frame.handOn ? &frameBack_ : nullptr);
+    if (frame.handOn)
+        frame.whole = wholePicture(frame.programme, programBack_.size());
     // The preview drawn last stays while its scene and every picture it may
     // read (a look's layers name other inputs) are what they were.
     if (previewStale_ || !(frame.preview == previewScene_) || mixFrames_->revisions() != previewRevisions_) {
@@ -335,7 +337,7 @@ void CpuCompositor::publish()
     // A copy: a receiver may replace the callback while it runs.
     const ProgramFrameCallback callback = programFrameCallback;
     if (callback)
-        callback(CpuFrame{programFrame_, frame_.frameNumber, frame_.timeNs});
+        callback(CpuFrame{programFrame_, frame_.frameNumber, frame_.timeNs, frame_.whole});
 }
 
 void CpuCompositor::renderScene(const Scene& scene, QImage& image)
@@ -357,6 +359,22 @@ void CpuCompositor::drawInto(const Scene& scene, QImage& image) const
         return;
     }
     drawScene(scene, image, nullptr);
+}
+
+QImage CpuCompositor::wholePicture(const Scene& scene, QSize size) const
+{
+    const QList<fx::DrawItem> items = fx::compose(scene, double(size.width()) / std::max(size.height(), 1));
+    if (items.size() != 1)
+        return QImage();
+    const fx::DrawItem& item = items.front();
+    fx::DrawItem plain;
+    plain.input = item.input;
+    plain.colour = item.colour;
+    if (item.input.isNull() || !(item == plain))
+        return QImage();
+    const QImage* found = pictures_->picture(item.input, scene.looks, scene.mirrored, size);
+    const QImage picture = found ? *found : mixFrames_->frame(item.input);
+    return picture.size() == size ? picture : QImage();
 }
 
 void CpuCompositor::drawScene(const Scene& scene, QImage& image, QImage* rgbaCopy) const

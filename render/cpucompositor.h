@@ -154,6 +154,7 @@ public:
 private:
     // One frame between render and its publishing.
     struct Frame {
+        QImage whole; // CpuFrame::whole of the programme
         Scene programme;
         Scene preview;
         quint64 frameNumber = 0;
@@ -173,6 +174,9 @@ private:
     // Draws a scene into `image`; `rgbaCopy`, when given, receives an RGBA
     // copy of the finished picture (an ARGB image only).
     void drawScene(const Scene& scene, QImage& image, QImage* rgbaCopy) const;
+    // The input picture a scene at `size` shows whole and alone, else null
+    // (CpuFrame::whole).
+    QImage wholePicture(const Scene& scene, QSize size) const;
     void publish();
     // Reads the live frame source again after a frame's snapshot.
     void useLiveSource();

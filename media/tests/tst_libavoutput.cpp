@@ -4,11 +4,13 @@
 // addresses and secrets in every text an output hands on. Files are written
 // to temporary folders and read back with libavformat.
 #include "media/addressmask.h"
+#include "media/filedecoder.h"
 #include "media/libavoutput.h"
 #include "media/libavoutput_p.h"
 #include "media/tests/outputfiles.h"
 
 #include <QMutex>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QTcpServer>
@@ -264,6 +266,7 @@ private slots:
 
     void frameStep();
     void picturesKeepTheirOrder();
+    void wholeInputPicturesSkipTheRoundTrip();
     void audioGapsAndOverlaps();
     void splitStereo_data();
     void splitStereo();
@@ -831,6 +834,111 @@ void LibavOutputTest::frameStep()
     QCOMPARE(video.pts.size(), 3);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(av_rescale_q(video.pts[i], video.timeBase, AVRational{1001, 30000}), qint64(i));
+}
+
+// A test card of the one-input case: the top-left quarter a grey that
+// counts the frame, the right half one flat colour, the bottom-left a darker
+// grey for an overlay to fade in over.
+QImage countedCard(int k)
+{
+    QImage card = picture(128, 72, QColor(200, 120, 60));
+    QPainter painter(&card);
+    painter.fillRect(0, 0, 64, 36, QColor(20 + 7 * k, 20 + 7 * k, 20 + 7 * k));
+    painter.fillRect(0, 36, 64, 36, QColor(60, 60, 60));
+    return card;
+}
+
+// The mean of a colour channel over a rectangle of a picture.
+double meanOf(const QImage& image, const QRect& rect, int channel)
+{
+    double sum = 0.0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            sum += channel == 0 ? c.red() : channel == 1 ? c.green() : c.blue();
+        }
+    }
+    return sum / double(rect.width() * rect.height());
+}
+
+void LibavOutputTest::wholeInputPicturesSkipTheRoundTrip()
+{
+    // A clip decoded as a file input is; its pictures carry their decoded
+    // planes.
+    EncodeConfig clip = smallConfig(_dir.filePath(QStringLiteral("clip.mp4")), 128, 72);
+    clip.videoCodec = QStringLiteral("H264");
+    clip.videoKbps = 8000;
+    clip.hardwareEncoder = false;
+    clip.audioOn = false;
+    constexpr int kFrames = 30;
+    {
+        LibavOutput output;
+        QCOMPARE(openOutput(output, clip), QString());
+        for (int k = 0; k < kFrames; ++k) {
+            QTRY_VERIFY(output.stats().queued < 8); // the queue holds 10
+            QVERIFY(output.pushVideo(countedCard(k), k));
+        }
+        QCOMPARE(finishOutput(output), QString());
+        // Pictures without decoded planes are converted.
+        QCOMPARE(output.stats().framesFromPlanes, 0);
+    }
+    media::FileDecoder decoder;
+    QString error;
+    QVERIFY2(decoder.open(clip.url, &error), qPrintable(error));
+    // The programme: the input alone for 10 frames, then an overlay fading
+    // in over the bottom-left for 10 (composed, converted), then alone again.
+    EncodeConfig config = clip;
+    config.url = _dir.filePath(QStringLiteral("programme.mp4"));
+    LibavOutput output;
+    QCOMPARE(openOutput(output, config), QString());
+    QList<media::FileDecoder::Picture> decoded;
+    media::FileDecoder::Picture picture;
+    media::FileDecoder::Sound sound;
+    for (int k = 0; k < kFrames; ++k) {
+        QCOMPARE(decoder.next(&picture, &sound), media::FileDecoder::Result::Picture);
+        decoded.append(picture);
+        const auto twin = media::yuvTwin(picture.image.cacheKey());
+        QVERIFY(twin && twin->frame);
+        QVERIFY(twin->bt709);
+        QVERIFY(!twin->fullRange);
+        QImage frame = decoded[k].image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        const bool composed = k >= 10 && k < 20;
+        if (composed) {
+            QPainter painter(&frame);
+            painter.fillRect(0, 36, 64, 36, QColor(255, 255, 255, 25 * (k - 9)));
+        }
+        QTRY_VERIFY(output.stats().queued < 8);
+        QVERIFY(output.pushVideo(frame, k, composed ? QImage() : decoded[k].image));
+    }
+    QCOMPARE(finishOutput(output), QString());
+    QCOMPARE(output.stats().framesFromPlanes, 20);
+
+    // Every frame, in order (the counting grey), and no step in the colour
+    // where the pictures switch between the two ways beyond rounding; read
+    // back as the clip was.
+    media::FileDecoder reader;
+    QVERIFY2(reader.open(config.url, &error), qPrintable(error));
+    QList<QImage> written;
+    while (reader.next(&picture, &sound) == media::FileDecoder::Result::Picture)
+        written.append(picture.image.copy());
+    QCOMPARE(written.size(), kFrames);
+    const QRect counter(8, 8, 48, 20);
+    const QRect flat(72, 8, 48, 56);
+    for (int k = 0; k < kFrames; ++k) {
+        const double grey = meanOf(written[k], counter, 1);
+        QVERIFY2(std::abs(grey - (20 + 7 * k)) < 4, qPrintable(QStringLiteral("frame %1: grey %2").arg(k).arg(grey)));
+        for (int channel = 0; channel < 3; ++channel) {
+            const double here = meanOf(written[k], flat, channel);
+            const double source = meanOf(decoded[k].image, flat, channel);
+            QVERIFY2(std::abs(here - source) < 2.0,
+                     qPrintable(QStringLiteral("frame %1 channel %2: %3 for %4").arg(k).arg(channel).arg(here).arg(source)));
+            if (k > 0) {
+                const double before = meanOf(written[k - 1], flat, channel);
+                QVERIFY2(std::abs(here - before) < 1.5,
+                         qPrintable(QStringLiteral("frame %1 channel %2: %3 after %4").arg(k).arg(channel).arg(here).arg(before)));
+            }
+        }
+    }
 }
 
 void LibavOutputTest::picturesKeepTheirOrder()

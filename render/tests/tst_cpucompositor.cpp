@@ -206,6 +206,8 @@ private slots:
     void emptySceneIsBlack();
     void framePublishedAfterRender();
     void fadeMixesHalfOfEach();
+    void wholeInputHandedOnAlone_data();
+    void wholeInputHandedOnAlone();
     void additiveFadeBelowFullOpacity();
     void unknownInputDrawsNothing();
     void layerWithBorderAndCrop();
@@ -315,6 +317,56 @@ void TestCpuCompositor::framePublishedAfterRender()
     QCOMPARE(rig.programme(5, 5), qRgb(0, 0, 255));
     QCOMPARE(frames[1].image.pixel(5, 5), qRgb(0, 255, 0));
     QCOMPARE(frames[2].image.pixel(5, 5), qRgb(0, 0, 255));
+}
+
+void TestCpuCompositor::wholeInputHandedOnAlone_data()
+{
+    // What the programme shows, and whether the frame handed on names the
+    // input's own picture as the whole of it (which lets an encoder take the
+    // picture's decoded planes).
+    QTest::addColumn<Scene>("scene");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("one input alone") << showing(kRed) << true;
+    Scene layered = showing(kRed);
+    layered.layers.append(fullyIn(kBlue, QRectF(0.5, 0.5, 0.5, 0.5)));
+    QTest::newRow("a layer over it") << layered << false;
+    Scene fading = showing(kRed);
+    fading.target = kBlue;
+    fading.progress = 0.5;
+    fading.effect = QStringLiteral("Fade");
+    QTest::newRow("a transition") << fading << false;
+    Scene black = showing(kRed);
+    black.fadeToBlack = 0.5;
+    QTest::newRow("fading to black") << black << false;
+    Scene mirrored = showing(kRed);
+    mirrored.mirrored = {kRed};
+    QTest::newRow("mirrored") << mirrored << false;
+    Scene looked = showing(kRed);
+    InputLook look;
+    look.adjust.green = 255;
+    looked.looks.insert(kRed, look);
+    QTest::newRow("a look that changes pixels") << looked << false;
+    QTest::newRow("a smaller picture scaled up") << showing(kUnknown) << false;
+    QTest::newRow("nothing") << Scene() << false;
+}
+
+void TestCpuCompositor::wholeInputHandedOnAlone()
+{
+    QFETCH(Scene, scene);
+    QFETCH(bool, whole);
+    Rig rig;
+    rig.frames.set(kUnknown, solid(QSize(32, 18), Qt::red));
+    QList<CpuFrame> frames;
+    rig.compositor.setProgramFrameCallback([&](const CpuFrame& frame) { frames.append(frame); });
+    rig.compositor.render(scene, Scene(), 1, 0);
+    rig.compositor.finishFrame();
+    QCOMPARE(frames.size(), 1);
+    // Only the source's own picture counts: a picture the look made is a
+    // different one.
+    const bool named = !frames[0].whole.isNull() && frames[0].whole.cacheKey() == rig.frames.frame(kRed).cacheKey();
+    QCOMPARE(named, whole);
+    if (whole)
+        QCOMPARE(frames[0].image.pixel(5, 5), qRgb(255, 0, 0));
 }
 
 void TestCpuCompositor::fadeMixesHalfOfEach()
