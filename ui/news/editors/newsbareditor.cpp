@@ -36,10 +36,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -292,6 +294,9 @@ NewsBarEditor::NewsBarEditor(Engine& engine, const QUuid& inputKey, QWidget* par
     }
 
     tabs->addTab(editorTabPage(buildContentTab(), QStringLiteral("newsBarContentTab"), tabs), tr("내용"));
+    tabs->addTab(editorTabPage(buildTemplateTab(), QStringLiteral("newsBarTemplateTab"), tabs), tr("템플릿"));
+    tabs->addTab(editorTabPage(buildColourTab(), QStringLiteral("newsBarColourTab"), tabs), tr("색상"));
+    tabs->addTab(editorTabPage(buildTickerTab(), QStringLiteral("newsBarTickerTab"), tabs), tr("티커·시계·날씨"));
 
     frame.addRight(buildPlayBox(), 0);
     frame.addRight(buildOptionsBox(), 0);
@@ -1147,6 +1152,9 @@ void NewsBarEditor::refresh()
     if (!autoSecondsSpin->hasFocus())
         autoSecondsSpin->setValue(bar.autoSeconds);
 
+    refreshLook(bar, stagedSettings, input->newsBar);
+    refreshTicker(bar);
+
     // The look's contrast, then the warnings of the shown headline.
     const news::BarPalette palette = news::barPalette(news::newsTheme(engine), bar.colours);
     QStringList contrast;
@@ -1167,6 +1175,7 @@ void NewsBarEditor::refresh()
         if (!item.approved)
             warnings.append(tr("초안은 송출에 나가지 않습니다 (미리보기에만 보입니다)."));
     }
+    contrastLabel->setText(contrast.join(QLatin1Char('\n')));
     warnings.append(contrast);
     warningsLabel->setText(warnings.join(QLatin1Char('\n')));
 
@@ -1174,6 +1183,7 @@ void NewsBarEditor::refresh()
     refreshPreview(bar);
 
     markChanges(stagedSettings, input->newsBar, rowShown ? shownIndex : -1);
+    refreshSources();
     updating = false;
 }
 
@@ -1189,6 +1199,9 @@ void NewsBarEditor::markChanges(const news::NewsBarSettings* s, const news::News
     setStagedMark(programBugEdit, on && s->programBug != live.programBug, kMarkColour);
     setStagedMark(channelBugEdit, on && s->channelBug != live.channelBug, kMarkColour);
     setStagedMark(compositionCombo, on && s->composition() != live.composition(), kMarkColour);
+    setStagedMark(tickerItemsEdit, on && s->tickerItems != live.tickerItems, kMarkColour);
+    setStagedMark(weatherTable, on && s->cities != live.cities, kMarkColour);
+    setStagedMark(clockFormatCombo, on && s->clockFormat != live.clockFormat, kMarkColour);
 }
 
 } // namespace tolv::ui

@@ -1,7 +1,11 @@
 #pragma once
 // The news bar editor window: the headline list of one news bar input on the
 // left, the edited headline's content (text, shape, person, lines, approval),
-// the top band texts, the play box and the bar's options. Every change is a
+// the top band texts, the play box and the bar's options; the settings tabs
+// for the bar's template, placement and row, palette and sixteen colours, the
+// saved default and the operator's own templates, and the ticker with its
+// clock, feeds, live articles, weather cities and sources' status. Every
+// change is a
 // named engine call for the input made as the operator's call; the engine
 // holds news bar calls staged while the bar is drawn in the programme scene,
 // and the window shows the staged or live bar in every control without
@@ -12,6 +16,7 @@
 #include "engine/model/newsbaritems.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QPair>
@@ -21,14 +26,17 @@
 #include <optional>
 
 class QCheckBox;
+class QColor;
 class QComboBox;
 class QGroupBox;
 class QJsonObject;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class QTableWidget;
 class QTabWidget;
 class QToolButton;
 class QAction;
@@ -47,6 +55,9 @@ namespace tolv::ui {
 class EditorFinishRow;
 class EditorStagedBand;
 class LiveNewsPanel;
+class NewsBarGallery;
+class NewsBarPalettePicker;
+class NewsBarRowPicker;
 class PreparedListPanel;
 struct PastedLines;
 
@@ -65,6 +76,12 @@ public:
     using PasteAsk = std::function<PastedLines(QWidget* parent, const QString& title, const QString& help,
                                                const QString& placeholder, const QList<QString>& actions)>;
 
+    // The colour dialog: the chosen colour, invalid when cancelled.
+    using ColourAsk = std::function<QColor(QWidget* parent, const QColor& start, const QString& title)>;
+    // The one-line name dialog: the text, null when cancelled.
+    using NameAsk = std::function<QString(QWidget* parent, const QString& title, const QString& label,
+                                          const QString& text)>;
+
     // The open window of the input, raised, or a new one.
     static NewsBarEditor* openFor(Engine& engine, const QUuid& inputKey, QWidget* parent);
 
@@ -79,6 +96,8 @@ public:
     // Replace the file dialogs and the paste dialog.
     void setFileAsk(FileAsk ask) { fileAsk_ = std::move(ask); }
     void setPasteAsk(PasteAsk ask) { pasteAsk_ = std::move(ask); }
+    void setColourAsk(ColourAsk ask) { colourAsk_ = std::move(ask); }
+    void setNameAsk(NameAsk ask) { nameAsk_ = std::move(ask); }
 
     // Sending.
     void run(const QString& function, const QString& value, const QString& selectedIndex = QString());
@@ -124,6 +143,28 @@ public:
     int importList(const QString& path);
     static QString listFileFilter();
 
+    // Looks: one colour ("default" for an invalid colour, "none" for a
+    // transparent one), the colour dialog of one colour, the look saved as
+    // the default of new news bars or as a named own template (its id;
+    // empty when the input is gone).
+    void setColour(const QString& id, const QColor& colour);
+    void pickColour(const QString& id, const QString& label);
+    void saveAsDefault();
+    void resetDefaultLook();
+    void askTemplateName();
+    QString saveAsUserTemplate(const QString& name);
+
+    // The ticker: its lines, mode and timing sent whole; one line appended
+    // and sent; the feed and live article dialogs; the weather cities.
+    void commitTicker();
+    void insertTickerLine(const QString& line);
+    void addNewsFeed();
+    void addNewsTicker();
+    void addWeatherCity();
+    void commitWeather();
+    // What the ticker sources delivered for the bar, in the status line.
+    void refreshSources();
+
     // Showing.
     void refresh();
     // The staged settings, else the live ones, else default settings.
@@ -165,6 +206,12 @@ public:
     QList<QPair<QString, QIcon>> thumbnailCache; // oldest first
     QString previewKey; // of the picture the preview shows
     QString listKey; // of what the headline list shows
+    QString lookMessage; // of the last look action, above the default's line
+    QHash<QString, QPushButton*> colourButtons; // by colour id
+    // A ticker text the engine refused and its message, kept until the next
+    // accepted ticker commit.
+    QString tickerRefused;
+    QString tickerError;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -200,6 +247,17 @@ private:
     QGroupBox* buildTopBandBox(QWidget* parent);
     QGroupBox* buildPlayBox();
     QGroupBox* buildOptionsBox();
+    QWidget* buildTemplateTab();
+    QWidget* buildColourTab();
+    QWidget* buildTickerTab();
+    QGroupBox* buildColourSection(QWidget* parent, const QString& title,
+                                  const QList<QPair<QString, QString>>& rows);
+    void removeWeatherCity();
+    void addWeatherRow(const QString& name, int icon, const QString& temperature, const QString& latitude,
+                       const QString& longitude);
+    void refreshLook(const news::NewsBarSettings& bar, const news::NewsBarSettings* stagedSettings,
+                     const news::NewsBarSettings& live);
+    void refreshTicker(const news::NewsBarSettings& bar);
     void markChanges(const news::NewsBarSettings* stagedSettings, const news::NewsBarSettings& live, int shownIndex);
 
     Engine& engine;
@@ -208,6 +266,8 @@ private:
     YesNoAsk removeAsk_;
     FileAsk fileAsk_;
     PasteAsk pasteAsk_;
+    ColourAsk colourAsk_;
+    NameAsk nameAsk_;
     unsigned touched_ = 0;
 
     QListWidget* listView = nullptr;
@@ -249,6 +309,32 @@ private:
     QLineEdit* nextHeadlineEdit = nullptr;
     LiveNewsPanel* liveNews = nullptr;
     QTabWidget* tabs = nullptr;
+
+    // The template tab.
+    QComboBox* placementCombo = nullptr;
+    NewsBarRowPicker* rowPicker = nullptr;
+    NewsBarPalettePicker* palettePicker = nullptr;
+    NewsBarGallery* gallery = nullptr;
+    QPushButton* saveDefaultButton = nullptr;
+    QPushButton* resetDefaultButton = nullptr;
+    QPushButton* saveTemplateButton = nullptr;
+    QLabel* lookStatusLabel = nullptr;
+    // The colour tab.
+    QLabel* paletteNoteLabel = nullptr;
+    QLabel* contrastLabel = nullptr;
+    // The ticker tab.
+    QPlainTextEdit* tickerItemsEdit = nullptr;
+    QComboBox* tickerModeCombo = nullptr;
+    QSpinBox* tickerSecondsSpin = nullptr;
+    QSpinBox* tickerSpeedSpin = nullptr;
+    QCheckBox* clockCheck = nullptr;
+    QLineEdit* clockFixedEdit = nullptr;
+    QComboBox* clockFormatCombo = nullptr;
+    QComboBox* weatherSourceCombo = nullptr;
+    QSpinBox* weatherMinutesSpin = nullptr;
+    QTableWidget* weatherTable = nullptr;
+    QComboBox* knownCitiesCombo = nullptr;
+    QLabel* sourceStatusLabel = nullptr;
 };
 
 } // namespace tolv::ui
