@@ -23,11 +23,16 @@
 // refreshed with its thumbnails cached
 // ("quote list refresh 50 quotes warm: <ms> ms", goal 5 ms) and with the
 // cache emptied, every thumbnail painted again ("quote list refresh 50
-// quotes cold: <ms> ms", goal 400 ms).
+// quotes cold: <ms> ms", goal 400 ms). The news bar editor's paste of 500
+// headline lines in place of the list, the call with the refresh ("news
+// bar paste 500 lines: <ms> ms", goal 200 ms); and the ticker sources'
+// status line over 10 feeds and 10 weather cities, all received ("news bar
+// ticker status refresh: <ms> ms", goal 5 ms).
 #include "bench/benchcore.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/model/newsbarsettings.h"
+#include "news/bars/weather.h"
 #include "news/core/newsarea.h"
 #include "news/gfxarea/newsgfxarea.h"
 #include "news/quotes/quotejson.h"
@@ -37,6 +42,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -257,5 +263,71 @@ int main(int argc, char** argv)
         std::printf("news bar list refresh %d headlines cold: %.3f ms\n", count, bench::median(listCold));
     }
     std::printf("news bar editor open: %.3f ms\n", bench::median(barOpens));
+
+    {
+        QString text;
+        for (int i = 0; i < 500; ++i)
+            text += QStringLiteral("%1|붙여 넣은 헤드라인 %1: 오늘의 주요 소식\n").arg(i % 9 + 2);
+        ui::NewsBarEditor barEditor(engine, bar, nullptr);
+        std::vector<double> pastes;
+        for (int run = 0; run < kRuns; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            barEditor.pasteHeadlines(text, true);
+            pastes.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        if (engine.input(bar)->newsBar.items.size() != 500) {
+            std::fprintf(stderr, "the paste left %lld headlines\n",
+                         static_cast<long long>(engine.input(bar)->newsBar.items.size()));
+            return 1;
+        }
+        std::printf("news bar paste 500 lines: %.3f ms\n", bench::median(pastes));
+    }
+
+    {
+        news::NewsBarSettings& settings = engine.mutableInput(bar)->newsBar;
+        news::NewsGfxArea* area = news::newsGfxAreaOf(engine);
+        settings.tickerItems.clear();
+        settings.cities.clear();
+        settings.weatherSource = news::WeatherSource::MetNo;
+        for (int i = 0; i < 10; ++i) {
+            news::TickerItem feed;
+            feed.kind = news::TickerKind::Feed;
+            feed.url = QStringLiteral("https://feed%1.example/rss").arg(i);
+            feed.filter = QStringLiteral("경제, 증시");
+            settings.tickerItems.append(feed);
+            news::FeedNow titles;
+            titles.ok = true;
+            for (int t = 0; t < 20; ++t)
+                titles.titles.append(QStringLiteral("%1 증시 마감 소식 %2").arg(t % 2 ? QStringLiteral("경제") : QString()).arg(t));
+            area->setNewsFeed(feed.url, titles);
+            const news::KnownCity& known = news::knownCities().at(i);
+            news::WeatherCity city;
+            city.name = QString::fromUtf8(known.name);
+            city.hasLocation = true;
+            city.latitude = known.latitude;
+            city.longitude = known.longitude;
+            settings.cities.append(city);
+            news::WeatherNow now;
+            now.ok = true;
+            now.source = QStringLiteral("metno");
+            area->setNewsWeather(news::weatherKey(city.latitude, city.longitude), now);
+        }
+        engine.changed(true);
+        ui::NewsBarEditor barEditor(engine, bar, nullptr);
+        std::vector<double> statuses;
+        for (int run = 0; run < kRuns; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            barEditor.refreshSources();
+            statuses.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        const QString status = barEditor.findChild<QLabel*>(QStringLiteral("tickerSourceStatus"))->text();
+        if (!status.startsWith(QStringLiteral("자동 날씨: 10곳 중 10곳 받음")) || status.count(QLatin1Char('\n')) != 10) {
+            std::fprintf(stderr, "the status reads %s\n", qPrintable(status));
+            return 1;
+        }
+        std::printf("news bar ticker status refresh: %.3f ms\n", bench::median(statuses));
+    }
     return 0;
 }
