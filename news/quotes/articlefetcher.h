@@ -1,23 +1,16 @@
 #pragma once
-// tolv::news::ArticleFetcher: downloads what article import needs, the
-// article's web page and its picture, under the rule for addresses taken
-// from outside content (platform/net/outsidefetch.h: http and https only,
-// no loopback or link-local host, as written or resolved, at every one of
-// at most 5 redirects; 15 s a transfer).
-//
-// - fetchPage asks for HTML, reads at most the page's first 512 KiB and
-//   hands them with the charset the response's Content-Type names to
-//   parseOpenGraph;
-// - fetchPicture reads at most 64 MiB and stores the picture as a card
-//   picture (normalizeQuoteImage).
-//
-// The quote card editor uses it; nothing else fetches for quote cards.
+// tolv::news::ArticleFetcher: downloads an article's picture as a card
+// picture, under the rule for addresses taken from outside content
+// (platform/net/outsidefetch.h: http and https only, no loopback or
+// link-local host, as written or resolved, at every one of at most 5
+// redirects; 15 s a transfer): fetchPicture reads at most 64 MiB and stores
+// the picture as a card picture (normalizeQuoteImage). The article's page
+// is read by the quote editor's page fetcher (ui/news/editors/opengraphfetcher.h).
 //
 // Threads: made, called and destroyed on the GUI thread (the thread of the
 // network access manager); the callbacks come on that thread, never after
 // the fetcher is destroyed.
 
-#include "news/quotes/opengraph.h"
 #include "platform/net/outsidefetch.h"
 
 #include <QObject>
@@ -41,13 +34,8 @@ public:
     explicit ArticleFetcher(QNetworkAccessManager* network = nullptr, QObject* parent = nullptr);
     ~ArticleFetcher() override;
 
-    // The page's metadata, or an error text (empty on success).
-    void fetchPage(const QUrl& url, std::function<void(const OpenGraph& og, const QString& error)> done);
     // The picture as JPEG of quality 88 at most 1600 pixels, or an error.
     void fetchPicture(const QUrl& url, std::function<void(const QByteArray& jpeg, const QString& error)> done);
-
-    // The charset parameter of a Content-Type header ("" when none).
-    static QString charsetOf(const QByteArray& contentType);
 
 private:
     QNetworkAccessManager* network_ = nullptr;

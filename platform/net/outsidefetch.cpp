@@ -6,6 +6,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace tolv::platform::net {
 
 namespace {
@@ -98,40 +100,37 @@ private:
         });
     }
 
-    void send()
+    void send() { send(get_.url); }
+
+    // One hop. Redirects are followed here, one request each, so every
+    // target is checked before it is asked and the toolkit never follows
+    // one by itself (its own following of more than one hop can end a
+    // reply on an interim status).
+    void send(const QUrl& url)
     {
-        QNetworkRequest request(get_.url);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-        request.setMaximumRedirectsAllowed(limits_.maxRedirects);
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         for (const auto& [name, value] : get_.headers)
             request.setRawHeader(name, value);
-        current_ = get_.url;
+        current_ = url;
+        received_.clear();
         reply_ = network_.get(request);
         QNetworkReply* reply = reply_;
-        connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& target) {
-            // Counted here: the toolkit does not hold a reply whose redirects
-            // it asks about to the request's maximum.
-            if (++redirects_ > limits_.maxRedirects) {
-                finish(fail(OutsideFailure::Refused, QStringLiteral("too many redirects")));
-                return;
-            }
-            // The address this hop left: the toolkit may already show the
-            // target as the reply's address when it asks.
-            const QUrl from = current_;
-            if (limits_.noLessSafeRedirects && from.scheme() == QLatin1String("https")
-                && target.scheme() != QLatin1String("https")) {
-                finish(fail(OutsideFailure::Refused, QStringLiteral("redirect from https to http")));
-                return;
-            }
-            if (limits_.sameOriginRedirects && !sameOrigin(get_.url, target)) {
-                finish(fail(OutsideFailure::Refused, QStringLiteral("redirect to another origin")));
-                return;
-            }
-            check(target, [this, reply, target] {
-                current_ = target;
-                emit reply->redirectAllowed();
+        if (!limits_.stopAfter.isEmpty()) {
+            connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+                // Read as it arrives so the search sees each byte once.
+                const qsizetype from = std::max<qsizetype>(0, received_.size() - limits_.stopAfter.size() + 1);
+                received_ += reply->readAll();
+                // Only a page's own answer stops early; an error page or a
+                // redirect's body is read to its end as always.
+                const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                if (status < 200 || status > 299)
+                    return;
+                if (received_.indexOf(limits_.stopAfter, from) >= 0
+                    || (limits_.cutAtMax && received_.size() > limits_.maxBytes))
+                    finish(answer(reply, body(reply)));
             });
-        });
+        }
         connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
             if (!limits_.cutAtMax && length.isValid() && length.toLongLong() > limits_.maxBytes)
@@ -141,19 +140,20 @@ private:
             if (received <= limits_.maxBytes)
                 return;
             if (limits_.cutAtMax)
-                finish(answer(reply, reply->read(limits_.maxBytes)));
+                finish(answer(reply, body(reply)));
             else
                 tooLarge(reply);
         });
         connect(reply, &QNetworkReply::finished, this, [this, reply] {
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (status == 301 || status == 302 || status == 303 || status == 307 || status == 308) {
-                // The redirect the toolkit gave up on.
-                finish(fail(OutsideFailure::Refused, QStringLiteral("too many redirects")));
+            const QByteArray location = reply->rawHeader("Location");
+            if ((status == 301 || status == 302 || status == 303 || status == 307 || status == 308)
+                && !location.isEmpty()) {
+                redirect(reply, current_.resolved(QUrl::fromEncoded(location)));
             } else if (status >= 100 && (status < 200 || status > 299)) {
                 // The toolkit can end a redirected reply on an interim status
                 // with no body; that is no answer either.
-                OutsideResult result = answer(reply, reply->readAll());
+                OutsideResult result = answer(reply, body(reply));
                 result.failure = OutsideFailure::Status;
                 result.error = reply->error() != QNetworkReply::NoError
                                    ? reply->errorString()
@@ -161,12 +161,45 @@ private:
                 finish(result);
             } else if (reply->error() != QNetworkReply::NoError) {
                 finish(fail(OutsideFailure::Network, reply->errorString(), status));
-            } else if (limits_.cutAtMax) {
-                finish(answer(reply, reply->read(limits_.maxBytes)));
             } else {
-                finish(answer(reply, reply->readAll()));
+                finish(answer(reply, body(reply)));
             }
         });
+    }
+
+    // Follows a redirect of the hop in progress to target, under the rules.
+    void redirect(QNetworkReply* reply, const QUrl& target)
+    {
+        if (++redirects_ > limits_.maxRedirects) {
+            finish(fail(OutsideFailure::Refused, QStringLiteral("too many redirects")));
+            return;
+        }
+        if (limits_.noLessSafeRedirects && current_.scheme() == QLatin1String("https")
+            && target.scheme() != QLatin1String("https")) {
+            finish(fail(OutsideFailure::Refused, QStringLiteral("redirect from https to http")));
+            return;
+        }
+        if (limits_.sameOriginRedirects && !sameOrigin(get_.url, target)) {
+            finish(fail(OutsideFailure::Refused, QStringLiteral("redirect to another origin")));
+            return;
+        }
+        reply->disconnect(this);
+        reply->deleteLater();
+        reply_ = nullptr;
+        check(target, [this, target] { send(target); });
+    }
+
+    // What arrived so far, cut to the cap where that is asked for.
+    QByteArray body(QNetworkReply* reply)
+    {
+        if (limits_.cutAtMax) {
+            if (received_.size() < limits_.maxBytes)
+                received_ += reply->read(limits_.maxBytes - received_.size());
+            received_.truncate(limits_.maxBytes);
+        } else {
+            received_ += reply->readAll();
+        }
+        return received_;
     }
 
     // The reply's status and headers with this body.
@@ -221,6 +254,7 @@ private:
     OutsideLimits limits_;
     Done done_;
     QPointer<QNetworkReply> reply_;
+    QByteArray received_; // the body read so far
     int lookup_ = -1;
     int redirects_ = 0;
     bool finished_ = false;

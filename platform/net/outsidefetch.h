@@ -51,6 +51,10 @@ struct OutsideLimits {
     // address asked for ("redirect to another origin"): a request carrying
     // a credential never hands it to another host.
     bool sameOriginRedirects = false;
+    // When not empty, reading stops at the first arrival after which the
+    // body holds these bytes (a case-sensitive search), and the fetch
+    // succeeds with what came so far (as for the head of a web page).
+    QByteArray stopAfter;
 };
 
 // Why a fetch failed.

@@ -157,6 +157,11 @@ QString liveNewsToggleStyle()
                           "border-radius: 2px; padding: 4px 10px; }");
 }
 
+QString elidedArticleTitle(const QString& title)
+{
+    return title.size() > 40 ? title.left(39) + QStringLiteral("…") : title;
+}
+
 LiveNewsPanel::LiveNewsPanel(QWidget* parent)
     : QGroupBox(parent)
     , network_(new QNetworkAccessManager(this))

@@ -44,6 +44,9 @@ QString liveNewsSectionName(const QString& id);
 // The style sheet of the panel's sort buttons and the editors' toggle button.
 QString liveNewsToggleStyle();
 
+// An article's title for a flash: over 40 characters its first 39 and "…".
+QString elidedArticleTitle(const QString& title);
+
 class LiveNewsPanel : public QGroupBox {
     Q_OBJECT
 

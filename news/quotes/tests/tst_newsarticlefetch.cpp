@@ -1,14 +1,13 @@
-// The article fetcher against HTTP servers of the test, reached through this
-// machine's address that is not loopback: a page's meta tags import with the
-// response's character set; loopback, link-local and non-http addresses and
-// redirects to loopback never reach a server; a long page is cut at 512 KiB;
-// pictures become card pictures.
+// The article picture fetcher against HTTP servers of the test, reached
+// through this machine's address that is not loopback: loopback, link-local
+// and non-http addresses and redirects to loopback never reach a server;
+// pictures become card pictures. (The page's metadata: the quote editor's
+// page fetcher, ui/news/tests/tst_opengraphfetcher.)
 #include "news/core/tests/newspictures.h"
 #include "news/quotes/articlefetcher.h"
 #include "platform/net/tests/httppeer.h"
 
 #include <QNetworkAccessManager>
-#include <QStringEncoder>
 #include <QTest>
 
 #include <optional>
@@ -21,7 +20,7 @@ using tolv::news::test::filled;
 namespace {
 
 struct Page {
-    OpenGraph og;
+    QByteArray jpeg;
     QString error;
 };
 
@@ -29,8 +28,8 @@ std::optional<Page> fetchPage(ArticleFetcher& fetcher, const QString& url)
 {
     std::optional<Page> result;
     int calls = 0;
-    fetcher.fetchPage(QUrl(url), [&](const OpenGraph& og, const QString& error) {
-        result = Page{og, error};
+    fetcher.fetchPicture(QUrl(url), [&](const QByteArray& jpeg, const QString& error) {
+        result = Page{jpeg, error};
         ++calls;
     });
     if (!QTest::qWaitFor([&] { return calls > 0; }, 20000))
@@ -53,14 +52,10 @@ class ArticleFetchTest : public QObject {
 
 private slots:
     void initTestCase();
-    void aPageImports();
     void refusedAddresses_data();
     void refusedAddresses();
     void redirectsToLoopbackAreRefused();
-    void aLongPageIsCut();
     void pictures();
-    void charsets_data();
-    void charsets();
 
 private:
     QHostAddress lan_;
@@ -69,30 +64,6 @@ private:
 void ArticleFetchTest::initTestCase()
 {
     lan_ = tolv::test::lanAddress();
-}
-
-void ArticleFetchTest::aPageImports()
-{
-    if (lan_.isNull())
-        QSKIP("this machine has no address besides loopback");
-    const QString korean = QStringLiteral("경제 뉴스");
-    QStringEncoder euckr("EUC-KR");
-    QVERIFY(euckr.isValid());
-    tolv::test::HttpPeer peer;
-    peer.set("/article", tolv::test::HttpPeer::Answer::typed(ogPage(euckr.encode(korean)),
-                                                             "text/html; charset=\"euc-kr\""));
-    ArticleFetcher fetcher;
-    const auto page = fetchPage(fetcher, peer.url(lan_, "/article"));
-    QVERIFY(page);
-    QVERIFY2(page->error.isEmpty(), qPrintable(page->error));
-    QCOMPARE(page->og.siteName, QStringLiteral("Daily"));
-    QCOMPARE(page->og.title, korean);
-    QCOMPARE(page->og.image, QStringLiteral("http://example.org/a.jpg"));
-    QVERIFY(peer.lastHead().contains("\r\nAccept: text/html"));
-    // A server's error is a failure.
-    const auto missing = fetchPage(fetcher, peer.url(lan_, "/none"));
-    QVERIFY(missing && !missing->error.isEmpty());
-    QCOMPARE(missing->og, OpenGraph());
 }
 
 void ArticleFetchTest::refusedAddresses_data()
@@ -124,7 +95,7 @@ void ArticleFetchTest::refusedAddresses()
     const auto page = fetchPage(fetcher, address);
     QVERIFY(page);
     QVERIFY2(page->error.startsWith(error), qPrintable(page->error));
-    QCOMPARE(page->og, OpenGraph());
+    QVERIFY(page->jpeg.isEmpty());
     QCOMPARE(peer.requests(), 0);
 }
 
@@ -148,29 +119,6 @@ void ArticleFetchTest::redirectsToLoopbackAreRefused()
     // A redirect loop fails.
     const auto endless = fetchPage(fetcher, outside.url(lan_, "/hop"));
     QVERIFY(endless && !endless->error.isEmpty());
-}
-
-void ArticleFetchTest::aLongPageIsCut()
-{
-    if (lan_.isNull())
-        QSKIP("this machine has no address besides loopback");
-    // 3 MB of head: what follows the first 512 KiB is never read, and the
-    // page still imports.
-    QByteArray big = R"(<html><head><meta property="og:site_name" content="Daily">)";
-    big += QByteArray(int(kOpenGraphPageBytes), ' ');
-    big += R"(<meta property="og:title" content="Too late">)";
-    big += QByteArray(3000000 - big.size(), ' ') + "</head></html>";
-    tolv::test::HttpPeer peer;
-    peer.set("/big", tolv::test::HttpPeer::Answer::ok(big));
-    peer.set("/unsized", tolv::test::HttpPeer::Answer::unsized(big));
-    ArticleFetcher fetcher;
-    for (const QByteArray& path : {QByteArray("/big"), QByteArray("/unsized")}) {
-        const auto page = fetchPage(fetcher, peer.url(lan_, path));
-        QVERIFY(page);
-        QVERIFY2(page->error.isEmpty(), qPrintable(page->error));
-        QCOMPARE(page->og.siteName, QStringLiteral("Daily"));
-        QCOMPARE(page->og.title, QString());
-    }
 }
 
 void ArticleFetchTest::pictures()
@@ -202,23 +150,6 @@ void ArticleFetchTest::pictures()
     const auto inside = fetch(peer.url(QHostAddress::LocalHost, "/p.png"));
     QVERIFY(inside && inside->second.startsWith(QStringLiteral("address not allowed: ")));
     QCOMPARE(peer.requestsFor("/p.png"), 1);
-}
-
-void ArticleFetchTest::charsets_data()
-{
-    QTest::addColumn<QByteArray>("type");
-    QTest::addColumn<QString>("charset");
-    QTest::newRow("plain") << QByteArray("text/html; charset=euc-kr") << "euc-kr";
-    QTest::newRow("quoted") << QByteArray("text/html;Charset=\"EUC-KR\" ; q=1") << "EUC-KR";
-    QTest::newRow("none") << QByteArray("text/html") << "";
-    QTest::newRow("empty") << QByteArray() << "";
-}
-
-void ArticleFetchTest::charsets()
-{
-    QFETCH(QByteArray, type);
-    QFETCH(QString, charset);
-    QCOMPARE(ArticleFetcher::charsetOf(type), charset);
 }
 
 QTEST_GUILESS_MAIN(ArticleFetchTest)

@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP server for tests of fetchers: listens on every address of
 // this machine on a free port, answers GETs from a table of paths (a body,
-// a redirect, or no answer at all; a path asked for with a query takes the
+// a redirect, a body that never ends, or no answer at all; a path asked for with a query takes the
 // answer of the whole target, else that of its path), counts the requests
 // it got (per target and per path) and keeps the heads of all. With
 // lanAddress() a test reaches it through an address that is not loopback.
@@ -36,12 +36,18 @@ public:
         bool withLength = true;
         QByteArray contentType; // sent when not empty
         QList<QByteArray> headers; // more header lines ("Expires: ...")
+        bool keepOpen = false; // sends the answer, then holds the connection open
 
         static Answer ok(const QByteArray& body, int status = 200) { return {status, body, {}, false, true, {}, {}}; }
         static Answer typed(const QByteArray& body, const QByteArray& type) { return {200, body, {}, false, true, type, {}}; }
         static Answer unsized(const QByteArray& body) { return {200, body, {}, false, false, {}, {}}; }
         static Answer redirect(const QString& target, int status = 302) { return {status, {}, target.toLatin1(), false, true, {}, {}}; }
         static Answer none() { return {200, {}, {}, true, true, {}, {}}; }
+        // An unsized body that never ends.
+        static Answer open(const QByteArray& body, const QByteArray& type = {})
+        {
+            return {200, body, {}, false, false, type, {}, true};
+        }
     };
 
     HttpPeer() { listen(QHostAddress::Any, 0); }
@@ -100,7 +106,8 @@ protected:
                 reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
             reply += "\r\n" + answer.body;
             socket->write(reply);
-            socket->disconnectFromHost();
+            if (!answer.keepOpen)
+                socket->disconnectFromHost();
         });
         connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
             buffers_.remove(socket);

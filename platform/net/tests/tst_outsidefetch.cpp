@@ -174,6 +174,13 @@ void OutsideFetchTest::redirects()
     const auto followed = fetch(outside.url(lan, "/onwards"));
     QVERIFY(followed);
     QCOMPARE(followed->body, QByteArray("final"));
+    // A chain of hops, each a request of its own.
+    outside.set("/twice", test::HttpPeer::Answer::redirect(outside.url(lan, "/thrice"), 302));
+    outside.set("/thrice", test::HttpPeer::Answer::redirect(outside.url(lan, "/onwards"), 307));
+    const auto chained = fetch(outside.url(lan, "/twice"));
+    QVERIFY(chained);
+    QVERIFY2(chained->error.isEmpty(), qPrintable(chained->error));
+    QCOMPARE(chained->body, QByteArray("final"));
     // A loop ends at the most redirects allowed.
     outside.set("/loop", test::HttpPeer::Answer::redirect(outside.url(lan, "/loop"), 301));
     OutsideLimits limits;

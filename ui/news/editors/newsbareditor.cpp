@@ -630,8 +630,7 @@ void NewsBarEditor::useArticle(const news::LiveArticle& article)
     commitItem();
     if (tabs)
         tabs->setCurrentIndex(0);
-    const QString title = article.title.size() > 40 ? article.title.left(39) + QStringLiteral("…") : article.title;
-    liveNews->flash(tr("헤드라인 글에 넣었습니다: %1").arg(title), 4000);
+    liveNews->flash(tr("헤드라인 글에 넣었습니다: %1").arg(elidedArticleTitle(article.title)), 4000);
 }
 
 void NewsBarEditor::showItem(int row)

@@ -9,6 +9,7 @@
 #include "ui/news/backdroppicker.h"
 #include "ui/news/editorframe.h"
 #include "ui/news/editors/editorcalls.h"
+#include "ui/news/editors/opengraphfetcher.h"
 #include "ui/news/imagefetcher.h"
 #include "ui/news/livenewspanel.h"
 #include "ui/news/newsgfxui.h"
@@ -178,6 +179,8 @@ QuoteEditor::QuoteEditor(Engine& engine, const QUuid& key, QWidget* parent)
     liveNews->setTargetHint(tr("기사를 누르면 편집 중인 인용에 들어갑니다 (언론사·헤드라인). "
                                "송출 중이면 [적용]을 눌러야 나갑니다."));
     connect(liveNews, &LiveNewsPanel::articleChosen, this, &QuoteEditor::useArticle);
+    pageFetcher = new OpenGraphFetcher(this);
+    connect(pageFetcher, &OpenGraphFetcher::finished, this, &QuoteEditor::applyFetched);
 
     connect(stagedBand->apply, &QPushButton::clicked, this, &QuoteEditor::applyStaged);
     connect(stagedBand->revert, &QPushButton::clicked, this, &QuoteEditor::revertStaged);
@@ -268,6 +271,7 @@ PreparedListPanel* QuoteEditor::buildArticleList()
     connect(panel, &PreparedListPanel::moveRequested, this, &QuoteEditor::listMoved);
     connect(panel, &PreparedListPanel::saveListRequested, this, &QuoteEditor::saveList);
     connect(panel, &PreparedListPanel::loadListRequested, this, &QuoteEditor::loadList);
+    connect(panel, &PreparedListPanel::pasteRequested, this, &QuoteEditor::pasteDialog);
     return panel;
 }
 
@@ -556,6 +560,7 @@ void QuoteEditor::editArticle(int row)
     reloadItem = true;
     statusMessage.clear();
     articlePhotoUrl.clear();
+    articlePageUrl.clear();
     refresh();
 }
 
@@ -567,6 +572,7 @@ void QuoteEditor::editDraft()
     editingDraft = true;
     reloadItem = true;
     articlePhotoUrl.clear();
+    articlePageUrl.clear();
     refresh();
 }
 
@@ -618,6 +624,7 @@ void QuoteEditor::newItem(news::QuoteTemplate t)
     editingDraft = true;
     statusMessage.clear();
     articlePhotoUrl.clear();
+    articlePageUrl.clear();
     reloadItem = true;
     refresh();
 }
@@ -1361,7 +1368,6 @@ void QuoteEditor::chooseOutlet(const QString& data)
     patch({{QStringLiteral("outlet"), outlet->id},
            {QStringLiteral("source"), QJsonObject{{QStringLiteral("provider"), outlet->name.left(16)}}}});
 }
-void QuoteEditor::fetchUrl(const QString&) {}
 
 QWidget* QuoteEditor::buildLookTab()
 {
@@ -2331,12 +2337,6 @@ QLabel* QuoteEditor::stagedText() const
 {
     return stagedBand->text;
 }
-
-// Filled in by the article import, the page fetcher and the photo download.
-void QuoteEditor::useArticle(const news::LiveArticle&) {}
-void QuoteEditor::applyFetched() {}
-void QuoteEditor::fetchArticlePhoto() {}
-void QuoteEditor::applyPhoto() {}
 
 } // namespace tolv::ui
 

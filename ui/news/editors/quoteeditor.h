@@ -52,7 +52,14 @@
 // a library entry copies it into the production first ("PersonAdd",
 // "OutletAdd"), so a quote refers to production ids only.
 //
-// Not built yet, and doing nothing: the page and photo fetches.
+// Article import: the address fetch fills only the shown quote's blank
+// fields from the page's Open Graph data (pageFetcher); pasted addresses
+// become new quotes at the end of the list whose pages are fetched one after
+// another; the article photo (og:image) becomes the backdrop; a live
+// article fills the shown quote. Each page answer goes to the quote it was
+// asked for (the quote shown then, or the queued address's item): a single
+// fetch during the paste queue holds the queue until its answer, and an
+// answer whose quote is no longer shown or listed is dropped.
 //
 // The window deletes itself when closed and closes itself when its input
 // is removed. Threads: GUI thread only, like the engine.
@@ -91,6 +98,7 @@ namespace tolv {
 class Engine;
 namespace news {
 struct LiveArticle;
+struct OpenGraph;
 struct Outlet;
 struct QuoteGeometry;
 }
@@ -107,6 +115,8 @@ class ImageFetcher;
 class QuoteLibraryFields;
 class QuoteTemplateButton;
 class QuoteEditor;
+class OpenGraphFetcher;
+struct PastedLines;
 
 // A field patcher: the patch of the shown card that one line edit's text makes.
 using FieldPatcher = std::function<QJsonObject(const QString& text)>;
@@ -275,6 +285,29 @@ public:
     using ConfirmAsk = std::function<bool(QWidget* parent, const QString& title, const QString& text)>;
     void setConfirmAsk(ConfirmAsk ask) { confirmAsk_ = std::move(ask); }
 
+    // --- article import ---
+    // The paste dialog; tests answer it. The default is pasteLines.
+    using PasteAsk = std::function<PastedLines(QWidget* parent, const QString& title, const QString& help,
+                                               const QString& placeholder, const QList<QString>& actions)>;
+    void setPasteAsk(PasteAsk ask) { pasteAsk_ = std::move(ask); }
+    // Stores the address in the shown quote and fetches its page.
+    void fetchUrl(const QString& url);
+    // The page fetcher's answer, for the quote or queued address it was asked for.
+    void applyFetched(const news::OpenGraph& og, const QString& error);
+    // One new quote at the end of the list per http(s) line, their pages
+    // fetched one after another.
+    void pasteArticleUrls(const QString& text);
+    // Downloads the last page's photo (the page first when none is known).
+    void fetchArticlePhoto();
+    void applyPhoto(const QByteArray& bytes, const QString& error);
+    // Fills the shown quote from a live article; false (flashing why) when
+    // the shown quote has no headline and is not blank.
+    bool useArticle(const news::LiveArticle& article);
+    OpenGraphFetcher* pageFetcherObject() const { return pageFetcher; }
+    ImageFetcher* photoFetcherObject() const { return photoFetcher; }
+    // The addresses whose answer is still due, the first being fetched.
+    const QStringList& queuedUrls() const { return pendingUrls; }
+
     // Writes the engine's state into the window.
     void refresh();
     void refreshFinish(bool onAir, bool staged);
@@ -337,11 +370,13 @@ private:
     void refreshSteps();
     void refreshPreview(const news::QuoteSettings& s, bool aside, bool staged, QStringList* warnings);
     QString usePerson(QComboBox* box);
-    void fetchUrl(const QString& url);
-    void useArticle(const news::LiveArticle& article);
-    void applyFetched();
-    void fetchArticlePhoto();
-    void applyPhoto();
+    void pasteDialog();
+    void fetchNextQueued();
+    void fillQueued(const QString& address, const news::OpenGraph& og, const QString& error);
+    // "headlineFetchStatus" for a shown headline card, else "fetchStatus".
+    QLabel* pageStatus() const;
+    QLabel* photoStatus() const;
+    void setFetchButtonsEnabled(bool enabled);
 
     Engine& engine;
     QUuid inputKey;
@@ -386,6 +421,24 @@ private:
     bool previewSqueezed_ = false;
     bool previewUnder_ = false; // the last canvas showed what lies under the card
     QString articlePhotoUrl; // photo address of the last fetched article page
+    QString articlePageUrl; // address of the last fetched page or live article
+    QString photoRequestUrl; // the resolved address of the running photo download
+    bool photoAfterFetch = false; // the next page answer starts the photo download
+    QStringList pendingUrls; // pasted addresses whose answer is due; the first is fetched
+    int pendingTotal = 0; // the queue's length after the last paste
+    // What the running page fetch was asked for: a queued address, or the
+    // quote shown when it started (the new quote, a row edited aside, or the
+    // input's current article).
+    struct PageAsk {
+        QString address;
+        bool queued = false;
+        bool draft = false;
+        int row = -1;
+        int article = 0;
+    };
+    std::optional<PageAsk> pageAsk;
+    OpenGraphFetcher* pageFetcher = nullptr;
+    PasteAsk pasteAsk_;
     QPlainTextEdit* quoteBody = nullptr;
     QPlainTextEdit* headlineCardText = nullptr;
     QLabel* warningsLabel = nullptr;

@@ -1,0 +1,95 @@
+#include "ui/news/editors/opengraphfetcher.h"
+
+#include <QNetworkAccessManager>
+#include <QRegularExpression>
+
+namespace tolv::ui {
+
+OpenGraphFetcher::OpenGraphFetcher(QObject* parent)
+    : QObject(parent)
+    , manager_(new QNetworkAccessManager(this))
+{
+}
+
+OpenGraphFetcher::~OpenGraphFetcher()
+{
+    reply_.abandon();
+}
+
+QString OpenGraphFetcher::charsetOf(const QByteArray& contentType)
+{
+    static const QRegularExpression pattern(QStringLiteral("charset=[\"']?([A-Za-z0-9_\\-]+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(QString::fromLatin1(contentType)).captured(1);
+}
+
+bool OpenGraphFetcher::fetch(const QUrl& address)
+{
+    if (!platform::net::isOutsideUrl(address))
+        return false;
+    reply_.abandon();
+    platform::net::OutsideGet get;
+    get.url = address;
+    get.headers = {{QByteArrayLiteral("User-Agent"), QByteArrayLiteral("ZEVO (Open Graph preview)")},
+                   {QByteArrayLiteral("Accept"), QByteArrayLiteral("text/html,application/xhtml+xml")}};
+    platform::net::OutsideLimits limits;
+    limits.maxBytes = kMaxBytes;
+    limits.cutAtMax = true;
+    limits.stopAfter = QByteArrayLiteral("</head");
+    limits.timeoutMs = timeoutMs_;
+    limits.maxRedirects = kRedirects;
+    limits.noLessSafeRedirects = true;
+    reply_ = platform::net::fetchOutside(*manager_, get, limits, this,
+                                         [this](const platform::net::OutsideResult& result) { arrived(result); });
+    return true;
+}
+
+void OpenGraphFetcher::drop()
+{
+    reply_.abandon();
+}
+
+void OpenGraphFetcher::arrived(const platform::net::OutsideResult& result)
+{
+    using platform::net::OutsideFailure;
+    switch (result.failure) {
+    case OutsideFailure::None:
+        break;
+    case OutsideFailure::TimedOut:
+        done(tr("시간이 초과되었습니다."));
+        return;
+    case OutsideFailure::Status:
+        // The toolkit can end a redirect it gave up on with an interim
+        // status: no answer of the page's.
+        if (result.status >= 200) {
+            done(tr("페이지가 응답하지 않았습니다 (HTTP %1).").arg(result.status));
+            return;
+        }
+        done(tr("페이지에 연결하지 못했습니다."));
+        return;
+    default:
+        // Refused addresses and redirects, unknown hosts and broken
+        // connections alike: nothing was read from the page.
+        done(tr("페이지에 연결하지 못했습니다."));
+        return;
+    }
+    if (result.body.isEmpty()) {
+        done(tr("페이지에 연결하지 못했습니다."));
+        return;
+    }
+    const news::OpenGraph data = news::parseOpenGraph(result.body, charsetOf(result.contentType));
+    reply_.abandon();
+    const bool usable = !data.siteName.isEmpty() || !data.title.isEmpty() || !data.image.isEmpty()
+                        || !data.publishedTime.isEmpty();
+    emit finished(data, usable ? QString() : tr("이 페이지에는 기사 정보(Open Graph)가 없습니다."));
+}
+
+void OpenGraphFetcher::done(const QString& error)
+{
+    reply_.abandon();
+    emit finished(news::OpenGraph(), error);
+}
+
+} // namespace tolv::ui
+
+#include "moc_opengraphfetcher.cpp"
