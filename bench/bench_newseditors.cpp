@@ -27,7 +27,9 @@
 // headline lines in place of the list, the call with the refresh ("news
 // bar paste 500 lines: <ms> ms", goal 200 ms); and the ticker sources'
 // status line over 10 feeds and 10 weather cities, all received ("news bar
-// ticker status refresh: <ms> ms", goal 5 ms).
+// ticker status refresh: <ms> ms", goal 5 ms). The page fetcher's reading
+// of a 512 KiB page head with 40 meta tags ("open graph parse 512 KiB:
+// <ms> ms", goal 5 ms).
 #include "bench/benchcore.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
@@ -35,6 +37,7 @@
 #include "news/bars/weather.h"
 #include "news/core/newsarea.h"
 #include "news/gfxarea/newsgfxarea.h"
+#include "news/quotes/opengraph.h"
 #include "news/quotes/quotejson.h"
 #include "ui/news/editors/editorcalls.h"
 #include "ui/news/editors/newsbareditor.h"
@@ -329,5 +332,27 @@ int main(int argc, char** argv)
         }
         std::printf("news bar ticker status refresh: %.3f ms\n", bench::median(statuses));
     }
+
+    // A page head of 512 KiB: 40 meta tags among scripts.
+    QByteArray head = "<!doctype html><html><head><meta charset=\"utf-8\">";
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray property = i == 20 ? QByteArray("og:title") : "twitter:tag" + QByteArray::number(i);
+        head += "<meta property=\"" + property + "\" content=\"경제 뉴스 " + QByteArray::number(i) + "\">\n";
+        head += "<script>var x" + QByteArray::number(i) + " = '" + QByteArray(12000, 'a') + "';</script>\n";
+    }
+    head += QByteArray(int(news::kOpenGraphPageBytes) - head.size() - 7, ' ') + "</head>";
+    std::vector<double> parses;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const news::OpenGraph og = news::parseOpenGraph(head, QString());
+        parses.push_back(timer.nsecsElapsed() / 1e6);
+        if (og.title.isEmpty()) {
+            std::fprintf(stderr, "the page head gave no title\n");
+            return 1;
+        }
+    }
+    std::printf("open graph parse %lld KiB: %.3f ms\n", static_cast<long long>(head.size() / 1024),
+                bench::median(parses));
     return 0;
 }

@@ -1996,6 +1996,25 @@ N</translation>
     </message>
 </context>
 <context>
+    <name>tolv::ui::OpenGraphFetcher</name>
+    <message>
+        <source>시간이 초과되었습니다.</source>
+        <translation>The request timed out.</translation>
+    </message>
+    <message>
+        <source>페이지에 연결하지 못했습니다.</source>
+        <translation>Could not connect to the page.</translation>
+    </message>
+    <message>
+        <source>페이지가 응답하지 않았습니다 (HTTP %1).</source>
+        <translation>The page did not answer (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>이 페이지에는 기사 정보(Open Graph)가 없습니다.</source>
+        <translation>This page has no article information (Open Graph).</translation>
+    </message>
+</context>
+<context>
     <name>tolv::ui::ImageFetcher</name>
     <message>
         <source>받은 파일이 그림이 아닙니다.</source>
