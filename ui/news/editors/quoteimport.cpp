@@ -100,9 +100,19 @@ QLabel* QuoteEditor::photoStatus() const
 
 void QuoteEditor::setFetchButtonsEnabled(bool enabled)
 {
-    for (const QString& name : {QStringLiteral("articleFetch"), QStringLiteral("headlineFetch")}) {
-        if (auto* button = findChild<QPushButton*>(name))
-            button->setEnabled(enabled);
+    const std::pair<QString, QString> buttons[] = {{QStringLiteral("articleFetch"), QStringLiteral("url")},
+                                                   {QStringLiteral("headlineFetch"), QStringLiteral("headlineUrl")}};
+    for (const auto& [name, address] : buttons) {
+        auto* button = findChild<QPushButton*>(name);
+        if (!button)
+            continue;
+        // A disabled button hands its focus on to the next field, which
+        // would then keep its old text when the answer fills it: the focus
+        // goes back to the address instead.
+        if (!enabled && button->hasFocus())
+            if (QLineEdit* edit = sourceLines.value(address))
+                edit->setFocus(Qt::OtherFocusReason);
+        button->setEnabled(enabled);
     }
 }
 

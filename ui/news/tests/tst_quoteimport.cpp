@@ -58,6 +58,9 @@ struct Desk {
                                  sent.append(call.function);
                          });
         editor = QuoteEditor::openFor(rig.engine, card, nullptr);
+        editor->activateWindow();
+        if (!QTest::qWaitForWindowActive(editor))
+            qWarning("the editor did not become active");
     }
     ~Desk() { delete editor.data(); }
     news::QuoteSettings& quote() { return rig.item(card).quote; }
@@ -205,6 +208,9 @@ void TestQuoteImport::fetches()
     QCOMPARE(desk.label(QStringLiteral("fetchStatus")), message);
     const news::QuoteSettings& q = desk.quote();
     QCOMPARE(q.source.url, peer.url(lan_, "/article"));
+    // Every field shows what the quote holds, also the one after the button.
+    QCOMPARE(desk.find<QLineEdit>(QStringLiteral("outlet"))->text(), q.source.provider);
+    QCOMPARE(desk.find<QLineEdit>(QStringLiteral("headline"))->text(), q.headline);
     QCOMPARE(desk.find<QLineEdit>(QStringLiteral("headlineUrl"))->text(), q.source.url);
     QCOMPARE(q.headline, headline);
     // One patch for the address, one more only when something was filled.
