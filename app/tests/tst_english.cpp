@@ -1,0 +1,113 @@
+// An English run of the whole program with every window start-up can build
+// opened once: the main window, the add-input picker on each of its pages,
+// the input settings window on each tab for inputs of several kinds, the
+// settings window on each page, the tool windows and the dialogs and
+// editors the screen grabs open. Afterwards no Korean text may have gone
+// without an English translation.
+#include "app/tests/startuprig.h"
+#include "i18n/languages.h"
+#include "platform/web/webhost.h"
+#include "ui/inputs/inputselectdialog.h"
+#include "ui/inputs/inputsettingsdialog.h"
+#include "ui/shell/mainwindow.h"
+
+#include <QApplication>
+#include <QtTest>
+
+using namespace tolv;
+
+class TestEnglish : public QObject {
+    Q_OBJECT
+
+private:
+    test::StartupRig rig_;
+
+    void closeTopLevels(QWidget* keep)
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != keep && window->isVisible())
+                window->close();
+        }
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(rig_.prepareHome());
+        QVERIFY(rig_.start({QStringLiteral("--language"), QStringLiteral("en")}));
+        QCOMPARE(i18n::current(), QStringLiteral("en"));
+    }
+
+    void cleanupTestCase() { rig_.stop(); }
+
+    void everyWindowSpeaksEnglish()
+    {
+        ui::MainWindow* main = rig_.startup->mainWindow();
+        QVERIFY(main);
+        main->setAttribute(Qt::WA_ShowWithoutActivating);
+        main->show();
+        QCoreApplication::processEvents();
+
+        // Inputs of the kinds whose settings tabs differ.
+        const QStringList kinds{QStringLiteral("Colour|#2060c0"), QStringLiteral("Title|tolv.lowerthird.blue"),
+                                QStringLiteral("Quote|Template=sns"), QStringLiteral("Blank|")};
+        for (const QString& kind : kinds)
+            rig_.add(kind);
+        QCoreApplication::processEvents();
+
+        // The grabs open the settings pages, the dialogs, the picker's
+        // pages, the tool, replay, call, title and output windows.
+        QTemporaryDir grabs;
+        QVERIFY(grabs.isValid());
+        main->grabSettings(grabs.path());
+        closeTopLevels(main);
+
+        // The picker on every page.
+        {
+            ui::InputSelectDialog picker(int(rig_.engine().state().inputs.size()), main, &rig_.engine());
+            picker.setAttribute(Qt::WA_ShowWithoutActivating);
+            picker.show();
+            for (int type = ui::InputSelectDialog::Camera; type <= ui::InputSelectDialog::MobileCapture; ++type) {
+                picker.selectType(ui::InputSelectDialog::Type(type));
+                QCoreApplication::processEvents();
+            }
+            picker.close();
+        }
+
+        // The input settings window on every tab for each input.
+        for (const InputItem& input : rig_.engine().state().inputs) {
+            for (int tab = 0; tab < ui::InputSettingsDialog::tabNames().size(); ++tab) {
+                ui::InputSettingsDialog::openOnTab(main->context(), input.key, tab, main);
+                QCoreApplication::processEvents();
+            }
+            closeTopLevels(main);
+        }
+
+        // The tool windows of the footer and the top bar.
+        main->openStatistics();
+        main->openShortcutPad();
+        main->openRecordingInfo();
+        main->openAudioEngine();
+        main->openDiagnostics();
+        main->openNetworkWindow();
+        main->openStreamWindow(-1);
+        QCoreApplication::processEvents();
+        closeTopLevels(main);
+
+        const QStringList missing = i18n::missingLookups();
+        for (const QString& key : missing)
+            qWarning("no English text: %s", qPrintable(key));
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 texts without English").arg(missing.size())));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    tolv::platform::prepareWebHosts();
+    QApplication app(argc, argv);
+    TestEnglish test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_english.moc"

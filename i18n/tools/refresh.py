@@ -1,0 +1,313 @@
+#!/usr/bin/env python3
+"""Refreshes the English catalogue i18n/zevo_en.ts from the sources.
+
+1. Collects the texts lupdate cannot see on its own into a generated C++
+   file of QT_TRANSLATE_NOOP3 entries: the calls of file-local wrappers that
+   translate in a fixed context (QString aiText(const char* text) { return
+   QCoreApplication::translate("Context", text); }), translate calls whose
+   context is a named constant (constexpr char kContext[] = "..."), and the
+   {{tr:...}} / {{trjs:...}} markers of the built-in web pages.
+2. Runs Qt 6's lupdate over the program's sources (tests left out) and that
+   file into zevo_en.ts: new texts come in as unfinished, texts no source
+   holds any more are dropped, translations already made stay.
+3. Fills unfinished entries from the English glosses of the product's text
+   documents ("입력 닫기" ("Close input")) and from the hand-written table
+   i18n/tools/english.tsv (context<TAB>source<TAB>English, or *<TAB>source
+   <TAB>English for every context), keeping the placeholders %1..%9 and the
+   accelerator.
+4. Lists what is still unfinished.
+
+Usage: i18n/tools/refresh.py [--docs FOLDER] [--lupdate PATH]
+The folder of text documents defaults to $ZEVO_TEXT_DOCS, else
+/work/shared/spec; without one step 3 uses the table only.
+"""
+
+import argparse
+import collections
+import glob
+import html
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CATALOGUE = os.path.join(ROOT, "i18n", "zevo_en.ts")
+TABLE = os.path.join(ROOT, "i18n", "tools", "english.tsv")
+# Contexts whose texts come from data files (the function catalogue
+# document, the built-in titles), not from code: their entries are kept as
+# they stand; new texts in them are added to the catalogue by hand.
+DATA_CONTEXTS = ["FunctionCatalogue", "BuiltinTitles"]
+SKIP_DIRS = {"build", "third_party", "tests", "bench", "fuzz", "docs", ".git"}
+
+# The built-in pages (and the code that writes page text) and the context
+# their server fills markers in.
+PAGES = [("control/web/*", "WebController"), ("control/webcontroller.cpp", "WebController"),
+         ("call/pages/*", "CallHost")]
+
+STRING = r'"(?:[^"\\\n]|\\.)*"'
+# A wrapper: a function of one text that returns its translation in a
+# fixed context (a disambiguation or comment may follow).
+WRAPPER = re.compile(
+    r'(?:static\s+)?(?:inline\s+)?QString\s+(\w+)\s*\(\s*(?:const\s+)?char\s*(?:const\s*)?\*\s*(\w+)[^)]*\)\s*'
+    r'(?:const\s*)?\{\s*return\s+(?:QCoreApplication|QObject|qApp)::translate\s*\(\s*(' + STRING + r'|\w+)\s*,\s*\2\b')
+# A named context: constexpr char kContext[] = "..." (or a const char*).
+CONSTANT = re.compile(r'(?:static\s+)?(?:constexpr|const)\s+(?:const\s+)?char\s*(?:const\s*)?(?:\*\s*(?:const\s+)?)?'
+                      r'(\w+)\s*(?:\[\s*\])?\s*=\s*(' + STRING + r')\s*;')
+MARKER = re.compile(r'\{\{(tr|trjs):([^}]*)\}\}')
+
+
+def sources():
+    for folder, dirs, files in os.walk(ROOT):
+        dirs[:] = sorted(d for d in dirs if d not in SKIP_DIRS and not d.startswith("."))
+        if folder == ROOT:
+            continue
+        for name in sorted(files):
+            if name.endswith((".cpp", ".h")):
+                yield os.path.join(folder, name)
+
+
+def literal_run(text, at):
+    """The adjacent string literals starting at `at` joined (C escapes left
+    as they are), and the end; None when no literal starts there."""
+    parts = []
+    pos = at
+    while True:
+        m = re.compile(r'\s*(' + STRING + r')').match(text, pos)
+        if not m:
+            break
+        parts.append(m.group(1)[1:-1])
+        pos = m.end()
+    if not parts:
+        return None, at
+    return "".join(parts), pos
+
+
+def hidden_texts():
+    """(context, source) pairs the wrappers, constant contexts and page
+    markers hide from lupdate, as C literal bodies."""
+    found = []
+    wrappers_by_file = {}
+    constants_by_file = {}
+    all_wrappers = collections.defaultdict(set)
+    texts = {}
+    for path in sources():
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        texts[path] = text
+        constants = {m.group(1): m.group(2) for m in CONSTANT.finditer(text)}
+        constants_by_file[path] = constants
+        local = {}
+        for m in WRAPPER.finditer(text):
+            context = m.group(3)
+            if not context.startswith('"'):
+                context = constants.get(context)
+            if context:
+                local[m.group(1)] = context
+        wrappers_by_file[path] = local
+        for name, context in local.items():
+            all_wrappers[name].add(context)
+    # A wrapper declared once in the tree is also seen from the other files
+    # (a header names it); a name several files define stays in its file.
+    shared = {n: next(iter(c)) for n, c in all_wrappers.items() if len(c) == 1}
+    for path, text in texts.items():
+        local = dict(wrappers_by_file[path])
+        for name, context in shared.items():
+            local.setdefault(name, context)
+        if local:
+            names = "|".join(re.escape(n) for n in local)
+            call = re.compile(r'(?<![\w.>:])(' + names + r')\s*\(')
+            for m in call.finditer(text):
+                source, _ = literal_run(text, m.end())
+                if source is not None:
+                    found.append((local[m.group(1)][1:-1], source))
+        constants = {name: value[1:-1] for name, value in constants_by_file[path].items()}
+        if constants:
+            names = "|".join(re.escape(n) for n in constants)
+            call = re.compile(r'translate\s*\(\s*(' + names + r')\s*,')
+            for m in call.finditer(text):
+                source, _ = literal_run(text, m.end())
+                if source is not None:
+                    found.append((constants[m.group(1)], source))
+    for folder, context in PAGES:
+        for path in sorted(glob.glob(os.path.join(ROOT, folder))):
+            if not path.endswith((".html", ".js", ".cpp")):
+                continue
+            with open(path, encoding="utf-8") as f:
+                for m in MARKER.finditer(f.read()):
+                    body = m.group(2).replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n")
+                    found.append((context, body))
+    return found
+
+
+def placeholders(text):
+    return sorted(set(re.findall(r"%\d", text)))
+
+
+def keep_accelerator(source, english):
+    """The English text with the source's accelerator: "(&F)" after a
+    Korean label marks the letter F, "&x" marks x."""
+    m = re.search(r"\(&(\w)\)", source)
+    if m and "&" not in english:
+        letter = m.group(1)
+        at = english.lower().find(letter.lower())
+        return english[:at] + "&" + english[at:] if at >= 0 else english + " (&" + letter + ")"
+    if "&" in source.replace("&&", "") and "&" not in english:
+        return "&" + english
+    return english
+
+
+def glosses(folder):
+    """Korean text -> English from the documents' "한국어" ("English")
+    pairs; the most frequent gloss of a text wins."""
+    votes = collections.defaultdict(collections.Counter)
+    pair = re.compile(r'"([^"\n]*[\uac00-\ud7a3][^"\n]*)"\s*\(\s*"([^"\n]+)"')
+    catalogue = re.compile(r'"([^"\n]*[\uac00-\ud7a3][^"\n]*)"\s*\([^()\n]*English catalogue: "([^"\n]+)"')
+    for path in sorted(glob.glob(os.path.join(folder, "*.md"))):
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        for m in list(pair.finditer(text)) + list(catalogue.finditer(text)):
+            korean, english = m.group(1), m.group(2).strip()
+            if re.search(r"[\uac00-\ud7a3]", english):
+                continue
+            votes[korean][english] += 1
+    return {k: c.most_common(1)[0][0] for k, c in votes.items()}
+
+
+def table():
+    rows = {}
+    if os.path.exists(TABLE):
+        with open(TABLE, encoding="utf-8") as f:
+            for line in f:
+                line = line.rstrip("\n")
+                if not line or line.startswith("#"):
+                    continue
+                parts = line.split("\t")
+                if len(parts) == 3:
+                    rows[(parts[0], parts[1].replace("\\n", "\n"))] = parts[2].replace("\\n", "\n")
+    return rows
+
+
+MESSAGE = re.compile(r"(<context>\s*<name>(?P<ctx>[^<]*)</name>)|(?P<msg><message(?: [^>]*)?>.*?</message>)", re.S)
+
+
+def fill(catalogue_text, gloss, rows):
+    out = []
+    pos = 0
+    context = ""
+    filled = collections.Counter()
+    left = []
+    for m in MESSAGE.finditer(catalogue_text):
+        if m.group("ctx") is not None:
+            context = html.unescape(m.group("ctx"))
+            continue
+        block = m.group("msg")
+        if '<translation type="unfinished"' not in block:
+            continue
+        src = re.search(r"<source>(.*?)</source>", block, re.S)
+        source = html.unescape(src.group(1)) if src else ""
+        english = rows.get((context, source)) or rows.get(("*", source))
+        how = "table"
+        if english is None and source in gloss:
+            english, how = gloss[source], "documents"
+        if english is not None and placeholders(english) != placeholders(source):
+            english = None
+        if english is None:
+            if not re.search(r"[\uac00-\ud7a3]", source):
+                english, how = source, "same"  # wire words and names stay as they are
+            else:
+                left.append((context, source))
+                continue
+        english = keep_accelerator(source, english)
+        new = re.sub(r'<translation type="unfinished">.*?</translation>|<translation type="unfinished"/>',
+                     lambda _: "<translation>" + html.escape(english, quote=False) + "</translation>", block,
+                     flags=re.S)
+        out.append(catalogue_text[pos:m.start("msg")])
+        out.append(new)
+        pos = m.end("msg")
+        filled[how] += 1
+    out.append(catalogue_text[pos:])
+    return "".join(out), filled, left
+
+
+def unescape(body):
+    return re.sub(r"\\(.)", lambda m: {"n": "\n", "t": "\t"}.get(m.group(1), m.group(1)), body)
+
+
+def drop_namespace_texts(text, namespaces, wrapped):
+    """Drops the messages lupdate gave a namespace as context (a tr() in a
+    free function) unless a wrapper translates them in that context; a
+    context left empty goes too."""
+    def context_block(m):
+        name = html.unescape(m.group(1))
+        if name not in namespaces:
+            return m.group(0)
+        def message(mm):
+            src = re.search(r"<source>(.*?)</source>", mm.group(0), re.S)
+            source = html.unescape(src.group(1)) if src else ""
+            return mm.group(0) if (name, source) in wrapped else ""
+        body = re.sub(r"\s*<message(?: [^>]*)?>.*?</message>", message, m.group(0), flags=re.S)
+        return body if "<message" in body else ""
+    return re.sub(r"<context>\s*<name>([^<]*)</name>.*?</context>\n", context_block, text, flags=re.S)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--docs", default=os.environ.get("ZEVO_TEXT_DOCS", "/work/shared/spec"))
+    parser.add_argument("--lupdate", default=os.environ.get("ZEVO_LUPDATE", "/usr/lib/qt6/bin/lupdate"))
+    parser.add_argument("--left", help="write the unfinished texts to this file")
+    args = parser.parse_args()
+
+    with open(CATALOGUE, encoding="utf-8") as f:
+        before = f.read()
+    kept = [m.group(0) for m in re.finditer(r"<context>\s*<name>([^<]*)</name>.*?</context>\n", before, re.S)
+            if html.unescape(m.group(1)) in DATA_CONTEXTS]
+
+    with tempfile.TemporaryDirectory() as work:
+        hidden = os.path.join(work, "hidden_texts.cpp")
+        hidden_pairs = hidden_texts()
+        with open(hidden, "w", encoding="utf-8") as f:
+            for context, source in hidden_pairs:
+                f.write('QT_TRANSLATE_NOOP("%s", "%s");\n' % (context, source))
+        files = os.path.join(work, "files.lst")
+        with open(files, "w", encoding="utf-8") as f:
+            for path in sources():
+                f.write(path + "\n")
+            f.write(hidden + "\n")
+        run = subprocess.run([args.lupdate, "-I", ROOT, "-locations", "none", "-no-obsolete", "-no-ui-lines",
+                              "-source-language", "ko", "-target-language", "en", "@" + files, "-ts", CATALOGUE],
+                             capture_output=True, text=True)
+        if run.returncode != 0:
+            sys.stderr.write(run.stdout + run.stderr)
+            return run.returncode
+        summary = [line.strip() for line in run.stdout.splitlines() if "source text" in line or "obsolete" in line]
+
+    # A tr() in a free function gets its namespace as context from lupdate;
+    # the wrapper it stands for is translated in its own context above, so
+    # such namespace contexts are left out.
+    namespaces = set(re.findall(r"Class '([^']+)' lacks Q_OBJECT macro", run.stderr))
+    wrapped = {(c, unescape(s)) for c, s in hidden_pairs}
+    with open(CATALOGUE, encoding="utf-8") as f:
+        text = f.read()
+    text = drop_namespace_texts(text, namespaces, wrapped)
+    text = text.replace("</TS>", "".join(kept) + "</TS>")
+
+    gloss = glosses(args.docs) if os.path.isdir(args.docs) else {}
+    text, filled, left = fill(text, gloss, table())
+    with open(CATALOGUE, "w", encoding="utf-8") as f:
+        f.write(text)
+    for line in summary:
+        print(line)
+    print("filled: %d from the table, %d from the documents, %d kept as they are (no Korean)"
+          % (filled["table"], filled["documents"], filled["same"]))
+    print("unfinished: %d" % len(left))
+    if args.left:
+        with open(args.left, "w", encoding="utf-8") as f:
+            for context, source in left:
+                f.write("%s\t%s\t\n" % (context, source.replace("\n", "\\n")))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
