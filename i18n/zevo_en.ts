@@ -418,7 +418,7 @@
     <name>Effects</name>
     <message>
         <source>페이드</source>
-        <translation type="unfinished"></translation>
+        <translation>Fade</translation>
     </message>
     <message>
         <source>줌</source>
@@ -426,71 +426,71 @@
     </message>
     <message>
         <source>와이프</source>
-        <translation type="unfinished"></translation>
+        <translation>Wipe</translation>
     </message>
     <message>
         <source>슬라이드</source>
-        <translation type="unfinished"></translation>
+        <translation>Slide</translation>
     </message>
     <message>
         <source>플라이</source>
-        <translation type="unfinished"></translation>
+        <translation>Fly</translation>
     </message>
     <message>
         <source>크로스 줌</source>
-        <translation type="unfinished"></translation>
+        <translation>Cross Zoom</translation>
     </message>
     <message>
         <source>플라이 회전</source>
-        <translation type="unfinished"></translation>
+        <translation>Fly Rotate</translation>
     </message>
     <message>
         <source>큐브</source>
-        <translation type="unfinished"></translation>
+        <translation>Cube</translation>
     </message>
     <message>
         <source>큐브 줌</source>
-        <translation type="unfinished"></translation>
+        <translation>Cube Zoom</translation>
     </message>
     <message>
         <source>세로 와이프</source>
-        <translation type="unfinished"></translation>
+        <translation>Vertical Wipe</translation>
     </message>
     <message>
         <source>세로 슬라이드</source>
-        <translation type="unfinished"></translation>
+        <translation>Vertical Slide</translation>
     </message>
     <message>
         <source>머지</source>
-        <translation type="unfinished"></translation>
+        <translation>Merge</translation>
     </message>
     <message>
         <source>와이프 (역방향)</source>
-        <translation type="unfinished"></translation>
+        <translation>Wipe (reverse)</translation>
     </message>
     <message>
         <source>슬라이드 (역방향)</source>
-        <translation type="unfinished"></translation>
+        <translation>Slide (reverse)</translation>
     </message>
     <message>
         <source>세로 와이프 (역방향)</source>
-        <translation type="unfinished"></translation>
+        <translation>Vertical Wipe (reverse)</translation>
     </message>
     <message>
         <source>세로 슬라이드 (역방향)</source>
-        <translation type="unfinished"></translation>
+        <translation>Vertical Slide (reverse)</translation>
     </message>
     <message>
         <source>반도어</source>
-        <translation type="unfinished"></translation>
+        <translation>Barn Door</translation>
     </message>
     <message>
         <source>롤러 도어</source>
-        <translation type="unfinished"></translation>
+        <translation>Roller Door</translation>
     </message>
     <message>
         <source>알파 페이드</source>
-        <translation type="unfinished"></translation>
+        <translation>Alpha Fade</translation>
     </message>
     <message>
         <source>컷</source>
@@ -512,379 +512,379 @@
     <name>Graphics</name>
     <message>
         <source>스튜디오 조명</source>
-        <translation type="unfinished"></translation>
+        <translation>Studio Lights</translation>
     </message>
     <message>
         <source>뉴스·토크 스튜디오: 위에서 내려오는 빛줄기와 바닥 반사</source>
-        <translation type="unfinished"></translation>
+        <translation>News and talk studio: light beams from above and a floor reflection</translation>
     </message>
     <message>
         <source>유리 띠</source>
-        <translation type="unfinished"></translation>
+        <translation>Glass Bands</translation>
     </message>
     <message>
         <source>뉴스 오프닝·헤드라인 뒤: 비스듬한 유리 띠와 빛줄기</source>
-        <translation type="unfinished"></translation>
+        <translation>Behind a news opening or headline: slanted glass bands and light beams</translation>
     </message>
     <message>
         <source>세계 지도 점</source>
-        <translation type="unfinished"></translation>
+        <translation>World Map Dots</translation>
     </message>
     <message>
         <source>점으로 그린 세계 지도: 국제 뉴스·해외 연결</source>
-        <translation type="unfinished"></translation>
+        <translation>A world map drawn in dots: international news, links abroad</translation>
     </message>
     <message>
         <source>원근 격자</source>
-        <translation type="unfinished"></translation>
+        <translation>Perspective Grid</translation>
     </message>
     <message>
         <source>지평선까지 뻗은 격자 바닥: 기술·데이터 코너</source>
-        <translation type="unfinished"></translation>
+        <translation>A grid floor reaching to the horizon: technology and data segments</translation>
     </message>
     <message>
         <source>육각 메시</source>
-        <translation type="unfinished"></translation>
+        <translation>Hexagon Mesh</translation>
     </message>
     <message>
         <source>빛나는 육각형 망: 과학·IT·데이터 뉴스</source>
-        <translation type="unfinished"></translation>
+        <translation>A glowing hexagon mesh: science, IT and data news</translation>
     </message>
     <message>
         <source>동심원</source>
-        <translation type="unfinished"></translation>
+        <translation>Concentric Circles</translation>
     </message>
     <message>
         <source>번지는 원과 레이더 눈금: 속보·분석 화면</source>
-        <translation type="unfinished"></translation>
+        <translation>Spreading circles and radar ticks: breaking news and analysis</translation>
     </message>
     <message>
         <source>개표 보드</source>
-        <translation type="unfinished"></translation>
+        <translation>Results Board</translation>
     </message>
     <message>
         <source>유리판과 막대 칸: 선거 개표·여론조사 결과</source>
-        <translation type="unfinished"></translation>
+        <translation>Glass panels and bar cells: election results and polls</translation>
     </message>
     <message>
         <source>날씨 보드</source>
-        <translation type="unfinished"></translation>
+        <translation>Weather Board</translation>
     </message>
     <message>
         <source>하늘과 구름, 오른쪽에 정보 판: 날씨·생활 정보</source>
-        <translation type="unfinished"></translation>
+        <translation>Sky and clouds with an information panel on the right: weather and daily life</translation>
     </message>
     <message>
         <source>뉴스룸 깊이</source>
-        <translation type="unfinished"></translation>
+        <translation>Newsroom Depth</translation>
     </message>
     <message>
         <source>초점 밖으로 흐려진 뉴스룸: 모니터 벽과 조명, 앵커 책상</source>
-        <translation type="unfinished"></translation>
+        <translation>A newsroom blurred out of focus: monitor wall, lights, anchor desk</translation>
     </message>
     <message>
         <source>도시 스카이라인</source>
-        <translation type="unfinished"></translation>
+        <translation>City Skyline</translation>
     </message>
     <message>
         <source>빌딩 윤곽선과 창 불빛: 지역·사회 뉴스, 저녁 뉴스</source>
-        <translation type="unfinished"></translation>
+        <translation>Building outlines and window lights: local and society news, evening news</translation>
     </message>
     <message>
         <source>데이터 차트</source>
-        <translation type="unfinished"></translation>
+        <translation>Data Chart</translation>
     </message>
     <message>
         <source>모눈 위의 꺾은선과 막대: 경제·여론·통계 코너</source>
-        <translation type="unfinished"></translation>
+        <translation>Lines and bars on graph paper: economy, polls and statistics segments</translation>
     </message>
     <message>
         <source>선 지구본</source>
-        <translation type="unfinished"></translation>
+        <translation>Line Globe</translation>
     </message>
     <message>
         <source>경선·위선으로 그린 지구본과 궤도: 국제·외교 뉴스</source>
-        <translation type="unfinished"></translation>
+        <translation>A globe drawn with meridians and parallels, with orbits: international and diplomatic news</translation>
     </message>
     <message>
         <source>등고선 지도</source>
-        <translation type="unfinished"></translation>
+        <translation>Contour Map</translation>
     </message>
     <message>
         <source>지형 등고선과 위치 표시: 지역·재난·기상 뉴스</source>
-        <translation type="unfinished"></translation>
+        <translation>Terrain contours and a location mark: local, disaster and weather news</translation>
     </message>
     <message>
         <source>티커 띠</source>
-        <translation type="unfinished"></translation>
+        <translation>Ticker Bands</translation>
     </message>
     <message>
         <source>가로로 겹친 띠와 속도선: 헤드라인·뉴스 속보 뒤</source>
-        <translation type="unfinished"></translation>
+        <translation>Overlapping horizontal bands and speed lines: behind headlines and breaking news</translation>
     </message>
     <message>
         <source>속보 펄스</source>
-        <translation type="unfinished"></translation>
+        <translation>Breaking Pulse</translation>
     </message>
     <message>
         <source>가운데서 퍼지는 굵은 빛 고리: 속보·긴급 화면 (레드 테마 색)</source>
-        <translation type="unfinished"></translation>
+        <translation>A thick ring of light spreading from the centre: breaking and urgent news (red theme colour)</translation>
     </message>
     <message>
         <source>보케</source>
-        <translation type="unfinished"></translation>
+        <translation>Bokeh</translation>
     </message>
     <message>
         <source>흐릿한 빛망울: 인터뷰·토크 뒤의 부드러운 분위기</source>
-        <translation type="unfinished"></translation>
+        <translation>Soft out-of-focus lights: a gentle mood behind interviews and talk</translation>
     </message>
     <message>
         <source>투톤 분할</source>
-        <translation type="unfinished"></translation>
+        <translation>Two-Tone Split</translation>
     </message>
     <message>
         <source>두 색으로 나눈 화면: 대담·토론, 두 출연자</source>
-        <translation type="unfinished"></translation>
+        <translation>A screen split in two colours: interviews and debates, two guests</translation>
     </message>
     <message>
         <source>하프톤 점</source>
-        <translation type="unfinished"></translation>
+        <translation>Halftone Dots</translation>
     </message>
     <message>
         <source>크기가 변하는 점 무늬: 예능·팝 스타일</source>
-        <translation type="unfinished"></translation>
+        <translation>A pattern of dots changing size: entertainment and pop style</translation>
     </message>
     <message>
         <source>말랑한 도형</source>
-        <translation type="unfinished"></translation>
+        <translation>Soft Shapes</translation>
     </message>
     <message>
         <source>둥근 곡선 도형이 겹친 그라데이션: 토크·브이로그</source>
-        <translation type="unfinished"></translation>
+        <translation>A gradient of overlapping rounded shapes: talk and vlogs</translation>
     </message>
     <message>
         <source>레트로 줄무늬</source>
-        <translation type="unfinished"></translation>
+        <translation>Retro Stripes</translation>
     </message>
     <message>
         <source>둥글게 휘는 색 띠와 줄 친 해: 예능·음악 코너</source>
-        <translation type="unfinished"></translation>
+        <translation>Curving colour bands and a striped sun: entertainment and music segments</translation>
     </message>
     <message>
         <source>만화 폭발</source>
-        <translation type="unfinished"></translation>
+        <translation>Comic Burst</translation>
     </message>
     <message>
         <source>들쭉날쭉한 폭발 모양, 망점과 집중선: 예능·리액션</source>
-        <translation type="unfinished"></translation>
+        <translation>A jagged burst with halftone dots and speed lines: entertainment and reactions</translation>
     </message>
     <message>
         <source>기하 타일</source>
-        <translation type="unfinished"></translation>
+        <translation>Geometric Tiles</translation>
     </message>
     <message>
         <source>원·삼각형·반원 무늬의 색 타일: 예능·키즈·브랜드</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour tiles with circle, triangle and half-circle patterns: entertainment, kids, brands</translation>
     </message>
     <message>
         <source>스포트라이트</source>
-        <translation type="unfinished"></translation>
+        <translation>Spotlight</translation>
     </message>
     <message>
         <source>한 사람이나 한 물건을 비추는 무대 조명과 어두운 가장자리</source>
-        <translation type="unfinished"></translation>
+        <translation>Stage light on one person or thing, with dark edges</translation>
     </message>
     <message>
         <source>축하 색종이</source>
-        <translation type="unfinished"></translation>
+        <translation>Confetti</translation>
     </message>
     <message>
         <source>흩어진 색종이와 반짝임: 시상식·축하·이벤트</source>
-        <translation type="unfinished"></translation>
+        <translation>Scattered confetti and sparkles: awards, celebrations and events</translation>
     </message>
     <message>
         <source>방사형 빛</source>
-        <translation type="unfinished"></translation>
+        <translation>Radial Light</translation>
     </message>
     <message>
         <source>가운데서 퍼지는 빛살: 발표·당첨·오프닝</source>
-        <translation type="unfinished"></translation>
+        <translation>Light rays spreading from the centre: announcements, winners, openings</translation>
     </message>
     <message>
         <source>무대 커튼</source>
-        <translation type="unfinished"></translation>
+        <translation>Stage Curtain</translation>
     </message>
     <message>
         <source>주름진 양쪽 커튼과 무대 조명: 공연·개막·시상식</source>
-        <translation type="unfinished"></translation>
+        <translation>Pleated curtains on both sides and stage lights: shows, openings, awards</translation>
     </message>
     <message>
         <source>빛 궤적</source>
-        <translation type="unfinished"></translation>
+        <translation>Light Trails</translation>
     </message>
     <message>
         <source>길게 휘어 지나가는 빛줄기: 오프닝·하이라이트</source>
-        <translation type="unfinished"></translation>
+        <translation>Long curving light beams passing by: openings and highlights</translation>
     </message>
     <message>
         <source>금빛 입자</source>
-        <translation type="unfinished"></translation>
+        <translation>Golden Particles</translation>
     </message>
     <message>
         <source>물결 따라 반짝이는 입자: 시상식·기념식·연말 (골드 테마 색)</source>
-        <translation type="unfinished"></translation>
+        <translation>Particles sparkling along a wave: awards, ceremonies, year's end (gold theme colour)</translation>
     </message>
     <message>
         <source>시상대 빛</source>
-        <translation type="unfinished"></translation>
+        <translation>Podium Light</translation>
     </message>
     <message>
         <source>위로 비추는 탐조등과 시상대: 시상·발표·수상자 소개</source>
-        <translation type="unfinished"></translation>
+        <translation>Searchlights shining up and a podium: awards, announcements, introducing winners</translation>
     </message>
     <message>
         <source>위에서 내리는 빛</source>
-        <translation type="unfinished"></translation>
+        <translation>Light From Above</translation>
     </message>
     <message>
         <source>위에서 부드럽게 퍼져 내려오는 빛살: 예배·찬양·묵상</source>
-        <translation type="unfinished"></translation>
+        <translation>Light rays spreading softly down from above: worship, praise, meditation</translation>
     </message>
     <message>
         <source>색유리 모자이크</source>
-        <translation type="unfinished"></translation>
+        <translation>Stained Glass</translation>
     </message>
     <message>
         <source>빛이 비쳐 드는 추상 색유리 조각: 예배·음악회</source>
-        <translation type="unfinished"></translation>
+        <translation>Abstract pieces of stained glass with light coming through: worship and concerts</translation>
     </message>
     <message>
         <source>고요한 빛</source>
-        <translation type="unfinished"></translation>
+        <translation>Quiet Light</translation>
     </message>
     <message>
         <source>잔잔한 그라데이션과 은은한 빛 띠: 기도·말씀·가사 자막</source>
-        <translation type="unfinished"></translation>
+        <translation>A calm gradient and a faint band of light: prayer, sermon and lyrics captions</translation>
     </message>
     <message>
         <source>스포츠 보드</source>
-        <translation type="unfinished"></translation>
+        <translation>Sports Board</translation>
     </message>
     <message>
         <source>두 팀 색이 맞서는 사선 블록과 점수판 자리</source>
-        <translation type="unfinished"></translation>
+        <translation>Slanted blocks of two team colours facing each other, with room for a scoreboard</translation>
     </message>
     <message>
         <source>사선 줄무늬</source>
-        <translation type="unfinished"></translation>
+        <translation>Diagonal Stripes</translation>
     </message>
     <message>
         <source>굵고 가는 사선 띠: 스포츠·예능 코너</source>
-        <translation type="unfinished"></translation>
+        <translation>Thick and thin diagonal bands: sports and entertainment segments</translation>
     </message>
     <message>
         <source>경기장 조명</source>
-        <translation type="unfinished"></translation>
+        <translation>Stadium Lights</translation>
     </message>
     <message>
         <source>밤하늘의 조명탑과 빛 번짐: 중계 오프닝·경기 전후</source>
-        <translation type="unfinished"></translation>
+        <translation>Floodlight towers and glow in the night sky: broadcast openings, before and after the game</translation>
     </message>
     <message>
         <source>경기장 라인</source>
-        <translation type="unfinished"></translation>
+        <translation>Pitch Lines</translation>
     </message>
     <message>
         <source>원근으로 본 잔디 줄무늬와 경기장 선: 경기 분석·선수 명단</source>
-        <translation type="unfinished"></translation>
+        <translation>Grass stripes and pitch lines in perspective: game analysis and line-ups</translation>
     </message>
     <message>
         <source>LED 전광판</source>
-        <translation type="unfinished"></translation>
+        <translation>LED Board</translation>
     </message>
     <message>
         <source>촘촘한 LED 점이 켜진 전광판: 점수·기록 화면</source>
-        <translation type="unfinished"></translation>
+        <translation>A board lit with dense LED dots: scores and records</translation>
     </message>
     <message>
         <source>파스텔 도형</source>
-        <translation type="unfinished"></translation>
+        <translation>Pastel Shapes</translation>
     </message>
     <message>
         <source>밝은 파스텔 바탕에 떠 있는 도형: 쇼핑 라이브·제품 소개</source>
-        <translation type="unfinished"></translation>
+        <translation>Shapes floating on a bright pastel ground: live shopping and product showcases</translation>
     </message>
     <message>
         <source>네온 격자</source>
-        <translation type="unfinished"></translation>
+        <translation>Neon Grid</translation>
     </message>
     <message>
         <source>네온관 격자와 빛 테두리: 게임·유튜브 라이브·이벤트</source>
-        <translation type="unfinished"></translation>
+        <translation>A neon tube grid with glowing edges: games, YouTube live, events</translation>
     </message>
     <message>
         <source>자막용 어두운 배경</source>
-        <translation type="unfinished"></translation>
+        <translation>Dark Caption Backdrop</translation>
     </message>
     <message>
         <source>아래쪽이 더 어두워 하단 자막이 잘 읽히는 그라데이션</source>
-        <translation type="unfinished"></translation>
+        <translation>A gradient darker at the bottom so lower thirds read well</translation>
     </message>
     <message>
         <source>오로라</source>
-        <translation type="unfinished"></translation>
+        <translation>Aurora</translation>
     </message>
     <message>
         <source>두 색이 부드럽게 섞이는 그라데이션: 행사·브랜드 화면</source>
-        <translation type="unfinished"></translation>
+        <translation>A gradient where two colours blend softly: events and brand screens</translation>
     </message>
     <message>
         <source>흐르는 물결</source>
-        <translation type="unfinished"></translation>
+        <translation>Flowing Waves</translation>
     </message>
     <message>
         <source>가는 선이 흐르는 리본: 경제·날씨·코너 사이</source>
-        <translation type="unfinished"></translation>
+        <translation>Ribbons of thin flowing lines: economy, weather, between segments</translation>
     </message>
     <message>
         <source>로우 폴리</source>
-        <translation type="unfinished"></translation>
+        <translation>Low Poly</translation>
     </message>
     <message>
         <source>삼각형 면으로 나눈 입체감 있는 바탕</source>
-        <translation type="unfinished"></translation>
+        <translation>A ground cut into triangles, with depth</translation>
     </message>
     <message>
         <source>종이 질감</source>
-        <translation type="unfinished"></translation>
+        <translation>Paper Texture</translation>
     </message>
     <message>
         <source>밝은 종이 결: 인용·자료 화면, 차분한 코너</source>
-        <translation type="unfinished"></translation>
+        <translation>A light paper grain: quotes and materials, calm segments</translation>
     </message>
     <message>
         <source>천 질감</source>
-        <translation type="unfinished"></translation>
+        <translation>Cloth Texture</translation>
     </message>
     <message>
         <source>촘촘한 직물 결: 토크·교양 프로그램 바탕</source>
-        <translation type="unfinished"></translation>
+        <translation>A fine woven grain: a ground for talk and cultural programmes</translation>
     </message>
     <message>
         <source>청사진</source>
-        <translation type="unfinished"></translation>
+        <translation>Blueprint</translation>
     </message>
     <message>
         <source>청사진 모눈과 제도선: 강의·설명·기술 소개</source>
-        <translation type="unfinished"></translation>
+        <translation>Blueprint grid and drafting lines: lectures, explanations, technology</translation>
     </message>
     <message>
         <source>화이트보드</source>
-        <translation type="unfinished"></translation>
+        <translation>Whiteboard</translation>
     </message>
     <message>
         <source>밝은 보드 면과 점 모눈: 강의·회의·교육</source>
-        <translation type="unfinished"></translation>
+        <translation>A bright board with a dot grid: lectures, meetings, education</translation>
     </message>
     <message>
         <source>네이비</source>
@@ -892,47 +892,47 @@
     </message>
     <message>
         <source>레드</source>
-        <translation type="unfinished"></translation>
+        <translation>Red</translation>
     </message>
     <message>
         <source>블루</source>
-        <translation type="unfinished"></translation>
+        <translation>Blue</translation>
     </message>
     <message>
         <source>그린</source>
-        <translation type="unfinished"></translation>
+        <translation>Green</translation>
     </message>
     <message>
         <source>퍼플</source>
-        <translation type="unfinished"></translation>
+        <translation>Purple</translation>
     </message>
     <message>
         <source>오렌지</source>
-        <translation type="unfinished"></translation>
+        <translation>Orange</translation>
     </message>
     <message>
         <source>골드</source>
-        <translation type="unfinished"></translation>
+        <translation>Gold</translation>
     </message>
     <message>
         <source>틸</source>
-        <translation type="unfinished"></translation>
+        <translation>Teal</translation>
     </message>
     <message>
         <source>와인</source>
-        <translation type="unfinished"></translation>
+        <translation>Wine</translation>
     </message>
     <message>
         <source>레드·블루</source>
-        <translation type="unfinished"></translation>
+        <translation>Red and Blue</translation>
     </message>
     <message>
         <source>모노</source>
-        <translation type="unfinished"></translation>
+        <translation>Mono</translation>
     </message>
     <message>
         <source>뉴스</source>
-        <translation type="unfinished"></translation>
+        <translation>News</translation>
     </message>
     <message>
         <source>토크·예능</source>
@@ -952,7 +952,7 @@
     </message>
     <message>
         <source>커머스</source>
-        <translation type="unfinished"></translation>
+        <translation>Commerce</translation>
     </message>
     <message>
         <source>기본</source>
@@ -1354,35 +1354,35 @@
     </message>
     <message>
         <source>모니터에서 그리기 켜기/끄기 (켜면 마우스·펜으로 이 화면에 그립니다)</source>
-        <translation type="unfinished"></translation>
+        <translation>Draw on the monitor on/off (when on, draw on this screen with the mouse or a pen)</translation>
     </message>
     <message>
         <source>도구</source>
-        <translation type="unfinished"></translation>
+        <translation>Tools</translation>
     </message>
     <message>
         <source>색 (숫자 키 1-9)</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour (number keys 1-9)</translation>
     </message>
     <message>
         <source>굵기 ([ ] 키)</source>
-        <translation type="unfinished"></translation>
+        <translation>Width ([ ] keys)</translation>
     </message>
     <message>
         <source>실행 취소 (Z)</source>
-        <translation type="unfinished"></translation>
+        <translation>Undo (Z)</translation>
     </message>
     <message>
         <source>다시 실행 (Y)</source>
-        <translation type="unfinished"></translation>
+        <translation>Redo (Y)</translation>
     </message>
     <message>
         <source>모두 지우기 (C, 실행 취소 가능)</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear all (C, can be undone)</translation>
     </message>
     <message>
         <source>정지 화면: 지금 그림을 멈추고 그 위에 그리기 (F)</source>
-        <translation type="unfinished"></translation>
+        <translation>Freeze: stop the picture now and draw over it (F)</translation>
     </message>
     <message>
         <source>자동 지움: 그린 뒤 몇 초가 지나면 사라짐</source>
@@ -1394,7 +1394,7 @@
     </message>
     <message>
         <source>그리기 창 열기 (다른 화면에서 전체 화면 가능)</source>
-        <translation type="unfinished"></translation>
+        <translation>Open the drawing window (full screen on another display possible)</translation>
     </message>
     <message>
         <source>전체 화면: 펜 디스플레이·터치 모니터에 크게</source>
@@ -1608,7 +1608,7 @@
     </message>
     <message>
         <source>투명</source>
-        <translation type="unfinished"></translation>
+        <translation>Transparent</translation>
     </message>
     <message>
         <source>테마 · %1</source>
@@ -1867,7 +1867,7 @@
     </message>
     <message>
         <source>뉴스 바</source>
-        <translation type="unfinished"></translation>
+        <translation>News Bar</translation>
     </message>
 </context>
 <context>
@@ -1998,175 +1998,175 @@
     </message>
     <message>
         <source>발언 카드 1인</source>
-        <translation type="unfinished"></translation>
+        <translation>Statement card, one person</translation>
     </message>
     <message>
         <source>한 사람의 발언: 사진, 이름·직함, 발언, 맥락</source>
-        <translation type="unfinished"></translation>
+        <translation>One person&apos;s statement: photo, name and title, statement, context</translation>
     </message>
     <message>
         <source>발언 카드 2인</source>
-        <translation type="unfinished"></translation>
+        <translation>Statement card, two people</translation>
     </message>
     <message>
         <source>두 사람의 발언을 지그재그로 (같은 크기·같은 색)</source>
-        <translation type="unfinished"></translation>
+        <translation>Two people&apos;s statements in a zigzag (same size, same colour)</translation>
     </message>
     <message>
         <source>기사 인용</source>
-        <translation type="unfinished"></translation>
+        <translation>Article quote</translation>
     </message>
     <message>
         <source>매체·제목·기자와 발췌 원문, 형광과 뽑아낸 상자</source>
-        <translation type="unfinished"></translation>
+        <translation>Outlet, headline, reporter and an excerpt, with highlights and pulled-out boxes</translation>
     </message>
     <message>
         <source>SNS 카드</source>
-        <translation type="unfinished"></translation>
+        <translation>SNS card</translation>
     </message>
     <message>
         <source>게시자와 글 (긴 글은 쪽으로)</source>
-        <translation type="unfinished"></translation>
+        <translation>Poster and post (a long post in pages)</translation>
     </message>
     <message>
         <source>SNS 태블릿</source>
-        <translation type="unfinished"></translation>
+        <translation>SNS tablet</translation>
     </message>
     <message>
         <source>태블릿 화면의 게시물과 뽑아낸 상자</source>
-        <translation type="unfinished"></translation>
+        <translation>A post on a tablet screen with pulled-out boxes</translation>
     </message>
     <message>
         <source>SNS 휴대폰</source>
-        <translation type="unfinished"></translation>
+        <translation>SNS phone</translation>
     </message>
     <message>
         <source>휴대폰 화면의 게시물과 뽑아낸 상자</source>
-        <translation type="unfinished"></translation>
+        <translation>A post on a phone screen with pulled-out boxes</translation>
     </message>
     <message>
         <source>기사 제목 카드</source>
-        <translation type="unfinished"></translation>
+        <translation>Article headline card</translation>
     </message>
     <message>
         <source>언론사 이름과 큰 헤드라인 (운영자의 줄 그대로)</source>
-        <translation type="unfinished"></translation>
+        <translation>The outlet&apos;s name and a large headline (the operator&apos;s lines as they are)</translation>
     </message>
     <message>
         <source>인물 발언 (큰 사진)</source>
-        <translation type="unfinished"></translation>
+        <translation>Person statement (large photo)</translation>
     </message>
     <message>
         <source>인물 목록의 사진을 크게, 그 옆에 발언</source>
-        <translation type="unfinished"></translation>
+        <translation>A large photo from the people list with the statement beside it</translation>
     </message>
     <message>
         <source>문서 발췌</source>
-        <translation type="unfinished"></translation>
+        <translation>Document excerpt</translation>
     </message>
     <message>
         <source>공문·판결문·보도자료 같은 문서 면과 형광 줄</source>
-        <translation type="unfinished"></translation>
+        <translation>A document page such as an official letter, ruling or press release, with highlighted lines</translation>
     </message>
     <message>
         <source>짧은 글 게시물</source>
-        <translation type="unfinished"></translation>
+        <translation>Short post</translation>
     </message>
     <message>
         <source>짧은 글 SNS 게시물: 계정, 글, 시각, 반응 수</source>
-        <translation type="unfinished"></translation>
+        <translation>A short SNS post: account, text, time, reactions</translation>
     </message>
     <message>
         <source>사진 게시물</source>
-        <translation type="unfinished"></translation>
+        <translation>Photo post</translation>
     </message>
     <message>
         <source>사진 중심 SNS 게시물: 사진, 좋아요, 설명 글</source>
-        <translation type="unfinished"></translation>
+        <translation>A photo-centred SNS post: photo, likes, caption</translation>
     </message>
     <message>
         <source>영상 댓글</source>
-        <translation type="unfinished"></translation>
+        <translation>Video comments</translation>
     </message>
     <message>
         <source>영상 댓글 목록: 이름(가리기 가능), 시각, 댓글, 좋아요</source>
-        <translation type="unfinished"></translation>
+        <translation>A list of video comments: name (can be hidden), time, comment, likes</translation>
     </message>
     <message>
         <source>메신저 대화</source>
-        <translation type="unfinished"></translation>
+        <translation>Messenger chat</translation>
     </message>
     <message>
         <source>두 사람의 메신저·문자 대화 말풍선</source>
-        <translation type="unfinished"></translation>
+        <translation>Speech bubbles of a messenger or text chat between two people</translation>
     </message>
     <message>
         <source>숫자 강조</source>
-        <translation type="unfinished"></translation>
+        <translation>Big number</translation>
     </message>
     <message>
         <source>큰 숫자 하나나 둘과 단위·설명</source>
-        <translation type="unfinished"></translation>
+        <translation>One or two large numbers with unit and description</translation>
     </message>
     <message>
         <source>비교 막대</source>
-        <translation type="unfinished"></translation>
+        <translation>Comparison bars</translation>
     </message>
     <message>
         <source>여론조사·비교 막대 2–5개, 조사 개요와 출처</source>
-        <translation type="unfinished"></translation>
+        <translation>2–5 poll or comparison bars with the survey summary and source</translation>
     </message>
     <message>
         <source>타임라인</source>
-        <translation type="unfinished"></translation>
+        <translation>Timeline</translation>
     </message>
     <message>
         <source>날짜가 있는 3–6단계 경과</source>
-        <translation type="unfinished"></translation>
+        <translation>3–6 dated steps of events</translation>
     </message>
     <message>
         <source>팩트체크</source>
-        <translation type="unfinished"></translation>
+        <translation>Fact check</translation>
     </message>
     <message>
         <source>주장과 판정 (사실 … 거짓), 근거 출처</source>
-        <translation type="unfinished"></translation>
+        <translation>Claim and verdict (true … false), with sources</translation>
     </message>
     <message>
         <source>A vs B 비교</source>
-        <translation type="unfinished"></translation>
+        <translation>A vs B comparison</translation>
     </message>
     <message>
         <source>두 쪽의 이름·사진·요점을 나란히 (같은 크기·같은 색)</source>
-        <translation type="unfinished"></translation>
+        <translation>Names, photos and points of two sides side by side (same size, same colour)</translation>
     </message>
     <message>
         <source>일정·공지</source>
-        <translation type="unfinished"></translation>
+        <translation>Schedule / notice</translation>
     </message>
     <message>
         <source>제목과 일시·장소 같은 항목, 아래 안내 줄</source>
-        <translation type="unfinished"></translation>
+        <translation>A title with items such as date, time and place, and a note line below</translation>
     </message>
     <message>
         <source>발언</source>
-        <translation type="unfinished"></translation>
+        <translation>Statements</translation>
     </message>
     <message>
         <source>기사</source>
-        <translation type="unfinished"></translation>
+        <translation>Articles</translation>
     </message>
     <message>
         <source>SNS·메신저</source>
-        <translation type="unfinished"></translation>
+        <translation>SNS and messengers</translation>
     </message>
     <message>
         <source>데이터</source>
-        <translation type="unfinished"></translation>
+        <translation>Data</translation>
     </message>
     <message>
         <source>기타</source>
-        <translation type="unfinished"></translation>
+        <translation>Other</translation>
     </message>
     <message>
         <source>사실</source>
@@ -2595,11 +2595,11 @@
     </message>
     <message>
         <source>숫자: ↑ 보내기 / ↓ 받기, kb/s (M = Mb/s, G = Gb/s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Figures: ↑ sent / ↓ received, kb/s (M = Mb/s, G = Gb/s)</translation>
     </message>
     <message>
         <source>클릭: 네트워크 상태 창 (연결별 그래프·지연)</source>
-        <translation type="unfinished"></translation>
+        <translation>Click: network status window (graphs and latency per connection)</translation>
     </message>
     <message>
         <source>가상</source>
@@ -2651,11 +2651,11 @@
     </message>
     <message>
         <source>Wi-Fi — 무선 어댑터 없음</source>
-        <translation type="unfinished"></translation>
+        <translation>Wi-Fi — no wireless adapter</translation>
     </message>
     <message>
         <source>%1 — 비어 있음 (유선 연결을 꽂으면 빈 LAN 칸을 차례로 받고, 그 번호를 기억합니다)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 — empty (a wired connection plugged in takes the free LAN slots in turn and keeps its number)</translation>
     </message>
     <message>
         <source>%1 B</source>
@@ -2715,7 +2715,7 @@
     </message>
     <message>
         <source>레거시</source>
-        <translation type="unfinished"></translation>
+        <translation>Legacy</translation>
     </message>
     <message>
         <source>새 프리셋</source>
@@ -2743,7 +2743,7 @@
     </message>
     <message>
         <source> (주 모니터)</source>
-        <translation type="unfinished"></translation>
+        <translation> (main monitor)</translation>
     </message>
     <message>
         <source>녹화</source>
@@ -2839,7 +2839,7 @@
     </message>
     <message>
         <source>기타</source>
-        <translation type="unfinished"></translation>
+        <translation>Other</translation>
     </message>
     <message>
         <source>타이틀 목록</source>
@@ -2847,7 +2847,7 @@
     </message>
     <message>
         <source>라이브</source>
-        <translation type="unfinished"></translation>
+        <translation>Live</translation>
     </message>
     <message>
         <source>보내기</source>
@@ -2917,7 +2917,7 @@
     </message>
     <message>
         <source>처음 한 번은 휴대폰 브라우저가 &quot;연결이 비공개로 설정되어 있지 않습니다&quot; 같은 경고를 보입니다. 이 컴퓨터가 직접 만든 인증서라서 그렇고, 같은 네트워크 안에서만 쓰입니다. Chrome은 [고급] → [계속 진행], Safari는 [세부사항 보기] → [이 웹 사이트 방문]을 누르세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>The first time, the phone&apos;s browser shows a warning such as &quot;Your connection is not private&quot;. This is because this computer made the certificate itself; it is used only inside the same network. In Chrome tap [Advanced] → [Proceed], in Safari [Show Details] → [visit this website].</translation>
     </message>
     <message>
         <source>링크 복사</source>
@@ -2953,11 +2953,11 @@
     </message>
     <message>
         <source>1080p · 60fps (움직임이 많을 때)</source>
-        <translation type="unfinished"></translation>
+        <translation>1080p · 60fps (for a lot of movement)</translation>
     </message>
     <message>
         <source>1080p · 30fps (글자·화면에 좋음)</source>
-        <translation type="unfinished"></translation>
+        <translation>1080p · 30fps (good for text and screens)</translation>
     </message>
     <message>
         <source>닫기</source>
@@ -3110,19 +3110,19 @@
     <name>Theme</name>
     <message>
         <source>기본 (진회색)</source>
-        <translation type="unfinished"></translation>
+        <translation>Default (dark grey)</translation>
     </message>
     <message>
         <source>밝은 회색</source>
-        <translation type="unfinished"></translation>
+        <translation>Light grey</translation>
     </message>
     <message>
         <source>남색</source>
-        <translation type="unfinished"></translation>
+        <translation>Navy</translation>
     </message>
     <message>
         <source>적갈색</source>
-        <translation type="unfinished"></translation>
+        <translation>Maroon</translation>
     </message>
     <message>
         <source>검정</source>
@@ -3216,11 +3216,11 @@
     </message>
     <message>
         <source>타이틀 편집기</source>
-        <translation type="unfinished"></translation>
+        <translation>Title Editor</translation>
     </message>
     <message>
         <source>다시 읽기</source>
-        <translation type="unfinished"></translation>
+        <translation>Reload</translation>
     </message>
     <message>
         <source>새로 고침</source>
@@ -3987,7 +3987,7 @@
     </message>
     <message>
         <source>GPU 렌더러를 시작할 수 없어 CPU 렌더러로 전환했습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The GPU renderer could not start; switched to the CPU renderer: %1</translation>
     </message>
     <message>
         <source>ZEVO %1(으)로 업데이트했습니다 (이전 버전 %2)</source>
@@ -3998,27 +3998,27 @@
     <name>tolv::AiAudio</name>
     <message>
         <source>배경음악</source>
-        <translation type="unfinished"></translation>
+        <translation>Background music</translation>
     </message>
     <message>
         <source>식전음악</source>
-        <translation type="unfinished"></translation>
+        <translation>Pre-show music</translation>
     </message>
     <message>
         <source>개회음악</source>
-        <translation type="unfinished"></translation>
+        <translation>Opening music</translation>
     </message>
     <message>
         <source>입장음악</source>
-        <translation type="unfinished"></translation>
+        <translation>Entrance music</translation>
     </message>
     <message>
         <source>시상음악</source>
-        <translation type="unfinished"></translation>
+        <translation>Award music</translation>
     </message>
     <message>
         <source>폐회음악</source>
-        <translation type="unfinished"></translation>
+        <translation>Closing music</translation>
     </message>
 </context>
 <context>
@@ -4032,23 +4032,23 @@
     <name>tolv::OutputFrames</name>
     <message>
         <source>Preview / Output + 입력 8개</source>
-        <translation type="unfinished"></translation>
+        <translation>Preview / Output + 8 inputs</translation>
     </message>
     <message>
         <source>Preview / Output + 입력 14개</source>
-        <translation type="unfinished"></translation>
+        <translation>Preview / Output + 14 inputs</translation>
     </message>
     <message>
         <source>Preview / Output + 입력 2개</source>
-        <translation type="unfinished"></translation>
+        <translation>Preview / Output + 2 inputs</translation>
     </message>
     <message>
         <source>Output 한 화면</source>
-        <translation type="unfinished"></translation>
+        <translation>Output only</translation>
     </message>
     <message>
         <source>레거시 (+8, 제목·미터 없음)</source>
-        <translation type="unfinished"></translation>
+        <translation>Legacy (+8, no titles or meters)</translation>
     </message>
 </context>
 <context>
@@ -4269,7 +4269,7 @@
     </message>
     <message>
         <source>이 컴퓨터가 네트워크에 연결되어 있지 않습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>This computer is not connected to a network.</translation>
     </message>
     <message>
         <source>이 컴퓨터의 페이지를 열 수 없습니다: %1</source>
@@ -4285,7 +4285,7 @@
     </message>
     <message>
         <source>인터넷 어디서나 열 수 있습니다 (중계 서버).</source>
-        <translation type="unfinished"></translation>
+        <translation>Opens from anywhere on the internet (relay server).</translation>
     </message>
     <message>
         <source>영상은 항상 중계 서버(TURN)를 거칩니다.</source>
@@ -4297,7 +4297,7 @@
     </message>
     <message>
         <source>휴대폰 앱이나 %1 에서 이 코드를 입력하세요</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter this code in the phone app or in %1</translation>
     </message>
     <message>
         <source>다른 컴퓨터에 연결하는 입력에는 식별 코드가 없습니다.</source>
@@ -4305,7 +4305,7 @@
     </message>
     <message>
         <source>식별 코드는 인터넷 중계 서버로 연결할 때 나옵니다. 지금은 QR 코드와 링크를 쓰세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>The code appears when connecting through the internet relay server. For now, use the QR code and the link.</translation>
     </message>
     <message>
         <source>이 중계 서버는 아직 식별 코드를 지원하지 않습니다. QR 코드와 링크를 쓰세요.</source>
@@ -4423,7 +4423,7 @@
     </message>
     <message>
         <source>ZEVO 계정 로그인이 필요합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>A ZEVO account sign-in is needed.</translation>
     </message>
     <message>
         <source>요청이 너무 많습니다. 잠시 뒤 다시 시도하세요.</source>
@@ -4438,7 +4438,7 @@
     <name>tolv::call::RelayClient</name>
     <message>
         <source>중계 서버 주소가 올바르지 않습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The relay server address is not valid</translation>
     </message>
     <message>
         <source>인증서 오류: %1</source>
@@ -4784,7 +4784,7 @@
     </message>
     <message>
         <source>NDI 런타임 파일이 없습니다 (%1). ZEVO를 다시 설치하세요</source>
-        <translation type="unfinished"></translation>
+        <translation>The NDI runtime file is missing (%1). Reinstall ZEVO</translation>
     </message>
     <message>
         <source>NDI 런타임을 불러올 수 없습니다 (%1)</source>
@@ -4996,6 +4996,25 @@
     <name>tolv::news::PeopleLibrary</name>
     <message>
         <source>인물 목록 파일을 읽지 못해 덮어쓰지 않습니다: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tolv::platform::LoopbackCapture</name>
+    <message>
+        <source>PulseAudio 서버에 연결할 수 없습니다 (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PulseAudio 캡처용 출력(null sink)을 만들 수 없습니다 (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PulseAudio 루프백을 만들 수 없습니다 (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PulseAudio 녹음 스트림을 시작할 수 없습니다 (%1)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5273,11 +5292,11 @@
     </message>
     <message>
         <source>검색 지우기</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear search</translation>
     </message>
     <message>
         <source>라이브</source>
-        <translation type="unfinished"></translation>
+        <translation>Live</translation>
     </message>
     <message>
         <source>라이브(빨강): 새 이벤트가 지금 시각 기준 / 꺼짐: 컨트롤러에 보이는 시각 기준</source>
@@ -5285,7 +5304,7 @@
     </message>
     <message>
         <source>마크</source>
-        <translation type="unfinished"></translation>
+        <translation>Mark</translation>
     </message>
     <message>
         <source>현재 모드의 시각을 In으로 새 이벤트 시작</source>
@@ -5305,7 +5324,7 @@
     </message>
     <message>
         <source>쿼드 뷰</source>
-        <translation type="unfinished"></translation>
+        <translation>Quad View</translation>
     </message>
     <message>
         <source>채널 C·D를 더해 4채널을 리플레이 멀티뷰에 2x2로</source>
@@ -5341,7 +5360,7 @@
     </message>
     <message>
         <source>이벤트 재생</source>
-        <translation type="unfinished"></translation>
+        <translation>Event Playback</translation>
     </message>
     <message>
         <source>선택한 이벤트를 차례로 재생</source>
@@ -5389,7 +5408,7 @@
     </message>
     <message>
         <source>채널 %1 앵글 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel %1 angle %2</translation>
     </message>
     <message>
         <source>이벤트 목록 %1</source>
@@ -5433,7 +5452,7 @@
     </message>
     <message>
         <source>출력 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Output %1</translation>
     </message>
     <message>
         <source>태그</source>
@@ -5521,7 +5540,7 @@
     </message>
     <message>
         <source>리플레이</source>
-        <translation type="unfinished"></translation>
+        <translation>Replay</translation>
     </message>
 </context>
 <context>
@@ -5581,7 +5600,7 @@
     </message>
     <message>
         <source>출력 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Output %1</translation>
     </message>
     <message>
         <source>중요: 인스턴트 리플레이 시스템 요구 사항 보기</source>
@@ -5730,115 +5749,115 @@
     <name>tolv::ui::AboutSettingsPage</name>
     <message>
         <source>화면·창·네트워크·HTTP 서버·멀티미디어·셰이더 도구. %1은 Qt를 동적 라이브러리로 쓰므로 사용자가 호환되는 Qt 빌드로 바꿀 수 있습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Screens, windows, network, HTTP server, multimedia and shader tools. %1 uses Qt as dynamic libraries, so users can swap in a compatible Qt build.</translation>
     </message>
     <message>
         <source>LGPL v3 (공유 빌드)</source>
-        <translation type="unfinished"></translation>
+        <translation>LGPL v3 (shared build)</translation>
     </message>
     <message>
         <source>송출·SRT·멀티코더·FFmpeg 녹화 형식: libavcodec·libavformat·libavutil·libswscale·libswresample을 동적 라이브러리로 씁니다. 이 플랫폼에서는 운영체제의 FFmpeg 공유 라이브러리를 쓰며(%1에 동봉하지 않음), 사용자가 같은 이름의 다른 빌드로 바꿀 수 있습니다. 소프트웨어 H.264·HEVC 인코딩은 그 빌드의 libx264·libx265가 맡습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Streaming, SRT, multi-recorder and the FFmpeg recording formats: libavcodec, libavformat, libavutil, libswscale and libswresample are used as dynamic libraries. On this platform the operating system's FFmpeg shared libraries are used (not shipped with %1), and users can swap in another build of the same name. Software H.264 and HEVC encoding is done by that build's libx264 and libx265.</translation>
     </message>
     <message>
         <source>LGPL v2.1 이상</source>
-        <translation type="unfinished"></translation>
+        <translation>LGPL v2.1 or later</translation>
     </message>
     <message>
         <source>Qt Multimedia의 FFmpeg 백엔드로 미디어 파일 디코드·MP4 녹화</source>
-        <translation type="unfinished"></translation>
+        <translation>Decoding media files and MP4 recording with Qt Multimedia's FFmpeg backend</translation>
     </message>
     <message>
         <source>LGPL v2 이상</source>
-        <translation type="unfinished"></translation>
+        <translation>LGPL v2 or later</translation>
     </message>
     <message>
         <source>MP3 녹화: 녹화할 때 불러오는 %1(운영체제의 LAME 패키지)이며, 사용자가 같은 이름의 다른 빌드로 바꿀 수 있습니다. 소스: LAME 프로젝트의 소스 배포판.</source>
-        <translation type="unfinished"></translation>
+        <translation>MP3 recording: %1 (the operating system's LAME package), loaded when recording, which users can swap for another build of the same name. Source: the LAME project's source release.</translation>
     </message>
     <message>
         <source>SRT 송출과 입력: FFmpeg(libavformat)이 쓰는 SRT 라이브러리. 소스: SRT Alliance의 소스 배포판.</source>
-        <translation type="unfinished"></translation>
+        <translation>SRT streaming and input: the SRT library FFmpeg (libavformat) uses. Source: the SRT Alliance's source release.</translation>
     </message>
     <message>
         <source>SRT 암호화: FFmpeg(libavformat)의 SRT 빌드가 쓰는 암호 라이브러리. 소스: Mbed TLS 프로젝트의 소스 배포판.</source>
-        <translation type="unfinished"></translation>
+        <translation>SRT encryption: the cryptography library FFmpeg's (libavformat) SRT build uses. Source: the Mbed TLS project's source release.</translation>
     </message>
     <message>
         <source>운영체제</source>
-        <translation type="unfinished"></translation>
+        <translation>Operating system</translation>
     </message>
     <message>
         <source>Linux 구성요소</source>
-        <translation type="unfinished"></translation>
+        <translation>Linux components</translation>
     </message>
     <message>
         <source>Linux에서 카메라(V4L2)와 마이크·소리(PulseAudio) (%1에 동봉하지 않음)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cameras (V4L2) and microphones and sound (PulseAudio) on Linux (not shipped with %1)</translation>
     </message>
     <message>
         <source>AI 오디오 믹스의 말소리 감지(Xiph.Org), 이 컴퓨터 안에서만 동작합니다. 소스: 운영체제의 speexdsp 패키지.</source>
-        <translation type="unfinished"></translation>
+        <translation>Speech detection of the AI audio mix (Xiph.Org), working only inside this computer. Source: the operating system's speexdsp package.</translation>
     </message>
     <message>
         <source>한글과 라틴 문자의 화면 글꼴</source>
-        <translation type="unfinished"></translation>
+        <translation>Screen fonts for Hangul and Latin letters</translation>
     </message>
     <message>
         <source>뉴스 바 티커의 자동 날씨 자료(노르웨이 기상청). 뉴스 바가 날씨 선택 &apos;MET Norway 자동&apos;을 쓸 때만 받습니다. 표시 의무: &quot;Weather data: MET Norway&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatic weather data for the news bar ticker (Norwegian Meteorological Institute). Fetched only when the news bar uses the weather choice 'MET Norway automatic'. Required credit: "Weather data: MET Norway"</translation>
     </message>
     <message>
         <source>기상청 단기예보 조회서비스</source>
-        <translation type="unfinished"></translation>
+        <translation>KMA short-term forecast service</translation>
     </message>
     <message>
         <source>공공누리 제1유형 (출처표시)</source>
-        <translation type="unfinished"></translation>
+        <translation>KOGL Type 1 (attribution)</translation>
     </message>
     <message>
         <source>뉴스 바 티커의 국내 날씨 자료(공공데이터포털). 제품의 자체 서비스를 거쳐 받습니다. 상업적 이용 가능. 표시 의무: &quot;자료: 기상청&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Domestic weather data for the news bar ticker (Public Data Portal), fetched through the product's own service. Commercial use allowed. Required credit: "Source: KMA"</translation>
     </message>
     <message>
         <source>불러오지 않음</source>
-        <translation type="unfinished"></translation>
+        <translation>Not loaded</translation>
     </message>
     <message>
         <source>AI 비전의 로컬 추론: 실행할 때 불러오는 ONNX Runtime 동적 라이브러리(CPU). 소스: Microsoft의 소스 배포판.</source>
-        <translation type="unfinished"></translation>
+        <translation>Local inference of AI vision: the ONNX Runtime dynamic library (CPU), loaded when run. Source: Microsoft's source release.</translation>
     </message>
     <message>
         <source>AI 비전: 사람 찾기 모델 (Megvii, %1 안에 그대로 포함). SHA-256 %2. 출처: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>AI vision: the person-finding model (Megvii, included as it is in %1). SHA-256 %2. Source: %3</translation>
     </message>
     <message>
         <source>AI 비전: 얼굴과 눈·코·입 위치를 찾는 모델 (OpenCV Zoo). SHA-256 %1. 출처: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>AI vision: the model that finds faces and the positions of eyes, nose and mouth (OpenCV Zoo). SHA-256 %1. Source: %2</translation>
     </message>
     <message>
         <source>원격 카메라·화면 링크의 QR 코드. 소스: Project Nayuki의 소스 배포판(운영체제의 qrcodegen 패키지).</source>
-        <translation type="unfinished"></translation>
+        <translation>QR codes of the remote camera and screen links. Source: Project Nayuki's source release (the operating system's qrcodegen package).</translation>
     </message>
     <message>
         <source>OMT 입력: VMX 코덱(libvmx)과 참조 라이브러리 libomtnet을 따라 작성한 OMT 프로토콜 구현</source>
-        <translation type="unfinished"></translation>
+        <translation>OMT input: an OMT protocol implementation written after the VMX codec (libvmx) and the reference library libomtnet</translation>
     </message>
     <message>
         <source>NDI SDK 라이선스 (Vizrt NDI AB)</source>
-        <translation type="unfinished"></translation>
+        <translation>NDI SDK licence (Vizrt NDI AB)</translation>
     </message>
     <message>
         <source>NDI 입력: 실행할 때 불러오는 NDI 런타임(시스템 라이브러리 폴더의 %1)이며, 런타임 자체의 라이선스 고지를 따릅니다. NDI SDK 라이선스와 NDI 웹 주소: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>NDI input: the NDI runtime (%1 in the system library folder), loaded when run, under the runtime's own licence notice. NDI SDK licence and NDI web address: %2</translation>
     </message>
     <message>
         <source>에디션:</source>
-        <translation type="unfinished"></translation>
+        <translation>Edition:</translation>
     </message>
     <message>
         <source>최대 해상도:</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximum resolution:</translation>
     </message>
     <message>
         <source>입력:</source>
@@ -5846,11 +5865,11 @@
     </message>
     <message>
         <source>제한 없음</source>
-        <translation type="unfinished"></translation>
+        <translation>No limit</translation>
     </message>
     <message>
         <source>&lt;b&gt;업데이트&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Updates&lt;/b&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;파일 연결&lt;/b&gt;</source>
@@ -5858,11 +5877,11 @@
     </message>
     <message>
         <source>&lt;b&gt;사용한 오픈 소스 구성요소&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Open source components used&lt;/b&gt;</translation>
     </message>
     <message>
         <source>%1은 독립된 프로그램이며, LGPL 라이브러리는 동적으로 연결되어 있어 사용자가 같은 이름의 호환 빌드로 바꿀 수 있습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 is an independent program; the LGPL libraries are linked dynamically, so users can swap in compatible builds of the same name.</translation>
     </message>
     <message>
         <source>운영체제 구성요소: 별도 라이선스 파일 없음</source>
@@ -6628,15 +6647,15 @@
     </message>
     <message>
         <source>아래로 5초 이어지면 &quot;볼륨 낮음&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>"Volume low" when it stays below for 5 seconds</translation>
     </message>
     <message>
         <source>페이드 투 블랙 경고: FTB가 켜져 있으면 &quot;페이드 투 블랙&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Fade to black warning: "Fade to black" while FTB is on</translation>
     </message>
     <message>
         <source>녹화 안 함 경고: 녹화하고 있지 않으면 &quot;녹화 안 함&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Not recording warning: "Not recording" while nothing is being recorded</translation>
     </message>
     <message>
         <source>경고는 이 프로그램의 Output 모니터와 MultiView에만 보이고 송출·녹화에는 나가지 않습니다. 여러 경고가 겹치면 하나씩 보입니다.</source>
@@ -6667,7 +6686,7 @@
     </message>
     <message>
         <source>오디오 장치</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio Device</translation>
     </message>
     <message>
         <source>닫기</source>
@@ -6769,7 +6788,7 @@
     <name>tolv::ui::AudioInputDialog</name>
     <message>
         <source>입력 추가 - 오디오 입력</source>
-        <translation type="unfinished"></translation>
+        <translation>Add Input - Audio Input</translation>
     </message>
     <message>
         <source>없음</source>
@@ -6777,11 +6796,11 @@
     </message>
     <message>
         <source>응용 프로그램 오디오</source>
-        <translation type="unfinished"></translation>
+        <translation>Application audio</translation>
     </message>
     <message>
         <source>시스템 오디오 (이 프로그램 소리 제외)</source>
-        <translation type="unfinished"></translation>
+        <translation>System audio (without this program&apos;s sound)</translation>
     </message>
     <message>
         <source>새로 고침</source>
@@ -6789,27 +6808,27 @@
     </message>
     <message>
         <source>여러 채널 장치(오디오 인터페이스)에서 이 입력이 받을 채널. 마이크 하나는 채널 하나(양쪽으로), 스테레오는 두 채널.</source>
-        <translation type="unfinished"></translation>
+        <translation>The channels this input takes from a multi-channel device (audio interface). One microphone is one channel (to both sides), stereo is two channels.</translation>
     </message>
     <message>
         <source>헤드폰에서 음소거</source>
-        <translation type="unfinished"></translation>
+        <translation>Mute in headphones</translation>
     </message>
     <message>
         <source>오디오 장치</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio Device</translation>
     </message>
     <message>
         <source>애플리케이션</source>
-        <translation type="unfinished"></translation>
+        <translation>Application</translation>
     </message>
     <message>
         <source>오디오 포맷</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio format</translation>
     </message>
     <message>
         <source>채널</source>
-        <translation type="unfinished"></translation>
+        <translation>Channels</translation>
     </message>
     <message>
         <source>(소리를 내는 응용 프로그램 없음)</source>
@@ -6868,7 +6887,7 @@
     </message>
     <message>
         <source>소리가 있는 입력이 여기에 나옵니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Inputs with sound appear here</translation>
     </message>
     <message>
         <source>마스터</source>
@@ -6884,14 +6903,14 @@
     </message>
     <message>
         <source>오디오 믹서</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio Mixer</translation>
     </message>
 </context>
 <context>
     <name>tolv::ui::AudioOutputsPage</name>
     <message>
         <source>기본 재생 장치</source>
-        <translation type="unfinished"></translation>
+        <translation>Default playback device</translation>
     </message>
     <message>
         <source>없음</source>
@@ -6899,11 +6918,11 @@
     </message>
     <message>
         <source>사용 (장치 없음)</source>
-        <translation type="unfinished"></translation>
+        <translation>On (no device)</translation>
     </message>
     <message>
         <source>마스터 출력</source>
-        <translation type="unfinished"></translation>
+        <translation>Master output</translation>
     </message>
     <message>
         <source>헤드폰</source>
@@ -6911,15 +6930,15 @@
     </message>
     <message>
         <source>마스터와 같은 장치·채널이면 헤드폰이 우선합니다. 그때 스피커에는 헤드폰 믹스가 나가고 마스터 페이더는 그 레벨을 바꾸지 않습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>When it is the same device and channels as the master, the headphones win. The speakers then get the headphone mix and the master fader does not change its level.</translation>
     </message>
     <message>
         <source>버스는 장치를 고르거나 &apos;사용 (장치 없음)&apos;을 고르면 켜지고 믹서에 버스 스트립이 생깁니다. 확인을 누르면 바로 적용됩니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>A bus is turned on by choosing a device or 'On (no device)', and gets a bus strip in the mixer. Applies as soon as OK is pressed.</translation>
     </message>
     <message>
         <source>새 입력의 기본 버스</source>
-        <translation type="unfinished"></translation>
+        <translation>Default buses of a new input</translation>
     </message>
     <message>
         <source>마스터</source>
@@ -6927,7 +6946,7 @@
     </message>
     <message>
         <source>오디오 믹서에 모든 버스 버튼 항상 표시</source>
-        <translation type="unfinished"></translation>
+        <translation>Always show every bus button in the audio mixer</translation>
     </message>
     <message>
         <source>%1 (연결 안 됨)</source>
@@ -6957,43 +6976,43 @@
     <name>tolv::ui::AudioSettingsPage</name>
     <message>
         <source>오디오 자동 믹스</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio auto mixing</translation>
     </message>
     <message>
         <source>새 입력의 소리가 출력(Program)을 따라 켜지고 꺼집니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>A new input's sound turns on and off with the output (Program).</translation>
     </message>
     <message>
         <source>메인 창에 마스터 오디오 미터 표시</source>
-        <translation type="unfinished"></translation>
+        <translation>Show the master audio meter in the main window</translation>
     </message>
     <message>
         <source>입력 옆에 오디오 미터 표시</source>
-        <translation type="unfinished"></translation>
+        <translation>Show audio meters beside the inputs</translation>
     </message>
     <message>
         <source>선택한 카테고리에 따라 오디오 믹서 숨기기</source>
-        <translation type="unfinished"></translation>
+        <translation>Hide the audio mixer by the chosen category</translation>
     </message>
     <message>
         <source>오디오 믹서에서 마우스 휠 사용 안 함</source>
-        <translation type="unfinished"></translation>
+        <translation>No mouse wheel in the audio mixer</translation>
     </message>
     <message>
         <source>페이드 투 블랙에 오디오 포함</source>
-        <translation type="unfinished"></translation>
+        <translation>Include audio in fade to black</translation>
     </message>
     <message>
         <source>알림 소리 사용 (영상 통화 메시지 등)</source>
-        <translation type="unfinished"></translation>
+        <translation>Use notification sounds (video call messages and so on)</translation>
     </message>
     <message>
         <source>영상 통화(3단계)와 함께 동작합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Works with video calls (phase 3).</translation>
     </message>
     <message>
         <source>기본 입력 오디오 지연:</source>
-        <translation type="unfinished"></translation>
+        <translation>Default input audio delay:</translation>
     </message>
     <message>
         <source>밀리초</source>
@@ -7001,27 +7020,27 @@
     </message>
     <message>
         <source>오디오 갭 처리:</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio gap handling:</translation>
     </message>
     <message>
         <source>Drop: 모자라면 무음을 넣고 넘치면 버립니다. Resample: 소리를 최대 0.5 % 늘이거나 줄여 끊김 없이 맞춥니다(아주 작은 음높이 변화).</source>
-        <translation type="unfinished"></translation>
+        <translation>Drop: silence is put in when short and extra is dropped. Resample: the sound is stretched or squeezed by up to 0.5 % to fit without breaks (a very small change in pitch).</translation>
     </message>
     <message>
         <source>기본 입력 솔로 모드:</source>
-        <translation type="unfinished"></translation>
+        <translation>Default input solo mode:</translation>
     </message>
     <message>
         <source>미터 프리페이더</source>
-        <translation type="unfinished"></translation>
+        <translation>Meters pre-fader</translation>
     </message>
     <message>
         <source>음성 단축키는 3단계입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Voice shortcuts come in phase 3.</translation>
     </message>
     <message>
         <source>음성 단축키:</source>
-        <translation type="unfinished"></translation>
+        <translation>Voice shortcuts:</translation>
     </message>
     <message>
         <source>사용</source>
@@ -7029,31 +7048,31 @@
     </message>
     <message>
         <source>오디오 소스:</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio source:</translation>
     </message>
     <message>
         <source>테스트</source>
-        <translation type="unfinished"></translation>
+        <translation>Test</translation>
     </message>
     <message>
         <source>신뢰도:</source>
-        <translation type="unfinished"></translation>
+        <translation>Confidence:</translation>
     </message>
     <message>
         <source>마스터 샘플 속도:</source>
-        <translation type="unfinished"></translation>
+        <translation>Master sample rate:</translation>
     </message>
     <message>
         <source>16비트 PCM</source>
-        <translation type="unfinished"></translation>
+        <translation>16-bit PCM</translation>
     </message>
     <message>
         <source>32비트 부동소수</source>
-        <translation type="unfinished"></translation>
+        <translation>32-bit float</translation>
     </message>
     <message>
         <source>마스터 비트 깊이:</source>
-        <translation type="unfinished"></translation>
+        <translation>Master bit depth:</translation>
     </message>
     <message>
         <source>마스터</source>
@@ -7061,19 +7080,19 @@
     </message>
     <message>
         <source>녹화 오디오:</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording audio:</translation>
     </message>
     <message>
         <source>48000 Hz 16비트 2채널</source>
-        <translation type="unfinished"></translation>
+        <translation>48000 Hz 16-bit 2 channels</translation>
     </message>
     <message>
         <source>형식:</source>
-        <translation type="unfinished"></translation>
+        <translation>Format:</translation>
     </message>
     <message>
         <source>새 입력은 기본 지연·솔로 모드를 받습니다. 녹화·송출 오디오 소스 선택과 버스 조합은 출력 기능과 함께 정해집니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>New inputs get the default delay and solo mode. The audio source choice and bus combinations of recording and streaming are settled with the output features.</translation>
     </message>
 </context>
 <context>
@@ -7140,7 +7159,7 @@
     </message>
     <message>
         <source>미터 프리페이더</source>
-        <translation type="unfinished"></translation>
+        <translation>Meters pre-fader</translation>
     </message>
     <message>
         <source>믹서·API·포스트 미터가 페이더 앞의 레벨을 보입니다.</source>
@@ -7160,7 +7179,7 @@
     </message>
     <message>
         <source>채널</source>
-        <translation type="unfinished"></translation>
+        <translation>Channels</translation>
     </message>
     <message>
         <source>모든 채널</source>
@@ -7379,7 +7398,7 @@
     </message>
     <message>
         <source>주 색...</source>
-        <translation type="unfinished"></translation>
+        <translation>Main colour...</translation>
     </message>
     <message>
         <source>테마 배경의 바탕색</source>
@@ -7387,7 +7406,7 @@
     </message>
     <message>
         <source>보조 색...</source>
-        <translation type="unfinished"></translation>
+        <translation>Second colour...</translation>
     </message>
     <message>
         <source>테마 배경의 비스듬한 면 색</source>
@@ -7501,7 +7520,7 @@
     <name>tolv::ui::CallForm</name>
     <message>
         <source>영상 통화</source>
-        <translation type="unfinished"></translation>
+        <translation>Video Call</translation>
     </message>
     <message>
         <source>통화 호스트</source>
@@ -7525,7 +7544,7 @@
     </message>
     <message>
         <source>게스트는 아래 링크를 브라우저(Chrome·Edge·Firefox·Safari)로 열고 이름을 넣어 참가합니다. 같은 주소에서 비밀번호를 직접 넣어도 됩니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Guests open the link below in a browser (Chrome, Edge, Firefox, Safari) and join with their name. They may also type the password at the same address.</translation>
     </message>
     <message>
         <source>링크 복사</source>
@@ -7537,15 +7556,15 @@
     </message>
     <message>
         <source>없음: 게스트에게 영상도 소리도 보내지 않습니다. 입력을 추가할 때만 고를 수 있습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>None: guests get neither video nor sound. Can only be chosen when adding the input.</translation>
     </message>
     <message>
         <source>모든 게스트에게 같은 값이 쓰입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The same value is used for every guest.</translation>
     </message>
     <message>
         <source>어떤 소스를 고르든 게스트 자신의 목소리는 빠집니다 (자동 믹스 마이너스).</source>
-        <translation type="unfinished"></translation>
+        <translation>Whatever source is chosen, the guest&apos;s own voice is left out (automatic mix-minus).</translation>
     </message>
     <message>
         <source>비디오 소스</source>
@@ -7591,7 +7610,7 @@
     </message>
     <message>
         <source>지터 버퍼를 쓰지 않아 지연이 가장 짧지만, 네트워크가 조금만 붐벼도 영상이 끊깁니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>No jitter buffer: the shortest delay, but the video breaks up as soon as the network is a little busy.</translation>
     </message>
     <message>
         <source>복사했습니다</source>
@@ -7603,7 +7622,7 @@
     </message>
     <message>
         <source>이 컴퓨터가 게스트로, 다른 컴퓨터의 %1에서 연 통화에 참가합니다. 받은 링크(또는 주소)와 비밀번호를 넣으세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>This computer joins, as a guest, a call opened in %1 on another computer. Enter the link (or address) and the password you received.</translation>
     </message>
     <message>
         <source>주소 또는 링크</source>
@@ -7631,7 +7650,7 @@
     </message>
     <message>
         <source>지금은 이 컴퓨터에서만 열 수 있습니다. 다른 기기의 게스트를 받으려면 설정 &gt; 영상 통화에서 로컬 네트워크를 켜세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>For now it opens on this computer only. To take guests on other devices, turn on the local network in Settings &gt; Video Call.</translation>
     </message>
 </context>
 <context>
@@ -7698,58 +7717,58 @@
     </message>
     <message>
         <source>식별 코드는 설정 &gt; 영상 통화에서 중계 서버를 쓸 때 나옵니다. 지금은 링크와 비밀번호로 참가합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The code appears when a relay server is used in Settings &gt; Video Call. For now, join with the link and the password.</translation>
     </message>
 </context>
 <context>
-    <name>tolv::ui::CallSettingsPage</name>
+    <name>QWidget</name>
     <message>
         <source>영상 통화</source>
-        <translation type="unfinished"></translation>
+        <translation>Video Call</translation>
     </message>
     <message>
         <source>게스트는 브라우저로 링크를 열어 참가합니다. 같은 네트워크의 게스트는 이 컴퓨터가 여는 페이지로, 인터넷의 게스트는 중계 서버를 거쳐 들어옵니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Guests join by opening the link in a browser. Guests on the same network come in through the page this computer opens, guests on the internet through the relay server.</translation>
     </message>
     <message>
         <source>원격 카메라·화면 입력도 이 포트·HTTPS·중계 서버 설정을 함께 씁니다 (연결 방식은 입력마다 고릅니다).</source>
-        <translation type="unfinished"></translation>
+        <translation>Remote camera and screen inputs use these port, HTTPS and relay server settings too (the connection type is chosen per input).</translation>
     </message>
     <message>
         <source>서버 상태:</source>
-        <translation>Server Status:</translation>
+        <translation>Server status:</translation>
     </message>
     <message>
         <source>이 컴퓨터만 (127.0.0.1)</source>
-        <translation>This Computer Only (127.0.0.1)</translation>
+        <translation>This computer only (127.0.0.1)</translation>
     </message>
     <message>
         <source>로컬 네트워크 (같은 공유기·사내망)</source>
-        <translation>Local Network (same router / office LAN)</translation>
+        <translation>Local network (same router or office network)</translation>
     </message>
     <message>
         <source>중계 서버 (인터넷 어디서나)</source>
-        <translation>Relay Server (anywhere on the internet)</translation>
+        <translation>Relay server (anywhere on the internet)</translation>
     </message>
     <message>
         <source>게스트 연결:</source>
-        <translation>Guest Connection:</translation>
+        <translation>Guest connection:</translation>
     </message>
     <message>
         <source>중계 서버의 주소입니다. 시험할 때는 사설 IP 주소(https://192.168.0.10:8443 처럼 포트를 붙인 HTTPS 주소)나 127.0.0.1의 터널도 됩니다. 자체 서명 인증서는 그런 주소에서만 받아들입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The relay server's address. For testing, a private IP address (an HTTPS address with its port, such as https://192.168.0.10:8443) or a tunnel on 127.0.0.1 also works. A self-signed certificate is accepted only at such addresses.</translation>
     </message>
     <message>
         <source>중계 서버 주소:</source>
-        <translation>Relay Server Address:</translation>
+        <translation>Relay server address:</translation>
     </message>
     <message>
         <source>고급: 서버 관리자·시험용 설정 보기</source>
-        <translation>Advanced: show settings for server administrators and tests</translation>
+        <translation>Advanced: show the server administrator and test settings</translation>
     </message>
     <message>
         <source>중계 서버의 환경 파일 zevo.env에 있는 OPERATOR_KEY 값을 넣으세요</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter the OPERATOR_KEY value from the relay server's environment file zevo.env</translation>
     </message>
     <message>
         <source>보기</source>
@@ -7757,7 +7776,7 @@
     </message>
     <message>
         <source>운영자 키:</source>
-        <translation>Operator Key:</translation>
+        <translation>Operator key:</translation>
     </message>
     <message>
         <source>포트:</source>
@@ -7765,19 +7784,19 @@
     </message>
     <message>
         <source>링크에 쓸 주소:</source>
-        <translation>Address for Links:</translation>
+        <translation>Address for links:</translation>
     </message>
     <message>
         <source>HTTPS 사용 (로컬 네트워크)</source>
-        <translation>Use HTTPS (Local Network)</translation>
+        <translation>Use HTTPS (local network)</translation>
     </message>
     <message>
         <source>브라우저는 보안 연결(HTTPS)에서만 카메라와 마이크를 줍니다. 이 컴퓨터(127.0.0.1)는 HTTPS 없이도 됩니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Browsers give the camera and microphone only over a secure connection (HTTPS). This computer (127.0.0.1) works without HTTPS.</translation>
     </message>
     <message>
         <source>비우면 자체 서명 인증서를 만들어 씁니다</source>
-        <translation>Leave empty to create and use a self-signed certificate</translation>
+        <translation>Leave empty to make and use a self-signed certificate</translation>
     </message>
     <message>
         <source>인증서 (PEM):</source>
@@ -7785,35 +7804,35 @@
     </message>
     <message>
         <source>PEM 인증서 (*.pem *.crt *.cer);;모든 파일 (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>PEM certificates (*.pem *.crt *.cer);;All files (*)</translation>
     </message>
     <message>
         <source>개인 키 (PEM):</source>
-        <translation>Private Key (PEM):</translation>
+        <translation>Private key (PEM):</translation>
     </message>
     <message>
         <source>PEM 키 (*.pem *.key);;모든 파일 (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>PEM keys (*.pem *.key);;All files (*)</translation>
     </message>
     <message>
         <source>통화 입력 그림의 크기. 새로 추가하는 통화 입력부터 적용됩니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The picture size of call inputs. Applies to call inputs added from now on.</translation>
     </message>
     <message>
         <source>게스트 화면 크기:</source>
-        <translation>Guest Video Size:</translation>
+        <translation>Guest picture size:</translation>
     </message>
     <message>
         <source>인터넷 너머의 게스트용 STUN·TURN 서버 (JSON, RTCIceServer 배열). 비워 두면 같은 네트워크(LAN)의 게스트만 연결됩니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>STUN and TURN servers for guests across the internet (JSON, an RTCIceServer array). Left empty, only guests on the same network (LAN) connect.</translation>
     </message>
     <message>
         <source>ICE 서버 (인터넷 게스트):</source>
-        <translation>ICE Servers (Internet Guests):</translation>
+        <translation>ICE servers (internet guests):</translation>
     </message>
     <message>
         <source>자동</source>
-        <translation>Auto</translation>
+        <translation>Automatic</translation>
     </message>
     <message>
         <source>자동 (%1)</source>
@@ -7829,7 +7848,7 @@
     </message>
     <message>
         <source>게스트 페이지는 이 컴퓨터(127.0.0.1)에서만 열립니다. 다른 기기의 게스트를 받으려면 로컬 네트워크나 중계 서버를 고르세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>The guest page opens on this computer (127.0.0.1) only. To take guests on other devices, choose the local network or a relay server.</translation>
     </message>
     <message>
         <source>통화 서버 없음</source>
@@ -7848,15 +7867,15 @@
     <name>tolv::ui::CameraInputDialog</name>
     <message>
         <source>입력 추가 - 카메라</source>
-        <translation type="unfinished"></translation>
+        <translation>Add Input - Camera</translation>
     </message>
     <message>
         <source>(카메라 없음)</source>
-        <translation type="unfinished"></translation>
+        <translation>(no camera)</translation>
     </message>
     <message>
         <source>이 컴퓨터에서 카메라·캡처 장치를 찾지 못했습니다. 장치를 연결한 뒤 다시 여세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>No camera or capture device was found on this computer. Connect a device and open this again.</translation>
     </message>
     <message>
         <source>없음</source>
@@ -7868,11 +7887,11 @@
     </message>
     <message>
         <source>해상도 / 프레임 속도</source>
-        <translation type="unfinished"></translation>
+        <translation>Resolution / Frame Rate</translation>
     </message>
     <message>
         <source>오디오 장치</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio Device</translation>
     </message>
     <message>
         <source>기본값</source>
@@ -7891,7 +7910,7 @@
     </message>
     <message>
         <source>영상</source>
-        <translation type="unfinished"></translation>
+        <translation>Video</translation>
     </message>
     <message>
         <source>그래픽</source>
@@ -7899,7 +7918,7 @@
     </message>
     <message>
         <source>자막</source>
-        <translation type="unfinished"></translation>
+        <translation>Titles</translation>
     </message>
     <message>
         <source>오디오</source>
@@ -7911,14 +7930,14 @@
     </message>
     <message>
         <source>AI트랙</source>
-        <translation type="unfinished"></translation>
+        <translation>AI Track</translation>
     </message>
 </context>
 <context>
     <name>tolv::ui::CategoryBar</name>
     <message>
         <source>인스턴트 리플레이</source>
-        <translation type="unfinished"></translation>
+        <translation>Instant Replay</translation>
     </message>
     <message>
         <source>이름 바꾸기</source>
@@ -7950,7 +7969,7 @@
     </message>
     <message>
         <source>카테고리</source>
-        <translation type="unfinished"></translation>
+        <translation>Categories</translation>
     </message>
 </context>
 <context>
@@ -8989,19 +9008,19 @@
     <name>tolv::ui::DecodersSettingsPage</name>
     <message>
         <source>&lt;b&gt;선호하는 디인터레이싱:&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Preferred deinterlacing:&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Blend = 두 필드 섞기(빠른 움직임에 잔상), Discard = 첫 필드만(잔상 없음, 세로 해상도 절반). 프로그레시브 마스터 형식에서만 적용 (디인터레이스 처리는 입력 영상 처리와 함께, 지금은 저장만)</source>
-        <translation type="unfinished"></translation>
+        <translation>Blend = mixes the two fields (trails on fast movement), Discard = the first field only (no trails, half the vertical resolution). Applies only with a progressive master format (deinterlacing comes with input video processing; saved only for now)</translation>
     </message>
     <message>
         <source>카메라:</source>
-        <translation type="unfinished"></translation>
+        <translation>Camera:</translation>
     </message>
     <message>
         <source>비디오 재생:</source>
-        <translation type="unfinished"></translation>
+        <translation>Video playback:</translation>
     </message>
     <message>
         <source>&lt;b&gt;FFMPEG:&lt;/b&gt;</source>
@@ -9009,15 +9028,15 @@
     </message>
     <message>
         <source>FFMPEG 디코더로 재생할 파일 형식 (예: *.mov, *.qt, *.mxf)</source>
-        <translation type="unfinished"></translation>
+        <translation>File types to play with the FFMPEG decoder (e.g. *.mov, *.qt, *.mxf)</translation>
     </message>
     <message>
         <source>%1은 모든 비디오·오디오 파일을 FFmpeg로 디코드합니다. 목록은 저장만 합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 decodes every video and audio file with FFmpeg. The list is saved only.</translation>
     </message>
     <message>
         <source>%1은 DirectShow 디코더를 쓰지 않습니다 (Windows·macOS 모두 FFmpeg). 값은 저장만 합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 uses no DirectShow decoders (FFmpeg on both Windows and macOS). The values are saved only.</translation>
     </message>
     <message>
         <source>&lt;b&gt;DirectShow:&lt;/b&gt;</source>
@@ -9025,31 +9044,31 @@
     </message>
     <message>
         <source>등록</source>
-        <translation type="unfinished"></translation>
+        <translation>Register</translation>
     </message>
     <message>
         <source>MPEG 2 비디오:</source>
-        <translation type="unfinished"></translation>
+        <translation>MPEG 2 video:</translation>
     </message>
     <message>
         <source>%1 디인터레이싱 사용</source>
-        <translation type="unfinished"></translation>
+        <translation>Use %1 deinterlacing</translation>
     </message>
     <message>
         <source>MPEG 오디오:</source>
-        <translation type="unfinished"></translation>
+        <translation>MPEG audio:</translation>
     </message>
     <message>
         <source>x264 비디오:</source>
-        <translation type="unfinished"></translation>
+        <translation>x264 video:</translation>
     </message>
     <message>
         <source>차단 필터 목록</source>
-        <translation type="unfinished"></translation>
+        <translation>Blocked filter list</translation>
     </message>
     <message>
         <source>필터:</source>
-        <translation type="unfinished"></translation>
+        <translation>Filter:</translation>
     </message>
 </context>
 <context>
@@ -9061,11 +9080,11 @@
     </message>
     <message>
         <source>창 캡처 방법</source>
-        <translation type="unfinished"></translation>
+        <translation>Window capture method</translation>
     </message>
     <message>
         <source>ZEVO는 운영체제 캡처(Qt: Windows Graphics Capture / DXGI)를 씁니다. 다른 방법은 저장만 합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>ZEVO uses the operating system&apos;s capture (Qt: Windows Graphics Capture / DXGI). The other methods are only saved.</translation>
     </message>
     <message>
         <source>새로 고침</source>
@@ -9073,7 +9092,7 @@
     </message>
     <message>
         <source>다른 PC의 화면은 그 PC에 &apos;%1 화면 보내기&apos;를 설치하면 &apos;NDI / OMT&apos;에 저절로 나타납니다. 설치 없이 브라우저 링크로 받으려면 &apos;%2&apos;를 쓰세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Another PC&apos;s screen appears in &apos;NDI / OMT&apos; by itself once &apos;%1 Screen Sender&apos; is installed on that PC. To receive it through a browser link without installing anything, use &apos;%2&apos;.</translation>
     </message>
 </context>
 <context>
@@ -9116,7 +9135,7 @@
     </message>
     <message>
         <source>아직 이 계정에 연결된 PC가 없습니다. 보낼 PC에 &lt;a href=&quot;%1&quot;&gt;&apos;%2&apos;&lt;/a&gt;를 설치하고, 그 앱의 [내 ZEVO에 연결]에 위의 기기 PIN을 넣으세요. PIN은 설정 &gt; 내 기기에도 있습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>No PC is linked to this account yet. Install &lt;a href=&quot;%1&quot;&gt;&apos;%2&apos;&lt;/a&gt; on the PC that sends, and enter the device PIN above under [Connect to my ZEVO] in that app. The PIN is also in Settings &gt; My Devices.</translation>
     </message>
     <message>
         <source>아직 이 계정에 연결된 기기가 없습니다. 휴대폰에 %1 앱을 설치하고 [내 ZEVO에 연결]에서 위의 기기 PIN을 넣으세요. PIN은 설정 &gt; 내 기기에도 있습니다.</source>
@@ -9383,55 +9402,55 @@
     </message>
     <message>
         <source>외부 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>External %1</translation>
     </message>
     <message>
         <source>가상 출력 장치 / 스트리밍</source>
-        <translation type="unfinished"></translation>
+        <translation>Virtual output device / streaming</translation>
     </message>
     <message>
         <source>외부 렌더러</source>
-        <translation type="unfinished"></translation>
+        <translation>External renderer</translation>
     </message>
     <message>
         <source>스트리밍 설정 사용</source>
-        <translation type="unfinished"></translation>
+        <translation>Use the streaming settings</translation>
     </message>
     <message>
         <source>디스플레이 설정 사용</source>
-        <translation type="unfinished"></translation>
+        <translation>Use the display settings</translation>
     </message>
     <message>
         <source>프레임 속도 :</source>
-        <translation type="unfinished"></translation>
+        <translation>Frame rate :</translation>
     </message>
     <message>
         <source>출력 크기 :</source>
-        <translation type="unfinished"></translation>
+        <translation>Output size :</translation>
     </message>
     <message>
         <source>장치 :</source>
-        <translation type="unfinished"></translation>
+        <translation>Device :</translation>
     </message>
     <message>
         <source>포트 :</source>
-        <translation type="unfinished"></translation>
+        <translation>Port :</translation>
     </message>
     <message>
         <source>오디오 장치 :</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio device :</translation>
     </message>
     <message>
         <source>오디오 채널 :</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio channels :</translation>
     </message>
     <message>
         <source>알파 채널 :</source>
-        <translation type="unfinished"></translation>
+        <translation>Alpha channel :</translation>
     </message>
     <message>
         <source>오디오 지연 :</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio delay :</translation>
     </message>
     <message>
         <source> 밀리초</source>
@@ -9439,7 +9458,7 @@
     </message>
     <message>
         <source>가상 출력 장치: 외부 %1 화면과 오디오 채널의 소리를 공유 메모리 &quot;%2&quot;로 내보냅니다(드라이버 설치 없음). 외부 렌더러(SDI/HDMI 카드)는 DeckLink·AJA 백엔드가 아직 없어 장치 목록이 비어 있습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Virtual output device: sends the picture of External %1 and the sound of its audio channels to the shared memory "%2" (no driver to install). The external renderer (SDI/HDMI cards) has an empty device list: there is no DeckLink or AJA backend yet.</translation>
     </message>
 </context>
 <context>
@@ -9508,7 +9527,7 @@
     </message>
     <message>
         <source>입력 추가 (▴ 입력 종류)</source>
-        <translation type="unfinished"></translation>
+        <translation>Add Input (▴ input types)</translation>
     </message>
     <message>
         <source>녹화</source>
@@ -9516,11 +9535,11 @@
     </message>
     <message>
         <source>녹화 시작/중지</source>
-        <translation type="unfinished"></translation>
+        <translation>Start/stop recording</translation>
     </message>
     <message>
         <source>녹화 설정, 녹화 정보</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording settings, recording information</translation>
     </message>
     <message>
         <source>외부 출력</source>
@@ -9528,11 +9547,11 @@
     </message>
     <message>
         <source>외부 출력 시작/중지</source>
-        <translation type="unfinished"></translation>
+        <translation>Start/stop external output</translation>
     </message>
     <message>
         <source>외부 출력 설정</source>
-        <translation type="unfinished"></translation>
+        <translation>External output settings</translation>
     </message>
     <message>
         <source>송출</source>
@@ -9540,11 +9559,11 @@
     </message>
     <message>
         <source>송출 시작/중지</source>
-        <translation type="unfinished"></translation>
+        <translation>Start/stop streaming</translation>
     </message>
     <message>
         <source>송출 설정, 모든 송출 시작/정지</source>
-        <translation type="unfinished"></translation>
+        <translation>Streaming settings, start/stop all streams</translation>
     </message>
     <message>
         <source>LIVE %1곳</source>
@@ -9560,11 +9579,11 @@
     </message>
     <message>
         <source>멀티코더 시작/중지</source>
-        <translation type="unfinished"></translation>
+        <translation>Start/stop multi-recorder</translation>
     </message>
     <message>
         <source>멀티코더 설정</source>
-        <translation type="unfinished"></translation>
+        <translation>Multi-recorder settings</translation>
     </message>
     <message>
         <source>재생목록</source>
@@ -9572,11 +9591,11 @@
     </message>
     <message>
         <source>재생목록 시작/중지</source>
-        <translation type="unfinished"></translation>
+        <translation>Start/stop playlist</translation>
     </message>
     <message>
         <source>재생목록 설정</source>
-        <translation type="unfinished"></translation>
+        <translation>Playlist settings</translation>
     </message>
     <message>
         <source>오버레이</source>
@@ -9584,11 +9603,11 @@
     </message>
     <message>
         <source>오버레이 채널 설정</source>
-        <translation type="unfinished"></translation>
+        <translation>Overlay channel settings</translation>
     </message>
     <message>
         <source>도구 메뉴</source>
-        <translation type="unfinished"></translation>
+        <translation>Tools menu</translation>
     </message>
     <message>
         <source>통계</source>
@@ -9600,11 +9619,11 @@
     </message>
     <message>
         <source>스냅샷: 송출 화면을 이미지로 저장</source>
-        <translation type="unfinished"></translation>
+        <translation>Snapshot: save the output picture as an image</translation>
     </message>
     <message>
         <source>잠금: 닫기·녹화 같은 버튼 잠금/해제</source>
-        <translation type="unfinished"></translation>
+        <translation>Lock: lock/unlock buttons such as close and record</translation>
     </message>
     <message>
         <source>녹화 중 %1 · %2 fps · 드롭 프레임 %3</source>
@@ -9661,19 +9680,19 @@
     </message>
     <message>
         <source>주 색...</source>
-        <translation type="unfinished"></translation>
+        <translation>Main colour...</translation>
     </message>
     <message>
         <source>바탕의 색: 그래픽의 어두운 면과 중간 톤이 이 색에서 나옵니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The base colour: the graphic's dark side and middle tones come from it.</translation>
     </message>
     <message>
         <source>보조 색...</source>
-        <translation type="unfinished"></translation>
+        <translation>Second colour...</translation>
     </message>
     <message>
         <source>강조색: 빛, 선, 두 번째 팀·출연자 쪽에 쓰입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Accent colour: used for light, lines and the second team's or guest's side.</translation>
     </message>
     <message>
         <source>전체</source>
@@ -9681,11 +9700,11 @@
     </message>
     <message>
         <source>그래픽 %1개 모두</source>
-        <translation type="unfinished"></translation>
+        <translation>All %1 graphics</translation>
     </message>
     <message>
         <source>%1: 그래픽 %2개</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2 graphics</translation>
     </message>
     <message>
         <source>보조 색</source>
@@ -9708,11 +9727,11 @@
     </message>
     <message>
         <source>보조 색...</source>
-        <translation type="unfinished"></translation>
+        <translation>Second colour...</translation>
     </message>
     <message>
         <source>주 색...</source>
-        <translation type="unfinished"></translation>
+        <translation>Main colour...</translation>
     </message>
     <message>
         <source>보조 색</source>
@@ -9758,11 +9777,11 @@
     <name>tolv::ui::ImageSequenceForm</name>
     <message>
         <source>이미지 (*.png *.jpg *.jpeg *.bmp *.tif *.tiff *.webp);;모든 파일 (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Images (*.png *.jpg *.jpeg *.bmp *.tif *.tiff *.webp);;All files (*)</translation>
     </message>
     <message>
         <source>시퀀스의 첫 이미지 (예: image0001.png)</source>
-        <translation type="unfinished"></translation>
+        <translation>First image of the sequence (e.g. image0001.png)</translation>
     </message>
 </context>
 <context>
@@ -9803,7 +9822,7 @@
     </message>
     <message>
         <source>이미지</source>
-        <translation type="unfinished"></translation>
+        <translation>Image</translation>
     </message>
     <message>
         <source>사진</source>
@@ -9819,15 +9838,15 @@
     </message>
     <message>
         <source>스트림 / SRT</source>
-        <translation type="unfinished"></translation>
+        <translation>Stream / SRT</translation>
     </message>
     <message>
         <source>파워포인트 / Keynote</source>
-        <translation type="unfinished"></translation>
+        <translation>PowerPoint / Keynote</translation>
     </message>
     <message>
         <source>%1 영상 통화</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Video Call</translation>
     </message>
     <message>
         <source>%1 모바일 카메라</source>
@@ -9835,19 +9854,19 @@
     </message>
     <message>
         <source>오디오 파일</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio File</translation>
     </message>
     <message>
         <source>오디오 장치</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio Device</translation>
     </message>
     <message>
         <source>인스턴트 리플레이</source>
-        <translation type="unfinished"></translation>
+        <translation>Instant Replay</translation>
     </message>
     <message>
         <source>비디오 지연</source>
-        <translation type="unfinished"></translation>
+        <translation>Video Delay</translation>
     </message>
     <message>
         <source>타이틀</source>
@@ -9863,7 +9882,7 @@
     </message>
     <message>
         <source>뉴스 바</source>
-        <translation type="unfinished"></translation>
+        <translation>News Bar</translation>
     </message>
     <message>
         <source>색</source>
@@ -9871,11 +9890,11 @@
     </message>
     <message>
         <source>가상 세트</source>
-        <translation type="unfinished"></translation>
+        <translation>Virtual Set</translation>
     </message>
     <message>
         <source>디스플레이 캡처</source>
-        <translation type="unfinished"></translation>
+        <translation>Display Capture</translation>
     </message>
     <message>
         <source>YouTube 목록</source>
@@ -9891,27 +9910,27 @@
     </message>
     <message>
         <source>단일 비디오</source>
-        <translation type="unfinished"></translation>
+        <translation>Single Video</translation>
     </message>
     <message>
         <source>단일 이미지</source>
-        <translation type="unfinished"></translation>
+        <translation>Single Image</translation>
     </message>
     <message>
         <source>폴더 (사진)</source>
-        <translation type="unfinished"></translation>
+        <translation>Folder (Photos)</translation>
     </message>
     <message>
         <source>시퀀스 / 스팅어</source>
-        <translation type="unfinished"></translation>
+        <translation>Sequence / Stinger</translation>
     </message>
     <message>
         <source>단일 동영상</source>
-        <translation type="unfinished"></translation>
+        <translation>Single Video</translation>
     </message>
     <message>
         <source>입력 선택</source>
-        <translation type="unfinished"></translation>
+        <translation>Input Select</translation>
     </message>
     <message>
         <source>준비 중</source>
@@ -9931,15 +9950,15 @@
     </message>
     <message>
         <source>열 비디오 파일을 고르세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose a video file to open.</translation>
     </message>
     <message>
         <source>비디오 (*.mp4 *.mov *.m4v *.mkv *.avi *.wmv *.mpg *.mpeg *.mxf *.ts);;모든 파일 (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Video (*.mp4 *.mov *.m4v *.mkv *.avi *.wmv *.mpg *.mpeg *.mxf *.ts);;All files (*)</translation>
     </message>
     <message>
         <source>JPEG·PNG·BMP 같은 이미지 한 장을 입력으로 씁니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Uses one image such as JPEG, PNG or BMP as the input.</translation>
     </message>
     <message>
         <source>이미지 (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp);;모든 파일 (*)</source>
@@ -9947,31 +9966,31 @@
     </message>
     <message>
         <source>MP3·WAV 같은 오디오 파일을 고르세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose an audio file such as MP3 or WAV.</translation>
     </message>
     <message>
         <source>오디오 (*.mp3 *.wav *.m4a *.aac *.flac *.ogg *.wma);;모든 파일 (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio (*.mp3 *.wav *.m4a *.aac *.flac *.ogg *.wma);;All files (*)</translation>
     </message>
     <message>
         <source>%1: 준비 중</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: in preparation</translation>
     </message>
     <message>
         <source>%1 입력은 %2단계에서 구현합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The %1 input is built in phase %2.</translation>
     </message>
     <message>
         <source>비디오 알파 채널 포함</source>
-        <translation type="unfinished"></translation>
+        <translation>Video has an alpha channel</translation>
     </message>
     <message>
         <source>인터레이스 비디오</source>
-        <translation type="unfinished"></translation>
+        <translation>Interlaced video</translation>
     </message>
     <message>
         <source>2단계에서 구현합니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Built in phase 2</translation>
     </message>
     <message>
         <source>%1 파일 열기</source>
@@ -9987,7 +10006,7 @@
     </message>
     <message>
         <source>투명</source>
-        <translation type="unfinished"></translation>
+        <translation>Transparent</translation>
     </message>
     <message>
         <source>그래픽</source>
@@ -9995,11 +10014,11 @@
     </message>
     <message>
         <source>ZEVO가 그리는 방송용 배경: 아래에서 그림과 테마 색을 고릅니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>A broadcast backdrop ZEVO draws: choose the picture and the theme colour below.</translation>
     </message>
     <message>
         <source>색 고르기</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose colour</translation>
     </message>
 </context>
 <context>
@@ -10103,7 +10122,7 @@
     </message>
     <message>
         <source>카테고리</source>
-        <translation type="unfinished"></translation>
+        <translation>Categories</translation>
     </message>
     <message>
         <source>디인터레이스 혼합</source>
@@ -10127,7 +10146,7 @@
     </message>
     <message>
         <source>오디오 자동 믹스</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio auto mixing</translation>
     </message>
     <message>
         <source>전환할 때 자동 재생</source>
@@ -10464,7 +10483,7 @@
     </message>
     <message>
         <source>높이</source>
-        <translation type="unfinished"></translation>
+        <translation>Height</translation>
     </message>
     <message>
         <source>재설정</source>
@@ -10787,7 +10806,7 @@
     <name>tolv::ui::ListForm</name>
     <message>
         <source>목록에는 비디오·오디오·재생목록(M3U) 파일을 넣을 수 있습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>A list can hold video, audio and playlist (M3U) files.</translation>
     </message>
     <message>
         <source>추가</source>
@@ -10803,11 +10822,11 @@
     </message>
     <message>
         <source>선택한 비디오는 인터레이스</source>
-        <translation type="unfinished"></translation>
+        <translation>The selected video is interlaced</translation>
     </message>
     <message>
         <source>인터레이스 처리는 다음 단계에서 구현합니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Interlaced handling comes in a later phase</translation>
     </message>
     <message>
         <source>섞기</source>
@@ -10977,7 +10996,7 @@
     </message>
     <message>
         <source>오디오 (*.mp3 *.wav *.m4a *.aac *.flac *.ogg *.wma);;모든 파일 (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio (*.mp3 *.wav *.m4a *.aac *.flac *.ogg *.wma);;All files (*)</translation>
     </message>
     <message>
         <source>비디오 입력 추가</source>
@@ -10985,7 +11004,7 @@
     </message>
     <message>
         <source>비디오 (*.mp4 *.mov *.m4v *.mkv *.avi *.wmv *.mpg *.mpeg *.mxf *.ts);;모든 파일 (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Video (*.mp4 *.mov *.m4v *.mkv *.avi *.wmv *.mpg *.mpeg *.mxf *.ts);;All files (*)</translation>
     </message>
     <message>
         <source>단색 입력 추가</source>
@@ -11017,7 +11036,7 @@
     </message>
     <message>
         <source>끌어서 오디오 믹서 폭 조절</source>
-        <translation type="unfinished"></translation>
+        <translation>Drag to change the audio mixer&apos;s width</translation>
     </message>
     <message>
         <source>녹화 중에는 새 프리셋을 만들 수 없습니다</source>
@@ -11360,7 +11379,7 @@
     <name>tolv::ui::MixerWindow</name>
     <message>
         <source>오디오 믹서</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio Mixer</translation>
     </message>
 </context>
 <context>
@@ -11442,7 +11461,7 @@
     <name>tolv::ui::NdiInputDialog</name>
     <message>
         <source>낮은 대역폭 모드</source>
-        <translation type="unfinished"></translation>
+        <translation>Low bandwidth mode</translation>
     </message>
     <message>
         <source>오디오만</source>
@@ -11450,11 +11469,11 @@
     </message>
     <message>
         <source>소리 받기</source>
-        <translation type="unfinished"></translation>
+        <translation>Receive sound</translation>
     </message>
     <message>
         <source>낮은 지연</source>
-        <translation type="unfinished"></translation>
+        <translation>Low latency</translation>
     </message>
     <message>
         <source>멈춤</source>
@@ -11462,7 +11481,7 @@
     </message>
     <message>
         <source>NDI®를 쓸 수 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>NDI® cannot be used: %1</translation>
     </message>
     <message>
         <source>연결하는 중</source>
@@ -11534,11 +11553,11 @@
     </message>
     <message>
         <source>보내는 쪽의 낮은 해상도 스트림(프록시)을 받습니다. 대역폭이 크게 줄어듭니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Receives the sender&apos;s low-resolution stream (proxy). Uses far less bandwidth.</translation>
     </message>
     <message>
         <source>소리 버퍼를 100 ms에서 40 ms로 줄입니다. 네트워크가 안정적일 때만 켜세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuts the sound buffer from 100 ms to 40 ms. Turn on only on a steady network.</translation>
     </message>
     <message>
         <source>옵션을 바꾸면 이 입력이 소스에 다시 연결합니다 (잠깐 끊김).</source>
@@ -11565,27 +11584,27 @@
     <name>tolv::ui::NdiSourcePage</name>
     <message>
         <source>같은 네트워크의 NDI® 카메라·변환기·프로그램이 여기 저절로 나타납니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>NDI® cameras, converters and programs on the same network appear here by themselves.</translation>
     </message>
     <message>
         <source>NDI 기술과 NDI 도구 안내 (웹 브라우저에서 열림)</source>
-        <translation type="unfinished"></translation>
+        <translation>About NDI technology and NDI tools (opens in the web browser)</translation>
     </message>
     <message>
         <source>이름 또는 주소로 추가</source>
-        <translation type="unfinished"></translation>
+        <translation>Add by name or address</translation>
     </message>
     <message>
         <source>STUDIO-PC (Camera 1) 또는 192.168.0.20</source>
-        <translation type="unfinished"></translation>
+        <translation>STUDIO-PC (Camera 1) or 192.168.0.20</translation>
     </message>
     <message>
         <source>목록에 나오지 않는 소스: 이름(&quot;컴퓨터 (소스)&quot;), 보내는 쪽 주소와 포트(192.168.0.20:5961), 또는 다른 서브넷 컴퓨터의 IP 주소(그 컴퓨터의 소스를 찾아 목록에 보여 줍니다).</source>
-        <translation type="unfinished"></translation>
+        <translation>A source that is not listed: its name (&quot;Computer (Source)&quot;), the sender&apos;s address and port (192.168.0.20:5961), or the IP address of a computer on another subnet (its sources are looked up and listed).</translation>
     </message>
     <message>
         <source>이 주소에서 찾기</source>
-        <translation type="unfinished"></translation>
+        <translation>Find at this address</translation>
     </message>
     <message>
         <source>새로 고침</source>
@@ -11593,11 +11612,11 @@
     </message>
     <message>
         <source>낮은 대역폭 모드</source>
-        <translation type="unfinished"></translation>
+        <translation>Low bandwidth mode</translation>
     </message>
     <message>
         <source>보내는 쪽의 낮은 해상도 스트림(프록시)을 받습니다. 대역폭이 크게 줄어듭니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Receives the sender&apos;s low-resolution stream (proxy). Uses far less bandwidth.</translation>
     </message>
     <message>
         <source>오디오만</source>
@@ -11605,31 +11624,31 @@
     </message>
     <message>
         <source>영상 없이 소리만 받습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Receives sound only, no video.</translation>
     </message>
     <message>
         <source>소리 받기</source>
-        <translation type="unfinished"></translation>
+        <translation>Receive sound</translation>
     </message>
     <message>
         <source>끄면 이 소스의 소리를 받지 않습니다(믹서에 채널이 생기지 않음).</source>
-        <translation type="unfinished"></translation>
+        <translation>When off, this source&apos;s sound is not received (no channel in the mixer).</translation>
     </message>
     <message>
         <source>낮은 지연</source>
-        <translation type="unfinished"></translation>
+        <translation>Low latency</translation>
     </message>
     <message>
         <source>소리 버퍼를 100 ms에서 40 ms로 줄입니다. 네트워크가 안정적일 때만 켜세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuts the sound buffer from 100 ms to 40 ms. Turn on only on a steady network.</translation>
     </message>
     <message>
         <source>NDI®를 쓸 수 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>NDI® cannot be used: %1</translation>
     </message>
     <message>
         <source>같은 네트워크에서 NDI 소스를 찾는 중입니다...</source>
-        <translation type="unfinished"></translation>
+        <translation>Looking for NDI sources on the same network...</translation>
     </message>
     <message>
         <source>NDI 소스 %1개</source>
@@ -11856,7 +11875,7 @@
     </message>
     <message>
         <source>상단 띠</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Top band</translation>
     </message>
     <message>
         <source>프로그램 이름</source>
@@ -12222,46 +12241,50 @@
     </message>
 </context>
 <context>
-    <name>tolv::ui::NewsBarForm</name>
+    <name>tolv::ui::InputForm</name>
     <message>
         <source>상단 띠(주제 태그)·헤드라인·티커를 한 입력으로 둡니다. 오버레이 채널 하나에 올려 두고 씁니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Keeps the top band (topic tag), headline and ticker in one input. Put it on one overlay channel and use it there.</translation>
     </message>
     <message>
         <source>상단 띠</source>
-        <translation type="unfinished"></translation>
+        <translation>Top band</translation>
+    </message>
+    <message>
+        <source>티커·시계</source>
+        <translation>Ticker and clock</translation>
+    </message>
+    <message>
+        <source>하단 큰 박스</source>
+        <translation>Large lower box</translation>
+    </message>
+    <message>
+        <source>티커 붙임 (전체 폭)</source>
+        <translation>Ticker attached (full width)</translation>
+    </message>
+    <message>
+        <source>왼쪽 위 태그</source>
+        <translation>Top-left tag</translation>
+    </message>
+    <message>
+        <source>헤드라인 자리:</source>
+        <translation>Headline place:</translation>
+    </message>
+    <message>
+        <source>헤드라인 (선택, 한 줄에 하나):</source>
+        <translation>Headlines (optional, one a line):</translation>
     </message>
     <message>
         <source>헤드라인</source>
         <translation>Headline</translation>
     </message>
     <message>
-        <source>티커·시계</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>하단 큰 박스</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>티커 붙임 (전체 폭)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>왼쪽 위 태그</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>내 색</source>
         <translation>My colours</translation>
     </message>
     <message>
-        <source>헤드라인 자리:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>색:</source>
-        <translation type="unfinished">Colour:</translation>
+        <translation>Colour:</translation>
     </message>
     <message>
         <source>위치:</source>
@@ -12272,21 +12295,9 @@
         <translation>Templates (drawn in the chosen colours and position):</translation>
     </message>
     <message>
-        <source>헤드라인 (선택, 한 줄에 하나):</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>4|글 = 순위 4
 @이름|발언 = 인용형
 !|글 = 속보</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>인용할 모양을 고르세요. 글·형광·출처는 추가하면 열리는 인용 편집 창에서 넣습니다.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>화면 전체로도, 화면 구성 상자 안에도 넣을 수 있습니다. 상자 안에서는 상자 크기에 맞춰 다시 배치하고 줄이지 않습니다.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -13091,15 +13102,15 @@
     <name>tolv::ui::OmtSourcePage</name>
     <message>
         <source>다른 PC 화면은 그 PC에 &apos;ZEVO 화면 보내기&apos;를 설치하면 여기 자동으로 보입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Another PC&apos;s screen shows here by itself once &apos;ZEVO Screen Sender&apos; is installed on that PC.</translation>
     </message>
     <message>
         <source>주소로 추가</source>
-        <translation type="unfinished"></translation>
+        <translation>Add by address</translation>
     </message>
     <message>
         <source>목록에 나오지 않을 때(멀티캐스트 DNS가 막힌 네트워크) 보내는 PC의 주소와 포트를 적습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>When it is not listed (a network that blocks multicast DNS), enter the sending PC&apos;s address and port.</translation>
     </message>
     <message>
         <source>새로 고침</source>
@@ -13107,11 +13118,11 @@
     </message>
     <message>
         <source>낮은 대역폭 모드</source>
-        <translation type="unfinished"></translation>
+        <translation>Low bandwidth mode</translation>
     </message>
     <message>
         <source>OMT 미리보기(가로세로 1/8 크기)를 받습니다. 대역폭이 크게 줄어듭니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Receives the OMT preview (1/8 the width and height). Uses far less bandwidth.</translation>
     </message>
     <message>
         <source>오디오만</source>
@@ -13119,15 +13130,15 @@
     </message>
     <message>
         <source>버퍼 크기 늘리기</source>
-        <translation type="unfinished"></translation>
+        <translation>Larger buffer</translation>
     </message>
     <message>
         <source>불안정한 네트워크·무선에서 소리가 끊길 때: 지연이 100 ms 늘어납니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>When sound breaks up on an unsteady or wireless network: adds 100 ms of delay.</translation>
     </message>
     <message>
         <source>네트워크 검색을 쓸 수 없습니다: %1. 주소로 추가할 수 있습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Network discovery is not available: %1. You can add by address.</translation>
     </message>
     <message>
         <source>OMT 소스 %1개</source>
@@ -13210,7 +13221,7 @@
     </message>
     <message>
         <source>하드웨어 인코더 사용</source>
-        <translation type="unfinished"></translation>
+        <translation>Use the hardware encoder</translation>
     </message>
     <message>
         <source>저전력 인코더 사용</source>
@@ -13289,7 +13300,7 @@
     </message>
     <message>
         <source>외부 출력 설정</source>
-        <translation type="unfinished"></translation>
+        <translation>External output settings</translation>
     </message>
     <message>
         <source>%1 (사용 중) %2</source>
@@ -13305,7 +13316,7 @@
     </message>
     <message>
         <source>디스플레이 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Display %1</translation>
     </message>
     <message>
         <source>디스플레이 %1 (전체 화면 2)</source>
@@ -13340,27 +13351,27 @@
     </message>
     <message>
         <source>Output 1은 Program(메인 믹스)입니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Output 1 is the Program (main mix)</translation>
     </message>
     <message>
         <source>NDI 출력은 라이선스 검토 뒤에 넣습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>NDI output comes after the licence review</translation>
     </message>
     <message>
         <source>OMT 출력은 3단계</source>
-        <translation type="unfinished"></translation>
+        <translation>OMT output comes in phase 3</translation>
     </message>
     <message>
         <source>SRT 출력 켜기/끄기 (⚙에서 설정)</source>
-        <translation type="unfinished"></translation>
+        <translation>SRT output on/off (set up with ⚙)</translation>
     </message>
     <message>
         <source>출력 설정</source>
-        <translation type="unfinished"></translation>
+        <translation>Output settings</translation>
     </message>
     <message>
         <source>디스플레이 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Display %1</translation>
     </message>
     <message>
         <source>없음</source>
@@ -13372,35 +13383,35 @@
     </message>
     <message>
         <source>전체 화면 2를 띄울 디스플레이. 없음이면 전체 화면을 켜도 2는 나타나지 않습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The display for fullscreen 2. With None, fullscreen 2 does not appear when fullscreen is turned on</translation>
     </message>
     <message>
         <source>녹화 / 송출 / 외부 출력</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording / Streaming / External Output</translation>
     </message>
     <message>
         <source>외부 출력 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>External Output %1</translation>
     </message>
     <message>
         <source>추가 출력</source>
-        <translation type="unfinished"></translation>
+        <translation>Additional outputs</translation>
     </message>
     <message>
         <source>멀티뷰 레이아웃</source>
-        <translation type="unfinished"></translation>
+        <translation>Multiview layout</translation>
     </message>
     <message>
         <source>멀티뷰 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Multiview %1</translation>
     </message>
     <message>
         <source>레이아웃 사용자 정의</source>
-        <translation type="unfinished"></translation>
+        <translation>Custom layout</translation>
     </message>
     <message>
         <source>모두 켬 ▾</source>
-        <translation type="unfinished"></translation>
+        <translation>All on ▾</translation>
     </message>
     <message>
         <source>모두 끔 ▾</source>
@@ -13641,7 +13652,7 @@
     </message>
     <message>
         <source>그래픽 어댑터 안내</source>
-        <translation type="unfinished"></translation>
+        <translation>Graphics adapter notes</translation>
     </message>
     <message>
         <source>그래픽 어댑터</source>
@@ -13657,181 +13668,181 @@
     </message>
     <message>
         <source>낮은 지연 캡처</source>
-        <translation type="unfinished"></translation>
+        <translation>Low latency capture</translation>
     </message>
     <message>
         <source>카메라 입력 지연을 약 1프레임 줄이지만 GPU 부하가 크게 늘어납니다 (저장만: ZEVO 카메라 경로는 이미 최소 버퍼)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuts camera input delay by about one frame but adds a lot of GPU load (saved only: ZEVO's camera path already keeps the smallest buffer)</translation>
     </message>
     <message>
         <source>높은 입력 성능 모드</source>
-        <translation type="unfinished"></translation>
+        <translation>High input performance mode</translation>
     </message>
     <message>
         <source>카메라가 8대를 넘고 입력이 많을 때 (저장만)</source>
-        <translation type="unfinished"></translation>
+        <translation>For more than 8 cameras and many inputs (saved only)</translation>
     </message>
     <message>
         <source>3GB 이상 메모리 그래픽 카드 전용</source>
-        <translation type="unfinished"></translation>
+        <translation>For graphics cards with 3 GB of memory or more only</translation>
     </message>
     <message>
         <source>NDI 소스를 찾을 때 미리보기 썸네일 표시</source>
-        <translation type="unfinished"></translation>
+        <translation>Show preview thumbnails when looking for NDI sources</translation>
     </message>
     <message>
         <source>입력 추가 › NDI / OMT의 NDI® 목록에 소스마다 작은 그림을 보여 줍니다 (소스마다 낮은 대역폭으로 한 장)</source>
-        <translation type="unfinished"></translation>
+        <translation>Shows a small picture for each source in the NDI® list of Add Input › NDI / OMT (one at low bandwidth per source)</translation>
     </message>
     <message>
         <source>다른 서브넷에 있어 저절로 보이지 않는 컴퓨터의 IP 주소 (쉼표로 구분). 그 컴퓨터의 NDI 소스도 목록에 나옵니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>IP addresses of computers on another subnet that do not show by themselves (comma separated). Their NDI sources are listed too.</translation>
     </message>
     <message>
         <source>NDI 소스를 더 찾을 주소:</source>
-        <translation type="unfinished"></translation>
+        <translation>More addresses to look for NDI sources:</translation>
     </message>
     <message>
         <source>NDI 그룹을 나눈 네트워크에서 찾을 그룹 (쉼표로 구분, 비우면 기본 그룹).</source>
-        <translation type="unfinished"></translation>
+        <translation>The groups to look in on a network with NDI groups (comma separated, empty for the default group).</translation>
     </message>
     <message>
         <source>NDI 그룹:</source>
-        <translation type="unfinished"></translation>
+        <translation>NDI groups:</translation>
     </message>
     <message>
         <source>%1 실행 중 Windows 업데이트 끄기</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn off Windows Update while %1 runs</translation>
     </message>
     <message>
         <source>저장만: Windows 업데이트 서비스를 바꾸려면 관리자 권한이 필요해 %1은 시스템 설정을 바꾸지 않습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Saved only: changing the Windows Update service needs administrator rights, so %1 does not change system settings</translation>
     </message>
     <message>
         <source>GPU / CPU 경고 표시</source>
-        <translation type="unfinished"></translation>
+        <translation>Show GPU / CPU warnings</translation>
     </message>
     <message>
         <source>렌더 시간이 30 ms 또는 전체 CPU가 75 %를 5초 넘게 넘으면 상태 표시줄에 빨간 경고</source>
-        <translation type="unfinished"></translation>
+        <translation>A red warning on the status bar when the render time passes 30 ms or the total CPU passes 75 % for more than 5 seconds</translation>
     </message>
     <message>
         <source>상태 표시줄에 네트워크 표시</source>
-        <translation type="unfinished"></translation>
+        <translation>Show the network on the status bar</translation>
     </message>
     <message>
         <source>유선 LAN·Wi-Fi·모바일 연결마다 상태(빠진 케이블은 회색)와 받기/보내기 속도를 상태 표시줄 오른쪽에 표시. 클릭하면 연결별 그래프와 지연을 보는 네트워크 상태 창</source>
-        <translation type="unfinished"></translation>
+        <translation>Shows the state (a pulled cable in grey) and receive/send speed of every wired LAN, Wi-Fi and mobile connection at the right of the status bar. A click opens the network status window with graphs and latency per connection</translation>
     </message>
     <message>
         <source>Preview·Output·전체 화면 표시 방식 (녹화·송출에는 영향 없음; 저장만)</source>
-        <translation type="unfinished"></translation>
+        <translation>How Preview, Output and fullscreen are shown (no effect on recording or streaming; saved only)</translation>
     </message>
     <message>
         <source>표시 방법:</source>
-        <translation type="unfinished"></translation>
+        <translation>Display method:</translation>
     </message>
     <message>
         <source>마스터 시계와 외부 장비 시계의 차이 보정 (시계가 느리면 +, 빠르면 −; 저장만)</source>
-        <translation type="unfinished"></translation>
+        <translation>Corrects the difference between the master clock and an outside device's clock (+ when the clock is slow, − when fast; saved only)</translation>
     </message>
     <message>
         <source>시계 조정:</source>
-        <translation type="unfinished"></translation>
+        <translation>Clock adjustment:</translation>
     </message>
     <message>
         <source>ms (1시간당)</source>
-        <translation type="unfinished"></translation>
+        <translation>ms (per hour)</translation>
     </message>
     <message>
         <source>렌더 그래픽 어댑터:</source>
-        <translation type="unfinished"></translation>
+        <translation>Render graphics adapter:</translation>
     </message>
     <message>
         <source>출력 형식:</source>
-        <translation type="unfinished"></translation>
+        <translation>Output format:</translation>
     </message>
     <message>
         <source>비디오 렌더러:</source>
-        <translation type="unfinished"></translation>
+        <translation>Video renderer:</translation>
     </message>
     <message>
         <source>미리보기 프레임 건너뛰기:</source>
-        <translation type="unfinished"></translation>
+        <translation>Preview frame skipping:</translation>
     </message>
     <message>
         <source>%1 프로세스의 우선 순위 (확인을 누르면 바로 적용)</source>
-        <translation type="unfinished"></translation>
+        <translation>The priority of the %1 process (applies as soon as OK is pressed)</translation>
     </message>
     <message>
         <source>응용 프로그램 우선 순위:</source>
-        <translation type="unfinished"></translation>
+        <translation>Application priority:</translation>
     </message>
     <message>
         <source>YUV 입력의 16-235를 0-255로 자동 변환 (사용 중)</source>
-        <translation type="unfinished"></translation>
+        <translation>Converts 16-235 of YUV inputs to 0-255 automatically (in use)</translation>
     </message>
     <message>
         <source>입력 창에서 효과 끄기</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn off effects in input windows</translation>
     </message>
     <message>
         <source>FlipEx (전체 화면)</source>
-        <translation type="unfinished"></translation>
+        <translation>FlipEx (fullscreen)</translation>
     </message>
     <message>
         <source>FlipEx (미리보기)</source>
-        <translation type="unfinished"></translation>
+        <translation>FlipEx (preview)</translation>
     </message>
     <message>
         <source>출력을 화면 주사율에 맞춤</source>
-        <translation type="unfinished"></translation>
+        <translation>Match the output to the screen refresh rate</translation>
     </message>
     <message>
         <source>GT 표면 잠금</source>
-        <translation type="unfinished"></translation>
+        <translation>GT surface lock</translation>
     </message>
     <message>
         <source>메모리 잠금</source>
-        <translation type="unfinished"></translation>
+        <translation>Memory lock</translation>
     </message>
     <message>
         <source>고성능 모드</source>
-        <translation type="unfinished"></translation>
+        <translation>High performance mode</translation>
     </message>
     <message>
         <source>Optimus 그래픽 호환</source>
-        <translation type="unfinished"></translation>
+        <translation>Optimus graphics compatibility</translation>
     </message>
     <message>
         <source>NDI 오류 인코더 격리 모드</source>
-        <translation type="unfinished"></translation>
+        <translation>NDI error encoder isolation mode</translation>
     </message>
     <message>
         <source>고급 항목은 응용 프로그램 우선 순위만 적용되고 나머지는 저장만 합니다 (DirectShow·VMR9 출력 경로가 없음).</source>
-        <translation type="unfinished"></translation>
+        <translation>Of the advanced items only the application priority applies; the rest are saved only (there is no DirectShow or VMR9 output path).</translation>
     </message>
     <message>
         <source>적용되는 항목: NDI 썸네일·찾을 주소·그룹, GPU / CPU 경고 표시, 상태 표시줄에 네트워크 표시. 나머지는 공장값으로 저장되며, 해당 기능(카메라 지연·표시 방식)과 함께 동작합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>What applies: NDI thumbnails, addresses and groups, GPU / CPU warnings, the network on the status bar. The rest are saved at their factory values and work together with their features (camera delay, display method).</translation>
     </message>
 </context>
 <context>
     <name>tolv::ui::PhotosForm</name>
     <message>
         <source>폴더 하나의 사진을 슬라이드쇼로 보여 줍니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Shows the photos of one folder as a slideshow.</translation>
     </message>
     <message>
         <source>썸네일 사용 안 함</source>
-        <translation type="unfinished"></translation>
+        <translation>No thumbnails</translation>
     </message>
 </context>
 <context>
     <name>tolv::ui::PickDialog</name>
     <message>
         <source>색 고르기</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose colour</translation>
     </message>
     <message>
         <source>키로 뺄 색을 누르세요 (Esc = 취소)</source>
@@ -14070,11 +14081,11 @@
     <name>tolv::ui::PowerPointForm</name>
     <message>
         <source>프레젠테이션 (*.pptx *.ppt *.pps *.ppsx *.key);;모든 파일 (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Presentations (*.pptx *.ppt *.pps *.ppsx *.key);;All files (*)</translation>
     </message>
     <message>
         <source>파일을 고르기 전에 열려 있는 PowerPoint 문서를 저장하고 닫으세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Save and close any open PowerPoint document before choosing the file.</translation>
     </message>
     <message>
         <source>Microsoft PowerPoint 또는 Keynote가 없어 슬라이드를 내보낼 수 없습니다.</source>
@@ -14343,7 +14354,7 @@
     </message>
     <message>
         <source>발언</source>
-        <translation type="unfinished"></translation>
+        <translation>Statements</translation>
     </message>
     <message>
         <source>발언 원문 (고치지 않고 그대로)</source>
@@ -14415,7 +14426,7 @@
     </message>
     <message>
         <source>기사 제목 카드</source>
-        <translation type="unfinished"></translation>
+        <translation>Article headline card</translation>
     </message>
     <message>
         <source>기사 주소 (선택: 언론사 이름과 제목을 채웁니다)</source>
@@ -14535,7 +14546,7 @@
     </message>
     <message>
         <source>표시 이름</source>
-        <translation type="unfinished"></translation>
+        <translation>Display name</translation>
     </message>
     <message>
         <source>아이디</source>
@@ -14840,6 +14851,17 @@
     <message>
         <source>[바로 송출] 송출 중이 아닙니다: 이 인용을 미리보기에 올립니다 (전환하면 나갑니다).</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::InputForm</name>
+    <message>
+        <source>인용할 모양을 고르세요. 글·형광·출처는 추가하면 열리는 인용 편집 창에서 넣습니다.</source>
+        <translation>Choose the look of the quote. Text, highlights and source go in the quote editor that opens once it is added.</translation>
+    </message>
+    <message>
+        <source>화면 전체로도, 화면 구성 상자 안에도 넣을 수 있습니다. 상자 안에서는 상자 크기에 맞춰 다시 배치하고 줄이지 않습니다.</source>
+        <translation>Can fill the whole screen or sit in a layout box. In a box it is laid out again for the box&apos;s size, not shrunk.</translation>
     </message>
 </context>
 <context>
@@ -15192,7 +15214,7 @@
     </message>
     <message>
         <source>고화질 AVI</source>
-        <translation type="unfinished"></translation>
+        <translation>High quality AVI</translation>
     </message>
     <message>
         <source>시작</source>
@@ -15200,7 +15222,7 @@
     </message>
     <message>
         <source>비트레이트 (Mbps)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bit rate (Mbps)</translation>
     </message>
     <message>
         <source>프로필</source>
@@ -15208,11 +15230,11 @@
     </message>
     <message>
         <source>하드웨어 인코더 사용</source>
-        <translation type="unfinished"></translation>
+        <translation>Use the hardware encoder</translation>
     </message>
     <message>
         <source>오디오 비트레이트 (kbps)</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio bit rate (kbps)</translation>
     </message>
     <message>
         <source>품질</source>
@@ -15220,7 +15242,7 @@
     </message>
     <message>
         <source>Motion JPEG 4:2:2 + PCM 오디오 AVI로 녹화합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Records Motion JPEG 4:2:2 with PCM audio in AVI.</translation>
     </message>
     <message>
         <source>코덱</source>
@@ -15351,7 +15373,7 @@
     </message>
     <message>
         <source>고화질 AVI</source>
-        <translation type="unfinished"></translation>
+        <translation>High quality AVI</translation>
     </message>
     <message>
         <source>MP3 (소리만)</source>
@@ -15395,7 +15417,7 @@
     </message>
     <message>
         <source>비트레이트 (Mbps)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bit rate (Mbps)</translation>
     </message>
     <message>
         <source>H264Baseline 고정(공장값). 다른 프로필은 다음 단계.</source>
@@ -15407,7 +15429,7 @@
     </message>
     <message>
         <source>하드웨어 인코더 사용</source>
-        <translation type="unfinished"></translation>
+        <translation>Use the hardware encoder</translation>
     </message>
     <message>
         <source>Windows: 하드웨어 H.264 인코더(NVIDIA NVENC 등)를 Media Foundation으로 씁니다. 이 경로의 AAC는 최대 192 kbps입니다. 끄면 소프트웨어 인코더.</source>
@@ -15506,7 +15528,7 @@
     <name>tolv::ui::RemoteForm</name>
     <message>
         <source>&apos;%1 화면 보내기&apos; 앱 내려받기 (웹 사이트)</source>
-        <translation type="unfinished"></translation>
+        <translation>Download the &apos;%1 Screen Sender&apos; app (web site)</translation>
     </message>
     <message>
         <source>Android와 iOS 26 이하의 휴대폰: %1 앱이 필요합니다 (준비 중)</source>
@@ -15514,7 +15536,7 @@
     </message>
     <message>
         <source>Android의 브라우저(Chrome·삼성 인터넷·Firefox)와 iOS 26 이하의 Safari는 웹 페이지에서 화면 공유를 할 수 없어 &quot;화면 공유를 쓸 수 없습니다&quot;가 나옵니다. iPhone은 iOS 27 이상의 Safari로 이 링크를 열면 화면을 보낼 수 있습니다 (소리 없음). 앱이 나오면 앱에서 식별 코드를 넣거나 QR을 찍어 들어옵니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Browsers on Android (Chrome, Samsung Internet, Firefox) and Safari on iOS 26 or earlier cannot share the screen from a web page and show &quot;Screen sharing is not available&quot;. On iPhone, open this link in Safari on iOS 27 or later to send the screen (no sound). Once the app is out, join from the app with the code or by scanning the QR.</translation>
     </message>
     <message>
         <source>링크로 초대</source>
@@ -15697,7 +15719,7 @@
     </message>
     <message>
         <source>전체 화면 출력을 띄울 모니터. 자동 = 주 모니터가 아닌 첫 모니터(하나뿐이면 주 모니터)</source>
-        <translation type="unfinished"></translation>
+        <translation>The monitor that shows the fullscreen output. Automatic = the first monitor that is not the main one (the main one when there is only one)</translation>
     </message>
     <message>
         <source>디스플레이:</source>
@@ -15705,7 +15727,7 @@
     </message>
     <message>
         <source>모니터 전체 대신 지정한 위치·크기로 띄웁니다(X·Y는 그 모니터 왼쪽 위 기준)</source>
-        <translation type="unfinished"></translation>
+        <translation>Shows at a set position and size instead of the whole monitor (X and Y from that monitor's top left)</translation>
     </message>
     <message>
         <source>위치:</source>
@@ -15733,7 +15755,7 @@
     </message>
     <message>
         <source>마스터 프레임 속도·출력 크기는 다시 시작하면 적용됩니다(인터레이스 항목은 프로그레시브로 처리). 테마·입력 크기·전체 화면 출력 설정은 확인을 누르면 바로 적용됩니다. 화면 비율은 2단계.</source>
-        <translation type="unfinished"></translation>
+        <translation>The master frame rate and output size apply after a restart (interlaced entries are handled as progressive). Theme, input size and fullscreen output settings apply as soon as OK is pressed. Aspect ratio comes in phase 2.</translation>
     </message>
     <message>
         <source>%1 (연결 안 됨)</source>
@@ -15857,7 +15879,7 @@
     </message>
     <message>
         <source>미리보기 클릭 빠른 재생은 미리보기 모니터 동작과 함께 구현합니다. 전환 표시의 프로덕션 시계는 시계 기능(2단계)과 함께.</source>
-        <translation type="unfinished"></translation>
+        <translation>Quick Play on a preview click comes with the preview monitor's actions. The production clock of the transition display comes with the clock feature (phase 2).</translation>
     </message>
     <message>
         <source>찾아보기...</source>
@@ -15897,7 +15919,7 @@
     </message>
     <message>
         <source>코덱·비트레이트·파일 이름 줄기는 하단 바 녹화 ⚙(녹화 설정 창)에서 바꿉니다. 파일 이름 형식 편집·메모리 버퍼는 녹화 확장(2단계)과 함께.</source>
-        <translation type="unfinished"></translation>
+        <translation>Codec, bit rate and file name stem are changed with the footer's recording ⚙ (the recording settings window). Editing the file name format and the memory buffer come with the recording extensions (phase 2).</translation>
     </message>
     <message>
         <source>사용</source>
@@ -15913,7 +15935,7 @@
     </message>
     <message>
         <source>같은 네트워크의 휴대 전화·태블릿 브라우저에서 이 주소를 열면 웹 컨트롤러(단축키·스위처·탈리)를 쓸 수 있습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Open this address in a phone or tablet browser on the same network to use the web controller (shortcuts, switcher, tally).</translation>
     </message>
     <message>
         <source>사용자 이름:</source>
@@ -15945,7 +15967,7 @@
     </message>
     <message>
         <source>웹 컨트롤러 페이지(/, /controller, /tally, %1 /livepen/)와 HTTP API(/api)가 이 포트로 열립니다. DuziVID은 아직 없습니다. HTTP 포트·사용 변경은 다시 시작하면, 로그인·LAN 제한·TCP API 변경은 확인을 누르면 바로 적용됩니다. TCP 포트도 바꿀 수 있습니다(호환 클라이언트의 기본값은 8099).</source>
-        <translation type="unfinished"></translation>
+        <translation>The web controller pages (/, /controller, /tally, %1 /livepen/) and the HTTP API (/api) open on this port. DuziVID is not there yet. HTTP port and on/off changes apply after a restart; sign-in, LAN limit and TCP API changes apply as soon as OK is pressed. The TCP port can be changed too (compatible clients default to 8099).</translation>
     </message>
     <message>
         <source>(없는 입력)</source>
@@ -16025,7 +16047,7 @@
     </message>
     <message>
         <source>출하 상태에는 단축키가 없습니다. MIDI 장치는 &apos;MIDI 설정&apos;에서 켜고, 단축키 창의 &apos;찾기&apos;로 컨트롤을 지정합니다. X-Keys 채널 매핑과 템플릿은 아직 없습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>There are no shortcuts out of the box. Turn MIDI devices on in 'MIDI settings' and assign controls with 'Find' in the shortcut window. X-Keys channel mapping and templates are not there yet.</translation>
     </message>
     <message>
         <source>누르세요...</source>
@@ -16455,7 +16477,7 @@
     </message>
     <message>
         <source>송출 경고</source>
-        <translation type="unfinished"></translation>
+        <translation>Stream alerts</translation>
     </message>
 </context>
 <context>
@@ -17071,94 +17093,94 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>송출 복구 알림</source>
-        <translation type="unfinished"></translation>
+        <translation>Stream recovery alerts</translation>
     </message>
 </context>
 <context>
     <name>tolv::ui::StreamingQualityDialog</name>
     <message>
         <source>송출 품질</source>
-        <translation type="unfinished"></translation>
+        <translation>Streaming quality</translation>
     </message>
     <message>
         <source>비디오 비트레이트 (kbps)</source>
-        <translation type="unfinished"></translation>
+        <translation>Video bit rate (kbps)</translation>
     </message>
     <message>
         <source>인코딩 크기</source>
-        <translation type="unfinished"></translation>
+        <translation>Encoding size</translation>
     </message>
     <message>
         <source>오디오 비트레이트 (kbps)</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio bit rate (kbps)</translation>
     </message>
     <message>
         <source>비디오 &gt; 소스</source>
-        <translation type="unfinished"></translation>
+        <translation>Video &gt; Source</translation>
     </message>
     <message>
         <source>이 컴퓨터에는 %1 인코더가 없습니다 (Apple silicon에는 AV1 하드웨어 인코더가 없음)</source>
-        <translation type="unfinished"></translation>
+        <translation>This computer has no %1 encoder (Apple silicon has no AV1 hardware encoder)</translation>
     </message>
     <message>
         <source>비디오 &gt; 형식</source>
-        <translation type="unfinished"></translation>
+        <translation>Video &gt; Format</translation>
     </message>
     <message>
         <source>비디오 &gt; 프로필</source>
-        <translation type="unfinished"></translation>
+        <translation>Video &gt; Profile</translation>
     </message>
     <message>
         <source>비디오 &gt; 레벨</source>
-        <translation type="unfinished"></translation>
+        <translation>Video &gt; Level</translation>
     </message>
     <message>
         <source>비디오 &gt; 프리셋</source>
-        <translation type="unfinished"></translation>
+        <translation>Video &gt; Preset</translation>
     </message>
     <message>
         <source>비디오 &gt; 화면 비율 / 자르기</source>
-        <translation type="unfinished"></translation>
+        <translation>Video &gt; Aspect ratio / crop</translation>
     </message>
     <message>
         <source>오디오 &gt; 형식</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio &gt; Format</translation>
     </message>
     <message>
         <source>송출할 믹스: 마스터, 버스 하나 또는 버스 조합(채널을 나란히). 여러 채널을 받지 않는 서비스가 많으니 보통은 마스터나 버스 하나를 쓰세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>The mix to stream: the master, one bus or a combination of buses (channels side by side). Many services do not take several channels, so usually use the master or one bus.</translation>
     </message>
     <message>
         <source>오디오 &gt; 채널</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio &gt; Channels</translation>
     </message>
     <message>
         <source>모든 스트림 공통 설정</source>
-        <translation type="unfinished"></translation>
+        <translation>Settings for all streams</translation>
     </message>
     <message>
         <source>키프레임 간격 (초)</source>
-        <translation type="unfinished"></translation>
+        <translation>Keyframe interval (s)</translation>
     </message>
     <message>
         <source>송출 지연은 아직 적용되지 않습니다 (값만 저장)</source>
-        <translation type="unfinished"></translation>
+        <translation>The streaming delay is not applied yet (only the value is saved)</translation>
     </message>
     <message>
         <source>송출 지연 (초)</source>
-        <translation type="unfinished"></translation>
+        <translation>Streaming delay (s)</translation>
     </message>
     <message>
         <source>스레드</source>
-        <translation type="unfinished"></translation>
+        <translation>Threads</translation>
     </message>
     <message>
         <source>네트워크 버퍼 (초)</source>
-        <translation type="unfinished"></translation>
+        <translation>Network buffer (s)</translation>
     </message>
     <message>
         <source>엄격한 CBR</source>
-        <translation type="unfinished"></translation>
+        <translation>Strict CBR</translation>
     </message>
     <message>
         <source>NAL CBR</source>
@@ -17166,7 +17188,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>키프레임 정렬</source>
-        <translation type="unfinished"></translation>
+        <translation>Keyframe alignment</translation>
     </message>
     <message>
         <source>저장</source>
@@ -17181,7 +17203,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     <name>tolv::ui::StreamingSettingsDialog</name>
     <message>
         <source>송출 설정</source>
-        <translation type="unfinished"></translation>
+        <translation>Streaming Settings</translation>
     </message>
     <message>
         <source>프로필</source>
@@ -17197,19 +17219,19 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>목적지</source>
-        <translation type="unfinished"></translation>
+        <translation>Destination</translation>
     </message>
     <message>
         <source>표시 이름</source>
-        <translation type="unfinished"></translation>
+        <translation>Display name</translation>
     </message>
     <message>
         <source>채널·페이지명 (선택, 송출 상태 줄에 표시)</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel or page name (optional, shown on the streaming status line)</translation>
     </message>
     <message>
         <source>T-바 아래 송출 상태 줄에 서비스 이름과 함께 보입니다. 스트림 키로 보내는 목적지는 채널 이름을 알 수 없어 직접 적습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Shown with the service name on the streaming status line under the T-bar. For a destination reached by a stream key the channel name is not known, so write it here.</translation>
     </message>
     <message>
         <source>URL</source>
@@ -17221,7 +17243,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>스트림 1 품질 사용</source>
-        <translation type="unfinished"></translation>
+        <translation>Use stream 1 quality</translation>
     </message>
     <message>
         <source>품질</source>
@@ -17229,31 +17251,31 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>품질 세부 설정</source>
-        <translation type="unfinished"></translation>
+        <translation>Quality details</translation>
     </message>
     <message>
         <source>응용 프로그램</source>
-        <translation type="unfinished"></translation>
+        <translation>Application</translation>
     </message>
     <message>
         <source>내장 FFmpeg(LGPL) 엔진 하나로 송출합니다. FMLE(외부 프로그램)는 지원하지 않습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Streams with one built-in FFmpeg (LGPL) engine. FMLE (an outside program) is not supported.</translation>
     </message>
     <message>
         <source>하드웨어 인코더 사용</source>
-        <translation type="unfinished"></translation>
+        <translation>Use the hardware encoder</translation>
     </message>
     <message>
         <source>모두 시작</source>
-        <translation type="unfinished"></translation>
+        <translation>Start all</translation>
     </message>
     <message>
         <source>상태 보기</source>
-        <translation type="unfinished"></translation>
+        <translation>Show status</translation>
     </message>
     <message>
         <source>저장 후 닫기</source>
-        <translation type="unfinished"></translation>
+        <translation>Save and close</translation>
     </message>
     <message>
         <source>스트림 ID</source>
@@ -17261,7 +17283,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>스트림 이름 또는 키</source>
-        <translation type="unfinished"></translation>
+        <translation>Stream name or key</translation>
     </message>
     <message>
         <source>서비스 로그인형 목적지는 아직 지원하지 않습니다. 서비스가 주는 RTMP 주소와 키로 Custom RTMP Server를 쓰세요.</source>
@@ -17301,7 +17323,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>%1 시작</source>
-        <translation type="unfinished"></translation>
+        <translation>Start %1</translation>
     </message>
     <message>
         <source>잠금 상태에서는 %1을(를) 멈출 수 없습니다</source>
@@ -17343,7 +17365,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     <name>tolv::ui::TBar</name>
     <message>
         <source>T-바: 첫 번째 전환 버튼의 효과로 수동 전환</source>
-        <translation type="unfinished"></translation>
+        <translation>T-bar: manual transition with the first transition button&apos;s effect</translation>
     </message>
 </context>
 <context>
@@ -17400,15 +17422,15 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     <name>tolv::ui::TitleEditor</name>
     <message>
         <source>타이틀 편집기: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Title Editor: %1</translation>
     </message>
     <message>
         <source>글꼴</source>
-        <translation type="unfinished"></translation>
+        <translation>Font</translation>
     </message>
     <message>
         <source>글꼴 창</source>
-        <translation type="unfinished"></translation>
+        <translation>Font window</translation>
     </message>
     <message>
         <source>A−</source>
@@ -17416,7 +17438,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>글자 작게</source>
-        <translation type="unfinished"></translation>
+        <translation>Smaller text</translation>
     </message>
     <message>
         <source>A+</source>
@@ -17424,7 +17446,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>글자 크게</source>
-        <translation type="unfinished"></translation>
+        <translation>Larger text</translation>
     </message>
     <message>
         <source>색</source>
@@ -17432,7 +17454,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>글자 / 객체 색</source>
-        <translation type="unfinished"></translation>
+        <translation>Text / object colour</translation>
     </message>
     <message>
         <source>티커</source>
@@ -17440,7 +17462,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>티커 설정</source>
-        <translation type="unfinished"></translation>
+        <translation>Ticker settings</translation>
     </message>
     <message>
         <source>데이터 소스</source>
@@ -17448,15 +17470,15 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>선택한 필드에 데이터 소스 연결</source>
-        <translation type="unfinished"></translation>
+        <translation>Connect a data source to the selected field</translation>
     </message>
     <message>
         <source>맞춤법</source>
-        <translation type="unfinished"></translation>
+        <translation>Spelling</translation>
     </message>
     <message>
         <source>맞춤법 검사 (사전이 없어 아직 쓸 수 없습니다)</source>
-        <translation type="unfinished"></translation>
+        <translation>Spell check (not available yet: no dictionary)</translation>
     </message>
     <message>
         <source>텍스트</source>
@@ -17464,7 +17486,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>이미지</source>
-        <translation type="unfinished"></translation>
+        <translation>Image</translation>
     </message>
     <message>
         <source>색상</source>
@@ -17472,15 +17494,15 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>라이브</source>
-        <translation type="unfinished"></translation>
+        <translation>Live</translation>
     </message>
     <message>
         <source>켜져 있으면 글자를 칠 때마다 바로 송출에 반영합니다. 끄면 다시 켤 때 반영합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>When on, every keystroke goes to air at once. When off, changes go out when it is turned on again.</translation>
     </message>
     <message>
         <source>타이틀 프리셋</source>
-        <translation type="unfinished"></translation>
+        <translation>Title presets</translation>
     </message>
     <message>
         <source>+</source>
@@ -17488,7 +17510,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>지금 내용을 프리셋으로 추가</source>
-        <translation type="unfinished"></translation>
+        <translation>Add the current content as a preset</translation>
     </message>
     <message>
         <source>−</source>
@@ -17496,7 +17518,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>고른 프리셋 지우기</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete the chosen preset</translation>
     </message>
     <message>
         <source>지우기</source>
@@ -17504,7 +17526,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>프리셋 모두 지우기</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete all presets</translation>
     </message>
     <message>
         <source>가져오기</source>
@@ -17512,7 +17534,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>CSV 파일에서 프리셋 가져오기</source>
-        <translation type="unfinished"></translation>
+        <translation>Import presets from a CSV file</translation>
     </message>
     <message>
         <source>내보내기</source>
@@ -17520,11 +17542,11 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>프리셋을 CSV 파일로 내보내기</source>
-        <translation type="unfinished"></translation>
+        <translation>Export presets to a CSV file</translation>
     </message>
     <message>
         <source>이 필드의 글자색</source>
-        <translation type="unfinished"></translation>
+        <translation>This field's text colour</translation>
     </message>
     <message>
         <source>시계</source>
@@ -17532,43 +17554,43 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>시각 24시간 00-24</source>
-        <translation type="unfinished"></translation>
+        <translation>Time 24-hour 00-24</translation>
     </message>
     <message>
         <source>시각 24시간 0-24</source>
-        <translation type="unfinished"></translation>
+        <translation>Time 24-hour 0-24</translation>
     </message>
     <message>
         <source>시각 12시간 00-12</source>
-        <translation type="unfinished"></translation>
+        <translation>Time 12-hour 00-12</translation>
     </message>
     <message>
         <source>시각 12시간 0-12</source>
-        <translation type="unfinished"></translation>
+        <translation>Time 12-hour 0-12</translation>
     </message>
     <message>
         <source>시각 12시간 0-12 오전/오후</source>
-        <translation type="unfinished"></translation>
+        <translation>Time 12-hour 0-12 AM/PM</translation>
     </message>
     <message>
         <source>정한 시각까지 카운트다운</source>
-        <translation type="unfinished"></translation>
+        <translation>Countdown to a set time</translation>
     </message>
     <message>
         <source>날짜 (일/월/년)</source>
-        <translation type="unfinished"></translation>
+        <translation>Date (day/month/year)</translation>
     </message>
     <message>
         <source>날짜 (월/일/년)</source>
-        <translation type="unfinished"></translation>
+        <translation>Date (month/day/year)</translation>
     </message>
     <message>
         <source>날짜와 시각</source>
-        <translation type="unfinished"></translation>
+        <translation>Date and time</translation>
     </message>
     <message>
         <source>다른 서식...</source>
-        <translation type="unfinished"></translation>
+        <translation>Other format...</translation>
     </message>
     <message>
         <source>카운트다운</source>
@@ -17580,7 +17602,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>카운트다운 시작</source>
-        <translation type="unfinished"></translation>
+        <translation>Start countdown</translation>
     </message>
     <message>
         <source>‖</source>
@@ -17588,7 +17610,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>카운트다운 일시정지 / 다시 시작</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause / resume countdown</translation>
     </message>
     <message>
         <source>■</source>
@@ -17596,7 +17618,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>카운트다운 정지</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop countdown</translation>
     </message>
     <message>
         <source>설정</source>
@@ -17624,19 +17646,19 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>출연진</source>
-        <translation type="unfinished"></translation>
+        <translation>Cast</translation>
     </message>
     <message>
         <source>출연자 고르기</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose a cast member</translation>
     </message>
     <message>
         <source>인물 목록의 출연자: 고르면 이름과 직함이 바로 바뀝니다 (송출 중이면 화면에서 그대로 바뀜)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cast members from the people list: choosing one changes the name and title at once (on screen too while on air)</translation>
     </message>
     <message>
         <source>이전 출연자</source>
-        <translation type="unfinished"></translation>
+        <translation>Previous cast member</translation>
     </message>
     <message>
         <source>다음 ▶</source>
@@ -17644,7 +17666,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>다음 출연자 (마지막 다음은 처음)</source>
-        <translation type="unfinished"></translation>
+        <translation>Next cast member (after the last comes the first)</translation>
     </message>
     <message>
         <source>인물 목록...</source>
@@ -17652,15 +17674,15 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>방송 전에 출연자의 이름·소속·직함을 적어 두는 목록 (프리셋에 함께 저장)</source>
-        <translation type="unfinished"></translation>
+        <translation>The list where the cast's names, affiliations and titles are written down before the show (saved with the preset)</translation>
     </message>
     <message>
         <source>지금 이름 추가</source>
-        <translation type="unfinished"></translation>
+        <translation>Add the name now</translation>
     </message>
     <message>
         <source>지금 자막의 이름과 직함을 인물 목록에 출연자로 넣습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Puts the name and title of the current title into the people list as a cast member</translation>
     </message>
     <message>
         <source>%1명</source>
@@ -17668,7 +17690,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>인물 목록이 비어 있습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The people list is empty</translation>
     </message>
     <message>
         <source>이름을 먼저 적어 주세요.</source>
@@ -17772,10 +17794,10 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
 </context>
 <context>
-    <name>tolv::ui::TitleFontDialog</name>
+    <name>QDialog</name>
     <message>
         <source>글꼴</source>
-        <translation type="unfinished"></translation>
+        <translation>Font</translation>
     </message>
     <message>
         <source>템플릿 기본</source>
@@ -17849,82 +17871,6 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
         <source>적용</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>색</source>
-        <translation>Colour</translation>
-    </message>
-    <message>
-        <source>티커</source>
-        <translation>Ticker</translation>
-    </message>
-    <message>
-        <source>속도</source>
-        <translation>Speed</translation>
-    </message>
-    <message>
-        <source>왼쪽</source>
-        <translation>Left</translation>
-    </message>
-    <message>
-        <source>오른쪽</source>
-        <translation>Right</translation>
-    </message>
-    <message>
-        <source>위</source>
-        <translation>Top</translation>
-    </message>
-    <message>
-        <source>아래</source>
-        <translation>Bottom</translation>
-    </message>
-    <message>
-        <source>방향</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>바꾸기 (처음부터 다시)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>이어 붙이기</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>종류</source>
-        <translation>Type</translation>
-    </message>
-    <message>
-        <source>카운트다운 설정</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>길이</source>
-        <translation>Duration</translation>
-    </message>
-    <message>
-        <source>표시 형식</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>거꾸로 (카운트업)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>현재 시각</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>정지 중에 %1 표시</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>시작 시각</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>정지 시각</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>tolv::ui::TitleForm</name>
@@ -17958,11 +17904,11 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>템플릿 찾기</source>
-        <translation type="unfinished"></translation>
+        <translation>Find a template</translation>
     </message>
     <message>
         <source>타이틀 템플릿 파일 (.tolvtitle)</source>
-        <translation type="unfinished"></translation>
+        <translation>Title template files (.tolvtitle)</translation>
     </message>
     <message>
         <source>찾아보기</source>
@@ -17974,7 +17920,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>최근</source>
-        <translation type="unfinished"></translation>
+        <translation>Recent</translation>
     </message>
     <message>
         <source>타이틀 템플릿 열기</source>
@@ -18120,7 +18066,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>빠른 재생: Preview를 Output으로 자동 전환 (효과·시간은 설정 &gt; 옵션)</source>
-        <translation type="unfinished"></translation>
+        <translation>Quick Play: switch Preview to Output automatically (effect and time in Settings &gt; Options)</translation>
     </message>
     <message>
         <source>컷</source>
@@ -18128,19 +18074,19 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>컷: Preview와 Output을 즉시 교체</source>
-        <translation type="unfinished"></translation>
+        <translation>Cut: swap Preview and Output at once</translation>
     </message>
     <message>
         <source>페이드 투 블랙: 송출·녹화·외부 출력을 검은색으로</source>
-        <translation type="unfinished"></translation>
+        <translation>Fade to black: streaming, recording and external output go black</translation>
     </message>
     <message>
         <source>전환 %1: %2, %3ms (▾ 효과·시간 변경)</source>
-        <translation type="unfinished"></translation>
+        <translation>Transition %1: %2, %3ms (▾ change effect and time)</translation>
     </message>
     <message>
         <source>오버레이 %1: 이 채널에서 마지막으로 쓴 입력을 켜거나 끕니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Overlay %1: turns the input last used on this channel on or off</translation>
     </message>
     <message>
         <source>지속 시간 (ms)</source>
@@ -18265,35 +18211,35 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     <name>tolv::ui::VideoDelayForm</name>
     <message>
         <source>출처:</source>
-        <translation type="unfinished"></translation>
+        <translation>Source:</translation>
     </message>
     <message>
         <source>카메라 입력을 출처로 쓰는 것은 다음 단계에서 구현합니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Using a camera input as the source comes in a later phase</translation>
     </message>
     <message>
         <source>해상도:</source>
-        <translation type="unfinished"></translation>
+        <translation>Resolution:</translation>
     </message>
     <message>
         <source>저장 방식:</source>
-        <translation type="unfinished"></translation>
+        <translation>Storage:</translation>
     </message>
     <message>
         <source>JPEG 메모리 버퍼</source>
-        <translation type="unfinished"></translation>
+        <translation>JPEG memory buffer</translation>
     </message>
     <message>
         <source>저장 코덱 대신 메모리 안 JPEG 프레임으로 지연을 만듭니다. 클립 저장은 아직 없습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Makes the delay from JPEG frames in memory instead of a recording codec. Saving clips is not there yet.</translation>
     </message>
     <message>
         <source>초:</source>
-        <translation type="unfinished"></translation>
+        <translation>Seconds:</translation>
     </message>
     <message>
         <source>%1프레임, %2초 @ %3 FPS (약 %4 MB)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 frames, %2 s @ %3 FPS (about %4 MB)</translation>
     </message>
 </context>
 <context>
@@ -18318,19 +18264,19 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>높이</source>
-        <translation type="unfinished"></translation>
+        <translation>Height</translation>
     </message>
     <message>
         <source>브라우저 버전</source>
-        <translation type="unfinished"></translation>
+        <translation>Browser version</translation>
     </message>
     <message>
         <source>GPU 가속 끄기</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn off GPU acceleration</translation>
     </message>
     <message>
         <source>WebView2는 항상 GPU 합성을 씁니다</source>
-        <translation type="unfinished"></translation>
+        <translation>WebView2 always uses GPU compositing</translation>
     </message>
     <message>
         <source>지우기</source>
@@ -18497,7 +18443,7 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     </message>
     <message>
         <source>예: https://www.youtube.com/watch?v=dQw4w9WgXcQ · https://youtu.be/dQw4w9WgXcQ?t=1m30s · …/shorts/… · …/live/… · …/playlist?list=…</source>
-        <translation type="unfinished"></translation>
+        <translation>e.g. https://www.youtube.com/watch?v=dQw4w9WgXcQ · https://youtu.be/dQw4w9WgXcQ?t=1m30s · …/shorts/… · …/live/… · …/playlist?list=…</translation>
     </message>
     <message>
         <source>YouTube 영상·쇼츠·라이브·재생목록 링크가 아닙니다.</source>
@@ -18577,11 +18523,11 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     </message>
     <message>
         <source>켜기: YouTube 플레이어가 화면에 자막을 보입니다(자동 생성 자막 포함).</source>
-        <translation type="unfinished"></translation>
+        <translation>On: the YouTube player shows captions on screen (automatic captions included).</translation>
     </message>
     <message>
         <source>끄기: 자막을 켜라고 하지 않을 뿐, 끄라고 할 수는 없습니다(YouTube가 그런 설정을 제공하지 않음). 그래도 자막이 보이면 입력 오른쪽 클릭 &gt; YouTube 플레이어 직접 조작...에서 플레이어의 자막(CC) 단추를 끄세요. 그 선택은 이 입력의 플레이어에 남아 다음 영상도 따릅니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Off: this only stops asking for captions; it cannot ask for them to be turned off (YouTube offers no such setting). If captions still show, right-click the input &gt; Control the YouTube player directly... and turn off the player&apos;s captions (CC) button. That choice stays with this input&apos;s player and carries to the next videos.</translation>
     </message>
     <message>
         <source>언어: YouTube가 고름</source>
@@ -18742,7 +18688,7 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     </message>
     <message>
         <source>게스트가 이 컴퓨터로 보내는 영상의 최대 대역폭. 브라우저가 바뀐 값에 맞추는 데 수십 초 걸릴 수 있습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The highest bandwidth of the video guests send to this computer. The browser may take tens of seconds to follow a change.</translation>
     </message>
     <message>
         <source>원격 게스트 비디오 대역폭</source>
@@ -18860,6 +18806,65 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     </message>
 </context>
 <context>
+    <name>tolv::ui::livepenui::InputForm</name>
+    <message>
+        <source>%1: 출력 해상도의 투명한 그림판입니다. 오버레이로 다른 입력 위에 올리거나, 배경 입력을 정해 그 위에 그립니다.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>배경:</source>
+        <translation type="unfinished">Background:</translation>
+    </message>
+    <message>
+        <source>투명 (오버레이로 다른 입력 위에)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>이 입력 위에 그리기:</source>
+        <translation type="unfinished">Draw over this input:</translation>
+    </message>
+    <message>
+        <source>입력 </source>
+        <translation type="unfinished">Input </translation>
+    </message>
+    <message>
+        <source>색:</source>
+        <translation>Colour:</translation>
+    </message>
+    <message>
+        <source>굵기:</source>
+        <translation type="unfinished">Width:</translation>
+    </message>
+    <message>
+        <source>1080줄 화면의 픽셀. 출력 해상도에 맞춰 커집니다.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>자동 지움:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>끔 (지울 때까지 남음)</source>
+        <translation type="unfinished">Off (stays until cleared)</translation>
+    </message>
+    <message>
+        <source>%1초 뒤 지움</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>그림을 프리셋에 저장</source>
+        <translation type="unfinished">Save the drawing in the preset</translation>
+    </message>
+    <message>
+        <source>끄면(기본) 프리셋에는 이 입력의 설정만 저장되고 그림은 저장되지 않습니다.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>그리는 곳: Preview·Output 모니터(모니터 위 막대의 그리기 단추), 그리기 창(입력 메뉴, 다른 화면에서 전체 화면), 태블릿 브라우저(웹 컨트롤러의 %1 페이지: 펜으로 그리고 손가락으로 이동·확대).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>tolv::ui::netui::NetworkWindow</name>
     <message>
         <source>네트워크 상태</source>
@@ -18922,7 +18927,63 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     </message>
 </context>
 <context>
-    <name>tolv::ui::titleui::SlideshowDialog</name>
+    <name>QDialog</name>
+    <message>
+        <source>추가</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>제거</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>섞기</source>
+        <translation>Shuffle</translation>
+    </message>
+    <message>
+        <source>내보내기</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>송출</source>
+        <comment>list editor: play the selected item and send the input to Output</comment>
+        <translation>Stream</translation>
+    </message>
+    <message>
+        <source>고른 항목을 불러 재생하고, 이 입력이 출력에 없으면 출력으로 보냅니다</source>
+        <translation>Loads and plays the selected item, and sends this input to Output if it is not already there</translation>
+    </message>
+    <message>
+        <source>자동 다음</source>
+        <translation>Auto Next</translation>
+    </message>
+    <message>
+        <source>자동 처음</source>
+        <translation>Auto First</translation>
+    </message>
+    <message>
+        <source>반복</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>목록 편집: %1</source>
+        <translation>Edit List: %1</translation>
+    </message>
+    <message>
+        <source>목록에 추가</source>
+        <translation>Add to List</translation>
+    </message>
+    <message>
+        <source>목록 내보내기</source>
+        <translation>Export List</translation>
+    </message>
+    <message>
+        <source>재생목록 (*.m3u)</source>
+        <translation>Playlist (*.m3u)</translation>
+    </message>
+</context>
+<context>
+    <name>QDialog</name>
     <message>
         <source>슬라이드쇼 설정: %1</source>
         <translation>Slideshow Settings: %1</translation>
@@ -18963,88 +19024,36 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
         <source>취소</source>
         <translation>Cancel</translation>
     </message>
-    <message>
-        <source>추가</source>
-        <translation>Add</translation>
-    </message>
-    <message>
-        <source>제거</source>
-        <translation>Remove</translation>
-    </message>
-    <message>
-        <source>섞기</source>
-        <translation>Shuffle</translation>
-    </message>
-    <message>
-        <source>내보내기</source>
-        <translation>Export</translation>
-    </message>
-    <message>
-        <source>송출</source>
-        <translation>Stream</translation>
-    </message>
-    <message>
-        <source>고른 항목을 불러 재생하고, 이 입력이 출력에 없으면 출력으로 보냅니다</source>
-        <translation>Loads and plays the selected item, and sends this input to Output if it is not already there</translation>
-    </message>
-    <message>
-        <source>자동 다음</source>
-        <translation>Auto Next</translation>
-    </message>
-    <message>
-        <source>자동 처음</source>
-        <translation>Auto First</translation>
-    </message>
-    <message>
-        <source>반복</source>
-        <translation>Loop</translation>
-    </message>
-    <message>
-        <source>목록 편집: %1</source>
-        <translation>Edit List: %1</translation>
-    </message>
-    <message>
-        <source>목록에 추가</source>
-        <translation>Add to List</translation>
-    </message>
-    <message>
-        <source>목록 내보내기</source>
-        <translation>Export List</translation>
-    </message>
-    <message>
-        <source>재생목록 (*.m3u)</source>
-        <translation>Playlist (*.m3u)</translation>
-    </message>
 </context>
 <context>
     <name>tolv::update::AboutUpdateBox</name>
     <message>
         <source>확인 전</source>
-        <translation type="unfinished"></translation>
+        <translation>Not checked yet</translation>
     </message>
     <message>
         <source>업데이트 확인</source>
-        <translation type="unfinished"></translation>
+        <translation>Check for updates</translation>
     </message>
     <message>
         <source>지금 업데이트...</source>
-        <translation type="unfinished"></translation>
+        <translation>Update now...</translation>
     </message>
     <message>
         <source>시작할 때 업데이트 확인</source>
-        <translation type="unfinished"></translation>
+        <translation>Check for updates at start-up</translation>
     </message>
     <message>
         <source>끄면 선택 업데이트를 시작할 때 알리지 않습니다. 꼭 설치해야 하는 업데이트는 이 칸과 상관없이 시작할 때마다 확인합니다(인터넷이 없으면 확인하지 않고 그대로 시작).</source>
-        <translation type="unfinished"></translation>
+        <translation>When off, optional updates are not announced at start-up. Required updates are checked at every start-up whatever this box says (without internet it starts as it is, unchecked).</translation>
     </message>
     <message>
         <source>지금 버전:</source>
-        <translation type="unfinished"></translation>
+        <translation>Current version:</translation>
     </message>
     <message>
         <source>최신 버전:</source>
-        <translation type="unfinished"></translation>
+        <translation>Latest version:</translation>
     </message>
     <message>
         <source>확인하는 중...</source>
@@ -25845,6 +25854,311 @@ N</translation>
     <message>
         <source>Weather Source 실행</source>
         <translation>Runs Weather Source</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::DesktopForm</name>
+    <message>
+        <source>디스플레이 %1</source>
+        <translation>Display %1</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::InputForm</name>
+    <message>
+        <source>%1: 출력 해상도의 투명한 그림판입니다. 오버레이로 다른 입력 위에 올리거나, 배경 입력을 정해 그 위에 그립니다.</source>
+        <translation>%1: a transparent canvas at the output resolution. Put it over other inputs as an overlay, or pick a background input and draw over it.</translation>
+    </message>
+    <message>
+        <source>배경:</source>
+        <translation>Background:</translation>
+    </message>
+    <message>
+        <source>투명 (오버레이로 다른 입력 위에)</source>
+        <translation>Transparent (as an overlay over other inputs)</translation>
+    </message>
+    <message>
+        <source>이 입력 위에 그리기:</source>
+        <translation>Draw over this input:</translation>
+    </message>
+    <message>
+        <source>입력 </source>
+        <translation>Input </translation>
+    </message>
+    <message>
+        <source>굵기:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>1080줄 화면의 픽셀. 출력 해상도에 맞춰 커집니다.</source>
+        <translation>Pixels of a 1080-line picture. Grows with the output resolution.</translation>
+    </message>
+    <message>
+        <source>자동 지움:</source>
+        <translation>Auto clear:</translation>
+    </message>
+    <message>
+        <source>끔 (지울 때까지 남음)</source>
+        <translation>Off (stays until cleared)</translation>
+    </message>
+    <message>
+        <source>%1초 뒤 지움</source>
+        <translation>Clear after %1 s</translation>
+    </message>
+    <message>
+        <source>그림을 프리셋에 저장</source>
+        <translation>Save the drawing in the preset</translation>
+    </message>
+    <message>
+        <source>끄면(기본) 프리셋에는 이 입력의 설정만 저장되고 그림은 저장되지 않습니다.</source>
+        <translation>When off (the default) the preset keeps only this input's settings, not the drawing.</translation>
+    </message>
+    <message>
+        <source>그리는 곳: Preview·Output 모니터(모니터 위 막대의 그리기 단추), 그리기 창(입력 메뉴, 다른 화면에서 전체 화면), 태블릿 브라우저(웹 컨트롤러의 %1 페이지: 펜으로 그리고 손가락으로 이동·확대).</source>
+        <translation>Where to draw: the Preview and Output monitors (the draw button on the bar above the monitor), the drawing window (input menu, full screen on another display), a tablet browser (the web controller's %1 page: draw with the pen, move and zoom with fingers).</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::InputSelectDialog</name>
+    <message>
+        <source>찾아보기</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>지우기</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>선택한 항목을 목록에서 지웁니다. 선택이 없으면 목록 전체를 지웁니다.</source>
+        <translation>Removes the selected item from the list. With nothing selected the whole list is cleared.</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::NewsBarForm</name>
+    <message>
+        <source>상단 띠(주제 태그)·헤드라인·티커를 한 입력으로 둡니다. 오버레이 채널 하나에 올려 두고 씁니다.</source>
+        <translation>Keeps the top band (topic tag), headline and ticker in one input. Put it on one overlay channel and use it there.</translation>
+    </message>
+    <message>
+        <source>상단 띠</source>
+        <translation>Top band</translation>
+    </message>
+    <message>
+        <source>티커·시계</source>
+        <translation>Ticker and clock</translation>
+    </message>
+    <message>
+        <source>하단 큰 박스</source>
+        <translation>Large lower box</translation>
+    </message>
+    <message>
+        <source>티커 붙임 (전체 폭)</source>
+        <translation>Ticker attached (full width)</translation>
+    </message>
+    <message>
+        <source>왼쪽 위 태그</source>
+        <translation>Top-left tag</translation>
+    </message>
+    <message>
+        <source>헤드라인 자리:</source>
+        <translation>Headline place:</translation>
+    </message>
+    <message>
+        <source>헤드라인 (선택, 한 줄에 하나):</source>
+        <translation>Headlines (optional, one a line):</translation>
+    </message>
+    <message>
+        <source>4|글 = 순위 4</source>
+        <translation>4|text = rank 4</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::PathForm</name>
+    <message>
+        <source>찾아보기</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>지우기</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>선택한 항목을 목록에서 지웁니다. 선택이 없으면 목록 전체를 지웁니다.</source>
+        <translation>Removes the selected item from the list. With nothing selected the whole list is cleared.</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::QuoteForm</name>
+    <message>
+        <source>인용할 모양을 고르세요. 글·형광·출처는 추가하면 열리는 인용 편집 창에서 넣습니다.</source>
+        <translation>Choose the look of the quote. Text, highlights and source go in the quote editor that opens once it is added.</translation>
+    </message>
+    <message>
+        <source>화면 전체로도, 화면 구성 상자 안에도 넣을 수 있습니다. 상자 안에서는 상자 크기에 맞춰 다시 배치하고 줄이지 않습니다.</source>
+        <translation>Can fill the whole screen or sit in a layout box. In a box it is laid out again for the box's size, not shrunk.</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::RemoteForm</name>
+    <message>
+        <source>자동 (권장)</source>
+        <translation>Automatic (recommended)</translation>
+    </message>
+    <message>
+        <source>인터넷이 되면 중계 서버로 어디서나 연결합니다. 같은 와이파이·사내망이면 영상은 이 컴퓨터와 직접 오갑니다.</source>
+        <translation>With internet, connects from anywhere through the relay server. On the same Wi-Fi or office network the video goes straight to this computer.</translation>
+    </message>
+    <message>
+        <source>같은 네트워크만 (인터넷 없이)</source>
+        <translation>Same network only (no internet)</translation>
+    </message>
+    <message>
+        <source>이 컴퓨터가 직접 페이지를 엽니다 (HTTPS). 인터넷이 없어도 되지만 같은 공유기·사내망의 기기만 연결됩니다.</source>
+        <translation>This computer opens the page itself (HTTPS). Works without internet, but only devices on the same router or office network can connect.</translation>
+    </message>
+    <message>
+        <source>외부 네트워크</source>
+        <translation>External network</translation>
+    </message>
+    <message>
+        <source>휴대폰 데이터처럼 다른 네트워크에서 연결할 때. 영상은 항상 중계 서버(TURN)를 거칩니다.</source>
+        <translation>For connecting from another network, such as mobile data. The video always goes through the relay server (TURN).</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::SettingsDialog</name>
+    <message>
+        <source>영상 통화</source>
+        <translation>Video Call</translation>
+    </message>
+    <message>
+        <source>디스플레이</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>출력 / NDI / OMT / SRT</source>
+        <translation>Outputs / NDI / OMT / SRT</translation>
+    </message>
+    <message>
+        <source>옵션</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>성능</source>
+        <translation>Performance</translation>
+    </message>
+    <message>
+        <source>디코더</source>
+        <translation>Decoders</translation>
+    </message>
+    <message>
+        <source>녹화</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>외부 출력</source>
+        <translation>External Output</translation>
+    </message>
+    <message>
+        <source>오디오</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>오디오 출력</source>
+        <translation>Audio Outputs</translation>
+    </message>
+    <message>
+        <source>웹 컨트롤러</source>
+        <translation>Web Controller</translation>
+    </message>
+    <message>
+        <source>탈리 조명</source>
+        <translation>Tally Lights</translation>
+    </message>
+    <message>
+        <source>단축키</source>
+        <translation>Shortcuts</translation>
+    </message>
+    <message>
+        <source>액티베이터</source>
+        <translation>Activators</translation>
+    </message>
+    <message>
+        <source>스크립팅</source>
+        <translation>Scripting</translation>
+    </message>
+    <message>
+        <source>경고</source>
+        <translation>Alerts</translation>
+    </message>
+    <message>
+        <source>정보</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>내 기기</source>
+        <translation>My Devices</translation>
+    </message>
+    <message>
+        <source>AI 연결</source>
+        <translation>AI Connections</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::StreamForm</name>
+    <message>
+        <source>FFmpeg(LGPL) 라이브러리로 RTSP·Transport Stream(UDP·TCP)·HTTP·HLS·RTMP·SRT 스트림을 엽니다.</source>
+        <translation>Opens RTSP, Transport Stream (UDP, TCP), HTTP, HLS, RTMP and SRT streams with the FFmpeg (LGPL) libraries.</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::YouTubeForm</name>
+    <message>
+        <source>한국어</source>
+        <translation>Korean</translation>
+    </message>
+    <message>
+        <source>영어</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>일본어</source>
+        <translation>Japanese</translation>
+    </message>
+    <message>
+        <source>중국어</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>독일어</source>
+        <translation>German</translation>
+    </message>
+    <message>
+        <source>프랑스어</source>
+        <translation>French</translation>
+    </message>
+    <message>
+        <source>스페인어</source>
+        <translation>Spanish</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::callui</name>
+    <message>
+        <source>직접 피어 투 피어 연결만 허용</source>
+        <translation>Allow direct peer-to-peer connections only</translation>
+    </message>
+    <message>
+        <source>디버그 로깅 사용</source>
+        <translation>Enable debug logging</translation>
+    </message>
+    <message>
+        <source>저지연 모드</source>
+        <translation>Low latency mode</translation>
+    </message>
+    <message>
+        <source>연결이 끊기면 빈 화면 표시</source>
+        <translation>Show a blank picture when disconnected</translation>
     </message>
 </context>
 </TS>

@@ -100,6 +100,9 @@ def hidden_texts():
         constants_by_file[path] = constants
         local = {}
         for m in WRAPPER.finditer(text):
+            line_start = text.rfind("\n", 0, m.start()) + 1
+            if m.group(1) == "tr" and m.start() > line_start:
+                continue  # a class's own tr(): lupdate gives its calls the class as context
             context = m.group(3)
             if not context.startswith('"'):
                 context = constants.get(context)
@@ -228,7 +231,65 @@ def fill(catalogue_text, gloss, rows):
         pos = m.end("msg")
         filled[how] += 1
     out.append(catalogue_text[pos:])
-    return "".join(out), filled, left
+    text = "".join(out)
+    # Table rows of texts the code translates where no tool sees them (a
+    # subclass's tr() reaching a base class's context, a text built at run
+    # time) are added as entries of their own.
+    present = set()
+    for c in re.finditer(r"<context>\s*<name>([^<]*)</name>(.*?)</context>", text, re.S):
+        for s in re.finditer(r"<source>(.*?)</source>", c.group(2), re.S):
+            present.add((html.unescape(c.group(1)), html.unescape(s.group(1))))
+    extra = collections.defaultdict(list)
+    for (context, source), english in rows.items():
+        if context != "*" and (context, source) not in present and placeholders(english) == placeholders(source):
+            extra[context].append((source, english))
+    blocks = []
+    for context in sorted(extra):
+        blocks.append("<context>\n    <name>%s</name>\n" % html.escape(context, quote=False))
+        for source, english in extra[context]:
+            blocks.append("    <message>\n        <source>%s</source>\n        <translation>%s</translation>\n    </message>\n"
+                          % (html.escape(source, quote=False), html.escape(keep_accelerator(source, english), quote=False)))
+            filled["table"] += 1
+        blocks.append("</context>\n")
+    text = text.replace("</TS>", "".join(blocks) + "</TS>")
+    return text, filled, left
+
+
+def split_flagged(flagged):
+    """The contexts lupdate made for tr() outside a Q_OBJECT class, split
+    into namespaces (a tr() wrapper in a free function) and classes; a class
+    maps to the context tr() has at run time, its nearest base with a
+    meta-object (a Qt class, or a class of ours beside it)."""
+    code = "\n".join(open(p, encoding="utf-8", errors="replace").read() for p in sources())
+    namespaces, classes = set(), {}
+    for name in flagged:
+        last = name.split("::")[-1]
+        if re.search(r"\bnamespace\s+(?:[\w:]*::)?" + re.escape(last) + r"\s*\{", code):
+            namespaces.add(name)
+            continue
+        base = name
+        for _ in range(4):
+            short = base.split("::")[-1]
+            m = re.search(r"\b(?:class|struct)\s+" + re.escape(short) + r"\b(?:\s+final)?\s*:\s*(?:public|protected|private)?\s*([\w:]+)", code)
+            if not m:
+                break
+            parent = m.group(1)
+            if re.match(r"Q[A-Z]", parent):
+                base = parent
+                break
+            base = "::".join(base.split("::")[:-1] + [parent.split("::")[-1]])
+            if re.search(r"\bclass\s+" + re.escape(parent.split("::")[-1]) + r"\b[^;{]*\{\s*Q_OBJECT", code):
+                break
+        if base != name:
+            classes[name] = base
+    return namespaces, classes
+
+
+def rename_contexts(text, classes):
+    for name, base in classes.items():
+        text = text.replace("<name>%s</name>" % html.escape(name, quote=False),
+                            "<name>%s</name>" % html.escape(base, quote=False))
+    return text
 
 
 def unescape(body):
@@ -286,11 +347,13 @@ def main():
     # A tr() in a free function gets its namespace as context from lupdate;
     # the wrapper it stands for is translated in its own context above, so
     # such namespace contexts are left out.
-    namespaces = set(re.findall(r"Class '([^']+)' lacks Q_OBJECT macro", run.stderr))
+    flagged = set(re.findall(r"Class '([^']+)' lacks Q_OBJECT macro", run.stderr))
+    namespaces, classes = split_flagged(flagged)
     wrapped = {(c, unescape(s)) for c, s in hidden_pairs}
     with open(CATALOGUE, encoding="utf-8") as f:
         text = f.read()
     text = drop_namespace_texts(text, namespaces, wrapped)
+    text = rename_contexts(text, classes)
     text = text.replace("</TS>", "".join(kept) + "</TS>")
 
     gloss = glosses(args.docs) if os.path.isdir(args.docs) else {}
