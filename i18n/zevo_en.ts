@@ -732,7 +732,7 @@
     </message>
     <message>
         <source>물결 따라 반짝이는 입자: 시상식·기념식·연말 (골드 테마 색)</source>
-        <translation>Particles sparkling along a wave: awards, ceremonies, year's end (gold theme colour)</translation>
+        <translation>Particles sparkling along a wave: awards, ceremonies, year&apos;s end (gold theme colour)</translation>
     </message>
     <message>
         <source>시상대 빛</source>
@@ -982,43 +982,43 @@
     <name>LayerTemplates</name>
     <message>
         <source>전체 화면</source>
-        <translation type="unfinished"></translation>
+        <translation>Full screen</translation>
     </message>
     <message>
         <source>2분할</source>
-        <translation type="unfinished"></translation>
+        <translation>Split in 2</translation>
     </message>
     <message>
         <source>상자 2개</source>
-        <translation type="unfinished"></translation>
+        <translation>2 boxes</translation>
     </message>
     <message>
         <source>위아래 2개</source>
-        <translation type="unfinished"></translation>
+        <translation>2 stacked</translation>
     </message>
     <message>
         <source>기울인 2개 (좌우)</source>
-        <translation type="unfinished"></translation>
+        <translation>2 slanted (side by side)</translation>
     </message>
     <message>
         <source>기울인 2개 (위아래)</source>
-        <translation type="unfinished"></translation>
+        <translation>2 slanted (stacked)</translation>
     </message>
     <message>
         <source>PiP 왼쪽 위</source>
-        <translation type="unfinished"></translation>
+        <translation>PiP top left</translation>
     </message>
     <message>
         <source>PiP 오른쪽 위</source>
-        <translation type="unfinished"></translation>
+        <translation>PiP top right</translation>
     </message>
     <message>
         <source>PiP 왼쪽 아래</source>
-        <translation type="unfinished"></translation>
+        <translation>PiP bottom left</translation>
     </message>
     <message>
         <source>PiP 오른쪽 아래</source>
-        <translation type="unfinished"></translation>
+        <translation>PiP bottom right</translation>
     </message>
     <message>
         <source>2x2</source>
@@ -1026,7 +1026,7 @@
     </message>
     <message>
         <source>2x2 상자</source>
-        <translation type="unfinished"></translation>
+        <translation>2x2 boxes</translation>
     </message>
     <message>
         <source>3x3</source>
@@ -1920,7 +1920,7 @@
     </message>
     <message>
         <source>인용 편집...</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit quote...</translation>
     </message>
     <message>
         <source>뉴스 바 편집...</source>
@@ -2503,7 +2503,7 @@
     </message>
     <message>
         <source>재설정</source>
-        <translation type="unfinished"></translation>
+        <translation>Reset</translation>
     </message>
     <message>
         <source>지금 연결되어 있지 않습니다</source>
@@ -2583,15 +2583,15 @@
     </message>
     <message>
         <source>가우시안 블러</source>
-        <translation type="unfinished"></translation>
+        <translation>Gaussian blur</translation>
     </message>
     <message>
         <source>알파 마스크</source>
-        <translation type="unfinished"></translation>
+        <translation>Alpha mask</translation>
     </message>
     <message>
         <source>끌어서 다른 번호에 놓으면 레이어 순서가 바뀝니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Drag onto another number to change the layer order</translation>
     </message>
     <message>
         <source>숫자: ↑ 보내기 / ↓ 받기, kb/s (M = Mb/s, G = Gb/s)</source>
@@ -2711,7 +2711,7 @@
     </message>
     <message>
         <source>연결 %1개 중 %2개 사용 중 · %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%2 of %1 connections in use · %3</translation>
     </message>
     <message>
         <source>레거시</source>
@@ -3172,7 +3172,7 @@
     </message>
     <message>
         <source>낮음</source>
-        <translation type="unfinished"></translation>
+        <translation>Low</translation>
     </message>
     <message>
         <source>보통</source>
@@ -3180,7 +3180,7 @@
     </message>
     <message>
         <source>높음</source>
-        <translation type="unfinished"></translation>
+        <translation>High</translation>
     </message>
     <message>
         <source>트리거 관리자</source>
@@ -3208,7 +3208,7 @@
     </message>
     <message>
         <source>진단</source>
-        <translation type="unfinished"></translation>
+        <translation>Diagnostics</translation>
     </message>
     <message>
         <source>브라우저에서 웹 컨트롤러 열기</source>
@@ -3339,7 +3339,7 @@
     </message>
     <message>
         <source>진단</source>
-        <translation type="unfinished"></translation>
+        <translation>Diagnostics</translation>
     </message>
 </context>
 <context>
@@ -4478,7 +4478,7 @@
     </message>
     <message>
         <source>중계 서버에 연결할 수 없음: %1 · 다시 시도하는 중</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot connect to the relay server: %1 · trying again</translation>
     </message>
     <message>
         <source>운영자 키가 맞지 않습니다</source>
@@ -4906,19 +4906,19 @@
     </message>
     <message>
         <source>사람 + 자료 30/70</source>
-        <translation type="unfinished"></translation>
+        <translation>Person + material 30/70</translation>
     </message>
     <message>
         <source>사람 + 자료 40/60</source>
-        <translation type="unfinished"></translation>
+        <translation>Person + material 40/60</translation>
     </message>
     <message>
         <source>자료 + 사람 70/30</source>
-        <translation type="unfinished"></translation>
+        <translation>Material + person 70/30</translation>
     </message>
     <message>
         <source>자료 + 사람 60/40</source>
-        <translation type="unfinished"></translation>
+        <translation>Material + person 60/40</translation>
     </message>
     <message>
         <source>1:1</source>
@@ -4942,11 +4942,11 @@
     </message>
     <message>
         <source>스튜디오 + 원격</source>
-        <translation type="unfinished"></translation>
+        <translation>Studio + remote</translation>
     </message>
     <message>
         <source>스튜디오 + 원격 2</source>
-        <translation type="unfinished"></translation>
+        <translation>Studio + 2 remotes</translation>
     </message>
     <message>
         <source>꽉 채움</source>
@@ -5757,7 +5757,7 @@
     </message>
     <message>
         <source>송출·SRT·멀티코더·FFmpeg 녹화 형식: libavcodec·libavformat·libavutil·libswscale·libswresample을 동적 라이브러리로 씁니다. 이 플랫폼에서는 운영체제의 FFmpeg 공유 라이브러리를 쓰며(%1에 동봉하지 않음), 사용자가 같은 이름의 다른 빌드로 바꿀 수 있습니다. 소프트웨어 H.264·HEVC 인코딩은 그 빌드의 libx264·libx265가 맡습니다.</source>
-        <translation>Streaming, SRT, multi-recorder and the FFmpeg recording formats: libavcodec, libavformat, libavutil, libswscale and libswresample are used as dynamic libraries. On this platform the operating system's FFmpeg shared libraries are used (not shipped with %1), and users can swap in another build of the same name. Software H.264 and HEVC encoding is done by that build's libx264 and libx265.</translation>
+        <translation>Streaming, SRT, multi-recorder and the FFmpeg recording formats: libavcodec, libavformat, libavutil, libswscale and libswresample are used as dynamic libraries. On this platform the operating system&apos;s FFmpeg shared libraries are used (not shipped with %1), and users can swap in another build of the same name. Software H.264 and HEVC encoding is done by that build&apos;s libx264 and libx265.</translation>
     </message>
     <message>
         <source>LGPL v2.1 이상</source>
@@ -5765,7 +5765,7 @@
     </message>
     <message>
         <source>Qt Multimedia의 FFmpeg 백엔드로 미디어 파일 디코드·MP4 녹화</source>
-        <translation>Decoding media files and MP4 recording with Qt Multimedia's FFmpeg backend</translation>
+        <translation>Decoding media files and MP4 recording with Qt Multimedia&apos;s FFmpeg backend</translation>
     </message>
     <message>
         <source>LGPL v2 이상</source>
@@ -5773,15 +5773,15 @@
     </message>
     <message>
         <source>MP3 녹화: 녹화할 때 불러오는 %1(운영체제의 LAME 패키지)이며, 사용자가 같은 이름의 다른 빌드로 바꿀 수 있습니다. 소스: LAME 프로젝트의 소스 배포판.</source>
-        <translation>MP3 recording: %1 (the operating system's LAME package), loaded when recording, which users can swap for another build of the same name. Source: the LAME project's source release.</translation>
+        <translation>MP3 recording: %1 (the operating system&apos;s LAME package), loaded when recording, which users can swap for another build of the same name. Source: the LAME project&apos;s source release.</translation>
     </message>
     <message>
         <source>SRT 송출과 입력: FFmpeg(libavformat)이 쓰는 SRT 라이브러리. 소스: SRT Alliance의 소스 배포판.</source>
-        <translation>SRT streaming and input: the SRT library FFmpeg (libavformat) uses. Source: the SRT Alliance's source release.</translation>
+        <translation>SRT streaming and input: the SRT library FFmpeg (libavformat) uses. Source: the SRT Alliance&apos;s source release.</translation>
     </message>
     <message>
         <source>SRT 암호화: FFmpeg(libavformat)의 SRT 빌드가 쓰는 암호 라이브러리. 소스: Mbed TLS 프로젝트의 소스 배포판.</source>
-        <translation>SRT encryption: the cryptography library FFmpeg's (libavformat) SRT build uses. Source: the Mbed TLS project's source release.</translation>
+        <translation>SRT encryption: the cryptography library FFmpeg&apos;s (libavformat) SRT build uses. Source: the Mbed TLS project&apos;s source release.</translation>
     </message>
     <message>
         <source>운영체제</source>
@@ -5797,7 +5797,7 @@
     </message>
     <message>
         <source>AI 오디오 믹스의 말소리 감지(Xiph.Org), 이 컴퓨터 안에서만 동작합니다. 소스: 운영체제의 speexdsp 패키지.</source>
-        <translation>Speech detection of the AI audio mix (Xiph.Org), working only inside this computer. Source: the operating system's speexdsp package.</translation>
+        <translation>Speech detection of the AI audio mix (Xiph.Org), working only inside this computer. Source: the operating system&apos;s speexdsp package.</translation>
     </message>
     <message>
         <source>한글과 라틴 문자의 화면 글꼴</source>
@@ -5805,7 +5805,7 @@
     </message>
     <message>
         <source>뉴스 바 티커의 자동 날씨 자료(노르웨이 기상청). 뉴스 바가 날씨 선택 &apos;MET Norway 자동&apos;을 쓸 때만 받습니다. 표시 의무: &quot;Weather data: MET Norway&quot;</source>
-        <translation>Automatic weather data for the news bar ticker (Norwegian Meteorological Institute). Fetched only when the news bar uses the weather choice 'MET Norway automatic'. Required credit: "Weather data: MET Norway"</translation>
+        <translation>Automatic weather data for the news bar ticker (Norwegian Meteorological Institute). Fetched only when the news bar uses the weather choice &apos;MET Norway automatic&apos;. Required credit: &quot;Weather data: MET Norway&quot;</translation>
     </message>
     <message>
         <source>기상청 단기예보 조회서비스</source>
@@ -5817,7 +5817,7 @@
     </message>
     <message>
         <source>뉴스 바 티커의 국내 날씨 자료(공공데이터포털). 제품의 자체 서비스를 거쳐 받습니다. 상업적 이용 가능. 표시 의무: &quot;자료: 기상청&quot;</source>
-        <translation>Domestic weather data for the news bar ticker (Public Data Portal), fetched through the product's own service. Commercial use allowed. Required credit: "Source: KMA"</translation>
+        <translation>Domestic weather data for the news bar ticker (Public Data Portal), fetched through the product&apos;s own service. Commercial use allowed. Required credit: &quot;Source: KMA&quot;</translation>
     </message>
     <message>
         <source>불러오지 않음</source>
@@ -5825,7 +5825,7 @@
     </message>
     <message>
         <source>AI 비전의 로컬 추론: 실행할 때 불러오는 ONNX Runtime 동적 라이브러리(CPU). 소스: Microsoft의 소스 배포판.</source>
-        <translation>Local inference of AI vision: the ONNX Runtime dynamic library (CPU), loaded when run. Source: Microsoft's source release.</translation>
+        <translation>Local inference of AI vision: the ONNX Runtime dynamic library (CPU), loaded when run. Source: Microsoft&apos;s source release.</translation>
     </message>
     <message>
         <source>AI 비전: 사람 찾기 모델 (Megvii, %1 안에 그대로 포함). SHA-256 %2. 출처: %3</source>
@@ -5837,7 +5837,7 @@
     </message>
     <message>
         <source>원격 카메라·화면 링크의 QR 코드. 소스: Project Nayuki의 소스 배포판(운영체제의 qrcodegen 패키지).</source>
-        <translation>QR codes of the remote camera and screen links. Source: Project Nayuki's source release (the operating system's qrcodegen package).</translation>
+        <translation>QR codes of the remote camera and screen links. Source: Project Nayuki&apos;s source release (the operating system&apos;s qrcodegen package).</translation>
     </message>
     <message>
         <source>OMT 입력: VMX 코덱(libvmx)과 참조 라이브러리 libomtnet을 따라 작성한 OMT 프로토콜 구현</source>
@@ -5849,7 +5849,7 @@
     </message>
     <message>
         <source>NDI 입력: 실행할 때 불러오는 NDI 런타임(시스템 라이브러리 폴더의 %1)이며, 런타임 자체의 라이선스 고지를 따릅니다. NDI SDK 라이선스와 NDI 웹 주소: %2</source>
-        <translation>NDI input: the NDI runtime (%1 in the system library folder), loaded when run, under the runtime's own licence notice. NDI SDK licence and NDI web address: %2</translation>
+        <translation>NDI input: the NDI runtime (%1 in the system library folder), loaded when run, under the runtime&apos;s own licence notice. NDI SDK licence and NDI web address: %2</translation>
     </message>
     <message>
         <source>에디션:</source>
@@ -6181,31 +6181,31 @@
     </message>
     <message>
         <source>%1초 뒤 다시 시작</source>
-        <translation type="unfinished"></translation>
+        <translation>Restart after %1 s</translation>
     </message>
     <message>
         <source>AI 카메라 사용</source>
-        <translation type="unfinished"></translation>
+        <translation>Use the AI camera</translation>
     </message>
     <message>
         <source>사람을 찾아 구도를 맞춥니다. PTZ 카메라는 카메라를 움직이고, 그 밖의 입력은 화면을 잘라 확대합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Finds people and frames them. A PTZ camera is moved; other inputs are cropped and zoomed.</translation>
     </message>
     <message>
         <source>AI트랙 카테고리의 카메라 입력은 이 상자를 켜지 않아도 AI 카메라가 동작합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Camera inputs in the AI Track category run the AI camera without this box.</translation>
     </message>
     <message>
         <source>자동 (PTZ 장치가 있으면 PTZ)</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatic (PTZ when there is a PTZ device)</translation>
     </message>
     <message>
         <source>디지털 (잘라서 확대)</source>
-        <translation type="unfinished"></translation>
+        <translation>Digital (crop and zoom)</translation>
     </message>
     <message>
         <source>PTZ 따라가기</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZ follow</translation>
     </message>
     <message>
         <source>방식</source>
@@ -6213,91 +6213,91 @@
     </message>
     <message>
         <source>PTZ 따라가기는 입력 설정 &gt; PTZ의 장치를 움직입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZ follow moves the device of Input Settings &gt; PTZ.</translation>
     </message>
     <message>
         <source>클로즈업</source>
-        <translation type="unfinished"></translation>
+        <translation>Close-up</translation>
     </message>
     <message>
         <source>바스트</source>
-        <translation type="unfinished"></translation>
+        <translation>Bust</translation>
     </message>
     <message>
         <source>미디엄</source>
-        <translation type="unfinished"></translation>
+        <translation>Medium</translation>
     </message>
     <message>
         <source>전신</source>
-        <translation type="unfinished"></translation>
+        <translation>Full body</translation>
     </message>
     <message>
         <source>크기 맞춤 (레이아웃)</source>
-        <translation type="unfinished"></translation>
+        <translation>Size matching (layouts)</translation>
     </message>
     <message>
         <source>구도</source>
-        <translation type="unfinished"></translation>
+        <translation>Framing</translation>
     </message>
     <message>
         <source>크기 맞춤: 오른쪽의 머리 높이와 눈높이에 맞춥니다 (여러 박스 레이아웃에서 인물 크기를 같게).</source>
-        <translation type="unfinished"></translation>
+        <translation>Size matching: fits the head height and eye line on the right (the same person size across multi-box layouts).</translation>
     </message>
     <message>
         <source>가장 큰 사람</source>
-        <translation type="unfinished"></translation>
+        <translation>Largest person</translation>
     </message>
     <message>
         <source>가운데 사람</source>
-        <translation type="unfinished"></translation>
+        <translation>Centre person</translation>
     </message>
     <message>
         <source>모두 함께</source>
-        <translation type="unfinished"></translation>
+        <translation>Everyone together</translation>
     </message>
     <message>
         <source>대상</source>
-        <translation type="unfinished"></translation>
+        <translation>Subject</translation>
     </message>
     <message>
         <source>구도 기본값</source>
-        <translation type="unfinished"></translation>
+        <translation>Framing defaults</translation>
     </message>
     <message>
         <source>헤드룸</source>
-        <translation type="unfinished"></translation>
+        <translation>Headroom</translation>
     </message>
     <message>
         <source>머리 위 여백 (화면 높이의 %)</source>
-        <translation type="unfinished"></translation>
+        <translation>Space above the head (% of the picture height)</translation>
     </message>
     <message>
         <source>리드룸</source>
-        <translation type="unfinished"></translation>
+        <translation>Lead room</translation>
     </message>
     <message>
         <source>얼굴이 향한 쪽에 더 두는 여백 (화면 너비의 %)</source>
-        <translation type="unfinished"></translation>
+        <translation>Extra space on the side the face looks to (% of the picture width)</translation>
     </message>
     <message>
         <source>자동 (화질 유지)</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatic (keep quality)</translation>
     </message>
     <message>
         <source>최대 확대</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximum zoom</translation>
     </message>
     <message>
         <source>디지털 확대의 한계. 자동은 원본 해상도까지만 확대합니다 (4K → 1080p는 2배, HD 원본은 1.5배).</source>
-        <translation type="unfinished"></translation>
+        <translation>The limit of digital zoom. Automatic zooms only up to the source resolution (2× for 4K → 1080p, 1.5× for an HD source).</translation>
     </message>
     <message>
         <source>데드존</source>
-        <translation type="unfinished"></translation>
+        <translation>Dead zone</translation>
     </message>
     <message>
         <source>인물이 이만큼 벗어나기 전에는 움직이지 않습니다 (떨림 방지).</source>
-        <translation type="unfinished"></translation>
+        <translation>Does not move until the person is this far off (against jitter).</translation>
     </message>
     <message>
         <source> 초</source>
@@ -6305,83 +6305,83 @@
     </message>
     <message>
         <source>반응 시간</source>
-        <translation type="unfinished"></translation>
+        <translation>Reaction time</translation>
     </message>
     <message>
         <source>새 구도로 옮겨 가는 데 걸리는 시간. 길수록 부드럽습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The time taken to move to a new framing. Longer is smoother.</translation>
     </message>
     <message>
         <source>방송 중(PGM)일 때</source>
-        <translation type="unfinished"></translation>
+        <translation>While on air (PGM)</translation>
     </message>
     <message>
         <source>출력에 나가는 동안의 규칙. 구도를 크게 바꾸는 일은 출력에 없을 때(미리보기 포함) 합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The rule while it is on the output. Big framing changes happen while it is not on the output (preview included).</translation>
     </message>
     <message>
         <source>움직이지 않음</source>
-        <translation type="unfinished"></translation>
+        <translation>Do not move</translation>
     </message>
     <message>
         <source>데드존 밖에서만 천천히</source>
-        <translation type="unfinished"></translation>
+        <translation>Slowly, only outside the dead zone</translation>
     </message>
     <message>
         <source>수동 조작 뒤</source>
-        <translation type="unfinished"></translation>
+        <translation>After manual control</translation>
     </message>
     <message>
         <source>PTZ를 직접 움직이거나 위치·자르기를 바꾸거나 PTZ 위치를 불러오면 AI가 그 입력에서 멈춥니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Moving the PTZ by hand, changing position or crop, or recalling a PTZ position stops the AI on that input.</translation>
     </message>
     <message>
         <source>일시정지한 채로 두기</source>
-        <translation type="unfinished"></translation>
+        <translation>Stay paused</translation>
     </message>
     <message>
         <source>정수리에서 턱까지의 높이 (화면 높이의 %)</source>
-        <translation type="unfinished"></translation>
+        <translation>The height from the top of the head to the chin (% of the picture height)</translation>
     </message>
     <message>
         <source>헤드룸으로</source>
-        <translation type="unfinished"></translation>
+        <translation>As headroom</translation>
     </message>
     <message>
         <source>얼굴이 향한 쪽으로 남기는 여백 (화면 너비의 %). 레이아웃에서는 화면 가운데를 보는 사람만</source>
-        <translation type="unfinished"></translation>
+        <translation>Space left on the side the face looks to (% of the picture width). In layouts only for people looking to the screen's centre</translation>
     </message>
     <message>
         <source>머리 높이</source>
-        <translation type="unfinished"></translation>
+        <translation>Head height</translation>
     </message>
     <message>
         <source>눈높이</source>
-        <translation type="unfinished"></translation>
+        <translation>Eye line</translation>
     </message>
     <message>
         <source>가로 위치</source>
-        <translation type="unfinished"></translation>
+        <translation>Horizontal position</translation>
     </message>
     <message>
         <source>시선 여백</source>
-        <translation type="unfinished"></translation>
+        <translation>Look room</translation>
     </message>
     <message>
         <source>이 입력 화면 기준. 레이아웃 상자 기준 값은 AICameraMatchLayout·AICameraMatchBox 함수가 바꿔 넣습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Relative to this input's picture. The AICameraMatchLayout and AICameraMatchBox functions put in the values relative to a layout box.</translation>
     </message>
     <message>
         <source>AI 다시 시작</source>
-        <translation type="unfinished"></translation>
+        <translation>Restart AI</translation>
     </message>
     <message>
         <source>일시정지한 AI 카메라를 다시 시작합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Restarts a paused AI camera.</translation>
     </message>
     <message>
         <source>분석 속도 (모든 입력)</source>
-        <translation type="unfinished"></translation>
+        <translation>Analysis rate (all inputs)</translation>
     </message>
     <message>
         <source>%1 fps</source>
@@ -6389,19 +6389,19 @@
     </message>
     <message>
         <source>GPU로 분석</source>
-        <translation type="unfinished"></translation>
+        <translation>Analyse on the GPU</translation>
     </message>
     <message>
         <source>Windows는 DirectML, macOS는 CoreML. 끄면 CPU로 분석합니다. ZEVO를 다시 시작하면 적용됩니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>DirectML on Windows, CoreML on macOS. When off, analysis runs on the CPU. Applies after ZEVO restarts.</translation>
     </message>
     <message>
         <source>이 입력은 AI 카메라를 쓸 수 없습니다 (카메라·영상·이미지·스트림·통화 입력에서 동작).</source>
-        <translation type="unfinished"></translation>
+        <translation>This input cannot use the AI camera (it works on camera, video, image, stream and call inputs).</translation>
     </message>
     <message>
         <source>상태: 꺼짐</source>
-        <translation type="unfinished"></translation>
+        <translation>State: off</translation>
     </message>
     <message>
         <source>AI 일시정지 (수동 조작: %1)</source>
@@ -6647,15 +6647,15 @@
     </message>
     <message>
         <source>아래로 5초 이어지면 &quot;볼륨 낮음&quot;</source>
-        <translation>"Volume low" when it stays below for 5 seconds</translation>
+        <translation>&quot;Volume low&quot; when it stays below for 5 seconds</translation>
     </message>
     <message>
         <source>페이드 투 블랙 경고: FTB가 켜져 있으면 &quot;페이드 투 블랙&quot;</source>
-        <translation>Fade to black warning: "Fade to black" while FTB is on</translation>
+        <translation>Fade to black warning: &quot;Fade to black&quot; while FTB is on</translation>
     </message>
     <message>
         <source>녹화 안 함 경고: 녹화하고 있지 않으면 &quot;녹화 안 함&quot;</source>
-        <translation>Not recording warning: "Not recording" while nothing is being recorded</translation>
+        <translation>Not recording warning: &quot;Not recording&quot; while nothing is being recorded</translation>
     </message>
     <message>
         <source>경고는 이 프로그램의 Output 모니터와 MultiView에만 보이고 송출·녹화에는 나가지 않습니다. 여러 경고가 겹치면 하나씩 보입니다.</source>
@@ -6709,7 +6709,7 @@
     <name>tolv::ui::AudioEngineDialog</name>
     <message>
         <source>오디오 엔진</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio Engine</translation>
     </message>
     <message>
         <source>상태</source>
@@ -6717,15 +6717,15 @@
     </message>
     <message>
         <source>샘플 속도</source>
-        <translation type="unfinished"></translation>
+        <translation>Sample rate</translation>
     </message>
     <message>
         <source>비트 깊이</source>
-        <translation type="unfinished"></translation>
+        <translation>Bit depth</translation>
     </message>
     <message>
         <source>믹싱 오류</source>
-        <translation type="unfinished"></translation>
+        <translation>Mixing errors</translation>
     </message>
     <message>
         <source>이름</source>
@@ -6733,11 +6733,11 @@
     </message>
     <message>
         <source>샘플</source>
-        <translation type="unfinished"></translation>
+        <translation>Samples</translation>
     </message>
     <message>
         <source>버린 샘플 (읽기 / 쓰기)</source>
-        <translation type="unfinished"></translation>
+        <translation>Dropped samples (read / write)</translation>
     </message>
     <message>
         <source>지연</source>
@@ -6749,7 +6749,7 @@
     </message>
     <message>
         <source>실행 중</source>
-        <translation type="unfinished"></translation>
+        <translation>Running</translation>
     </message>
     <message>
         <source>멈춤</source>
@@ -6757,15 +6757,15 @@
     </message>
     <message>
         <source>32비트 부동소수 (스테레오)</source>
-        <translation type="unfinished"></translation>
+        <translation>32-bit float (stereo)</translation>
     </message>
     <message>
         <source>믹서</source>
-        <translation type="unfinished"></translation>
+        <translation>Mixer</translation>
     </message>
     <message>
         <source>출력 (장치 없음)</source>
-        <translation type="unfinished"></translation>
+        <translation>Output (no device)</translation>
     </message>
     <message>
         <source>마스터</source>
@@ -6934,7 +6934,7 @@
     </message>
     <message>
         <source>버스는 장치를 고르거나 &apos;사용 (장치 없음)&apos;을 고르면 켜지고 믹서에 버스 스트립이 생깁니다. 확인을 누르면 바로 적용됩니다.</source>
-        <translation>A bus is turned on by choosing a device or 'On (no device)', and gets a bus strip in the mixer. Applies as soon as OK is pressed.</translation>
+        <translation>A bus is turned on by choosing a device or &apos;On (no device)&apos;, and gets a bus strip in the mixer. Applies as soon as OK is pressed.</translation>
     </message>
     <message>
         <source>새 입력의 기본 버스</source>
@@ -6980,7 +6980,7 @@
     </message>
     <message>
         <source>새 입력의 소리가 출력(Program)을 따라 켜지고 꺼집니다.</source>
-        <translation>A new input's sound turns on and off with the output (Program).</translation>
+        <translation>A new input&apos;s sound turns on and off with the output (Program).</translation>
     </message>
     <message>
         <source>메인 창에 마스터 오디오 미터 표시</source>
@@ -7099,7 +7099,7 @@
     <name>tolv::ui::AudioSettingsWindow</name>
     <message>
         <source>일반</source>
-        <translation type="unfinished"></translation>
+        <translation>General</translation>
     </message>
     <message>
         <source>플러그인</source>
@@ -7195,7 +7195,7 @@
     </message>
     <message>
         <source>게인</source>
-        <translation type="unfinished"></translation>
+        <translation>Gain</translation>
     </message>
     <message>
         <source>자동 게인 조절</source>
@@ -7988,15 +7988,15 @@
     </message>
     <message>
         <source>채도</source>
-        <translation type="unfinished"></translation>
+        <translation>Saturation</translation>
     </message>
     <message>
         <source>블랙 스트레치</source>
-        <translation type="unfinished"></translation>
+        <translation>Black stretch</translation>
     </message>
     <message>
         <source>화이트 스트레치</source>
-        <translation type="unfinished"></translation>
+        <translation>White stretch</translation>
     </message>
     <message>
         <source>알파</source>
@@ -8004,15 +8004,15 @@
     </message>
     <message>
         <source>자동 화이트 밸런스</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto white balance</translation>
     </message>
     <message>
         <source>지금 그림의 R·G·B 평균이 같아지도록 빨강·초록·파랑을 맞춥니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Balances red, green and blue so that the picture's R, G and B averages are equal now</translation>
     </message>
     <message>
         <source>재설정</source>
-        <translation type="unfinished"></translation>
+        <translation>Reset</translation>
     </message>
     <message>
         <source>자동</source>
@@ -8020,42 +8020,42 @@
     </message>
     <message>
         <source>지금 그림의 가장 어두운·밝은 부분에 블랙·화이트 스트레치를 맞춥니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Fits the black and white stretch to the darkest and brightest parts of the picture now</translation>
     </message>
     <message>
         <source>전체 범위 (스트레치 없음)</source>
-        <translation type="unfinished"></translation>
+        <translation>Full range (no stretch)</translation>
     </message>
     <message>
         <source>비디오 범위(16~235)를 전체 범위로 늘립니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Stretches the video range (16–235) to the full range</translation>
     </message>
     <message>
         <source>프리멀티플라이드 알파</source>
-        <translation type="unfinished"></translation>
+        <translation>Premultiplied alpha</translation>
     </message>
     <message>
         <source>알파가 미리 곱해진 소스(알파 채널이 있는 MOV 등)일 때 켭니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn on for a source whose alpha is premultiplied (a MOV with an alpha channel, say)</translation>
     </message>
     <message>
         <source>Rec.601 → 709 변환</source>
-        <translation type="unfinished"></translation>
+        <translation>Rec.601 → 709 conversion</translation>
     </message>
     <message>
         <source>BT.601로 디코딩된 소스를 BT.709 색으로 바꿉니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Turns a source decoded as BT.601 into BT.709 colours</translation>
     </message>
 </context>
 <context>
     <name>tolv::ui::ColourCorrectionTab</name>
     <message>
         <source>색 보정 전체 켜기/끄기</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour correction on/off</translation>
     </message>
     <message>
         <source>표시: 컬러 휠</source>
-        <translation type="unfinished"></translation>
+        <translation>Show: colour wheels</translation>
     </message>
     <message>
         <source>프리셋</source>
@@ -8067,7 +8067,7 @@
     </message>
     <message>
         <source>저장...</source>
-        <translation type="unfinished"></translation>
+        <translation>Save...</translation>
     </message>
     <message>
         <source>지우기</source>
@@ -8075,43 +8075,43 @@
     </message>
     <message>
         <source>재설정</source>
-        <translation type="unfinished"></translation>
+        <translation>Reset</translation>
     </message>
     <message>
         <source>리프트</source>
-        <translation type="unfinished"></translation>
+        <translation>Lift</translation>
     </message>
     <message>
         <source>감마</source>
-        <translation type="unfinished"></translation>
+        <translation>Gamma</translation>
     </message>
     <message>
         <source>게인</source>
-        <translation type="unfinished"></translation>
+        <translation>Gain</translation>
     </message>
     <message>
         <source>%1 초기화</source>
-        <translation type="unfinished"></translation>
+        <translation>Reset %1</translation>
     </message>
     <message>
         <source>모든 색을 함께 (밝기)</source>
-        <translation type="unfinished"></translation>
+        <translation>All colours together (brightness)</translation>
     </message>
     <message>
         <source>색조</source>
-        <translation type="unfinished"></translation>
+        <translation>Hue</translation>
     </message>
     <message>
         <source>채도</source>
-        <translation type="unfinished"></translation>
+        <translation>Saturation</translation>
     </message>
     <message>
         <source>기본 자동 보정</source>
-        <translation type="unfinished"></translation>
+        <translation>Basic auto correction</translation>
     </message>
     <message>
         <source>리프트와 게인을 지금 그림에 맞춥니다 (감마는 그대로)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fits lift and gain to the picture now (gamma stays)</translation>
     </message>
     <message>
         <source>표시: 컬러 막대</source>
@@ -8134,59 +8134,59 @@
     <name>tolv::ui::ColourKeyTab</name>
     <message>
         <source>컬러 키</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour Key</translation>
     </message>
     <message>
         <source>투명하게 만들 색</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour to make transparent</translation>
     </message>
     <message>
         <source>자동 컬러 키: 그림에서 색 고르기</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto colour key: pick a colour from the picture</translation>
     </message>
     <message>
         <source>색 직접 고르기</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose the colour</translation>
     </message>
     <message>
         <source>크로마 키</source>
-        <translation type="unfinished"></translation>
+        <translation>Chroma key</translation>
     </message>
     <message>
         <source>크로마 키 필터</source>
-        <translation type="unfinished"></translation>
+        <translation>Chroma key filter</translation>
     </message>
     <message>
         <source>초록·파랑 번짐을 지우고, 슬라이더를 올리면 그 색 부분이 더 투명해집니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Removes green and blue spill; raising the slider makes that colour more transparent</translation>
     </message>
     <message>
         <source>앤티 앨리어싱</source>
-        <translation type="unfinished"></translation>
+        <translation>Anti-aliasing</translation>
     </message>
     <message>
         <source>낮음</source>
-        <translation type="unfinished"></translation>
+        <translation>Low</translation>
     </message>
     <message>
         <source>중간</source>
-        <translation type="unfinished"></translation>
+        <translation>Medium</translation>
     </message>
     <message>
         <source>높음</source>
-        <translation type="unfinished"></translation>
+        <translation>High</translation>
     </message>
     <message>
         <source>자동 크로마 키 프리셋</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto chroma key preset</translation>
     </message>
     <message>
         <source>그림 가장자리의 배경색으로 크로마 키를 맞춥니다 (프리셋 %1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fits the chroma key to the background colour at the picture's edges (preset %1)</translation>
     </message>
     <message>
         <source>재설정</source>
-        <translation type="unfinished"></translation>
+        <translation>Reset</translation>
     </message>
     <message>
         <source>빨강</source>
@@ -8202,23 +8202,23 @@
     </message>
     <message>
         <source>허용 범위: 맨 왼쪽 = 정확히 같은 색만</source>
-        <translation type="unfinished"></translation>
+        <translation>Tolerance: far left = exactly the same colour only</translation>
     </message>
     <message>
         <source>루마 키</source>
-        <translation type="unfinished"></translation>
+        <translation>Luma key</translation>
     </message>
     <message>
         <source>밝기로 배경을 뺍니다 (예: 검은 바탕의 흰 글자)</source>
-        <translation type="unfinished"></translation>
+        <translation>Removes the background by brightness (white text on black, say)</translation>
     </message>
     <message>
         <source>키/필 입력</source>
-        <translation type="unfinished"></translation>
+        <translation>Key/fill input</translation>
     </message>
     <message>
         <source>이 입력의 투명도로 쓸 흑백 키 입력 (검정 = 투명, 흰색 = 불투명)</source>
-        <translation type="unfinished"></translation>
+        <translation>A black-and-white key input used as this input's transparency (black = transparent, white = opaque)</translation>
     </message>
     <message>
         <source>키 색</source>
@@ -8758,7 +8758,7 @@
     </message>
     <message>
         <source>레이어</source>
-        <translation type="unfinished"></translation>
+        <translation>Layers</translation>
     </message>
     <message>
         <source>색 조정, 키, 색 보정</source>
@@ -9241,7 +9241,7 @@
     <name>tolv::ui::DiagnosticsDialog</name>
     <message>
         <source>진단</source>
-        <translation type="unfinished"></translation>
+        <translation>Diagnostics</translation>
     </message>
     <message>
         <source>그래픽·오디오 경로에 끼어들어 렌더 시간 급증·깜빡임·프레임 드롭을 일으키는 것으로 알려진 프로그램을 찾습니다. 아무것도 바꾸지 않고 보고만 합니다.
@@ -9254,19 +9254,19 @@
     </message>
     <message>
         <source>프로그램</source>
-        <translation type="unfinished"></translation>
+        <translation>Program</translation>
     </message>
     <message>
         <source>프로세스</source>
-        <translation type="unfinished"></translation>
+        <translation>Process</translation>
     </message>
     <message>
         <source>조치</source>
-        <translation type="unfinished"></translation>
+        <translation>Action</translation>
     </message>
     <message>
         <source>검사</source>
-        <translation type="unfinished"></translation>
+        <translation>Check</translation>
     </message>
     <message>
         <source>닫기</source>
@@ -9290,7 +9290,7 @@
     </message>
     <message>
         <source>문제가 될 프로그램을 찾지 못했습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>No program that could cause trouble was found.</translation>
     </message>
     <message>
         <source>%1개 항목을 찾았습니다.</source>
@@ -9323,19 +9323,19 @@
     <name>tolv::ui::EffectsTab</name>
     <message>
         <source>위에서 아래 순서로 처리합니다. 눈(체크) = 켜기/끄기, 두 번 누르면 이름 바꾸기</source>
-        <translation type="unfinished"></translation>
+        <translation>Processed from top to bottom. Eye (check) = on/off, double-click to rename</translation>
     </message>
     <message>
         <source>효과 추가</source>
-        <translation type="unfinished"></translation>
+        <translation>Add effect</translation>
     </message>
     <message>
         <source>고른 효과 지우기</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete the chosen effect</translation>
     </message>
     <message>
         <source>강도</source>
-        <translation type="unfinished"></translation>
+        <translation>Strength</translation>
     </message>
     <message>
         <source>초기화</source>
@@ -9351,23 +9351,23 @@
     </message>
     <message>
         <source>블러는 다른 설정을 바꿀 때 잠깐 풀릴 수 있으니 얼굴 등 민감한 부분을 가리는 데 믿지 마세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>The blur can lift for a moment while other settings change, so do not rely on it to hide faces or other sensitive parts.</translation>
     </message>
     <message>
         <source>속성</source>
-        <translation type="unfinished"></translation>
+        <translation>Properties</translation>
     </message>
     <message>
         <source>적용 영역</source>
-        <translation type="unfinished"></translation>
+        <translation>Area</translation>
     </message>
     <message>
         <source>가우시안 블러</source>
-        <translation type="unfinished"></translation>
+        <translation>Gaussian blur</translation>
     </message>
     <message>
         <source>알파 마스크</source>
-        <translation type="unfinished"></translation>
+        <translation>Alpha mask</translation>
     </message>
     <message>
         <source>효과 이름</source>
@@ -9458,7 +9458,7 @@
     </message>
     <message>
         <source>가상 출력 장치: 외부 %1 화면과 오디오 채널의 소리를 공유 메모리 &quot;%2&quot;로 내보냅니다(드라이버 설치 없음). 외부 렌더러(SDI/HDMI 카드)는 DeckLink·AJA 백엔드가 아직 없어 장치 목록이 비어 있습니다.</source>
-        <translation>Virtual output device: sends the picture of External %1 and the sound of its audio channels to the shared memory "%2" (no driver to install). The external renderer (SDI/HDMI cards) has an empty device list: there is no DeckLink or AJA backend yet.</translation>
+        <translation>Virtual output device: sends the picture of External %1 and the sound of its audio channels to the shared memory &quot;%2&quot; (no driver to install). The external renderer (SDI/HDMI cards) has an empty device list: there is no DeckLink or AJA backend yet.</translation>
     </message>
 </context>
 <context>
@@ -9684,7 +9684,7 @@
     </message>
     <message>
         <source>바탕의 색: 그래픽의 어두운 면과 중간 톤이 이 색에서 나옵니다.</source>
-        <translation>The base colour: the graphic's dark side and middle tones come from it.</translation>
+        <translation>The base colour: the graphic&apos;s dark side and middle tones come from it.</translation>
     </message>
     <message>
         <source>보조 색...</source>
@@ -9692,7 +9692,7 @@
     </message>
     <message>
         <source>강조색: 빛, 선, 두 번째 팀·출연자 쪽에 쓰입니다.</source>
-        <translation>Accent colour: used for light, lines and the second team's or guest's side.</translation>
+        <translation>Accent colour: used for light, lines and the second team&apos;s or guest&apos;s side.</translation>
     </message>
     <message>
         <source>전체</source>
@@ -10025,23 +10025,23 @@
     <name>tolv::ui::InputSettingsDialog</name>
     <message>
         <source>카테고리 없음</source>
-        <translation type="unfinished"></translation>
+        <translation>No category</translation>
     </message>
     <message>
         <source>일반</source>
-        <translation type="unfinished"></translation>
+        <translation>General</translation>
     </message>
     <message>
         <source>컬러 조정</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour Adjustments</translation>
     </message>
     <message>
         <source>컬러 키</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour Key</translation>
     </message>
     <message>
         <source>색상 보정</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour Correction</translation>
     </message>
     <message>
         <source>효과</source>
@@ -10053,7 +10053,7 @@
     </message>
     <message>
         <source>레이어</source>
-        <translation type="unfinished"></translation>
+        <translation>Layers</translation>
     </message>
     <message>
         <source>트리거</source>
@@ -10069,7 +10069,7 @@
     </message>
     <message>
         <source>AI 카메라</source>
-        <translation type="unfinished"></translation>
+        <translation>AI Camera</translation>
     </message>
     <message>
         <source>출처·가림</source>
@@ -10090,7 +10090,7 @@
     </message>
     <message>
         <source>다른 입력에서 복사...</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy from another input...</translation>
     </message>
     <message>
         <source>변경</source>
@@ -10098,15 +10098,15 @@
     </message>
     <message>
         <source>설정을 유지한 채 소스 바꾸기</source>
-        <translation type="unfinished"></translation>
+        <translation>Change the source, keeping the settings</translation>
     </message>
     <message>
         <source>고급 탭(입력별 프레임 지연·오디오 지연 등)은 2단계에서 구현합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The Advanced tab (frame delay and audio delay per input, and so on) is built in phase 2.</translation>
     </message>
     <message>
         <source>창을 닫을 때 적용됩니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Applies when the window closes</translation>
     </message>
     <message>
         <source>이름</source>
@@ -10114,11 +10114,11 @@
     </message>
     <message>
         <source>Normal = 4:3, Widescreen·Anamorphic = 16:9로 보여 줍니다. Source = 원본 비율</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal shows as 4:3, Widescreen and Anamorphic as 16:9. Source = the original aspect ratio</translation>
     </message>
     <message>
         <source>화면 비율</source>
-        <translation type="unfinished"></translation>
+        <translation>Aspect ratio</translation>
     </message>
     <message>
         <source>카테고리</source>
@@ -10126,23 +10126,23 @@
     </message>
     <message>
         <source>디인터레이스 혼합</source>
-        <translation type="unfinished"></translation>
+        <translation>Deinterlace blend</translation>
     </message>
     <message>
         <source>선명하게</source>
-        <translation type="unfinished"></translation>
+        <translation>Sharpen</translation>
     </message>
     <message>
         <source>좌우 반전</source>
-        <translation type="unfinished"></translation>
+        <translation>Flip horizontally</translation>
     </message>
     <message>
         <source>레이어 하나로 합치기</source>
-        <translation type="unfinished"></translation>
+        <translation>Merge into one layer</translation>
     </message>
     <message>
         <source>저장됩니다. 처리는 2단계</source>
-        <translation type="unfinished"></translation>
+        <translation>Saved. Processing comes in phase 2</translation>
     </message>
     <message>
         <source>오디오 자동 믹스</source>
@@ -10150,31 +10150,31 @@
     </message>
     <message>
         <source>전환할 때 자동 재생</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto play on transition</translation>
     </message>
     <message>
         <source>전환할 때 처음부터 재생</source>
-        <translation type="unfinished"></translation>
+        <translation>Restart on transition</translation>
     </message>
     <message>
         <source>전환 뒤 자동 일시정지</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto pause after transition</translation>
     </message>
     <message>
         <source>GO 동작 = 단축키일 때 단축키 지정 (3단계)</source>
-        <translation type="unfinished"></translation>
+        <translation>Assign a shortcut when the GO action is Shortcut (phase 3)</translation>
     </message>
     <message>
         <source>마우스 클릭 동작</source>
-        <translation type="unfinished"></translation>
+        <translation>Mouse click action</translation>
     </message>
     <message>
         <source>GO 동작</source>
-        <translation type="unfinished"></translation>
+        <translation>GO action</translation>
     </message>
     <message>
         <source>원본 화면 비율</source>
-        <translation type="unfinished"></translation>
+        <translation>Original aspect ratio</translation>
     </message>
     <message>
         <source>해상도</source>
@@ -10182,27 +10182,27 @@
     </message>
     <message>
         <source>프레임 속도</source>
-        <translation type="unfinished"></translation>
+        <translation>Frame rate</translation>
     </message>
     <message>
         <source>디인터레이싱</source>
-        <translation type="unfinished"></translation>
+        <translation>Deinterlacing</translation>
     </message>
     <message>
         <source>오디오 설정</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio settings</translation>
     </message>
     <message>
         <source>입력 오디오 설정 창(게인·EQ·압축기·버스)</source>
-        <translation type="unfinished"></translation>
+        <translation>The input's audio settings window (gain, EQ, compressor, buses)</translation>
     </message>
     <message>
         <source>가상 입력 만들기</source>
-        <translation type="unfinished"></translation>
+        <translation>Create virtual input</translation>
     </message>
     <message>
         <source>이 입력의 소스와 설정(레이어·색·위치)을 그대로 가진 새 입력을 만듭니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Makes a new input with this input's source and settings (layers, colour, position) as they are</translation>
     </message>
     <message>
         <source>뉴스 바의 헤드라인·티커·상단 띠는 뉴스 바 편집 창에서 고칩니다. 이 창의 다른 탭은 모든 입력에 공통인 설정입니다.</source>
@@ -10210,11 +10210,11 @@
     </message>
     <message>
         <source>인용의 글·형광·뽑아낸 상자·언론사·게시자·배경·크기는 인용 편집 창에서 고칩니다. 이 창의 다른 탭은 모든 입력에 공통인 설정입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The quote's text, highlights, pulled-out boxes, outlet, poster, backdrop and size are changed in the quote editor. The other tabs of this window are the settings every input has.</translation>
     </message>
     <message>
         <source>내용 편집...</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit content...</translation>
     </message>
     <message>
         <source>Input: %1 %2</source>
@@ -10317,7 +10317,7 @@
     </message>
     <message>
         <source>가상 입력 만들기</source>
-        <translation type="unfinished"></translation>
+        <translation>Create virtual input</translation>
     </message>
     <message>
         <source>믹스 제어...</source>
@@ -10325,11 +10325,11 @@
     </message>
     <message>
         <source>스냅샷 만들기</source>
-        <translation type="unfinished"></translation>
+        <translation>Take snapshot</translation>
     </message>
     <message>
         <source>이동</source>
-        <translation type="unfinished"></translation>
+        <translation>Move</translation>
     </message>
     <message>
         <source>컷</source>
@@ -10383,43 +10383,43 @@
     <name>tolv::ui::LayersTab</name>
     <message>
         <source>전체 화면</source>
-        <translation type="unfinished"></translation>
+        <translation>Full screen</translation>
     </message>
     <message>
         <source>2분할</source>
-        <translation type="unfinished"></translation>
+        <translation>Split in 2</translation>
     </message>
     <message>
         <source>상자 2개</source>
-        <translation type="unfinished"></translation>
+        <translation>2 boxes</translation>
     </message>
     <message>
         <source>위아래 2개</source>
-        <translation type="unfinished"></translation>
+        <translation>2 stacked</translation>
     </message>
     <message>
         <source>기울인 2개 (좌우)</source>
-        <translation type="unfinished"></translation>
+        <translation>2 slanted (side by side)</translation>
     </message>
     <message>
         <source>기울인 2개 (위아래)</source>
-        <translation type="unfinished"></translation>
+        <translation>2 slanted (stacked)</translation>
     </message>
     <message>
         <source>PiP 왼쪽 위</source>
-        <translation type="unfinished"></translation>
+        <translation>PiP top left</translation>
     </message>
     <message>
         <source>PiP 오른쪽 위</source>
-        <translation type="unfinished"></translation>
+        <translation>PiP top right</translation>
     </message>
     <message>
         <source>PiP 왼쪽 아래</source>
-        <translation type="unfinished"></translation>
+        <translation>PiP bottom left</translation>
     </message>
     <message>
         <source>PiP 오른쪽 아래</source>
-        <translation type="unfinished"></translation>
+        <translation>PiP bottom right</translation>
     </message>
     <message>
         <source>2x2</source>
@@ -10427,7 +10427,7 @@
     </message>
     <message>
         <source>2x2 상자</source>
-        <translation type="unfinished"></translation>
+        <translation>2x2 boxes</translation>
     </message>
     <message>
         <source>3x3</source>
@@ -10435,15 +10435,15 @@
     </message>
     <message>
         <source>레이어 보이기 / 숨기기 (설정은 유지)</source>
-        <translation type="unfinished"></translation>
+        <translation>Show / hide the layer (its settings stay)</translation>
     </message>
     <message>
         <source>위치 탭에서 이 레이어의 위치·자르기·테두리 편집</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit this layer's position, crop and border on the Position tab</translation>
     </message>
     <message>
         <source>템플릿: 누르면 레이어 10개 모두의 배치가 바뀝니다. 템플릿에 없는 레이어는 전체 화면으로 돌아가고, 자르기·회전·테두리·숨김은 풀립니다 (입력은 그대로)</source>
-        <translation type="unfinished"></translation>
+        <translation>Templates: a press changes the placing of all 10 layers. Layers the template lacks go back to full screen, and crop, rotation, border and hiding are undone (the inputs stay)</translation>
     </message>
     <message>
         <source>가져오기</source>
@@ -10451,7 +10451,7 @@
     </message>
     <message>
         <source>레이어 10개의 위치·테두리·자르기를 파일에서 불러옵니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Loads the position, border and crop of the 10 layers from a file</translation>
     </message>
     <message>
         <source>내보내기</source>
@@ -10459,7 +10459,7 @@
     </message>
     <message>
         <source>레이어 10개의 위치·테두리·자르기를 파일로 저장합니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Saves the position, border and crop of the 10 layers to a file</translation>
     </message>
     <message>
         <source>추가</source>
@@ -10467,7 +10467,7 @@
     </message>
     <message>
         <source>지금 배치를 템플릿 목록에 추가합니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Adds the current placing to the template list</translation>
     </message>
     <message>
         <source>제거</source>
@@ -10475,11 +10475,11 @@
     </message>
     <message>
         <source>고른 사용자 템플릿을 지웁니다 (기본 템플릿은 지울 수 없음)</source>
-        <translation type="unfinished"></translation>
+        <translation>Deletes the chosen user template (built-in templates cannot be deleted)</translation>
     </message>
     <message>
         <source>폭</source>
-        <translation type="unfinished"></translation>
+        <translation>Width</translation>
     </message>
     <message>
         <source>높이</source>
@@ -10487,7 +10487,7 @@
     </message>
     <message>
         <source>재설정</source>
-        <translation type="unfinished"></translation>
+        <translation>Reset</translation>
     </message>
     <message>
         <source>없음</source>
@@ -10495,7 +10495,7 @@
     </message>
     <message>
         <source>레이어를 고르세요</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose a layer</translation>
     </message>
     <message>
         <source>뉴스 화면 구성</source>
@@ -10503,15 +10503,15 @@
     </message>
     <message>
         <source>상자에 이름표·배경·인물 크기 맞춤이 붙는 뉴스 화면 구성. 누르면 이 입력의 레이어가 그 구성과 상자 모양이 되고, 아래에 뉴스 화면 구성 옵션이 나옵니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>News layouts whose boxes get name tags, backdrops and person size matching. A press gives this input's layers that layout and box look, and the news layout options appear below.</translation>
     </message>
     <message>
         <source>뉴스 화면 구성: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>News layout: %1</translation>
     </message>
     <message>
         <source>뉴스 화면 구성: %1 · %2</source>
-        <translation type="unfinished"></translation>
+        <translation>News layout: %1 · %2</translation>
     </message>
     <message>
         <source>템플릿 추가</source>
@@ -11513,7 +11513,7 @@
     </message>
     <message>
         <source>프로그램</source>
-        <translation type="unfinished"></translation>
+        <translation>Program</translation>
     </message>
     <message>
         <source>미리보기</source>
@@ -11727,7 +11727,7 @@
     <message>
         <source>일반</source>
         <extracomment>headline form: plain, not a quote</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>General</translation>
     </message>
     <message>
         <source>인용형 (인물 + 발언)</source>
@@ -12617,7 +12617,7 @@
     </message>
     <message>
         <source> (16자까지)</source>
-        <translation type="unfinished"></translation>
+        <translation> (up to 16 characters)</translation>
     </message>
     <message>
         <source>이름</source>
@@ -12748,7 +12748,7 @@
     </message>
     <message>
         <source> (16자까지)</source>
-        <translation type="unfinished"></translation>
+        <translation> (up to 16 characters)</translation>
     </message>
     <message>
         <source>직함</source>
@@ -12927,11 +12927,11 @@
     </message>
     <message>
         <source>서울시청</source>
-        <translation type="unfinished"></translation>
+        <translation>Seoul City Hall</translation>
     </message>
     <message>
         <source> (16자까지)</source>
-        <translation type="unfinished"></translation>
+        <translation> (up to 16 characters)</translation>
     </message>
     <message>
         <source>제공처</source>
@@ -12963,7 +12963,7 @@
     </message>
     <message>
         <source>원문에 이름이 있으면 적습니다 (저작권법 제37조②).</source>
-        <translation type="unfinished"></translation>
+        <translation>Write the name when the original has one (Copyright Act, article 37②).</translation>
     </message>
     <message>
         <source>기자·작성자</source>
@@ -13157,11 +13157,11 @@
     <name>tolv::ui::OutputNetDialog</name>
     <message>
         <source>출력 설정 - Output %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Output Settings - Output %1</translation>
     </message>
     <message>
         <source>20 dB 증폭</source>
-        <translation type="unfinished"></translation>
+        <translation>20 dB boost</translation>
     </message>
     <message>
         <source>오디오 채널</source>
@@ -13169,7 +13169,7 @@
     </message>
     <message>
         <source>알파 채널</source>
-        <translation type="unfinished"></translation>
+        <translation>Alpha channel</translation>
     </message>
     <message>
         <source>해상도</source>
@@ -13177,7 +13177,7 @@
     </message>
     <message>
         <source>OMT 설정</source>
-        <translation type="unfinished"></translation>
+        <translation>OMT Settings</translation>
     </message>
     <message>
         <source>품질</source>
@@ -13185,11 +13185,11 @@
     </message>
     <message>
         <source>SRT 설정</source>
-        <translation type="unfinished"></translation>
+        <translation>SRT Settings</translation>
     </message>
     <message>
         <source>SRT 사용</source>
-        <translation type="unfinished"></translation>
+        <translation>Use SRT</translation>
     </message>
     <message>
         <source>유형</source>
@@ -13197,7 +13197,7 @@
     </message>
     <message>
         <source>호스트 이름</source>
-        <translation type="unfinished"></translation>
+        <translation>Host name</translation>
     </message>
     <message>
         <source>포트</source>
@@ -13205,7 +13205,7 @@
     </message>
     <message>
         <source>지연 (ms)</source>
-        <translation type="unfinished"></translation>
+        <translation>Latency (ms)</translation>
     </message>
     <message>
         <source>암호</source>
@@ -13225,18 +13225,18 @@
     </message>
     <message>
         <source>저전력 인코더 사용</source>
-        <translation type="unfinished"></translation>
+        <translation>Use the low-power encoder</translation>
     </message>
     <message>
         <source>일부 Intel 그래픽의 저전력 인코더(VDENC). 이 설정은 저장만 됩니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The low-power encoder (VDENC) of some Intel graphics. This setting is saved only</translation>
     </message>
 </context>
 <context>
     <name>tolv::ui::OutputUi</name>
     <message>
         <source>예</source>
-        <translation type="unfinished"></translation>
+        <translation>Example</translation>
     </message>
     <message>
         <source>아니요</source>
@@ -13672,7 +13672,7 @@
     </message>
     <message>
         <source>카메라 입력 지연을 약 1프레임 줄이지만 GPU 부하가 크게 늘어납니다 (저장만: ZEVO 카메라 경로는 이미 최소 버퍼)</source>
-        <translation>Cuts camera input delay by about one frame but adds a lot of GPU load (saved only: ZEVO's camera path already keeps the smallest buffer)</translation>
+        <translation>Cuts camera input delay by about one frame but adds a lot of GPU load (saved only: ZEVO&apos;s camera path already keeps the smallest buffer)</translation>
     </message>
     <message>
         <source>높은 입력 성능 모드</source>
@@ -13744,7 +13744,7 @@
     </message>
     <message>
         <source>마스터 시계와 외부 장비 시계의 차이 보정 (시계가 느리면 +, 빠르면 −; 저장만)</source>
-        <translation>Corrects the difference between the master clock and an outside device's clock (+ when the clock is slow, − when fast; saved only)</translation>
+        <translation>Corrects the difference between the master clock and an outside device&apos;s clock (+ when the clock is slow, − when fast; saved only)</translation>
     </message>
     <message>
         <source>시계 조정:</source>
@@ -13978,7 +13978,7 @@
     </message>
     <message>
         <source>위치·자르기·테두리를 복사합니다 (다른 레이어·입력에 붙여넣기)</source>
-        <translation type="unfinished"></translation>
+        <translation>Copies position, crop and border (paste onto another layer or input)</translation>
     </message>
     <message>
         <source>붙여넣기</source>
@@ -14018,7 +14018,7 @@
     </message>
     <message>
         <source>소스 회전: 누를 때마다 시계 방향 90°, 화면에 맞게 줌 (세로 영상)</source>
-        <translation type="unfinished"></translation>
+        <translation>Rotate source: 90° clockwise with each press, zoomed to fit (portrait video)</translation>
     </message>
     <message>
         <source>자르기</source>
@@ -14026,19 +14026,19 @@
     </message>
     <message>
         <source>자르기 X1</source>
-        <translation type="unfinished"></translation>
+        <translation>Crop X1</translation>
     </message>
     <message>
         <source>자르기 Y1</source>
-        <translation type="unfinished"></translation>
+        <translation>Crop Y1</translation>
     </message>
     <message>
         <source>자르기 X2</source>
-        <translation type="unfinished"></translation>
+        <translation>Crop X2</translation>
     </message>
     <message>
         <source>자르기 Y2</source>
-        <translation type="unfinished"></translation>
+        <translation>Crop Y2</translation>
     </message>
     <message>
         <source>테두리</source>
@@ -14046,7 +14046,7 @@
     </message>
     <message>
         <source>테두리 색</source>
-        <translation type="unfinished"></translation>
+        <translation>Border colour</translation>
     </message>
     <message>
         <source>색</source>
@@ -14062,19 +14062,19 @@
     </message>
     <message>
         <source>모두 재설정</source>
-        <translation type="unfinished"></translation>
+        <translation>Reset all</translation>
     </message>
     <message>
         <source>메인</source>
-        <translation type="unfinished"></translation>
+        <translation>Main</translation>
     </message>
     <message>
         <source>끌기: 팬 · 모서리: 줌 (%2: 가로·세로 따로) · 변: 자르기 · Shift: 한 방향 · %1: 자석 끄기 · Esc: 되돌리기</source>
-        <translation type="unfinished"></translation>
+        <translation>Drag: pan · corner: zoom (%2: width and height apart) · edge: crop · Shift: one direction · %1: magnet off · Esc: undo</translation>
     </message>
     <message>
         <source>송출 중: 끌어서 옮기면 송출 화면도 바로 바뀝니다</source>
-        <translation type="unfinished"></translation>
+        <translation>On air: dragging changes the output picture at once</translation>
     </message>
 </context>
 <context>
@@ -14474,7 +14474,7 @@
     </message>
     <message>
         <source>폭</source>
-        <translation type="unfinished"></translation>
+        <translation>Width</translation>
     </message>
     <message>
         <source>자동 (온라인 = 넓게, 방송 세이프 = 안전 폭)</source>
@@ -15250,7 +15250,7 @@
     </message>
     <message>
         <source>비디오 품질 (Mbps / ProRes 단계)</source>
-        <translation type="unfinished"></translation>
+        <translation>Video quality (Mbps / ProRes level)</translation>
     </message>
     <message>
         <source>오디오</source>
@@ -15258,11 +15258,11 @@
     </message>
     <message>
         <source>입력: 소스마다 그 입력 자체의 소리(페이더·음소거 앞). 출력 1~4 행은 출력 설정의 오디오 채널을 씁니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Inputs: each source's own sound (before fader and mute). The Output 1–4 rows use the audio channels of the output settings.</translation>
     </message>
     <message>
         <source>새 파일 분할 간격 (분)</source>
-        <translation type="unfinished"></translation>
+        <translation>Split into a new file every (minutes)</translation>
     </message>
     <message>
         <source>없음</source>
@@ -15270,15 +15270,15 @@
     </message>
     <message>
         <source>멀티코더 새 파일 분할은 아직 지원하지 않습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The multi-recorder cannot split into new files yet</translation>
     </message>
     <message>
         <source>WAV 파일 녹음</source>
-        <translation type="unfinished"></translation>
+        <translation>Record WAV files</translation>
     </message>
     <message>
         <source>NDI를 원래 MOV 형식으로 녹화</source>
-        <translation type="unfinished"></translation>
+        <translation>Record NDI in its original MOV format</translation>
     </message>
     <message>
         <source>입력</source>
@@ -15294,15 +15294,15 @@
     </message>
     <message>
         <source>폴더</source>
-        <translation type="unfinished"></translation>
+        <translation>Folder</translation>
     </message>
     <message>
         <source>지원되지 않는 입력 표시</source>
-        <translation type="unfinished"></translation>
+        <translation>Show unsupported inputs</translation>
     </message>
     <message>
         <source>녹화 폴더 변경</source>
-        <translation type="unfinished"></translation>
+        <translation>Change the recording folder</translation>
     </message>
     <message>
         <source>정지</source>
@@ -15321,7 +15321,7 @@
     <name>tolv::ui::RecordingInfoDialog</name>
     <message>
         <source>녹화 정보</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording Information</translation>
     </message>
     <message>
         <source>닫기</source>
@@ -15358,18 +15358,18 @@
     </message>
     <message>
         <source>인코더 확인 중</source>
-        <translation type="unfinished"></translation>
+        <translation>Checking the encoder</translation>
     </message>
 </context>
 <context>
     <name>tolv::ui::RecordingSetupDialog</name>
     <message>
         <source>녹화 설정</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording Settings</translation>
     </message>
     <message>
         <source>WMV 스트리밍</source>
-        <translation type="unfinished"></translation>
+        <translation>WMV streaming</translation>
     </message>
     <message>
         <source>고화질 AVI</source>
@@ -15377,11 +15377,11 @@
     </message>
     <message>
         <source>MP3 (소리만)</source>
-        <translation type="unfinished"></translation>
+        <translation>MP3 (sound only)</translation>
     </message>
     <message>
         <source>영상 없이 소리만 MP3 파일로 녹음합니다 (LAME %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Records only sound, no video, to an MP3 file (LAME %1).</translation>
     </message>
     <message>
         <source>사용</source>
@@ -15389,7 +15389,7 @@
     </message>
     <message>
         <source>녹화 2는 녹화 1과 함께 시작하고 멈춥니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording 2 starts and stops with recording 1</translation>
     </message>
     <message>
         <source>찾아보기...</source>
@@ -15397,11 +15397,11 @@
     </message>
     <message>
         <source>파일 이름</source>
-        <translation type="unfinished"></translation>
+        <translation>File name</translation>
     </message>
     <message>
         <source>예</source>
-        <translation type="unfinished"></translation>
+        <translation>Example</translation>
     </message>
     <message>
         <source>크기</source>
@@ -15409,11 +15409,11 @@
     </message>
     <message>
         <source>프레임 속도</source>
-        <translation type="unfinished"></translation>
+        <translation>Frame rate</translation>
     </message>
     <message>
         <source>영상 없이 아래 오디오 선택의 소리만 MP3 파일로 녹음합니다. 영상 인코더는 쓰지 않습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Records only the sound of the audio choice below to an MP3 file, without video. No video encoder is used.</translation>
     </message>
     <message>
         <source>비트레이트 (Mbps)</source>
@@ -15421,7 +15421,7 @@
     </message>
     <message>
         <source>H264Baseline 고정(공장값). 다른 프로필은 다음 단계.</source>
-        <translation type="unfinished"></translation>
+        <translation>H264Baseline fixed (factory value). Other profiles come in a later phase.</translation>
     </message>
     <message>
         <source>프로필</source>
@@ -15433,7 +15433,7 @@
     </message>
     <message>
         <source>Windows: 하드웨어 H.264 인코더(NVIDIA NVENC 등)를 Media Foundation으로 씁니다. 이 경로의 AAC는 최대 192 kbps입니다. 끄면 소프트웨어 인코더.</source>
-        <translation type="unfinished"></translation>
+        <translation>Windows: uses a hardware H.264 encoder (NVIDIA NVENC and others) through Media Foundation. AAC on this path is at most 192 kbps. When off, the software encoder.</translation>
     </message>
     <message>
         <source>마지막 녹화의 인코더: %1</source>
@@ -15441,15 +15441,15 @@
     </message>
     <message>
         <source>장애 내성</source>
-        <translation type="unfinished"></translation>
+        <translation>Fault tolerance</translation>
     </message>
     <message>
         <source>조각난(fragmented) MP4로 저장해 정전·강제 종료 뒤에도 그때까지의 영상이 남습니다. 일부 재생기와 맞지 않을 수 있습니다. Windows 하드웨어 인코더 경로에서만 됩니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Saves as fragmented MP4, so the video up to that moment survives a power cut or a forced quit. Some players may not play it. Only on the Windows hardware encoder path.</translation>
     </message>
     <message>
         <source>녹화할 믹스: 마스터, 버스 하나 또는 버스 조합(MA = 마스터와 버스 A를 나란히 4채널). MP4·MKV·FFMPEG는 앞 2채널만 기록하고 AVI는 모든 채널을 기록합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The mix to record: the master, one bus or a combination of buses (MA = master and bus A side by side, 4 channels). MP4, MKV and FFMPEG record only the first 2 channels; AVI records every channel.</translation>
     </message>
     <message>
         <source>오디오</source>
@@ -15461,23 +15461,23 @@
     </message>
     <message>
         <source>녹화의 소리를 그림보다 늦게(양수) 또는 빠르게(음수) 맞춥니다. 외부 믹서를 거친 소리는 보통 30p에서 -80, 25p에서 -100 정도입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Moves the recording's sound later (positive) or earlier (negative) than the picture. Sound through an outside mixer is usually about -80 at 30p and -100 at 25p.</translation>
     </message>
     <message>
         <source>오디오 지연</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio delay</translation>
     </message>
     <message>
         <source>오디오 비트레이트 (Kbps)</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio bit rate (Kbps)</translation>
     </message>
     <message>
         <source>고정 비트레이트(CBR) MP3, 48 kHz. 말소리는 128, 음악은 192 이상을 권합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Constant bit rate (CBR) MP3, 48 kHz. 128 is advised for speech, 192 or more for music.</translation>
     </message>
     <message>
         <source>MP3 비트레이트 (Kbps)</source>
-        <translation type="unfinished"></translation>
+        <translation>MP3 bit rate (Kbps)</translation>
     </message>
     <message>
         <source>없음</source>
@@ -15489,19 +15489,19 @@
     </message>
     <message>
         <source>녹화를 끊지 않고 이 간격마다 새 파일로 나눕니다(파일 이름은 각 파일의 시작 시각).</source>
-        <translation type="unfinished"></translation>
+        <translation>Splits into a new file at each interval without stopping the recording (each file is named by its start time).</translation>
     </message>
     <message>
         <source>새 파일 분할 간격</source>
-        <translation type="unfinished"></translation>
+        <translation>Split into a new file every</translation>
     </message>
     <message>
         <source>파일 형식</source>
-        <translation type="unfinished"></translation>
+        <translation>File format</translation>
     </message>
     <message>
         <source>x264 계열은 LGPL 빌드에 없어 하드웨어/Media Foundation H.264로 인코딩합니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The x264 family is not in the LGPL build, so encoding uses hardware/Media Foundation H.264</translation>
     </message>
     <message>
         <source>코덱</source>
@@ -15513,7 +15513,7 @@
     </message>
     <message>
         <source>WAV 파일 녹음</source>
-        <translation type="unfinished"></translation>
+        <translation>Record WAV files</translation>
     </message>
     <message>
         <source>MP3는 소리만 녹음하므로 오디오가 늘 켜져 있습니다</source>
@@ -15727,7 +15727,7 @@
     </message>
     <message>
         <source>모니터 전체 대신 지정한 위치·크기로 띄웁니다(X·Y는 그 모니터 왼쪽 위 기준)</source>
-        <translation>Shows at a set position and size instead of the whole monitor (X and Y from that monitor's top left)</translation>
+        <translation>Shows at a set position and size instead of the whole monitor (X and Y from that monitor&apos;s top left)</translation>
     </message>
     <message>
         <source>위치:</source>
@@ -15879,7 +15879,7 @@
     </message>
     <message>
         <source>미리보기 클릭 빠른 재생은 미리보기 모니터 동작과 함께 구현합니다. 전환 표시의 프로덕션 시계는 시계 기능(2단계)과 함께.</source>
-        <translation>Quick Play on a preview click comes with the preview monitor's actions. The production clock of the transition display comes with the clock feature (phase 2).</translation>
+        <translation>Quick Play on a preview click comes with the preview monitor&apos;s actions. The production clock of the transition display comes with the clock feature (phase 2).</translation>
     </message>
     <message>
         <source>찾아보기...</source>
@@ -15919,7 +15919,7 @@
     </message>
     <message>
         <source>코덱·비트레이트·파일 이름 줄기는 하단 바 녹화 ⚙(녹화 설정 창)에서 바꿉니다. 파일 이름 형식 편집·메모리 버퍼는 녹화 확장(2단계)과 함께.</source>
-        <translation>Codec, bit rate and file name stem are changed with the footer's recording ⚙ (the recording settings window). Editing the file name format and the memory buffer come with the recording extensions (phase 2).</translation>
+        <translation>Codec, bit rate and file name stem are changed with the footer&apos;s recording ⚙ (the recording settings window). Editing the file name format and the memory buffer come with the recording extensions (phase 2).</translation>
     </message>
     <message>
         <source>사용</source>
@@ -16047,7 +16047,7 @@
     </message>
     <message>
         <source>출하 상태에는 단축키가 없습니다. MIDI 장치는 &apos;MIDI 설정&apos;에서 켜고, 단축키 창의 &apos;찾기&apos;로 컨트롤을 지정합니다. X-Keys 채널 매핑과 템플릿은 아직 없습니다.</source>
-        <translation>There are no shortcuts out of the box. Turn MIDI devices on in 'MIDI settings' and assign controls with 'Find' in the shortcut window. X-Keys channel mapping and templates are not there yet.</translation>
+        <translation>There are no shortcuts out of the box. Turn MIDI devices on in &apos;MIDI settings&apos; and assign controls with &apos;Find&apos; in the shortcut window. X-Keys channel mapping and templates are not there yet.</translation>
     </message>
     <message>
         <source>누르세요...</source>
@@ -16769,7 +16769,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>ZEVO에 들어 있는 FFmpeg의 SRT는 지연·패킷 손실 통계를 내보내지 않아 아직 보여 줄 수 없습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The SRT of the FFmpeg inside ZEVO gives no latency or packet loss figures, so they cannot be shown yet.</translation>
     </message>
     <message>
         <source>기록</source>
@@ -16785,7 +16785,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>이 송출의 연결·FFmpeg 기록 (로그 파일 폴더도 거기서 엽니다)</source>
-        <translation type="unfinished"></translation>
+        <translation>This stream's connection and FFmpeg log (the log file folder opens from there too)</translation>
     </message>
     <message>
         <source>닫기</source>
@@ -17546,7 +17546,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>이 필드의 글자색</source>
-        <translation>This field's text colour</translation>
+        <translation>This field&apos;s text colour</translation>
     </message>
     <message>
         <source>시계</source>
@@ -17674,7 +17674,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>방송 전에 출연자의 이름·소속·직함을 적어 두는 목록 (프리셋에 함께 저장)</source>
-        <translation>The list where the cast's names, affiliations and titles are written down before the show (saved with the preset)</translation>
+        <translation>The list where the cast&apos;s names, affiliations and titles are written down before the show (saved with the preset)</translation>
     </message>
     <message>
         <source>지금 이름 추가</source>
@@ -18790,19 +18790,19 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     <name>tolv::ui::layoutui</name>
     <message>
         <source>상자가 화면 끝까지 채웁니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The boxes fill to the edge of the screen.</translation>
     </message>
     <message>
         <source>상자가 화면 안쪽에 모서리가 둥근 카드로 놓입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The boxes sit inside the screen as cards with rounded corners.</translation>
     </message>
     <message>
         <source>상자가 위 띠와 헤드라인 사이(y 116–828)에만 있고 위아래로 배경이 보입니다. 큰 헤드라인과 붙은 티커에 맞춘 높이입니다. 단독·PiP는 없습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The boxes lie only between the top band and the headline (y 116–828), with the backdrop showing above and below. The height fits the large headline with the attached ticker. No single or PiP layouts.</translation>
     </message>
     <message>
         <source>상자가 위 띠와 헤드라인 사이(y 116–904)에만 있고 위아래로 배경이 보입니다. 기본 헤드라인에 맞춘 높이입니다. 단독·PiP는 없습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The boxes lie only between the top band and the headline (y 116–904), with the backdrop showing above and below. The height fits the default headline. No single or PiP layouts.</translation>
     </message>
 </context>
 <context>
@@ -18872,7 +18872,7 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     </message>
     <message>
         <source>가상·루프백 어댑터도 표시 (VPN·Hyper-V·가상 머신·블루투스 등)</source>
-        <translation type="unfinished"></translation>
+        <translation>Also show virtual and loopback adapters (VPN, Hyper-V, virtual machines, Bluetooth and so on)</translation>
     </message>
     <message>
         <source>LAN 번호 다시 매기기</source>
@@ -18880,11 +18880,11 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     </message>
     <message>
         <source>상태 표시줄의 LAN 1~4 번호를 잊고, 지금 있는 유선 연결에 이름 순서대로 다시 매깁니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Forgets the LAN 1–4 numbers of the status bar and numbers the wired connections there now again in name order</translation>
     </message>
     <message>
         <source>지연: %1에 TCP로 연결하는 데 걸린 시간 — 각 연결의 주소에서, 5초마다, 이 창이 열려 있을 때만 잽니다 (연결만 하고 바로 닫음, 다른 데이터는 보내지 않음). 실패하면 &quot;인터넷 안 됨&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Latency: the time taken to connect over TCP to %1 — from each connection's address, every 5 seconds, only while this window is open (it only connects and closes at once, sending no other data). "No internet" when it fails.</translation>
     </message>
 </context>
 <context>
@@ -25857,10 +25857,36 @@ N</translation>
     </message>
 </context>
 <context>
+    <name>NewsGfxUi</name>
+    <message>
+        <source>다음 단계</source>
+        <translation>Next step</translation>
+    </message>
+    <message>
+        <source>이전 단계</source>
+        <translation>Previous step</translation>
+    </message>
+    <message>
+        <source>처음으로</source>
+        <translation>To the start</translation>
+    </message>
+    <message>
+        <source>자동 넘김</source>
+        <translation>Auto advance</translation>
+    </message>
+</context>
+<context>
     <name>tolv::ui::DesktopForm</name>
     <message>
         <source>디스플레이 %1</source>
         <translation>Display %1</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::DiagnosticsDialog</name>
+    <message>
+        <source>그래픽·오디오 경로에 끼어들어 렌더 시간 급증·깜빡임·프레임 드롭을 일으키는 것으로 알려진 프로그램을 찾습니다. 아무것도 바꾸지 않고 보고만 합니다.</source>
+        <translation>Looks for programs known to step into the graphics and audio paths and cause render time spikes, flicker and dropped frames. Changes nothing, only reports.</translation>
     </message>
 </context>
 <context>
@@ -25996,6 +26022,13 @@ N</translation>
     <message>
         <source>화면 전체로도, 화면 구성 상자 안에도 넣을 수 있습니다. 상자 안에서는 상자 크기에 맞춰 다시 배치하고 줄이지 않습니다.</source>
         <translation>Can fill the whole screen or sit in a layout box. In a box it is laid out again for the box's size, not shrunk.</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::RecordingInfoDialog</name>
+    <message>
+        <source>파일: %1</source>
+        <translation>File: %1</translation>
     </message>
 </context>
 <context>

@@ -314,7 +314,8 @@ private slots:
         QFETCH(QStringList, options);
         QFETCH(bool, triesGpu);
         QByteArray err;
-        const QStringList report = benchReport(options, &err);
+        // The status text is compared in Korean, the source language.
+        const QStringList report = benchReport(options + QStringList{"--language", "ko"}, &err);
         QVERIFY2(report.size() >= 7, err.constData());
         QCOMPARE(report.at(1), QStringLiteral("renderer: CPU (QPainter)"));
         const QByteArray fallback = QStringLiteral("Status: GPU 렌더러를 시작할 수 없어 CPU 렌더러로 전환했습니다: "

@@ -14,6 +14,7 @@
 #include "engine/preset/presetdata.h"
 #include "graphics/catalogue.h"
 #include "i18n/fonts.h"
+#include "i18n/languages.h"
 #include "news/backdrops/graphicbackdrops.h"
 #include "render/renderengine.h"
 #include "titles/titlelibrary.h"
@@ -327,6 +328,9 @@ private slots:
     // menu.
     void inputTileWithStandIns()
     {
+        // The texts below are the Korean source texts; an earlier start-up
+        // installed the system's language.
+        i18n::install(QStringLiteral("ko"));
         fonts::ensureBundled();
         theme::apply(*qApp);
         Engine engine(std::make_shared<ManualClock>(1000));
