@@ -1926,6 +1926,42 @@
         <source>뉴스 바 편집...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>다음 단계</source>
+        <translation>Next step</translation>
+    </message>
+    <message>
+        <source>이전 단계</source>
+        <translation>Previous step</translation>
+    </message>
+    <message>
+        <source>처음으로</source>
+        <translation>To the start</translation>
+    </message>
+    <message>
+        <source>자동 넘김</source>
+        <translation>Auto advance</translation>
+    </message>
+    <message>
+        <source>다음 헤드라인</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>이전 헤드라인</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>헤드라인 보이기</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>속보</source>
+        <translation type="unfinished">BREAKING</translation>
+    </message>
+    <message>
+        <source>티커 보이기</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>NewsGuides</name>
@@ -4377,7 +4413,7 @@
     </message>
     <message>
         <source>시작할 수 없음: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot start: %1</translation>
     </message>
 </context>
 <context>
@@ -5000,7 +5036,7 @@
     </message>
 </context>
 <context>
-    <name>tolv::platform::LoopbackCapture</name>
+    <name>tolv::platform::PulseLoopbackCapture</name>
     <message>
         <source>PulseAudio 서버에 연결할 수 없습니다 (%1)</source>
         <translation type="unfinished"></translation>
@@ -6349,7 +6385,7 @@
     </message>
     <message>
         <source>얼굴이 향한 쪽으로 남기는 여백 (화면 너비의 %). 레이아웃에서는 화면 가운데를 보는 사람만</source>
-        <translation>Space left on the side the face looks to (% of the picture width). In layouts only for people looking to the screen's centre</translation>
+        <translation>Space left on the side the face looks to (% of the picture width). In layouts only for people looking to the screen&apos;s centre</translation>
     </message>
     <message>
         <source>머리 높이</source>
@@ -6369,7 +6405,7 @@
     </message>
     <message>
         <source>이 입력 화면 기준. 레이아웃 상자 기준 값은 AICameraMatchLayout·AICameraMatchBox 함수가 바꿔 넣습니다.</source>
-        <translation>Relative to this input's picture. The AICameraMatchLayout and AICameraMatchBox functions put in the values relative to a layout box.</translation>
+        <translation>Relative to this input&apos;s picture. The AICameraMatchLayout and AICameraMatchBox functions put in the values relative to a layout box.</translation>
     </message>
     <message>
         <source>AI 다시 시작</source>
@@ -7721,7 +7757,7 @@
     </message>
 </context>
 <context>
-    <name>QWidget</name>
+    <name>tolv::ui::CallSettingsPage</name>
     <message>
         <source>영상 통화</source>
         <translation>Video Call</translation>
@@ -7756,7 +7792,7 @@
     </message>
     <message>
         <source>중계 서버의 주소입니다. 시험할 때는 사설 IP 주소(https://192.168.0.10:8443 처럼 포트를 붙인 HTTPS 주소)나 127.0.0.1의 터널도 됩니다. 자체 서명 인증서는 그런 주소에서만 받아들입니다.</source>
-        <translation>The relay server's address. For testing, a private IP address (an HTTPS address with its port, such as https://192.168.0.10:8443) or a tunnel on 127.0.0.1 also works. A self-signed certificate is accepted only at such addresses.</translation>
+        <translation>The relay server&apos;s address. For testing, a private IP address (an HTTPS address with its port, such as https://192.168.0.10:8443) or a tunnel on 127.0.0.1 also works. A self-signed certificate is accepted only at such addresses.</translation>
     </message>
     <message>
         <source>중계 서버 주소:</source>
@@ -7768,7 +7804,7 @@
     </message>
     <message>
         <source>중계 서버의 환경 파일 zevo.env에 있는 OPERATOR_KEY 값을 넣으세요</source>
-        <translation>Enter the OPERATOR_KEY value from the relay server's environment file zevo.env</translation>
+        <translation>Enter the OPERATOR_KEY value from the relay server&apos;s environment file zevo.env</translation>
     </message>
     <message>
         <source>보기</source>
@@ -8008,7 +8044,7 @@
     </message>
     <message>
         <source>지금 그림의 R·G·B 평균이 같아지도록 빨강·초록·파랑을 맞춥니다</source>
-        <translation>Balances red, green and blue so that the picture's R, G and B averages are equal now</translation>
+        <translation>Balances red, green and blue so that the picture&apos;s R, G and B averages are equal now</translation>
     </message>
     <message>
         <source>재설정</source>
@@ -8182,7 +8218,7 @@
     </message>
     <message>
         <source>그림 가장자리의 배경색으로 크로마 키를 맞춥니다 (프리셋 %1)</source>
-        <translation>Fits the chroma key to the background colour at the picture's edges (preset %1)</translation>
+        <translation>Fits the chroma key to the background colour at the picture&apos;s edges (preset %1)</translation>
     </message>
     <message>
         <source>재설정</source>
@@ -8218,7 +8254,7 @@
     </message>
     <message>
         <source>이 입력의 투명도로 쓸 흑백 키 입력 (검정 = 투명, 흰색 = 불투명)</source>
-        <translation>A black-and-white key input used as this input's transparency (black = transparent, white = opaque)</translation>
+        <translation>A black-and-white key input used as this input&apos;s transparency (black = transparent, white = opaque)</translation>
     </message>
     <message>
         <source>키 색</source>
@@ -9076,7 +9112,8 @@
     <message>
         <source>디스플레이 %1
 %2x%3</source>
-        <translation type="unfinished"></translation>
+        <translation>Display %1
+%2x%3</translation>
     </message>
     <message>
         <source>창 캡처 방법</source>
@@ -9246,7 +9283,8 @@
     <message>
         <source>그래픽·오디오 경로에 끼어들어 렌더 시간 급증·깜빡임·프레임 드롭을 일으키는 것으로 알려진 프로그램을 찾습니다. 아무것도 바꾸지 않고 보고만 합니다.
 그래픽 어댑터: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Looks for programs known to step into the graphics and audio paths and cause render time spikes, flicker and dropped frames. Changes nothing, only reports.
+Graphics adapter: %1</translation>
     </message>
     <message>
         <source>(알 수 없음)</source>
@@ -10194,7 +10232,7 @@
     </message>
     <message>
         <source>입력 오디오 설정 창(게인·EQ·압축기·버스)</source>
-        <translation>The input's audio settings window (gain, EQ, compressor, buses)</translation>
+        <translation>The input&apos;s audio settings window (gain, EQ, compressor, buses)</translation>
     </message>
     <message>
         <source>가상 입력 만들기</source>
@@ -10202,7 +10240,7 @@
     </message>
     <message>
         <source>이 입력의 소스와 설정(레이어·색·위치)을 그대로 가진 새 입력을 만듭니다</source>
-        <translation>Makes a new input with this input's source and settings (layers, colour, position) as they are</translation>
+        <translation>Makes a new input with this input&apos;s source and settings (layers, colour, position) as they are</translation>
     </message>
     <message>
         <source>뉴스 바의 헤드라인·티커·상단 띠는 뉴스 바 편집 창에서 고칩니다. 이 창의 다른 탭은 모든 입력에 공통인 설정입니다.</source>
@@ -10210,7 +10248,7 @@
     </message>
     <message>
         <source>인용의 글·형광·뽑아낸 상자·언론사·게시자·배경·크기는 인용 편집 창에서 고칩니다. 이 창의 다른 탭은 모든 입력에 공통인 설정입니다.</source>
-        <translation>The quote's text, highlights, pulled-out boxes, outlet, poster, backdrop and size are changed in the quote editor. The other tabs of this window are the settings every input has.</translation>
+        <translation>The quote&apos;s text, highlights, pulled-out boxes, outlet, poster, backdrop and size are changed in the quote editor. The other tabs of this window are the settings every input has.</translation>
     </message>
     <message>
         <source>내용 편집...</source>
@@ -10439,7 +10477,7 @@
     </message>
     <message>
         <source>위치 탭에서 이 레이어의 위치·자르기·테두리 편집</source>
-        <translation>Edit this layer's position, crop and border on the Position tab</translation>
+        <translation>Edit this layer&apos;s position, crop and border on the Position tab</translation>
     </message>
     <message>
         <source>템플릿: 누르면 레이어 10개 모두의 배치가 바뀝니다. 템플릿에 없는 레이어는 전체 화면으로 돌아가고, 자르기·회전·테두리·숨김은 풀립니다 (입력은 그대로)</source>
@@ -10503,7 +10541,7 @@
     </message>
     <message>
         <source>상자에 이름표·배경·인물 크기 맞춤이 붙는 뉴스 화면 구성. 누르면 이 입력의 레이어가 그 구성과 상자 모양이 되고, 아래에 뉴스 화면 구성 옵션이 나옵니다.</source>
-        <translation>News layouts whose boxes get name tags, backdrops and person size matching. A press gives this input's layers that layout and box look, and the news layout options appear below.</translation>
+        <translation>News layouts whose boxes get name tags, backdrops and person size matching. A press gives this input&apos;s layers that layout and box look, and the news layout options appear below.</translation>
     </message>
     <message>
         <source>뉴스 화면 구성: %1</source>
@@ -11955,7 +11993,7 @@
     </message>
     <message>
         <source>자동 넘김</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Auto advance</translation>
     </message>
     <message>
         <source> 초</source>
@@ -12077,7 +12115,9 @@
         <source>4|글 = 순위 4
 @이름|발언 = 인용형
 !|글 = 속보</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">4|text = rank 4
+@name|statement = quote style
+!|text = breaking</translation>
     </message>
     <message>
         <source>목록 바꾸기</source>
@@ -12241,7 +12281,7 @@
     </message>
 </context>
 <context>
-    <name>tolv::ui::InputForm</name>
+    <name>tolv::ui::NewsBarForm</name>
     <message>
         <source>상단 띠(주제 태그)·헤드라인·티커를 한 입력으로 둡니다. 오버레이 채널 하나에 올려 두고 씁니다.</source>
         <translation>Keeps the top band (topic tag), headline and ticker in one input. Put it on one overlay channel and use it there.</translation>
@@ -12298,7 +12338,9 @@
         <source>4|글 = 순위 4
 @이름|발언 = 인용형
 !|글 = 속보</source>
-        <translation type="unfinished"></translation>
+        <translation>4|text = rank 4
+@name|statement = quote style
+!|text = breaking</translation>
     </message>
 </context>
 <context>
@@ -14694,7 +14736,7 @@
     </message>
     <message>
         <source>자동 넘김</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Auto advance</translation>
     </message>
     <message>
         <source> 초</source>
@@ -14854,7 +14896,7 @@
     </message>
 </context>
 <context>
-    <name>tolv::ui::InputForm</name>
+    <name>tolv::ui::QuoteForm</name>
     <message>
         <source>인용할 모양을 고르세요. 글·형광·출처는 추가하면 열리는 인용 편집 창에서 넣습니다.</source>
         <translation>Choose the look of the quote. Text, highlights and source go in the quote editor that opens once it is added.</translation>
@@ -15258,7 +15300,7 @@
     </message>
     <message>
         <source>입력: 소스마다 그 입력 자체의 소리(페이더·음소거 앞). 출력 1~4 행은 출력 설정의 오디오 채널을 씁니다.</source>
-        <translation>Inputs: each source's own sound (before fader and mute). The Output 1–4 rows use the audio channels of the output settings.</translation>
+        <translation>Inputs: each source&apos;s own sound (before fader and mute). The Output 1–4 rows use the audio channels of the output settings.</translation>
     </message>
     <message>
         <source>새 파일 분할 간격 (분)</source>
@@ -15354,7 +15396,12 @@
 기록한 프레임: %7   초당: %8
 빠진 프레임: %9 (렌더 리드백 %10, 인코더 대기열 %11)
 오디오: 마스터  샘플 %12, 버린 샘플 %13</source>
-        <translation type="unfinished"></translation>
+        <translation>File: %1
+Size: %2x%3   Codec: H264 (%4)
+System: %5   Elapsed: %6
+Frames written: %7   Per second: %8
+Dropped frames: %9 (render read-back %10, encoder queue %11)
+Audio: master  samples %12, dropped samples %13</translation>
     </message>
     <message>
         <source>인코더 확인 중</source>
@@ -15461,7 +15508,7 @@
     </message>
     <message>
         <source>녹화의 소리를 그림보다 늦게(양수) 또는 빠르게(음수) 맞춥니다. 외부 믹서를 거친 소리는 보통 30p에서 -80, 25p에서 -100 정도입니다.</source>
-        <translation>Moves the recording's sound later (positive) or earlier (negative) than the picture. Sound through an outside mixer is usually about -80 at 30p and -100 at 25p.</translation>
+        <translation>Moves the recording&apos;s sound later (positive) or earlier (negative) than the picture. Sound through an outside mixer is usually about -80 at 30p and -100 at 25p.</translation>
     </message>
     <message>
         <source>오디오 지연</source>
@@ -15605,6 +15652,30 @@
     <message>
         <source>통화 서버 없음</source>
         <translation>No call server</translation>
+    </message>
+    <message>
+        <source>자동 (권장)</source>
+        <translation>Automatic (recommended)</translation>
+    </message>
+    <message>
+        <source>같은 네트워크만 (인터넷 없이)</source>
+        <translation>Same network only (no internet)</translation>
+    </message>
+    <message>
+        <source>외부 네트워크</source>
+        <translation>External network</translation>
+    </message>
+    <message>
+        <source>인터넷이 되면 중계 서버로 어디서나 연결합니다. 같은 와이파이·사내망이면 영상은 이 컴퓨터와 직접 오갑니다.</source>
+        <translation>With internet, connects from anywhere through the relay server. On the same Wi-Fi or office network the video goes straight to this computer.</translation>
+    </message>
+    <message>
+        <source>이 컴퓨터가 직접 페이지를 엽니다 (HTTPS). 인터넷이 없어도 되지만 같은 공유기·사내망의 기기만 연결됩니다.</source>
+        <translation>This computer opens the page itself (HTTPS). Works without internet, but only devices on the same router or office network can connect.</translation>
+    </message>
+    <message>
+        <source>휴대폰 데이터처럼 다른 네트워크에서 연결할 때. 영상은 항상 중계 서버(TURN)를 거칩니다.</source>
+        <translation>For connecting from another network, such as mobile data. The video always goes through the relay server (TURN).</translation>
     </message>
 </context>
 <context>
@@ -16060,6 +16131,82 @@
     <message>
         <source>전역</source>
         <translation>Global</translation>
+    </message>
+    <message>
+        <source>디스플레이</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>출력 / NDI / OMT / SRT</source>
+        <translation>Outputs / NDI / OMT / SRT</translation>
+    </message>
+    <message>
+        <source>옵션</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>성능</source>
+        <translation>Performance</translation>
+    </message>
+    <message>
+        <source>디코더</source>
+        <translation>Decoders</translation>
+    </message>
+    <message>
+        <source>녹화</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>외부 출력</source>
+        <translation>External Output</translation>
+    </message>
+    <message>
+        <source>오디오</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>오디오 출력</source>
+        <translation>Audio Outputs</translation>
+    </message>
+    <message>
+        <source>웹 컨트롤러</source>
+        <translation>Web Controller</translation>
+    </message>
+    <message>
+        <source>탈리 조명</source>
+        <translation>Tally Lights</translation>
+    </message>
+    <message>
+        <source>단축키</source>
+        <translation>Shortcuts</translation>
+    </message>
+    <message>
+        <source>액티베이터</source>
+        <translation>Activators</translation>
+    </message>
+    <message>
+        <source>스크립팅</source>
+        <translation>Scripting</translation>
+    </message>
+    <message>
+        <source>경고</source>
+        <translation>Alerts</translation>
+    </message>
+    <message>
+        <source>정보</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>영상 통화</source>
+        <translation>Video Call</translation>
+    </message>
+    <message>
+        <source>내 기기</source>
+        <translation>My Devices</translation>
+    </message>
+    <message>
+        <source>AI 연결</source>
+        <translation>AI Connections</translation>
     </message>
 </context>
 <context>
@@ -16722,7 +16869,9 @@
         <source>FFmpeg(LGPL) 라이브러리로 RTSP·Transport Stream(UDP·TCP)·HTTP·HLS·RTMP·SRT 스트림을 엽니다.
 스트림 유형(전송 방식)·버퍼·저지연 모드·SRT 지연 시간·디코더 지연·암호·하드웨어 디코더를 적용합니다.
 FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장 플레이어로 엽니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Opens RTSP, Transport Stream (UDP, TCP), HTTP, HLS, RTMP and SRT streams with the FFmpeg (LGPL) libraries.
+Applies the stream type (transport), buffer, low latency mode, SRT latency, decoder delay, passphrase and hardware decoder.
+When the FFmpeg libraries cannot be loaded, streams other than SRT open in the built-in player.</translation>
     </message>
     <message>
         <source>지우기</source>
@@ -16785,7 +16934,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
     <message>
         <source>이 송출의 연결·FFmpeg 기록 (로그 파일 폴더도 거기서 엽니다)</source>
-        <translation>This stream's connection and FFmpeg log (the log file folder opens from there too)</translation>
+        <translation>This stream&apos;s connection and FFmpeg log (the log file folder opens from there too)</translation>
     </message>
     <message>
         <source>닫기</source>
@@ -17794,7 +17943,7 @@ FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장
     </message>
 </context>
 <context>
-    <name>QDialog</name>
+    <name>tolv::ui::TitleFontDialog</name>
     <message>
         <source>글꼴</source>
         <translation>Font</translation>
@@ -18549,6 +18698,34 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
         <source>자막 (YouTube)</source>
         <translation>Captions (YouTube)</translation>
     </message>
+    <message>
+        <source>한국어</source>
+        <translation>Korean</translation>
+    </message>
+    <message>
+        <source>영어</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>일본어</source>
+        <translation>Japanese</translation>
+    </message>
+    <message>
+        <source>중국어</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>독일어</source>
+        <translation>German</translation>
+    </message>
+    <message>
+        <source>프랑스어</source>
+        <translation>French</translation>
+    </message>
+    <message>
+        <source>스페인어</source>
+        <translation>Spanish</translation>
+    </message>
 </context>
 <context>
     <name>tolv::ui::YouTubeListForm</name>
@@ -18746,6 +18923,22 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
         <source>고급 설정...</source>
         <translation>Advanced Settings...</translation>
     </message>
+    <message>
+        <source>직접 피어 투 피어 연결만 허용</source>
+        <translation>Allow direct peer-to-peer connections only</translation>
+    </message>
+    <message>
+        <source>디버그 로깅 사용</source>
+        <translation>Enable debug logging</translation>
+    </message>
+    <message>
+        <source>저지연 모드</source>
+        <translation>Low latency mode</translation>
+    </message>
+    <message>
+        <source>연결이 끊기면 빈 화면 표시</source>
+        <translation>Show a blank picture when disconnected</translation>
+    </message>
 </context>
 <context>
     <name>tolv::ui::fileopen</name>
@@ -18806,7 +18999,7 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     </message>
 </context>
 <context>
-    <name>tolv::ui::livepenui::InputForm</name>
+    <name>tolv::ui::livepenui::LivePenForm</name>
     <message>
         <source>%1: 출력 해상도의 투명한 그림판입니다. 오버레이로 다른 입력 위에 올리거나, 배경 입력을 정해 그 위에 그립니다.</source>
         <translation type="unfinished"></translation>
@@ -18884,7 +19077,7 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     </message>
     <message>
         <source>지연: %1에 TCP로 연결하는 데 걸린 시간 — 각 연결의 주소에서, 5초마다, 이 창이 열려 있을 때만 잽니다 (연결만 하고 바로 닫음, 다른 데이터는 보내지 않음). 실패하면 &quot;인터넷 안 됨&quot;.</source>
-        <translation>Latency: the time taken to connect over TCP to %1 — from each connection's address, every 5 seconds, only while this window is open (it only connects and closes at once, sending no other data). "No internet" when it fails.</translation>
+        <translation>Latency: the time taken to connect over TCP to %1 — from each connection&apos;s address, every 5 seconds, only while this window is open (it only connects and closes at once, sending no other data). &quot;No internet&quot; when it fails.</translation>
     </message>
 </context>
 <context>
@@ -18927,7 +19120,7 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     </message>
 </context>
 <context>
-    <name>QDialog</name>
+    <name>tolv::ui::titleui::ListEditorDialog</name>
     <message>
         <source>추가</source>
         <translation>Add</translation>
@@ -18983,7 +19176,7 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     </message>
 </context>
 <context>
-    <name>QDialog</name>
+    <name>tolv::ui::titleui::SlideshowDialog</name>
     <message>
         <source>슬라이드쇼 설정: %1</source>
         <translation>Slideshow Settings: %1</translation>
@@ -19240,6 +19433,227 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     <message>
         <source>입력 %1: AI 카메라 다시 시작</source>
         <translation>Input %1: AI camera restarted</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::platform::LoopbackCapture</name>
+    <message>
+        <source>PulseAudio 서버에 연결할 수 없습니다 (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PulseAudio 캡처용 출력(null sink)을 만들 수 없습니다 (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PulseAudio 루프백을 만들 수 없습니다 (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PulseAudio 녹음 스트림을 시작할 수 없습니다 (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QWidget</name>
+    <message>
+        <source>영상 통화</source>
+        <translation>Video Call</translation>
+    </message>
+    <message>
+        <source>게스트는 브라우저로 링크를 열어 참가합니다. 같은 네트워크의 게스트는 이 컴퓨터가 여는 페이지로, 인터넷의 게스트는 중계 서버를 거쳐 들어옵니다.</source>
+        <translation>Guests join by opening the link in a browser. Guests on the same network come in through the page this computer opens, guests on the internet through the relay server.</translation>
+    </message>
+    <message>
+        <source>원격 카메라·화면 입력도 이 포트·HTTPS·중계 서버 설정을 함께 씁니다 (연결 방식은 입력마다 고릅니다).</source>
+        <translation>Remote camera and screen inputs use these port, HTTPS and relay server settings too (the connection type is chosen per input).</translation>
+    </message>
+    <message>
+        <source>서버 상태:</source>
+        <translation>Server status:</translation>
+    </message>
+    <message>
+        <source>이 컴퓨터만 (127.0.0.1)</source>
+        <translation>This computer only (127.0.0.1)</translation>
+    </message>
+    <message>
+        <source>로컬 네트워크 (같은 공유기·사내망)</source>
+        <translation>Local network (same router or office network)</translation>
+    </message>
+    <message>
+        <source>중계 서버 (인터넷 어디서나)</source>
+        <translation>Relay server (anywhere on the internet)</translation>
+    </message>
+    <message>
+        <source>게스트 연결:</source>
+        <translation>Guest connection:</translation>
+    </message>
+    <message>
+        <source>중계 서버의 주소입니다. 시험할 때는 사설 IP 주소(https://192.168.0.10:8443 처럼 포트를 붙인 HTTPS 주소)나 127.0.0.1의 터널도 됩니다. 자체 서명 인증서는 그런 주소에서만 받아들입니다.</source>
+        <translation>The relay server&apos;s address. For testing, a private IP address (an HTTPS address with its port, such as https://192.168.0.10:8443) or a tunnel on 127.0.0.1 also works. A self-signed certificate is accepted only at such addresses.</translation>
+    </message>
+    <message>
+        <source>중계 서버 주소:</source>
+        <translation>Relay server address:</translation>
+    </message>
+    <message>
+        <source>고급: 서버 관리자·시험용 설정 보기</source>
+        <translation>Advanced: show the server administrator and test settings</translation>
+    </message>
+    <message>
+        <source>중계 서버의 환경 파일 zevo.env에 있는 OPERATOR_KEY 값을 넣으세요</source>
+        <translation>Enter the OPERATOR_KEY value from the relay server&apos;s environment file zevo.env</translation>
+    </message>
+    <message>
+        <source>보기</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>운영자 키:</source>
+        <translation>Operator key:</translation>
+    </message>
+    <message>
+        <source>포트:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>링크에 쓸 주소:</source>
+        <translation>Address for links:</translation>
+    </message>
+    <message>
+        <source>HTTPS 사용 (로컬 네트워크)</source>
+        <translation>Use HTTPS (local network)</translation>
+    </message>
+    <message>
+        <source>브라우저는 보안 연결(HTTPS)에서만 카메라와 마이크를 줍니다. 이 컴퓨터(127.0.0.1)는 HTTPS 없이도 됩니다.</source>
+        <translation>Browsers give the camera and microphone only over a secure connection (HTTPS). This computer (127.0.0.1) works without HTTPS.</translation>
+    </message>
+    <message>
+        <source>비우면 자체 서명 인증서를 만들어 씁니다</source>
+        <translation>Leave empty to make and use a self-signed certificate</translation>
+    </message>
+    <message>
+        <source>인증서 (PEM):</source>
+        <translation>Certificate (PEM):</translation>
+    </message>
+    <message>
+        <source>PEM 인증서 (*.pem *.crt *.cer);;모든 파일 (*)</source>
+        <translation>PEM certificates (*.pem *.crt *.cer);;All files (*)</translation>
+    </message>
+    <message>
+        <source>개인 키 (PEM):</source>
+        <translation>Private key (PEM):</translation>
+    </message>
+    <message>
+        <source>PEM 키 (*.pem *.key);;모든 파일 (*)</source>
+        <translation>PEM keys (*.pem *.key);;All files (*)</translation>
+    </message>
+    <message>
+        <source>통화 입력 그림의 크기. 새로 추가하는 통화 입력부터 적용됩니다.</source>
+        <translation>The picture size of call inputs. Applies to call inputs added from now on.</translation>
+    </message>
+    <message>
+        <source>게스트 화면 크기:</source>
+        <translation>Guest picture size:</translation>
+    </message>
+    <message>
+        <source>인터넷 너머의 게스트용 STUN·TURN 서버 (JSON, RTCIceServer 배열). 비워 두면 같은 네트워크(LAN)의 게스트만 연결됩니다.</source>
+        <translation>STUN and TURN servers for guests across the internet (JSON, an RTCIceServer array). Left empty, only guests on the same network (LAN) connect.</translation>
+    </message>
+    <message>
+        <source>ICE 서버 (인터넷 게스트):</source>
+        <translation>ICE servers (internet guests):</translation>
+    </message>
+    <message>
+        <source>자동</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>자동 (%1)</source>
+        <translation>Auto (%1)</translation>
+    </message>
+    <message>
+        <source>게스트는 인터넷 어디서나 링크로 들어옵니다. 이 컴퓨터는 중계 서버로 밖으로만 연결하므로 포트를 열거나 방화벽을 설정할 필요가 없고, 게스트에게 인증서 경고도 나오지 않습니다. 영상과 소리는 직접 연결되고, 직접 연결이 안 되는 네트워크에서는 중계 서버의 TURN을 거칩니다.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>같은 네트워크의 휴대폰·PC가 링크로 들어올 수 있습니다. 처음 켤 때 Windows 방화벽이 허용할지 물을 수 있습니다 (개인 네트워크만 허용을 권장). HTTPS 자체 서명 인증서면 게스트가 처음 한 번 브라우저 경고를 넘겨야 합니다.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>게스트 페이지는 이 컴퓨터(127.0.0.1)에서만 열립니다. 다른 기기의 게스트를 받으려면 로컬 네트워크나 중계 서버를 고르세요.</source>
+        <translation>The guest page opens on this computer (127.0.0.1) only. To take guests on other devices, choose the local network or a relay server.</translation>
+    </message>
+    <message>
+        <source>통화 서버 없음</source>
+        <translation>No call server</translation>
+    </message>
+    <message>
+        <source>찾아보기</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>파일 고르기</source>
+        <translation>Choose File</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::InputForm</name>
+    <message>
+        <source>%1: 출력 해상도의 투명한 그림판입니다. 오버레이로 다른 입력 위에 올리거나, 배경 입력을 정해 그 위에 그립니다.</source>
+        <translation>%1: a transparent canvas at the output resolution. Put it over other inputs as an overlay, or pick a background input and draw over it.</translation>
+    </message>
+    <message>
+        <source>배경:</source>
+        <translation>Background:</translation>
+    </message>
+    <message>
+        <source>투명 (오버레이로 다른 입력 위에)</source>
+        <translation>Transparent (as an overlay over other inputs)</translation>
+    </message>
+    <message>
+        <source>이 입력 위에 그리기:</source>
+        <translation>Draw over this input:</translation>
+    </message>
+    <message>
+        <source>입력 </source>
+        <translation>Input </translation>
+    </message>
+    <message>
+        <source>색:</source>
+        <translation>Colour:</translation>
+    </message>
+    <message>
+        <source>굵기:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>1080줄 화면의 픽셀. 출력 해상도에 맞춰 커집니다.</source>
+        <translation>Pixels of a 1080-line picture. Grows with the output resolution.</translation>
+    </message>
+    <message>
+        <source>자동 지움:</source>
+        <translation>Auto clear:</translation>
+    </message>
+    <message>
+        <source>끔 (지울 때까지 남음)</source>
+        <translation>Off (stays until cleared)</translation>
+    </message>
+    <message>
+        <source>%1초 뒤 지움</source>
+        <translation>Clear after %1 s</translation>
+    </message>
+    <message>
+        <source>그림을 프리셋에 저장</source>
+        <translation>Save the drawing in the preset</translation>
+    </message>
+    <message>
+        <source>끄면(기본) 프리셋에는 이 입력의 설정만 저장되고 그림은 저장되지 않습니다.</source>
+        <translation>When off (the default) the preset keeps only this input's settings, not the drawing.</translation>
+    </message>
+    <message>
+        <source>그리는 곳: Preview·Output 모니터(모니터 위 막대의 그리기 단추), 그리기 창(입력 메뉴, 다른 화면에서 전체 화면), 태블릿 브라우저(웹 컨트롤러의 %1 페이지: 펜으로 그리고 손가락으로 이동·확대).</source>
+        <translation>Where to draw: the Preview and Output monitors (the draw button on the bar above the monitor), the drawing window (input menu, full screen on another display), a tablet browser (the web controller's %1 page: draw with the pen, move and zoom with fingers).</translation>
     </message>
 </context>
 <context>
@@ -25857,94 +26271,6 @@ N</translation>
     </message>
 </context>
 <context>
-    <name>NewsGfxUi</name>
-    <message>
-        <source>다음 단계</source>
-        <translation>Next step</translation>
-    </message>
-    <message>
-        <source>이전 단계</source>
-        <translation>Previous step</translation>
-    </message>
-    <message>
-        <source>처음으로</source>
-        <translation>To the start</translation>
-    </message>
-    <message>
-        <source>자동 넘김</source>
-        <translation>Auto advance</translation>
-    </message>
-</context>
-<context>
-    <name>tolv::ui::DesktopForm</name>
-    <message>
-        <source>디스플레이 %1</source>
-        <translation>Display %1</translation>
-    </message>
-</context>
-<context>
-    <name>tolv::ui::DiagnosticsDialog</name>
-    <message>
-        <source>그래픽·오디오 경로에 끼어들어 렌더 시간 급증·깜빡임·프레임 드롭을 일으키는 것으로 알려진 프로그램을 찾습니다. 아무것도 바꾸지 않고 보고만 합니다.</source>
-        <translation>Looks for programs known to step into the graphics and audio paths and cause render time spikes, flicker and dropped frames. Changes nothing, only reports.</translation>
-    </message>
-</context>
-<context>
-    <name>tolv::ui::InputForm</name>
-    <message>
-        <source>%1: 출력 해상도의 투명한 그림판입니다. 오버레이로 다른 입력 위에 올리거나, 배경 입력을 정해 그 위에 그립니다.</source>
-        <translation>%1: a transparent canvas at the output resolution. Put it over other inputs as an overlay, or pick a background input and draw over it.</translation>
-    </message>
-    <message>
-        <source>배경:</source>
-        <translation>Background:</translation>
-    </message>
-    <message>
-        <source>투명 (오버레이로 다른 입력 위에)</source>
-        <translation>Transparent (as an overlay over other inputs)</translation>
-    </message>
-    <message>
-        <source>이 입력 위에 그리기:</source>
-        <translation>Draw over this input:</translation>
-    </message>
-    <message>
-        <source>입력 </source>
-        <translation>Input </translation>
-    </message>
-    <message>
-        <source>굵기:</source>
-        <translation>Width:</translation>
-    </message>
-    <message>
-        <source>1080줄 화면의 픽셀. 출력 해상도에 맞춰 커집니다.</source>
-        <translation>Pixels of a 1080-line picture. Grows with the output resolution.</translation>
-    </message>
-    <message>
-        <source>자동 지움:</source>
-        <translation>Auto clear:</translation>
-    </message>
-    <message>
-        <source>끔 (지울 때까지 남음)</source>
-        <translation>Off (stays until cleared)</translation>
-    </message>
-    <message>
-        <source>%1초 뒤 지움</source>
-        <translation>Clear after %1 s</translation>
-    </message>
-    <message>
-        <source>그림을 프리셋에 저장</source>
-        <translation>Save the drawing in the preset</translation>
-    </message>
-    <message>
-        <source>끄면(기본) 프리셋에는 이 입력의 설정만 저장되고 그림은 저장되지 않습니다.</source>
-        <translation>When off (the default) the preset keeps only this input's settings, not the drawing.</translation>
-    </message>
-    <message>
-        <source>그리는 곳: Preview·Output 모니터(모니터 위 막대의 그리기 단추), 그리기 창(입력 메뉴, 다른 화면에서 전체 화면), 태블릿 브라우저(웹 컨트롤러의 %1 페이지: 펜으로 그리고 손가락으로 이동·확대).</source>
-        <translation>Where to draw: the Preview and Output monitors (the draw button on the bar above the monitor), the drawing window (input menu, full screen on another display), a tablet browser (the web controller's %1 page: draw with the pen, move and zoom with fingers).</translation>
-    </message>
-</context>
-<context>
     <name>tolv::ui::InputSelectDialog</name>
     <message>
         <source>찾아보기</source>
@@ -25960,45 +26286,6 @@ N</translation>
     </message>
 </context>
 <context>
-    <name>tolv::ui::NewsBarForm</name>
-    <message>
-        <source>상단 띠(주제 태그)·헤드라인·티커를 한 입력으로 둡니다. 오버레이 채널 하나에 올려 두고 씁니다.</source>
-        <translation>Keeps the top band (topic tag), headline and ticker in one input. Put it on one overlay channel and use it there.</translation>
-    </message>
-    <message>
-        <source>상단 띠</source>
-        <translation>Top band</translation>
-    </message>
-    <message>
-        <source>티커·시계</source>
-        <translation>Ticker and clock</translation>
-    </message>
-    <message>
-        <source>하단 큰 박스</source>
-        <translation>Large lower box</translation>
-    </message>
-    <message>
-        <source>티커 붙임 (전체 폭)</source>
-        <translation>Ticker attached (full width)</translation>
-    </message>
-    <message>
-        <source>왼쪽 위 태그</source>
-        <translation>Top-left tag</translation>
-    </message>
-    <message>
-        <source>헤드라인 자리:</source>
-        <translation>Headline place:</translation>
-    </message>
-    <message>
-        <source>헤드라인 (선택, 한 줄에 하나):</source>
-        <translation>Headlines (optional, one a line):</translation>
-    </message>
-    <message>
-        <source>4|글 = 순위 4</source>
-        <translation>4|text = rank 4</translation>
-    </message>
-</context>
-<context>
     <name>tolv::ui::PathForm</name>
     <message>
         <source>찾아보기</source>
@@ -26011,187 +26298,6 @@ N</translation>
     <message>
         <source>선택한 항목을 목록에서 지웁니다. 선택이 없으면 목록 전체를 지웁니다.</source>
         <translation>Removes the selected item from the list. With nothing selected the whole list is cleared.</translation>
-    </message>
-</context>
-<context>
-    <name>tolv::ui::QuoteForm</name>
-    <message>
-        <source>인용할 모양을 고르세요. 글·형광·출처는 추가하면 열리는 인용 편집 창에서 넣습니다.</source>
-        <translation>Choose the look of the quote. Text, highlights and source go in the quote editor that opens once it is added.</translation>
-    </message>
-    <message>
-        <source>화면 전체로도, 화면 구성 상자 안에도 넣을 수 있습니다. 상자 안에서는 상자 크기에 맞춰 다시 배치하고 줄이지 않습니다.</source>
-        <translation>Can fill the whole screen or sit in a layout box. In a box it is laid out again for the box's size, not shrunk.</translation>
-    </message>
-</context>
-<context>
-    <name>tolv::ui::RecordingInfoDialog</name>
-    <message>
-        <source>파일: %1</source>
-        <translation>File: %1</translation>
-    </message>
-</context>
-<context>
-    <name>tolv::ui::RemoteForm</name>
-    <message>
-        <source>자동 (권장)</source>
-        <translation>Automatic (recommended)</translation>
-    </message>
-    <message>
-        <source>인터넷이 되면 중계 서버로 어디서나 연결합니다. 같은 와이파이·사내망이면 영상은 이 컴퓨터와 직접 오갑니다.</source>
-        <translation>With internet, connects from anywhere through the relay server. On the same Wi-Fi or office network the video goes straight to this computer.</translation>
-    </message>
-    <message>
-        <source>같은 네트워크만 (인터넷 없이)</source>
-        <translation>Same network only (no internet)</translation>
-    </message>
-    <message>
-        <source>이 컴퓨터가 직접 페이지를 엽니다 (HTTPS). 인터넷이 없어도 되지만 같은 공유기·사내망의 기기만 연결됩니다.</source>
-        <translation>This computer opens the page itself (HTTPS). Works without internet, but only devices on the same router or office network can connect.</translation>
-    </message>
-    <message>
-        <source>외부 네트워크</source>
-        <translation>External network</translation>
-    </message>
-    <message>
-        <source>휴대폰 데이터처럼 다른 네트워크에서 연결할 때. 영상은 항상 중계 서버(TURN)를 거칩니다.</source>
-        <translation>For connecting from another network, such as mobile data. The video always goes through the relay server (TURN).</translation>
-    </message>
-</context>
-<context>
-    <name>tolv::ui::SettingsDialog</name>
-    <message>
-        <source>영상 통화</source>
-        <translation>Video Call</translation>
-    </message>
-    <message>
-        <source>디스플레이</source>
-        <translation>Display</translation>
-    </message>
-    <message>
-        <source>출력 / NDI / OMT / SRT</source>
-        <translation>Outputs / NDI / OMT / SRT</translation>
-    </message>
-    <message>
-        <source>옵션</source>
-        <translation>Options</translation>
-    </message>
-    <message>
-        <source>성능</source>
-        <translation>Performance</translation>
-    </message>
-    <message>
-        <source>디코더</source>
-        <translation>Decoders</translation>
-    </message>
-    <message>
-        <source>녹화</source>
-        <translation>Recording</translation>
-    </message>
-    <message>
-        <source>외부 출력</source>
-        <translation>External Output</translation>
-    </message>
-    <message>
-        <source>오디오</source>
-        <translation>Audio</translation>
-    </message>
-    <message>
-        <source>오디오 출력</source>
-        <translation>Audio Outputs</translation>
-    </message>
-    <message>
-        <source>웹 컨트롤러</source>
-        <translation>Web Controller</translation>
-    </message>
-    <message>
-        <source>탈리 조명</source>
-        <translation>Tally Lights</translation>
-    </message>
-    <message>
-        <source>단축키</source>
-        <translation>Shortcuts</translation>
-    </message>
-    <message>
-        <source>액티베이터</source>
-        <translation>Activators</translation>
-    </message>
-    <message>
-        <source>스크립팅</source>
-        <translation>Scripting</translation>
-    </message>
-    <message>
-        <source>경고</source>
-        <translation>Alerts</translation>
-    </message>
-    <message>
-        <source>정보</source>
-        <translation>About</translation>
-    </message>
-    <message>
-        <source>내 기기</source>
-        <translation>My Devices</translation>
-    </message>
-    <message>
-        <source>AI 연결</source>
-        <translation>AI Connections</translation>
-    </message>
-</context>
-<context>
-    <name>tolv::ui::StreamForm</name>
-    <message>
-        <source>FFmpeg(LGPL) 라이브러리로 RTSP·Transport Stream(UDP·TCP)·HTTP·HLS·RTMP·SRT 스트림을 엽니다.</source>
-        <translation>Opens RTSP, Transport Stream (UDP, TCP), HTTP, HLS, RTMP and SRT streams with the FFmpeg (LGPL) libraries.</translation>
-    </message>
-</context>
-<context>
-    <name>tolv::ui::YouTubeForm</name>
-    <message>
-        <source>한국어</source>
-        <translation>Korean</translation>
-    </message>
-    <message>
-        <source>영어</source>
-        <translation>English</translation>
-    </message>
-    <message>
-        <source>일본어</source>
-        <translation>Japanese</translation>
-    </message>
-    <message>
-        <source>중국어</source>
-        <translation>Chinese</translation>
-    </message>
-    <message>
-        <source>독일어</source>
-        <translation>German</translation>
-    </message>
-    <message>
-        <source>프랑스어</source>
-        <translation>French</translation>
-    </message>
-    <message>
-        <source>스페인어</source>
-        <translation>Spanish</translation>
-    </message>
-</context>
-<context>
-    <name>tolv::ui::callui</name>
-    <message>
-        <source>직접 피어 투 피어 연결만 허용</source>
-        <translation>Allow direct peer-to-peer connections only</translation>
-    </message>
-    <message>
-        <source>디버그 로깅 사용</source>
-        <translation>Enable debug logging</translation>
-    </message>
-    <message>
-        <source>저지연 모드</source>
-        <translation>Low latency mode</translation>
-    </message>
-    <message>
-        <source>연결이 끊기면 빈 화면 표시</source>
-        <translation>Show a blank picture when disconnected</translation>
     </message>
 </context>
 </TS>

@@ -96,8 +96,9 @@ private slots:
         closeTopLevels(main);
 
         const QStringList missing = i18n::missingLookups();
+        // One key a line, line breaks written as \n.
         for (const QString& key : missing)
-            qWarning("no English text: %s", qPrintable(key));
+            qWarning("no English text: %s", qPrintable(QString(key).replace(u'\n', QStringLiteral("\\n"))));
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 texts without English").arg(missing.size())));
     }
 };

@@ -255,7 +255,22 @@ def fill(catalogue_text, gloss, rows):
     return text, filled, left
 
 
-def split_flagged(flagged):
+def declared_name(cls):
+    """The full name of a Q_OBJECT class of ours from the namespaces opened
+    before its declaration; None when none is found."""
+    for path in sources():
+        if not path.endswith(".h"):
+            continue
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        m = re.search(r"\bclass\s+" + re.escape(cls) + r"\b[^;{]*\{\s*Q_OBJECT", text)
+        if m:
+            scope = [n for n in re.findall(r"\bnamespace\s+([\w:]+)\s*\{", text[:m.start()])]
+            return "::".join(scope + [cls])
+    return None
+
+
+def split_flagged(flagged, contexts):
     """The contexts lupdate made for tr() outside a Q_OBJECT class, split
     into namespaces (a tr() wrapper in a free function) and classes; a class
     maps to the context tr() has at run time, its nearest base with a
@@ -267,6 +282,9 @@ def split_flagged(flagged):
         if re.search(r"\bnamespace\s+(?:[\w:]*::)?" + re.escape(last) + r"\s*\{", code):
             namespaces.add(name)
             continue
+        if re.search(r'static\s+QString\s+tr\s*\([^)]*\)\s*\{\s*return\s+QCoreApplication::translate\s*\(\s*"'
+                     + re.escape(name) + '"', code):
+            continue  # its own static tr() translates in its own name
         base = name
         for _ in range(4):
             short = base.split("::")[-1]
@@ -277,7 +295,13 @@ def split_flagged(flagged):
             if re.match(r"Q[A-Z]", parent):
                 base = parent
                 break
-            base = "::".join(base.split("::")[:-1] + [parent.split("::")[-1]])
+            scope = base.split("::")[:-1]
+            short_parent = parent.split("::")[-1]
+            # The base's full name: the nearest enclosing scope where a
+            # context of that name exists.
+            candidates = ["::".join(scope[:n] + [short_parent]) for n in range(len(scope), -1, -1)]
+            declared = declared_name(short_parent)
+            base = next((c for c in candidates if c in contexts), declared or candidates[0])
             if re.search(r"\bclass\s+" + re.escape(parent.split("::")[-1]) + r"\b[^;{]*\{\s*Q_OBJECT", code):
                 break
         if base != name:
@@ -286,10 +310,25 @@ def split_flagged(flagged):
 
 
 def rename_contexts(text, classes):
-    for name, base in classes.items():
-        text = text.replace("<name>%s</name>" % html.escape(name, quote=False),
-                            "<name>%s</name>" % html.escape(base, quote=False))
-    return text
+    """Copies the messages of each class context into the context its tr()
+    has at run time. The class context stays: a file-local tr() wrapper of
+    the same name may translate in it from free functions of that file."""
+    blocks = {}
+    for m in re.finditer(r"<context>\s*<name>([^<]*)</name>(.*?)</context>\n", text, re.S):
+        blocks.setdefault(html.unescape(m.group(1)), []).append(m.group(2))
+
+    def sources_of(name):
+        return set(re.findall(r"<source>(.*?)</source>", "".join(blocks.get(name, [])), re.S))
+
+    added = []
+    for name, base in sorted(classes.items()):
+        have = sources_of(base)
+        messages = [mm.group(0) for mm in re.finditer(r"<message(?: [^>]*)?>.*?</message>", "".join(blocks.get(name, [])), re.S)
+                    if re.search(r"<source>(.*?)</source>", mm.group(0), re.S).group(1) not in have]
+        if messages:
+            added.append("<context>\n    <name>%s</name>\n    %s\n</context>\n"
+                         % (html.escape(base, quote=False), "\n    ".join(messages)))
+    return text.replace("</TS>", "".join(added) + "</TS>")
 
 
 def unescape(body):
@@ -348,7 +387,9 @@ def main():
     # the wrapper it stands for is translated in its own context above, so
     # such namespace contexts are left out.
     flagged = set(re.findall(r"Class '([^']+)' lacks Q_OBJECT macro", run.stderr))
-    namespaces, classes = split_flagged(flagged)
+    with open(CATALOGUE, encoding="utf-8") as f:
+        contexts = {html.unescape(n) for n in re.findall(r"<name>([^<]*)</name>", f.read())}
+    namespaces, classes = split_flagged(flagged, contexts)
     wrapped = {(c, unescape(s)) for c, s in hidden_pairs}
     with open(CATALOGUE, encoding="utf-8") as f:
         text = f.read()

@@ -365,20 +365,20 @@ QMenu* inputMenu(QWidget* parent, Engine& engine, const InputItem& input)
         QObject::connect(menu->addAction(menuText("인용 편집...")), &QAction::triggered, menu,
                          [&engine, uuid, window] { QuoteEditor::openFor(engine, uuid, window); });
         menu->addSeparator();
-        entry("다음 단계", QStringLiteral("QuoteNext"), QString(), -1);
-        entry("이전 단계", QStringLiteral("QuotePrev"), QString(), -1);
-        entry("처음으로", QStringLiteral("QuoteStep"), QStringLiteral("first"), -1);
-        entry("자동 넘김", QStringLiteral("QuoteAuto"), QString(), input.quote.autoPage ? 1 : 0);
+        entry(QT_TRANSLATE_NOOP("NewsGfxUi", "다음 단계"), QStringLiteral("QuoteNext"), QString(), -1);
+        entry(QT_TRANSLATE_NOOP("NewsGfxUi", "이전 단계"), QStringLiteral("QuotePrev"), QString(), -1);
+        entry(QT_TRANSLATE_NOOP("NewsGfxUi", "처음으로"), QStringLiteral("QuoteStep"), QStringLiteral("first"), -1);
+        entry(QT_TRANSLATE_NOOP("NewsGfxUi", "자동 넘김"), QStringLiteral("QuoteAuto"), QString(), input.quote.autoPage ? 1 : 0);
         return menu;
     }
     QObject::connect(menu->addAction(menuText("뉴스 바 편집...")), &QAction::triggered, menu,
                      [&engine, uuid, window] { openContentEditor(engine, uuid, window); });
     menu->addSeparator();
-    entry("다음 헤드라인", QStringLiteral("HeadlineNext"), QString(), -1);
-    entry("이전 헤드라인", QStringLiteral("HeadlinePrevious"), QString(), -1);
-    entry("헤드라인 보이기", QStringLiteral("HeadlineInOut"), QString(), input.newsBar.headlineIn ? 1 : 0);
-    entry("속보", QStringLiteral("HeadlineBreakingOnOff"), QString(), input.newsBar.breaking ? 1 : 0);
-    entry("티커 보이기", QStringLiteral("TickerOnOff"), QString(), input.newsBar.partTicker ? 1 : 0);
+    entry(QT_TRANSLATE_NOOP("NewsGfxUi", "다음 헤드라인"), QStringLiteral("HeadlineNext"), QString(), -1);
+    entry(QT_TRANSLATE_NOOP("NewsGfxUi", "이전 헤드라인"), QStringLiteral("HeadlinePrevious"), QString(), -1);
+    entry(QT_TRANSLATE_NOOP("NewsGfxUi", "헤드라인 보이기"), QStringLiteral("HeadlineInOut"), QString(), input.newsBar.headlineIn ? 1 : 0);
+    entry(QT_TRANSLATE_NOOP("NewsGfxUi", "속보"), QStringLiteral("HeadlineBreakingOnOff"), QString(), input.newsBar.breaking ? 1 : 0);
+    entry(QT_TRANSLATE_NOOP("NewsGfxUi", "티커 보이기"), QStringLiteral("TickerOnOff"), QString(), input.newsBar.partTicker ? 1 : 0);
     return menu;
 }
 

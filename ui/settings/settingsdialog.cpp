@@ -150,9 +150,27 @@ SettingsDialog::~SettingsDialog() = default;
 QStringList SettingsDialog::tabNames()
 {
     // clang-format off
-    static const char* const names[] = {"디스플레이", "출력 / NDI / OMT / SRT", "옵션", "성능", "디코더", "녹화", "외부 출력",
-                                        "오디오", "오디오 출력", "웹 컨트롤러", "탈리 조명", "단축키", "액티베이터",
-                                        "스크립팅", "경고", "정보", "영상 통화", "내 기기", "AI 연결"};
+    static const char* const names[] = {
+        QT_TRANSLATE_NOOP("tolv::ui::SettingsDialog", "디스플레이"),
+        QT_TRANSLATE_NOOP("tolv::ui::SettingsDialog", "출력 / NDI / OMT / SRT"),
+        QT_TRANSLATE_NOOP("tolv::ui::SettingsDialog", "옵션"),
+        QT_TRANSLATE_NOOP("tolv::ui::SettingsDialog", "성능"),
+        QT_TRANSLATE_NOOP("tolv::ui::SettingsDialog", "디코더"),
+        QT_TRANSLATE_NOOP("tolv::ui::SettingsDialog", "녹화"),
+        QT_TRANSLATE_NOOP("tolv::ui::SettingsDialog", "외부 출력"),
+        QT_TRANSLATE_NOOP("tolv::ui::SettingsDialog", "오디오"),
+        QT_TRANSLATE_NOOP("tolv::ui::SettingsDialog", "오디오 출력"),
+        QT_TRANSLATE_NOOP("tolv::ui::SettingsDialog", "웹 컨트롤러"),
+        QT_TRANSLATE_NOOP("tolv::ui::SettingsDialog", "탈리 조명"),
+        QT_TRANSLATE_NOOP("tolv::ui::SettingsDialog", "단축키"),
+        QT_TRANSLATE_NOOP("tolv::ui::SettingsDialog", "액티베이터"),
+        QT_TRANSLATE_NOOP("tolv::ui::SettingsDialog", "스크립팅"),
+        QT_TRANSLATE_NOOP("tolv::ui::SettingsDialog", "경고"),
+        QT_TRANSLATE_NOOP("tolv::ui::SettingsDialog", "정보"),
+        QT_TRANSLATE_NOOP("tolv::ui::SettingsDialog", "영상 통화"),
+        QT_TRANSLATE_NOOP("tolv::ui::SettingsDialog", "내 기기"),
+        QT_TRANSLATE_NOOP("tolv::ui::SettingsDialog", "AI 연결"),
+    };
     // clang-format on
     QStringList out;
     for (const char* name : names)

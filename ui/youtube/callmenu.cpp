@@ -65,7 +65,7 @@ public:
                                    "수십 초 걸릴 수 있습니다."));
         form->addRow(trc("원격 게스트 비디오 대역폭"), bandwidth_);
         const char* labels[]
-            = {"직접 피어 투 피어 연결만 허용", "디버그 로깅 사용", "저지연 모드", "연결이 끊기면 빈 화면 표시"};
+            = {QT_TRANSLATE_NOOP("tolv::ui::callui", "직접 피어 투 피어 연결만 허용"), QT_TRANSLATE_NOOP("tolv::ui::callui", "디버그 로깅 사용"), QT_TRANSLATE_NOOP("tolv::ui::callui", "저지연 모드"), QT_TRANSLATE_NOOP("tolv::ui::callui", "연결이 끊기면 빈 화면 표시")};
         for (int i = 0; i < 4; ++i) {
             boxes_[i] = new QCheckBox(trc(labels[i]), this);
             form->addRow(boxes_[i]);

@@ -290,11 +290,11 @@ void RemoteForm::buildLinkPage(QWidget* page)
     auto* choices = new QVBoxLayout;
     choices->setSpacing(1);
     networks_ = new QButtonGroup(page);
-    const char* labels[] = {"자동 (권장)", "같은 네트워크만 (인터넷 없이)", "외부 네트워크"};
+    const char* labels[] = {QT_TRANSLATE_NOOP("tolv::ui::RemoteForm", "자동 (권장)"), QT_TRANSLATE_NOOP("tolv::ui::RemoteForm", "같은 네트워크만 (인터넷 없이)"), QT_TRANSLATE_NOOP("tolv::ui::RemoteForm", "외부 네트워크")};
     const char* notes[] = {
-        "인터넷이 되면 중계 서버로 어디서나 연결합니다. 같은 와이파이·사내망이면 영상은 이 컴퓨터와 직접 오갑니다.",
-        "이 컴퓨터가 직접 페이지를 엽니다 (HTTPS). 인터넷이 없어도 되지만 같은 공유기·사내망의 기기만 연결됩니다.",
-        "휴대폰 데이터처럼 다른 네트워크에서 연결할 때. 영상은 항상 중계 서버(TURN)를 거칩니다.",
+        QT_TRANSLATE_NOOP("tolv::ui::RemoteForm", "인터넷이 되면 중계 서버로 어디서나 연결합니다. 같은 와이파이·사내망이면 영상은 이 컴퓨터와 직접 오갑니다."),
+        QT_TRANSLATE_NOOP("tolv::ui::RemoteForm", "이 컴퓨터가 직접 페이지를 엽니다 (HTTPS). 인터넷이 없어도 되지만 같은 공유기·사내망의 기기만 연결됩니다."),
+        QT_TRANSLATE_NOOP("tolv::ui::RemoteForm", "휴대폰 데이터처럼 다른 네트워크에서 연결할 때. 영상은 항상 중계 서버(TURN)를 거칩니다."),
     };
     for (int id = 0; id < 3; ++id) {
         auto* button = new QRadioButton(trf(labels[id]), page);

@@ -124,9 +124,9 @@ PlayerOptions::PlayerOptions(QWidget* parent)
                                 "플레이어의 자막(CC) 단추를 끄세요. 그 선택은 이 입력의 플레이어에 남아 다음 영상도 "
                                 "따릅니다."));
     language->addItem(text("언어: YouTube가 고름"), QString());
-    const std::pair<const char*, const char*> languages[] = {{"한국어", "ko"}, {"영어", "en"},     {"일본어", "ja"},
-                                                             {"중국어", "zh"}, {"독일어", "de"},   {"프랑스어", "fr"},
-                                                             {"스페인어", "es"}};
+    const std::pair<const char*, const char*> languages[] = {{QT_TRANSLATE_NOOP("tolv::ui::YouTubeForm", "한국어"), "ko"}, {QT_TRANSLATE_NOOP("tolv::ui::YouTubeForm", "영어"), "en"},     {QT_TRANSLATE_NOOP("tolv::ui::YouTubeForm", "일본어"), "ja"},
+                                                             {QT_TRANSLATE_NOOP("tolv::ui::YouTubeForm", "중국어"), "zh"}, {QT_TRANSLATE_NOOP("tolv::ui::YouTubeForm", "독일어"), "de"},   {QT_TRANSLATE_NOOP("tolv::ui::YouTubeForm", "프랑스어"), "fr"},
+                                                             {QT_TRANSLATE_NOOP("tolv::ui::YouTubeForm", "스페인어"), "es"}};
     for (const auto& [name, code] : languages)
         language->addItem(text(name), QString::fromLatin1(code));
     language->setToolTip(text("자막 언어(그 언어의 자막이나 자동 번역이 있을 때)"));
