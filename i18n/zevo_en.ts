@@ -5,15 +5,15 @@
     <name>Alerts</name>
     <message>
         <source>볼륨 낮음</source>
-        <translation type="unfinished"></translation>
+        <translation>Volume low</translation>
     </message>
     <message>
         <source>페이드 투 블랙</source>
-        <translation type="unfinished"></translation>
+        <translation>Fade to black</translation>
     </message>
     <message>
         <source>녹화 안 함</source>
-        <translation type="unfinished"></translation>
+        <translation>Not recording</translation>
     </message>
 </context>
 <context>
@@ -43,15 +43,15 @@
     <name>CameraSource</name>
     <message>
         <source>카메라를 찾을 수 없습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>No camera found</translation>
     </message>
     <message>
         <source>카메라 사용 권한이 없습니다 (시스템 설정 &gt; 개인정보 보호 및 보안 &gt; 카메라에서 허용)</source>
-        <translation type="unfinished"></translation>
+        <translation>No permission to use the camera (allow it in System Settings &gt; Privacy &amp; Security &gt; Camera)</translation>
     </message>
     <message>
         <source>카메라 오류</source>
-        <translation type="unfinished"></translation>
+        <translation>Camera error</translation>
     </message>
 </context>
 <context>
@@ -263,39 +263,39 @@
     <name>Diagnostics</name>
     <message>
         <source>Nahimic 서비스를 중지하거나 제거하세요 (Windows 업데이트로 다시 설치될 수 있음)</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop or remove the Nahimic service (Windows Update may install it again)</translation>
     </message>
     <message>
         <source>NVIDIA 오버레이 (GeForce Experience / NVIDIA App)</source>
-        <translation type="unfinished"></translation>
+        <translation>NVIDIA overlay (GeForce Experience / NVIDIA App)</translation>
     </message>
     <message>
         <source>NVIDIA 앱 설정에서 오버레이를 끄세요</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn off the overlay in the NVIDIA App settings</translation>
     </message>
     <message>
         <source>NVIDIA 오버레이 (NVIDIA App)</source>
-        <translation type="unfinished"></translation>
+        <translation>NVIDIA overlay (NVIDIA App)</translation>
     </message>
     <message>
         <source>NVIDIA ShadowPlay 녹화 도우미</source>
-        <translation type="unfinished"></translation>
+        <translation>NVIDIA ShadowPlay recording helper</translation>
     </message>
     <message>
         <source>인스턴트 리플레이·녹화 기능을 끄세요</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn off instant replay and recording</translation>
     </message>
     <message>
         <source>Nahimic 오디오</source>
-        <translation type="unfinished"></translation>
+        <translation>Nahimic audio</translation>
     </message>
     <message>
         <source>A-Volute 오디오</source>
-        <translation type="unfinished"></translation>
+        <translation>A-Volute audio</translation>
     </message>
     <message>
         <source>A-Volute(Nahimic) 구성요소를 제거하세요</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove the A-Volute (Nahimic) components</translation>
     </message>
     <message>
         <source>Alienware Sound Center</source>
@@ -303,7 +303,7 @@
     </message>
     <message>
         <source>Sound Center를 끄거나 제거하세요</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn off or remove Sound Center</translation>
     </message>
     <message>
         <source>ASUS Sonic Studio</source>
@@ -311,7 +311,7 @@
     </message>
     <message>
         <source>Sonic Studio를 끄거나 제거하세요</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn off or remove Sonic Studio</translation>
     </message>
     <message>
         <source>ASUS Sonic Radar</source>
@@ -319,91 +319,91 @@
     </message>
     <message>
         <source>Sonic Radar를 끄거나 제거하세요</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn off or remove Sonic Radar</translation>
     </message>
     <message>
         <source>ASUS Sonic Studio 서비스</source>
-        <translation type="unfinished"></translation>
+        <translation>ASUS Sonic Studio service</translation>
     </message>
     <message>
         <source>Sonic Studio 서비스를 중지하세요</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop the Sonic Studio service</translation>
     </message>
     <message>
         <source>RivaTuner Statistics Server (오버레이)</source>
-        <translation type="unfinished"></translation>
+        <translation>RivaTuner Statistics Server (overlay)</translation>
     </message>
     <message>
         <source>방송 중에는 종료하세요</source>
-        <translation type="unfinished"></translation>
+        <translation>Quit it while on air</translation>
     </message>
     <message>
         <source>MSI Afterburner (오버레이)</source>
-        <translation type="unfinished"></translation>
+        <translation>MSI Afterburner (overlay)</translation>
     </message>
     <message>
         <source>화면 표시(OSD)를 끄거나 종료하세요</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn off or quit the on-screen display (OSD)</translation>
     </message>
     <message>
         <source>Overwolf (게임 오버레이)</source>
-        <translation type="unfinished"></translation>
+        <translation>Overwolf (game overlay)</translation>
     </message>
     <message>
         <source>Steam 오버레이</source>
-        <translation type="unfinished"></translation>
+        <translation>Steam overlay</translation>
     </message>
     <message>
         <source>Steam을 종료하거나 오버레이를 끄세요</source>
-        <translation type="unfinished"></translation>
+        <translation>Quit Steam or turn off its overlay</translation>
     </message>
     <message>
         <source>Discord 오버레이</source>
-        <translation type="unfinished"></translation>
+        <translation>Discord overlay</translation>
     </message>
     <message>
         <source>Discord 게임 오버레이를 끄세요</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn off the Discord game overlay</translation>
     </message>
     <message>
         <source>Boom 3D (시스템 전체 오디오 효과)</source>
-        <translation type="unfinished"></translation>
+        <translation>Boom 3D (system-wide audio effects)</translation>
     </message>
     <message>
         <source>방송 중에는 Boom 3D를 종료하세요 (출력 장치를 자체 장치로 바꿈)</source>
-        <translation type="unfinished"></translation>
+        <translation>Quit Boom 3D while on air (it switches the output device to its own)</translation>
     </message>
     <message>
         <source>eqMac (시스템 오디오 EQ)</source>
-        <translation type="unfinished"></translation>
+        <translation>eqMac (system audio EQ)</translation>
     </message>
     <message>
         <source>방송 중에는 eqMac을 종료하세요 (출력 장치를 자체 장치로 바꿈)</source>
-        <translation type="unfinished"></translation>
+        <translation>Quit eqMac while on air (it switches the output device to its own)</translation>
     </message>
     <message>
         <source>SoundSource (앱별 오디오 처리)</source>
-        <translation type="unfinished"></translation>
+        <translation>SoundSource (per-app audio processing)</translation>
     </message>
     <message>
         <source>ZEVO에 건 효과를 끄거나 SoundSource를 종료하세요</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn off the effects put on ZEVO or quit SoundSource</translation>
     </message>
     <message>
         <source>Audio Hijack (오디오 경로 녹음·처리)</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio Hijack (audio path recording and processing)</translation>
     </message>
     <message>
         <source>방송 중에는 세션을 멈추거나 종료하세요</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop or quit the session while on air</translation>
     </message>
     <message>
         <source>DisplayLink (USB 디스플레이 드라이버)</source>
-        <translation type="unfinished"></translation>
+        <translation>DisplayLink (USB display driver)</translation>
     </message>
     <message>
         <source>출력 모니터는 DisplayLink 어댑터 대신 Mac의 HDMI·Thunderbolt 포트에 연결하세요 (CPU로 화면을 압축함)</source>
-        <translation type="unfinished"></translation>
+        <translation>Connect output monitors to the Mac's HDMI or Thunderbolt ports instead of a DisplayLink adapter (it compresses the picture on the CPU)</translation>
     </message>
     <message>
         <source>Steam</source>
@@ -411,7 +411,7 @@
     </message>
     <message>
         <source>방송 중에는 Steam을 종료하세요</source>
-        <translation type="unfinished"></translation>
+        <translation>Quit Steam while on air</translation>
     </message>
 </context>
 <context>
@@ -505,7 +505,7 @@
     <name>ExternalOutput</name>
     <message>
         <source>가상 출력 장치 (공유 메모리)</source>
-        <translation type="unfinished"></translation>
+        <translation>Virtual output device (shared memory)</translation>
     </message>
 </context>
 <context>
@@ -888,7 +888,7 @@
     </message>
     <message>
         <source>네이비</source>
-        <translation type="unfinished">Navy</translation>
+        <translation>Navy</translation>
     </message>
     <message>
         <source>레드</source>
@@ -936,19 +936,19 @@
     </message>
     <message>
         <source>토크·예능</source>
-        <translation type="unfinished">Talk &amp; Variety</translation>
+        <translation>Talk and entertainment</translation>
     </message>
     <message>
         <source>행사</source>
-        <translation type="unfinished">Events</translation>
+        <translation>Events</translation>
     </message>
     <message>
         <source>예배</source>
-        <translation type="unfinished">Worship</translation>
+        <translation>Worship</translation>
     </message>
     <message>
         <source>스포츠</source>
-        <translation type="unfinished">Sports</translation>
+        <translation>Sports</translation>
     </message>
     <message>
         <source>커머스</source>
@@ -960,7 +960,7 @@
     </message>
     <message>
         <source>직접 고른 색</source>
-        <translation type="unfinished"></translation>
+        <translation>Own colours</translation>
     </message>
     <message>
         <source>그래픽</source>
@@ -971,11 +971,11 @@
     <name>LameRuntime</name>
     <message>
         <source>MP3 녹음에 필요한 LAME 라이브러리(%1)가 프로그램 폴더에 없습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The LAME library (%1) that MP3 recording needs is not in the program folder.</translation>
     </message>
     <message>
         <source>MP3 녹음에 필요한 LAME 라이브러리를 불러올 수 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The LAME library that MP3 recording needs cannot be loaded: %1</translation>
     </message>
 </context>
 <context>
@@ -1088,62 +1088,62 @@
     <name>LibavInput</name>
     <message>
         <source>스트림을 열 수 없음: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the stream: %1</translation>
     </message>
     <message>
         <source>스트림 정보를 읽을 수 없음: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot read the stream information: %1</translation>
     </message>
     <message>
         <source>스트림에 영상·소리가 없습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The stream has no video or sound</translation>
     </message>
     <message>
         <source>영상 디코더를 열 수 없음: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the video decoder: %1</translation>
     </message>
     <message>
         <source>스트림이 끊겼습니다: 5초 동안 데이터가 없습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The stream was lost: no data for 5 seconds</translation>
     </message>
     <message>
         <source>SRT 입력에는 FFmpeg(LGPL) 라이브러리가 필요합니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>SRT input needs the FFmpeg (LGPL) libraries: %1</translation>
     </message>
     <message>
         <source>SRT 호스트 이름이 필요합니다</source>
-        <translation type="unfinished"></translation>
+        <translation>An SRT host name is needed</translation>
     </message>
     <message>
         <source>SRT 포트가 올바르지 않습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The SRT port is not valid</translation>
     </message>
     <message>
         <source>스트림 주소가 없습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>There is no stream address</translation>
     </message>
     <message>
         <source>UDP 포트 번호가 필요합니다</source>
-        <translation type="unfinished"></translation>
+        <translation>A UDP port number is needed</translation>
     </message>
     <message>
         <source>TCP 수신 포트 번호가 필요합니다</source>
-        <translation type="unfinished"></translation>
+        <translation>A TCP listening port number is needed</translation>
     </message>
     <message>
         <source>호스트:포트가 필요합니다 (예: 192.168.1.10:9000)</source>
-        <translation type="unfinished"></translation>
+        <translation>host:port is needed (e.g. 192.168.1.10:9000)</translation>
     </message>
     <message>
         <source>주소에 프로토콜이 없습니다 (rtsp://, http://, rtmp:// ...)</source>
-        <translation type="unfinished"></translation>
+        <translation>The address has no protocol (rtsp://, http://, rtmp:// ...)</translation>
     </message>
 </context>
 <context>
     <name>LibavOutput</name>
     <message>
         <source>FFmpeg 라이브러리를 불러오는 중입니다. 잠시 뒤 다시 시도하세요</source>
-        <translation type="unfinished"></translation>
+        <translation>Loading the FFmpeg libraries. Try again in a moment</translation>
     </message>
 </context>
 <context>
@@ -1338,19 +1338,19 @@
     </message>
     <message>
         <source>%1 그리기 창 - %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Drawing Window - %2</translation>
     </message>
     <message>
         <source>1-9 색 · Z 실행 취소 · Y 다시 실행 · C 모두 지우기 · L 레이저 · F 정지 화면 · Esc 창으로</source>
-        <translation type="unfinished"></translation>
+        <translation>1-9 colour · Z undo · Y redo · C clear all · L laser · F freeze · Esc to window</translation>
     </message>
     <message>
         <source>창으로 보기</source>
-        <translation type="unfinished"></translation>
+        <translation>Show as a window</translation>
     </message>
     <message>
         <source>전체 화면: 디스플레이 %1 (%2, %3x%4)</source>
-        <translation type="unfinished"></translation>
+        <translation>Full screen: display %1 (%2, %3x%4)</translation>
     </message>
     <message>
         <source>모니터에서 그리기 켜기/끄기 (켜면 마우스·펜으로 이 화면에 그립니다)</source>
@@ -1386,11 +1386,11 @@
     </message>
     <message>
         <source>자동 지움: 그린 뒤 몇 초가 지나면 사라짐</source>
-        <translation type="unfinished">Auto-fade: strokes disappear a few seconds after they are drawn</translation>
+        <translation>Auto clear: drawings disappear a few seconds after drawing</translation>
     </message>
     <message>
         <source>자동 지움 끔</source>
-        <translation type="unfinished">Auto-Fade Off</translation>
+        <translation>Auto clear off</translation>
     </message>
     <message>
         <source>그리기 창 열기 (다른 화면에서 전체 화면 가능)</source>
@@ -1398,11 +1398,11 @@
     </message>
     <message>
         <source>전체 화면: 펜 디스플레이·터치 모니터에 크게</source>
-        <translation type="unfinished"></translation>
+        <translation>Full screen: large on a pen display or touch monitor</translation>
     </message>
     <message>
         <source>도구: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Tool: %1</translation>
     </message>
 </context>
 <context>
@@ -1468,143 +1468,143 @@
     <name>NewsBackdrop</name>
     <message>
         <source>테마 배경</source>
-        <translation type="unfinished"></translation>
+        <translation>Theme backdrop</translation>
     </message>
     <message>
         <source>흰색</source>
-        <translation type="unfinished">White</translation>
+        <translation>White</translation>
     </message>
     <message>
         <source>연회색</source>
-        <translation type="unfinished"></translation>
+        <translation>Light grey</translation>
     </message>
     <message>
         <source>따뜻한 회색</source>
-        <translation type="unfinished"></translation>
+        <translation>Warm grey</translation>
     </message>
     <message>
         <source>네이비</source>
-        <translation type="unfinished">Navy</translation>
+        <translation>Navy</translation>
     </message>
     <message>
         <source>진한 네이비</source>
-        <translation type="unfinished"></translation>
+        <translation>Dark navy</translation>
     </message>
     <message>
         <source>검정</source>
-        <translation type="unfinished">Black</translation>
+        <translation>Black</translation>
     </message>
     <message>
         <source>진한 빨강</source>
-        <translation type="unfinished"></translation>
+        <translation>Dark red</translation>
     </message>
     <message>
         <source>청록</source>
-        <translation type="unfinished">Teal</translation>
+        <translation>Teal</translation>
     </message>
     <message>
         <source>가는 사선 · 밝게</source>
-        <translation type="unfinished"></translation>
+        <translation>Fine diagonals · light</translation>
     </message>
     <message>
         <source>가는 사선 · 네이비</source>
-        <translation type="unfinished"></translation>
+        <translation>Fine diagonals · navy</translation>
     </message>
     <message>
         <source>점 격자 · 흰색</source>
-        <translation type="unfinished"></translation>
+        <translation>Dot grid · white</translation>
     </message>
     <message>
         <source>점 격자 · 네이비</source>
-        <translation type="unfinished"></translation>
+        <translation>Dot grid · navy</translation>
     </message>
     <message>
         <source>사각 격자 · 밝게</source>
-        <translation type="unfinished"></translation>
+        <translation>Square grid · light</translation>
     </message>
     <message>
         <source>사각 격자 · 어둡게</source>
-        <translation type="unfinished"></translation>
+        <translation>Square grid · dark</translation>
     </message>
     <message>
         <source>원형 그러데이션 · 네이비</source>
-        <translation type="unfinished"></translation>
+        <translation>Radial gradient · navy</translation>
     </message>
     <message>
         <source>직선 그러데이션 · 회색</source>
-        <translation type="unfinished"></translation>
+        <translation>Linear gradient · grey</translation>
     </message>
     <message>
         <source>직선 그러데이션 · 빨강</source>
-        <translation type="unfinished"></translation>
+        <translation>Linear gradient · red</translation>
     </message>
     <message>
         <source>세계 지도 점 · 네이비</source>
-        <translation type="unfinished"></translation>
+        <translation>World map dots · navy</translation>
     </message>
     <message>
         <source>세계 지도 점 · 밝게</source>
-        <translation type="unfinished"></translation>
+        <translation>World map dots · light</translation>
     </message>
     <message>
         <source>종이 질감 · 따뜻하게</source>
-        <translation type="unfinished"></translation>
+        <translation>Paper texture · warm</translation>
     </message>
     <message>
         <source>종이 질감 · 흰색</source>
-        <translation type="unfinished"></translation>
+        <translation>Paper texture · white</translation>
     </message>
     <message>
         <source>종이 질감 · 하늘색</source>
-        <translation type="unfinished"></translation>
+        <translation>Paper texture · sky blue</translation>
     </message>
     <message>
         <source>종이 질감 · 민트</source>
-        <translation type="unfinished"></translation>
+        <translation>Paper texture · mint</translation>
     </message>
     <message>
         <source>종이 질감 · 분홍</source>
-        <translation type="unfinished"></translation>
+        <translation>Paper texture · pink</translation>
     </message>
     <message>
         <source>가는 가로줄 · 종이</source>
-        <translation type="unfinished"></translation>
+        <translation>Fine horizontal lines · paper</translation>
     </message>
     <message>
         <source>지도 선 · 네이비</source>
-        <translation type="unfinished"></translation>
+        <translation>Map lines · navy</translation>
     </message>
     <message>
         <source>지도 선 · 밝게</source>
-        <translation type="unfinished"></translation>
+        <translation>Map lines · light</translation>
     </message>
     <message>
         <source>등고선 · 청록</source>
-        <translation type="unfinished"></translation>
+        <translation>Contours · teal</translation>
     </message>
     <message>
         <source>등고선 · 밝게</source>
-        <translation type="unfinished"></translation>
+        <translation>Contours · light</translation>
     </message>
     <message>
         <source>뉴스룸 흐림 · 파랑</source>
-        <translation type="unfinished"></translation>
+        <translation>Newsroom blur · blue</translation>
     </message>
     <message>
         <source>뉴스룸 흐림 · 따뜻하게</source>
-        <translation type="unfinished"></translation>
+        <translation>Newsroom blur · warm</translation>
     </message>
     <message>
         <source>하프톤 · 네이비</source>
-        <translation type="unfinished"></translation>
+        <translation>Halftone · navy</translation>
     </message>
     <message>
         <source>점 격자 · 진한 빨강</source>
-        <translation type="unfinished"></translation>
+        <translation>Dot grid · dark red</translation>
     </message>
     <message>
         <source>사각 격자 · 파랑</source>
-        <translation type="unfinished"></translation>
+        <translation>Square grid · blue</translation>
     </message>
     <message>
         <source>투명</source>
@@ -1612,7 +1612,7 @@
     </message>
     <message>
         <source>테마 · %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Theme · %1</translation>
     </message>
     <message>
         <source>기본</source>
@@ -1628,15 +1628,15 @@
     </message>
     <message>
         <source>무늬</source>
-        <translation type="unfinished"></translation>
+        <translation>Patterns</translation>
     </message>
     <message>
         <source>질감·지도</source>
-        <translation type="unfinished"></translation>
+        <translation>Textures and maps</translation>
     </message>
     <message>
         <source>기사 사진은 언론사 저작물입니다. 사용 권리를 확인하세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Article photos belong to the news outlet. Check the rights to use them.</translation>
     </message>
 </context>
 <context>
@@ -1874,7 +1874,7 @@
     <name>NewsBarGallery</name>
     <message>
         <source>내 템플릿 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>My template %1</translation>
     </message>
 </context>
 <context>
@@ -1900,23 +1900,23 @@
     </message>
     <message>
         <source>%1쪽</source>
-        <translation type="unfinished">%1 s {1쪽?}</translation>
+        <translation>Page %1</translation>
     </message>
     <message>
         <source>%1 · 뽑아낸 상자 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 · pulled-out box %2</translation>
     </message>
     <message>
         <source>%1 · 판정</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 · verdict</translation>
     </message>
     <message>
         <source>%1 · 항목 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 · item %2</translation>
     </message>
     <message>
         <source>%1 · 형광</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 · highlight</translation>
     </message>
     <message>
         <source>인용 편집...</source>
@@ -1924,7 +1924,7 @@
     </message>
     <message>
         <source>뉴스 바 편집...</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit news bar...</translation>
     </message>
     <message>
         <source>다음 단계</source>
@@ -1944,23 +1944,23 @@
     </message>
     <message>
         <source>다음 헤드라인</source>
-        <translation type="unfinished"></translation>
+        <translation>Next headline</translation>
     </message>
     <message>
         <source>이전 헤드라인</source>
-        <translation type="unfinished"></translation>
+        <translation>Previous headline</translation>
     </message>
     <message>
         <source>헤드라인 보이기</source>
-        <translation type="unfinished"></translation>
+        <translation>Show headline</translation>
     </message>
     <message>
         <source>속보</source>
-        <translation type="unfinished">BREAKING</translation>
+        <translation>Breaking</translation>
     </message>
     <message>
         <source>티커 보이기</source>
-        <translation type="unfinished"></translation>
+        <translation>Show ticker</translation>
     </message>
 </context>
 <context>
@@ -2206,63 +2206,63 @@
     </message>
     <message>
         <source>사실</source>
-        <translation type="unfinished"></translation>
+        <translation>True</translation>
     </message>
     <message>
         <source>대체로 사실</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostly true</translation>
     </message>
     <message>
         <source>절반의 사실</source>
-        <translation type="unfinished"></translation>
+        <translation>Half true</translation>
     </message>
     <message>
         <source>대체로 거짓</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostly false</translation>
     </message>
     <message>
         <source>거짓</source>
-        <translation type="unfinished"></translation>
+        <translation>False</translation>
     </message>
     <message>
         <source>판단 유보</source>
-        <translation type="unfinished"></translation>
+        <translation>Undecided</translation>
     </message>
     <message>
         <source>출처(매체·계정·발언 자리)가 없습니다. 송출 전에 채우세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>There is no source (outlet, account or speaker). Fill it in before going on air.</translation>
     </message>
     <message>
         <source>&quot;SNS 캡처&quot; 같은 이름 대신 계정의 정식 명칭을 쓰세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Use the account's proper name instead of a name such as "SNS capture".</translation>
     </message>
     <message>
         <source>발언한 사람을 고르세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose the person who made the statement.</translation>
     </message>
     <message>
         <source>인용할 글이 비어 있습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The text to quote is empty.</translation>
     </message>
     <message>
         <source>기사 제목이 비어 있습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The article headline is empty.</translation>
     </message>
     <message>
         <source>헤드라인은 3줄까지입니다. 줄을 합치거나 줄이세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>A headline has at most 3 lines. Join or shorten the lines.</translation>
     </message>
     <message>
         <source>항목이 비어 있습니다. 내용 탭의 항목 표에 넣으세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>The items are empty. Put them in the item table of the Content tab.</translation>
     </message>
     <message>
         <source>막대 값이 숫자가 아닙니다 (예: 42.5).</source>
-        <translation type="unfinished"></translation>
+        <translation>A bar value is not a number (e.g. 42.5).</translation>
     </message>
     <message>
         <source>이 모양이 보여 주는 것보다 항목이 많습니다. 넘는 항목은 나가지 않습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>There are more items than this look shows. The extra items do not go out.</translation>
     </message>
 </context>
 <context>
@@ -2323,122 +2323,122 @@
     <name>NewsUi</name>
     <message>
         <source>입력 %1 &quot;%2&quot;: 출처가 없습니다 (입력 설정 &gt; 출처·가림)</source>
-        <translation type="unfinished"></translation>
+        <translation>Input %1 "%2": no source (Input Settings &gt; Source and masking)</translation>
     </message>
 </context>
 <context>
     <name>OutputManager</name>
     <message>
         <source>녹화 폴더를 만들 수 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot create the recording folder: %1</translation>
     </message>
     <message>
         <source>이 녹화 형식에 필요한 FFmpeg(LGPL) 라이브러리를 불러올 수 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The FFmpeg (LGPL) libraries this recording format needs cannot be loaded: %1</translation>
     </message>
     <message>
         <source>녹화 %1을(를) 시작할 수 없습니다: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot start recording %1: %2</translation>
     </message>
     <message>
         <source>녹화 %1 오류: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording %1 error: %2</translation>
     </message>
     <message>
         <source>녹화 마무리 오류: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Error finishing the recording: %1</translation>
     </message>
     <message>
         <source>녹화 파일을 저장했습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording saved: %1</translation>
     </message>
     <message>
         <source>WAV 파일 녹음을 시작할 수 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot start WAV recording: %1</translation>
     </message>
     <message>
         <source>멀티코더에 필요한 FFmpeg(LGPL) 라이브러리를 불러올 수 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The FFmpeg (LGPL) libraries the multi-recorder needs cannot be loaded: %1</translation>
     </message>
     <message>
         <source>멀티코더에서 녹화할 소스를 고르세요</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose the sources for the multi-recorder to record</translation>
     </message>
     <message>
         <source>멀티코더 %1을(를) 시작할 수 없습니다: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot start multi-recorder %1: %2</translation>
     </message>
     <message>
         <source>파일을 만들 수 없습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot create the file</translation>
     </message>
     <message>
         <source>멀티코더 %1 오류: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Multi-recorder %1 error: %2</translation>
     </message>
     <message>
         <source>멀티코더에서 녹화할 소스가 없습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The multi-recorder has no source to record</translation>
     </message>
     <message>
         <source>멀티코더 %1 마무리 오류: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Multi-recorder %1 error while finishing: %2</translation>
     </message>
     <message>
         <source>멀티코더 파일 %1개를 저장했습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 multi-recorder files saved</translation>
     </message>
     <message>
         <source>목적지가 없습니다 (None)</source>
-        <translation type="unfinished"></translation>
+        <translation>There is no destination (None)</translation>
     </message>
     <message>
         <source>%1은(는) 서비스 로그인이 필요해 아직 지원하지 않습니다. 서비스의 RTMP 주소와 스트림 키로 Custom RTMP Server를 쓰세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 needs a service sign-in and is not supported yet. Use Custom RTMP Server with the service's RTMP address and stream key.</translation>
     </message>
     <message>
         <source>URL이 비어 있습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The URL is empty</translation>
     </message>
     <message>
         <source>SRT URL은 srt://로 시작해야 합니다</source>
-        <translation type="unfinished"></translation>
+        <translation>An SRT URL must start with srt://</translation>
     </message>
     <message>
         <source>URL은 rtmp:// 또는 rtmps://로 시작해야 합니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The URL must start with rtmp:// or rtmps://</translation>
     </message>
     <message>
         <source>스트림 번호가 잘못되었습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The stream number is not valid</translation>
     </message>
     <message>
         <source>송출에 필요한 FFmpeg(LGPL) 라이브러리를 불러올 수 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The FFmpeg (LGPL) libraries streaming needs cannot be loaded: %1</translation>
     </message>
     <message>
         <source>%1 (5초 뒤 다시 연결)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (reconnecting in 5 s)</translation>
     </message>
     <message>
         <source>송출 %1 오류: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Stream %1 error: %2</translation>
     </message>
     <message>
         <source>SRT 호스트 이름이 비어 있습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The SRT host name is empty</translation>
     </message>
     <message>
         <source>출력 번호가 잘못되었습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The output number is not valid</translation>
     </message>
     <message>
         <source>SRT 출력에 필요한 FFmpeg(LGPL) 라이브러리를 불러올 수 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The FFmpeg (LGPL) libraries SRT output needs cannot be loaded: %1</translation>
     </message>
     <message>
         <source>연결 중: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecting: %1</translation>
     </message>
     <message>
         <source>송출 중</source>
@@ -2446,89 +2446,89 @@
     </message>
     <message>
         <source>외부 %1: 외부 렌더러 장치가 없습니다 (캡처 카드 백엔드 미설치)</source>
-        <translation type="unfinished"></translation>
+        <translation>External %1: no external renderer device (no capture card backend installed)</translation>
     </message>
     <message>
         <source>외부 %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>External %1: %2</translation>
     </message>
     <message>
         <source>외부 출력 장치가 설정되지 않았습니다 (설정 &gt; 외부 출력)</source>
-        <translation type="unfinished"></translation>
+        <translation>No external output device is set (Settings &gt; External Output)</translation>
     </message>
     <message>
         <source>녹화 2를 시작할 수 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot start recording 2: %1</translation>
     </message>
 </context>
 <context>
     <name>PowerPoint</name>
     <message>
         <source>%1을(를) 시작할 수 없습니다: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot start %1: %2</translation>
     </message>
     <message>
         <source>파워포인트 파일이 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The PowerPoint file is missing: %1</translation>
     </message>
     <message>
         <source>내보낸 슬라이드가 없습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>No slides were exported.</translation>
     </message>
     <message>
         <source>Keynote 파일에는 LibreOffice가 필요합니다. 슬라이드를 PNG로 내보낸 뒤 사진 입력을 쓰세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Keynote files need LibreOffice. Export the slides as PNG and use a photos input.</translation>
     </message>
     <message>
         <source>LibreOffice가 필요합니다. 슬라이드를 PNG로 내보낸 뒤 사진 입력을 쓰세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>LibreOffice is needed. Export the slides as PNG and use a photos input.</translation>
     </message>
     <message>
         <source>%1이(가) 응답하지 않습니다 (시간 초과)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 does not answer (timed out)</translation>
     </message>
     <message>
         <source>%1이(가) 파일을 열거나 저장할 수 없습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 cannot open or save the file</translation>
     </message>
     <message>
         <source>알 수 없는 오류</source>
-        <translation type="unfinished"></translation>
+        <translation>Unknown error</translation>
     </message>
     <message>
         <source>%1에서 슬라이드를 내보내지 못했습니다: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The slides could not be exported from %1: %2</translation>
     </message>
 </context>
 <context>
     <name>ProcessLoopback</name>
     <message>
         <source>PulseAudio 서버에 연결할 수 없습니다 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot connect to the PulseAudio server (%1)</translation>
     </message>
     <message>
         <source>PulseAudio 캡처용 출력(null sink)을 만들 수 없습니다 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot create the PulseAudio capture output (null sink) (%1)</translation>
     </message>
     <message>
         <source>PulseAudio 루프백을 만들 수 없습니다 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot create the PulseAudio loopback (%1)</translation>
     </message>
     <message>
         <source>PulseAudio 녹음 스트림을 시작할 수 없습니다 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot start the PulseAudio recording stream (%1)</translation>
     </message>
     <message>
         <source>시스템·앱 오디오에는 PulseAudio 서버가 필요합니다</source>
-        <translation type="unfinished"></translation>
+        <translation>System and application audio need a PulseAudio server</translation>
     </message>
     <message>
         <source>알 수 없는 오디오 장치: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Unknown audio device: %1</translation>
     </message>
     <message>
         <source>응용 프로그램이 실행 중이 아닙니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The application is not running: %1</translation>
     </message>
 </context>
 <context>
@@ -2647,15 +2647,15 @@
     </message>
     <message>
         <source>이름 숨김</source>
-        <translation type="unfinished"></translation>
+        <translation>Name hidden</translation>
     </message>
     <message>
         <source>신호 %1 % (%2 dBm)</source>
-        <translation type="unfinished"></translation>
+        <translation>Signal %1 % (%2 dBm)</translation>
     </message>
     <message>
         <source>신호 %1 %</source>
-        <translation type="unfinished"></translation>
+        <translation>Signal %1 %</translation>
     </message>
     <message>
         <source>채널 %1</source>
@@ -2667,19 +2667,19 @@
     </message>
     <message>
         <source>송출과 화상 통화가 쓰는 연결</source>
-        <translation type="unfinished"></translation>
+        <translation>The connection streaming and video calls use</translation>
     </message>
     <message>
         <source>링크 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Link %1</translation>
     </message>
     <message>
         <source>보내기 %1 · 받기 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Sent %1 · received %2</translation>
     </message>
     <message>
         <source>오류 수가 늘고 있음 (최근 5초, 받기 %1 · 보내기 %2개 누적)</source>
-        <translation type="unfinished"></translation>
+        <translation>Errors are rising (last 5 s; %1 received · %2 sent in total)</translation>
     </message>
     <message>
         <source>가상 어댑터</source>
@@ -2715,31 +2715,31 @@
     </message>
     <message>
         <source>지연: -</source>
-        <translation type="unfinished"></translation>
+        <translation>Latency: -</translation>
     </message>
     <message>
         <source>지연: - (연결 안 됨)</source>
-        <translation type="unfinished"></translation>
+        <translation>Latency: - (not connected)</translation>
     </message>
     <message>
         <source>지연: 측정 중…</source>
-        <translation type="unfinished"></translation>
+        <translation>Latency: measuring…</translation>
     </message>
     <message>
         <source>인터넷 안 됨 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>No internet (%1)</translation>
     </message>
     <message>
         <source>지연 %1 ms</source>
-        <translation type="unfinished"></translation>
+        <translation>Latency %1 ms</translation>
     </message>
     <message>
         <source>Wi-Fi 꺼짐</source>
-        <translation type="unfinished"></translation>
+        <translation>Wi-Fi off</translation>
     </message>
     <message>
         <source>총 받기 %1 · 총 보내기 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Total received %1 · total sent %2</translation>
     </message>
     <message>
         <source>합계</source>
@@ -2811,23 +2811,23 @@
     </message>
     <message>
         <source>이 페이지는 아직 준비 중입니다. 이 페이지의 설정은 저장된 값 그대로 유지됩니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>This page is not ready yet. Its settings keep their stored values.</translation>
     </message>
     <message>
         <source>주소를 쓸 수 없음</source>
-        <translation type="unfinished"></translation>
+        <translation>Address unusable</translation>
     </message>
     <message>
         <source>경로 없음</source>
-        <translation type="unfinished"></translation>
+        <translation>No route</translation>
     </message>
     <message>
         <source>응답 없음</source>
-        <translation type="unfinished"></translation>
+        <translation>No response</translation>
     </message>
     <message>
         <source>연결 거부</source>
-        <translation type="unfinished"></translation>
+        <translation>Connection refused</translation>
     </message>
     <message>
         <source>오류 %1</source>
@@ -2835,19 +2835,19 @@
     </message>
     <message>
         <source>이름 확인 실패</source>
-        <translation type="unfinished"></translation>
+        <translation>Name lookup failed</translation>
     </message>
     <message>
         <source>중단</source>
-        <translation type="unfinished"></translation>
+        <translation>Aborted</translation>
     </message>
     <message>
         <source>장치 분리됨</source>
-        <translation type="unfinished"></translation>
+        <translation>Device removed</translation>
     </message>
     <message>
         <source>케이블 빠짐</source>
-        <translation type="unfinished"></translation>
+        <translation>Cable unplugged</translation>
     </message>
     <message>
         <source>연결 안 됨</source>
@@ -2855,7 +2855,7 @@
     </message>
     <message>
         <source>사용 안 함</source>
-        <translation type="unfinished"></translation>
+        <translation>Disabled</translation>
     </message>
     <message>
         <source>연결됨</source>
@@ -2867,11 +2867,11 @@
     </message>
     <message>
         <source>유선 LAN</source>
-        <translation type="unfinished"></translation>
+        <translation>Wired LAN</translation>
     </message>
     <message>
         <source>모바일 (셀룰러·USB 테더링)</source>
-        <translation type="unfinished"></translation>
+        <translation>Mobile (cellular, USB tethering)</translation>
     </message>
     <message>
         <source>기타</source>
@@ -2879,7 +2879,7 @@
     </message>
     <message>
         <source>타이틀 목록</source>
-        <translation type="unfinished"></translation>
+        <translation>Title list</translation>
     </message>
     <message>
         <source>라이브</source>
@@ -2891,7 +2891,7 @@
     </message>
     <message>
         <source>프리셋 추가</source>
-        <translation type="unfinished"></translation>
+        <translation>Add preset</translation>
     </message>
     <message>
         <source>되돌리기</source>
@@ -2899,7 +2899,7 @@
     </message>
     <message>
         <source>적용</source>
-        <translation type="unfinished"></translation>
+        <translation>Apply</translation>
     </message>
     <message>
         <source>타이틀</source>
@@ -2907,7 +2907,7 @@
     </message>
     <message>
         <source>입력이 닫혔습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The input was closed.</translation>
     </message>
 </context>
 <context>
@@ -3162,7 +3162,7 @@
     </message>
     <message>
         <source>검정</source>
-        <translation type="unfinished">Black</translation>
+        <translation>Black</translation>
     </message>
 </context>
 <context>
@@ -3212,7 +3212,7 @@
     </message>
     <message>
         <source>보통</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal</translation>
     </message>
     <message>
         <source>높음</source>
@@ -3224,23 +3224,23 @@
     </message>
     <message>
         <source>오디오 버스 관리자</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio Bus Manager</translation>
     </message>
     <message>
         <source>소셜</source>
-        <translation type="unfinished"></translation>
+        <translation>Social</translation>
     </message>
     <message>
         <source>타이틀 디자이너</source>
-        <translation type="unfinished"></translation>
+        <translation>Title Designer</translation>
     </message>
     <message>
         <source>비디오 도구</source>
-        <translation type="unfinished"></translation>
+        <translation>Video Tools</translation>
     </message>
     <message>
         <source>미디어 변환기</source>
-        <translation type="unfinished"></translation>
+        <translation>Media Converter</translation>
     </message>
     <message>
         <source>진단</source>
@@ -3248,7 +3248,7 @@
     </message>
     <message>
         <source>브라우저에서 웹 컨트롤러 열기</source>
-        <translation type="unfinished"></translation>
+        <translation>Open Web Controller in Browser</translation>
     </message>
     <message>
         <source>타이틀 편집기</source>
@@ -3264,15 +3264,15 @@
     </message>
     <message>
         <source>뒤로</source>
-        <translation type="unfinished"></translation>
+        <translation>Back</translation>
     </message>
     <message>
         <source>앞으로</source>
-        <translation type="unfinished"></translation>
+        <translation>Forward</translation>
     </message>
     <message>
         <source>주소 바꾸기...</source>
-        <translation type="unfinished"></translation>
+        <translation>Change address...</translation>
     </message>
     <message>
         <source>웹 브라우저</source>
@@ -3292,7 +3292,7 @@
     </message>
     <message>
         <source>소리를 프로세스 루프백으로 잡기 (기본 재생 장치에도 나감)</source>
-        <translation type="unfinished"></translation>
+        <translation>Capture the sound by process loopback (also goes to the default playback device)</translation>
     </message>
     <message>
         <source>페이지 안에서 잡을 수 없는 소리(CORS 없는 다른 출처의 미디어, 음성 합성, 플러그인)가 있을 때만 켜세요.</source>
@@ -3363,11 +3363,11 @@
     </message>
     <message>
         <source>오디오 버스 관리자</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio Bus Manager</translation>
     </message>
     <message>
         <source>브라우저에서 웹 컨트롤러 열기</source>
-        <translation type="unfinished"></translation>
+        <translation>Open Web Controller in Browser</translation>
     </message>
     <message>
         <source>데이터 소스 관리자</source>
@@ -3707,11 +3707,11 @@
     <name>WebHost</name>
     <message>
         <source>GUI 없음</source>
-        <translation type="unfinished"></translation>
+        <translation>No GUI</translation>
     </message>
     <message>
         <source>웹 페이지는 창 응용 프로그램에서만 열 수 있습니다 (지금: %1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Web pages open only in a windowed application (now: %1)</translation>
     </message>
 </context>
 <context>
@@ -3722,7 +3722,7 @@
     </message>
     <message>
         <source>YouTube 약관 동의가 필요합니다 (입력 추가 &gt; YouTube)</source>
-        <translation type="unfinished"></translation>
+        <translation>The YouTube terms must be accepted (Add Input &gt; YouTube)</translation>
     </message>
 </context>
 <context>
@@ -4015,11 +4015,11 @@
     <name>main</name>
     <message>
         <source>API 포트 %1을 열 수 없습니다: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open API port %1: %2</translation>
     </message>
     <message>
         <source>TCP API 포트 %1을 열 수 없습니다: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open TCP API port %1: %2</translation>
     </message>
     <message>
         <source>GPU 렌더러를 시작할 수 없어 CPU 렌더러로 전환했습니다: %1</source>
@@ -4027,7 +4027,7 @@
     </message>
     <message>
         <source>ZEVO %1(으)로 업데이트했습니다 (이전 버전 %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Updated to ZEVO %1 (previous version %2)</translation>
     </message>
 </context>
 <context>
@@ -4159,15 +4159,15 @@
     </message>
     <message>
         <source>키에 공백·줄바꿈이나 영문 밖의 문자가 들어 있습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The key contains spaces, line breaks or characters other than English letters.</translation>
     </message>
     <message>
         <source>Higgsfield 키는 &quot;키ID:비밀&quot; 형식입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>A Higgsfield key has the form "keyID:secret".</translation>
     </message>
     <message>
         <source>RTZR 키는 &quot;client_id:client_secret&quot; 형식입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>An RTZR key has the form "client_id:client_secret".</translation>
     </message>
 </context>
 <context>
@@ -4273,35 +4273,35 @@
     <name>tolv::call::CallService</name>
     <message>
         <source>이 통화 입력이 준비되지 않았습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>This call input is not ready</translation>
     </message>
     <message>
         <source>게스트</source>
-        <translation type="unfinished"></translation>
+        <translation>Guest</translation>
     </message>
     <message>
         <source>비밀번호를 너무 많이 틀렸습니다. 1분 뒤에 다시 하세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Too many wrong passwords. Try again in a minute.</translation>
     </message>
     <message>
         <source>비밀번호가 맞지 않습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The password is not correct.</translation>
     </message>
     <message>
         <source>%1 님이 들어왔습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 joined</translation>
     </message>
     <message>
         <source>%1 님이 나갔습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 left</translation>
     </message>
     <message>
         <source>중계 서버에 연결되지 않았습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Not connected to the relay server</translation>
     </message>
     <message>
         <source>통화 서버가 꺼져 있습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The call server is off</translation>
     </message>
     <message>
         <source>이 컴퓨터가 네트워크에 연결되어 있지 않습니다.</source>
@@ -4309,15 +4309,15 @@
     </message>
     <message>
         <source>이 컴퓨터의 페이지를 열 수 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open this computer's page: %1</translation>
     </message>
     <message>
         <source>중계 서버를 쓸 수 없어 같은 네트워크 링크를 보여 줍니다 (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>The relay server cannot be used, so the same-network link is shown (%1).</translation>
     </message>
     <message>
         <source>같은 네트워크(공유기·사내망)의 기기만 열 수 있습니다 · %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Only devices on the same network (router or office network) can open it · %1</translation>
     </message>
     <message>
         <source>인터넷 어디서나 열 수 있습니다 (중계 서버).</source>
@@ -4325,11 +4325,11 @@
     </message>
     <message>
         <source>영상은 항상 중계 서버(TURN)를 거칩니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The video always goes through the relay server (TURN).</translation>
     </message>
     <message>
         <source>같은 네트워크면 영상은 직접 연결됩니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>On the same network the video connects directly.</translation>
     </message>
     <message>
         <source>휴대폰 앱이나 %1 에서 이 코드를 입력하세요</source>
@@ -4337,7 +4337,7 @@
     </message>
     <message>
         <source>다른 컴퓨터에 연결하는 입력에는 식별 코드가 없습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Inputs that connect to another computer have no code.</translation>
     </message>
     <message>
         <source>식별 코드는 인터넷 중계 서버로 연결할 때 나옵니다. 지금은 QR 코드와 링크를 쓰세요.</source>
@@ -4345,63 +4345,63 @@
     </message>
     <message>
         <source>이 중계 서버는 아직 식별 코드를 지원하지 않습니다. QR 코드와 링크를 쓰세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>This relay server does not support codes yet. Use the QR code and the link.</translation>
     </message>
     <message>
         <source>새 코드를 받는 중…</source>
-        <translation type="unfinished"></translation>
+        <translation>Getting a new code…</translation>
     </message>
     <message>
         <source>코드를 받는 중…</source>
-        <translation type="unfinished"></translation>
+        <translation>Getting the code…</translation>
     </message>
     <message>
         <source>코드를 받지 못했습니다. 잠시 뒤 다시 시도합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The code could not be got. Trying again in a moment.</translation>
     </message>
     <message>
         <source>중계 서버와 연결이 끊겼습니다. 다시 연결되면 코드를 확인합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The connection to the relay server was lost. The code is checked when it reconnects.</translation>
     </message>
     <message>
         <source>중계 서버를 쓸 수 없어 코드가 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>No code: the relay server cannot be used: %1</translation>
     </message>
     <message>
         <source>중계 서버에 연결되면 코드가 나옵니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The code appears once the relay server is connected.</translation>
     </message>
     <message>
         <source>중계 서버에 연결되지 않아 새 코드를 만들 수 없습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Not connected to the relay server, so no new code can be made</translation>
     </message>
     <message>
         <source>이 중계 서버는 식별 코드를 지원하지 않습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>This relay server does not support codes</translation>
     </message>
     <message>
         <source>이 입력은 중계 서버로 연결하지 않아 식별 코드가 없습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>This input does not connect through the relay server, so it has no code</translation>
     </message>
     <message>
         <source>%1의 앱이 열려 있지 않습니다. 앱을 열면 바로 송출합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The app on %1 is not open. It sends as soon as the app opens.</translation>
     </message>
     <message>
         <source>%1에서 송출 중</source>
-        <translation type="unfinished"></translation>
+        <translation>Sending from %1</translation>
     </message>
     <message>
         <source>%1에 연결하는 중…</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecting to %1…</translation>
     </message>
     <message>
         <source>%1: 중계 서버에 연결되면 휴대폰을 부릅니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: calls the phone once the relay server is connected.</translation>
     </message>
     <message>
         <source>이 컴퓨터와 로컬 네트워크</source>
-        <translation type="unfinished"></translation>
+        <translation>This computer and the local network</translation>
     </message>
     <message>
         <source>이 컴퓨터만 (127.0.0.1)</source>
@@ -4451,11 +4451,11 @@
     <name>tolv::call::DeviceDirectory</name>
     <message>
         <source>ZEVO 계정에 로그인하면 기기 PIN이 나옵니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sign in to a ZEVO account to see the device PIN.</translation>
     </message>
     <message>
         <source>계정 서버에 연결할 수 없습니다. 인터넷 연결을 확인하세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot connect to the account server. Check the internet connection.</translation>
     </message>
     <message>
         <source>ZEVO 계정 로그인이 필요합니다.</source>
@@ -4463,11 +4463,11 @@
     </message>
     <message>
         <source>요청이 너무 많습니다. 잠시 뒤 다시 시도하세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Too many requests. Try again in a moment.</translation>
     </message>
     <message>
         <source>계정 서버 오류 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Account server error (%1)</translation>
     </message>
 </context>
 <context>
@@ -4478,15 +4478,15 @@
     </message>
     <message>
         <source>인증서 오류: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Certificate error: %1</translation>
     </message>
     <message>
         <source>중계 서버의 인증서가 바뀌었습니다. 중계 서버 주소를 다시 입력하면 새 인증서를 믿습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The relay server's certificate changed. Enter the relay server address again to trust the new certificate</translation>
     </message>
     <message>
         <source>연결이 끊겼습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Disconnected</translation>
     </message>
     <message>
         <source>꺼짐</source>
@@ -4494,23 +4494,23 @@
     </message>
     <message>
         <source>중계 서버에 연결하는 중</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecting to the relay server</translation>
     </message>
     <message>
         <source>중계 서버에 연결하는 중 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecting to the relay server (%1)</translation>
     </message>
     <message>
         <source>중계 서버에 연결됨</source>
-        <translation type="unfinished"></translation>
+        <translation>Connected to the relay server</translation>
     </message>
     <message>
         <source>중계 서버에 연결됨 · %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Connected to the relay server · %1</translation>
     </message>
     <message>
         <source>중계 서버가 연결을 거부함: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The relay server refused the connection: %1</translation>
     </message>
     <message>
         <source>중계 서버에 연결할 수 없음: %1 · 다시 시도하는 중</source>
@@ -4518,26 +4518,26 @@
     </message>
     <message>
         <source>운영자 키가 맞지 않습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The operator key is not correct</translation>
     </message>
     <message>
         <source>다른 %1이(가) 같은 비밀번호의 통화를 열었습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Another %1 opened a call with the same password</translation>
     </message>
     <message>
         <source>이 방 이름을 다른 계정이 쓰고 있습니다: 비밀번호나 링크를 새로 만드세요</source>
-        <translation type="unfinished"></translation>
+        <translation>Another account uses this room name: make a new password or link</translation>
     </message>
 </context>
 <context>
     <name>tolv::comments::CommentService</name>
     <message>
         <source>YouTube 서비스 약관과 ZEVO 개인정보처리방침에 동의해야 댓글을 읽습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Comments are read only after accepting the YouTube Terms of Service and the ZEVO privacy policy.</translation>
     </message>
     <message>
         <source>송출 %1에 연결한 YouTube 채널이 없습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>No YouTube channel is linked to stream %1.</translation>
     </message>
     <message>
         <source>YouTube 연결 준비 중</source>
@@ -4545,7 +4545,7 @@
     </message>
     <message>
         <source>라이브 주소나 동영상 ID를 넣으세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter a live address or a video ID.</translation>
     </message>
     <message>
         <source>송출 %1</source>
@@ -4560,15 +4560,15 @@
     <name>tolv::comments::YouTubeAuth</name>
     <message>
         <source>이 채널의 로그인 정보가 없습니다. 다시 로그인하세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>There is no sign-in for this channel. Sign in again.</translation>
     </message>
     <message>
         <source>YouTube 로그인이 만료되었습니다. 다시 로그인하세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>The YouTube sign-in has expired. Sign in again.</translation>
     </message>
     <message>
         <source>토큰을 새로 받지 못했습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not get a new token: %1</translation>
     </message>
     <message>
         <source>YouTube 연결 준비 중</source>
@@ -4576,78 +4576,78 @@
     </message>
     <message>
         <source>YouTube 서비스 약관과 ZEVO 개인정보처리방침에 먼저 동의하세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Accept the YouTube Terms of Service and the ZEVO privacy policy first.</translation>
     </message>
     <message>
         <source>로그인 응답을 받을 포트를 열 수 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the port for the sign-in answer: %1</translation>
     </message>
     <message>
         <source>로그인 시간이 지났습니다. 다시 시도하세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>The sign-in timed out. Try again.</translation>
     </message>
     <message>
         <source>브라우저를 열 수 없습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the browser.</translation>
     </message>
     <message>
         <source>연결하지 못했습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not connect</translation>
     </message>
     <message>
         <source>YouTube 계정을 연결했습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>YouTube account connected</translation>
     </message>
     <message>
         <source>이 창을 닫고 ZEVO로 돌아가세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Close this window and go back to ZEVO.</translation>
     </message>
     <message>
         <source>Google이 연결을 허락하지 않았습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Google did not allow the connection: %1</translation>
     </message>
     <message>
         <source>YouTube 연결을 취소했습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The YouTube connection was cancelled.</translation>
     </message>
     <message>
         <source>Google 오류: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Google error: %1</translation>
     </message>
     <message>
         <source>요청이 맞지 않습니다. ZEVO에서 다시 시도하세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>The request does not match. Try again in ZEVO.</translation>
     </message>
     <message>
         <source>로그인 응답이 이 요청의 것이 아닙니다 (state).</source>
-        <translation type="unfinished"></translation>
+        <translation>The sign-in answer is not for this request (state).</translation>
     </message>
     <message>
         <source>토큰을 받지 못했습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not get the token: %1</translation>
     </message>
     <message>
         <source>Google이 새로 고침 토큰을 주지 않았습니다. 다시 시도하세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Google gave no refresh token. Try again.</translation>
     </message>
     <message>
         <source>채널 정보를 읽지 못했습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not read the channel information: %1</translation>
     </message>
     <message>
         <source>이 Google 계정에는 YouTube 채널이 없습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>This Google account has no YouTube channel.</translation>
     </message>
     <message>
         <source>로그인 정보를 저장하지 못했습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not save the sign-in: %1</translation>
     </message>
 </context>
 <context>
     <name>tolv::comments::YouTubeChatSource</name>
     <message>
         <source>YouTube 계정으로 로그인하거나 API 키를 넣으세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sign in with a YouTube account or enter an API key.</translation>
     </message>
     <message>
         <source>YouTube 연결 준비 중</source>
@@ -4655,168 +4655,168 @@
     </message>
     <message>
         <source>라이브 채팅을 찾는 중</source>
-        <translation type="unfinished"></translation>
+        <translation>Looking for the live chat</translation>
     </message>
     <message>
         <source>동영상을 찾을 수 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Video not found: %1</translation>
     </message>
     <message>
         <source>라이브 방송을 기다리는 중</source>
-        <translation type="unfinished"></translation>
+        <translation>Waiting for the live broadcast</translation>
     </message>
     <message>
         <source>라이브 방송이 끝났습니다. 다음 방송을 기다리는 중</source>
-        <translation type="unfinished"></translation>
+        <translation>The live broadcast has ended. Waiting for the next one</translation>
     </message>
     <message>
         <source>YouTube 로그인이 만료되었습니다. 다시 로그인하세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>The YouTube sign-in has expired. Sign in again.</translation>
     </message>
     <message>
         <source>오늘의 YouTube API 할당량을 다 썼습니다. 미국 태평양 시간 자정에 다시 채워집니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Today's YouTube API quota is used up. It is refilled at midnight US Pacific time.</translation>
     </message>
     <message>
         <source>이 방송은 채팅이 꺼져 있습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Chat is turned off for this broadcast.</translation>
     </message>
     <message>
         <source>이 채팅을 읽을 권한이 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>No permission to read this chat: %1</translation>
     </message>
     <message>
         <source>YouTube에 연결하지 못했습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not connect to YouTube: %1</translation>
     </message>
 </context>
 <context>
     <name>tolv::media::AudioCaptureHub</name>
     <message>
         <source>오디오 장치를 열 수 없습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the audio device</translation>
     </message>
     <message>
         <source>오디오 장치를 찾을 수 없습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio device not found</translation>
     </message>
     <message>
         <source>이 장치에는 채널 %1이(가) 없습니다 (%2채널 장치). 그 채널은 소리가 나지 않습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>This device has no channel %1 (a %2-channel device). That channel gives no sound.</translation>
     </message>
 </context>
 <context>
     <name>tolv::media::CameraSource</name>
     <message>
         <source>카메라 사용 권한이 없습니다 (Windows 설정 &gt; 개인 정보 및 보안 &gt; 카메라에서 허용)</source>
-        <translation type="unfinished"></translation>
+        <translation>No permission to use the camera (allow it in Windows Settings &gt; Privacy &amp; security &gt; Camera)</translation>
     </message>
     <message>
         <source>캡처 장치가 준비되지 않았습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The capture device is not ready</translation>
     </message>
     <message>
         <source>캡처 장치 연결이 끊겼습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The capture device was disconnected</translation>
     </message>
     <message>
         <source>다른 프로그램이 이 캡처 장치를 쓰고 있습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Another program is using this capture device</translation>
     </message>
     <message>
         <source>캡처 장치를 시작할 수 없습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot start the capture device</translation>
     </message>
     <message>
         <source>영상이 멈췄습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The video stopped</translation>
     </message>
     <message>
         <source>영상이 들어오지 않습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>No video is coming in</translation>
     </message>
     <message>
         <source>다른 프로그램이 이 캡처 장치를 쓰고 있습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Another program is using this capture device: %1</translation>
     </message>
     <message>
         <source>그 프로그램을 닫으면 다시 연결합니다</source>
-        <translation type="unfinished"></translation>
+        <translation>It reconnects when that program is closed</translation>
     </message>
     <message>
         <source>다시 연결하는 중…</source>
-        <translation type="unfinished"></translation>
+        <translation>Reconnecting…</translation>
     </message>
 </context>
 <context>
     <name>tolv::media::DesktopCaptureSource</name>
     <message>
         <source>창을 찾을 수 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Window not found: %1</translation>
     </message>
     <message>
         <source>디스플레이를 찾을 수 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Display not found: %1</translation>
     </message>
 </context>
 <context>
     <name>tolv::media::FileSource</name>
     <message>
         <source>파일을 열 수 없음</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the file</translation>
     </message>
 </context>
 <context>
     <name>tolv::media::MediaSource</name>
     <message>
         <source>마이크 사용 권한이 없습니다 (시스템 설정 &gt; 개인정보 보호 및 보안 &gt; 마이크에서 허용)</source>
-        <translation type="unfinished"></translation>
+        <translation>No permission to use the microphone (allow it in System Settings &gt; Privacy &amp; Security &gt; Microphone)</translation>
     </message>
 </context>
 <context>
     <name>tolv::media::Mp3FileRecorder</name>
     <message>
         <source>녹음할 소리가 없습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>There is no sound to record.</translation>
     </message>
     <message>
         <source>파일을 쓸 수 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write the file: %1</translation>
     </message>
     <message>
         <source>MP3 인코더를 시작할 수 없습니다 (%1 kb/s, %2채널)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot start the MP3 encoder (%1 kb/s, %2 channels)</translation>
     </message>
     <message>
         <source>MP3 인코더 오류 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>MP3 encoder error %1</translation>
     </message>
     <message>
         <source>파일에 쓸 수 없습니다 (디스크가 가득 찼을 수 있습니다): %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write to the file (the disk may be full): %1</translation>
     </message>
     <message>
         <source>MP3 파일을 마무리하지 못했습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not finish the MP3 file: %1</translation>
     </message>
 </context>
 <context>
     <name>tolv::media::NdiTexts</name>
     <message>
         <source>NDI 소스에 연결하는 중: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecting to the NDI source: %1</translation>
     </message>
     <message>
         <source>NDI 소스를 찾을 수 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>NDI source not found: %1</translation>
     </message>
     <message>
         <source>이 ZEVO는 NDI 지원 없이 빌드되었습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>This ZEVO was built without NDI support</translation>
     </message>
     <message>
         <source>이 프로그램에서는 NDI를 켜지 않았습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>NDI is not turned on in this program</translation>
     </message>
     <message>
         <source>NDI 런타임 파일이 없습니다 (%1). ZEVO를 다시 설치하세요</source>
@@ -4824,121 +4824,121 @@
     </message>
     <message>
         <source>NDI 런타임을 불러올 수 없습니다 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot load the NDI runtime (%1)</translation>
     </message>
     <message>
         <source>이 컴퓨터의 CPU는 NDI를 지원하지 않습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>This computer's CPU does not support NDI</translation>
     </message>
     <message>
         <source>NDI를 시작할 수 없습니다 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot start NDI (%1)</translation>
     </message>
 </context>
 <context>
     <name>tolv::media::OmtSource</name>
     <message>
         <source>OMT 소스에 연결하는 중: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecting to the OMT source: %1</translation>
     </message>
 </context>
 <context>
     <name>tolv::media::Recorder</name>
     <message>
         <source>FFmpeg 라이브러리를 쓸 수 없어 Qt Multimedia 경로로 녹화합니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The FFmpeg libraries cannot be used, so recording goes through Qt Multimedia: %1</translation>
     </message>
     <message>
         <source>장애 내성 MP4는 FFmpeg 경로에서만 됩니다. 이번 파일은 일반 MP4입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fault-tolerant MP4 works only on the FFmpeg path. This file is a plain MP4.</translation>
     </message>
     <message>
         <source>FFmpeg 인코더를 열 수 없어 Qt Multimedia 경로로 녹화합니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The FFmpeg encoder cannot be opened, so recording goes through Qt Multimedia: %1</translation>
     </message>
     <message>
         <source>녹화를 시작할 수 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot start recording: %1</translation>
     </message>
     <message>
         <source>녹화 오류: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording error: %1</translation>
     </message>
     <message>
         <source>녹화 마무리 오류: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Error finishing the recording: %1</translation>
     </message>
     <message>
         <source>녹화 파일을 저장했습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording saved: %1</translation>
     </message>
     <message>
         <source>다음 녹화 파일을 열 수 없어 지금 파일에 이어서 녹화합니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The next recording file cannot be opened, so recording goes on in the current file: %1</translation>
     </message>
     <message>
         <source>FFmpeg 인코더를 열 수 없어 다음 파일은 Qt Multimedia 경로로 녹화합니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The FFmpeg encoder cannot be opened, so the next file is recorded through Qt Multimedia: %1</translation>
     </message>
     <message>
         <source>새 녹화 파일로 이어서 녹화합니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording goes on in a new file: %1</translation>
     </message>
 </context>
 <context>
     <name>tolv::media::StreamSource</name>
     <message>
         <source>스트림을 열 수 없음</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the stream</translation>
     </message>
 </context>
 <context>
     <name>tolv::media::VideoDelaySource</name>
     <message>
         <source>렌더러가 없어 비디오 지연을 시작할 수 없습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>No renderer, so the video delay cannot start</translation>
     </message>
 </context>
 <context>
     <name>tolv::media::YouTubePlayerLink</name>
     <message>
         <source>YouTube에 연결할 수 없습니다 (네트워크)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot connect to YouTube (network)</translation>
     </message>
     <message>
         <source>YouTube 플레이어가 응답하지 않습니다 (네트워크 또는 플레이어 구성 오류)</source>
-        <translation type="unfinished"></translation>
+        <translation>The YouTube player does not answer (network or player configuration error)</translation>
     </message>
     <message>
         <source>YouTube: 잘못된 주소나 설정입니다 (오류 2)</source>
-        <translation type="unfinished"></translation>
+        <translation>YouTube: wrong address or settings (error 2)</translation>
     </message>
     <message>
         <source>YouTube: 이 영상은 플레이어에서 재생할 수 없습니다 (오류 5)</source>
-        <translation type="unfinished"></translation>
+        <translation>YouTube: this video cannot be played in the player (error 5)</translation>
     </message>
     <message>
         <source>YouTube: 영상을 찾을 수 없습니다. 삭제되었거나 비공개입니다 (오류 100)</source>
-        <translation type="unfinished"></translation>
+        <translation>YouTube: video not found; it was deleted or is private (error 100)</translation>
     </message>
     <message>
         <source>YouTube: 퍼가기를 막았거나 볼 수 없는 영상입니다 (오류 %1)</source>
-        <translation type="unfinished"></translation>
+        <translation>YouTube: embedding is blocked or the video cannot be watched (error %1)</translation>
     </message>
     <message>
         <source>YouTube: 플레이어 구성 오류입니다 (오류 153)</source>
-        <translation type="unfinished"></translation>
+        <translation>YouTube: player configuration error (error 153)</translation>
     </message>
     <message>
         <source>YouTube 플레이어 오류 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>YouTube player error %1</translation>
     </message>
 </context>
 <context>
     <name>tolv::news::Layout</name>
     <message>
         <source>단독</source>
-        <translation type="unfinished">EXCLUSIVE</translation>
+        <translation>Single</translation>
     </message>
     <message>
         <source>사람 + 자료 30/70</source>
@@ -5009,49 +5009,49 @@
     <name>tolv::news::LayoutGuides</name>
     <message>
         <source>머리 %1 px</source>
-        <translation type="unfinished"></translation>
+        <translation>Head %1 px</translation>
     </message>
     <message>
         <source>눈높이 y %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Eye line y %1</translation>
     </message>
     <message>
         <source>시선 여백 6% →</source>
-        <translation type="unfinished"></translation>
+        <translation>Look room 6% →</translation>
     </message>
     <message>
         <source>← 시선 여백 6%</source>
-        <translation type="unfinished"></translation>
+        <translation>← Look room 6%</translation>
     </message>
     <message>
         <source>정면</source>
-        <translation type="unfinished"></translation>
+        <translation>Front</translation>
     </message>
 </context>
 <context>
     <name>tolv::news::PeopleLibrary</name>
     <message>
         <source>인물 목록 파일을 읽지 못해 덮어쓰지 않습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The people list file cannot be read, so it is not overwritten: %1</translation>
     </message>
 </context>
 <context>
     <name>tolv::platform::PulseLoopbackCapture</name>
     <message>
         <source>PulseAudio 서버에 연결할 수 없습니다 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot connect to the PulseAudio server (%1)</translation>
     </message>
     <message>
         <source>PulseAudio 캡처용 출력(null sink)을 만들 수 없습니다 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot create the PulseAudio capture output (null sink) (%1)</translation>
     </message>
     <message>
         <source>PulseAudio 루프백을 만들 수 없습니다 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot create the PulseAudio loopback (%1)</translation>
     </message>
     <message>
         <source>PulseAudio 녹음 스트림을 시작할 수 없습니다 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot start the PulseAudio recording stream (%1)</translation>
     </message>
 </context>
 <context>
@@ -5065,7 +5065,7 @@
     <name>tolv::platform::web::WebEngineHost</name>
     <message>
         <source>페이지를 열 수 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the page: %1</translation>
     </message>
 </context>
 <context>
@@ -5452,23 +5452,23 @@
     </message>
     <message>
         <source>%1 남음</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 left</translation>
     </message>
     <message>
         <source>선택한 이벤트 재생</source>
-        <translation type="unfinished"></translation>
+        <translation>Play the selected event</translation>
     </message>
     <message>
         <source>선택한 이벤트를 출력으로 재생</source>
-        <translation type="unfinished"></translation>
+        <translation>Play the selected event to the output</translation>
     </message>
     <message>
         <source>모든 이벤트 재생</source>
-        <translation type="unfinished"></translation>
+        <translation>Play all events</translation>
     </message>
     <message>
         <source>모든 이벤트를 출력으로 재생</source>
-        <translation type="unfinished"></translation>
+        <translation>Play all events to the output</translation>
     </message>
     <message>
         <source>ID로 재생...</source>
@@ -5476,7 +5476,7 @@
     </message>
     <message>
         <source>이벤트 재생 멈춤</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop event playback</translation>
     </message>
     <message>
         <source>길이</source>
@@ -5748,14 +5748,17 @@
     </message>
     <message>
         <source>폴더 이름에 &quot;|&quot;가 있어 쓸 수 없습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>A folder name with "|" cannot be used.</translation>
     </message>
     <message>
         <source>이 세션 폴더의 영상·음성·이벤트를 모두 지울까요?
 %1
 
 음악·태그 같은 리플레이 설정은 남습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete all video, audio and events of this session folder?
+%1
+
+Replay settings such as music and tags stay.</translation>
     </message>
     <message>
         <source>선택한 드라이브의 &apos;%1&apos; 폴더에 녹화합니다. 비슷한 크기의 드라이브에 카메라를 고르게 나누는 것이 좋습니다.</source>
@@ -5778,7 +5781,10 @@
 · 카메라 4대 이상이면 8코어 이상 CPU (JPEG 프레임 인코딩)
 · 녹화 형식은 모든 카메라 소스와 같아야 합니다
 · 리플레이와 멀티코더는 동시에 녹화할 수 없습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>· An SSD just for replay recording (about 5–10 MB/s per camera at 1080p59.94 HQ)
+· With 4 or more cameras, a CPU with 8 or more cores (JPEG frame encoding)
+· The recording format must be the same as every camera source
+· Replay and the multi-recorder cannot record at the same time</translation>
     </message>
 </context>
 <context>
@@ -5909,7 +5915,7 @@
     </message>
     <message>
         <source>&lt;b&gt;파일 연결&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;File associations&lt;/b&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;사용한 오픈 소스 구성요소&lt;/b&gt;</source>
@@ -5921,11 +5927,11 @@
     </message>
     <message>
         <source>운영체제 구성요소: 별도 라이선스 파일 없음</source>
-        <translation type="unfinished"></translation>
+        <translation>Operating system component: no separate licence file</translation>
     </message>
     <message>
         <source>(라이선스 파일을 찾을 수 없음: %1)</source>
-        <translation type="unfinished"></translation>
+        <translation>(licence file not found: %1)</translation>
     </message>
 </context>
 <context>
@@ -6441,47 +6447,47 @@
     </message>
     <message>
         <source>AI 일시정지 (수동 조작: %1)</source>
-        <translation type="unfinished"></translation>
+        <translation>AI paused (manual control: %1)</translation>
     </message>
     <message>
         <source>상태: AI 비전을 준비하는 중…</source>
-        <translation type="unfinished"></translation>
+        <translation>State: preparing AI vision…</translation>
     </message>
     <message>
         <source>상태: AI 비전을 쓸 수 없습니다 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>State: AI vision cannot be used (%1)</translation>
     </message>
     <message>
         <source>상태: 사람을 찾는 중</source>
-        <translation type="unfinished"></translation>
+        <translation>State: looking for people</translation>
     </message>
     <message>
         <source>상태: 따라가는 중 (PTZ)</source>
-        <translation type="unfinished"></translation>
+        <translation>State: following (PTZ)</translation>
     </message>
     <message>
         <source>상태: 구도 맞추는 중 (디지털, %1배)</source>
-        <translation type="unfinished"></translation>
+        <translation>State: framing (digital, %1×)</translation>
     </message>
     <message>
         <source>상태: 방송 중이라 움직이지 않음</source>
-        <translation type="unfinished"></translation>
+        <translation>State: not moving while on air</translation>
     </message>
     <message>
         <source> · 사람 %1명</source>
-        <translation type="unfinished"></translation>
+        <translation> · %1 people</translation>
     </message>
     <message>
         <source> · 방송 중</source>
-        <translation type="unfinished"></translation>
+        <translation> · on air</translation>
     </message>
     <message>
         <source> · 확대 한계</source>
-        <translation type="unfinished"></translation>
+        <translation> · zoom limit</translation>
     </message>
     <message>
         <source>분석: %1, 프레임당 %2 ms</source>
-        <translation type="unfinished"></translation>
+        <translation>Analysis: %1, %2 ms a frame</translation>
     </message>
 </context>
 <context>
@@ -6702,19 +6708,19 @@
     <name>tolv::ui::AudioBusManagerDialog</name>
     <message>
         <source>오디오 버스 관리자</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio Bus Manager</translation>
     </message>
     <message>
         <source>입력 필터</source>
-        <translation type="unfinished"></translation>
+        <translation>Input filter</translation>
     </message>
     <message>
         <source>모든 입력</source>
-        <translation type="unfinished"></translation>
+        <translation>All inputs</translation>
     </message>
     <message>
         <source>비디오·오디오 파일</source>
-        <translation type="unfinished"></translation>
+        <translation>Video and audio files</translation>
     </message>
     <message>
         <source>카메라</source>
@@ -6738,7 +6744,7 @@
     </message>
     <message>
         <source>버스 믹서</source>
-        <translation type="unfinished"></translation>
+        <translation>Bus mixer</translation>
     </message>
 </context>
 <context>
@@ -6789,7 +6795,7 @@
     </message>
     <message>
         <source>멈춤</source>
-        <translation type="unfinished"></translation>
+        <translation>Stopped</translation>
     </message>
     <message>
         <source>32비트 부동소수 (스테레오)</source>
@@ -6813,11 +6819,11 @@
     </message>
     <message>
         <source>버스 </source>
-        <translation type="unfinished"></translation>
+        <translation>Bus </translation>
     </message>
     <message>
         <source>출력: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Output: %1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -6868,11 +6874,11 @@
     </message>
     <message>
         <source>(소리를 내는 응용 프로그램 없음)</source>
-        <translation type="unfinished"></translation>
+        <translation>(no application making sound)</translation>
     </message>
     <message>
         <source>%1 Hz %2채널 (엔진: 48000 Hz 32비트 부동소수 스테레오)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Hz %2 channels (engine: 48000 Hz 32-bit float stereo)</translation>
     </message>
     <message>
         <source>채널 %1</source>
@@ -6887,35 +6893,35 @@
     </message>
     <message>
         <source>모든 버스 버튼 표시</source>
-        <translation type="unfinished"></translation>
+        <translation>Show all bus buttons</translation>
     </message>
     <message>
         <source>버스 오디오 플러그인</source>
-        <translation type="unfinished"></translation>
+        <translation>Bus audio plug-ins</translation>
     </message>
     <message>
         <source>오른쪽 클릭: 이 줄 접기/펴기</source>
-        <translation type="unfinished"></translation>
+        <translation>Right-click: fold/unfold this row</translation>
     </message>
     <message>
         <source>볼륨 %1 dB · 끌기 또는 마우스 휠, 두 번 클릭: 0 dB</source>
-        <translation type="unfinished"></translation>
+        <translation>Volume %1 dB · drag or mouse wheel, double-click: 0 dB</translation>
     </message>
     <message>
         <source>이 입력 소리 켜기/끄기</source>
-        <translation type="unfinished"></translation>
+        <translation>This input's sound on/off</translation>
     </message>
     <message>
         <source>오디오 자동 믹스: 켜면 송출될 때 소리가 켜지고, 송출에서 빠지면 꺼집니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio auto mixing: when on, the sound comes on when it goes to air and goes off when it leaves</translation>
     </message>
     <message>
         <source>솔로: 이 입력만 헤드폰으로 듣기 (오른쪽 클릭: 여러 입력 함께)</source>
-        <translation type="unfinished"></translation>
+        <translation>Solo: hear only this input in the headphones (right-click: several inputs together)</translation>
     </message>
     <message>
         <source>밸런스 (두 번 클릭: 가운데)</source>
-        <translation type="unfinished"></translation>
+        <translation>Balance (double-click: centre)</translation>
     </message>
     <message>
         <source>입력</source>
@@ -7139,7 +7145,7 @@
     </message>
     <message>
         <source>플러그인</source>
-        <translation type="unfinished"></translation>
+        <translation>Plug-ins</translation>
     </message>
     <message>
         <source>EQ</source>
@@ -7147,31 +7153,31 @@
     </message>
     <message>
         <source>압축기</source>
-        <translation type="unfinished"></translation>
+        <translation>Compressor</translation>
     </message>
     <message>
         <source>노이즈 게이트</source>
-        <translation type="unfinished"></translation>
+        <translation>Noise gate</translation>
     </message>
     <message>
         <source>채널 믹서</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel mixer</translation>
     </message>
     <message>
         <source>채널 매트릭스</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel matrix</translation>
     </message>
     <message>
         <source>버스 믹서</source>
-        <translation type="unfinished"></translation>
+        <translation>Bus mixer</translation>
     </message>
     <message>
         <source>헤드폰에 마스터 페이더 적용</source>
-        <translation type="unfinished"></translation>
+        <translation>Apply the master fader to the headphones</translation>
     </message>
     <message>
         <source>켜면 마스터 페이더와 마스터 음소거가 헤드폰 레벨에도 적용됩니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>When on, the master fader and master mute apply to the headphone level too.</translation>
     </message>
     <message>
         <source>헤드폰</source>
@@ -7179,19 +7185,19 @@
     </message>
     <message>
         <source>이 입력의 헤드폰 볼륨</source>
-        <translation type="unfinished"></translation>
+        <translation>This input's headphone volume</translation>
     </message>
     <message>
         <source>믹서에 표시</source>
-        <translation type="unfinished"></translation>
+        <translation>Show in the mixer</translation>
     </message>
     <message>
         <source>솔로 PFL</source>
-        <translation type="unfinished"></translation>
+        <translation>Solo PFL</translation>
     </message>
     <message>
         <source>솔로할 때 페이더 앞(PFL) 소리를 헤드폰으로 듣습니다. 끄면 페이더 뒤(AFL).</source>
-        <translation type="unfinished"></translation>
+        <translation>When soloing, the headphones hear the sound before the fader (PFL). When off, after the fader (AFL).</translation>
     </message>
     <message>
         <source>미터 프리페이더</source>
@@ -7199,7 +7205,7 @@
     </message>
     <message>
         <source>믹서·API·포스트 미터가 페이더 앞의 레벨을 보입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The mixer, API and post meters show the level before the fader.</translation>
     </message>
     <message>
         <source>닫기</source>
@@ -7207,11 +7213,11 @@
     </message>
     <message>
         <source>형식</source>
-        <translation type="unfinished"></translation>
+        <translation>Format</translation>
     </message>
     <message>
         <source>48000 Hz 32비트 부동소수 2채널</source>
-        <translation type="unfinished"></translation>
+        <translation>48000 Hz 32-bit float 2 channels</translation>
     </message>
     <message>
         <source>채널</source>
@@ -7219,15 +7225,15 @@
     </message>
     <message>
         <source>모든 채널</source>
-        <translation type="unfinished"></translation>
+        <translation>All channels</translation>
     </message>
     <message>
         <source>개별 모노</source>
-        <translation type="unfinished"></translation>
+        <translation>Separate mono</translation>
     </message>
     <message>
         <source>개별 모노: 왼쪽·오른쪽에 따로 꽂은 마이크를 각자의 볼륨으로 양쪽에 보냅니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Separate mono: microphones plugged into left and right go to both sides, each at its own volume.</translation>
     </message>
     <message>
         <source>게인</source>
@@ -7235,15 +7241,15 @@
     </message>
     <message>
         <source>자동 게인 조절</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatic gain control</translation>
     </message>
     <message>
         <source>마스터 레벨을 약 -20 dBFS(RMS)로 천천히 맞춥니다 (-12 ~ +24 dB).</source>
-        <translation type="unfinished"></translation>
+        <translation>Slowly brings the master level to about -20 dBFS (RMS) (-12 to +24 dB).</translation>
     </message>
     <message>
         <source>입력 레벨을 약 -20 dBFS(RMS)로 천천히 맞춥니다 (-12 ~ +24 dB).</source>
-        <translation type="unfinished"></translation>
+        <translation>Slowly brings the input level to about -20 dBFS (RMS) (-12 to +24 dB).</translation>
     </message>
     <message>
         <source>지연</source>
@@ -7251,27 +7257,27 @@
     </message>
     <message>
         <source>채널 %1 볼륨</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel %1 volume</translation>
     </message>
     <message>
         <source>채널 %1 게인</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel %1 gain</translation>
     </message>
     <message>
         <source>편집기 표시</source>
-        <translation type="unfinished"></translation>
+        <translation>Show editor</translation>
     </message>
     <message>
         <source>VST3 오디오 플러그인은 3단계입니다 (Windows VST3·macOS AU 지원 방식 결정 필요).</source>
-        <translation type="unfinished"></translation>
+        <translation>VST3 audio plug-ins come in phase 3 (how Windows VST3 and macOS AU are supported is to be decided).</translation>
     </message>
     <message>
         <source>EQ 사용</source>
-        <translation type="unfinished"></translation>
+        <translation>Use EQ</translation>
     </message>
     <message>
         <source>Hz (그래픽 EQ, 대역마다 ±12 dB)</source>
-        <translation type="unfinished"></translation>
+        <translation>Hz (graphic EQ, ±12 dB per band)</translation>
     </message>
     <message>
         <source>사용</source>
@@ -7279,19 +7285,19 @@
     </message>
     <message>
         <source>비율</source>
-        <translation type="unfinished"></translation>
+        <translation>Ratio</translation>
     </message>
     <message>
         <source>임계값</source>
-        <translation type="unfinished"></translation>
+        <translation>Threshold</translation>
     </message>
     <message>
         <source>임계값을 넘는 레벨을 비율만큼 줄입니다. 비율 1:1이면 동작하지 않습니다. 게인(일반 탭)은 압축기 뒤에 더해집니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Reduces levels above the threshold by the ratio. At a ratio of 1:1 it does nothing. The gain (General tab) is added after the compressor.</translation>
     </message>
     <message>
         <source>레벨이 임계값 아래로 내려가면 소리를 빠르게 줄입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Quickly lowers the sound when the level falls below the threshold.</translation>
     </message>
     <message>
         <source>채널 %1</source>
@@ -7299,7 +7305,7 @@
     </message>
     <message>
         <source>소스 채널마다 볼륨을 정합니다 (채널 레벨은 왼쪽 프리 미터). 이 프로그램은 모든 입력 소리를 스테레오로 받으므로 채널은 2개입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sets the volume of each source channel (channel levels in the pre meter on the left). This program takes every input's sound as stereo, so there are 2 channels.</translation>
     </message>
     <message>
         <source>프리셋</source>
@@ -7307,7 +7313,7 @@
     </message>
     <message>
         <source>현재</source>
-        <translation type="unfinished"></translation>
+        <translation>Current</translation>
     </message>
     <message>
         <source>기본값</source>
@@ -7323,35 +7329,35 @@
     </message>
     <message>
         <source>마스터 L</source>
-        <translation type="unfinished"></translation>
+        <translation>Master L</translation>
     </message>
     <message>
         <source>마스터 R</source>
-        <translation type="unfinished"></translation>
+        <translation>Master R</translation>
     </message>
     <message>
         <source>헤드폰 L</source>
-        <translation type="unfinished"></translation>
+        <translation>Headphones L</translation>
     </message>
     <message>
         <source>헤드폰 R</source>
-        <translation type="unfinished"></translation>
+        <translation>Headphones R</translation>
     </message>
     <message>
         <source>채널 매트릭스(소스 채널 × 버스 채널, 최대 16x16)는 3단계입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The channel matrix (source channels × bus channels, up to 16x16) comes in phase 3.</translation>
     </message>
     <message>
         <source>버스마다 이 입력이 보내는 양과 버스 지정(버튼)을 정합니다. 스피커(음소거)는 모든 버스에 적용됩니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sets how much this input sends to each bus and the bus assignment (buttons). The speaker (mute) applies to every bus.</translation>
     </message>
     <message>
         <source>오디오 설정: 마스터</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio settings: Master</translation>
     </message>
     <message>
         <source>오디오 설정: %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio settings: %1 %2</translation>
     </message>
 </context>
 <context>
@@ -7366,15 +7372,15 @@
     </message>
     <message>
         <source>바탕색...</source>
-        <translation type="unfinished"></translation>
+        <translation>Background colour...</translation>
     </message>
     <message>
         <source>무늬색...</source>
-        <translation type="unfinished"></translation>
+        <translation>Pattern colour...</translation>
     </message>
     <message>
         <source>무늬 진하기</source>
-        <translation type="unfinished"></translation>
+        <translation>Pattern strength</translation>
     </message>
     <message>
         <source>기사 사진 가져오기</source>
@@ -7382,7 +7388,7 @@
     </message>
     <message>
         <source>누를 때 한 번, 기사 페이지가 알려 준 대표 사진(og:image)을 받아 배경으로 씁니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>On each press, gets the lead photo (og:image) the article page names and uses it as the backdrop.</translation>
     </message>
     <message>
         <source>사진 파일...</source>
@@ -7390,7 +7396,7 @@
     </message>
     <message>
         <source>사진 어둡게</source>
-        <translation type="unfinished"></translation>
+        <translation>Darken the photo</translation>
     </message>
     <message>
         <source>흐림</source>
@@ -7398,19 +7404,19 @@
     </message>
     <message>
         <source>자동 (배경 밝기대로)</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatic (by the backdrop's brightness)</translation>
     </message>
     <message>
         <source>흰색</source>
-        <translation type="unfinished">White</translation>
+        <translation>White</translation>
     </message>
     <message>
         <source>검정</source>
-        <translation type="unfinished">Black</translation>
+        <translation>Black</translation>
     </message>
     <message>
         <source>직접 고르기...</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose...</translation>
     </message>
     <message>
         <source>글자색</source>
@@ -7418,7 +7424,7 @@
     </message>
     <message>
         <source>고른 입력(빈 화면, 색, 그래픽, 사진, 영상 …)의 지금 화면을 인용 아래, 레이어 0 자리에 깝니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Lays the current picture of the chosen input (blank, colour, graphic, photo, video …) under the quote, in the place of layer 0.</translation>
     </message>
     <message>
         <source>(입력 고르기)</source>
@@ -7426,11 +7432,11 @@
     </message>
     <message>
         <source>배경 입력</source>
-        <translation type="unfinished">Background Input</translation>
+        <translation>Backdrop input</translation>
     </message>
     <message>
         <source>테마 배경 색</source>
-        <translation type="unfinished"></translation>
+        <translation>Theme backdrop colour</translation>
     </message>
     <message>
         <source>주 색...</source>
@@ -7438,7 +7444,7 @@
     </message>
     <message>
         <source>테마 배경의 바탕색</source>
-        <translation type="unfinished"></translation>
+        <translation>The theme backdrop's base colour</translation>
     </message>
     <message>
         <source>보조 색...</source>
@@ -7446,7 +7452,7 @@
     </message>
     <message>
         <source>테마 배경의 비스듬한 면 색</source>
-        <translation type="unfinished"></translation>
+        <translation>The colour of the theme backdrop's slanted faces</translation>
     </message>
     <message>
         <source>투명: 카드와 글자만 그립니다. 아래에 있는 화면(레이어, 오버레이, 화면 구성 상자)이 비칩니다.</source>
@@ -7458,7 +7464,7 @@
     </message>
     <message>
         <source>다른 입력(미리 만든 빈 화면·그래픽 배경 등)을 인용 아래에 깝니다. 아래 &quot;배경 입력&quot;에서 고릅니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Lays another input (a blank prepared beforehand, a graphic backdrop and so on) under the quote. Choose it in "Backdrop input" below.</translation>
     </message>
     <message>
         <source>그래픽 배경</source>
@@ -7466,7 +7472,7 @@
     </message>
     <message>
         <source>그래픽 배경: 22가지 그래픽(스튜디오 조명, 유리 띠 …)을 고른 색으로 그립니다. 모양과 색은 아래에서 고릅니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Graphic backdrop: 22 graphics (studio lights, glass bands …) drawn in the chosen colours. Choose the look and colours below.</translation>
     </message>
     <message>
         <source>사진</source>
@@ -7624,13 +7630,15 @@
     </message>
     <message>
         <source>직접 피어 투 피어 연결</source>
-        <translation type="unfinished"></translation>
+        <translation>Direct peer-to-peer connection</translation>
     </message>
     <message>
         <source>켜면 중계(TURN) 서버를 거치지 않는 직접 연결만 씁니다. 지연이 가장 짧고 화질이 가장 좋습니다.
 켠 채로 연결되지 않으면 어느 한쪽의 방화벽이 UDP를 막고 있는 것입니다.
 같은 네트워크(LAN)의 게스트는 항상 직접 연결됩니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>When on, only direct connections that do not go through the relay (TURN) server are used. The shortest delay and the best picture.
+If it does not connect while on, a firewall on one side is blocking UDP.
+Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>고급 옵션 표시</source>
@@ -7682,7 +7690,7 @@
     </message>
     <message>
         <source>중계 서버에 아직 연결되지 않았습니다 (%1). 링크는 연결되면 바로 열립니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Not connected to the relay server yet (%1). The link opens as soon as it connects.</translation>
     </message>
     <message>
         <source>지금은 이 컴퓨터에서만 열 수 있습니다. 다른 기기의 게스트를 받으려면 설정 &gt; 영상 통화에서 로컬 네트워크를 켜세요.</source>
@@ -7737,7 +7745,7 @@
     </message>
     <message>
         <source>영상 통화 입력이 없습니다. 입력 추가 &gt; %1(으)로 만드세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>There is no video call input. Make one with Add Input &gt; %1.</translation>
     </message>
     <message>
         <source>통화 서버: %1</source>
@@ -7876,11 +7884,11 @@
     </message>
     <message>
         <source>게스트는 인터넷 어디서나 링크로 들어옵니다. 이 컴퓨터는 중계 서버로 밖으로만 연결하므로 포트를 열거나 방화벽을 설정할 필요가 없고, 게스트에게 인증서 경고도 나오지 않습니다. 영상과 소리는 직접 연결되고, 직접 연결이 안 되는 네트워크에서는 중계 서버의 TURN을 거칩니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Guests come in by the link from anywhere on the internet. This computer only connects out to the relay server, so no port needs opening and no firewall setting is needed, and guests see no certificate warning. Video and sound connect directly; on networks where a direct connection fails they go through the relay server's TURN.</translation>
     </message>
     <message>
         <source>같은 네트워크의 휴대폰·PC가 링크로 들어올 수 있습니다. 처음 켤 때 Windows 방화벽이 허용할지 물을 수 있습니다 (개인 네트워크만 허용을 권장). HTTPS 자체 서명 인증서면 게스트가 처음 한 번 브라우저 경고를 넘겨야 합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Phones and PCs on the same network can come in by the link. At the first start Windows Firewall may ask whether to allow it (allowing private networks only is advised). With a self-signed HTTPS certificate, guests must get past a browser warning once.</translation>
     </message>
     <message>
         <source>게스트 페이지는 이 컴퓨터(127.0.0.1)에서만 열립니다. 다른 기기의 게스트를 받으려면 로컬 네트워크나 중계 서버를 고르세요.</source>
@@ -7981,23 +7989,23 @@
     </message>
     <message>
         <source>기본 이름으로 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Default name (%1)</translation>
     </message>
     <message>
         <source>모든 카테고리 이름을 기본값으로</source>
-        <translation type="unfinished"></translation>
+        <translation>All category names to their defaults</translation>
     </message>
     <message>
         <source>고정 카테고리라 이름을 바꿀 수 없습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>A fixed category cannot be renamed</translation>
     </message>
     <message>
         <source>%1 — 오른쪽 클릭: 이름 바꾸기</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 — right-click: rename</translation>
     </message>
     <message>
         <source>%1 (고정 카테고리)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (fixed category)</translation>
     </message>
     <message>
         <source>입력 검색</source>
@@ -8012,15 +8020,15 @@
     <name>tolv::ui::ColourAdjustTab</name>
     <message>
         <source>빨강</source>
-        <translation type="unfinished">Red</translation>
+        <translation>Red</translation>
     </message>
     <message>
         <source>초록</source>
-        <translation type="unfinished">Green</translation>
+        <translation>Green</translation>
     </message>
     <message>
         <source>파랑</source>
-        <translation type="unfinished">Blue</translation>
+        <translation>Blue</translation>
     </message>
     <message>
         <source>채도</source>
@@ -8151,19 +8159,19 @@
     </message>
     <message>
         <source>표시: 컬러 막대</source>
-        <translation type="unfinished"></translation>
+        <translation>Show: colour bars</translation>
     </message>
     <message>
         <source>색 보정 프리셋 저장</source>
-        <translation type="unfinished"></translation>
+        <translation>Save colour correction preset</translation>
     </message>
     <message>
         <source>색 보정 프리셋 (*.json)</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour correction presets (*.json)</translation>
     </message>
     <message>
         <source>색 보정 프리셋 열기</source>
-        <translation type="unfinished"></translation>
+        <translation>Open colour correction preset</translation>
     </message>
 </context>
 <context>
@@ -8226,15 +8234,15 @@
     </message>
     <message>
         <source>빨강</source>
-        <translation type="unfinished">Red</translation>
+        <translation>Red</translation>
     </message>
     <message>
         <source>초록</source>
-        <translation type="unfinished">Green</translation>
+        <translation>Green</translation>
     </message>
     <message>
         <source>파랑</source>
-        <translation type="unfinished">Blue</translation>
+        <translation>Blue</translation>
     </message>
     <message>
         <source>허용 범위: 맨 왼쪽 = 정확히 같은 색만</source>
@@ -8258,7 +8266,7 @@
     </message>
     <message>
         <source>키 색</source>
-        <translation type="unfinished"></translation>
+        <translation>Key colour</translation>
     </message>
 </context>
 <context>
@@ -8719,11 +8727,11 @@
     </message>
     <message>
         <source>이름을 정하세요 (&quot;%1&quot;은 쓸 수 없습니다).</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose a name ("%1" cannot be used).</translation>
     </message>
     <message>
         <source>이름이 같은 스크립트가 있습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>A script with the same name exists: %1</translation>
     </message>
     <message>
         <source>저장됨</source>
@@ -8767,18 +8775,18 @@
     </message>
     <message>
         <source>스크립트 &quot;%1&quot;을(를) 완전히 지울까요?</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete the script "%1" for good?</translation>
     </message>
 </context>
 <context>
     <name>tolv::ui::CopyFromDialog</name>
     <message>
         <source>다른 입력에서 입력 설정 복사</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy input settings from another input</translation>
     </message>
     <message>
         <source>원본</source>
-        <translation type="unfinished"></translation>
+        <translation>Source</translation>
     </message>
     <message>
         <source>없음</source>
@@ -8790,7 +8798,7 @@
     </message>
     <message>
         <source>트리거는 3단계에서 구현합니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Triggers are built in phase 3</translation>
     </message>
     <message>
         <source>레이어</source>
@@ -8798,7 +8806,7 @@
     </message>
     <message>
         <source>색 조정, 키, 색 보정</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour adjustments, keys, colour correction</translation>
     </message>
     <message>
         <source>효과</source>
@@ -8893,15 +8901,15 @@
     <name>tolv::ui::DataSourcesDialog</name>
     <message>
         <source>XML (*.xml *.rss);;모든 파일 (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>XML (*.xml *.rss);;All files (*)</translation>
     </message>
     <message>
         <source>JSON (*.json);;모든 파일 (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>JSON (*.json);;All files (*)</translation>
     </message>
     <message>
         <source>표 (*.xlsx *.xlsm *.ods *.csv *.tsv);;모든 파일 (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tables (*.xlsx *.xlsm *.ods *.csv *.tsv);;All files (*)</translation>
     </message>
     <message>
         <source>텍스트 (*.txt);;모든 파일 (*)</source>
@@ -9013,7 +9021,7 @@
     </message>
     <message>
         <source>모든 행을 한 행으로 합칩니다(이름1, 설명1, 이름2...). 행이 많으면 느려지니 매핑에서 행을 고르는 편이 낫습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Joins every row into one row (Name1, Description1, Name2...). With many rows it gets slow, so picking rows in the mapping is better.</translation>
     </message>
     <message>
         <source>Google API 키</source>
@@ -9037,7 +9045,7 @@
     </message>
     <message>
         <source>데이터 소스를 내보내지 못했습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not export the data source: %1</translation>
     </message>
 </context>
 <context>
@@ -9288,7 +9296,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>(알 수 없음)</source>
-        <translation type="unfinished"></translation>
+        <translation>(unknown)</translation>
     </message>
     <message>
         <source>프로그램</source>
@@ -9312,19 +9320,19 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>배터리 전원</source>
-        <translation type="unfinished"></translation>
+        <translation>Battery power</translation>
     </message>
     <message>
         <source>전원 어댑터를 연결하세요 (배터리로는 GPU·CPU 성능이 제한될 수 있음)</source>
-        <translation type="unfinished"></translation>
+        <translation>Connect the power adapter (on battery, GPU and CPU performance may be limited)</translation>
     </message>
     <message>
         <source>저전력 모드</source>
-        <translation type="unfinished"></translation>
+        <translation>Low power mode</translation>
     </message>
     <message>
         <source>시스템 설정 &gt; 배터리에서 저전력 모드를 끄세요</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn off low power mode in System Settings &gt; Battery</translation>
     </message>
     <message>
         <source>문제가 될 프로그램을 찾지 못했습니다.</source>
@@ -9332,7 +9340,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>%1개 항목을 찾았습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 items found.</translation>
     </message>
 </context>
 <context>
@@ -9409,7 +9417,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>효과 이름</source>
-        <translation type="unfinished"></translation>
+        <translation>Effect name</translation>
     </message>
     <message>
         <source>이름</source>
@@ -9421,7 +9429,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>PNG 마스크 (*.png)</source>
-        <translation type="unfinished"></translation>
+        <translation>PNG masks (*.png)</translation>
     </message>
     <message>
         <source>파일 고르기</source>
@@ -9503,47 +9511,47 @@ Graphics adapter: %1</translation>
     <name>tolv::ui::FileAssociationBox</name>
     <message>
         <source>이 PC에서 .zevo 파일을 ZEVO로 열기</source>
-        <translation type="unfinished"></translation>
+        <translation>Open .zevo files with ZEVO on this PC</translation>
     </message>
     <message>
         <source>연결 해제</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove association</translation>
     </message>
     <message>
         <source>이 사용자에게만 등록합니다. 설치하지 않은 이 복사본이 .zevo 파일을 열고, 파일에 ZEVO 프리셋 아이콘이 보입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Registers for this user only. This copy, not installed, opens .zevo files, and the files show the ZEVO preset icon.</translation>
     </message>
     <message>
         <source>이 PC에서 .zevo 파일은 이 ZEVO(%1)로 열립니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>On this PC .zevo files open with this ZEVO (%1).</translation>
     </message>
     <message>
         <source>설치하지 않은 복사본입니다. 지금 .zevo 파일은 다른 곳의 프로그램으로 열립니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>This copy is not installed. .zevo files now open with a program elsewhere: %1</translation>
     </message>
     <message>
         <source>설치하지 않은 복사본이라 .zevo 파일이 아직 ZEVO와 연결되어 있지 않습니다. 설치한 ZEVO는 설치 프로그램이 연결합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>This copy is not installed, so .zevo files are not associated with ZEVO yet. An installed ZEVO is associated by its installer.</translation>
     </message>
     <message>
         <source>Windows에서 .zevo 파일을 다른 앱으로 항상 열도록 골라 두었습니다. 파일을 오른쪽 클릭 &gt; 연결 프로그램에서 ZEVO를 고르세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Windows has been told to always open .zevo files with another app. Right-click a file &gt; Open with and choose ZEVO.</translation>
     </message>
     <message>
         <source>ZEVO 프리셋</source>
-        <translation type="unfinished"></translation>
+        <translation>ZEVO Preset</translation>
     </message>
     <message>
         <source>파일 연결</source>
-        <translation type="unfinished"></translation>
+        <translation>File association</translation>
     </message>
     <message>
         <source>.zevo 파일을 연결하지 못했습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not associate .zevo files: %1</translation>
     </message>
     <message>
         <source>.zevo 파일 연결을 해제하지 못했습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not remove the .zevo file association: %1</translation>
     </message>
 </context>
 <context>
@@ -9680,7 +9688,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>전체 화면 출력이 이 모니터를 덮고 있습니다. Esc 키나 더블클릭으로 끌 수 있습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>A fullscreen output covers this monitor. Turn it off with the Esc key or a double-click.</translation>
     </message>
 </context>
 <context>
@@ -9746,11 +9754,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>보조 색</source>
-        <translation type="unfinished"></translation>
+        <translation>Second colour</translation>
     </message>
     <message>
         <source>주 색</source>
-        <translation type="unfinished"></translation>
+        <translation>Main colour</translation>
     </message>
 </context>
 <context>
@@ -9773,19 +9781,19 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>보조 색</source>
-        <translation type="unfinished"></translation>
+        <translation>Second colour</translation>
     </message>
     <message>
         <source>주 색</source>
-        <translation type="unfinished"></translation>
+        <translation>Main colour</translation>
     </message>
     <message>
         <source>그래픽 고르기...</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose graphic...</translation>
     </message>
     <message>
         <source>입력 추가 창의 색 &gt; 그래픽: 미리보기와 테마 색을 보고 고릅니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour &gt; Graphic in the Add Input window: choose by the preview and the theme colours.</translation>
     </message>
 </context>
 <context>
@@ -9837,11 +9845,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>입력 미리보기: %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Input preview: %1 %2</translation>
     </message>
     <message>
         <source>입력 미리보기</source>
-        <translation type="unfinished"></translation>
+        <translation>Input preview</translation>
     </message>
 </context>
 <context>
@@ -9868,7 +9876,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>이미지 시퀀스 / 스팅어</source>
-        <translation type="unfinished"></translation>
+        <translation>Image Sequence / Stinger</translation>
     </message>
     <message>
         <source>웹 브라우저</source>
@@ -9936,7 +9944,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>YouTube 목록</source>
-        <translation type="unfinished"></translation>
+        <translation>YouTube List</translation>
     </message>
     <message>
         <source>%1 PC 캡처</source>
@@ -10032,7 +10040,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>%1 파일 열기</source>
-        <translation type="unfinished"></translation>
+        <translation>Open %1 file</translation>
     </message>
     <message>
         <source>단색</source>
@@ -10244,7 +10252,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>뉴스 바의 헤드라인·티커·상단 띠는 뉴스 바 편집 창에서 고칩니다. 이 창의 다른 탭은 모든 입력에 공통인 설정입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The news bar's headlines, ticker and top band are changed in the news bar editor. The other tabs of this window are the settings every input has.</translation>
     </message>
     <message>
         <source>인용의 글·형광·뽑아낸 상자·언론사·게시자·배경·크기는 인용 편집 창에서 고칩니다. 이 창의 다른 탭은 모든 입력에 공통인 설정입니다.</source>
@@ -10263,39 +10271,39 @@ Graphics adapter: %1</translation>
     <name>tolv::ui::InputTile</name>
     <message>
         <source>PGM: 송출 중</source>
-        <translation type="unfinished"></translation>
+        <translation>PGM: on air</translation>
     </message>
     <message>
         <source>PVW: 미리보기에 있음</source>
-        <translation type="unfinished"></translation>
+        <translation>PVW: in preview</translation>
     </message>
     <message>
         <source>카테고리: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Category: %1</translation>
     </message>
     <message>
         <source>클릭 = %1, 더블클릭 = 입력 설정, 끌어서 다른 입력 위에 놓기 = 순서 이동, 제목 오른쪽 클릭 = 접기</source>
-        <translation type="unfinished"></translation>
+        <translation>Click = %1, double-click = input settings, drag onto another input = move, right-click the title = fold</translation>
     </message>
     <message>
         <source>입력 닫기 (실행 취소 가능)</source>
-        <translation type="unfinished"></translation>
+        <translation>Close input (can be undone)</translation>
     </message>
     <message>
         <source>오버레이 %1: 클릭 = 켜기/끄기, 오른쪽 클릭 = Preview에서 먼저 확인</source>
-        <translation type="unfinished"></translation>
+        <translation>Overlay %1: click = on/off, right-click = check in Preview first</translation>
     </message>
     <message>
         <source>M (마스터)로 보내기: 클릭 = 켜기/끄기</source>
-        <translation type="unfinished"></translation>
+        <translation>Send to M (master): click = on/off</translation>
     </message>
     <message>
         <source>버스 %1로 보내기: 클릭 = 켜기/끄기</source>
-        <translation type="unfinished"></translation>
+        <translation>Send to bus %1: click = on/off</translation>
     </message>
     <message>
         <source>버스 %1: 쓰지 않는 버스 (설정 &gt; 오디오 출력에서 켜면 보낼 수 있음)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bus %1: an unused bus (turn it on in Settings &gt; Audio Outputs to send to it)</translation>
     </message>
     <message>
         <source>GO: %1</source>
@@ -10303,51 +10311,51 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>컷: 이 입력을 즉시 송출</source>
-        <translation type="unfinished"></translation>
+        <translation>Cut: put this input on air at once</translation>
     </message>
     <message>
         <source>반복 재생 켜기/끄기</source>
-        <translation type="unfinished"></translation>
+        <translation>Loop on/off</translation>
     </message>
     <message>
         <source>재생/일시정지</source>
-        <translation type="unfinished"></translation>
+        <translation>Play/pause</translation>
     </message>
     <message>
         <source>이 입력 오디오 켜기/끄기</source>
-        <translation type="unfinished"></translation>
+        <translation>This input's audio on/off</translation>
     </message>
     <message>
         <source>이 입력 오디오 켜기/끄기 (오디오가 없는 입력)</source>
-        <translation type="unfinished"></translation>
+        <translation>This input's audio on/off (an input without audio)</translation>
     </message>
     <message>
         <source>큰 미리보기 창 열기/닫기</source>
-        <translation type="unfinished"></translation>
+        <translation>Open/close the large preview window</translation>
     </message>
     <message>
         <source>내용 편집 (입력 설정은 편집 창의 [입력 설정...])</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit content (input settings via [Input Settings...] in the editor)</translation>
     </message>
     <message>
         <source>입력 설정 (카테고리: %1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Input settings (category: %1)</translation>
     </message>
     <message>
         <source>입력 설정</source>
-        <translation type="unfinished"></translation>
+        <translation>Input Settings</translation>
     </message>
     <message>
         <source>입력 닫기</source>
-        <translation type="unfinished">Closes the input</translation>
+        <translation>Close input</translation>
     </message>
     <message>
         <source>%1 입력을 닫을까요?</source>
-        <translation type="unfinished"></translation>
+        <translation>Close input %1?</translation>
     </message>
     <message>
         <source>재생 속도</source>
-        <translation type="unfinished"></translation>
+        <translation>Playback speed</translation>
     </message>
     <message>
         <source>%1 x</source>
@@ -10379,7 +10387,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>파일을 열 수 없음</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the file</translation>
     </message>
 </context>
 <context>
@@ -10553,7 +10561,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>템플릿 추가</source>
-        <translation type="unfinished"></translation>
+        <translation>Add template</translation>
     </message>
     <message>
         <source>이름</source>
@@ -10565,15 +10573,15 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>레이어 위치 가져오기</source>
-        <translation type="unfinished"></translation>
+        <translation>Import layer positions</translation>
     </message>
     <message>
         <source>레이어 위치 (*.json)</source>
-        <translation type="unfinished"></translation>
+        <translation>Layer positions (*.json)</translation>
     </message>
     <message>
         <source>레이어 위치 내보내기</source>
-        <translation type="unfinished"></translation>
+        <translation>Export layer positions</translation>
     </message>
 </context>
 <context>
@@ -10833,11 +10841,11 @@ Graphics adapter: %1</translation>
     <name>tolv::ui::LevelMeterPair</name>
     <message>
         <source>프리</source>
-        <translation type="unfinished"></translation>
+        <translation>Pre</translation>
     </message>
     <message>
         <source>포스트</source>
-        <translation type="unfinished"></translation>
+        <translation>Post</translation>
     </message>
 </context>
 <context>
@@ -10876,7 +10884,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>미디어 (*.mp4 *.mov *.m4v *.mkv *.avi *.wmv *.mpg *.mpeg *.mxf *.ts *.mp3 *.wav *.m4a *.aac *.flac *.png *.jpg *.m3u *.m3u8);;모든 파일 (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Media (*.mp4 *.mov *.m4v *.mkv *.avi *.wmv *.mpg *.mpeg *.mxf *.ts *.mp3 *.wav *.m4a *.aac *.flac *.png *.jpg *.m3u *.m3u8);;All files (*)</translation>
     </message>
 </context>
 <context>
@@ -11090,7 +11098,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>ZEVO 프리셋 (*.zevo *.tolv);;모든 파일 (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>ZEVO presets (*.zevo *.tolv);;All files (*)</translation>
     </message>
     <message>
         <source>잠금 상태에서는 마지막 프리셋을 열 수 없습니다</source>
@@ -11130,7 +11138,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>ZEVO 프리셋 (*.zevo)</source>
-        <translation type="unfinished"></translation>
+        <translation>ZEVO presets (*.zevo)</translation>
     </message>
     <message>
         <source>(최근 프리셋 없음)</source>
@@ -11218,23 +11226,23 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>잠금 해제</source>
-        <translation type="unfinished"></translation>
+        <translation>Unlock</translation>
     </message>
     <message>
         <source>잠금: 닫기·입력 닫기·프리셋 열기·녹화 정지를 막습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Lock: prevents closing, closing inputs, opening presets and stopping recording</translation>
     </message>
     <message>
         <source>잠금을 풀었습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Unlocked</translation>
     </message>
     <message>
         <source>스냅샷을 문서/ZEVO/Snapshots 폴더에 저장했습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Snapshot saved in the Documents/ZEVO/Snapshots folder</translation>
     </message>
     <message>
         <source>파형/벡터스코프 모니터</source>
-        <translation type="unfinished"></translation>
+        <translation>Waveform/vectorscope monitor</translation>
     </message>
     <message>
         <source>송출 설정을 열 수 없습니다 (송출 기능 없음)</source>
@@ -11375,7 +11383,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>%1;;모든 파일 (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1;;All files (*)</translation>
     </message>
     <message>
         <source>파일이 있는 폴더</source>
@@ -11424,59 +11432,59 @@ Graphics adapter: %1</translation>
     <name>tolv::ui::MonitorView</name>
     <message>
         <source>누르면: 그래픽과 함께 쓰기로 바꾸기</source>
-        <translation type="unfinished"></translation>
+        <translation>Press: switch to using it with the graphic</translation>
     </message>
     <message>
         <source>송출 중인 오버레이:</source>
-        <translation type="unfinished"></translation>
+        <translation>Overlays on air:</translation>
     </message>
     <message>
         <source>미리보기에 올린 오버레이:</source>
-        <translation type="unfinished"></translation>
+        <translation>Overlays in preview:</translation>
     </message>
     <message>
         <source>오버레이 %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Overlay %1: %2</translation>
     </message>
     <message>
         <source>(YouTube 플레이어 앞이라 나가지 않음)</source>
-        <translation type="unfinished"></translation>
+        <translation>(not shown: in front of the YouTube player)</translation>
     </message>
     <message>
         <source>(화면 전체를 덮음)</source>
-        <translation type="unfinished"></translation>
+        <translation>(covers the whole screen)</translation>
     </message>
     <message>
         <source>누르면: 하나씩 또는 모두 끄기</source>
-        <translation type="unfinished"></translation>
+        <translation>Press: turn off one or all</translation>
     </message>
     <message>
         <source>오버레이 %1 끄기</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn off overlay %1</translation>
     </message>
     <message>
         <source>이 화면의 오버레이 모두 끄기</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn off all overlays of this screen</translation>
     </message>
     <message>
         <source>불투명한 화면 전체 크기의 입력이 오버레이에 있으면 그 아래(컷·미리보기로 고른 입력)는 보이지 않습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>When an opaque full-screen input is on an overlay, what is below it (the input chosen by cut or preview) cannot be seen.</translation>
     </message>
     <message>
         <source>오버레이 %1 끄기 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn off overlay %1 (%2)</translation>
     </message>
     <message>
         <source>오버레이 %1 (%2)이(가) 화면 전체를 덮고 있습니다 — 아래 화면이 보이지 않습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Overlay %1 (%2) covers the whole screen — the picture below cannot be seen</translation>
     </message>
     <message>
         <source>송출 중인 %1의 수정본이 미리보기 전체를 덮고 있습니다 — 적용하거나 되돌리면 아래 화면이 보입니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The edited version of %1, on air, covers the whole preview — apply or undo it to see the picture below</translation>
     </message>
     <message>
         <source>모두 끄기</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn all off</translation>
     </message>
     <message>
         <source>끄기</source>
@@ -11484,15 +11492,15 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>페이드 투 블랙 (FTB) — 송출 화면이 검은색입니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Fade to black (FTB) — the output picture is black</translation>
     </message>
     <message>
         <source>인용 배경이 꽉 차 있어 아래 화면을 가립니다. 영상 위에 얹으려면 인용 편집에서 배경을 &apos;투명&apos;으로 바꾸세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>The quote's backdrop is full and hides the picture below. To lay it over video, set the backdrop to 'Transparent' in the quote editor.</translation>
     </message>
     <message>
         <source>%1은(는) 화면을 꽉 채워 아래 화면을 가립니다. 영상 위에 얹으려면 배경이 투명한 그림을 쓰세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 fills the screen and hides the picture below. To lay it over video, use a picture with a transparent background.</translation>
     </message>
 </context>
 <context>
@@ -11515,7 +11523,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>멈춤</source>
-        <translation type="unfinished"></translation>
+        <translation>Stopped</translation>
     </message>
     <message>
         <source>NDI®를 쓸 수 없습니다: %1</source>
@@ -11523,27 +11531,27 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>연결하는 중</source>
-        <translation type="unfinished">Connecting</translation>
+        <translation>Connecting</translation>
     </message>
     <message>
         <source>소스를 찾을 수 없음</source>
-        <translation type="unfinished"></translation>
+        <translation>Source not found</translation>
     </message>
     <message>
         <source>받는 중</source>
-        <translation type="unfinished"></translation>
+        <translation>Receiving</translation>
     </message>
     <message>
         <source>영상: %1x%2, %3 fps (받는 중 %4 fps), %5</source>
-        <translation type="unfinished"></translation>
+        <translation>Video: %1x%2, %3 fps (receiving %4 fps), %5</translation>
     </message>
     <message>
         <source>받은 프레임 %1, 건너뜀 %2, 놓침 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Frames received %1, skipped %2, missed %3</translation>
     </message>
     <message>
         <source>소리: %1채널, %2 Hz</source>
-        <translation type="unfinished"></translation>
+        <translation>Sound: %1 channels, %2 Hz</translation>
     </message>
     <message>
         <source>주소: %1</source>
@@ -11563,31 +11571,31 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>탈리: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Tally: %1</translation>
     </message>
     <message>
         <source>다시 연결 %1번</source>
-        <translation type="unfinished"></translation>
+        <translation>Reconnected %1 times</translation>
     </message>
     <message>
         <source>NDI® 입력 설정 - %1</source>
-        <translation type="unfinished"></translation>
+        <translation>NDI® Input Settings - %1</translation>
     </message>
     <message>
         <source>네트워크에서 찾은 NDI 소스, 또는 이름(&quot;컴퓨터 (소스)&quot;)이나 보내는 쪽 주소(192.168.0.20:5961)</source>
-        <translation type="unfinished"></translation>
+        <translation>An NDI source found on the network, or a name ("Computer (Source)") or the sender's address (192.168.0.20:5961)</translation>
     </message>
     <message>
         <source>바꾸기</source>
-        <translation type="unfinished"></translation>
+        <translation>Change</translation>
     </message>
     <message>
         <source>소스:</source>
-        <translation type="unfinished"></translation>
+        <translation>Source:</translation>
     </message>
     <message>
         <source>상태:</source>
-        <translation type="unfinished"></translation>
+        <translation>State:</translation>
     </message>
     <message>
         <source>보내는 쪽의 낮은 해상도 스트림(프록시)을 받습니다. 대역폭이 크게 줄어듭니다.</source>
@@ -11599,7 +11607,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>옵션을 바꾸면 이 입력이 소스에 다시 연결합니다 (잠깐 끊김).</source>
-        <translation type="unfinished"></translation>
+        <translation>Changing an option makes this input connect to the source again (a short break).</translation>
     </message>
     <message>
         <source>닫기</source>
@@ -11607,15 +11615,15 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>이 입력은 더 이상 NDI 입력이 아닙니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>This input is no longer an NDI input.</translation>
     </message>
     <message>
         <source>소스를 바꿀 수 없습니다: 이름(&quot;컴퓨터 (소스)&quot;)이나 주소(호스트:포트)를 적으세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>The source cannot be changed: write a name ("Computer (Source)") or an address (host:port).</translation>
     </message>
     <message>
         <source>NDI® 설정...</source>
-        <translation type="unfinished"></translation>
+        <translation>NDI® Settings...</translation>
     </message>
 </context>
 <context>
@@ -11690,29 +11698,29 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>NDI 소스 %1개</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 NDI sources</translation>
     </message>
     <message>
         <source>(더 찾는 주소: %1)</source>
-        <translation type="unfinished"></translation>
+        <translation>(more addresses to look at: %1)</translation>
     </message>
 </context>
 <context>
     <name>tolv::ui::NetworkSourceForm</name>
     <message>
         <source>NDI 지원 없이 빌드됨: 이 목록에는 OMT 소스만 나옵니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Built without NDI support: this list shows OMT sources only.</translation>
     </message>
 </context>
 <context>
     <name>tolv::ui::NewsBarEditor</name>
     <message>
         <source>목록에 넣기</source>
-        <translation type="unfinished"></translation>
+        <translation>Add to list</translation>
     </message>
     <message>
         <source>버리기</source>
-        <translation type="unfinished"></translation>
+        <translation>Discard</translation>
     </message>
     <message>
         <source>취소</source>
@@ -11720,47 +11728,47 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>헤드라인 글자 / 바</source>
-        <translation type="unfinished"></translation>
+        <translation>Headline text / bar</translation>
     </message>
     <message>
         <source>강조·이름 / 헤드라인 바</source>
-        <translation type="unfinished"></translation>
+        <translation>Accent and name / headline bar</translation>
     </message>
     <message>
         <source>칩 글자 / 칩</source>
-        <translation type="unfinished"></translation>
+        <translation>Chip text / chip</translation>
     </message>
     <message>
         <source>티커 글자 / 바</source>
-        <translation type="unfinished"></translation>
+        <translation>Ticker text / bar</translation>
     </message>
     <message>
         <source>티커 분류 글자 / 칩</source>
-        <translation type="unfinished"></translation>
+        <translation>Ticker category text / chip</translation>
     </message>
     <message>
         <source>시계 글자 / 칸</source>
-        <translation type="unfinished"></translation>
+        <translation>Clock text / box</translation>
     </message>
     <message>
         <source>프로그램 버그 글자 / 상자</source>
-        <translation type="unfinished"></translation>
+        <translation>Programme bug text / box</translation>
     </message>
     <message>
         <source>주제 태그 글자 / 상자</source>
-        <translation type="unfinished"></translation>
+        <translation>Topic tag text / box</translation>
     </message>
     <message>
         <source>LIVE 칩 글자 / 칩</source>
-        <translation type="unfinished"></translation>
+        <translation>LIVE chip text / chip</translation>
     </message>
     <message>
         <source>+ 새 헤드라인 ▾</source>
-        <translation type="unfinished"></translation>
+        <translation>+ New headline ▾</translation>
     </message>
     <message>
         <source>모양을 골라 새 헤드라인을 만듭니다. [바로 송출] 또는 [목록에 넣기]로 마칠 때까지 송출 화면과 목록은 그대로입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose a look to make a new headline. The output and the list stay as they are until it is finished with [Air now] or [Add to list].</translation>
     </message>
     <message>
         <source>일반</source>
@@ -11769,39 +11777,39 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>인용형 (인물 + 발언)</source>
-        <translation type="unfinished"></translation>
+        <translation>Quote (person + statement)</translation>
     </message>
     <message>
         <source>순위</source>
-        <translation type="unfinished"></translation>
+        <translation>Rank</translation>
     </message>
     <message>
         <source>주제 2줄</source>
-        <translation type="unfinished"></translation>
+        <translation>Topic, 2 lines</translation>
     </message>
     <message>
         <source>속보</source>
-        <translation type="unfinished">BREAKING</translation>
+        <translation>Breaking</translation>
     </message>
     <message>
         <source>헤드라인 목록 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Headline list (%1)</translation>
     </message>
     <message>
         <source>한 번 누르면 그 헤드라인을 고치고 (송출 화면은 그대로), 두 번 누르면 그 헤드라인을 내보냅니다. 끌어서 순서를 바꿉니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>One click edits that headline (the output stays as it is), a double-click sends it out. Drag to change the order.</translation>
     </message>
     <message>
         <source>붙여 넣기...</source>
-        <translation type="unfinished"></translation>
+        <translation>Paste...</translation>
     </message>
     <message>
         <source>헤드라인을 한 줄에 하나씩 붙여 넣어 목록을 바꾸거나 끝에 더합니다 (&quot;4|글&quot; 순위, &quot;@이름|발언&quot; 인용형, &quot;!|글&quot; 속보).</source>
-        <translation type="unfinished"></translation>
+        <translation>Paste headlines, one a line, to replace the list or add to its end ("4|text" rank, "@name|statement" quote, "!|text" breaking).</translation>
     </message>
     <message>
         <source>헤드라인 목록을 파일(.zevoheadlines)로 저장하거나, 저장한 목록을 이 목록 끝에 불러옵니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Saves the headline list to a file (.zevoheadlines), or loads a saved list onto the end of this one.</translation>
     </message>
     <message>
         <source>목록 저장...</source>
@@ -11813,39 +11821,39 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>◀ 이전 헤드라인</source>
-        <translation type="unfinished"></translation>
+        <translation>◀ Previous headline</translation>
     </message>
     <message>
         <source>다음 헤드라인 ▶</source>
-        <translation type="unfinished"></translation>
+        <translation>Next headline ▶</translation>
     </message>
     <message>
         <source>이 헤드라인으로</source>
-        <translation type="unfinished"></translation>
+        <translation>To this headline</translation>
     </message>
     <message>
         <source>목록의 이전 / 다음 헤드라인을 냅니다 (송출 중이면 바로 바뀝니다. 끝에서는 처음으로 돌아갑니다).</source>
-        <translation type="unfinished"></translation>
+        <translation>Sends the previous / next headline of the list (changes at once while on air; after the end it goes back to the start).</translation>
     </message>
     <message>
         <source>고른 헤드라인을 냅니다 (송출 중이면 바로 바뀝니다).</source>
-        <translation type="unfinished"></translation>
+        <translation>Sends the chosen headline (changes at once while on air).</translation>
     </message>
     <message>
         <source>이 헤드라인의 형식(일반 / 인용형)과 칩(순위 · 주제 · 속보)</source>
-        <translation type="unfinished"></translation>
+        <translation>This headline's form (plain / quote) and chip (rank · topic · breaking)</translation>
     </message>
     <message>
         <source>형식</source>
-        <translation type="unfinished"></translation>
+        <translation>Format</translation>
     </message>
     <message>
         <source>칩</source>
-        <translation type="unfinished"></translation>
+        <translation>Chip</translation>
     </message>
     <message>
         <source>칩 없음</source>
-        <translation type="unfinished"></translation>
+        <translation>No chip</translation>
     </message>
     <message>
         <source>인물 목록...</source>
@@ -11865,15 +11873,15 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>새 헤드라인 버리기</source>
-        <translation type="unfinished"></translation>
+        <translation>Discard the new headline</translation>
     </message>
     <message>
         <source>기사를 누르면 편집 중인 헤드라인의 글로 들어갑니다. 송출 중이면 [적용]을 눌러야 나갑니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Clicking an article puts it into the text of the headline being edited. While on air it goes out only with [Apply].</translation>
     </message>
     <message>
         <source>기다리는 변경을 송출에 내보냅니다 (Enter)</source>
-        <translation type="unfinished"></translation>
+        <translation>Sends the waiting changes to air (Enter)</translation>
     </message>
     <message>
         <source>내용</source>
@@ -11893,39 +11901,39 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>줄 자동</source>
-        <translation type="unfinished"></translation>
+        <translation>Lines automatic</translation>
     </message>
     <message>
         <source>1줄</source>
-        <translation type="unfinished">1줄</translation>
+        <translation>1 line</translation>
     </message>
     <message>
         <source>2줄</source>
-        <translation type="unfinished">2줄</translation>
+        <translation>2 lines</translation>
     </message>
     <message>
         <source>승인</source>
-        <translation type="unfinished"></translation>
+        <translation>Approved</translation>
     </message>
     <message>
         <source>초안 (송출 안 됨)</source>
-        <translation type="unfinished"></translation>
+        <translation>Draft (not aired)</translation>
     </message>
     <message>
         <source>상단 띠</source>
-        <translation type="unfinished">Top band</translation>
+        <translation>Top band</translation>
     </message>
     <message>
         <source>프로그램 이름</source>
-        <translation type="unfinished"></translation>
+        <translation>Programme name</translation>
     </message>
     <message>
         <source>LIVE 칩</source>
-        <translation type="unfinished"></translation>
+        <translation>LIVE chip</translation>
     </message>
     <message>
         <source>‘핵심어’ 서술 (16자 권장)</source>
-        <translation type="unfinished"></translation>
+        <translation>'Keyword' line (16 characters advised)</translation>
     </message>
     <message>
         <source>프로그램 버그</source>
@@ -11941,7 +11949,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>헤드라인 송출</source>
-        <translation type="unfinished"></translation>
+        <translation>Headline on air</translation>
     </message>
     <message>
         <source>빼기</source>
@@ -11949,11 +11957,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>다음 헤드라인으로 넣기</source>
-        <translation type="unfinished"></translation>
+        <translation>Put in as the next headline</translation>
     </message>
     <message>
         <source>입력하고 Enter: 지금 헤드라인 바로 다음에 들어갑니다</source>
-        <translation type="unfinished"></translation>
+        <translation>Type and press Enter: it goes in right after the current headline</translation>
     </message>
     <message>
         <source>설정</source>
@@ -11961,23 +11969,23 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>헤드라인+티커</source>
-        <translation type="unfinished"></translation>
+        <translation>Headline + ticker</translation>
     </message>
     <message>
         <source>헤드라인만</source>
-        <translation type="unfinished"></translation>
+        <translation>Headline only</translation>
     </message>
     <message>
         <source>티커만</source>
-        <translation type="unfinished"></translation>
+        <translation>Ticker only</translation>
     </message>
     <message>
         <source>헤드라인만 / 티커만인 뉴스 바 두 개를 오버레이 둘에 올리면 따로 넣고 뺄 수 있습니다. 둘 다 보이면 붙습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Two news bars, one headline only and one ticker only, on two overlays can be put in and out separately. When both show they join.</translation>
     </message>
     <message>
         <source>구성</source>
-        <translation type="unfinished"></translation>
+        <translation>Layout</translation>
     </message>
     <message>
         <source>티커</source>
@@ -11985,15 +11993,15 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>인용 중 헤드라인 숨김</source>
-        <translation type="unfinished"></translation>
+        <translation>Hide the headline during quotes</translation>
     </message>
     <message>
         <source>애니메이션</source>
-        <translation type="unfinished"></translation>
+        <translation>Animation</translation>
     </message>
     <message>
         <source>자동 넘김</source>
-        <translation type="unfinished">Auto advance</translation>
+        <translation>Auto advance</translation>
     </message>
     <message>
         <source> 초</source>
@@ -12001,75 +12009,75 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>헤드라인은 발언 자막이 뜨면 왼쪽 위로 접히고, 수어 창이 켜지면 좁아집니다 (그래픽 조정기). 넘치는 글은 미리보기에만 빨간 테두리로 알립니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The headline folds to the top left when a statement caption appears, and narrows when the sign-language window is on (graphics coordinator). Text that overflows is marked with a red border in the preview only.</translation>
     </message>
     <message>
         <source>헤드라인 글에 넣었습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Put into the headline text: %1</translation>
     </message>
     <message>
         <source>지금 송출 중인 헤드라인을 지울까요? [적용]을 누르면 다음 헤드라인이 화면에 나갑니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete the headline now on air? With [Apply] the next headline goes on screen.</translation>
     </message>
     <message>
         <source>목록 %1번에 넣었습니다. 송출 중이라 [적용]을 누르면 목록에 들어갑니다 (송출 화면은 그대로).</source>
-        <translation type="unfinished"></translation>
+        <translation>Put in the list at %1. On air, so it goes into the list with [Apply] (the output stays as it is).</translation>
     </message>
     <message>
         <source>목록 %1번에 넣었습니다. 송출 화면은 그대로입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Put in the list at %1. The output stays as it is.</translation>
     </message>
     <message>
         <source>넣지 못했습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not put it in.</translation>
     </message>
     <message>
         <source>%1번 헤드라인을 송출했습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Headline %1 sent to air.</translation>
     </message>
     <message>
         <source>송출 중이 아니어서 %1번을 지금 헤드라인으로 했습니다 (송출 화면은 그대로).</source>
-        <translation type="unfinished"></translation>
+        <translation>Not on air, so headline %1 became the current headline (the output stays as it is).</translation>
     </message>
     <message>
         <source>새 헤드라인을 버렸습니다. 송출 화면과 목록은 그대로입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The new headline was discarded. The output and the list stay as they are.</translation>
     </message>
     <message>
         <source>새 헤드라인이 아직 목록에 없습니다. 목록에 넣을까요?</source>
-        <translation type="unfinished"></translation>
+        <translation>The new headline is not in the list yet. Put it in the list?</translation>
     </message>
     <message>
         <source>새 헤드라인 (아직 목록에 없음): [바로 송출] 또는 [목록에 넣기]로 마칩니다. 그 전에는 송출 화면도 목록도 그대로입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>New headline (not in the list yet): finish with [Air now] or [Add to list]. Until then the output and the list stay as they are.</translation>
     </message>
     <message>
         <source>%1번 헤드라인을 고치는 중: 고친 것은 목록에 바로 저장되고, 지금 헤드라인은 그대로입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Editing headline %1: edits are saved in the list at once; the current headline stays as it is.</translation>
     </message>
     <message>
         <source>송출 중 · 변경 대기: 표시한 칸이 [적용] (Enter)을 누르면 나갑니다. 미리보기에 적용될 모습이 보입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>On air · changes waiting: the marked fields go out with [Apply] (Enter). The preview shows how it will look.</translation>
     </message>
     <message>
         <source>송출 중: 고치는 내용은 바로 나가지 않고 [적용]을 기다립니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>On air: edits do not go out at once but wait for [Apply].</translation>
     </message>
     <message>
         <source>뉴스 바 편집 - %1</source>
-        <translation type="unfinished"></translation>
+        <translation>News Bar Editor - %1</translation>
     </message>
     <message>
         <source>새 헤드라인</source>
-        <translation type="unfinished"></translation>
+        <translation>New headline</translation>
     </message>
     <message>
         <source>%1번 헤드라인</source>
-        <translation type="unfinished"></translation>
+        <translation>Headline %1</translation>
     </message>
     <message>
         <source>헤드라인 없음</source>
-        <translation type="unfinished"></translation>
+        <translation>No headline</translation>
     </message>
     <message>
         <source>넣기</source>
@@ -12077,107 +12085,107 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>(이름 직접)</source>
-        <translation type="unfinished"></translation>
+        <translation>(name typed in)</translation>
     </message>
     <message>
         <source>대비가 낮습니다: %1 %2:1 (4.5:1 이상 권장)</source>
-        <translation type="unfinished"></translation>
+        <translation>Low contrast: %1 %2:1 (4.5:1 or more advised)</translation>
     </message>
     <message>
         <source>헤드라인 글이 비어 있습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The headline text is empty.</translation>
     </message>
     <message>
         <source>지금 헤드라인이 칸에 다 들어가지 않습니다. 미리보기에 빨간 테두리가 보입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The current headline does not fit its box. The preview shows a red border.</translation>
     </message>
     <message>
         <source>헤드라인 칸에 다 들어가지 않습니다: 줄이세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>It does not fit the headline box: shorten it.</translation>
     </message>
     <message>
         <source>초안은 송출에 나가지 않습니다 (미리보기에만 보입니다).</source>
-        <translation type="unfinished"></translation>
+        <translation>A draft does not go to air (it shows only in the preview).</translation>
     </message>
     <message>
         <source>ZEVO 헤드라인 목록 (*.zevoheadlines)</source>
-        <translation type="unfinished"></translation>
+        <translation>ZEVO headline lists (*.zevoheadlines)</translation>
     </message>
     <message>
         <source>헤드라인 붙여 넣기</source>
-        <translation type="unfinished"></translation>
+        <translation>Paste headlines</translation>
     </message>
     <message>
         <source>붙여 넣기 (한 줄 = 한 항목: &quot;4|글&quot; 순위, &quot;@이름|발언&quot; 인용형, &quot;!|글&quot; 속보)</source>
-        <translation type="unfinished"></translation>
+        <translation>Paste (one line = one item: "4|text" rank, "@name|statement" quote, "!|text" breaking)</translation>
     </message>
     <message>
         <source>4|글 = 순위 4
 @이름|발언 = 인용형
 !|글 = 속보</source>
-        <translation type="unfinished">4|text = rank 4
+        <translation>4|text = rank 4
 @name|statement = quote style
 !|text = breaking</translation>
     </message>
     <message>
         <source>목록 바꾸기</source>
-        <translation type="unfinished"></translation>
+        <translation>Replace the list</translation>
     </message>
     <message>
         <source>끝에 더하기</source>
-        <translation type="unfinished"></translation>
+        <translation>Add to the end</translation>
     </message>
     <message>
         <source>목록을 헤드라인 %1개로 바꿨습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The list was replaced with %1 headlines.</translation>
     </message>
     <message>
         <source>헤드라인 %1개를 목록 끝에 넣었습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 headlines put at the end of the list.</translation>
     </message>
     <message>
         <source>헤드라인 목록 저장</source>
-        <translation type="unfinished"></translation>
+        <translation>Save headline list</translation>
     </message>
     <message>
         <source>헤드라인 목록 불러오기</source>
-        <translation type="unfinished"></translation>
+        <translation>Load headline list</translation>
     </message>
     <message>
         <source>저장할 헤드라인이 없습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>There are no headlines to save.</translation>
     </message>
     <message>
         <source>헤드라인 목록을 저장했습니다 (%1개).</source>
-        <translation type="unfinished"></translation>
+        <translation>Headline list saved (%1).</translation>
     </message>
     <message>
         <source>헤드라인 목록을 저장하지 못했습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not save the headline list.</translation>
     </message>
     <message>
         <source>목록 파일을 읽지 못했습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not read the list file: %1</translation>
     </message>
     <message>
         <source>목록 파일의 헤드라인 %1개를 목록 끝에 넣었습니다. 송출 화면은 그대로입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 headlines of the list file put at the end of the list. The output stays as it is.</translation>
     </message>
     <message>
         <source>(내용 없음)</source>
-        <translation type="unfinished"></translation>
+        <translation>(no content)</translation>
     </message>
     <message>
         <source>인용형</source>
-        <translation type="unfinished"></translation>
+        <translation>Quote</translation>
     </message>
     <message>
         <source>순위 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Rank %1</translation>
     </message>
     <message>
         <source>주제 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Topic %1</translation>
     </message>
     <message>
         <source>● 송출 중</source>
@@ -12185,7 +12193,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>● 지금</source>
-        <translation type="unfinished"></translation>
+        <translation>● Now</translation>
     </message>
     <message>
         <source>다음</source>
@@ -12193,91 +12201,91 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>새 헤드라인 · 아직 목록에 없음</source>
-        <translation type="unfinished"></translation>
+        <translation>New headline · not in the list yet</translation>
     </message>
     <message>
         <source>[+ 새 헤드라인]으로 헤드라인을 여러 개 준비해 두고, 눌러서 바꿉니다 (◀ 이전 헤드라인 / 다음 헤드라인 ▶).</source>
-        <translation type="unfinished"></translation>
+        <translation>Prepare several headlines with [+ New headline] and switch by clicking (◀ Previous headline / Next headline ▶).</translation>
     </message>
     <message>
         <source>헤드라인 %1개 · 지금 %2번 · 다음 헤드라인 ▶ = %3번. 한 번 눌러 고치고, 두 번 눌러 내보냅니다 (HeadlineNext / HeadlinePrevious로도 바꿉니다).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 headlines · now %2 · Next headline ▶ = %3. One click edits, a double-click sends it out (HeadlineNext / HeadlinePrevious switch too).</translation>
     </message>
     <message>
         <source>[목록에 넣기] 송출 화면은 그대로 두고 목록 끝(%1번)에 넣습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Add to list] puts it at the end of the list (%1), leaving the output as it is.</translation>
     </message>
     <message>
         <source>[목록에 넣기] 목록 끝(%1번)에 넣습니다. 송출 중이라 [적용]을 기다립니다 (송출 화면은 그대로).</source>
-        <translation type="unfinished"></translation>
+        <translation>[Add to list] puts it at the end of the list (%1). On air, so it waits for [Apply] (the output stays as it is).</translation>
     </message>
     <message>
         <source>[바로 송출] 초안은 송출되지 않습니다: 상태를 승인으로 바꾸세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Air now] A draft does not go to air: set the state to Approved.</translation>
     </message>
     <message>
         <source>[목록에 넣기] 헤드라인 글을 먼저 쓰세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Add to list] Write the headline text first.</translation>
     </message>
     <message>
         <source>[바로 송출] 헤드라인 글을 먼저 쓰세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Air now] Write the headline text first.</translation>
     </message>
     <message>
         <source>[바로 송출] 이 새 헤드라인이 목록 %1번에 들어가 지금 헤드라인이 됩니다 (송출 중이 아님).</source>
-        <translation type="unfinished"></translation>
+        <translation>[Air now] This new headline goes into the list at %1 and becomes the current headline (not on air).</translation>
     </message>
     <message>
         <source>[바로 송출] 이 새 헤드라인을 목록 %1번(지금 헤드라인 다음)에 넣고 바로 송출합니다. 기다리는 변경도 함께 나갑니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Air now] Puts this new headline into the list at %1 (after the current headline) and sends it to air at once. The waiting changes go out too.</translation>
     </message>
     <message>
         <source>[바로 송출] 이 새 헤드라인을 목록 %1번(지금 헤드라인 다음)에 넣고 바로 송출합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Air now] Puts this new headline into the list at %1 (after the current headline) and sends it to air at once.</translation>
     </message>
     <message>
         <source>[목록에 넣기] [+ 새 헤드라인]으로 만든 헤드라인을 목록에 넣습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Add to list] Puts the headline made with [+ New headline] into the list.</translation>
     </message>
     <message>
         <source>[바로 송출] 헤드라인이 없습니다: [+ 새 헤드라인]으로 만드세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Air now] There is no headline: make one with [+ New headline].</translation>
     </message>
     <message>
         <source>[목록에 넣기] 필요 없음: 이 헤드라인은 목록에 있고, 고친 것은 [적용]을 기다립니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Add to list] Not needed: this headline is in the list, and the edits wait for [Apply].</translation>
     </message>
     <message>
         <source>[목록에 넣기] 필요 없음: 이 헤드라인은 목록에 있고, 고친 것은 바로 반영됩니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Add to list] Not needed: this headline is in the list, and the edits apply at once.</translation>
     </message>
     <message>
         <source>[바로 송출] %1번 헤드라인이 지금 헤드라인이 됩니다 (송출 중이 아님).</source>
-        <translation type="unfinished"></translation>
+        <translation>[Air now] Headline %1 becomes the current headline (not on air).</translation>
     </message>
     <message>
         <source>[바로 송출] %1번 헤드라인을 바로 송출합니다. 기다리는 변경도 함께 나갑니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Air now] Sends headline %1 to air at once. The waiting changes go out too.</translation>
     </message>
     <message>
         <source>[바로 송출] %1번 헤드라인을 바로 송출합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Air now] Sends headline %1 to air at once.</translation>
     </message>
     <message>
         <source>[바로 송출] 기다리는 변경을 지금 송출합니다 ([적용]과 같습니다).</source>
-        <translation type="unfinished"></translation>
+        <translation>[Air now] Sends the waiting changes to air now (the same as [Apply]).</translation>
     </message>
     <message>
         <source>[바로 송출] 뺀 헤드라인을 다시 넣어 송출합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Air now] Puts the removed headline back in and sends it to air.</translation>
     </message>
     <message>
         <source>[바로 송출] 이 헤드라인은 지금 송출 중입니다. 고치면 [적용]을 기다립니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Air now] This headline is on air now. Edits wait for [Apply].</translation>
     </message>
     <message>
         <source>[바로 송출] 이미 지금 헤드라인입니다 (송출 중이 아님).</source>
-        <translation type="unfinished"></translation>
+        <translation>[Air now] It is already the current headline (not on air).</translation>
     </message>
 </context>
 <context>
@@ -12387,7 +12395,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>내 템플릿 &quot;%1&quot;을(를) 지울까요? 이 모양을 쓰는 뉴스 바와 프리셋은 그대로입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete my template "%1"? News bars and presets using this look stay as they are.</translation>
     </message>
 </context>
 <context>
@@ -12424,19 +12432,19 @@ Graphics adapter: %1</translation>
     <name>tolv::ui::NewsGraphicsWindow</name>
     <message>
         <source>헤드라인 1줄</source>
-        <translation type="unfinished"></translation>
+        <translation>Headline, 1 line</translation>
     </message>
     <message>
         <source>헤드라인 2줄</source>
-        <translation type="unfinished"></translation>
+        <translation>Headline, 2 lines</translation>
     </message>
     <message>
         <source>발언 자막 1줄</source>
-        <translation type="unfinished"></translation>
+        <translation>Statement caption, 1 line</translation>
     </message>
     <message>
         <source>발언 자막 2줄</source>
-        <translation type="unfinished"></translation>
+        <translation>Statement caption, 2 lines</translation>
     </message>
     <message>
         <source>라이브 자막</source>
@@ -12456,11 +12464,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>화면 전체 인용</source>
-        <translation type="unfinished"></translation>
+        <translation>Full-screen quote</translation>
     </message>
     <message>
         <source>주제 태그·프로그램 버그</source>
-        <translation type="unfinished"></translation>
+        <translation>Topic tag and programme bug</translation>
     </message>
     <message>
         <source>채널 버그</source>
@@ -12468,7 +12476,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>속보</source>
-        <translation type="unfinished">BREAKING</translation>
+        <translation>Breaking</translation>
     </message>
     <message>
         <source>뉴스 그래픽</source>
@@ -12647,7 +12655,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>● = 이 프리셋에 있는 언론사 (로고도 프리셋에 들어갑니다)</source>
-        <translation type="unfinished"></translation>
+        <translation>● = outlets in this preset (the logo goes into the preset too)</translation>
     </message>
     <message>
         <source>예: </source>
@@ -12655,7 +12663,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>한빛일보</source>
-        <translation type="unfinished"></translation>
+        <translation>Hanbit Daily</translation>
     </message>
     <message>
         <source> (16자까지)</source>
@@ -12671,7 +12679,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>짧은 이름</source>
-        <translation type="unfinished"></translation>
+        <translation>Short name</translation>
     </message>
     <message>
         <source>로고 그림...</source>
@@ -12683,23 +12691,23 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>사용 권리가 있는 로고 파일을 직접 넣으세요. ZEVO는 로고를 인터넷에서 가져오지 않습니다 (상표).</source>
-        <translation type="unfinished"></translation>
+        <translation>Put in a logo file you have the rights to use. ZEVO does not fetch logos from the internet (trademarks).</translation>
     </message>
     <message>
         <source>로고</source>
-        <translation type="unfinished">Logo</translation>
+        <translation>Logo</translation>
     </message>
     <message>
         <source>작은 원 안에</source>
-        <translation type="unfinished"></translation>
+        <translation>In a small circle</translation>
     </message>
     <message>
         <source>그대로</source>
-        <translation type="unfinished"></translation>
+        <translation>As it is</translation>
     </message>
     <message>
         <source>로고 모양</source>
-        <translation type="unfinished"></translation>
+        <translation>Logo shape</translation>
     </message>
     <message>
         <source>이 프리셋에서 사용</source>
@@ -12735,11 +12743,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>로고 그림</source>
-        <translation type="unfinished"></translation>
+        <translation>Logo picture</translation>
     </message>
     <message>
         <source>그림 (*.png *.jpg *.jpeg *.svg)</source>
-        <translation type="unfinished"></translation>
+        <translation>Pictures (*.png *.jpg *.jpeg *.svg)</translation>
     </message>
     <message>
         <source>그림을 읽을 수 없습니다.</source>
@@ -12786,7 +12794,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>미래정책연구원</source>
-        <translation type="unfinished"></translation>
+        <translation>Future Policy Institute</translation>
     </message>
     <message>
         <source> (16자까지)</source>
@@ -12806,7 +12814,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>{affiliation}{title} = 소속과 직함 (&quot;연구소&quot; + &quot;소장&quot; = &quot;연구소장&quot;). 직접 적어도 됩니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>{affiliation}{title} = affiliation and title ("Institute" + "Director" = "Institute Director"). May also be typed in.</translation>
     </message>
     <message>
         <source>짧은 표시</source>
@@ -12830,7 +12838,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>예: 페이스북 홍길동 공식 계정</source>
-        <translation type="unfinished"></translation>
+        <translation>e.g. Hong Gildong's official Facebook account</translation>
     </message>
     <message>
         <source>SNS 플랫폼</source>
@@ -12930,7 +12938,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>삭제하지 못했습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not delete: %1</translation>
     </message>
     <message>
         <source>사진 고르기</source>
@@ -13184,15 +13192,15 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>OMT 소스 %1개</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 OMT sources</translation>
     </message>
     <message>
         <source>같은 네트워크에서 OMT 소스를 찾는 중입니다...</source>
-        <translation type="unfinished"></translation>
+        <translation>Looking for OMT sources on the same network...</translation>
     </message>
     <message>
         <source>(다른 ZEVO용으로 지정된 소스 %1개는 숨김)</source>
-        <translation type="unfinished"></translation>
+        <translation>(%1 sources meant for another ZEVO are hidden)</translation>
     </message>
 </context>
 <context>
@@ -13282,11 +13290,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>아니요</source>
-        <translation type="unfinished"></translation>
+        <translation>No</translation>
     </message>
     <message>
         <source>잠금 상태에서는 %1을(를) 멈출 수 없습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 cannot be stopped while locked</translation>
     </message>
     <message>
         <source>송출</source>
@@ -13294,7 +13302,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>송출을 중지할까요?</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop streaming?</translation>
     </message>
     <message>
         <source>송출 설정...</source>
@@ -13302,19 +13310,19 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>모든 송출 정지</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop all streams</translation>
     </message>
     <message>
         <source>모든 송출 시작</source>
-        <translation type="unfinished"></translation>
+        <translation>Start all streams</translation>
     </message>
     <message>
         <source>모든 송출을 중지할까요?</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop all streams?</translation>
     </message>
     <message>
         <source>송출 %1 정지</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop stream %1</translation>
     </message>
     <message>
         <source>송출 %1을(를) 중지할까요?</source>
@@ -13322,7 +13330,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>송출 %1 시작</source>
-        <translation type="unfinished"></translation>
+        <translation>Start stream %1</translation>
     </message>
     <message>
         <source>멀티코더</source>
@@ -13330,7 +13338,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>멀티코더를 중지할까요?</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop the multi-recorder?</translation>
     </message>
     <message>
         <source>외부 출력</source>
@@ -13338,7 +13346,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>외부 출력을 중지할까요?</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop the external output?</translation>
     </message>
     <message>
         <source>외부 출력 설정</source>
@@ -13346,15 +13354,15 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>%1 (사용 중) %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (in use) %2</translation>
     </message>
     <message>
         <source>%1 (사용 안 함)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (not used)</translation>
     </message>
     <message>
         <source>출력 / NDI / OMT / SRT 설정</source>
-        <translation type="unfinished"></translation>
+        <translation>Outputs / NDI / OMT / SRT Settings</translation>
     </message>
     <message>
         <source>디스플레이 %1</source>
@@ -13362,7 +13370,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>디스플레이 %1 (전체 화면 2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Display %1 (fullscreen 2)</translation>
     </message>
     <message>
         <source>자동</source>
@@ -13370,7 +13378,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>디스플레이 설정...</source>
-        <translation type="unfinished"></translation>
+        <translation>Display settings...</translation>
     </message>
 </context>
 <context>
@@ -13457,15 +13465,15 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>모두 끔 ▾</source>
-        <translation type="unfinished"></translation>
+        <translation>All off ▾</translation>
     </message>
     <message>
         <source>일부 켬 ▾</source>
-        <translation type="unfinished"></translation>
+        <translation>Some on ▾</translation>
     </message>
     <message>
         <source>오버레이 %1</source>
-        <translation type="unfinished">Overlay %1</translation>
+        <translation>Overlay %1</translation>
     </message>
     <message>
         <source>스팅어 %1</source>
@@ -13473,15 +13481,15 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>모두 켜기</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn all on</translation>
     </message>
     <message>
         <source>모두 끄기</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn all off</translation>
     </message>
     <message>
         <source>레이아웃 사용자 정의 - 멀티뷰 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Custom Layout - Multiview %1</translation>
     </message>
     <message>
         <source>아래</source>
@@ -13493,39 +13501,39 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>제목 위치</source>
-        <translation type="unfinished"></translation>
+        <translation>Title position</translation>
     </message>
     <message>
         <source>고정 문구 (Preview / Output)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fixed words (Preview / Output)</translation>
     </message>
     <message>
         <source>입력 이름</source>
-        <translation type="unfinished"></translation>
+        <translation>Input name</translation>
     </message>
     <message>
         <source>Preview / Output 제목</source>
-        <translation type="unfinished"></translation>
+        <translation>Preview / Output titles</translation>
     </message>
     <message>
         <source>Output 오디오 미터 (Master)</source>
-        <translation type="unfinished"></translation>
+        <translation>Output audio meter (Master)</translation>
     </message>
     <message>
         <source>입력만 표시</source>
-        <translation type="unfinished"></translation>
+        <translation>Show inputs only</translation>
     </message>
     <message>
         <source>클릭으로 입력 선택</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose an input by clicking</translation>
     </message>
     <message>
         <source>자동 (번호 순)</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatic (by number)</translation>
     </message>
     <message>
         <source>칸 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Cell %1</translation>
     </message>
 </context>
 <context>
@@ -13679,7 +13687,7 @@ Graphics adapter: %1</translation>
     <name>tolv::ui::PathForm</name>
     <message>
         <source>폴더 고르기</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose folder</translation>
     </message>
     <message>
         <source>파일 열기</source>
@@ -13698,11 +13706,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>그래픽 어댑터</source>
-        <translation type="unfinished"></translation>
+        <translation>Graphics adapter</translation>
     </message>
     <message>
         <source>%1의 화면 합성에 쓰는 그래픽 카드입니다. 모니터가 연결된 그래픽 카드와 같아야 가장 빠릅니다. 그래픽 카드가 둘인 노트북은 운영체제의 그래픽 설정에서 %1에 고성능 GPU를 지정하세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>The graphics card %1 uses to compose the picture. It is fastest when it is the card the monitors are connected to. On a laptop with two graphics cards, assign the high-performance GPU to %1 in the operating system's graphics settings.</translation>
     </message>
     <message>
         <source>그래픽 어댑터:</source>
@@ -13888,7 +13896,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>키로 뺄 색을 누르세요 (Esc = 취소)</source>
-        <translation type="unfinished"></translation>
+        <translation>Click the colour to key out (Esc = cancel)</translation>
     </message>
 </context>
 <context>
@@ -13997,19 +14005,19 @@ Graphics adapter: %1</translation>
     <name>tolv::ui::PlaybackBar</name>
     <message>
         <source>재생 / 일시 정지</source>
-        <translation type="unfinished"></translation>
+        <translation>Play / pause</translation>
     </message>
     <message>
         <source>다시 시작</source>
-        <translation type="unfinished"></translation>
+        <translation>Restart</translation>
     </message>
     <message>
         <source>재생 위치: 끌어서 이동</source>
-        <translation type="unfinished"></translation>
+        <translation>Playback position: drag to move</translation>
     </message>
     <message>
         <source>위치 / 길이, 남은 시간</source>
-        <translation type="unfinished"></translation>
+        <translation>Position / length, time left</translation>
     </message>
 </context>
 <context>
@@ -14131,7 +14139,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>Microsoft PowerPoint 또는 Keynote가 없어 슬라이드를 내보낼 수 없습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Slides cannot be exported: there is no Microsoft PowerPoint or Keynote.</translation>
     </message>
 </context>
 <context>
@@ -14146,7 +14154,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>목록 파일</source>
-        <translation type="unfinished"></translation>
+        <translation>List file</translation>
     </message>
     <message>
         <source>실시간 기사</source>
@@ -14220,11 +14228,11 @@ Graphics adapter: %1</translation>
     <name>tolv::ui::QuoteEditor</name>
     <message>
         <source>목록에 넣기</source>
-        <translation type="unfinished"></translation>
+        <translation>Add to list</translation>
     </message>
     <message>
         <source>버리기</source>
-        <translation type="unfinished"></translation>
+        <translation>Discard</translation>
     </message>
     <message>
         <source>취소</source>
@@ -14248,11 +14256,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>새 인용 버리기</source>
-        <translation type="unfinished"></translation>
+        <translation>Discard the new quote</translation>
     </message>
     <message>
         <source>기사를 누르면 편집 중인 인용에 들어갑니다 (언론사·헤드라인). 송출 중이면 [적용]을 눌러야 나갑니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Clicking an article puts it into the quote being edited (outlet, headline). While on air it goes out only with [Apply].</translation>
     </message>
     <message>
         <source>내용</source>
@@ -14264,11 +14272,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>+ 새 인용 ▾</source>
-        <translation type="unfinished"></translation>
+        <translation>+ New quote ▾</translation>
     </message>
     <message>
         <source>모양을 골라 새 인용을 만듭니다. [바로 송출] 또는 [목록에 넣기]로 마칠 때까지 송출 화면과 목록은 그대로입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose a look to make a new quote. The output and the list stay as they are until it is finished with [Air now] or [Add to list].</translation>
     </message>
     <message>
         <source>인용 목록 (%1)</source>
@@ -14276,7 +14284,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>한 번 누르면 그 인용을 고치고 (송출 화면은 그대로), 두 번 누르면 그 인용을 내보냅니다. 끌어서 순서를 바꿉니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>One click edits that quote (the output stays as it is), a double-click sends it out. Drag to change the order.</translation>
     </message>
     <message>
         <source>주소 붙여 넣기...</source>
@@ -14284,11 +14292,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>기사 주소를 한 줄에 하나씩 붙여 넣으면 주소마다 기사 인용이 하나씩 생기고, 기사 정보(Open Graph)를 차례로 가져옵니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Paste article addresses, one a line: each address makes one article quote, and the article information (Open Graph) is fetched in turn.</translation>
     </message>
     <message>
         <source>인용 목록을 파일(.zevoquotes)로 저장하거나, 저장한 목록을 이 목록 끝에 불러옵니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Saves the quote list to a file (.zevoquotes), or loads a saved list onto the end of this one.</translation>
     </message>
     <message>
         <source>목록 저장...</source>
@@ -14312,43 +14320,43 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>목록의 이전 / 다음 인용을 화면에 냅니다 (송출 중이면 부드럽게 바뀝니다). 오른쪽 단계의 ◀ ▶는 한 인용 안의 쪽과 형광입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Shows the previous / next quote of the list (changes smoothly while on air). The ◀ ▶ of the steps on the right are the pages and highlights within one quote.</translation>
     </message>
     <message>
         <source>고른 인용을 화면에 냅니다 (송출 중이면 부드럽게 바뀝니다).</source>
-        <translation type="unfinished"></translation>
+        <translation>Shows the chosen quote (changes smoothly while on air).</translation>
     </message>
     <message>
         <source>ZEVO 인용 목록 (*.zevoquotes)</source>
-        <translation type="unfinished"></translation>
+        <translation>ZEVO quote lists (*.zevoquotes)</translation>
     </message>
     <message>
         <source>인용 목록 저장</source>
-        <translation type="unfinished"></translation>
+        <translation>Save quote list</translation>
     </message>
     <message>
         <source>인용 목록 불러오기</source>
-        <translation type="unfinished"></translation>
+        <translation>Load quote list</translation>
     </message>
     <message>
         <source>인용 목록을 저장했습니다 (%1개).</source>
-        <translation type="unfinished"></translation>
+        <translation>Quote list saved (%1).</translation>
     </message>
     <message>
         <source>인용 목록을 저장하지 못했습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not save the quote list.</translation>
     </message>
     <message>
         <source>목록 파일을 읽지 못했습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not read the list file: %1</translation>
     </message>
     <message>
         <source>목록 파일의 인용 %1개를 목록 끝에 넣었습니다. 송출 화면은 그대로입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 quotes of the list file put at the end of the list. The output stays as it is.</translation>
     </message>
     <message>
         <source>(내용 없음)</source>
-        <translation type="unfinished"></translation>
+        <translation>(no content)</translation>
     </message>
     <message>
         <source>● 송출 중</source>
@@ -14356,7 +14364,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>● 지금</source>
-        <translation type="unfinished"></translation>
+        <translation>● Now</translation>
     </message>
     <message>
         <source>다음</source>
@@ -14364,23 +14372,23 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>새 인용 · 아직 목록에 없음</source>
-        <translation type="unfinished"></translation>
+        <translation>New quote · not in the list yet</translation>
     </message>
     <message>
         <source>[+ 새 인용]으로 모양이 다른 인용도 여러 개 준비해 두고, 눌러서 바꿉니다 (◀ 이전 인용 / 다음 인용 ▶).</source>
-        <translation type="unfinished"></translation>
+        <translation>Prepare several quotes, also of different looks, with [+ New quote] and switch by clicking (◀ Previous quote / Next quote ▶).</translation>
     </message>
     <message>
         <source>인용 %1개 · 지금 %2번 · 다음 인용 ▶ = %3번. 한 번 눌러 고치고, 두 번 눌러 내보냅니다 (QuoteItemNext / QuoteItemPrevious로도 바꿉니다).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 quotes · now %2 · Next quote ▶ = %3. One click edits, a double-click sends it out (QuoteItemNext / QuoteItemPrevious switch too).</translation>
     </message>
     <message>
         <source>지금 송출 중인 인용을 지울까요? 다음 인용이 화면에 나갑니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete the quote now on air? The next quote goes on screen.</translation>
     </message>
     <message>
         <source>발언자 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Speaker %1</translation>
     </message>
     <message>
         <source>인물</source>
@@ -14400,63 +14408,63 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>발언 원문 (고치지 않고 그대로)</source>
-        <translation type="unfinished"></translation>
+        <translation>Original statement (as it is, unedited)</translation>
     </message>
     <message>
         <source>형광펜</source>
-        <translation type="unfinished">Highlighter</translation>
+        <translation>Highlighter</translation>
     </message>
     <message>
         <source>글을 골라 누르면 핵심 구절이 됩니다 (강조 글자색). 다시 누르면 풀립니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Select text and press to make it a key phrase (accent text colour). Press again to undo.</translation>
     </message>
     <message>
         <source>맥락</source>
-        <translation type="unfinished"></translation>
+        <translation>Context</translation>
     </message>
     <message>
         <source>11월 9일, 시민 토론회</source>
-        <translation type="unfinished"></translation>
+        <translation>9 November, citizens' forum</translation>
     </message>
     <message>
         <source>기사 머리 (출처)</source>
-        <translation type="unfinished"></translation>
+        <translation>Article header (source)</translation>
     </message>
     <message>
         <source>주소</source>
-        <translation type="unfinished"></translation>
+        <translation>Address</translation>
     </message>
     <message>
         <source>기사 주소 (기록용, 선택)</source>
-        <translation type="unfinished"></translation>
+        <translation>Article address (for the record, optional)</translation>
     </message>
     <message>
         <source>기사 정보 가져오기</source>
-        <translation type="unfinished"></translation>
+        <translation>Fetch article information</translation>
     </message>
     <message>
         <source>누를 때 한 번, 공개 페이지의 Open Graph 태그(매체·제목·사진 주소·입력 시각)만 읽습니다. 가져온 값은 고칠 수 있습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>On each press, reads only the Open Graph tags of the public page (outlet, title, photo address, time published). The fetched values can be edited.</translation>
     </message>
     <message>
         <source>매체</source>
-        <translation type="unfinished"></translation>
+        <translation>Outlet</translation>
     </message>
     <message>
         <source>분야</source>
-        <translation type="unfinished"></translation>
+        <translation>Section</translation>
     </message>
     <message>
         <source>기자</source>
-        <translation type="unfinished"></translation>
+        <translation>Reporter</translation>
     </message>
     <message>
         <source>김하늘 기자</source>
-        <translation type="unfinished"></translation>
+        <translation>Reporter Kim Haneul</translation>
     </message>
     <message>
         <source>입력 날짜</source>
-        <translation type="unfinished"></translation>
+        <translation>Date published</translation>
     </message>
     <message>
         <source>시각</source>
@@ -14472,23 +14480,23 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>기사 주소 (선택: 언론사 이름과 제목을 채웁니다)</source>
-        <translation type="unfinished"></translation>
+        <translation>Article address (optional: fills in the outlet's name and the title)</translation>
     </message>
     <message>
         <source>누를 때 한 번, 공개 페이지의 Open Graph 태그(언론사·제목·대표 사진 주소·입력 시각)만 읽습니다. 비어 있는 칸만 채우고 줄은 바꾸지 않습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>On each press, reads only the Open Graph tags of the public page (outlet, title, lead photo address, time published). Fills only empty fields and does not change the lines.</translation>
     </message>
     <message>
         <source>언론사</source>
-        <translation type="unfinished"></translation>
+        <translation>Outlet</translation>
     </message>
     <message>
         <source>언론사 이름 (직접 입력)</source>
-        <translation type="unfinished"></translation>
+        <translation>Outlet name (typed in)</translation>
     </message>
     <message>
         <source>언론사 목록...</source>
-        <translation type="unfinished"></translation>
+        <translation>Outlet list...</translation>
     </message>
     <message>
         <source>헤드라인</source>
@@ -14496,19 +14504,19 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>헤드라인 (Enter = 줄바꿈, 3줄까지). 글자 크기는 화면 폭에 맞게 줄어들기만 합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Headline (Enter = new line, up to 3 lines). The text size only shrinks to fit the screen width.</translation>
     </message>
     <message>
         <source>짧은 이름</source>
-        <translation type="unfinished"></translation>
+        <translation>Short name</translation>
     </message>
     <message>
         <source>로고 없을 때 점 표시</source>
-        <translation type="unfinished"></translation>
+        <translation>Show a dot when there is no logo</translation>
     </message>
     <message>
         <source>날짜·기자 줄</source>
-        <translation type="unfinished"></translation>
+        <translation>Date and reporter line</translation>
     </message>
     <message>
         <source>날짜</source>
@@ -14520,23 +14528,23 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>자동 (온라인 = 넓게, 방송 세이프 = 안전 폭)</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatic (online = wide, broadcast safe = safe width)</translation>
     </message>
     <message>
         <source>안전 폭 (x 96–1824)</source>
-        <translation type="unfinished"></translation>
+        <translation>Safe width (x 96–1824)</translation>
     </message>
     <message>
         <source>넓게 (x 30–1890)</source>
-        <translation type="unfinished"></translation>
+        <translation>Wide (x 30–1890)</translation>
     </message>
     <message>
         <source>넓게는 화면 양 끝 30 px까지 씁니다 (과주사가 없는 온라인 송출). 방송 송출은 안전 폭.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wide uses the screen up to 30 px from each edge (online streaming without overscan). For broadcast, the safe width.</translation>
     </message>
     <message>
         <source>배치</source>
-        <translation type="unfinished"></translation>
+        <translation>Placement</translation>
     </message>
     <message>
         <source>위</source>
@@ -14548,43 +14556,43 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>아래 (뉴스 바·수어 창 위)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bottom (above the news bar and sign-language window)</translation>
     </message>
     <message>
         <source>언론사 줄과 헤드라인을 화면(상자) 위쪽, 가운데, 아래쪽에 둡니다. 화면 전체에서는 그래픽 세이프와 뉴스 바·수어 창 자리를 비웁니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Puts the outlet line and headline at the top, middle or bottom of the screen (box). On the whole screen it keeps clear of the graphics safe area and the places of the news bar and sign-language window.</translation>
     </message>
     <message>
         <source>게시자</source>
-        <translation type="unfinished"></translation>
+        <translation>Poster</translation>
     </message>
     <message>
         <source>게시자 목록...</source>
-        <translation type="unfinished"></translation>
+        <translation>Poster list...</translation>
     </message>
     <message>
         <source>자주 나오는 게시자는 인물 목록에 SNS 플랫폼·계정과 함께 등록해 두면 여기에서 고릅니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Frequent posters can be entered in the people list with their SNS platform and account, and chosen here.</translation>
     </message>
     <message>
         <source>계정 자세히</source>
-        <translation type="unfinished"></translation>
+        <translation>Account details</translation>
     </message>
     <message>
         <source>SNS 계정 (출처)</source>
-        <translation type="unfinished"></translation>
+        <translation>SNS account (source)</translation>
     </message>
     <message>
         <source>플랫폼</source>
-        <translation type="unfinished"></translation>
+        <translation>Platform</translation>
     </message>
     <message>
         <source>페이스북</source>
-        <translation type="unfinished"></translation>
+        <translation>Facebook</translation>
     </message>
     <message>
         <source>플랫폼 이름은 글자로만 씁니다 (로고 없음).</source>
-        <translation type="unfinished"></translation>
+        <translation>The platform name is written as text only (no logo).</translation>
     </message>
     <message>
         <source>표시 이름</source>
@@ -14592,11 +14600,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>아이디</source>
-        <translation type="unfinished"></translation>
+        <translation>ID</translation>
     </message>
     <message>
         <source>사진...</source>
-        <translation type="unfinished"></translation>
+        <translation>Photo...</translation>
     </message>
     <message>
         <source>인증된 계정</source>
@@ -14604,63 +14612,63 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>계정 이름·사진 가리기</source>
-        <translation type="unfinished"></translation>
+        <translation>Hide the account name and photo</translation>
     </message>
     <message>
         <source>명예훼손·사생활 우려가 있을 때</source>
-        <translation type="unfinished"></translation>
+        <translation>When there is a risk of defamation or to privacy</translation>
     </message>
     <message>
         <source>게시 시각</source>
-        <translation type="unfinished"></translation>
+        <translation>Time posted</translation>
     </message>
     <message>
         <source>11월 9일 오후 3:12</source>
-        <translation type="unfinished"></translation>
+        <translation>9 November, 3:12 PM</translation>
     </message>
     <message>
         <source>계정 정식 명칭</source>
-        <translation type="unfinished"></translation>
+        <translation>Account's proper name</translation>
     </message>
     <message>
         <source>페이스북 박서준 계정</source>
-        <translation type="unfinished"></translation>
+        <translation>Park Seojun's Facebook account</translation>
     </message>
     <message>
         <source>계정의 정식 명칭 (&quot;SNS 캡처&quot; 같은 표시는 쓰지 않습니다)</source>
-        <translation type="unfinished"></translation>
+        <translation>The account's proper name (do not use a label such as "SNS capture")</translation>
     </message>
     <message>
         <source>원문 (고치지 않습니다: 쪽 나누기와 형광만)</source>
-        <translation type="unfinished"></translation>
+        <translation>Original text (not edited: only page breaks and highlights)</translation>
     </message>
     <message>
         <source>인용할 글을 붙여 넣으세요. 빈 줄 = 문단.</source>
-        <translation type="unfinished"></translation>
+        <translation>Paste the text to quote. Empty line = paragraph.</translation>
     </message>
     <message>
         <source>글을 골라 누르면 형광 표시가 됩니다. 이미 형광인 곳을 고르고 누르면 풀립니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Select text and press to highlight it. Select a highlighted part and press to undo.</translation>
     </message>
     <message>
         <source>뽑아내기</source>
-        <translation type="unfinished"></translation>
+        <translation>Pull out</translation>
     </message>
     <message>
         <source>고른 글로 &apos;뽑아낸 상자&apos;를 만듭니다 (아래 목록에서 줄여 쓸 수 있습니다, 최대 3개).</source>
-        <translation type="unfinished"></translation>
+        <translation>Makes a 'pulled-out box' from the selected text (it can be shortened in the list below; at most 3).</translation>
     </message>
     <message>
         <source>형광 모두 지우기</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear all highlights</translation>
     </message>
     <message>
         <source>뽑아낸 상자 (&quot;다음&quot; 한 번에 하나, 두 번 눌러 고치기)</source>
-        <translation type="unfinished"></translation>
+        <translation>Pulled-out boxes (one per "Next", double-click to edit)</translation>
     </message>
     <message>
         <source>상자 지우기</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete box</translation>
     </message>
     <message>
         <source>프로필 사진</source>
@@ -14668,11 +14676,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>그림 (*.png *.jpg *.jpeg)</source>
-        <translation type="unfinished"></translation>
+        <translation>Pictures (*.png *.jpg *.jpeg)</translation>
     </message>
     <message>
         <source>(게시자 고르기)</source>
-        <translation type="unfinished"></translation>
+        <translation>(choose a poster)</translation>
     </message>
     <message>
         <source>%1 (인물 목록)</source>
@@ -14684,7 +14692,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>%1 (언론사 목록)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (outlet list)</translation>
     </message>
     <message>
         <source>크기</source>
@@ -14692,27 +14700,27 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>자동 (상자 안에서는 풀사이즈)</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatic (full size inside a box)</translation>
     </message>
     <message>
         <source>기본 (여백 있음)</source>
-        <translation type="unfinished"></translation>
+        <translation>Default (with margins)</translation>
     </message>
     <message>
         <source>풀사이즈 (여백 최소)</source>
-        <translation type="unfinished"></translation>
+        <translation>Full size (smallest margins)</translation>
     </message>
     <message>
         <source>풀사이즈: 화면 구성의 자료 상자처럼 작은 자리를 끝까지 채우고 글자를 키웁니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Full size: fills a small place such as a layout's material box to the edge and enlarges the text.</translation>
     </message>
     <message>
         <source>단계 (&quot;다음&quot; 한 번 = 하나)</source>
-        <translation type="unfinished"></translation>
+        <translation>Steps (one "Next" = one)</translation>
     </message>
     <message>
         <source>처음</source>
-        <translation type="unfinished"></translation>
+        <translation>First</translation>
     </message>
     <message>
         <source>◀ 이전</source>
@@ -14728,15 +14736,15 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>형광을 단계로 (따로 &quot;다음&quot;)</source>
-        <translation type="unfinished"></translation>
+        <translation>Highlights as steps (a "Next" each)</translation>
     </message>
     <message>
         <source>문장이 쪽에서 끊기면 &quot;…&quot; 표시</source>
-        <translation type="unfinished"></translation>
+        <translation>Show "…" when a sentence breaks at a page end</translation>
     </message>
     <message>
         <source>자동 넘김</source>
-        <translation type="unfinished">Auto advance</translation>
+        <translation>Auto advance</translation>
     </message>
     <message>
         <source> 초</source>
@@ -14744,155 +14752,155 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>글 길이대로</source>
-        <translation type="unfinished"></translation>
+        <translation>By text length</translation>
     </message>
     <message>
         <source>인용 배경 그리기</source>
-        <translation type="unfinished"></translation>
+        <translation>Draw the quote backdrop</translation>
     </message>
     <message>
         <source>화면 전체로 나갈 때와 화면 구성 상자 안에서 인용 뒤에 [배경·크기]의 배경을 그립니다. 끄면 카드만 나오고 아래 화면이 비칩니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Draws the [Backdrop and size] backdrop behind the quote on the whole screen and inside layout boxes. When off, only the card shows and the picture below shows through.</translation>
     </message>
     <message>
         <source>애니메이션</source>
-        <translation type="unfinished"></translation>
+        <translation>Animation</translation>
     </message>
     <message>
         <source>목록 %1번에 넣었습니다. 송출 화면은 그대로입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Put in the list at %1. The output stays as it is.</translation>
     </message>
     <message>
         <source>넣지 못했습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not put it in: %1</translation>
     </message>
     <message>
         <source>기다리던 변경을 송출했습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The waiting changes were sent to air.</translation>
     </message>
     <message>
         <source>%1번 인용을 송출했습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Quote %1 sent to air.</translation>
     </message>
     <message>
         <source>송출 중이 아니어서 %1번을 지금 인용으로 했습니다 (송출 화면은 그대로).</source>
-        <translation type="unfinished"></translation>
+        <translation>Not on air, so quote %1 became the current quote (the output stays as it is).</translation>
     </message>
     <message>
         <source>송출 중이 아니어서 %1번을 지금 인용으로 하고 미리보기에 올렸습니다. 전환하면 나갑니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Not on air, so quote %1 became the current quote and was put in preview. It goes out on a transition.</translation>
     </message>
     <message>
         <source>새 인용을 버렸습니다. 송출 화면과 목록은 그대로입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The new quote was discarded. The output and the list stay as they are.</translation>
     </message>
     <message>
         <source>새 인용이 아직 목록에 없습니다. 목록에 넣을까요?</source>
-        <translation type="unfinished"></translation>
+        <translation>The new quote is not in the list yet. Put it in the list?</translation>
     </message>
     <message>
         <source>검증할 주장 (원문 그대로, 형광 = 검증한 부분)</source>
-        <translation type="unfinished"></translation>
+        <translation>Claim to check (as it is; highlight = the part checked)</translation>
     </message>
     <message>
         <source>설명 글 (원문 그대로)</source>
-        <translation type="unfinished"></translation>
+        <translation>Description (as it is)</translation>
     </message>
     <message>
         <source>발췌 (원문 그대로, 형광 = 강조할 줄)</source>
-        <translation type="unfinished"></translation>
+        <translation>Excerpt (as it is; highlight = lines to stress)</translation>
     </message>
     <message>
         <source>인용 편집 - %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Quote Editor - %1</translation>
     </message>
     <message>
         <source>새 인용 (아직 목록에 없음): [바로 송출] 또는 [목록에 넣기]로 마칩니다. 그 전에는 송출 화면도 목록도 그대로입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>New quote (not in the list yet): finish with [Air now] or [Add to list]. Until then the output and the list stay as they are.</translation>
     </message>
     <message>
         <source>%1번 인용을 고치는 중: 고친 것은 목록에 바로 저장되고, 송출 화면에는 나가지 않습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Editing quote %1: edits are saved in the list at once and do not go to the output.</translation>
     </message>
     <message>
         <source>송출 중 · 변경 대기: [적용]을 누르면 송출 화면이 부드럽게 바뀝니다. Preview에는 바뀔 모습이 보입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>On air · changes waiting: with [Apply] the output changes smoothly. Preview shows how it will look.</translation>
     </message>
     <message>
         <source>송출 중: 고치는 내용은 바로 나가지 않고 [적용]을 기다립니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>On air: edits do not go out at once but wait for [Apply].</translation>
     </message>
     <message>
         <source>변경 대기 (지금은 송출 중이 아닙니다)</source>
-        <translation type="unfinished"></translation>
+        <translation>Changes waiting (not on air now)</translation>
     </message>
     <message>
         <source>새 인용</source>
-        <translation type="unfinished"></translation>
+        <translation>New quote</translation>
     </message>
     <message>
         <source>%1번 인용</source>
-        <translation type="unfinished"></translation>
+        <translation>Quote %1</translation>
     </message>
     <message>
         <source>기사 주소를 넣으면 쓸 수 있습니다 (내용 탭 &gt; 주소).</source>
-        <translation type="unfinished"></translation>
+        <translation>Usable once an article address is entered (Content tab &gt; Address).</translation>
     </message>
     <message>
         <source>자리에 다 들어가지 않는 글이 있습니다 (미리보기에 빨간 테두리). 글을 줄이거나 쪽을 나누세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Some text does not fit its place (red border in the preview). Shorten the text or split it into pages.</translation>
     </message>
     <message>
         <source>[목록에 넣기] 송출 화면은 그대로 두고 목록 끝(%1번)에 넣습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Add to list] puts it at the end of the list (%1), leaving the output as it is.</translation>
     </message>
     <message>
         <source>[바로 송출] 송출 화면이 이 새 인용으로 부드럽게 바뀝니다 (목록 %1번, 지금 인용 다음).</source>
-        <translation type="unfinished"></translation>
+        <translation>[Air now] The output changes smoothly to this new quote (list %1, after the current quote).</translation>
     </message>
     <message>
         <source>[바로 송출] 이 새 인용이 목록 %1번에 들어가 지금 인용이 됩니다 (송출 중이 아님).</source>
-        <translation type="unfinished"></translation>
+        <translation>[Air now] This new quote goes into the list at %1 and becomes the current quote (not on air).</translation>
     </message>
     <message>
         <source>[목록에 넣기] 필요 없음: 이 인용은 목록에 있고, 고친 것은 바로 저장됩니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Add to list] Not needed: this quote is in the list, and edits are saved at once.</translation>
     </message>
     <message>
         <source>[바로 송출] 송출 화면이 %1번 인용으로 부드럽게 바뀝니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Air now] The output changes smoothly to quote %1.</translation>
     </message>
     <message>
         <source>[바로 송출] %1번 인용이 지금 인용이 됩니다 (송출 중이 아님).</source>
-        <translation type="unfinished"></translation>
+        <translation>[Air now] Quote %1 becomes the current quote (not on air).</translation>
     </message>
     <message>
         <source>[목록에 넣기] 고친 것을 새 인용으로 목록 %1번에 넣고, 송출 화면은 그대로 둡니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Add to list] Puts the edited version into the list at %1 as a new quote, leaving the output as it is.</translation>
     </message>
     <message>
         <source>[바로 송출] 기다리는 변경을 지금 송출합니다 ([적용]과 같습니다).</source>
-        <translation type="unfinished"></translation>
+        <translation>[Air now] Sends the waiting changes to air now (the same as [Apply]).</translation>
     </message>
     <message>
         <source>[목록에 넣기] 송출 중인 인용을 고치면, 고친 것을 새 인용으로 목록에 넣을 수 있습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Add to list] Editing the quote on air lets the edited version go into the list as a new quote.</translation>
     </message>
     <message>
         <source>[바로 송출] 이 인용은 지금 송출 중입니다. 고치면 [적용]을 기다립니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Air now] This quote is on air now. Edits wait for [Apply].</translation>
     </message>
     <message>
         <source>[목록에 넣기] 필요 없음: 지금 인용이고, 고친 것은 바로 반영됩니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Add to list] Not needed: it is the current quote, and edits apply at once.</translation>
     </message>
     <message>
         <source>[바로 송출] 이미 지금 인용입니다 (송출 중이 아님).</source>
-        <translation type="unfinished"></translation>
+        <translation>[Air now] It is already the current quote (not on air).</translation>
     </message>
     <message>
         <source>[바로 송출] 송출 중이 아닙니다: 이 인용을 미리보기에 올립니다 (전환하면 나갑니다).</source>
-        <translation type="unfinished"></translation>
+        <translation>[Air now] Not on air: puts this quote in preview (it goes out on a transition).</translation>
     </message>
 </context>
 <context>
@@ -14930,7 +14938,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>화면의 판정 낱말은 한국어로 나갑니다. 판정 설명은 위 &quot;판정 설명&quot; 칸에.</source>
-        <translation type="unfinished"></translation>
+        <translation>The verdict word on screen goes out in Korean. The verdict's explanation goes in the "Verdict explanation" field above.</translation>
     </message>
     <message>
         <source>상대 이름</source>
@@ -15058,15 +15066,15 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>항목을 하나씩 (&quot;다음&quot;마다)</source>
-        <translation type="unfinished"></translation>
+        <translation>Items one at a time (one per "Next")</translation>
     </message>
     <message>
         <source>판정을 따로 (&quot;다음&quot;을 누르면 판정)</source>
-        <translation type="unfinished"></translation>
+        <translation>Verdict separately ("Next" shows the verdict)</translation>
     </message>
     <message>
         <source>B를 따로 (&quot;다음&quot;을 누르면 B)</source>
-        <translation type="unfinished"></translation>
+        <translation>B separately ("Next" shows B)</translation>
     </message>
     <message>
         <source>%1개까지 · 화면에 안 들어가면 다음 쪽으로 이어집니다. 빈 줄은 나가지 않습니다.</source>
@@ -15102,7 +15110,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>선택</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose</translation>
     </message>
     <message>
         <source>문서 종류</source>
@@ -15238,7 +15246,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>쪽</source>
-        <translation type="unfinished"></translation>
+        <translation>Page</translation>
     </message>
 </context>
 <context>
@@ -15268,7 +15276,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>프로필</source>
-        <translation type="unfinished">Profile</translation>
+        <translation>Profile</translation>
     </message>
     <message>
         <source>하드웨어 인코더 사용</source>
@@ -15352,11 +15360,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>잠금 상태에서는 멀티코더를 멈출 수 없습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>The multi-recorder cannot be stopped while locked</translation>
     </message>
     <message>
         <source>파일·이미지 입력의 ISO 녹화는 공식 지원 기능이 아니며 문제를 일으킬 수 있습니다. 목록에 보이게 할까요?</source>
-        <translation type="unfinished"></translation>
+        <translation>ISO recording of file and image inputs is not an officially supported feature and may cause problems. Show them in the list?</translation>
     </message>
 </context>
 <context>
@@ -15375,19 +15383,23 @@ Graphics adapter: %1</translation>
 오디오: %4   오디오 지연: %5 밀리초
 경과: %6   파일 크기: %7 KB
 기록한 샘플: %8   버린 샘플: %9</source>
-        <translation type="unfinished"></translation>
+        <translation>File: %1
+Format: MP3 %2 kb/s %3 (sound only, no video)
+Audio: %4   Audio delay: %5 ms
+Elapsed: %6   File size: %7 KB
+Samples written: %8   Dropped samples: %9</translation>
     </message>
     <message>
         <source>모노(1채널)</source>
-        <translation type="unfinished"></translation>
+        <translation>Mono (1 channel)</translation>
     </message>
     <message>
         <source>스테레오(2채널)</source>
-        <translation type="unfinished"></translation>
+        <translation>Stereo (2 channels)</translation>
     </message>
     <message>
         <source>녹화 2</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording 2</translation>
     </message>
     <message>
         <source>파일: %1
@@ -15472,7 +15484,7 @@ Audio: master  samples %12, dropped samples %13</translation>
     </message>
     <message>
         <source>프로필</source>
-        <translation type="unfinished">Profile</translation>
+        <translation>Profile</translation>
     </message>
     <message>
         <source>하드웨어 인코더 사용</source>
@@ -15484,7 +15496,7 @@ Audio: master  samples %12, dropped samples %13</translation>
     </message>
     <message>
         <source>마지막 녹화의 인코더: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Encoder of the last recording: %1</translation>
     </message>
     <message>
         <source>장애 내성</source>
@@ -15532,7 +15544,7 @@ Audio: master  samples %12, dropped samples %13</translation>
     </message>
     <message>
         <source>%1분</source>
-        <translation type="unfinished">%1 s {1분?}</translation>
+        <translation>%1 min</translation>
     </message>
     <message>
         <source>녹화를 끊지 않고 이 간격마다 새 파일로 나눕니다(파일 이름은 각 파일의 시작 시각).</source>
@@ -15564,11 +15576,11 @@ Audio: master  samples %12, dropped samples %13</translation>
     </message>
     <message>
         <source>MP3는 소리만 녹음하므로 오디오가 늘 켜져 있습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>MP3 records sound only, so audio is always on</translation>
     </message>
     <message>
         <source>녹화 파일 이름</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording file name</translation>
     </message>
 </context>
 <context>
@@ -15718,7 +15730,7 @@ Audio: master  samples %12, dropped samples %13</translation>
     </message>
     <message>
         <source>ZEVO 설정 파일이 아니거나 읽을 수 없습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Not a ZEVO settings file, or it cannot be read.</translation>
     </message>
     <message>
         <source>설정 내보내기</source>
@@ -16522,7 +16534,7 @@ Audio: master  samples %12, dropped samples %13</translation>
     </message>
     <message>
         <source>AI 비전: %1 · CPU %2 % · %3 %4 % · 프레임당 %5 ms · 드롭 %6</source>
-        <translation type="unfinished"></translation>
+        <translation>AI vision: %1 · CPU %2 % · %3 %4 % · %5 ms a frame · dropped %6</translation>
     </message>
     <message>
         <source>분석 시간</source>
@@ -16656,7 +16668,8 @@ Audio: master  samples %12, dropped samples %13</translation>
     <message>
         <source>송출 %1 · %2
 판단 규칙: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Stream %1 · %2
+Rule: %3</translation>
     </message>
     <message>
         <source>오류로 멈춤</source>
@@ -16693,7 +16706,8 @@ Audio: master  samples %12, dropped samples %13</translation>
     <message>
         <source>송출 %1 · %2
 마지막 오류: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Stream %1 · %2
+Last error: %3</translation>
     </message>
     <message>
         <source>연결 중</source>
@@ -16882,7 +16896,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     <name>tolv::ui::StreamHealthWindow</name>
     <message>
         <source>목표 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Target %1</translation>
     </message>
     <message>
         <source>60초 전</source>
@@ -16958,7 +16972,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>불안정 · %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Unsteady · %1</translation>
     </message>
     <message>
         <source>정상 · 송출 중</source>
@@ -16970,11 +16984,11 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>끊긴 프레임 (최근 1분)</source>
-        <translation type="unfinished"></translation>
+        <translation>Dropped frames (last minute)</translation>
     </message>
     <message>
         <source>이번 송출 전체 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Whole stream %1</translation>
     </message>
     <message>
         <source>대기열</source>
@@ -16982,7 +16996,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>보내기를 기다리는 프레임</source>
-        <translation type="unfinished"></translation>
+        <translation>Frames waiting to be sent</translation>
     </message>
     <message>
         <source>다시 연결</source>
@@ -16990,11 +17004,11 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>%1번</source>
-        <translation type="unfinished">%1 s {1번?}</translation>
+        <translation>No. %1</translation>
     </message>
     <message>
         <source>끊기면 5초마다 저절로 다시 연결</source>
-        <translation type="unfinished"></translation>
+        <translation>Reconnects by itself every 5 seconds when the connection drops</translation>
     </message>
     <message>
         <source>송출 시간</source>
@@ -17002,7 +17016,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>시작 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Started %1</translation>
     </message>
     <message>
         <source>회선</source>
@@ -17010,46 +17024,46 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>네트워크 정보 없음</source>
-        <translation type="unfinished"></translation>
+        <translation>No network information</translation>
     </message>
     <message>
         <source>보내기 -</source>
-        <translation type="unfinished"></translation>
+        <translation>Sending -</translation>
     </message>
     <message>
         <source>보내기 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Sending %1</translation>
     </message>
 </context>
 <context>
     <name>tolv::ui::StreamMonitor</name>
     <message>
         <source>연결 시작</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecting</translation>
     </message>
     <message>
         <source>송출 시작</source>
-        <translation type="unfinished"></translation>
+        <translation>Streaming started</translation>
     </message>
     <message>
         <source>불안정: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Unsteady: %1</translation>
     </message>
     <message>
         <source>다시 안정됨</source>
-        <translation type="unfinished"></translation>
+        <translation>Steady again</translation>
     </message>
     <message>
         <source>끊김 — 다시 연결 중</source>
-        <translation type="unfinished"></translation>
+        <translation>Disconnected — reconnecting</translation>
     </message>
     <message>
         <source>끊김 — 다시 연결 중 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Disconnected — reconnecting (%1)</translation>
     </message>
     <message>
         <source>다시 연결됨 · 끊겨 있던 시간 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Reconnected · was down for %1</translation>
     </message>
     <message>
         <source>오류로 멈춤</source>
@@ -17057,11 +17071,11 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>오류로 멈춤 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Stopped by an error (%1)</translation>
     </message>
     <message>
         <source>송출 정지</source>
-        <translation type="unfinished"></translation>
+        <translation>Streaming stopped</translation>
     </message>
 </context>
 <context>
@@ -17203,19 +17217,19 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>보내는 속도가 만드는 속도를 못 따라감 (대기열이 3초 넘게 쌓임)</source>
-        <translation type="unfinished"></translation>
+        <translation>Sending cannot keep up with encoding (the queue is more than 3 seconds long)</translation>
     </message>
     <message>
         <source>최근 5초 안에 버린 프레임이 있음</source>
-        <translation type="unfinished"></translation>
+        <translation>Frames were dropped in the last 5 seconds</translation>
     </message>
     <message>
         <source>데이터가 나가지 않음 (4초 넘게 16 kb/s 미만)</source>
-        <translation type="unfinished"></translation>
+        <translation>No data is going out (under 16 kb/s for more than 4 seconds)</translation>
     </message>
     <message>
         <source>전송률이 목표의 80% 미만 (3초 넘게)</source>
-        <translation type="unfinished"></translation>
+        <translation>The send rate is under 80% of the target (for more than 3 seconds)</translation>
     </message>
     <message>
         <source>다시 연결하는 중</source>
@@ -17356,7 +17370,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>프로필</source>
-        <translation type="unfinished">Profile</translation>
+        <translation>Profile</translation>
     </message>
     <message>
         <source>추가</source>
@@ -17436,15 +17450,15 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>서비스 로그인형 목적지는 아직 지원하지 않습니다. 서비스가 주는 RTMP 주소와 키로 Custom RTMP Server를 쓰세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Destinations that need a service sign-in are not supported yet. Use Custom RTMP Server with the RTMP address and key the service gives.</translation>
     </message>
     <message>
         <source>SRT 송출 (Caller 모드, MPEG-TS)</source>
-        <translation type="unfinished"></translation>
+        <translation>SRT streaming (Caller mode, MPEG-TS)</translation>
     </message>
     <message>
         <source>스트림 사용자 이름</source>
-        <translation type="unfinished"></translation>
+        <translation>Stream user name</translation>
     </message>
     <message>
         <source>비밀번호</source>
@@ -17452,7 +17466,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>사용자 에이전트</source>
-        <translation type="unfinished"></translation>
+        <translation>User agent</translation>
     </message>
     <message>
         <source>확인</source>
@@ -17464,11 +17478,11 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>모두 정지</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop all</translation>
     </message>
     <message>
         <source>%1 정지</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop %1</translation>
     </message>
     <message>
         <source>%1 시작</source>
@@ -17476,7 +17490,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>잠금 상태에서는 %1을(를) 멈출 수 없습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 cannot be stopped while locked</translation>
     </message>
     <message>
         <source>송출</source>
@@ -17484,22 +17498,22 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>프로필 추가</source>
-        <translation type="unfinished"></translation>
+        <translation>Add profile</translation>
     </message>
     <message>
         <source>새 프로필 이름</source>
-        <translation type="unfinished"></translation>
+        <translation>New profile name</translation>
     </message>
 </context>
 <context>
     <name>tolv::ui::StreamingStatusDialog</name>
     <message>
         <source>송출 로그</source>
-        <translation type="unfinished"></translation>
+        <translation>Streaming log</translation>
     </message>
     <message>
         <source>로그 파일 보기</source>
-        <translation type="unfinished"></translation>
+        <translation>Show log file</translation>
     </message>
     <message>
         <source>닫기</source>
@@ -17507,7 +17521,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>스트림 %1: %2  %3  %4  %5 kbps  프레임 %6  드롭 %7  재연결 %8  %9</source>
-        <translation type="unfinished"></translation>
+        <translation>Stream %1: %2  %3  %4  %5 kbps  frames %6  dropped %7  reconnects %8  %9</translation>
     </message>
 </context>
 <context>
@@ -17699,7 +17713,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>시계</source>
-        <translation type="unfinished">Clock</translation>
+        <translation>Clock</translation>
     </message>
     <message>
         <source>시각 24시간 00-24</source>
@@ -17743,7 +17757,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>카운트다운</source>
-        <translation type="unfinished">Countdown</translation>
+        <translation>Countdown</translation>
     </message>
     <message>
         <source>▶</source>
@@ -17779,7 +17793,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>이미지 열기</source>
-        <translation type="unfinished"></translation>
+        <translation>Open image</translation>
     </message>
     <message>
         <source>이미지 (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp);;모든 파일 (*)</source>
@@ -17787,11 +17801,11 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>(이미지 없음)</source>
-        <translation type="unfinished"></translation>
+        <translation>(no image)</translation>
     </message>
     <message>
         <source>타이틀 프리셋을 모두 지울까요?</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete all title presets?</translation>
     </message>
     <message>
         <source>출연진</source>
@@ -17835,7 +17849,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>%1명</source>
-        <translation type="unfinished">%1 s {1명?}</translation>
+        <translation>%1 people</translation>
     </message>
     <message>
         <source>인물 목록이 비어 있습니다</source>
@@ -17843,11 +17857,11 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>이름을 먼저 적어 주세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Write the name first.</translation>
     </message>
     <message>
         <source>인물 목록의 이름은 %1자까지입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>A name in the people list has at most %1 characters.</translation>
     </message>
     <message>
         <source>속도</source>
@@ -17871,15 +17885,15 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>방향</source>
-        <translation type="unfinished"></translation>
+        <translation>Direction</translation>
     </message>
     <message>
         <source>바꾸기 (처음부터 다시)</source>
-        <translation type="unfinished"></translation>
+        <translation>Replace (start again)</translation>
     </message>
     <message>
         <source>이어 붙이기</source>
-        <translation type="unfinished"></translation>
+        <translation>Append</translation>
     </message>
     <message>
         <source>종류</source>
@@ -17887,7 +17901,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>카운트다운 설정</source>
-        <translation type="unfinished"></translation>
+        <translation>Countdown Settings</translation>
     </message>
     <message>
         <source>길이</source>
@@ -17895,31 +17909,31 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>표시 형식</source>
-        <translation type="unfinished"></translation>
+        <translation>Display format</translation>
     </message>
     <message>
         <source>거꾸로 (카운트업)</source>
-        <translation type="unfinished"></translation>
+        <translation>Backwards (count up)</translation>
     </message>
     <message>
         <source>현재 시각</source>
-        <translation type="unfinished"></translation>
+        <translation>Current time</translation>
     </message>
     <message>
         <source>정지 중에 %1 표시</source>
-        <translation type="unfinished"></translation>
+        <translation>Show %1 while stopped</translation>
     </message>
     <message>
         <source>시작 시각</source>
-        <translation type="unfinished"></translation>
+        <translation>Start time</translation>
     </message>
     <message>
         <source>정지 시각</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop time</translation>
     </message>
     <message>
         <source>프리셋 내보내기</source>
-        <translation type="unfinished"></translation>
+        <translation>Export presets</translation>
     </message>
     <message>
         <source>CSV (*.csv)</source>
@@ -17927,19 +17941,19 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>프리셋 파일을 쓰지 못했습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not write the preset file: %1</translation>
     </message>
     <message>
         <source>프리셋 가져오기</source>
-        <translation type="unfinished"></translation>
+        <translation>Import presets</translation>
     </message>
     <message>
         <source>CSV (*.csv);;모든 파일 (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV (*.csv);;All files (*)</translation>
     </message>
     <message>
         <source>프리셋 파일을 읽지 못했습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not read the preset file: %1</translation>
     </message>
 </context>
 <context>
@@ -17950,51 +17964,51 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>템플릿 기본</source>
-        <translation type="unfinished"></translation>
+        <translation>Template default</translation>
     </message>
     <message>
         <source>가늘게 (ExtraLight)</source>
-        <translation type="unfinished"></translation>
+        <translation>Extra light (ExtraLight)</translation>
     </message>
     <message>
         <source>얇게 (Light)</source>
-        <translation type="unfinished"></translation>
+        <translation>Light (Light)</translation>
     </message>
     <message>
         <source>보통 (Normal)</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal (Normal)</translation>
     </message>
     <message>
         <source>중간 (Medium)</source>
-        <translation type="unfinished"></translation>
+        <translation>Medium (Medium)</translation>
     </message>
     <message>
         <source>약간 굵게 (SemiBold)</source>
-        <translation type="unfinished"></translation>
+        <translation>Semi-bold (SemiBold)</translation>
     </message>
     <message>
         <source>굵게 (Bold)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bold (Bold)</translation>
     </message>
     <message>
         <source>아주 굵게 (ExtraBold)</source>
-        <translation type="unfinished"></translation>
+        <translation>Extra bold (ExtraBold)</translation>
     </message>
     <message>
         <source>검게 (Black)</source>
-        <translation type="unfinished"></translation>
+        <translation>Black (Black)</translation>
     </message>
     <message>
         <source>굵기</source>
-        <translation type="unfinished">Weight</translation>
+        <translation>Weight</translation>
     </message>
     <message>
         <source>보통</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal</translation>
     </message>
     <message>
         <source>기울임</source>
-        <translation type="unfinished"></translation>
+        <translation>Italic</translation>
     </message>
     <message>
         <source>모양</source>
@@ -18002,11 +18016,11 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>밑줄</source>
-        <translation type="unfinished"></translation>
+        <translation>Underline</translation>
     </message>
     <message>
         <source>취소선</source>
-        <translation type="unfinished"></translation>
+        <translation>Strikethrough</translation>
     </message>
     <message>
         <source>크기</source>
@@ -18014,11 +18028,11 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>줄 간격</source>
-        <translation type="unfinished"></translation>
+        <translation>Line spacing</translation>
     </message>
     <message>
         <source>적용</source>
-        <translation type="unfinished"></translation>
+        <translation>Apply</translation>
     </message>
 </context>
 <context>
@@ -18029,7 +18043,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>시계</source>
-        <translation type="unfinished">Clock</translation>
+        <translation>Clock</translation>
     </message>
     <message>
         <source>티커</source>
@@ -18037,19 +18051,19 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>소셜</source>
-        <translation type="unfinished"></translation>
+        <translation>Social</translation>
     </message>
     <message>
         <source>스팅어</source>
-        <translation type="unfinished"></translation>
+        <translation>Stinger</translation>
     </message>
     <message>
         <source>세로</source>
-        <translation type="unfinished"></translation>
+        <translation>Vertical</translation>
     </message>
     <message>
         <source>스코어보드</source>
-        <translation type="unfinished"></translation>
+        <translation>Scoreboard</translation>
     </message>
     <message>
         <source>템플릿 찾기</source>
@@ -18073,11 +18087,11 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>타이틀 템플릿 열기</source>
-        <translation type="unfinished"></translation>
+        <translation>Open title template</translation>
     </message>
     <message>
         <source>타이틀 템플릿 (*.tolvtitle *.json);;모든 파일 (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Title templates (*.tolvtitle *.json);;All files (*)</translation>
     </message>
     <message>
         <source>타이틀</source>
@@ -18239,7 +18253,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>지속 시간 (ms)</source>
-        <translation type="unfinished"></translation>
+        <translation>Duration (ms)</translation>
     </message>
 </context>
 <context>
@@ -18468,7 +18482,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>Google 계정의 &lt;a href=&quot;%1&quot; style=&quot;color:#7fb3ff&quot;&gt;보안 &gt; 서드파티 연결&lt;/a&gt;에서도 ZEVO의 권한을 취소할 수 있습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>ZEVO's permission can also be revoked under &lt;a href="%1" style="color:#7fb3ff"&gt;Security &gt; Third-party connections&lt;/a&gt; of the Google account.</translation>
     </message>
     <message>
         <source>송출 채널 연결 (댓글 입력이 이 채널이 라이브일 때 채팅을 읽습니다)</source>
@@ -18545,7 +18559,12 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
 - 송출 채널 연결, 댓글 대기열 기록, 지금 보이는 댓글, 프로필 사진을 지웁니다.
 
 YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete all of ZEVO's YouTube data on this computer?
+
+- Signed-in channels have their permission revoked at Google and their sign-in deleted.
+- Stream channel links, the comment queue record, the comments shown now and profile pictures are deleted.
+
+The data on YouTube (channels, comments, Super Chats) does not change.</translation>
     </message>
     <message>
         <source>YouTube 데이터를 모두 지웠습니다.</source>
@@ -18917,7 +18936,7 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     </message>
     <message>
         <source>새 비밀번호를 만들까요? 지금 연결된 게스트는 끊기고 새 링크로 다시 들어와야 합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Make a new password? Guests connected now are cut off and must come in again by the new link.</translation>
     </message>
     <message>
         <source>고급 설정...</source>
@@ -18952,23 +18971,23 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     </message>
     <message>
         <source>방송 중입니다. 이 프리셋을 열까요?</source>
-        <translation type="unfinished"></translation>
+        <translation>You are on air. Open this preset?</translation>
     </message>
     <message>
         <source>켜져 있는 출력: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Outputs on: %1</translation>
     </message>
     <message>
         <source>PGM에 화면이 나가고 있습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The picture is going out on PGM.</translation>
     </message>
     <message>
         <source>%1 파일을 열면 지금 프로덕션의 입력·오버레이·전환이 모두 바뀌고, PGM과 출력에 나가는 화면도 바로 바뀝니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Opening %1 replaces every input, overlay and transition of the current production, and the picture on PGM and the outputs changes at once.</translation>
     </message>
     <message>
         <source>그래도 열기</source>
-        <translation type="unfinished"></translation>
+        <translation>Open Anyway</translation>
     </message>
     <message>
         <source>취소</source>
@@ -19002,23 +19021,23 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     <name>tolv::ui::livepenui::LivePenForm</name>
     <message>
         <source>%1: 출력 해상도의 투명한 그림판입니다. 오버레이로 다른 입력 위에 올리거나, 배경 입력을 정해 그 위에 그립니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: a transparent canvas at the output resolution. Put it over other inputs as an overlay, or pick a background input and draw over it.</translation>
     </message>
     <message>
         <source>배경:</source>
-        <translation type="unfinished">Background:</translation>
+        <translation>Background:</translation>
     </message>
     <message>
         <source>투명 (오버레이로 다른 입력 위에)</source>
-        <translation type="unfinished"></translation>
+        <translation>Transparent (as an overlay over other inputs)</translation>
     </message>
     <message>
         <source>이 입력 위에 그리기:</source>
-        <translation type="unfinished">Draw over this input:</translation>
+        <translation>Draw over this input:</translation>
     </message>
     <message>
         <source>입력 </source>
-        <translation type="unfinished">Input </translation>
+        <translation>Input </translation>
     </message>
     <message>
         <source>색:</source>
@@ -19026,35 +19045,35 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     </message>
     <message>
         <source>굵기:</source>
-        <translation type="unfinished">Width:</translation>
+        <translation>Width:</translation>
     </message>
     <message>
         <source>1080줄 화면의 픽셀. 출력 해상도에 맞춰 커집니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pixels of a 1080-line picture. Grows with the output resolution.</translation>
     </message>
     <message>
         <source>자동 지움:</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto clear:</translation>
     </message>
     <message>
         <source>끔 (지울 때까지 남음)</source>
-        <translation type="unfinished">Off (stays until cleared)</translation>
+        <translation>Off (stays until cleared)</translation>
     </message>
     <message>
         <source>%1초 뒤 지움</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear after %1 s</translation>
     </message>
     <message>
         <source>그림을 프리셋에 저장</source>
-        <translation type="unfinished">Save the drawing in the preset</translation>
+        <translation>Save the drawing in the preset</translation>
     </message>
     <message>
         <source>끄면(기본) 프리셋에는 이 입력의 설정만 저장되고 그림은 저장되지 않습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>When off (the default) the preset keeps only this input's settings, not the drawing.</translation>
     </message>
     <message>
         <source>그리는 곳: Preview·Output 모니터(모니터 위 막대의 그리기 단추), 그리기 창(입력 메뉴, 다른 화면에서 전체 화면), 태블릿 브라우저(웹 컨트롤러의 %1 페이지: 펜으로 그리고 손가락으로 이동·확대).</source>
-        <translation type="unfinished"></translation>
+        <translation>Where to draw: the Preview and Output monitors (the draw button on the bar above the monitor), the drawing window (input menu, full screen on another display), a tablet browser (the web controller's %1 page: draw with the pen, move and zoom with fingers).</translation>
     </message>
 </context>
 <context>
@@ -19084,39 +19103,39 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     <name>tolv::ui::positiontool::Tool</name>
     <message>
         <source>위치 조정</source>
-        <translation type="unfinished"></translation>
+        <translation>Position adjustment</translation>
     </message>
     <message>
         <source>끌어서 옮기기 · Shift 한 방향 · %1 자석 끄기 · Esc 끄기</source>
-        <translation type="unfinished"></translation>
+        <translation>Drag to move · Shift one direction · %1 magnet off · Esc off</translation>
     </message>
     <message>
         <source>송출 화면에 나가기 시작해 옮기기를 멈췄습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>It started going to the output, so moving stopped.</translation>
     </message>
     <message>
         <source>오버레이 %1 · %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Overlay %1 · %2</translation>
     </message>
     <message>
         <source>레이어 %1 · %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Layer %1 · %2</translation>
     </message>
     <message>
         <source>%1 · 송출 중이라 옮길 수 없음</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 · on air, cannot be moved</translation>
     </message>
     <message>
         <source>송출 화면에도 나오고 있어 PVW에서는 옮기지 않습니다. 송출에서 내린 뒤 옮기거나, 입력 설정 &gt; 위치에서 옮기세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>It is on the output too, so it is not moved in PVW. Move it after taking it off air, or in Input Settings &gt; Position.</translation>
     </message>
     <message>
         <source>위치 조정 켜짐: PVW 화면의 자막·레이어·입력을 끌어 옮깁니다. 송출 중인 것은 옮기지 않습니다. 누르거나 Esc로 끕니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Position adjustment on: drag titles, layers and inputs on the PVW picture. What is on air is not moved. Press again or Esc to turn off.</translation>
     </message>
     <message>
         <source>위치 조정: 켜면 PVW 화면의 자막·레이어·입력을 끌어 옮깁니다 (송출 중인 것은 잠김).</source>
-        <translation type="unfinished"></translation>
+        <translation>Position adjustment: when on, drag titles, layers and inputs on the PVW picture (what is on air is locked).</translation>
     </message>
 </context>
 <context>
@@ -19195,11 +19214,11 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     </message>
     <message>
         <source>넘김 간격</source>
-        <translation type="unfinished"></translation>
+        <translation>Advance interval</translation>
     </message>
     <message>
         <source>전환 효과</source>
-        <translation type="unfinished"></translation>
+        <translation>Transition effect</translation>
     </message>
     <message>
         <source> 밀리초</source>
@@ -19250,47 +19269,47 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     </message>
     <message>
         <source>확인하는 중...</source>
-        <translation type="unfinished"></translation>
+        <translation>Checking...</translation>
     </message>
     <message>
         <source>알 수 없음</source>
-        <translation type="unfinished"></translation>
+        <translation>Unknown</translation>
     </message>
     <message>
         <source>에 연결할 수 없습니다 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation> cannot be reached (%1)</translation>
     </message>
     <message>
         <source>업데이트 목록을 읽을 수 없습니다 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>The update list cannot be read (%1)</translation>
     </message>
     <message>
         <source>최신 버전입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>This is the latest version.</translation>
     </message>
     <message>
         <source>%1 (꼭 설치해야 함)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (required)</translation>
     </message>
     <message>
         <source>이 운영체제용 파일이 아직 없습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>There is no file for this operating system yet.</translation>
     </message>
     <message>
         <source>설치한 ZEVO가 아니라서(개발 빌드) 자동으로 바꾸지 않습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Not an installed ZEVO (a development build), so it is not replaced automatically.</translation>
     </message>
     <message>
         <source>에서 내려받으세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>: download it from there.</translation>
     </message>
     <message>
         <source>새 버전이 있습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>A new version is available.</translation>
     </message>
     <message>
         <source>%1 중에는 설치할 수 없습니다. 끝낸 뒤 다시 확인하세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot install during %1. Check again when it is over.</translation>
     </message>
 </context>
 <context>
@@ -19301,31 +19320,31 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     </message>
     <message>
         <source>ZEVO 업데이트</source>
-        <translation type="unfinished"></translation>
+        <translation>ZEVO Update</translation>
     </message>
     <message>
         <source>ZEVO %1이(가) 나왔습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>ZEVO %1 is out</translation>
     </message>
     <message>
         <source>지금 버전 %1 · 꼭 설치해야 하는 업데이트</source>
-        <translation type="unfinished"></translation>
+        <translation>Current version %1 · required update</translation>
     </message>
     <message>
         <source>지금 버전 %1 · 선택 업데이트</source>
-        <translation type="unfinished"></translation>
+        <translation>Current version %1 · optional update</translation>
     </message>
     <message>
         <source>바뀐 것</source>
-        <translation type="unfinished"></translation>
+        <translation>What changed</translation>
     </message>
     <message>
         <source>(안내 없음)</source>
-        <translation type="unfinished"></translation>
+        <translation>(no notes)</translation>
     </message>
     <message>
         <source>종료</source>
-        <translation type="unfinished"></translation>
+        <translation>Quit</translation>
     </message>
     <message>
         <source>나중에</source>
@@ -19333,31 +19352,31 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     </message>
     <message>
         <source>이 업데이트를 설치해야 ZEVO를 쓸 수 있습니다. [지금 업데이트]를 누르면 내려받아 확인한 뒤 설치하고 새 버전으로 다시 엽니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>This update must be installed to use ZEVO. [Update now] downloads and checks it, installs it and opens the new version.</translation>
     </message>
     <message>
         <source>[지금 업데이트]를 누르면 내려받아 확인한 뒤 설치하고 새 버전으로 다시 엽니다. [나중에]를 누르면 지금 버전으로 시작합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Update now] downloads and checks it, installs it and opens the new version. [Later] starts the current version.</translation>
     </message>
     <message>
         <source>내려받아 확인한 다음 ZEVO를 닫고 설치합니다. 설치가 끝나면 새 버전이 열립니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Downloads and checks it, then closes ZEVO and installs. The new version opens when the installation is done.</translation>
     </message>
     <message>
         <source>다음에 시작할 때는 이 업데이트를 꼭 설치해야 합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>At the next start this update must be installed.</translation>
     </message>
     <message>
         <source>지금 업데이트</source>
-        <translation type="unfinished"></translation>
+        <translation>Update now</translation>
     </message>
     <message>
         <source>내려받는 중...</source>
-        <translation type="unfinished"></translation>
+        <translation>Downloading...</translation>
     </message>
     <message>
         <source>취소하고 종료</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel and quit</translation>
     </message>
     <message>
         <source>취소</source>
@@ -19365,27 +19384,27 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     </message>
     <message>
         <source>내려받은 파일을 확인했습니다(크기·SHA-256). 설치를 준비하는 중...</source>
-        <translation type="unfinished"></translation>
+        <translation>The downloaded file was checked (size, SHA-256). Preparing the installation...</translation>
     </message>
     <message>
         <source>준비가 끝났습니다. [닫고 설치]를 누르면 ZEVO를 닫고 설치한 뒤 새 버전으로 다시 엽니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ready. [Close and install] closes ZEVO, installs and opens the new version.</translation>
     </message>
     <message>
         <source>닫고 설치</source>
-        <translation type="unfinished"></translation>
+        <translation>Close and install</translation>
     </message>
     <message>
         <source>다시 시도</source>
-        <translation type="unfinished"></translation>
+        <translation>Try again</translation>
     </message>
     <message>
         <source>ZEVO가 디스크 이미지나 다운로드 폴더에서 바로 실행되고 있어 자동으로 바꿀 수 없습니다. 내려받은 패키지가 있는 폴더를 열었습니다: 패키지를 풀어 그 안의 &quot;ZEVO&quot; 폴더를 설치한 ZEVO 폴더 위에 덮어쓴 뒤, 그 폴더에서 ZEVO를 여세요. 그러면 다음부터 자동으로 업데이트됩니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>ZEVO is running straight from a disk image or the download folder, so it cannot be replaced automatically. The folder with the downloaded package was opened: unpack the package, copy its "ZEVO" folder over the installed ZEVO folder, and open ZEVO from that folder. From then on it updates automatically.</translation>
     </message>
     <message>
         <source>ZEVO를 자동으로 바꾸지 못했습니다(폴더 권한 또는 설치하지 않은 복사본). 내려받은 패키지가 있는 폴더를 열었습니다: 패키지를 풀어 그 안의 &quot;ZEVO&quot; 폴더를 설치한 ZEVO 폴더 위에 덮어쓴 뒤 ZEVO를 다시 여세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>ZEVO could not be replaced automatically (folder permissions, or a copy that is not installed). The folder with the downloaded package was opened: unpack the package, copy its "ZEVO" folder over the installed ZEVO folder, and open ZEVO again.</translation>
     </message>
     <message>
         <source>확인</source>
@@ -19393,35 +19412,35 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     </message>
     <message>
         <source>이 운영체제용 파일이 목록에 없습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The list has no file for this operating system.</translation>
     </message>
     <message>
         <source>내려받은 파일이 손상되었습니다(SHA-256이 맞지 않음). 파일을 지웠습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The downloaded file is damaged (SHA-256 does not match). The file was deleted.</translation>
     </message>
     <message>
         <source>내려받은 파일의 크기가 맞지 않습니다. 파일을 지웠습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The downloaded file has the wrong size. The file was deleted.</translation>
     </message>
     <message>
         <source>허용되지 않은 주소입니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>The address is not allowed.</translation>
     </message>
     <message>
         <source>의 https 주소만 받습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>: only its https addresses are accepted.</translation>
     </message>
     <message>
         <source>임시 폴더에 쓸 수 없습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write to the temporary folder.</translation>
     </message>
     <message>
         <source>내려받지 못했습니다. 인터넷 연결을 확인하고 다시 시도하세요.</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not download. Check the internet connection and try again.</translation>
     </message>
     <message>
         <source>설치를 준비하지 못했습니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not prepare the installation.</translation>
     </message>
 </context>
 <context>
@@ -19439,19 +19458,19 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     <name>tolv::platform::LoopbackCapture</name>
     <message>
         <source>PulseAudio 서버에 연결할 수 없습니다 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot connect to the PulseAudio server (%1)</translation>
     </message>
     <message>
         <source>PulseAudio 캡처용 출력(null sink)을 만들 수 없습니다 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot create the PulseAudio capture output (null sink) (%1)</translation>
     </message>
     <message>
         <source>PulseAudio 루프백을 만들 수 없습니다 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot create the PulseAudio loopback (%1)</translation>
     </message>
     <message>
         <source>PulseAudio 녹음 스트림을 시작할 수 없습니다 (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot start the PulseAudio recording stream (%1)</translation>
     </message>
 </context>
 <context>
@@ -19574,11 +19593,11 @@ YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다
     </message>
     <message>
         <source>게스트는 인터넷 어디서나 링크로 들어옵니다. 이 컴퓨터는 중계 서버로 밖으로만 연결하므로 포트를 열거나 방화벽을 설정할 필요가 없고, 게스트에게 인증서 경고도 나오지 않습니다. 영상과 소리는 직접 연결되고, 직접 연결이 안 되는 네트워크에서는 중계 서버의 TURN을 거칩니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Guests come in by the link from anywhere on the internet. This computer only connects out to the relay server, so no port needs opening and no firewall setting is needed, and guests see no certificate warning. Video and sound connect directly; on networks where a direct connection fails they go through the relay server's TURN.</translation>
     </message>
     <message>
         <source>같은 네트워크의 휴대폰·PC가 링크로 들어올 수 있습니다. 처음 켤 때 Windows 방화벽이 허용할지 물을 수 있습니다 (개인 네트워크만 허용을 권장). HTTPS 자체 서명 인증서면 게스트가 처음 한 번 브라우저 경고를 넘겨야 합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>Phones and PCs on the same network can come in by the link. At the first start Windows Firewall may ask whether to allow it (allowing private networks only is advised). With a self-signed HTTPS certificate, guests must get past a browser warning once.</translation>
     </message>
     <message>
         <source>게스트 페이지는 이 컴퓨터(127.0.0.1)에서만 열립니다. 다른 기기의 게스트를 받으려면 로컬 네트워크나 중계 서버를 고르세요.</source>
