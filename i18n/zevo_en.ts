@@ -403,7 +403,7 @@
     </message>
     <message>
         <source>출력 모니터는 DisplayLink 어댑터 대신 Mac의 HDMI·Thunderbolt 포트에 연결하세요 (CPU로 화면을 압축함)</source>
-        <translation>Connect output monitors to the Mac's HDMI or Thunderbolt ports instead of a DisplayLink adapter (it compresses the picture on the CPU)</translation>
+        <translation>Connect output monitors to the Mac&apos;s HDMI or Thunderbolt ports instead of a DisplayLink adapter (it compresses the picture on the CPU)</translation>
     </message>
     <message>
         <source>Steam</source>
@@ -1404,6 +1404,14 @@
         <source>도구: %1</source>
         <translation>Tool: %1</translation>
     </message>
+    <message>
+        <source>펜 압력으로 굵기 바꾸기</source>
+        <translation>Pen Pressure Changes the Width</translation>
+    </message>
+    <message>
+        <source>선을 부드럽게</source>
+        <translation>Smooth Lines</translation>
+    </message>
 </context>
 <context>
     <name>MaterialUi</name>
@@ -2234,7 +2242,7 @@
     </message>
     <message>
         <source>&quot;SNS 캡처&quot; 같은 이름 대신 계정의 정식 명칭을 쓰세요.</source>
-        <translation>Use the account's proper name instead of a name such as "SNS capture".</translation>
+        <translation>Use the account&apos;s proper name instead of a name such as &quot;SNS capture&quot;.</translation>
     </message>
     <message>
         <source>발언한 사람을 고르세요.</source>
@@ -2323,7 +2331,7 @@
     <name>NewsUi</name>
     <message>
         <source>입력 %1 &quot;%2&quot;: 출처가 없습니다 (입력 설정 &gt; 출처·가림)</source>
-        <translation>Input %1 "%2": no source (Input Settings &gt; Source and masking)</translation>
+        <translation>Input %1 &quot;%2&quot;: no source (Input Settings &gt; Source and masking)</translation>
     </message>
 </context>
 <context>
@@ -2394,7 +2402,7 @@
     </message>
     <message>
         <source>%1은(는) 서비스 로그인이 필요해 아직 지원하지 않습니다. 서비스의 RTMP 주소와 스트림 키로 Custom RTMP Server를 쓰세요.</source>
-        <translation>%1 needs a service sign-in and is not supported yet. Use Custom RTMP Server with the service's RTMP address and stream key.</translation>
+        <translation>%1 needs a service sign-in and is not supported yet. Use Custom RTMP Server with the service&apos;s RTMP address and stream key.</translation>
     </message>
     <message>
         <source>URL이 비어 있습니다</source>
@@ -3377,6 +3385,22 @@
         <source>진단</source>
         <translation>Diagnostics</translation>
     </message>
+    <message>
+        <source>소셜</source>
+        <translation>Social</translation>
+    </message>
+    <message>
+        <source>타이틀 디자이너</source>
+        <translation>Title Designer</translation>
+    </message>
+    <message>
+        <source>비디오 도구</source>
+        <translation>Video Tools</translation>
+    </message>
+    <message>
+        <source>미디어 변환기</source>
+        <translation>Media Converter</translation>
+    </message>
 </context>
 <context>
     <name>UvcPtz</name>
@@ -4019,7 +4043,7 @@
     </message>
     <message>
         <source>TCP API 포트 %1을 열 수 없습니다: %2</source>
-        <translation>Cannot open TCP API port %1: %2</translation>
+        <translation>TCP API port %1 cannot be opened: %2</translation>
     </message>
     <message>
         <source>GPU 렌더러를 시작할 수 없어 CPU 렌더러로 전환했습니다: %1</source>
@@ -4163,11 +4187,11 @@
     </message>
     <message>
         <source>Higgsfield 키는 &quot;키ID:비밀&quot; 형식입니다.</source>
-        <translation>A Higgsfield key has the form "keyID:secret".</translation>
+        <translation>A Higgsfield key has the form &quot;keyID:secret&quot;.</translation>
     </message>
     <message>
         <source>RTZR 키는 &quot;client_id:client_secret&quot; 형식입니다.</source>
-        <translation>An RTZR key has the form "client_id:client_secret".</translation>
+        <translation>An RTZR key has the form &quot;client_id:client_secret&quot;.</translation>
     </message>
 </context>
 <context>
@@ -4309,7 +4333,7 @@
     </message>
     <message>
         <source>이 컴퓨터의 페이지를 열 수 없습니다: %1</source>
-        <translation>Cannot open this computer's page: %1</translation>
+        <translation>Cannot open this computer&apos;s page: %1</translation>
     </message>
     <message>
         <source>중계 서버를 쓸 수 없어 같은 네트워크 링크를 보여 줍니다 (%1).</source>
@@ -4482,7 +4506,7 @@
     </message>
     <message>
         <source>중계 서버의 인증서가 바뀌었습니다. 중계 서버 주소를 다시 입력하면 새 인증서를 믿습니다</source>
-        <translation>The relay server's certificate changed. Enter the relay server address again to trust the new certificate</translation>
+        <translation>The relay server&apos;s certificate changed. Enter the relay server address again to trust the new certificate</translation>
     </message>
     <message>
         <source>연결이 끊겼습니다</source>
@@ -4675,7 +4699,7 @@
     </message>
     <message>
         <source>오늘의 YouTube API 할당량을 다 썼습니다. 미국 태평양 시간 자정에 다시 채워집니다.</source>
-        <translation>Today's YouTube API quota is used up. It is refilled at midnight US Pacific time.</translation>
+        <translation>Today&apos;s YouTube API quota is used up. It is refilled at midnight US Pacific time.</translation>
     </message>
     <message>
         <source>이 방송은 채팅이 꺼져 있습니다.</source>
@@ -4828,7 +4852,7 @@
     </message>
     <message>
         <source>이 컴퓨터의 CPU는 NDI를 지원하지 않습니다</source>
-        <translation>This computer's CPU does not support NDI</translation>
+        <translation>This computer&apos;s CPU does not support NDI</translation>
     </message>
     <message>
         <source>NDI를 시작할 수 없습니다 (%1)</source>
@@ -5748,7 +5772,7 @@
     </message>
     <message>
         <source>폴더 이름에 &quot;|&quot;가 있어 쓸 수 없습니다.</source>
-        <translation>A folder name with "|" cannot be used.</translation>
+        <translation>A folder name with &quot;|&quot; cannot be used.</translation>
     </message>
     <message>
         <source>이 세션 폴더의 영상·음성·이벤트를 모두 지울까요?
@@ -6909,7 +6933,7 @@ Replay settings such as music and tags stay.</translation>
     </message>
     <message>
         <source>이 입력 소리 켜기/끄기</source>
-        <translation>This input's sound on/off</translation>
+        <translation>This input&apos;s sound on/off</translation>
     </message>
     <message>
         <source>오디오 자동 믹스: 켜면 송출될 때 소리가 켜지고, 송출에서 빠지면 꺼집니다</source>
@@ -7185,7 +7209,7 @@ Replay settings such as music and tags stay.</translation>
     </message>
     <message>
         <source>이 입력의 헤드폰 볼륨</source>
-        <translation>This input's headphone volume</translation>
+        <translation>This input&apos;s headphone volume</translation>
     </message>
     <message>
         <source>믹서에 표시</source>
@@ -7305,7 +7329,7 @@ Replay settings such as music and tags stay.</translation>
     </message>
     <message>
         <source>소스 채널마다 볼륨을 정합니다 (채널 레벨은 왼쪽 프리 미터). 이 프로그램은 모든 입력 소리를 스테레오로 받으므로 채널은 2개입니다.</source>
-        <translation>Sets the volume of each source channel (channel levels in the pre meter on the left). This program takes every input's sound as stereo, so there are 2 channels.</translation>
+        <translation>Sets the volume of each source channel (channel levels in the pre meter on the left). This program takes every input&apos;s sound as stereo, so there are 2 channels.</translation>
     </message>
     <message>
         <source>프리셋</source>
@@ -7404,7 +7428,7 @@ Replay settings such as music and tags stay.</translation>
     </message>
     <message>
         <source>자동 (배경 밝기대로)</source>
-        <translation>Automatic (by the backdrop's brightness)</translation>
+        <translation>Automatic (by the backdrop&apos;s brightness)</translation>
     </message>
     <message>
         <source>흰색</source>
@@ -7444,7 +7468,7 @@ Replay settings such as music and tags stay.</translation>
     </message>
     <message>
         <source>테마 배경의 바탕색</source>
-        <translation>The theme backdrop's base colour</translation>
+        <translation>The theme backdrop&apos;s base colour</translation>
     </message>
     <message>
         <source>보조 색...</source>
@@ -7452,7 +7476,7 @@ Replay settings such as music and tags stay.</translation>
     </message>
     <message>
         <source>테마 배경의 비스듬한 면 색</source>
-        <translation>The colour of the theme backdrop's slanted faces</translation>
+        <translation>The colour of the theme backdrop&apos;s slanted faces</translation>
     </message>
     <message>
         <source>투명: 카드와 글자만 그립니다. 아래에 있는 화면(레이어, 오버레이, 화면 구성 상자)이 비칩니다.</source>
@@ -7464,7 +7488,7 @@ Replay settings such as music and tags stay.</translation>
     </message>
     <message>
         <source>다른 입력(미리 만든 빈 화면·그래픽 배경 등)을 인용 아래에 깝니다. 아래 &quot;배경 입력&quot;에서 고릅니다.</source>
-        <translation>Lays another input (a blank prepared beforehand, a graphic backdrop and so on) under the quote. Choose it in "Backdrop input" below.</translation>
+        <translation>Lays another input (a blank prepared beforehand, a graphic backdrop and so on) under the quote. Choose it in &quot;Backdrop input&quot; below.</translation>
     </message>
     <message>
         <source>그래픽 배경</source>
@@ -7884,7 +7908,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>게스트는 인터넷 어디서나 링크로 들어옵니다. 이 컴퓨터는 중계 서버로 밖으로만 연결하므로 포트를 열거나 방화벽을 설정할 필요가 없고, 게스트에게 인증서 경고도 나오지 않습니다. 영상과 소리는 직접 연결되고, 직접 연결이 안 되는 네트워크에서는 중계 서버의 TURN을 거칩니다.</source>
-        <translation>Guests come in by the link from anywhere on the internet. This computer only connects out to the relay server, so no port needs opening and no firewall setting is needed, and guests see no certificate warning. Video and sound connect directly; on networks where a direct connection fails they go through the relay server's TURN.</translation>
+        <translation>Guests come in by the link from anywhere on the internet. This computer only connects out to the relay server, so no port needs opening and no firewall setting is needed, and guests see no certificate warning. Video and sound connect directly; on networks where a direct connection fails they go through the relay server&apos;s TURN.</translation>
     </message>
     <message>
         <source>같은 네트워크의 휴대폰·PC가 링크로 들어올 수 있습니다. 처음 켤 때 Windows 방화벽이 허용할지 물을 수 있습니다 (개인 네트워크만 허용을 권장). HTTPS 자체 서명 인증서면 게스트가 처음 한 번 브라우저 경고를 넘겨야 합니다.</source>
@@ -8727,7 +8751,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>이름을 정하세요 (&quot;%1&quot;은 쓸 수 없습니다).</source>
-        <translation>Choose a name ("%1" cannot be used).</translation>
+        <translation>Choose a name (&quot;%1&quot; cannot be used).</translation>
     </message>
     <message>
         <source>이름이 같은 스크립트가 있습니다: %1</source>
@@ -8775,7 +8799,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>스크립트 &quot;%1&quot;을(를) 완전히 지울까요?</source>
-        <translation>Delete the script "%1" for good?</translation>
+        <translation>Delete the script &quot;%1&quot; for good?</translation>
     </message>
 </context>
 <context>
@@ -10252,7 +10276,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>뉴스 바의 헤드라인·티커·상단 띠는 뉴스 바 편집 창에서 고칩니다. 이 창의 다른 탭은 모든 입력에 공통인 설정입니다.</source>
-        <translation>The news bar's headlines, ticker and top band are changed in the news bar editor. The other tabs of this window are the settings every input has.</translation>
+        <translation>The news bar&apos;s headlines, ticker and top band are changed in the news bar editor. The other tabs of this window are the settings every input has.</translation>
     </message>
     <message>
         <source>인용의 글·형광·뽑아낸 상자·언론사·게시자·배경·크기는 인용 편집 창에서 고칩니다. 이 창의 다른 탭은 모든 입력에 공통인 설정입니다.</source>
@@ -10323,11 +10347,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>이 입력 오디오 켜기/끄기</source>
-        <translation>This input's audio on/off</translation>
+        <translation>This input&apos;s audio on/off</translation>
     </message>
     <message>
         <source>이 입력 오디오 켜기/끄기 (오디오가 없는 입력)</source>
-        <translation>This input's audio on/off (an input without audio)</translation>
+        <translation>This input&apos;s audio on/off (an input without audio)</translation>
     </message>
     <message>
         <source>큰 미리보기 창 열기/닫기</source>
@@ -11496,7 +11520,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>인용 배경이 꽉 차 있어 아래 화면을 가립니다. 영상 위에 얹으려면 인용 편집에서 배경을 &apos;투명&apos;으로 바꾸세요.</source>
-        <translation>The quote's backdrop is full and hides the picture below. To lay it over video, set the backdrop to 'Transparent' in the quote editor.</translation>
+        <translation>The quote&apos;s backdrop is full and hides the picture below. To lay it over video, set the backdrop to &apos;Transparent&apos; in the quote editor.</translation>
     </message>
     <message>
         <source>%1은(는) 화면을 꽉 채워 아래 화면을 가립니다. 영상 위에 얹으려면 배경이 투명한 그림을 쓰세요.</source>
@@ -11583,7 +11607,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>네트워크에서 찾은 NDI 소스, 또는 이름(&quot;컴퓨터 (소스)&quot;)이나 보내는 쪽 주소(192.168.0.20:5961)</source>
-        <translation>An NDI source found on the network, or a name ("Computer (Source)") or the sender's address (192.168.0.20:5961)</translation>
+        <translation>An NDI source found on the network, or a name (&quot;Computer (Source)&quot;) or the sender&apos;s address (192.168.0.20:5961)</translation>
     </message>
     <message>
         <source>바꾸기</source>
@@ -11619,7 +11643,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>소스를 바꿀 수 없습니다: 이름(&quot;컴퓨터 (소스)&quot;)이나 주소(호스트:포트)를 적으세요.</source>
-        <translation>The source cannot be changed: write a name ("Computer (Source)") or an address (host:port).</translation>
+        <translation>The source cannot be changed: write a name (&quot;Computer (Source)&quot;) or an address (host:port).</translation>
     </message>
     <message>
         <source>NDI® 설정...</source>
@@ -11805,7 +11829,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>헤드라인을 한 줄에 하나씩 붙여 넣어 목록을 바꾸거나 끝에 더합니다 (&quot;4|글&quot; 순위, &quot;@이름|발언&quot; 인용형, &quot;!|글&quot; 속보).</source>
-        <translation>Paste headlines, one a line, to replace the list or add to its end ("4|text" rank, "@name|statement" quote, "!|text" breaking).</translation>
+        <translation>Paste headlines, one a line, to replace the list or add to its end (&quot;4|text&quot; rank, &quot;@name|statement&quot; quote, &quot;!|text&quot; breaking).</translation>
     </message>
     <message>
         <source>헤드라인 목록을 파일(.zevoheadlines)로 저장하거나, 저장한 목록을 이 목록 끝에 불러옵니다.</source>
@@ -11841,7 +11865,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>이 헤드라인의 형식(일반 / 인용형)과 칩(순위 · 주제 · 속보)</source>
-        <translation>This headline's form (plain / quote) and chip (rank · topic · breaking)</translation>
+        <translation>This headline&apos;s form (plain / quote) and chip (rank · topic · breaking)</translation>
     </message>
     <message>
         <source>형식</source>
@@ -11933,7 +11957,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>‘핵심어’ 서술 (16자 권장)</source>
-        <translation>'Keyword' line (16 characters advised)</translation>
+        <translation>&apos;Keyword&apos; line (16 characters advised)</translation>
     </message>
     <message>
         <source>프로그램 버그</source>
@@ -12117,7 +12141,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>붙여 넣기 (한 줄 = 한 항목: &quot;4|글&quot; 순위, &quot;@이름|발언&quot; 인용형, &quot;!|글&quot; 속보)</source>
-        <translation>Paste (one line = one item: "4|text" rank, "@name|statement" quote, "!|text" breaking)</translation>
+        <translation>Paste (one line = one item: &quot;4|text&quot; rank, &quot;@name|statement&quot; quote, &quot;!|text&quot; breaking)</translation>
     </message>
     <message>
         <source>4|글 = 순위 4
@@ -12395,7 +12419,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>내 템플릿 &quot;%1&quot;을(를) 지울까요? 이 모양을 쓰는 뉴스 바와 프리셋은 그대로입니다.</source>
-        <translation>Delete my template "%1"? News bars and presets using this look stay as they are.</translation>
+        <translation>Delete my template &quot;%1&quot;? News bars and presets using this look stay as they are.</translation>
     </message>
 </context>
 <context>
@@ -12814,7 +12838,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>{affiliation}{title} = 소속과 직함 (&quot;연구소&quot; + &quot;소장&quot; = &quot;연구소장&quot;). 직접 적어도 됩니다.</source>
-        <translation>{affiliation}{title} = affiliation and title ("Institute" + "Director" = "Institute Director"). May also be typed in.</translation>
+        <translation>{affiliation}{title} = affiliation and title (&quot;Institute&quot; + &quot;Director&quot; = &quot;Institute Director&quot;). May also be typed in.</translation>
     </message>
     <message>
         <source>짧은 표시</source>
@@ -12838,7 +12862,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>예: 페이스북 홍길동 공식 계정</source>
-        <translation>e.g. Hong Gildong's official Facebook account</translation>
+        <translation>e.g. Hong Gildong&apos;s official Facebook account</translation>
     </message>
     <message>
         <source>SNS 플랫폼</source>
@@ -13710,7 +13734,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>%1의 화면 합성에 쓰는 그래픽 카드입니다. 모니터가 연결된 그래픽 카드와 같아야 가장 빠릅니다. 그래픽 카드가 둘인 노트북은 운영체제의 그래픽 설정에서 %1에 고성능 GPU를 지정하세요.</source>
-        <translation>The graphics card %1 uses to compose the picture. It is fastest when it is the card the monitors are connected to. On a laptop with two graphics cards, assign the high-performance GPU to %1 in the operating system's graphics settings.</translation>
+        <translation>The graphics card %1 uses to compose the picture. It is fastest when it is the card the monitors are connected to. On a laptop with two graphics cards, assign the high-performance GPU to %1 in the operating system&apos;s graphics settings.</translation>
     </message>
     <message>
         <source>그래픽 어댑터:</source>
@@ -14424,7 +14448,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>11월 9일, 시민 토론회</source>
-        <translation>9 November, citizens' forum</translation>
+        <translation>9 November, citizens&apos; forum</translation>
     </message>
     <message>
         <source>기사 머리 (출처)</source>
@@ -14480,7 +14504,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>기사 주소 (선택: 언론사 이름과 제목을 채웁니다)</source>
-        <translation>Article address (optional: fills in the outlet's name and the title)</translation>
+        <translation>Article address (optional: fills in the outlet&apos;s name and the title)</translation>
     </message>
     <message>
         <source>누를 때 한 번, 공개 페이지의 Open Graph 태그(언론사·제목·대표 사진 주소·입력 시각)만 읽습니다. 비어 있는 칸만 채우고 줄은 바꾸지 않습니다.</source>
@@ -14628,15 +14652,15 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>계정 정식 명칭</source>
-        <translation>Account's proper name</translation>
+        <translation>Account&apos;s proper name</translation>
     </message>
     <message>
         <source>페이스북 박서준 계정</source>
-        <translation>Park Seojun's Facebook account</translation>
+        <translation>Park Seojun&apos;s Facebook account</translation>
     </message>
     <message>
         <source>계정의 정식 명칭 (&quot;SNS 캡처&quot; 같은 표시는 쓰지 않습니다)</source>
-        <translation>The account's proper name (do not use a label such as "SNS capture")</translation>
+        <translation>The account&apos;s proper name (do not use a label such as &quot;SNS capture&quot;)</translation>
     </message>
     <message>
         <source>원문 (고치지 않습니다: 쪽 나누기와 형광만)</source>
@@ -14656,7 +14680,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>고른 글로 &apos;뽑아낸 상자&apos;를 만듭니다 (아래 목록에서 줄여 쓸 수 있습니다, 최대 3개).</source>
-        <translation>Makes a 'pulled-out box' from the selected text (it can be shortened in the list below; at most 3).</translation>
+        <translation>Makes a &apos;pulled-out box&apos; from the selected text (it can be shortened in the list below; at most 3).</translation>
     </message>
     <message>
         <source>형광 모두 지우기</source>
@@ -14664,7 +14688,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>뽑아낸 상자 (&quot;다음&quot; 한 번에 하나, 두 번 눌러 고치기)</source>
-        <translation>Pulled-out boxes (one per "Next", double-click to edit)</translation>
+        <translation>Pulled-out boxes (one per &quot;Next&quot;, double-click to edit)</translation>
     </message>
     <message>
         <source>상자 지우기</source>
@@ -14712,11 +14736,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>풀사이즈: 화면 구성의 자료 상자처럼 작은 자리를 끝까지 채우고 글자를 키웁니다.</source>
-        <translation>Full size: fills a small place such as a layout's material box to the edge and enlarges the text.</translation>
+        <translation>Full size: fills a small place such as a layout&apos;s material box to the edge and enlarges the text.</translation>
     </message>
     <message>
         <source>단계 (&quot;다음&quot; 한 번 = 하나)</source>
-        <translation>Steps (one "Next" = one)</translation>
+        <translation>Steps (one &quot;Next&quot; = one)</translation>
     </message>
     <message>
         <source>처음</source>
@@ -14736,11 +14760,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>형광을 단계로 (따로 &quot;다음&quot;)</source>
-        <translation>Highlights as steps (a "Next" each)</translation>
+        <translation>Highlights as steps (a &quot;Next&quot; each)</translation>
     </message>
     <message>
         <source>문장이 쪽에서 끊기면 &quot;…&quot; 표시</source>
-        <translation>Show "…" when a sentence breaks at a page end</translation>
+        <translation>Show &quot;…&quot; when a sentence breaks at a page end</translation>
     </message>
     <message>
         <source>자동 넘김</source>
@@ -14938,7 +14962,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>화면의 판정 낱말은 한국어로 나갑니다. 판정 설명은 위 &quot;판정 설명&quot; 칸에.</source>
-        <translation>The verdict word on screen goes out in Korean. The verdict's explanation goes in the "Verdict explanation" field above.</translation>
+        <translation>The verdict word on screen goes out in Korean. The verdict&apos;s explanation goes in the &quot;Verdict explanation&quot; field above.</translation>
     </message>
     <message>
         <source>상대 이름</source>
@@ -15066,15 +15090,15 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>항목을 하나씩 (&quot;다음&quot;마다)</source>
-        <translation>Items one at a time (one per "Next")</translation>
+        <translation>Items one at a time (one per &quot;Next&quot;)</translation>
     </message>
     <message>
         <source>판정을 따로 (&quot;다음&quot;을 누르면 판정)</source>
-        <translation>Verdict separately ("Next" shows the verdict)</translation>
+        <translation>Verdict separately (&quot;Next&quot; shows the verdict)</translation>
     </message>
     <message>
         <source>B를 따로 (&quot;다음&quot;을 누르면 B)</source>
-        <translation>B separately ("Next" shows B)</translation>
+        <translation>B separately (&quot;Next&quot; shows B)</translation>
     </message>
     <message>
         <source>%1개까지 · 화면에 안 들어가면 다음 쪽으로 이어집니다. 빈 줄은 나가지 않습니다.</source>
@@ -15247,6 +15271,18 @@ Graphics adapter: %1</translation>
     <message>
         <source>쪽</source>
         <translation>Page</translation>
+    </message>
+    <message>
+        <source>추가</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>삭제</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>여러 줄 붙여 넣기...</source>
+        <translation>Paste lines...</translation>
     </message>
 </context>
 <context>
@@ -18482,7 +18518,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>Google 계정의 &lt;a href=&quot;%1&quot; style=&quot;color:#7fb3ff&quot;&gt;보안 &gt; 서드파티 연결&lt;/a&gt;에서도 ZEVO의 권한을 취소할 수 있습니다.</source>
-        <translation>ZEVO's permission can also be revoked under &lt;a href="%1" style="color:#7fb3ff"&gt;Security &gt; Third-party connections&lt;/a&gt; of the Google account.</translation>
+        <translation>ZEVO&apos;s permission can also be revoked under &lt;a href=&quot;%1&quot; style=&quot;color:#7fb3ff&quot;&gt;Security &gt; Third-party connections&lt;/a&gt; of the Google account.</translation>
     </message>
     <message>
         <source>송출 채널 연결 (댓글 입력이 이 채널이 라이브일 때 채팅을 읽습니다)</source>
@@ -18559,7 +18595,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
 - 송출 채널 연결, 댓글 대기열 기록, 지금 보이는 댓글, 프로필 사진을 지웁니다.
 
 YouTube에 있는 데이터(채널, 댓글, 슈퍼챗)는 바뀌지 않습니다.</source>
-        <translation>Delete all of ZEVO's YouTube data on this computer?
+        <translation>Delete all of ZEVO&apos;s YouTube data on this computer?
 
 - Signed-in channels have their permission revoked at Google and their sign-in deleted.
 - Stream channel links, the comment queue record, the comments shown now and profile pictures are deleted.
@@ -19069,11 +19105,11 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>끄면(기본) 프리셋에는 이 입력의 설정만 저장되고 그림은 저장되지 않습니다.</source>
-        <translation>When off (the default) the preset keeps only this input's settings, not the drawing.</translation>
+        <translation>When off (the default) the preset keeps only this input&apos;s settings, not the drawing.</translation>
     </message>
     <message>
         <source>그리는 곳: Preview·Output 모니터(모니터 위 막대의 그리기 단추), 그리기 창(입력 메뉴, 다른 화면에서 전체 화면), 태블릿 브라우저(웹 컨트롤러의 %1 페이지: 펜으로 그리고 손가락으로 이동·확대).</source>
-        <translation>Where to draw: the Preview and Output monitors (the draw button on the bar above the monitor), the drawing window (input menu, full screen on another display), a tablet browser (the web controller's %1 page: draw with the pen, move and zoom with fingers).</translation>
+        <translation>Where to draw: the Preview and Output monitors (the draw button on the bar above the monitor), the drawing window (input menu, full screen on another display), a tablet browser (the web controller&apos;s %1 page: draw with the pen, move and zoom with fingers).</translation>
     </message>
 </context>
 <context>
@@ -19400,11 +19436,11 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>ZEVO가 디스크 이미지나 다운로드 폴더에서 바로 실행되고 있어 자동으로 바꿀 수 없습니다. 내려받은 패키지가 있는 폴더를 열었습니다: 패키지를 풀어 그 안의 &quot;ZEVO&quot; 폴더를 설치한 ZEVO 폴더 위에 덮어쓴 뒤, 그 폴더에서 ZEVO를 여세요. 그러면 다음부터 자동으로 업데이트됩니다.</source>
-        <translation>ZEVO is running straight from a disk image or the download folder, so it cannot be replaced automatically. The folder with the downloaded package was opened: unpack the package, copy its "ZEVO" folder over the installed ZEVO folder, and open ZEVO from that folder. From then on it updates automatically.</translation>
+        <translation>ZEVO is running straight from a disk image or the download folder, so it cannot be replaced automatically. The folder with the downloaded package was opened: unpack the package, copy its &quot;ZEVO&quot; folder over the installed ZEVO folder, and open ZEVO from that folder. From then on it updates automatically.</translation>
     </message>
     <message>
         <source>ZEVO를 자동으로 바꾸지 못했습니다(폴더 권한 또는 설치하지 않은 복사본). 내려받은 패키지가 있는 폴더를 열었습니다: 패키지를 풀어 그 안의 &quot;ZEVO&quot; 폴더를 설치한 ZEVO 폴더 위에 덮어쓴 뒤 ZEVO를 다시 여세요.</source>
-        <translation>ZEVO could not be replaced automatically (folder permissions, or a copy that is not installed). The folder with the downloaded package was opened: unpack the package, copy its "ZEVO" folder over the installed ZEVO folder, and open ZEVO again.</translation>
+        <translation>ZEVO could not be replaced automatically (folder permissions, or a copy that is not installed). The folder with the downloaded package was opened: unpack the package, copy its &quot;ZEVO&quot; folder over the installed ZEVO folder, and open ZEVO again.</translation>
     </message>
     <message>
         <source>확인</source>
@@ -19593,7 +19629,7 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>게스트는 인터넷 어디서나 링크로 들어옵니다. 이 컴퓨터는 중계 서버로 밖으로만 연결하므로 포트를 열거나 방화벽을 설정할 필요가 없고, 게스트에게 인증서 경고도 나오지 않습니다. 영상과 소리는 직접 연결되고, 직접 연결이 안 되는 네트워크에서는 중계 서버의 TURN을 거칩니다.</source>
-        <translation>Guests come in by the link from anywhere on the internet. This computer only connects out to the relay server, so no port needs opening and no firewall setting is needed, and guests see no certificate warning. Video and sound connect directly; on networks where a direct connection fails they go through the relay server's TURN.</translation>
+        <translation>Guests come in by the link from anywhere on the internet. This computer only connects out to the relay server, so no port needs opening and no firewall setting is needed, and guests see no certificate warning. Video and sound connect directly; on networks where a direct connection fails they go through the relay server&apos;s TURN.</translation>
     </message>
     <message>
         <source>같은 네트워크의 휴대폰·PC가 링크로 들어올 수 있습니다. 처음 켤 때 Windows 방화벽이 허용할지 물을 수 있습니다 (개인 네트워크만 허용을 권장). HTTPS 자체 서명 인증서면 게스트가 처음 한 번 브라우저 경고를 넘겨야 합니다.</source>
@@ -19620,7 +19656,7 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     <name>tolv::ui::InputForm</name>
     <message>
         <source>%1: 출력 해상도의 투명한 그림판입니다. 오버레이로 다른 입력 위에 올리거나, 배경 입력을 정해 그 위에 그립니다.</source>
-        <translation>%1: a transparent canvas at the output resolution. Put it over other inputs as an overlay, or pick a background input and draw over it.</translation>
+        <translation>%1: a transparent drawing layer at output resolution. Put it over other inputs as an overlay, or choose a background input and draw over it.</translation>
     </message>
     <message>
         <source>배경:</source>
@@ -19628,7 +19664,7 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>투명 (오버레이로 다른 입력 위에)</source>
-        <translation>Transparent (as an overlay over other inputs)</translation>
+        <translation>Transparent (over other inputs as an overlay)</translation>
     </message>
     <message>
         <source>이 입력 위에 그리기:</source>
@@ -19648,11 +19684,11 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>1080줄 화면의 픽셀. 출력 해상도에 맞춰 커집니다.</source>
-        <translation>Pixels of a 1080-line picture. Grows with the output resolution.</translation>
+        <translation>Pixels of a 1080-line picture; it scales with the output resolution.</translation>
     </message>
     <message>
         <source>자동 지움:</source>
-        <translation>Auto clear:</translation>
+        <translation>Auto-fade:</translation>
     </message>
     <message>
         <source>끔 (지울 때까지 남음)</source>
@@ -19660,7 +19696,7 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>%1초 뒤 지움</source>
-        <translation>Clear after %1 s</translation>
+        <translation>Fade after %1 s</translation>
     </message>
     <message>
         <source>그림을 프리셋에 저장</source>
@@ -19668,11 +19704,11 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>끄면(기본) 프리셋에는 이 입력의 설정만 저장되고 그림은 저장되지 않습니다.</source>
-        <translation>When off (the default) the preset keeps only this input's settings, not the drawing.</translation>
+        <translation>When off (the default), the preset keeps only this input's settings, not the drawing.</translation>
     </message>
     <message>
         <source>그리는 곳: Preview·Output 모니터(모니터 위 막대의 그리기 단추), 그리기 창(입력 메뉴, 다른 화면에서 전체 화면), 태블릿 브라우저(웹 컨트롤러의 %1 페이지: 펜으로 그리고 손가락으로 이동·확대).</source>
-        <translation>Where to draw: the Preview and Output monitors (the draw button on the bar above the monitor), the drawing window (input menu, full screen on another display), a tablet browser (the web controller's %1 page: draw with the pen, move and zoom with fingers).</translation>
+        <translation>Where to draw: the Preview and Output monitors (the draw button on the monitor's bar), the drawing window (input menu, full screen on another display), a tablet browser (the web controller's %1 page: draw with the pen, move and zoom with fingers).</translation>
     </message>
 </context>
 <context>

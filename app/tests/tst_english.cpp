@@ -7,9 +7,19 @@
 #include "app/tests/startuprig.h"
 #include "i18n/languages.h"
 #include "platform/web/webhost.h"
+#include "ui/inputs/inputbar.h"
+#include "ui/inputs/inputforms.h"
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/inputs/inputsettingsdialog.h"
+#include "ui/inputs/inputtile.h"
 #include "ui/shell/mainwindow.h"
+#include "ui/shell/toolsmenu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTimer>
+
+#include <memory>
 
 #include <QApplication>
 #include <QtTest>
@@ -54,6 +64,24 @@ private slots:
                                 QStringLiteral("Quote|Template=sns"), QStringLiteral("Blank|")};
         for (const QString& kind : kinds)
             rig_.add(kind);
+        // The kinds whose value the picker's own page makes.
+        {
+            QWidget parent;
+            for (int type :
+                 {ui::InputSelectDialog::NewsBar, ui::InputSelectDialog::LivePen, ui::InputSelectDialog::VideoCall}) {
+                const ui::InputForm* form = ui::createInputForm(type, &parent);
+                QVERIFY(form);
+                rig_.add(form->addInputValue());
+            }
+        }
+        // A window that asks modally is answered as cancelled, so that
+        // every window opens in turn.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        closer.start(50);
         QCoreApplication::processEvents();
 
         // The grabs open the settings pages, the dialogs, the picker's
@@ -93,6 +121,32 @@ private slots:
         main->openNetworkWindow();
         main->openStreamWindow(-1);
         QCoreApplication::processEvents();
+        closeTopLevels(main);
+
+        // The editors of the inputs (title, quote and news bar editors, the
+        // drawing window) from each tile's input menu, and its cog menu.
+        if (ui::InputBar* bar = main->inputBar()) {
+            for (ui::InputTile* tile : bar->tiles()) {
+                delete tile->createCogMenu();
+                if (QMenu* menu = tile->createInputMenu()) {
+                    if (!menu->actions().isEmpty() && menu->actions().first()->isEnabled())
+                        menu->actions().first()->trigger();
+                    delete menu;
+                }
+                QCoreApplication::processEvents();
+            }
+        }
+        closeTopLevels(main);
+
+        // The Tools menu's windows.
+        {
+            std::unique_ptr<QMenu> tools(ui::createToolsMenu(main->context(), main));
+            for (QAction* action : tools->actions()) {
+                if (action->isEnabled() && !action->data().isValid())
+                    action->trigger();
+                QCoreApplication::processEvents();
+            }
+        }
         closeTopLevels(main);
 
         const QStringList missing = i18n::missingLookups();

@@ -206,12 +206,26 @@ def fill(catalogue_text, gloss, rows):
             context = html.unescape(m.group("ctx"))
             continue
         block = m.group("msg")
-        if '<translation type="unfinished"' not in block:
-            continue
         src = re.search(r"<source>(.*?)</source>", block, re.S)
         source = html.unescape(src.group(1)) if src else ""
         english = rows.get((context, source)) or rows.get(("*", source))
         how = "table"
+        if '<translation type="unfinished"' not in block:
+            # A row naming this context also corrects a translation made
+            # before; a row for every context only fills.
+            english = rows.get((context, source))
+            now = re.search(r"<translation>(.*?)</translation>", block, re.S)
+            if english is None or now is None or placeholders(english) != placeholders(source):
+                continue
+            english = keep_accelerator(source, english)
+            if html.unescape(now.group(1)) == english:
+                continue
+            out.append(catalogue_text[pos:m.start("msg")])
+            out.append(block[:now.start()] + "<translation>" + html.escape(english, quote=False) + "</translation>"
+                       + block[now.end():])
+            pos = m.end("msg")
+            filled["corrected"] += 1
+            continue
         if english is None and source in gloss:
             english, how = gloss[source], "documents"
         if english is not None and placeholders(english) != placeholders(source):
@@ -403,8 +417,8 @@ def main():
         f.write(text)
     for line in summary:
         print(line)
-    print("filled: %d from the table, %d from the documents, %d kept as they are (no Korean)"
-          % (filled["table"], filled["documents"], filled["same"]))
+    print("filled: %d from the table, %d from the documents, %d kept as they are (no Korean); %d corrected"
+          % (filled["table"], filled["documents"], filled["same"], filled["corrected"]))
     print("unfinished: %d" % len(left))
     if args.left:
         with open(args.left, "w", encoding="utf-8") as f:

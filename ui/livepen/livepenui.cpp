@@ -326,9 +326,10 @@ QMenu* inputMenu(QWidget* parent, Engine& engine, const InputItem& input)
         const char* function;
         bool on;
     };
-    for (const Switch& s : {Switch{"펜 압력으로 굵기 바꾸기", "LivePenPressure", pen.pressure},
-                            Switch{"선을 부드럽게", "LivePenSmoothing", pen.smoothing},
-                            Switch{"그림을 프리셋에 저장", "LivePenSaveDrawing", pen.saveDrawing}}) {
+    for (const Switch& s :
+         {Switch{QT_TRANSLATE_NOOP("LivePen", "펜 압력으로 굵기 바꾸기"), "LivePenPressure", pen.pressure},
+          Switch{QT_TRANSLATE_NOOP("LivePen", "선을 부드럽게"), "LivePenSmoothing", pen.smoothing},
+          Switch{QT_TRANSLATE_NOOP("LivePen", "그림을 프리셋에 저장"), "LivePenSaveDrawing", pen.saveDrawing}}) {
         QAction* action = addCall(menu, tr(s.text), engine, QString::fromLatin1(s.function), key,
                                   s.on ? QStringLiteral("False") : QStringLiteral("True"));
         action->setCheckable(true);

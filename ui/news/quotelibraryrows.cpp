@@ -79,7 +79,9 @@ QGroupBox* QuoteLibraryFields::buildRows()
     layout->addWidget(table_, 1);
 
     auto* buttons = new QHBoxLayout;
-    const char* texts[5] = {"추가", "삭제", "▲", "▼", "여러 줄 붙여 넣기..."};
+    const char* texts[5] = {QT_TRANSLATE_NOOP("tolv::ui::QuoteLibraryFields", "추가"),
+                            QT_TRANSLATE_NOOP("tolv::ui::QuoteLibraryFields", "삭제"), "▲", "▼",
+                            QT_TRANSLATE_NOOP("tolv::ui::QuoteLibraryFields", "여러 줄 붙여 넣기...")};
     const char* names[5] = {"p40_rowAdd", "p40_rowRemove", "p40_rowUp", "p40_rowDown", "p40_rowPaste"};
     for (int i = 0; i < 5; ++i) {
         rowButtons_[i] = new QPushButton(tl(texts[i]), rows);

@@ -47,18 +47,18 @@ QString toolsMenuText(const char* text)
 QMenu* createToolsMenu(PanelContext& context, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
-    disabledEntry(menu, "데이터 소스 관리자");
+    disabledEntry(menu, QT_TRANSLATE_NOOP("ToolsMenu", "데이터 소스 관리자"));
     QObject::connect(menu->addAction(toolsMenuText("트리거 관리자")), &QAction::triggered, parent, [&context, parent] {
         showOnce(triggersWindow(), [&] { return new TriggersManagerDialog(context, parent); });
     });
     QObject::connect(menu->addAction(toolsMenuText("오디오 버스 관리자")), &QAction::triggered, parent, [&context, parent] {
         showOnce(busWindow(), [&] { return new AudioBusManagerDialog(context, parent); });
     });
-    disabledEntry(menu, "소셜");
-    disabledEntry(menu, "타이틀 디자이너");
-    disabledEntry(menu, "비디오 도구");
-    disabledEntry(menu, "미디어 변환기");
-    disabledEntry(menu, "진단");
+    disabledEntry(menu, QT_TRANSLATE_NOOP("ToolsMenu", "소셜"));
+    disabledEntry(menu, QT_TRANSLATE_NOOP("ToolsMenu", "타이틀 디자이너"));
+    disabledEntry(menu, QT_TRANSLATE_NOOP("ToolsMenu", "비디오 도구"));
+    disabledEntry(menu, QT_TRANSLATE_NOOP("ToolsMenu", "미디어 변환기"));
+    disabledEntry(menu, QT_TRANSLATE_NOOP("ToolsMenu", "진단"));
     const Settings& settings = context.engine().settings();
     QAction* web = menu->addAction(toolsMenuText("브라우저에서 웹 컨트롤러 열기"));
     web->setEnabled(settings.api.enabled);

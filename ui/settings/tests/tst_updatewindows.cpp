@@ -516,7 +516,7 @@ private slots:
         QTest::newRow("Chinese takes zh") << "zh_CN" << QStringList{"en", "Fixes", "zh", "修复"} << "修复";
         QTest::newRow("German falls back to English") << "de" << QStringList{"en", "Fixes", "ko", "수정"} << "Fixes";
         QTest::newRow("no notes") << "ko" << QStringList{} << "(안내 없음)";
-        QTest::newRow("only blanks") << "en" << QStringList{"en", " \n\t "} << "(안내 없음)";
+        QTest::newRow("only blanks") << "en" << QStringList{"en", " \n\t "} << "(no notes)";
     }
     void releaseNotes()
     {
