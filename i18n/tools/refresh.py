@@ -18,8 +18,8 @@
 4. Lists what is still unfinished.
 
 Usage: i18n/tools/refresh.py [--docs FOLDER] [--lupdate PATH]
-The folder of text documents defaults to $ZEVO_TEXT_DOCS, else
-/work/shared/spec; without one step 3 uses the table only.
+The folder of text documents defaults to $ZEVO_TEXT_DOCS; without one
+step 3 uses the table only.
 """
 
 import argparse
@@ -368,7 +368,7 @@ def drop_namespace_texts(text, namespaces, wrapped):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--docs", default=os.environ.get("ZEVO_TEXT_DOCS", "/work/shared/spec"))
+    parser.add_argument("--docs", default=os.environ.get("ZEVO_TEXT_DOCS", ""))
     parser.add_argument("--lupdate", default=os.environ.get("ZEVO_LUPDATE", "/usr/lib/qt6/bin/lupdate"))
     parser.add_argument("--left", help="write the unfinished texts to this file")
     args = parser.parse_args()
@@ -411,7 +411,9 @@ def main():
     text = rename_contexts(text, classes)
     text = text.replace("</TS>", "".join(kept) + "</TS>")
 
-    gloss = glosses(args.docs) if os.path.isdir(args.docs) else {}
+    gloss = glosses(args.docs) if args.docs and os.path.isdir(args.docs) else {}
+    if not gloss:
+        print("no text documents (--docs or ZEVO_TEXT_DOCS): filling from the table only")
     text, filled, left = fill(text, gloss, table())
     with open(CATALOGUE, "w", encoding="utf-8") as f:
         f.write(text)
