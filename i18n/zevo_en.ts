@@ -1970,6 +1970,22 @@
         <source>티커 보이기</source>
         <translation>Show ticker</translation>
     </message>
+    <message>
+        <source>맑음</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>구름</source>
+        <translation>Clouds</translation>
+    </message>
+    <message>
+        <source>비</source>
+        <translation>Rain</translation>
+    </message>
+    <message>
+        <source>눈</source>
+        <translation>Snow</translation>
+    </message>
 </context>
 <context>
     <name>NewsGuides</name>
@@ -12311,6 +12327,488 @@ Graphics adapter: %1</translation>
         <source>[바로 송출] 이미 지금 헤드라인입니다 (송출 중이 아님).</source>
         <translation>[Air now] It is already the current headline (not on air).</translation>
     </message>
+    <message>
+        <source>템플릿</source>
+        <translation>Templates</translation>
+    </message>
+    <message>
+        <source>색상</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>티커·시계·날씨</source>
+        <translation>Ticker, clock and weather</translation>
+    </message>
+    <message>
+        <source>내 색</source>
+        <translation>My colours</translation>
+    </message>
+    <message>
+        <source>헤드라인 자리</source>
+        <translation>Headline place</translation>
+    </message>
+    <message>
+        <source>하단 큰 박스</source>
+        <translation>Large lower box</translation>
+    </message>
+    <message>
+        <source>티커 붙임 (전체 폭)</source>
+        <translation>Ticker attached (full width)</translation>
+    </message>
+    <message>
+        <source>왼쪽 위 태그</source>
+        <translation>Top-left tag</translation>
+    </message>
+    <message>
+        <source>하단 큰 박스: 화면 안쪽 박스, 티커와 16 px 띄움 (기본)
+티커 붙임: 화면 전체 폭, 티커 바로 위에 붙음 (글자는 안전 영역 안)
+왼쪽 위 태그: 상단 띠 아래 작은 태그</source>
+        <translation>Large lower box: a box inside the screen, 16 px above the ticker (default)
+Ticker attached: full screen width, right on top of the ticker (text inside the safe area)
+Top-left tag: a small tag under the top band</translation>
+    </message>
+    <message>
+        <source>위치</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>색 팔레트</source>
+        <translation>Colour palette</translation>
+    </message>
+    <message>
+        <source>기본값으로 저장</source>
+        <translation>Save as default</translation>
+    </message>
+    <message>
+        <source>지금 템플릿·색·위치를 새로 만드는 뉴스 바의 기본값으로 저장합니다 (이미 있는 뉴스 바는 그대로)</source>
+        <translation>Saves the current template, colours and position as the default for news bars made from now on (existing news bars stay as they are)</translation>
+    </message>
+    <message>
+        <source>기본값 되돌리기</source>
+        <translation>Restore defaults</translation>
+    </message>
+    <message>
+        <source>새 뉴스 바를 처음 기본값(기본형 · A · 테마 색)으로</source>
+        <translation>New news bars back to the first defaults (basic · A · theme colours)</translation>
+    </message>
+    <message>
+        <source>내 템플릿으로 저장</source>
+        <translation>Save as my template</translation>
+    </message>
+    <message>
+        <source>지금 템플릿과 색을 이름을 붙여 [템플릿] 탭의 내 템플릿에 더합니다</source>
+        <translation>Adds the current template and colours, with a name, to My templates on the [Template] tab</translation>
+    </message>
+    <message>
+        <source>헤드라인 / 티커</source>
+        <translation>Headline / ticker</translation>
+    </message>
+    <message>
+        <source>헤드라인 바</source>
+        <translation>Headline bar</translation>
+    </message>
+    <message>
+        <source>헤드라인 글자</source>
+        <translation>Headline text</translation>
+    </message>
+    <message>
+        <source>강조·이름</source>
+        <translation>Accent and name</translation>
+    </message>
+    <message>
+        <source>순위·주제 칩</source>
+        <translation>Rank and topic chip</translation>
+    </message>
+    <message>
+        <source>티커 바</source>
+        <translation>Ticker bar</translation>
+    </message>
+    <message>
+        <source>티커 글자</source>
+        <translation>Ticker text</translation>
+    </message>
+    <message>
+        <source>티커 분류 칩</source>
+        <translation>Ticker category chip</translation>
+    </message>
+    <message>
+        <source>시계 칸</source>
+        <translation>Clock box</translation>
+    </message>
+    <message>
+        <source>프로그램 버그 상자</source>
+        <translation>Programme bug box</translation>
+    </message>
+    <message>
+        <source>프로그램 버그 글자</source>
+        <translation>Programme bug text</translation>
+    </message>
+    <message>
+        <source>주제 태그 상자</source>
+        <translation>Topic tag box</translation>
+    </message>
+    <message>
+        <source>주제 태그 글자</source>
+        <translation>Topic tag text</translation>
+    </message>
+    <message>
+        <source>채널 버그 글자</source>
+        <translation>Channel bug text</translation>
+    </message>
+    <message>
+        <source>채널 버그 테두리</source>
+        <translation>Channel bug outline</translation>
+    </message>
+    <message>
+        <source>LIVE 칩 글자</source>
+        <translation>LIVE chip text</translation>
+    </message>
+    <message>
+        <source>채널 버그는 상자 없이 화면 위에 놓입니다: 대비 경고 대신 테두리가 어떤 화면에서도 읽히게 합니다.</source>
+        <translation>The channel bug sits on the picture without a box: instead of a contrast warning, its outline keeps it readable on any picture.</translation>
+    </message>
+    <message>
+        <source>테마 기본값으로</source>
+        <translation>To the theme defaults</translation>
+    </message>
+    <message>
+        <source>기본</source>
+        <translation>Basic</translation>
+    </message>
+    <message>
+        <source>없음</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>채널 버그 테두리 없이</source>
+        <translation>Channel bug without outline</translation>
+    </message>
+    <message>
+        <source>기본값으로 저장했습니다. 새로 만드는 뉴스 바부터 이 모양으로 시작합니다.</source>
+        <translation>Saved as the default. News bars made from now on start with this look.</translation>
+    </message>
+    <message>
+        <source>저장함</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>새 뉴스 바의 기본값을 처음 값으로 되돌렸습니다.</source>
+        <translation>The defaults of new news bars are back to the first values.</translation>
+    </message>
+    <message>
+        <source>이름</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>내 템플릿에 더했습니다: %1</source>
+        <translation>Added to my templates: %1</translation>
+    </message>
+    <message>
+        <source>팔레트: %1 · 팔레트는 [템플릿] 탭에서 모든 칸을 한 번에 바꿉니다. 칸마다 바꾸면 내 색이 됩니다.</source>
+        <translation>Palette: %1 · the palette on the [Template] tab changes every field at once. Changing a field on its own makes it my colours.</translation>
+    </message>
+    <message>
+        <source>테마 (%1)</source>
+        <translation>Theme (%1)</translation>
+    </message>
+    <message>
+        <source>기본 상자형</source>
+        <translation>Standard box</translation>
+    </message>
+    <message>
+        <source>새 뉴스 바: %1 · %2 · %3%4</source>
+        <translation>New news bars: %1 · %2 · %3%4</translation>
+    </message>
+    <message>
+        <source>A · 39 px 위</source>
+        <translation>A · 39 px up</translation>
+    </message>
+    <message>
+        <source>B · 맨 아래</source>
+        <translation>B · bottom edge</translation>
+    </message>
+    <message>
+        <source> (처음 기본값)</source>
+        <translation> (first defaults)</translation>
+    </message>
+    <message>
+        <source>한 줄에 하나: 분류|글 (예: 경제|…)
+자동 줄: 시각|{clock}  오늘|{date}  날씨|{weather}  뉴스|{feed:https://…}  실시간|{news:comments|max=10}</source>
+        <translation>One a line: category|text (e.g. Economy|…)
+Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https://…}  live|{news:comments|max=10}</translation>
+    </message>
+    <message>
+        <source>+ 시각</source>
+        <translation>+ Time</translation>
+    </message>
+    <message>
+        <source>+ 날짜</source>
+        <translation>+ Date</translation>
+    </message>
+    <message>
+        <source>+ 날씨</source>
+        <translation>+ Weather</translation>
+    </message>
+    <message>
+        <source>+ 피드…</source>
+        <translation>+ Feed…</translation>
+    </message>
+    <message>
+        <source>+ 실시간 기사…</source>
+        <translation>+ Live articles…</translation>
+    </message>
+    <message>
+        <source>오늘 기사 가운데 댓글이 많은 1~10위, 또는 최신 기사를 기사 서비스에서 받아 티커에 차례로 내보냅니다.</source>
+        <translation>Gets today's 1–10 most-commented articles, or the latest articles, from the article service and sends them to the ticker in turn.</translation>
+    </message>
+    <message>
+        <source>한 항목씩 넘김</source>
+        <translation>One item at a time</translation>
+    </message>
+    <message>
+        <source>흐름</source>
+        <translation>Flow</translation>
+    </message>
+    <message>
+        <source>티커 적용</source>
+        <translation>Apply ticker</translation>
+    </message>
+    <message>
+        <source>시계</source>
+        <translation>Clock</translation>
+    </message>
+    <message>
+        <source>고정 (예: 18:19)</source>
+        <translation>Fixed (e.g. 18:19)</translation>
+    </message>
+    <message>
+        <source>날씨 직접 입력</source>
+        <translation>Weather typed in</translation>
+    </message>
+    <message>
+        <source>기상청 (ZEVO 서버)</source>
+        <translation>KMA (ZEVO server)</translation>
+    </message>
+    <message>
+        <source>날씨 자동 (MET Norway)</source>
+        <translation>Weather automatic (MET Norway)</translation>
+    </message>
+    <message>
+        <source>기상청: 국내 도시는 기사 서비스를 거쳐 기상청 단기예보를 받습니다. 해외 도시나, 그 서비스에 닿지 못하는 동안은 바로 MET Norway로 바뀝니다.</source>
+        <translation>KMA: domestic cities get the KMA short-term forecast through the article service. Cities abroad, or while that service cannot be reached, switch straight to MET Norway.</translation>
+    </message>
+    <message>
+        <source> 분마다</source>
+        <translation> min each</translation>
+    </message>
+    <message>
+        <source>지금 새로 고침</source>
+        <translation>Refresh now</translation>
+    </message>
+    <message>
+        <source>도시</source>
+        <translation>City</translation>
+    </message>
+    <message>
+        <source>날씨</source>
+        <translation>Weather</translation>
+    </message>
+    <message>
+        <source>기온 (°C)</source>
+        <translation>Temperature (°C)</translation>
+    </message>
+    <message>
+        <source>위도</source>
+        <translation>Latitude</translation>
+    </message>
+    <message>
+        <source>경도</source>
+        <translation>Longitude</translation>
+    </message>
+    <message>
+        <source>(빈 줄)</source>
+        <translation>(empty line)</translation>
+    </message>
+    <message>
+        <source>도시 더하기</source>
+        <translation>Add city</translation>
+    </message>
+    <message>
+        <source>도시 빼기</source>
+        <translation>Remove city</translation>
+    </message>
+    <message>
+        <source>날씨 자료: 기상청 (자료: 기상청, 공공누리 제1유형), 해외·대체: 노르웨이 기상청 MET Norway (CC BY 4.0). 화면에는 날씨 줄만 나가고, 출처는 정보 창에 있습니다. 피드에서 가져온 제목은 그대로 송출되며, 헤드라인을 쓸 권리는 사용자에게 있어야 합니다.</source>
+        <translation>Weather data: KMA (Source: KMA, KOGL Type 1), abroad and fallback: the Norwegian Meteorological Institute MET Norway (CC BY 4.0). Only the weather line goes on screen; the credits are in the About window. Titles taken from feeds go to air as they are, and the user must have the rights to use the headlines.</translation>
+    </message>
+    <message>
+        <source>시각</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>오늘</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>티커를 바꾸지 못했습니다.</source>
+        <translation>The ticker could not be changed.</translation>
+    </message>
+    <message>
+        <source>뉴스 피드 더하기</source>
+        <translation>Add news feed</translation>
+    </message>
+    <message>
+        <source>뉴스</source>
+        <translation>News</translation>
+    </message>
+    <message>
+        <source>쉼표로 낱말 (비우면 전부)</source>
+        <translation>Words separated by commas (empty for all)</translation>
+    </message>
+    <message>
+        <source> 분</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>주소 (RSS / Atom)</source>
+        <translation>Address (RSS / Atom)</translation>
+    </message>
+    <message>
+        <source>분류</source>
+        <translation>Section</translation>
+    </message>
+    <message>
+        <source>거르기</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>최대 항목</source>
+        <translation>Most items</translation>
+    </message>
+    <message>
+        <source>새로 고침</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>가져온 제목은 그대로 송출됩니다. 헤드라인을 쓸 권리는 사용자에게 있어야 합니다.</source>
+        <translation>Titles taken in go to air as they are. The user must have the rights to use the headlines.</translation>
+    </message>
+    <message>
+        <source>실시간 기사 더하기</source>
+        <translation>Add live articles</translation>
+    </message>
+    <message>
+        <source>실시간</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <source>댓글 많은 순 (1위, 2위 …)</source>
+        <translation>Most comments first (1st, 2nd …)</translation>
+    </message>
+    <message>
+        <source>최신순 (시각과 함께)</source>
+        <translation>Latest first (with the time)</translation>
+    </message>
+    <message>
+        <source>전체 분야</source>
+        <translation>All topics</translation>
+    </message>
+    <message>
+        <source>개</source>
+        <translation> items</translation>
+    </message>
+    <message>
+        <source>제목 뒤에 언론사 이름 (권장)</source>
+        <translation>Outlet name after the title (advised)</translation>
+    </message>
+    <message>
+        <source>정렬</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>분야</source>
+        <translation>Section</translation>
+    </message>
+    <message>
+        <source>보여 줄 기사</source>
+        <translation>Articles to show</translation>
+    </message>
+    <message>
+        <source>오늘 기사의 제목을 기사 서비스에서 받아 그대로 송출합니다. 제목은 각 언론사의 것이니 언론사 이름을 함께 보여 주세요.</source>
+        <translation>Gets the titles of today's articles from the article service and sends them to air as they are. The titles belong to each outlet, so show the outlet's name with them.</translation>
+    </message>
+    <message>
+        <source>한빛시, 대중교통 요금 내년까지 동결</source>
+        <translation>Hanbit City freezes public transport fares until next year</translation>
+    </message>
+    <message>
+        <source>한빛일보</source>
+        <translation>Hanbit Daily</translation>
+    </message>
+    <message>
+        <source>예: %1</source>
+        <translation>e.g. %1</translation>
+    </message>
+    <message>
+        <source>자동 날씨: %1곳 중 %2곳 받음</source>
+        <translation>Automatic weather: %2 of %1 places received</translation>
+    </message>
+    <message>
+        <source> (%1곳은 지난 값)</source>
+        <translation> (%1 places with earlier values)</translation>
+    </message>
+    <message>
+        <source>자료: 기상청 %1곳</source>
+        <translation>Source: KMA %1 places</translation>
+    </message>
+    <message>
+        <source>MET Norway %1곳</source>
+        <translation>MET Norway %1 places</translation>
+    </message>
+    <message>
+        <source>자동 날씨: 위도·경도가 있는 도시가 없습니다.</source>
+        <translation>Automatic weather: no city has latitude and longitude.</translation>
+    </message>
+    <message>
+        <source>피드 %1: 제목 %2개</source>
+        <translation>Feed %1: %2 titles</translation>
+    </message>
+    <message>
+        <source> (지난 값: %1)</source>
+        <translation> (earlier values: %1)</translation>
+    </message>
+    <message>
+        <source>피드 %1: 받지 못함 (%2)</source>
+        <translation>Feed %1: not received (%2)</translation>
+    </message>
+    <message>
+        <source>피드 %1: 기다리는 중</source>
+        <translation>Feed %1: waiting</translation>
+    </message>
+    <message>
+        <source>실시간 기사 (최신순</source>
+        <translation>Live articles (latest first</translation>
+    </message>
+    <message>
+        <source>실시간 기사 (댓글순</source>
+        <translation>Live articles (most comments</translation>
+    </message>
+    <message>
+        <source>%1: %2건</source>
+        <translation>%1: %2 items</translation>
+    </message>
+    <message>
+        <source>기사 서비스의 지난 목록</source>
+        <translation>The article service's earlier list</translation>
+    </message>
+    <message>
+        <source>%1: 받지 못함 (%2)</source>
+        <translation>%1: not received (%2)</translation>
+    </message>
+    <message>
+        <source>%1: 기다리는 중</source>
+        <translation>%1: waiting</translation>
+    </message>
 </context>
 <context>
     <name>tolv::ui::NewsBarForm</name>
@@ -13225,6 +13723,25 @@ Graphics adapter: %1</translation>
     <message>
         <source>(다른 ZEVO용으로 지정된 소스 %1개는 숨김)</source>
         <translation>(%1 sources meant for another ZEVO are hidden)</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::OpenGraphFetcher</name>
+    <message>
+        <source>시간이 초과되었습니다.</source>
+        <translation>The request timed out.</translation>
+    </message>
+    <message>
+        <source>페이지가 응답하지 않았습니다 (HTTP %1).</source>
+        <translation>The page did not answer (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>페이지에 연결하지 못했습니다.</source>
+        <translation>Could not connect to the page.</translation>
+    </message>
+    <message>
+        <source>이 페이지에는 기사 정보(Open Graph)가 없습니다.</source>
+        <translation>This page has no article information (Open Graph).</translation>
     </message>
 </context>
 <context>
@@ -14925,6 +15442,90 @@ Graphics adapter: %1</translation>
     <message>
         <source>[바로 송출] 송출 중이 아닙니다: 이 인용을 미리보기에 올립니다 (전환하면 나갑니다).</source>
         <translation>[Air now] Not on air: puts this quote in preview (it goes out on a transition).</translation>
+    </message>
+    <message>
+        <source>http:// 또는 https:// 주소가 아닙니다. 기사 정보는 직접 입력하세요.</source>
+        <translation>Not an http:// or https:// address. Type the article information in yourself.</translation>
+    </message>
+    <message>
+        <source>가져오는 중...</source>
+        <translation>Fetching...</translation>
+    </message>
+    <message>
+        <source>기사 정보를 가져오지 못했습니다: %1 직접 입력하세요.</source>
+        <translation>Could not fetch the article information: %1 Type it in yourself.</translation>
+    </message>
+    <message>
+        <source>새로 채울 칸이 없습니다 (이미 입력한 값은 바꾸지 않습니다).</source>
+        <translation>No empty fields to fill (values already typed in are not changed).</translation>
+    </message>
+    <message>
+        <source>가져왔습니다 (%1 칸). 헤드라인 줄은 Enter로 직접 나누세요.</source>
+        <translation>Fetched (%1 fields). Split the headline lines yourself with Enter.</translation>
+    </message>
+    <message>
+        <source>가져왔습니다 (%1 칸). 기사 사진은 별개 저작물이라 쓰지 않습니다.</source>
+        <translation>Fetched (%1 fields). The article photo is a separate work, so it is not used.</translation>
+    </message>
+    <message>
+        <source>이 기사 페이지에는 대표 사진(og:image)이 없습니다.</source>
+        <translation>This article page has no lead photo (og:image).</translation>
+    </message>
+    <message>
+        <source>기사 주소 붙여 넣기</source>
+        <translation>Paste article addresses</translation>
+    </message>
+    <message>
+        <source>기사 주소 (한 줄에 하나)</source>
+        <translation>Article addresses (one a line)</translation>
+    </message>
+    <message>
+        <source>넣기</source>
+        <translation>Bring in</translation>
+    </message>
+    <message>
+        <source>기사 %1개를 만들었습니다. 기사 정보를 가져오는 중...</source>
+        <translation>%1 articles made. Fetching the article information...</translation>
+    </message>
+    <message>
+        <source>http:// 또는 https:// 주소가 없습니다.</source>
+        <translation>There is no http:// or https:// address.</translation>
+    </message>
+    <message>
+        <source>기사 %1개를 목록 끝에 넣었습니다. 송출 화면은 그대로입니다.</source>
+        <translation>%1 articles put at the end of the list. The output stays as it is.</translation>
+    </message>
+    <message>
+        <source>기사 %1개의 정보를 가져왔습니다. 가져오지 못한 칸은 직접 넣으세요.</source>
+        <translation>Article information of %1 articles fetched. Fill in the fields that could not be fetched.</translation>
+    </message>
+    <message>
+        <source>기사 사진을 받는 중...</source>
+        <translation>Getting the article photo...</translation>
+    </message>
+    <message>
+        <source>기사 사진 주소가 http(s)가 아닙니다.</source>
+        <translation>The article photo's address is not http(s).</translation>
+    </message>
+    <message>
+        <source>기사 주소를 넣고 [기사 정보 가져오기]를 먼저 누르세요.</source>
+        <translation>Enter the article address and press [Fetch article information] first.</translation>
+    </message>
+    <message>
+        <source>기사 사진을 받지 못했습니다: %1</source>
+        <translation>Could not get the article photo: %1</translation>
+    </message>
+    <message>
+        <source>기사 사진을 읽을 수 없습니다.</source>
+        <translation>Cannot read the article photo.</translation>
+    </message>
+    <message>
+        <source>이 모양에는 기사 제목 칸이 없습니다. 모양을 ‘기사 제목 카드’로 바꾸거나 [+ 새 인용 ▾]에서 고르세요.</source>
+        <translation>This look has no article headline field. Change the look to 'Article headline card' or choose one from [+ New quote ▾].</translation>
+    </message>
+    <message>
+        <source>넣었습니다: %1</source>
+        <translation>Put in: %1</translation>
     </message>
 </context>
 <context>
