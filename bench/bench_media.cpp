@@ -122,7 +122,7 @@
 // Target for a three-slide file with 2 cores (taskset -c 0,1), LibreOffice's
 // start included: T <= 15, F >= 57.
 //
-//   bench_media record SECONDS [alone [FILE]]
+//   bench_media record SECONDS [alone [FILE [overlay]]]
 //
 // records the moving 1920x1080 59.94 programme of "delay" through the
 // recording router as the program does with StartRecording: the programme
@@ -144,7 +144,9 @@
 // With "alone" the programme recording runs by itself, for comparison (no
 // "mp3 s" line); "alone FILE" records FILE looped on programme in place of
 // the moving programme, the case bench/record_anchor.sh FILE SECONDS
-// measures with ffmpeg. Every 10 s a line on standard error gives the drops so
+// measures with ffmpeg; "overlay" adds the blue lower-third title on overlay
+// channel 1 over FILE, so that every programme frame is composed (set
+// beside the anchor's round trip through BGRA). Every 10 s a line on standard error gives the drops so
 // far by cause and the share of the machine's CPU time that was idle and
 // that the hypervisor took ("stolen") in those 10 s.
 //
@@ -160,10 +162,12 @@
 // Target with 8 cores over 600 s: P < 0.5 for both, B - A flat.
 
 #include "api/apiserver.h"
+#include "app/adapters.h"
 #include "app/areas.h"
 #include "app/sourcekinds.h"
 #include "audio/audioengine.h"
 #include "engine/engine.h"
+#include "extras/extrasarea.h"
 #include "media/encodesession.h"
 #include "media/filedecoder.h"
 #include "media/inputsourcemanager.h"
@@ -222,7 +226,7 @@ int usage()
                          "       bench_media sequence [COUNT]\n"
                          "       bench_media presentation FILE\n"
 
-                         "       bench_media record SECONDS [alone [FILE]]\n"
+                         "       bench_media record SECONDS [alone [FILE [overlay]]]\n"
                          "       bench_media multi SECONDS\n");
     return 2;
 }
@@ -1069,7 +1073,7 @@ CpuTicks readCpuTicks()
     return ticks;
 }
 
-int runRecord(TimedApplication& app, int seconds, bool alone, const QString& file)
+int runRecord(TimedApplication& app, int seconds, bool alone, const QString& file, bool overlay)
 {
     QTemporaryDir folder;
     Production p;
@@ -1089,6 +1093,18 @@ int runRecord(TimedApplication& app, int seconds, bool alone, const QString& fil
         if (input.isNull())
             return 1;
         p.engine.dispatch(QStringLiteral("CutDirect"), input.toString(QUuid::WithoutBraces));
+    }
+    if (overlay) {
+        // A lower third as the Add Input menu makes it, on overlay channel 1.
+        if (auto* extras = p.engine.area<extras::ExtrasArea>())
+            extras->setTemplateLookup(app::titleTemplateLookup());
+        const FunctionResult title = p.engine.dispatch(QStringLiteral("AddInput"), QString(),
+                                                       QStringLiteral("Title|tolv.lowerthird.blue"));
+        if (!title.ok) {
+            std::fprintf(stderr, "bench_media: %s\n", qPrintable(title.message));
+            return 1;
+        }
+        p.engine.dispatch(QStringLiteral("OverlayInput1In"), p.engine.lastAddedKey().toString(QUuid::WithoutBraces));
     }
     OutputFrames frames(p.engine, p.cache, p.render);
     media::Recorder recorder(p.engine, p.render, p.audio, settings);
@@ -1152,8 +1168,9 @@ int runRecord(TimedApplication& app, int seconds, bool alone, const QString& fil
     // recorder goes.
     const QString dropped = recordingDrops(path);
     p.audio.stop();
-    std::printf("programme recording %dx%d %.2f%s, %.1f s\n", size.width(), size.height(),
-                settings.display.frameRate, alone ? "" : " with recording 2 as MP3 and a WAV companion", elapsed);
+    std::printf("programme recording %dx%d %.2f%s%s, %.1f s\n", size.width(), size.height(),
+                settings.display.frameRate, overlay ? " under a lower third on overlay 1" : "",
+                alone ? "" : " with recording 2 as MP3 and a WAV companion", elapsed);
     std::printf("%s\n", qPrintable(dropped));
     // MP3 at 192 kbit/s: 24000 bytes a second; WAV: 192000 after its header.
     if (!alone)
@@ -1270,11 +1287,12 @@ int main(int argc, char** argv)
         const int seconds = args.at(2).toInt(&ok);
         return ok && seconds >= 1 ? runExternal(app, seconds) : usage();
     }
-    if ((args.size() == 3 || (args.size() >= 4 && args.size() <= 5 && args.at(3) == QLatin1String("alone")))
-        && args.at(1) == QLatin1String("record")) {
+    if ((args.size() == 3 || (args.size() >= 4 && args.size() <= 6 && args.at(3) == QLatin1String("alone")))
+        && (args.size() < 6 || args.at(5) == QLatin1String("overlay")) && args.at(1) == QLatin1String("record")) {
         bool ok = false;
         const int seconds = args.at(2).toInt(&ok);
-        return ok && seconds >= 1 ? runRecord(app, seconds, args.size() >= 4, args.size() == 5 ? args.at(4) : QString())
+        return ok && seconds >= 1 ? runRecord(app, seconds, args.size() >= 4, args.size() >= 5 ? args.at(4) : QString(),
+                                              args.size() == 6)
                                   : usage();
     }
     if (args.size() == 3 && args.at(1) == QLatin1String("multi")) {
