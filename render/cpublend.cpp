@@ -262,6 +262,18 @@ void swapRedBlue(u32* __restrict dst, const u32* __restrict src, int n)
 }
 
 TOLV_VECTOR_CLONES
+u32 swapRedBlueAnd(u32* __restrict dst, const u32* __restrict src, int n)
+{
+    u32 all = 0xffffffffu;
+    for (int i = 0; i < n; ++i) {
+        const u32 p = src[i];
+        all &= p;
+        dst[i] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+    }
+    return all;
+}
+
+TOLV_VECTOR_CLONES
 void ontoBlack(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
 {
     if (alpha == 255) {

@@ -267,11 +267,12 @@ void CpuCompositor::render(const Scene& programme, const Scene& preview, quint64
     frame_.preview = preview;
     frame_.frameNumber = frameNumber;
     frame_.timeNs = timeNs;
+    frame_.size = size;
     frame_.handOn = bool(programFrameCallback);
     frame_.previewWanted = previewAsked_;
     // The back pictures are the ones published before; a receiver that
-    // still holds one keeps it, and the frame gets fresh memory.
-    prepareArgb(programBack_, size);
+    // still holds one keeps it, and the frame gets fresh memory (the
+    // programme's when the worker draws it).
     if (frame_.handOn)
         prepareRgba(frameBack_, size);
     if (frame_.previewWanted)
@@ -290,9 +291,20 @@ void CpuCompositor::drawFrame(Frame& frame)
     QElapsedTimer took;
     took.start();
     composeMixesFrom(frame.programme);
-    drawScene(frame.programme, programBack_, frame.handOn ? &frameBack_ : nullptr);
     if (frame.handOn)
-        frame.whole = wholePicture(frame.programme, programBack_.size());
+        frame.whole = wholePicture(frame.programme, frame.size);
+    // An opaque input picture shown whole and alone is, drawn onto black,
+    // that picture: the programme shares it and only its RGBA copy is made
+    // (one pass in place of drawing it and copying the drawing). A picture
+    // with any pixel not opaque is drawn as any scene is.
+    const bool shared = Q_BYTE_ORDER == Q_LITTLE_ENDIAN && !frame.whole.isNull()
+        && frame.whole.format() == QImage::Format_ARGB32_Premultiplied && draw_->copyIfOpaque(frame.whole, frameBack_);
+    if (shared) {
+        programBack_ = frame.whole;
+    } else {
+        prepareArgb(programBack_, frame.size);
+        drawScene(frame.programme, programBack_, frame.handOn ? &frameBack_ : nullptr);
+    }
     // The preview drawn last stays while its scene and every picture it may
     // read (a look's layers name other inputs) are what they were.
     if (previewStale_ || !(frame.preview == previewScene_) || mixFrames_->revisions() != previewRevisions_) {

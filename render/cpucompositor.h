@@ -155,6 +155,7 @@ private:
     // One frame between render and its publishing.
     struct Frame {
         QImage whole; // CpuFrame::whole of the programme
+        QSize size;   // the programme's
         Scene programme;
         Scene preview;
         quint64 frameNumber = 0;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -643,6 +644,25 @@ void CpuDraw::useCoverage(Op& op)
     entry->size = op.picture.size();
     entry->used = calls_;
     coverage_.push_back(std::move(entry));
+}
+
+bool CpuDraw::copyIfOpaque(const QImage& picture, QImage& copy) const
+{
+    const uchar* from = picture.constBits();
+    uchar* to = copy.bits();
+    const qsizetype fromStride = picture.bytesPerLine();
+    const qsizetype toStride = copy.bytesPerLine();
+    const int width = picture.width();
+    std::atomic<bool> opaque{true};
+    bands(picture.height(), kMinBandRows, [&](int y0, int y1) {
+        u32 all = 0xffffffffu;
+        for (int y = y0; y < y1; ++y)
+            all &= cpublend::swapRedBlueAnd(reinterpret_cast<u32*>(to + toStride * y),
+                                            reinterpret_cast<const u32*>(from + fromStride * y), width);
+        if ((all >> 24) != 0xffu)
+            opaque.store(false, std::memory_order_relaxed);
+    });
+    return opaque.load(std::memory_order_relaxed);
 }
 
 void CpuDraw::draw(QImage& image, const QList<fx::DrawItem>& items, const PictureLookup& pictureOf, QImage* copy)

@@ -58,6 +58,10 @@ public:
     // Draws one item with QPainter the way the compositor has always drawn
     // it: the reference for every item and the path for the rare ones.
     static void paintItem(QPainter& painter, const fx::DrawItem& item, const QImage& picture, QSize size);
+    // Writes the RGBA copy of an ARGB picture into `copy` (of its size) in
+    // bands, as draw makes it; true when every pixel of the picture is
+    // opaque, so that the picture drawn onto black is the picture itself.
+    bool copyIfOpaque(const QImage& picture, QImage& copy) const;
 
     struct Op;
     struct Sampled;

@@ -208,6 +208,7 @@ private slots:
     void fadeMixesHalfOfEach();
     void wholeInputHandedOnAlone_data();
     void wholeInputHandedOnAlone();
+    void wholeOpaquePictureSharedNotDrawn();
     void additiveFadeBelowFullOpacity();
     void unknownInputDrawsNothing();
     void layerWithBorderAndCrop();
@@ -367,6 +368,46 @@ void TestCpuCompositor::wholeInputHandedOnAlone()
     QCOMPARE(named, whole);
     if (whole)
         QCOMPARE(frames[0].image.pixel(5, 5), qRgb(255, 0, 0));
+}
+
+void TestCpuCompositor::wholeOpaquePictureSharedNotDrawn()
+{
+    // An opaque picture shown whole is the programme itself (no drawing);
+    // one with a translucent pixel is drawn onto black as before. Frames
+    // drawn after a shared one never write into the input's picture.
+    Rig rig;
+    QImage translucent = solid(kSize, Qt::red);
+    translucent.setPixel(3, 2, qRgba(100, 0, 0, 128)); // premultiplied
+    rig.frames.set(kUnknown, translucent);
+    const QImage red = rig.frames.frame(kRed);
+    QList<CpuFrame> frames;
+    rig.compositor.setProgramFrameCallback([&](const CpuFrame& frame) { frames.append(frame); });
+    Scene layered = showing(kRed);
+    layered.layers.append(fullyIn(kBlue, QRectF(0.5, 0.5, 0.5, 0.5)));
+    const QList<Scene> scenes = {showing(kRed), showing(kRed), layered, layered, showing(kUnknown), showing(kRed)};
+    for (qsizetype i = 0; i < scenes.size(); ++i) {
+        rig.compositor.render(scenes[i], Scene(), quint64(i + 1), 0);
+        rig.compositor.finishFrame();
+        const QImage& programme = *rig.compositor.busImage(Bus::Programme);
+        const CpuFrame& frame = frames.last();
+        QCOMPARE(frame.frameNumber, quint64(i + 1));
+        const bool alone = scenes[i] == showing(kRed);
+        QCOMPARE(programme.constBits() == red.constBits(), alone);
+        QCOMPARE(programme.format(), QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(frame.image.format(), QImage::Format_RGBA8888_Premultiplied);
+        // The programme and its RGBA copy agree everywhere.
+        QCOMPARE(frame.image.convertToFormat(QImage::Format_ARGB32_Premultiplied), programme);
+        if (alone)
+            QCOMPARE(programme, red);
+        else if (scenes[i] == layered)
+            QCOMPARE(programme.pixel(kSize.width() - 2, kSize.height() - 2), qRgb(0, 0, 255));
+    }
+    // The translucent pixel drawn onto black, the picture not shared.
+    QCOMPARE(frames[4].image.pixel(3, 2), qRgb(100, 0, 0));
+    QVERIFY(!frames[4].whole.isNull());
+    // The input's own pictures stayed what they were.
+    QCOMPARE(rig.frames.frame(kRed), solid(kSize, Qt::red));
+    QCOMPARE(rig.frames.frame(kUnknown).pixel(3, 2), qRgba(100, 0, 0, 128));
 }
 
 void TestCpuCompositor::fadeMixesHalfOfEach()
