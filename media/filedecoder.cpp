@@ -114,6 +114,10 @@ struct FileDecoder::State {
         std::shared_ptr<const YuvTwin> twin;
     };
     std::vector<Slot> pool;
+    // Pictures dropped from the full pool while still held elsewhere: never
+    // written again, they keep their twins for as long as anyone holds them
+    // (an encoder handed one of them whole still finds its planes).
+    std::vector<Slot> retired;
 
     SwrContext* swr = nullptr;
     int swrFormat = -1;
@@ -139,6 +143,7 @@ struct FileDecoder::State {
         swr_free(&swr);
         av_channel_layout_uninit(&swrLayout);
         pool.clear();
+        retired.clear();
         file.close();
         videoIndex = audioIndex = -1;
     }
@@ -175,6 +180,7 @@ struct FileDecoder::State {
     Slot* takePicture(int w, int h)
     {
         const QSize size(w, h);
+        std::erase_if(retired, [](const Slot& slot) { return slot.image.isDetached(); });
         for (Slot& slot : pool) {
             if (slot.image.size() == size && slot.image.isDetached())
                 return &slot;
@@ -183,8 +189,11 @@ struct FileDecoder::State {
         if (image.isNull())
             return nullptr;
         // A full pool drops its oldest picture (of another size, or still held).
-        if (pool.size() >= kPicturePool)
+        if (pool.size() >= kPicturePool) {
+            if (!pool.front().image.isDetached() && pool.front().twin)
+                retired.push_back(std::move(pool.front()));
             pool.erase(pool.begin());
+        }
         pool.push_back(Slot{std::move(image), nullptr});
         return &pool.back();
     }

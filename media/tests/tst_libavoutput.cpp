@@ -912,6 +912,12 @@ void LibavOutputTest::wholeInputPicturesSkipTheRoundTrip()
     }
     QCOMPARE(finishOutput(output), QString());
     QCOMPARE(output.stats().framesFromPlanes, 20);
+    // A picture still held keeps its planes however many were decoded after
+    // it (a programme picture handed on late is still encoded from them).
+    for (int k = 0; k < kFrames; ++k) {
+        const auto twin = media::yuvTwin(decoded[k].image.cacheKey());
+        QVERIFY2(twin && twin->frame, qPrintable(QStringLiteral("frame %1").arg(k)));
+    }
 
     // Every frame, in order (the counting grey), and no step in the colour
     // where the pictures switch between the two ways beyond rounding; read
