@@ -336,7 +336,11 @@ bool LibavOutput::pushVideo(const QImage& picture, qint64 index, const QImage& w
     if (_d->starting && _d->firstPictureOut.load(std::memory_order_acquire)
         && _d->queuedPictures < kMaxQueuedPictures)
         _d->starting = false;
-    const qint64 bytes = picture.sizeInBytes();
+    // Without a picture the whole picture stands for it (the same size and
+    // depth); its RGBA copy is made on the worker when its planes do not fit.
+    const bool fromWhole = picture.isNull() && !whole.isNull();
+    const QImage& queued = fromWhole ? whole : picture;
+    const qint64 bytes = queued.sizeInBytes();
     const bool room = _d->queuedPictures < kMaxQueuedPictures
         || (_d->starting && _d->queuedPictureBytes + bytes <= _d->config.startQueueBytes);
     {
@@ -348,7 +352,8 @@ bool LibavOutput::pushVideo(const QImage& picture, qint64 index, const QImage& w
         }
     }
     _d->queue.push_back(
-        Private::Item{Private::Item::Video, picture, whole.isNull() ? nullptr : yuvTwin(whole.cacheKey()), index, {}});
+        Private::Item{Private::Item::Video, queued, whole.isNull() ? nullptr : yuvTwin(whole.cacheKey()), fromWhole,
+                      index, {}});
     ++_d->queuedPictures;
     _d->queuedPictureBytes += bytes;
     _d->wake.wakeOne();
@@ -360,7 +365,7 @@ void LibavOutput::pushAudio(const QByteArray& samples, qint64 position)
     QMutexLocker lock(&_d->queueMutex);
     if (!_d->open || _d->closing || _d->queuedAudioFrames > kMaxQueuedAudioFrames)
         return;
-    _d->queue.push_back(Private::Item{Private::Item::Audio, {}, {}, position, samples});
+    _d->queue.push_back(Private::Item{Private::Item::Audio, {}, {}, false, position, samples});
     _d->queuedAudioFrames += samples.size() / (4 * _d->channels());
     _d->wake.wakeOne();
 }
@@ -380,7 +385,7 @@ void LibavOutput::finish(ResultHandler done)
         return;
     }
     _d->done = std::move(done);
-    _d->queue.push_back(Private::Item{Private::Item::Finish, {}, {}, 0, {}});
+    _d->queue.push_back(Private::Item{Private::Item::Finish, {}, {}, false, 0, {}});
     _d->closing = true;
     _d->finishRequested = true;
     _d->wake.wakeOne();
@@ -742,7 +747,7 @@ void LibavOutput::Private::handleVideo(const Item& item)
         fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(ret)));
         return;
     }
-    converter->start(source, target, item.twin);
+    converter->start(source, target, item.twin, item.fromWhole);
     nextPicture ^= 1;
     pending = target;
     pendingStamp = stamp;
@@ -834,12 +839,13 @@ PictureConverter::~PictureConverter()
     thread_.join();
 }
 
-void PictureConverter::start(const QImage& source, AVFrame* into, std::shared_ptr<const YuvTwin> twin)
+void PictureConverter::start(const QImage& source, AVFrame* into, std::shared_ptr<const YuvTwin> twin, bool fromWhole)
 {
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [this] { return !busy_; });
     source_ = source;
     twin_ = std::move(twin);
+    fromWhole_ = fromWhole;
     into_ = into;
     busy_ = true;
     lock.unlock();
@@ -908,6 +914,9 @@ int PictureConverter::convert()
         ++output_->stats.framesFromPlanes;
         return 0;
     }
+    // The RGBA copy the compositor would have handed on (the same bytes).
+    if (fromWhole_)
+        source_ = source_.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     if (fast_) {
         rgbaToYuv(source_.constBits() + std::ptrdiff_t(x_) * 4, int(source_.bytesPerLine()), *fast_, planesOf(into_));
         return 0;

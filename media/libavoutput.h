@@ -140,7 +140,9 @@ public:
     // encoder starts as many as the configuration's startQueueBytes. whole:
     // the input picture the picture is exactly (CpuFrame::whole); when it has
     // decoded planes (yuvtwins.h) of the encoder's matrix, range and size,
-    // those are encoded in place of converting the picture.
+    // those are encoded in place of converting the picture. A null picture
+    // with whole set (an ARGB picture) stands for whole's RGBA copy, made
+    // only when the planes are not taken.
     bool pushVideo(const QImage& picture, qint64 index, const QImage& whole = QImage());
     // Queues interleaved float frames (audioChannels each) whose first frame
     // is at 48 kHz sample `position` of this output's audio. Gaps become

@@ -99,7 +99,9 @@ public:
 
     // Starts converting source into a writable frame; waits for a job under
     // way first. twin: the decoded planes to copy instead, when they fit.
-    void start(const QImage& source, AVFrame* into, std::shared_ptr<const YuvTwin> twin);
+    // fromWhole: source is the ARGB input picture itself (pushVideo without
+    // a picture), whose RGBA copy is made only when the planes do not fit.
+    void start(const QImage& source, AVFrame* into, std::shared_ptr<const YuvTwin> twin, bool fromWhole);
     // Returns once no job is under way: 0, or the FFmpeg error code of the
     // job that ended since the last call.
     int wait();
@@ -118,6 +120,7 @@ private:
     std::condition_variable wake_;
     QImage source_;
     std::shared_ptr<const YuvTwin> twin_;
+    bool fromWhole_ = false;
     AVFrame* into_ = nullptr;
     int result_ = 0;
     bool busy_ = false;
@@ -189,6 +192,7 @@ struct LibavOutput::Private {
         // The decoded planes of pushVideo's whole picture, taken when it was
         // pushed (the decoder may reuse the picture once it is let go).
         std::shared_ptr<const YuvTwin> twin;
+        bool fromWhole = false; // picture is the whole picture, ARGB (PictureConverter::start)
         qint64 stamp = 0; // frame index or sample position
         QByteArray audio;
     };

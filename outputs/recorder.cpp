@@ -267,7 +267,7 @@ void Recorder::beginSession(std::unique_ptr<Session> part)
     fpsTimer_.start();
     framesSinceFps_ = 0;
     fps_ = 0;
-    sinkId_ = render_.addProgramSink([this](const CpuFrame& frame) { onProgramFrame(frame); });
+    sinkId_ = render_.addProgramSink([this](const CpuFrame& frame) { onProgramFrame(frame); }, true);
 
     const OutputConfig& outputs = engine_.settings().outputs.config;
     const audio::AudioRoute route = audio::audioRouteFor(outputs.recordingAudio, 2);
@@ -354,7 +354,7 @@ void Recorder::onProgramFrame(const CpuFrame& frame)
     if (previous >= 0)
         live.stats.droppedRenderTiming += std::max<qint64>(0, index - previous - 1 - missing);
 
-    if (live.output && live.output->pushVideo(rgbxView(frame.image), index, frame.whole)) {
+    if (live.output && live.output->pushVideo(frame.image.isNull() ? QImage() : rgbxView(frame.image), index, frame.whole)) {
         ++live.stats.framesWritten;
         ++framesSinceFps_;
     } else {

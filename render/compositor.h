@@ -33,7 +33,11 @@ struct CpuFrame {
     {
     }
 
-    QImage image;             // the programme at the master size, premultiplied
+    // The programme at the master size, premultiplied RGBA; null only when
+    // whole is set and every receiver of the frame said it takes whole
+    // pictures without the copy (Compositor::setWholeCopyWanted), which then
+    // make it from whole themselves where they need it.
+    QImage image;
     quint64 frameNumber = 0;  // the render engine's frame number of the tick
     qint64 timeNs = 0;        // the render engine's clock at that tick
     // The one input picture the programme is, when it shows exactly that
@@ -95,6 +99,10 @@ public:
     virtual void setMonitorOverlay(QWindow* window, const QImage& overlay) = 0;
     // Replaces the receiver of programme frames; empty = nobody wants them.
     virtual void setProgramFrameCallback(ProgramFrameCallback callback) = 0;
+    // Whether a frame whose CpuFrame::whole is set still carries its RGBA
+    // copy in CpuFrame::image (true at first). False lets a compositor skip
+    // that copy; the pictures of every other frame stay as they are.
+    virtual void setWholeCopyWanted(bool wanted) { (void)wanted; }
     virtual void setThumbnailSize(QSize size) = 0;
     // The compositor's own thumbnail of an input; a null image when none.
     virtual QImage thumbnail(const QUuid& key) const = 0;

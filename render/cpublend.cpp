@@ -274,6 +274,15 @@ u32 swapRedBlueAnd(u32* __restrict dst, const u32* __restrict src, int n)
 }
 
 TOLV_VECTOR_CLONES
+u32 andOf(const u32* src, int n)
+{
+    u32 all = 0xffffffffu;
+    for (int i = 0; i < n; ++i)
+        all &= src[i];
+    return all;
+}
+
+TOLV_VECTOR_CLONES
 void ontoBlack(u32* __restrict dst, const u32* __restrict src, int n, int alpha)
 {
     if (alpha == 255) {

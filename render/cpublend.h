@@ -37,6 +37,8 @@ void swapRedBlue(std::uint32_t* dst, const std::uint32_t* src, int n);
 // swapRedBlue, returning the bitwise AND of the source pixels (its top byte
 // is 255 when every one of them is opaque).
 std::uint32_t swapRedBlueAnd(std::uint32_t* dst, const std::uint32_t* src, int n);
+// The bitwise AND of n pixels (swapRedBlueAnd without the copy).
+std::uint32_t andOf(const std::uint32_t* src, int n);
 // dst = src x alpha / 255 over opaque black (alpha 255: src over black),
 // which for premultiplied pixels is src with its alpha made opaque; the
 // same as adding src x alpha / 255 to black. dst is not read.

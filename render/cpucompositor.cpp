@@ -269,6 +269,7 @@ void CpuCompositor::render(const Scene& programme, const Scene& preview, quint64
     frame_.timeNs = timeNs;
     frame_.size = size;
     frame_.handOn = bool(programFrameCallback);
+    frame_.wholeCopy = wholeCopyWanted_;
     frame_.previewWanted = previewAsked_;
     // The back pictures are the ones published before; a receiver that
     // still holds one keeps it, and the frame gets fresh memory (the
@@ -297,13 +298,19 @@ void CpuCompositor::drawFrame(Frame& frame)
     // that picture: the programme shares it and only its RGBA copy is made
     // (one pass in place of drawing it and copying the drawing). A picture
     // with any pixel not opaque is drawn as any scene is.
-    const bool shared = Q_BYTE_ORDER == Q_LITTLE_ENDIAN && !frame.whole.isNull()
-        && frame.whole.format() == QImage::Format_ARGB32_Premultiplied && draw_->copyIfOpaque(frame.whole, frameBack_);
+    // When no receiver wants the copy of such a picture, only its opacity
+    // is checked and the frame goes on without image.
+    const bool wholeArgb = Q_BYTE_ORDER == Q_LITTLE_ENDIAN && !frame.whole.isNull()
+        && frame.whole.format() == QImage::Format_ARGB32_Premultiplied;
+    const bool shared = wholeArgb
+        && (frame.wholeCopy ? draw_->copyIfOpaque(frame.whole, frameBack_) : draw_->isOpaque(frame.whole));
     if (shared) {
         programBack_ = frame.whole;
+        frame.copied = frame.wholeCopy;
     } else {
         prepareArgb(programBack_, frame.size);
         drawScene(frame.programme, programBack_, frame.handOn ? &frameBack_ : nullptr);
+        frame.copied = frame.handOn;
     }
     // The preview drawn last stays while its scene and every picture it may
     // read (a look's layers name other inputs) are what they were.
@@ -345,11 +352,19 @@ void CpuCompositor::publish()
     lastDrawMs_ = frame_.drawMs;
     if (!frame_.handOn)
         return;
-    std::swap(programFrame_, frameBack_);
+    // A receiver that wants the copy came after the frame started without
+    // it: the copy is made now (the picture is known to be opaque).
+    if (!frame_.copied && wholeCopyWanted_ && !frame_.whole.isNull()) {
+        prepareRgba(frameBack_, frame_.size);
+        draw_->copyIfOpaque(frame_.whole, frameBack_);
+        frame_.copied = true;
+    }
+    if (frame_.copied)
+        std::swap(programFrame_, frameBack_);
     // A copy: a receiver may replace the callback while it runs.
     const ProgramFrameCallback callback = programFrameCallback;
     if (callback)
-        callback(CpuFrame{programFrame_, frame_.frameNumber, frame_.timeNs, frame_.whole});
+        callback(CpuFrame{frame_.copied ? programFrame_ : QImage(), frame_.frameNumber, frame_.timeNs, frame_.whole});
 }
 
 void CpuCompositor::renderScene(const Scene& scene, QImage& image)

@@ -134,6 +134,7 @@ public:
     QWindow* createMonitorWindow(Bus) override { return nullptr; }
     void setMonitorOverlay(QWindow*, const QImage&) override {}
     void setProgramFrameCallback(ProgramFrameCallback callback) override;
+    void setWholeCopyWanted(bool wanted) override { wholeCopyWanted_ = wanted; }
     void setThumbnailSize(QSize) override {}
     QImage thumbnail(const QUuid&) const override { return QImage(); }
     quint64 thumbnailRevision() const override { return 0; }
@@ -161,6 +162,8 @@ private:
         quint64 frameNumber = 0;
         qint64 timeNs = 0;
         bool handOn = false;        // draws the RGBA copy for the callback
+        bool wholeCopy = true;      // makes that copy also when whole is set
+        bool copied = false;        // set by the worker: frameBack_ holds the copy
         bool previewWanted = false; // draws the preview when it moved
         bool previewDrawn = false;  // set by the worker
         double drawMs = 0.0;        // set by the worker
@@ -198,6 +201,7 @@ private:
     mutable QImage scratch_;        // pictures asked for in RGBA are drawn here first
     QHash<QUuid, QImage> spareMixPictures_;  // each Mix input's picture before last
     ProgramFrameCallback programFrameCallback;
+    bool wholeCopyWanted_ = true;
     FrameSnapshot snapshot_;
     std::unique_ptr<CpuMixFrames> mixFrames_;
     std::unique_ptr<video::CpuPictures> pictures_;

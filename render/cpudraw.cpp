@@ -665,6 +665,22 @@ bool CpuDraw::copyIfOpaque(const QImage& picture, QImage& copy) const
     return opaque.load(std::memory_order_relaxed);
 }
 
+bool CpuDraw::isOpaque(const QImage& picture) const
+{
+    const uchar* from = picture.constBits();
+    const qsizetype stride = picture.bytesPerLine();
+    const int width = picture.width();
+    std::atomic<bool> opaque{true};
+    bands(picture.height(), kMinBandRows, [&](int y0, int y1) {
+        u32 all = 0xffffffffu;
+        for (int y = y0; y < y1 && (all >> 24) == 0xffu; ++y)
+            all &= cpublend::andOf(reinterpret_cast<const u32*>(from + stride * y), width);
+        if ((all >> 24) != 0xffu)
+            opaque.store(false, std::memory_order_relaxed);
+    });
+    return opaque.load(std::memory_order_relaxed);
+}
+
 void CpuDraw::draw(QImage& image, const QList<fx::DrawItem>& items, const PictureLookup& pictureOf, QImage* copy)
 {
     const int w = image.width(), h = image.height();

@@ -62,6 +62,8 @@ public:
     // bands, as draw makes it; true when every pixel of the picture is
     // opaque, so that the picture drawn onto black is the picture itself.
     bool copyIfOpaque(const QImage& picture, QImage& copy) const;
+    // The same answer without the copy.
+    bool isOpaque(const QImage& picture) const;
 
     struct Op;
     struct Sampled;

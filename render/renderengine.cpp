@@ -194,10 +194,12 @@ void RenderEngine::armNextTick()
     timer_.start(left > 0.0 ? int(left) : 0);
 }
 
-int RenderEngine::addProgramSink(ProgramFrameCallback sink)
+int RenderEngine::addProgramSink(ProgramFrameCallback sink, bool takesWhole)
 {
     const int id = nextSinkId_++;
     sinks_.insert(id, std::move(sink));
+    if (takesWhole)
+        wholeSinks_.insert(id);
     installFanOut();
     return id;
 }
@@ -206,11 +208,13 @@ void RenderEngine::removeProgramSink(int id)
 {
     if (!sinks_.remove(id))
         return;
+    wholeSinks_.remove(id);
     installFanOut();
 }
 
 void RenderEngine::installFanOut()
 {
+    compositor_.setWholeCopyWanted(wholeSinks_.size() < sinks_.size());
     if (sinks_.isEmpty()) {
         compositor_.setProgramFrameCallback(ProgramFrameCallback());
         return;
