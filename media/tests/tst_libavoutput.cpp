@@ -267,6 +267,7 @@ private slots:
     void frameStep();
     void picturesKeepTheirOrder();
     void wholeInputPicturesSkipTheRoundTrip();
+    void wholePictureStandsForItsCopy();
     void audioGapsAndOverlaps();
     void splitStereo_data();
     void splitStereo();
@@ -945,6 +946,79 @@ void LibavOutputTest::wholeInputPicturesSkipTheRoundTrip()
             }
         }
     }
+}
+
+void LibavOutputTest::wholePictureStandsForItsCopy()
+{
+    // Pushed without a picture, the whole (ARGB) picture is encoded as its
+    // RGBA copy would be when it has no decoded planes, and from its planes
+    // when it has them.
+    constexpr int kFrames = 12;
+    QList<QImage> argb;
+    for (int k = 0; k < kFrames; ++k) {
+        QImage card = countedCard(k).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < card.height(); ++y)
+            for (int x = 64; x < card.width(); ++x)
+                card.setPixel(x, y, qRgb((x * 37 + y * 11 + k) & 255, (x * 5 + y * 71) & 255, (x * y * 13) & 255));
+        argb.append(card);
+    }
+    const auto encode = [&](const QString& name, const auto& push) {
+        EncodeConfig config = smallConfig(_dir.filePath(name), 128, 72);
+        config.videoCodec = QStringLiteral("H264");
+        config.videoKbps = 8000;
+        config.hardwareEncoder = false;
+        config.audioOn = false;
+        LibavOutput output;
+        if (!openOutput(output, config).isEmpty())
+            return std::pair{config.url, LibavOutput::Stats()};
+        for (int k = 0; k < kFrames; ++k) {
+            if (!QTest::qWaitFor([&] { return output.stats().queued < 8; })) // the queue holds 10
+                return std::pair{config.url, LibavOutput::Stats()};
+            push(output, k);
+        }
+        finishOutput(output);
+        return std::pair{config.url, output.stats()};
+    };
+    const auto readBack = [](const QString& url) {
+        media::FileDecoder reader;
+        QString error;
+        QList<QImage> pictures;
+        if (!reader.open(url, &error))
+            return pictures;
+        media::FileDecoder::Picture picture;
+        media::FileDecoder::Sound sound;
+        while (reader.next(&picture, &sound) == media::FileDecoder::Result::Picture)
+            pictures.append(picture.image.copy());
+        return pictures;
+    };
+    const auto [copyUrl, copyStats] = encode(QStringLiteral("copy.mp4"), [&](LibavOutput& output, int k) {
+        QVERIFY(output.pushVideo(argb[k].convertToFormat(QImage::Format_RGBA8888_Premultiplied), k, argb[k]));
+    });
+    const auto [wholeUrl, wholeStats] = encode(QStringLiteral("whole.mp4"), [&](LibavOutput& output, int k) {
+        QVERIFY(output.pushVideo(QImage(), k, argb[k]));
+    });
+    QCOMPARE(copyStats.framesWritten, kFrames);
+    QCOMPARE(wholeStats.framesWritten, kFrames);
+    QCOMPARE(wholeStats.framesFromPlanes, 0);
+    const QList<QImage> fromCopy = readBack(copyUrl);
+    QCOMPARE(fromCopy.size(), kFrames);
+    QCOMPARE(readBack(wholeUrl), fromCopy);
+
+    // Decoded pictures, which carry their planes, pushed without a picture.
+    media::FileDecoder decoder;
+    QString error;
+    QVERIFY2(decoder.open(copyUrl, &error), qPrintable(error));
+    QList<media::FileDecoder::Picture> decoded;
+    media::FileDecoder::Picture picture;
+    media::FileDecoder::Sound sound;
+    while (decoder.next(&picture, &sound) == media::FileDecoder::Result::Picture)
+        decoded.append(picture);
+    QCOMPARE(decoded.size(), kFrames);
+    const auto [planesUrl, planesStats] = encode(QStringLiteral("planes.mp4"), [&](LibavOutput& output, int k) {
+        QVERIFY(output.pushVideo(QImage(), k, decoded[k].image));
+    });
+    QCOMPARE(planesStats.framesFromPlanes, kFrames);
+    QCOMPARE(readBack(planesUrl).size(), kFrames);
 }
 
 void LibavOutputTest::picturesKeepTheirOrder()

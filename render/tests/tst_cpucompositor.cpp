@@ -209,6 +209,7 @@ private slots:
     void wholeInputHandedOnAlone_data();
     void wholeInputHandedOnAlone();
     void wholeOpaquePictureSharedNotDrawn();
+    void wholeCopySkippedOnlyWhenNotWanted();
     void additiveFadeBelowFullOpacity();
     void unknownInputDrawsNothing();
     void layerWithBorderAndCrop();
@@ -408,6 +409,65 @@ void TestCpuCompositor::wholeOpaquePictureSharedNotDrawn()
     // The input's own pictures stayed what they were.
     QCOMPARE(rig.frames.frame(kRed), solid(kSize, Qt::red));
     QCOMPARE(rig.frames.frame(kUnknown).pixel(3, 2), qRgba(100, 0, 0, 128));
+}
+
+void TestCpuCompositor::wholeCopySkippedOnlyWhenNotWanted()
+{
+    // The same scenes drawn with the RGBA copy wanted and not: without it, a
+    // frame that is an opaque picture shown whole comes without image (no
+    // copy made) and the programme is still that picture; every other frame,
+    // and every frame a receiver wants the copy of, has exactly the picture
+    // it has with the copy wanted, also when the receiver asks while the
+    // frame is being drawn.
+    QImage noise(kSize, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < kSize.height(); ++y)
+        for (int x = 0; x < kSize.width(); ++x)
+            noise.setPixel(x, y, qRgb((x * 37 + y * 11) & 255, (x * 5 + y * 71) & 255, (x * y * 13 + 7) & 255));
+    QImage translucent = noise;
+    translucent.setPixel(3, 2, qRgba(100, 0, 0, 128));
+    Scene layered = showing(kRed);
+    layered.layers.append(fullyIn(kBlue, QRectF(0.5, 0.5, 0.5, 0.5)));
+    const QList<Scene> scenes = {showing(kRed), layered, showing(kUnknown), showing(kRed)};
+    const auto run = [&](bool wanted, bool askMidFrame) {
+        Rig rig;
+        rig.frames.set(kRed, noise);
+        rig.frames.set(kUnknown, translucent);
+        QList<CpuFrame> frames;
+        QList<bool> shared;
+        rig.compositor.setProgramFrameCallback([&](const CpuFrame& frame) { frames.append(frame); });
+        for (qsizetype i = 0; i < scenes.size(); ++i) {
+            rig.compositor.setWholeCopyWanted(wanted);
+            rig.compositor.render(scenes[i], Scene(), quint64(i + 1), 0);
+            if (askMidFrame)
+                rig.compositor.setWholeCopyWanted(true);
+            rig.compositor.finishFrame();
+            shared.append(rig.compositor.busImage(Bus::Programme)->constBits() == rig.frames.frame(kRed).constBits());
+        }
+        return std::pair{frames, shared};
+    };
+    const auto [copied, copiedShared] = run(true, false);
+    const auto [skipped, skippedShared] = run(false, false);
+    const auto [asked, askedShared] = run(false, true);
+    QCOMPARE(copied.size(), scenes.size());
+    QCOMPARE(skipped.size(), scenes.size());
+    QCOMPARE(asked.size(), scenes.size());
+    for (qsizetype i = 0; i < scenes.size(); ++i) {
+        const bool alone = scenes[i] == showing(kRed);
+        QCOMPARE(copiedShared[i], alone);
+        QCOMPARE(skippedShared[i], alone);
+        QCOMPARE(askedShared[i], alone);
+        QVERIFY(!copied[i].image.isNull());
+        QCOMPARE(copied[i].image.format(), QImage::Format_RGBA8888_Premultiplied);
+        QCOMPARE(skipped[i].image.isNull(), alone);
+        QCOMPARE(skipped[i].whole.cacheKey(), copied[i].whole.cacheKey());
+        QCOMPARE(asked[i].image, copied[i].image);
+        if (!alone)
+            QCOMPARE(skipped[i].image, copied[i].image);
+        else
+            QCOMPARE(skipped[i].whole, noise);
+    }
+    // The copy is the picture itself, red and blue swapped.
+    QCOMPARE(copied[0].image.convertToFormat(QImage::Format_ARGB32_Premultiplied), noise);
 }
 
 void TestCpuCompositor::fadeMixesHalfOfEach()

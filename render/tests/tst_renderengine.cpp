@@ -49,6 +49,7 @@ private slots:
     void gpuPathRendersEveryTick();
     void sinksReceiveEveryFrame();
     void sinkRemovesItselfDuringFanOut();
+    void wholeCopyWantedUnlessEverySinkTakesWhole();
     void cpuCompositorDeliversMasterSize();
     void frameStillDrawnDropsTheTick();
     void thumbnailsChangedSignal();
@@ -261,6 +262,26 @@ void TestRenderEngine::sinksReceiveEveryFrame()
     rig.render.removeProgramSink(idB);
     QVERIFY(!rig.compositor.callback);
     QCOMPARE(rig.render.addProgramSink([](const CpuFrame&) {}), 3);
+}
+
+void TestRenderEngine::wholeCopyWantedUnlessEverySinkTakesWhole()
+{
+    // The compositor may skip the RGBA copy of a whole picture only while
+    // every sink said it takes whole pictures; any other sink wants it back.
+    Rig rig;
+    const int recorder = rig.render.addProgramSink([](const CpuFrame&) {}, true);
+    QVERIFY(!rig.compositor.wholeCopyWanted);
+    const int second = rig.render.addProgramSink([](const CpuFrame&) {}, true);
+    QVERIFY(!rig.compositor.wholeCopyWanted);
+    const int monitor = rig.render.addProgramSink([](const CpuFrame&) {});
+    QVERIFY(rig.compositor.wholeCopyWanted);
+    rig.render.removeProgramSink(second);
+    QVERIFY(rig.compositor.wholeCopyWanted);
+    rig.render.removeProgramSink(monitor);
+    QVERIFY(!rig.compositor.wholeCopyWanted);
+    rig.render.removeProgramSink(recorder);
+    rig.render.addProgramSink([](const CpuFrame&) {});
+    QVERIFY(rig.compositor.wholeCopyWanted);
 }
 
 void TestRenderEngine::sinkRemovesItselfDuringFanOut()
