@@ -2,6 +2,7 @@
 
 #include "media/yuvtwins.h"
 #include "platform/files.h"
+#include "render/opaquepictures.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -243,6 +244,8 @@ struct FileDecoder::State {
             if (twin->frame) {
                 slot->twin = twin;
                 setYuvTwin(image->cacheKey(), slot->twin);
+                // Converted from 4:2:0 without alpha: every pixel opaque.
+                markOpaque(image->cacheKey());
             }
         }
         picture->image = *image;

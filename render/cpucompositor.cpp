@@ -2,6 +2,7 @@
 
 #include "render/compose.h"
 #include "render/cpudraw.h"
+#include "render/opaquepictures.h"
 #include "video/cpupictures.h"
 
 #include <QElapsedTimer>
@@ -299,11 +300,13 @@ void CpuCompositor::drawFrame(Frame& frame)
     // (one pass in place of drawing it and copying the drawing). A picture
     // with any pixel not opaque is drawn as any scene is.
     // When no receiver wants the copy of such a picture, only its opacity
-    // is checked and the frame goes on without image.
+    // is checked (unless its maker said, opaquepictures.h) and the frame
+    // goes on without image.
     const bool wholeArgb = Q_BYTE_ORDER == Q_LITTLE_ENDIAN && !frame.whole.isNull()
         && frame.whole.format() == QImage::Format_ARGB32_Premultiplied;
     const bool shared = wholeArgb
-        && (frame.wholeCopy ? draw_->copyIfOpaque(frame.whole, frameBack_) : draw_->isOpaque(frame.whole));
+        && (frame.wholeCopy ? draw_->copyIfOpaque(frame.whole, frameBack_)
+                            : knownOpaque(frame.whole.cacheKey()) || draw_->isOpaque(frame.whole));
     if (shared) {
         programBack_ = frame.whole;
         frame.copied = frame.wholeCopy;

@@ -8,6 +8,7 @@
 #include "media/libavoutput.h"
 #include "media/libavoutput_p.h"
 #include "media/tests/outputfiles.h"
+#include "render/opaquepictures.h"
 
 #include <QMutex>
 #include <QPainter>
@@ -1011,8 +1012,15 @@ void LibavOutputTest::wholePictureStandsForItsCopy()
     QList<media::FileDecoder::Picture> decoded;
     media::FileDecoder::Picture picture;
     media::FileDecoder::Sound sound;
-    while (decoder.next(&picture, &sound) == media::FileDecoder::Result::Picture)
+    while (decoder.next(&picture, &sound) == media::FileDecoder::Result::Picture) {
+        // Marked opaque for the compositor, and so they are.
+        QVERIFY(knownOpaque(picture.image.cacheKey()));
+        QCOMPARE(picture.image.format(), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < picture.image.height(); ++y)
+            for (int x = 0; x < picture.image.width(); ++x)
+                QCOMPARE(qAlpha(picture.image.pixel(x, y)), 255);
         decoded.append(picture);
+    }
     QCOMPARE(decoded.size(), kFrames);
     const auto [planesUrl, planesStats] = encode(QStringLiteral("planes.mp4"), [&](LibavOutput& output, int k) {
         QVERIFY(output.pushVideo(QImage(), k, decoded[k].image));

@@ -5,6 +5,7 @@
 #include "render/cpublend.h"
 #include "render/cpudraw.h"
 #include "render/mediacache.h"
+#include "render/opaquepictures.h"
 #include "render/renderengine.h"
 #include "video/cpupictures.h"
 #include "video/tests/fakeframesource.h"
@@ -468,6 +469,23 @@ void TestCpuCompositor::wholeCopySkippedOnlyWhenNotWanted()
     }
     // The copy is the picture itself, red and blue swapped.
     QCOMPARE(copied[0].image.convertToFormat(QImage::Format_ARGB32_Premultiplied), noise);
+
+    // A picture its maker marked opaque is taken as it is without being
+    // read through (here a false mark, to show it is trusted); wanting the
+    // copy checks every pixel again.
+    Rig rig;
+    rig.frames.set(kUnknown, translucent);
+    const QImage marked = rig.frames.frame(kUnknown);
+    markOpaque(marked.cacheKey());
+    QList<CpuFrame> frames;
+    rig.compositor.setProgramFrameCallback([&](const CpuFrame& frame) { frames.append(frame); });
+    for (const bool wanted : {false, true}) {
+        rig.compositor.setWholeCopyWanted(wanted);
+        rig.compositor.render(showing(kUnknown), Scene(), 1, 0);
+        rig.compositor.finishFrame();
+        QCOMPARE(rig.compositor.busImage(Bus::Programme)->constBits() == marked.constBits(), !wanted);
+        QCOMPARE(frames.last().image.isNull(), !wanted);
+    }
 }
 
 void TestCpuCompositor::fadeMixesHalfOfEach()
