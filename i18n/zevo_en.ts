@@ -26956,4 +26956,19 @@ N</translation>
         <translation>Removes the selected item from the list. With nothing selected the whole list is cleared.</translation>
     </message>
 </context>
+<context>
+    <name>tolv::ui::LeaveQuestion</name>
+    <message>
+        <source>목록에 넣기</source>
+        <translation>Add to list</translation>
+    </message>
+    <message>
+        <source>버리기</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>취소</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
 </TS>

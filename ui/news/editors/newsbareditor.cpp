@@ -52,20 +52,6 @@ namespace {
 const QString kMarkColour = QStringLiteral("#ffb020");
 const QString kMenuStyle = QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }");
 
-NewsBarEditor::LeaveAnswer askLeave(QWidget* parent, const QString& title, const QString& text)
-{
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
-    QPushButton* add = box.addButton(NewsBarEditor::tr("목록에 넣기"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(NewsBarEditor::tr("버리기"), QMessageBox::DestructiveRole);
-    box.addButton(NewsBarEditor::tr("취소"), QMessageBox::RejectRole);
-    box.exec();
-    if (box.clickedButton() == add)
-        return NewsBarEditor::LeaveAnswer::AddToList;
-    if (box.clickedButton() == discard)
-        return NewsBarEditor::LeaveAnswer::Discard;
-    return NewsBarEditor::LeaveAnswer::Cancel;
-}
-
 bool askYesNo(QWidget* parent, const QString& title, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
@@ -979,19 +965,7 @@ bool NewsBarEditor::confirmLeave()
         return true;
     const LeaveAnswer answer = (leaveAsk_ ? leaveAsk_ : askLeave)(
         this, windowTitle(), tr("새 헤드라인이 아직 목록에 없습니다. 목록에 넣을까요?"));
-    switch (answer) {
-    case LeaveAnswer::AddToList:
-        editingDraft = true;
-        addToList();
-        return !draft;
-    case LeaveAnswer::Discard:
-        draft.reset();
-        editingDraft = false;
-        return true;
-    case LeaveAnswer::Cancel:
-        break;
-    }
-    return false;
+    return settleDraft(answer, draft, editingDraft, [this] { addToList(); });
 }
 
 void NewsBarEditor::closeEvent(QCloseEvent* event)

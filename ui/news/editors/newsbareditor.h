@@ -14,6 +14,7 @@
 // Threads: GUI thread only, like the engine.
 
 #include "engine/model/newsbaritems.h"
+#include "ui/news/editors/leavequestion.h"
 
 #include <QDialog>
 #include <QHash>
@@ -65,8 +66,8 @@ class NewsBarEditor : public QDialog {
     Q_OBJECT
 
 public:
-    enum class LeaveAnswer { AddToList, Discard, Cancel };
-    using LeaveAsk = std::function<LeaveAnswer(QWidget* parent, const QString& title, const QString& text)>;
+    using LeaveAnswer = ui::LeaveAnswer;
+    using LeaveAsk = ui::LeaveAsk;
     // A yes-or-no question; true for yes.
     using YesNoAsk = std::function<bool(QWidget* parent, const QString& title, const QString& text)>;
     // A file name from a save (save true) or open file dialog; empty when

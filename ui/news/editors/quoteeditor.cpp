@@ -68,20 +68,6 @@ namespace tolv::ui {
 
 namespace {
 
-QuoteEditor::LeaveAnswer askLeave(QWidget* parent, const QString& title, const QString& text)
-{
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
-    QPushButton* add = box.addButton(QuoteEditor::tr("목록에 넣기"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QuoteEditor::tr("버리기"), QMessageBox::DestructiveRole);
-    box.addButton(QuoteEditor::tr("취소"), QMessageBox::RejectRole);
-    box.exec();
-    if (box.clickedButton() == add)
-        return QuoteEditor::LeaveAnswer::AddToList;
-    if (box.clickedButton() == discard)
-        return QuoteEditor::LeaveAnswer::Discard;
-    return QuoteEditor::LeaveAnswer::Cancel;
-}
-
 bool speakersTemplate(news::QuoteTemplate t)
 {
     return t == news::QuoteTemplate::Speech || t == news::QuoteTemplate::Speech2
@@ -1768,19 +1754,7 @@ bool QuoteEditor::confirmLeave()
         return true;
     const LeaveAnswer answer = (leaveAsk_ ? leaveAsk_ : askLeave)(
         this, windowTitle(), tr("새 인용이 아직 목록에 없습니다. 목록에 넣을까요?"));
-    switch (answer) {
-    case LeaveAnswer::AddToList:
-        editingDraft = true;
-        addToList();
-        return !draft;
-    case LeaveAnswer::Discard:
-        draft.reset();
-        editingDraft = false;
-        return true;
-    case LeaveAnswer::Cancel:
-        break;
-    }
-    return false;
+    return settleDraft(answer, draft, editingDraft, [this] { addToList(); });
 }
 
 void QuoteEditor::closeEvent(QCloseEvent* event)

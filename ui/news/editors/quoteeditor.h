@@ -65,6 +65,7 @@
 // is removed. Threads: GUI thread only, like the engine.
 
 #include "engine/model/quotecard.h"
+#include "ui/news/editors/leavequestion.h"
 
 #include <QDialog>
 #include <QHash>
@@ -166,11 +167,10 @@ class QuoteEditor : public QDialog {
     Q_OBJECT
 
 public:
-    // The answer of the leave question.
-    enum class LeaveAnswer { AddToList, Discard, Cancel };
     // The question asked when the window closes with an unlisted new
     // quote; tests answer it. The default is a message box.
-    using LeaveAsk = std::function<LeaveAnswer(QWidget* parent, const QString& title, const QString& text)>;
+    using LeaveAnswer = ui::LeaveAnswer;
+    using LeaveAsk = ui::LeaveAsk;
 
     // The editor of the input: the open one shown, raised and activated, or
     // a new one built over parent and shown.
