@@ -106,7 +106,8 @@ void EncodeSession::onFrame(const CpuFrame& frame)
     if (!feed_.takes(t))
         return;
     feed_.firstPicture(t);
-    output.pushVideo(frame.image, feed_.placeSlot(t, render_.fps()), frame.whole);
+    output.pushVideo(frame.image.isNull() ? frame.argb : frame.image, feed_.placeSlot(t, render_.fps()),
+                     {frame.base, frame.overTop, frame.overBottom});
     drainAudio();
 }
 

@@ -326,7 +326,7 @@ void LibavOutput::openAsync(const EncodeConfig& config, ResultHandler opened)
     });
 }
 
-bool LibavOutput::pushVideo(const QImage& picture, qint64 index, const QImage& whole)
+bool LibavOutput::pushVideo(const QImage& picture, qint64 index, const PictureBase& base)
 {
     QMutexLocker lock(&_d->queueMutex);
     if (!_d->open || _d->closing)
@@ -336,11 +336,7 @@ bool LibavOutput::pushVideo(const QImage& picture, qint64 index, const QImage& w
     if (_d->starting && _d->firstPictureOut.load(std::memory_order_acquire)
         && _d->queuedPictures < kMaxQueuedPictures)
         _d->starting = false;
-    // Without a picture the whole picture stands for it (the same size and
-    // depth); its RGBA copy is made on the worker when its planes do not fit.
-    const bool fromWhole = picture.isNull() && !whole.isNull();
-    const QImage& queued = fromWhole ? whole : picture;
-    const qint64 bytes = queued.sizeInBytes();
+    const qint64 bytes = picture.sizeInBytes();
     const bool room = _d->queuedPictures < kMaxQueuedPictures
         || (_d->starting && _d->queuedPictureBytes + bytes <= _d->config.startQueueBytes);
     {
@@ -351,9 +347,9 @@ bool LibavOutput::pushVideo(const QImage& picture, qint64 index, const QImage& w
             return false;
         }
     }
-    _d->queue.push_back(
-        Private::Item{Private::Item::Video, queued, whole.isNull() ? nullptr : yuvTwin(whole.cacheKey()), fromWhole,
-                      index, {}});
+    _d->queue.push_back(Private::Item{Private::Item::Video, picture,
+                                      base.input.isNull() ? nullptr : yuvTwin(base.input.cacheKey()),
+                                      YuvRows{base.overTop, base.overBottom}, index, {}});
     ++_d->queuedPictures;
     _d->queuedPictureBytes += bytes;
     _d->wake.wakeOne();
@@ -365,7 +361,7 @@ void LibavOutput::pushAudio(const QByteArray& samples, qint64 position)
     QMutexLocker lock(&_d->queueMutex);
     if (!_d->open || _d->closing || _d->queuedAudioFrames > kMaxQueuedAudioFrames)
         return;
-    _d->queue.push_back(Private::Item{Private::Item::Audio, {}, {}, false, position, samples});
+    _d->queue.push_back(Private::Item{Private::Item::Audio, {}, {}, {0, 0}, position, samples});
     _d->queuedAudioFrames += samples.size() / (4 * _d->channels());
     _d->wake.wakeOne();
 }
@@ -385,7 +381,7 @@ void LibavOutput::finish(ResultHandler done)
         return;
     }
     _d->done = std::move(done);
-    _d->queue.push_back(Private::Item{Private::Item::Finish, {}, {}, false, 0, {}});
+    _d->queue.push_back(Private::Item{Private::Item::Finish, {}, {}, {0, 0}, 0, {}});
     _d->closing = true;
     _d->finishRequested = true;
     _d->wake.wakeOne();
@@ -747,7 +743,7 @@ void LibavOutput::Private::handleVideo(const Item& item)
         fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(ret)));
         return;
     }
-    converter->start(source, target, item.twin, item.fromWhole);
+    converter->start(source, target, item.twin, item.over);
     nextPicture ^= 1;
     pending = target;
     pendingStamp = stamp;
@@ -839,13 +835,13 @@ PictureConverter::~PictureConverter()
     thread_.join();
 }
 
-void PictureConverter::start(const QImage& source, AVFrame* into, std::shared_ptr<const YuvTwin> twin, bool fromWhole)
+void PictureConverter::start(const QImage& source, AVFrame* into, std::shared_ptr<const YuvTwin> twin, YuvRows over)
 {
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [this] { return !busy_; });
     source_ = source;
     twin_ = std::move(twin);
-    fromWhole_ = fromWhole;
+    over_ = over;
     into_ = into;
     busy_ = true;
     lock.unlock();
@@ -904,23 +900,41 @@ YuvPlanes planesOf(const AVFrame* frame)
 
 int PictureConverter::convert()
 {
-    // The decoded planes of the picture, when they are what converting the
-    // picture would give again (same size, matrix and range, 4:2:0).
+    const QImage::Format format = source_.format();
+    const bool bgra = Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        && (format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_ARGB32
+            || format == QImage::Format_RGB32);
+    // The decoded planes of the picture under the rows drawn over it, when
+    // they are what converting the picture would give again (same size,
+    // matrix and range, 4:2:0).
     const AVFrame* decoded = twin_ ? twin_->frame : nullptr;
     if (decoded && fast_ && decoded->width == into_->width && decoded->height == into_->height
         && twin_->bt709 == fast_->bt709 && twin_->fullRange == fast_->fullRange) {
-        copyYuv420(planesOf(decoded), planesOf(into_));
+        const YuvPlanes from = planesOf(decoded);
+        const YuvPlanes to = planesOf(into_);
+        const YuvRows over = yuvRowsWritten(over_, into_->height);
+        if (over.top == over.bottom) {
+            copyYuv420(from, to);
+        } else {
+            copyYuv420(from, to, {0, over.top});
+            copyYuv420(from, to, {over.bottom, into_->height});
+            rgbaToYuv(source_.constBits() + std::ptrdiff_t(x_) * 4, int(source_.bytesPerLine()), *fast_, to,
+                      bgra ? PixelOrder::Bgra : PixelOrder::Rgba, over_);
+        }
         QMutexLocker lock(&output_->statsMutex);
         ++output_->stats.framesFromPlanes;
+        if (over.top != over.bottom)
+            ++output_->stats.framesPartlyFromPlanes;
         return 0;
     }
-    // The RGBA copy the compositor would have handed on (the same bytes).
-    if (fromWhole_)
-        source_ = source_.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     if (fast_) {
-        rgbaToYuv(source_.constBits() + std::ptrdiff_t(x_) * 4, int(source_.bytesPerLine()), *fast_, planesOf(into_));
+        rgbaToYuv(source_.constBits() + std::ptrdiff_t(x_) * 4, int(source_.bytesPerLine()), *fast_, planesOf(into_),
+                  bgra ? PixelOrder::Bgra : PixelOrder::Rgba);
         return 0;
     }
+    // The scaler was set up for RGBA rows.
+    if (bgra)
+        source_ = source_.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     // The source rows are handed to the scaler where they are, starting at
     // the crop's first column; the buffer keeps the picture alive.
     auto* kept = new QImage(source_);

@@ -37,6 +37,15 @@ namespace tolv::media {
 // The logging category of FFmpeg's own messages: "tolv.libav".
 Q_DECLARE_LOGGING_CATEGORY(lcLibav)
 
+// What a pushed picture is made of, when it is an input picture with or
+// without something over it (CpuFrame::base): that picture, and the rows
+// [overTop, overBottom) drawn over it (none: the picture is the input's).
+struct PictureBase {
+    QImage input;
+    int overTop = 0;
+    int overBottom = 0;
+};
+
 class LibavOutput {
 public:
     struct Stats {
@@ -50,6 +59,7 @@ public:
         double kbps = 0; // bit rate over the last two seconds
         int queued = 0; // pictures waiting now
         qint64 framesFromPlanes = 0; // pictures encoded from their decoded planes
+        qint64 framesPartlyFromPlanes = 0; // of those, pictures with rows drawn over them
         QString error; // the first error; empty while all is well
     };
 
@@ -137,13 +147,13 @@ public:
     // Queues a picture of frame index `index` (counted at fpsNum/fpsDen,
     // before frameStep); false when the output is not open or the queue is
     // full (counted as dropped). The queue holds 10 pictures, or while the
-    // encoder starts as many as the configuration's startQueueBytes. whole:
-    // the input picture the picture is exactly (CpuFrame::whole); when it has
-    // decoded planes (yuvtwins.h) of the encoder's matrix, range and size,
-    // those are encoded in place of converting the picture. A null picture
-    // with whole set (an ARGB picture) stands for whole's RGBA copy, made
-    // only when the planes are not taken.
-    bool pushVideo(const QImage& picture, qint64 index, const QImage& whole = QImage());
+    // encoder starts as many as the configuration's startQueueBytes. The
+    // picture's rows are read as RGBX 8888, or as B, G, R bytes for the
+    // ARGB32 formats (the compositor's own pictures). base: when its input
+    // has decoded planes (yuvtwins.h) of the encoder's matrix, range and
+    // size, those are encoded in place of converting the picture, but for
+    // the rows drawn over, which alone are converted.
+    bool pushVideo(const QImage& picture, qint64 index, const PictureBase& base = {});
     // Queues interleaved float frames (audioChannels each) whose first frame
     // is at 48 kHz sample `position` of this output's audio. Gaps become
     // silence, overlaps are cut.

@@ -75,7 +75,7 @@ struct SoftwareEncoderThreads {
 };
 SoftwareEncoderThreads softwareEncoderThreads(bool hevc, int share);
 
-// Converts pushed RGBX pictures into an encoder's pixel format on a thread
+// Converts pushed 32-bit pictures into an encoder's pixel format on a thread
 // of its own, one picture at a time, so that converting the next picture
 // overlaps encoding the one before (converting a 1080p picture takes about as
 // long as x264 keeps the worker for one). Pictures that stay at their size
@@ -98,10 +98,9 @@ public:
     PictureConverter& operator=(const PictureConverter&) = delete;
 
     // Starts converting source into a writable frame; waits for a job under
-    // way first. twin: the decoded planes to copy instead, when they fit.
-    // fromWhole: source is the ARGB input picture itself (pushVideo without
-    // a picture), whose RGBA copy is made only when the planes do not fit.
-    void start(const QImage& source, AVFrame* into, std::shared_ptr<const YuvTwin> twin, bool fromWhole);
+    // way first. twin: the decoded planes to copy instead, when they fit,
+    // but for luma rows `over`, converted from source.
+    void start(const QImage& source, AVFrame* into, std::shared_ptr<const YuvTwin> twin, YuvRows over);
     // Returns once no job is under way: 0, or the FFmpeg error code of the
     // job that ended since the last call.
     int wait();
@@ -120,7 +119,7 @@ private:
     std::condition_variable wake_;
     QImage source_;
     std::shared_ptr<const YuvTwin> twin_;
-    bool fromWhole_ = false;
+    YuvRows over_;
     AVFrame* into_ = nullptr;
     int result_ = 0;
     bool busy_ = false;
@@ -189,10 +188,11 @@ struct LibavOutput::Private {
     struct Item {
         enum Kind { Video, Audio, Finish } kind = Video;
         QImage picture;
-        // The decoded planes of pushVideo's whole picture, taken when it was
-        // pushed (the decoder may reuse the picture once it is let go).
+        // The decoded planes of pushVideo's base picture, taken when it was
+        // pushed (the decoder may reuse the picture once it is let go), and
+        // the rows drawn over it.
         std::shared_ptr<const YuvTwin> twin;
-        bool fromWhole = false; // picture is the whole picture, ARGB (PictureConverter::start)
+        YuvRows over{0, 0};
         qint64 stamp = 0; // frame index or sample position
         QByteArray audio;
     };

@@ -46,7 +46,7 @@ struct FromRgb {
     int32_t v[3];
 };
 
-FromRgb fromRgbOf(YuvColours colours)
+FromRgb fromRgbOf(YuvColours colours, PixelOrder order)
 {
     const Weights w = weightsOf(colours.bt709);
     const double ys = colours.fullRange ? 1.0 : 219.0 / 255.0;
@@ -66,10 +66,17 @@ FromRgb fromRgbOf(YuvColours colours)
     f.v[0] = fixed(0.5 * cs, one);
     f.v[1] = fixed(-w.kg() / vr * cs, one);
     f.v[2] = fixed(-w.kb / vr * cs, one);
+    // The row loops weigh bytes 0, 1 and 2: for B, G, R the factors of red
+    // and blue trade places.
+    if (order == PixelOrder::Bgra) {
+        std::swap(f.y[0], f.y[2]);
+        std::swap(f.u[0], f.u[2]);
+        std::swap(f.v[0], f.v[2]);
+    }
     return f;
 }
 
-// One row's luma, into luma when it is set.
+// One row's luma.
 TOLV_YUV_CLONES void lumaRow(const uint32_t* __restrict px, int n, FromRgb f, uint8_t* __restrict luma)
 {
     for (int x = 0; x < n; ++x) {
@@ -176,15 +183,18 @@ TOLV_YUV_CLONES void interleave(const uint8_t* __restrict u, const uint8_t* __re
 
 } // namespace
 
-void copyYuv420(const YuvPlanes& from, const YuvPlanes& to)
+void copyYuv420(const YuvPlanes& from, const YuvPlanes& to, YuvRows rows)
 {
     const int w = from.width;
     const int h = from.height;
     const int cw = (w + 1) / 2;
     const int ch = (h + 1) / 2;
-    for (int y = 0; y < h; ++y)
+    const int top = std::clamp(rows.top, 0, h);
+    const int bottom = std::clamp(rows.bottom, top, h);
+    for (int y = top; y < bottom; ++y)
         std::copy_n(from.y + std::ptrdiff_t(y) * from.yStride, w, to.y + std::ptrdiff_t(y) * to.yStride);
-    for (int y = 0; y < ch; ++y) {
+    const int chromaBottom = bottom == h ? ch : bottom / 2;
+    for (int y = top / 2; y < chromaBottom; ++y) {
         const uint8_t* u = from.u + std::ptrdiff_t(y) * from.uStride;
         const uint8_t* v = from.v + std::ptrdiff_t(y) * from.vStride;
         if (to.v) {
@@ -201,13 +211,31 @@ bool rgbaToYuvCovers(int width, int height)
     return width >= 8 && height >= 6 && width % 2 == 0 && height % 2 == 0;
 }
 
-void rgbaToYuv(const uint8_t* rgba, int stride, YuvColours colours, const YuvPlanes& to)
+YuvRows yuvRowsWritten(YuvRows changed, int height)
+{
+    const int top = std::clamp(changed.top, 0, height);
+    const int bottom = std::clamp(changed.bottom, top, height);
+    if (top == bottom)
+        return {top, top};
+    // Chroma row k filters luma rows 2k - 1 to 2k + 2.
+    const int k0 = top <= 1 ? 0 : (top - 1) / 2;
+    const int k1 = std::min((height + 1) / 2, bottom / 2 + 1);
+    return {2 * k0, std::min(height, 2 * k1)};
+}
+
+void rgbaToYuv(const uint8_t* pixels, int stride, YuvColours colours, const YuvPlanes& to, PixelOrder order,
+               YuvRows rows)
 {
     if (!rgbaToYuvCovers(to.width, to.height))
         return;
-    const FromRgb f = fromRgbOf(colours);
-    tolv::video::forBands((to.height + 1) / 2, kMinBand / 2,
-                          [&](int k0, int k1) { fromRgbBand(rgba, stride, f, to, k0, k1); });
+    const FromRgb f = fromRgbOf(colours, order);
+    const YuvRows written = yuvRowsWritten(rows, to.height);
+    const int k0 = written.top / 2;
+    const int k1 = (written.bottom + 1) / 2;
+    if (k1 <= k0)
+        return;
+    tolv::video::forBands(k1 - k0, kMinBand / 2,
+                          [&](int b0, int b1) { fromRgbBand(pixels, stride, f, to, k0 + b0, k0 + b1); });
 }
 
 } // namespace tolv::media

@@ -14,10 +14,16 @@
 // other formats
 // stay with swscale (`rgbaToYuvCovers`).
 //
+// A programme picture that is one decoded input with something drawn over a
+// few of its rows needs only those rows converted (`YuvRows`); the caller
+// copies the others from the decoded planes (`copyYuv420` with the same
+// rows' complement, `yuvRowsWritten`).
+//
 // Threads: any thread; the call keeps no state. The work runs on the
 // calling thread and the global thread pool's threads, and the call returns
 // when it is done.
 
+#include <climits>
 #include <cstdint>
 
 namespace tolv::media {
@@ -40,17 +46,37 @@ struct YuvPlanes {
     int vStride = 0;
 };
 
+// The byte order of 32-bit pixels: R, G, B at bytes 0, 1, 2 (RGBA/RGBX
+// 8888), or B, G, R (QImage's ARGB32 formats on little-endian machines: the
+// compositor's own pictures).
+enum class PixelOrder { Rgba, Bgra };
+
+// Luma rows [top, bottom) of a picture.
+struct YuvRows {
+    int top = 0;
+    int bottom = INT_MAX;
+};
+
 // Whether rgbaToYuv gives swscale's picture for this size: even width and
 // height, at least 8 x 6 (swscale shortens its filters below that).
 bool rgbaToYuvCovers(int width, int height);
 
-// From 32-bit pixels with R, G, B at bytes 0, 1, 2 (RGBA/RGBX 8888), of the
-// size of to, stride bytes a row, into the planes of to. Does nothing for a
-// size it does not cover.
-void rgbaToYuv(const uint8_t* rgba, int stride, YuvColours colours, const YuvPlanes& to);
+// From 32-bit pixels in `order`, of the size of to, stride bytes a row,
+// into the planes of to. With `rows`, only the rows yuvRowsWritten(rows)
+// are written: those rows and the chroma whose filter reads them. Does
+// nothing for a size it does not cover.
+void rgbaToYuv(const uint8_t* pixels, int stride, YuvColours colours, const YuvPlanes& to,
+               PixelOrder order = PixelOrder::Rgba, YuvRows rows = {});
+
+// The luma rows rgbaToYuv writes, with their chroma, for `changed` of a
+// picture `height` rows high: whole pairs of rows (top and bottom even, or
+// bottom the height), empty (top == bottom) when changed is.
+YuvRows yuvRowsWritten(YuvRows changed, int height);
 
 // Copies the planar 4:2:0 picture from (v set) into to (planar or NV12), of
-// from's size; to is at least that large.
-void copyYuv420(const YuvPlanes& from, const YuvPlanes& to);
+// from's size; to is at least that large. With `rows` (top and bottom
+// even, or bottom past the last row), only those luma rows and their
+// chroma rows.
+void copyYuv420(const YuvPlanes& from, const YuvPlanes& to, YuvRows rows = {});
 
 } // namespace tolv::media

@@ -354,7 +354,10 @@ void Recorder::onProgramFrame(const CpuFrame& frame)
     if (previous >= 0)
         live.stats.droppedRenderTiming += std::max<qint64>(0, index - previous - 1 - missing);
 
-    if (live.output && live.output->pushVideo(frame.image.isNull() ? QImage() : rgbxView(frame.image), index, frame.whole)) {
+    // The compositor's own picture where there is one (no RGBA copy is
+    // made for the recorder), else the RGBA one.
+    const QImage picture = frame.argb.isNull() ? rgbxView(frame.image) : frame.argb;
+    if (live.output && live.output->pushVideo(picture, index, {frame.base, frame.overTop, frame.overBottom})) {
         ++live.stats.framesWritten;
         ++framesSinceFps_;
     } else {

@@ -33,10 +33,9 @@ struct CpuFrame {
     {
     }
 
-    // The programme at the master size, premultiplied RGBA; null only when
-    // whole is set and every receiver of the frame said it takes whole
-    // pictures without the copy (Compositor::setWholeCopyWanted), which then
-    // make it from whole themselves where they need it.
+    // The programme at the master size, premultiplied RGBA; null when
+    // argb is set and every receiver of the frame said it takes argb
+    // without the copy (Compositor::setRgbaCopyWanted).
     QImage image;
     quint64 frameNumber = 0;  // the render engine's frame number of the tick
     qint64 timeNs = 0;        // the render engine's clock at that tick
@@ -46,6 +45,19 @@ struct CpuFrame {
     // picture's decoded planes instead (media/yuvtwins.h). The CPU
     // compositor sets it; the GPU path leaves it null.
     QImage whole;
+    // The programme as the CPU compositor drew it: premultiplied ARGB32 of
+    // the master size (whole itself when whole is set). The GPU path leaves
+    // it null.
+    QImage argb;
+    // An opaque input picture at the output's size shown whole under
+    // everything else (the bottom of a scene with a lower third over it):
+    // every row of argb but [overTop, overBottom) is that picture's row;
+    // whole when whole is set, with no rows. Else null. An encoder may copy
+    // those rows from the picture's decoded planes and convert only the
+    // rest. Set by the CPU compositor.
+    QImage base;
+    int overTop = 0;
+    int overBottom = 0;
 };
 
 enum class Bus { Programme = 0, Preview = 1 };
@@ -99,10 +111,10 @@ public:
     virtual void setMonitorOverlay(QWindow* window, const QImage& overlay) = 0;
     // Replaces the receiver of programme frames; empty = nobody wants them.
     virtual void setProgramFrameCallback(ProgramFrameCallback callback) = 0;
-    // Whether a frame whose CpuFrame::whole is set still carries its RGBA
+    // Whether a frame whose CpuFrame::argb is set still carries its RGBA
     // copy in CpuFrame::image (true at first). False lets a compositor skip
-    // that copy; the pictures of every other frame stay as they are.
-    virtual void setWholeCopyWanted(bool wanted) { (void)wanted; }
+    // that copy; the pictures themselves stay as they are.
+    virtual void setRgbaCopyWanted(bool wanted) { (void)wanted; }
     virtual void setThumbnailSize(QSize size) = 0;
     // The compositor's own thumbnail of an input; a null image when none.
     virtual QImage thumbnail(const QUuid& key) const = 0;

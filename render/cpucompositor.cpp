@@ -270,12 +270,12 @@ void CpuCompositor::render(const Scene& programme, const Scene& preview, quint64
     frame_.timeNs = timeNs;
     frame_.size = size;
     frame_.handOn = bool(programFrameCallback);
-    frame_.wholeCopy = wholeCopyWanted_;
+    frame_.rgbaCopy = rgbaCopyWanted_;
     frame_.previewWanted = previewAsked_;
     // The back pictures are the ones published before; a receiver that
     // still holds one keeps it, and the frame gets fresh memory (the
     // programme's when the worker draws it).
-    if (frame_.handOn)
+    if (frame_.handOn && frame_.rgbaCopy)
         prepareRgba(frameBack_, size);
     if (frame_.previewWanted)
         prepareArgb(previewBack_, size);
@@ -305,15 +305,27 @@ void CpuCompositor::drawFrame(Frame& frame)
     const bool wholeArgb = Q_BYTE_ORDER == Q_LITTLE_ENDIAN && !frame.whole.isNull()
         && frame.whole.format() == QImage::Format_ARGB32_Premultiplied;
     const bool shared = wholeArgb
-        && (frame.wholeCopy ? draw_->copyIfOpaque(frame.whole, frameBack_)
-                            : knownOpaque(frame.whole.cacheKey()) || draw_->isOpaque(frame.whole));
+        && (frame.rgbaCopy ? draw_->copyIfOpaque(frame.whole, frameBack_)
+                           : knownOpaque(frame.whole.cacheKey()) || draw_->isOpaque(frame.whole));
     if (shared) {
         programBack_ = frame.whole;
-        frame.copied = frame.wholeCopy;
+        frame.copied = frame.rgbaCopy;
+        frame.base = frame.whole;
     } else {
+        frame.whole = QImage();
+        const bool copy = frame.handOn && frame.rgbaCopy;
         prepareArgb(programBack_, frame.size);
-        drawScene(frame.programme, programBack_, frame.handOn ? &frameBack_ : nullptr);
-        frame.copied = frame.handOn;
+        drawScene(frame.programme, programBack_, copy ? &frameBack_ : nullptr);
+        frame.copied = copy;
+        // A picture known to be opaque under the rest (its maker said so:
+        // checking would cost a pass over it) is the frame but for the rows
+        // drawn over it.
+        const CpuDraw::Base& base = draw_->lastBase();
+        if (frame.handOn && !base.picture.isNull() && knownOpaque(base.picture.cacheKey())) {
+            frame.base = base.picture;
+            frame.overTop = base.top;
+            frame.overBottom = base.bottom;
+        }
     }
     // The preview drawn last stays while its scene and every picture it may
     // read (a look's layers name other inputs) are what they were.
@@ -356,18 +368,27 @@ void CpuCompositor::publish()
     if (!frame_.handOn)
         return;
     // A receiver that wants the copy came after the frame started without
-    // it: the copy is made now (the picture is known to be opaque).
-    if (!frame_.copied && wholeCopyWanted_ && !frame_.whole.isNull()) {
+    // it: the copy is made now.
+    if (!frame_.copied && rgbaCopyWanted_) {
         prepareRgba(frameBack_, frame_.size);
-        draw_->copyIfOpaque(frame_.whole, frameBack_);
+        draw_->copyIfOpaque(programImage, frameBack_);
         frame_.copied = true;
     }
     if (frame_.copied)
         std::swap(programFrame_, frameBack_);
     // A copy: a receiver may replace the callback while it runs.
     const ProgramFrameCallback callback = programFrameCallback;
-    if (callback)
-        callback(CpuFrame{frame_.copied ? programFrame_ : QImage(), frame_.frameNumber, frame_.timeNs, frame_.whole});
+    if (!callback)
+        return;
+    CpuFrame frame(frame_.copied ? programFrame_ : QImage(), frame_.frameNumber, frame_.timeNs, frame_.whole);
+    frame.argb = programImage;
+    frame.base = frame_.base;
+    frame.overTop = frame_.overTop;
+    frame.overBottom = frame_.overBottom;
+    // The frame's hold on the input pictures ends with the callback.
+    frame_.whole = QImage();
+    frame_.base = QImage();
+    callback(frame);
 }
 
 void CpuCompositor::renderScene(const Scene& scene, QImage& image)

@@ -134,7 +134,7 @@ public:
     QWindow* createMonitorWindow(Bus) override { return nullptr; }
     void setMonitorOverlay(QWindow*, const QImage&) override {}
     void setProgramFrameCallback(ProgramFrameCallback callback) override;
-    void setWholeCopyWanted(bool wanted) override { wholeCopyWanted_ = wanted; }
+    void setRgbaCopyWanted(bool wanted) override { rgbaCopyWanted_ = wanted; }
     void setThumbnailSize(QSize) override {}
     QImage thumbnail(const QUuid&) const override { return QImage(); }
     quint64 thumbnailRevision() const override { return 0; }
@@ -156,13 +156,16 @@ private:
     // One frame between render and its publishing.
     struct Frame {
         QImage whole; // CpuFrame::whole of the programme
+        QImage base;  // CpuFrame::base, overTop and overBottom
+        int overTop = 0;
+        int overBottom = 0;
         QSize size;   // the programme's
         Scene programme;
         Scene preview;
         quint64 frameNumber = 0;
         qint64 timeNs = 0;
-        bool handOn = false;        // draws the RGBA copy for the callback
-        bool wholeCopy = true;      // makes that copy also when whole is set
+        bool handOn = false;        // hands the frame to the callback
+        bool rgbaCopy = true;       // with its RGBA copy
         bool copied = false;        // set by the worker: frameBack_ holds the copy
         bool previewWanted = false; // draws the preview when it moved
         bool previewDrawn = false;  // set by the worker
@@ -201,7 +204,7 @@ private:
     mutable QImage scratch_;        // pictures asked for in RGBA are drawn here first
     QHash<QUuid, QImage> spareMixPictures_;  // each Mix input's picture before last
     ProgramFrameCallback programFrameCallback;
-    bool wholeCopyWanted_ = true;
+    bool rgbaCopyWanted_ = true;
     FrameSnapshot snapshot_;
     std::unique_ptr<CpuMixFrames> mixFrames_;
     std::unique_ptr<video::CpuPictures> pictures_;

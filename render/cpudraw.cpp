@@ -292,6 +292,8 @@ struct CpuDraw::Coverage {
     QSize size;
     std::vector<int> rowStart; // one entry more than rows, once mapped
     std::vector<Run> runs;
+    int shownTop = 0; // rows [shownTop, shownBottom) hold every pixel not transparent
+    int shownBottom = 0;
     quint64 used = 0;
 
     bool ready() const { return !rowStart.empty(); }
@@ -322,10 +324,19 @@ struct CpuDraw::Coverage {
         });
         rowStart.assign(std::size_t(h) + 1, 0);
         runs.clear();
+        shownTop = h;
+        shownBottom = 0;
         for (int y = 0; y < h; ++y) {
-            runs.insert(runs.end(), rows[std::size_t(y)].begin(), rows[std::size_t(y)].end());
+            const std::vector<Run>& row = rows[std::size_t(y)];
+            runs.insert(runs.end(), row.begin(), row.end());
             rowStart[std::size_t(y) + 1] = int(runs.size());
+            if (row.size() != 1 || row.front().kind != Transparent) {
+                shownTop = std::min(shownTop, y);
+                shownBottom = y + 1;
+            }
         }
+        if (shownBottom == 0)
+            shownTop = 0;
     }
 };
 
@@ -754,6 +765,7 @@ void CpuDraw::draw(QImage& image, const QList<fx::DrawItem>& items, const Pictur
         }
         first = last + 1;
     }
+    base_ = baseOf(w, h);
     if (copy && !copied) {
         const RowCopy rows(image, *copy);
         bands(image.height(), kMinBandRows, [&](int y0, int y1) { rows.copy(y0, y1); });
@@ -778,6 +790,54 @@ void CpuDraw::draw(QImage& image, const QList<fx::DrawItem>& items, const Pictur
     }
     for (auto it = coverage_.begin(); it != coverage_.end();)
         it = (*it)->used + kRecentCalls < calls_ ? coverage_.erase(it) : std::next(it);
+}
+
+CpuDraw::Base CpuDraw::baseOf(int w, int h) const
+{
+    if (count_ == 0)
+        return {};
+    const Op& first = *ops_[0];
+    if (first.kind != Op::Untransformed || first.plus || first.alpha != 255 || first.area != QRect(0, 0, w, h)
+        || first.xoff != 0 || first.yoff != 0 || first.picture.size() != QSize(w, h))
+        return {};
+    int top = h, bottom = 0;
+    for (int i = 1; i < count_; ++i) {
+        const Op& op = *ops_[std::size_t(i)];
+        int from = 0, to = 0;
+        switch (op.kind) {
+        case Op::Untransformed:
+            from = op.area.top();
+            to = op.area.bottom() + 1;
+            // Rows of the picture wholly transparent leave the target as it
+            // is, known once the picture's runs are mapped.
+            if (op.coverage && op.coverage->ready() && !op.plus) {
+                from = std::max(from, op.coverage->shownTop - op.yoff);
+                to = std::min(to, op.coverage->shownBottom - op.yoff);
+            }
+            break;
+        case Op::Scaled:
+            from = op.area.top();
+            to = op.area.bottom() + 1;
+            break;
+        case Op::Projective:
+            from = op.firstRow;
+            to = op.firstRow + int(op.rowStart.size()) - 1;
+            break;
+        case Op::Painter:
+            from = 0; // drawn by QPainter: anywhere
+            to = h;
+            break;
+        }
+        if (from < to) {
+            top = std::min(top, std::max(from, 0));
+            bottom = std::max(bottom, std::min(to, h));
+        }
+    }
+    if (top >= bottom)
+        top = bottom = 0;
+    if (top == 0 && bottom == h)
+        return {};
+    return {first.picture, top, bottom};
 }
 
 namespace {

@@ -65,6 +65,20 @@ public:
     // The same answer without the copy.
     bool isOpaque(const QImage& picture) const;
 
+    // What the last draw drew over a picture shown whole: when its first
+    // item was a picture of the image's size drawn 1:1 over all of it at
+    // full opacity (source-over), that picture, and the rows [top, bottom)
+    // the later items may have written (empty when they wrote none). Every
+    // other row of the image is the picture's row drawn onto black: the
+    // row itself when the picture is opaque. Else (also when the later items
+    // may have written every row) a null picture.
+    struct Base {
+        QImage picture;
+        int top = 0;
+        int bottom = 0;
+    };
+    const Base& lastBase() const { return base_; }
+
     struct Op;
     struct Sampled;
     struct Coverage;
@@ -76,6 +90,8 @@ private:
     void useSampled(Op& op);
     void useCoverage(Op& op);
     void drawBands(QImage& image, int first, int last, bool clear, QImage* copy);
+    // lastBase of the ops just planned, for an image w x h.
+    Base baseOf(int w, int h) const;
 
     std::vector<std::unique_ptr<Op>> ops_; // reused from call to call
     int count_ = 0;
@@ -83,6 +99,7 @@ private:
     std::vector<std::unique_ptr<Sampled>> sampled_; // scaled pictures seen in recent calls
     std::vector<std::unique_ptr<Coverage>> coverage_; // pictures drawn 1:1 in recent calls
     quint64 calls_ = 0;
+    Base base_;
     Threads threads_ = Threads::Pool;
 };
 

@@ -194,12 +194,12 @@ void RenderEngine::armNextTick()
     timer_.start(left > 0.0 ? int(left) : 0);
 }
 
-int RenderEngine::addProgramSink(ProgramFrameCallback sink, bool takesWhole)
+int RenderEngine::addProgramSink(ProgramFrameCallback sink, bool takesArgb)
 {
     const int id = nextSinkId_++;
     sinks_.insert(id, std::move(sink));
-    if (takesWhole)
-        wholeSinks_.insert(id);
+    if (takesArgb)
+        argbSinks_.insert(id);
     installFanOut();
     return id;
 }
@@ -208,13 +208,13 @@ void RenderEngine::removeProgramSink(int id)
 {
     if (!sinks_.remove(id))
         return;
-    wholeSinks_.remove(id);
+    argbSinks_.remove(id);
     installFanOut();
 }
 
 void RenderEngine::installFanOut()
 {
-    compositor_.setWholeCopyWanted(wholeSinks_.size() < sinks_.size());
+    compositor_.setRgbaCopyWanted(argbSinks_.size() < sinks_.size());
     if (sinks_.isEmpty()) {
         compositor_.setProgramFrameCallback(ProgramFrameCallback());
         return;

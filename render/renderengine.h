@@ -72,11 +72,11 @@ public:
     void frameStep();
 
     // Registers a sink called once per programme frame; ids are 1, 2, 3 ...
-    // takesWhole: the sink takes a frame whose CpuFrame::whole is set
-    // without its RGBA copy (image null) and makes the picture from whole
-    // where it needs it; while every sink does, the compositor skips that
-    // copy (Compositor::setWholeCopyWanted).
-    int addProgramSink(ProgramFrameCallback sink, bool takesWhole = false);
+    // takesArgb: the sink takes a frame whose CpuFrame::argb is set
+    // without its RGBA copy (image null) and reads argb where it needs the
+    // picture; while every sink does, the compositor skips that copy
+    // (Compositor::setRgbaCopyWanted).
+    int addProgramSink(ProgramFrameCallback sink, bool takesArgb = false);
     // Removes a sink; may be called from inside a sink.
     void removeProgramSink(int id);
 
@@ -151,7 +151,7 @@ private:
     quint64 cacheThumbnailRevision_ = 0;  // the media cache's, when the tiles were last told (CPU path)
     bool uploadEveryFrame_ = false;
     QHash<int, ProgramFrameCallback> sinks_;
-    QSet<int> wholeSinks_; // the sinks registered with takesWhole
+    QSet<int> argbSinks_; // the sinks registered with takesArgb
     int nextSinkId_ = 1;
     int windowFrames_ = 0;
     double windowRenderMs_ = 0.0;

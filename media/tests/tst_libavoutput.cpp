@@ -268,7 +268,7 @@ private slots:
     void frameStep();
     void picturesKeepTheirOrder();
     void wholeInputPicturesSkipTheRoundTrip();
-    void wholePictureStandsForItsCopy();
+    void argbPicturesReadInTheirByteOrder();
     void audioGapsAndOverlaps();
     void splitStereo_data();
     void splitStereo();
@@ -888,12 +888,15 @@ void LibavOutputTest::wholeInputPicturesSkipTheRoundTrip()
     QString error;
     QVERIFY2(decoder.open(clip.url, &error), qPrintable(error));
     // The programme: the input alone for 10 frames, then an overlay fading
-    // in over the bottom-left for 10 (composed, converted), then alone again.
+    // in over the bottom-left for 10 (composed: converted whole, or every
+    // other frame only the rows drawn over with the rest from the planes),
+    // then alone again.
     EncodeConfig config = clip;
     config.url = _dir.filePath(QStringLiteral("programme.mp4"));
     LibavOutput output;
     QCOMPARE(openOutput(output, config), QString());
     QList<media::FileDecoder::Picture> decoded;
+    QList<QImage> composedFrames;
     media::FileDecoder::Picture picture;
     media::FileDecoder::Sound sound;
     for (int k = 0; k < kFrames; ++k) {
@@ -909,11 +912,16 @@ void LibavOutputTest::wholeInputPicturesSkipTheRoundTrip()
             QPainter painter(&frame);
             painter.fillRect(0, 36, 64, 36, QColor(255, 255, 255, 25 * (k - 9)));
         }
+        composedFrames.append(frame);
+        media::PictureBase base{decoded[k].image};
+        if (composed)
+            base = k % 2 == 0 ? media::PictureBase{decoded[k].image, 36, 72} : media::PictureBase{};
         QTRY_VERIFY(output.stats().queued < 8);
-        QVERIFY(output.pushVideo(frame, k, composed ? QImage() : decoded[k].image));
+        QVERIFY(output.pushVideo(frame, k, base));
     }
     QCOMPARE(finishOutput(output), QString());
-    QCOMPARE(output.stats().framesFromPlanes, 20);
+    QCOMPARE(output.stats().framesFromPlanes, 25);
+    QCOMPARE(output.stats().framesPartlyFromPlanes, 5);
     // A picture still held keeps its planes however many were decoded after
     // it (a programme picture handed on late is still encoded from them).
     for (int k = 0; k < kFrames; ++k) {
@@ -932,9 +940,15 @@ void LibavOutputTest::wholeInputPicturesSkipTheRoundTrip()
     QCOMPARE(written.size(), kFrames);
     const QRect counter(8, 8, 48, 20);
     const QRect flat(72, 8, 48, 56);
+    const QRect overlay(8, 44, 48, 20);
     for (int k = 0; k < kFrames; ++k) {
         const double grey = meanOf(written[k], counter, 1);
         QVERIFY2(std::abs(grey - (20 + 7 * k)) < 4, qPrintable(QStringLiteral("frame %1: grey %2").arg(k).arg(grey)));
+        // The overlay as it was drawn, whichever way the frame went.
+        const double shown = meanOf(written[k], overlay, 1);
+        const double drawn = meanOf(composedFrames[k], overlay, 1);
+        QVERIFY2(std::abs(shown - drawn) < 3,
+                 qPrintable(QStringLiteral("frame %1: overlay %2 for %3").arg(k).arg(shown).arg(drawn)));
         for (int channel = 0; channel < 3; ++channel) {
             const double here = meanOf(written[k], flat, channel);
             const double source = meanOf(decoded[k].image, flat, channel);
@@ -949,11 +963,12 @@ void LibavOutputTest::wholeInputPicturesSkipTheRoundTrip()
     }
 }
 
-void LibavOutputTest::wholePictureStandsForItsCopy()
+void LibavOutputTest::argbPicturesReadInTheirByteOrder()
 {
-    // Pushed without a picture, the whole (ARGB) picture is encoded as its
-    // RGBA copy would be when it has no decoded planes, and from its planes
-    // when it has them.
+    // The compositor's own (ARGB) pictures are encoded as their RGBA copies
+    // would be when they have no decoded planes, also through the scaler
+    // (a size the vectorised conversion does not take), and from their
+    // planes when they have them.
     constexpr int kFrames = 12;
     QList<QImage> argb;
     for (int k = 0; k < kFrames; ++k) {
@@ -963,8 +978,12 @@ void LibavOutputTest::wholePictureStandsForItsCopy()
                 card.setPixel(x, y, qRgb((x * 37 + y * 11 + k) & 255, (x * 5 + y * 71) & 255, (x * y * 13) & 255));
         argb.append(card);
     }
-    const auto encode = [&](const QString& name, const auto& push) {
+    const auto encode = [&](const QString& name, const auto& push, bool scaled = false) {
         EncodeConfig config = smallConfig(_dir.filePath(name), 128, 72);
+        if (scaled) {
+            config.outWidth = 64;
+            config.outHeight = 36;
+        }
         config.videoCodec = QStringLiteral("H264");
         config.videoKbps = 8000;
         config.hardwareEncoder = false;
@@ -993,19 +1012,33 @@ void LibavOutputTest::wholePictureStandsForItsCopy()
         return pictures;
     };
     const auto [copyUrl, copyStats] = encode(QStringLiteral("copy.mp4"), [&](LibavOutput& output, int k) {
-        QVERIFY(output.pushVideo(argb[k].convertToFormat(QImage::Format_RGBA8888_Premultiplied), k, argb[k]));
+        QVERIFY(output.pushVideo(argb[k].convertToFormat(QImage::Format_RGBA8888_Premultiplied), k, {argb[k]}));
     });
-    const auto [wholeUrl, wholeStats] = encode(QStringLiteral("whole.mp4"), [&](LibavOutput& output, int k) {
-        QVERIFY(output.pushVideo(QImage(), k, argb[k]));
+    const auto [argbUrl, argbStats] = encode(QStringLiteral("argb.mp4"), [&](LibavOutput& output, int k) {
+        QVERIFY(output.pushVideo(argb[k], k, {argb[k]}));
     });
     QCOMPARE(copyStats.framesWritten, kFrames);
-    QCOMPARE(wholeStats.framesWritten, kFrames);
-    QCOMPARE(wholeStats.framesFromPlanes, 0);
+    QCOMPARE(argbStats.framesWritten, kFrames);
+    QCOMPARE(argbStats.framesFromPlanes, 0);
     const QList<QImage> fromCopy = readBack(copyUrl);
     QCOMPARE(fromCopy.size(), kFrames);
-    QCOMPARE(readBack(wholeUrl), fromCopy);
+    QCOMPARE(readBack(argbUrl), fromCopy);
+    const auto [scaledCopyUrl, scaledCopyStats] = encode(
+        QStringLiteral("scaledcopy.mp4"),
+        [&](LibavOutput& output, int k) {
+            QVERIFY(output.pushVideo(argb[k].convertToFormat(QImage::Format_RGBA8888_Premultiplied), k));
+        },
+        true);
+    const auto [scaledUrl, scaledStats] = encode(
+        QStringLiteral("scaled.mp4"), [&](LibavOutput& output, int k) { QVERIFY(output.pushVideo(argb[k], k)); },
+        true);
+    QCOMPARE(scaledStats.framesWritten, kFrames);
+    const QList<QImage> fromScaledCopy = readBack(scaledCopyUrl);
+    QCOMPARE(fromScaledCopy.size(), kFrames);
+    QCOMPARE(fromScaledCopy.front().size(), QSize(64, 36));
+    QCOMPARE(readBack(scaledUrl), fromScaledCopy);
 
-    // Decoded pictures, which carry their planes, pushed without a picture.
+    // Decoded pictures, which carry their planes.
     media::FileDecoder decoder;
     QString error;
     QVERIFY2(decoder.open(copyUrl, &error), qPrintable(error));
@@ -1023,7 +1056,7 @@ void LibavOutputTest::wholePictureStandsForItsCopy()
     }
     QCOMPARE(decoded.size(), kFrames);
     const auto [planesUrl, planesStats] = encode(QStringLiteral("planes.mp4"), [&](LibavOutput& output, int k) {
-        QVERIFY(output.pushVideo(QImage(), k, decoded[k].image));
+        QVERIFY(output.pushVideo(decoded[k].image, k, {decoded[k].image}));
     });
     QCOMPARE(planesStats.framesFromPlanes, kFrames);
     QCOMPARE(readBack(planesUrl).size(), kFrames);

@@ -1,8 +1,9 @@
 // The encoders' colour conversion against swscale set up as the FFmpeg
 // output sets it up: every matrix and range, planar 4:2:0 and NV12, sizes
-// from 8 x 6 to 1080p, opaque and translucent premultiplied pictures; no
-// channel off by more than one step. Sizes it does not cover (odd, tiny)
-// are left alone.
+// from 8 x 6 to 1080p, opaque and translucent premultiplied pictures, in
+// either byte order; no channel off by more than one step. Sizes it does
+// not cover (odd, tiny) are left alone; a band of rows alone is converted
+// as the whole picture's conversion converts it.
 #include "media/yuvconvert.h"
 
 #include <QRandomGenerator>
@@ -191,6 +192,15 @@ private slots:
         media::rgbaToYuv(card.data(), width * 4, colours, made.view());
         for (int plane = 0; plane < 3; ++plane)
             QCOMPARE_LE(largestStep(made.samples(plane), expected.samples(plane)), 1);
+        // The same pixels with red and blue trading bytes (the compositor's
+        // own ARGB32 pictures) give the same planes.
+        std::vector<uint8_t> swapped = card;
+        for (size_t i = 0; i < swapped.size(); i += 4)
+            std::swap(swapped[i], swapped[i + 2]);
+        Planes fromBgra(width, height, nv12);
+        media::rgbaToYuv(swapped.data(), width * 4, colours, fromBgra.view(), media::PixelOrder::Bgra);
+        for (int plane = 0; plane < 3; ++plane)
+            QVERIFY(fromBgra.samples(plane) == made.samples(plane));
         if (Alpha(alpha) == Alpha::Clear) {
             // Premultiplied clear pixels are black.
             const uint8_t black = fullRange ? 0 : 16;
@@ -198,6 +208,82 @@ private slots:
             const std::vector<uint8_t> chroma = made.samples(1);
             QVERIFY(std::all_of(luma.begin(), luma.end(), [&](uint8_t v) { return v == black; }));
             QVERIFY(std::all_of(chroma.begin(), chroma.end(), [](uint8_t v) { return v == 128; }));
+        }
+    }
+
+    // Rows drawn over a decoded picture: only the rows yuvRowsWritten names
+    // are written, each as the whole picture's conversion writes it, and
+    // they hold every luma row changed and every chroma row whose filter
+    // reads one; copyYuv420 over the same rows copies exactly those.
+    void convertsOnlyTheRowsAsked_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("bottom");
+        QTest::addColumn<bool>("nv12");
+        QTest::newRow("none") << 64 << 20 << 20 << false;
+        QTest::newRow("first row") << 64 << 0 << 1 << false;
+        QTest::newRow("second row") << 64 << 1 << 2 << true;
+        QTest::newRow("lower third") << 72 << 36 << 72 << false;
+        QTest::newRow("odd rows in the middle") << 64 << 5 << 7 << true;
+        QTest::newRow("even rows in the middle") << 64 << 10 << 12 << false;
+        QTest::newRow("last row") << 64 << 63 << 64 << false;
+        QTest::newRow("all") << 64 << 0 << 64 << true;
+        QTest::newRow("past the edges") << 64 << -8 << 900 << false;
+        QTest::newRow("1080p title bar") << 1080 << 810 << 1001 << false;
+    }
+
+    void convertsOnlyTheRowsAsked()
+    {
+        QFETCH(int, height);
+        QFETCH(int, top);
+        QFETCH(int, bottom);
+        QFETCH(bool, nv12);
+        QThreadPool::globalInstance()->setMaxThreadCount(4);
+        constexpr int kWidth = 48;
+        const std::vector<uint8_t> card = testCard(kWidth, height, Alpha::Opaque);
+        Planes whole(kWidth, height, nv12);
+        media::rgbaToYuv(card.data(), kWidth * 4, {}, whole.view());
+        Planes rows(kWidth, height, nv12);
+        std::fill(rows.y.begin(), rows.y.end(), 7);
+        std::fill(rows.u.begin(), rows.u.end(), 7);
+        std::fill(rows.v.begin(), rows.v.end(), 7);
+        media::rgbaToYuv(card.data(), kWidth * 4, {}, rows.view(), media::PixelOrder::Rgba, {top, bottom});
+        const media::YuvRows written = media::yuvRowsWritten({top, bottom}, height);
+        const int from = std::clamp(top, 0, height), to = std::clamp(bottom, from, height);
+        QCOMPARE(written.top % 2, 0);
+        QVERIFY(written.bottom % 2 == 0 || written.bottom == height);
+        QCOMPARE_LE(written.top, from);
+        QCOMPARE_GE(written.bottom, to);
+        QCOMPARE(written.top == written.bottom, from == to);
+        for (int k = 0; k < height / 2 && from < to; ++k) {
+            if (2 * k + 2 >= from && 2 * k - 1 < to)
+                QVERIFY2(2 * k >= written.top && 2 * k < written.bottom, qPrintable(QString::number(k)));
+        }
+        const auto rowOf = [](const Planes& planes, int plane, int row) {
+            const std::vector<uint8_t> all = planes.samples(plane);
+            const int columns = plane == 0 ? planes.w : (planes.nv12 ? planes.w : planes.w / 2);
+            return std::vector<uint8_t>(all.begin() + row * columns, all.begin() + (row + 1) * columns);
+        };
+        for (int plane = 0; plane < (nv12 ? 2 : 3); ++plane) {
+            const int rowsOfPlane = plane == 0 ? height : height / 2;
+            for (int r = 0; r < rowsOfPlane; ++r) {
+                const int luma = plane == 0 ? r : 2 * r;
+                const bool inside = luma >= written.top && luma < written.bottom;
+                const std::vector<uint8_t> made = rowOf(rows, plane, r);
+                if (inside)
+                    QVERIFY2(made == rowOf(whole, plane, r), qPrintable(QStringLiteral("plane %1 row %2").arg(plane).arg(r)));
+                else
+                    QVERIFY2(std::all_of(made.begin(), made.end(), [](uint8_t b) { return b == 7; }),
+                             qPrintable(QStringLiteral("plane %1 row %2 written").arg(plane).arg(r)));
+            }
+        }
+        // The other rows copied from the whole picture's planes complete it.
+        if (!nv12) {
+            media::copyYuv420(whole.view(), rows.view(), {0, written.top});
+            media::copyYuv420(whole.view(), rows.view(), {written.bottom, height});
+            for (int plane = 0; plane < 3; ++plane)
+                QVERIFY(rows.samples(plane) == whole.samples(plane));
         }
     }
 

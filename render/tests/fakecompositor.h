@@ -52,7 +52,7 @@ public:
     QWindow* createMonitorWindow(Bus) override { return nullptr; }
     void setMonitorOverlay(QWindow*, const QImage&) override {}
     void setProgramFrameCallback(ProgramFrameCallback cb) override { callback = std::move(cb); }
-    void setWholeCopyWanted(bool wanted) override { wholeCopyWanted = wanted; }
+    void setRgbaCopyWanted(bool wanted) override { rgbaCopyWanted = wanted; }
     void setThumbnailSize(QSize) override {}
     QImage thumbnail(const QUuid&) const override { return QImage(); }
     quint64 thumbnailRevision() const override { return thumbRevision; }
@@ -61,7 +61,7 @@ public:
     QImage picture;
     bool gpu = false;
     bool pipelined = false;
-    bool wholeCopyWanted = true;
+    bool rgbaCopyWanted = true;
     bool inFlight = false;
     bool drawn = false;
     CpuFrame pending;

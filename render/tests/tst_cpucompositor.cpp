@@ -210,7 +210,7 @@ private slots:
     void wholeInputHandedOnAlone_data();
     void wholeInputHandedOnAlone();
     void wholeOpaquePictureSharedNotDrawn();
-    void wholeCopySkippedOnlyWhenNotWanted();
+    void rgbaCopySkippedOnlyWhenNotWanted();
     void additiveFadeBelowFullOpacity();
     void unknownInputDrawsNothing();
     void layerWithBorderAndCrop();
@@ -230,6 +230,9 @@ private slots:
     void perspectiveRowsMatchOneSampleAtATime();
     void sourceOverMatchesThePainter();
     void callingThreadDrawsThePoolsPixels();
+    void baseRowsOutsideTheRestAreThePicture_data();
+    void baseRowsOutsideTheRestAreThePicture();
+    void framesNameTheirBase();
 };
 
 void TestCpuCompositor::interface()
@@ -406,20 +409,23 @@ void TestCpuCompositor::wholeOpaquePictureSharedNotDrawn()
     }
     // The translucent pixel drawn onto black, the picture not shared.
     QCOMPARE(frames[4].image.pixel(3, 2), qRgb(100, 0, 0));
-    QVERIFY(!frames[4].whole.isNull());
+    // The programme is not that picture then: an encoder must not take it
+    // (nor its decoded planes) for the frame.
+    QVERIFY(frames[4].whole.isNull());
+    QVERIFY(frames[4].base.isNull());
     // The input's own pictures stayed what they were.
     QCOMPARE(rig.frames.frame(kRed), solid(kSize, Qt::red));
     QCOMPARE(rig.frames.frame(kUnknown).pixel(3, 2), qRgba(100, 0, 0, 128));
 }
 
-void TestCpuCompositor::wholeCopySkippedOnlyWhenNotWanted()
+void TestCpuCompositor::rgbaCopySkippedOnlyWhenNotWanted()
 {
-    // The same scenes drawn with the RGBA copy wanted and not: without it, a
-    // frame that is an opaque picture shown whole comes without image (no
-    // copy made) and the programme is still that picture; every other frame,
-    // and every frame a receiver wants the copy of, has exactly the picture
-    // it has with the copy wanted, also when the receiver asks while the
-    // frame is being drawn.
+    // The same scenes drawn with the RGBA copy wanted and not: without it no
+    // frame comes with image (no copy made), its argb is the picture the
+    // copy would have shown, and a frame that is an opaque picture shown
+    // whole is still that picture; every frame a receiver wants the copy of
+    // has exactly the copy it has with the copy wanted, also when the
+    // receiver asks while the frame is being drawn.
     QImage noise(kSize, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < kSize.height(); ++y)
         for (int x = 0; x < kSize.width(); ++x)
@@ -437,10 +443,10 @@ void TestCpuCompositor::wholeCopySkippedOnlyWhenNotWanted()
         QList<bool> shared;
         rig.compositor.setProgramFrameCallback([&](const CpuFrame& frame) { frames.append(frame); });
         for (qsizetype i = 0; i < scenes.size(); ++i) {
-            rig.compositor.setWholeCopyWanted(wanted);
+            rig.compositor.setRgbaCopyWanted(wanted);
             rig.compositor.render(scenes[i], Scene(), quint64(i + 1), 0);
             if (askMidFrame)
-                rig.compositor.setWholeCopyWanted(true);
+                rig.compositor.setRgbaCopyWanted(true);
             rig.compositor.finishFrame();
             shared.append(rig.compositor.busImage(Bus::Programme)->constBits() == rig.frames.frame(kRed).constBits());
         }
@@ -459,13 +465,17 @@ void TestCpuCompositor::wholeCopySkippedOnlyWhenNotWanted()
         QCOMPARE(askedShared[i], alone);
         QVERIFY(!copied[i].image.isNull());
         QCOMPARE(copied[i].image.format(), QImage::Format_RGBA8888_Premultiplied);
-        QCOMPARE(skipped[i].image.isNull(), alone);
+        QVERIFY(skipped[i].image.isNull());
         QCOMPARE(skipped[i].whole.cacheKey(), copied[i].whole.cacheKey());
         QCOMPARE(asked[i].image, copied[i].image);
-        if (!alone)
-            QCOMPARE(skipped[i].image, copied[i].image);
-        else
+        // Without the copy the compositor's own picture is the same frame.
+        QCOMPARE(skipped[i].argb.format(), QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(skipped[i].argb, copied[i].image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        QCOMPARE(copied[i].argb, skipped[i].argb);
+        if (alone) {
             QCOMPARE(skipped[i].whole, noise);
+            QCOMPARE(skipped[i].argb.cacheKey(), skipped[i].whole.cacheKey());
+        }
     }
     // The copy is the picture itself, red and blue swapped.
     QCOMPARE(copied[0].image.convertToFormat(QImage::Format_ARGB32_Premultiplied), noise);
@@ -480,7 +490,7 @@ void TestCpuCompositor::wholeCopySkippedOnlyWhenNotWanted()
     QList<CpuFrame> frames;
     rig.compositor.setProgramFrameCallback([&](const CpuFrame& frame) { frames.append(frame); });
     for (const bool wanted : {false, true}) {
-        rig.compositor.setWholeCopyWanted(wanted);
+        rig.compositor.setRgbaCopyWanted(wanted);
         rig.compositor.render(showing(kUnknown), Scene(), 1, 0);
         rig.compositor.finishFrame();
         QCOMPARE(rig.compositor.busImage(Bus::Programme)->constBits() == marked.constBits(), !wanted);
@@ -1110,6 +1120,147 @@ void TestCpuCompositor::callingThreadDrawsThePoolsPixels()
         QVERIFY2(copyA == copyB, qPrintable(QString::number(call)));
         QVERIFY(b.pixel(450, 100) != qRgb(0, 0, 0));
     }
+}
+
+void TestCpuCompositor::baseRowsOutsideTheRestAreThePicture_data()
+{
+    // What is drawn over an opaque picture shown whole: lastBase names the
+    // picture and the rows the rest may have written. Columns: the items
+    // over the base (a code each), the base's own opacity and size, and the
+    // rows expected on the third call (-1 -1: no base; -2 -2: any rows
+    // holding what is drawn). Every row outside those is the picture's.
+    QTest::addColumn<QString>("over");
+    QTest::addColumn<double>("opacity");
+    QTest::addColumn<bool>("fullSize");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+    QTest::newRow("alone") << "" << 1.0 << true << 0 << 0;
+    QTest::newRow("lower third, full-frame picture") << "third" << 1.0 << true << 270 << 330;
+    QTest::newRow("picture in picture, scaled") << "pip" << 1.0 << true << 18 << 216;
+    QTest::newRow("moved picture") << "moved" << 1.0 << true << 300 << 340;
+    QTest::newRow("perspective") << "tilted" << 1.0 << true << -2 << -2;
+    QTest::newRow("rotated") << "rotated" << 1.0 << true << -2 << -2;
+    // Drawn by QPainter between the bands: anywhere, for all it tells.
+    QTest::newRow("solid fill") << "fill" << 1.0 << true << -1 << -1;
+    QTest::newRow("two over it") << "pip third" << 1.0 << true << 18 << 330;
+    QTest::newRow("base faded") << "" << 0.5 << true << -1 << -1;
+    QTest::newRow("base of another size") << "third" << 1.0 << false << -1 << -1;
+}
+
+void TestCpuCompositor::baseRowsOutsideTheRestAreThePicture()
+{
+    QFETCH(QString, over);
+    QFETCH(double, opacity);
+    QFETCH(bool, fullSize);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    const QSize size(640, 360);
+    const QUuid base = QUuid::createUuid(), third = QUuid::createUuid(), pip = QUuid::createUuid();
+    QImage bar(size, QImage::Format_ARGB32_Premultiplied);
+    bar.fill(Qt::transparent);
+    QPainter(&bar).fillRect(40, 270, 400, 60, QColor(0, 0, 200, 220));
+    const QHash<QUuid, QImage> pictures{
+        {base, patterned(fullSize ? size : QSize(320, 180), 1)}, {third, bar}, {pip, patterned(QSize(300, 200), 3)}};
+    const auto box = [](float x0, float y0, float x1, float y1) {
+        return std::array<QVector3D, 4>{QVector3D(x0, y0, 1.0f), QVector3D(x1, y0, 1.0f), QVector3D(x1, y1, 1.0f),
+                                        QVector3D(x0, y1, 1.0f)};
+    };
+    QList<fx::DrawItem> items;
+    fx::DrawItem under;
+    under.input = base;
+    under.opacity = float(opacity);
+    items.append(under);
+    for (const QString& code : over.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        fx::DrawItem item;
+        item.input = pip;
+        if (code == QLatin1String("third")) {
+            item.input = third;
+        } else if (code == QLatin1String("pip")) {
+            item.corners = box(0.5f, 0.05f, 0.95f, 0.6f);
+        } else if (code == QLatin1String("moved")) {
+            item.source = QRectF(0.0, 0.0, 0.5, 0.2);
+            item.corners = box(0.1f, 300.0f / 360, 0.1f + 150.0f / 640, 340.0f / 360);
+        } else if (code == QLatin1String("tilted")) {
+            item.corners = {QVector3D(0.05f, 0.3f, 1.0f), QVector3D(0.4f, 0.2f, 0.8f), QVector3D(0.4f, 0.9f, 0.8f),
+                            QVector3D(0.05f, 0.8f, 1.0f)};
+        } else if (code == QLatin1String("fill")) {
+            item.input = QUuid();
+            item.colour = QColor(30, 60, 90);
+            item.corners = box(0.1f, 0.1f, 0.3f, 0.2f);
+        } else if (code == QLatin1String("rotated")) {
+            item.corners = {QVector3D(0.3f, 0.1f, 1.0f), QVector3D(0.6f, 0.2f, 1.0f), QVector3D(0.5f, 0.5f, 1.0f),
+                            QVector3D(0.2f, 0.4f, 1.0f)};
+        }
+        items.append(item);
+    }
+    const auto lookup = [&](const QUuid& key) { return pictures.value(key); };
+    CpuDraw draw;
+    // The first call draws the full-frame picture through, the second maps
+    // its transparent runs, the third uses the map.
+    for (int call = 1; call <= 3; ++call) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        draw.draw(image, items, lookup);
+        const CpuDraw::Base& found = draw.lastBase();
+        // Before the full-frame picture's runs are mapped (the second call)
+        // it may cover every row.
+        if (call == 3 || top == -1)
+            QCOMPARE(found.picture.isNull(), top == -1);
+        if (found.picture.isNull())
+            continue;
+        QCOMPARE(found.picture.cacheKey(), pictures.value(base).cacheKey());
+        QVERIFY(found.top >= 0 && found.top <= found.bottom && found.bottom <= size.height());
+        const QImage& picture = pictures.value(base);
+        bool changed = false;
+        for (int y = 0; y < size.height(); ++y) {
+            const bool same = std::equal(picture.constScanLine(y), picture.constScanLine(y) + size.width() * 4,
+                                         image.constScanLine(y));
+            if (y < found.top || y >= found.bottom)
+                QVERIFY2(same, qPrintable(QStringLiteral("call %1, row %2").arg(call).arg(y)));
+            changed = changed || !same;
+        }
+        QCOMPARE(changed, !over.isEmpty());
+        if (call == 3 && top >= 0) {
+            QCOMPARE(found.top, top);
+            QCOMPARE(found.bottom, bottom);
+        }
+    }
+}
+
+void TestCpuCompositor::framesNameTheirBase()
+{
+    // A frame whose base its maker marked opaque names it with the rows of
+    // the layer over it; an unmarked one (checking would cost a pass over
+    // it) names none, nor does a frame with something over every row.
+    Rig rig;
+    QImage noise = patterned(kSize, 2);
+    rig.frames.set(kRed, noise);
+    Scene layered = showing(kRed);
+    layered.layers.append(fullyIn(kBlue, QRectF(0.5, 0.5, 0.5, 0.5)));
+    QList<CpuFrame> frames;
+    rig.compositor.setProgramFrameCallback([&](const CpuFrame& frame) { frames.append(frame); });
+    rig.compositor.setRgbaCopyWanted(false);
+    const auto run = [&](const Scene& scene) {
+        rig.compositor.render(scene, Scene(), quint64(frames.size() + 1), 0);
+        rig.compositor.finishFrame();
+        return frames.last();
+    };
+    const CpuFrame unmarked = run(layered);
+    QVERIFY(unmarked.base.isNull());
+    QVERIFY(unmarked.image.isNull());
+    markOpaque(rig.frames.frame(kRed).cacheKey());
+    const CpuFrame marked = run(layered);
+    QCOMPARE(marked.base.cacheKey(), rig.frames.frame(kRed).cacheKey());
+    QVERIFY(marked.whole.isNull());
+    QCOMPARE(marked.overTop, 18);
+    QCOMPARE(marked.overBottom, 36);
+    QCOMPARE(marked.argb.copy(0, 0, 64, 18), noise.copy(0, 0, 64, 18));
+    QCOMPARE(marked.argb.pixel(50, 30), qRgb(0, 0, 255));
+    const CpuFrame alone = run(showing(kRed));
+    QCOMPARE(alone.base.cacheKey(), alone.whole.cacheKey());
+    QCOMPARE(alone.overTop, alone.overBottom);
+    Scene faded = showing(kRed);
+    faded.fadeToBlack = 0.5;
+    QVERIFY(run(faded).base.isNull());
 }
 
 QTEST_MAIN(TestCpuCompositor)

@@ -49,7 +49,7 @@ private slots:
     void gpuPathRendersEveryTick();
     void sinksReceiveEveryFrame();
     void sinkRemovesItselfDuringFanOut();
-    void wholeCopyWantedUnlessEverySinkTakesWhole();
+    void rgbaCopyWantedUnlessEverySinkTakesArgb();
     void cpuCompositorDeliversMasterSize();
     void frameStillDrawnDropsTheTick();
     void thumbnailsChangedSignal();
@@ -264,24 +264,24 @@ void TestRenderEngine::sinksReceiveEveryFrame()
     QCOMPARE(rig.render.addProgramSink([](const CpuFrame&) {}), 3);
 }
 
-void TestRenderEngine::wholeCopyWantedUnlessEverySinkTakesWhole()
+void TestRenderEngine::rgbaCopyWantedUnlessEverySinkTakesArgb()
 {
-    // The compositor may skip the RGBA copy of a whole picture only while
-    // every sink said it takes whole pictures; any other sink wants it back.
+    // The compositor may skip the RGBA copy only while every sink said it
+    // takes the compositor's own picture; any other sink wants it back.
     Rig rig;
     const int recorder = rig.render.addProgramSink([](const CpuFrame&) {}, true);
-    QVERIFY(!rig.compositor.wholeCopyWanted);
+    QVERIFY(!rig.compositor.rgbaCopyWanted);
     const int second = rig.render.addProgramSink([](const CpuFrame&) {}, true);
-    QVERIFY(!rig.compositor.wholeCopyWanted);
+    QVERIFY(!rig.compositor.rgbaCopyWanted);
     const int monitor = rig.render.addProgramSink([](const CpuFrame&) {});
-    QVERIFY(rig.compositor.wholeCopyWanted);
+    QVERIFY(rig.compositor.rgbaCopyWanted);
     rig.render.removeProgramSink(second);
-    QVERIFY(rig.compositor.wholeCopyWanted);
+    QVERIFY(rig.compositor.rgbaCopyWanted);
     rig.render.removeProgramSink(monitor);
-    QVERIFY(!rig.compositor.wholeCopyWanted);
+    QVERIFY(!rig.compositor.rgbaCopyWanted);
     rig.render.removeProgramSink(recorder);
     rig.render.addProgramSink([](const CpuFrame&) {});
-    QVERIFY(rig.compositor.wholeCopyWanted);
+    QVERIFY(rig.compositor.rgbaCopyWanted);
 }
 
 void TestRenderEngine::sinkRemovesItselfDuringFanOut()
