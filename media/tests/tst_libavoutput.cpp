@@ -8,6 +8,7 @@
 #include "media/libavoutput.h"
 #include "media/libavoutput_p.h"
 #include "media/tests/outputfiles.h"
+#include "media/yuvtwins.h"
 #include "render/opaquepictures.h"
 
 #include <QMutex>
@@ -269,6 +270,7 @@ private slots:
     void picturesKeepTheirOrder();
     void wholeInputPicturesSkipTheRoundTrip();
     void argbPicturesReadInTheirByteOrder();
+    void planesAndConversionRecordTheSamePictures();
     void audioGapsAndOverlaps();
     void splitStereo_data();
     void splitStereo();
@@ -960,6 +962,152 @@ void LibavOutputTest::wholeInputPicturesSkipTheRoundTrip()
                          qPrintable(QStringLiteral("frame %1 channel %2: %3 after %4").arg(k).arg(channel).arg(here).arg(before)));
             }
         }
+    }
+}
+
+// The peak signal-to-noise ratio of b against a over the colour channels,
+// in dB (1000 for equal pictures).
+double psnrOf(const QImage& a, const QImage& b)
+{
+    double sum = 0.0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int dr = qRed(p) - qRed(q), dg = qGreen(p) - qGreen(q), db = qBlue(p) - qBlue(q);
+            sum += dr * dr + dg * dg + db * db;
+        }
+    }
+    const double mse = sum / (3.0 * a.width() * a.height());
+    return mse == 0.0 ? 1000.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+void LibavOutputTest::planesAndConversionRecordTheSamePictures()
+{
+    // A camera-like clip (gradients, soft-edged shapes, grain in the
+    // brightness) under a lower third, recorded twice: the rows outside the
+    // third from the decoded planes, and every row converted. The two
+    // recordings' brightness agrees within the conversions' rounding; the
+    // converted way softens the colour a little more (the decoder's chroma,
+    // taken per 2 x 2 pixels, is filtered again on the way back), which the
+    // planes keep as decoded.
+    constexpr int kW = 192, kH = 108, kFrames = 12;
+    EncodeConfig clip = smallConfig(_dir.filePath(QStringLiteral("camera.mp4")), kW, kH);
+    clip.videoCodec = QStringLiteral("H264");
+    clip.videoKbps = 60000; // next to lossless at this size
+    clip.hardwareEncoder = false;
+    clip.audioOn = false;
+    {
+        LibavOutput output;
+        QCOMPARE(openOutput(output, clip), QString());
+        quint32 grain = 99;
+        for (int k = 0; k < kFrames; ++k) {
+            QImage card(kW, kH, QImage::Format_RGBX8888);
+            for (int y = 0; y < kH; ++y) {
+                for (int x = 0; x < kW; ++x) {
+                    grain = grain * 1664525u + 1013904223u;
+                    const int g = int(grain >> 28) - 8;
+                    card.setPixel(x, y, qRgb(50 + x / 2 + 3 * k + g, 50 + y + g, 190 - x / 4 - y / 2 + g));
+                }
+            }
+            // Shapes with the soft edges a lens gives.
+            QPainter painter(&card);
+            QRadialGradient ball(QPointF(40 + 4 * k, 30), 20);
+            ball.setColorAt(0.0, QColor(230, 40, 40));
+            ball.setColorAt(0.7, QColor(230, 40, 40, 200));
+            ball.setColorAt(1.0, QColor(230, 40, 40, 0));
+            painter.fillRect(card.rect(), ball);
+            QRadialGradient blob(QPointF(140, 30), 30);
+            blob.setColorAt(0.0, QColor(20, 160, 60));
+            blob.setColorAt(0.5, QColor(20, 160, 60, 220));
+            blob.setColorAt(1.0, QColor(20, 160, 60, 0));
+            painter.fillRect(card.rect(), blob);
+            painter.end();
+            QTRY_VERIFY(output.stats().queued < 8);
+            QVERIFY(output.pushVideo(card, k));
+        }
+        QCOMPARE(finishOutput(output), QString());
+    }
+    media::FileDecoder decoder;
+    QString error;
+    QVERIFY2(decoder.open(clip.url, &error), qPrintable(error));
+    QList<media::FileDecoder::Picture> decoded;
+    QList<QImage> composed;
+    media::FileDecoder::Picture picture;
+    media::FileDecoder::Sound sound;
+    while (decoder.next(&picture, &sound) == media::FileDecoder::Result::Picture) {
+        decoded.append(picture);
+        QImage frame = picture.image.copy();
+        QPainter painter(&frame);
+        painter.fillRect(10, 72, 150, 24, QColor(0, 40, 160, 200));
+        for (int x = 14; x < 150; x += 5) // letter-like strokes
+            painter.fillRect(x, 76, 2, 14, Qt::white);
+        composed.append(frame);
+    }
+    QCOMPARE(decoded.size(), kFrames);
+    struct Recorded {
+        QList<QImage> pictures;
+        QList<std::shared_ptr<const media::YuvTwin>> planes; // as decoded
+    };
+    const auto record = [&](const QString& name, bool planes) {
+        Recorded recorded;
+        EncodeConfig config = clip;
+        config.url = _dir.filePath(name);
+        LibavOutput output;
+        if (!openOutput(output, config).isEmpty())
+            return recorded;
+        for (int k = 0; k < kFrames; ++k) {
+            if (!QTest::qWaitFor([&] { return output.stats().queued < 8; }))
+                return recorded;
+            output.pushVideo(composed[k], k, planes ? media::PictureBase{decoded[k].image, 72, 96} : media::PictureBase{});
+        }
+        finishOutput(output);
+        if (output.stats().framesPartlyFromPlanes != (planes ? kFrames : 0))
+            return recorded;
+        media::FileDecoder reader;
+        QString readError;
+        if (!reader.open(config.url, &readError))
+            return recorded;
+        media::FileDecoder::Picture shown;
+        while (reader.next(&shown, &sound) == media::FileDecoder::Result::Picture) {
+            recorded.pictures.append(shown.image);
+            recorded.planes.append(media::yuvTwin(shown.image.cacheKey()));
+        }
+        return recorded;
+    };
+    // The PSNR of one plane of two decoded frames, in dB.
+    const auto planePsnr = [](const AVFrame* a, const AVFrame* b, int plane) {
+        const int w = plane == 0 ? a->width : a->width / 2, h = plane == 0 ? a->height : a->height / 2;
+        double sum = 0.0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const double d = double(a->data[plane][y * a->linesize[plane] + x]) - b->data[plane][y * b->linesize[plane] + x];
+                sum += d * d;
+            }
+        }
+        return sum == 0.0 ? 1000.0 : 10.0 * std::log10(255.0 * 255.0 * w * h / sum);
+    };
+    const Recorded fromPlanes = record(QStringLiteral("planes.mp4"), true);
+    const Recorded converted = record(QStringLiteral("converted.mp4"), false);
+    QCOMPARE(fromPlanes.pictures.size(), kFrames);
+    QCOMPARE(converted.pictures.size(), kFrames);
+    // The brightness agrees within the conversions' rounding (the file
+    // decoder's swscale path to BGRA, whose pictures the converted rows come
+    // from, is up to two steps darker than exact: 42 dB is two steps on
+    // every sample); the rows taken from the planes are never further from
+    // the programme than the converted rows.
+    const QRect outside(0, 0, kW, 64);
+    for (int k = 0; k < kFrames; ++k) {
+        QVERIFY(fromPlanes.planes[k] && converted.planes[k]);
+        const double luma = planePsnr(converted.planes[k]->frame, fromPlanes.planes[k]->frame, 0);
+        QVERIFY2(luma > 42.0, qPrintable(QStringLiteral("frame %1: %2 dB").arg(k).arg(luma)));
+        const double planesError = psnrOf(composed[k].copy(outside), fromPlanes.pictures[k].copy(outside));
+        const double convertedError = psnrOf(composed[k].copy(outside), converted.pictures[k].copy(outside));
+        QVERIFY2(planesError >= convertedError,
+                 qPrintable(QStringLiteral("frame %1: %2 against %3 dB").arg(k).arg(planesError).arg(convertedError)));
+        // The third itself went the same way both times.
+        const QRect third(10, 72, 150, 24);
+        QVERIFY2(psnrOf(converted.pictures[k].copy(third), fromPlanes.pictures[k].copy(third)) > 45.0,
+                 qPrintable(QString::number(k)));
     }
 }
 
