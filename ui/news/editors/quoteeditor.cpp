@@ -688,6 +688,13 @@ QLineEdit* QuoteEditor::lineEdit(const QString& name, int maxLength, QWidget* pa
     return edit;
 }
 
+QLineEdit* QuoteEditor::sourceLine(const QString& name, int maxLength, QWidget* parent, const QString& placeholder)
+{
+    QLineEdit* edit = lineEdit(name, maxLength, parent, placeholder);
+    sourceLines.insert(name, edit);
+    return edit;
+}
+
 QCheckBox* QuoteEditor::flagBox(const QString& text, const QString& key, QWidget* parent)
 {
     auto* box = new QCheckBox(text, parent);
@@ -781,13 +788,8 @@ QGroupBox* QuoteEditor::buildArticleHead(QWidget* parent)
     auto* group = new QGroupBox(tr("기사 머리 (출처)"), parent);
     group->setObjectName(QStringLiteral("quoteArticleHead"));
     auto* grid = new QGridLayout(group);
-    const auto line = [this, group](const QString& name, int max, const QString& placeholder = QString()) {
-        QLineEdit* edit = lineEdit(name, max, group, placeholder);
-        sourceLines.insert(name, edit);
-        return edit;
-    };
     grid->addWidget(new QLabel(tr("주소"), group), 0, 0);
-    grid->addWidget(line(QStringLiteral("url"), 0, tr("기사 주소 (기록용, 선택)")), 0, 1, 1, 4);
+    grid->addWidget(sourceLine(QStringLiteral("url"), 0, group, tr("기사 주소 (기록용, 선택)")), 0, 1, 1, 4);
     auto* fetch = new QPushButton(tr("기사 정보 가져오기"), group);
     fetch->setObjectName(QStringLiteral("articleFetch"));
     fetch->setAutoDefault(false);
@@ -800,17 +802,17 @@ QGroupBox* QuoteEditor::buildArticleHead(QWidget* parent)
     status->setWordWrap(true);
     grid->addWidget(status, 1, 1, 1, 5);
     grid->addWidget(new QLabel(tr("매체"), group), 2, 0);
-    grid->addWidget(line(QStringLiteral("outlet"), 16), 2, 1);
+    grid->addWidget(sourceLine(QStringLiteral("outlet"), 16, group), 2, 1);
     grid->addWidget(new QLabel(tr("분야"), group), 2, 2);
-    grid->addWidget(line(QStringLiteral("section"), 12), 2, 3);
+    grid->addWidget(sourceLine(QStringLiteral("section"), 12, group), 2, 3);
     grid->addWidget(new QLabel(tr("기자"), group), 2, 4);
-    grid->addWidget(line(QStringLiteral("reporter"), 20, tr("김하늘 기자")), 2, 5);
+    grid->addWidget(sourceLine(QStringLiteral("reporter"), 20, group, tr("김하늘 기자")), 2, 5);
     grid->addWidget(new QLabel(tr("입력 날짜"), group), 3, 0);
-    grid->addWidget(line(QStringLiteral("date"), 10, QStringLiteral("YYYY-MM-DD")), 3, 1);
+    grid->addWidget(sourceLine(QStringLiteral("date"), 10, group, QStringLiteral("YYYY-MM-DD")), 3, 1);
     grid->addWidget(new QLabel(tr("시각"), group), 3, 2);
-    grid->addWidget(line(QStringLiteral("time"), 5, QStringLiteral("09:41")), 3, 3);
+    grid->addWidget(sourceLine(QStringLiteral("time"), 5, group, QStringLiteral("09:41")), 3, 3);
     grid->addWidget(new QLabel(tr("제목"), group), 4, 0);
-    QLineEdit* headline = line(QStringLiteral("headline"), 0);
+    QLineEdit* headline = sourceLine(QStringLiteral("headline"), 0, group);
     newsui::installTypography(headline, engine);
     grid->addWidget(headline, 4, 1, 1, 5);
     return group;
@@ -821,13 +823,8 @@ QGroupBox* QuoteEditor::buildHeadlineCard(QWidget* parent)
     auto* group = new QGroupBox(tr("기사 제목 카드"), parent);
     group->setObjectName(QStringLiteral("quoteHeadlineCard"));
     auto* grid = new QGridLayout(group);
-    const auto line = [this, group](const QString& name, int max, const QString& placeholder = QString()) {
-        QLineEdit* edit = lineEdit(name, max, group, placeholder);
-        sourceLines.insert(name, edit);
-        return edit;
-    };
     grid->addWidget(new QLabel(tr("주소"), group), 0, 0);
-    grid->addWidget(line(QStringLiteral("headlineUrl"), 0, tr("기사 주소 (선택: 언론사 이름과 제목을 채웁니다)")), 0, 1, 1, 4);
+    grid->addWidget(sourceLine(QStringLiteral("headlineUrl"), 0, group, tr("기사 주소 (선택: 언론사 이름과 제목을 채웁니다)")), 0, 1, 1, 4);
     auto* fetch = new QPushButton(tr("기사 정보 가져오기"), group);
     fetch->setObjectName(QStringLiteral("headlineFetch"));
     fetch->setAutoDefault(false);
@@ -846,7 +843,7 @@ QGroupBox* QuoteEditor::buildHeadlineCard(QWidget* parent)
     connect(headlineOutletList, &QComboBox::activated, this,
             [this](int index) { chooseOutlet(headlineOutletList->itemData(index).toString()); });
     grid->addWidget(headlineOutletList, 2, 1, 1, 2);
-    grid->addWidget(line(QStringLiteral("headlineOutlet"), 16, tr("언론사 이름 (직접 입력)")), 2, 3, 1, 2);
+    grid->addWidget(sourceLine(QStringLiteral("headlineOutlet"), 16, group, tr("언론사 이름 (직접 입력)")), 2, 3, 1, 2);
     auto* outlets = new QPushButton(tr("언론사 목록..."), group);
     outlets->setObjectName(QStringLiteral("headlineOutlets"));
     outlets->setAutoDefault(false);
@@ -862,11 +859,11 @@ QGroupBox* QuoteEditor::buildHeadlineCard(QWidget* parent)
     grid->addWidget(flagBox(tr("로고 없을 때 점 표시"), QStringLiteral("outletMark"), group), 4, 2, 1, 2);
     grid->addWidget(flagBox(tr("날짜·기자 줄"), QStringLiteral("headlineExtras"), group), 4, 4, 1, 2);
     grid->addWidget(new QLabel(tr("날짜"), group), 5, 0);
-    grid->addWidget(line(QStringLiteral("headlineDate"), 10, QStringLiteral("YYYY-MM-DD")), 5, 1);
+    grid->addWidget(sourceLine(QStringLiteral("headlineDate"), 10, group, QStringLiteral("YYYY-MM-DD")), 5, 1);
     grid->addWidget(new QLabel(tr("시각"), group), 5, 2);
-    grid->addWidget(line(QStringLiteral("headlineTime"), 5, QStringLiteral("09:41")), 5, 3);
+    grid->addWidget(sourceLine(QStringLiteral("headlineTime"), 5, group, QStringLiteral("09:41")), 5, 3);
     grid->addWidget(new QLabel(tr("기자"), group), 5, 4);
-    grid->addWidget(line(QStringLiteral("headlineReporter"), 20, tr("김하늘 기자")), 5, 5);
+    grid->addWidget(sourceLine(QStringLiteral("headlineReporter"), 20, group, tr("김하늘 기자")), 5, 5);
     const auto choice = [this, group](const QString& name, const QString& key,
                                       const QList<std::pair<QString, QString>>& items, const QString& tip) {
         auto* box = new QComboBox(group);
@@ -931,19 +928,14 @@ QGroupBox* QuoteEditor::buildSocialGroup(QWidget* parent)
     auto* group = new QGroupBox(tr("SNS 계정 (출처)"), parent);
     group->setObjectName(QStringLiteral("quoteSocial"));
     auto* grid = new QGridLayout(group);
-    const auto line = [this, group](const QString& name, int max, const QString& placeholder = QString()) {
-        QLineEdit* edit = lineEdit(name, max, group, placeholder);
-        sourceLines.insert(name, edit);
-        return edit;
-    };
     grid->addWidget(new QLabel(tr("플랫폼"), group), 0, 0);
-    QLineEdit* platform = line(QStringLiteral("platform"), 16, tr("페이스북"));
+    QLineEdit* platform = sourceLine(QStringLiteral("platform"), 16, group, tr("페이스북"));
     platform->setToolTip(tr("플랫폼 이름은 글자로만 씁니다 (로고 없음)."));
     grid->addWidget(platform, 0, 1);
     grid->addWidget(new QLabel(tr("표시 이름"), group), 0, 2);
-    grid->addWidget(line(QStringLiteral("account"), 14), 0, 3);
+    grid->addWidget(sourceLine(QStringLiteral("account"), 14, group), 0, 3);
     grid->addWidget(new QLabel(tr("아이디"), group), 0, 4);
-    grid->addWidget(line(QStringLiteral("handle"), 20), 0, 5);
+    grid->addWidget(sourceLine(QStringLiteral("handle"), 20, group), 0, 5);
     grid->addWidget(new QLabel(tr("인물"), group), 1, 0);
     quoteProfile = new QComboBox(group);
     quoteProfile->setObjectName(QStringLiteral("quoteProfile"));
@@ -960,11 +952,11 @@ QGroupBox* QuoteEditor::buildSocialGroup(QWidget* parent)
     hide->setToolTip(tr("명예훼손·사생활 우려가 있을 때"));
     grid->addWidget(hide, 1, 5);
     grid->addWidget(new QLabel(tr("게시 시각"), group), 2, 0);
-    grid->addWidget(line(QStringLiteral("posted"), 24, tr("11월 9일 오후 3:12")), 2, 1);
+    grid->addWidget(sourceLine(QStringLiteral("posted"), 24, group, tr("11월 9일 오후 3:12")), 2, 1);
     grid->addWidget(new QLabel(tr("날짜"), group), 2, 2);
-    grid->addWidget(line(QStringLiteral("snsDate"), 10, QStringLiteral("YYYY-MM-DD")), 2, 3);
+    grid->addWidget(sourceLine(QStringLiteral("snsDate"), 10, group, QStringLiteral("YYYY-MM-DD")), 2, 3);
     grid->addWidget(new QLabel(tr("계정 정식 명칭"), group), 3, 0);
-    QLineEdit* provider = line(QStringLiteral("provider"), 16, tr("페이스북 박서준 계정"));
+    QLineEdit* provider = sourceLine(QStringLiteral("provider"), 16, group, tr("페이스북 박서준 계정"));
     provider->setToolTip(tr("계정의 정식 명칭 (\"SNS 캡처\" 같은 표시는 쓰지 않습니다)"));
     grid->addWidget(provider, 3, 1, 1, 5);
     return group;

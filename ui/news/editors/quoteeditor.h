@@ -360,6 +360,8 @@ private:
     QGroupBox* buildSocialGroup(QWidget* parent);
     QGroupBox* buildBodyGroup(QWidget* parent);
     QLineEdit* lineEdit(const QString& name, int maxLength, QWidget* parent, const QString& placeholder = QString());
+    // A line of the quote's source (sourceLines), by its key.
+    QLineEdit* sourceLine(const QString& name, int maxLength, QWidget* parent, const QString& placeholder = QString());
     QCheckBox* flagBox(const QString& text, const QString& key, QWidget* parent);
     void sendSpeaker(int index, const QJsonObject& fields);
     void clearHighlights();
