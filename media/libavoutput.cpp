@@ -904,6 +904,9 @@ int PictureConverter::convert()
     const bool bgra = Q_BYTE_ORDER == Q_LITTLE_ENDIAN
         && (format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_ARGB32
             || format == QImage::Format_RGB32);
+    const uint8_t* pixels = source_.constBits() + std::ptrdiff_t(x_) * 4;
+    const int stride = int(source_.bytesPerLine());
+    const PixelOrder order = bgra ? PixelOrder::Bgra : PixelOrder::Rgba;
     // The decoded planes of the picture under the rows drawn over it, when
     // they are what converting the picture would give again (same size,
     // matrix and range, 4:2:0).
@@ -918,8 +921,7 @@ int PictureConverter::convert()
         } else {
             copyYuv420(from, to, {0, over.top});
             copyYuv420(from, to, {over.bottom, into_->height});
-            rgbaToYuv(source_.constBits() + std::ptrdiff_t(x_) * 4, int(source_.bytesPerLine()), *fast_, to,
-                      bgra ? PixelOrder::Bgra : PixelOrder::Rgba, over_);
+            rgbaToYuv(pixels, stride, *fast_, to, order, over_);
         }
         QMutexLocker lock(&output_->statsMutex);
         ++output_->stats.framesFromPlanes;
@@ -928,8 +930,7 @@ int PictureConverter::convert()
         return 0;
     }
     if (fast_) {
-        rgbaToYuv(source_.constBits() + std::ptrdiff_t(x_) * 4, int(source_.bytesPerLine()), *fast_, planesOf(into_),
-                  bgra ? PixelOrder::Bgra : PixelOrder::Rgba);
+        rgbaToYuv(pixels, stride, *fast_, planesOf(into_), order);
         return 0;
     }
     // The scaler was set up for RGBA rows.

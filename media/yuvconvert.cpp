@@ -130,7 +130,7 @@ TOLV_YUV_CLONES void chromaRow(const uint32_t* const* __restrict rows, int n, Fr
     }
 }
 
-void fromRgbBand(const uint8_t* rgba, int stride, const FromRgb& f, const YuvPlanes& to, int k0, int k1)
+void fromRgbBand(const uint8_t* pixels, int stride, const FromRgb& f, const YuvPlanes& to, int k0, int k1)
 {
     const int w = to.width; // even, at least 8
     const int h = to.height;
@@ -143,7 +143,7 @@ void fromRgbBand(const uint8_t* rgba, int stride, const FromRgb& f, const YuvPla
     // luma when the row belongs to this band.
     const auto takeRow = [&](int row) {
         const int source = std::clamp(row, 0, h - 1);
-        const auto* px = reinterpret_cast<const uint32_t*>(rgba + std::ptrdiff_t(source) * stride);
+        const auto* px = reinterpret_cast<const uint32_t*>(pixels + std::ptrdiff_t(source) * stride);
         if (row == source && row >= 2 * k0 && row < 2 * k1)
             lumaRow(px, w, f, to.y + std::ptrdiff_t(row) * to.yStride);
         uint32_t* rb = slot(row);
