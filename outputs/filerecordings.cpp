@@ -37,61 +37,6 @@ int readIndex(int n)
     return n > 1 ? 1 : 0;
 }
 
-// The settings of one recording, from the output configuration and the
-// settings' recording group.
-struct Setup {
-    QString format;
-    QString codec;
-    int source = 1;
-    QString stem;
-    int bitrateMbps = 8;
-    int audioKbps = 384;
-    QString profile;
-    bool hardwareEncoder = true;
-    bool audioOn = true;
-    QString audio;
-    int audioDelayMs = 0;
-    bool wav = false;
-    int mp3Kbps = 192;
-};
-
-Setup setupOf(const Settings& settings, int index)
-{
-    const OutputConfig& c = settings.outputs.config;
-    Setup s;
-    if (index == 0) {
-        s.format = c.recordingFormat;
-        s.codec = c.recordingCodec;
-        s.source = c.recordingSource;
-        s.stem = settings.recording.stem;
-        s.bitrateMbps = settings.recording.bitrateMbps;
-        s.audioKbps = settings.recording.audioKbps;
-        s.profile = settings.recording.profile;
-        s.hardwareEncoder = settings.recording.hardwareEncoder;
-        s.audioOn = c.recordingAudioOn;
-        s.audio = c.recordingAudio;
-        s.audioDelayMs = c.recordingAudioDelayMs;
-        s.wav = c.recordingWav;
-        s.mp3Kbps = c.recordingMp3Kbps;
-    } else {
-        const Recorder2Config& r = c.recorder2;
-        s.format = r.format;
-        s.codec = r.codec;
-        s.source = r.source;
-        s.stem = r.stem;
-        s.bitrateMbps = r.bitrateMbps;
-        s.audioKbps = r.audioKbps;
-        s.profile = r.profile;
-        s.hardwareEncoder = r.hardwareEncoder;
-        s.audioOn = r.audioOn;
-        s.audio = r.audio;
-        s.audioDelayMs = r.audioDelayMs;
-        s.wav = r.wav;
-        s.mp3Kbps = r.mp3Kbps;
-    }
-    return s;
-}
-
 bool isMp3(const QString& format)
 {
     return format.compare(QLatin1String("MP3"), Qt::CaseInsensitive) == 0;
@@ -160,7 +105,7 @@ bool OutputManager::startFileRecording(int n, QString* error)
     const int index = startIndex(n);
     const int number = index + 1;
     const Settings& settings = engine_.settings();
-    const Setup setup = setupOf(settings, index);
+    const Recorder2Config setup = settings.recordingSetup(index);
     if (isMp3(setup.format))
         return startMp3Recording(number, error);
 
@@ -229,7 +174,7 @@ bool OutputManager::startMp3Recording(int n, QString* error)
     const int index = startIndex(n);
     const int number = index + 1;
     const Settings& settings = engine_.settings();
-    const Setup setup = setupOf(settings, index);
+    const Recorder2Config setup = settings.recordingSetup(index);
     QString why;
     if (!lame::available(&why)) {
         if (error)
@@ -318,7 +263,7 @@ void OutputManager::startWavRecording(int n, const QString& basePath)
 {
     const int index = startIndex(n);
     dropWav(index);
-    const Setup setup = setupOf(engine_.settings(), index);
+    const Recorder2Config setup = engine_.settings().recordingSetup(index);
     if (!setup.wav || basePath.isEmpty() || isMp3(setup.format))
         return;
     const audio::AudioRoute route = audio::audioRouteFor(setup.audio, 16);

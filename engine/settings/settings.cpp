@@ -274,6 +274,29 @@ QString Settings::recordingDirectory() const
         + QStringLiteral("/ZEVOStorage");
 }
 
+Recorder2Config Settings::recordingSetup(int index) const
+{
+    const OutputConfig& c = outputs.config;
+    if (index == 1)
+        return c.recorder2;
+    Recorder2Config r;
+    r.enabled = true;
+    r.source = c.recordingSource;
+    r.format = c.recordingFormat;
+    r.stem = recording.stem;
+    r.bitrateMbps = recording.bitrateMbps;
+    r.audioKbps = recording.audioKbps;
+    r.profile = recording.profile;
+    r.hardwareEncoder = recording.hardwareEncoder;
+    r.codec = c.recordingCodec;
+    r.audioOn = c.recordingAudioOn;
+    r.audio = c.recordingAudio;
+    r.audioDelayMs = c.recordingAudioDelayMs;
+    r.wav = c.recordingWav;
+    r.mp3Kbps = c.recordingMp3Kbps;
+    return r;
+}
+
 QStringList displayThemeIds()
 {
     return {QStringLiteral("graphite"), QStringLiteral("slate"), QStringLiteral("navy"),

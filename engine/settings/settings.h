@@ -281,6 +281,11 @@ struct Settings {
     static OverlayModel parseOverlayModel(const QString& text, bool* ok = nullptr);
     // The trimmed recording folder, or the documents folder + "/ZEVOStorage".
     QString recordingDirectory() const;
+    // One recording's settings in the second recording's form: recording 2's
+    // block as it stands (index 1), or the programme recording's fields
+    // gathered from the output configuration and the recording group
+    // (index 0, `enabled` true).
+    Recorder2Config recordingSetup(int index) const;
 
     // The settings store (settingsstore.cpp). Every persistent member sits
     // under its key; a key the store lacks means the default. The secrets

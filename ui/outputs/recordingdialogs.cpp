@@ -40,47 +40,6 @@ bool isMp3(const QString& format)
     return format.compare(QLatin1String("MP3"), Qt::CaseInsensitive) == 0;
 }
 
-// The fields one recording keeps, wherever it keeps them.
-struct Fields {
-    QString format;
-    QString codec;
-    int source = 1;
-    QString stem;
-    int bitrateMbps = 8;
-    int audioKbps = 384;
-    QString profile;
-    bool hardwareEncoder = true;
-    bool audioOn = true;
-    QString audio;
-    int audioDelayMs = 0;
-    bool wav = false;
-    int mp3Kbps = 192;
-};
-
-Fields fieldsOf(const Settings& settings)
-{
-    const OutputConfig& c = settings.outputs.config;
-    return {c.recordingFormat,
-            c.recordingCodec,
-            c.recordingSource,
-            settings.recording.stem,
-            settings.recording.bitrateMbps,
-            settings.recording.audioKbps,
-            settings.recording.profile,
-            settings.recording.hardwareEncoder,
-            c.recordingAudioOn,
-            c.recordingAudio,
-            c.recordingAudioDelayMs,
-            c.recordingWav,
-            c.recordingMp3Kbps};
-}
-
-Fields fieldsOf(const Recorder2Config& b)
-{
-    return {b.format,  b.codec,   b.source, b.stem,         b.bitrateMbps, b.audioKbps, b.profile,
-            b.hardwareEncoder, b.audioOn, b.audio, b.audioDelayMs, b.wav, b.mp3Kbps};
-}
-
 // Selects the item whose data equals value, else the first item.
 void selectData(QComboBox* list, int value)
 {
@@ -361,7 +320,7 @@ void RecordingSetupDialog::selectRecorder(int n)
     one_->setStyleSheet(shown_ == 1 ? kSelected : QString());
     two_->setStyleSheet(shown_ == 2 ? kSelected : QString());
 
-    const Fields f = shown_ == 1 ? fieldsOf(settings_) : fieldsOf(block_);
+    const Recorder2Config f = shown_ == 1 ? settings_.recordingSetup(0) : block_;
     int row = 3;
     if (f.format == QLatin1String("FFMPEG"))
         row = 4;

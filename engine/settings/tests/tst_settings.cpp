@@ -322,6 +322,7 @@ private slots:
     void overlayModel();
     void recordingDirectory_data();
     void recordingDirectory();
+    void recordingSetupGathersEachRecording();
 
     void outputDefaultsJson();
     void outputDefaultText_data();
@@ -629,6 +630,45 @@ void TestSettings::recordingDirectory()
     Settings settings;
     settings.recording.folder = folder;
     QCOMPARE(settings.recordingDirectory(), directory);
+}
+
+void TestSettings::recordingSetupGathersEachRecording()
+{
+    // Recording 1's fields live in two places; every one of them reaches
+    // its setup, and recording 2's block comes as it stands.
+    Settings settings;
+    OutputConfig& c = settings.outputs.config;
+    c.recordingFormat = QStringLiteral("MKV");
+    c.recordingCodec = QStringLiteral("ffv1");
+    c.recordingSource = 3;
+    c.recordingAudioOn = false;
+    c.recordingAudio = QStringLiteral("A");
+    c.recordingAudioDelayMs = 120;
+    c.recordingWav = true;
+    c.recordingMp3Kbps = 256;
+    settings.recording.stem = QStringLiteral("show");
+    settings.recording.bitrateMbps = 20;
+    settings.recording.audioKbps = 192;
+    settings.recording.profile = QStringLiteral("H264High");
+    settings.recording.hardwareEncoder = false;
+    c.recorder2.format = QStringLiteral("MP3");
+    c.recorder2.stem = QStringLiteral("second");
+    const Recorder2Config one = settings.recordingSetup(0);
+    QVERIFY(one.enabled);
+    QCOMPARE(one.format, QStringLiteral("MKV"));
+    QCOMPARE(one.codec, QStringLiteral("ffv1"));
+    QCOMPARE(one.source, 3);
+    QCOMPARE(one.stem, QStringLiteral("show"));
+    QCOMPARE(one.bitrateMbps, 20);
+    QCOMPARE(one.audioKbps, 192);
+    QCOMPARE(one.profile, QStringLiteral("H264High"));
+    QVERIFY(!one.hardwareEncoder);
+    QVERIFY(!one.audioOn);
+    QCOMPARE(one.audio, QStringLiteral("A"));
+    QCOMPARE(one.audioDelayMs, 120);
+    QVERIFY(one.wav);
+    QCOMPARE(one.mp3Kbps, 256);
+    QCOMPARE(settings.recordingSetup(1), c.recorder2);
 }
 
 void TestSettings::outputDefaultsJson()
