@@ -2919,7 +2919,7 @@
     </message>
     <message>
         <source>되돌리기</source>
-        <translation>stagedRevert</translation>
+        <translation>Revert</translation>
     </message>
     <message>
         <source>적용</source>
@@ -9387,22 +9387,22 @@ Graphics adapter: %1</translation>
     <name>tolv::ui::EditorFinishRow</name>
     <message>
         <source>+ 목록에 넣기</source>
-        <translation>finishAddToList</translation>
+        <translation>+ Add to list</translation>
     </message>
     <message>
         <source>● 바로 송출</source>
-        <translation>finishAirNow</translation>
+        <translation>● Air now</translation>
     </message>
 </context>
 <context>
     <name>tolv::ui::EditorStagedBand</name>
     <message>
         <source>적용 (Ctrl+Enter)</source>
-        <translation>stagedApply</translation>
+        <translation>Apply (Ctrl+Enter)</translation>
     </message>
     <message>
         <source>되돌리기</source>
-        <translation>stagedRevert</translation>
+        <translation>Revert</translation>
     </message>
 </context>
 <context>
@@ -11755,18 +11755,6 @@ Graphics adapter: %1</translation>
 <context>
     <name>tolv::ui::NewsBarEditor</name>
     <message>
-        <source>목록에 넣기</source>
-        <translation>Add to list</translation>
-    </message>
-    <message>
-        <source>버리기</source>
-        <translation>Discard</translation>
-    </message>
-    <message>
-        <source>취소</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>헤드라인 글자 / 바</source>
         <translation>Headline text / bar</translation>
     </message>
@@ -12559,7 +12547,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>오늘 기사 가운데 댓글이 많은 1~10위, 또는 최신 기사를 기사 서비스에서 받아 티커에 차례로 내보냅니다.</source>
-        <translation>Gets today's 1–10 most-commented articles, or the latest articles, from the article service and sends them to the ticker in turn.</translation>
+        <translation>Gets today&apos;s 1–10 most-commented articles, or the latest articles, from the article service and sends them to the ticker in turn.</translation>
     </message>
     <message>
         <source>한 항목씩 넘김</source>
@@ -12735,7 +12723,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>오늘 기사의 제목을 기사 서비스에서 받아 그대로 송출합니다. 제목은 각 언론사의 것이니 언론사 이름을 함께 보여 주세요.</source>
-        <translation>Gets the titles of today's articles from the article service and sends them to air as they are. The titles belong to each outlet, so show the outlet's name with them.</translation>
+        <translation>Gets the titles of today&apos;s articles from the article service and sends them to air as they are. The titles belong to each outlet, so show the outlet&apos;s name with them.</translation>
     </message>
     <message>
         <source>한빛시, 대중교통 요금 내년까지 동결</source>
@@ -12799,7 +12787,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>기사 서비스의 지난 목록</source>
-        <translation>The article service's earlier list</translation>
+        <translation>The article service&apos;s earlier list</translation>
     </message>
     <message>
         <source>%1: 받지 못함 (%2)</source>
@@ -14768,18 +14756,6 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
 <context>
     <name>tolv::ui::QuoteEditor</name>
     <message>
-        <source>목록에 넣기</source>
-        <translation>Add to list</translation>
-    </message>
-    <message>
-        <source>버리기</source>
-        <translation>Discard</translation>
-    </message>
-    <message>
-        <source>취소</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>인물 목록...</source>
         <translation>People...</translation>
     </message>
@@ -15505,7 +15481,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>기사 사진 주소가 http(s)가 아닙니다.</source>
-        <translation>The article photo's address is not http(s).</translation>
+        <translation>The article photo&apos;s address is not http(s).</translation>
     </message>
     <message>
         <source>기사 주소를 넣고 [기사 정보 가져오기]를 먼저 누르세요.</source>
@@ -15521,7 +15497,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>이 모양에는 기사 제목 칸이 없습니다. 모양을 ‘기사 제목 카드’로 바꾸거나 [+ 새 인용 ▾]에서 고르세요.</source>
-        <translation>This look has no article headline field. Change the look to 'Article headline card' or choose one from [+ New quote ▾].</translation>
+        <translation>This look has no article headline field. Change the look to &apos;Article headline card&apos; or choose one from [+ New quote ▾].</translation>
     </message>
     <message>
         <source>넣었습니다: %1</source>
@@ -26942,21 +26918,6 @@ N</translation>
     </message>
 </context>
 <context>
-    <name>tolv::ui::PathForm</name>
-    <message>
-        <source>찾아보기</source>
-        <translation>Browse</translation>
-    </message>
-    <message>
-        <source>지우기</source>
-        <translation>Clear</translation>
-    </message>
-    <message>
-        <source>선택한 항목을 목록에서 지웁니다. 선택이 없으면 목록 전체를 지웁니다.</source>
-        <translation>Removes the selected item from the list. With nothing selected the whole list is cleared.</translation>
-    </message>
-</context>
-<context>
     <name>tolv::ui::LeaveQuestion</name>
     <message>
         <source>목록에 넣기</source>
@@ -26969,6 +26930,21 @@ N</translation>
     <message>
         <source>취소</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::PathForm</name>
+    <message>
+        <source>찾아보기</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>지우기</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>선택한 항목을 목록에서 지웁니다. 선택이 없으면 목록 전체를 지웁니다.</source>
+        <translation>Removes the selected item from the list. With nothing selected the whole list is cleared.</translation>
     </message>
 </context>
 </TS>

@@ -172,7 +172,9 @@ def glosses(folder):
             text = f.read()
         for m in list(pair.finditer(text)) + list(catalogue.finditer(text)):
             korean, english = m.group(1), m.group(2).strip()
-            if re.search(r"[\uac00-\ud7a3]", english):
+            # Korean in the gloss, or a widget's object name ("stagedApply")
+            # written beside its label, is no English text.
+            if re.search(r"[\uac00-\ud7a3]", english) or re.fullmatch(r"[a-z]+[A-Z][A-Za-z0-9]*", english):
                 continue
             votes[korean][english] += 1
     return {k: c.most_common(1)[0][0] for k, c in votes.items()}
