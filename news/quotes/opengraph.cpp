@@ -88,6 +88,11 @@ bool blank(const QString& text)
 
 } // namespace
 
+bool hasArticleInfo(const OpenGraph& og)
+{
+    return !og.siteName.isEmpty() || !og.title.isEmpty() || !og.image.isEmpty() || !og.publishedTime.isEmpty();
+}
+
 OpenGraph parseOpenGraph(const QByteArray& page, const QString& charset)
 {
     QByteArray head = page.left(kOpenGraphPageBytes);

@@ -28,6 +28,9 @@ struct OpenGraph {
     bool operator==(const OpenGraph&) const = default;
 };
 
+// Whether the page named any of site name, title, image or published time:
+// only such a record is article information that import uses.
+bool hasArticleInfo(const OpenGraph& og);
 // charset: the one the response's content type names, or empty (then a meta
 // tag's charset, else UTF-8). Never fails; a page without metadata gives
 // empty texts.

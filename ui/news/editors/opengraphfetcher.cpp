@@ -79,9 +79,7 @@ void OpenGraphFetcher::arrived(const platform::net::OutsideResult& result)
     }
     const news::OpenGraph data = news::parseOpenGraph(result.body, charsetOf(result.contentType));
     reply_.abandon();
-    const bool usable = !data.siteName.isEmpty() || !data.title.isEmpty() || !data.image.isEmpty()
-                        || !data.publishedTime.isEmpty();
-    emit finished(data, usable ? QString() : tr("이 페이지에는 기사 정보(Open Graph)가 없습니다."));
+    emit finished(data, news::hasArticleInfo(data) ? QString() : tr("이 페이지에는 기사 정보(Open Graph)가 없습니다."));
 }
 
 void OpenGraphFetcher::done(const QString& error)

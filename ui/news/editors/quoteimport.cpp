@@ -51,11 +51,6 @@ bool recordTextsBlank(const news::QuoteContent& q)
     return true;
 }
 
-bool usable(const news::OpenGraph& og)
-{
-    return !og.siteName.isEmpty() || !og.title.isEmpty() || !og.image.isEmpty() || !og.publishedTime.isEmpty();
-}
-
 // The fields a page answer writes back: headline, section, time and the
 // source's provider, author and (when set) date.
 QJsonObject answerPatch(const news::QuoteContent& q)
@@ -154,7 +149,7 @@ void QuoteEditor::applyFetched(const news::OpenGraph& og, const QString& error)
     if (sameQuote) {
         const news::QuoteSettings before = shown();
         news::QuoteSettings copy = before;
-        const QStringList filled = usable(og) ? news::applyOpenGraph(og, copy) : QStringList();
+        const QStringList filled = news::hasArticleInfo(og) ? news::applyOpenGraph(og, copy) : QStringList();
         const bool headline = before.cardTemplate == news::QuoteTemplate::Headline;
         if (!filled.isEmpty()) {
             QJsonObject object = answerPatch(copy);
@@ -273,7 +268,7 @@ void QuoteEditor::fillQueued(const QString& address, const news::OpenGraph& og, 
             break;
         }
     }
-    if (found >= 0 && error.isEmpty() && usable(og)) {
+    if (found >= 0 && error.isEmpty() && news::hasArticleInfo(og)) {
         news::QuoteSettings copy = settings;
         news::syncArticle(copy);
         news::loadArticle(copy, found);
