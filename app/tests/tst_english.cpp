@@ -3,7 +3,8 @@
 // the input settings window on each tab for inputs of several kinds, the
 // settings window on each page, the tool windows and the dialogs and
 // editors the screen grabs open. Afterwards no Korean text may have gone
-// without an English translation.
+// without an English translation, and no button or label of a window open
+// at a close-up showed its object name as its English text.
 #include "app/tests/startuprig.h"
 #include "i18n/languages.h"
 #include "platform/web/webhost.h"
@@ -15,8 +16,11 @@
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/toolsmenu.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <memory>
@@ -32,9 +36,29 @@ class TestEnglish : public QObject {
 private:
     test::StartupRig rig_;
 
+    // Buttons and labels whose English text is their own object name (a
+    // translation taken from a name, not a wording), as "Class#name".
+    QStringList namedTexts_;
+
+    void noteNamedTexts(QWidget* window)
+    {
+        static const QRegularExpression identifier(QStringLiteral("^[a-z]+[A-Z][A-Za-z0-9]*$"));
+        const auto note = [this, window](const QWidget* widget, const QString& text) {
+            if (!text.isEmpty() && text == widget->objectName() && identifier.match(text).hasMatch())
+                namedTexts_ << QStringLiteral("%1: %2#%3").arg(window->metaObject()->className(),
+                                                               widget->metaObject()->className(), text);
+        };
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            note(button, button->text());
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            note(label, label->text());
+    }
+
     void closeTopLevels(QWidget* keep)
     {
         for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                noteNamedTexts(window);
             if (window != keep && window->isVisible())
                 window->close();
         }
@@ -154,6 +178,9 @@ private slots:
         for (const QString& key : missing)
             qWarning("no English text: %s", qPrintable(QString(key).replace(u'\n', QStringLiteral("\\n"))));
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 texts without English").arg(missing.size())));
+        namedTexts_.removeDuplicates();
+        QVERIFY2(namedTexts_.isEmpty(),
+                 qPrintable(QStringLiteral("texts that are object names: ") + namedTexts_.join(QStringLiteral(", "))));
     }
 };
 
