@@ -303,8 +303,6 @@ public:
     // Fills the shown quote from a live article; false (flashing why) when
     // the shown quote has no headline and is not blank.
     bool useArticle(const news::LiveArticle& article);
-    OpenGraphFetcher* pageFetcherObject() const { return pageFetcher; }
-    ImageFetcher* photoFetcherObject() const { return photoFetcher; }
     // The addresses whose answer is still due, the first being fetched.
     const QStringList& queuedUrls() const { return pendingUrls; }
 
