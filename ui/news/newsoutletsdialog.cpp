@@ -4,6 +4,7 @@
 #include "news/core/newsarea.h"
 #include "news/core/newssettings.h"
 #include "news/core/outlets.h"
+#include "ui/news/editors/editorcalls.h"
 #include "ui/news/newsui.h"
 #include "ui/news/quotecardsui.h"
 #include "ui/theme/callfunction.h"
@@ -14,7 +15,6 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,11 +48,6 @@ QLabel* note(const QString& text, QWidget* parent)
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: #6b7480;"));
     return label;
-}
-
-QString outletText(const news::Outlet& outlet)
-{
-    return QString::fromUtf8(QJsonDocument(news::outletToJson(outlet, true)).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -303,7 +298,7 @@ bool NewsOutletsDialog::save()
     refreshing_ = true;
     if (inProduction_->isChecked())
         result = callFunction(engine_, inProduction ? QStringLiteral("OutletUpdate") : QStringLiteral("OutletAdd"),
-                              QString(), outletText(outlet));
+                              QString(), compactJson(news::outletToJson(outlet, true)));
     else if (inProduction)
         result = callFunction(engine_, QStringLiteral("OutletRemove"), QString(), outlet.id);
     refreshing_ = false;

@@ -5,12 +5,12 @@
 #include "news/core/outlets.h"
 #include "news/gfxarea/newsgfxarea.h"
 #include "ui/news/backdroppicker.h"
+#include "ui/news/editors/editorcalls.h"
 #include "ui/news/newsui.h"
 #include "ui/theme/callfunction.h"
 #include "video/framesource.h"
 
 #include <QCoreApplication>
-#include <QJsonDocument>
 #include <QPainter>
 
 #include <memory>
@@ -143,8 +143,7 @@ QString useOutlet(Engine& engine, const QString& id)
     const news::Outlet* outlet = outletLibrary()->find(id);
     if (!outlet)
         return QString();
-    const QString json =
-        QString::fromUtf8(QJsonDocument(news::outletToJson(*outlet, true)).toJson(QJsonDocument::Compact));
+    const QString json = compactJson(news::outletToJson(*outlet, true));
     return callFunction(engine, QStringLiteral("OutletAdd"), QString(), json).ok ? id : QString();
 }
 
