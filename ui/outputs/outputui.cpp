@@ -16,12 +16,11 @@
 
 namespace tolv::ui {
 
-OutputUi::OutputUi(Engine& engine, media::OutputManager* outputs, OutputFrames* frames, const OutputButtons& buttons,
+OutputUi::OutputUi(Engine& engine, media::OutputManager* outputs, OutputFrames*, const OutputButtons& buttons,
                    QWidget* parent)
     : QObject(parent)
     , engine_(engine)
     , outputs_(outputs)
-    , frames_(frames)
     , buttons_(buttons)
     , parentWidget_(parent)
 {

@@ -127,7 +127,6 @@ private:
 
     Engine& engine_;
     QPointer<media::OutputManager> outputs_;
-    OutputFrames* frames_;
     OutputButtons buttons_;
     QWidget* parentWidget_;
     QPointer<StreamingSettingsDialog> streamingSettings_;
