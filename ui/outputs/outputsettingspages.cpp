@@ -345,7 +345,7 @@ QComboBox* OutputsSettingsPage::sourceCombo(const OutputRoute& route)
     return combo;
 }
 
-OutputRoute OutputsSettingsPage::routeFrom(const QComboBox* combo, const OutputRoute& stored, const Engine&)
+OutputRoute OutputsSettingsPage::routeFrom(const QComboBox* combo, const OutputRoute& stored)
 {
     OutputRoute route = stored;
     route.input = QUuid();
@@ -499,7 +499,7 @@ void OutputsSettingsPage::apply()
 {
     std::array<OutputRoute, kRows> routes;
     for (int row = 0; row < kRows; ++row)
-        routes[size_t(row)] = routeFrom(sources_[size_t(row)], routes_[size_t(row)], engine_);
+        routes[size_t(row)] = routeFrom(sources_[size_t(row)], routes_[size_t(row)]);
     OutputConfig config = config_;
     if (fullscreen2Display_)
         config.fullscreen2.display = fullscreen2Display_->currentData().toInt();

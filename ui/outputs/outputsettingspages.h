@@ -61,7 +61,7 @@ public:
     QComboBox* sourceCombo(const OutputRoute& route);
     // The route the list's choice stands for, over the row's stored route
     // (whose overlay mask it keeps).
-    static OutputRoute routeFrom(const QComboBox* combo, const OutputRoute& stored, const Engine& engine);
+    static OutputRoute routeFrom(const QComboBox* combo, const OutputRoute& stored);
     void refreshOverlayButton(int row);
     void showOverlayMenu(int row);
     // The SRT output dialog of SRT output index (0 to 3).
