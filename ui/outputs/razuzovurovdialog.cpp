@@ -226,8 +226,9 @@ RazuzOvurovDialog::RazuzOvurovDialog(Engine& engine, media::OutputManager* manag
     showValue(audio_, config_.audio);
     wav_->setChecked(config_.wav);
     ndi_->setChecked(config_.ndiOriginal);
-    loading_ = false;
+    // Opening the dialog stores nothing: a stored value no list holds stays.
     selectFormat(config_.format);
+    loading_ = false;
 
     for (QPushButton* button : formatButtons_)
         connect(button, &QPushButton::clicked, this,
@@ -264,6 +265,7 @@ void RazuzOvurovDialog::selectFormat(const QString& format)
 
 void RazuzOvurovDialog::applyConfig()
 {
+    wav_->setStyleSheet(wav_->isChecked() ? kSelected : QString());
     if (loading_)
         return;
     const bool ffmpeg = config_.format == QLatin1String("FFMPEG");
@@ -275,7 +277,6 @@ void RazuzOvurovDialog::applyConfig()
     config_.codec = ffmpeg ? codec_->currentText() : QString();
     config_.audio = audio_->currentText();
     config_.wav = wav_->isChecked();
-    wav_->setStyleSheet(config_.wav ? kSelected : QString());
     const RazuzOvurovConfig part = config_;
     storeOutputPart(engine_, [&part](OutputConfig& config) { config.razuzOvurov = part; });
 }

@@ -4,10 +4,10 @@
 // WAV side file, the recording folder and the sources to record (the four
 // outputs and the live inputs, every input after a warning), ticked in a
 // table that shows each source's running time, drops and folder while the
-// multi-recorder runs. Every change goes at once into the engine and the
-// stored output configuration (only its multi-recorder part); start and
-// stop go through "StartRazuzOvurov" and "StopRazuzOvurov", and the lock
-// refuses the stop.
+// multi-recorder runs. Opening it stores nothing; every change goes at
+// once into the engine and the stored output configuration (only its
+// multi-recorder part); start and stop go through "StartRazuzOvurov" and
+// "StopRazuzOvurov", and the lock refuses the stop.
 //
 // Threads: GUI thread only.
 

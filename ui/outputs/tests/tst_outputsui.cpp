@@ -225,6 +225,7 @@ private slots:
 
     void multiRecorderDefaults();
     void multiRecorderFormatsStoreTheirList();
+    void multiRecorderOpeningStoresNothing();
     void multiRecorderSourcesInTickOrder();
     void multiRecorderUnsupportedInputsAfterYes();
     void multiRecorderStartStopAndLock();
@@ -1117,6 +1118,31 @@ void OutputsUiTest::multiRecorderFormatsStoreTheirList()
     QCOMPARE(formatButton(dialog, QStringLiteral("MP4"))->styleSheet(), QString());
     // Only the multi-recorder part of the stored configuration is written.
     QCOMPARE(storedConfig().recordingFormat, QStringLiteral("MP4"));
+}
+
+void OutputsUiTest::multiRecorderOpeningStoresNothing()
+{
+    // Values no list of the dialog holds, as a preset or the settings file
+    // may carry them.
+    Rig rig;
+    rig.configure([](OutputConfig& config) {
+        config.razuzOvurov.videoBitrateMbps = 10;
+        config.razuzOvurov.audioKbps = 256;
+        config.razuzOvurov.profile = QStringLiteral("H264Extended");
+    });
+    const RazuzOvurovConfig before = rig.engine.settings().outputs.config.razuzOvurov;
+    QSignalSpy changes(&rig.engine, &Engine::outputsChanged);
+    ui::RazuzOvurovDialog dialog(rig.engine, rig.manager.get());
+    dialog.show();
+    QVERIFY(rig.engine.settings().outputs.config.razuzOvurov == before);
+    QCOMPARE(changes.count(), 0);
+    QVERIFY(storedText().isEmpty());
+    // A change the operator makes is stored with what the lists show.
+    QTest::mouseClick(child<QPushButton>(dialog, "wav"), Qt::LeftButton);
+    QVERIFY(storedConfig().razuzOvurov.wav);
+    QVERIFY(rig.engine.settings().outputs.config.razuzOvurov.wav);
+    QCOMPARE(child<QPushButton>(dialog, "wav")->styleSheet(),
+             QStringLiteral("background:#0b6b1c;color:white;font-weight:bold"));
 }
 
 void OutputsUiTest::multiRecorderSourcesInTickOrder()
