@@ -64,6 +64,11 @@ QCheckBox* checkRow(QGridLayout* grid, int row, const QString& text, const char*
     return box;
 }
 
+// Fills a device list: the default playback device, none, every audio
+// output the platform lists, and for a bus "사용 (장치 없음)". For a bus an
+// empty value is off, "default" the default device, "enabled" on without a
+// device; for the master and the headphones an empty value is the default
+// device and "none" no device.
 void fillDeviceList(QComboBox* combo, bool bus, const QList<QAudioDevice>& devices)
 {
     combo->addItem(outputsTr("기본 재생 장치"), bus ? QStringLiteral("default") : QString());
@@ -287,11 +292,6 @@ AudioOutputsPage::AudioOutputsPage(QWidget* parent)
     allBusButtons_ = new QCheckBox(outputsTr("오디오 믹서에 모든 버스 버튼 항상 표시"), this);
     allBusButtons_->setObjectName(QStringLiteral("showAllBusButtons"));
     grid->addWidget(allBusButtons_, row++, 1, 1, 2);
-}
-
-void AudioOutputsPage::fillDevices(QComboBox* combo, bool bus)
-{
-    fillDeviceList(combo, bus, QMediaDevices::audioOutputs());
 }
 
 void AudioOutputsPage::selectDevice(QComboBox* combo, const QString& id)

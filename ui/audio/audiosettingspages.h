@@ -76,12 +76,7 @@ public:
     void load(const Settings& settings);
     void apply(Settings& settings) const;
 
-    // Fills a device list: the default playback device, none, every audio
-    // output the platform lists now, and for a bus "사용 (장치 없음)". For a
-    // bus an empty value is off, "default" the default device, "enabled" on
-    // without a device; for the master and the headphones an empty value is
-    // the default device and "none" no device.
-    static void fillDevices(QComboBox* combo, bool bus);
+private:
     // Selects the item whose data is id (exactly); an id not listed is
     // appended as "<id> (연결 안 됨)" and selected; an empty id not listed
     // selects the first item.
@@ -90,7 +85,6 @@ public:
     // first item.
     static void selectChannels(QComboBox* combo, const QString& text);
 
-private:
     struct Row {
         QComboBox* device = nullptr;
         QComboBox* channels = nullptr;

@@ -329,10 +329,9 @@ void AudioPagesTest::platformDeviceListed()
     again.load(written);
     QCOMPARE(child<QComboBox>(again, "busADevice")->currentText(), QStringLiteral("ZevoPages"));
 
-    QComboBox list;
-    AudioOutputsPage::fillDevices(&list, false);
-    QCOMPARE(list.count(), 3);
-    QCOMPARE(list.itemData(2).toString(), id);
+    auto* master = child<QComboBox>(page, "masterDevice");
+    QCOMPARE(master->count(), 3);
+    QCOMPARE(master->itemData(2).toString(), id);
 }
 
 void AudioPagesTest::twoBusEntriesWrittenAsSeven()
