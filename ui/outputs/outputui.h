@@ -65,6 +65,10 @@ public:
     std::function<bool(QWidget*, const QString&, const QString&)> askStop;
     // A modal question box with "예" (the default) and "아니요"; true on Yes.
     static bool questionBox(QWidget* parent, const QString& title, const QString& text);
+    // Runs a footer button's menu modally, opening upwards from the left
+    // edge of the button's arrow area: its bottom left corner 14 px left of
+    // the button's right edge, on its top edge (at the cursor without one).
+    static void execAbove(QMenu& menu, QWidget* button);
 
     // footerStatus from the engine's outputs: the stream button's colour
     // (#e08a1a while a slot connects or reconnects, else #ff2d3d while one
@@ -121,10 +125,6 @@ private:
     void send(const QString& function, const QString& input = QString(), const QString& value = QString());
     // The route entries of one output into menu; choosing one sends function.
     void fillRouteMenu(QMenu* menu, const QString& function, int route);
-    // Runs menu modally with its bottom left corner 14 px left of the
-    // button's right edge, on its top edge.
-    void execAbove(QMenu& menu, QWidget* button);
-
     Engine& engine_;
     QPointer<media::OutputManager> outputs_;
     OutputButtons buttons_;

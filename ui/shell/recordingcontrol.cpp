@@ -103,10 +103,7 @@ void MainWindow::showRecordingMenu()
     QAction* info = menu.addAction(tr("녹화 정보..."));
     info->setEnabled(recorder && context_.engine().state().recording);
     connect(info, &QAction::triggered, this, &MainWindow::openRecordingInfo);
-    // It opens upwards from the left edge of the button's arrow area.
-    OutputButton* button = footerBar_->recordButton;
-    const QPoint corner = button->mapToGlobal(QPoint(button->width() - 14, 0));
-    menu.exec(corner - QPoint(0, menu.sizeHint().height()));
+    OutputUi::execAbove(menu, footerBar_->recordButton);
 }
 
 void MainWindow::updateRecordingUi()
