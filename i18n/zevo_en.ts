@@ -13815,7 +13815,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     <name>tolv::ui::OutputUi</name>
     <message>
         <source>예</source>
-        <translation>Example</translation>
+        <translation>Yes</translation>
     </message>
     <message>
         <source>아니요</source>

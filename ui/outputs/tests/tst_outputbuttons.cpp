@@ -9,6 +9,7 @@
 #include "engine/preset/presetdata.h"
 #include "engine/settings/settings.h"
 #include "i18n/fonts.h"
+#include "i18n/languages.h"
 #include "outputs/outputmanager.h"
 #include "outputs/outputsarea.h"
 #include "render/cpucompositor.h"
@@ -20,10 +21,12 @@
 #include "ui/outputs/streamingsettingsdialog.h"
 #include "ui/theme/padlock.h"
 #include "ui/theme/panelbutton.h"
+#include "ui/theme/tests/modalanswer.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
@@ -581,6 +584,35 @@ private slots:
         outputs.openRazuzOvurov();
         QVERIFY(outputs.razuzOvurov());
         outputs.razuzOvurov()->close();
+    }
+
+    // Every stop question answers Yes or No, in each language: its Yes
+    // button is no other text that reads "예" in Korean.
+    void stopQuestionButtons_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("yes");
+        QTest::addColumn<QString>("no");
+        QTest::newRow("Korean") << "ko" << "예" << "아니요";
+        QTest::newRow("English") << "en" << "Yes" << "No";
+    }
+    void stopQuestionButtons()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, yes);
+        QFETCH(QString, no);
+        QVERIFY(i18n::install(language));
+        QString shown;
+        ui::probes::onNextModal([&shown](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            shown = box->button(QMessageBox::Yes)->text() + u'|' + box->button(QMessageBox::No)->text();
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        });
+        const bool answered = ui::OutputUi::questionBox(nullptr, QStringLiteral("Stream"), QStringLiteral("Stop?"));
+        QVERIFY(i18n::install(QStringLiteral("ko")));
+        QVERIFY(answered);
+        QCOMPARE(shown, yes + u'|' + no);
     }
 
 private:
