@@ -406,7 +406,10 @@ void OutputsSettingsPage::showOverlayMenu(int row)
 
 void OutputsSettingsPage::editOutputSettings(int index)
 {
-    OutputNetDialog dialog(index, config_.net[size_t(index)], this);
+    // The page's dialogs are parented to its window: the settings window's
+    // light pane style sheet would reach a dialog made inside the page and
+    // paint its texts dark on the dark dialog.
+    OutputNetDialog dialog(index, config_.net[size_t(index)], window());
     if (dialog.exec() != QDialog::Accepted)
         return;
     config_.net[size_t(index)] = dialog.result();
@@ -441,7 +444,7 @@ void OutputsSettingsPage::chooseLayout(int layout)
 void OutputsSettingsPage::customiseLayout()
 {
     MultiViewConfig& view = config_.multiView[size_t(multiView_)];
-    QDialog dialog(this);
+    QDialog dialog(window());
     dialog.setObjectName(QStringLiteral("customiseLayoutDialog"));
     dialog.setWindowTitle(routingTr("레이아웃 사용자 정의 - 멀티뷰 %1").arg(multiView_ + 1));
     auto* form = new QFormLayout(&dialog);

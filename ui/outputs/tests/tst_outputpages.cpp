@@ -35,6 +35,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -201,6 +202,7 @@ private slots:
     void missingInputShowsOutput();
     void srtSwitchAndDialog_data();
     void srtSwitchAndDialog();
+    void dialogsReadableOverTheLightPane();
     void noStartForRunningOutput();
     void functionStartedOutputKept();
     void tileRows_data();
@@ -535,6 +537,34 @@ void OutputPagesTest::srtSwitchAndDialog()
 }
 
 // Switched on here while it started meanwhile: no start call.
+void OutputPagesTest::dialogsReadableOverTheLightPane()
+{
+    // The page in a light pane, as the settings window stacks it.
+    Rig rig;
+    auto* stack = new QStackedWidget(&rig.host);
+    theme::applyLightPane(stack);
+    auto* page = new OutputsSettingsPage(rig.engine, &rig.host);
+    stack->addWidget(page);
+    rig.host.show();
+    for (const char* button : {"srtSettings0", "customiseLayout"}) {
+        QStringList unreadable;
+        bool seen = false;
+        onNextModal([&](QWidget* modal) {
+            seen = true;
+            const QColor ground = modal->palette().color(modal->backgroundRole());
+            for (QWidget* text : modal->findChildren<QWidget*>()) {
+                if ((qobject_cast<QLabel*>(text) || qobject_cast<QCheckBox*>(text))
+                    && text->palette().color(text->foregroundRole()) == ground)
+                    unreadable << text->objectName() + u':' + text->property("text").toString();
+            }
+            modal->close();
+        });
+        click(*page, button);
+        QVERIFY2(seen, button);
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral(", "))));
+    }
+}
+
 void OutputPagesTest::noStartForRunningOutput()
 {
     Rig rig;
