@@ -130,17 +130,31 @@ void ScriptEditDialog::refuse(const QString& text)
     status_->setText(text);
 }
 
+ScriptDef ScriptEditDialog::closingResult() const
+{
+    ScriptDef script = result();
+    if (!nameRefusal(script.name).isEmpty())
+        script.name = savedName_;
+    return script;
+}
+
+QString ScriptEditDialog::nameRefusal(const QString& name) const
+{
+    if (name.isEmpty() || name == kDynamic)
+        return translate("이름을 정하세요 (\"%1\"은 쓸 수 없습니다).").arg(kDynamic);
+    // The runner knows scripts by name: a second script of one name would
+    // be started, stopped and shown as the first.
+    if (otherNames_.contains(name))
+        return translate("이름이 같은 스크립트가 있습니다: %1").arg(name);
+    return QString();
+}
+
 bool ScriptEditDialog::save()
 {
     const ScriptDef script = result();
-    if (script.name.isEmpty() || script.name == kDynamic) {
-        refuse(translate("이름을 정하세요 (\"%1\"은 쓸 수 없습니다).").arg(kDynamic));
-        return false;
-    }
-    // The runner knows scripts by name: a second script of one name would
-    // be started, stopped and shown as the first.
-    if (otherNames_.contains(script.name)) {
-        refuse(translate("이름이 같은 스크립트가 있습니다: %1").arg(script.name));
+    const QString refusal = nameRefusal(script.name);
+    if (!refusal.isEmpty()) {
+        refuse(refusal);
         return false;
     }
     QString message;
@@ -160,7 +174,7 @@ bool ScriptEditDialog::save()
             code_->setExtraSelections({mark});
         }
     }
-    saved_ = true;
+    savedName_ = script.name;
     return ok;
 }
 
@@ -379,9 +393,9 @@ void ControlSettingsPages::editScript(int row)
     if (!editor.saved())
         return;
     if (row < 0)
-        scripts_.append(editor.result());
+        scripts_.append(editor.closingResult());
     else
-        scripts_[row] = editor.result();
+        scripts_[row] = editor.closingResult();
     refreshScripts();
 }
 

@@ -3,7 +3,8 @@
 // local flag, language and code. Save checks the script with the runner's
 // syntax check (a failing line is marked) and stores it all the same; a
 // name that is empty, "Dynamic" or borne by another script of the list is
-// refused. Import and export read and write the code as a text file.
+// refused, also when it is typed after the last save. Import and export
+// read and write the code as a text file.
 //
 // Threads: GUI thread only.
 
@@ -37,13 +38,20 @@ public:
                      const control::ScriptApi* api = nullptr);
 
     ScriptDef result() const;
+    // What closing stores after a save: result(), except that a name
+    // changed since to one save would refuse gives way to the name last
+    // saved, so no stored script is nameless, "Dynamic" or a second of
+    // one name.
+    ScriptDef closingResult() const;
     // Checks and marks the script saved; false when the check failed or the
     // name was refused (then not saved).
     bool save();
-    bool saved() const { return saved_; }
+    bool saved() const { return !savedName_.isEmpty(); }
     void setFileAsk(ControlFileAsk ask) { fileAsk_ = std::move(ask); }
 
 private:
+    // Why save refuses name, empty when it does not.
+    QString nameRefusal(const QString& name) const;
     void refuse(const QString& text);
     void importCode();
     void exportCode();
@@ -55,7 +63,7 @@ private:
     QComboBox* language_;
     QPlainTextEdit* code_;
     QLabel* status_;
-    bool saved_ = false;
+    QString savedName_; // the name of the last save; empty before one
     ControlFileAsk fileAsk_ = ControlFileAsk::dialogs();
 };
 

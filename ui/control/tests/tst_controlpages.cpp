@@ -242,6 +242,8 @@ private slots:
     void scriptNames();
     void scriptSaveRules_data();
     void scriptSaveRules();
+    void scriptRefusedNameAfterSave_data();
+    void scriptRefusedNameAfterSave();
     void scriptLaterEditsAndCheck();
     void scriptImportExport();
     void scriptRunState();
@@ -893,6 +895,40 @@ void ControlPagesTest::scriptSaveRules()
     QCOMPARE(pages.scripts().size(), stored ? 2 : 1);
     if (stored)
         QCOMPARE(pages.scripts()[1].name, name.trimmed());
+}
+
+// A name that save would refuse, typed after a save, is not what closing
+// stores: the script keeps the name it was saved with, the other edits go in.
+void ControlPagesTest::scriptRefusedNameAfterSave_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty") << "";
+    QTest::newRow("Dynamic") << "Dynamic";
+    QTest::newRow("another script's name") << "Other";
+}
+
+void ControlPagesTest::scriptRefusedNameAfterSave()
+{
+    QFETCH(QString, typed);
+    Rig rig;
+    rig.area().setScripts({script("Other")});
+    ControlSettingsPages pages(rig.engine, &rig.window);
+    std::unique_ptr<QWidget> page(pages.scriptingPage());
+    page->show();
+    whenModal([&](QWidget* editor) {
+        typeInto(child<QLineEdit>(editor, "name"), QStringLiteral("Mine"));
+        click(editor, "save");
+        auto* name = child<QLineEdit>(editor, "name");
+        typeInto(name, typed);
+        if (typed.isEmpty())
+            QTest::keyClick(name, Qt::Key_Backspace);
+        typeInto(child<QPlainTextEdit>(editor, "code"), QStringLiteral("Sleep(3);"));
+        click(editor, "close");
+    });
+    click(page.get(), "addScript");
+    QCOMPARE(pages.scripts().size(), 2);
+    QCOMPARE(pages.scripts()[1].name, QStringLiteral("Mine"));
+    QCOMPARE(pages.scripts()[1].code, QStringLiteral("Sleep(3);"));
 }
 
 void ControlPagesTest::scriptLaterEditsAndCheck()
