@@ -2,8 +2,8 @@
 // The control folder's part of the settings window:
 // - tolv::ui::ControlSettingsPages: the object, a child of the settings
 //   window, behind the tally ("탈리 조명", controlui.cpp), activators
-//   ("액티베이터", activatorspage.cpp) and scripting ("스크립팅",
-//   scriptingpage.cpp) pages, the web controller page's list of the pages
+//   ("액티베이터", activatordialog.cpp) and scripting ("스크립팅",
+//   scripteditdialog.cpp) pages, the web controller page's list of the pages
 //   allowed without login ("api/noLoginPages") and the MIDI device dialog of
 //   the shortcuts page. It holds the working copies the pages edit: the pin
 //   pairs, the activator and script lists (copied from the engine at
