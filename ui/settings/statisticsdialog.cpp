@@ -104,7 +104,6 @@ StatisticsDialog::StatisticsDialog(PanelContext& context, QWidget* parent)
 
 void StatisticsDialog::setOutputs(media::OutputManager* outputs)
 {
-    outputs_ = outputs;
     OutputFeeds feeds;
     if (outputs) {
         feeds.streamInfo = [outputs](int slot) { return outputs->streamInfo(slot); };

@@ -53,9 +53,9 @@ public:
 
     explicit StatisticsDialog(PanelContext& context, QWidget* parent = nullptr);
 
-    // Keeps the output manager (may be null) and refreshes at once.
+    // Reads the outputs from the output manager (may be null) and
+    // refreshes at once.
     void setOutputs(media::OutputManager* outputs);
-    media::OutputManager* outputs() const { return outputs_; }
     void setOutputFeeds(OutputFeeds feeds);
 
     // Rebuilds every table and the vision summary from fresh figures.
@@ -106,7 +106,6 @@ private:
 
     void fill(QTableWidget* table, const QList<Row>& rows);
 
-    media::OutputManager* outputs_ = nullptr;
     OutputFeeds feeds_;
     QList<QTableWidget*> tables_;
     QLabel* visionSummary_ = nullptr;
