@@ -46,7 +46,6 @@ public:
     // The known interfering programs among the process names: exact names
     // in any case, one finding per program name however many run.
     static QList<Finding> findInterfering(const QStringList& processNames);
-    static QStringList runningProcesses();
 
     // Runs every check and replaces the table.
     void scan();
