@@ -234,7 +234,7 @@ void provideWindowServices(ui::PanelContext& context)
     context.provide(&ui::youtubeui::notices());
     context.provide(&ui::windowmemory::service());
     // The input tile's pieces from other window folders.
-    context.provide(&ui::titleui::inputMenus(context));
+    context.provide(&ui::titleui::inputMenus());
     // What the title windows' input menu and guest row open of other folders.
     context.provide(&ui::StreamSettingsDialog::inputWindows());
     context.provide(&ui::BrowserControlWindow::controls());

@@ -707,7 +707,7 @@ QMenu* InputTile::createInputMenu()
     MenuSlot menu;
     bool whole = false;
     if (TitleInputMenu* titles = context_.service<TitleInputMenu>())
-        whole = titles->inputMenu(this, engine_, *input, menu);
+        whole = titles->inputMenu(this, context_, *input, menu);
     if (CommentTileBadge* comments = context_.service<CommentTileBadge>();
         !whole && comments && input->type == InputType::Comments) {
         menu.reset(comments->inputMenu(this, engine_, *input));

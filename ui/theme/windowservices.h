@@ -36,6 +36,8 @@ struct GraphicSettings;
 
 namespace ui {
 
+class PanelContext;
+
 // The audio windows' level meter bar (ui/audio: AudioMixerPanel::paintMeterBar).
 class MeterPainter {
 public:
@@ -116,11 +118,12 @@ public:
 
 // The title windows' context menus of the inputs they serve (ui/titles:
 // titleui::inputMenu): builds the whole menu into menu and answers true, or
-// answers false and leaves menu as it is.
+// answers false and leaves menu as it is. The menus reach other folders'
+// windows through context's services.
 class TitleInputMenu {
 public:
     virtual ~TitleInputMenu() = default;
-    virtual bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot& menu) = 0;
+    virtual bool inputMenu(QWidget* parent, PanelContext& context, const InputItem& input, MenuSlot& menu) = 0;
 };
 
 // What the news graphics windows do after the add-input dialog added an

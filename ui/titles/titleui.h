@@ -66,8 +66,8 @@ void grab(const QString& folder, PanelContext& context, QWidget* parent);
 // leaving menu alone for every other input (graphic and NDI inputs among
 // them: the input tile builds their menus itself).
 bool inputMenu(QWidget* parent, PanelContext& context, const InputItem& input, MenuSlot& menu);
-// inputMenu as the kit's TitleInputMenu over that context.
-TitleInputMenu& inputMenus(PanelContext& context);
+// inputMenu as the kit's TitleInputMenu.
+TitleInputMenu& inputMenus();
 // Opens a new list editor for a list input over parent (not modal, deleted
 // on close, closed once the input is gone) and answers it.
 QDialog* openListEditor(Engine& engine, const QUuid& key, QWidget* parent);

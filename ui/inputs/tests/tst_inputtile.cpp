@@ -62,11 +62,12 @@ bool answerMenu(QStringList& asked, QWidget* parent, const InputItem& input, Inp
     return true;
 }
 
-// The title or the call menu (their interfaces share inputMenu's signature).
-template <class Base> class MenuFor final : public Base {
+// The title or the call menu (their interfaces share inputMenu's signature
+// but for what the menu is built over: the window's context or the engine).
+template <class Base, class Over> class MenuFor final : public Base {
 public:
     MenuFor(QStringList& asked, QString entry, InputType type) : asked_(asked), entry_(std::move(entry)), type(type) {}
-    bool inputMenu(QWidget* parent, Engine&, const InputItem& input, ui::MenuSlot& menu) override
+    bool inputMenu(QWidget* parent, Over&, const InputItem& input, ui::MenuSlot& menu) override
     {
         return answerMenu(asked_, parent, input, type, entry_, menu);
     }
@@ -195,8 +196,8 @@ public:
     QString youtubeTip;
     bool soundHeld = false;
     QStringList menusAsked;
-    MenuFor<ui::TitleInputMenu> titles{menusAsked, QStringLiteral("Title menu"), InputType::Title};
-    MenuFor<ui::CallInputMenu> calls{menusAsked, QStringLiteral("Call menu"), InputType::VideoCall};
+    MenuFor<ui::TitleInputMenu, ui::PanelContext> titles{menusAsked, QStringLiteral("Title menu"), InputType::Title};
+    MenuFor<ui::CallInputMenu, Engine> calls{menusAsked, QStringLiteral("Call menu"), InputType::VideoCall};
     QString commentText;
     QColor commentColour;
     mutable QList<QRect> livePenRects;
