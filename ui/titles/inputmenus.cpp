@@ -252,16 +252,6 @@ bool titleui::inputMenu(QWidget* parent, PanelContext& context, const InputItem&
         menu.reset(desk ? desk->virtualSetMenu(parent, engine, input) : nullptr);
         return true;
     }
-    case InputType::Comments: {
-        CommentTileBadge* comments = context.service<CommentTileBadge>();
-        menu.reset(comments ? comments->inputMenu(parent, engine, input) : nullptr);
-        return true;
-    }
-    case InputType::LivePen: {
-        LivePenTileStatus* livePen = context.service<LivePenTileStatus>();
-        menu.reset(livePen ? livePen->livePenMenu(parent, engine, input) : nullptr);
-        return true;
-    }
     case InputType::Quote:
     case InputType::NewsBar: {
         NewsInputMenu* news = context.service<NewsInputMenu>();

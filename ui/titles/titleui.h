@@ -58,13 +58,14 @@ void showToolsMenu(QWidget* anchor, PanelContext& context, QWidget* parent);
 void grab(const QString& folder, PanelContext& context, QWidget* parent);
 // The context menu of an input the title windows serve, built from the
 // input as it is now: titles, lists, photos, presentations, streams, video
-// delays, browsers and OMT inputs get their menu built here; virtual sets,
-// comments, live pen and news graphics inputs the menu their own windows
-// build (through the context's services; none without the service). Answers
-// true with the menu in menu (the one held before deleted); true leaving
-// menu alone for colour bars, image sequences and desktop captures; false
-// leaving menu alone for every other input (graphic and NDI inputs among
-// them: the input tile builds their menus itself).
+// delays, browsers and OMT inputs get their menu built here; virtual sets
+// and news graphics inputs the menu their own windows build (through the
+// context's services; none without the service). Answers true with the menu
+// in menu (the one held before deleted); true leaving menu alone for colour
+// bars, image sequences and desktop captures; false leaving menu alone for
+// every other input (graphic, NDI, comment and live pen inputs among them:
+// the input tile builds their menus itself, the last two through the same
+// services).
 bool inputMenu(QWidget* parent, PanelContext& context, const InputItem& input, MenuSlot& menu);
 // inputMenu as the kit's TitleInputMenu.
 TitleInputMenu& inputMenus();
