@@ -85,7 +85,6 @@ public:
 
 private:
     void refreshLink();
-    void addPage(const QString& title, QWidget* page, int index);
     void updateVisibility();
     void showPage(int index);
     QString network() const;
@@ -99,7 +98,6 @@ private:
     QFrame* notice_ = nullptr;
     QWidget* bar_ = nullptr;
     QButtonGroup* barGroup_ = nullptr;
-    QStringList titles_;
     QStackedWidget* pages_ = nullptr;
     QWidget* linkPage_ = nullptr;
     DevicePage* devices_ = nullptr;
@@ -185,19 +183,23 @@ RemoteForm::RemoteForm(QWidget* parent, int kind)
 
     bar_ = new QWidget(inner);
     bar_->setObjectName(QStringLiteral("remotePageBar"));
-    bar_->hide();
     layout->addWidget(bar_);
     pages_ = new QStackedWidget(inner);
     pages_->setObjectName(QStringLiteral("remotePages"));
     layout->addWidget(pages_);
 
-    linkPage_ = new QWidget(pages_);
-    linkPage_->setObjectName(QStringLiteral("remoteLinkPage"));
-    addPage(trf("링크로 초대"), linkPage_, -1);
+    // The two pages, in the bar's order: the registered devices, the link.
     devices_ = new DevicePage(QLatin1String(kKinds[kind_].device), pages_);
     connect(devices_, &DevicePage::changed, this, &InputForm::changed);
     connect(devices_, &DevicePage::activated, this, &InputForm::activated);
-    addPage(trf("내 기기"), devices_, 0);
+    pages_->addWidget(devices_);
+    linkPage_ = new QWidget(pages_);
+    linkPage_->setObjectName(QStringLiteral("remoteLinkPage"));
+    pages_->addWidget(linkPage_);
+    auto* barRow = new QHBoxLayout(bar_);
+    barRow->setContentsMargins(0, 0, 0, 0);
+    barGroup_ = addSubChoice(barRow, {trf("내 기기"), trf("링크로 초대")}, bar_);
+    connect(barGroup_, &QButtonGroup::idClicked, this, &RemoteForm::showPage);
     showPage(0);
 
     buildLinkPage(linkPage_);
@@ -417,40 +419,11 @@ void RemoteForm::refreshLink()
     emit changed();
 }
 
-void RemoteForm::addPage(const QString& title, QWidget* page, int index)
-{
-    const int position = index < 0 || index > pages_->count() ? pages_->count() : index;
-    pages_->insertWidget(position, page);
-    titles_.insert(position, title);
-    delete bar_->layout();
-    for (QWidget* child : bar_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        delete child;
-    if (barGroup_) {
-        barGroup_->deleteLater();
-        barGroup_ = nullptr;
-    }
-    if (titles_.size() > 1) {
-        auto* row = new QHBoxLayout(bar_);
-        row->setContentsMargins(0, 0, 0, 0);
-        barGroup_ = addSubChoice(row, titles_, bar_);
-        connect(barGroup_, &QButtonGroup::idClicked, this, [this](int id) {
-            pages_->setCurrentIndex(id);
-            updateVisibility();
-            emit changed();
-        });
-        if (QAbstractButton* current = barGroup_->button(pages_->currentIndex()))
-            current->setChecked(true);
-    }
-    bar_->setVisible(titles_.size() > 1);
-}
-
 void RemoteForm::showPage(int index)
 {
     pages_->setCurrentIndex(index);
-    if (barGroup_) {
-        if (QAbstractButton* button = barGroup_->button(index))
-            button->setChecked(true);
-    }
+    if (QAbstractButton* button = barGroup_->button(index))
+        button->setChecked(true);
     updateVisibility();
     emit changed();
 }
