@@ -310,7 +310,7 @@ ColourCorrectionTab::ColourCorrectionTab(Engine& engine, const QUuid& input, QWi
             g.boxes[c]->setFixedWidth(40);
             g.boxes[c]->setAlignment(Qt::AlignCenter);
             g.boxes[c]->setToolTip(QLatin1String(kSuffixes[c]));
-            connect(g.boxes[c], &QLineEdit::editingFinished, this, [this, i, c] { boxEdited(groups_[i], c); });
+            connect(g.boxes[c], &QLineEdit::editingFinished, this, [this, i, c] { boxEdited(i, c); });
             boxes->addWidget(g.boxes[c]);
         }
         groupColumn->addLayout(boxes);
@@ -357,8 +357,9 @@ void ColourCorrectionTab::setChannel(const Group& group, int channel, double v)
     call(QStringLiteral("SetCC") + group.word + QLatin1String(kSuffixes[channel]), number6(value));
 }
 
-void ColourCorrectionTab::boxEdited(const Group& group, int channel)
+void ColourCorrectionTab::boxEdited(int index, int channel)
 {
+    const Group& group = groups_[index];
     QString typed = group.boxes[channel]->text().trimmed();
     typed.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
@@ -369,11 +370,8 @@ void ColourCorrectionTab::boxEdited(const Group& group, int channel)
     }
     // The box has the focus, which a refresh leaves alone: put the stored
     // value back first.
-    for (int i = 0; i < 3; ++i) {
-        const InputItem* input = engine().input(key());
-        if (input && &groups_[i] == &group)
-            group.boxes[channel]->setText(shown(channelsOf(input->video.colourCorrection, i)[channel]));
-    }
+    if (const InputItem* input = engine().input(key()))
+        group.boxes[channel]->setText(shown(channelsOf(input->video.colourCorrection, index)[channel]));
     doRefresh();
 }
 

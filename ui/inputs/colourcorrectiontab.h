@@ -127,7 +127,9 @@ protected:
     void refresh() override;
 
 private:
-    void boxEdited(const Group& group, int channel);
+    // A number typed into group index's channel box: sent, or the stored
+    // value put back when it is no number.
+    void boxEdited(int index, int channel);
     void toggleView();
 
     Group groups_[3];
