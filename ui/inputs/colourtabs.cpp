@@ -347,8 +347,11 @@ void ColourKeyTab::refresh()
     const ColourKey& k = engine().input(key())->video.key;
     enabled_->setChecked(k.enabled);
     const QColor shown = k.enabled ? k.colour : QColor(Qt::white);
-    swatch_->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; border: 1px solid #6b737c; }").arg(shown.name(QColor::HexRgb)));
+    // A new style sheet repolishes the button: only when the colour changed.
+    const QString swatch
+        = QStringLiteral("QPushButton { background: %1; border: 1px solid #6b737c; }").arg(shown.name(QColor::HexRgb));
+    if (swatch_->styleSheet() != swatch)
+        swatch_->setStyleSheet(swatch);
     keyGroup_->setEnabled(k.enabled);
     setUnlessEditing(chroma_, k.chroma);
     setUnlessEditing(filterAmount_, k.chromaFilterAmount);
