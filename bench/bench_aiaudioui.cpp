@@ -11,7 +11,7 @@
 #include "ui/ai/aiaudioinputpage.h"
 #include "ui/ai/aiaudioui.h"
 #include "ui/inputs/inputtile.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

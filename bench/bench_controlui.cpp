@@ -13,8 +13,8 @@
 #include "ui/control/triggersmanager.h"
 #include "ui/control/triggerstab.h"
 #include "ui/settings/functionpicker.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "engine/area.h"
 #include "engine/engine.h"
 #include "i18n/fonts.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 #include "ui/titles/datasourcesdialog.h"
 

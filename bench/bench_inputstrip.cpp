@@ -7,7 +7,7 @@
 #include "i18n/fonts.h"
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputtile.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

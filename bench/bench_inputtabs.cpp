@@ -50,9 +50,9 @@
 #include "ui/inputs/positiontab.h"
 #include "ui/inputs/previewpositiontool.h"
 #include "ui/inputs/sourcepages.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 #include "ui/theme/theme.h"
-#include "ui/theme/windowservices.h"
+#include "ui/kit/windowservices.h"
 #include "video/videoarea.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "extras/extrasarea.h"
 #include "i18n/fonts.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 #include "ui/titles/titleui.h"
 

@@ -74,8 +74,8 @@
 #include "ui/livepen/drawingwindow.h"
 #include "ui/livepen/monitortool.h"
 #include "ui/livepen/toolbar.h"
-#include "ui/theme/panelcontext.h"
-#include "ui/theme/windowservices.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/windowservices.h"
 
 #include <QApplication>
 #include <QBuffer>

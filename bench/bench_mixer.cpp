@@ -13,7 +13,7 @@
 #include "i18n/fonts.h"
 #include "ui/audio/audiomixerpanel.h"
 #include "ui/audio/audiowindow.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "ui/desk/tests/deskrig.h"
 #include "ui/desk/transitioncolumn.h"
 #include "ui/theme/theme.h"
-#include "ui/theme/windowservices.h"
+#include "ui/kit/windowservices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

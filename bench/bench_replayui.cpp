@@ -22,7 +22,7 @@
 #include "replay/sessionfile.h"
 #include "ui/replay/replaypanel.h"
 #include "ui/replay/replaysessionform.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

@@ -16,7 +16,7 @@
 #include "ui/settings/alertsmonitor.h"
 #include "ui/settings/diagnosticsdialog.h"
 #include "ui/settings/statisticsdialog.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "extras/extrasarea.h"
 #include "i18n/fonts.h"
 #include "titles/titlesarea.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 #include "ui/titles/titleeditor.h"
 

@@ -12,7 +12,8 @@ link; nothing else of the project. The check also fails when
 - a library outside the window folders links Qt Widgets (libraries named
   with --widgets-allowed excepted),
 - a window folder links another window folder (the peers below the shell
-  meet only through the kit).
+  meet only through the kit: the theme and the window kit, the folders
+  named with --kit, and what lies under them).
 
 It reads the link graph that CMake wrote at configure time (cmake/layers.cmake):
 one line per target, "name|type|folder|sources|links" with comma-joined
@@ -100,17 +101,17 @@ def find_cycles(targets):
     return faults
 
 
-def window_folder(folder, windows, kit, shell):
+def window_folder(folder, windows, kits, shell):
     """The window folder (windows/<area>) a target's folder lies in, or None for the kit and the shell."""
     if not folder.startswith(windows + "/"):
         return None
     area = windows + "/" + folder[len(windows) + 1:].split("/")[0]
-    if area in (kit, shell):
+    if area in kits or area == shell:
         return None
     return area
 
 
-def check(root, targets, folders, widgets_allowed, windows, kit, shell):
+def check(root, targets, folders, widgets_allowed, windows, kits, shell):
     faults = []
     owners = {}
     for target in targets.values():
@@ -195,11 +196,11 @@ def check(root, targets, folders, widgets_allowed, windows, kit, shell):
             if target.library and own is not None and theirs is not None and order[theirs] > order[own]:
                 faults.append("  %s (%s) links %s (%s), a folder later in the build order"
                               % (target.name, target.folder, link, linked.folder))
-            mine_window = window_folder(target.folder, windows, kit, shell)
-            their_window = window_folder(linked.folder, windows, kit, shell)
+            mine_window = window_folder(target.folder, windows, kits, shell)
+            their_window = window_folder(linked.folder, windows, kits, shell)
             if mine_window and their_window and mine_window != their_window:
                 faults.append("  %s (%s) links %s (%s): window folders meet only through %s"
-                              % (target.name, target.folder, link, linked.folder, kit))
+                              % (target.name, target.folder, link, linked.folder, " and ".join(kits)))
         if target.library and "Qt6::Widgets" in target.links:
             allowed = target.folder == "app" or target.folder.startswith(windows + "/") or target.folder == windows
             allowed = allowed or any(target.folder == a or target.folder.startswith(a + "/") for a in widgets_allowed)
@@ -215,13 +216,13 @@ def main():
     parser.add_argument("--folders", required=True, help="the root folder list, joined with |")
     parser.add_argument("--widgets-allowed", default="", help="folders whose libraries may link Qt Widgets, joined with |")
     parser.add_argument("--windows", default="ui")
-    parser.add_argument("--kit", default="ui/theme")
+    parser.add_argument("--kit", default="ui/theme|ui/kit", help="the folders of the kit, joined with |")
     parser.add_argument("--shell", default="ui/shell")
     args = parser.parse_args()
     folders = [f for f in args.folders.split("|") if f]
     targets = read_layers(args.layers)
     faults = check(args.root, targets, folders, [f for f in args.widgets_allowed.split("|") if f],
-                   args.windows, args.kit, args.shell)
+                   args.windows, [k for k in args.kit.split("|") if k], args.shell)
     if faults:
         print("The layering does not hold:\n" + "\n".join(sorted(set(faults))))
         return 1

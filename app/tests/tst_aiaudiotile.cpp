@@ -10,8 +10,8 @@
 #include "engine/settings/settings.h"
 #include "i18n/fonts.h"
 #include "ui/inputs/inputtile.h"
-#include "ui/theme/panelcontext.h"
-#include "ui/theme/settingspages.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/settingspages.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

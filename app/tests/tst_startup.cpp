@@ -23,8 +23,8 @@
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/inputs/inputtile.h"
 #include "ui/shell/mainwindow.h"
-#include "ui/theme/addinputparts.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/addinputparts.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "engine/model/inputitem.h"
 #include "media/capturehub.h"
 #include "ui/ai/aiaudioui.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "ui/ai/aiaudioinputpage.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 #include "ui/theme/theme.h"
 
 #include <QComboBox>

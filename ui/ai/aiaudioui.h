@@ -23,7 +23,7 @@
 // Threads: GUI thread only.
 
 #include "audio/mixerparams.h"
-#include "ui/theme/windowservices.h"
+#include "ui/kit/windowservices.h"
 
 #include <QPointer>
 #include <QUuid>

@@ -4,8 +4,8 @@
 #include "engine/engine.h"
 #include "engine/model/audiobuses.h"
 #include "ui/audio/audiowindow.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QComboBox>

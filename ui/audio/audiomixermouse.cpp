@@ -8,9 +8,9 @@
 
 #include "engine/engine.h"
 #include "engine/model/audiobuses.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/panelcontext.h"
-#include "ui/theme/windowservices.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/windowservices.h"
 
 #include <QCursor>
 #include <QHelpEvent>

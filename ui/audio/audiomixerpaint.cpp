@@ -4,8 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/model/audiobuses.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QPaintEvent>

@@ -2,10 +2,10 @@
 
 #include "engine/engine.h"
 #include "engine/model/audiobuses.h"
-#include "ui/theme/panelcontext.h"
-#include "ui/theme/panels.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/panels.h"
+#include "ui/kit/windowservices.h"
 #include "ui/theme/theme.h"
-#include "ui/theme/windowservices.h"
 
 #include <QCoreApplication>
 #include <QScrollBar>

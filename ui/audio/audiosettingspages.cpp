@@ -3,7 +3,7 @@
 #include "engine/model/audiobuses.h"
 #include "engine/model/audiotypes.h"
 #include "engine/settings/settings.h"
-#include "ui/theme/settingspages.h"
+#include "ui/kit/settingspages.h"
 
 #include <QAudioDevice>
 #include <QCheckBox>

@@ -3,10 +3,10 @@
 #include "engine/engine.h"
 #include "engine/model/audiobuses.h"
 #include "ui/audio/levelmeterpair.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/windowservices.h"
 #include "ui/theme/theme.h"
-#include "ui/theme/windowservices.h"
 
 #include <QAbstractSlider>
 #include <QCheckBox>

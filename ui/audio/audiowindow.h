@@ -17,7 +17,7 @@
 //
 // Threads: GUI thread only.
 
-#include "ui/theme/dialog.h"
+#include "ui/kit/dialog.h"
 
 #include <QHash>
 #include <QList>

@@ -6,7 +6,7 @@
 #include "control/ptzprotocols.h"
 #include "control/tally.h"
 #include "engine/engine.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 
 #include <QCheckBox>
 #include <QComboBox>

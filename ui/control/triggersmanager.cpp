@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "ui/control/triggerstab.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/panelcontext.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -8,7 +8,7 @@
 //
 // Threads: GUI thread only.
 
-#include "ui/theme/dialog.h"
+#include "ui/kit/dialog.h"
 
 #include <QUuid>
 

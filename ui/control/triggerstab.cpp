@@ -2,8 +2,8 @@
 
 #include "control/controldefs.h"
 #include "engine/engine.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/windowservices.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/windowservices.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "platform/web/webhost.h"
 #include "sources/browsersource.h"
-#include "ui/theme/windowservices.h"
+#include "ui/kit/windowservices.h"
 
 #include <QHash>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #include "ui/desk/changesource.h"
 
 #include "engine/engine.h"
-#include "ui/theme/addinputparts.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/addinputparts.h"
+#include "ui/kit/callfunction.h"
 
 #include <QDir>
 #include <QFileDialog>

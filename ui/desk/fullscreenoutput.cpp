@@ -3,9 +3,9 @@
 #include "engine/engine.h"
 #include "render/outputframes.h"
 #include "render/renderengine.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/display.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/display.h"
+#include "ui/kit/panelcontext.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -20,7 +20,7 @@
 // FullscreenOff. On a platform without a display the window is built and
 // placed but not shown.
 //
-// It opens on the displays as the kit numbers them (ui/theme/display.h).
+// It opens on the displays as the kit numbers them (ui/kit/display.h).
 //
 // Threads: GUI thread only; the output frames call its sink there too.
 

@@ -3,9 +3,9 @@
 #include "api/statexml.h"
 #include "engine/engine.h"
 #include "render/mediacache.h"
-#include "ui/theme/display.h"
-#include "ui/theme/panelcontext.h"
-#include "ui/theme/windowservices.h"
+#include "ui/kit/display.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/windowservices.h"
 
 #include <QCloseEvent>
 #include <QHash>

@@ -2,9 +2,9 @@
 
 #include "engine/engine.h"
 #include "engine/model/effects.h"
-#include "ui/theme/effectlabel.h"
+#include "ui/kit/effectlabel.h"
+#include "ui/kit/windowservices.h"
 #include "ui/theme/theme.h"
-#include "ui/theme/windowservices.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "ui/desk/mixerwindow.h"
 
-#include "ui/theme/panelcontext.h"
-#include "ui/theme/windowservices.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/windowservices.h"
 
 #include <QCloseEvent>
 #include <QTimer>

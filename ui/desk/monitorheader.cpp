@@ -6,11 +6,11 @@
 #include "api/statexml.h"
 #include "comments/youtube/overlaystatus.h"
 #include "engine/engine.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/windowservices.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
-#include "ui/theme/windowservices.h"
 
 #include <QFontMetrics>
 #include <QMenu>

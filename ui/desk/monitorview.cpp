@@ -4,9 +4,9 @@
 #include "engine/engine.h"
 #include "render/cpudraw.h"
 #include "render/renderengine.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/windowservices.h"
 #include "ui/theme/theme.h"
-#include "ui/theme/windowservices.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

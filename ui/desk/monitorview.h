@@ -43,7 +43,7 @@
 
 #include "render/compositor.h"
 #include "ui/desk/playbackbar.h"
-#include "ui/theme/windowservices.h"
+#include "ui/kit/windowservices.h"
 
 #include <QPointer>
 #include <QRectF>

@@ -3,8 +3,8 @@
 #include "api/statexml.h"
 #include "comments/youtube/overlaystatus.h"
 #include "engine/engine.h"
-#include "ui/theme/panelcontext.h"
-#include "ui/theme/windowservices.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/windowservices.h"
 
 #include <QCoreApplication>
 

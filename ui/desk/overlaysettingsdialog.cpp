@@ -2,11 +2,11 @@
 
 #include "engine/engine.h"
 #include "engine/model/effects.h"
-#include "ui/theme/effectlabel.h"
 #include "ui/desk/pippreview.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/effectlabel.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/theme/colourbutton.h"
-#include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QCheckBox>

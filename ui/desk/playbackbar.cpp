@@ -1,7 +1,7 @@
 #include "ui/desk/playbackbar.h"
 
 #include "engine/engine.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 

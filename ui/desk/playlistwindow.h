@@ -18,7 +18,7 @@
 //
 // Threads: GUI thread only.
 
-#include "ui/theme/dialog.h"
+#include "ui/kit/dialog.h"
 
 class QCheckBox;
 class QComboBox;

@@ -2,8 +2,8 @@
 
 #include "engine/engine.h"
 #include "ui/desk/virtualsetform.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/windowservices.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/windowservices.h"
 
 #include <QCheckBox>
 #include <QComboBox>

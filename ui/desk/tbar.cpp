@@ -1,8 +1,8 @@
 #include "ui/desk/tbar.h"
 
 #include "engine/engine.h"
-#include "ui/theme/effectlabel.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/effectlabel.h"
 #include "ui/theme/theme.h"
 
 #include <QFontMetrics>

@@ -3,14 +3,14 @@
 #include "engine/engine.h"
 #include "engine/model/effects.h"
 #include "render/renderengine.h"
-#include "ui/theme/effectlabel.h"
 #include "ui/desk/tbar.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/effectlabel.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/panels.h"
+#include "ui/kit/windowservices.h"
 #include "ui/theme/panelbutton.h"
-#include "ui/theme/panelcontext.h"
-#include "ui/theme/panels.h"
 #include "ui/theme/theme.h"
-#include "ui/theme/windowservices.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "engine/engine.h"
 #include "extras/virtualsets.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/inputform.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/inputform.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "engine/preset/presetfiles.h"
 #include "engine/preset/presetxml.h"
 #include "platform/files.h"
-#include "ui/theme/liveoutputs.h"
+#include "ui/kit/liveoutputs.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "ui/fileopen/fileopen.h"
 
-#include "ui/theme/liveoutputs.h"
+#include "ui/kit/liveoutputs.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

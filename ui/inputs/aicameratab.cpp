@@ -5,7 +5,7 @@
 #include "engine/engine.h"
 #include "engine/model/aicamera.h"
 #include "engine/model/inputitem.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 
 #include <QCheckBox>
 #include <QComboBox>

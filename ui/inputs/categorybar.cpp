@@ -2,8 +2,8 @@
 
 #include "ui/inputs/categories.h"
 #include "ui/inputs/inputtile.h"
+#include "ui/kit/panels.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/panels.h"
 #include "ui/theme/theme.h"
 
 #include <QContextMenuEvent>

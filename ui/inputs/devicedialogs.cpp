@@ -3,7 +3,7 @@
 #include "engine/model/audiotypes.h"
 #include "media/cameradevices.h"
 #include "media/capturehub.h"
-#include "ui/theme/dialog.h"
+#include "ui/kit/dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "graphics/catalogue.h"
 #include "graphics/renderer.h"
-#include "ui/theme/windowservices.h"
+#include "ui/kit/windowservices.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "engine/model/inputitem.h"
 #include "graphics/catalogue.h"
 #include "ui/inputs/graphicpicker.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -2,8 +2,8 @@
 
 #include "engine/engine.h"
 #include "ui/inputs/inputtile.h"
-#include "ui/theme/panelcontext.h"
-#include "ui/theme/panels.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/panels.h"
 #include "ui/theme/theme.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/inputs/sourceforms.h"
 #include "ui/inputs/titleform.h"
-#include "ui/theme/addinputparts.h"
+#include "ui/kit/addinputparts.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

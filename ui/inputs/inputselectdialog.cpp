@@ -6,10 +6,10 @@
 #include "ui/inputs/devicedialogs.h"
 #include "ui/inputs/graphicpicker.h"
 #include "ui/inputs/inputforms.h"
-#include "ui/theme/addinputparts.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/addinputparts.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/materialdrops.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/materialdrops.h"
 #include "ui/theme/theme.h"
 
 #include <QButtonGroup>

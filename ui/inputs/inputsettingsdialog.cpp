@@ -13,9 +13,9 @@
 #include "ui/inputs/graphictab.h"
 #include "ui/inputs/layerstab.h"
 #include "ui/inputs/positiontab.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/inputsettingsparts.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/inputsettingsparts.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 #include "video/cpupictures.h"
 

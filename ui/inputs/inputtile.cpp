@@ -11,15 +11,15 @@
 #include "ui/inputs/categories.h"
 #include "ui/inputs/graphictab.h"
 #include "ui/inputs/ndiinputdialog.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/inputkeydrag.h"
+#include "ui/kit/inputsizes.h"
+#include "ui/kit/padlock.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/windowservices.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/inputkeydrag.h"
-#include "ui/theme/inputsizes.h"
-#include "ui/theme/padlock.h"
 #include "ui/theme/panelbutton.h"
-#include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
-#include "ui/theme/windowservices.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>

@@ -8,7 +8,7 @@
 // and reads the input and the switcher state from the engine on each paint.
 //
 // Other window folders' pieces take part through the kit's window services
-// (ui/theme/windowservices.h): the comments and YouTube badges, the live
+// (ui/kit/windowservices.h): the comments and YouTube badges, the live
 // pen status, the remote-source cells, the YouTube rules, the feature
 // menus, the news content editors, the AI audio overlay and the mix
 // controls. A tile whose context was given none of them does without.
@@ -80,7 +80,7 @@ public:
     InputTile(PanelContext& context, const QUuid& key, QWidget* parent = nullptr, int tileWidth = 208);
 
     // The number before the "x" when the name is exactly one of the six
-    // sizes of inputSizes() (ui/theme/inputsizes.h, case-sensitive); 208
+    // sizes of inputSizes() (ui/kit/inputsizes.h, case-sensitive); 208
     // for any other text.
     static int widthForInputSize(const QString& name);
     // round(9 × w / 16) + 41, half away from zero, without clamping.

@@ -19,7 +19,7 @@
 // Threads: GUI thread only.
 
 #include "ui/inputs/videotab.h"
-#include "ui/theme/materialdrops.h"
+#include "ui/kit/materialdrops.h"
 #include "video/layerpositions.h"
 
 #include <QPointer>

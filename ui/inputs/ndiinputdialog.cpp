@@ -6,7 +6,7 @@
 #include "ndi/ndiimage.h"
 #include "ndi/ndisource.h"
 #include "ndi/ndistatus.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,10 +2,10 @@
 
 #include "api/statexml.h"
 #include "engine/engine.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/windowservices.h"
 #include "ui/theme/theme.h"
-#include "ui/theme/windowservices.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -12,7 +12,7 @@
 //
 // Threads: GUI thread only (the form, the search helpers and the cache).
 
-#include "ui/theme/inputform.h"
+#include "ui/kit/inputform.h"
 
 #include <QList>
 

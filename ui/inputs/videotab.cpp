@@ -1,7 +1,7 @@
 #include "ui/inputs/videotab.h"
 
 #include "engine/engine.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 
 #include <QColorDialog>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 
 #include "engine/engine.h"
 #include "ui/inputs/inputsettingsdialog.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/panelcontext.h"
 #include "video/layerpositions.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "livepen/painting.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/livepen/monitortool.h"
 #include "ui/livepen/toolbar.h"
-#include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QCloseEvent>

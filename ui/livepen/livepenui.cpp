@@ -3,14 +3,14 @@
 #include "engine/engine.h"
 #include "livepen/livepenarea.h"
 #include "livepen/model.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/inputform.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/windowservices.h"
 #include "ui/livepen/drawingwindow.h"
 #include "ui/livepen/monitortool.h"
 #include "ui/livepen/toolbar.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/inputform.h"
-#include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
-#include "ui/theme/windowservices.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -2,9 +2,9 @@
 
 #include "engine/engine.h"
 #include "livepen/livepenarea.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/windowservices.h"
 #include "ui/livepen/toolbar.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/windowservices.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

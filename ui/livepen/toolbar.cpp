@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "livepen/livepenarea.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "news/backdrops/backdroppaint.h"
 #include "news/backdrops/backdrops.h"
 #include "news/backdrops/graphicbackdrops.h"
-#include "ui/theme/windowservices.h"
+#include "ui/kit/windowservices.h"
 
 #include <QAbstractItemView>
 #include <QColorDialog>

@@ -10,6 +10,8 @@
 #include "news/core/newslook.h"
 #include "news/quotes/quotemodel.h"
 #include "news/quotes/quotestarters.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/inputform.h"
 #include "ui/news/editors/newsbareditor.h"
 #include "ui/news/editors/quoteeditor.h"
 #include "ui/news/newsbargallery.h"
@@ -17,8 +19,6 @@
 #include "ui/news/newsbarpickers.h"
 #include "ui/news/newsui.h"
 #include "ui/news/quotetemplatepicker.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/inputform.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -13,7 +13,7 @@
 //
 // Threads: GUI thread only.
 
-#include "ui/theme/windowservices.h"
+#include "ui/kit/windowservices.h"
 
 #include <QColor>
 #include <QImage>

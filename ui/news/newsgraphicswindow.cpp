@@ -5,10 +5,10 @@
 #include "news/core/newslook.h"
 #include "news/core/newssettings.h"
 #include "news/layouts/themesample.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/dialog.h"
 #include "ui/news/newspeopledialog.h"
 #include "ui/news/newsui.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/dialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

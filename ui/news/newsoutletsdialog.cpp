@@ -4,10 +4,10 @@
 #include "news/core/newsarea.h"
 #include "news/core/newssettings.h"
 #include "news/core/outlets.h"
+#include "ui/kit/callfunction.h"
 #include "ui/news/editors/editorcalls.h"
 #include "ui/news/newsui.h"
 #include "ui/news/quotecardsui.h"
-#include "ui/theme/callfunction.h"
 
 #include <QCheckBox>
 #include <QCollator>

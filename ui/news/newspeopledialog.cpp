@@ -3,10 +3,10 @@
 #include "engine/engine.h"
 #include "news/core/newsarea.h"
 #include "news/core/people.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/windowservices.h"
 #include "ui/news/newsui.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/dialog.h"
-#include "ui/theme/windowservices.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "news/core/newsarea.h"
 #include "news/core/newstext.h"
 #include "news/core/sourcelabel.h"
+#include "ui/kit/callfunction.h"
 #include "ui/news/maskdesigner.h"
-#include "ui/theme/callfunction.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,9 +5,9 @@
 #include "news/core/newsgrid.h"
 #include "news/core/people.h"
 #include "news/core/sourcelabel.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/news/newsgraphicswindow.h"
 #include "ui/news/newspeopledialog.h"
-#include "ui/theme/panelcontext.h"
 
 #include <QCoreApplication>
 #include <QLabel>

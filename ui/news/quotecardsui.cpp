@@ -4,10 +4,10 @@
 #include "news/core/newssettings.h"
 #include "news/core/outlets.h"
 #include "news/gfxarea/newsgfxarea.h"
+#include "ui/kit/callfunction.h"
 #include "ui/news/backdroppicker.h"
 #include "ui/news/editors/editorcalls.h"
 #include "ui/news/newsui.h"
-#include "ui/theme/callfunction.h"
 #include "video/framesource.h"
 
 #include <QCoreApplication>

@@ -8,9 +8,9 @@
 #include "news/quotes/quotelayout.h"
 #include "news/quotes/quotemodel.h"
 #include "platform/files.h"
+#include "ui/kit/callfunction.h"
 #include "ui/news/editors/editorcalls.h"
 #include "ui/news/newsui.h"
-#include "ui/theme/callfunction.h"
 
 #include <QCheckBox>
 #include <QComboBox>

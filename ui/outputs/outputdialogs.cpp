@@ -1,7 +1,7 @@
 #include "ui/outputs/outputdialogs.h"
 
 #include "audio/outputaudiochoices.h"
-#include "ui/theme/dialog.h"
+#include "ui/kit/dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,11 +5,11 @@
 #include "engine/settings/outputchoices.h"
 #include "outputs/externaloutput.h"
 #include "render/outputframes.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/display.h"
+#include "ui/kit/outputformats.h"
 #include "ui/outputs/outputconfigstore.h"
 #include "ui/outputs/outputdialogs.h"
-#include "ui/theme/dialog.h"
-#include "ui/theme/display.h"
-#include "ui/theme/outputformats.h"
 #include "ui/theme/theme.h"
 
 #include <QCheckBox>

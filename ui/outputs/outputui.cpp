@@ -2,11 +2,11 @@
 
 #include "engine/engine.h"
 #include "outputs/outputmanager.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/display.h"
+#include "ui/kit/padlock.h"
 #include "ui/outputs/razuzovurovdialog.h"
 #include "ui/outputs/streamingsettingsdialog.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/display.h"
-#include "ui/theme/padlock.h"
 #include "ui/theme/panelbutton.h"
 
 #include <QCursor>

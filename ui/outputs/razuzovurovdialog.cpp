@@ -5,10 +5,10 @@
 #include "engine/settings/outputchoices.h"
 #include "engine/settings/settings.h"
 #include "outputs/outputmanager.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/padlock.h"
 #include "ui/outputs/outputconfigstore.h"
 #include "ui/outputs/streamingstatusdialog.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/padlock.h"
 
 #include <QCheckBox>
 #include <QComboBox>

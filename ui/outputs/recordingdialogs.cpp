@@ -5,9 +5,9 @@
 #include "engine/engine.h"
 #include "engine/settings/outputchoices.h"
 #include "outputs/lameruntime.h"
+#include "ui/kit/dialog.h"
 #include "ui/outputs/outputconfigstore.h"
 #include "ui/outputs/streamingstatusdialog.h"
-#include "ui/theme/dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "ui/outputs/streamalerts.h"
 
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/panels.h"
 #include "ui/outputs/streamstatuspanel.h"
-#include "ui/theme/panelcontext.h"
-#include "ui/theme/panels.h"
 #include "ui/theme/theme.h"
 
 #include <QCoreApplication>

@@ -2,12 +2,12 @@
 
 #include "engine/engine.h"
 #include "engine/settings/outputchoices.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/padlock.h"
 #include "ui/outputs/outputconfigstore.h"
 #include "ui/outputs/streamingprofiles.h"
 #include "ui/outputs/streamingqualitydialog.h"
 #include "ui/outputs/streamingstatusdialog.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/padlock.h"
 #include "ui/theme/theme.h"
 
 #include <QCheckBox>

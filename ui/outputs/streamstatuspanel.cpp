@@ -1,9 +1,9 @@
 #include "ui/outputs/streamstatuspanel.h"
 
 #include "engine/engine.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/panels.h"
 #include "ui/outputs/netchips.h"
-#include "ui/theme/panelcontext.h"
-#include "ui/theme/panels.h"
 #include "ui/theme/theme.h"
 
 #include <QCoreApplication>

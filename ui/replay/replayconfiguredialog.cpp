@@ -2,8 +2,8 @@
 
 #include "engine/engine.h"
 #include "engine/model/replaytext.h"
+#include "ui/kit/callfunction.h"
 #include "ui/replay/replaysessionform.h"
-#include "ui/theme/callfunction.h"
 #include "ui/theme/theme.h"
 
 #include <QCheckBox>

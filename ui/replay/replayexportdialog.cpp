@@ -4,8 +4,8 @@
 #include "engine/model/replaytext.h"
 #include "replay/replayexporter.h"
 #include "replay/replaymanager.h"
+#include "ui/kit/callfunction.h"
 #include "ui/replay/replaysessionform.h"
-#include "ui/theme/callfunction.h"
 
 #include <QCheckBox>
 #include <QComboBox>

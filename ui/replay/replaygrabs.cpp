@@ -2,11 +2,11 @@
 // screenshot mode): the panel wide and narrow, each tab of the configure
 // dialog, the export and the play-by-ID dialog.
 #include "engine/engine.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/replay/replayconfiguredialog.h"
 #include "ui/replay/replayexportdialog.h"
 #include "ui/replay/replaypanel.h"
 #include "ui/replay/replayplaybyiddialog.h"
-#include "ui/theme/panelcontext.h"
 
 #include <QCoreApplication>
 #include <QDir>

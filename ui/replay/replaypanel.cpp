@@ -4,12 +4,12 @@
 #include "engine/model/replaytext.h"
 #include "engine/replaysession.h"
 #include "replay/replaymanager.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/panels.h"
 #include "ui/replay/replayconfiguredialog.h"
 #include "ui/replay/replayexportdialog.h"
 #include "ui/replay/replayplaybyiddialog.h"
 #include "ui/replay/replayscrubbar.h"
-#include "ui/theme/panelcontext.h"
-#include "ui/theme/panels.h"
 #include "ui/theme/theme.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "ui/replay/replayplaybyiddialog.h"
 
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

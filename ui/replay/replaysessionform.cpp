@@ -5,9 +5,9 @@
 #include "replay/replaymanager.h"
 #include "replay/replayreader.h"
 #include "replay/sessionfile.h"
-#include "ui/theme/addinputparts.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/effectlabel.h"
+#include "ui/kit/addinputparts.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/effectlabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

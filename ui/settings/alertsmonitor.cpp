@@ -1,8 +1,8 @@
 #include "ui/settings/alertsmonitor.h"
 
 #include "engine/engine.h"
+#include "ui/kit/windowservices.h"
 #include "ui/theme/theme.h"
-#include "ui/theme/windowservices.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

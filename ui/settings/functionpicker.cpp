@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/model/effects.h"
-#include "ui/theme/windowservices.h"
+#include "ui/kit/windowservices.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

@@ -1,10 +1,10 @@
 #include "ui/settings/settingsdialog.h"
 
 #include "engine/engine.h"
+#include "ui/kit/liveoutputs.h"
 #include "ui/settings/aboutpage.h"
 #include "ui/settings/alertsmonitor.h"
 #include "ui/settings/performancepages.h"
-#include "ui/theme/liveoutputs.h"
 #include "ui/theme/theme.h"
 
 #include <QCheckBox>

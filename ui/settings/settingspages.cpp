@@ -6,10 +6,10 @@
 #include "engine/model/effects.h"
 #include "i18n/languages.h"
 #include "livepen/livepenarea.h"
+#include "ui/kit/display.h"
+#include "ui/kit/inputsizes.h"
+#include "ui/kit/outputformats.h"
 #include "ui/theme/colourbutton.h"
-#include "ui/theme/display.h"
-#include "ui/theme/inputsizes.h"
-#include "ui/theme/outputformats.h"
 #include "ui/theme/theme.h"
 
 #include <QCheckBox>

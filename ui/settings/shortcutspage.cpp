@@ -7,9 +7,9 @@
 #include "control/midi.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
+#include "ui/kit/settingspages.h"
 #include "ui/settings/shortcutdialog.h"
 #include "ui/settings/shortcutpad.h"
-#include "ui/theme/settingspages.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "engine/engine.h"
 #include "outputs/recorder.h"
 #include "render/renderengine.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/panelcontext.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -18,7 +18,7 @@
 #include "ai/vision/visionservice.h"
 #include "outputs/outputmanager.h"
 #include "outputs/recorder.h"
-#include "ui/theme/dialog.h"
+#include "ui/kit/dialog.h"
 
 #include <QHash>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "ui/settings/updatedialog.h"
 
 #include "engine/settings/settings.h"
+#include "ui/kit/display.h"
 #include "ui/theme/brand.h"
-#include "ui/theme/display.h"
 #include "ui/theme/theme.h"
 #include "update/downloader.h"
 #include "update/session.h"

@@ -1,7 +1,7 @@
 #include "ui/settings/windowmemory.h"
 
 #include "platform/sysinfo.h"
-#include "ui/theme/windowservices.h"
+#include "ui/kit/windowservices.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -5,12 +5,12 @@
 
 #include "engine/engine.h"
 #include "ui/fileopen/fileopen.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/display.h"
+#include "ui/kit/padlock.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/shell/missingfiles.h"
 #include "ui/shell/topbar.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/display.h"
-#include "ui/theme/padlock.h"
-#include "ui/theme/panelcontext.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,9 +11,9 @@
 #include "render/renderengine.h"
 #include "ui/control/controlui.h"
 #include "ui/desk/fullscreenoutput.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/settings/performancepages.h"
 #include "ui/settings/settingsdialog.h"
-#include "ui/theme/panelcontext.h"
 
 #include <QCoreApplication>
 #include <QLocale>

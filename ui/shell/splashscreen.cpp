@@ -1,8 +1,8 @@
 #include "ui/shell/splashscreen.h"
 
 #include "engine/clock.h"
+#include "ui/kit/display.h"
 #include "ui/theme/brand.h"
-#include "ui/theme/display.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

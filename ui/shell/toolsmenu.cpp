@@ -3,9 +3,9 @@
 #include "engine/engine.h"
 #include "ui/audio/audiodialogs.h"
 #include "ui/control/triggersmanager.h"
-#include "ui/theme/dialog.h"
-#include "ui/theme/display.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/display.h"
+#include "ui/kit/panelcontext.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

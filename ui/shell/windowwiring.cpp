@@ -14,12 +14,12 @@
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputsettingsdialog.h"
 #include "ui/inputs/inputtile.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/news/newsui.h"
 #include "ui/outputs/outputui.h"
 #include "ui/outputs/streamalerts.h"
 #include "ui/replay/replaypanel.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/panelcontext.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

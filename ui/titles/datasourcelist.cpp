@@ -2,7 +2,7 @@
 
 #include "datasources/datasourcesarea.h"
 #include "engine/engine.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 
 namespace tolv::ui::datasourcelist {
 

@@ -4,7 +4,7 @@
 #include "datasources/parse.h"
 #include "engine/engine.h"
 #include "extras/dataformat.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/titles/datasourcesdialog.h"
 
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 //
 // Threads: GUI thread only.
 
-#include "ui/theme/dialog.h"
+#include "ui/kit/dialog.h"
 
 #include <QString>
 #include <QUuid>

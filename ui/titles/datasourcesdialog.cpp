@@ -4,7 +4,7 @@
 #include "datasources/parse.h"
 #include "engine/engine.h"
 #include "platform/files.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 #include "ui/titles/datasourcelist.h"
 

@@ -15,7 +15,7 @@
 //
 // Threads: GUI thread only.
 
-#include "ui/theme/dialog.h"
+#include "ui/kit/dialog.h"
 
 #include <QList>
 #include <QString>

@@ -8,8 +8,8 @@
 
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/titles/titleeditor.h"
 
 #include <QCoreApplication>

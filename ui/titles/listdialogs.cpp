@@ -6,7 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

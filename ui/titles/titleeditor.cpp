@@ -5,10 +5,10 @@
 #include "platform/files.h"
 #include "titles/titlelibrary.h"
 #include "titles/titlepictures.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/windowservices.h"
 #include "ui/theme/theme.h"
-#include "ui/theme/windowservices.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "engine/engine.h"
 #include "engine/model/titletext.h"
 #include "titles/titlelibrary.h"
-#include "ui/theme/dialog.h"
+#include "ui/kit/dialog.h"
 #include "ui/titles/datasourcemappingdialog.h"
 #include "ui/titles/titleeditor.h"
 

@@ -5,8 +5,8 @@
 
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/titles/datasourcemappingdialog.h"
 #include "ui/titles/datasourcesdialog.h"
 #include "ui/titles/titleeditor.h"

@@ -3,8 +3,8 @@
 // add-input dialog added an input, and the small tools menu.
 #include "engine/engine.h"
 #include "titles/titlelibrary.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/titles/titleeditor.h"
 #include "ui/titles/titleui.h"
 

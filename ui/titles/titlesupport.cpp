@@ -5,8 +5,8 @@
 #include "engine/engine.h"
 #include "platform/secrets.h"
 #include "titles/picturefetcher.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/titles/datasourcelist.h"
 #include "ui/titles/titleui.h"
 

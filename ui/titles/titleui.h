@@ -11,7 +11,7 @@
 //
 // Threads: GUI thread only.
 
-#include "ui/theme/windowservices.h"
+#include "ui/kit/windowservices.h"
 #include "ui/titles/datasourcesdialog.h"
 
 #include <QString>

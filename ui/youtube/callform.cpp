@@ -5,8 +5,8 @@
 #include "engine/model/audiotypes.h"
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
+#include "ui/kit/inputform.h"
 #include "ui/theme/brand.h"
-#include "ui/theme/inputform.h"
 #include "ui/theme/theme.h"
 #include "ui/youtube/callui.h"
 

@@ -12,7 +12,7 @@
 //
 // Threads: GUI thread only.
 
-#include "ui/theme/windowservices.h"
+#include "ui/kit/windowservices.h"
 
 #include <QStringList>
 

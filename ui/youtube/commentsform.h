@@ -9,7 +9,7 @@
 //
 // Threads: GUI thread only.
 
-#include "ui/theme/inputform.h"
+#include "ui/kit/inputform.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -3,7 +3,7 @@
 #include "comments/commentservice.h"
 #include "engine/model/inputitem.h"
 #include "titles/titlepictures.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 #include "ui/youtube/commentsform.h"
 #include "ui/youtube/commentwindow.h"
 #include "ui/youtube/youtubeconnectdialog.h"

@@ -4,7 +4,7 @@
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "titles/commentrender.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 #include "ui/youtube/commentui.h"
 #include "ui/youtube/youtubeconnectdialog.h"
 

@@ -3,7 +3,7 @@
 #include "call/callservice.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 #include "ui/theme/theme.h"
 #include "ui/youtube/remoteui.h"
 #include "ui/youtube/remotewidgets.h"

@@ -8,10 +8,10 @@
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
 #include "i18n/languages.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/inputform.h"
-#include "ui/youtube/devicepage.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/inputform.h"
 #include "ui/theme/theme.h"
+#include "ui/youtube/devicepage.h"
 #include "ui/youtube/remoteqrdialog.h"
 #include "ui/youtube/remotewidgets.h"
 

@@ -16,7 +16,7 @@
 //
 // Threads: GUI thread only.
 
-#include "ui/theme/windowservices.h"
+#include "ui/kit/windowservices.h"
 
 class QMenu;
 class QUuid;

@@ -5,7 +5,7 @@
 #include "engine/engine.h"
 #include "engine/model/callsettings.h"
 #include "i18n/languages.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 #include "ui/theme/theme.h"
 
 #include <QClipboard>

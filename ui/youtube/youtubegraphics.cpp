@@ -4,7 +4,7 @@
 #include "comments/youtube/youtuberules.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 #include "ui/theme/theme.h"
 #include "ui/youtube/youtubeui.h"
 

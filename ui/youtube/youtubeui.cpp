@@ -6,7 +6,7 @@
 #include "comments/youtube/youtubeplayerlink.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 #include "ui/youtube/youtubeform.h"
 #include "ui/youtube/youtubelistform.h"
 #include "ui/youtube/youtubeterms.h"

@@ -18,7 +18,7 @@
 // Threads: GUI thread only (the status sink and the notice-shown flag are
 // plain statics).
 
-#include "ui/theme/windowservices.h"
+#include "ui/kit/windowservices.h"
 
 #include <QRect>
 #include <QString>

@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "i18n/fonts.h"
 #include "ui/audio/audiomixerpanel.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

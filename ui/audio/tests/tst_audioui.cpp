@@ -13,9 +13,9 @@
 #include "ui/audio/audiodialogs.h"
 #include "ui/audio/audiomixerpanel.h"
 #include "ui/audio/levelmeterpair.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/windowservices.h"
 #include "ui/theme/theme.h"
-#include "ui/theme/windowservices.h"
 
 #include <QApplication>
 #include <QFile>

@@ -11,13 +11,13 @@
 #include "control/devicebackends.h"
 #include "control/ptzmanager.h"
 #include "control/tally.h"
-#include "engine/tests/enginefixture.h"
 #include "engine/settings/settings.h"
+#include "engine/tests/enginefixture.h"
 #include "ui/control/devicetabs.h"
 #include "ui/control/triggersmanager.h"
 #include "ui/control/triggerstab.h"
-#include "ui/theme/panelcontext.h"
-#include "ui/theme/windowservices.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/windowservices.h"
 
 #include <QApplication>
 #include <QCheckBox>

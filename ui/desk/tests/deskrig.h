@@ -16,7 +16,7 @@
 #include "render/compositor.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

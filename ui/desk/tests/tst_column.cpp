@@ -4,14 +4,14 @@
 // status panel from the registry and the master meter through the kit.
 #include "engine/engine.h"
 #include "engine/model/effects.h"
-#include "ui/theme/effectlabel.h"
 #include "ui/desk/tbar.h"
 #include "ui/desk/tests/deskrig.h"
 #include "ui/desk/transitioncolumn.h"
+#include "ui/kit/effectlabel.h"
+#include "ui/kit/panels.h"
+#include "ui/kit/windowservices.h"
 #include "ui/theme/panelbutton.h"
-#include "ui/theme/panels.h"
 #include "ui/theme/theme.h"
-#include "ui/theme/windowservices.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -5,10 +5,10 @@
 #include "engine/engine.h"
 #include "engine/preset/presetdata.h"
 #include "i18n/fonts.h"
-#include "ui/theme/effectlabel.h"
 #include "ui/desk/playbackbar.h"
 #include "ui/desk/tbar.h"
 #include "ui/desk/tests/deskrig.h"
+#include "ui/kit/effectlabel.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "render/outputframes.h"
 #include "ui/desk/fullscreenoutput.h"
 #include "ui/desk/tests/deskrig.h"
-#include "ui/theme/display.h"
+#include "ui/kit/display.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -5,16 +5,16 @@
 // answered from zero-time timers.
 #include "engine/engine.h"
 #include "extras/extrasarea.h"
-#include "ui/theme/addinputparts.h"
 #include "platform/web/webhost.h"
 #include "sources/browsersource.h"
 #include "ui/desk/browsercontrolwindow.h"
 #include "ui/desk/changesource.h"
 #include "ui/desk/mixcontrolsdialog.h"
 #include "ui/desk/streamsettingsdialog.h"
-#include "ui/desk/virtualsetform.h"
-#include "ui/theme/inputform.h"
 #include "ui/desk/tests/deskrig.h"
+#include "ui/desk/virtualsetform.h"
+#include "ui/kit/addinputparts.h"
+#include "ui/kit/inputform.h"
 #include "video/videoarea.h"
 
 #include <QApplication>

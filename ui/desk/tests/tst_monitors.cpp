@@ -11,8 +11,8 @@
 #include "ui/desk/monitorview.h"
 #include "ui/desk/overlayhints.h"
 #include "ui/desk/tests/deskrig.h"
+#include "ui/kit/windowservices.h"
 #include "ui/theme/theme.h"
-#include "ui/theme/windowservices.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -9,7 +9,7 @@
 #include "i18n/fonts.h"
 #include "ui/inputs/aicameratab.h"
 #include "ui/inputs/tests/loadinputs.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 #include "video/videoarea.h"
 
 #include <QCheckBox>

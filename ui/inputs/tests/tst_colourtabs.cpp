@@ -14,7 +14,7 @@
 #include "ui/inputs/effectstab.h"
 #include "ui/inputs/tests/loadinputs.h"
 #include "ui/inputs/tests/videotabstest.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 
 #include <QCheckBox>
 #include <QComboBox>

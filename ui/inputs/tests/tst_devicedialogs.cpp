@@ -9,7 +9,7 @@
 #include "ui/inputs/devicedialogs.h"
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/inputs/tests/inputstest.h"
-#include "ui/theme/dialog.h"
+#include "ui/kit/dialog.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -12,8 +12,8 @@
 #include "i18n/fonts.h"
 #include "ui/inputs/graphicpicker.h"
 #include "ui/inputs/graphictab.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/windowservices.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/windowservices.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -6,10 +6,10 @@
 #include "graphics/catalogue.h"
 #include "i18n/fonts.h"
 #include "i18n/languages.h"
-#include "ui/theme/inputform.h"
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/inputs/tests/inputstest.h"
-#include "ui/theme/addinputparts.h"
+#include "ui/kit/addinputparts.h"
+#include "ui/kit/inputform.h"
 #include "ui/theme/theme.h"
 
 #include <QAbstractButton>

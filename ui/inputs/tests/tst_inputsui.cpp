@@ -6,7 +6,7 @@
 #include "ui/inputs/categorybar.h"
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputtile.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

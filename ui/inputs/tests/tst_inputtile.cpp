@@ -8,9 +8,9 @@
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputtile.h"
 #include "ui/inputs/tests/loadinputs.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/windowservices.h"
 #include "ui/theme/theme.h"
-#include "ui/theme/windowservices.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -13,9 +13,9 @@
 #include "ui/inputs/layerstab.h"
 #include "ui/inputs/tests/loadinputs.h"
 #include "ui/inputs/tests/videotabstest.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/inputsettingsparts.h"
-#include "ui/theme/layoutgrid.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/inputsettingsparts.h"
+#include "ui/kit/layoutgrid.h"
 #include "video/layerpositions.h"
 #include "video/positionmath.h"
 

@@ -11,8 +11,8 @@
 #include "ui/inputs/ndiinputdialog.h"
 #include "ui/inputs/tests/inputstest.h"
 #include "ui/inputs/tests/netfakes.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/panelcontext.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -13,7 +13,7 @@
 #include "ui/inputs/positiontab.h"
 #include "ui/inputs/tests/loadinputs.h"
 #include "ui/inputs/tests/videotabstest.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 #include "ui/theme/theme.h"
 #include "video/layerpositions.h"
 #include "video/videoarea.h"

@@ -8,7 +8,7 @@
 #include "i18n/fonts.h"
 #include "ui/inputs/positiontool.h"
 #include "ui/inputs/tests/loadinputs.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 #include "video/videoarea.h"
 
 #include <QFile>

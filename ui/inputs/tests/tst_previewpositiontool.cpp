@@ -9,9 +9,9 @@
 #include "i18n/fonts.h"
 #include "ui/inputs/previewpositiontool.h"
 #include "ui/inputs/tests/loadinputs.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/panelcontext.h"
-#include "ui/theme/windowservices.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/windowservices.h"
 #include "video/videoarea.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "ui/inputs/sourcepages.h"
 #include "ui/inputs/tests/inputstest.h"
 #include "ui/inputs/tests/netfakes.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 
 #include <QCheckBox>
 #include <QLabel>

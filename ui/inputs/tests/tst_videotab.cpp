@@ -8,7 +8,7 @@
 #include "ui/inputs/tests/loadinputs.h"
 #include "ui/inputs/tests/videotabstest.h"
 #include "ui/inputs/videotab.h"
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 #include "ui/theme/theme.h"
 #include "video/videoarea.h"
 

@@ -7,14 +7,14 @@
 
 #include "i18n/fonts.h"
 #include "render/mediacache.h"
+#include "ui/kit/inputform.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/windowservices.h"
 #include "ui/livepen/drawingwindow.h"
 #include "ui/livepen/livepenui.h"
 #include "ui/livepen/monitortool.h"
 #include "ui/livepen/toolbar.h"
-#include "ui/theme/inputform.h"
-#include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
-#include "ui/theme/windowservices.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -3,10 +3,10 @@
 #include "engine/engine.h"
 #include "news/core/newsarea.h"
 #include "news/layouts/layoutpictures.h"
+#include "ui/kit/inputkeydrag.h"
 #include "ui/news/layout/layouteditor.h"
 #include "ui/news/layout/layoutui.h"
 #include "ui/news/layout/materialui.h"
-#include "ui/theme/inputkeydrag.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>

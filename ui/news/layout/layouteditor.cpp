@@ -4,12 +4,12 @@
 #include "news/core/layoutpresets.h"
 #include "news/core/newsarea.h"
 #include "news/layouts/layoutpictures.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/inputkeydrag.h"
+#include "ui/kit/layoutgrid.h"
 #include "ui/news/layout/layoutboxmap.h"
 #include "ui/news/layout/layoutoptions.h"
 #include "ui/news/layout/layoutui.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/inputkeydrag.h"
-#include "ui/theme/layoutgrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>

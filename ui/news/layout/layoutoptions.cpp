@@ -3,8 +3,8 @@
 #include "engine/engine.h"
 #include "news/core/layoutpresets.h"
 #include "news/core/newsarea.h"
+#include "ui/kit/callfunction.h"
 #include "ui/news/layout/layoutui.h"
-#include "ui/theme/callfunction.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -3,10 +3,10 @@
 #include "engine/engine.h"
 #include "news/core/layoutpresets.h"
 #include "news/layouts/layoutarea.h"
+#include "ui/kit/callfunction.h"
 #include "ui/news/layout/layouteditor.h"
 #include "ui/news/layout/layoutoptions.h"
 #include "ui/news/layout/materialui.h"
-#include "ui/theme/callfunction.h"
 
 #include <QAction>
 #include <QCoreApplication>

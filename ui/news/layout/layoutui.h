@@ -5,13 +5,13 @@
 // one process-wide provider of input pictures the layout windows draw with,
 // opening an input's layout editor and making the layers tab's options
 // panel. The tile grid helpers the layout lists share (gridColumns,
-// groupLabelIcon, styleGroupAbout) are the kit's (ui/theme/layoutgrid.h).
+// groupLabelIcon, styleGroupAbout) are the kit's (ui/kit/layoutgrid.h).
 // Menu texts are translated in the context "LayoutUi".
 //
 // Threads: GUI thread only; the provider is installed at start-up before
 // any window that uses it is made.
 
-#include "ui/theme/windowservices.h"
+#include "ui/kit/windowservices.h"
 
 #include <QImage>
 #include <QSize>

@@ -2,10 +2,10 @@
 
 #include "engine/engine.h"
 #include "news/core/newsarea.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/inputkeydrag.h"
 #include "ui/news/layout/layoutui.h"
 #include "ui/news/layout/materialui.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/inputkeydrag.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,12 +3,12 @@
 #include "engine/engine.h"
 #include "news/core/layoutmodel.h"
 #include "news/core/sourcelabel.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/inputkeydrag.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/windowservices.h"
 #include "ui/news/layout/layoutui.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/inputkeydrag.h"
-#include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
-#include "ui/theme/windowservices.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -10,13 +10,13 @@
 // shown and counted cleaned: keys whose input is gone are left out.
 //
 // What a drop may carry (droppedFiles, canDropOnBox) is the kit's
-// (ui/theme/materialdrops.h). Every change goes through
+// (ui/kit/materialdrops.h). Every change goes through
 // tolv::ui::callFunction; nothing here edits an input. Texts are translated
 // in the context "MaterialUi".
 //
 // Threads: GUI thread only.
 
-#include "ui/theme/materialdrops.h"
+#include "ui/kit/materialdrops.h"
 
 #include <QFrame>
 #include <QList>

@@ -3,7 +3,7 @@
 // plain widget that remembers the settings it was given, counts them and
 // hands the test the choices to call as the operator's clicks would.
 #include "graphics/catalogue.h"
-#include "ui/theme/windowservices.h"
+#include "ui/kit/windowservices.h"
 
 #include <QSize>
 #include <QWidget>

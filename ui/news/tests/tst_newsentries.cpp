@@ -8,9 +8,9 @@
 #include "news/core/newsarea.h"
 #include "news/core/people.h"
 #include "news/core/tests/newsareas.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/news/newsui.h"
 #include "ui/news/tests/typing.h"
-#include "ui/theme/panelcontext.h"
 
 #include <QApplication>
 #include <QDialog>

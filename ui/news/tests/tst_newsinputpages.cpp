@@ -12,13 +12,13 @@
 #include "news/gfxarea/tests/newsgfxareas.h"
 #include "news/quotes/quotemodel.h"
 #include "news/quotes/quotestarters.h"
+#include "ui/kit/inputform.h"
 #include "ui/news/editors/newsbareditor.h"
 #include "ui/news/editors/quoteeditor.h"
 #include "ui/news/newsbargallery.h"
 #include "ui/news/newsbarpickers.h"
 #include "ui/news/newsgfxui.h"
 #include "ui/news/quotetemplatepicker.h"
-#include "ui/theme/inputform.h"
 
 #include <QAction>
 #include <QApplication>

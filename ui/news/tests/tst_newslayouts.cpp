@@ -8,13 +8,13 @@
 #include "news/core/layoutpresets.h"
 #include "news/core/newsarea.h"
 #include "news/layouts/layoutarea.h"
+#include "ui/kit/inputkeydrag.h"
+#include "ui/kit/layoutgrid.h"
 #include "ui/news/layout/layoutboxmap.h"
 #include "ui/news/layout/layouteditor.h"
 #include "ui/news/layout/layoutoptions.h"
 #include "ui/news/layout/layoutui.h"
 #include "ui/news/tests/layoutstudio.h"
-#include "ui/theme/inputkeydrag.h"
-#include "ui/theme/layoutgrid.h"
 #include "video/videoarea.h"
 
 #include <QApplication>

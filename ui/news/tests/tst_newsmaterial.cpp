@@ -7,15 +7,15 @@
 // operator, what they show after the engine changed.
 #include "engine/preset/presetdata.h"
 #include "news/core/sourcelabel.h"
+#include "ui/kit/inputkeydrag.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/windowservices.h"
 #include "ui/news/layout/layoutboxmap.h"
 #include "ui/news/layout/layouteditor.h"
 #include "ui/news/layout/materiallist.h"
 #include "ui/news/layout/materialui.h"
 #include "ui/news/tests/layoutstudio.h"
-#include "ui/theme/inputkeydrag.h"
-#include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
-#include "ui/theme/windowservices.h"
 
 #include <QApplication>
 #include <QCheckBox>

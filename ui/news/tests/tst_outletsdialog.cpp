@@ -8,11 +8,11 @@
 #include "news/core/newssettings.h"
 #include "news/core/outlets.h"
 #include "news/gfxarea/tests/newsgfxareas.h"
+#include "ui/kit/callfunction.h"
 #include "ui/news/newsoutletsdialog.h"
 #include "ui/news/newsui.h"
 #include "ui/news/quotecardsui.h"
 #include "ui/news/tests/typing.h"
-#include "ui/theme/callfunction.h"
 
 #include <QApplication>
 #include <QBuffer>

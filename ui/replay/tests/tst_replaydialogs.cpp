@@ -7,10 +7,10 @@
 #include "replay/replayexporter.h"
 #include "replay/replaymanager.h"
 #include "replay/tests/replaystudio.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/replay/replayconfiguredialog.h"
 #include "ui/replay/replayexportdialog.h"
 #include "ui/replay/replaypanel.h"
-#include "ui/theme/panelcontext.h"
 #include "ui/replay/replayplaybyiddialog.h"
 #include "ui/replay/replaysessionform.h"
 

@@ -3,14 +3,14 @@
 // recorded range reported through the engine's replay session), driven
 // with real clicks, keys, wheel turns, context menus and drops; each case
 // checks what the panel sent and what the engine's replay state became.
+#include "engine/model/replaytext.h"
 #include "engine/replaysession.h"
 #include "engine/tests/enginefixture.h"
-#include "engine/model/replaytext.h"
 #include "replay/replayarea.h"
 #include "replay/sessionfile.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/replay/replaypanel.h"
 #include "ui/replay/replayscrubbar.h"
-#include "ui/theme/panelcontext.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -9,9 +9,9 @@
 #include "engine/engine.h"
 #include "engine/preset/presetdata.h"
 #include "i18n/fonts.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/settings/diagnosticsdialog.h"
 #include "ui/settings/statisticsdialog.h"
-#include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

@@ -8,10 +8,10 @@
 #include "engine/model/effects.h"
 #include "i18n/fonts.h"
 #include "i18n/languages.h"
+#include "ui/kit/settingspages.h"
 #include "ui/settings/aboutpage.h"
 #include "ui/settings/settingsdialog.h"
 #include "ui/theme/colourbutton.h"
-#include "ui/theme/settingspages.h"
 #include "ui/theme/tests/modalanswer.h"
 #include "ui/theme/theme.h"
 

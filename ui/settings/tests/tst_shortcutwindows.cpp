@@ -8,12 +8,12 @@
 #include "engine/model/effects.h"
 #include "engine/tests/enginefixture.h"
 #include "i18n/fonts.h"
+#include "ui/kit/windowservices.h"
 #include "ui/settings/functionpicker.h"
 #include "ui/settings/settingsdialog.h"
 #include "ui/settings/shortcutdialog.h"
 #include "ui/settings/shortcutpad.h"
 #include "ui/theme/tests/modalanswer.h"
-#include "ui/theme/windowservices.h"
 
 #include <QApplication>
 #include <QCheckBox>

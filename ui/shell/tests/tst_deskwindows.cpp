@@ -7,9 +7,9 @@
 #include "i18n/fonts.h"
 #include "ui/desk/overlaysettingsdialog.h"
 #include "ui/desk/playlistwindow.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/shell/footerbar.h"
 #include "ui/shell/mainwindow.h"
-#include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

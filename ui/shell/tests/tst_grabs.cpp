@@ -8,10 +8,10 @@
 #include "ui/inputs/categorybar.h"
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputsettingsdialog.h"
+#include "ui/kit/panels.h"
 #include "ui/settings/settingsdialog.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/tests/shellrig.h"
-#include "ui/theme/panels.h"
 #include "video/videoarea.h"
 
 #include <QDir>

@@ -7,10 +7,10 @@
 #include "engine/preset/presetxml.h"
 #include "ui/desk/tests/deskrig.h"
 #include "ui/fileopen/fileopen.h"
+#include "ui/kit/display.h"
+#include "ui/kit/padlock.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/tests/shellrig.h"
-#include "ui/theme/display.h"
-#include "ui/theme/padlock.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,6 +5,8 @@
 // launch.
 #include "engine/engine.h"
 #include "ui/desk/tests/deskrig.h"
+#include "ui/kit/padlock.h"
+#include "ui/kit/panels.h"
 #include "ui/outputs/networkwindow.h"
 #include "ui/outputs/outputui.h"
 #include "ui/outputs/recordingdialogs.h"
@@ -15,8 +17,6 @@
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/statusbarview.h"
 #include "ui/shell/tests/shellrig.h"
-#include "ui/theme/padlock.h"
-#include "ui/theme/panels.h"
 
 #include <QApplication>
 #include <QMenu>

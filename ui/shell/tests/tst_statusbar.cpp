@@ -6,13 +6,13 @@
 // the full-screen outputs, their menu and the overlay hints it owns.
 #include "engine/engine.h"
 #include "platform/net/networkmonitor.h"
-#include "ui/desk/tests/deskrig.h"
 #include "render/outputframes.h"
 #include "ui/desk/fullscreenoutput.h"
 #include "ui/desk/overlayhints.h"
+#include "ui/desk/tests/deskrig.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/statusbarview.h"
-#include "ui/theme/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

@@ -11,18 +11,18 @@
 #include "ui/audio/audiomixerpanel.h"
 #include "ui/desk/monitorview.h"
 #include "ui/desk/tests/deskrig.h"
+#include "ui/kit/padlock.h"
+#include "ui/kit/panels.h"
+#include "ui/settings/diagnosticsdialog.h"
 #include "ui/settings/settingsdialog.h"
 #include "ui/settings/shortcutpad.h"
-#include "ui/settings/diagnosticsdialog.h"
 #include "ui/settings/statisticsdialog.h"
 #include "ui/shell/footerbar.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/tests/shellrig.h"
 #include "ui/shell/toolsmenu.h"
 #include "ui/shell/topbar.h"
-#include "ui/theme/padlock.h"
 #include "ui/theme/panelbutton.h"
-#include "ui/theme/panels.h"
 
 #include <QApplication>
 #include <QMenu>

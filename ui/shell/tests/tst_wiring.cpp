@@ -10,10 +10,10 @@
 #include "ui/desk/tests/deskrig.h"
 #include "ui/inputs/categorybar.h"
 #include "ui/inputs/inputbar.h"
+#include "ui/kit/panels.h"
 #include "ui/replay/replaypanel.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/tests/shellrig.h"
-#include "ui/theme/panels.h"
 
 #include <QAction>
 #include <QApplication>

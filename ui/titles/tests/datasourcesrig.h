@@ -7,7 +7,7 @@
 #include "engine/area.h"
 #include "engine/tests/enginefixture.h"
 #include "extras/extrasarea.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/panelcontext.h"
 
 #include <QList>
 #include <QString>

@@ -7,7 +7,7 @@
 #include "extras/extrasarea.h"
 #include "i18n/fonts.h"
 #include "titles/tests/titlesrig.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QAbstractButton>

@@ -5,9 +5,9 @@
 // step after the add-input dialog (a title in any letter case, anything
 // else to the news windows), and the tools menu.
 #include "titles/titlelibrary.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/panelcontext.h"
-#include "ui/theme/windowservices.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/windowservices.h"
 #include "ui/titles/tests/titleuitest.h"
 #include "ui/titles/titleeditor.h"
 #include "ui/titles/titleui.h"

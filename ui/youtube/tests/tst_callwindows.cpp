@@ -8,8 +8,8 @@
 #include "call/tests/fakewebhost.h"
 #include "engine/model/audiobuses.h"
 #include "engine/settings/settings.h"
-#include "ui/theme/inputform.h"
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/inputform.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/youtube/callsettingspages.h"
 #include "ui/youtube/callui.h"
 

@@ -11,7 +11,7 @@
 #include "call/deviceprobe.h"
 #include "engine/model/callsettings.h"
 #include "i18n/languages.h"
-#include "ui/theme/inputform.h"
+#include "ui/kit/inputform.h"
 #include "ui/youtube/devicepage.h"
 #include "ui/youtube/remoteqrdialog.h"
 #include "ui/youtube/remoteui.h"

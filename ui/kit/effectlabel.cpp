@@ -1,4 +1,4 @@
-#include "ui/theme/effectlabel.h"
+#include "ui/kit/effectlabel.h"
 
 #include "engine/model/effects.h"
 

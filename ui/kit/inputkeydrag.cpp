@@ -1,4 +1,4 @@
-#include "ui/theme/inputkeydrag.h"
+#include "ui/kit/inputkeydrag.h"
 
 #include <QMimeData>
 

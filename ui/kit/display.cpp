@@ -1,4 +1,4 @@
-#include "ui/theme/display.h"
+#include "ui/kit/display.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "ui/theme/panels.h"
+#include "ui/kit/panels.h"
 
 namespace tolv::ui {
 

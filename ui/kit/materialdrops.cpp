@@ -1,6 +1,6 @@
-#include "ui/theme/materialdrops.h"
+#include "ui/kit/materialdrops.h"
 
-#include "ui/theme/inputkeydrag.h"
+#include "ui/kit/inputkeydrag.h"
 
 #include <QDir>
 #include <QFileInfo>

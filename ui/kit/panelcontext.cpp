@@ -1,6 +1,6 @@
-#include "ui/theme/panelcontext.h"
+#include "ui/kit/panelcontext.h"
 
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 
 namespace tolv::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/theme/inputsizes.h"
+#include "ui/kit/inputsizes.h"
 
 namespace tolv::ui {
 

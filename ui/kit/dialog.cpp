@@ -1,4 +1,4 @@
-#include "ui/theme/dialog.h"
+#include "ui/kit/dialog.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

@@ -5,13 +5,13 @@
 // and builds a panel for a context; the running outputs are named in list
 // order.
 #include "engine/engine.h"
-#include "ui/theme/callfunction.h"
-#include "ui/theme/dialog.h"
-#include "ui/theme/liveoutputs.h"
-#include "ui/theme/display.h"
-#include "ui/theme/padlock.h"
-#include "ui/theme/panelcontext.h"
-#include "ui/theme/panels.h"
+#include "ui/kit/callfunction.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/display.h"
+#include "ui/kit/liveoutputs.h"
+#include "ui/kit/padlock.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/panels.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ui/theme/inputform.h"
+#include "ui/kit/inputform.h"
 
 #include <QButtonGroup>
 #include <QColor>

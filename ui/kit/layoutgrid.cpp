@@ -1,4 +1,4 @@
-#include "ui/theme/layoutgrid.h"
+#include "ui/kit/layoutgrid.h"
 
 #include "ui/theme/theme.h"
 

@@ -1,4 +1,4 @@
-#include "ui/theme/outputformats.h"
+#include "ui/kit/outputformats.h"
 
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "ui/theme/callfunction.h"
+#include "ui/kit/callfunction.h"
 
 #include "engine/engine.h"
 

@@ -1,4 +1,4 @@
-#include "ui/theme/inputsettingsparts.h"
+#include "ui/kit/inputsettingsparts.h"
 
 namespace tolv::ui {
 

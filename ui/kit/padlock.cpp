@@ -1,4 +1,4 @@
-#include "ui/theme/padlock.h"
+#include "ui/kit/padlock.h"
 
 namespace tolv::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/theme/addinputparts.h"
+#include "ui/kit/addinputparts.h"
 
 namespace tolv::ui {
 

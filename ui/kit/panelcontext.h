@@ -10,7 +10,7 @@
 // Start-up makes one context for the whole run, provides each service once
 // it is built and takes it back (provide(nullptr)) before the service goes.
 // What one window folder offers the others goes the same way, as the
-// interfaces of ui/theme/windowservices.h.
+// interfaces of ui/kit/windowservices.h.
 //
 // Short feedback of a window (a refusal, a confirmation, a result) goes to
 // showStatus, which the main window points at its status bar; without one
@@ -45,7 +45,7 @@ public:
     Engine& engine() const { return engine_; }
 
     // A named function as the operator runs it: the window function call
-    // (ui/theme/callfunction.h) on this context's engine.
+    // (ui/kit/callfunction.h) on this context's engine.
     FunctionResult dispatch(const QString& function, const QString& input = QString(),
                             const QString& value = QString()) const;
 

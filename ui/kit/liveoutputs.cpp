@@ -1,4 +1,4 @@
-#include "ui/theme/liveoutputs.h"
+#include "ui/kit/liveoutputs.h"
 
 #include "engine/model/switcherstate.h"
 

@@ -1,4 +1,4 @@
-#include "ui/theme/settingspages.h"
+#include "ui/kit/settingspages.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 // tolv::ui::Dialog: the base of every dialog and tool window. It keeps the
-// window's context (ui/theme/panelcontext.h), through which alone it
+// window's context (ui/kit/panelcontext.h), through which alone it
 // reaches the engine and the services, and deletes itself when closed, so
 // a window that exists once is opened by raising the one that is there.
 // showOnce does that for a window kept behind a guard.
