@@ -6,11 +6,11 @@
 #include "engine/model/inputitem.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/panelcontext.h"
+#include "ui/kit/shared/remotewidgets.h"
 #include "ui/theme/theme.h"
 #include "ui/youtube/callui.h"
 #include "ui/youtube/devicepage.h"
 #include "ui/youtube/remoteui.h"
-#include "ui/youtube/remotewidgets.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -7,6 +7,7 @@
 #include "engine/settings/settings.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/panelcontext.h"
+#include "ui/kit/shared/remotewidgets.h"
 #include "ui/theme/theme.h"
 #include "ui/youtube/callsettingspages.h"
 #include "ui/youtube/callui.h"

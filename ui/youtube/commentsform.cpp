@@ -6,8 +6,8 @@
 #include "engine/model/commentsettings.h"
 #include "engine/settings/settings.h"
 #include "titles/commentrender.h"
+#include "ui/kit/shared/youtubeterms.h"
 #include "ui/youtube/youtubeconnectdialog.h"
-#include "ui/youtube/youtubeterms.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -9,9 +9,9 @@
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
 #include "i18n/languages.h"
+#include "ui/kit/shared/remotewidgets.h"
 #include "ui/theme/theme.h"
 #include "ui/youtube/remoteui.h"
-#include "ui/youtube/remotewidgets.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -6,11 +6,11 @@
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
 #include "ui/kit/inputform.h"
+#include "ui/kit/shared/remotewidgets.h"
 #include "ui/theme/brand.h"
 #include "ui/theme/theme.h"
 #include "ui/youtube/devicepage.h"
 #include "ui/youtube/remoteui.h"
-#include "ui/youtube/remotewidgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>

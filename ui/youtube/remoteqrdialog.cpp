@@ -4,9 +4,9 @@
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "ui/kit/callfunction.h"
+#include "ui/kit/shared/remotewidgets.h"
 #include "ui/theme/theme.h"
 #include "ui/youtube/remoteui.h"
-#include "ui/youtube/remotewidgets.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

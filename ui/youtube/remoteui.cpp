@@ -10,10 +10,10 @@
 #include "i18n/languages.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/inputform.h"
+#include "ui/kit/shared/remotewidgets.h"
 #include "ui/theme/theme.h"
 #include "ui/youtube/devicepage.h"
 #include "ui/youtube/remoteqrdialog.h"
-#include "ui/youtube/remotewidgets.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -231,23 +231,6 @@ bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot
     QObject::connect(menu->addAction(trr("다시 연결")), &QAction::triggered, menu,
                      [&engine, in] { callFunction(engine, QStringLiteral("VideoCallReconnect"), in); });
     return true;
-}
-
-void addCodeActions(QMenu* menu, QWidget*, Engine& engine, const InputItem& input)
-{
-    const call::CallService* service = call::CallService::instance();
-    const call::JoinCodeInfo record = service ? service->joinCode(input.key) : call::JoinCodeInfo();
-    const QString shown = record.code.isEmpty() ? QStringLiteral("—") : call::displayJoinCode(record.code);
-    QAction* copy = menu->addAction(trr("식별 코드 복사 (%1)").arg(shown));
-    copy->setEnabled(!record.code.isEmpty());
-    if (!record.relayCode)
-        copy->setToolTip(record.note);
-    QObject::connect(copy, &QAction::triggered, menu, [shown] { QGuiApplication::clipboard()->setText(shown); });
-    QAction* renew = menu->addAction(trr("새 식별 코드"));
-    renew->setEnabled(record.relayCode && !record.code.isEmpty());
-    const QString in = keyText(input.key);
-    QObject::connect(renew, &QAction::triggered, menu,
-                     [&engine, in] { callFunction(engine, QStringLiteral("VideoCallResetCode"), in); });
 }
 
 bool tileCell(const InputItem& input, int cell)

@@ -51,8 +51,6 @@ bool confirmNewLink(QWidget* parent);
 // The whole context menu of a remote camera or screen input, into menu:
 // true; false, menu untouched, for every other input.
 bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot& menu);
-// Appends the two join code entries (copy, new code) of that input.
-void addCodeActions(QMenu* menu, QWidget* parent, Engine& engine, const InputItem& input);
 
 // Whether the feature uses that cell of this input's tile.
 bool tileCell(const InputItem& input, int cell);

@@ -4,8 +4,8 @@
 #include "comments/youtube/consent.h"
 #include "comments/youtube/youtubeapi.h"
 #include "comments/youtube/youtubeauth.h"
+#include "ui/kit/shared/youtubeterms.h"
 #include "ui/youtube/commentui.h"
-#include "ui/youtube/youtubeterms.h"
 
 #include <QComboBox>
 #include <QDesktopServices>

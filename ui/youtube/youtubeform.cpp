@@ -4,8 +4,8 @@
 #include "comments/youtube/youtubelink.h"
 #include "comments/youtube/youtubeoembed.h"
 #include "engine/model/inputitem.h"
+#include "ui/kit/shared/youtubeterms.h"
 #include "ui/theme/theme.h"
-#include "ui/youtube/youtubeterms.h"
 
 #include <QCheckBox>
 #include <QClipboard>

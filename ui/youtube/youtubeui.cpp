@@ -7,9 +7,9 @@
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "ui/kit/callfunction.h"
+#include "ui/kit/shared/youtubeterms.h"
 #include "ui/youtube/youtubeform.h"
 #include "ui/youtube/youtubelistform.h"
-#include "ui/youtube/youtubeterms.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -12,10 +12,10 @@
 #include "engine/model/callsettings.h"
 #include "i18n/languages.h"
 #include "ui/kit/inputform.h"
+#include "ui/kit/shared/remotewidgets.h"
 #include "ui/youtube/devicepage.h"
 #include "ui/youtube/remoteqrdialog.h"
 #include "ui/youtube/remoteui.h"
-#include "ui/youtube/remotewidgets.h"
 #include "ui/youtube/tests/remoterig.h"
 
 #include <QButtonGroup>

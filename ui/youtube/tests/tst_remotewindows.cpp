@@ -8,11 +8,11 @@
 #include "call/relayclient.h"
 #include "engine/settings/settings.h"
 #include "i18n/languages.h"
+#include "ui/kit/shared/remotewidgets.h"
 #include "ui/theme/theme.h"
 #include "ui/youtube/callui.h"
 #include "ui/youtube/remoteqrdialog.h"
 #include "ui/youtube/remoteui.h"
-#include "ui/youtube/remotewidgets.h"
 #include "ui/youtube/tests/remoterig.h"
 
 #include <QApplication>

@@ -1,9 +1,10 @@
-#include "ui/youtube/remotewidgets.h"
+#include "ui/kit/shared/remotewidgets.h"
 
 #include "call/callmedia.h"
 #include "call/callservice.h"
 #include "engine/engine.h"
 #include "engine/model/callsettings.h"
+#include "engine/model/inputitem.h"
 #include "i18n/languages.h"
 #include "ui/kit/callfunction.h"
 #include "ui/theme/theme.h"
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,12 +28,39 @@ QString trBox(const char* text)
     return QCoreApplication::translate("tolv::ui::JoinCodeBox", text);
 }
 
+QString trr(const char* text)
+{
+    return QCoreApplication::translate("RemoteUi", text);
+}
+
+QString keyText(const QUuid& key)
+{
+    return key.toString(QUuid::WithoutBraces);
+}
+
 } // namespace
 
 void remoteui::sizeButton(QPushButton* button, int minWidth, int minHeight)
 {
     const QSize hint = button->sizeHint();
     button->setMinimumSize(qMax(minWidth, hint.width()), qMax(minHeight, hint.height()));
+}
+
+void remoteui::addCodeActions(QMenu* menu, QWidget*, Engine& engine, const InputItem& input)
+{
+    const call::CallService* service = call::CallService::instance();
+    const call::JoinCodeInfo record = service ? service->joinCode(input.key) : call::JoinCodeInfo();
+    const QString shown = record.code.isEmpty() ? QStringLiteral("—") : call::displayJoinCode(record.code);
+    QAction* copy = menu->addAction(trr("식별 코드 복사 (%1)").arg(shown));
+    copy->setEnabled(!record.code.isEmpty());
+    if (!record.relayCode)
+        copy->setToolTip(record.note);
+    QObject::connect(copy, &QAction::triggered, menu, [shown] { QGuiApplication::clipboard()->setText(shown); });
+    QAction* renew = menu->addAction(trr("새 식별 코드"));
+    renew->setEnabled(record.relayCode && !record.code.isEmpty());
+    const QString in = keyText(input.key);
+    QObject::connect(renew, &QAction::triggered, menu,
+                     [&engine, in] { callFunction(engine, QStringLiteral("VideoCallResetCode"), in); });
 }
 
 QrLabel::QrLabel(int side, QWidget* parent)

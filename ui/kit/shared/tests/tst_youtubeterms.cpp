@@ -5,7 +5,7 @@
 // either colour, and the consent dialog's answers.
 #include "comments/tests/chatrig.h"
 #include "comments/youtube/consent.h"
-#include "ui/youtube/youtubeterms.h"
+#include "ui/kit/shared/youtubeterms.h"
 
 #include <QApplication>
 #include <QCheckBox>

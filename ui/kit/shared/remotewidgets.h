@@ -2,8 +2,10 @@
 // The two small widgets of every call and remote input window: the QR label
 // that draws a link as a QR code on whole device pixels, and the join code
 // box that shows an input's join code with its rule and expiry, copies it
-// and asks for a new one. The QR window, the connection page and the call
-// manager's cards use them.
+// and asks for a new one; and the two join code entries of a call input's
+// context menu. The QR window, the connection page and the remote input
+// menu (ui/remote), the call manager's cards and the call input menu
+// (ui/call) use them.
 //
 // Threads: GUI thread only.
 
@@ -12,11 +14,13 @@
 #include <QLabel>
 #include <QUuid>
 
+class QMenu;
 class QPushButton;
 
 namespace tolv {
 
 class Engine;
+struct InputItem;
 
 namespace ui {
 
@@ -80,6 +84,8 @@ namespace remoteui {
 // At least minWidth × minHeight, wider or taller where the button's size
 // hint is.
 void sizeButton(QPushButton* button, int minWidth = 90, int minHeight = 28);
+// Appends the two join code entries (copy, new code) of that input.
+void addCodeActions(QMenu* menu, QWidget* parent, Engine& engine, const InputItem& input);
 } // namespace remoteui
 
 } // namespace ui

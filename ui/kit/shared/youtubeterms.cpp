@@ -1,4 +1,4 @@
-#include "ui/youtube/youtubeterms.h"
+#include "ui/kit/shared/youtubeterms.h"
 
 #include "comments/youtube/consent.h"
 
