@@ -1,13 +1,15 @@
 #include "app/panels.h"
 
 #include "engine/settings/settings.h"
-#include "ui/audio/audiodialogs.h"
-#include "ui/audio/audiowindow.h"
-#include "ui/audio/audiomixerpanel.h"
-#include "ui/audio/audiosettingspages.h"
 #include "ui/ai/aiaudiosettingsgroup.h"
 #include "ui/ai/aiaudioui.h"
 #include "ui/ai/aisettingspage.h"
+#include "ui/audio/audiodialogs.h"
+#include "ui/audio/audiomixerpanel.h"
+#include "ui/audio/audiosettingspages.h"
+#include "ui/audio/audiowindow.h"
+#include "ui/call/callsettingspages.h"
+#include "ui/call/callui.h"
 #include "ui/control/controlui.h"
 #include "ui/control/devicetabs.h"
 #include "ui/control/triggerstab.h"
@@ -20,6 +22,11 @@
 #include "ui/inputs/graphicpicker.h"
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputselectdialog.h"
+#include "ui/kit/addinputparts.h"
+#include "ui/kit/inputsettingsparts.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/settingspages.h"
+#include "ui/kit/windowservices.h"
 #include "ui/livepen/livepenui.h"
 #include "ui/news/layout/layoutoptions.h"
 #include "ui/news/layout/layoutui.h"
@@ -36,16 +43,9 @@
 #include "ui/settings/alertsmonitor.h"
 #include "ui/settings/functionpicker.h"
 #include "ui/settings/windowmemory.h"
-#include "ui/kit/addinputparts.h"
-#include "ui/kit/inputsettingsparts.h"
-#include "ui/kit/panelcontext.h"
-#include "ui/kit/settingspages.h"
-#include "ui/kit/windowservices.h"
 #include "ui/titles/titleui.h"
-#include "ui/youtube/callsettingspages.h"
-#include "ui/youtube/callui.h"
-#include "ui/youtube/devicepage.h"
 #include "ui/youtube/commentui.h"
+#include "ui/youtube/devicepage.h"
 #include "ui/youtube/remoteui.h"
 #include "ui/youtube/youtubeui.h"
 
@@ -242,6 +242,8 @@ void provideWindowServices(ui::PanelContext& context)
     context.provide(&ui::callui::inputMenus());
     context.provide(&ui::commentui::tileBadges());
     context.provide(&ui::remoteui::tileCells());
+    // The video-call menu hands remote camera and screen inputs to theirs.
+    context.provide(&ui::remoteui::inputMenus());
     context.provide(&ui::newsgfxui::contentEditors());
     context.provide(&ui::newsgfxui::inputMenus());
     context.provide(&ui::newsgfxui::inputAdded());

@@ -2,11 +2,11 @@
 // shuts them down, the settings folder, the adapters (the extras' title
 // template look-up among them), the add-input forms other window folders
 // register and the window services it provides.
+#include "api/apiserver.h"
+#include "api/tcpserver.h"
 #include "app/adapters.h"
 #include "app/panels.h"
 #include "app/settingslocation.h"
-#include "api/apiserver.h"
-#include "api/tcpserver.h"
 #include "app/startup.h"
 #include "control/ptzmanager.h"
 #include "engine/clock.h"
@@ -19,12 +19,13 @@
 #include "render/renderengine.h"
 #include "titles/titlelibrary.h"
 #include "titles/titletemplate.h"
+#include "ui/call/callui.h"
 #include "ui/inputs/inputforms.h"
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/inputs/inputtile.h"
-#include "ui/shell/mainwindow.h"
 #include "ui/kit/addinputparts.h"
 #include "ui/kit/panelcontext.h"
+#include "ui/shell/mainwindow.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>
@@ -94,6 +95,16 @@ private slots:
         // The extras make title inputs from the titles' templates.
         const FunctionResult title = startup.engine()->dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("title|"));
         QVERIFY2(title.ok, qPrintable(title.message));
+        // The main window's call menu hands a remote camera input to the
+        // remote sources' menu.
+        InputItem remote;
+        remote.key = QUuid::createUuid();
+        remote.type = InputType::VideoCall;
+        remote.call.remote = QStringLiteral("Camera");
+        ui::MenuSlot remoteMenu;
+        QVERIFY(ui::callui::inputMenus().inputMenu(nullptr, *startup.engine(), remote, remoteMenu));
+        QCOMPARE(remoteMenu->actions().value(0)->text(), QCoreApplication::translate("RemoteUi", "QR 크게 보기"));
+        remoteMenu.reset();
 
         QStringList expected{"settings location", "log", "command line", "update session", "settings",
                              "feature areas", "update check", "news defaults", "engine", "media cache", "compositor",

@@ -135,11 +135,20 @@ public:
     virtual void afterInputAdded(Engine& engine, const QString& addInputValue, QWidget* parent) = 0;
 };
 
-// The video-call windows' context menu of a call input (ui/youtube:
+// The video-call windows' context menu of a call input (ui/call:
 // callui::inputMenu), as TitleInputMenu.
 class CallInputMenu {
 public:
     virtual ~CallInputMenu() = default;
+    virtual bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot& menu) = 0;
+};
+
+// The remote sources' context menu of a remote camera or screen input
+// (ui/remote: remoteui::inputMenu), to which the video-call windows' menu
+// hands those inputs, as TitleInputMenu.
+class RemoteInputMenu {
+public:
+    virtual ~RemoteInputMenu() = default;
     virtual bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot& menu) = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "ui/audio/audiodialogs.h"
+#include "ui/call/callui.h"
 #include "ui/desk/monitorview.h"
 #include "ui/desk/overlaysettingsdialog.h"
 #include "ui/inputs/graphicpicker.h"
@@ -24,7 +25,7 @@
 #include "ui/shell/missingfiles.h"
 #include "ui/shell/statusbarview.h"
 #include "ui/titles/titleui.h"
-#include "ui/youtube/callui.h"
+#include "ui/youtube/remoteui.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -80,6 +81,7 @@ void grabCalls(PanelContext& context, const QString& folder, QWidget* parent)
         picker.hide();
     }
     callui::grab(folder, context, parent);
+    remoteui::grab(folder, context.engine(), parent);
 }
 
 // The add-input dialog's pages the title windows' pictures go with, built

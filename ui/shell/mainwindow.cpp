@@ -5,6 +5,7 @@
 #include "platform/net/networkmonitor.h"
 #include "render/renderengine.h"
 #include "ui/audio/audiomixerpanel.h"
+#include "ui/call/callui.h"
 #include "ui/desk/fullscreenoutput.h"
 #include "ui/desk/inputpreviewwindow.h"
 #include "ui/desk/mixerwindow.h"
@@ -40,7 +41,8 @@
 #include "ui/shell/topbar.h"
 #include "ui/theme/theme.h"
 #include "ui/titles/titleui.h"
-#include "ui/youtube/callui.h"
+#include "ui/youtube/devicepage.h"
+#include "ui/youtube/remoteui.h"
 #include "ui/youtube/youtubeui.h"
 
 #include <QApplication>
@@ -288,6 +290,8 @@ MainWindow::MainWindow(PanelContext& context, QWidget* parent)
     if (replayPanel_)
         replayPanel_->hide();
     titleui::install(this, context_);
+    remoteui::install(this, context_.engine());
+    devicesui::install(this, context_.engine());
     callui::install(this, context_);
     newsui::install(this, context_);
     connectPanels();

@@ -71,6 +71,14 @@ public:
     }
 };
 
+class Menus final : public RemoteInputMenu {
+public:
+    bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot& menu) override
+    {
+        return remoteui::inputMenu(parent, engine, input, menu);
+    }
+};
+
 // A checkable entry that sends SetCallProperty with value when chosen.
 QAction* addProperty(QMenu* menu, Engine& engine, const QString& input, const QString& label, const QString& value,
                      bool checked)
@@ -297,6 +305,12 @@ RemoteTileCells& tileCells()
 {
     static Cells cells;
     return cells;
+}
+
+RemoteInputMenu& inputMenus()
+{
+    static Menus menus;
+    return menus;
 }
 
 bool hasConnectionPage(const InputItem& input)

@@ -8,8 +8,9 @@
 // cell), the "연결" page of the input settings window, the address of the
 // screen sender's download page and the documentation pictures. Other
 // window folders reach the cells through the kit's RemoteTileCells
-// (tileCells()), the input settings window the page through the kit's
-// input settings parts. The add-input form of a remote source
+// (tileCells()), the video-call menu the context menu through the kit's
+// RemoteInputMenu (inputMenus()), the input settings window the page
+// through the kit's input settings parts. The add-input form of a remote source
 // (remoteform.cpp) offers the registered devices of its kind
 // (devicepage.h) or a link with a secret token and its QR code; once an
 // input was added from the link it opens that input's QR window.
@@ -51,6 +52,8 @@ bool confirmNewLink(QWidget* parent);
 // The whole context menu of a remote camera or screen input, into menu:
 // true; false, menu untouched, for every other input.
 bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot& menu);
+// inputMenu as the kit's RemoteInputMenu, for the window's context.
+RemoteInputMenu& inputMenus();
 
 // Whether the feature uses that cell of this input's tile.
 bool tileCell(const InputItem& input, int cell);

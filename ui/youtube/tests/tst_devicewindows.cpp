@@ -13,10 +13,10 @@
 #include "i18n/languages.h"
 #include "ui/kit/inputform.h"
 #include "ui/kit/shared/remotewidgets.h"
+#include "ui/kit/shared/tests/remoterig.h"
 #include "ui/youtube/devicepage.h"
 #include "ui/youtube/remoteqrdialog.h"
 #include "ui/youtube/remoteui.h"
-#include "ui/youtube/tests/remoterig.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -9,11 +9,10 @@
 #include "engine/settings/settings.h"
 #include "i18n/languages.h"
 #include "ui/kit/shared/remotewidgets.h"
+#include "ui/kit/shared/tests/remoterig.h"
 #include "ui/theme/theme.h"
-#include "ui/youtube/callui.h"
 #include "ui/youtube/remoteqrdialog.h"
 #include "ui/youtube/remoteui.h"
-#include "ui/youtube/tests/remoterig.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -114,7 +113,6 @@ private slots:
     void connectionPage();
     void downloadUrl_data();
     void downloadUrl();
-    void callManagerCodes();
     void pictures();
 };
 
@@ -849,29 +847,6 @@ void TestRemoteWindows::downloadUrl()
     QVERIFY(i18n::currentBcp47().startsWith(language));
     QCOMPARE(ui::remoteui::senderDownloadUrl(), url);
     QVERIFY(QStringLiteral(ZEVO_SENDER_DOWNLOAD_KO) != QStringLiteral(ZEVO_SENDER_DOWNLOAD_EN));
-}
-
-// A hosted call's card carries the compact join code box; in relay mode the
-// window names the rule for typing a code.
-void TestRemoteWindows::callManagerCodes()
-{
-    Desk d;
-    const QUuid key = d.desk.add(QStringLiteral("VideoCall|Password=1234567890"));
-    d.start();
-    d.setCode(key, QStringLiteral("QWE456"), QDateTime::currentDateTime().addSecs(600));
-    emit d.service->joinCodesChanged();
-    std::unique_ptr<QDialog> window(ui::callui::makeCallManager(d.desk.engine, nullptr));
-    window->show();
-    const QList<ui::JoinCodeBox*> boxes = window->findChildren<ui::JoinCodeBox*>();
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes.first()->codeShown(), QStringLiteral("QWE 456"));
-    QCOMPARE(named<QLabel>(window.get(), QStringLiteral("callManagerCodeRule"))->text(),
-             QStringLiteral("식별 코드: ") + kRule);
-    // The call menu of the hosted call holds the code entries.
-    ui::MenuSlot menu;
-    QVERIFY(ui::callui::inputMenu(nullptr, d.desk.engine, d.desk.of(key), menu));
-    QVERIFY(action(menu.get(), QStringLiteral("식별 코드 복사 (QWE 456)"))->isEnabled());
-    QVERIFY(action(menu.get(), QStringLiteral("새 식별 코드"))->isEnabled());
 }
 
 void TestRemoteWindows::pictures()

@@ -1,4 +1,4 @@
-#include "ui/youtube/callsettingspages.h"
+#include "ui/call/callsettingspages.h"
 
 #include "call/callserver.h"
 #include "call/callservice.h"

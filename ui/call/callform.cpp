@@ -5,10 +5,10 @@
 #include "engine/model/audiotypes.h"
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
+#include "ui/call/callui.h"
 #include "ui/kit/inputform.h"
 #include "ui/theme/brand.h"
 #include "ui/theme/theme.h"
-#include "ui/youtube/callui.h"
 
 #include <QApplication>
 #include <QButtonGroup>

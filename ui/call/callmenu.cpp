@@ -5,13 +5,12 @@
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
 #include "engine/settings/settings.h"
+#include "ui/call/callsettingspages.h"
+#include "ui/call/callui.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/kit/shared/remotewidgets.h"
 #include "ui/theme/theme.h"
-#include "ui/youtube/callsettingspages.h"
-#include "ui/youtube/callui.h"
-#include "ui/youtube/remoteui.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -145,13 +144,21 @@ public:
     }
 };
 
+// The remote sources' menu install took from the window's context.
+RemoteInputMenu* gRemoteMenu = nullptr;
+
 } // namespace
+
+void callui::setRemoteMenu(RemoteInputMenu* menu)
+{
+    gRemoteMenu = menu;
+}
 
 bool callui::inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot& slot)
 {
     // Remote camera and screen inputs share the type; their menu is the
     // remote sources' own.
-    if (remoteui::inputMenu(parent, engine, input, slot))
+    if (gRemoteMenu && gRemoteMenu->inputMenu(parent, engine, input, slot))
         return true;
     if (input.type != InputType::VideoCall)
         return false;
@@ -250,7 +257,6 @@ void callui::grab(const QString& folder, PanelContext& context, QWidget* parent)
         }
         callFunction(engine, QStringLiteral("RemoveInput"), keyText(input.key));
     }
-    remoteui::grab(folder, engine, parent);
     CallSettingsPage page;
     page.load(engine.settings());
     page.resize(720, 520);

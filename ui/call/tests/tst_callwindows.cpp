@@ -1,17 +1,20 @@
 // The video-call windows offscreen with real clicks and keys over an engine
 // with the calls area: the add-input form's values and return sources, the
 // guest link's status lines over a call service on loopback, the call
-// manager's cards and chat, the call settings page's load and apply, and
-// the call input menu with its advanced dialog.
+// manager's cards and chat with their join codes from a relay the test
+// plays, the call settings page's load and apply, and the call input menu
+// with its advanced dialog.
 #include "call/callservice.h"
 #include "call/tests/callrig.h"
 #include "call/tests/fakewebhost.h"
 #include "engine/model/audiobuses.h"
 #include "engine/settings/settings.h"
+#include "ui/call/callsettingspages.h"
+#include "ui/call/callui.h"
 #include "ui/kit/inputform.h"
 #include "ui/kit/panelcontext.h"
-#include "ui/youtube/callsettingspages.h"
-#include "ui/youtube/callui.h"
+#include "ui/kit/shared/remotewidgets.h"
+#include "ui/kit/shared/tests/remoterig.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -106,6 +109,25 @@ QAction* action(QMenu* menu, const QString& text)
     return nullptr;
 }
 
+const QString kRule = QStringLiteral("휴대폰 앱이나 relay.test/c 에서 이 코드를 입력하세요");
+
+// The remote sources' menu as the call menu meets it in the window's
+// context: one entry for a remote camera or screen input, nothing for the
+// others. It lives as long as the program, as the real one does.
+class RemoteMenu final : public ui::RemoteInputMenu {
+public:
+    bool inputMenu(QWidget* parent, Engine&, const InputItem& input, ui::MenuSlot& menu) override
+    {
+        if (input.call.remote.isEmpty())
+            return false;
+        menu.reset(new QMenu(parent));
+        menu->addAction(QStringLiteral("Remote menu"));
+        return true;
+    }
+};
+
+RemoteMenu remoteMenu;
+
 // A desk with buses A and C on, the video-call windows installed on it and,
 // on request, a call service with a guest server on loopback.
 struct Desk {
@@ -122,6 +144,7 @@ struct Desk {
         setAudioBusDevice(s, 4, QString());
         s.call.port = 0;
         desk.engine.setSettings(s);
+        context.provide<ui::RemoteInputMenu>(&remoteMenu);
         ui::callui::install(&window, context);
     }
     ~Desk()
@@ -188,6 +211,7 @@ private slots:
     void settingsValues();
     void menuEntries();
     void menuCalls();
+    void managerCodes();
     void advancedDialog();
 };
 
@@ -714,10 +738,10 @@ void TestCallWindows::menuEntries()
     QCOMPARE(menu.get(), held);
     const QUuid remote = d.host();
     d.edit(remote, [](InputItem& item) { item.call.remote = QStringLiteral("Camera"); });
-    // A remote camera input gets the remote sources' menu.
+    // A remote camera input gets the remote sources' menu of the context.
     QVERIFY(ui::callui::inputMenu(&parent, d.desk.engine, d.desk.of(remote), menu));
     QVERIFY(menu.get() != held);
-    QCOMPARE(actionTexts(menu.get()).first(), QStringLiteral("QR 크게 보기"));
+    QCOMPARE(actionTexts(menu.get()), QStringList{QStringLiteral("Remote menu")});
 }
 
 void TestCallWindows::menuCalls()
@@ -837,6 +861,29 @@ void TestCallWindows::advancedDialog()
         QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     });
     QCOMPARE(calls.size(), 0);
+}
+
+// A hosted call's card carries the compact join code box; in relay mode the
+// window names the rule for typing a code.
+void TestCallWindows::managerCodes()
+{
+    test::Desk d;
+    const QUuid key = d.desk.add(QStringLiteral("VideoCall|Password=1234567890"));
+    d.start();
+    d.setCode(key, QStringLiteral("QWE456"), QDateTime::currentDateTime().addSecs(600));
+    emit d.service->joinCodesChanged();
+    std::unique_ptr<QDialog> window(ui::callui::makeCallManager(d.desk.engine, nullptr));
+    window->show();
+    const QList<ui::JoinCodeBox*> boxes = window->findChildren<ui::JoinCodeBox*>();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first()->codeShown(), QStringLiteral("QWE 456"));
+    QCOMPARE(named<QLabel>(window.get(), QStringLiteral("callManagerCodeRule"))->text(),
+             QStringLiteral("식별 코드: ") + kRule);
+    // The call menu of the hosted call holds the code entries.
+    ui::MenuSlot menu;
+    QVERIFY(ui::callui::inputMenu(nullptr, d.desk.engine, d.desk.of(key), menu));
+    QVERIFY(action(menu.get(), QStringLiteral("식별 코드 복사 (QWE 456)"))->isEnabled());
+    QVERIFY(action(menu.get(), QStringLiteral("새 식별 코드"))->isEnabled());
 }
 
 QTEST_MAIN(TestCallWindows)

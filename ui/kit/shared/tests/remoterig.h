@@ -1,8 +1,8 @@
 #pragma once
-// The rig of the remote source window tests: an engine with the calls area,
-// a call service with its guest server on loopback and a relay the test
-// plays (join codes, online devices, its welcome's flags), and the widget
-// helpers the tests share.
+// The rig of the call and remote source window tests: an engine with the
+// calls area, a call service with its guest server on loopback and a relay
+// the test plays (join codes, online devices, its welcome's flags), and the
+// widget helpers the tests share.
 #include "call/callservice.h"
 #include "call/relayclient.h"
 #include "call/tests/callrig.h"

@@ -4,13 +4,11 @@
 #include "engine/engine.h"
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
+#include "ui/call/callui.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/kit/shared/remotewidgets.h"
 #include "ui/theme/theme.h"
-#include "ui/youtube/callui.h"
-#include "ui/youtube/devicepage.h"
-#include "ui/youtube/remoteui.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -304,8 +302,7 @@ void callui::install(QWidget* window, PanelContext& context)
 {
     Engine& engine = context.engine();
     gEngine = &engine;
-    remoteui::install(window, engine);
-    devicesui::install(window, engine);
+    setRemoteMenu(context.service<RemoteInputMenu>());
     QObject::connect(&engine, &Engine::callManagerToggleRequested, window,
                      [window, &engine] { toggleCallManager(window, engine); });
 }
