@@ -38,6 +38,8 @@
 #include "ui/outputs/outputsettingspages.h"
 #include "ui/outputs/streamalerts.h"
 #include "ui/outputs/streamstatuspanel.h"
+#include "ui/remote/devicepage.h"
+#include "ui/remote/remoteui.h"
 #include "ui/replay/replaypanel.h"
 #include "ui/replay/replaysessionform.h"
 #include "ui/settings/alertsmonitor.h"
@@ -45,8 +47,6 @@
 #include "ui/settings/windowmemory.h"
 #include "ui/titles/titleui.h"
 #include "ui/youtube/commentui.h"
-#include "ui/youtube/devicepage.h"
-#include "ui/youtube/remoteui.h"
 #include "ui/youtube/youtubeui.h"
 
 #include <QDialog>

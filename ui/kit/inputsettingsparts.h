@@ -4,7 +4,7 @@
 // cannot include: the triggers, tally and PTZ tabs (ui/control), the
 // source and masks tab, the quote and news bar content editors and the
 // Layers page's news layout panel, material bar and material drops
-// (ui/news), the connection page of call inputs (ui/youtube), the input
+// (ui/news), the connection page of call inputs (ui/remote), the input
 // audio settings window (ui/audio) and the source change (ui/desk). The
 // application installs the set once at start-up (app/panels.cpp). A part
 // that is not installed is done without: its page is an empty widget, a

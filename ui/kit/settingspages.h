@@ -2,7 +2,7 @@
 // The settings parts registry: the pages of other window folders that the
 // settings window (ui/settings) stacks but cannot include: the outputs and
 // external output pages (ui/outputs), the audio and audio outputs pages
-// (ui/audio), the video call and devices pages (ui/youtube), and the AI
+// (ui/audio), the video call and devices pages (ui/call, ui/remote), and the AI
 // page and the control pages object (ui/control) with its tally,
 // activators and scripting pages, the web controller page's list of pages
 // allowed without login and the MIDI settings dialog. The application

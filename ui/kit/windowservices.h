@@ -164,7 +164,7 @@ public:
 };
 
 // The remote-source feature's use of a tile's Loop (cell 0) and Play (cell
-// 1) cells (ui/youtube: remoteui): whether it uses the cell for this input,
+// 1) cells (ui/remote: remoteui): whether it uses the cell for this input,
 // the cell painted into rect, its tooltip and a left click on it.
 class RemoteTileCells {
 public:

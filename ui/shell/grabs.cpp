@@ -17,6 +17,7 @@
 #include "ui/inputs/videotabgrabs.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/outputs/outputgrabs.h"
+#include "ui/remote/remoteui.h"
 #include "ui/replay/replaypanel.h"
 #include "ui/settings/functionpicker.h"
 #include "ui/settings/settingsdialog.h"
@@ -25,7 +26,6 @@
 #include "ui/shell/missingfiles.h"
 #include "ui/shell/statusbarview.h"
 #include "ui/titles/titleui.h"
-#include "ui/youtube/remoteui.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

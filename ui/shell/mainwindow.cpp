@@ -32,6 +32,8 @@
 #include "ui/outputs/streamalerts.h"
 #include "ui/outputs/streammonitor.h"
 #include "ui/outputs/streamstatuspanel.h"
+#include "ui/remote/devicepage.h"
+#include "ui/remote/remoteui.h"
 #include "ui/replay/replaypanel.h"
 #include "ui/settings/settingsdialog.h"
 #include "ui/settings/windowmemory.h"
@@ -41,8 +43,6 @@
 #include "ui/shell/topbar.h"
 #include "ui/theme/theme.h"
 #include "ui/titles/titleui.h"
-#include "ui/youtube/devicepage.h"
-#include "ui/youtube/remoteui.h"
 #include "ui/youtube/youtubeui.h"
 
 #include <QApplication>

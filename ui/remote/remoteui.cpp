@@ -1,7 +1,7 @@
 // The remote inputs' context menu and join code entries, the tile cells of
 // call inputs, the connection page of the input settings window, the
 // download address of the screen sender and the documentation pictures.
-#include "ui/youtube/remoteui.h"
+#include "ui/remote/remoteui.h"
 
 #include "call/callservice.h"
 #include "engine/engine.h"
@@ -11,9 +11,9 @@
 #include "ui/kit/callfunction.h"
 #include "ui/kit/inputform.h"
 #include "ui/kit/shared/remotewidgets.h"
+#include "ui/remote/devicepage.h"
+#include "ui/remote/remoteqrdialog.h"
 #include "ui/theme/theme.h"
-#include "ui/youtube/devicepage.h"
-#include "ui/youtube/remoteqrdialog.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -14,9 +14,9 @@
 #include "ui/kit/inputform.h"
 #include "ui/kit/shared/remotewidgets.h"
 #include "ui/kit/shared/tests/remoterig.h"
-#include "ui/youtube/devicepage.h"
-#include "ui/youtube/remoteqrdialog.h"
-#include "ui/youtube/remoteui.h"
+#include "ui/remote/devicepage.h"
+#include "ui/remote/remoteqrdialog.h"
+#include "ui/remote/remoteui.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

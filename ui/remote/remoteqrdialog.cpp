@@ -1,12 +1,12 @@
-#include "ui/youtube/remoteqrdialog.h"
+#include "ui/remote/remoteqrdialog.h"
 
 #include "call/callservice.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/shared/remotewidgets.h"
+#include "ui/remote/remoteui.h"
 #include "ui/theme/theme.h"
-#include "ui/youtube/remoteui.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -7,10 +7,10 @@
 #include "engine/model/inputitem.h"
 #include "ui/kit/inputform.h"
 #include "ui/kit/shared/remotewidgets.h"
+#include "ui/remote/devicepage.h"
+#include "ui/remote/remoteui.h"
 #include "ui/theme/brand.h"
 #include "ui/theme/theme.h"
-#include "ui/youtube/devicepage.h"
-#include "ui/youtube/remoteui.h"
 
 #include <QAbstractButton>
 #include <QApplication>

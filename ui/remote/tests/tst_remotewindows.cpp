@@ -10,9 +10,9 @@
 #include "i18n/languages.h"
 #include "ui/kit/shared/remotewidgets.h"
 #include "ui/kit/shared/tests/remoterig.h"
+#include "ui/remote/remoteqrdialog.h"
+#include "ui/remote/remoteui.h"
 #include "ui/theme/theme.h"
-#include "ui/youtube/remoteqrdialog.h"
-#include "ui/youtube/remoteui.h"
 
 #include <QApplication>
 #include <QClipboard>

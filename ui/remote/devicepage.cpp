@@ -1,6 +1,6 @@
 // The registered device page of the remote source form, the devices page of
 // the settings window and the registration notice.
-#include "ui/youtube/devicepage.h"
+#include "ui/remote/devicepage.h"
 
 #include "call/callservice.h"
 #include "call/devicedirectory.h"
@@ -10,8 +10,8 @@
 #include "engine/model/inputitem.h"
 #include "i18n/languages.h"
 #include "ui/kit/shared/remotewidgets.h"
+#include "ui/remote/remoteui.h"
 #include "ui/theme/theme.h"
-#include "ui/youtube/remoteui.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
