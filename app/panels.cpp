@@ -10,6 +10,7 @@
 #include "ui/audio/audiowindow.h"
 #include "ui/call/callsettingspages.h"
 #include "ui/call/callui.h"
+#include "ui/comments/commentui.h"
 #include "ui/control/controlui.h"
 #include "ui/control/devicetabs.h"
 #include "ui/control/triggerstab.h"
@@ -46,7 +47,6 @@
 #include "ui/settings/functionpicker.h"
 #include "ui/settings/windowmemory.h"
 #include "ui/titles/titleui.h"
-#include "ui/youtube/commentui.h"
 #include "ui/youtube/youtubeui.h"
 
 #include <QDialog>

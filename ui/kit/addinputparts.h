@@ -51,10 +51,10 @@ struct AddInputParts {
     // news bar kind, in a colour (ui/news).
     std::function<QImage(bool newsBar, const QColor& colour)> newsTypeIcon;
     // The forms of other folders' input kinds by picker type
-    // (tolv::ui::InputSelectDialog::Type): YouTube, calls, remote sources,
-    // comments (ui/youtube), live pen (ui/shell), quote cards and news bars
-    // (ui/news), virtual sets (ui/desk). createInputForm asks here only for
-    // those types.
+    // (tolv::ui::InputSelectDialog::Type): YouTube (ui/youtube), calls
+    // (ui/call), remote sources (ui/remote), comments (ui/comments), live
+    // pen (ui/shell), quote cards and news bars (ui/news), virtual sets
+    // (ui/desk). createInputForm asks here only for those types.
     QHash<int, InputFormFactory> forms;
     // A new source for a camera, audio input, title or graphic input, asked
     // in the add-input folder's own dialogs (ui/inputs) with caption as the

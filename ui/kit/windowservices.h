@@ -153,7 +153,7 @@ public:
 };
 
 // The badge of a Comments input on its tile and the comment entries of its
-// context menu (ui/youtube: commentui::tileBadge, commentui::inputMenu): the
+// context menu (ui/comments: commentui::tileBadge, commentui::inputMenu): the
 // badge text, with its text colour written to colour; a new menu under
 // parent, which the caller takes over.
 class CommentTileBadge {

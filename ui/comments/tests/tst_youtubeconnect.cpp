@@ -10,8 +10,8 @@
 #include "comments/tests/chatrig.h"
 #include "engine/engine.h"
 #include "engine/settings/outputconfig.h"
+#include "ui/comments/youtubeconnectdialog.h"
 #include "ui/kit/shared/youtubeterms.h"
-#include "ui/youtube/youtubeconnectdialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
-#include "ui/youtube/commentui.h"
+#include "ui/comments/commentui.h"
 
 #include "comments/commentservice.h"
 #include "engine/model/inputitem.h"
 #include "titles/titlepictures.h"
+#include "ui/comments/commentsform.h"
+#include "ui/comments/commentwindow.h"
+#include "ui/comments/youtubeconnectdialog.h"
 #include "ui/kit/callfunction.h"
-#include "ui/youtube/commentsform.h"
-#include "ui/youtube/commentwindow.h"
-#include "ui/youtube/youtubeconnectdialog.h"
 
 #include <QAction>
 #include <QColor>

@@ -2,7 +2,7 @@
 // every status and mode, the waiting count that leaves blocked and banned
 // entries out, the filter labels and the status text of unknown values.
 #include "engine/model/inputitem.h"
-#include "ui/youtube/commentui.h"
+#include "ui/comments/commentui.h"
 
 #include <QColor>
 #include <QTest>

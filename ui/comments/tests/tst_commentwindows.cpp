@@ -13,10 +13,10 @@
 #include "engine/model/inputitem.h"
 #include "engine/settings/outputconfig.h"
 #include "engine/settings/settings.h"
+#include "ui/comments/commentsform.h"
+#include "ui/comments/commentui.h"
+#include "ui/comments/commentwindow.h"
 #include "ui/kit/shared/youtubeterms.h"
-#include "ui/youtube/commentsform.h"
-#include "ui/youtube/commentui.h"
-#include "ui/youtube/commentwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/youtube/commentsform.h"
+#include "ui/comments/commentsform.h"
 
 #include "comments/commentservice.h"
 #include "comments/youtube/consent.h"
@@ -6,8 +6,8 @@
 #include "engine/model/commentsettings.h"
 #include "engine/settings/settings.h"
 #include "titles/commentrender.h"
+#include "ui/comments/youtubeconnectdialog.h"
 #include "ui/kit/shared/youtubeterms.h"
-#include "ui/youtube/youtubeconnectdialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
-#include "ui/youtube/youtubeconnectdialog.h"
+#include "ui/comments/youtubeconnectdialog.h"
 
 #include "comments/commentservice.h"
 #include "comments/youtube/consent.h"
 #include "comments/youtube/youtubeapi.h"
 #include "comments/youtube/youtubeauth.h"
+#include "ui/comments/commentui.h"
 #include "ui/kit/shared/youtubeterms.h"
-#include "ui/youtube/commentui.h"
 
 #include <QComboBox>
 #include <QDesktopServices>

@@ -1,12 +1,12 @@
-#include "ui/youtube/commentwindow.h"
+#include "ui/comments/commentwindow.h"
 
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "titles/commentrender.h"
+#include "ui/comments/commentui.h"
+#include "ui/comments/youtubeconnectdialog.h"
 #include "ui/kit/callfunction.h"
-#include "ui/youtube/commentui.h"
-#include "ui/youtube/youtubeconnectdialog.h"
 
 #include <QApplication>
 #include <QButtonGroup>
