@@ -20,13 +20,14 @@
 #include "ui/desk/streamsettingsdialog.h"
 #include "ui/desk/virtualsetform.h"
 #include "ui/inputs/categorybar.h"
-#include "ui/inputs/graphicpicker.h"
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputselectdialog.h"
+#include "ui/inputtabs/graphictab.h"
 #include "ui/kit/addinputparts.h"
 #include "ui/kit/inputsettingsparts.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/kit/settingspages.h"
+#include "ui/kit/shared/graphicpicker.h"
 #include "ui/kit/windowservices.h"
 #include "ui/livepen/livepenui.h"
 #include "ui/news/layout/layoutoptions.h"
@@ -240,6 +241,7 @@ void provideWindowServices(ui::PanelContext& context)
     context.provide(&ui::BrowserControlWindow::controls());
     context.provide(&ui::NewsPeopleDialog::window());
     context.provide(&ui::callui::inputMenus());
+    context.provide(&ui::graphicui::inputMenus());
     context.provide(&ui::commentui::tileBadges());
     context.provide(&ui::remoteui::tileCells());
     // The video-call menu hands remote camera and screen inputs to theirs.

@@ -11,8 +11,8 @@
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputforms.h"
 #include "ui/inputs/inputselectdialog.h"
-#include "ui/inputs/inputsettingsdialog.h"
 #include "ui/inputs/inputtile.h"
+#include "ui/inputtabs/inputsettingsdialog.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/toolsmenu.h"
 

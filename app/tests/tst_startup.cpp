@@ -350,7 +350,7 @@ private slots:
         data.inputs.clear();
         for (InputType type : {InputType::Colour, InputType::Video, InputType::Title, InputType::Mix,
                                InputType::VideoCall, InputType::Comments, InputType::LivePen, InputType::YouTube,
-                               InputType::Quote, InputType::NewsBar, InputType::AudioInput}) {
+                               InputType::Quote, InputType::NewsBar, InputType::AudioInput, InputType::Graphic}) {
             InputItem item;
             item.key = QUuid::createUuid();
             item.type = type;
@@ -417,6 +417,8 @@ private slots:
                                       QStringLiteral("TransitionIn"), QStringLiteral("TransitionOut")}));
             else if (input.type == InputType::VideoCall && input.call.remote.isEmpty())
                 QCOMPARE(entries(with.createInputMenu()).value(0), QStringLiteral("통화 관리자 열기"));
+            else if (input.type == InputType::Graphic)
+                QCOMPARE(entries(with.createInputMenu()).value(0), QStringLiteral("그래픽"));
             else if (input.type == InputType::LivePen)
                 QCOMPARE(entries(with.createInputMenu()).value(0),
                          QCoreApplication::translate("LivePen", "그리기 창 열기/닫기"));

@@ -1,7 +1,7 @@
 #include "ui/inputs/categorybar.h"
 
-#include "ui/inputs/categories.h"
 #include "ui/inputs/inputtile.h"
+#include "ui/kit/categories.h"
 #include "ui/kit/panels.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"

@@ -4,11 +4,11 @@
 #include "graphics/catalogue.h"
 #include "livepen/livepenarea.h"
 #include "ui/inputs/devicedialogs.h"
-#include "ui/inputs/graphicpicker.h"
 #include "ui/inputs/inputforms.h"
 #include "ui/kit/addinputparts.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/materialdrops.h"
+#include "ui/kit/shared/graphicpicker.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 

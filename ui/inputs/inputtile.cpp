@@ -8,10 +8,9 @@
 #include "render/compositor.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
-#include "ui/inputs/categories.h"
-#include "ui/inputs/graphictab.h"
 #include "ui/inputs/ndiinputdialog.h"
 #include "ui/kit/callfunction.h"
+#include "ui/kit/categories.h"
 #include "ui/kit/inputkeydrag.h"
 #include "ui/kit/inputsizes.h"
 #include "ui/kit/padlock.h"
@@ -713,8 +712,9 @@ QMenu* InputTile::createInputMenu()
         menu.reset(comments->inputMenu(this, engine_, *input));
         whole = true;
     }
-    if (!whole && input->type == InputType::Graphic) {
-        menu.reset(graphicui::inputMenu(this, engine_, *input));
+    if (GraphicInputMenu* graphics = context_.service<GraphicInputMenu>();
+        !whole && graphics && input->type == InputType::Graphic) {
+        menu.reset(graphics->inputMenu(this, engine_, *input));
         whole = true;
     }
     if (LivePenTileStatus* livePen = context_.service<LivePenTileStatus>();

@@ -1,6 +1,6 @@
 #pragma once
 // The input settings parts registry: the pages and calls of other window
-// folders that the input settings window (ui/inputs) stacks and runs but
+// folders that the input settings window (ui/inputtabs) stacks and runs but
 // cannot include: the triggers, tally and PTZ tabs (ui/control), the
 // source and masks tab, the quote and news bar content editors and the
 // Layers page's news layout panel, material bar and material drops

@@ -175,6 +175,14 @@ public:
     virtual void tileClick(QWidget* tile, Engine& engine, const InputItem& input, int cell) = 0;
 };
 
+// The context menu of a graphic input (ui/inputtabs: graphicui::
+// inputMenu): a new menu under parent, which the caller takes over.
+class GraphicInputMenu {
+public:
+    virtual ~GraphicInputMenu() = default;
+    virtual QMenu* inputMenu(QWidget* parent, Engine& engine, const InputItem& input) = 0;
+};
+
 // The content editors of news inputs (ui/news: newsgfxui): whether the
 // input has one, and opening it (false when it has none).
 class NewsContentEditors {
@@ -306,7 +314,7 @@ public:
     virtual void runStreamSettings(Engine& engine, const QUuid& key, QWidget* parent) = 0;
 };
 
-// The graphic style picker of graphic inputs (ui/inputs: GraphicPicker)
+// The graphic style picker of graphic inputs (ui/kit/shared: GraphicPicker)
 // for windows of other folders: create makes one under parent with
 // thumbnails of thumbnailSize and its gallery list between galleryMinHeight
 // and galleryMaxHeight pixels tall; it calls choices back for each choice

@@ -11,7 +11,7 @@
 #include "ui/audio/audiomixerpanel.h"
 #include "ui/desk/monitorview.h"
 #include "ui/inputs/inputbar.h"
-#include "ui/inputs/inputsettingsdialog.h"
+#include "ui/inputtabs/inputsettingsdialog.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/padlock.h"

@@ -4,10 +4,10 @@
 // and input keys dropped on chips and on tiles (read back from the engine).
 #include "engine/engine.h"
 #include "i18n/fonts.h"
-#include "ui/inputs/categories.h"
 #include "ui/inputs/categorybar.h"
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputtile.h"
+#include "ui/kit/categories.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 

@@ -2,10 +2,10 @@
 // least form: its tile height follows its tile width, its content and
 // viewport fill with the theme's window colour.
 #include "engine/engine.h"
-#include "ui/inputs/categories.h"
 #include "ui/inputs/categorybar.h"
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputtile.h"
+#include "ui/kit/categories.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 

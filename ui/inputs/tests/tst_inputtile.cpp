@@ -4,11 +4,11 @@
 // and filter rules.
 #include "engine/engine.h"
 #include "i18n/fonts.h"
-#include "ui/inputs/categories.h"
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputtile.h"
-#include "ui/inputs/tests/loadinputs.h"
+#include "ui/kit/categories.h"
 #include "ui/kit/panelcontext.h"
+#include "ui/kit/tests/loadinputs.h"
 #include "ui/kit/windowservices.h"
 #include "ui/theme/theme.h"
 
@@ -80,6 +80,23 @@ public:
     InputType type;
 };
 
+// The graphic input's menu (its interface, unlike the title and call ones,
+// hands back a new menu).
+class GraphicMenu final : public ui::GraphicInputMenu {
+public:
+    explicit GraphicMenu(QStringList& asked) : asked_(asked) {}
+    QMenu* inputMenu(QWidget* parent, Engine&, const InputItem&) override
+    {
+        asked_ << QStringLiteral("Graphic menu");
+        auto* menu = new QMenu(parent);
+        menu->addAction(QStringLiteral("Graphic menu"));
+        return menu;
+    }
+
+private:
+    QStringList& asked_;
+};
+
 // Every other window folder's piece of the tile, answering what the test
 // sets and keeping what the tile asked of it.
 class FeatureParts final : public ui::YouTubeNotices,
@@ -96,6 +113,7 @@ public:
         context.provide<ui::YouTubeNotices>(this);
         context.provide<ui::TitleInputMenu>(&titles);
         context.provide<ui::CallInputMenu>(&calls);
+        context.provide<ui::GraphicInputMenu>(&graphics);
         context.provide<ui::CommentTileBadge>(this);
         context.provide<ui::RemoteTileCells>(this);
         context.provide<ui::NewsContentEditors>(this);
@@ -198,6 +216,7 @@ public:
     QStringList menusAsked;
     MenuFor<ui::TitleInputMenu, ui::PanelContext> titles{menusAsked, QStringLiteral("Title menu"), InputType::Title};
     MenuFor<ui::CallInputMenu, Engine> calls{menusAsked, QStringLiteral("Call menu"), InputType::VideoCall};
+    GraphicMenu graphics{menusAsked};
     QString commentText;
     QColor commentColour;
     mutable QList<QRect> livePenRects;
@@ -822,6 +841,8 @@ private slots:
                                   << QStringList{"Comments menu"} + appended;
         QTest::newRow("live pen") << int(InputType::LivePen) << QStringList{"Title menu", "Live pen menu"}
                                   << QStringList{"Live pen menu"} + appended;
+        QTest::newRow("graphic") << int(InputType::Graphic) << QStringList{"Title menu", "Graphic menu"}
+                                 << QStringList{"Graphic menu"} + appended;
         QTest::newRow("colour") << int(InputType::Colour) << QStringList{"Title menu", "Call menu", "YouTube menu"}
                                 << QStringList{"AI roles", "-", "Layout"};
     }

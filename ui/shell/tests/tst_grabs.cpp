@@ -7,7 +7,7 @@
 #include "ui/desk/tests/deskrig.h"
 #include "ui/inputs/categorybar.h"
 #include "ui/inputs/inputbar.h"
-#include "ui/inputs/inputsettingsdialog.h"
+#include "ui/inputtabs/inputsettingsdialog.h"
 #include "ui/kit/panels.h"
 #include "ui/settings/settingsdialog.h"
 #include "ui/shell/mainwindow.h"
