@@ -11,9 +11,9 @@ link; nothing else of the project. The check also fails when
   folder list (the build order),
 - a library outside the window folders links Qt Widgets (libraries named
   with --widgets-allowed excepted),
-- a window folder links another window folder (the peers below the shell
-  meet only through the kit: the theme and the window kit, the folders
-  named with --kit, and what lies under them).
+- a window folder links or includes another window folder (the peers
+  below the shell meet only through the kit: the theme and the window kit,
+  the folders named with --kit, and what lies under them).
 
 It reads the link graph that CMake wrote at configure time (cmake/layers.cmake):
 one line per target, "name|type|folder|sources|links" with comma-joined
@@ -181,8 +181,14 @@ def check(root, targets, folders, widgets_allowed, windows, kits, shell):
                 reaching = [n for n in from_targets if closure(n, targets, memo) & to_targets]
                 missing = sorted(set(from_targets) - set(reaching)) if listed else ([] if reaching else sorted(from_targets))
                 for from_name in missing[:1] if not listed else missing:
-                    faults.append("  %s (%s) includes %s (%s), which %s does not link"
-                                  % (path, from_name, included, ", ".join(sorted(to_targets)), from_name))
+                    mine = window_folder(targets[from_name].folder, windows, kits, shell)
+                    theirs = {window_folder(targets[t].folder, windows, kits, shell) for t in to_targets}
+                    if mine and any(w and w != mine for w in theirs):
+                        faults.append("  %s (%s) includes %s (%s): window folders meet only through %s"
+                                      % (path, from_name, included, ", ".join(sorted(to_targets)), " and ".join(kits)))
+                    else:
+                        faults.append("  %s (%s) includes %s (%s), which %s does not link"
+                                      % (path, from_name, included, ", ".join(sorted(to_targets)), from_name))
 
     # The link graph itself.
     faults += find_cycles(targets)
