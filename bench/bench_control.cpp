@@ -30,7 +30,7 @@
 #include "bench/benchcore.h"
 #include "control/controlarea.h"
 #include "control/scriptrunner.h"
-#include "control/webcontroller.h"
+#include "control/web/webcontroller.h"
 #include "engine/areacontext.h"
 #include "engine/model/scriptdef.h"
 #include "engine/tests/enginefixture.h"

@@ -59,9 +59,9 @@
 // 6 ms, idle 50 us, paintDocument 16 ms; 20 us a scene; 2000 ns a read;
 // toolbar 5 ms and 200 us, drawing window 20 ms, mouse move 100 us; push
 // 2000 us, stateJson 50 us, JPEG 30 ms), else 1.
-#include "bench/benchcore.h"
 #include "api/apiserver.h"
-#include "control/livepenweb.h"
+#include "bench/benchcore.h"
+#include "control/web/livepenweb.h"
 #include "engine/area.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
@@ -71,11 +71,11 @@
 #include "livepen/livepenscene.h"
 #include "livepen/painting.h"
 #include "render/mediacache.h"
+#include "ui/kit/panelcontext.h"
+#include "ui/kit/windowservices.h"
 #include "ui/livepen/drawingwindow.h"
 #include "ui/livepen/monitortool.h"
 #include "ui/livepen/toolbar.h"
-#include "ui/kit/panelcontext.h"
-#include "ui/kit/windowservices.h"
 
 #include <QApplication>
 #include <QBuffer>

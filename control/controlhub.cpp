@@ -1,10 +1,10 @@
 #include "control/controlhub.h"
 
+#include "control/backends/devicebackends.h"
 #include "control/controlarea.h"
 #include "control/controldefs.h"
-#include "control/devicebackends.h"
+#include "control/devices/tally.h"
 #include "control/ptzmanager.h"
-#include "control/tally.h"
 #include "engine/engine.h"
 #include "engine/model/switcherstate.h"
 #include "engine/settings/settings.h"

@@ -9,8 +9,8 @@
 //
 // Threads: GUI thread only; the backend delivers MIDI input there.
 
-#include "control/gamepad.h"
-#include "control/midi.h"
+#include "control/devices/gamepad.h"
+#include "control/devices/midi.h"
 #include "engine/services.h"
 #include "engine/settings/shortcut.h"
 

@@ -1,7 +1,7 @@
 #include "control/ptzmanager.h"
 
-#include "control/devicebackends.h"
-#include "control/ptzprotocols.h"
+#include "control/backends/devicebackends.h"
+#include "control/devices/ptzprotocols.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 

@@ -14,7 +14,7 @@
 // the page escaped.
 
 #include "api/apiserver.h"
-#include "control/livepenweb.h"
+#include "control/web/livepenweb.h"
 #include "fuzz/fuzzsupport.h"
 #include "livepen/tests/studio.h"
 

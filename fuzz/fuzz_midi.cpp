@@ -2,7 +2,7 @@
 // parsed message is in range and encodes to bytes that parse back the same;
 // a key text that parses writes out and reads back the same spec.
 
-#include "control/midi.h"
+#include "control/devices/midi.h"
 #include "fuzz/fuzzsupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -5,8 +5,8 @@
 // outputs alone; a port is never 0) and as a tally pin text (always 16
 // pairs of pins 0 to 69, written out and read back the same).
 
-#include "control/ptzprotocols.h"
-#include "control/tally.h"
+#include "control/devices/ptzprotocols.h"
+#include "control/devices/tally.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <QtNetwork/QHostAddress>

@@ -7,7 +7,7 @@
 // the same text as a camera id (`parseCameraId`: refused ids leave the
 // outputs alone, accepted ones written out read back the same).
 
-#include "control/uvc.h"
+#include "control/devices/uvc.h"
 #include "fuzz/fuzzsupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

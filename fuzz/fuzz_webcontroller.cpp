@@ -6,7 +6,7 @@
 // names an input and is one tallyChange call with "#rrggbb". The same text
 // as an input's title never reaches a page unescaped. No server is started.
 
-#include "control/webcontroller.h"
+#include "control/web/webcontroller.h"
 #include "engine/tests/enginefixture.h"
 #include "fuzz/fuzzsupport.h"
 

@@ -3,10 +3,10 @@
 // activator feedback to a MIDI backend that notes what it was asked. PTZ
 // shortcuts run through the engine into the hub's own PTZ manager, whose
 // test device shows what arrived.
+#include "control/backends/devicebackends.h"
 #include "control/controlhub.h"
-#include "control/devicebackends.h"
+#include "control/devices/tally.h"
 #include "control/ptzmanager.h"
-#include "control/tally.h"
 #include "control/tests/controlfixture.h"
 #include "engine/functiontable.h"
 #include "engine/model/switcherstate.h"

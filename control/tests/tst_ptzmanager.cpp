@@ -1,8 +1,8 @@
 // The PTZ manager against cameras on loopback: a UDP socket stands in for a
 // VISCA camera and a small HTTP listener for a Panasonic one; the Sony and
 // test devices are checked through what the manager sent.
+#include "control/devices/ptzprotocols.h"
 #include "control/ptzmanager.h"
-#include "control/ptzprotocols.h"
 #include "engine/tests/enginefixture.h"
 
 #include <QNetworkDatagram>

@@ -1,10 +1,10 @@
 // The activator dialog and the activators page of the control settings
 // pages (controlui.h).
 #include "ui/control/activatordialog.h"
+#include "control/backends/devicebackends.h"
 #include "control/controldefs.h"
 #include "control/controlhub.h"
-#include "control/devicebackends.h"
-#include "control/midi.h"
+#include "control/devices/midi.h"
 #include "engine/engine.h"
 #include "platform/files.h"
 #include "ui/control/controlui.h"

@@ -1,9 +1,9 @@
 #include "ui/control/controlui.h"
 
+#include "control/backends/devicebackends.h"
 #include "control/controlarea.h"
 #include "control/controldefs.h"
 #include "control/controlhub.h"
-#include "control/devicebackends.h"
 #include "control/scriptrunner.h"
 #include "engine/engine.h"
 #include "livepen/model.h"

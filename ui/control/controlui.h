@@ -26,7 +26,7 @@
 // Threads: GUI thread only (the runner's signals and the hub's learn
 // callbacks arrive there).
 
-#include "control/tally.h"
+#include "control/devices/tally.h"
 #include "engine/model/activatordef.h"
 #include "engine/model/scriptdef.h"
 #include "engine/settings/settings.h"

@@ -2,9 +2,9 @@
 
 #include "control/controldefs.h"
 #include "control/controlhub.h"
+#include "control/devices/ptzprotocols.h"
+#include "control/devices/tally.h"
 #include "control/ptzmanager.h"
-#include "control/ptzprotocols.h"
-#include "control/tally.h"
 #include "engine/engine.h"
 #include "ui/kit/callfunction.h"
 

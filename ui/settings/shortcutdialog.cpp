@@ -1,7 +1,7 @@
 #include "ui/settings/shortcutdialog.h"
 
-#include "control/gamepad.h"
-#include "control/midi.h"
+#include "control/devices/gamepad.h"
+#include "control/devices/midi.h"
 #include "engine/engine.h"
 #include "engine/model/switcherstate.h"
 #include "ui/settings/functionpicker.h"

@@ -3,8 +3,8 @@
 // "찾기" request that selects the row of a pressed control.
 #include "ui/settings/settingsdialog.h"
 
-#include "control/gamepad.h"
-#include "control/midi.h"
+#include "control/devices/gamepad.h"
+#include "control/devices/midi.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "ui/kit/settingspages.h"

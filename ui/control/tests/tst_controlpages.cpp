@@ -4,15 +4,15 @@
 // device dialog; what load and apply read and write, what the hand-over
 // gives the engine, and what a control hub with a fake MIDI layer (device
 // names, learnt keys) and a real script runner show.
+#include "control/backends/devicebackends.h"
 #include "control/controlarea.h"
 #include "control/controldefs.h"
 #include "control/controlhub.h"
-#include "control/devicebackends.h"
+#include "control/devices/tally.h"
 #include "control/scriptrunner.h"
-#include "control/tally.h"
 #include "engine/preset/presetdata.h"
-#include "engine/tests/enginefixture.h"
 #include "engine/settings/settings.h"
+#include "engine/tests/enginefixture.h"
 #include "ui/control/activatordialog.h"
 #include "ui/control/controlui.h"
 #include "ui/control/scripteditdialog.h"

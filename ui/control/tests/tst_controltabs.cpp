@@ -5,12 +5,12 @@
 // after the engine changed. A fake catalogue stands in for the function
 // picker; the PTZ page runs against the control hub's "Test PTZ" device and
 // against no hub at all.
+#include "control/backends/devicebackends.h"
 #include "control/controlarea.h"
 #include "control/controldefs.h"
 #include "control/controlhub.h"
-#include "control/devicebackends.h"
+#include "control/devices/tally.h"
 #include "control/ptzmanager.h"
-#include "control/tally.h"
 #include "engine/settings/settings.h"
 #include "engine/tests/enginefixture.h"
 #include "ui/control/devicetabs.h"

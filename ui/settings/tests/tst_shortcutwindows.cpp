@@ -2,8 +2,8 @@
 // window's shortcuts page and the shortcut pad, offscreen, driven with
 // clicks and keys; "찾기" runs over a control hub with a MIDI backend that
 // has no device, its messages handed in by the test.
+#include "control/backends/devicebackends.h"
 #include "control/controlhub.h"
-#include "control/devicebackends.h"
 #include "engine/engine.h"
 #include "engine/model/effects.h"
 #include "engine/tests/enginefixture.h"

@@ -2,9 +2,9 @@
 // the PTZ driver over a fake device (its steps driven by hand, not by the
 // timer) and the V4L2 device's node look-up over a sysfs tree of the test's
 // own.
-#include "control/uvc.h"
-#include "control/uvc_v4l2.h"
-#include "control/ptzprotocols.h"
+#include "control/backends/uvc_v4l2.h"
+#include "control/devices/ptzprotocols.h"
+#include "control/devices/uvc.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "control/tally.h"
+#include "control/devices/tally.h"
 
 #include "engine/engine.h"
 #include "engine/model/switcherstate.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The game pad reader over SDL2's game controller API: `gamepad::poll`
-// (control/devicebackends.h) reads the index-th controller that SDL knows a
+// (control/backends/devicebackends.h) reads the index-th controller that SDL knows a
 // game controller mapping for, in SDL's device order. SDL starts on the
 // first poll with its game controller part only (no video), keeps
 // delivering input while another application has the focus, and installs
@@ -9,7 +9,7 @@
 //
 // Threads: GUI thread only.
 
-#include "control/gamepad.h"
+#include "control/devices/gamepad.h"
 
 namespace tolv::control::gamepad {
 

@@ -1,8 +1,8 @@
 // The stateless MIDI and game pad layer: byte streams parsed and encoded,
 // shortcut key texts, matching, value scaling, jog wheel steps, activator
 // feedback messages, and game pad snapshots turned into key events.
-#include "control/gamepad.h"
-#include "control/midi.h"
+#include "control/devices/gamepad.h"
+#include "control/devices/midi.h"
 
 #include <QTest>
 

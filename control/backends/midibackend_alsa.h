@@ -10,7 +10,7 @@
 // posts each message to the GUI thread, where the receiver runs. Sequencer's
 // wait runs on that thread, stop on any thread, the rest on the GUI thread.
 
-#include "control/devicebackends.h"
+#include "control/backends/devicebackends.h"
 
 #include <QtCore/QList>
 

@@ -2,9 +2,9 @@
 // the per-input states, and the manager driving boards that are
 // pseudo-terminals in the test (the test holds the board's end).
 #include "api/tallyevents.h"
-#include "control/tally.h"
-#include "engine/tests/enginefixture.h"
+#include "control/devices/tally.h"
 #include "engine/model/switcherstate.h"
+#include "engine/tests/enginefixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "api/apiaccess.h"
 #include "api/apiserver.h"
 #include "api/tests/httpclient.h"
-#include "control/webcontroller.h"
+#include "control/web/webcontroller.h"
 #include "engine/tests/enginefixture.h"
 #include "i18n/languages.h"
 

@@ -1,4 +1,4 @@
-#include "control/uvc_v4l2.h"
+#include "control/backends/uvc_v4l2.h"
 
 #include "platform/files.h"
 

@@ -1,8 +1,8 @@
 // The MIDI backend over a fake sequencer (its input arrives on the backend's
 // own thread, as the ALSA sequencer's does), the game pad reader over a fake
 // controller list and over SDL's virtual joysticks.
-#include "control/gamepad_sdl.h"
-#include "control/midibackend_alsa.h"
+#include "control/backends/gamepad_sdl.h"
+#include "control/backends/midibackend_alsa.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "control/webcontroller.h"
+#include "control/web/webcontroller.h"
 
 #include "api/apiserver.h"
 #include "api/tallyevents.h"
-#include "control/tally.h"
+#include "control/devices/tally.h"
 #include "engine/engine.h"
 #include "engine/settings/contrast.h"
 #include "i18n/languages.h"

@@ -1,6 +1,6 @@
 // The PTZ wire forms: VISCA bytes and replies, VISCA over IP framing,
 // Panasonic and Sony commands, camera addresses and device protocols.
-#include "control/ptzprotocols.h"
+#include "control/devices/ptzprotocols.h"
 
 #include <QHostAddress>
 #include <QTest>

@@ -5,7 +5,7 @@
 // Input.dispatchTouchEvent) and reads the page's state from window.__livePen
 // and the DOM; what the page drew is checked in the input's drawing.
 #include "api/apiserver.h"
-#include "control/livepenweb.h"
+#include "control/web/livepenweb.h"
 #include "livepen/tests/studio.h"
 
 #include <QDir>

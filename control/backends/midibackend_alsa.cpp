@@ -1,4 +1,4 @@
-#include "control/midibackend_alsa.h"
+#include "control/backends/midibackend_alsa.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QMetaObject>

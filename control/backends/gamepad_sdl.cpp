@@ -1,6 +1,6 @@
-#include "control/gamepad_sdl.h"
+#include "control/backends/gamepad_sdl.h"
 
-#include "control/devicebackends.h"
+#include "control/backends/devicebackends.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,6 +1,6 @@
-#include "control/uvc.h"
+#include "control/devices/uvc.h"
 
-#include "control/ptzprotocols.h"
+#include "control/devices/ptzprotocols.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>

@@ -1,4 +1,4 @@
-#include "control/gamepad.h"
+#include "control/devices/gamepad.h"
 
 #include <algorithm>
 #include <cmath>

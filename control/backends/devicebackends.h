@@ -5,15 +5,15 @@
 //   (createBackend makes the system's);
 // - tolv::control::gamepad::poll: one game pad's snapshot;
 // - tolv::control::UvcDevice and UvcPtzDriver: pan, tilt, zoom and focus of
-//   a USB camera (control/uvc.h; createUvcDevice makes the system's).
-// The system's are the ALSA sequencer (control/midibackend_alsa.h), SDL2
-// (control/gamepad_sdl.h) and V4L2 (control/uvc_v4l2.h).
+//   a USB camera (control/devices/uvc.h; createUvcDevice makes the system's).
+// The system's are the ALSA sequencer (control/backends/midibackend_alsa.h), SDL2
+// (control/backends/gamepad_sdl.h) and V4L2 (control/backends/uvc_v4l2.h).
 //
 // Threads: GUI thread only; a backend delivers MIDI input on the GUI thread.
 
-#include "control/gamepad.h"
-#include "control/midi.h"
-#include "control/uvc.h"
+#include "control/devices/gamepad.h"
+#include "control/devices/midi.h"
+#include "control/devices/uvc.h"
 
 #include <QtCore/QStringList>
 

@@ -1,4 +1,4 @@
-#include "control/midi.h"
+#include "control/devices/midi.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>

@@ -9,7 +9,7 @@
 //
 // Threads: GUI thread only.
 
-#include "control/uvc.h"
+#include "control/devices/uvc.h"
 
 #include <QtCore/QString>
 

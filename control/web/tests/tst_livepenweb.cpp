@@ -5,7 +5,7 @@
 #include "api/apiaccess.h"
 #include "api/apiserver.h"
 #include "api/tests/httpclient.h"
-#include "control/livepenweb.h"
+#include "control/web/livepenweb.h"
 #include "livepen/tests/studio.h"
 
 #include <QBuffer>

@@ -5,7 +5,7 @@
 //   terminal, and the "0x" + location + vendor + product camera id;
 // - tolv::control::uvc: axis ranges, clamping, home values and step sizes;
 // - UvcDevice: one camera's control interface (createUvcDevice makes the
-//   system's, control/uvc_v4l2.h);
+//   system's, control/backends/uvc_v4l2.h);
 // - UvcPtzDriver: the PTZ functions, stored positions and position reads of
 //   one camera input over its device, driving moves in 50 ms steps.
 //

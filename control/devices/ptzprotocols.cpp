@@ -1,4 +1,4 @@
-#include "control/ptzprotocols.h"
+#include "control/devices/ptzprotocols.h"
 
 #include <QtCore/QtEndian>
 #include <QtNetwork/QHostAddress>

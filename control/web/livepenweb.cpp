@@ -1,7 +1,7 @@
-#include "control/livepenweb.h"
+#include "control/web/livepenweb.h"
 
 #include "api/apiserver.h"
-#include "control/webcontroller.h"
+#include "control/web/webcontroller.h"
 #include "engine/engine.h"
 #include "i18n/languages.h"
 #include "livepen/livepenarea.h"
