@@ -13,7 +13,7 @@
 // Threads: the builders read the engine and run on the GUI thread, where the
 // engine lives; formatVolume, formatMeter, xmlEscape and xmlClean are pure.
 
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiotypes.h"
 #include "engine/model/outputstate.h"
 #include "engine/xmltext.h"
 

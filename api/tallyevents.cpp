@@ -2,8 +2,8 @@
 
 #include "api/statexml.h"
 #include "api/tcpreplay.h"
-#include "engine/model/audiotypes.h"
 #include "engine/engine.h"
+#include "engine/model/audio/audiotypes.h"
 
 #include <QtCore/QHash>
 

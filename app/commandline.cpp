@@ -1,8 +1,8 @@
 #include "app/commandline.h"
 
 #include "app/stressrun.h"
-#include "engine/model/audiobuses.h"
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiobuses.h"
+#include "engine/model/audio/audiotypes.h"
 #include "engine/model/callsettings.h"
 #include "engine/settings/settings.h"
 #include "platform/secrets.h"

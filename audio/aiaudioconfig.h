@@ -8,7 +8,7 @@
 // Threads: plain values and pure functions, except aiAudioConfig, which keeps
 // a cache per thread and so may be called from any thread without a lock.
 
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiotypes.h"
 
 #include <QList>
 #include <QString>

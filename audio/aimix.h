@@ -19,7 +19,7 @@
 // on the audio thread, live when the meters are taken). A SpeechDetector
 // belongs to one channel.
 
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiotypes.h"
 
 #include <array>
 #include <memory>

@@ -9,7 +9,7 @@
 
 #include "engine/areacontext.h"
 #include "engine/engine.h"
-#include "engine/model/audiobuses.h"
+#include "engine/model/audio/audiobuses.h"
 #include "engine/model/inputitem.h"
 #include "engine/valuetext.h"
 

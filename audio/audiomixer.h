@@ -30,7 +30,7 @@
 #include "audio/aimix.h"
 #include "audio/audioring.h"
 #include "audio/dspchain.h"
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiotypes.h"
 
 #include <QHash>
 #include <QList>

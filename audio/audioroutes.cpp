@@ -1,7 +1,7 @@
 #include "audio/audioroutes.h"
 
 #include "audio/outputrouting.h"
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiotypes.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "audio/audioworker.h"
 
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiotypes.h"
 #include "platform/sysinfo.h"
 
 #include <QHash>

@@ -19,7 +19,7 @@
 // once they have reached the size of the device's blocks.
 
 #include "audio/audioconverter.h"
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiotypes.h"
 
 #include <QAudioFormat>
 #include <QMutex>

@@ -14,7 +14,7 @@
 // to one strip of the mixer and is used only by whoever holds the mixer's
 // lock (the audio thread); it has no lock of its own.
 
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiotypes.h"
 
 #include <array>
 #include <vector>

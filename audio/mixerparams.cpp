@@ -2,7 +2,7 @@
 
 #include "audio/dspchain.h"
 #include "audio/outputrouting.h"
-#include "engine/model/audiobuses.h"
+#include "engine/model/audio/audiobuses.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
 #include "engine/settings/settings.h"

@@ -33,7 +33,7 @@
 #include "bench/benchcore.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
-#include "engine/model/newsbarsettings.h"
+#include "engine/model/news/newsbarsettings.h"
 #include "news/bars/weather.h"
 #include "news/core/newsarea.h"
 #include "news/gfxarea/newsgfxarea.h"

@@ -15,9 +15,9 @@
 // load: X ms", goal 10).
 #include "bench/benchcore.h"
 #include "engine/engine.h"
+#include "engine/model/audio/audiobuses.h"
 #include "engine/preset/presetdata.h"
 #include "i18n/fonts.h"
-#include "engine/model/audiobuses.h"
 #include "ui/audio/audiosettingspages.h"
 #include "ui/outputs/outputsettingspages.h"
 #include "ui/outputs/outputui.h"

@@ -2,7 +2,7 @@
 
 #include "engine/areacontext.h"
 #include "engine/engine.h"
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiotypes.h"
 #include "engine/model/inputitem.h"
 #include "engine/valuetext.h"
 

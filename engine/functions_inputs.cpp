@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 
 #include "engine/area.h"
-#include "engine/model/audiobuses.h"
+#include "engine/model/audio/audiobuses.h"
 #include "engine/valuetext.h"
 #include "platform/files.h"
 

@@ -1,7 +1,7 @@
 #include "extras/countdownmemory.h"
 
 #include "engine/model/switcherstate.h"
-#include "engine/model/titletext.h"
+#include "engine/model/titles/titletext.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "extras/dataformat.h"
 
-#include "engine/model/titletext.h"
+#include "engine/model/titles/titletext.h"
 
 #include <QDateTime>
 #include <QLocale>

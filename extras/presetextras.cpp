@@ -1,10 +1,10 @@
 #include "extras/presetextras.h"
 
-#include "graphics/catalogue.h"
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
-#include "engine/model/titledata.h"
+#include "engine/model/titles/titledata.h"
 #include "engine/preset/presetvalues.h"
+#include "graphics/catalogue.h"
 #include "platform/secrets.h"
 #include "sources/inputextras.h"
 

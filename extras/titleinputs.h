@@ -7,7 +7,7 @@
 // Threads: GUI thread, inside the engine's function call; a look-up may be
 // called from any thread.
 
-#include "engine/model/titledata.h"
+#include "engine/model/titles/titledata.h"
 
 #include <functional>
 #include <optional>

@@ -4,7 +4,7 @@
 // more, and is drawn at a small size. The input is also read as a clock
 // text, a time entry and a number step.
 
-#include "engine/model/titletext.h"
+#include "engine/model/titles/titletext.h"
 #include "fuzz/fuzzsupport.h"
 #include "titles/titlerender.h"
 

@@ -23,7 +23,7 @@
 // the capture thread.
 
 #include "audio/channelfanout.h"
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiotypes.h"
 
 #include <QHash>
 #include <QObject>

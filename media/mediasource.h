@@ -16,7 +16,7 @@
 // to the media cache, which takes its own lock. Sound reaches the mixer only
 // through the ring, which has its own mutex.
 
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiotypes.h"
 #include "media/capturehub.h"
 
 #include <QImage>

@@ -18,7 +18,7 @@
 // which carries its own lock.
 
 #include "engine/model/commentsettings.h"
-#include "engine/model/titledata.h"
+#include "engine/model/titles/titledata.h"
 #include "titles/titletemplate.h"
 
 #include <QFont>

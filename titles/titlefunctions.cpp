@@ -3,7 +3,7 @@
 #include "engine/areacontext.h"
 #include "engine/functiontable.h"
 #include "engine/model/inputitem.h"
-#include "engine/model/titletext.h"
+#include "engine/model/titles/titletext.h"
 #include "titles/titlesarea.h"
 
 #include <QFile>

@@ -11,7 +11,7 @@
 //
 // Threads: GUI thread only, inside the engine's dispatch.
 
-#include "engine/model/titledata.h"
+#include "engine/model/titles/titledata.h"
 
 #include <QColor>
 #include <QString>

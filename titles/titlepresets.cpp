@@ -4,7 +4,7 @@
 #include "engine/engine.h"
 #include "engine/functiontable.h"
 #include "engine/model/inputitem.h"
-#include "engine/model/titletext.h"
+#include "engine/model/titles/titletext.h"
 #include "news/core/newsarea.h"
 #include "titles/titlefunctions.h"
 #include "titles/titlelibrary.h"

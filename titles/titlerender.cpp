@@ -1,6 +1,6 @@
 #include "titles/titlerender.h"
 
-#include "engine/model/titletext.h"
+#include "engine/model/titles/titletext.h"
 #include "titles/titletextdraw.h"
 
 #include <QFontMetricsF>

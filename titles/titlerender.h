@@ -15,7 +15,7 @@
 // once; the picture store and the soft-shadow cache carry their own locks.
 // Callers keep the template and the title data unchanged during a call.
 
-#include "engine/model/titledata.h"
+#include "engine/model/titles/titledata.h"
 #include "titles/titlepictures.h"
 #include "titles/titletemplate.h"
 

@@ -4,7 +4,7 @@
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
-#include "engine/model/titletext.h"
+#include "engine/model/titles/titletext.h"
 #include "extras/listfunctions.h"
 #include "extras/titleinputs.h"
 #include "titles/titlefunctions.h"

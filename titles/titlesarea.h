@@ -23,7 +23,7 @@
 // Threads: GUI thread only, with its engine.
 
 #include "engine/area.h"
-#include "engine/model/titledata.h"
+#include "engine/model/titles/titledata.h"
 
 #include <functional>
 

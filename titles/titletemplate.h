@@ -10,7 +10,7 @@
 //
 // Threads: plain values and pure functions; any thread.
 
-#include "engine/model/titledata.h"
+#include "engine/model/titles/titledata.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "titles/titletextdraw.h"
 
-#include "engine/model/titletext.h"
+#include "engine/model/titles/titletext.h"
 #include "titles/softshadow.h"
 #include "titles/titlerender.h"
 

@@ -7,7 +7,7 @@
 //
 // Threads: pure functions; any thread.
 
-#include "engine/model/titledata.h"
+#include "engine/model/titles/titledata.h"
 #include "titles/titletemplate.h"
 
 #include <QDateTime>

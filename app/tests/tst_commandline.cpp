@@ -3,7 +3,7 @@
 // benchmark and load test options.
 #include "app/commandline.h"
 #include "app/stressrun.h"
-#include "engine/model/audiobuses.h"
+#include "engine/model/audio/audiobuses.h"
 #include "engine/settings/settings.h"
 #include "platform/secrets.h"
 #include "render/renderbench.h"

@@ -5,7 +5,7 @@
 #include "api/apiserver.h"
 #include "api/tests/httpclient.h"
 #include "audio/audioarea.h"
-#include "engine/model/audiobuses.h"
+#include "engine/model/audio/audiobuses.h"
 #include "engine/tests/enginefixture.h"
 
 #include <QSignalSpy>

@@ -5,7 +5,7 @@
 #include "audio/audioengine.h"
 #include "audio/outputrouting.h"
 #include "audio/tests/pulseserver.h"
-#include "engine/model/audiobuses.h"
+#include "engine/model/audio/audiobuses.h"
 #include "engine/settings/settings.h"
 
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 // interleaved device block (contested channels, mono mixes, silence) and the
 // audio layout texts.
 #include "audio/outputrouting.h"
-#include "engine/model/audiobuses.h"
+#include "engine/model/audio/audiobuses.h"
 #include "engine/settings/settings.h"
 
 #include <QTest>

@@ -5,7 +5,7 @@
 #include "call/callsarea.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
-#include "engine/model/audiobuses.h"
+#include "engine/model/audio/audiobuses.h"
 #include "engine/model/inputitem.h"
 #include "engine/services.h"
 

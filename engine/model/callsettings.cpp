@@ -1,6 +1,6 @@
 #include "engine/model/callsettings.h"
 
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiotypes.h"
 #include "engine/model/inputitem.h"
 
 #include <QCoreApplication>

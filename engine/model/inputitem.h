@@ -12,19 +12,19 @@
 // own copy. The type word functions are pure and may be called anywhere.
 
 #include "engine/model/aicamerasettings.h"
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiotypes.h"
 #include "engine/model/callsettings.h"
 #include "engine/model/commentsettings.h"
-#include "engine/model/youtubeparams.h"
-#include "engine/model/inputtrigger.h"
-#include "engine/model/ptzposition.h"
 #include "engine/model/graphicsettings.h"
-#include "engine/model/livepensettings.h"
-#include "engine/model/sourceparams.h"
-#include "engine/model/newsinput.h"
-#include "engine/model/quotecard.h"
-#include "engine/model/titledata.h"
+#include "engine/model/inputtrigger.h"
 #include "engine/model/inputvideo.h"
+#include "engine/model/livepensettings.h"
+#include "engine/model/news/newsinput.h"
+#include "engine/model/news/quotecard.h"
+#include "engine/model/ptzposition.h"
+#include "engine/model/sourceparams.h"
+#include "engine/model/titles/titledata.h"
+#include "engine/model/youtubeparams.h"
 
 #include <QColor>
 #include <QList>

@@ -9,7 +9,7 @@
 //
 // Threads: functions without shared state; any thread.
 
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiotypes.h"
 
 #include <QtCore/QString>
 #include <QtCore/QXmlStreamAttributes>

@@ -16,7 +16,7 @@
 // Threads: a plain value of values and implicitly shared Qt containers;
 // copies are cheap and independent, and any thread may use its own copy.
 
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiotypes.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/outputstate.h"
 #include "engine/model/switcherstate.h"

@@ -1,6 +1,6 @@
 // The extras' shared rules: the text of data-bound title fields in each data
 // format type, Mix lists, IP addresses and the choice of the production alert.
-#include "engine/model/titletext.h"
+#include "engine/model/titles/titletext.h"
 #include "extras/alerts.h"
 #include "extras/dataformat.h"
 #include "extras/extrashelpers.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Painting the backdrops of quote cards (engine/model/quotebackdrop.h): any
+// Painting the backdrops of quote cards (engine/model/news/quotebackdrop.h): any
 // backdrop into a rectangle (the theme's two planes, a solid colour, the
 // twelve patterns and gradients, a photo, a graphic style; nothing for
 // transparent and input backdrops, which the caller composes), backdrop
@@ -11,7 +11,7 @@
 // (graphic backdrop jobs call drawBackdrop on pool threads). The painter and
 // images passed in belong to the caller's thread.
 
-#include "engine/model/quotebackdrop.h"
+#include "engine/model/news/quotebackdrop.h"
 #include "news/core/newslook.h"
 
 #include <QImage>

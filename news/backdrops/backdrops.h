@@ -1,5 +1,5 @@
 #pragma once
-// The backdrops of quote cards (engine/model/quotebackdrop.h): the text ids
+// The backdrops of quote cards (engine/model/news/quotebackdrop.h): the text ids
 // of their enumerations, the 47 built-in samples the backdrop picker offers
 // with their names and groups, the colours a backdrop gives against the news
 // theme (the two planes, a reference colour with its luminance, darkness and
@@ -11,7 +11,7 @@
 // the one-time guard of a function-local static and never written after.
 
 #include "engine/model/graphicsettings.h"
-#include "engine/model/quotebackdrop.h"
+#include "engine/model/news/quotebackdrop.h"
 #include "news/core/newslook.h"
 #include "news/core/pictures.h"
 

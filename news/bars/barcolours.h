@@ -1,6 +1,6 @@
 #pragma once
 // The colours of a news bar: the sixteen element ids of its overrides
-// (tolv::news::NewsBarColours, engine/model/newsbarsettings.h) with the text
+// (tolv::news::NewsBarColours, engine/model/news/newsbarsettings.h) with the text
 // form of an override value ("default", "none", "#rrggbb"), the seventeen
 // named palettes that set many overrides at once, the twenty colours a
 // renderer paints a bar with (the theme's where nothing overrides them, a
@@ -9,7 +9,7 @@
 //
 // Threads: pure functions; any thread.
 
-#include "engine/model/newsbarsettings.h"
+#include "engine/model/news/newsbarsettings.h"
 
 #include <QColor>
 #include <QJsonObject>

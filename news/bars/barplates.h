@@ -9,7 +9,7 @@
 //
 // Threads: pure functions; painting on any thread that may paint.
 
-#include "engine/model/newsbarsettings.h"
+#include "engine/model/news/newsbarsettings.h"
 
 #include <QColor>
 #include <QRectF>

@@ -1,6 +1,6 @@
 #pragma once
 // The nineteen bar styles of an attached news bar (tolv::news::BarStyle,
-// engine/model/newsbarsettings.h): their ids with the aliases operators and
+// engine/model/news/newsbarsettings.h): their ids with the aliases operators and
 // API calls may use, the translated display names and hints the editors
 // list, and what the style decides of the headline's layout: where its text
 // starts, whether it is set as a deck under its kicker (and the baselines of
@@ -10,7 +10,7 @@
 // Threads: pure functions; any thread (the measurer given decides where a
 // fit may run).
 
-#include "engine/model/newsbarsettings.h"
+#include "engine/model/news/newsbarsettings.h"
 #include "news/core/textfit.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 // The headlines of a news bar (tolv::news::HeadlineItem,
-// engine/model/newsbaritems.h): the text a headline shows (a quote with its
+// engine/model/news/newsbaritems.h): the text a headline shows (a quote with its
 // speaker in front and in quotation marks), its fitting into the bar's
 // headline box, the one-line syntax operators, API calls and paste dialogs
 // enter headlines in ("3|text" ranks, "@name|words" quotes, "!|text" or
@@ -13,7 +13,7 @@
 // Threads: pure functions; any thread (the measurer given decides where a
 // fit may run).
 
-#include "engine/model/newsbaritems.h"
+#include "engine/model/news/newsbaritems.h"
 #include "news/core/breakunits.h"
 #include "news/core/people.h"
 #include "news/core/textfit.h"

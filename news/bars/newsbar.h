@@ -1,12 +1,12 @@
 #pragma once
 // What a news bar's settings (tolv::news::NewsBarSettings,
-// engine/model/newsbarsettings.h) say beyond their fields: the ids and
+// engine/model/news/newsbarsettings.h) say beyond their fields: the ids and
 // accepted words of the headline placement and the bar composition, the
 // style a bar is drawn in, and the span its headline text may take.
 //
 // Threads: pure functions; any thread.
 
-#include "engine/model/newsbarsettings.h"
+#include "engine/model/news/newsbarsettings.h"
 
 #include <QList>
 #include <QRectF>

@@ -32,7 +32,7 @@
 // the sources, or an editor's for stills); the frames it returns are shared
 // with other threads by implicit sharing.
 
-#include "engine/model/newsbarsettings.h"
+#include "engine/model/news/newsbarsettings.h"
 #include "news/backdrops/gfx.h"
 #include "news/bars/barcolours.h"
 #include "news/core/coordinator.h"

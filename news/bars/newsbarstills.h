@@ -9,7 +9,7 @@
 // Threads: the thread that may paint with fonts (the GUI thread, or a
 // worker once the fonts are registered); each call uses its own renderer.
 
-#include "engine/model/newsbarsettings.h"
+#include "engine/model/news/newsbarsettings.h"
 #include "news/core/coordinator.h"
 #include "news/core/newslook.h"
 #include "news/core/people.h"

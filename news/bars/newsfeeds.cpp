@@ -1,6 +1,6 @@
 #include "news/bars/newsfeeds.h"
 
-#include "engine/model/newsinput.h"
+#include "engine/model/news/newsinput.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -10,7 +10,7 @@
 //
 // Threads: pure functions; any thread.
 
-#include "engine/model/newsbaritems.h"
+#include "engine/model/news/newsbaritems.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "news/bars/tickeritems.h"
 
-#include "engine/model/newsinput.h"
+#include "engine/model/news/newsinput.h"
 #include "news/bars/newsfeeds.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 // The ticker items of a news bar (tolv::news::TickerItem,
-// engine/model/newsbaritems.h): their one-line syntax, an optional section
+// engine/model/news/newsbaritems.h): their one-line syntax, an optional section
 // label and "|", then fixed text or a token in braces ("{clock:HH:mm}",
 // "{date}", "{weather}", "{feed:https://...|max=5}", "{news:latest|정치}"),
 // the clock and date formats the editors offer, and the clock and date texts,
@@ -10,7 +10,7 @@
 // Threads: pure functions; any thread (the Korean locale is made once, under
 // the one-time guard of a function-local static).
 
-#include "engine/model/newsbaritems.h"
+#include "engine/model/news/newsbaritems.h"
 
 #include <QDate>
 #include <QString>

@@ -7,7 +7,7 @@
 //
 // Threads: pure functions; painting on any thread that may paint with fonts.
 
-#include "engine/model/newsbarsettings.h"
+#include "engine/model/news/newsbarsettings.h"
 
 #include <QRectF>
 #include <QString>

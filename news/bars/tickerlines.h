@@ -8,7 +8,7 @@
 //
 // Threads: pure functions; any thread.
 
-#include "engine/model/newsbarsettings.h"
+#include "engine/model/news/newsbarsettings.h"
 
 #include <QHash>
 #include <QList>

@@ -14,7 +14,7 @@
 // Threads: pure functions; any thread (the city table is made once, under
 // the one-time guard of a function-local static).
 
-#include "engine/model/newsbaritems.h"
+#include "engine/model/news/newsbaritems.h"
 
 #include <QByteArray>
 #include <QJsonObject>

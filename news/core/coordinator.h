@@ -20,7 +20,7 @@
 // Threads: plain values and pure functions, any thread; a director belongs
 // to one thread (the engine's news runtime, on the GUI thread).
 
-#include "engine/model/newsinput.h"
+#include "engine/model/news/newsinput.h"
 #include "news/core/newsgrid.h"
 #include "news/core/signwindow.h"
 

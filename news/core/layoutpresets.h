@@ -8,7 +8,7 @@
 // Threads: pure functions; the preset and style group tables are built once,
 // thread-safe, and handed out read-only.
 
-#include "engine/model/newsinput.h"
+#include "engine/model/news/newsinput.h"
 #include "video/layerpositions.h"
 
 #include <QList>

@@ -40,8 +40,8 @@
 // Threads: GUI thread only, like its engine.
 
 #include "engine/area.h"
-#include "engine/model/newsinput.h"
-#include "engine/model/quotecard.h"
+#include "engine/model/news/newsinput.h"
+#include "engine/model/news/quotecard.h"
 #include "news/core/coordinator.h"
 #include "news/core/newslook.h"
 #include "news/core/newsruntime.h"

@@ -3,7 +3,7 @@
 // accent, safe-area profile, sign-language window, typography and source
 // warning switches, the people and outlet libraries, the preview guides)
 // with their JSON form; the JSON form of an input's news settings
-// (tolv::news::InputNews, engine/model/newsinput.h); the process-wide news
+// (tolv::news::InputNews, engine/model/news/newsinput.h); the process-wide news
 // production defaults with their file "newsgraphics.json"; and the preset
 // elements "newsGraphics" of the production and of each input.
 //
@@ -17,7 +17,7 @@
 // process-wide defaults are guarded by a mutex of their own. The engine side
 // calls everything on the GUI thread.
 
-#include "engine/model/newsinput.h"
+#include "engine/model/news/newsinput.h"
 #include "news/core/newsgrid.h"
 #include "news/core/newslook.h"
 #include "news/core/outlets.h"

@@ -8,7 +8,7 @@
 //
 // Threads: plain values and pure functions; any thread.
 
-#include "engine/model/newsbarsettings.h" // AttachRow
+#include "engine/model/news/newsbarsettings.h" // AttachRow
 #include "news/core/newsgrid.h"
 
 #include <QJsonObject>

@@ -3,7 +3,7 @@
 // tells viewers where the pictures come from (a kind word such as "자료화면",
 // the provider and a date), and the masks that hide parts of the picture.
 // The record (tolv::news::SourceInfo) lives in the input item
-// (engine/model/newsinput.h); here are its ids and words, the partial date's
+// (engine/model/news/newsinput.h); here are its ids and words, the partial date's
 // storage form, the Korean absolute and relative date wording, the label's
 // texts and measured layout, its JSON form and the warnings of the news
 // source tab. The label's words are never translated: the programme always
@@ -11,7 +11,7 @@
 //
 // Threads: pure functions; the system calls them on the GUI thread.
 
-#include "engine/model/newsinput.h"
+#include "engine/model/news/newsinput.h"
 
 #include <QDate>
 #include <QJsonObject>

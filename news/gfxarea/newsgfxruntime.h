@@ -13,7 +13,7 @@
 // Threads: plain values and pure functions; the area uses them on the GUI
 // thread.
 
-#include "engine/model/newsbarsettings.h"
+#include "engine/model/news/newsbarsettings.h"
 #include "news/bars/tickerlines.h"
 #include "news/core/coordinator.h"
 #include "news/core/newsruntime.h"

@@ -12,7 +12,7 @@
 // Threads: GUI thread only, inside the engine's dispatch.
 
 #include "engine/model/functioncall.h"
-#include "engine/model/quotecard.h"
+#include "engine/model/news/quotecard.h"
 
 #include <QJsonObject>
 #include <QString>

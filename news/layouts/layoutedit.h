@@ -7,7 +7,7 @@
 // Threads: pure functions over the engine's state; GUI thread with the engine.
 
 #include "engine/model/functioncall.h"
-#include "engine/model/newsinput.h"
+#include "engine/model/news/newsinput.h"
 
 #include <QList>
 #include <QString>

@@ -14,7 +14,7 @@
 // Threads: painting functions; the layout layers call them on the GUI thread,
 // the layout editor on the user interface thread.
 
-#include "engine/model/newsinput.h"
+#include "engine/model/news/newsinput.h"
 
 #include <QImage>
 #include <QList>

@@ -10,7 +10,7 @@
 // Threads: plain values, owned by the layout area on the GUI thread.
 
 #include "engine/model/inputvideo.h"
-#include "engine/model/newsinput.h"
+#include "engine/model/news/newsinput.h"
 #include "news/core/layoutmodel.h"
 #include "news/core/layoutpresets.h"
 #include "news/core/textmeasure.h"

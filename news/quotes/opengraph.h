@@ -7,7 +7,7 @@
 // Threads: pure functions, any thread; the regular expressions are made
 // once under the one-time guard of function-local statics and only read.
 
-#include "engine/model/quotecard.h"
+#include "engine/model/news/quotecard.h"
 
 #include <QByteArray>
 #include <QString>

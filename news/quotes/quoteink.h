@@ -10,7 +10,7 @@
 //
 // Threads: pure functions over their arguments; any thread.
 
-#include "engine/model/quotecard.h"
+#include "engine/model/news/quotecard.h"
 #include "news/core/newslook.h"
 #include "news/core/outlets.h"
 #include "news/core/people.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The JSON form of quote cards (engine/model/quotecard.h): a Quote input's
+// The JSON form of quote cards (engine/model/news/quotecard.h): a Quote input's
 // settings with its article list, one article as a list entry, the readers
 // that read over a base value (so one reader serves stored documents and the
 // partial changes of the quote functions), new articles from a template's
@@ -13,7 +13,7 @@
 //
 // Threads: pure functions, any thread.
 
-#include "engine/model/quotecard.h"
+#include "engine/model/news/quotecard.h"
 #include "news/core/pictures.h"
 
 #include <QByteArray>

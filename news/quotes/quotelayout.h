@@ -13,7 +13,7 @@
 // Threads: plain values and functions that keep no state; any thread (the
 // measurer's own rule aside). The system lays cards out on the GUI thread.
 
-#include "engine/model/quotecard.h"
+#include "engine/model/news/quotecard.h"
 #include "news/core/outlets.h"
 #include "news/core/people.h"
 #include "news/quotes/quotepages.h"

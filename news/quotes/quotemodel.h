@@ -1,5 +1,5 @@
 #pragma once
-// The quote card model (engine/model/quotecard.h): the 19 templates with
+// The quote card model (engine/model/news/quotecard.h): the 19 templates with
 // their ids, aliases, groups, names and capabilities; data card items with
 // their columns and line form; verdicts, sizes and the headline card's
 // options; highlight spans that follow text edits; card pictures (JPEG of
@@ -9,7 +9,7 @@
 //
 // Threads: pure functions, any thread; the tables are constant.
 
-#include "engine/model/quotecard.h"
+#include "engine/model/news/quotecard.h"
 #include "news/core/people.h"
 
 #include <QList>

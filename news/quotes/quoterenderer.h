@@ -21,7 +21,7 @@
 // shared with the media cache, and the pool reuses only frames nobody holds.
 
 #include "engine/model/graphicsettings.h"
-#include "engine/model/quotecard.h"
+#include "engine/model/news/quotecard.h"
 #include "news/backdrops/gfx.h"
 #include "news/core/newslook.h"
 #include "news/core/newsruntime.h"

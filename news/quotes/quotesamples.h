@@ -8,7 +8,7 @@
 //
 // Threads: pure function, any thread.
 
-#include "engine/model/quotecard.h"
+#include "engine/model/news/quotecard.h"
 
 namespace tolv::news {
 

@@ -6,7 +6,7 @@
 //
 // Threads: pure function, any thread.
 
-#include "engine/model/quotecard.h"
+#include "engine/model/news/quotecard.h"
 
 #include <QJsonObject>
 

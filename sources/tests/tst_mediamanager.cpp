@@ -7,7 +7,7 @@
 #include "audio/audioengine.h"
 #include "audio/tests/fakeoutputs.h"
 #include "engine/engine.h"
-#include "engine/model/audiobuses.h"
+#include "engine/model/audio/audiobuses.h"
 #include "engine/tests/enginefixture.h"
 #include "media/sourcekinds.h"
 #include "media/tests/fakecameras.h"

@@ -2,7 +2,7 @@
 
 #include "audio/audioengine.h"
 #include "engine/engine.h"
-#include "engine/model/audiobuses.h"
+#include "engine/model/audio/audiobuses.h"
 #include "ui/audio/audiowindow.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/panelcontext.h"

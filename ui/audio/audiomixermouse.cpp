@@ -7,7 +7,7 @@
 #include "ui/audio/audiowindow.h"
 
 #include "engine/engine.h"
-#include "engine/model/audiobuses.h"
+#include "engine/model/audio/audiobuses.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/kit/windowservices.h"

@@ -3,7 +3,7 @@
 #include "ui/audio/audiomixerpanel.h"
 
 #include "engine/engine.h"
-#include "engine/model/audiobuses.h"
+#include "engine/model/audio/audiobuses.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"

@@ -1,7 +1,7 @@
 #include "ui/audio/audiomixerpanel.h"
 
 #include "engine/engine.h"
-#include "engine/model/audiobuses.h"
+#include "engine/model/audio/audiobuses.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/kit/panels.h"
 #include "ui/kit/windowservices.h"

@@ -1,7 +1,7 @@
 #include "ui/audio/audiosettingspages.h"
 
-#include "engine/model/audiobuses.h"
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiobuses.h"
+#include "engine/model/audio/audiotypes.h"
 #include "engine/settings/settings.h"
 #include "ui/kit/settingspages.h"
 

@@ -1,7 +1,7 @@
 #include "ui/audio/audiowindow.h"
 
 #include "engine/engine.h"
-#include "engine/model/audiobuses.h"
+#include "engine/model/audio/audiobuses.h"
 #include "ui/audio/levelmeterpair.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/panelcontext.h"

@@ -2,7 +2,7 @@
 // it shares with the call input menu.
 #include "call/callservice.h"
 #include "engine/engine.h"
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiotypes.h"
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
 #include "ui/call/callui.h"

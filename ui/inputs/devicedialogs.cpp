@@ -1,6 +1,6 @@
 #include "ui/inputs/devicedialogs.h"
 
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiotypes.h"
 #include "media/cameradevices.h"
 #include "media/capturehub.h"
 #include "ui/kit/dialog.h"

@@ -3,7 +3,7 @@
 #include "api/statexml.h"
 #include "audio/aiaudioconfig.h"
 #include "engine/engine.h"
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiotypes.h"
 #include "engine/model/effects.h"
 #include "render/compositor.h"
 #include "render/mediacache.h"

@@ -22,7 +22,7 @@
 //
 // Threads: GUI thread only.
 
-#include "engine/model/quotebackdrop.h"
+#include "engine/model/news/quotebackdrop.h"
 #include "news/core/newslook.h"
 
 #include <QJsonObject>

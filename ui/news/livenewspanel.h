@@ -17,7 +17,7 @@
 //
 // Threads: GUI thread only.
 
-#include "engine/model/newsbaritems.h"
+#include "engine/model/news/newsbaritems.h"
 #include "platform/net/outsidefetch.h"
 
 #include <QGroupBox>

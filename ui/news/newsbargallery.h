@@ -10,7 +10,7 @@
 //
 // Threads: GUI thread only.
 
-#include "engine/model/newsbarsettings.h"
+#include "engine/model/news/newsbarsettings.h"
 #include "news/core/newslook.h"
 #include "ui/news/newsbarlooks.h"
 

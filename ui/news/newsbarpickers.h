@@ -12,7 +12,7 @@
 // Threads: GUI thread only (the cache is created once even on concurrent
 // first use, and only touched from the GUI thread).
 
-#include "engine/model/newsbarsettings.h"
+#include "engine/model/news/newsbarsettings.h"
 
 #include <QHash>
 #include <QIcon>

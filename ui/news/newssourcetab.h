@@ -14,7 +14,7 @@
 //
 // Threads: GUI thread only.
 
-#include "engine/model/newsinput.h"
+#include "engine/model/news/newsinput.h"
 
 #include <QList>
 #include <QPointer>

@@ -22,7 +22,7 @@
 // Threads: GUI thread only. patch is emitted synchronously from the edit's
 // handler, and the receiver may call refresh before it returns.
 
-#include "engine/model/quotecard.h"
+#include "engine/model/news/quotecard.h"
 
 #include <QHash>
 #include <QJsonObject>

@@ -7,7 +7,7 @@
 //
 // Threads: GUI thread only.
 
-#include "engine/model/quotecard.h"
+#include "engine/model/news/quotecard.h"
 
 #include <QToolButton>
 

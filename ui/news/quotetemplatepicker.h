@@ -9,7 +9,7 @@
 // Threads: GUI thread only (the cache is created once even on concurrent
 // first use, and filled and read only on the GUI thread).
 
-#include "engine/model/quotecard.h"
+#include "engine/model/news/quotecard.h"
 
 #include <QHash>
 #include <QIcon>

@@ -3,7 +3,7 @@
 // and sends what was accepted as SetTitleProperty (and SetTickerSpeed,
 // SetTextColour, SetColor) calls on the field.
 #include "engine/engine.h"
-#include "engine/model/titletext.h"
+#include "engine/model/titles/titletext.h"
 #include "titles/titlelibrary.h"
 #include "ui/kit/dialog.h"
 #include "ui/titles/datasourcemappingdialog.h"

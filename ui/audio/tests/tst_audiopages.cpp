@@ -4,8 +4,8 @@
 // seven bus entries), the advanced rows and the confidence label. A private
 // PulseAudio server with one null sink gives the device lists a device.
 #include "audio/tests/pulseserver.h"
-#include "engine/model/audiobuses.h"
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiobuses.h"
+#include "engine/model/audio/audiotypes.h"
 #include "engine/settings/settings.h"
 #include "i18n/fonts.h"
 #include "ui/audio/audiosettingspages.h"

@@ -8,7 +8,7 @@
 #include "audio/audioarea.h"
 #include "audio/tests/fakeoutputs.h"
 #include "engine/engine.h"
-#include "engine/model/audiobuses.h"
+#include "engine/model/audio/audiobuses.h"
 #include "i18n/fonts.h"
 #include "ui/audio/audiodialogs.h"
 #include "ui/audio/audiomixerpanel.h"

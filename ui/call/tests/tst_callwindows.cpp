@@ -7,7 +7,7 @@
 #include "call/callservice.h"
 #include "call/tests/callrig.h"
 #include "call/tests/fakewebhost.h"
-#include "engine/model/audiobuses.h"
+#include "engine/model/audio/audiobuses.h"
 #include "engine/settings/settings.h"
 #include "ui/call/callsettingspages.h"
 #include "ui/call/callui.h"

@@ -1,7 +1,7 @@
 #include "ui/news/editors/newsbareditor.h"
 
 #include "engine/engine.h"
-#include "engine/model/newsbarsettings.h"
+#include "engine/model/news/newsbarsettings.h"
 #include "news/bars/barcolours.h"
 #include "news/bars/headlines.h"
 #include "news/bars/newsbar.h"

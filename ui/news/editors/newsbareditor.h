@@ -13,7 +13,7 @@
 //
 // Threads: GUI thread only, like the engine.
 
-#include "engine/model/newsbaritems.h"
+#include "engine/model/news/newsbaritems.h"
 #include "ui/news/editors/leavequestion.h"
 
 #include <QDialog>

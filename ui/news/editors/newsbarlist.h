@@ -8,7 +8,7 @@
 // Threads: GUI thread only (painting with fonts; the sample backgrounds are
 // made once per size and only touched from the GUI thread).
 
-#include "engine/model/newsbarsettings.h"
+#include "engine/model/news/newsbarsettings.h"
 #include "news/core/newsgrid.h"
 
 #include <QImage>

@@ -64,7 +64,7 @@
 // The window deletes itself when closed and closes itself when its input
 // is removed. Threads: GUI thread only, like the engine.
 
-#include "engine/model/quotecard.h"
+#include "engine/model/news/quotecard.h"
 #include "ui/news/editors/leavequestion.h"
 
 #include <QDialog>

@@ -15,7 +15,7 @@
 //
 // Threads: GUI thread only.
 
-#include "engine/model/newsinput.h"
+#include "engine/model/news/newsinput.h"
 
 #include <QDialog>
 #include <QListWidget>

@@ -3,7 +3,7 @@
 // the three alerts and its stickiness, alerts switched off, the painted box,
 // and the "경고" settings page driven with clicks and keys.
 #include "engine/engine.h"
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiotypes.h"
 #include "i18n/fonts.h"
 #include "ui/settings/alertsmonitor.h"
 #include "ui/theme/theme.h"

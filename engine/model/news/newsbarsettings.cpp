@@ -1,4 +1,4 @@
-#include "engine/model/newsbarsettings.h"
+#include "engine/model/news/newsbarsettings.h"
 
 #include <algorithm>
 #include <tuple>

@@ -1,12 +1,12 @@
 #pragma once
 // The news records of an input item: the per-input news settings (person,
 // source label, multi-box layout). The quote card record is
-// engine/model/quotecard.h, the news bar settings
-// engine/model/newsbarsettings.h (its words in engine/model/newsbaritems.h).
+// engine/model/news/quotecard.h, the news bar settings
+// engine/model/news/newsbarsettings.h (its words in engine/model/news/newsbaritems.h).
 //
 // Threads: plain values and pure functions; any thread.
 
-#include "engine/model/newsbarsettings.h"
+#include "engine/model/news/newsbarsettings.h"
 
 #include <QColor>
 #include <QList>

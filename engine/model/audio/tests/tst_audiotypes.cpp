@@ -1,4 +1,4 @@
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiotypes.h"
 
 #include <QTest>
 

@@ -11,7 +11,7 @@
 //
 // Threads: plain values; any thread.
 
-#include "engine/model/newsbaritems.h"
+#include "engine/model/news/newsbaritems.h"
 
 #include <QColor>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "engine/model/audiobuses.h"
+#include "engine/model/audio/audiobuses.h"
 #include "engine/settings/settings.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "engine/model/newsinput.h"
+#include "engine/model/news/newsinput.h"
 
 #include <algorithm>
 

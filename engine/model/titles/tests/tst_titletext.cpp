@@ -2,7 +2,7 @@
 // default locale where the locale may matter: dates and times through a
 // pattern, spans of milliseconds, clock and countdown-to tokens, countdown
 // texts, time entry, number steps and data formats of cell values.
-#include "engine/model/titletext.h"
+#include "engine/model/titles/titletext.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "engine/model/titletext.h"
+#include "engine/model/titles/titletext.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
-#include "engine/model/audiobuses.h"
+#include "engine/model/audio/audiobuses.h"
 
-#include "engine/model/audiotypes.h"
+#include "engine/model/audio/audiotypes.h"
 #include "engine/settings/settings.h"
 
 #include <algorithm>

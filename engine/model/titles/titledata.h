@@ -2,7 +2,7 @@
 // The title record of an input item: the template reference, the changeable
 // fields with their countdowns and data-source bindings, the title presets and
 // the title's live animation state. The text formats of its fields are
-// tolv::titletext's (engine/model/titletext.h).
+// tolv::titletext's (engine/model/titles/titletext.h).
 //
 // Threads: plain values and pure functions; any thread.
 

@@ -19,7 +19,7 @@
 //
 // Threads: pure functions; any thread.
 
-#include "engine/model/titledata.h"
+#include "engine/model/titles/titledata.h"
 
 #include <QDateTime>
 #include <QString>

@@ -7,8 +7,8 @@
 //
 // Threads: plain values; any thread.
 
-#include "engine/model/newsinput.h"
-#include "engine/model/quotebackdrop.h"
+#include "engine/model/news/newsinput.h"
+#include "engine/model/news/quotebackdrop.h"
 
 #include <QByteArray>
 #include <QList>
