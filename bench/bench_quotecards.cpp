@@ -36,7 +36,7 @@
 #include "bench/benchcore.h"
 #include "i18n/fonts.h"
 #include "news/backdrops/backdrops.h"
-#include "news/core/outlets.h"
+#include "news/core/library/outlets.h"
 #include "news/core/textmeasure.h"
 #include "news/quotes/quotecards.h"
 #include "news/quotes/quotemodel.h"

@@ -12,8 +12,8 @@
 
 #include "engine/model/graphicsettings.h"
 #include "engine/model/news/quotebackdrop.h"
+#include "news/core/library/pictures.h"
 #include "news/core/newslook.h"
-#include "news/core/pictures.h"
 
 #include <QJsonObject>
 #include <QList>

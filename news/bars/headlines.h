@@ -15,7 +15,7 @@
 
 #include "engine/model/news/newsbaritems.h"
 #include "news/core/breakunits.h"
-#include "news/core/people.h"
+#include "news/core/library/people.h"
 #include "news/core/textfit.h"
 
 #include <QByteArray>

@@ -36,8 +36,8 @@
 #include "news/backdrops/gfx.h"
 #include "news/bars/barcolours.h"
 #include "news/core/coordinator.h"
+#include "news/core/library/people.h"
 #include "news/core/newslook.h"
-#include "news/core/people.h"
 #include "news/core/textmeasure.h"
 
 #include <QDate>

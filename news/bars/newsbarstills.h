@@ -11,8 +11,8 @@
 
 #include "engine/model/news/newsbarsettings.h"
 #include "news/core/coordinator.h"
+#include "news/core/library/people.h"
 #include "news/core/newslook.h"
-#include "news/core/people.h"
 
 #include <QDate>
 #include <QImage>

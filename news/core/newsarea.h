@@ -43,11 +43,11 @@
 #include "engine/model/news/newsinput.h"
 #include "engine/model/news/quotecard.h"
 #include "news/core/coordinator.h"
+#include "news/core/library/outlets.h"
+#include "news/core/library/people.h"
 #include "news/core/newslook.h"
 #include "news/core/newsruntime.h"
 #include "news/core/newssettings.h"
-#include "news/core/outlets.h"
-#include "news/core/people.h"
 
 #include <QDate>
 #include <QHash>

@@ -18,10 +18,10 @@
 // calls everything on the GUI thread.
 
 #include "engine/model/news/newsinput.h"
+#include "news/core/library/outlets.h"
+#include "news/core/library/people.h"
 #include "news/core/newsgrid.h"
 #include "news/core/newslook.h"
-#include "news/core/outlets.h"
-#include "news/core/people.h"
 #include "news/core/signwindow.h"
 
 #include <QColor>

@@ -11,9 +11,9 @@
 // Threads: pure functions over their arguments; any thread.
 
 #include "engine/model/news/quotecard.h"
+#include "news/core/library/outlets.h"
+#include "news/core/library/people.h"
 #include "news/core/newslook.h"
-#include "news/core/outlets.h"
-#include "news/core/people.h"
 
 #include <QColor>
 #include <QList>

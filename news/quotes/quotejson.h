@@ -14,7 +14,7 @@
 // Threads: pure functions, any thread.
 
 #include "engine/model/news/quotecard.h"
-#include "news/core/pictures.h"
+#include "news/core/library/pictures.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -14,8 +14,8 @@
 // measurer's own rule aside). The system lays cards out on the GUI thread.
 
 #include "engine/model/news/quotecard.h"
-#include "news/core/outlets.h"
-#include "news/core/people.h"
+#include "news/core/library/outlets.h"
+#include "news/core/library/people.h"
 #include "news/quotes/quotepages.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "news/quotes/quotemodel.h"
 
-#include "news/core/pictures.h"
+#include "news/core/library/pictures.h"
 
 #include <QCoreApplication>
 #include <QLocale>

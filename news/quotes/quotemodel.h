@@ -10,7 +10,7 @@
 // Threads: pure functions, any thread; the tables are constant.
 
 #include "engine/model/news/quotecard.h"
-#include "news/core/people.h"
+#include "news/core/library/people.h"
 
 #include <QList>
 #include <QString>

@@ -23,10 +23,10 @@
 #include "engine/model/graphicsettings.h"
 #include "engine/model/news/quotecard.h"
 #include "news/backdrops/gfx.h"
+#include "news/core/library/outlets.h"
+#include "news/core/library/people.h"
 #include "news/core/newslook.h"
 #include "news/core/newsruntime.h"
-#include "news/core/outlets.h"
-#include "news/core/people.h"
 #include "news/quotes/quotelayout.h"
 
 #include <QHash>

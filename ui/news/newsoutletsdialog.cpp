@@ -1,9 +1,9 @@
 #include "ui/news/newsoutletsdialog.h"
 
 #include "engine/engine.h"
+#include "news/core/library/outlets.h"
 #include "news/core/newsarea.h"
 #include "news/core/newssettings.h"
-#include "news/core/outlets.h"
 #include "ui/kit/callfunction.h"
 #include "ui/news/editors/editorcalls.h"
 #include "ui/news/newsui.h"

@@ -1,8 +1,8 @@
 #include "ui/news/newspeopledialog.h"
 
 #include "engine/engine.h"
+#include "news/core/library/people.h"
 #include "news/core/newsarea.h"
-#include "news/core/people.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/windowservices.h"

@@ -1,9 +1,9 @@
 #include "ui/news/newsui.h"
 
 #include "engine/engine.h"
+#include "news/core/library/people.h"
 #include "news/core/newsarea.h"
 #include "news/core/newsgrid.h"
-#include "news/core/people.h"
 #include "news/core/sourcelabel.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/news/newsgraphicswindow.h"

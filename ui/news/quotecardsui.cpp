@@ -1,8 +1,8 @@
 #include "ui/news/quotecardsui.h"
 
 #include "engine/engine.h"
+#include "news/core/library/outlets.h"
 #include "news/core/newssettings.h"
-#include "news/core/outlets.h"
 #include "news/gfxarea/newsgfxarea.h"
 #include "ui/kit/callfunction.h"
 #include "ui/news/backdroppicker.h"

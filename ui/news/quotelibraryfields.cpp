@@ -1,8 +1,8 @@
 #include "ui/news/quotelibraryfields.h"
 
 #include "engine/engine.h"
+#include "news/core/library/people.h"
 #include "news/core/newssettings.h"
-#include "news/core/people.h"
 #include "news/core/sourcelabel.h"
 #include "news/quotes/quotejson.h"
 #include "news/quotes/quotelayout.h"

@@ -6,7 +6,7 @@
 #include "news/backdrops/backdroppaint.h"
 #include "news/backdrops/backdrops.h"
 #include "news/backdrops/gfx.h"
-#include "news/core/tests/newspictures.h"
+#include "news/core/library/tests/newspictures.h"
 
 #include <QPainter>
 #include <QTest>

@@ -4,7 +4,7 @@
 // every message of the reader.
 #include "graphics/catalogue.h"
 #include "news/backdrops/backdrops.h"
-#include "news/core/tests/newspictures.h"
+#include "news/core/library/tests/newspictures.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -2,9 +2,9 @@
 // to PNG of at most 256 pixels, look-up by id and name, the library's load
 // and save in a temporary folder, named files that are no regular file, and
 // outlets in the production's news JSON.
+#include "news/core/library/outlets.h"
+#include "news/core/library/tests/newspictures.h"
 #include "news/core/newssettings.h"
-#include "news/core/outlets.h"
-#include "newspictures.h"
 
 #include <QDir>
 #include <QElapsedTimer>

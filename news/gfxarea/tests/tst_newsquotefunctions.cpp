@@ -5,8 +5,8 @@
 // looks, outlets, posters and backgrounds; every function edits the live
 // card only.
 #include "news/backdrops/backdrops.h"
+#include "news/core/library/tests/newspictures.h"
 #include "news/core/newsarea.h"
-#include "news/core/tests/newspictures.h"
 #include "news/gfxarea/newsgfxarea.h"
 #include "news/gfxarea/tests/quotedesk.h"
 #include "news/quotes/quotelayout.h"

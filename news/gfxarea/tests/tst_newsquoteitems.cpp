@@ -5,8 +5,8 @@
 // with fewer articles), the production's outlets and the cards that show
 // them, the rows of data cards in lines and JSON, their reveal steps, the
 // verdict and the post picture.
+#include "news/core/library/tests/newspictures.h"
 #include "news/core/newsarea.h"
-#include "news/core/tests/newspictures.h"
 #include "news/gfxarea/newsgfxarea.h"
 #include "news/gfxarea/tests/quotedesk.h"
 #include "news/quotes/quotemodel.h"

@@ -5,8 +5,8 @@
 // backdrop references, AddInput's Json backdrops, the preview's staged
 // cards, the shared article-list edit, article numbers and the
 // registration of the quote card functions.
+#include "news/core/library/tests/newspictures.h"
 #include "news/core/newsarea.h"
-#include "news/core/tests/newspictures.h"
 #include "news/gfxarea/newsgfxarea.h"
 #include "news/gfxarea/quotefunctions.h"
 #include "news/gfxarea/tests/quotedesk.h"

@@ -3,7 +3,7 @@
 // article import from a page's meta tags (cut, head, character sets,
 // references) into a card.
 #include "news/backdrops/backdrops.h"
-#include "news/core/tests/newspictures.h"
+#include "news/core/library/tests/newspictures.h"
 #include "news/quotes/opengraph.h"
 #include "news/quotes/quotejson.h"
 #include "news/quotes/quotemodel.h"

@@ -3,8 +3,8 @@
 // preferences and the speech cards' shrinking; the layout's reveal steps and
 // their lookups; the builder's text runs, highlights, body pages and social
 // post lines; people and outlet resolution; pull-out boxes.
+#include "news/core/library/tests/newspictures.h"
 #include "news/core/tests/emmeasurer.h"
-#include "news/core/tests/newspictures.h"
 #include "news/core/textmeasure.h"
 #include "news/quotes/quotelayout.h"
 #include "news/quotes/quotepages.h"

@@ -2,7 +2,7 @@
 // capabilities; items and their line form; verdicts, sizes and headline
 // options; spans that follow text edits; card pictures; the article list;
 // the pre-air warnings, the poster and the page time of automatic paging.
-#include "news/core/tests/newspictures.h"
+#include "news/core/library/tests/newspictures.h"
 #include "news/quotes/quotemodel.h"
 
 #include <QLocale>

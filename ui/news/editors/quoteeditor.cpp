@@ -2,10 +2,10 @@
 
 #include "engine/engine.h"
 #include "news/backdrops/backdrops.h"
+#include "news/core/library/outlets.h"
+#include "news/core/library/people.h"
 #include "news/core/newsarea.h"
 #include "news/core/newssettings.h"
-#include "news/core/outlets.h"
-#include "news/core/people.h"
 #include "news/core/sourcelabel.h"
 #include "news/core/textmeasure.h"
 #include "news/gfxarea/newsgfxarea.h"

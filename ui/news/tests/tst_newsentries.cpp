@@ -5,8 +5,8 @@
 // unreadable file left alone), the Tools menu entries and the typography
 // tidying of a field when typing ends.
 #include "engine/tests/enginefixture.h"
+#include "news/core/library/people.h"
 #include "news/core/newsarea.h"
-#include "news/core/people.h"
 #include "news/core/tests/newsareas.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/news/newsui.h"

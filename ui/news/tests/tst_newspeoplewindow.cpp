@@ -5,12 +5,12 @@
 // search, the photo and its focus point, the rebuild once per burst of
 // engine signals, failures in the status line, and the one window per run.
 #include "engine/tests/enginefixture.h"
+#include "news/core/library/people.h"
 #include "news/core/newsarea.h"
-#include "news/core/people.h"
 #include "news/core/tests/newsareas.h"
 #include "ui/news/newspeopledialog.h"
-#include "ui/news/tests/operatorcalls.h"
 #include "ui/news/newsui.h"
+#include "ui/news/tests/operatorcalls.h"
 #include "ui/news/tests/typing.h"
 
 #include <QAbstractItemView>

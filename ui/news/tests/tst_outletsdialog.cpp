@@ -4,9 +4,9 @@
 // saving and removing store and call, refusals in the status line, and the
 // quote card editor's useOutlet.
 #include "engine/tests/enginefixture.h"
+#include "news/core/library/outlets.h"
 #include "news/core/newsarea.h"
 #include "news/core/newssettings.h"
-#include "news/core/outlets.h"
 #include "news/gfxarea/tests/newsgfxareas.h"
 #include "ui/kit/callfunction.h"
 #include "ui/news/newsoutletsdialog.h"

@@ -6,8 +6,8 @@
 // one window per input and closing. The 450 ms commit is fired by hand.
 #include "engine/tests/enginefixture.h"
 #include "news/backdrops/backdrops.h"
-#include "news/core/outlets.h"
-#include "news/core/people.h"
+#include "news/core/library/outlets.h"
+#include "news/core/library/people.h"
 #include "news/core/sourcelabel.h"
 #include "news/gfxarea/newsgfxarea.h"
 #include "news/gfxarea/tests/newsgfxareas.h"

@@ -7,8 +7,9 @@
 // photo (relative to the page, and the page first when none is known), and
 // live articles into the shown quote.
 #include "engine/tests/enginefixture.h"
+#include "news/backdrops/backdrops.h"
+#include "news/core/library/outlets.h"
 #include "news/core/newssettings.h"
-#include "news/core/outlets.h"
 #include "news/gfxarea/tests/newsgfxareas.h"
 #include "news/quotes/opengraph.h"
 #include "news/quotes/quotemodel.h"
@@ -17,11 +18,10 @@
 #include "ui/news/editorframe.h"
 #include "ui/news/editors/editorcalls.h"
 #include "ui/news/editors/quoteeditor.h"
-#include "ui/news/quotecardsui.h"
 #include "ui/news/livenewspanel.h"
 #include "ui/news/newsui.h"
 #include "ui/news/preparedlistpanel.h"
-#include "news/backdrops/backdrops.h"
+#include "ui/news/quotecardsui.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -7,8 +7,8 @@
 // person list and an open cell editor; people from the library; the change
 // marker; the photo; the item rows with their buttons, paste and cells.
 #include "engine/tests/enginefixture.h"
+#include "news/core/library/people.h"
 #include "news/core/newsarea.h"
-#include "news/core/people.h"
 #include "news/gfxarea/tests/newsgfxareas.h"
 #include "news/quotes/quotejson.h"
 #include "news/quotes/quotemodel.h"

@@ -1,7 +1,7 @@
-#include "news/core/outlets.h"
+#include "news/core/library/outlets.h"
 
-#include "news/core/libraryfiles.h"
-#include "news/core/people.h"
+#include "news/core/library/libraryfiles.h"
+#include "news/core/library/people.h"
 #include "platform/files.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "news/core/libraryfiles.h"
+#include "news/core/library/libraryfiles.h"
 
 #include "platform/files.h"
 

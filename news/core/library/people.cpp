@@ -1,6 +1,6 @@
-#include "news/core/people.h"
+#include "news/core/library/people.h"
 
-#include "news/core/libraryfiles.h"
+#include "news/core/library/libraryfiles.h"
 #include "platform/files.h"
 
 #include <QBuffer>

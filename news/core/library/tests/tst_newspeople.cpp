@@ -2,7 +2,7 @@
 // validation message, the person JSON both ways, photos cropped around their
 // focus to at most 512 pixels as PNG or JPEG, and the library's load, save
 // (photos as files) and merge in a temporary folder.
-#include "news/core/people.h"
+#include "news/core/library/people.h"
 
 #include <QBuffer>
 #include <QDir>

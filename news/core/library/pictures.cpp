@@ -1,4 +1,4 @@
-#include "news/core/pictures.h"
+#include "news/core/library/pictures.h"
 
 #include "platform/files.h"
 

@@ -9,7 +9,7 @@
 // a library belongs to one thread at a time (it is not locked). Every file is
 // replaced atomically.
 
-#include "news/core/pictures.h"
+#include "news/core/library/pictures.h"
 
 #include <QByteArray>
 #include <QJsonObject>
