@@ -10,7 +10,7 @@
 
 #include "audio/audioconverter.h"
 #include "audio/audioring.h"
-#include "media/filedecoder.h"
+#include "media/files/filedecoder.h"
 #include "media/mediasource.h"
 
 #include <benchmark/benchmark.h>

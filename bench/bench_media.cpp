@@ -169,7 +169,7 @@
 #include "engine/engine.h"
 #include "extras/extrasarea.h"
 #include "media/encodesession.h"
-#include "media/filedecoder.h"
+#include "media/files/filedecoder.h"
 #include "media/inputsourcemanager.h"
 #include "media/mediasource.h"
 #include "outputs/outputmanager.h"

@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "engine/model/replaystate.h"
 #include "engine/replaysession.h"
-#include "media/filedecoder.h"
+#include "media/files/filedecoder.h"
 #include "render/outputframes.h"
 #include "render/renderengine.h"
 #include "replay/replayexporter.h"

@@ -20,7 +20,7 @@
 // the player before anything it calls goes away.
 
 #include "audio/audioconverter.h"
-#include "media/fileplayer.h"
+#include "media/files/fileplayer.h"
 #include "media/mediasource.h"
 
 #include <QtMultimedia/QAudioBuffer>

@@ -4,7 +4,7 @@
 // addresses and secrets in every text an output hands on. Files are written
 // to temporary folders and read back with libavformat.
 #include "media/addressmask.h"
-#include "media/filedecoder.h"
+#include "media/files/filedecoder.h"
 #include "media/libavoutput.h"
 #include "media/libavoutput_p.h"
 #include "media/tests/outputfiles.h"

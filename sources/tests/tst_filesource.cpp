@@ -7,7 +7,7 @@
 #include "audio/audiomixer.h"
 #include "engine/area.h"
 #include "engine/tests/enginefixture.h"
-#include "media/filedecoder.h"
+#include "media/files/filedecoder.h"
 #include "render/mediacache.h"
 #include "sources/filesource.h"
 #include "sources/tests/testmedia.h"

@@ -12,7 +12,7 @@
 // device resolver), on manual clocks: the engine's, the file player's and the
 // mixer's blocks move only when the test moves them, and frame steps run
 // when the test asks for them.
-#include "media/filedecoder.h"
+#include "media/files/filedecoder.h"
 #include "sources/sourcekinds.h"
 #include "sources/tests/production.h"
 #include "sources/tests/testmedia.h"

@@ -1,6 +1,6 @@
-#include "media/fileplayer.h"
+#include "media/files/fileplayer.h"
 
-#include "media/filedecoder.h"
+#include "media/files/filedecoder.h"
 #include "platform/sysinfo.h"
 
 #include <QMetaObject>

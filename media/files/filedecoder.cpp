@@ -1,4 +1,4 @@
-#include "media/filedecoder.h"
+#include "media/files/filedecoder.h"
 
 #include "media/yuvtwins.h"
 #include "platform/files.h"

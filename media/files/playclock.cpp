@@ -1,4 +1,4 @@
-#include "media/playclock.h"
+#include "media/files/playclock.h"
 
 #include <chrono>
 

@@ -32,7 +32,7 @@
 // GUI and audio threads: a late picture is passed over, a late frame tick
 // or sound block is not.
 
-#include "media/playclock.h"
+#include "media/files/playclock.h"
 
 #include <QImage>
 #include <QObject>
