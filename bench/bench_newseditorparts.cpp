@@ -42,14 +42,14 @@
 #include "news/core/newsarea.h"
 #include "news/core/newslook.h"
 #include "news/gfxarea/newsgfxarea.h"
-#include "ui/news/backdroppicker.h"
 #include "ui/news/editors/editorcalls.h"
-#include "ui/news/newsbargallery.h"
-#include "ui/news/newsbarpickers.h"
+#include "ui/news/pickers/backdroppicker.h"
+#include "ui/news/pickers/newsbargallery.h"
+#include "ui/news/pickers/newsbarpickers.h"
+#include "ui/news/pickers/quotetemplatepicker.h"
 #include "ui/news/preparedlistpanel.h"
 #include "ui/news/quotecardsui.h"
 #include "ui/news/quotelibraryfields.h"
-#include "ui/news/quotetemplatepicker.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

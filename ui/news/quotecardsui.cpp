@@ -5,9 +5,9 @@
 #include "news/core/newssettings.h"
 #include "news/gfxarea/newsgfxarea.h"
 #include "ui/kit/callfunction.h"
-#include "ui/news/backdroppicker.h"
 #include "ui/news/editors/editorcalls.h"
 #include "ui/news/newsui.h"
+#include "ui/news/pickers/backdroppicker.h"
 #include "video/framesource.h"
 
 #include <QCoreApplication>

@@ -14,9 +14,9 @@
 #include "ui/news/editorframe.h"
 #include "ui/news/editors/newsbareditor.h"
 #include "ui/news/editors/quoteeditor.h"
-#include "ui/news/newsbargallery.h"
-#include "ui/news/newsbarlooks.h"
-#include "ui/news/newsbarpickers.h"
+#include "ui/news/pickers/newsbargallery.h"
+#include "ui/news/pickers/newsbarlooks.h"
+#include "ui/news/pickers/newsbarpickers.h"
 #include "ui/theme/theme.h"
 
 #include <QColorDialog>

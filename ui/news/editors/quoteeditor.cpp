@@ -19,7 +19,6 @@
 #include "ui/kit/callfunction.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/kit/windowservices.h"
-#include "ui/news/backdroppicker.h"
 #include "ui/news/editorframe.h"
 #include "ui/news/editors/editorcalls.h"
 #include "ui/news/editors/opengraphfetcher.h"
@@ -29,10 +28,11 @@
 #include "ui/news/newsoutletsdialog.h"
 #include "ui/news/newspeopledialog.h"
 #include "ui/news/newsui.h"
+#include "ui/news/pickers/backdroppicker.h"
+#include "ui/news/pickers/quotetemplatebutton.h"
 #include "ui/news/preparedlistpanel.h"
 #include "ui/news/quotecardsui.h"
 #include "ui/news/quotelibraryfields.h"
-#include "ui/news/quotetemplatebutton.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -10,13 +10,13 @@
 #include "news/core/sourcelabel.h"
 #include "news/quotes/opengraph.h"
 #include "news/quotes/quotemodel.h"
-#include "ui/news/backdroppicker.h"
 #include "ui/news/editorframe.h"
 #include "ui/news/editors/editorcalls.h"
 #include "ui/news/editors/opengraphfetcher.h"
 #include "ui/news/imagefetcher.h"
 #include "ui/news/livenewspanel.h"
 #include "ui/news/newsui.h"
+#include "ui/news/pickers/backdroppicker.h"
 #include "ui/news/quotecardsui.h"
 
 #include <QJsonObject>

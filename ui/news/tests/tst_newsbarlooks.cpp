@@ -8,9 +8,9 @@
 #include "news/bars/bardesigns.h"
 #include "news/bars/barstyles.h"
 #include "news/core/newslook.h"
-#include "ui/news/newsbargallery.h"
-#include "ui/news/newsbarlooks.h"
-#include "ui/news/newsbarpickers.h"
+#include "ui/news/pickers/newsbargallery.h"
+#include "ui/news/pickers/newsbarlooks.h"
+#include "ui/news/pickers/newsbarpickers.h"
 
 #include <QApplication>
 #include <QButtonGroup>

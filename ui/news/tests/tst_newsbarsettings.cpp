@@ -12,9 +12,9 @@
 #include "news/bars/newsfeeds.h"
 #include "news/bars/tickeritems.h"
 #include "news/bars/weather.h"
-#include "ui/news/newsbargallery.h"
-#include "ui/news/newsbarlooks.h"
-#include "ui/news/newsbarpickers.h"
+#include "ui/news/pickers/newsbargallery.h"
+#include "ui/news/pickers/newsbarlooks.h"
+#include "ui/news/pickers/newsbarpickers.h"
 #include "ui/news/tests/newsbardesk.h"
 
 #include <QApplication>

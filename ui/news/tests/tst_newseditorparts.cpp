@@ -3,14 +3,14 @@
 // the quote card underlay (choices, status line, warning, the preview
 // underlay) over an engine with the news areas, and the news input hooks.
 #include "engine/tests/enginefixture.h"
+#include "graphics/catalogue.h"
 #include "news/backdrops/backdrops.h"
 #include "news/gfxarea/tests/newsgfxareas.h"
-#include "ui/news/backdroppicker.h"
 #include "ui/news/newsgfxui.h"
 #include "ui/news/newsui.h"
+#include "ui/news/pickers/backdroppicker.h"
 #include "ui/news/quotecardsui.h"
 #include "ui/news/tests/fakegraphicpickers.h"
-#include "graphics/catalogue.h"
 #include "video/framesource.h"
 
 #include <QAbstractItemView>

@@ -15,10 +15,10 @@
 #include "ui/kit/inputform.h"
 #include "ui/news/editors/newsbareditor.h"
 #include "ui/news/editors/quoteeditor.h"
-#include "ui/news/newsbargallery.h"
-#include "ui/news/newsbarpickers.h"
 #include "ui/news/newsgfxui.h"
-#include "ui/news/quotetemplatepicker.h"
+#include "ui/news/pickers/newsbargallery.h"
+#include "ui/news/pickers/newsbarpickers.h"
+#include "ui/news/pickers/quotetemplatepicker.h"
 
 #include <QAction>
 #include <QApplication>

@@ -14,12 +14,12 @@
 #include "news/quotes/opengraph.h"
 #include "news/quotes/quotemodel.h"
 #include "platform/net/tests/httppeer.h"
-#include "ui/news/backdroppicker.h"
 #include "ui/news/editorframe.h"
 #include "ui/news/editors/editorcalls.h"
 #include "ui/news/editors/quoteeditor.h"
 #include "ui/news/livenewspanel.h"
 #include "ui/news/newsui.h"
+#include "ui/news/pickers/backdroppicker.h"
 #include "ui/news/preparedlistpanel.h"
 #include "ui/news/quotecardsui.h"
 

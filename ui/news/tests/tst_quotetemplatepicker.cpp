@@ -4,8 +4,8 @@
 // 800-pixel-high screen, given by the second run's screen file).
 #include "i18n/fonts.h"
 #include "news/quotes/quotemodel.h"
-#include "ui/news/quotetemplatebutton.h"
-#include "ui/news/quotetemplatepicker.h"
+#include "ui/news/pickers/quotetemplatebutton.h"
+#include "ui/news/pickers/quotetemplatepicker.h"
 
 #include <QApplication>
 #include <QFrame>

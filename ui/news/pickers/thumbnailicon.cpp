@@ -1,4 +1,4 @@
-#include "ui/news/thumbnailicon.h"
+#include "ui/news/pickers/thumbnailicon.h"
 
 #include <QCoreApplication>
 #include <QList>

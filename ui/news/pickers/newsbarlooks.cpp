@@ -1,4 +1,4 @@
-#include "ui/news/newsbarlooks.h"
+#include "ui/news/pickers/newsbarlooks.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

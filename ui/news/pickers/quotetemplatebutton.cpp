@@ -1,7 +1,7 @@
-#include "ui/news/quotetemplatebutton.h"
+#include "ui/news/pickers/quotetemplatebutton.h"
 
 #include "news/quotes/quotemodel.h"
-#include "ui/news/quotetemplatepicker.h"
+#include "ui/news/pickers/quotetemplatepicker.h"
 
 #include <QFrame>
 #include <QScreen>

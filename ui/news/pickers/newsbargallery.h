@@ -12,7 +12,7 @@
 
 #include "engine/model/news/newsbarsettings.h"
 #include "news/core/newslook.h"
-#include "ui/news/newsbarlooks.h"
+#include "ui/news/pickers/newsbarlooks.h"
 
 #include <QHash>
 #include <QJsonObject>

@@ -1,9 +1,9 @@
-#include "ui/news/newsbargallery.h"
+#include "ui/news/pickers/newsbargallery.h"
 
 #include "news/bars/barcolours.h"
 #include "news/bars/bardesigns.h"
 #include "news/bars/barstyles.h"
-#include "ui/news/newsbarpickers.h"
+#include "ui/news/pickers/newsbarpickers.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

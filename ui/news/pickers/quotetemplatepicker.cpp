@@ -1,4 +1,4 @@
-#include "ui/news/quotetemplatepicker.h"
+#include "ui/news/pickers/quotetemplatepicker.h"
 
 #include "news/core/newslook.h"
 #include "news/core/newsruntime.h"
@@ -7,7 +7,7 @@
 #include "news/quotes/quotemodel.h"
 #include "news/quotes/quoterenderer.h"
 #include "news/quotes/quotesamples.h"
-#include "ui/news/thumbnailicon.h"
+#include "ui/news/pickers/thumbnailicon.h"
 
 #include <QButtonGroup>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "ui/news/backdroppicker.h"
+#include "ui/news/pickers/backdroppicker.h"
 
 #include "graphics/catalogue.h"
 #include "news/backdrops/backdroppaint.h"

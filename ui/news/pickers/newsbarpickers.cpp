@@ -1,11 +1,11 @@
-#include "ui/news/newsbarpickers.h"
+#include "ui/news/pickers/newsbarpickers.h"
 
 #include "news/bars/barcolours.h"
 #include "news/bars/bardesigns.h"
 #include "news/bars/newsbarstills.h"
 #include "news/core/newslook.h"
 #include "news/layouts/themesample.h"
-#include "ui/news/thumbnailicon.h"
+#include "ui/news/pickers/thumbnailicon.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
