@@ -7,6 +7,9 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +21,8 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tolv::ui {
 
 namespace {
@@ -25,6 +30,15 @@ namespace {
 QString catalogueText(const QString& text)
 {
     return QCoreApplication::translate("FunctionCatalogue", text.toUtf8().constData());
+}
+
+// What summaryOf gives for an entry: the summary, and its parameter line
+// below it when it has one.
+QString summaryText(const FunctionPickerDialog::Entry& entry)
+{
+    if (entry.params.isEmpty())
+        return entry.summary;
+    return entry.summary + QLatin1Char('\n') + entry.params;
 }
 
 // The catalogue and the picker as the kit's FunctionCatalogue.
@@ -114,13 +128,28 @@ const QList<FunctionPickerDialog::Entry>& FunctionPickerDialog::catalogue()
 QString FunctionPickerDialog::summaryOf(const QString& name)
 {
     for (const Entry& entry : catalogue()) {
-        if (entry.name.compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        if (entry.params.isEmpty())
-            return entry.summary;
-        return entry.summary + QLatin1Char('\n') + entry.params;
+        if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
+            return summaryText(entry);
     }
     return QString();
+}
+
+int FunctionPickerDialog::tallestSummary(const QFont& font, int width)
+{
+    static QHash<QString, int> measured;
+    const QString key = font.key() + QLatin1Char('/') + QString::number(width);
+    if (const auto found = measured.constFind(key); found != measured.constEnd())
+        return *found;
+    // Measured the way a word-wrapped plain-text label lays its text out.
+    const QFontMetrics metrics(font);
+    int tallest = metrics.height();
+    for (const Entry& entry : catalogue()) {
+        const QRect box = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::AlignLeft | Qt::TextWordWrap,
+                                               summaryText(entry));
+        tallest = std::max(tallest, box.height());
+    }
+    measured.insert(key, tallest);
+    return tallest;
 }
 
 FunctionPickerDialog::FunctionPickerDialog(const QString& current, QWidget* parent)
@@ -140,6 +169,7 @@ FunctionPickerDialog::FunctionPickerDialog(const QString& current, QWidget* pare
     functions_->setObjectName(QStringLiteral("functions"));
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("summary"));
+    summary_->setTextFormat(Qt::PlainText);
     summary_->setWordWrap(true);
     summary_->setMinimumHeight(48);
     auto* buttons = new QDialogButtonBox(this);

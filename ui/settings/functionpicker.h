@@ -14,12 +14,13 @@
 //
 // Threads: the dialog on the GUI thread only; catalogue() and summaryOf()
 // from any thread (the one-time build is guarded, the list never changes);
-// service() as the dialog and the catalogue.
+// tallestSummary() and service() on the GUI thread.
 
 #include <QDialog>
 #include <QList>
 #include <QString>
 
+class QFont;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -47,6 +48,10 @@ public:
     // The first entry's summary whose name equals `name` in any case, with a
     // line break and its parameter line when it has one; empty for none.
     static QString summaryOf(const QString& name);
+    // The height the tallest summary of the catalogue takes when wrapped to
+    // `width` in `font`: a label sized for it keeps its size whatever
+    // function it shows. Measured once per font and width (GUI thread).
+    static int tallestSummary(const QFont& font, int width);
     // The catalogue built from the given document bytes (null: no document),
     // for the one-time build and for tests of a missing or broken document.
     static QList<Entry> buildCatalogue(const QByteArray* document, const QStringList& registered);

@@ -13,17 +13,21 @@
 #include <QHBoxLayout>
 #include <QKeySequenceEdit>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QSpinBox>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace tolv::ui {
 
 namespace {
+
+constexpr int kWidth = 460;
 
 bool isDeviceKey(const QString& key)
 {
@@ -77,8 +81,11 @@ ShortcutDialog::ShortcutDialog(const Shortcut& shortcut, Engine& engine, QWidget
     functionButton_ = new QPushButton(function_.isEmpty() ? tr("(기능 선택...)") : function_, this);
     functionButton_->setObjectName(QStringLiteral("function"));
     functionButton_->setAutoDefault(false);
+    // A long function name must not widen the dialog.
+    functionButton_->setSizePolicy(QSizePolicy::Ignored, functionButton_->sizePolicy().verticalPolicy());
     summary_ = new QLabel(FunctionPickerDialog::summaryOf(function_), this);
     summary_->setObjectName(QStringLiteral("summary"));
+    summary_->setTextFormat(Qt::PlainText);
     summary_->setWordWrap(true);
     summary_->setStyleSheet(QStringLiteral("color: #8d959e;"));
 
@@ -130,7 +137,13 @@ ShortcutDialog::ShortcutDialog(const Shortcut& shortcut, Engine& engine, QWidget
     auto* form = new QFormLayout(this);
     form->addRow(tr("키:"), keyEdit_);
     form->addRow(tr("컨트롤:"), controlRow);
-    form->addRow(midiRow_);
+    // The MIDI row keeps its place while it is hidden; a form layout gives
+    // up a hidden row's room, so the row sits in a holder that stays shown.
+    auto* midiHolder = new QWidget(this);
+    auto* holderLayout = new QHBoxLayout(midiHolder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->addWidget(midiRow_);
+    form->addRow(midiHolder);
     form->addRow(tr("기능:"), functionButton_);
     form->addRow(summary_);
     form->addRow(tr("시간:"), duration_);
@@ -172,8 +185,30 @@ ShortcutDialog::ShortcutDialog(const Shortcut& shortcut, Engine& engine, QWidget
     // A request that outlives the dialog would swallow the next control.
     connect(this, &QDialog::finished, this, [this] { learning_.withdraw(); });
 
+    // The dialog keeps one size while it is open, so that its buttons never
+    // move under the pointer: the summary has the height of the tallest
+    // summary in the catalogue from the start, and the MIDI row keeps its
+    // room while it is hidden.
+    QSizePolicy midiPolicy = midiRow_->sizePolicy();
+    midiPolicy.setRetainSizeWhenHidden(true);
+    midiRow_->setSizePolicy(midiPolicy);
+    // The function button shows a placeholder in the interface language or
+    // a Latin function name, whose line heights differ: it keeps the taller.
+    const QString shown = functionButton_->text();
+    int buttonHeight = 0;
+    for (const QString& text : {tr("(기능 선택...)"), QStringLiteral("AudioMixerShowHide")}) {
+        functionButton_->setText(text);
+        buttonHeight = std::max(buttonHeight, functionButton_->sizeHint().height());
+    }
+    functionButton_->setText(shown);
+    functionButton_->setFixedHeight(buttonHeight);
+    const QMargins margins = form->contentsMargins();
+    summary_->setFixedHeight(
+        FunctionPickerDialog::tallestSummary(summary_->font(), kWidth - margins.left() - margins.right()));
+    setMinimumWidth(kWidth);
+
     refreshControl();
-    resize(460, sizeHint().height());
+    resize(kWidth, sizeHint().height());
 }
 
 ShortcutDialog::~ShortcutDialog() = default;
@@ -206,11 +241,6 @@ void ShortcutDialog::pickFunction()
     function_ = picker.selectedFunction();
     functionButton_->setText(function_);
     summary_->setText(FunctionPickerDialog::summaryOf(function_));
-    // A longer summary wraps onto more lines: grow to keep it whole.
-    layout()->activate();
-    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height();
-    if (needed > height())
-        resize(width(), needed);
 }
 
 void ShortcutDialog::confirm()
