@@ -59,8 +59,11 @@ int main(int argc, char** argv)
     QElapsedTimer first;
     first.start();
     FunctionPickerDialog::catalogue();
-    std::printf("function catalogue build: %.1f ms (%lld entries; the first call in this process: %.1f ms)\n",
-                bench::median(builds), static_cast<long long>(entries), msSince(first));
+    // The figure stands on a line of its own so that a reader of the output
+    // can take it as it is; what it was measured on follows.
+    std::printf("function catalogue build: %.1f ms\n", bench::median(builds));
+    std::printf("  %lld entries; the first call in this process: %.1f ms\n", static_cast<long long>(entries),
+                msSince(first));
 
     FunctionPickerDialog picker{QString()};
     picker.show();

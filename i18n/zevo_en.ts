@@ -21426,8 +21426,8 @@ N</translation>
         <translation>Sends a key press</translation>
     </message>
     <message>
-        <source>함수의 값</source>
-        <translation>The function's value</translation>
+        <source>단축키를 실행할 키</source>
+        <translation>The key whose shortcuts run</translation>
     </message>
     <message>
         <source>Keys 보내기</source>
@@ -21438,64 +21438,48 @@ N</translation>
         <translation>Sets Dynamic Value 1</translation>
     </message>
     <message>
-        <source>새 Dynamic Value 1 값</source>
-        <translation>The new Dynamic Value 1 value</translation>
+        <source>동적 값 1(Dynamic1)에 담을 텍스트</source>
+        <translation>The text that dynamic value 1 (Dynamic1) holds</translation>
     </message>
     <message>
         <source>Dynamic Value 2 설정</source>
         <translation>Sets Dynamic Value 2</translation>
     </message>
     <message>
-        <source>새 Dynamic Value 2 값</source>
-        <translation>The new Dynamic Value 2 value</translation>
+        <source>동적 값 2(Dynamic2)에 담을 텍스트</source>
+        <translation>The text that dynamic value 2 (Dynamic2) holds</translation>
     </message>
     <message>
         <source>Dynamic Value 3 설정</source>
         <translation>Sets Dynamic Value 3</translation>
     </message>
     <message>
-        <source>새 Dynamic Value 3 값</source>
-        <translation>The new Dynamic Value 3 value</translation>
+        <source>동적 값 3(Dynamic3)에 담을 텍스트</source>
+        <translation>The text that dynamic value 3 (Dynamic3) holds</translation>
     </message>
     <message>
         <source>Dynamic Value 4 설정</source>
         <translation>Sets Dynamic Value 4</translation>
     </message>
     <message>
-        <source>새 Dynamic Value 4 값</source>
-        <translation>The new Dynamic Value 4 value</translation>
+        <source>동적 값 4(Dynamic4)에 담을 텍스트</source>
+        <translation>The text that dynamic value 4 (Dynamic4) holds</translation>
     </message>
     <message>
         <source>Production Clock 1 Message 설정</source>
         <translation>Sets Production Clock 1 Message</translation>
     </message>
     <message>
-        <source>새 Production Clock 1 Message 값</source>
-        <translation>The new Production Clock 1 Message value</translation>
-    </message>
-    <message>
         <source>Production Clock 1 Type 설정</source>
         <translation>Sets Production Clock 1 Type</translation>
-    </message>
-    <message>
-        <source>새 Production Clock 1 Type 값</source>
-        <translation>The new Production Clock 1 Type value</translation>
     </message>
     <message>
         <source>Production Clock 2 Message 설정</source>
         <translation>Sets Production Clock 2 Message</translation>
     </message>
     <message>
-        <source>새 Production Clock 2 Message 값</source>
-        <translation>The new Production Clock 2 Message value</translation>
-    </message>
-    <message>
         <source>Production Clock 2 Type 설정</source>
         <translation>Sets Production Clock 2 Type</translation>
-    </message>
-    <message>
-        <source>새 Production Clock 2 Type 값</source>
-        <translation>The new Production Clock 2 Type value</translation>
     </message>
     <message>
         <source>마지막으로 닫은 입력 되살리기</source>
@@ -21506,12 +21490,16 @@ N</translation>
         <translation>Runs Audio</translation>
     </message>
     <message>
-        <source>대상 입력 (번호, 이름 또는 키)</source>
-        <translation>The target input (number, name or key)</translation>
+        <source>소리를 바꿀 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose sound changes (empty: the preview input)</translation>
     </message>
     <message>
         <source>Audio AI 실행</source>
         <translation>Runs Audio AI</translation>
+    </message>
+    <message>
+        <source>AI 오디오 설정을 바꿀 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose AI audio setting changes (empty: the preview input)</translation>
     </message>
     <message>
         <source>Audio AI 끄기</source>
@@ -21536,6 +21524,14 @@ N</translation>
     <message>
         <source>Audio Bus 실행</source>
         <translation>Runs Audio Bus</translation>
+    </message>
+    <message>
+        <source>버스 배정을 바꿀 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose bus assignment changes (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>입력을 보내거나 뺄 버스 (비우면 마스터)</source>
+        <translation>The bus the input is sent to or taken off (empty: the master)</translation>
     </message>
     <message>
         <source>Audio Bus 끄기</source>
@@ -21618,6 +21614,10 @@ N</translation>
         <translation>Runs Bus X Audio</translation>
     </message>
     <message>
+        <source>켜거나 끌 버스 (M: 마스터)</source>
+        <translation>The bus to switch on or off (M: the master)</translation>
+    </message>
+    <message>
         <source>Bus X Audio 끄기</source>
         <translation>Turns off Bus X Audio</translation>
     </message>
@@ -21630,6 +21630,10 @@ N</translation>
         <translation>Runs Bus X Send To Master</translation>
     </message>
     <message>
+        <source>마스터로 보내기를 바꿀 버스</source>
+        <translation>The bus whose send to the master changes</translation>
+    </message>
+    <message>
         <source>Bus X Send To Master 끄기</source>
         <translation>Turns off Bus X Send To Master</translation>
     </message>
@@ -21640,6 +21644,10 @@ N</translation>
     <message>
         <source>Bus X Solo 실행</source>
         <translation>Runs Bus X Solo</translation>
+    </message>
+    <message>
+        <source>솔로를 바꿀 버스 (M: 마스터)</source>
+        <translation>The bus whose solo changes (M: the master)</translation>
     </message>
     <message>
         <source>Bus X Solo 끄기</source>
@@ -21682,524 +21690,532 @@ N</translation>
         <translation>Sets Audio Input Channels</translation>
     </message>
     <message>
-        <source>오디오 채널</source>
-        <translation>The audio channel</translation>
+        <source>장치 채널을 고를 카메라나 오디오 장치 입력 (비우면 미리보기 입력)</source>
+        <translation>The camera or audio device input whose device channels are chosen (empty: the preview input)</translation>
     </message>
     <message>
-        <source>새 Audio Input Channels 값</source>
-        <translation>The new Audio Input Channels value</translation>
+        <source>입력이 받을 장치 채널 (한 쌍 또는 한 채널)</source>
+        <translation>The device channels the input takes (a pair or one channel)</translation>
     </message>
     <message>
         <source>Audio Role 설정</source>
         <translation>Sets Audio Role</translation>
     </message>
     <message>
-        <source>새 Audio Role 값</source>
-        <translation>The new Audio Role value</translation>
+        <source>입력의 오디오 역할 (마이크 또는 배경 음악 종류)</source>
+        <translation>The input&apos;s audio role (a microphone or a kind of background music)</translation>
     </message>
     <message>
         <source>Balance 설정</source>
         <translation>Sets Balance</translation>
     </message>
     <message>
-        <source>새 Balance 값</source>
-        <translation>The new Balance value</translation>
+        <source>좌우 균형 (-1: 왼쪽, 0: 가운데, 1: 오른쪽)</source>
+        <translation>The left-right balance (-1: left, 0: centre, 1: right)</translation>
     </message>
     <message>
         <source>Browser Audio Capture 설정</source>
         <translation>Sets Browser Audio Capture</translation>
     </message>
     <message>
-        <source>새 Browser Audio Capture 값</source>
-        <translation>The new Browser Audio Capture value</translation>
+        <source>소리를 받을 곳을 바꿀 웹 브라우저 입력 (비우면 미리보기 입력)</source>
+        <translation>The web browser input whose sound capture changes (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>소리를 페이지 안에서 받을지 프로세스 루프백으로 받을지</source>
+        <translation>Whether the sound is captured inside the page or by a process loopback</translation>
     </message>
     <message>
         <source>Bus A Gain 설정</source>
         <translation>Sets Bus A Gain</translation>
     </message>
     <message>
-        <source>새 Bus A Gain 값</source>
-        <translation>The new Bus A Gain value</translation>
+        <source>버스 A의 새 게인, dB</source>
+        <translation>Bus A&apos;s new gain in dB</translation>
     </message>
     <message>
         <source>Bus A Volume 설정</source>
         <translation>Sets Bus A Volume</translation>
     </message>
     <message>
-        <source>새 Bus A Volume 값</source>
-        <translation>The new Bus A Volume value</translation>
+        <source>버스 A의 새 음량 (진행 중인 페이드는 멈춤)</source>
+        <translation>Bus A&apos;s new volume (a running fade stops)</translation>
     </message>
     <message>
         <source>Bus A Volume Fade 설정</source>
         <translation>Sets Bus A Volume Fade</translation>
     </message>
     <message>
-        <source>새 Bus A Volume Fade 값</source>
-        <translation>The new Bus A Volume Fade value</translation>
+        <source>버스 A를 페이드할 목표 음량과 걸리는 시간</source>
+        <translation>The volume to fade bus A to and how long the fade takes</translation>
     </message>
     <message>
         <source>Bus B Gain 설정</source>
         <translation>Sets Bus B Gain</translation>
     </message>
     <message>
-        <source>새 Bus B Gain 값</source>
-        <translation>The new Bus B Gain value</translation>
+        <source>버스 B의 새 게인, dB</source>
+        <translation>Bus B&apos;s new gain in dB</translation>
     </message>
     <message>
         <source>Bus B Volume 설정</source>
         <translation>Sets Bus B Volume</translation>
     </message>
     <message>
-        <source>새 Bus B Volume 값</source>
-        <translation>The new Bus B Volume value</translation>
+        <source>버스 B의 새 음량 (진행 중인 페이드는 멈춤)</source>
+        <translation>Bus B&apos;s new volume (a running fade stops)</translation>
     </message>
     <message>
         <source>Bus B Volume Fade 설정</source>
         <translation>Sets Bus B Volume Fade</translation>
     </message>
     <message>
-        <source>새 Bus B Volume Fade 값</source>
-        <translation>The new Bus B Volume Fade value</translation>
+        <source>버스 B를 페이드할 목표 음량과 걸리는 시간</source>
+        <translation>The volume to fade bus B to and how long the fade takes</translation>
     </message>
     <message>
         <source>Bus C Gain 설정</source>
         <translation>Sets Bus C Gain</translation>
     </message>
     <message>
-        <source>새 Bus C Gain 값</source>
-        <translation>The new Bus C Gain value</translation>
+        <source>버스 C의 새 게인, dB</source>
+        <translation>Bus C&apos;s new gain in dB</translation>
     </message>
     <message>
         <source>Bus C Volume 설정</source>
         <translation>Sets Bus C Volume</translation>
     </message>
     <message>
-        <source>새 Bus C Volume 값</source>
-        <translation>The new Bus C Volume value</translation>
+        <source>버스 C의 새 음량 (진행 중인 페이드는 멈춤)</source>
+        <translation>Bus C&apos;s new volume (a running fade stops)</translation>
     </message>
     <message>
         <source>Bus C Volume Fade 설정</source>
         <translation>Sets Bus C Volume Fade</translation>
     </message>
     <message>
-        <source>새 Bus C Volume Fade 값</source>
-        <translation>The new Bus C Volume Fade value</translation>
+        <source>버스 C를 페이드할 목표 음량과 걸리는 시간</source>
+        <translation>The volume to fade bus C to and how long the fade takes</translation>
     </message>
     <message>
         <source>Bus D Gain 설정</source>
         <translation>Sets Bus D Gain</translation>
     </message>
     <message>
-        <source>새 Bus D Gain 값</source>
-        <translation>The new Bus D Gain value</translation>
+        <source>버스 D의 새 게인, dB</source>
+        <translation>Bus D&apos;s new gain in dB</translation>
     </message>
     <message>
         <source>Bus D Volume 설정</source>
         <translation>Sets Bus D Volume</translation>
     </message>
     <message>
-        <source>새 Bus D Volume 값</source>
-        <translation>The new Bus D Volume value</translation>
+        <source>버스 D의 새 음량 (진행 중인 페이드는 멈춤)</source>
+        <translation>Bus D&apos;s new volume (a running fade stops)</translation>
     </message>
     <message>
         <source>Bus D Volume Fade 설정</source>
         <translation>Sets Bus D Volume Fade</translation>
     </message>
     <message>
-        <source>새 Bus D Volume Fade 값</source>
-        <translation>The new Bus D Volume Fade value</translation>
+        <source>버스 D를 페이드할 목표 음량과 걸리는 시간</source>
+        <translation>The volume to fade bus D to and how long the fade takes</translation>
     </message>
     <message>
         <source>Bus E Gain 설정</source>
         <translation>Sets Bus E Gain</translation>
     </message>
     <message>
-        <source>새 Bus E Gain 값</source>
-        <translation>The new Bus E Gain value</translation>
+        <source>버스 E의 새 게인, dB</source>
+        <translation>Bus E&apos;s new gain in dB</translation>
     </message>
     <message>
         <source>Bus E Volume 설정</source>
         <translation>Sets Bus E Volume</translation>
     </message>
     <message>
-        <source>새 Bus E Volume 값</source>
-        <translation>The new Bus E Volume value</translation>
+        <source>버스 E의 새 음량 (진행 중인 페이드는 멈춤)</source>
+        <translation>Bus E&apos;s new volume (a running fade stops)</translation>
     </message>
     <message>
         <source>Bus E Volume Fade 설정</source>
         <translation>Sets Bus E Volume Fade</translation>
     </message>
     <message>
-        <source>새 Bus E Volume Fade 값</source>
-        <translation>The new Bus E Volume Fade value</translation>
+        <source>버스 E를 페이드할 목표 음량과 걸리는 시간</source>
+        <translation>The volume to fade bus E to and how long the fade takes</translation>
     </message>
     <message>
         <source>Bus F Gain 설정</source>
         <translation>Sets Bus F Gain</translation>
     </message>
     <message>
-        <source>새 Bus F Gain 값</source>
-        <translation>The new Bus F Gain value</translation>
+        <source>버스 F의 새 게인, dB</source>
+        <translation>Bus F&apos;s new gain in dB</translation>
     </message>
     <message>
         <source>Bus F Volume 설정</source>
         <translation>Sets Bus F Volume</translation>
     </message>
     <message>
-        <source>새 Bus F Volume 값</source>
-        <translation>The new Bus F Volume value</translation>
+        <source>버스 F의 새 음량 (진행 중인 페이드는 멈춤)</source>
+        <translation>Bus F&apos;s new volume (a running fade stops)</translation>
     </message>
     <message>
         <source>Bus F Volume Fade 설정</source>
         <translation>Sets Bus F Volume Fade</translation>
     </message>
     <message>
-        <source>새 Bus F Volume Fade 값</source>
-        <translation>The new Bus F Volume Fade value</translation>
+        <source>버스 F를 페이드할 목표 음량과 걸리는 시간</source>
+        <translation>The volume to fade bus F to and how long the fade takes</translation>
     </message>
     <message>
         <source>Bus G Gain 설정</source>
         <translation>Sets Bus G Gain</translation>
     </message>
     <message>
-        <source>새 Bus G Gain 값</source>
-        <translation>The new Bus G Gain value</translation>
+        <source>버스 G의 새 게인, dB</source>
+        <translation>Bus G&apos;s new gain in dB</translation>
     </message>
     <message>
         <source>Bus G Volume 설정</source>
         <translation>Sets Bus G Volume</translation>
     </message>
     <message>
-        <source>새 Bus G Volume 값</source>
-        <translation>The new Bus G Volume value</translation>
+        <source>버스 G의 새 음량 (진행 중인 페이드는 멈춤)</source>
+        <translation>Bus G&apos;s new volume (a running fade stops)</translation>
     </message>
     <message>
         <source>Bus G Volume Fade 설정</source>
         <translation>Sets Bus G Volume Fade</translation>
     </message>
     <message>
-        <source>새 Bus G Volume Fade 값</source>
-        <translation>The new Bus G Volume Fade value</translation>
+        <source>버스 G를 페이드할 목표 음량과 걸리는 시간</source>
+        <translation>The volume to fade bus G to and how long the fade takes</translation>
     </message>
     <message>
         <source>Gain 설정</source>
         <translation>Sets Gain</translation>
     </message>
     <message>
-        <source>새 Gain 값</source>
-        <translation>The new Gain value</translation>
+        <source>소리 설정을 바꿀 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose audio setting changes (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>입력의 새 게인, dB</source>
+        <translation>The input&apos;s new gain in dB</translation>
     </message>
     <message>
         <source>Gain Channel 1 설정</source>
         <translation>Sets Gain Channel 1</translation>
     </message>
     <message>
-        <source>새 Gain Channel 1 값</source>
-        <translation>The new Gain Channel 1 value</translation>
+        <source>원본 채널 1의 새 게인, dB</source>
+        <translation>Source channel 1&apos;s new gain in dB</translation>
     </message>
     <message>
         <source>Gain Channel 2 설정</source>
         <translation>Sets Gain Channel 2</translation>
     </message>
     <message>
-        <source>새 Gain Channel 2 값</source>
-        <translation>The new Gain Channel 2 value</translation>
+        <source>원본 채널 2의 새 게인, dB</source>
+        <translation>Source channel 2&apos;s new gain in dB</translation>
     </message>
     <message>
         <source>Headphones Volume 설정</source>
         <translation>Sets Headphones Volume</translation>
     </message>
     <message>
-        <source>새 Headphones Volume 값</source>
-        <translation>The new Headphones Volume value</translation>
+        <source>헤드폰의 새 음량</source>
+        <translation>The headphones&apos; new volume</translation>
     </message>
     <message>
         <source>Input Audio Property 설정</source>
         <translation>Sets Input Audio Property</translation>
     </message>
     <message>
-        <source>새 Input Audio Property 값</source>
-        <translation>The new Input Audio Property value</translation>
+        <source>바꿀 입력 오디오 처리 항목과 그 값</source>
+        <translation>The input&apos;s audio processing setting to change and its value</translation>
     </message>
     <message>
         <source>Master Audio Property 설정</source>
         <translation>Sets Master Audio Property</translation>
     </message>
     <message>
-        <source>새 Master Audio Property 값</source>
-        <translation>The new Master Audio Property value</translation>
+        <source>바꿀 마스터 오디오 처리 항목과 그 값</source>
+        <translation>The master&apos;s audio processing setting to change and its value</translation>
     </message>
     <message>
         <source>Master Gain 설정</source>
         <translation>Sets Master Gain</translation>
     </message>
     <message>
-        <source>새 Master Gain 값</source>
-        <translation>The new Master Gain value</translation>
+        <source>마스터의 새 게인, dB</source>
+        <translation>The master&apos;s new gain in dB</translation>
     </message>
     <message>
         <source>Master Volume 설정</source>
         <translation>Sets Master Volume</translation>
     </message>
     <message>
-        <source>새 Master Volume 값</source>
-        <translation>The new Master Volume value</translation>
+        <source>마스터의 새 음량 (진행 중인 페이드는 멈춤)</source>
+        <translation>The master&apos;s new volume (a running fade stops)</translation>
     </message>
     <message>
         <source>Master Volume Fade 설정</source>
         <translation>Sets Master Volume Fade</translation>
     </message>
     <message>
-        <source>새 Master Volume Fade 값</source>
-        <translation>The new Master Volume Fade value</translation>
+        <source>마스터를 페이드할 목표 음량과 걸리는 시간</source>
+        <translation>The volume to fade the master to and how long the fade takes</translation>
     </message>
     <message>
         <source>Output Audio Property 설정</source>
         <translation>Sets Output Audio Property</translation>
     </message>
     <message>
-        <source>새 Output Audio Property 값</source>
-        <translation>The new Output Audio Property value</translation>
+        <source>출력, 바꿀 오디오 항목과 그 값</source>
+        <translation>The output, the audio setting to change and its value</translation>
     </message>
     <message>
         <source>Volume 설정</source>
         <translation>Sets Volume</translation>
     </message>
     <message>
-        <source>새 Volume 값</source>
-        <translation>The new Volume value</translation>
+        <source>입력의 새 음량 (진행 중인 페이드는 멈춤)</source>
+        <translation>The input&apos;s new volume (a running fade stops)</translation>
     </message>
     <message>
         <source>Volume Bus Mixer 설정</source>
         <translation>Sets Volume Bus Mixer</translation>
     </message>
     <message>
-        <source>새 Volume Bus Mixer 값</source>
-        <translation>The new Volume Bus Mixer value</translation>
+        <source>버스와 입력이 그 버스로 보내는 음량</source>
+        <translation>The bus and the volume the input sends to it</translation>
     </message>
     <message>
         <source>Volume Bus Mixer A 설정</source>
         <translation>Sets Volume Bus Mixer A</translation>
     </message>
     <message>
-        <source>새 Volume Bus Mixer A 값</source>
-        <translation>The new Volume Bus Mixer A value</translation>
+        <source>입력이 버스 A로 보내는 음량</source>
+        <translation>The volume the input sends to bus A</translation>
     </message>
     <message>
         <source>Volume Bus Mixer B 설정</source>
         <translation>Sets Volume Bus Mixer B</translation>
     </message>
     <message>
-        <source>새 Volume Bus Mixer B 값</source>
-        <translation>The new Volume Bus Mixer B value</translation>
+        <source>입력이 버스 B로 보내는 음량</source>
+        <translation>The volume the input sends to bus B</translation>
     </message>
     <message>
         <source>Volume Bus Mixer C 설정</source>
         <translation>Sets Volume Bus Mixer C</translation>
     </message>
     <message>
-        <source>새 Volume Bus Mixer C 값</source>
-        <translation>The new Volume Bus Mixer C value</translation>
+        <source>입력이 버스 C로 보내는 음량</source>
+        <translation>The volume the input sends to bus C</translation>
     </message>
     <message>
         <source>Volume Bus Mixer D 설정</source>
         <translation>Sets Volume Bus Mixer D</translation>
     </message>
     <message>
-        <source>새 Volume Bus Mixer D 값</source>
-        <translation>The new Volume Bus Mixer D value</translation>
+        <source>입력이 버스 D로 보내는 음량</source>
+        <translation>The volume the input sends to bus D</translation>
     </message>
     <message>
         <source>Volume Bus Mixer E 설정</source>
         <translation>Sets Volume Bus Mixer E</translation>
     </message>
     <message>
-        <source>새 Volume Bus Mixer E 값</source>
-        <translation>The new Volume Bus Mixer E value</translation>
+        <source>입력이 버스 E로 보내는 음량</source>
+        <translation>The volume the input sends to bus E</translation>
     </message>
     <message>
         <source>Volume Bus Mixer F 설정</source>
         <translation>Sets Volume Bus Mixer F</translation>
     </message>
     <message>
-        <source>새 Volume Bus Mixer F 값</source>
-        <translation>The new Volume Bus Mixer F value</translation>
+        <source>입력이 버스 F로 보내는 음량</source>
+        <translation>The volume the input sends to bus F</translation>
     </message>
     <message>
         <source>Volume Bus Mixer G 설정</source>
         <translation>Sets Volume Bus Mixer G</translation>
     </message>
     <message>
-        <source>새 Volume Bus Mixer G 값</source>
-        <translation>The new Volume Bus Mixer G value</translation>
+        <source>입력이 버스 G로 보내는 음량</source>
+        <translation>The volume the input sends to bus G</translation>
     </message>
     <message>
         <source>Volume Bus Mixer M 설정</source>
         <translation>Sets Volume Bus Mixer M</translation>
     </message>
     <message>
-        <source>새 Volume Bus Mixer M 값</source>
-        <translation>The new Volume Bus Mixer M value</translation>
+        <source>입력이 마스터로 보내는 음량</source>
+        <translation>The volume the input sends to the master</translation>
     </message>
     <message>
         <source>Volume Channel 1 설정</source>
         <translation>Sets Volume Channel 1</translation>
     </message>
     <message>
-        <source>새 Volume Channel 1 값</source>
-        <translation>The new Volume Channel 1 value</translation>
+        <source>원본 채널 1의 새 음량</source>
+        <translation>Source channel 1&apos;s new volume</translation>
     </message>
     <message>
         <source>Volume Channel 2 설정</source>
         <translation>Sets Volume Channel 2</translation>
     </message>
     <message>
-        <source>새 Volume Channel 2 값</source>
-        <translation>The new Volume Channel 2 value</translation>
+        <source>원본 채널 2의 새 음량</source>
+        <translation>Source channel 2&apos;s new volume</translation>
     </message>
     <message>
         <source>Volume Channel Mixer 설정</source>
         <translation>Sets Volume Channel Mixer</translation>
     </message>
     <message>
-        <source>새 Volume Channel Mixer 값</source>
-        <translation>The new Volume Channel Mixer value</translation>
+        <source>채널 믹서의 채널과 그 음량</source>
+        <translation>The channel mixer&apos;s channel and its volume</translation>
     </message>
     <message>
         <source>Volume Channel Mixer 1 설정</source>
         <translation>Sets Volume Channel Mixer 1</translation>
     </message>
     <message>
-        <source>새 Volume Channel Mixer 1 값</source>
-        <translation>The new Volume Channel Mixer 1 value</translation>
+        <source>채널 믹서 채널 1의 음량</source>
+        <translation>The volume of channel 1 of the channel mixer</translation>
     </message>
     <message>
         <source>Volume Channel Mixer 10 설정</source>
         <translation>Sets Volume Channel Mixer 10</translation>
     </message>
     <message>
-        <source>새 Volume Channel Mixer 10 값</source>
-        <translation>The new Volume Channel Mixer 10 value</translation>
+        <source>채널 믹서 채널 10의 음량</source>
+        <translation>The volume of channel 10 of the channel mixer</translation>
     </message>
     <message>
         <source>Volume Channel Mixer 11 설정</source>
         <translation>Sets Volume Channel Mixer 11</translation>
     </message>
     <message>
-        <source>새 Volume Channel Mixer 11 값</source>
-        <translation>The new Volume Channel Mixer 11 value</translation>
+        <source>채널 믹서 채널 11의 음량</source>
+        <translation>The volume of channel 11 of the channel mixer</translation>
     </message>
     <message>
         <source>Volume Channel Mixer 12 설정</source>
         <translation>Sets Volume Channel Mixer 12</translation>
     </message>
     <message>
-        <source>새 Volume Channel Mixer 12 값</source>
-        <translation>The new Volume Channel Mixer 12 value</translation>
+        <source>채널 믹서 채널 12의 음량</source>
+        <translation>The volume of channel 12 of the channel mixer</translation>
     </message>
     <message>
         <source>Volume Channel Mixer 13 설정</source>
         <translation>Sets Volume Channel Mixer 13</translation>
     </message>
     <message>
-        <source>새 Volume Channel Mixer 13 값</source>
-        <translation>The new Volume Channel Mixer 13 value</translation>
+        <source>채널 믹서 채널 13의 음량</source>
+        <translation>The volume of channel 13 of the channel mixer</translation>
     </message>
     <message>
         <source>Volume Channel Mixer 14 설정</source>
         <translation>Sets Volume Channel Mixer 14</translation>
     </message>
     <message>
-        <source>새 Volume Channel Mixer 14 값</source>
-        <translation>The new Volume Channel Mixer 14 value</translation>
+        <source>채널 믹서 채널 14의 음량</source>
+        <translation>The volume of channel 14 of the channel mixer</translation>
     </message>
     <message>
         <source>Volume Channel Mixer 15 설정</source>
         <translation>Sets Volume Channel Mixer 15</translation>
     </message>
     <message>
-        <source>새 Volume Channel Mixer 15 값</source>
-        <translation>The new Volume Channel Mixer 15 value</translation>
+        <source>채널 믹서 채널 15의 음량</source>
+        <translation>The volume of channel 15 of the channel mixer</translation>
     </message>
     <message>
         <source>Volume Channel Mixer 16 설정</source>
         <translation>Sets Volume Channel Mixer 16</translation>
     </message>
     <message>
-        <source>새 Volume Channel Mixer 16 값</source>
-        <translation>The new Volume Channel Mixer 16 value</translation>
+        <source>채널 믹서 채널 16의 음량</source>
+        <translation>The volume of channel 16 of the channel mixer</translation>
     </message>
     <message>
         <source>Volume Channel Mixer 2 설정</source>
         <translation>Sets Volume Channel Mixer 2</translation>
     </message>
     <message>
-        <source>새 Volume Channel Mixer 2 값</source>
-        <translation>The new Volume Channel Mixer 2 value</translation>
+        <source>채널 믹서 채널 2의 음량</source>
+        <translation>The volume of channel 2 of the channel mixer</translation>
     </message>
     <message>
         <source>Volume Channel Mixer 3 설정</source>
         <translation>Sets Volume Channel Mixer 3</translation>
     </message>
     <message>
-        <source>새 Volume Channel Mixer 3 값</source>
-        <translation>The new Volume Channel Mixer 3 value</translation>
+        <source>채널 믹서 채널 3의 음량</source>
+        <translation>The volume of channel 3 of the channel mixer</translation>
     </message>
     <message>
         <source>Volume Channel Mixer 4 설정</source>
         <translation>Sets Volume Channel Mixer 4</translation>
     </message>
     <message>
-        <source>새 Volume Channel Mixer 4 값</source>
-        <translation>The new Volume Channel Mixer 4 value</translation>
+        <source>채널 믹서 채널 4의 음량</source>
+        <translation>The volume of channel 4 of the channel mixer</translation>
     </message>
     <message>
         <source>Volume Channel Mixer 5 설정</source>
         <translation>Sets Volume Channel Mixer 5</translation>
     </message>
     <message>
-        <source>새 Volume Channel Mixer 5 값</source>
-        <translation>The new Volume Channel Mixer 5 value</translation>
+        <source>채널 믹서 채널 5의 음량</source>
+        <translation>The volume of channel 5 of the channel mixer</translation>
     </message>
     <message>
         <source>Volume Channel Mixer 6 설정</source>
         <translation>Sets Volume Channel Mixer 6</translation>
     </message>
     <message>
-        <source>새 Volume Channel Mixer 6 값</source>
-        <translation>The new Volume Channel Mixer 6 value</translation>
+        <source>채널 믹서 채널 6의 음량</source>
+        <translation>The volume of channel 6 of the channel mixer</translation>
     </message>
     <message>
         <source>Volume Channel Mixer 7 설정</source>
         <translation>Sets Volume Channel Mixer 7</translation>
     </message>
     <message>
-        <source>새 Volume Channel Mixer 7 값</source>
-        <translation>The new Volume Channel Mixer 7 value</translation>
+        <source>채널 믹서 채널 7의 음량</source>
+        <translation>The volume of channel 7 of the channel mixer</translation>
     </message>
     <message>
         <source>Volume Channel Mixer 8 설정</source>
         <translation>Sets Volume Channel Mixer 8</translation>
     </message>
     <message>
-        <source>새 Volume Channel Mixer 8 값</source>
-        <translation>The new Volume Channel Mixer 8 value</translation>
+        <source>채널 믹서 채널 8의 음량</source>
+        <translation>The volume of channel 8 of the channel mixer</translation>
     </message>
     <message>
         <source>Volume Channel Mixer 9 설정</source>
         <translation>Sets Volume Channel Mixer 9</translation>
     </message>
     <message>
-        <source>새 Volume Channel Mixer 9 값</source>
-        <translation>The new Volume Channel Mixer 9 value</translation>
+        <source>채널 믹서 채널 9의 음량</source>
+        <translation>The volume of channel 9 of the channel mixer</translation>
     </message>
     <message>
         <source>Volume Fade 설정</source>
         <translation>Sets Volume Fade</translation>
     </message>
     <message>
-        <source>새 Volume Fade 값</source>
-        <translation>The new Volume Fade value</translation>
+        <source>페이드할 목표 음량과 걸리는 시간</source>
+        <translation>The volume to fade to and how long the fade takes</translation>
     </message>
     <message>
         <source>Solo 실행</source>
@@ -22222,6 +22238,10 @@ N</translation>
         <translation>Runs Solo PFL</translation>
     </message>
     <message>
+        <source>PFL 솔로를 바꿀 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose PFL solo changes (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Solo PFL 끄기</source>
         <translation>Turns off Solo PFL</translation>
     </message>
@@ -22234,12 +22254,12 @@ N</translation>
         <translation>Transitions with the AlphaFade effect</translation>
     </message>
     <message>
-        <source>전환 시간 (밀리초)</source>
-        <translation>The transition duration in milliseconds</translation>
+        <source>전환 시간, 밀리초 (비우면 기본 전환 시간; 0이면 컷)</source>
+        <translation>The transition&apos;s length in milliseconds (empty: the default transition duration; 0 cuts)</translation>
     </message>
     <message>
-        <source>대상 믹스 (1: 메인 믹스, 2 이상: 추가 믹스)</source>
-        <translation>The target mix (1: the main mix, 2 and up: the extra mixes)</translation>
+        <source>이 효과로 프로그램에 올릴 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to take to programme with this effect (empty: the preview input)</translation>
     </message>
     <message>
         <source>BarnDoor 효과로 전환</source>
@@ -22262,8 +22282,20 @@ N</translation>
         <translation>Swaps programme and preview at once</translation>
     </message>
     <message>
+        <source>프로그램으로 컷할 입력 (비우면 프로그램과 미리보기를 맞바꿈)</source>
+        <translation>The input to cut to programme (empty: programme and preview swap)</translation>
+    </message>
+    <message>
+        <source>이 호출을 받을 Mix 입력의 번호 (비우거나 0이면 메인 믹스)</source>
+        <translation>The number of the Mix input that takes the call (empty or 0: the main mix)</translation>
+    </message>
+    <message>
         <source>입력을 트랜지션 없이 바로 프로그램으로 컷</source>
         <translation>Cuts the input straight to programme without a transition</translation>
+    </message>
+    <message>
+        <source>곧바로 프로그램에 올릴 입력 (미리보기는 그대로)</source>
+        <translation>The input to put on programme at once (the preview stays)</translation>
     </message>
     <message>
         <source>Fade 효과로 전환</source>
@@ -22294,140 +22326,112 @@ N</translation>
         <translation>Transitions preview to programme with the set effect and duration</translation>
     </message>
     <message>
+        <source>빠른 재생 효과로 프로그램에 올릴 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to take to programme with the quick-play effect (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>T-바 위치 설정 (0-255)</source>
         <translation>Sets the T-bar position (0-255)</translation>
     </message>
     <message>
-        <source>새 Fader 값</source>
-        <translation>The new Fader value</translation>
+        <source>T-바의 새 위치 (0: 처음, 255: 끝)</source>
+        <translation>The T-bar&apos;s new position (0: start, 255: end)</translation>
     </message>
     <message>
         <source>Stinger GT Input 1 설정</source>
         <translation>Sets Stinger GT Input 1</translation>
     </message>
     <message>
-        <source>새 Stinger GT Input 1 값</source>
-        <translation>The new Stinger GT Input 1 value</translation>
-    </message>
-    <message>
         <source>Stinger GT Input 2 설정</source>
         <translation>Sets Stinger GT Input 2</translation>
-    </message>
-    <message>
-        <source>새 Stinger GT Input 2 값</source>
-        <translation>The new Stinger GT Input 2 value</translation>
     </message>
     <message>
         <source>Stinger GT Input 3 설정</source>
         <translation>Sets Stinger GT Input 3</translation>
     </message>
     <message>
-        <source>새 Stinger GT Input 3 값</source>
-        <translation>The new Stinger GT Input 3 value</translation>
-    </message>
-    <message>
         <source>Stinger GT Input 4 설정</source>
         <translation>Sets Stinger GT Input 4</translation>
-    </message>
-    <message>
-        <source>새 Stinger GT Input 4 값</source>
-        <translation>The new Stinger GT Input 4 value</translation>
     </message>
     <message>
         <source>Stinger GT Input 5 설정</source>
         <translation>Sets Stinger GT Input 5</translation>
     </message>
     <message>
-        <source>새 Stinger GT Input 5 값</source>
-        <translation>The new Stinger GT Input 5 value</translation>
-    </message>
-    <message>
         <source>Stinger GT Input 6 설정</source>
         <translation>Sets Stinger GT Input 6</translation>
-    </message>
-    <message>
-        <source>새 Stinger GT Input 6 값</source>
-        <translation>The new Stinger GT Input 6 value</translation>
     </message>
     <message>
         <source>Stinger GT Input 7 설정</source>
         <translation>Sets Stinger GT Input 7</translation>
     </message>
     <message>
-        <source>새 Stinger GT Input 7 값</source>
-        <translation>The new Stinger GT Input 7 value</translation>
-    </message>
-    <message>
         <source>Stinger GT Input 8 설정</source>
         <translation>Sets Stinger GT Input 8</translation>
-    </message>
-    <message>
-        <source>새 Stinger GT Input 8 값</source>
-        <translation>The new Stinger GT Input 8 value</translation>
     </message>
     <message>
         <source>Transition Duration 1 설정</source>
         <translation>Sets Transition Duration 1</translation>
     </message>
     <message>
-        <source>새 Transition Duration 1 값</source>
-        <translation>The new Transition Duration 1 value</translation>
+        <source>전환 버튼 1의 새 시간, 밀리초 (Mix로 보내면 그 Mix 입력의 시간)</source>
+        <translation>Transition button 1&apos;s new duration in milliseconds (sent with a Mix: that Mix input&apos;s duration)</translation>
     </message>
     <message>
         <source>Transition Duration 2 설정</source>
         <translation>Sets Transition Duration 2</translation>
     </message>
     <message>
-        <source>새 Transition Duration 2 값</source>
-        <translation>The new Transition Duration 2 value</translation>
+        <source>전환 버튼 2의 새 시간, 밀리초</source>
+        <translation>Transition button 2&apos;s new duration in milliseconds</translation>
     </message>
     <message>
         <source>Transition Duration 3 설정</source>
         <translation>Sets Transition Duration 3</translation>
     </message>
     <message>
-        <source>새 Transition Duration 3 값</source>
-        <translation>The new Transition Duration 3 value</translation>
+        <source>전환 버튼 3의 새 시간, 밀리초</source>
+        <translation>Transition button 3&apos;s new duration in milliseconds</translation>
     </message>
     <message>
         <source>Transition Duration 4 설정</source>
         <translation>Sets Transition Duration 4</translation>
     </message>
     <message>
-        <source>새 Transition Duration 4 값</source>
-        <translation>The new Transition Duration 4 value</translation>
+        <source>전환 버튼 4의 새 시간, 밀리초</source>
+        <translation>Transition button 4&apos;s new duration in milliseconds</translation>
     </message>
     <message>
         <source>Transition Effect 1 설정</source>
         <translation>Sets Transition Effect 1</translation>
     </message>
     <message>
-        <source>새 Transition Effect 1 값</source>
-        <translation>The new Transition Effect 1 value</translation>
+        <source>전환 버튼 1의 새 효과 (Mix로 보내면 그 Mix 입력의 효과)</source>
+        <translation>Transition button 1&apos;s new effect (sent with a Mix: that Mix input&apos;s effect)</translation>
     </message>
     <message>
         <source>Transition Effect 2 설정</source>
         <translation>Sets Transition Effect 2</translation>
     </message>
     <message>
-        <source>새 Transition Effect 2 값</source>
-        <translation>The new Transition Effect 2 value</translation>
+        <source>전환 버튼 2의 새 효과</source>
+        <translation>Transition button 2&apos;s new effect</translation>
     </message>
     <message>
         <source>Transition Effect 3 설정</source>
         <translation>Sets Transition Effect 3</translation>
     </message>
     <message>
-        <source>새 Transition Effect 3 값</source>
-        <translation>The new Transition Effect 3 value</translation>
+        <source>전환 버튼 3의 새 효과</source>
+        <translation>Transition button 3&apos;s new effect</translation>
     </message>
     <message>
         <source>Transition Effect 4 설정</source>
         <translation>Sets Transition Effect 4</translation>
     </message>
     <message>
-        <source>새 Transition Effect 4 값</source>
-        <translation>The new Transition Effect 4 value</translation>
+        <source>전환 버튼 4의 새 효과</source>
+        <translation>Transition button 4&apos;s new effect</translation>
     </message>
     <message>
         <source>Slide 효과로 전환</source>
@@ -22442,48 +22446,100 @@ N</translation>
         <translation>Runs Stinger 1</translation>
     </message>
     <message>
+        <source>스팅어 1 뒤로 프로그램에 올릴 입력 (비우면 미리보기 입력)</source>
+        <translation>The input that goes to programme behind stinger 1 (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>스팅어를 보여 줄 믹스 목록 (0: 메인 믹스, 1-15: Mix 입력에서 컷 지점에 컷)</source>
+        <translation>The mixes that show the stinger (0: the main mix, 1-15: Mix inputs, cut at the cut point)</translation>
+    </message>
+    <message>
         <source>Stinger 2 실행</source>
         <translation>Runs Stinger 2</translation>
+    </message>
+    <message>
+        <source>스팅어 2 뒤로 프로그램에 올릴 입력 (비우면 미리보기 입력)</source>
+        <translation>The input that goes to programme behind stinger 2 (empty: the preview input)</translation>
     </message>
     <message>
         <source>Stinger 3 실행</source>
         <translation>Runs Stinger 3</translation>
     </message>
     <message>
+        <source>스팅어 3 뒤로 프로그램에 올릴 입력 (비우면 미리보기 입력)</source>
+        <translation>The input that goes to programme behind stinger 3 (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Stinger 4 실행</source>
         <translation>Runs Stinger 4</translation>
+    </message>
+    <message>
+        <source>스팅어 4 뒤로 프로그램에 올릴 입력 (비우면 미리보기 입력)</source>
+        <translation>The input that goes to programme behind stinger 4 (empty: the preview input)</translation>
     </message>
     <message>
         <source>Stinger 5 실행</source>
         <translation>Runs Stinger 5</translation>
     </message>
     <message>
+        <source>스팅어 5 뒤로 프로그램에 올릴 입력 (비우면 미리보기 입력)</source>
+        <translation>The input that goes to programme behind stinger 5 (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Stinger 6 실행</source>
         <translation>Runs Stinger 6</translation>
+    </message>
+    <message>
+        <source>스팅어 6 뒤로 프로그램에 올릴 입력 (비우면 미리보기 입력)</source>
+        <translation>The input that goes to programme behind stinger 6 (empty: the preview input)</translation>
     </message>
     <message>
         <source>Stinger 7 실행</source>
         <translation>Runs Stinger 7</translation>
     </message>
     <message>
+        <source>스팅어 7 뒤로 프로그램에 올릴 입력 (비우면 미리보기 입력)</source>
+        <translation>The input that goes to programme behind stinger 7 (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Stinger 8 실행</source>
         <translation>Runs Stinger 8</translation>
+    </message>
+    <message>
+        <source>스팅어 8 뒤로 프로그램에 올릴 입력 (비우면 미리보기 입력)</source>
+        <translation>The input that goes to programme behind stinger 8 (empty: the preview input)</translation>
     </message>
     <message>
         <source>Transition 1 실행</source>
         <translation>Runs Transition 1</translation>
     </message>
     <message>
+        <source>전환 버튼 1의 효과와 시간으로 프로그램에 올릴 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to take to programme with the effect and duration of transition button 1 (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Transition 2 실행</source>
         <translation>Runs Transition 2</translation>
+    </message>
+    <message>
+        <source>전환 버튼 2의 효과와 시간으로 프로그램에 올릴 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to take to programme with the effect and duration of transition button 2 (empty: the preview input)</translation>
     </message>
     <message>
         <source>Transition 3 실행</source>
         <translation>Runs Transition 3</translation>
     </message>
     <message>
+        <source>전환 버튼 3의 효과와 시간으로 프로그램에 올릴 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to take to programme with the effect and duration of transition button 3 (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Transition 4 실행</source>
         <translation>Runs Transition 4</translation>
+    </message>
+    <message>
+        <source>전환 버튼 4의 효과와 시간으로 프로그램에 올릴 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to take to programme with the effect and duration of transition button 4 (empty: the preview input)</translation>
     </message>
     <message>
         <source>VerticalSlide 효과로 전환</source>
@@ -22530,96 +22586,108 @@ N</translation>
         <translation>Sets Output 2</translation>
     </message>
     <message>
-        <source>새 Output 2 값</source>
-        <translation>The new Output 2 value</translation>
+        <source>Input을 고를 때 출력 2이 보여 줄 입력 (Input 뒤의 번호보다 먼저)</source>
+        <translation>The input Output 2 shows for the source Input (takes the place of the number after Input)</translation>
+    </message>
+    <message>
+        <source>출력 2이 보여 줄 화면</source>
+        <translation>What Output 2 shows</translation>
     </message>
     <message>
         <source>Output 3 설정</source>
         <translation>Sets Output 3</translation>
     </message>
     <message>
-        <source>새 Output 3 값</source>
-        <translation>The new Output 3 value</translation>
+        <source>Input을 고를 때 출력 3이 보여 줄 입력 (Input 뒤의 번호보다 먼저)</source>
+        <translation>The input Output 3 shows for the source Input (takes the place of the number after Input)</translation>
+    </message>
+    <message>
+        <source>출력 3이 보여 줄 화면</source>
+        <translation>What Output 3 shows</translation>
     </message>
     <message>
         <source>Output 4 설정</source>
         <translation>Sets Output 4</translation>
     </message>
     <message>
-        <source>새 Output 4 값</source>
-        <translation>The new Output 4 value</translation>
+        <source>Input을 고를 때 출력 4이 보여 줄 입력 (Input 뒤의 번호보다 먼저)</source>
+        <translation>The input Output 4 shows for the source Input (takes the place of the number after Input)</translation>
+    </message>
+    <message>
+        <source>출력 4이 보여 줄 화면</source>
+        <translation>What Output 4 shows</translation>
     </message>
     <message>
         <source>Output 5 설정</source>
         <translation>Sets Output 5</translation>
     </message>
     <message>
-        <source>새 Output 5 값</source>
-        <translation>The new Output 5 value</translation>
-    </message>
-    <message>
         <source>Output 6 설정</source>
         <translation>Sets Output 6</translation>
-    </message>
-    <message>
-        <source>새 Output 6 값</source>
-        <translation>The new Output 6 value</translation>
     </message>
     <message>
         <source>Output 7 설정</source>
         <translation>Sets Output 7</translation>
     </message>
     <message>
-        <source>새 Output 7 값</source>
-        <translation>The new Output 7 value</translation>
-    </message>
-    <message>
         <source>Output 8 설정</source>
         <translation>Sets Output 8</translation>
-    </message>
-    <message>
-        <source>새 Output 8 값</source>
-        <translation>The new Output 8 value</translation>
     </message>
     <message>
         <source>Output External 2 설정</source>
         <translation>Sets Output External 2</translation>
     </message>
     <message>
-        <source>새 Output External 2 값</source>
-        <translation>The new Output External 2 value</translation>
-    </message>
-    <message>
         <source>Output Fullscreen 설정</source>
         <translation>Sets Output Fullscreen</translation>
     </message>
     <message>
-        <source>새 Output Fullscreen 값</source>
-        <translation>The new Output Fullscreen value</translation>
+        <source>Input을 고를 때 전체 화면 출력 1이 보여 줄 입력 (Input 뒤의 번호보다 먼저)</source>
+        <translation>The input full-screen output 1 shows for the source Input (takes the place of the number after Input)</translation>
+    </message>
+    <message>
+        <source>전체 화면 출력 1이 보여 줄 화면</source>
+        <translation>What full-screen output 1 shows</translation>
     </message>
     <message>
         <source>Output Fullscreen 2 설정</source>
         <translation>Sets Output Fullscreen 2</translation>
     </message>
     <message>
-        <source>새 Output Fullscreen 2 값</source>
-        <translation>The new Output Fullscreen 2 value</translation>
+        <source>Input을 고를 때 전체 화면 출력 2이 보여 줄 입력 (Input 뒤의 번호보다 먼저)</source>
+        <translation>The input full-screen output 2 shows for the source Input (takes the place of the number after Input)</translation>
+    </message>
+    <message>
+        <source>전체 화면 출력 2이 보여 줄 화면</source>
+        <translation>What full-screen output 2 shows</translation>
     </message>
     <message>
         <source>Output Property 설정</source>
         <translation>Sets Output Property</translation>
     </message>
     <message>
-        <source>새 Output Property 값</source>
-        <translation>The new Output Property value</translation>
+        <source>출력과 그 출력에 보일 오버레이 채널 마스크</source>
+        <translation>The output and the mask of the overlay channels it shows</translation>
     </message>
     <message>
         <source>프로그램 화면을 사진으로 저장</source>
         <translation>Saves the programme picture as a photo</translation>
     </message>
     <message>
+        <source>프로그램 화면을 저장할 파일 (비우면 자동 이름)</source>
+        <translation>The file to save the programme picture to (empty: a name of its own)</translation>
+    </message>
+    <message>
         <source>Snapshot Input 실행</source>
         <translation>Runs Snapshot Input</translation>
+    </message>
+    <message>
+        <source>화면을 저장할 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose picture is saved (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>입력 화면을 저장할 파일 (비우면 자동 이름)</source>
+        <translation>The file to save the input&apos;s picture to (empty: a name of its own)</translation>
     </message>
     <message>
         <source>External 시작</source>
@@ -22638,8 +22706,8 @@ N</translation>
         <translation>Starts SRT Output</translation>
     </message>
     <message>
-        <source>스트림 번호 (비우면 모두)</source>
-        <translation>The stream number (empty: all)</translation>
+        <source>시작할 SRT 출력 번호 (비우면 0)</source>
+        <translation>The number of the SRT output to start (empty: 0)</translation>
     </message>
     <message>
         <source>External 시작/중지 전환</source>
@@ -22658,12 +22726,24 @@ N</translation>
         <translation>Starts or stops SRT Output</translation>
     </message>
     <message>
+        <source>시작하거나 멈출 SRT 출력 번호 (비우면 0)</source>
+        <translation>The number of the SRT output to start or stop (empty: 0)</translation>
+    </message>
+    <message>
         <source>Streaming 시작/중지 전환</source>
         <translation>Starts or stops Streaming</translation>
     </message>
     <message>
+        <source>시작하거나 멈출 스트림 번호 (비우면 모든 스트림)</source>
+        <translation>The number of the stream to start or stop (empty: every stream)</translation>
+    </message>
+    <message>
         <source>Streaming 시작</source>
         <translation>Starts Streaming</translation>
+    </message>
+    <message>
+        <source>시작할 스트림 번호 (비우면 설정된 모든 스트림)</source>
+        <translation>The number of the stream to start (empty: every stream that is set up)</translation>
     </message>
     <message>
         <source>External 중지</source>
@@ -22682,32 +22762,76 @@ N</translation>
         <translation>Stops SRT Output</translation>
     </message>
     <message>
+        <source>멈출 SRT 출력 번호 (비우면 0)</source>
+        <translation>The number of the SRT output to stop (empty: 0)</translation>
+    </message>
+    <message>
         <source>Streaming 중지</source>
         <translation>Stops Streaming</translation>
+    </message>
+    <message>
+        <source>멈출 스트림 번호 (비우면 모든 스트림)</source>
+        <translation>The number of the stream to stop (empty: every stream)</translation>
     </message>
     <message>
         <source>Streaming Set Key 실행</source>
         <translation>Runs Streaming Set Key</translation>
     </message>
     <message>
+        <source>스트림 번호와 그 목적지의 새 스트림 키 (번호가 없으면 스트림 0)</source>
+        <translation>The stream number and its destination&apos;s new stream key (without a number: stream 0)</translation>
+    </message>
+    <message>
         <source>Streaming Set Password 실행</source>
         <translation>Runs Streaming Set Password</translation>
+    </message>
+    <message>
+        <source>스트림 번호와 그 목적지의 새 비밀번호 (번호가 없으면 스트림 0)</source>
+        <translation>The stream number and its destination&apos;s new password (without a number: stream 0)</translation>
     </message>
     <message>
         <source>Streaming Set URL 실행</source>
         <translation>Runs Streaming Set URL</translation>
     </message>
     <message>
+        <source>스트림 번호와 그 목적지의 새 주소 (번호가 없으면 스트림 0)</source>
+        <translation>The stream number and its destination&apos;s new address (without a number: stream 0)</translation>
+    </message>
+    <message>
         <source>Streaming Set Username 실행</source>
         <translation>Runs Streaming Set Username</translation>
+    </message>
+    <message>
+        <source>스트림 번호와 그 목적지의 새 사용자 이름 (번호가 없으면 스트림 0)</source>
+        <translation>The stream number and its destination&apos;s new user name (without a number: stream 0)</translation>
     </message>
     <message>
         <source>Countdown 조정</source>
         <translation>Adjusts Countdown</translation>
     </message>
     <message>
+        <source>카운트다운을 제어할 제목 입력 (비우면 미리보기 입력)</source>
+        <translation>The title input whose countdown is controlled (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>SelectedName이 없을 때 바꿀 카운트다운 필드의 순번 (비우면 첫 번째)</source>
+        <translation>Without a SelectedName: the number of the countdown field to change, among the countdown fields (empty: the first)</translation>
+    </message>
+    <message>
+        <source>바꿀 카운트다운 필드의 전체 이름 (SelectedIndex보다 먼저)</source>
+        <translation>The full name of the countdown field to change (before SelectedIndex)</translation>
+    </message>
+    <message>
+        <source>카운트다운에 더하거나 (음수면) 뺄 시간, 초</source>
+        <translation>The seconds to add to the countdown (negative: to take away)</translation>
+    </message>
+    <message>
         <source>Title Preset 다음으로</source>
         <translation>Goes to the next Title Preset</translation>
+    </message>
+    <message>
+        <source>제목 프리셋을 쓸 제목 입력 (비우면 미리보기 입력)</source>
+        <translation>The title input whose title presets are used (empty: the preview input)</translation>
     </message>
     <message>
         <source>Countdown 일시정지</source>
@@ -22718,6 +22842,10 @@ N</translation>
         <translation>Pauses Render</translation>
     </message>
     <message>
+        <source>마지막 화면을 그대로 둘 제목 입력 (비우면 미리보기 입력)</source>
+        <translation>The title input that keeps its last picture (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Title Preset 이전으로</source>
         <translation>Goes to the previous Title Preset</translation>
     </message>
@@ -22726,120 +22854,140 @@ N</translation>
         <translation>Runs Resume Render</translation>
     </message>
     <message>
+        <source>다시 그리기를 이어 갈 제목 입력 (비우면 미리보기 입력)</source>
+        <translation>The title input that draws again (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Title Preset 선택</source>
         <translation>Selects Title Preset</translation>
     </message>
     <message>
-        <source>대상 항목 번호</source>
-        <translation>The number of the target item</translation>
+        <source>적용할 제목 프리셋의 번호</source>
+        <translation>The number of the title preset to apply</translation>
     </message>
     <message>
         <source>Colour 설정</source>
         <translation>Sets Colour</translation>
     </message>
     <message>
-        <source>대상 필드 이름</source>
-        <translation>The name of the target field</translation>
+        <source>필드를 바꿀 제목 입력 (비우면 미리보기 입력)</source>
+        <translation>The title input whose field changes (empty: the preview input)</translation>
     </message>
     <message>
-        <source>새 Colour 값</source>
-        <translation>The new Colour value</translation>
+        <source>SelectedName이 없을 때 바꿀 색 필드의 순번 (비우면 첫 번째)</source>
+        <translation>Without a SelectedName: the number of the colour field to change, among the colour fields (empty: the first)</translation>
+    </message>
+    <message>
+        <source>바꿀 색 필드의 전체 이름 (SelectedIndex보다 먼저)</source>
+        <translation>The full name of the colour field to change (before SelectedIndex)</translation>
+    </message>
+    <message>
+        <source>색 필드의 새 색</source>
+        <translation>The colour field&apos;s new colour</translation>
     </message>
     <message>
         <source>Countdown 설정</source>
         <translation>Sets Countdown</translation>
     </message>
     <message>
-        <source>새 Countdown 값</source>
-        <translation>The new Countdown value</translation>
+        <source>필드 카운트다운의 길이 (0에서 멈춘 채로 시작)</source>
+        <translation>The length of the field&apos;s countdown (it starts stopped at zero)</translation>
     </message>
     <message>
         <source>Image 설정</source>
         <translation>Sets Image</translation>
     </message>
     <message>
-        <source>새 Image 값</source>
-        <translation>The new Image value</translation>
+        <source>SelectedName이 없을 때 바꿀 그림 필드의 순번 (비우면 첫 번째)</source>
+        <translation>Without a SelectedName: the number of the image field to change, among the image fields (empty: the first)</translation>
+    </message>
+    <message>
+        <source>바꿀 그림 필드의 전체 이름 (SelectedIndex보다 먼저)</source>
+        <translation>The full name of the image field to change (before SelectedIndex)</translation>
+    </message>
+    <message>
+        <source>그림 필드에 넣을 그림 파일이나 주소 (비우면 그림 없음)</source>
+        <translation>The picture file or address for the image field (empty: no picture)</translation>
     </message>
     <message>
         <source>Image Visible 설정</source>
         <translation>Sets Image Visible</translation>
     </message>
     <message>
-        <source>새 Image Visible 값</source>
-        <translation>The new Image Visible value</translation>
+        <source>그림 필드를 보이거나 숨길 제목 입력 (비우면 미리보기 입력)</source>
+        <translation>The title input whose image field shows or hides (empty: the preview input)</translation>
     </message>
     <message>
         <source>Image Visible Off 설정</source>
         <translation>Sets Image Visible Off</translation>
     </message>
     <message>
-        <source>새 Image Visible Off 값</source>
-        <translation>The new Image Visible Off value</translation>
-    </message>
-    <message>
         <source>Image Visible On 설정</source>
         <translation>Sets Image Visible On</translation>
-    </message>
-    <message>
-        <source>새 Image Visible On 값</source>
-        <translation>The new Image Visible On value</translation>
     </message>
     <message>
         <source>Text 설정</source>
         <translation>Sets Text</translation>
     </message>
     <message>
-        <source>새 Text 값</source>
-        <translation>The new Text value</translation>
+        <source>SelectedName이 없을 때 바꿀 텍스트 필드의 순번 (비우면 첫 번째)</source>
+        <translation>Without a SelectedName: the number of the text field to change, among the text fields (empty: the first)</translation>
+    </message>
+    <message>
+        <source>바꿀 텍스트 필드의 전체 이름 (SelectedIndex보다 먼저)</source>
+        <translation>The full name of the text field to change (before SelectedIndex)</translation>
+    </message>
+    <message>
+        <source>필드의 새 텍스트 (+= 또는 -= 뒤의 숫자는 지금 값에 더하거나 뺌)</source>
+        <translation>The field&apos;s new text (+= or -= followed by a number adds to or subtracts from the present value)</translation>
     </message>
     <message>
         <source>Text Colour 설정</source>
         <translation>Sets Text Colour</translation>
     </message>
     <message>
-        <source>새 Text Colour 값</source>
-        <translation>The new Text Colour value</translation>
+        <source>텍스트 필드의 새 글자 색</source>
+        <translation>The text field&apos;s new text colour</translation>
     </message>
     <message>
         <source>Text Visible 설정</source>
         <translation>Sets Text Visible</translation>
     </message>
     <message>
-        <source>새 Text Visible 값</source>
-        <translation>The new Text Visible value</translation>
+        <source>텍스트 필드를 보이거나 숨길 제목 입력 (비우면 미리보기 입력)</source>
+        <translation>The title input whose text field shows or hides (empty: the preview input)</translation>
     </message>
     <message>
         <source>Text Visible Off 설정</source>
         <translation>Sets Text Visible Off</translation>
     </message>
     <message>
-        <source>새 Text Visible Off 값</source>
-        <translation>The new Text Visible Off value</translation>
-    </message>
-    <message>
         <source>Text Visible On 설정</source>
         <translation>Sets Text Visible On</translation>
-    </message>
-    <message>
-        <source>새 Text Visible On 값</source>
-        <translation>The new Text Visible On value</translation>
     </message>
     <message>
         <source>Ticker Speed 설정</source>
         <translation>Sets Ticker Speed</translation>
     </message>
     <message>
-        <source>새 Ticker Speed 값</source>
-        <translation>The new Ticker Speed value</translation>
+        <source>텍스트 필드의 티커 속도</source>
+        <translation>The text field&apos;s ticker speed</translation>
     </message>
     <message>
         <source>Title Data Source 설정</source>
         <translation>Sets Title Data Source</translation>
     </message>
     <message>
-        <source>새 Title Data Source 값</source>
-        <translation>The new Title Data Source value</translation>
+        <source>필드를 데이터 소스에 묶을 제목 입력 (비우면 미리보기 입력)</source>
+        <translation>The title input whose field is bound to a data source (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>데이터 소스에 묶거나 풀 제목 필드</source>
+        <translation>The title field to bind or unbind</translation>
+    </message>
+    <message>
+        <source>묶을 데이터 소스, 표, 열, 행과 형식 (비우면 묶음을 풂)</source>
+        <translation>The data source, table, column, row and format to bind to (empty: unbinds)</translation>
     </message>
     <message>
         <source>Countdown 시작</source>
@@ -22858,12 +23006,20 @@ N</translation>
         <translation>Goes to the next Title Guest</translation>
     </message>
     <message>
+        <source>게스트로 채울 제목 입력 (비우면 미리보기 입력)</source>
+        <translation>The title input that a guest fills (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Title Guest 이전으로</source>
         <translation>Goes to the previous Title Guest</translation>
     </message>
     <message>
         <source>Title Guest 선택</source>
         <translation>Selects Title Guest</translation>
+    </message>
+    <message>
+        <source>제목을 채울 사람의 번호나 id (비우면 게스트 지움)</source>
+        <translation>The number or id of the person who fills the title (empty: clears the guest)</translation>
     </message>
     <message>
         <source>Title Preset 추가</source>
@@ -22878,6 +23034,10 @@ N</translation>
         <translation>Removes Title Preset</translation>
     </message>
     <message>
+        <source>지울 제목 프리셋의 번호</source>
+        <translation>The number of the title preset to remove</translation>
+    </message>
+    <message>
         <source>입력을 바로 프로그램으로 (Cut)</source>
         <translation>Takes the input to programme at once (Cut)</translation>
     </message>
@@ -22886,20 +23046,48 @@ N</translation>
         <translation>Adds a new input</translation>
     </message>
     <message>
+        <source>추가할 입력의 설명: 종류와 &apos;|&apos;로 나눈 필드</source>
+        <translation>The description of the input to add: its kind and &apos;|&apos;-separated fields</translation>
+    </message>
+    <message>
         <source>Input Effect 추가</source>
         <translation>Adds Input Effect</translation>
+    </message>
+    <message>
+        <source>효과를 더할 입력 (비우면 미리보기 입력)</source>
+        <translation>The input that gets the effect (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>더할 효과의 종류와, 필요하면 그 파일</source>
+        <translation>The kind of effect to add and, where it needs one, its file</translation>
     </message>
     <message>
         <source>AI Camera Match Box 실행</source>
         <translation>Runs AI Camera Match Box</translation>
     </message>
     <message>
+        <source>AI 카메라를 레이아웃에 맞출 레이아웃 입력 (비우면 미리보기 입력)</source>
+        <translation>The layout input whose boxes the AI cameras match (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>레이어 번호, 눈높이, 머리 높이, 얼굴 가로 위치와 (필요하면) 시선 여유</source>
+        <translation>The layer number, eye line, head height, face x and, where given, the look room</translation>
+    </message>
+    <message>
         <source>AI Camera Match Layout 실행</source>
         <translation>Runs AI Camera Match Layout</translation>
     </message>
     <message>
+        <source>상자마다의 머리 크기, 눈높이와 (필요하면) 가로 중심과 시선 여유</source>
+        <translation>The head size and eye line, and where given the centre and look room, as fractions of each box</translation>
+    </message>
+    <message>
         <source>AI Camera 끄기</source>
         <translation>Turns off AI Camera</translation>
+    </message>
+    <message>
+        <source>AI 카메라를 제어할 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose AI camera is controlled (empty: the preview input)</translation>
     </message>
     <message>
         <source>AI Camera 켜기</source>
@@ -22920,6 +23108,10 @@ N</translation>
     <message>
         <source>Auto Pause 끄기</source>
         <translation>Turns off Auto Pause</translation>
+    </message>
+    <message>
+        <source>자동 재생 설정을 바꿀 미디어 입력 (비우면 미리보기 입력)</source>
+        <translation>The media input whose automatic playback setting changes (empty: the preview input)</translation>
     </message>
     <message>
         <source>Auto Pause 켜기</source>
@@ -22946,52 +23138,116 @@ N</translation>
         <translation>Changes Input Source</translation>
     </message>
     <message>
+        <source>키와 설정은 그대로 두고 소스만 바꿀 입력 (비우면 미리보기 입력)</source>
+        <translation>The input that gets a new source and keeps its key and settings (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>입력의 새 소스 (AddInput과 같은 형식, 종류가 없으면 지금 종류)</source>
+        <translation>The input&apos;s new source (the AddInput form; without a kind: the input&apos;s present kind)</translation>
+    </message>
+    <message>
         <source>Colour Adjust 자동</source>
         <translation>Runs automatic Colour Adjust</translation>
+    </message>
+    <message>
+        <source>지금 화면으로 밝기 범위를 자동으로 맞출 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose brightness range is set from its present picture (empty: the preview input)</translation>
     </message>
     <message>
         <source>Colour Adjust Auto White Balance 실행</source>
         <translation>Runs Colour Adjust Auto White Balance</translation>
     </message>
     <message>
+        <source>지금 화면으로 화이트 밸런스를 자동으로 맞출 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose white balance is set from its present picture (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Colour Adjust 초기화</source>
         <translation>Resets Colour Adjust</translation>
+    </message>
+    <message>
+        <source>색 조정을 기본값으로 돌릴 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose colour adjustment returns to its defaults (empty: the preview input)</translation>
     </message>
     <message>
         <source>Colour Correction 자동</source>
         <translation>Runs automatic Colour Correction</translation>
     </message>
     <message>
+        <source>지금 화면으로 색 보정을 자동으로 맞출 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose colour correction is set from its present picture (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Colour Correction 초기화</source>
         <translation>Resets Colour Correction</translation>
+    </message>
+    <message>
+        <source>색 보정을 기본값으로 돌릴 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose colour correction returns to its defaults (empty: the preview input)</translation>
     </message>
     <message>
         <source>Colour Key Auto Chroma 실행</source>
         <translation>Runs Colour Key Auto Chroma</translation>
     </message>
     <message>
+        <source>지금 화면 가장자리에서 키 색을 고를 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose key colour is picked from its present picture&apos;s border (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>키의 세기 (1: 약하게, 2: 보통, 3: 강하게)</source>
+        <translation>The key&apos;s strength (1: low, 2: medium, 3: high)</translation>
+    </message>
+    <message>
         <source>Colour Key 초기화</source>
         <translation>Resets Colour Key</translation>
+    </message>
+    <message>
+        <source>컬러 키의 허용치와 필터를 0으로 돌릴 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose colour key tolerances and filters return to zero (empty: the preview input)</translation>
     </message>
     <message>
         <source>Input Settings 복사</source>
         <translation>Copies Input Settings</translation>
     </message>
     <message>
+        <source>설정을 받을 입력 (비우면 미리보기 입력)</source>
+        <translation>The input that receives the settings (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>설정을 가져올 입력과 복사할 설정 묶음</source>
+        <translation>The input to copy from and the groups of settings to copy</translation>
+    </message>
+    <message>
         <source>Virtual Input 만들기</source>
         <translation>Creates Virtual Input</translation>
+    </message>
+    <message>
+        <source>가상 입력으로 화면을 보여 줄 원본 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose picture the new virtual input shows (empty: the preview input)</translation>
     </message>
     <message>
         <source>Data Source 추가</source>
         <translation>Adds Data Source</translation>
     </message>
     <message>
+        <source>더할 데이터 소스의 종류, 이름과 주소</source>
+        <translation>The kind, name and address of the data source to add</translation>
+    </message>
+    <message>
         <source>Data Source 새로 고침</source>
         <translation>Refreshes Data Source</translation>
     </message>
     <message>
+        <source>곧바로 다시 읽을 데이터 소스의 이름</source>
+        <translation>The name of the data source to read again at once</translation>
+    </message>
+    <message>
         <source>Data Source 제거</source>
         <translation>Removes Data Source</translation>
+    </message>
+    <message>
+        <source>지울 데이터 소스의 이름</source>
+        <translation>The name of the data source to remove</translation>
     </message>
     <message>
         <source>Data Source All 제거</source>
@@ -23002,8 +23258,16 @@ N</translation>
         <translation>Sets Data Source</translation>
     </message>
     <message>
+        <source>데이터 소스, 바꿀 속성과 그 값</source>
+        <translation>The data source, the property to change and its value</translation>
+    </message>
+    <message>
         <source>Deinterlace 끄기</source>
         <translation>Turns off Deinterlace</translation>
+    </message>
+    <message>
+        <source>디인터레이스 블렌드를 켜거나 끌 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose deinterlace blending switches on or off (empty: the preview input)</translation>
     </message>
     <message>
         <source>Deinterlace 켜기</source>
@@ -23012,6 +23276,10 @@ N</translation>
     <message>
         <source>Effect 1 실행</source>
         <translation>Runs Effect 1</translation>
+    </message>
+    <message>
+        <source>효과를 바꿀 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose effects change (empty: the preview input)</translation>
     </message>
     <message>
         <source>Effect 1 끄기</source>
@@ -23062,28 +23330,64 @@ N</translation>
         <translation>Shows or hides Input Preview</translation>
     </message>
     <message>
+        <source>미리보기 창을 열거나 닫을 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose preview window opens or closes (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Layer 끄기</source>
         <translation>Turns off Layer</translation>
+    </message>
+    <message>
+        <source>레이어를 바꿀 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose layers change (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>숨길 레이어 번호</source>
+        <translation>The number of the layer to hide</translation>
     </message>
     <message>
         <source>Layer 켜기</source>
         <translation>Turns on Layer</translation>
     </message>
     <message>
+        <source>보이게 할 레이어 번호</source>
+        <translation>The number of the layer to show</translation>
+    </message>
+    <message>
         <source>Layer 켜기/끄기 전환</source>
         <translation>Toggles Layer</translation>
+    </message>
+    <message>
+        <source>보이거나 숨길 레이어 번호</source>
+        <translation>The number of the layer to show or hide</translation>
     </message>
     <message>
         <source>List 추가</source>
         <translation>Adds List</translation>
     </message>
     <message>
+        <source>동영상 목록, 사진 또는 프레젠테이션 입력 (비우면 첫 번째 동영상 목록, 없으면 미리보기 입력)</source>
+        <translation>The video list, photos or presentation input (empty: the first video list, else the preview input)</translation>
+    </message>
+    <message>
+        <source>목록 끝에 더할 파일 (동영상 목록에는 M3U 재생 목록도)</source>
+        <translation>The file to append to the list (for a video list also an M3U playlist)</translation>
+    </message>
+    <message>
         <source>List 내보내기</source>
         <translation>Exports List</translation>
     </message>
     <message>
+        <source>목록을 M3U로 써 넣을 파일</source>
+        <translation>The file the list is written to as M3U</translation>
+    </message>
+    <message>
         <source>List Item Disable 실행</source>
         <translation>Runs List Item Disable</translation>
+    </message>
+    <message>
+        <source>끌 항목의 번호</source>
+        <translation>The number of the item to switch off</translation>
     </message>
     <message>
         <source>List Item Disable Highlighted 실행</source>
@@ -23094,12 +23398,20 @@ N</translation>
         <translation>Runs List Item Enable</translation>
     </message>
     <message>
+        <source>켤 항목의 번호</source>
+        <translation>The number of the item to switch on</translation>
+    </message>
+    <message>
         <source>List Item Enable Highlighted 실행</source>
         <translation>Runs List Item Enable Highlighted</translation>
     </message>
     <message>
         <source>List Item Highlight 실행</source>
         <translation>Runs List Item Highlight</translation>
+    </message>
+    <message>
+        <source>강조할 항목의 번호</source>
+        <translation>The number of the item to highlight</translation>
     </message>
     <message>
         <source>List Item Highlight 다음으로</source>
@@ -23122,12 +23434,20 @@ N</translation>
         <translation>Moves List Item</translation>
     </message>
     <message>
+        <source>옮길 항목의 번호와 옮겨 갈 번호</source>
+        <translation>The number of the item to move and the number it moves to</translation>
+    </message>
+    <message>
         <source>List Out 재생</source>
         <translation>Plays List Out</translation>
     </message>
     <message>
         <source>List 제거</source>
         <translation>Removes List</translation>
+    </message>
+    <message>
+        <source>목록에서 지울 항목의 번호</source>
+        <translation>The number of the item to remove from the list</translation>
     </message>
     <message>
         <source>List All 제거</source>
@@ -23142,6 +23462,10 @@ N</translation>
         <translation>Runs Loop</translation>
     </message>
     <message>
+        <source>재생을 제어할 미디어 입력 (비우면 미리보기 입력)</source>
+        <translation>The media input to control (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Loop 끄기</source>
         <translation>Turns off Loop</translation>
     </message>
@@ -23154,6 +23478,10 @@ N</translation>
         <translation>Turns off Mirror</translation>
     </message>
     <message>
+        <source>좌우 반전을 켜거나 끌 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose mirroring switches on or off (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Mirror 켜기</source>
         <translation>Turns on Mirror</translation>
     </message>
@@ -23162,12 +23490,28 @@ N</translation>
         <translation>Moves Input</translation>
     </message>
     <message>
+        <source>옮길 입력</source>
+        <translation>The input to move</translation>
+    </message>
+    <message>
+        <source>입력이 옮겨 갈 번호</source>
+        <translation>The number the input moves to</translation>
+    </message>
+    <message>
         <source>Input Effect 이동</source>
         <translation>Moves Input Effect</translation>
     </message>
     <message>
+        <source>옮길 효과의 번호와 옮길 곳 (Up, Down 또는 새 번호)</source>
+        <translation>The number of the effect to move and where to (Up, Down or a new number)</translation>
+    </message>
+    <message>
         <source>Layer 이동</source>
         <translation>Moves Layer</translation>
+    </message>
+    <message>
+        <source>서로 맞바꿀 두 레이어 번호</source>
+        <translation>The numbers of the two layers to exchange</translation>
     </message>
     <message>
         <source>Item 다음으로</source>
@@ -23182,6 +23526,14 @@ N</translation>
         <translation>Pastes Input Position</translation>
     </message>
     <message>
+        <source>위치를 붙여 넣을 입력 (비우면 미리보기 입력)</source>
+        <translation>The input the placement is pasted onto (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>붙여 넣을 위치 번호, 복사해 올 입력과 그 위치 번호</source>
+        <translation>The target position number, the input to copy from and its position number</translation>
+    </message>
+    <message>
         <source>Pause 실행</source>
         <translation>Runs Pause</translation>
     </message>
@@ -23194,6 +23546,14 @@ N</translation>
         <translation>Adds Play List Item</translation>
     </message>
     <message>
+        <source>플레이 리스트 항목으로 넣을 입력</source>
+        <translation>The input that the new play list item plays</translation>
+    </message>
+    <message>
+        <source>항목을 넣을 위치 (비우면 끝에)</source>
+        <translation>The position to insert the item at (empty: at the end)</translation>
+    </message>
+    <message>
         <source>Play List 삭제</source>
         <translation>Deletes Play List</translation>
     </message>
@@ -23202,24 +23562,48 @@ N</translation>
         <translation>Moves Play List Item</translation>
     </message>
     <message>
+        <source>옮길 항목의 번호와 방향 (-1: 앞, 1: 뒤)</source>
+        <translation>The number of the item to move and the direction (-1: earlier, 1: later)</translation>
+    </message>
+    <message>
         <source>List New 재생</source>
         <translation>Plays List New</translation>
+    </message>
+    <message>
+        <source>새 플레이 리스트의 이름 (비우면 PlayList와 번호)</source>
+        <translation>The new play list&apos;s name (empty: PlayList and a number)</translation>
     </message>
     <message>
         <source>Play List Item 제거</source>
         <translation>Removes Play List Item</translation>
     </message>
     <message>
+        <source>지울 항목의 번호</source>
+        <translation>The number of the item to remove</translation>
+    </message>
+    <message>
         <source>Play List Item 선택</source>
         <translation>Selects Play List Item</translation>
+    </message>
+    <message>
+        <source>선택할 항목의 번호</source>
+        <translation>The number of the item to select</translation>
     </message>
     <message>
         <source>Play List Item 설정</source>
         <translation>Sets Play List Item</translation>
     </message>
     <message>
+        <source>바꿀 항목의 번호와 새 설정</source>
+        <translation>The number of the item to change and its new settings</translation>
+    </message>
+    <message>
         <source>Play List Option 설정</source>
         <translation>Sets Play List Option</translation>
+    </message>
+    <message>
+        <source>지금 플레이 리스트에서 켜거나 끌 옵션</source>
+        <translation>The option of the current play list to switch on or off</translation>
     </message>
     <message>
         <source>Pause 재생</source>
@@ -23228,6 +23612,10 @@ N</translation>
     <message>
         <source>입력을 미리보기에 올리기</source>
         <translation>Puts the input on preview</translation>
+    </message>
+    <message>
+        <source>미리보기에 올릴 입력</source>
+        <translation>The input to load into preview</translation>
     </message>
     <message>
         <source>Input Next 미리보기에 올리기</source>
@@ -23250,8 +23638,16 @@ N</translation>
         <translation>Closes the input</translation>
     </message>
     <message>
+        <source>닫을 입력</source>
+        <translation>The input to remove</translation>
+    </message>
+    <message>
         <source>Input Effect 제거</source>
         <translation>Removes Input Effect</translation>
+    </message>
+    <message>
+        <source>지울 효과의 번호 (1: 목록 맨 위)</source>
+        <translation>The number of the effect to remove (1: the top of the list)</translation>
     </message>
     <message>
         <source>Restart 실행</source>
@@ -23262,1448 +23658,1528 @@ N</translation>
         <translation>Selects Index</translation>
     </message>
     <message>
+        <source>목록, 사진, 프레젠테이션, YouTube 목록 또는 가상 세트 입력 (비우면 첫 번째 동영상 목록, 없으면 미리보기 입력)</source>
+        <translation>The list, photos, presentation, YouTube list or virtual set input (empty: the first video list, else the preview input)</translation>
+    </message>
+    <message>
+        <source>지금 항목으로 삼을 항목의 번호 (가상 세트에서는 카메라 샷 번호)</source>
+        <translation>The number of the item to make current (for a virtual set: the camera shot&apos;s number)</translation>
+    </message>
+    <message>
         <source>AI Camera 설정</source>
         <translation>Sets AI Camera</translation>
     </message>
     <message>
-        <source>새 AI Camera 값</source>
-        <translation>The new AI Camera value</translation>
+        <source>바꿀 AI 카메라 설정과 그 값</source>
+        <translation>The AI camera setting to change and its value</translation>
     </message>
     <message>
         <source>Alpha 설정</source>
         <translation>Sets Alpha</translation>
     </message>
     <message>
-        <source>새 Alpha 값</source>
-        <translation>The new Alpha value</translation>
+        <source>색 조정을 바꿀 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose colour adjustment changes (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>입력의 불투명도 (0: 투명, 255: 불투명)</source>
+        <translation>The input&apos;s opacity (0: transparent, 255: opaque)</translation>
     </message>
     <message>
         <source>Call Property 설정</source>
         <translation>Sets Call Property</translation>
     </message>
     <message>
-        <source>새 Call Property 값</source>
-        <translation>The new Call Property value</translation>
+        <source>바꿀 영상 통화 입력 (비우면 미리보기 입력)</source>
+        <translation>The video call input to change (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>바꿀 통화 설정과 그 값</source>
+        <translation>The call setting to change and its value</translation>
     </message>
     <message>
         <source>CC Hue 설정</source>
         <translation>Sets CC Hue</translation>
     </message>
     <message>
-        <source>새 CC Hue 값</source>
-        <translation>The new CC Hue value</translation>
+        <source>색 보정을 바꿀 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose colour correction changes (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>색 보정의 색조</source>
+        <translation>The colour correction&apos;s hue</translation>
     </message>
     <message>
         <source>CC Saturation 설정</source>
         <translation>Sets CC Saturation</translation>
     </message>
     <message>
-        <source>새 CC Saturation 값</source>
-        <translation>The new CC Saturation value</translation>
+        <source>색 보정의 채도</source>
+        <translation>The colour correction&apos;s saturation</translation>
     </message>
     <message>
         <source>Colour Adjust 설정</source>
         <translation>Sets Colour Adjust</translation>
     </message>
     <message>
-        <source>새 Colour Adjust 값</source>
-        <translation>The new Colour Adjust value</translation>
+        <source>바꿀 색 조정 항목과 그 값</source>
+        <translation>The colour adjustment to change and its value</translation>
     </message>
     <message>
         <source>Colour Correction 설정</source>
         <translation>Sets Colour Correction</translation>
     </message>
     <message>
-        <source>새 Colour Correction 값</source>
-        <translation>The new Colour Correction value</translation>
+        <source>색 보정을 켜거나 끔</source>
+        <translation>Switches the colour correction on or off</translation>
     </message>
     <message>
         <source>Colour Key 설정</source>
         <translation>Sets Colour Key</translation>
     </message>
     <message>
-        <source>새 Colour Key 값</source>
-        <translation>The new Colour Key value</translation>
+        <source>컬러 키를 바꿀 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose colour key changes (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>바꿀 컬러 키 항목과 그 값</source>
+        <translation>The colour key setting to change and its value</translation>
     </message>
     <message>
         <source>Crop 설정</source>
         <translation>Sets Crop</translation>
     </message>
     <message>
-        <source>새 Crop 값</source>
-        <translation>The new Crop value</translation>
+        <source>화면을 자를 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose picture is cropped (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>자르기의 네 가장자리 (왼쪽, 위, 오른쪽, 아래)</source>
+        <translation>The crop&apos;s four edges (left, top, right, bottom)</translation>
     </message>
     <message>
         <source>Crop X 1 설정</source>
         <translation>Sets Crop X 1</translation>
     </message>
     <message>
-        <source>새 Crop X 1 값</source>
-        <translation>The new Crop X 1 value</translation>
+        <source>자르기의 왼쪽 가장자리</source>
+        <translation>The crop&apos;s left edge</translation>
     </message>
     <message>
         <source>Crop X 2 설정</source>
         <translation>Sets Crop X 2</translation>
     </message>
     <message>
-        <source>새 Crop X 2 값</source>
-        <translation>The new Crop X 2 value</translation>
+        <source>자르기의 오른쪽 가장자리</source>
+        <translation>The crop&apos;s right edge</translation>
     </message>
     <message>
         <source>Crop Y 1 설정</source>
         <translation>Sets Crop Y 1</translation>
     </message>
     <message>
-        <source>새 Crop Y 1 값</source>
-        <translation>The new Crop Y 1 value</translation>
+        <source>자르기의 위쪽 가장자리</source>
+        <translation>The crop&apos;s top edge</translation>
     </message>
     <message>
         <source>Crop Y 2 설정</source>
         <translation>Sets Crop Y 2</translation>
     </message>
     <message>
-        <source>새 Crop Y 2 값</source>
-        <translation>The new Crop Y 2 value</translation>
+        <source>자르기의 아래쪽 가장자리</source>
+        <translation>The crop&apos;s bottom edge</translation>
     </message>
     <message>
         <source>Dynamic Input 1 설정</source>
         <translation>Sets Dynamic Input 1</translation>
     </message>
     <message>
-        <source>새 Dynamic Input 1 값</source>
-        <translation>The new Dynamic Input 1 value</translation>
+        <source>동적 입력 1(Dynamic1)에 담을 텍스트</source>
+        <translation>The text that dynamic input 1 (Dynamic1) holds</translation>
     </message>
     <message>
         <source>Dynamic Input 2 설정</source>
         <translation>Sets Dynamic Input 2</translation>
     </message>
     <message>
-        <source>새 Dynamic Input 2 값</source>
-        <translation>The new Dynamic Input 2 value</translation>
+        <source>동적 입력 2(Dynamic2)에 담을 텍스트</source>
+        <translation>The text that dynamic input 2 (Dynamic2) holds</translation>
     </message>
     <message>
         <source>Dynamic Input 3 설정</source>
         <translation>Sets Dynamic Input 3</translation>
     </message>
     <message>
-        <source>새 Dynamic Input 3 값</source>
-        <translation>The new Dynamic Input 3 value</translation>
+        <source>동적 입력 3(Dynamic3)에 담을 텍스트</source>
+        <translation>The text that dynamic input 3 (Dynamic3) holds</translation>
     </message>
     <message>
         <source>Dynamic Input 4 설정</source>
         <translation>Sets Dynamic Input 4</translation>
     </message>
     <message>
-        <source>새 Dynamic Input 4 값</source>
-        <translation>The new Dynamic Input 4 value</translation>
+        <source>동적 입력 4(Dynamic4)에 담을 텍스트</source>
+        <translation>The text that dynamic input 4 (Dynamic4) holds</translation>
     </message>
     <message>
         <source>Effect 1 Strength 설정</source>
         <translation>Sets Effect 1 Strength</translation>
     </message>
     <message>
-        <source>새 Effect 1 Strength 값</source>
-        <translation>The new Effect 1 Strength value</translation>
+        <source>효과 1의 세기</source>
+        <translation>Effect 1&apos;s strength</translation>
     </message>
     <message>
         <source>Effect 2 Strength 설정</source>
         <translation>Sets Effect 2 Strength</translation>
     </message>
     <message>
-        <source>새 Effect 2 Strength 값</source>
-        <translation>The new Effect 2 Strength value</translation>
+        <source>효과 2의 세기</source>
+        <translation>Effect 2&apos;s strength</translation>
     </message>
     <message>
         <source>Effect 3 Strength 설정</source>
         <translation>Sets Effect 3 Strength</translation>
     </message>
     <message>
-        <source>새 Effect 3 Strength 값</source>
-        <translation>The new Effect 3 Strength value</translation>
+        <source>효과 3의 세기</source>
+        <translation>Effect 3&apos;s strength</translation>
     </message>
     <message>
         <source>Effect 4 Strength 설정</source>
         <translation>Sets Effect 4 Strength</translation>
     </message>
     <message>
-        <source>새 Effect 4 Strength 값</source>
-        <translation>The new Effect 4 Strength value</translation>
+        <source>효과 4의 세기</source>
+        <translation>Effect 4&apos;s strength</translation>
     </message>
     <message>
         <source>Graphic 설정</source>
         <translation>Sets Graphic</translation>
     </message>
     <message>
-        <source>새 Graphic 값</source>
-        <translation>The new Graphic value</translation>
+        <source>바꿀 그래픽 입력 (비우면 미리보기, 아니면 프로그램의 그래픽 입력)</source>
+        <translation>The graphic input to change (empty: the preview, else the programme graphic input)</translation>
+    </message>
+    <message>
+        <source>그래픽의 스타일, 팔레트와 색</source>
+        <translation>The graphic&apos;s style, palette and colours</translation>
     </message>
     <message>
         <source>Graphic Colour 설정</source>
         <translation>Sets Graphic Colour</translation>
     </message>
     <message>
-        <source>새 Graphic Colour 값</source>
-        <translation>The new Graphic Colour value</translation>
+        <source>바꿀 색 (비우면 주 색)</source>
+        <translation>Which colour changes (empty: the primary)</translation>
+    </message>
+    <message>
+        <source>그래픽의 새 색</source>
+        <translation>The graphic&apos;s new colour</translation>
     </message>
     <message>
         <source>Graphic Palette 설정</source>
         <translation>Sets Graphic Palette</translation>
     </message>
     <message>
-        <source>새 Graphic Palette 값</source>
-        <translation>The new Graphic Palette value</translation>
+        <source>그래픽의 두 색을 정할 팔레트</source>
+        <translation>The palette that gives the graphic&apos;s two colours</translation>
     </message>
     <message>
         <source>Input Collapsed 설정</source>
         <translation>Sets Input Collapsed</translation>
     </message>
     <message>
-        <source>새 Input Collapsed 값</source>
-        <translation>The new Input Collapsed value</translation>
+        <source>타일을 접거나 펼 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose tile folds or unfolds (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>True 또는 1: 접기, False 또는 0: 펴기, 비우면 바꾸기</source>
+        <translation>True or 1 folds, False or 0 unfolds, empty toggles</translation>
     </message>
     <message>
         <source>Input Effect 설정</source>
         <translation>Sets Input Effect</translation>
     </message>
     <message>
-        <source>새 Input Effect 값</source>
-        <translation>The new Input Effect value</translation>
+        <source>효과 번호, 바꿀 속성과 그 값</source>
+        <translation>The effect number, the property to change and its value</translation>
     </message>
     <message>
         <source>Input Name 설정</source>
         <translation>Sets Input Name</translation>
     </message>
     <message>
-        <source>새 Input Name 값</source>
-        <translation>The new Input Name value</translation>
+        <source>이름을 바꿀 입력</source>
+        <translation>The input to rename</translation>
+    </message>
+    <message>
+        <source>입력의 새 제목</source>
+        <translation>The input&apos;s new title</translation>
     </message>
     <message>
         <source>Input Position 설정</source>
         <translation>Sets Input Position</translation>
     </message>
     <message>
-        <source>새 Input Position 값</source>
-        <translation>The new Input Position value</translation>
+        <source>화면 위치를 바꿀 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose placement changes (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>위치 번호(0: 입력 자체, 1-10: 레이어), 바꿀 속성과 그 값</source>
+        <translation>The position number (0: the input itself, 1-10: a layer), the property to change and its value</translation>
     </message>
     <message>
         <source>Input Property 설정</source>
         <translation>Sets Input Property</translation>
     </message>
     <message>
-        <source>새 Input Property 값</source>
-        <translation>The new Input Property value</translation>
+        <source>설정을 바꿀 입력</source>
+        <translation>The input whose setting changes</translation>
+    </message>
+    <message>
+        <source>바꿀 설정과 그 값</source>
+        <translation>The setting to change and its value</translation>
     </message>
     <message>
         <source>Layer 설정</source>
         <translation>Sets Layer</translation>
     </message>
     <message>
-        <source>새 Layer 값</source>
-        <translation>The new Layer value</translation>
+        <source>레이어 번호와 그 레이어가 보여 줄 입력 (비우거나 None이면 비움)</source>
+        <translation>The layer number and the input that layer shows (empty or None: clears the layer)</translation>
     </message>
     <message>
         <source>Layer 10 Crop 설정</source>
         <translation>Sets Layer 10 Crop</translation>
     </message>
     <message>
-        <source>새 Layer 10 Crop 값</source>
-        <translation>The new Layer 10 Crop value</translation>
+        <source>레이어 10의 자르기의 네 가장자리 (자르기를 켬)</source>
+        <translation>Layer 10&apos;s crop&apos;s four edges (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 10 Crop X 1 설정</source>
         <translation>Sets Layer 10 Crop X 1</translation>
     </message>
     <message>
-        <source>새 Layer 10 Crop X 1 값</source>
-        <translation>The new Layer 10 Crop X 1 value</translation>
+        <source>레이어 10의 자르기 왼쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 10&apos;s crop&apos;s left edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 10 Crop X 2 설정</source>
         <translation>Sets Layer 10 Crop X 2</translation>
     </message>
     <message>
-        <source>새 Layer 10 Crop X 2 값</source>
-        <translation>The new Layer 10 Crop X 2 value</translation>
+        <source>레이어 10의 자르기 오른쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 10&apos;s crop&apos;s right edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 10 Crop Y 1 설정</source>
         <translation>Sets Layer 10 Crop Y 1</translation>
     </message>
     <message>
-        <source>새 Layer 10 Crop Y 1 값</source>
-        <translation>The new Layer 10 Crop Y 1 value</translation>
+        <source>레이어 10의 자르기 위쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 10&apos;s crop&apos;s top edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 10 Crop Y 2 설정</source>
         <translation>Sets Layer 10 Crop Y 2</translation>
     </message>
     <message>
-        <source>새 Layer 10 Crop Y 2 값</source>
-        <translation>The new Layer 10 Crop Y 2 value</translation>
+        <source>레이어 10의 자르기 아래쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 10&apos;s crop&apos;s bottom edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 10 Height 설정</source>
         <translation>Sets Layer 10 Height</translation>
     </message>
     <message>
-        <source>새 Layer 10 Height 값</source>
-        <translation>The new Layer 10 Height value</translation>
+        <source>레이어 10의 높이, 픽셀</source>
+        <translation>Layer 10&apos;s height in pixels</translation>
     </message>
     <message>
         <source>Layer 10 Pan X 설정</source>
         <translation>Sets Layer 10 Pan X</translation>
     </message>
     <message>
-        <source>새 Layer 10 Pan X 값</source>
-        <translation>The new Layer 10 Pan X value</translation>
+        <source>레이어 10의 가로 이동</source>
+        <translation>Layer 10&apos;s horizontal pan</translation>
     </message>
     <message>
         <source>Layer 10 Pan Y 설정</source>
         <translation>Sets Layer 10 Pan Y</translation>
     </message>
     <message>
-        <source>새 Layer 10 Pan Y 값</source>
-        <translation>The new Layer 10 Pan Y value</translation>
+        <source>레이어 10의 세로 이동</source>
+        <translation>Layer 10&apos;s vertical pan</translation>
     </message>
     <message>
         <source>Layer 10 Rectangle 설정</source>
         <translation>Sets Layer 10 Rectangle</translation>
     </message>
     <message>
-        <source>새 Layer 10 Rectangle 값</source>
-        <translation>The new Layer 10 Rectangle value</translation>
+        <source>레이어 10의 자리와 크기, 픽셀</source>
+        <translation>Layer 10&apos;s place and size in pixels</translation>
     </message>
     <message>
         <source>Layer 10 Width 설정</source>
         <translation>Sets Layer 10 Width</translation>
     </message>
     <message>
-        <source>새 Layer 10 Width 값</source>
-        <translation>The new Layer 10 Width value</translation>
+        <source>레이어 10의 너비, 픽셀</source>
+        <translation>Layer 10&apos;s width in pixels</translation>
     </message>
     <message>
         <source>Layer 10 X 설정</source>
         <translation>Sets Layer 10 X</translation>
     </message>
     <message>
-        <source>새 Layer 10 X 값</source>
-        <translation>The new Layer 10 X value</translation>
+        <source>레이어 10의 왼쪽 가장자리, 픽셀</source>
+        <translation>Layer 10&apos;s left edge in pixels</translation>
     </message>
     <message>
         <source>Layer 10 Y 설정</source>
         <translation>Sets Layer 10 Y</translation>
     </message>
     <message>
-        <source>새 Layer 10 Y 값</source>
-        <translation>The new Layer 10 Y value</translation>
+        <source>레이어 10의 위쪽 가장자리, 픽셀</source>
+        <translation>Layer 10&apos;s top edge in pixels</translation>
     </message>
     <message>
         <source>Layer 10 Zoom 설정</source>
         <translation>Sets Layer 10 Zoom</translation>
     </message>
     <message>
-        <source>새 Layer 10 Zoom 값</source>
-        <translation>The new Layer 10 Zoom value</translation>
+        <source>레이어 10의 확대 배율 (0은 1로 읽음)</source>
+        <translation>Layer 10&apos;s zoom (0 reads as 1)</translation>
     </message>
     <message>
         <source>Layer 1 Crop 설정</source>
         <translation>Sets Layer 1 Crop</translation>
     </message>
     <message>
-        <source>새 Layer 1 Crop 값</source>
-        <translation>The new Layer 1 Crop value</translation>
+        <source>레이어 1의 자르기의 네 가장자리 (자르기를 켬)</source>
+        <translation>Layer 1&apos;s crop&apos;s four edges (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 1 Crop X 1 설정</source>
         <translation>Sets Layer 1 Crop X 1</translation>
     </message>
     <message>
-        <source>새 Layer 1 Crop X 1 값</source>
-        <translation>The new Layer 1 Crop X 1 value</translation>
+        <source>레이어 1의 자르기 왼쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 1&apos;s crop&apos;s left edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 1 Crop X 2 설정</source>
         <translation>Sets Layer 1 Crop X 2</translation>
     </message>
     <message>
-        <source>새 Layer 1 Crop X 2 값</source>
-        <translation>The new Layer 1 Crop X 2 value</translation>
+        <source>레이어 1의 자르기 오른쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 1&apos;s crop&apos;s right edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 1 Crop Y 1 설정</source>
         <translation>Sets Layer 1 Crop Y 1</translation>
     </message>
     <message>
-        <source>새 Layer 1 Crop Y 1 값</source>
-        <translation>The new Layer 1 Crop Y 1 value</translation>
+        <source>레이어 1의 자르기 위쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 1&apos;s crop&apos;s top edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 1 Crop Y 2 설정</source>
         <translation>Sets Layer 1 Crop Y 2</translation>
     </message>
     <message>
-        <source>새 Layer 1 Crop Y 2 값</source>
-        <translation>The new Layer 1 Crop Y 2 value</translation>
+        <source>레이어 1의 자르기 아래쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 1&apos;s crop&apos;s bottom edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 1 Height 설정</source>
         <translation>Sets Layer 1 Height</translation>
     </message>
     <message>
-        <source>새 Layer 1 Height 값</source>
-        <translation>The new Layer 1 Height value</translation>
+        <source>레이어 1의 높이, 픽셀</source>
+        <translation>Layer 1&apos;s height in pixels</translation>
     </message>
     <message>
         <source>Layer 1 Pan X 설정</source>
         <translation>Sets Layer 1 Pan X</translation>
     </message>
     <message>
-        <source>새 Layer 1 Pan X 값</source>
-        <translation>The new Layer 1 Pan X value</translation>
+        <source>레이어 1의 가로 이동</source>
+        <translation>Layer 1&apos;s horizontal pan</translation>
     </message>
     <message>
         <source>Layer 1 Pan Y 설정</source>
         <translation>Sets Layer 1 Pan Y</translation>
     </message>
     <message>
-        <source>새 Layer 1 Pan Y 값</source>
-        <translation>The new Layer 1 Pan Y value</translation>
+        <source>레이어 1의 세로 이동</source>
+        <translation>Layer 1&apos;s vertical pan</translation>
     </message>
     <message>
         <source>Layer 1 Rectangle 설정</source>
         <translation>Sets Layer 1 Rectangle</translation>
     </message>
     <message>
-        <source>새 Layer 1 Rectangle 값</source>
-        <translation>The new Layer 1 Rectangle value</translation>
+        <source>레이어 1의 자리와 크기, 픽셀</source>
+        <translation>Layer 1&apos;s place and size in pixels</translation>
     </message>
     <message>
         <source>Layer 1 Width 설정</source>
         <translation>Sets Layer 1 Width</translation>
     </message>
     <message>
-        <source>새 Layer 1 Width 값</source>
-        <translation>The new Layer 1 Width value</translation>
+        <source>레이어 1의 너비, 픽셀</source>
+        <translation>Layer 1&apos;s width in pixels</translation>
     </message>
     <message>
         <source>Layer 1 X 설정</source>
         <translation>Sets Layer 1 X</translation>
     </message>
     <message>
-        <source>새 Layer 1 X 값</source>
-        <translation>The new Layer 1 X value</translation>
+        <source>레이어 1의 왼쪽 가장자리, 픽셀</source>
+        <translation>Layer 1&apos;s left edge in pixels</translation>
     </message>
     <message>
         <source>Layer 1 Y 설정</source>
         <translation>Sets Layer 1 Y</translation>
     </message>
     <message>
-        <source>새 Layer 1 Y 값</source>
-        <translation>The new Layer 1 Y value</translation>
+        <source>레이어 1의 위쪽 가장자리, 픽셀</source>
+        <translation>Layer 1&apos;s top edge in pixels</translation>
     </message>
     <message>
         <source>Layer 1 Zoom 설정</source>
         <translation>Sets Layer 1 Zoom</translation>
     </message>
     <message>
-        <source>새 Layer 1 Zoom 값</source>
-        <translation>The new Layer 1 Zoom value</translation>
+        <source>레이어 1의 확대 배율 (0은 1로 읽음)</source>
+        <translation>Layer 1&apos;s zoom (0 reads as 1)</translation>
     </message>
     <message>
         <source>Layer 2 Crop 설정</source>
         <translation>Sets Layer 2 Crop</translation>
     </message>
     <message>
-        <source>새 Layer 2 Crop 값</source>
-        <translation>The new Layer 2 Crop value</translation>
+        <source>레이어 2의 자르기의 네 가장자리 (자르기를 켬)</source>
+        <translation>Layer 2&apos;s crop&apos;s four edges (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 2 Crop X 1 설정</source>
         <translation>Sets Layer 2 Crop X 1</translation>
     </message>
     <message>
-        <source>새 Layer 2 Crop X 1 값</source>
-        <translation>The new Layer 2 Crop X 1 value</translation>
+        <source>레이어 2의 자르기 왼쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 2&apos;s crop&apos;s left edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 2 Crop X 2 설정</source>
         <translation>Sets Layer 2 Crop X 2</translation>
     </message>
     <message>
-        <source>새 Layer 2 Crop X 2 값</source>
-        <translation>The new Layer 2 Crop X 2 value</translation>
+        <source>레이어 2의 자르기 오른쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 2&apos;s crop&apos;s right edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 2 Crop Y 1 설정</source>
         <translation>Sets Layer 2 Crop Y 1</translation>
     </message>
     <message>
-        <source>새 Layer 2 Crop Y 1 값</source>
-        <translation>The new Layer 2 Crop Y 1 value</translation>
+        <source>레이어 2의 자르기 위쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 2&apos;s crop&apos;s top edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 2 Crop Y 2 설정</source>
         <translation>Sets Layer 2 Crop Y 2</translation>
     </message>
     <message>
-        <source>새 Layer 2 Crop Y 2 값</source>
-        <translation>The new Layer 2 Crop Y 2 value</translation>
+        <source>레이어 2의 자르기 아래쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 2&apos;s crop&apos;s bottom edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 2 Height 설정</source>
         <translation>Sets Layer 2 Height</translation>
     </message>
     <message>
-        <source>새 Layer 2 Height 값</source>
-        <translation>The new Layer 2 Height value</translation>
+        <source>레이어 2의 높이, 픽셀</source>
+        <translation>Layer 2&apos;s height in pixels</translation>
     </message>
     <message>
         <source>Layer 2 Pan X 설정</source>
         <translation>Sets Layer 2 Pan X</translation>
     </message>
     <message>
-        <source>새 Layer 2 Pan X 값</source>
-        <translation>The new Layer 2 Pan X value</translation>
+        <source>레이어 2의 가로 이동</source>
+        <translation>Layer 2&apos;s horizontal pan</translation>
     </message>
     <message>
         <source>Layer 2 Pan Y 설정</source>
         <translation>Sets Layer 2 Pan Y</translation>
     </message>
     <message>
-        <source>새 Layer 2 Pan Y 값</source>
-        <translation>The new Layer 2 Pan Y value</translation>
+        <source>레이어 2의 세로 이동</source>
+        <translation>Layer 2&apos;s vertical pan</translation>
     </message>
     <message>
         <source>Layer 2 Rectangle 설정</source>
         <translation>Sets Layer 2 Rectangle</translation>
     </message>
     <message>
-        <source>새 Layer 2 Rectangle 값</source>
-        <translation>The new Layer 2 Rectangle value</translation>
+        <source>레이어 2의 자리와 크기, 픽셀</source>
+        <translation>Layer 2&apos;s place and size in pixels</translation>
     </message>
     <message>
         <source>Layer 2 Width 설정</source>
         <translation>Sets Layer 2 Width</translation>
     </message>
     <message>
-        <source>새 Layer 2 Width 값</source>
-        <translation>The new Layer 2 Width value</translation>
+        <source>레이어 2의 너비, 픽셀</source>
+        <translation>Layer 2&apos;s width in pixels</translation>
     </message>
     <message>
         <source>Layer 2 X 설정</source>
         <translation>Sets Layer 2 X</translation>
     </message>
     <message>
-        <source>새 Layer 2 X 값</source>
-        <translation>The new Layer 2 X value</translation>
+        <source>레이어 2의 왼쪽 가장자리, 픽셀</source>
+        <translation>Layer 2&apos;s left edge in pixels</translation>
     </message>
     <message>
         <source>Layer 2 Y 설정</source>
         <translation>Sets Layer 2 Y</translation>
     </message>
     <message>
-        <source>새 Layer 2 Y 값</source>
-        <translation>The new Layer 2 Y value</translation>
+        <source>레이어 2의 위쪽 가장자리, 픽셀</source>
+        <translation>Layer 2&apos;s top edge in pixels</translation>
     </message>
     <message>
         <source>Layer 2 Zoom 설정</source>
         <translation>Sets Layer 2 Zoom</translation>
     </message>
     <message>
-        <source>새 Layer 2 Zoom 값</source>
-        <translation>The new Layer 2 Zoom value</translation>
+        <source>레이어 2의 확대 배율 (0은 1로 읽음)</source>
+        <translation>Layer 2&apos;s zoom (0 reads as 1)</translation>
     </message>
     <message>
         <source>Layer 3 Crop 설정</source>
         <translation>Sets Layer 3 Crop</translation>
     </message>
     <message>
-        <source>새 Layer 3 Crop 값</source>
-        <translation>The new Layer 3 Crop value</translation>
+        <source>레이어 3의 자르기의 네 가장자리 (자르기를 켬)</source>
+        <translation>Layer 3&apos;s crop&apos;s four edges (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 3 Crop X 1 설정</source>
         <translation>Sets Layer 3 Crop X 1</translation>
     </message>
     <message>
-        <source>새 Layer 3 Crop X 1 값</source>
-        <translation>The new Layer 3 Crop X 1 value</translation>
+        <source>레이어 3의 자르기 왼쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 3&apos;s crop&apos;s left edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 3 Crop X 2 설정</source>
         <translation>Sets Layer 3 Crop X 2</translation>
     </message>
     <message>
-        <source>새 Layer 3 Crop X 2 값</source>
-        <translation>The new Layer 3 Crop X 2 value</translation>
+        <source>레이어 3의 자르기 오른쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 3&apos;s crop&apos;s right edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 3 Crop Y 1 설정</source>
         <translation>Sets Layer 3 Crop Y 1</translation>
     </message>
     <message>
-        <source>새 Layer 3 Crop Y 1 값</source>
-        <translation>The new Layer 3 Crop Y 1 value</translation>
+        <source>레이어 3의 자르기 위쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 3&apos;s crop&apos;s top edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 3 Crop Y 2 설정</source>
         <translation>Sets Layer 3 Crop Y 2</translation>
     </message>
     <message>
-        <source>새 Layer 3 Crop Y 2 값</source>
-        <translation>The new Layer 3 Crop Y 2 value</translation>
+        <source>레이어 3의 자르기 아래쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 3&apos;s crop&apos;s bottom edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 3 Height 설정</source>
         <translation>Sets Layer 3 Height</translation>
     </message>
     <message>
-        <source>새 Layer 3 Height 값</source>
-        <translation>The new Layer 3 Height value</translation>
+        <source>레이어 3의 높이, 픽셀</source>
+        <translation>Layer 3&apos;s height in pixels</translation>
     </message>
     <message>
         <source>Layer 3 Pan X 설정</source>
         <translation>Sets Layer 3 Pan X</translation>
     </message>
     <message>
-        <source>새 Layer 3 Pan X 값</source>
-        <translation>The new Layer 3 Pan X value</translation>
+        <source>레이어 3의 가로 이동</source>
+        <translation>Layer 3&apos;s horizontal pan</translation>
     </message>
     <message>
         <source>Layer 3 Pan Y 설정</source>
         <translation>Sets Layer 3 Pan Y</translation>
     </message>
     <message>
-        <source>새 Layer 3 Pan Y 값</source>
-        <translation>The new Layer 3 Pan Y value</translation>
+        <source>레이어 3의 세로 이동</source>
+        <translation>Layer 3&apos;s vertical pan</translation>
     </message>
     <message>
         <source>Layer 3 Rectangle 설정</source>
         <translation>Sets Layer 3 Rectangle</translation>
     </message>
     <message>
-        <source>새 Layer 3 Rectangle 값</source>
-        <translation>The new Layer 3 Rectangle value</translation>
+        <source>레이어 3의 자리와 크기, 픽셀</source>
+        <translation>Layer 3&apos;s place and size in pixels</translation>
     </message>
     <message>
         <source>Layer 3 Width 설정</source>
         <translation>Sets Layer 3 Width</translation>
     </message>
     <message>
-        <source>새 Layer 3 Width 값</source>
-        <translation>The new Layer 3 Width value</translation>
+        <source>레이어 3의 너비, 픽셀</source>
+        <translation>Layer 3&apos;s width in pixels</translation>
     </message>
     <message>
         <source>Layer 3 X 설정</source>
         <translation>Sets Layer 3 X</translation>
     </message>
     <message>
-        <source>새 Layer 3 X 값</source>
-        <translation>The new Layer 3 X value</translation>
+        <source>레이어 3의 왼쪽 가장자리, 픽셀</source>
+        <translation>Layer 3&apos;s left edge in pixels</translation>
     </message>
     <message>
         <source>Layer 3 Y 설정</source>
         <translation>Sets Layer 3 Y</translation>
     </message>
     <message>
-        <source>새 Layer 3 Y 값</source>
-        <translation>The new Layer 3 Y value</translation>
+        <source>레이어 3의 위쪽 가장자리, 픽셀</source>
+        <translation>Layer 3&apos;s top edge in pixels</translation>
     </message>
     <message>
         <source>Layer 3 Zoom 설정</source>
         <translation>Sets Layer 3 Zoom</translation>
     </message>
     <message>
-        <source>새 Layer 3 Zoom 값</source>
-        <translation>The new Layer 3 Zoom value</translation>
+        <source>레이어 3의 확대 배율 (0은 1로 읽음)</source>
+        <translation>Layer 3&apos;s zoom (0 reads as 1)</translation>
     </message>
     <message>
         <source>Layer 4 Crop 설정</source>
         <translation>Sets Layer 4 Crop</translation>
     </message>
     <message>
-        <source>새 Layer 4 Crop 값</source>
-        <translation>The new Layer 4 Crop value</translation>
+        <source>레이어 4의 자르기의 네 가장자리 (자르기를 켬)</source>
+        <translation>Layer 4&apos;s crop&apos;s four edges (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 4 Crop X 1 설정</source>
         <translation>Sets Layer 4 Crop X 1</translation>
     </message>
     <message>
-        <source>새 Layer 4 Crop X 1 값</source>
-        <translation>The new Layer 4 Crop X 1 value</translation>
+        <source>레이어 4의 자르기 왼쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 4&apos;s crop&apos;s left edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 4 Crop X 2 설정</source>
         <translation>Sets Layer 4 Crop X 2</translation>
     </message>
     <message>
-        <source>새 Layer 4 Crop X 2 값</source>
-        <translation>The new Layer 4 Crop X 2 value</translation>
+        <source>레이어 4의 자르기 오른쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 4&apos;s crop&apos;s right edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 4 Crop Y 1 설정</source>
         <translation>Sets Layer 4 Crop Y 1</translation>
     </message>
     <message>
-        <source>새 Layer 4 Crop Y 1 값</source>
-        <translation>The new Layer 4 Crop Y 1 value</translation>
+        <source>레이어 4의 자르기 위쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 4&apos;s crop&apos;s top edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 4 Crop Y 2 설정</source>
         <translation>Sets Layer 4 Crop Y 2</translation>
     </message>
     <message>
-        <source>새 Layer 4 Crop Y 2 값</source>
-        <translation>The new Layer 4 Crop Y 2 value</translation>
+        <source>레이어 4의 자르기 아래쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 4&apos;s crop&apos;s bottom edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 4 Height 설정</source>
         <translation>Sets Layer 4 Height</translation>
     </message>
     <message>
-        <source>새 Layer 4 Height 값</source>
-        <translation>The new Layer 4 Height value</translation>
+        <source>레이어 4의 높이, 픽셀</source>
+        <translation>Layer 4&apos;s height in pixels</translation>
     </message>
     <message>
         <source>Layer 4 Pan X 설정</source>
         <translation>Sets Layer 4 Pan X</translation>
     </message>
     <message>
-        <source>새 Layer 4 Pan X 값</source>
-        <translation>The new Layer 4 Pan X value</translation>
+        <source>레이어 4의 가로 이동</source>
+        <translation>Layer 4&apos;s horizontal pan</translation>
     </message>
     <message>
         <source>Layer 4 Pan Y 설정</source>
         <translation>Sets Layer 4 Pan Y</translation>
     </message>
     <message>
-        <source>새 Layer 4 Pan Y 값</source>
-        <translation>The new Layer 4 Pan Y value</translation>
+        <source>레이어 4의 세로 이동</source>
+        <translation>Layer 4&apos;s vertical pan</translation>
     </message>
     <message>
         <source>Layer 4 Rectangle 설정</source>
         <translation>Sets Layer 4 Rectangle</translation>
     </message>
     <message>
-        <source>새 Layer 4 Rectangle 값</source>
-        <translation>The new Layer 4 Rectangle value</translation>
+        <source>레이어 4의 자리와 크기, 픽셀</source>
+        <translation>Layer 4&apos;s place and size in pixels</translation>
     </message>
     <message>
         <source>Layer 4 Width 설정</source>
         <translation>Sets Layer 4 Width</translation>
     </message>
     <message>
-        <source>새 Layer 4 Width 값</source>
-        <translation>The new Layer 4 Width value</translation>
+        <source>레이어 4의 너비, 픽셀</source>
+        <translation>Layer 4&apos;s width in pixels</translation>
     </message>
     <message>
         <source>Layer 4 X 설정</source>
         <translation>Sets Layer 4 X</translation>
     </message>
     <message>
-        <source>새 Layer 4 X 값</source>
-        <translation>The new Layer 4 X value</translation>
+        <source>레이어 4의 왼쪽 가장자리, 픽셀</source>
+        <translation>Layer 4&apos;s left edge in pixels</translation>
     </message>
     <message>
         <source>Layer 4 Y 설정</source>
         <translation>Sets Layer 4 Y</translation>
     </message>
     <message>
-        <source>새 Layer 4 Y 값</source>
-        <translation>The new Layer 4 Y value</translation>
+        <source>레이어 4의 위쪽 가장자리, 픽셀</source>
+        <translation>Layer 4&apos;s top edge in pixels</translation>
     </message>
     <message>
         <source>Layer 4 Zoom 설정</source>
         <translation>Sets Layer 4 Zoom</translation>
     </message>
     <message>
-        <source>새 Layer 4 Zoom 값</source>
-        <translation>The new Layer 4 Zoom value</translation>
+        <source>레이어 4의 확대 배율 (0은 1로 읽음)</source>
+        <translation>Layer 4&apos;s zoom (0 reads as 1)</translation>
     </message>
     <message>
         <source>Layer 5 Crop 설정</source>
         <translation>Sets Layer 5 Crop</translation>
     </message>
     <message>
-        <source>새 Layer 5 Crop 값</source>
-        <translation>The new Layer 5 Crop value</translation>
+        <source>레이어 5의 자르기의 네 가장자리 (자르기를 켬)</source>
+        <translation>Layer 5&apos;s crop&apos;s four edges (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 5 Crop X 1 설정</source>
         <translation>Sets Layer 5 Crop X 1</translation>
     </message>
     <message>
-        <source>새 Layer 5 Crop X 1 값</source>
-        <translation>The new Layer 5 Crop X 1 value</translation>
+        <source>레이어 5의 자르기 왼쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 5&apos;s crop&apos;s left edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 5 Crop X 2 설정</source>
         <translation>Sets Layer 5 Crop X 2</translation>
     </message>
     <message>
-        <source>새 Layer 5 Crop X 2 값</source>
-        <translation>The new Layer 5 Crop X 2 value</translation>
+        <source>레이어 5의 자르기 오른쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 5&apos;s crop&apos;s right edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 5 Crop Y 1 설정</source>
         <translation>Sets Layer 5 Crop Y 1</translation>
     </message>
     <message>
-        <source>새 Layer 5 Crop Y 1 값</source>
-        <translation>The new Layer 5 Crop Y 1 value</translation>
+        <source>레이어 5의 자르기 위쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 5&apos;s crop&apos;s top edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 5 Crop Y 2 설정</source>
         <translation>Sets Layer 5 Crop Y 2</translation>
     </message>
     <message>
-        <source>새 Layer 5 Crop Y 2 값</source>
-        <translation>The new Layer 5 Crop Y 2 value</translation>
+        <source>레이어 5의 자르기 아래쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 5&apos;s crop&apos;s bottom edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 5 Height 설정</source>
         <translation>Sets Layer 5 Height</translation>
     </message>
     <message>
-        <source>새 Layer 5 Height 값</source>
-        <translation>The new Layer 5 Height value</translation>
+        <source>레이어 5의 높이, 픽셀</source>
+        <translation>Layer 5&apos;s height in pixels</translation>
     </message>
     <message>
         <source>Layer 5 Pan X 설정</source>
         <translation>Sets Layer 5 Pan X</translation>
     </message>
     <message>
-        <source>새 Layer 5 Pan X 값</source>
-        <translation>The new Layer 5 Pan X value</translation>
+        <source>레이어 5의 가로 이동</source>
+        <translation>Layer 5&apos;s horizontal pan</translation>
     </message>
     <message>
         <source>Layer 5 Pan Y 설정</source>
         <translation>Sets Layer 5 Pan Y</translation>
     </message>
     <message>
-        <source>새 Layer 5 Pan Y 값</source>
-        <translation>The new Layer 5 Pan Y value</translation>
+        <source>레이어 5의 세로 이동</source>
+        <translation>Layer 5&apos;s vertical pan</translation>
     </message>
     <message>
         <source>Layer 5 Rectangle 설정</source>
         <translation>Sets Layer 5 Rectangle</translation>
     </message>
     <message>
-        <source>새 Layer 5 Rectangle 값</source>
-        <translation>The new Layer 5 Rectangle value</translation>
+        <source>레이어 5의 자리와 크기, 픽셀</source>
+        <translation>Layer 5&apos;s place and size in pixels</translation>
     </message>
     <message>
         <source>Layer 5 Width 설정</source>
         <translation>Sets Layer 5 Width</translation>
     </message>
     <message>
-        <source>새 Layer 5 Width 값</source>
-        <translation>The new Layer 5 Width value</translation>
+        <source>레이어 5의 너비, 픽셀</source>
+        <translation>Layer 5&apos;s width in pixels</translation>
     </message>
     <message>
         <source>Layer 5 X 설정</source>
         <translation>Sets Layer 5 X</translation>
     </message>
     <message>
-        <source>새 Layer 5 X 값</source>
-        <translation>The new Layer 5 X value</translation>
+        <source>레이어 5의 왼쪽 가장자리, 픽셀</source>
+        <translation>Layer 5&apos;s left edge in pixels</translation>
     </message>
     <message>
         <source>Layer 5 Y 설정</source>
         <translation>Sets Layer 5 Y</translation>
     </message>
     <message>
-        <source>새 Layer 5 Y 값</source>
-        <translation>The new Layer 5 Y value</translation>
+        <source>레이어 5의 위쪽 가장자리, 픽셀</source>
+        <translation>Layer 5&apos;s top edge in pixels</translation>
     </message>
     <message>
         <source>Layer 5 Zoom 설정</source>
         <translation>Sets Layer 5 Zoom</translation>
     </message>
     <message>
-        <source>새 Layer 5 Zoom 값</source>
-        <translation>The new Layer 5 Zoom value</translation>
+        <source>레이어 5의 확대 배율 (0은 1로 읽음)</source>
+        <translation>Layer 5&apos;s zoom (0 reads as 1)</translation>
     </message>
     <message>
         <source>Layer 6 Crop 설정</source>
         <translation>Sets Layer 6 Crop</translation>
     </message>
     <message>
-        <source>새 Layer 6 Crop 값</source>
-        <translation>The new Layer 6 Crop value</translation>
+        <source>레이어 6의 자르기의 네 가장자리 (자르기를 켬)</source>
+        <translation>Layer 6&apos;s crop&apos;s four edges (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 6 Crop X 1 설정</source>
         <translation>Sets Layer 6 Crop X 1</translation>
     </message>
     <message>
-        <source>새 Layer 6 Crop X 1 값</source>
-        <translation>The new Layer 6 Crop X 1 value</translation>
+        <source>레이어 6의 자르기 왼쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 6&apos;s crop&apos;s left edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 6 Crop X 2 설정</source>
         <translation>Sets Layer 6 Crop X 2</translation>
     </message>
     <message>
-        <source>새 Layer 6 Crop X 2 값</source>
-        <translation>The new Layer 6 Crop X 2 value</translation>
+        <source>레이어 6의 자르기 오른쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 6&apos;s crop&apos;s right edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 6 Crop Y 1 설정</source>
         <translation>Sets Layer 6 Crop Y 1</translation>
     </message>
     <message>
-        <source>새 Layer 6 Crop Y 1 값</source>
-        <translation>The new Layer 6 Crop Y 1 value</translation>
+        <source>레이어 6의 자르기 위쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 6&apos;s crop&apos;s top edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 6 Crop Y 2 설정</source>
         <translation>Sets Layer 6 Crop Y 2</translation>
     </message>
     <message>
-        <source>새 Layer 6 Crop Y 2 값</source>
-        <translation>The new Layer 6 Crop Y 2 value</translation>
+        <source>레이어 6의 자르기 아래쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 6&apos;s crop&apos;s bottom edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 6 Height 설정</source>
         <translation>Sets Layer 6 Height</translation>
     </message>
     <message>
-        <source>새 Layer 6 Height 값</source>
-        <translation>The new Layer 6 Height value</translation>
+        <source>레이어 6의 높이, 픽셀</source>
+        <translation>Layer 6&apos;s height in pixels</translation>
     </message>
     <message>
         <source>Layer 6 Pan X 설정</source>
         <translation>Sets Layer 6 Pan X</translation>
     </message>
     <message>
-        <source>새 Layer 6 Pan X 값</source>
-        <translation>The new Layer 6 Pan X value</translation>
+        <source>레이어 6의 가로 이동</source>
+        <translation>Layer 6&apos;s horizontal pan</translation>
     </message>
     <message>
         <source>Layer 6 Pan Y 설정</source>
         <translation>Sets Layer 6 Pan Y</translation>
     </message>
     <message>
-        <source>새 Layer 6 Pan Y 값</source>
-        <translation>The new Layer 6 Pan Y value</translation>
+        <source>레이어 6의 세로 이동</source>
+        <translation>Layer 6&apos;s vertical pan</translation>
     </message>
     <message>
         <source>Layer 6 Rectangle 설정</source>
         <translation>Sets Layer 6 Rectangle</translation>
     </message>
     <message>
-        <source>새 Layer 6 Rectangle 값</source>
-        <translation>The new Layer 6 Rectangle value</translation>
+        <source>레이어 6의 자리와 크기, 픽셀</source>
+        <translation>Layer 6&apos;s place and size in pixels</translation>
     </message>
     <message>
         <source>Layer 6 Width 설정</source>
         <translation>Sets Layer 6 Width</translation>
     </message>
     <message>
-        <source>새 Layer 6 Width 값</source>
-        <translation>The new Layer 6 Width value</translation>
+        <source>레이어 6의 너비, 픽셀</source>
+        <translation>Layer 6&apos;s width in pixels</translation>
     </message>
     <message>
         <source>Layer 6 X 설정</source>
         <translation>Sets Layer 6 X</translation>
     </message>
     <message>
-        <source>새 Layer 6 X 값</source>
-        <translation>The new Layer 6 X value</translation>
+        <source>레이어 6의 왼쪽 가장자리, 픽셀</source>
+        <translation>Layer 6&apos;s left edge in pixels</translation>
     </message>
     <message>
         <source>Layer 6 Y 설정</source>
         <translation>Sets Layer 6 Y</translation>
     </message>
     <message>
-        <source>새 Layer 6 Y 값</source>
-        <translation>The new Layer 6 Y value</translation>
+        <source>레이어 6의 위쪽 가장자리, 픽셀</source>
+        <translation>Layer 6&apos;s top edge in pixels</translation>
     </message>
     <message>
         <source>Layer 6 Zoom 설정</source>
         <translation>Sets Layer 6 Zoom</translation>
     </message>
     <message>
-        <source>새 Layer 6 Zoom 값</source>
-        <translation>The new Layer 6 Zoom value</translation>
+        <source>레이어 6의 확대 배율 (0은 1로 읽음)</source>
+        <translation>Layer 6&apos;s zoom (0 reads as 1)</translation>
     </message>
     <message>
         <source>Layer 7 Crop 설정</source>
         <translation>Sets Layer 7 Crop</translation>
     </message>
     <message>
-        <source>새 Layer 7 Crop 값</source>
-        <translation>The new Layer 7 Crop value</translation>
+        <source>레이어 7의 자르기의 네 가장자리 (자르기를 켬)</source>
+        <translation>Layer 7&apos;s crop&apos;s four edges (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 7 Crop X 1 설정</source>
         <translation>Sets Layer 7 Crop X 1</translation>
     </message>
     <message>
-        <source>새 Layer 7 Crop X 1 값</source>
-        <translation>The new Layer 7 Crop X 1 value</translation>
+        <source>레이어 7의 자르기 왼쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 7&apos;s crop&apos;s left edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 7 Crop X 2 설정</source>
         <translation>Sets Layer 7 Crop X 2</translation>
     </message>
     <message>
-        <source>새 Layer 7 Crop X 2 값</source>
-        <translation>The new Layer 7 Crop X 2 value</translation>
+        <source>레이어 7의 자르기 오른쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 7&apos;s crop&apos;s right edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 7 Crop Y 1 설정</source>
         <translation>Sets Layer 7 Crop Y 1</translation>
     </message>
     <message>
-        <source>새 Layer 7 Crop Y 1 값</source>
-        <translation>The new Layer 7 Crop Y 1 value</translation>
+        <source>레이어 7의 자르기 위쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 7&apos;s crop&apos;s top edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 7 Crop Y 2 설정</source>
         <translation>Sets Layer 7 Crop Y 2</translation>
     </message>
     <message>
-        <source>새 Layer 7 Crop Y 2 값</source>
-        <translation>The new Layer 7 Crop Y 2 value</translation>
+        <source>레이어 7의 자르기 아래쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 7&apos;s crop&apos;s bottom edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 7 Height 설정</source>
         <translation>Sets Layer 7 Height</translation>
     </message>
     <message>
-        <source>새 Layer 7 Height 값</source>
-        <translation>The new Layer 7 Height value</translation>
+        <source>레이어 7의 높이, 픽셀</source>
+        <translation>Layer 7&apos;s height in pixels</translation>
     </message>
     <message>
         <source>Layer 7 Pan X 설정</source>
         <translation>Sets Layer 7 Pan X</translation>
     </message>
     <message>
-        <source>새 Layer 7 Pan X 값</source>
-        <translation>The new Layer 7 Pan X value</translation>
+        <source>레이어 7의 가로 이동</source>
+        <translation>Layer 7&apos;s horizontal pan</translation>
     </message>
     <message>
         <source>Layer 7 Pan Y 설정</source>
         <translation>Sets Layer 7 Pan Y</translation>
     </message>
     <message>
-        <source>새 Layer 7 Pan Y 값</source>
-        <translation>The new Layer 7 Pan Y value</translation>
+        <source>레이어 7의 세로 이동</source>
+        <translation>Layer 7&apos;s vertical pan</translation>
     </message>
     <message>
         <source>Layer 7 Rectangle 설정</source>
         <translation>Sets Layer 7 Rectangle</translation>
     </message>
     <message>
-        <source>새 Layer 7 Rectangle 값</source>
-        <translation>The new Layer 7 Rectangle value</translation>
+        <source>레이어 7의 자리와 크기, 픽셀</source>
+        <translation>Layer 7&apos;s place and size in pixels</translation>
     </message>
     <message>
         <source>Layer 7 Width 설정</source>
         <translation>Sets Layer 7 Width</translation>
     </message>
     <message>
-        <source>새 Layer 7 Width 값</source>
-        <translation>The new Layer 7 Width value</translation>
+        <source>레이어 7의 너비, 픽셀</source>
+        <translation>Layer 7&apos;s width in pixels</translation>
     </message>
     <message>
         <source>Layer 7 X 설정</source>
         <translation>Sets Layer 7 X</translation>
     </message>
     <message>
-        <source>새 Layer 7 X 값</source>
-        <translation>The new Layer 7 X value</translation>
+        <source>레이어 7의 왼쪽 가장자리, 픽셀</source>
+        <translation>Layer 7&apos;s left edge in pixels</translation>
     </message>
     <message>
         <source>Layer 7 Y 설정</source>
         <translation>Sets Layer 7 Y</translation>
     </message>
     <message>
-        <source>새 Layer 7 Y 값</source>
-        <translation>The new Layer 7 Y value</translation>
+        <source>레이어 7의 위쪽 가장자리, 픽셀</source>
+        <translation>Layer 7&apos;s top edge in pixels</translation>
     </message>
     <message>
         <source>Layer 7 Zoom 설정</source>
         <translation>Sets Layer 7 Zoom</translation>
     </message>
     <message>
-        <source>새 Layer 7 Zoom 값</source>
-        <translation>The new Layer 7 Zoom value</translation>
+        <source>레이어 7의 확대 배율 (0은 1로 읽음)</source>
+        <translation>Layer 7&apos;s zoom (0 reads as 1)</translation>
     </message>
     <message>
         <source>Layer 8 Crop 설정</source>
         <translation>Sets Layer 8 Crop</translation>
     </message>
     <message>
-        <source>새 Layer 8 Crop 값</source>
-        <translation>The new Layer 8 Crop value</translation>
+        <source>레이어 8의 자르기의 네 가장자리 (자르기를 켬)</source>
+        <translation>Layer 8&apos;s crop&apos;s four edges (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 8 Crop X 1 설정</source>
         <translation>Sets Layer 8 Crop X 1</translation>
     </message>
     <message>
-        <source>새 Layer 8 Crop X 1 값</source>
-        <translation>The new Layer 8 Crop X 1 value</translation>
+        <source>레이어 8의 자르기 왼쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 8&apos;s crop&apos;s left edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 8 Crop X 2 설정</source>
         <translation>Sets Layer 8 Crop X 2</translation>
     </message>
     <message>
-        <source>새 Layer 8 Crop X 2 값</source>
-        <translation>The new Layer 8 Crop X 2 value</translation>
+        <source>레이어 8의 자르기 오른쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 8&apos;s crop&apos;s right edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 8 Crop Y 1 설정</source>
         <translation>Sets Layer 8 Crop Y 1</translation>
     </message>
     <message>
-        <source>새 Layer 8 Crop Y 1 값</source>
-        <translation>The new Layer 8 Crop Y 1 value</translation>
+        <source>레이어 8의 자르기 위쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 8&apos;s crop&apos;s top edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 8 Crop Y 2 설정</source>
         <translation>Sets Layer 8 Crop Y 2</translation>
     </message>
     <message>
-        <source>새 Layer 8 Crop Y 2 값</source>
-        <translation>The new Layer 8 Crop Y 2 value</translation>
+        <source>레이어 8의 자르기 아래쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 8&apos;s crop&apos;s bottom edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 8 Height 설정</source>
         <translation>Sets Layer 8 Height</translation>
     </message>
     <message>
-        <source>새 Layer 8 Height 값</source>
-        <translation>The new Layer 8 Height value</translation>
+        <source>레이어 8의 높이, 픽셀</source>
+        <translation>Layer 8&apos;s height in pixels</translation>
     </message>
     <message>
         <source>Layer 8 Pan X 설정</source>
         <translation>Sets Layer 8 Pan X</translation>
     </message>
     <message>
-        <source>새 Layer 8 Pan X 값</source>
-        <translation>The new Layer 8 Pan X value</translation>
+        <source>레이어 8의 가로 이동</source>
+        <translation>Layer 8&apos;s horizontal pan</translation>
     </message>
     <message>
         <source>Layer 8 Pan Y 설정</source>
         <translation>Sets Layer 8 Pan Y</translation>
     </message>
     <message>
-        <source>새 Layer 8 Pan Y 값</source>
-        <translation>The new Layer 8 Pan Y value</translation>
+        <source>레이어 8의 세로 이동</source>
+        <translation>Layer 8&apos;s vertical pan</translation>
     </message>
     <message>
         <source>Layer 8 Rectangle 설정</source>
         <translation>Sets Layer 8 Rectangle</translation>
     </message>
     <message>
-        <source>새 Layer 8 Rectangle 값</source>
-        <translation>The new Layer 8 Rectangle value</translation>
+        <source>레이어 8의 자리와 크기, 픽셀</source>
+        <translation>Layer 8&apos;s place and size in pixels</translation>
     </message>
     <message>
         <source>Layer 8 Width 설정</source>
         <translation>Sets Layer 8 Width</translation>
     </message>
     <message>
-        <source>새 Layer 8 Width 값</source>
-        <translation>The new Layer 8 Width value</translation>
+        <source>레이어 8의 너비, 픽셀</source>
+        <translation>Layer 8&apos;s width in pixels</translation>
     </message>
     <message>
         <source>Layer 8 X 설정</source>
         <translation>Sets Layer 8 X</translation>
     </message>
     <message>
-        <source>새 Layer 8 X 값</source>
-        <translation>The new Layer 8 X value</translation>
+        <source>레이어 8의 왼쪽 가장자리, 픽셀</source>
+        <translation>Layer 8&apos;s left edge in pixels</translation>
     </message>
     <message>
         <source>Layer 8 Y 설정</source>
         <translation>Sets Layer 8 Y</translation>
     </message>
     <message>
-        <source>새 Layer 8 Y 값</source>
-        <translation>The new Layer 8 Y value</translation>
+        <source>레이어 8의 위쪽 가장자리, 픽셀</source>
+        <translation>Layer 8&apos;s top edge in pixels</translation>
     </message>
     <message>
         <source>Layer 8 Zoom 설정</source>
         <translation>Sets Layer 8 Zoom</translation>
     </message>
     <message>
-        <source>새 Layer 8 Zoom 값</source>
-        <translation>The new Layer 8 Zoom value</translation>
+        <source>레이어 8의 확대 배율 (0은 1로 읽음)</source>
+        <translation>Layer 8&apos;s zoom (0 reads as 1)</translation>
     </message>
     <message>
         <source>Layer 9 Crop 설정</source>
         <translation>Sets Layer 9 Crop</translation>
     </message>
     <message>
-        <source>새 Layer 9 Crop 값</source>
-        <translation>The new Layer 9 Crop value</translation>
+        <source>레이어 9의 자르기의 네 가장자리 (자르기를 켬)</source>
+        <translation>Layer 9&apos;s crop&apos;s four edges (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 9 Crop X 1 설정</source>
         <translation>Sets Layer 9 Crop X 1</translation>
     </message>
     <message>
-        <source>새 Layer 9 Crop X 1 값</source>
-        <translation>The new Layer 9 Crop X 1 value</translation>
+        <source>레이어 9의 자르기 왼쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 9&apos;s crop&apos;s left edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 9 Crop X 2 설정</source>
         <translation>Sets Layer 9 Crop X 2</translation>
     </message>
     <message>
-        <source>새 Layer 9 Crop X 2 값</source>
-        <translation>The new Layer 9 Crop X 2 value</translation>
+        <source>레이어 9의 자르기 오른쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 9&apos;s crop&apos;s right edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 9 Crop Y 1 설정</source>
         <translation>Sets Layer 9 Crop Y 1</translation>
     </message>
     <message>
-        <source>새 Layer 9 Crop Y 1 값</source>
-        <translation>The new Layer 9 Crop Y 1 value</translation>
+        <source>레이어 9의 자르기 위쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 9&apos;s crop&apos;s top edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 9 Crop Y 2 설정</source>
         <translation>Sets Layer 9 Crop Y 2</translation>
     </message>
     <message>
-        <source>새 Layer 9 Crop Y 2 값</source>
-        <translation>The new Layer 9 Crop Y 2 value</translation>
+        <source>레이어 9의 자르기 아래쪽 가장자리 (자르기를 켬)</source>
+        <translation>Layer 9&apos;s crop&apos;s bottom edge (switches the crop on)</translation>
     </message>
     <message>
         <source>Layer 9 Height 설정</source>
         <translation>Sets Layer 9 Height</translation>
     </message>
     <message>
-        <source>새 Layer 9 Height 값</source>
-        <translation>The new Layer 9 Height value</translation>
+        <source>레이어 9의 높이, 픽셀</source>
+        <translation>Layer 9&apos;s height in pixels</translation>
     </message>
     <message>
         <source>Layer 9 Pan X 설정</source>
         <translation>Sets Layer 9 Pan X</translation>
     </message>
     <message>
-        <source>새 Layer 9 Pan X 값</source>
-        <translation>The new Layer 9 Pan X value</translation>
+        <source>레이어 9의 가로 이동</source>
+        <translation>Layer 9&apos;s horizontal pan</translation>
     </message>
     <message>
         <source>Layer 9 Pan Y 설정</source>
         <translation>Sets Layer 9 Pan Y</translation>
     </message>
     <message>
-        <source>새 Layer 9 Pan Y 값</source>
-        <translation>The new Layer 9 Pan Y value</translation>
+        <source>레이어 9의 세로 이동</source>
+        <translation>Layer 9&apos;s vertical pan</translation>
     </message>
     <message>
         <source>Layer 9 Rectangle 설정</source>
         <translation>Sets Layer 9 Rectangle</translation>
     </message>
     <message>
-        <source>새 Layer 9 Rectangle 값</source>
-        <translation>The new Layer 9 Rectangle value</translation>
+        <source>레이어 9의 자리와 크기, 픽셀</source>
+        <translation>Layer 9&apos;s place and size in pixels</translation>
     </message>
     <message>
         <source>Layer 9 Width 설정</source>
         <translation>Sets Layer 9 Width</translation>
     </message>
     <message>
-        <source>새 Layer 9 Width 값</source>
-        <translation>The new Layer 9 Width value</translation>
+        <source>레이어 9의 너비, 픽셀</source>
+        <translation>Layer 9&apos;s width in pixels</translation>
     </message>
     <message>
         <source>Layer 9 X 설정</source>
         <translation>Sets Layer 9 X</translation>
     </message>
     <message>
-        <source>새 Layer 9 X 값</source>
-        <translation>The new Layer 9 X value</translation>
+        <source>레이어 9의 왼쪽 가장자리, 픽셀</source>
+        <translation>Layer 9&apos;s left edge in pixels</translation>
     </message>
     <message>
         <source>Layer 9 Y 설정</source>
         <translation>Sets Layer 9 Y</translation>
     </message>
     <message>
-        <source>새 Layer 9 Y 값</source>
-        <translation>The new Layer 9 Y value</translation>
+        <source>레이어 9의 위쪽 가장자리, 픽셀</source>
+        <translation>Layer 9&apos;s top edge in pixels</translation>
     </message>
     <message>
         <source>Layer 9 Zoom 설정</source>
         <translation>Sets Layer 9 Zoom</translation>
     </message>
     <message>
-        <source>새 Layer 9 Zoom 값</source>
-        <translation>The new Layer 9 Zoom value</translation>
+        <source>레이어 9의 확대 배율 (0은 1로 읽음)</source>
+        <translation>Layer 9&apos;s zoom (0 reads as 1)</translation>
     </message>
     <message>
         <source>Layer Animated 설정</source>
         <translation>Sets Layer Animated</translation>
     </message>
     <message>
-        <source>새 Layer Animated 값</source>
-        <translation>The new Layer Animated value</translation>
+        <source>레이어 번호, 그 레이어로 옮겨 올 입력과 움직이는 시간</source>
+        <translation>The layer number, the input to move into it and the length of the move</translation>
     </message>
     <message>
         <source>Layer Positions 설정</source>
         <translation>Sets Layer Positions</translation>
     </message>
     <message>
-        <source>새 Layer Positions 값</source>
-        <translation>The new Layer Positions value</translation>
+        <source>레이어 위치를 적용할 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose layer positions are applied (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>적용할 레이어 위치 목록 (나머지 레이어는 기본 위치로)</source>
+        <translation>The layer positions to apply (the other layers return to the default position)</translation>
     </message>
     <message>
         <source>List Property 설정</source>
         <translation>Sets List Property</translation>
     </message>
     <message>
-        <source>새 List Property 값</source>
-        <translation>The new List Property value</translation>
+        <source>켜거나 끌 목록 옵션</source>
+        <translation>The list option to switch on or off</translation>
     </message>
     <message>
         <source>OMT Audio Only 설정</source>
         <translation>Sets OMT Audio Only</translation>
     </message>
     <message>
-        <source>새 OMT Audio Only 값</source>
-        <translation>The new OMT Audio Only value</translation>
+        <source>바꿀 OMT 입력 (비우면 미리보기 입력)</source>
+        <translation>The OMT input to change (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>소리만 받기를 켜거나 끔 (비우면 바꾸기)</source>
+        <translation>Switches audio-only receiving on or off (empty: toggles)</translation>
     </message>
     <message>
         <source>OMT Low Bandwidth 설정</source>
         <translation>Sets OMT Low Bandwidth</translation>
     </message>
     <message>
-        <source>새 OMT Low Bandwidth 값</source>
-        <translation>The new OMT Low Bandwidth value</translation>
+        <source>낮은 대역폭(미리보기 화질) 받기를 켜거나 끔 (비우면 바꾸기)</source>
+        <translation>Switches low-bandwidth (preview quality) receiving on or off (empty: toggles)</translation>
     </message>
     <message>
         <source>OMT Suggested Quality 설정</source>
         <translation>Sets OMT Suggested Quality</translation>
     </message>
     <message>
-        <source>새 OMT Suggested Quality 값</source>
-        <translation>The new OMT Suggested Quality value</translation>
+        <source>보내는 쪽에 요청할 화질</source>
+        <translation>The quality asked of the sender</translation>
     </message>
     <message>
         <source>Overlay Effect 설정</source>
         <translation>Sets Overlay Effect</translation>
     </message>
     <message>
-        <source>새 Overlay Effect 값</source>
-        <translation>The new Overlay Effect value</translation>
+        <source>효과 시간, 밀리초 (비우면 저장된 시간 유지)</source>
+        <translation>The effect&apos;s length in milliseconds (empty: the stored length stays)</translation>
+    </message>
+    <message>
+        <source>채널 번호와 그 채널이 들어오고 나갈 때의 효과</source>
+        <translation>The channel number and the effect with which that channel comes in and goes out</translation>
     </message>
     <message>
         <source>Overlay Property 설정</source>
         <translation>Sets Overlay Property</translation>
     </message>
     <message>
-        <source>새 Overlay Property 값</source>
-        <translation>The new Overlay Property value</translation>
+        <source>채널 번호, 바꿀 설정과 그 값</source>
+        <translation>The channel number, the setting to change and its value</translation>
     </message>
     <message>
         <source>Overlay Type 설정</source>
         <translation>Sets Overlay Type</translation>
     </message>
     <message>
-        <source>새 Overlay Type 값</source>
-        <translation>The new Overlay Type value</translation>
+        <source>채널 번호와 그 채널의 오버레이 유형</source>
+        <translation>The channel number and that channel&apos;s overlay type</translation>
     </message>
     <message>
         <source>Pan X 설정</source>
         <translation>Sets Pan X</translation>
     </message>
     <message>
-        <source>새 Pan X 값</source>
-        <translation>The new Pan X value</translation>
+        <source>입력 화면의 가로 이동</source>
+        <translation>The input picture&apos;s horizontal pan</translation>
     </message>
     <message>
         <source>Pan Y 설정</source>
         <translation>Sets Pan Y</translation>
     </message>
     <message>
-        <source>새 Pan Y 값</source>
-        <translation>The new Pan Y value</translation>
+        <source>입력 화면의 세로 이동</source>
+        <translation>The input picture&apos;s vertical pan</translation>
     </message>
     <message>
         <source>Picture Effect 설정</source>
         <translation>Sets Picture Effect</translation>
     </message>
     <message>
-        <source>새 Picture Effect 값</source>
-        <translation>The new Picture Effect value</translation>
+        <source>사진이 바뀔 때의 효과</source>
+        <translation>The effect with which the picture changes</translation>
     </message>
     <message>
         <source>Picture Effect Duration 설정</source>
         <translation>Sets Picture Effect Duration</translation>
     </message>
     <message>
-        <source>새 Picture Effect Duration 값</source>
-        <translation>The new Picture Effect Duration value</translation>
+        <source>사진이 바뀔 때의 효과 시간, 밀리초</source>
+        <translation>The length of the picture change effect in milliseconds</translation>
     </message>
     <message>
         <source>Picture Transition 설정</source>
         <translation>Sets Picture Transition</translation>
     </message>
     <message>
-        <source>새 Picture Transition 값</source>
-        <translation>The new Picture Transition value</translation>
+        <source>다음 사진으로 넘어가기까지의 시간, 초 (0: 요청할 때만)</source>
+        <translation>How long each picture shows, in seconds (0: next on demand only)</translation>
     </message>
     <message>
         <source>Position 설정</source>
         <translation>Sets Position</translation>
     </message>
     <message>
-        <source>새 Position 값</source>
-        <translation>The new Position value</translation>
+        <source>찾아갈 재생 위치, 밀리초</source>
+        <translation>The playback position to seek to, in milliseconds</translation>
     </message>
     <message>
         <source>Rate 설정</source>
         <translation>Sets Rate</translation>
     </message>
     <message>
-        <source>새 Rate 값</source>
-        <translation>The new Rate value</translation>
+        <source>재생 속도 (1: 보통 속도)</source>
+        <translation>The playback rate (1: normal speed)</translation>
     </message>
     <message>
         <source>Stream Property 설정</source>
         <translation>Sets Stream Property</translation>
     </message>
     <message>
-        <source>새 Stream Property 값</source>
-        <translation>The new Stream Property value</translation>
+        <source>설정을 바꿀 스트림 / SRT 입력 (비우면 미리보기 입력)</source>
+        <translation>The Stream / SRT input whose setting changes (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>바꿀 스트림 설정과 그 값</source>
+        <translation>The stream setting to change and its value</translation>
     </message>
     <message>
         <source>Virtual Set Property 설정</source>
         <translation>Sets Virtual Set Property</translation>
     </message>
     <message>
-        <source>새 Virtual Set Property 값</source>
-        <translation>The new Virtual Set Property value</translation>
+        <source>바꿀 가상 세트 입력 (비우면 미리보기 입력)</source>
+        <translation>The virtual set input to change (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>바꿀 가상 세트 설정과 그 값</source>
+        <translation>The virtual set setting to change and its value</translation>
     </message>
     <message>
         <source>You Tube Property 설정</source>
         <translation>Sets You Tube Property</translation>
     </message>
     <message>
-        <source>새 You Tube Property 값</source>
-        <translation>The new You Tube Property value</translation>
+        <source>바꿀 YouTube 입력 (비우면 미리보기 입력)</source>
+        <translation>The YouTube input to change (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>바꿀 플레이어 설정과 그 값</source>
+        <translation>The player setting to change and its value</translation>
     </message>
     <message>
         <source>Zoom 설정</source>
         <translation>Sets Zoom</translation>
     </message>
     <message>
-        <source>새 Zoom 값</source>
-        <translation>The new Zoom value</translation>
+        <source>입력 화면의 확대 배율 (0은 1로 읽음)</source>
+        <translation>The input picture&apos;s zoom (0 reads as 1)</translation>
     </message>
     <message>
         <source>Sharpen 끄기</source>
         <translation>Turns off Sharpen</translation>
+    </message>
+    <message>
+        <source>선명하게 하기를 켜거나 끌 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose sharpening switches on or off (empty: the preview input)</translation>
     </message>
     <message>
         <source>Sharpen 켜기</source>
@@ -24714,44 +25190,100 @@ N</translation>
         <translation>Swaps Layer Animated</translation>
     </message>
     <message>
+        <source>움직이며 맞바꿀 두 레이어 번호와 움직이는 시간</source>
+        <translation>The two layers to exchange with a move and the length of the move</translation>
+    </message>
+    <message>
         <source>Video Call Audio Source 실행</source>
         <translation>Runs Video Call Audio Source</translation>
+    </message>
+    <message>
+        <source>통화 상대가 돌려받아 들을 소리</source>
+        <translation>The sound the call&apos;s guests hear back</translation>
     </message>
     <message>
         <source>Video Call Bandwidth 실행</source>
         <translation>Runs Video Call Bandwidth</translation>
     </message>
     <message>
+        <source>원격 카메라 / 화면 입력이 아닌 모든 통화 입력의 대역폭 설정</source>
+        <translation>The bandwidth preset of every call input that is not a remote camera / screen input</translation>
+    </message>
+    <message>
         <source>Video Call Connect 실행</source>
         <translation>Runs Video Call Connect</translation>
+    </message>
+    <message>
+        <source>다른 시스템의 통화에 참가할 &apos;통화에 연결&apos; 입력 (비우면 미리보기 입력)</source>
+        <translation>The Connect to Call input that joins another system&apos;s call (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>참가할 때 쓸 이름, 비밀번호와 (필요하면) 주소</source>
+        <translation>The name and password to join with and, where needed, the address</translation>
     </message>
     <message>
         <source>Video Call Disconnect 실행</source>
         <translation>Runs Video Call Disconnect</translation>
     </message>
     <message>
+        <source>통화를 끊을 영상 통화 입력 (비우면 미리보기 입력)</source>
+        <translation>The video call input whose call is hung up (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Video Call Reconnect 실행</source>
         <translation>Runs Video Call Reconnect</translation>
+    </message>
+    <message>
+        <source>다시 연결할 영상 통화 입력 또는 짝지은 기기의 OMT 입력 (비우면 미리보기 입력)</source>
+        <translation>The video call input, or the OMT input of a paired device, to reconnect (empty: the preview input)</translation>
     </message>
     <message>
         <source>Video Call Code 초기화</source>
         <translation>Resets Video Call Code</translation>
     </message>
     <message>
+        <source>참가 코드를 새로 받을 호스트 통화 입력 (비우면 미리보기 입력)</source>
+        <translation>The host call input that gets a new join code (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Video Call Password 초기화</source>
         <translation>Resets Video Call Password</translation>
+    </message>
+    <message>
+        <source>비밀번호를 바꿀 호스트 통화 입력 (비우면 미리보기 입력)</source>
+        <translation>The host call input whose password changes (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>새 비밀번호 (비우면 새로 만듦)</source>
+        <translation>The new password (empty: a new one is generated)</translation>
     </message>
     <message>
         <source>Video Call Chat 보내기</source>
         <translation>Sends Video Call Chat</translation>
     </message>
     <message>
+        <source>메시지를 보낼 영상 통화 입력 (비우면 모든 통화)</source>
+        <translation>The video call input to send the message to (empty: every call)</translation>
+    </message>
+    <message>
+        <source>보낼 채팅 메시지</source>
+        <translation>The chat message to send</translation>
+    </message>
+    <message>
         <source>Video Call Video Source 실행</source>
         <translation>Runs Video Call Video Source</translation>
     </message>
     <message>
+        <source>통화 상대가 돌려받아 볼 출력</source>
+        <translation>The output the call&apos;s guests see back</translation>
+    </message>
+    <message>
         <source>Video Delay Recording 시작</source>
         <translation>Starts Video Delay Recording</translation>
+    </message>
+    <message>
+        <source>녹화를 제어할 비디오 지연 입력 (비우면 미리보기 입력)</source>
+        <translation>The video delay input whose recording is controlled (empty: the preview input)</translation>
     </message>
     <message>
         <source>Video Delay Recording 시작/중지 전환</source>
@@ -24782,8 +25314,20 @@ N</translation>
         <translation>Toggles overlay 1</translation>
     </message>
     <message>
+        <source>오버레이 채널 1에 들이거나 (이미 켜져 있으면) 내보낼 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to bring in on overlay channel 1, or to take out when it is on there already (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>오버레이를 보여 줄 믹스 목록 (0: 메인 믹스, 1-15: Mix 입력; 비우면 메인 믹스만)</source>
+        <translation>The mixes that show the overlay (0: the main mix, 1-15: Mix inputs; empty: the main mix only)</translation>
+    </message>
+    <message>
         <source>Overlay Input 1 들여오기</source>
         <translation>Brings in Overlay Input 1</translation>
+    </message>
+    <message>
+        <source>오버레이 채널 1에 들일 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to bring in on overlay channel 1 (empty: the preview input)</translation>
     </message>
     <message>
         <source>Overlay Input 1 Last 실행</source>
@@ -24806,8 +25350,16 @@ N</translation>
         <translation>Toggles overlay 2</translation>
     </message>
     <message>
+        <source>오버레이 채널 2에 들이거나 (이미 켜져 있으면) 내보낼 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to bring in on overlay channel 2, or to take out when it is on there already (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Overlay Input 2 들여오기</source>
         <translation>Brings in Overlay Input 2</translation>
+    </message>
+    <message>
+        <source>오버레이 채널 2에 들일 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to bring in on overlay channel 2 (empty: the preview input)</translation>
     </message>
     <message>
         <source>Overlay Input 2 Last 실행</source>
@@ -24830,8 +25382,16 @@ N</translation>
         <translation>Toggles overlay 3</translation>
     </message>
     <message>
+        <source>오버레이 채널 3에 들이거나 (이미 켜져 있으면) 내보낼 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to bring in on overlay channel 3, or to take out when it is on there already (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Overlay Input 3 들여오기</source>
         <translation>Brings in Overlay Input 3</translation>
+    </message>
+    <message>
+        <source>오버레이 채널 3에 들일 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to bring in on overlay channel 3 (empty: the preview input)</translation>
     </message>
     <message>
         <source>Overlay Input 3 Last 실행</source>
@@ -24854,8 +25414,16 @@ N</translation>
         <translation>Toggles overlay 4</translation>
     </message>
     <message>
+        <source>오버레이 채널 4에 들이거나 (이미 켜져 있으면) 내보낼 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to bring in on overlay channel 4, or to take out when it is on there already (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Overlay Input 4 들여오기</source>
         <translation>Brings in Overlay Input 4</translation>
+    </message>
+    <message>
+        <source>오버레이 채널 4에 들일 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to bring in on overlay channel 4 (empty: the preview input)</translation>
     </message>
     <message>
         <source>Overlay Input 4 Last 실행</source>
@@ -24878,8 +25446,16 @@ N</translation>
         <translation>Toggles overlay 5</translation>
     </message>
     <message>
+        <source>오버레이 채널 5에 들이거나 (이미 켜져 있으면) 내보낼 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to bring in on overlay channel 5, or to take out when it is on there already (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Overlay Input 5 들여오기</source>
         <translation>Brings in Overlay Input 5</translation>
+    </message>
+    <message>
+        <source>오버레이 채널 5에 들일 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to bring in on overlay channel 5 (empty: the preview input)</translation>
     </message>
     <message>
         <source>Overlay Input 5 Last 실행</source>
@@ -24902,8 +25478,16 @@ N</translation>
         <translation>Toggles overlay 6</translation>
     </message>
     <message>
+        <source>오버레이 채널 6에 들이거나 (이미 켜져 있으면) 내보낼 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to bring in on overlay channel 6, or to take out when it is on there already (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Overlay Input 6 들여오기</source>
         <translation>Brings in Overlay Input 6</translation>
+    </message>
+    <message>
+        <source>오버레이 채널 6에 들일 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to bring in on overlay channel 6 (empty: the preview input)</translation>
     </message>
     <message>
         <source>Overlay Input 6 Last 실행</source>
@@ -24926,8 +25510,16 @@ N</translation>
         <translation>Toggles overlay 7</translation>
     </message>
     <message>
+        <source>오버레이 채널 7에 들이거나 (이미 켜져 있으면) 내보낼 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to bring in on overlay channel 7, or to take out when it is on there already (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Overlay Input 7 들여오기</source>
         <translation>Brings in Overlay Input 7</translation>
+    </message>
+    <message>
+        <source>오버레이 채널 7에 들일 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to bring in on overlay channel 7 (empty: the preview input)</translation>
     </message>
     <message>
         <source>Overlay Input 7 Last 실행</source>
@@ -24950,8 +25542,16 @@ N</translation>
         <translation>Toggles overlay 8</translation>
     </message>
     <message>
+        <source>오버레이 채널 8에 들이거나 (이미 켜져 있으면) 내보낼 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to bring in on overlay channel 8, or to take out when it is on there already (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Overlay Input 8 들여오기</source>
         <translation>Brings in Overlay Input 8</translation>
+    </message>
+    <message>
+        <source>오버레이 채널 8에 들일 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to bring in on overlay channel 8 (empty: the preview input)</translation>
     </message>
     <message>
         <source>Overlay Input 8 Last 실행</source>
@@ -24978,40 +25578,68 @@ N</translation>
         <translation>Puts on preview Overlay Input 1</translation>
     </message>
     <message>
+        <source>다음 전환과 함께 오버레이 채널 1에 나갈 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to load on overlay channel 1 for the next transition (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Overlay Input 2 미리보기에 올리기</source>
         <translation>Puts on preview Overlay Input 2</translation>
+    </message>
+    <message>
+        <source>다음 전환과 함께 오버레이 채널 2에 나갈 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to load on overlay channel 2 for the next transition (empty: the preview input)</translation>
     </message>
     <message>
         <source>Overlay Input 3 미리보기에 올리기</source>
         <translation>Puts on preview Overlay Input 3</translation>
     </message>
     <message>
+        <source>다음 전환과 함께 오버레이 채널 3에 나갈 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to load on overlay channel 3 for the next transition (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Overlay Input 4 미리보기에 올리기</source>
         <translation>Puts on preview Overlay Input 4</translation>
+    </message>
+    <message>
+        <source>다음 전환과 함께 오버레이 채널 4에 나갈 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to load on overlay channel 4 for the next transition (empty: the preview input)</translation>
     </message>
     <message>
         <source>Overlay Input 5 미리보기에 올리기</source>
         <translation>Puts on preview Overlay Input 5</translation>
     </message>
     <message>
+        <source>다음 전환과 함께 오버레이 채널 5에 나갈 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to load on overlay channel 5 for the next transition (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Overlay Input 6 미리보기에 올리기</source>
         <translation>Puts on preview Overlay Input 6</translation>
+    </message>
+    <message>
+        <source>다음 전환과 함께 오버레이 채널 6에 나갈 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to load on overlay channel 6 for the next transition (empty: the preview input)</translation>
     </message>
     <message>
         <source>Overlay Input 7 미리보기에 올리기</source>
         <translation>Puts on preview Overlay Input 7</translation>
     </message>
     <message>
+        <source>다음 전환과 함께 오버레이 채널 7에 나갈 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to load on overlay channel 7 for the next transition (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Overlay Input 8 미리보기에 올리기</source>
         <translation>Puts on preview Overlay Input 8</translation>
     </message>
     <message>
-        <source>Multi View Overlay 설정</source>
-        <translation>Sets Multi View Overlay</translation>
+        <source>다음 전환과 함께 오버레이 채널 8에 나갈 입력 (비우면 미리보기 입력)</source>
+        <translation>The input to load on overlay channel 8 for the next transition (empty: the preview input)</translation>
     </message>
     <message>
-        <source>새 Multi View Overlay 값</source>
-        <translation>The new Multi View Overlay value</translation>
+        <source>Multi View Overlay 설정</source>
+        <translation>Sets Multi View Overlay</translation>
     </message>
     <message>
         <source>Play List Entry 다음으로</source>
@@ -25026,6 +25654,10 @@ N</translation>
         <translation>Selects Play List</translation>
     </message>
     <message>
+        <source>지금 플레이 리스트로 삼을 플레이 리스트의 이름</source>
+        <translation>The name of the play list to make current</translation>
+    </message>
+    <message>
         <source>Play List 시작</source>
         <translation>Starts Play List</translation>
     </message>
@@ -25038,12 +25670,24 @@ N</translation>
         <translation>Starts Script</translation>
     </message>
     <message>
+        <source>시작할 스크립트의 이름</source>
+        <translation>The name of the script to start</translation>
+    </message>
+    <message>
         <source>Script Dynamic 시작</source>
         <translation>Starts Script Dynamic</translation>
     </message>
     <message>
+        <source>&apos;Dynamic&apos;이라는 이름으로 실행할 스크립트 코드</source>
+        <translation>The script code to run as the script named &apos;Dynamic&apos;</translation>
+    </message>
+    <message>
         <source>Script 중지</source>
         <translation>Stops Script</translation>
+    </message>
+    <message>
+        <source>멈출 스크립트의 이름</source>
+        <translation>The name of the script to stop</translation>
     </message>
     <message>
         <source>Script All 중지</source>
@@ -25056,10 +25700,6 @@ N</translation>
     <message>
         <source>Replay 실행</source>
         <translation>Runs Replay</translation>
-    </message>
-    <message>
-        <source>리플레이 채널</source>
-        <translation>The replay channel</translation>
     </message>
     <message>
         <source>Replay A Camera 1 실행</source>
@@ -25130,16 +25770,32 @@ N</translation>
         <translation>Appends Replay Last Event Text</translation>
     </message>
     <message>
+        <source>마지막 이벤트의 글 뒤에 붙일 글</source>
+        <translation>The text appended to the last event&apos;s text</translation>
+    </message>
+    <message>
         <source>Replay Last Event Text Camera 덧붙이기</source>
         <translation>Appends Replay Last Event Text Camera</translation>
+    </message>
+    <message>
+        <source>마지막 이벤트의 앵글과 그 앵글의 글 뒤에 붙일 글</source>
+        <translation>The angle of the last event and the text appended to that angle&apos;s text</translation>
     </message>
     <message>
         <source>Replay Selected Event Text 덧붙이기</source>
         <translation>Appends Replay Selected Event Text</translation>
     </message>
     <message>
+        <source>선택한 이벤트의 글 뒤에 붙일 글</source>
+        <translation>The text appended to the selected event&apos;s text</translation>
+    </message>
+    <message>
         <source>Replay Selected Event Text Camera 덧붙이기</source>
         <translation>Appends Replay Selected Event Text Camera</translation>
+    </message>
+    <message>
+        <source>선택한 이벤트의 앵글과 그 앵글의 글 뒤에 붙일 글</source>
+        <translation>The angle of the selected event and the text appended to that angle&apos;s text</translation>
     </message>
     <message>
         <source>Replay B Camera 1 실행</source>
@@ -25338,16 +25994,32 @@ N</translation>
         <translation>Changes Replay Direction</translation>
     </message>
     <message>
+        <source>동작할 리플레이 채널 (비우거나 Current면 지금 채널)</source>
+        <translation>The replay channel that acts (empty or Current: the current channel)</translation>
+    </message>
+    <message>
         <source>Replay Speed 변경</source>
         <translation>Changes Replay Speed</translation>
+    </message>
+    <message>
+        <source>채널의 재생 속도에 더할 값</source>
+        <translation>The change added to the channel&apos;s playback speed</translation>
     </message>
     <message>
         <source>Replay Last Event 복사</source>
         <translation>Copies Replay Last Event</translation>
     </message>
     <message>
+        <source>마지막 이벤트를 복사해 넣을 이벤트 목록</source>
+        <translation>The event list the last event is copied into</translation>
+    </message>
+    <message>
         <source>Replay Selected Event 복사</source>
         <translation>Copies Replay Selected Event</translation>
+    </message>
+    <message>
+        <source>선택한 이벤트를 복사해 넣을 이벤트 목록</source>
+        <translation>The event list the selected events are copied into</translation>
     </message>
     <message>
         <source>Replay D Camera 1 실행</source>
@@ -25434,28 +26106,56 @@ N</translation>
         <translation>Exports Replay All Events</translation>
     </message>
     <message>
+        <source>목록의 모든 이벤트를 내보낼 폴더 (비우면 세션의 export 폴더)</source>
+        <translation>The folder every event of the list go to (empty: the session&apos;s export folder)</translation>
+    </message>
+    <message>
         <source>Replay Last Event 내보내기</source>
         <translation>Exports Replay Last Event</translation>
+    </message>
+    <message>
+        <source>마지막 이벤트를 내보낼 폴더 (비우면 세션의 export 폴더)</source>
+        <translation>The folder the last event goes to (empty: the session&apos;s export folder)</translation>
     </message>
     <message>
         <source>Replay Selected Events 내보내기</source>
         <translation>Exports Replay Selected Events</translation>
     </message>
     <message>
+        <source>선택한 이벤트를 내보낼 폴더 (비우면 세션의 export 폴더)</source>
+        <translation>The folder the selected events go to (empty: the session&apos;s export folder)</translation>
+    </message>
+    <message>
         <source>Replay Fast Backward 실행</source>
         <translation>Runs Replay Fast Backward</translation>
+    </message>
+    <message>
+        <source>뒤로 빨리 재생할 배속</source>
+        <translation>The speed multiple to play fast backward at</translation>
     </message>
     <message>
         <source>Replay Fast Forward 실행</source>
         <translation>Runs Replay Fast Forward</translation>
     </message>
     <message>
+        <source>앞으로 빨리 재생할 배속</source>
+        <translation>The speed multiple to play fast forward at</translation>
+    </message>
+    <message>
         <source>Replay Frames 이동</source>
         <translation>Jumps Replay Frames</translation>
     </message>
     <message>
+        <source>앞(+)이나 뒤(-)로 건너뛸 프레임 수</source>
+        <translation>The number of frames to jump forward (+) or back (-)</translation>
+    </message>
+    <message>
         <source>Replay Frames Accelerated Fast 이동</source>
         <translation>Jumps Replay Frames Accelerated Fast</translation>
+    </message>
+    <message>
+        <source>앞(+)이나 뒤(-)로 건너뛸 프레임 수 (거듭 누르면 빨라짐)</source>
+        <translation>The number of frames to jump forward (+) or back (-); repeated jumps speed up</translation>
     </message>
     <message>
         <source>Replay Frames Accelerated Medium 이동</source>
@@ -25490,12 +26190,24 @@ N</translation>
         <translation>Turns off Replay Last Event Camera</translation>
     </message>
     <message>
+        <source>마지막 이벤트에서 뺄 앵글</source>
+        <translation>The angle taken off the last event</translation>
+    </message>
+    <message>
         <source>Replay Last Event Camera 켜기</source>
         <translation>Turns on Replay Last Event Camera</translation>
     </message>
     <message>
+        <source>마지막 이벤트에 더할 앵글</source>
+        <translation>The angle added to the last event</translation>
+    </message>
+    <message>
         <source>Replay Last Event Single Camera 켜기</source>
         <translation>Turns on Replay Last Event Single Camera</translation>
+    </message>
+    <message>
+        <source>마지막 이벤트의 유일한 앵글이 될 앵글</source>
+        <translation>The angle that becomes the last event&apos;s only angle</translation>
     </message>
     <message>
         <source>Replay Live 실행</source>
@@ -25522,16 +26234,32 @@ N</translation>
         <translation>Takes out Replay Mark In</translation>
     </message>
     <message>
+        <source>지금 시각원(라이브면 지금, 아니면 지금 채널)에서 끝나는 이벤트의 길이, 초</source>
+        <translation>The length in seconds of the event that ends at the time source (now when live, else the current channel)</translation>
+    </message>
+    <message>
         <source>Replay Mark In Out Live 실행</source>
         <translation>Runs Replay Mark In Out Live</translation>
+    </message>
+    <message>
+        <source>지금에서 끝나는 이벤트의 길이, 초</source>
+        <translation>The length in seconds of the event that ends now</translation>
     </message>
     <message>
         <source>Replay Mark In Out Live Future 실행</source>
         <translation>Runs Replay Mark In Out Live Future</translation>
     </message>
     <message>
+        <source>지금 시작해서 이어질 이벤트의 길이, 초</source>
+        <translation>The length in seconds of the event that starts now</translation>
+    </message>
+    <message>
         <source>Replay Mark In Out Recorded 실행</source>
         <translation>Runs Replay Mark In Out Recorded</translation>
+    </message>
+    <message>
+        <source>지금 채널의 위치에서 끝나는 이벤트의 길이, 초</source>
+        <translation>The length in seconds of the event that ends at the current channel&apos;s position</translation>
     </message>
     <message>
         <source>Replay Mark In Recorded 실행</source>
@@ -25550,8 +26278,16 @@ N</translation>
         <translation>Moves Replay Last Event</translation>
     </message>
     <message>
+        <source>마지막 이벤트를 옮겨 넣을 이벤트 목록</source>
+        <translation>The event list the last event moves into</translation>
+    </message>
+    <message>
         <source>Replay Selected Event 이동</source>
         <translation>Moves Replay Selected Event</translation>
+    </message>
+    <message>
+        <source>선택한 이벤트를 옮겨 넣을 이벤트 목록</source>
+        <translation>The event list the selected events move into</translation>
     </message>
     <message>
         <source>Replay Selected Event Down 이동</source>
@@ -25566,8 +26302,16 @@ N</translation>
         <translation>Moves Replay Selected In Point</translation>
     </message>
     <message>
+        <source>선택한 이벤트의 시작점을 옮길 프레임 수</source>
+        <translation>The number of frames the selected event&apos;s in point moves</translation>
+    </message>
+    <message>
         <source>Replay Selected Out Point 이동</source>
         <translation>Moves Replay Selected Out Point</translation>
+    </message>
+    <message>
+        <source>선택한 이벤트의 끝점을 옮길 프레임 수</source>
+        <translation>The number of frames the selected event&apos;s out point moves</translation>
     </message>
     <message>
         <source>Replay 일시정지</source>
@@ -25594,16 +26338,32 @@ N</translation>
         <translation>Plays Replay Event</translation>
     </message>
     <message>
+        <source>재생할 이벤트가 최근에서 몇 번째인지 (0: 가장 최근)</source>
+        <translation>Which recent event to play (0: the most recent)</translation>
+    </message>
+    <message>
         <source>Replay Events By ID 재생</source>
         <translation>Plays Replay Events By ID</translation>
+    </message>
+    <message>
+        <source>재생할 이벤트의 id를 재생할 순서대로</source>
+        <translation>The ids of the events to play, in playing order</translation>
     </message>
     <message>
         <source>Replay Events By ID To Output 재생</source>
         <translation>Plays Replay Events By ID To Output</translation>
     </message>
     <message>
+        <source>재생할 이벤트의 id를 재생할 순서대로 (출력으로)</source>
+        <translation>The ids of the events to play, in playing order (to the output)</translation>
+    </message>
+    <message>
         <source>Replay Event To Output 재생</source>
         <translation>Plays Replay Event To Output</translation>
+    </message>
+    <message>
+        <source>재생할 이벤트가 최근에서 몇 번째인지 (출력으로) (0: 가장 최근)</source>
+        <translation>Which recent event to play (to the output) (0: the most recent)</translation>
     </message>
     <message>
         <source>Replay Forward 재생</source>
@@ -25654,6 +26414,10 @@ N</translation>
         <translation>Runs Replay Scroll Selected Event</translation>
     </message>
     <message>
+        <source>선택을 옮길 칸 수 (음수면 앞으로)</source>
+        <translation>How many places the selection moves (negative: back)</translation>
+    </message>
+    <message>
         <source>Replay All Events 선택</source>
         <translation>Selects Replay All Events</translation>
     </message>
@@ -25674,8 +26438,16 @@ N</translation>
         <translation>Turns off Replay Selected Event Camera</translation>
     </message>
     <message>
+        <source>선택한 이벤트에서 뺄 앵글</source>
+        <translation>The angle taken off the selected event</translation>
+    </message>
+    <message>
         <source>Replay Selected Event Camera 켜기</source>
         <translation>Turns on Replay Selected Event Camera</translation>
+    </message>
+    <message>
+        <source>선택한 이벤트에 더할 앵글</source>
+        <translation>The angle added to the selected event</translation>
     </message>
     <message>
         <source>Replay Events 1 선택</source>
@@ -25762,6 +26534,10 @@ N</translation>
         <translation>Selects Replay Events By ID</translation>
     </message>
     <message>
+        <source>선택할 이벤트의 id 목록</source>
+        <translation>The ids of the events to select</translation>
+    </message>
+    <message>
         <source>Replay First Event 선택</source>
         <translation>Selects Replay First Event</translation>
     </message>
@@ -25780,6 +26556,10 @@ N</translation>
     <message>
         <source>Replay Audio Source 설정</source>
         <translation>Sets Replay Audio Source</translation>
+    </message>
+    <message>
+        <source>리플레이 재생에 쓸 소리</source>
+        <translation>The sound that replay playback uses</translation>
     </message>
     <message>
         <source>Replay Channel A To B Timecode 설정</source>
@@ -25810,32 +26590,64 @@ N</translation>
         <translation>Sets Replay Event Cameras By ID</translation>
     </message>
     <message>
+        <source>이벤트 id와 그 이벤트의 앵글 전부</source>
+        <translation>The event id and all of that event&apos;s angles</translation>
+    </message>
+    <message>
         <source>Replay Event Text Camera By ID 설정</source>
         <translation>Sets Replay Event Text Camera By ID</translation>
+    </message>
+    <message>
+        <source>이벤트 id, 앵글과 그 앵글의 새 글</source>
+        <translation>The event id, the angle and that angle&apos;s new text</translation>
     </message>
     <message>
         <source>Replay Last Event Text 설정</source>
         <translation>Sets Replay Last Event Text</translation>
     </message>
     <message>
+        <source>마지막 이벤트의 새 글 (그대로 씀)</source>
+        <translation>The last event&apos;s new text (taken as written)</translation>
+    </message>
+    <message>
         <source>Replay Last Event Text Camera 설정</source>
         <translation>Sets Replay Last Event Text Camera</translation>
+    </message>
+    <message>
+        <source>마지막 이벤트의 앵글과 그 앵글의 새 글</source>
+        <translation>The angle of the last event and that angle&apos;s new text</translation>
     </message>
     <message>
         <source>Replay Selected Event Text 설정</source>
         <translation>Sets Replay Selected Event Text</translation>
     </message>
     <message>
+        <source>선택한 이벤트의 새 글 (그대로 씀)</source>
+        <translation>The selected event&apos;s new text (taken as written)</translation>
+    </message>
+    <message>
         <source>Replay Selected Event Text Camera 설정</source>
         <translation>Sets Replay Selected Event Text Camera</translation>
+    </message>
+    <message>
+        <source>선택한 이벤트의 앵글과 그 앵글의 새 글</source>
+        <translation>The angle of the selected event and that angle&apos;s new text</translation>
     </message>
     <message>
         <source>Replay Speed 설정</source>
         <translation>Sets Replay Speed</translation>
     </message>
     <message>
+        <source>채널의 재생 속도 (1: 보통 속도)</source>
+        <translation>The channel&apos;s playback speed (1: normal speed)</translation>
+    </message>
+    <message>
         <source>Replay Timecode 설정</source>
         <translation>Sets Replay Timecode</translation>
+    </message>
+    <message>
+        <source>채널이 찾아갈 리플레이 시각</source>
+        <translation>The replay time the channel seeks to</translation>
     </message>
     <message>
         <source>Replay 표시/숨기기 전환</source>
@@ -26014,6 +26826,10 @@ N</translation>
         <translation>Updates Replay Selected Speed From Value</translation>
     </message>
     <message>
+        <source>선택한 이벤트의 재생 속도</source>
+        <translation>The selected event&apos;s playback speed</translation>
+    </message>
+    <message>
         <source>NDI Command 실행</source>
         <translation>Runs NDI Command</translation>
     </message>
@@ -26022,8 +26838,20 @@ N</translation>
         <translation>Selects NDI Source By Index</translation>
     </message>
     <message>
+        <source>바꿀 NDI 입력 (비우면 미리보기 입력)</source>
+        <translation>The NDI input to change (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>네트워크에서 찾은 NDI 소스 목록의 순번</source>
+        <translation>The source&apos;s number in the list of NDI sources found on the network</translation>
+    </message>
+    <message>
         <source>NDI Source By Name 선택</source>
         <translation>Selects NDI Source By Name</translation>
+    </message>
+    <message>
+        <source>입력이 받을 NDI 소스</source>
+        <translation>The NDI source the input receives</translation>
     </message>
     <message>
         <source>NDI Recording 시작</source>
@@ -26038,32 +26866,28 @@ N</translation>
         <translation>Sets NDI Audio</translation>
     </message>
     <message>
-        <source>새 NDI Audio 값</source>
-        <translation>The new NDI Audio value</translation>
+        <source>소리 받기를 켜거나 끔 (비우면 바꾸기)</source>
+        <translation>Switches receiving the sound on or off (empty: toggles)</translation>
     </message>
     <message>
         <source>NDI Audio Only 설정</source>
         <translation>Sets NDI Audio Only</translation>
     </message>
     <message>
-        <source>새 NDI Audio Only 값</source>
-        <translation>The new NDI Audio Only value</translation>
-    </message>
-    <message>
         <source>NDI Low Bandwidth 설정</source>
         <translation>Sets NDI Low Bandwidth</translation>
     </message>
     <message>
-        <source>새 NDI Low Bandwidth 값</source>
-        <translation>The new NDI Low Bandwidth value</translation>
+        <source>낮은 대역폭 받기를 켜거나 끔 (비우면 바꾸기)</source>
+        <translation>Switches low-bandwidth receiving on or off (empty: toggles)</translation>
     </message>
     <message>
         <source>NDI Low Latency 설정</source>
         <translation>Sets NDI Low Latency</translation>
     </message>
     <message>
-        <source>새 NDI Low Latency 값</source>
-        <translation>The new NDI Low Latency value</translation>
+        <source>낮은 지연 받기를 켜거나 끔 (비우면 바꾸기)</source>
+        <translation>Switches low-latency receiving on or off (empty: toggles)</translation>
     </message>
     <message>
         <source>OMT Off 미리보기에 올리기</source>
@@ -26082,16 +26906,28 @@ N</translation>
         <translation>Selects OMT Source By Name</translation>
     </message>
     <message>
+        <source>입력이 받을 OMT 소스</source>
+        <translation>The OMT source the input receives</translation>
+    </message>
+    <message>
         <source>PTZ Virtual Input 만들기</source>
         <translation>Creates PTZ Virtual Input</translation>
+    </message>
+    <message>
+        <source>지금 위치로 가상 입력을 만들 PTZ 카메라 입력 (비우면 미리보기 입력)</source>
+        <translation>The PTZ camera input whose present position becomes a new virtual input (empty: the preview input)</translation>
     </message>
     <message>
         <source>PTZ Focus 자동</source>
         <translation>Runs automatic PTZ Focus</translation>
     </message>
     <message>
-        <source>속도 (0부터 1까지)</source>
-        <translation>The speed (0 to 1)</translation>
+        <source>움직일 PTZ 카메라 입력 또는 그 가상 입력 (비우면 미리보기 입력)</source>
+        <translation>The PTZ camera input, or one of its virtual inputs, to drive (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>줌이나 초점이 움직일 속도 (비우면 입력에 설정된 줌 속도)</source>
+        <translation>The speed of the zoom or focus move (empty: the zoom speed set on the input)</translation>
     </message>
     <message>
         <source>PTZ Focus Far 실행</source>
@@ -26112,6 +26948,10 @@ N</translation>
     <message>
         <source>PTZ Home 실행</source>
         <translation>Runs PTZ Home</translation>
+    </message>
+    <message>
+        <source>카메라가 움직일 속도 (비우면 입력에 설정된 속도)</source>
+        <translation>The speed of the camera&apos;s move (empty: the speed set on the input)</translation>
     </message>
     <message>
         <source>PTZ Down 이동</source>
@@ -26142,8 +26982,16 @@ N</translation>
         <translation>Moves PTZ To Virtual Input Position</translation>
     </message>
     <message>
+        <source>카메라를 그 저장된 위치로 움직일 PTZ 가상 입력 (비우면 미리보기 입력)</source>
+        <translation>The PTZ virtual input whose stored position the camera moves to (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>PTZ To Virtual Input Position By Index 이동</source>
         <translation>Moves PTZ To Virtual Input Position By Index</translation>
+    </message>
+    <message>
+        <source>카메라가 움직여 갈 가상 입력의 순번 (입력 목록 순서, 0부터)</source>
+        <translation>The index of the virtual input whose position the camera moves to (in input list order, from 0)</translation>
     </message>
     <message>
         <source>PTZ Up 이동</source>
@@ -26160,6 +27008,10 @@ N</translation>
     <message>
         <source>PTZ Virtual Input 갱신</source>
         <translation>Updates PTZ Virtual Input</translation>
+    </message>
+    <message>
+        <source>카메라의 지금 위치를 저장할 PTZ 가상 입력 (비우면 미리보기 입력)</source>
+        <translation>The PTZ virtual input that stores its camera&apos;s present position (empty: the preview input)</translation>
     </message>
     <message>
         <source>PTZ Zoom 들여오기</source>
@@ -26182,28 +27034,48 @@ N</translation>
         <translation>Opens Preset</translation>
     </message>
     <message>
+        <source>열 프리셋 파일</source>
+        <translation>The preset file to open</translation>
+    </message>
+    <message>
         <source>Preset 저장</source>
         <translation>Saves Preset</translation>
+    </message>
+    <message>
+        <source>프리셋을 저장할 파일 (비우면 지금 열린 프리셋 파일)</source>
+        <translation>The file to save the preset to (empty: the preset file now open)</translation>
     </message>
     <message>
         <source>Data Source Auto Next 끄기</source>
         <translation>Turns off Data Source Auto Next</translation>
     </message>
     <message>
-        <source>데이터 소스 이름</source>
-        <translation>The name of the data source</translation>
+        <source>자동 넘김을 끌 데이터 소스와 (필요하면) 표</source>
+        <translation>The data source, and where given its table, whose automatic advance switches off</translation>
     </message>
     <message>
         <source>Data Source Auto Next 켜기</source>
         <translation>Turns on Data Source Auto Next</translation>
     </message>
     <message>
+        <source>자동 넘김을 켤 데이터 소스와 (필요하면) 표</source>
+        <translation>The data source, and where given its table, whose automatic advance switches on</translation>
+    </message>
+    <message>
         <source>Data Source Auto Next 켜기/끄기 전환</source>
         <translation>Toggles Data Source Auto Next</translation>
     </message>
     <message>
+        <source>자동 넘김을 켜거나 끌 데이터 소스와 (필요하면) 표</source>
+        <translation>The data source, and where given its table, whose automatic advance switches on or off</translation>
+    </message>
+    <message>
         <source>Data Source Row 다음으로</source>
         <translation>Goes to the next Data Source Row</translation>
+    </message>
+    <message>
+        <source>다음 행을 고를 데이터 소스와 (필요하면) 표</source>
+        <translation>The data source, and where given its table, whose next row is selected</translation>
     </message>
     <message>
         <source>Data Source 일시정지</source>
@@ -26222,12 +27094,24 @@ N</translation>
         <translation>Goes to the previous Data Source Row</translation>
     </message>
     <message>
+        <source>이전 행을 고를 데이터 소스와 (필요하면) 표</source>
+        <translation>The data source, and where given its table, whose previous row is selected</translation>
+    </message>
+    <message>
         <source>Data Source Row 선택</source>
         <translation>Selects Data Source Row</translation>
     </message>
     <message>
+        <source>데이터 소스, (필요하면) 표와 고를 행 번호</source>
+        <translation>The data source, where given its table, and the number of the row to select</translation>
+    </message>
+    <message>
         <source>Browser Back 실행</source>
         <translation>Runs Browser Back</translation>
+    </message>
+    <message>
+        <source>제어할 웹 브라우저 입력 (비우면 미리보기 입력)</source>
+        <translation>The web browser input to control (empty: the preview input)</translation>
     </message>
     <message>
         <source>Browser Forward 실행</source>
@@ -26254,6 +27138,10 @@ N</translation>
         <translation>Runs Browser Navigate</translation>
     </message>
     <message>
+        <source>브라우저가 열 주소</source>
+        <translation>The address the browser opens</translation>
+    </message>
+    <message>
         <source>Browser 다시 읽기</source>
         <translation>Reloads Browser</translation>
     </message>
@@ -26262,12 +27150,28 @@ N</translation>
         <translation>Runs Comment Filter</translation>
     </message>
     <message>
+        <source>댓글 입력 (비우면 미리보기 입력)</source>
+        <translation>The comments input (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>채팅에 보일 메시지의 범위</source>
+        <translation>Which messages the running chat shows</translation>
+    </message>
+    <message>
         <source>Comment 숨기기</source>
         <translation>Hides Comment</translation>
     </message>
     <message>
+        <source>슈퍼챗 모드의 댓글 입력 (비우면 미리보기 입력)</source>
+        <translation>The comments input in super chat mode (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Comment Hide Message 실행</source>
         <translation>Runs Comment Hide Message</translation>
+    </message>
+    <message>
+        <source>채팅에서 숨기고 대기열에서 막을 메시지의 id</source>
+        <translation>The id of the message to hide in the chat and block in the queue</translation>
     </message>
     <message>
         <source>Comment 다음으로</source>
@@ -26282,24 +27186,44 @@ N</translation>
         <translation>Shows Comment</translation>
     </message>
     <message>
+        <source>카드에 올릴 메시지의 id (비우면 숨겼던 메시지를 다시 보임)</source>
+        <translation>The id of the message to put on the card (empty: shows the hidden message again)</translation>
+    </message>
+    <message>
         <source>Comment Skip 실행</source>
         <translation>Runs Comment Skip</translation>
+    </message>
+    <message>
+        <source>건너뛸 메시지의 id (All: 기다리는 모든 메시지, 비우면 다음 메시지)</source>
+        <translation>The id of the message to skip (All: every waiting one; empty: the next waiting one)</translation>
     </message>
     <message>
         <source>Comment Unhide Message 실행</source>
         <translation>Runs Comment Unhide Message</translation>
     </message>
     <message>
+        <source>다시 보이게 할 메시지의 id</source>
+        <translation>The id of the message to show again</translation>
+    </message>
+    <message>
         <source>Comment Property 설정</source>
         <translation>Sets Comment Property</translation>
     </message>
     <message>
-        <source>새 Comment Property 값</source>
-        <translation>The new Comment Property value</translation>
+        <source>바꿀 댓글 설정과 그 값</source>
+        <translation>The comment setting to change and its value</translation>
     </message>
     <message>
         <source>Live Pen Background 실행</source>
         <translation>Runs Live Pen Background</translation>
+    </message>
+    <message>
+        <source>라이브 펜 입력 (비우면 미리보기, 프로그램, 오버레이, 입력 목록 순으로 찾은 첫 라이브 펜 입력)</source>
+        <translation>The live pen input (empty: the first live pen input found on preview, programme, the overlays or in the input list)</translation>
+    </message>
+    <message>
+        <source>그림 아래에 보일 입력 (비우거나 None이면 없음)</source>
+        <translation>The input shown under the drawing (empty or None: none)</translation>
     </message>
     <message>
         <source>Live Pen 지우기</source>
@@ -26310,8 +27234,16 @@ N</translation>
         <translation>Runs Live Pen Colour</translation>
     </message>
     <message>
+        <source>펜의 색</source>
+        <translation>The pen&apos;s colour</translation>
+    </message>
+    <message>
         <source>Live Pen Draw 실행</source>
         <translation>Runs Live Pen Draw</translation>
+    </message>
+    <message>
+        <source>그려 넣을 완성된 획 하나: 도구, 색, 굵기와 점들</source>
+        <translation>One finished stroke to add: tool, colour, width and points</translation>
     </message>
     <message>
         <source>Live Pen Drawing 끄기</source>
@@ -26330,16 +27262,32 @@ N</translation>
         <translation>Runs Live Pen Fade</translation>
     </message>
     <message>
+        <source>획이 사라지기까지의 시간, 초 (0: 사라지지 않음)</source>
+        <translation>How long strokes stay before they fade, in seconds (0: they stay)</translation>
+    </message>
+    <message>
         <source>Live Pen Freeze 실행</source>
         <translation>Runs Live Pen Freeze</translation>
+    </message>
+    <message>
+        <source>멈춘 화면으로 잡을 입력 (비우면 배경, 아니면 프로그램이나 미리보기 입력)</source>
+        <translation>The input whose picture is frozen (empty: the background, else the programme or preview input)</translation>
     </message>
     <message>
         <source>Live Pen Freeze Toggle 실행</source>
         <translation>Runs Live Pen Freeze Toggle</translation>
     </message>
     <message>
+        <source>화면을 멈출 때 잡을 입력 (비우면 배경, 아니면 프로그램이나 미리보기 입력)</source>
+        <translation>When freezing: the input whose picture is frozen (empty: the background, else the programme or preview input)</translation>
+    </message>
+    <message>
         <source>Live Pen Laser 실행</source>
         <translation>Runs Live Pen Laser</translation>
+    </message>
+    <message>
+        <source>레이저 포인터를 켜거나 끔 (비우면 바꾸기)</source>
+        <translation>Switches the laser pointer on or off (empty: toggles)</translation>
     </message>
     <message>
         <source>Live Pen Live 실행</source>
@@ -26350,6 +27298,10 @@ N</translation>
         <translation>Runs Live Pen Pressure</translation>
     </message>
     <message>
+        <source>필압 쓰기를 켜거나 끔 (비우면 바꾸기)</source>
+        <translation>Switches pen pressure on or off (empty: toggles)</translation>
+    </message>
+    <message>
         <source>Live Pen Redo 실행</source>
         <translation>Runs Live Pen Redo</translation>
     </message>
@@ -26358,12 +27310,24 @@ N</translation>
         <translation>Saves Live Pen Drawing</translation>
     </message>
     <message>
+        <source>그림 저장을 켜거나 끔 (비우면 바꾸기)</source>
+        <translation>Switches saving the drawing on or off (empty: toggles)</translation>
+    </message>
+    <message>
         <source>Live Pen Smoothing 실행</source>
         <translation>Runs Live Pen Smoothing</translation>
     </message>
     <message>
+        <source>획 다듬기를 켜거나 끔 (비우면 바꾸기)</source>
+        <translation>Switches stroke smoothing on or off (empty: toggles)</translation>
+    </message>
+    <message>
         <source>Live Pen Tool 실행</source>
         <translation>Runs Live Pen Tool</translation>
+    </message>
+    <message>
+        <source>쓸 그리기 도구</source>
+        <translation>The drawing tool to use</translation>
     </message>
     <message>
         <source>Live Pen Undo 실행</source>
@@ -26374,6 +27338,10 @@ N</translation>
         <translation>Runs Live Pen Width</translation>
     </message>
     <message>
+        <source>펜의 굵기나 굵기의 변화</source>
+        <translation>The pen&apos;s width, or a change of it</translation>
+    </message>
+    <message>
         <source>Live Pen Window 표시/숨기기 전환</source>
         <translation>Shows or hides Live Pen Window</translation>
     </message>
@@ -26382,20 +27350,52 @@ N</translation>
         <translation>Sets Accent</translation>
     </message>
     <message>
+        <source>테마의 강조 색 (default 또는 비우면 테마 기본)</source>
+        <translation>The theme&apos;s accent colour (default or empty: the theme&apos;s own)</translation>
+    </message>
+    <message>
         <source>Channel Bug 설정</source>
         <translation>Sets Channel Bug</translation>
+    </message>
+    <message>
+        <source>모양을 바꿀 뉴스 바 입력 (비우면 오버레이, 미리보기, 프로그램, 입력 목록 순으로 찾은 첫 뉴스 바 입력)</source>
+        <translation>The news bar input whose look changes (empty: the first news bar input found on the overlays, preview, programme or in the input list)</translation>
+    </message>
+    <message>
+        <source>채널 로고의 텍스트 (그대로 씀)</source>
+        <translation>The channel bug&apos;s text (taken as written)</translation>
     </message>
     <message>
         <source>Clock Format 실행</source>
         <translation>Runs Clock Format</translation>
     </message>
     <message>
+        <source>시계의 표시 형식</source>
+        <translation>The clock&apos;s display format</translation>
+    </message>
+    <message>
         <source>Clock 설정</source>
         <translation>Sets Clock</translation>
     </message>
     <message>
+        <source>티커·날씨·시계를 바꿀 뉴스 바 입력 (비우면 오버레이, 미리보기, 프로그램, 입력 목록 순으로 찾은 첫 뉴스 바 입력)</source>
+        <translation>The news bar input whose ticker, weather or clock changes (empty: the first news bar input found on the overlays, preview, programme or in the input list)</translation>
+    </message>
+    <message>
+        <source>시계를 켜거나 끄거나 고정할 시각</source>
+        <translation>Switches the clock on or off, or the time it shows</translation>
+    </message>
+    <message>
         <source>Headline 추가</source>
         <translation>Adds Headline</translation>
+    </message>
+    <message>
+        <source>헤드라인을 바꿀 뉴스 바 입력 (비우면 오버레이, 미리보기, 프로그램, 입력 목록 순으로 찾은 첫 뉴스 바 입력)</source>
+        <translation>The news bar input whose headlines change (empty: the first news bar input found on the overlays, preview, programme or in the input list)</translation>
+    </message>
+    <message>
+        <source>목록 끝에 더할 헤드라인</source>
+        <translation>The headline to append to the list</translation>
     </message>
     <message>
         <source>Headline Breaking 끄기</source>
@@ -26426,6 +27426,14 @@ N</translation>
         <translation>Goes to the next Headline Insert</translation>
     </message>
     <message>
+        <source>헤드라인을 넣을 뉴스 바 입력 (비우면 오버레이, 미리보기, 프로그램, 입력 목록 순으로 찾은 첫 뉴스 바 입력)</source>
+        <translation>The news bar input that gets the headline (empty: the first news bar input found on the overlays, preview, programme or in the input list)</translation>
+    </message>
+    <message>
+        <source>지금 헤드라인 바로 뒤에 넣을 헤드라인</source>
+        <translation>The headline to insert right after the current one</translation>
+    </message>
+    <message>
         <source>Headline 다음으로</source>
         <translation>Goes to the next Headline</translation>
     </message>
@@ -26438,6 +27446,10 @@ N</translation>
         <translation>Runs Headline Placement</translation>
     </message>
     <message>
+        <source>헤드라인의 자리</source>
+        <translation>Where the headline sits</translation>
+    </message>
+    <message>
         <source>Headline 이전으로</source>
         <translation>Goes to the previous Headline</translation>
     </message>
@@ -26446,120 +27458,268 @@ N</translation>
         <translation>Removes Headline</translation>
     </message>
     <message>
+        <source>지울 헤드라인의 번호</source>
+        <translation>The number of the headline to remove</translation>
+    </message>
+    <message>
         <source>Headline 선택</source>
         <translation>Selects Headline</translation>
+    </message>
+    <message>
+        <source>보여 줄 헤드라인의 번호</source>
+        <translation>The number of the headline to show</translation>
     </message>
     <message>
         <source>Headline Text 설정</source>
         <translation>Sets Headline Text</translation>
     </message>
     <message>
+        <source>글을 바꿀 헤드라인의 순번 (비우면 지금 헤드라인)</source>
+        <translation>The index of the headline whose text changes (empty: the current headline)</translation>
+    </message>
+    <message>
+        <source>헤드라인의 새 글 (그대로 씀)</source>
+        <translation>The headline&apos;s new text (taken as written)</translation>
+    </message>
+    <message>
         <source>Headlines 설정</source>
         <translation>Sets Headlines</translation>
+    </message>
+    <message>
+        <source>헤드라인 목록 전체 (줄마다 한 헤드라인)</source>
+        <translation>The whole headline list (one headline per line)</translation>
     </message>
     <message>
         <source>Layout Background 실행</source>
         <translation>Runs Layout Background</translation>
     </message>
     <message>
+        <source>배경이 바뀌는 페이드 시간, 밀리초 (비우면 레이아웃의 시간)</source>
+        <translation>The background&apos;s fade in milliseconds (empty: the layout&apos;s own)</translation>
+    </message>
+    <message>
+        <source>뉴스 레이아웃을 바꿀 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose news layout changes (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>레이아웃의 배경과 (스튜디오면) 배경 입력</source>
+        <translation>The layout&apos;s background and, for studio, the background input</translation>
+    </message>
+    <message>
         <source>Layout Background Colour 실행</source>
         <translation>Runs Layout Background Colour</translation>
+    </message>
+    <message>
+        <source>배경의 단색 (theme 또는 비우면 테마 색)</source>
+        <translation>The background&apos;s solid colour (theme or empty: the theme&apos;s colour)</translation>
     </message>
     <message>
         <source>Layout Box Focus 실행</source>
         <translation>Runs Layout Box Focus</translation>
     </message>
     <message>
+        <source>상자 번호와 그 상자의 초점</source>
+        <translation>The box number and that box&apos;s focus</translation>
+    </message>
+    <message>
         <source>Layout Box Person 실행</source>
         <translation>Runs Layout Box Person</translation>
+    </message>
+    <message>
+        <source>상자 번호와 그 상자에 보일 사람의 id (비우면 지움)</source>
+        <translation>The box number and the id of the person shown in it (empty: clears it)</translation>
     </message>
     <message>
         <source>Layout 지우기</source>
         <translation>Clears Layout</translation>
     </message>
     <message>
+        <source>뉴스 레이아웃을 뗄 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose news layout is dropped (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Layout Framing 실행</source>
         <translation>Runs Layout Framing</translation>
+    </message>
+    <message>
+        <source>사람 상자의 샷 크기</source>
+        <translation>The shot size of the person boxes</translation>
     </message>
     <message>
         <source>Layout Gap 실행</source>
         <translation>Runs Layout Gap</translation>
     </message>
     <message>
+        <source>레이아웃이 바뀌는 애니메이션 시간, 밀리초 (비우면 레이아웃의 시간)</source>
+        <translation>The length of the layout&apos;s animation in milliseconds (empty: the layout&apos;s own)</translation>
+    </message>
+    <message>
+        <source>상자 사이의 간격, 픽셀</source>
+        <translation>The gap between the boxes in pixels</translation>
+    </message>
+    <message>
         <source>Layout Material 추가</source>
         <translation>Adds Layout Material</translation>
+    </message>
+    <message>
+        <source>상자 번호, 그 상자의 자료 목록에 더할 입력과 (필요하면) 위치</source>
+        <translation>The box number, the input to add to its material list and, where given, the position</translation>
     </message>
     <message>
         <source>Layout Material 지우기</source>
         <translation>Clears Layout Material</translation>
     </message>
     <message>
+        <source>자료 목록을 비울 상자 번호</source>
+        <translation>The number of the box whose material list is emptied</translation>
+    </message>
+    <message>
         <source>Layout Material 이동</source>
         <translation>Moves Layout Material</translation>
+    </message>
+    <message>
+        <source>상자 번호, 옮길 자료의 번호와 옮겨 갈 번호</source>
+        <translation>The box number, the entry to move and where it moves to</translation>
     </message>
     <message>
         <source>Layout Material 다음으로</source>
         <translation>Goes to the next Layout Material</translation>
     </message>
     <message>
+        <source>상자 안 자료가 바뀌는 페이드 시간, 밀리초 (비우면 레이아웃의 자료 페이드)</source>
+        <translation>The fade in the box in milliseconds (empty: the layout&apos;s material fade)</translation>
+    </message>
+    <message>
+        <source>다음 자료를 보여 줄 상자 번호</source>
+        <translation>The number of the box that shows its next entry</translation>
+    </message>
+    <message>
         <source>Layout Material Prev 실행</source>
         <translation>Runs Layout Material Prev</translation>
+    </message>
+    <message>
+        <source>이전 자료를 보여 줄 상자 번호</source>
+        <translation>The number of the box that shows its previous entry</translation>
     </message>
     <message>
         <source>Layout Material 제거</source>
         <translation>Removes Layout Material</translation>
     </message>
     <message>
+        <source>상자 번호와 지울 자료의 번호</source>
+        <translation>The box number and the number of the entry to remove</translation>
+    </message>
+    <message>
         <source>Layout Material 선택</source>
         <translation>Selects Layout Material</translation>
+    </message>
+    <message>
+        <source>상자 번호와 보여 줄 자료의 번호</source>
+        <translation>The box number and the number of the entry it shows</translation>
     </message>
     <message>
         <source>Layout Material 표시</source>
         <translation>Shows Layout Material</translation>
     </message>
     <message>
+        <source>상자 번호와 그 상자에 보여 줄 입력</source>
+        <translation>The box number and the input it shows</translation>
+    </message>
+    <message>
         <source>Layout Name Tags 끄기</source>
         <translation>Turns off Layout Name Tags</translation>
+    </message>
+    <message>
+        <source>이름표를 끌 상자 번호 (비우면 레이아웃 전체)</source>
+        <translation>The number of the box whose name tag to switch off (empty: the whole layout)</translation>
     </message>
     <message>
         <source>Layout Name Tags 켜기</source>
         <translation>Turns on Layout Name Tags</translation>
     </message>
     <message>
+        <source>이름표를 켤 상자 번호 (비우면 레이아웃 전체)</source>
+        <translation>The number of the box whose name tag to switch on (empty: the whole layout)</translation>
+    </message>
+    <message>
         <source>Layout Name Tags 켜기/끄기 전환</source>
         <translation>Toggles Layout Name Tags</translation>
+    </message>
+    <message>
+        <source>이름표를 켜거나 끌 상자 번호 (비우면 레이아웃 전체)</source>
+        <translation>The number of the box whose name tag to switch on or off (empty: the whole layout)</translation>
     </message>
     <message>
         <source>Layout Options 실행</source>
         <translation>Runs Layout Options</translation>
     </message>
     <message>
+        <source>바꿀 레이아웃 옵션과 그 값</source>
+        <translation>The layout options to change and their values</translation>
+    </message>
+    <message>
         <source>Layout 설정</source>
         <translation>Sets Layout</translation>
+    </message>
+    <message>
+        <source>레이아웃을 주거나 프리셋을 바꿀 입력 (비우면 미리보기 입력)</source>
+        <translation>The input that gets a layout or a new preset (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>레이아웃 프리셋과 (필요하면) 상자 모양</source>
+        <translation>The layout preset and, where given, the box style</translation>
     </message>
     <message>
         <source>Layout Box 설정</source>
         <translation>Sets Layout Box</translation>
     </message>
     <message>
+        <source>상자 번호와 그 상자가 보여 줄 입력 (None이면 비움)</source>
+        <translation>The box number and the input that box shows (None: clears the box)</translation>
+    </message>
+    <message>
         <source>Layout Size Guides 실행</source>
         <translation>Runs Layout Size Guides</translation>
+    </message>
+    <message>
+        <source>크기 안내선을 켜거나 끔 (toggle 또는 비우면 바꾸기)</source>
+        <translation>Switches the size guides on or off (toggle or empty: inverts them)</translation>
     </message>
     <message>
         <source>Layout Style 실행</source>
         <translation>Runs Layout Style</translation>
     </message>
     <message>
+        <source>상자 모양과 여백 기준</source>
+        <translation>The box style and the margins profile</translation>
+    </message>
+    <message>
         <source>Layout Boxes 맞바꾸기</source>
         <translation>Swaps Layout Boxes</translation>
+    </message>
+    <message>
+        <source>보여 주는 것을 맞바꿀 두 상자 번호</source>
+        <translation>The two boxes that exchange what they show</translation>
     </message>
     <message>
         <source>News Bar Apply 실행</source>
         <translation>Runs News Bar Apply</translation>
     </message>
     <message>
+        <source>준비한 사본을 내보낼 뉴스 바 입력 (비우면 오버레이, 미리보기, 프로그램, 입력 목록 순으로 찾은 첫 뉴스 바 입력)</source>
+        <translation>The news bar input whose staged copy goes live (empty: the first news bar input found on the overlays, preview, programme or in the input list)</translation>
+    </message>
+    <message>
         <source>News Bar Colour 실행</source>
         <translation>Runs News Bar Colour</translation>
+    </message>
+    <message>
+        <source>색을 바꿀 뉴스 바 요소</source>
+        <translation>The news bar element whose colour changes</translation>
+    </message>
+    <message>
+        <source>요소의 새 색 (default: 기본 색)</source>
+        <translation>The element&apos;s new colour (default: the default colour)</translation>
     </message>
     <message>
         <source>News Bar Colours Default 실행</source>
@@ -26570,96 +27730,220 @@ N</translation>
         <translation>Runs News Bar Composition</translation>
     </message>
     <message>
+        <source>뉴스 바에 보일 부분</source>
+        <translation>The parts the news bar shows</translation>
+    </message>
+    <message>
         <source>News Bar Palette 실행</source>
         <translation>Runs News Bar Palette</translation>
+    </message>
+    <message>
+        <source>뉴스 바의 열여섯 색을 바꿀 팔레트</source>
+        <translation>The palette that replaces the news bar&apos;s sixteen colours</translation>
     </message>
     <message>
         <source>News Bar Parts 실행</source>
         <translation>Runs News Bar Parts</translation>
     </message>
     <message>
+        <source>바꿀 뉴스 바 입력 (비우면 오버레이, 미리보기, 프로그램, 입력 목록 순으로 찾은 첫 뉴스 바 입력)</source>
+        <translation>The news bar input to change (empty: the first news bar input found on the overlays, preview, programme or in the input list)</translation>
+    </message>
+    <message>
+        <source>켤 뉴스 바 부분 (나머지는 끔)</source>
+        <translation>The parts of the news bar to switch on (the others switch off)</translation>
+    </message>
+    <message>
         <source>News Bar Revert 실행</source>
         <translation>Runs News Bar Revert</translation>
+    </message>
+    <message>
+        <source>준비한 사본을 버릴 뉴스 바 입력 (비우면 오버레이, 미리보기, 프로그램, 입력 목록 순으로 찾은 첫 뉴스 바 입력)</source>
+        <translation>The news bar input whose staged copy is dropped (empty: the first news bar input found on the overlays, preview, programme or in the input list)</translation>
     </message>
     <message>
         <source>News Bar Row 실행</source>
         <translation>Runs News Bar Row</translation>
     </message>
     <message>
+        <source>뉴스 바가 붙을 줄</source>
+        <translation>The row the news bar attaches to</translation>
+    </message>
+    <message>
         <source>News Bar 설정</source>
         <translation>Sets News Bar</translation>
+    </message>
+    <message>
+        <source>뉴스 바의 바꿀 설정</source>
+        <translation>The news bar settings to change</translation>
     </message>
     <message>
         <source>News Bar Template 실행</source>
         <translation>Runs News Bar Template</translation>
     </message>
     <message>
+        <source>뉴스 바의 모양 (box 또는 bottom이면 아래쪽 상자)</source>
+        <translation>The news bar&apos;s style (box or bottom: the bottom box)</translation>
+    </message>
+    <message>
         <source>News Date 실행</source>
         <translation>Runs News Date</translation>
+    </message>
+    <message>
+        <source>상대 날짜의 기준이 되는 방송일</source>
+        <translation>The broadcast day that relative source dates count from</translation>
     </message>
     <message>
         <source>News Guide Placeholders 실행</source>
         <translation>Runs News Guide Placeholders</translation>
     </message>
     <message>
+        <source>안내선이 보일 때 그릴 자리 표시</source>
+        <translation>The placeholders drawn while the guides show</translation>
+    </message>
+    <message>
         <source>News Guides 실행</source>
         <translation>Runs News Guides</translation>
+    </message>
+    <message>
+        <source>미리보기의 뉴스 안내선을 켜거나 끔 (비우면 바꾸기)</source>
+        <translation>Shows or hides the news guides on the preview (empty: toggles)</translation>
     </message>
     <message>
         <source>News Settings 실행</source>
         <translation>Runs News Settings</translation>
     </message>
     <message>
+        <source>제작 뉴스 설정의 바꿀 항목 (사람 제외)</source>
+        <translation>The keys of the production news settings to change (people excepted)</translation>
+    </message>
+    <message>
         <source>Outlet 추가</source>
         <translation>Adds Outlet</translation>
+    </message>
+    <message>
+        <source>제작에 더할 매체</source>
+        <translation>The outlet to add to the production</translation>
     </message>
     <message>
         <source>Outlet 제거</source>
         <translation>Removes Outlet</translation>
     </message>
     <message>
+        <source>제작에서 지울 매체</source>
+        <translation>The outlet to remove from the production</translation>
+    </message>
+    <message>
         <source>Outlet 갱신</source>
         <translation>Updates Outlet</translation>
+    </message>
+    <message>
+        <source>바꿀 매체 (id)와 그 새 내용</source>
+        <translation>The outlet (by id) and its new content</translation>
     </message>
     <message>
         <source>Person 추가</source>
         <translation>Adds Person</translation>
     </message>
     <message>
+        <source>제작에 더할 사람</source>
+        <translation>The person to add to the production</translation>
+    </message>
+    <message>
         <source>Person Assign 실행</source>
         <translation>Runs Person Assign</translation>
+    </message>
+    <message>
+        <source>사람을 배정할 입력 (비우면 미리보기 입력)</source>
+        <translation>The input the person is assigned to (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>배정할 사람의 id (비우면 배정 해제)</source>
+        <translation>The id of the person to assign (empty: unassigns)</translation>
     </message>
     <message>
         <source>Person 제거</source>
         <translation>Removes Person</translation>
     </message>
     <message>
+        <source>제작에서 지울 사람의 id</source>
+        <translation>The id of the person to remove from the production</translation>
+    </message>
+    <message>
         <source>Person 갱신</source>
         <translation>Updates Person</translation>
+    </message>
+    <message>
+        <source>바꿀 사람 (id)과 바꿀 항목</source>
+        <translation>The person (by id) and the keys to change</translation>
     </message>
     <message>
         <source>Program Bug 설정</source>
         <translation>Sets Program Bug</translation>
     </message>
     <message>
+        <source>프로그램 로고의 텍스트 (그대로 씀)</source>
+        <translation>The programme bug&apos;s text (taken as written)</translation>
+    </message>
+    <message>
         <source>Quote Highlight 추가</source>
         <translation>Adds Quote Highlight</translation>
+    </message>
+    <message>
+        <source>글을 바꿀 인용 입력 (비우면 미리보기, 프로그램, 오버레이, 입력 목록 순으로 찾은 첫 인용 입력)</source>
+        <translation>The quote input whose text changes (empty: the first quote input found on preview, programme, the overlays or in the input list)</translation>
+    </message>
+    <message>
+        <source>강조할 글 (기본: text)</source>
+        <translation>The text whose highlights change (default: text)</translation>
+    </message>
+    <message>
+        <source>더할 강조 범위나 강조할 구절</source>
+        <translation>The highlight spans or the phrase to add</translation>
     </message>
     <message>
         <source>Quote Pullout 추가</source>
         <translation>Adds Quote Pullout</translation>
     </message>
     <message>
+        <source>상자가 붙을 본문 위치 (비우면 자동)</source>
+        <translation>The position in the text the box belongs to (empty: found by itself)</translation>
+    </message>
+    <message>
+        <source>더할 인용 상자의 글</source>
+        <translation>The text of the pull-out box to add</translation>
+    </message>
+    <message>
         <source>Quote Apply 실행</source>
         <translation>Runs Quote Apply</translation>
+    </message>
+    <message>
+        <source>준비한 사본을 내보낼 인용 입력 (비우면 미리보기, 프로그램, 오버레이, 입력 목록 순으로 찾은 첫 인용 입력)</source>
+        <translation>The quote input whose staged copy goes live (empty: the first quote input found on preview, programme, the overlays or in the input list)</translation>
     </message>
     <message>
         <source>Quote 자동</source>
         <translation>Runs automatic Quote</translation>
     </message>
     <message>
+        <source>단계를 넘길 인용 입력 (비우면 미리보기, 프로그램, 오버레이, 입력 목록 순으로 찾은 첫 인용 입력)</source>
+        <translation>The quote input that steps (empty: the first quote input found on preview, programme, the overlays or in the input list)</translation>
+    </message>
+    <message>
+        <source>자동 넘김을 켜거나 끄거나 쪽마다의 시간</source>
+        <translation>Switches automatic stepping, or the seconds per page</translation>
+    </message>
+    <message>
         <source>Quote Background 실행</source>
         <translation>Runs Quote Background</translation>
+    </message>
+    <message>
+        <source>모양을 바꿀 인용 입력 (비우면 미리보기, 프로그램, 오버레이, 입력 목록 순으로 찾은 첫 인용 입력)</source>
+        <translation>The quote input whose look changes (empty: the first quote input found on preview, programme, the overlays or in the input list)</translation>
+    </message>
+    <message>
+        <source>보이는 항목의 배경</source>
+        <translation>The shown item&apos;s background</translation>
     </message>
     <message>
         <source>Quote Highlights 지우기</source>
@@ -26674,12 +27958,32 @@ N</translation>
         <translation>Runs Quote Headline V Align</translation>
     </message>
     <message>
+        <source>보이는 항목의 헤드라인 세로 정렬</source>
+        <translation>The shown item&apos;s headline vertical alignment</translation>
+    </message>
+    <message>
         <source>Quote Headline Width 실행</source>
         <translation>Runs Quote Headline Width</translation>
     </message>
     <message>
+        <source>보이는 항목의 헤드라인 폭</source>
+        <translation>The shown item&apos;s headline width</translation>
+    </message>
+    <message>
         <source>Quote Item 추가</source>
         <translation>Adds Quote Item</translation>
+    </message>
+    <message>
+        <source>항목을 더할 인용 입력 (비우면 미리보기, 프로그램, 오버레이, 입력 목록 순으로 찾은 첫 인용 입력)</source>
+        <translation>The quote input that gets the item (empty: the first quote input found on preview, programme, the overlays or in the input list)</translation>
+    </message>
+    <message>
+        <source>새 항목을 넣을 자리 (비우면 끝)</source>
+        <translation>The place of the new item (empty: at the end)</translation>
+    </message>
+    <message>
+        <source>더할 항목 (비우면 빈 항목)</source>
+        <translation>The item to add (empty: an empty item)</translation>
     </message>
     <message>
         <source>Quote Item Staged 추가</source>
@@ -26690,6 +27994,14 @@ N</translation>
         <translation>Duplicates Quote Item</translation>
     </message>
     <message>
+        <source>항목을 고칠 인용 입력 (비우면 미리보기, 프로그램, 오버레이, 입력 목록 순으로 찾은 첫 인용 입력)</source>
+        <translation>The quote input whose item changes (empty: the first quote input found on preview, programme, the overlays or in the input list)</translation>
+    </message>
+    <message>
+        <source>바로 뒤에 복사할 항목의 번호 (비우면 지금 항목)</source>
+        <translation>The number of the item copied right after itself (empty: the current item)</translation>
+    </message>
+    <message>
         <source>Quote Item 이동</source>
         <translation>Moves Quote Item</translation>
     </message>
@@ -26698,8 +28010,16 @@ N</translation>
         <translation>Runs Quote Item New</translation>
     </message>
     <message>
+        <source>새 항목의 템플릿 (비우면 보이는 항목의 템플릿)</source>
+        <translation>The new item&apos;s template (empty: the shown item&apos;s template)</translation>
+    </message>
+    <message>
         <source>Quote Item 다음으로</source>
         <translation>Goes to the next Quote Item</translation>
+    </message>
+    <message>
+        <source>항목을 고를 인용 입력 (비우면 미리보기, 프로그램, 오버레이, 입력 목록 순으로 찾은 첫 인용 입력)</source>
+        <translation>The quote input whose item is chosen (empty: the first quote input found on preview, programme, the overlays or in the input list)</translation>
     </message>
     <message>
         <source>Quote Item Prev 실행</source>
@@ -26714,12 +28034,28 @@ N</translation>
         <translation>Removes Quote Item</translation>
     </message>
     <message>
+        <source>지울 항목의 번호 (비우면 지금 항목)</source>
+        <translation>The number of the item to remove (empty: the current item)</translation>
+    </message>
+    <message>
         <source>Quote Item 선택</source>
         <translation>Selects Quote Item</translation>
     </message>
     <message>
+        <source>보여 줄 항목의 번호</source>
+        <translation>The number of the item to show</translation>
+    </message>
+    <message>
         <source>Quote Item 설정</source>
         <translation>Sets Quote Item</translation>
+    </message>
+    <message>
+        <source>바꿀 항목의 번호 (비우면 지금 항목)</source>
+        <translation>The number of the item to change (empty: the current item)</translation>
+    </message>
+    <message>
+        <source>항목의 바꿀 내용</source>
+        <translation>The keys of the item&apos;s content to change</translation>
     </message>
     <message>
         <source>Quote 다음으로</source>
@@ -26734,12 +28070,28 @@ N</translation>
         <translation>Runs Quote Outlet</translation>
     </message>
     <message>
+        <source>보이는 항목에 붙일 매체 (비우면 뗌)</source>
+        <translation>The outlet shown with the item (empty: removes it)</translation>
+    </message>
+    <message>
         <source>Quote Poster 실행</source>
         <translation>Runs Quote Poster</translation>
     </message>
     <message>
+        <source>보이는 항목의 게시자가 될 사람</source>
+        <translation>The person who becomes the shown item&apos;s poster</translation>
+    </message>
+    <message>
         <source>Quote Post Image 실행</source>
         <translation>Runs Quote Post Image</translation>
+    </message>
+    <message>
+        <source>게시물 그림을 바꿀 인용 입력 (비우면 미리보기, 프로그램, 오버레이, 입력 목록 순으로 찾은 첫 인용 입력)</source>
+        <translation>The quote input whose post picture changes (empty: the first quote input found on preview, programme, the overlays or in the input list)</translation>
+    </message>
+    <message>
+        <source>게시물 그림 파일 (비우면 그림 없음)</source>
+        <translation>The post picture file (empty: no picture)</translation>
     </message>
     <message>
         <source>Quote 이전으로</source>
@@ -26754,84 +28106,196 @@ N</translation>
         <translation>Removes Quote Pullout</translation>
     </message>
     <message>
+        <source>지울 인용 상자의 번호</source>
+        <translation>The number of the pull-out box to remove</translation>
+    </message>
+    <message>
         <source>Quote Revert 실행</source>
         <translation>Runs Quote Revert</translation>
+    </message>
+    <message>
+        <source>준비한 사본을 버릴 인용 입력 (비우면 미리보기, 프로그램, 오버레이, 입력 목록 순으로 찾은 첫 인용 입력)</source>
+        <translation>The quote input whose staged copy is dropped (empty: the first quote input found on preview, programme, the overlays or in the input list)</translation>
     </message>
     <message>
         <source>Quote Row 추가</source>
         <translation>Adds Quote Row</translation>
     </message>
     <message>
+        <source>목록 행을 바꿀 인용 입력 (비우면 미리보기, 프로그램, 오버레이, 입력 목록 순으로 찾은 첫 인용 입력)</source>
+        <translation>The quote input whose rows change (empty: the first quote input found on preview, programme, the overlays or in the input list)</translation>
+    </message>
+    <message>
+        <source>행을 넣을 자리 (비우면 마지막 행 뒤)</source>
+        <translation>The place of the new row (empty: after the last row)</translation>
+    </message>
+    <message>
+        <source>더할 행</source>
+        <translation>The row to add</translation>
+    </message>
+    <message>
         <source>Quote Row 이동</source>
         <translation>Moves Quote Row</translation>
+    </message>
+    <message>
+        <source>옮길 행의 번호와 옮겨 갈 번호</source>
+        <translation>The number of the row to move and the number it moves to</translation>
     </message>
     <message>
         <source>Quote Row 제거</source>
         <translation>Removes Quote Row</translation>
     </message>
     <message>
+        <source>지울 행의 번호</source>
+        <translation>The number of the row to remove</translation>
+    </message>
+    <message>
         <source>Quote Rows 실행</source>
         <translation>Runs Quote Rows</translation>
+    </message>
+    <message>
+        <source>보이는 항목의 모든 행 (줄마다 한 행)</source>
+        <translation>All rows of the shown item (one row per line)</translation>
     </message>
     <message>
         <source>Quote Row 설정</source>
         <translation>Sets Quote Row</translation>
     </message>
     <message>
+        <source>바꿀 행의 번호</source>
+        <translation>The number of the row to change</translation>
+    </message>
+    <message>
+        <source>행의 새 내용</source>
+        <translation>The row&apos;s new content</translation>
+    </message>
+    <message>
         <source>Quote Row Steps 실행</source>
         <translation>Runs Quote Row Steps</translation>
+    </message>
+    <message>
+        <source>행을 한 단계씩 보일지</source>
+        <translation>Whether the rows are revealed one step at a time</translation>
     </message>
     <message>
         <source>Quote Page 선택</source>
         <translation>Selects Quote Page</translation>
     </message>
     <message>
+        <source>첫 단계를 보여 줄 쪽의 번호</source>
+        <translation>The number of the page whose first step shows</translation>
+    </message>
+    <message>
         <source>Quote 설정</source>
         <translation>Sets Quote</translation>
+    </message>
+    <message>
+        <source>바꿀 인용 설정</source>
+        <translation>The quote settings to replace</translation>
     </message>
     <message>
         <source>Quote Highlight 설정</source>
         <translation>Sets Quote Highlight</translation>
     </message>
     <message>
+        <source>새 강조 범위나 강조할 구절</source>
+        <translation>The new highlight spans or the phrase to highlight</translation>
+    </message>
+    <message>
         <source>Quote Template 설정</source>
         <translation>Sets Quote Template</translation>
+    </message>
+    <message>
+        <source>지금 항목의 새 템플릿</source>
+        <translation>The current item&apos;s new template</translation>
     </message>
     <message>
         <source>Quote Text 설정</source>
         <translation>Sets Quote Text</translation>
     </message>
     <message>
+        <source>바꿀 글 필드</source>
+        <translation>The text field to change</translation>
+    </message>
+    <message>
+        <source>필드의 새 글</source>
+        <translation>The field&apos;s new text</translation>
+    </message>
+    <message>
         <source>Quote Size 실행</source>
         <translation>Runs Quote Size</translation>
+    </message>
+    <message>
+        <source>보이는 항목의 카드 크기</source>
+        <translation>The shown item&apos;s card size</translation>
     </message>
     <message>
         <source>Quote Stage 실행</source>
         <translation>Runs Quote Stage</translation>
     </message>
     <message>
+        <source>미리 준비할 인용 입력 (비우면 미리보기, 프로그램, 오버레이, 입력 목록 순으로 찾은 첫 인용 입력)</source>
+        <translation>The quote input to stage (empty: the first quote input found on preview, programme, the overlays or in the input list)</translation>
+    </message>
+    <message>
+        <source>미리보기에 준비해 둘 인용 카드 전체</source>
+        <translation>The whole quote card to stage on the preview</translation>
+    </message>
+    <message>
         <source>Quote Step 실행</source>
         <translation>Runs Quote Step</translation>
+    </message>
+    <message>
+        <source>보여 줄 단계</source>
+        <translation>The step to show</translation>
     </message>
     <message>
         <source>Quote Verdict 실행</source>
         <translation>Runs Quote Verdict</translation>
     </message>
     <message>
+        <source>판정을 바꿀 인용 입력 (비우면 미리보기, 프로그램, 오버레이, 입력 목록 순으로 찾은 첫 인용 입력)</source>
+        <translation>The quote input whose verdict changes (empty: the first quote input found on preview, programme, the overlays or in the input list)</translation>
+    </message>
+    <message>
+        <source>사실 확인 판정</source>
+        <translation>The fact-check verdict</translation>
+    </message>
+    <message>
         <source>Safe Profile 실행</source>
         <translation>Runs Safe Profile</translation>
+    </message>
+    <message>
+        <source>안전 영역 기준</source>
+        <translation>The safe-area profile</translation>
     </message>
     <message>
         <source>Sign Input 실행</source>
         <translation>Runs Sign Input</translation>
     </message>
     <message>
+        <source>수어 창이 보여 줄 입력</source>
+        <translation>The input the sign window shows</translation>
+    </message>
+    <message>
+        <source>None이면 수어 입력을 지움</source>
+        <translation>None clears the sign input</translation>
+    </message>
+    <message>
         <source>Sign Mode 실행</source>
         <translation>Runs Sign Mode</translation>
     </message>
     <message>
+        <source>수어 창과 헤드라인이 화면을 나누는 방식</source>
+        <translation>How the sign window and the headlines share the screen</translation>
+    </message>
+    <message>
         <source>Sign 끄기</source>
         <translation>Turns off Sign</translation>
+    </message>
+    <message>
+        <source>수어 창에 보여 줄 입력 (비우면 앞서 정한 수어 입력)</source>
+        <translation>The input the sign window shows (empty: the sign input chosen before)</translation>
     </message>
     <message>
         <source>Sign 켜기</source>
@@ -26846,24 +28310,52 @@ N</translation>
         <translation>Runs Sign Shape</translation>
     </message>
     <message>
+        <source>수어 창의 모양</source>
+        <translation>The sign window&apos;s shape</translation>
+    </message>
+    <message>
         <source>Sign Size 실행</source>
         <translation>Runs Sign Size</translation>
+    </message>
+    <message>
+        <source>수어 창의 크기 (16: 1/16, 8: 1/8, custom: 직접 정한 사각형)</source>
+        <translation>The sign window&apos;s size (16: 1/16, 8: 1/8, custom: a rectangle of its own)</translation>
     </message>
     <message>
         <source>Source 지우기</source>
         <translation>Clears Source</translation>
     </message>
     <message>
+        <source>출처 표시와 가림을 지울 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose source label and masks are cleared (empty: the preview input)</translation>
+    </message>
+    <message>
         <source>Source 설정</source>
         <translation>Sets Source</translation>
+    </message>
+    <message>
+        <source>출처 표시를 바꿀 입력 (비우면 미리보기 입력)</source>
+        <translation>The input whose source label changes (empty: the preview input)</translation>
+    </message>
+    <message>
+        <source>출처 표시의 바꿀 항목</source>
+        <translation>The keys of the source label to change</translation>
     </message>
     <message>
         <source>Theme 설정</source>
         <translation>Sets Theme</translation>
     </message>
     <message>
+        <source>뉴스 그래픽의 테마</source>
+        <translation>The news graphics theme</translation>
+    </message>
+    <message>
         <source>Ticker 추가</source>
         <translation>Adds Ticker</translation>
+    </message>
+    <message>
+        <source>티커 끝에 더할 항목</source>
+        <translation>The item to append to the ticker</translation>
     </message>
     <message>
         <source>Ticker 지우기</source>
@@ -26872,6 +28364,10 @@ N</translation>
     <message>
         <source>Ticker Mode 실행</source>
         <translation>Runs Ticker Mode</translation>
+    </message>
+    <message>
+        <source>티커가 움직이는 방식</source>
+        <translation>How the ticker moves</translation>
     </message>
     <message>
         <source>Ticker 끄기</source>
@@ -26890,6 +28386,10 @@ N</translation>
         <translation>Sets Topic</translation>
     </message>
     <message>
+        <source>뉴스 바의 주제 (그대로 씀)</source>
+        <translation>The news bar&apos;s topic (taken as written)</translation>
+    </message>
+    <message>
         <source>Weather 지우기</source>
         <translation>Clears Weather</translation>
     </message>
@@ -26898,8 +28398,16 @@ N</translation>
         <translation>Sets Weather</translation>
     </message>
     <message>
+        <source>날씨 설정 (도시 목록 또는 날씨 객체)</source>
+        <translation>The weather settings (a list of cities or a weather object)</translation>
+    </message>
+    <message>
         <source>Weather Source 실행</source>
         <translation>Runs Weather Source</translation>
+    </message>
+    <message>
+        <source>날씨를 가져올 곳</source>
+        <translation>Where the weather comes from</translation>
     </message>
 </context>
 <context>

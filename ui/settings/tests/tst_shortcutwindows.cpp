@@ -166,6 +166,7 @@ private slots:
     void editorTypedKeyClearsDeviceKey();
     void editorInputs();
     void editorRefusesWithoutFunction();
+    void editorKeepsItsGeometry();
     void editorLearns();
     void editorWithdrawsItsRequest();
 
@@ -206,6 +207,9 @@ void ShortcutsTest::document()
     QHash<QString, int> families;
     const QStringList fields{"Channel", "Duration", "Input", "Mix", "SelectedIndex", "SelectedName", "Value"};
     const QRegularExpression braces(QStringLiteral("\\{([^}]*)\\}"));
+    const QRegularExpression mixCalls(QStringLiteral(
+        "^(OverlayInput[1-8](In|Out|Off|Zoom|Last)?|OverlayInputAllOff|Stinger[1-8]|PreviewInput|ActiveInput|CutDirect|Cut|"
+        "Transition1|SetTransitionEffect1|SetTransitionDuration1)$"));
     for (const QJsonValue& value : array) {
         const QJsonObject object = value.toObject();
         const QString name = object.value("name").toString();
@@ -218,6 +222,11 @@ void ShortcutsTest::document()
         ++perCategory[category];
         QVERIFY(object.value("params").isObject());
         const QJsonObject params = object.value("params").toObject();
+        // A parameter stands only where its function reads it: the replay
+        // channel only on replay functions, the Mix field only on the calls
+        // that the Mix path takes (switching, overlays, stingers).
+        QVERIFY2(!params.contains(QLatin1String("Channel")) || category == QLatin1String("Replay"), qPrintable(name));
+        QVERIFY2(!params.contains(QLatin1String("Mix")) || mixCalls.match(name).hasMatch(), qPrintable(name));
         for (auto it = params.begin(); it != params.end(); ++it) {
             QVERIFY2(fields.contains(it.key()), qPrintable(name + " " + it.key()));
             const QJsonObject record = it.value().toObject();
@@ -666,12 +675,76 @@ void ShortcutsTest::editorRefusesWithoutFunction()
     QCOMPARE(child<QPushButton>(dialog, "function")->text(), QStringLiteral("CutDirect"));
     auto* summary = child<QLabel>(dialog, "summary");
     QCOMPARE(summary->text(), FunctionPickerDialog::summaryOf(QStringLiteral("CutDirect")));
-    // The dialog grew to show the whole summary.
+    // The whole summary shows.
     QVERIFY(summary->height() >= summary->heightForWidth(summary->width()));
     click(dialog, "ok");
     QCOMPARE(accepted.count(), 1);
     QCOMPARE(dialog.result().function, QStringLiteral("CutDirect"));
     QCOMPARE(dialog.result().key, QStringLiteral("F1"));
+}
+
+// Choosing a function, even the one with the longest explanation, and a MIDI
+// control arriving leave the dialog's size and its OK and Cancel buttons
+// where they were: the next click lands where the operator aims.
+void ShortcutsTest::editorKeepsItsGeometry()
+{
+    HubDesk desk;
+    ShortcutDialog dialog(shortcut(QStringLiteral("F1"), QString()), desk.engine);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* ok = child<QPushButton>(dialog, "ok");
+    auto* cancel = child<QPushButton>(dialog, "cancel");
+    // A button's place in the dialog, whatever layout holds it.
+    const auto place = [&dialog](const QWidget* button) { return QRect(button->mapTo(&dialog, QPoint()), button->size()); };
+    const QSize size = dialog.size();
+    const QRect okAt = place(ok);
+    const QRect cancelAt = place(cancel);
+    const QPoint okOnScreen = ok->mapToGlobal(QPoint(0, 0));
+
+    QString longest;
+    for (const FunctionPickerDialog::Entry& entry : FunctionPickerDialog::catalogue()) {
+        const qsizetype length = FunctionPickerDialog::summaryOf(entry.name).size();
+        if (entry.supported && length > FunctionPickerDialog::summaryOf(longest).size())
+            longest = entry.name;
+    }
+    QVERIFY(!longest.isEmpty());
+    for (const QString& name : {QStringLiteral("Undo"), longest, QStringLiteral("CutDirect")}) {
+        onNextModal([name](QWidget* modal) {
+            auto* picker = qobject_cast<FunctionPickerDialog*>(modal);
+            QVERIFY(picker);
+            picker->findChild<QListWidget*>(QStringLiteral("categories"))->setCurrentRow(0);
+            picker->findChild<QLineEdit*>(QStringLiteral("search"))->setText(name);
+            auto* functions = picker->findChild<QListWidget*>(QStringLiteral("functions"));
+            QListWidgetItem* item = itemNamed(functions, name);
+            QVERIFY2(item, qPrintable(name));
+            clickItem(functions, item);
+        }, &dialog);
+        click(dialog, "function");
+        QCOMPARE(child<QPushButton>(dialog, "function")->text(), name);
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog.size(), size);
+        QCOMPARE(place(ok), okAt);
+        QCOMPARE(place(cancel), cancelAt);
+        QCOMPARE(ok->mapToGlobal(QPoint(0, 0)), okOnScreen);
+        // The whole summary shows in the room kept for it.
+        auto* summary = child<QLabel>(dialog, "summary");
+        QVERIFY2(summary->height() >= summary->heightForWidth(summary->width()), qPrintable(name));
+    }
+
+    // A MIDI control shows the MIDI row in the room it kept.
+    click(dialog, "learn");
+    QCOMPARE(desk.press(61), 0);
+    QVERIFY(child<QWidget>(dialog, "midiRow")->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(dialog.size(), size);
+    QCOMPARE(place(ok), okAt);
+    QCOMPARE(place(cancel), cancelAt);
+
+    // Cancel with a key and a function filled in closes at once, asking nothing.
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QCOMPARE(rejected.count(), 1);
+    QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == &dialog);
 }
 
 void ShortcutsTest::editorLearns()
