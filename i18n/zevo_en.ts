@@ -5,15 +5,15 @@
     <name>Alerts</name>
     <message>
         <source>볼륨 낮음</source>
-        <translation>Volume low</translation>
+        <translation>Low Volume</translation>
     </message>
     <message>
         <source>페이드 투 블랙</source>
-        <translation>Fade to black</translation>
+        <translation>Fade to Black</translation>
     </message>
     <message>
         <source>녹화 안 함</source>
-        <translation>Not recording</translation>
+        <translation>Not Recording</translation>
     </message>
 </context>
 <context>
@@ -466,19 +466,19 @@
     </message>
     <message>
         <source>와이프 (역방향)</source>
-        <translation>Wipe (reverse)</translation>
+        <translation>Wipe (Reverse)</translation>
     </message>
     <message>
         <source>슬라이드 (역방향)</source>
-        <translation>Slide (reverse)</translation>
+        <translation>Slide (Reverse)</translation>
     </message>
     <message>
         <source>세로 와이프 (역방향)</source>
-        <translation>Vertical Wipe (reverse)</translation>
+        <translation>Vertical Wipe (Reverse)</translation>
     </message>
     <message>
         <source>세로 슬라이드 (역방향)</source>
-        <translation>Vertical Slide (reverse)</translation>
+        <translation>Vertical Slide (Reverse)</translation>
     </message>
     <message>
         <source>반도어</source>
@@ -982,43 +982,43 @@
     <name>LayerTemplates</name>
     <message>
         <source>전체 화면</source>
-        <translation>Full screen</translation>
+        <translation>Fullscreen</translation>
     </message>
     <message>
         <source>2분할</source>
-        <translation>Split in 2</translation>
+        <translation>2-Way Split</translation>
     </message>
     <message>
         <source>상자 2개</source>
-        <translation>2 boxes</translation>
+        <translation>2 Boxes</translation>
     </message>
     <message>
         <source>위아래 2개</source>
-        <translation>2 stacked</translation>
+        <translation>2 Stacked</translation>
     </message>
     <message>
         <source>기울인 2개 (좌우)</source>
-        <translation>2 slanted (side by side)</translation>
+        <translation>2 Angled (Side by Side)</translation>
     </message>
     <message>
         <source>기울인 2개 (위아래)</source>
-        <translation>2 slanted (stacked)</translation>
+        <translation>2 Angled (Stacked)</translation>
     </message>
     <message>
         <source>PiP 왼쪽 위</source>
-        <translation>PiP top left</translation>
+        <translation>PiP Top Left</translation>
     </message>
     <message>
         <source>PiP 오른쪽 위</source>
-        <translation>PiP top right</translation>
+        <translation>PiP Top Right</translation>
     </message>
     <message>
         <source>PiP 왼쪽 아래</source>
-        <translation>PiP bottom left</translation>
+        <translation>PiP Bottom Left</translation>
     </message>
     <message>
         <source>PiP 오른쪽 아래</source>
-        <translation>PiP bottom right</translation>
+        <translation>PiP Bottom Right</translation>
     </message>
     <message>
         <source>2x2</source>
@@ -1026,7 +1026,7 @@
     </message>
     <message>
         <source>2x2 상자</source>
-        <translation>2x2 boxes</translation>
+        <translation>2x2 Boxes</translation>
     </message>
     <message>
         <source>3x3</source>
@@ -2803,7 +2803,7 @@
     </message>
     <message>
         <source> (주 모니터)</source>
-        <translation> (main monitor)</translation>
+        <translation> (Primary Monitor)</translation>
     </message>
     <message>
         <source>녹화</source>
@@ -2903,7 +2903,7 @@
     </message>
     <message>
         <source>타이틀 목록</source>
-        <translation>Title list</translation>
+        <translation>Title List</translation>
     </message>
     <message>
         <source>라이브</source>
@@ -2915,7 +2915,7 @@
     </message>
     <message>
         <source>프리셋 추가</source>
-        <translation>Add preset</translation>
+        <translation>Add Preset</translation>
     </message>
     <message>
         <source>되돌리기</source>
@@ -2931,7 +2931,7 @@
     </message>
     <message>
         <source>입력이 닫혔습니다.</source>
-        <translation>The input was closed.</translation>
+        <translation>The input has been closed.</translation>
     </message>
 </context>
 <context>
@@ -2977,7 +2977,7 @@
     </message>
     <message>
         <source>처음 한 번은 휴대폰 브라우저가 &quot;연결이 비공개로 설정되어 있지 않습니다&quot; 같은 경고를 보입니다. 이 컴퓨터가 직접 만든 인증서라서 그렇고, 같은 네트워크 안에서만 쓰입니다. Chrome은 [고급] → [계속 진행], Safari는 [세부사항 보기] → [이 웹 사이트 방문]을 누르세요.</source>
-        <translation>The first time, the phone&apos;s browser shows a warning such as &quot;Your connection is not private&quot;. This is because this computer made the certificate itself; it is used only inside the same network. In Chrome tap [Advanced] → [Proceed], in Safari [Show Details] → [visit this website].</translation>
+        <translation>The first time, the phone&apos;s browser shows a warning such as &quot;Your connection is not private&quot;. That is because this computer made the certificate itself; it is used only within the same network. In Chrome press [Advanced] → [Proceed], in Safari [Show Details] → [visit this website].</translation>
     </message>
     <message>
         <source>링크 복사</source>
@@ -3013,11 +3013,11 @@
     </message>
     <message>
         <source>1080p · 60fps (움직임이 많을 때)</source>
-        <translation>1080p · 60fps (for a lot of movement)</translation>
+        <translation>1080p · 60fps (for lots of motion)</translation>
     </message>
     <message>
         <source>1080p · 30fps (글자·화면에 좋음)</source>
-        <translation>1080p · 30fps (good for text and screens)</translation>
+        <translation>1080p · 30fps (best for text and screens)</translation>
     </message>
     <message>
         <source>닫기</source>
@@ -3170,11 +3170,11 @@
     <name>Theme</name>
     <message>
         <source>기본 (진회색)</source>
-        <translation>Default (dark grey)</translation>
+        <translation>Default (Dark Grey)</translation>
     </message>
     <message>
         <source>밝은 회색</source>
-        <translation>Light grey</translation>
+        <translation>Light Grey</translation>
     </message>
     <message>
         <source>남색</source>
@@ -3182,7 +3182,7 @@
     </message>
     <message>
         <source>적갈색</source>
-        <translation>Maroon</translation>
+        <translation>Mahogany</translation>
     </message>
     <message>
         <source>검정</source>
@@ -3228,7 +3228,7 @@
     <name>TitleUi</name>
     <message>
         <source>기본</source>
-        <translation>Basic</translation>
+        <translation>Default</translation>
     </message>
     <message>
         <source>낮음</source>
@@ -3236,7 +3236,7 @@
     </message>
     <message>
         <source>보통</source>
-        <translation>Normal</translation>
+        <translation>Medium</translation>
     </message>
     <message>
         <source>높음</source>
@@ -3296,7 +3296,7 @@
     </message>
     <message>
         <source>주소 바꾸기...</source>
-        <translation>Change address...</translation>
+        <translation>Change Address...</translation>
     </message>
     <message>
         <source>웹 브라우저</source>
@@ -3316,7 +3316,7 @@
     </message>
     <message>
         <source>소리를 프로세스 루프백으로 잡기 (기본 재생 장치에도 나감)</source>
-        <translation>Capture the sound by process loopback (also goes to the default playback device)</translation>
+        <translation>Capture Audio via Process Loopback (Also Plays on Default Playback Device)</translation>
     </message>
     <message>
         <source>페이지 안에서 잡을 수 없는 소리(CORS 없는 다른 출처의 미디어, 음성 합성, 플러그인)가 있을 때만 켜세요.</source>
@@ -6228,7 +6228,7 @@ Replay settings such as music and tags stay.</translation>
     </message>
     <message>
         <source>기본</source>
-        <translation>Basic</translation>
+        <translation>Normal</translation>
     </message>
     <message>
         <source>정해 둔 값으로 줄이기</source>
@@ -6729,15 +6729,15 @@ Replay settings such as music and tags stay.</translation>
     </message>
     <message>
         <source>아래로 5초 이어지면 &quot;볼륨 낮음&quot;</source>
-        <translation>&quot;Volume low&quot; when it stays below for 5 seconds</translation>
+        <translation>for 5 seconds, show &quot;Low Volume&quot;</translation>
     </message>
     <message>
         <source>페이드 투 블랙 경고: FTB가 켜져 있으면 &quot;페이드 투 블랙&quot;</source>
-        <translation>Fade to black warning: &quot;Fade to black&quot; while FTB is on</translation>
+        <translation>Fade to Black Alert: show &quot;Fade to Black&quot; while FTB is on</translation>
     </message>
     <message>
         <source>녹화 안 함 경고: 녹화하고 있지 않으면 &quot;녹화 안 함&quot;</source>
-        <translation>Not recording warning: &quot;Not recording&quot; while nothing is being recorded</translation>
+        <translation>Not Recording Alert: show &quot;Not Recording&quot; when not recording</translation>
     </message>
     <message>
         <source>경고는 이 프로그램의 Output 모니터와 MultiView에만 보이고 송출·녹화에는 나가지 않습니다. 여러 경고가 겹치면 하나씩 보입니다.</source>
@@ -7820,23 +7820,23 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>서버 상태:</source>
-        <translation>Server status:</translation>
+        <translation>Server Status:</translation>
     </message>
     <message>
         <source>이 컴퓨터만 (127.0.0.1)</source>
-        <translation>This computer only (127.0.0.1)</translation>
+        <translation>This Computer Only (127.0.0.1)</translation>
     </message>
     <message>
         <source>로컬 네트워크 (같은 공유기·사내망)</source>
-        <translation>Local network (same router or office network)</translation>
+        <translation>Local Network (same router / office LAN)</translation>
     </message>
     <message>
         <source>중계 서버 (인터넷 어디서나)</source>
-        <translation>Relay server (anywhere on the internet)</translation>
+        <translation>Relay Server (anywhere on the internet)</translation>
     </message>
     <message>
         <source>게스트 연결:</source>
-        <translation>Guest connection:</translation>
+        <translation>Guest Connection:</translation>
     </message>
     <message>
         <source>중계 서버의 주소입니다. 시험할 때는 사설 IP 주소(https://192.168.0.10:8443 처럼 포트를 붙인 HTTPS 주소)나 127.0.0.1의 터널도 됩니다. 자체 서명 인증서는 그런 주소에서만 받아들입니다.</source>
@@ -7844,11 +7844,11 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>중계 서버 주소:</source>
-        <translation>Relay server address:</translation>
+        <translation>Relay Server Address:</translation>
     </message>
     <message>
         <source>고급: 서버 관리자·시험용 설정 보기</source>
-        <translation>Advanced: show the server administrator and test settings</translation>
+        <translation>Advanced: show settings for server administrators and tests</translation>
     </message>
     <message>
         <source>중계 서버의 환경 파일 zevo.env에 있는 OPERATOR_KEY 값을 넣으세요</source>
@@ -7860,7 +7860,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>운영자 키:</source>
-        <translation>Operator key:</translation>
+        <translation>Operator Key:</translation>
     </message>
     <message>
         <source>포트:</source>
@@ -7868,11 +7868,11 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>링크에 쓸 주소:</source>
-        <translation>Address for links:</translation>
+        <translation>Address for Links:</translation>
     </message>
     <message>
         <source>HTTPS 사용 (로컬 네트워크)</source>
-        <translation>Use HTTPS (local network)</translation>
+        <translation>Use HTTPS (Local Network)</translation>
     </message>
     <message>
         <source>브라우저는 보안 연결(HTTPS)에서만 카메라와 마이크를 줍니다. 이 컴퓨터(127.0.0.1)는 HTTPS 없이도 됩니다.</source>
@@ -7880,7 +7880,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>비우면 자체 서명 인증서를 만들어 씁니다</source>
-        <translation>Leave empty to make and use a self-signed certificate</translation>
+        <translation>Leave empty to create and use a self-signed certificate</translation>
     </message>
     <message>
         <source>인증서 (PEM):</source>
@@ -7892,7 +7892,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>개인 키 (PEM):</source>
-        <translation>Private key (PEM):</translation>
+        <translation>Private Key (PEM):</translation>
     </message>
     <message>
         <source>PEM 키 (*.pem *.key);;모든 파일 (*)</source>
@@ -7904,7 +7904,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>게스트 화면 크기:</source>
-        <translation>Guest picture size:</translation>
+        <translation>Guest Video Size:</translation>
     </message>
     <message>
         <source>인터넷 너머의 게스트용 STUN·TURN 서버 (JSON, RTCIceServer 배열). 비워 두면 같은 네트워크(LAN)의 게스트만 연결됩니다.</source>
@@ -7912,11 +7912,11 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>ICE 서버 (인터넷 게스트):</source>
-        <translation>ICE servers (internet guests):</translation>
+        <translation>ICE Servers (Internet Guests):</translation>
     </message>
     <message>
         <source>자동</source>
-        <translation>Automatic</translation>
+        <translation>Auto</translation>
     </message>
     <message>
         <source>자동 (%1)</source>
@@ -7998,7 +7998,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>그래픽</source>
-        <translation>Graphic</translation>
+        <translation>Graphics</translation>
     </message>
     <message>
         <source>자막</source>
@@ -8767,7 +8767,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>이름을 정하세요 (&quot;%1&quot;은 쓸 수 없습니다).</source>
-        <translation>Choose a name (&quot;%1&quot; cannot be used).</translation>
+        <translation>Enter a name (&quot;%1&quot; cannot be used).</translation>
     </message>
     <message>
         <source>이름이 같은 스크립트가 있습니다: %1</source>
@@ -8815,7 +8815,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>스크립트 &quot;%1&quot;을(를) 완전히 지울까요?</source>
-        <translation>Delete the script &quot;%1&quot; for good?</translation>
+        <translation>Permanently delete the script &quot;%1&quot;?</translation>
     </message>
 </context>
 <context>
@@ -8930,7 +8930,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     <message>
         <source>기본</source>
         <extracomment>data source table: the default one</extracomment>
-        <translation>Basic</translation>
+        <translation>Default</translation>
     </message>
     <message>
         <source>선택한 행</source>
@@ -9220,7 +9220,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>아직 이 계정에 연결된 PC가 없습니다. 보낼 PC에 &lt;a href=&quot;%1&quot;&gt;&apos;%2&apos;&lt;/a&gt;를 설치하고, 그 앱의 [내 ZEVO에 연결]에 위의 기기 PIN을 넣으세요. PIN은 설정 &gt; 내 기기에도 있습니다.</source>
-        <translation>No PC is linked to this account yet. Install &lt;a href=&quot;%1&quot;&gt;&apos;%2&apos;&lt;/a&gt; on the PC that sends, and enter the device PIN above under [Connect to my ZEVO] in that app. The PIN is also in Settings &gt; My Devices.</translation>
+        <translation>No PC is connected to this account yet. Install &lt;a href=&quot;%1&quot;&gt;&apos;%2&apos;&lt;/a&gt; on the PC to send from, and enter the device PIN above under [Connect to my ZEVO] in that app. The PIN is also in Settings &gt; My devices.</translation>
     </message>
     <message>
         <source>아직 이 계정에 연결된 기기가 없습니다. 휴대폰에 %1 앱을 설치하고 [내 ZEVO에 연결]에서 위의 기기 PIN을 넣으세요. PIN은 설정 &gt; 내 기기에도 있습니다.</source>
@@ -9275,7 +9275,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>해제</source>
-        <translation>Turn off</translation>
+        <translation>Remove</translation>
     </message>
     <message>
         <source>새로 고침</source>
@@ -9387,11 +9387,11 @@ Graphics adapter: %1</translation>
     <name>tolv::ui::EditorFinishRow</name>
     <message>
         <source>+ 목록에 넣기</source>
-        <translation>+ Add to list</translation>
+        <translation>+ Add to List</translation>
     </message>
     <message>
         <source>● 바로 송출</source>
-        <translation>● Air now</translation>
+        <translation>● Air Now</translation>
     </message>
 </context>
 <context>
@@ -10469,43 +10469,43 @@ Graphics adapter: %1</translation>
     <name>tolv::ui::LayersTab</name>
     <message>
         <source>전체 화면</source>
-        <translation>Full screen</translation>
+        <translation>Fullscreen</translation>
     </message>
     <message>
         <source>2분할</source>
-        <translation>Split in 2</translation>
+        <translation>2-Way Split</translation>
     </message>
     <message>
         <source>상자 2개</source>
-        <translation>2 boxes</translation>
+        <translation>2 Boxes</translation>
     </message>
     <message>
         <source>위아래 2개</source>
-        <translation>2 stacked</translation>
+        <translation>2 Stacked</translation>
     </message>
     <message>
         <source>기울인 2개 (좌우)</source>
-        <translation>2 slanted (side by side)</translation>
+        <translation>2 Angled (Side by Side)</translation>
     </message>
     <message>
         <source>기울인 2개 (위아래)</source>
-        <translation>2 slanted (stacked)</translation>
+        <translation>2 Angled (Stacked)</translation>
     </message>
     <message>
         <source>PiP 왼쪽 위</source>
-        <translation>PiP top left</translation>
+        <translation>PiP Top Left</translation>
     </message>
     <message>
         <source>PiP 오른쪽 위</source>
-        <translation>PiP top right</translation>
+        <translation>PiP Top Right</translation>
     </message>
     <message>
         <source>PiP 왼쪽 아래</source>
-        <translation>PiP bottom left</translation>
+        <translation>PiP Bottom Left</translation>
     </message>
     <message>
         <source>PiP 오른쪽 아래</source>
-        <translation>PiP bottom right</translation>
+        <translation>PiP Bottom Right</translation>
     </message>
     <message>
         <source>2x2</source>
@@ -10513,7 +10513,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>2x2 상자</source>
-        <translation>2x2 boxes</translation>
+        <translation>2x2 Boxes</translation>
     </message>
     <message>
         <source>3x3</source>
@@ -12950,11 +12950,11 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>발언 자막 1줄</source>
-        <translation>Statement caption, 1 line</translation>
+        <translation>Speech caption, 1 line</translation>
     </message>
     <message>
         <source>발언 자막 2줄</source>
-        <translation>Statement caption, 2 lines</translation>
+        <translation>Speech caption, 2 lines</translation>
     </message>
     <message>
         <source>라이브 자막</source>
@@ -12978,7 +12978,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>주제 태그·프로그램 버그</source>
-        <translation>Topic tag and programme bug</translation>
+        <translation>Topic tag &amp; programme bug</translation>
     </message>
     <message>
         <source>채널 버그</source>
@@ -12986,7 +12986,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>속보</source>
-        <translation>Breaking</translation>
+        <translation>Breaking News</translation>
     </message>
     <message>
         <source>뉴스 그래픽</source>
@@ -13587,11 +13587,11 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>방식</source>
-        <translation>Mode</translation>
+        <translation>Method</translation>
     </message>
     <message>
         <source>기본</source>
-        <translation>Basic</translation>
+        <translation>Default</translation>
     </message>
     <message>
         <source>모자이크 블록 / 흐림 반경 (1080줄 원본 기준). 기본: 모자이크 28, 흐림 24</source>
@@ -14710,7 +14710,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>연결</source>
-        <translation>Connection</translation>
+        <translation>Connect</translation>
     </message>
     <message>
         <source>줌:</source>
@@ -15539,7 +15539,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>화면의 판정 낱말은 한국어로 나갑니다. 판정 설명은 위 &quot;판정 설명&quot; 칸에.</source>
-        <translation>The verdict word on screen goes out in Korean. The verdict&apos;s explanation goes in the &quot;Verdict explanation&quot; field above.</translation>
+        <translation>The verdict word goes on air in Korean. The explanation goes in the “Explanation” field above.</translation>
     </message>
     <message>
         <source>상대 이름</source>
@@ -15575,7 +15575,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>사진</source>
-        <translation>Photo</translation>
+        <translation>Photos</translation>
     </message>
     <message>
         <source>사진 파일...</source>
@@ -15667,15 +15667,15 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>항목을 하나씩 (&quot;다음&quot;마다)</source>
-        <translation>Items one at a time (one per &quot;Next&quot;)</translation>
+        <translation>Items one at a time (each “Next”)</translation>
     </message>
     <message>
         <source>판정을 따로 (&quot;다음&quot;을 누르면 판정)</source>
-        <translation>Verdict separately (&quot;Next&quot; shows the verdict)</translation>
+        <translation>Verdict on its own step (shown on “Next”)</translation>
     </message>
     <message>
         <source>B를 따로 (&quot;다음&quot;을 누르면 B)</source>
-        <translation>B separately (&quot;Next&quot; shows B)</translation>
+        <translation>B on its own step (shown on “Next”)</translation>
     </message>
     <message>
         <source>%1개까지 · 화면에 안 들어가면 다음 쪽으로 이어집니다. 빈 줄은 나가지 않습니다.</source>
@@ -16292,11 +16292,11 @@ Audio: master  samples %12, dropped samples %13</translation>
     </message>
     <message>
         <source>인터넷이 되면 중계 서버로 어디서나 연결합니다. 같은 와이파이·사내망이면 영상은 이 컴퓨터와 직접 오갑니다.</source>
-        <translation>With internet, connects from anywhere through the relay server. On the same Wi-Fi or office network the video goes straight to this computer.</translation>
+        <translation>Connects through the relay server from anywhere when there is internet. On the same Wi-Fi / office network the video goes directly to this computer.</translation>
     </message>
     <message>
         <source>이 컴퓨터가 직접 페이지를 엽니다 (HTTPS). 인터넷이 없어도 되지만 같은 공유기·사내망의 기기만 연결됩니다.</source>
-        <translation>This computer opens the page itself (HTTPS). Works without internet, but only devices on the same router or office network can connect.</translation>
+        <translation>This computer serves the page itself (HTTPS). No internet is needed, but only devices on the same router / office network can connect.</translation>
     </message>
     <message>
         <source>휴대폰 데이터처럼 다른 네트워크에서 연결할 때. 영상은 항상 중계 서버(TURN)를 거칩니다.</source>
@@ -16775,15 +16775,15 @@ Audio: master  samples %12, dropped samples %13</translation>
     </message>
     <message>
         <source>디코더</source>
-        <translation>Decoders</translation>
+        <translation>Decoder</translation>
     </message>
     <message>
         <source>녹화</source>
-        <translation>Recording</translation>
+        <translation>Record</translation>
     </message>
     <message>
         <source>외부 출력</source>
-        <translation>External Output</translation>
+        <translation>External</translation>
     </message>
     <message>
         <source>오디오</source>
@@ -16827,7 +16827,7 @@ Audio: master  samples %12, dropped samples %13</translation>
     </message>
     <message>
         <source>내 기기</source>
-        <translation>My Devices</translation>
+        <translation>My devices</translation>
     </message>
     <message>
         <source>AI 연결</source>
@@ -17071,7 +17071,7 @@ Audio: master  samples %12, dropped samples %13</translation>
     </message>
     <message>
         <source>사람</source>
-        <translation>Person</translation>
+        <translation>People</translation>
     </message>
     <message>
         <source>개요</source>
@@ -17613,7 +17613,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>다시 연결</source>
-        <translation>Reconnect</translation>
+        <translation>Reconnects</translation>
     </message>
     <message>
         <source>%1번</source>
@@ -17652,7 +17652,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     <name>tolv::ui::StreamMonitor</name>
     <message>
         <source>연결 시작</source>
-        <translation>Connecting</translation>
+        <translation>Connection started</translation>
     </message>
     <message>
         <source>송출 시작</source>
@@ -17660,23 +17660,23 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>불안정: %1</source>
-        <translation>Unsteady: %1</translation>
+        <translation>Unstable: %1</translation>
     </message>
     <message>
         <source>다시 안정됨</source>
-        <translation>Steady again</translation>
+        <translation>Stable again</translation>
     </message>
     <message>
         <source>끊김 — 다시 연결 중</source>
-        <translation>Disconnected — reconnecting</translation>
+        <translation>Dropped — reconnecting</translation>
     </message>
     <message>
         <source>끊김 — 다시 연결 중 (%1)</source>
-        <translation>Disconnected — reconnecting (%1)</translation>
+        <translation>Dropped — reconnecting (%1)</translation>
     </message>
     <message>
         <source>다시 연결됨 · 끊겨 있던 시간 %1</source>
-        <translation>Reconnected · was down for %1</translation>
+        <translation>Reconnected · down for %1</translation>
     </message>
     <message>
         <source>오류로 멈춤</source>
@@ -17684,7 +17684,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>오류로 멈춤 (%1)</source>
-        <translation>Stopped by an error (%1)</translation>
+        <translation>Stopped with an error (%1)</translation>
     </message>
     <message>
         <source>송출 정지</source>
@@ -17830,19 +17830,19 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>보내는 속도가 만드는 속도를 못 따라감 (대기열이 3초 넘게 쌓임)</source>
-        <translation>Sending cannot keep up with encoding (the queue is more than 3 seconds long)</translation>
+        <translation>Sending cannot keep up with encoding (the queue has been filling for over 3 s)</translation>
     </message>
     <message>
         <source>최근 5초 안에 버린 프레임이 있음</source>
-        <translation>Frames were dropped in the last 5 seconds</translation>
+        <translation>Frames dropped in the last 5 s</translation>
     </message>
     <message>
         <source>데이터가 나가지 않음 (4초 넘게 16 kb/s 미만)</source>
-        <translation>No data is going out (under 16 kb/s for more than 4 seconds)</translation>
+        <translation>No data is leaving (under 16 kb/s for over 4 s)</translation>
     </message>
     <message>
         <source>전송률이 목표의 80% 미만 (3초 넘게)</source>
-        <translation>The send rate is under 80% of the target (for more than 3 seconds)</translation>
+        <translation>Bitrate under 80% of the target (for over 3 s)</translation>
     </message>
     <message>
         <source>다시 연결하는 중</source>
@@ -19095,7 +19095,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>Google 계정의 &lt;a href=&quot;%1&quot; style=&quot;color:#7fb3ff&quot;&gt;보안 &gt; 서드파티 연결&lt;/a&gt;에서도 ZEVO의 권한을 취소할 수 있습니다.</source>
-        <translation>ZEVO&apos;s permission can also be revoked under &lt;a href=&quot;%1&quot; style=&quot;color:#7fb3ff&quot;&gt;Security &gt; Third-party connections&lt;/a&gt; of the Google account.</translation>
+        <translation>You can also revoke ZEVO&apos;s access under &lt;a href=&quot;%1&quot; style=&quot;color:#7fb3ff&quot;&gt;Security &gt; Third-party connections&lt;/a&gt; of your Google Account.</translation>
     </message>
     <message>
         <source>송출 채널 연결 (댓글 입력이 이 채널이 라이브일 때 채팅을 읽습니다)</source>
@@ -19557,19 +19557,19 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>직접 피어 투 피어 연결만 허용</source>
-        <translation>Allow direct peer-to-peer connections only</translation>
+        <translation>Allow Only Direct Peer-to-Peer Connections</translation>
     </message>
     <message>
         <source>디버그 로깅 사용</source>
-        <translation>Enable debug logging</translation>
+        <translation>Enable Debug Logging</translation>
     </message>
     <message>
         <source>저지연 모드</source>
-        <translation>Low latency mode</translation>
+        <translation>Low Latency Mode</translation>
     </message>
     <message>
         <source>연결이 끊기면 빈 화면 표시</source>
-        <translation>Show a blank picture when disconnected</translation>
+        <translation>Show Blank When Disconnected</translation>
     </message>
 </context>
 <context>
@@ -19615,7 +19615,7 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     <name>tolv::ui::layoutui</name>
     <message>
         <source>상자가 화면 끝까지 채웁니다.</source>
-        <translation>The boxes fill to the edge of the screen.</translation>
+        <translation>The boxes fill the screen to its edges.</translation>
     </message>
     <message>
         <source>상자가 화면 안쪽에 모서리가 둥근 카드로 놓입니다.</source>
@@ -19623,11 +19623,11 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>상자가 위 띠와 헤드라인 사이(y 116–828)에만 있고 위아래로 배경이 보입니다. 큰 헤드라인과 붙은 티커에 맞춘 높이입니다. 단독·PiP는 없습니다.</source>
-        <translation>The boxes lie only between the top band and the headline (y 116–828), with the backdrop showing above and below. The height fits the large headline with the attached ticker. No single or PiP layouts.</translation>
+        <translation>The boxes sit only between the top band and the headline (y 116–828), with the background showing above and below. This height suits a big headline with the ticker attached. Not for Single or PiP.</translation>
     </message>
     <message>
         <source>상자가 위 띠와 헤드라인 사이(y 116–904)에만 있고 위아래로 배경이 보입니다. 기본 헤드라인에 맞춘 높이입니다. 단독·PiP는 없습니다.</source>
-        <translation>The boxes lie only between the top band and the headline (y 116–904), with the backdrop showing above and below. The height fits the default headline. No single or PiP layouts.</translation>
+        <translation>The boxes sit only between the top band and the headline (y 116–904), with the background showing above and below. This height suits the default headline. Not for Single or PiP.</translation>
     </message>
 </context>
 <context>
@@ -19772,7 +19772,7 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     <message>
         <source>송출</source>
         <comment>list editor: play the selected item and send the input to Output</comment>
-        <translation>Stream</translation>
+        <translation>Play Out</translation>
     </message>
     <message>
         <source>고른 항목을 불러 재생하고, 이 입력이 출력에 없으면 출력으로 보냅니다</source>
@@ -19815,7 +19815,7 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>사진</source>
-        <translation>Photo</translation>
+        <translation>Photos</translation>
     </message>
     <message>
         <source> 초</source>
@@ -19827,11 +19827,11 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>넘김 간격</source>
-        <translation>Advance interval</translation>
+        <translation>Slide Interval</translation>
     </message>
     <message>
         <source>전환 효과</source>
-        <translation>Transition effect</translation>
+        <translation>Transition Effect</translation>
     </message>
     <message>
         <source> 밀리초</source>
@@ -20102,23 +20102,23 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>서버 상태:</source>
-        <translation>Server status:</translation>
+        <translation>Server Status:</translation>
     </message>
     <message>
         <source>이 컴퓨터만 (127.0.0.1)</source>
-        <translation>This computer only (127.0.0.1)</translation>
+        <translation>This Computer Only (127.0.0.1)</translation>
     </message>
     <message>
         <source>로컬 네트워크 (같은 공유기·사내망)</source>
-        <translation>Local network (same router or office network)</translation>
+        <translation>Local Network (same router / office LAN)</translation>
     </message>
     <message>
         <source>중계 서버 (인터넷 어디서나)</source>
-        <translation>Relay server (anywhere on the internet)</translation>
+        <translation>Relay Server (anywhere on the internet)</translation>
     </message>
     <message>
         <source>게스트 연결:</source>
-        <translation>Guest connection:</translation>
+        <translation>Guest Connection:</translation>
     </message>
     <message>
         <source>중계 서버의 주소입니다. 시험할 때는 사설 IP 주소(https://192.168.0.10:8443 처럼 포트를 붙인 HTTPS 주소)나 127.0.0.1의 터널도 됩니다. 자체 서명 인증서는 그런 주소에서만 받아들입니다.</source>
@@ -20126,11 +20126,11 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>중계 서버 주소:</source>
-        <translation>Relay server address:</translation>
+        <translation>Relay Server Address:</translation>
     </message>
     <message>
         <source>고급: 서버 관리자·시험용 설정 보기</source>
-        <translation>Advanced: show the server administrator and test settings</translation>
+        <translation>Advanced: show settings for server administrators and tests</translation>
     </message>
     <message>
         <source>중계 서버의 환경 파일 zevo.env에 있는 OPERATOR_KEY 값을 넣으세요</source>
@@ -20142,7 +20142,7 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>운영자 키:</source>
-        <translation>Operator key:</translation>
+        <translation>Operator Key:</translation>
     </message>
     <message>
         <source>포트:</source>
@@ -20150,11 +20150,11 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>링크에 쓸 주소:</source>
-        <translation>Address for links:</translation>
+        <translation>Address for Links:</translation>
     </message>
     <message>
         <source>HTTPS 사용 (로컬 네트워크)</source>
-        <translation>Use HTTPS (local network)</translation>
+        <translation>Use HTTPS (Local Network)</translation>
     </message>
     <message>
         <source>브라우저는 보안 연결(HTTPS)에서만 카메라와 마이크를 줍니다. 이 컴퓨터(127.0.0.1)는 HTTPS 없이도 됩니다.</source>
@@ -20162,7 +20162,7 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>비우면 자체 서명 인증서를 만들어 씁니다</source>
-        <translation>Leave empty to make and use a self-signed certificate</translation>
+        <translation>Leave empty to create and use a self-signed certificate</translation>
     </message>
     <message>
         <source>인증서 (PEM):</source>
@@ -20174,7 +20174,7 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>개인 키 (PEM):</source>
-        <translation>Private key (PEM):</translation>
+        <translation>Private Key (PEM):</translation>
     </message>
     <message>
         <source>PEM 키 (*.pem *.key);;모든 파일 (*)</source>
@@ -20186,7 +20186,7 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>게스트 화면 크기:</source>
-        <translation>Guest picture size:</translation>
+        <translation>Guest Video Size:</translation>
     </message>
     <message>
         <source>인터넷 너머의 게스트용 STUN·TURN 서버 (JSON, RTCIceServer 배열). 비워 두면 같은 네트워크(LAN)의 게스트만 연결됩니다.</source>
@@ -20194,11 +20194,11 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>ICE 서버 (인터넷 게스트):</source>
-        <translation>ICE servers (internet guests):</translation>
+        <translation>ICE Servers (Internet Guests):</translation>
     </message>
     <message>
         <source>자동</source>
-        <translation>Automatic</translation>
+        <translation>Auto</translation>
     </message>
     <message>
         <source>자동 (%1)</source>
