@@ -12184,6 +12184,10 @@ Graphics adapter: %1</translation>
         <translation>There are no headlines to save.</translation>
     </message>
     <message>
+        <source>헤드라인 목록은 %1개까지 저장할 수 있습니다.</source>
+        <translation>A headline list can hold at most %1 headlines.</translation>
+    </message>
+    <message>
         <source>헤드라인 목록을 저장했습니다 (%1개).</source>
         <translation>Headline list saved (%1).</translation>
     </message>

@@ -13,7 +13,6 @@ namespace tolv::news {
 
 namespace {
 
-constexpr int kMaxListItems = 500;
 constexpr int kMaxRankPrefix = 999;
 
 const QString kBreakingWord = QStringLiteral("속보");
@@ -291,8 +290,8 @@ bool parseHeadlineListFile(const QByteArray& data, QList<HeadlineItem>* out, QSt
     if (!document.isObject() || root.value(QLatin1String("zevoHeadlines")).toInt(0) < 1 || !items.isArray())
         return fail(error, QStringLiteral("Not an ZEVO headline list (.zevoheadlines)."));
     const QJsonArray array = items.toArray();
-    if (array.isEmpty() || array.size() > kMaxListItems)
-        return fail(error, QStringLiteral("A headline list has 1-%1 items.").arg(kMaxListItems));
+    if (array.isEmpty() || array.size() > kMaxHeadlineListItems)
+        return fail(error, QStringLiteral("A headline list has 1-%1 items.").arg(kMaxHeadlineListItems));
     QList<HeadlineItem> list;
     list.reserve(array.size());
     for (const QJsonValue& value : array) {

@@ -73,9 +73,14 @@ QJsonObject headlineItemToJson(const HeadlineItem& item);
 // given) and *out untouched.
 bool headlineItemFromJson(const QJsonObject& object, HeadlineItem* out, QString* error);
 
+// The most headlines a headline list file holds: more are refused when it
+// is read, so a writer keeps to it as well.
+inline constexpr int kMaxHeadlineListItems = 500;
+
 // {"zevoHeadlines": 1, "items": [...]}, indented.
 QByteArray headlineListFile(const QList<HeadlineItem>& items);
-// 1 to 500 headlines; false with the reason and *out as it was.
+// 1 to kMaxHeadlineListItems headlines; false with the reason and *out as
+// it was.
 bool parseHeadlineListFile(const QByteArray& data, QList<HeadlineItem>* out, QString* error);
 
 } // namespace tolv::news

@@ -238,6 +238,9 @@ private:
     bool staged() const;
     void rowChosen(int row);
     void stepList(const QString& function);
+    // True when the shown list may go to a headline list file (1 to the
+    // file's limit); otherwise says why in the status.
+    bool canSaveList();
     void shortcutApply();
     void sendFieldText(const QString& function, QLineEdit* edit);
     void sendParts();

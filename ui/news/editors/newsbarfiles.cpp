@@ -73,6 +73,9 @@ void NewsBarEditor::pasteHeadlines(const QString& text, bool replace)
 
 void NewsBarEditor::saveListFile()
 {
+    // A list that no file may hold is refused before a file is asked for.
+    if (!canSaveList())
+        return;
     QString name = (fileAsk_ ? fileAsk_ : askFile)(this, true, tr("헤드라인 목록 저장"), listFileFilter());
     if (name.isEmpty())
         return;
@@ -88,15 +91,23 @@ void NewsBarEditor::loadListFile()
         importList(name);
 }
 
-bool NewsBarEditor::exportList(const QString& path)
+bool NewsBarEditor::canSaveList()
 {
     commitItem();
-    QList<news::HeadlineItem> items = shownBar().items;
-    if (items.isEmpty()) {
-        statusMessage = tr("저장할 헤드라인이 없습니다.");
-        refresh();
+    const qsizetype count = shownBar().items.size();
+    if (count > 0 && count <= news::kMaxHeadlineListItems)
+        return true;
+    statusMessage = count == 0 ? tr("저장할 헤드라인이 없습니다.")
+                               : tr("헤드라인 목록은 %1개까지 저장할 수 있습니다.").arg(news::kMaxHeadlineListItems);
+    refresh();
+    return false;
+}
+
+bool NewsBarEditor::exportList(const QString& path)
+{
+    if (!canSaveList())
         return false;
-    }
+    QList<news::HeadlineItem> items = shownBar().items;
     // A speaker known by id carries its name too, so that the file can be
     // linked again by name in another production.
     const news::ProductionNews& production = newsui::production(engine);

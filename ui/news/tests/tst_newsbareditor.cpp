@@ -1134,6 +1134,26 @@ void TestNewsBarEditor::listFiles()
     QVERIFY(editor->statusMessage.startsWith(QStringLiteral("목록 파일을 읽지 못했습니다: ")));
     QVERIFY(editor->statusMessage.size() > QStringLiteral("목록 파일을 읽지 못했습니다: ").size());
     QCOMPARE(desk.live().items.size(), 6);
+
+    // More headlines than a list file holds: no file is asked for or written,
+    // and the status says why; 500 still save.
+    desk.headlines(501);
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    const qsizetype asked = titles.size();
+    names = {dir.filePath(QStringLiteral("toomany"))};
+    editor->saveListFile();
+    QCOMPARE(editor->statusMessage, QStringLiteral("헤드라인 목록은 500개까지 저장할 수 있습니다."));
+    QCOMPARE(titles.size(), asked);
+    QVERIFY(!editor->exportList(dir.filePath(QStringLiteral("toomany.zevoheadlines"))));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+    desk.headlines(500);
+    QVERIFY(editor->exportList(dir.filePath(QStringLiteral("full.zevoheadlines"))));
+    QFile full(dir.filePath(QStringLiteral("full.zevoheadlines")));
+    QVERIFY(full.open(QIODevice::ReadOnly));
+    QList<news::HeadlineItem> read;
+    QString error;
+    QVERIFY2(news::parseHeadlineListFile(full.readAll(), &read, &error), qPrintable(error));
+    QCOMPARE(read.size(), 500);
     filters.removeDuplicates();
     QCOMPARE(filters, QStringList{QStringLiteral("ZEVO 헤드라인 목록 (*.zevoheadlines)")});
 }
