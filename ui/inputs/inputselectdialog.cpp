@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -368,6 +369,22 @@ FunctionResult InputSelectDialog::addTo(Engine& engine, const QString& value, in
 
 // --- the window ---
 
+namespace {
+
+// A page in a frameless scroll area that fits it to the stack's width: a page
+// taller than the stack scrolls instead of making the picker taller.
+QWidget* scrolling(QWidget* page)
+{
+    auto* area = new QScrollArea(page->parentWidget());
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(page);
+    return area;
+}
+
+} // namespace
+
 InputSelectDialog::InputSelectDialog(int number, QWidget* parent, Engine* engine)
     : QDialog(parent)
 {
@@ -420,7 +437,7 @@ InputSelectDialog::InputSelectDialog(int number, QWidget* parent, Engine* engine
             item->setToolTip(tr("준비 중"));
         }
         if (entry.size() == 1) {
-            pages_->addWidget(formFor(entry.first(), engine, pages_));
+            pages_->addWidget(scrolling(formFor(entry.first(), engine, pages_)));
             continue;
         }
         auto* page = new QWidget(pages_);
@@ -444,7 +461,7 @@ InputSelectDialog::InputSelectDialog(int number, QWidget* parent, Engine* engine
             subPages->setCurrentIndex(id);
             updateOk();
         });
-        pages_->addWidget(page);
+        pages_->addWidget(scrolling(page));
     }
     if (pages_->count() == 0)
         pages_->addWidget(new QWidget(pages_));

@@ -26,6 +26,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -216,6 +218,42 @@ private slots:
         const QString path = dir_.filePath(name);
         QCOMPARE(Picker::addInputValueForFile(path),
                  prefix.isEmpty() ? QString() : prefix + QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    }
+
+    // A page taller than the page stack (here a form another folder gives)
+    // scrolls: the picker keeps its size of 1083 x 642.
+    void tallPageScrolls()
+    {
+        struct TallForm : ui::InputForm {
+            explicit TallForm(QWidget* parent)
+                : InputForm(parent)
+            {
+                setObjectName(QStringLiteral("tallForm"));
+                setMinimumHeight(900);
+            }
+            QString addInputValue() const override { return QStringLiteral("Comments|x"); }
+        };
+        ui::AddInputParts parts;
+        parts.forms.insert(int(Picker::Comments), [](QWidget* parent) { return new TallForm(parent); });
+        ui::installAddInputParts(parts);
+        {
+            Picker picker(0, nullptr, nullptr);
+            picker.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&picker));
+            QCOMPARE(picker.size(), QSize(1083, 642));
+            picker.selectType(Picker::Comments);
+            auto* form = picker.findChild<ui::InputForm*>(QStringLiteral("tallForm"));
+            QVERIFY(form && form->isVisible());
+            QScrollArea* area = nullptr;
+            for (QWidget* up = form->parentWidget(); up && !area; up = up->parentWidget())
+                area = qobject_cast<QScrollArea*>(up);
+            QVERIFY(area);
+            QVERIFY(area->verticalScrollBar()->maximum() > 0);
+            QCOMPARE(form->height(), 900);
+            QCOMPARE(picker.size(), QSize(1083, 642));
+            QCOMPARE(picker.addInputValue(), QStringLiteral("Comments|x"));
+        }
+        ui::installAddInputParts({});
     }
 
     // Built with 5 inputs: numbers 1 to 6, 6 chosen; the single video page
