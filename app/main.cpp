@@ -7,6 +7,7 @@
 #include "media/libavoutput.h"
 #include "platform/sysinfo.h"
 #include "platform/web/webhost.h"
+#include "ui/theme/dialog.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -50,15 +51,23 @@ int main(int argc, char** argv)
     // SIGTERM ends the event loop; the shutdown below then runs in order.
     // exit(), not quit(): quit() first asks the windows to close, and a
     // locked main window refuses that, so the signal would be ignored.
+    // exit() also ends every nested loop that runs (a modal dialog, a wait
+    // of the development pictures); marking the run's end first makes the
+    // windows' long waits stop instead of starting again.
     tolv::app::TerminationWatcher termination;
-    QObject::connect(&termination, &tolv::app::TerminationWatcher::terminationRequested, &app,
-                     [] { QCoreApplication::exit(0); });
+    QObject::connect(&termination, &tolv::app::TerminationWatcher::terminationRequested, &app, [] {
+        tolv::ui::markRunEnding();
+        QCoreApplication::exit(0);
+    });
 
     tolv::app::Startup startup(app, QCoreApplication::arguments());
     if (const auto early = startup.prepare())
         return *early;
     startup.build();
     startup.launch();
-    const int code = app.exec();
+    // A signal taken during start-up (by a loop the start-up ran) is not
+    // lost to the event loop, which starts afresh: the run goes straight to
+    // its shutdown.
+    const int code = tolv::ui::runEnding() ? 0 : app.exec();
     return startup.shutdown(code);
 }

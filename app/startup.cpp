@@ -60,6 +60,7 @@
 #include "sources/mediamanager.h"
 #include "titles/titlespage.h"
 #include "ui/fileopen/fileopen.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/display.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/livepen/drawingwindow.h"
@@ -646,7 +647,11 @@ void Startup::launch()
 
     if (options_.quitAfter) {
         step(QStringLiteral("quit timer"));
-        QTimer::singleShot(options_.quitAfterSeconds() * 1000, &app_, &QCoreApplication::quit);
+        // The windows' long waits stop as well, so the run ends on time.
+        QTimer::singleShot(options_.quitAfterSeconds() * 1000, &app_, [] {
+            ui::markRunEnding();
+            QCoreApplication::quit();
+        });
     }
     if (options_.loadTest()) {
         step(QStringLiteral("load test"));

@@ -9,6 +9,7 @@
 // it under xvfb-run) and is skipped without one.
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -339,6 +340,30 @@ private slots:
         QVERIFY(report.at(7).startsWith("readback frames delivered: "));
         QVERIFY2(!report.at(7).startsWith("readback frames delivered: 0 "), qPrintable(report.at(7)));
         QVERIFY2(!err.contains("Status: GPU"), err.constData());
+    }
+
+    // SIGTERM while the call windows' pictures are being taken (their waits
+    // run nested event loops; the QR window's waits for a link that a
+    // machine without a private-range address never gets) ends the run in
+    // order, and so does the end of a timed run.
+    void terminateWhilePicturesWait()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            QSKIP("needs an X display: CTest runs it under xvfb-run");
+        const QString folder = home_->path() + "/grabs";
+        QProcessEnvironment env = environment(true);
+        env.insert("TOLV_GRAB_ONLY", "call");
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(ZEVO_BINARY), {"--grab-settings", folder, "--api-bind", "127.0.0.1", "--api-port",
+                                                    "0", "--tcp-port", "0", "--quit-after", "120"});
+        QVERIFY(process.waitForStarted());
+        // The pictures before the QR window's are taken: it waits now.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + "/settings_devices_page.png"), 60000);
+        process.terminate();
+        QVERIFY(process.waitForFinished(15000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
     }
 
     void handOverAndTerminate()

@@ -8,6 +8,7 @@
 #include "ui/call/callsettingspages.h"
 #include "ui/call/callui.h"
 #include "ui/kit/callfunction.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/kit/shared/remotewidgets.h"
 #include "ui/theme/theme.h"
@@ -126,16 +127,6 @@ void addChoices(QMenu* menu, Engine& engine, const QString& function, const QStr
     }
 }
 
-// Shown without reaching the screen, grabbed and hidden again.
-void grabWidget(QWidget* widget, const QString& folder, const QString& name)
-{
-    widget->setAttribute(Qt::WA_DontShowOnScreen);
-    widget->show();
-    QCoreApplication::processEvents();
-    widget->grab().save(QDir(folder).filePath(name), "PNG");
-    widget->hide();
-}
-
 class Menus final : public CallInputMenu {
 public:
     bool inputMenu(QWidget* parent, Engine& engine, const InputItem& input, MenuSlot& menu) override
@@ -239,29 +230,33 @@ void callui::grab(const QString& folder, PanelContext& context, QWidget* parent)
     if (callFunction(engine, QStringLiteral("AddInput"), QString(), QStringLiteral("VideoCall")).ok
         && !engine.state().inputs.isEmpty()) {
         const InputItem input = engine.state().inputs.last();
+        bool going = true;
         MenuSlot menu;
         if (inputMenu(parent, engine, input, menu)) {
             menu->setAttribute(Qt::WA_DontShowOnScreen);
             menu->popup(QPoint(0, 0));
-            QCoreApplication::processEvents();
-            menu->grab().save(QDir(folder).filePath(QStringLiteral("menu_call.png")), "PNG");
+            going = waitUntil(0);
+            if (going)
+                menu->grab().save(QDir(folder).filePath(QStringLiteral("menu_call.png")), "PNG");
             menu->hide();
         }
-        {
+        if (going) {
             AdvancedDialog dialog(engine, input.key, parent);
-            grabWidget(&dialog, folder, QStringLiteral("call_advanced.png"));
+            going = grabToFile(&dialog, folder, QStringLiteral("call_advanced.png"));
         }
-        {
+        if (going) {
             std::unique_ptr<QDialog> manager(makeCallManager(engine, parent));
-            grabWidget(manager.get(), folder, QStringLiteral("call_manager.png"));
+            going = grabToFile(manager.get(), folder, QStringLiteral("call_manager.png"));
         }
         callFunction(engine, QStringLiteral("RemoveInput"), keyText(input.key));
+        if (!going)
+            return;
     }
     CallSettingsPage page;
     page.load(engine.settings());
     page.resize(720, 520);
     theme::applyLightPane(&page);
-    grabWidget(&page, folder, QStringLiteral("settings_call_page.png"));
+    grabToFile(&page, folder, QStringLiteral("settings_call_page.png"));
 }
 
 } // namespace tolv::ui

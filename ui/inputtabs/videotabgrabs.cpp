@@ -3,11 +3,11 @@
 #include "engine/engine.h"
 #include "ui/inputtabs/inputsettingsdialog.h"
 #include "ui/kit/callfunction.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/panelcontext.h"
 #include "video/layerpositions.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QLinearGradient>
@@ -19,13 +19,11 @@ namespace tolv::ui {
 
 namespace {
 
-// Runs the event loop in passes of at most 20 ms until ms have passed, so
-// windows paint, the frame clock ticks and queued refreshes run.
-void runEventsFor(int ms)
+// Runs the event loop for ms, so windows paint, the frame clock ticks and
+// queued refreshes run; false once the run is ending.
+bool runEventsFor(int ms)
 {
-    const QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, int(std::min<qint64>(20, deadline.remainingTime())));
+    return waitUntil(ms);
 }
 
 QString keyText(const QUuid& key)
@@ -106,7 +104,8 @@ void grabVideoTabs(PanelContext& context, const QString& folder, QWidget* parent
     const int pageCount = int(InputSettingsDialog::tabNames().size());
     for (const auto& [row, input, name] : pages) {
         InputSettingsDialog::openFor(context, input, parent);
-        runEventsFor(150);
+        if (!runEventsFor(150))
+            return;
         for (QWidget* window : QApplication::topLevelWidgets()) {
             auto* settings = qobject_cast<InputSettingsDialog*>(window);
             if (!settings || !settings->isVisible())
@@ -115,15 +114,20 @@ void grabVideoTabs(PanelContext& context, const QString& folder, QWidget* parent
                 if (list->count() == pageCount)
                     list->setCurrentRow(row);
             }
-            runEventsFor(400);
+            if (!runEventsFor(400)) {
+                settings->close();
+                return;
+            }
             settings->grab().save(dir.filePath(QStringLiteral("input_settings_%1.png").arg(QLatin1String(name))), "PNG");
             settings->close();
         }
-        runEventsFor(50);
+        if (!runEventsFor(50))
+            return;
     }
 
     callFunction(engine, QStringLiteral("ActiveInput"), keyText(dark), QString());
-    runEventsFor(300);
+    if (!runEventsFor(300))
+        return;
     callFunction(engine, QStringLiteral("Snapshot"), QString(), dir.filePath(QStringLiteral("video_program.png")));
     runEventsFor(600);
 }

@@ -1,7 +1,14 @@
 #include "ui/kit/dialog.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
 
 namespace tolv::ui {
 
@@ -38,6 +45,69 @@ QDialogButtonBox* okCancelButtons(QDialog* dialog)
     QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return box;
+}
+
+namespace {
+std::atomic<bool> g_runEnding{false};
+} // namespace
+
+void markRunEnding()
+{
+    g_runEnding.store(true);
+}
+
+bool runEnding()
+{
+    return g_runEnding.load();
+}
+
+bool waitUntil(int ms, const std::function<bool()>& ready)
+{
+    if (ready && ready())
+        return true;
+    if (runEnding())
+        return false;
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer poll;
+    if (ready) {
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, &ready] {
+            if (ready() || runEnding())
+                loop.quit();
+        });
+        poll.start();
+    }
+    limit.start(std::max(ms, 0));
+    // A loop that cannot start (-1) means the application's loops are done:
+    // it quits, and so does every wait after this one.
+    if (loop.exec() < 0)
+        markRunEnding();
+    if (runEnding())
+        return false;
+    return !ready || ready();
+}
+
+bool grabToFile(QWidget* widget, const QString& folder, const QString& name, int waitMs,
+                const std::function<bool()>& ready, const char* waitingFor)
+{
+    if (runEnding())
+        return false;
+    widget->setAttribute(Qt::WA_DontShowOnScreen);
+    widget->show();
+    const bool shown = waitUntil(waitMs, ready);
+    if (runEnding()) {
+        widget->hide();
+        return false;
+    }
+    if (!shown && ready)
+        qWarning("Grab: %s taken without %s (not there after %d ms)", qPrintable(name),
+                 waitingFor ? waitingFor : "what it waits for", waitMs);
+    widget->grab().save(QDir(folder).filePath(name), "PNG");
+    widget->hide();
+    return true;
 }
 
 } // namespace tolv::ui

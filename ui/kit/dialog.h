@@ -8,7 +8,13 @@
 // okCancelButtons gives any dialog its OK ("확인") and Cancel ("취소")
 // buttons.
 //
-// Threads: GUI thread only.
+// The development pictures of the windows (--grab-settings) wait for what
+// they show only a bounded time, with the event loop running (waitUntil,
+// grabToFile), and stop once the run is ending (markRunEnding, runEnding):
+// a window that waits for something that never comes, or a signal that
+// ends the run while a picture waits, never keeps the program from ending.
+//
+// Threads: GUI thread only; markRunEnding and runEnding from any thread.
 
 #include <QDialog>
 #include <QPointer>
@@ -16,6 +22,7 @@
 #include <functional>
 
 class QDialogButtonBox;
+class QString;
 
 namespace tolv::ui {
 
@@ -41,5 +48,22 @@ QWidget* showOnce(QPointer<QWidget>& guard, const std::function<QWidget*()>& mak
 // reject(). OK is the default button; Cancel never takes Return, so Return
 // does nothing while OK is disabled.
 QDialogButtonBox* okCancelButtons(QDialog* dialog);
+
+// The run is ending (a termination signal, the end of a timed run, the
+// event loop no longer running): long waits of the windows stop.
+void markRunEnding();
+bool runEnding();
+// Runs the event loop until ready() holds or ms have passed, without
+// spinning; true when ready (without ready: when the time passed). Returns
+// false at once once the run is ending.
+bool waitUntil(int ms, const std::function<bool()>& ready = {});
+// A development picture: the widget shown without reaching the screen,
+// given up to waitMs for ready() (without ready: the events its showing
+// caused), grabbed as it is then, saved as the PNG file name in folder and
+// hidden again; when ready did not come it logs that the picture was taken
+// without what (`waitingFor`). False, with nothing saved, once the run is
+// ending: the caller stops taking pictures.
+bool grabToFile(QWidget* widget, const QString& folder, const QString& name, int waitMs = 0,
+                const std::function<bool()>& ready = {}, const char* waitingFor = nullptr);
 
 } // namespace tolv::ui

@@ -9,6 +9,7 @@
 #include "engine/model/inputitem.h"
 #include "i18n/languages.h"
 #include "ui/kit/callfunction.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/inputform.h"
 #include "ui/kit/shared/remotewidgets.h"
 #include "ui/remote/devicepage.h"
@@ -17,9 +18,7 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -29,7 +28,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QTimer>
 
 #include <memory>
 
@@ -89,16 +87,6 @@ QAction* addProperty(QMenu* menu, Engine& engine, const QString& input, const QS
     QObject::connect(action, &QAction::triggered, menu,
                      [&engine, input, value] { callFunction(engine, QStringLiteral("SetCallProperty"), input, value); });
     return action;
-}
-
-// Shown without reaching the screen, grabbed, saved and hidden again.
-void grabWidget(QWidget* widget, const QString& folder, const QString& name)
-{
-    widget->setAttribute(Qt::WA_DontShowOnScreen);
-    widget->show();
-    QCoreApplication::processEvents();
-    widget->grab().save(QDir(folder).filePath(name), "PNG");
-    widget->hide();
 }
 
 class ConnectionPage final : public QWidget {
@@ -337,47 +325,50 @@ void grab(const QString& folder, Engine& engine, QWidget* parent)
         std::unique_ptr<InputForm> form(createForm(nullptr, kind));
         form->setValue(QStringLiteral("link"));
         form->resize(720, 640);
-        grabWidget(form.get(), folder, QLatin1String(forms[kind]));
+        if (!grabToFile(form.get(), folder, QLatin1String(forms[kind])))
+            return;
     }
     DevicesSettingsPage devices;
     devices.resize(720, 520);
     theme::applyLightPane(&devices);
-    grabWidget(&devices, folder, QStringLiteral("settings_devices_page.png"));
+    if (!grabToFile(&devices, folder, QStringLiteral("settings_devices_page.png")))
+        return;
     if (!callFunction(engine, QStringLiteral("AddInput"), QString(), QStringLiteral("RemoteCamera")).ok
         || engine.state().inputs.isEmpty())
         return;
     const InputItem input = engine.state().inputs.last();
     // On "Auto" the link is the relay's, or this computer's LAN page once
-    // the relay could not be reached within its grace; the picture waits
-    // for it a few seconds.
-    QDeadlineTimer deadline(5000);
-    while (call::CallService::instance() && call::CallService::instance()->remoteLink(input.key).isEmpty()
-           && !deadline.hasExpired()) {
-        QEventLoop wait;
-        QTimer::singleShot(50, &wait, &QEventLoop::quit);
-        wait.exec();
-    }
+    // the relay could not be reached within its grace; the QR window's
+    // picture waits a few seconds for it and is taken without it when no
+    // link can be made (no relay, no private-range address).
+    const QUuid key = input.key;
+    const auto linked = [key] {
+        const call::CallService* service = call::CallService::instance();
+        return !service || !service->remoteLink(key).isEmpty();
+    };
+    bool going = true;
     {
-        RemoteQrDialog dialog(engine, input.key, parent);
-        grabWidget(&dialog, folder, QStringLiteral("remote_qr.png"));
+        RemoteQrDialog dialog(engine, key, parent);
+        going = grabToFile(&dialog, folder, QStringLiteral("remote_qr.png"), 5000, linked, "the remote link");
     }
-    MenuSlot menu;
-    if (inputMenu(parent, engine, input, menu)) {
-        menu->setAttribute(Qt::WA_DontShowOnScreen);
-        menu->popup(QPoint(0, 0));
-        QCoreApplication::processEvents();
-        menu->grab().save(QDir(folder).filePath(QStringLiteral("menu_remote.png")), "PNG");
-        menu->hide();
+    if (going) {
+        MenuSlot menu;
+        if (inputMenu(parent, engine, input, menu)) {
+            menu->setAttribute(Qt::WA_DontShowOnScreen);
+            menu->popup(QPoint(0, 0));
+            going = waitUntil(0);
+            if (going)
+                menu->grab().save(QDir(folder).filePath(QStringLiteral("menu_remote.png")), "PNG");
+            menu->hide();
+        }
     }
-    menu.reset();
-    {
-        ConnectionPage page(engine, input.key, parent);
+    if (going) {
+        ConnectionPage page(engine, key, parent);
         page.setWindowFlags(Qt::Window);
         page.resize(720, 310);
-        grabWidget(&page, folder, QStringLiteral("remote_connection.png"));
+        grabToFile(&page, folder, QStringLiteral("remote_connection.png"));
     }
-    callFunction(engine, QStringLiteral("RemoveInput"), keyText(input.key));
-
+    callFunction(engine, QStringLiteral("RemoveInput"), keyText(key));
 }
 
 } // namespace tolv::ui::remoteui

@@ -14,6 +14,7 @@
 #include "ui/inputs/inputtile.h"
 #include "ui/inputtabs/inputsettingsdialog.h"
 #include "ui/inputtabs/videotabgrabs.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/kit/shared/graphicpicker.h"
 #include "ui/outputs/outputgrabs.h"
@@ -28,7 +29,6 @@
 #include "ui/titles/titleui.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
@@ -53,8 +53,8 @@ void grabShown(QWidget* widget, const QString& folder, const QString& name)
 {
     widget->setAttribute(Qt::WA_ShowWithoutActivating);
     widget->show();
-    QCoreApplication::processEvents();
-    save(widget->grab(), folder, name);
+    if (waitUntil(0))
+        save(widget->grab(), folder, name);
 }
 
 // The add-input picker on its video-call page (plain, with the advanced
@@ -75,13 +75,16 @@ void grabCalls(PanelContext& context, const QString& folder, QWidget* parent)
         for (const auto& [word, name] : steps) {
             if (!word.isEmpty())
                 picker.setFilePath(InputSelectDialog::VideoCall, word);
-            QCoreApplication::processEvents();
+            if (!waitUntil(0))
+                break;
             save(picker.grab(), folder, name);
         }
         picker.hide();
     }
-    callui::grab(folder, context, parent);
-    remoteui::grab(folder, context.engine(), parent);
+    if (!runEnding())
+        callui::grab(folder, context, parent);
+    if (!runEnding())
+        remoteui::grab(folder, context.engine(), parent);
 }
 
 // The add-input dialog's pages the title windows' pictures go with, built
@@ -106,7 +109,8 @@ void grabTitleInputPages(int inputs, const QString& folder)
     for (const auto& [type, name] : pages) {
         picker.selectType(type);
         picker.show();
-        QCoreApplication::processEvents();
+        if (!waitUntil(0))
+            break;
         save(picker.grab(), folder, QLatin1String(name));
         picker.hide();
     }
@@ -131,8 +135,8 @@ QString safeAreaFileName(QString kind)
 void grabMenu(std::unique_ptr<QMenu> menu, const QPoint& at, const QString& folder, const QString& name)
 {
     menu->popup(at);
-    QCoreApplication::processEvents();
-    save(menu->grab(), folder, name);
+    if (waitUntil(0))
+        save(menu->grab(), folder, name);
     menu->close();
 }
 
@@ -170,11 +174,17 @@ void MainWindow::grabSettings(const QString& folder)
         grabCalls(context_, folder, this);
         return;
     }
+    // Each step stops once the run is ending (a termination signal, the end
+    // of a timed run), so the event loop can return and the run end in order.
     grabTitleInputPages(int(engine.state().inputs.size()), folder);
+    if (runEnding())
+        return;
     titleui::grab(folder, context_, this);
-    if (only == QLatin1String("titles"))
+    if (only == QLatin1String("titles") || runEnding())
         return;
     grabCalls(context_, folder, this);
+    if (runEnding())
+        return;
 
     {
         SettingsDialog settings(Settings::load(), engine, this);
@@ -183,11 +193,14 @@ void MainWindow::grabSettings(const QString& folder)
         const QStringList pages = SettingsDialog::tabNames();
         for (int i = 0; i < pages.size(); ++i) {
             settings.showTab(i);
-            QCoreApplication::processEvents();
+            if (!waitUntil(0))
+                break;
             save(settings.grab(), folder, QStringLiteral("settings_%1.png").arg(i + 1, 2, 10, QLatin1Char('0')));
         }
         settings.close();
     }
+    if (runEnding())
+        return;
 
     Shortcut sample;
     sample.key = QStringLiteral("F1");
@@ -202,15 +215,16 @@ void MainWindow::grabSettings(const QString& folder)
         {2, QStringLiteral("opening.mp4"), QStringLiteral("E:/show/opening.mp4"), QStringLiteral("D:/media/opening.mp4")},
     };
     grabDialog(std::make_unique<MissingFilesDialog>(missing, this), folder, QStringLiteral("missing_files.png"));
+    if (runEnding())
+        return;
 
     // The safe areas over the preview monitor, each given time to draw. The
     // monitor's picture is in the widget on the CPU path; a GPU picture
     // window is taken from the screen.
     for (const QString& kind : {QStringLiteral("SMPTE/EBU with 4:3"), QStringLiteral("GRID 3"), QStringLiteral("Vertical 9:16")}) {
         previewMonitor_->setSafeArea(kind);
-        const QDeadlineTimer settle(400);
-        while (!settle.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!waitUntil(400))
+            break;
         QPixmap picture;
         QWindow* native = previewMonitor_->pictureWindow();
         QScreen* screen = native ? native->screen() : nullptr;
@@ -223,6 +237,8 @@ void MainWindow::grabSettings(const QString& folder)
         save(picture, folder, safeAreaFileName(kind));
     }
     previewMonitor_->setSafeArea(QStringLiteral("None"));
+    if (runEnding())
+        return;
 
     {
         auto statistics = std::make_unique<StatisticsDialog>(context_, this);
@@ -243,12 +259,17 @@ void MainWindow::grabSettings(const QString& folder)
                                                    {2, QStringLiteral("list_pending")},  {16, QStringLiteral("instant_replay")}};
         for (const auto& [type, name] : pages) {
             picker.selectType(InputSelectDialog::Type(type));
-            QCoreApplication::processEvents();
+            if (!waitUntil(0))
+                break;
             save(picker.grab(), folder, QStringLiteral("input_select_%1.png").arg(name));
         }
         picker.close();
     }
+    if (runEnding())
+        return;
     replay::grabReplayWindows(context_, context_.service<replay::ReplayManager>(), folder, this);
+    if (runEnding())
+        return;
 
     const QString video = qEnvironmentVariable("TOLV_GRAB_VIDEO");
     if (!video.isEmpty())
@@ -258,7 +279,8 @@ void MainWindow::grabSettings(const QString& folder)
             context_.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#2060c0"));
     };
     colourWhenEmpty();
-    QCoreApplication::processEvents();
+    if (!waitUntil(0))
+        return;
 
     if (inputBar_) {
         for (InputTile* tile : inputBar_->tiles()) {
@@ -276,9 +298,11 @@ void MainWindow::grabSettings(const QString& folder)
     }
     colourWhenEmpty();
 
+    if (runEnding())
+        return;
     if (!engine.state().inputs.isEmpty()) {
         InputSettingsDialog::openFor(context_, engine.state().inputs.first().key, this);
-        QCoreApplication::processEvents();
+        waitUntil(0);
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window->isVisible() && window->inherits("tolv::ui::InputSettingsDialog")) {
                 // A graphic input's page shows every thumbnail of its gallery.
@@ -289,7 +313,8 @@ void MainWindow::grabSettings(const QString& folder)
             }
         }
     }
-    grabVideoTabs(context_, folder, this);
+    if (!runEnding())
+        grabVideoTabs(context_, folder, this);
 }
 
 } // namespace tolv::ui

@@ -14,10 +14,15 @@
 #include "ui/kit/panels.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace tolv;
 
@@ -45,6 +50,9 @@ private slots:
     void panelsKeepOnePerId();
     void aDialogKeepsItsContextAndGoesWhenClosed();
     void runningOutputsInListOrder();
+    void picturesWaitABoundedTime();
+    // Last: the run's end cannot be taken back in this process.
+    void picturesStopOnceTheRunEnds();
 };
 
 void KitTest::theLockIsOneFlagOffAtStart()
@@ -195,6 +203,51 @@ void KitTest::runningOutputsInListOrder()
     stopped.outputs.streams[0].status = StreamStatus::Error;
     stopped.recording = true;
     QCOMPARE(ui::runningOutputKeys(stopped), QStringList{QStringLiteral("recording")});
+}
+
+// A development picture waits for what it shows only so long, then takes
+// the picture as it is and says why.
+void KitTest::picturesWaitABoundedTime()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    bool ready = false;
+    QTimer::singleShot(0, [&ready] { ready = true; });
+    QVERIFY(ui::waitUntil(60000, [&ready] { return ready; }));
+    QVERIFY(!ui::waitUntil(30, [] { return false; }));
+    QVERIFY(ui::waitUntil(0));
+
+    QLabel label(QStringLiteral("waiting"));
+    label.resize(120, 40);
+    QTest::ignoreMessage(QtWarningMsg, "Grab: label.png taken without the link (not there after 30 ms)");
+    QVERIFY(ui::grabToFile(&label, folder.path(), QStringLiteral("label.png"), 30, [] { return false; }, "the link"));
+    QImage picture(folder.filePath(QStringLiteral("label.png")));
+    QCOMPARE(picture.size(), QSize(120, 40));
+    QVERIFY(!label.isVisible());
+    QVERIFY(!ui::runEnding());
+}
+
+// A termination that comes while a picture waits ends the wait at once, and
+// no picture is taken after it, so the event loop can return.
+void KitTest::picturesStopOnceTheRunEnds()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QLabel label(QStringLiteral("waiting"));
+    // What the termination signal does: mark the run's end, end every loop.
+    QTimer::singleShot(10, [] {
+        ui::markRunEnding();
+        QCoreApplication::exit(0);
+    });
+    QElapsedTimer waited;
+    waited.start();
+    QVERIFY(!ui::grabToFile(&label, folder.path(), QStringLiteral("first.png"), 60000, [] { return false; }));
+    QVERIFY(waited.elapsed() < 30000);
+    QVERIFY(ui::runEnding());
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("first.png"))));
+    QVERIFY(!ui::grabToFile(&label, folder.path(), QStringLiteral("second.png")));
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("second.png"))));
+    QVERIFY(!ui::waitUntil(60000));
 }
 
 QTEST_MAIN(KitTest)
