@@ -232,14 +232,8 @@ void callui::grab(const QString& folder, PanelContext& context, QWidget* parent)
         const InputItem input = engine.state().inputs.last();
         bool going = true;
         MenuSlot menu;
-        if (inputMenu(parent, engine, input, menu)) {
-            menu->setAttribute(Qt::WA_DontShowOnScreen);
-            menu->popup(QPoint(0, 0));
-            going = waitUntil(0);
-            if (going)
-                menu->grab().save(QDir(folder).filePath(QStringLiteral("menu_call.png")), "PNG");
-            menu->hide();
-        }
+        if (inputMenu(parent, engine, input, menu))
+            going = grabToFile(menu.get(), folder, QStringLiteral("menu_call.png"));
         if (going) {
             AdvancedDialog dialog(engine, input.key, parent);
             going = grabToFile(&dialog, folder, QStringLiteral("call_advanced.png"));

@@ -353,14 +353,8 @@ void grab(const QString& folder, Engine& engine, QWidget* parent)
     }
     if (going) {
         MenuSlot menu;
-        if (inputMenu(parent, engine, input, menu)) {
-            menu->setAttribute(Qt::WA_DontShowOnScreen);
-            menu->popup(QPoint(0, 0));
-            going = waitUntil(0);
-            if (going)
-                menu->grab().save(QDir(folder).filePath(QStringLiteral("menu_remote.png")), "PNG");
-            menu->hide();
-        }
+        if (inputMenu(parent, engine, input, menu))
+            going = grabToFile(menu.get(), folder, QStringLiteral("menu_remote.png"));
     }
     if (going) {
         ConnectionPage page(engine, key, parent);
