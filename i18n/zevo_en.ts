@@ -22590,11 +22590,11 @@ N</translation>
         <translation>Sets Output 2</translation>
     </message>
     <message>
-        <source>Input을 고를 때 출력 2이 보여 줄 입력 (Input 뒤의 번호보다 먼저)</source>
+        <source>Input을 고를 때 출력 2가 보여 줄 입력 (Input 뒤의 번호보다 먼저)</source>
         <translation>The input Output 2 shows for the source Input (takes the place of the number after Input)</translation>
     </message>
     <message>
-        <source>출력 2이 보여 줄 화면</source>
+        <source>출력 2가 보여 줄 화면</source>
         <translation>What Output 2 shows</translation>
     </message>
     <message>
@@ -22614,11 +22614,11 @@ N</translation>
         <translation>Sets Output 4</translation>
     </message>
     <message>
-        <source>Input을 고를 때 출력 4이 보여 줄 입력 (Input 뒤의 번호보다 먼저)</source>
+        <source>Input을 고를 때 출력 4가 보여 줄 입력 (Input 뒤의 번호보다 먼저)</source>
         <translation>The input Output 4 shows for the source Input (takes the place of the number after Input)</translation>
     </message>
     <message>
-        <source>출력 4이 보여 줄 화면</source>
+        <source>출력 4가 보여 줄 화면</source>
         <translation>What Output 4 shows</translation>
     </message>
     <message>
@@ -22658,11 +22658,11 @@ N</translation>
         <translation>Sets Output Fullscreen 2</translation>
     </message>
     <message>
-        <source>Input을 고를 때 전체 화면 출력 2이 보여 줄 입력 (Input 뒤의 번호보다 먼저)</source>
+        <source>Input을 고를 때 전체 화면 출력 2가 보여 줄 입력 (Input 뒤의 번호보다 먼저)</source>
         <translation>The input full-screen output 2 shows for the source Input (takes the place of the number after Input)</translation>
     </message>
     <message>
-        <source>전체 화면 출력 2이 보여 줄 화면</source>
+        <source>전체 화면 출력 2가 보여 줄 화면</source>
         <translation>What full-screen output 2 shows</translation>
     </message>
     <message>
