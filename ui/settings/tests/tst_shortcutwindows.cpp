@@ -151,6 +151,8 @@ private slots:
     void initTestCase() { fonts::ensureBundled(); }
 
     void document();
+    void documentParameters_data();
+    void documentParameters();
     void catalogueEntries();
     void summaries();
     void catalogueWithoutDocument();
@@ -287,6 +289,50 @@ void ShortcutsTest::document()
         last = at;
     }
     QCOMPARE(objects, 1061);
+}
+
+// A function's parameters are the call fields it reads: one function of
+// each kind of rule (a parameter column, a Value column with the input
+// found by the group's rule, the replay channel wrapper, the Mix path, no
+// fields at all).
+void ShortcutsTest::documentParameters_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("params");
+    QTest::newRow("cut") << "Cut" << QStringList{"Input", "Mix"};
+    QTest::newRow("effect") << "Fade" << QStringList{"Duration", "Input"};
+    QTest::newRow("second button") << "Transition2" << QStringList{"Input"};
+    QTest::newRow("overlay out") << "OverlayInput3Out" << QStringList{"Mix"};
+    QTest::newRow("stinger") << "Stinger2" << QStringList{"Input", "Mix"};
+    QTest::newRow("master volume") << "SetMasterVolume" << QStringList{"Value"};
+    QTest::newRow("bus volume") << "SetBusCVolume" << QStringList{"Value"};
+    QTest::newRow("input volume") << "SetVolume" << QStringList{"Input", "Value"};
+    QTest::newRow("title text") << "SetText" << QStringList{"Input", "SelectedIndex", "SelectedName", "Value"};
+    QTest::newRow("replay channel") << "ReplayPlay" << QStringList{"Channel"};
+    QTest::newRow("replay camera") << "ReplayACamera4" << QStringList{};
+    QTest::newRow("replay event text") << "ReplaySetLastEventText" << QStringList{"Value"};
+    QTest::newRow("layout") << "LayoutSet" << QStringList{"Duration", "Input", "Value"};
+    QTest::newRow("list") << "ListRemove" << QStringList{"Input", "Value"};
+    QTest::newRow("play list") << "PlayListAddItem" << QStringList{"Input", "Value"};
+    QTest::newRow("no part") << "SetStingerGTInput1" << QStringList{};
+    QTest::newRow("no fields") << "Undo" << QStringList{};
+}
+
+void ShortcutsTest::documentParameters()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, params);
+    QFile file(QStringLiteral(":/spec/functions.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonArray array = QJsonDocument::fromJson(file.readAll()).array();
+    const auto found = std::find_if(array.begin(), array.end(),
+                                    [&name](const QJsonValue& v) { return v.toObject().value("name").toString() == name; });
+    QVERIFY(found != array.end());
+    const QJsonObject object = found->toObject().value("params").toObject();
+    QCOMPARE(object.keys(), params);
+    // Each says what this function does with it, not a filler.
+    for (const QString& key : params)
+        QVERIFY(object.value(key).toObject().value("meaning").toString() != QStringLiteral("함수의 값"));
 }
 
 // 19 effect entries, then the document in its order.
