@@ -7,7 +7,7 @@
 #include "media/libavoutput.h"
 #include "platform/sysinfo.h"
 #include "platform/web/webhost.h"
-#include "ui/theme/dialog.h"
+#include "ui/kit/dialog.h"
 
 #include <QApplication>
 #include <QCoreApplication>
