@@ -219,7 +219,7 @@ void StressRun::step()
 qint64 StressRun::recorderDrops() const
 {
     const Recorder::Stats stats = recorder_->stats();
-    return stats.droppedRenderReadback + stats.droppedRenderTiming + stats.droppedEncoderQueue;
+    return stats.dropped();
 }
 
 void StressRun::beginMeasure()

@@ -11,6 +11,11 @@
 
 namespace tolv::media {
 
+// The queue bound of every file output (recordings, the multi-recorder's
+// files): about 8 s of 1080p pictures in 4:2:0, enough to ride out seconds
+// of a machine too busy for the encoder.
+inline constexpr qint64 kFileQueueBytes = qint64(1536) << 20;
+
 struct EncodeConfig {
     QString url;     // a file path or a network address
     QString format;  // FFmpeg muxer short name; empty: derived from url
@@ -39,12 +44,12 @@ struct EncodeConfig {
     bool splitStereo = false;
     bool audioFirst = false;
     QHash<QString, QString> options; // muxer and protocol options
-    // While the video encoder starts (until it has put out its first
-    // picture and the queue is back below its 10 pictures) the picture
-    // queue holds pictures up to this many bytes in place of 10 pictures,
-    // so that nothing is dropped while the encoder's threads start and its
-    // look-ahead fills; 0: 10 pictures from the start.
-    qint64 startQueueBytes = 0;
+    // The picture queue's bound. 0: a live output's short queue of 10
+    // pictures (its viewers need the picture now). Above 0: a file's queue,
+    // which holds what the encoder cannot take yet for seconds: pictures
+    // (as the encoder's converted planes once converted) and sound up to
+    // this many bytes; only a picture beyond them is dropped.
+    qint64 queueBytes = 0;
 
     bool operator==(const EncodeConfig&) const = default;
 };

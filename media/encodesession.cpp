@@ -106,8 +106,26 @@ void EncodeSession::onFrame(const CpuFrame& frame)
     if (!feed_.takes(t))
         return;
     feed_.firstPicture(t);
-    output.pushVideo(frame.image.isNull() ? frame.argb : frame.image, feed_.placeSlot(t, render_.fps()),
-                     {frame.base, frame.overTop, frame.overBottom});
+    const SlotPlacement at = feed_.place(frame.frameNumber, t, render_.fps());
+    // Only the slots the encoder takes (every frameStep-th) are pictures of
+    // the output; the others are neither queued nor missed.
+    const int step = std::max(1, config_.frameStep);
+    const qint64 first = at.slot - at.missed();
+    qint64 missed = 0;
+    for (qint64 slot = first; slot < at.slot; ++slot) {
+        if (slot % step != 0)
+            continue;
+        ++missed;
+        if (config_.queueBytes > 0)
+            output.repeatVideo(slot);
+    }
+    // The causes share the taken slots as they share all of them.
+    const qint64 readback = at.missed() > 0 ? std::min(missed, at.readback * missed / at.missed()) : 0;
+    renderReadback_ += readback;
+    renderTiming_ += missed - readback;
+    if (at.slot % step == 0)
+        output.pushVideo(frame.image.isNull() ? frame.argb : frame.image, at.slot,
+                         {frame.base, frame.overTop, frame.overBottom});
     drainAudio();
 }
 
@@ -174,6 +192,15 @@ void EncodeSession::onError(const QString& error)
         return;
     detach();
     emit failed(error);
+}
+
+EncodeSession::Lost EncodeSession::lost() const
+{
+    Lost lost;
+    lost.renderReadback = renderReadback_;
+    lost.renderTiming = renderTiming_;
+    lost.queue = output.stats().framesDropped;
+    return lost;
 }
 
 qint64 EncodeSession::elapsedMs() const

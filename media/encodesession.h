@@ -16,8 +16,12 @@
 //
 // Time line: a picture's index follows from its time on the render engine's
 // clock since the first picture, at the render engine's frame rate, so that
-// late pictures skip the slots they missed and a jittery picture keeps the
-// next slot; the sound's position follows from the audio engine's sample
+// a jittery picture keeps the next slot and a late one takes its own slot;
+// the slots it missed get the picture before again in a file (its queue has
+// a bound in bytes, EncodeConfig::queueBytes), so the file follows the clock
+// and its sound, and stay empty in a live output, whose viewers see the
+// time stamps move on. Either way they count as lost (Lost). The sound's
+// position follows from the audio engine's sample
 // position, with the first picture at the route's delay (a positive delay
 // plays the sound later than the picture, a negative one earlier). The output
 // fills gaps in the sound with silence and cuts overlaps.
@@ -99,6 +103,18 @@ public:
     // Audio blocks waiting now.
     std::size_t queuedAudioBlocks() const;
 
+    // The pictures the output lacks against the frame clock since it
+    // opened, by cause: frames the render engine made that never came,
+    // slots whose frames came late, pictures its queue refused. A file
+    // output's repeats of the picture before count here too.
+    struct Lost {
+        qint64 renderReadback = 0;
+        qint64 renderTiming = 0;
+        qint64 queue = 0;
+        qint64 total() const { return renderReadback + renderTiming + queue; }
+    };
+    Lost lost() const;
+
 signals:
     void opened(bool ok, const QString& error);
     void failed(const QString& error);
@@ -127,6 +143,8 @@ private:
     bool opened_ = false;
     bool stopping_ = false;
     FeedTimeline feed_; // from the open on
+    qint64 renderReadback_ = 0;
+    qint64 renderTiming_ = 0;
     qint64 startMs_ = 0; // wall clock at start(), ms since the epoch
     mutable std::mutex audioMutex_;
     std::deque<AudioBlock> audioQueue_;

@@ -27,9 +27,13 @@ Q_LOGGING_CATEGORY(lcLibav, "tolv.libav")
 namespace {
 
 constexpr int kMaxLogLines = 2000;
-constexpr int kMaxQueuedPictures = 10;
+constexpr int kMaxQueuedPictures = 10; // a live output's queue
 constexpr int kEncoderNice = 5; // the worker and the threads it starts
-constexpr qint64 kMaxQueuedAudioFrames = 480000; // 10 s at 48 kHz
+constexpr qint64 kMaxQueuedAudioFrames = 480000; // 10 s at 48 kHz, a live output's queue
+// A file output's sound may go on past its pictures' bound by this much, so
+// that sound is never lost while pictures still wait (more than 20 s of 16
+// channels).
+constexpr qint64 kAudioReserveBytes = qint64(64) << 20;
 constexpr qint64 kMaxSilenceFrames = 240000; // 5 s of gap filled per item
 constexpr int kSampleRate = 48000;
 constexpr qint64 kWindowMs = 2000;
@@ -313,7 +317,6 @@ void LibavOutput::openAsync(const EncodeConfig& config, ResultHandler opened)
         return;
     _d->started = true;
     _d->config = config;
-    _d->starting = config.startQueueBytes > 0;
     _d->mask = AddressMask(config.url, config.options);
     // The worker holds the state too: an output destroyed from one of its
     // own callbacks leaves the worker what it still needs to end. It starts
@@ -331,14 +334,12 @@ bool LibavOutput::pushVideo(const QImage& picture, qint64 index, const PictureBa
     QMutexLocker lock(&_d->queueMutex);
     if (!_d->open || _d->closing)
         return false;
-    // An encoder that has put out a picture and emptied the queue below its
-    // usual depth keeps up: from then on the queue holds 10 pictures.
-    if (_d->starting && _d->firstPictureOut.load(std::memory_order_acquire)
-        && _d->queuedPictures < kMaxQueuedPictures)
-        _d->starting = false;
     const qint64 bytes = picture.sizeInBytes();
-    const bool room = _d->queuedPictures < kMaxQueuedPictures
-        || (_d->starting && _d->queuedPictureBytes + bytes <= _d->config.startQueueBytes);
+    // A file's queue holds what its bytes allow (and always one picture); a
+    // live one 10 pictures.
+    const bool room = _d->config.queueBytes > 0
+        ? _d->queuedPictures == 0 || _d->queuedBytes + bytes <= _d->config.queueBytes
+        : _d->queuedPictures < kMaxQueuedPictures;
     {
         QMutexLocker stats(&_d->statsMutex);
         ++_d->stats.framesIn;
@@ -347,22 +348,60 @@ bool LibavOutput::pushVideo(const QImage& picture, qint64 index, const PictureBa
             return false;
         }
     }
-    _d->queue.push_back(Private::Item{Private::Item::Video, picture,
-                                      base.input.isNull() ? nullptr : yuvTwin(base.input.cacheKey()),
-                                      YuvRows{base.overTop, base.overBottom}, index, {}});
-    ++_d->queuedPictures;
-    _d->queuedPictureBytes += bytes;
-    _d->wake.wakeOne();
+    Private::Item item;
+    item.kind = Private::Item::Video;
+    item.picture = picture;
+    item.twin = base.input.isNull() ? nullptr : yuvTwin(base.input.cacheKey());
+    item.over = YuvRows{base.overTop, base.overBottom};
+    item.stamp = index;
+    item.bytes = bytes;
+    _d->enqueue(std::move(item));
+    _d->convertWake.wakeOne();
+    return true;
+}
+
+bool LibavOutput::repeatVideo(qint64 index)
+{
+    QMutexLocker lock(&_d->queueMutex);
+    if (!_d->open || _d->closing)
+        return false;
+    // A repeat costs no memory, but a queue at its bound means the encoder
+    // is behind: it is refused there like a picture. Its slot was missed
+    // already, so the caller counts it either way: neither framesIn nor
+    // framesDropped count repeats.
+    const bool room = _d->config.queueBytes > 0 ? _d->queuedBytes < _d->config.queueBytes
+                                                : _d->queuedPictures < kMaxQueuedPictures;
+    if (!room)
+        return false;
+    {
+        QMutexLocker stats(&_d->statsMutex);
+        ++_d->stats.framesRepeated;
+    }
+    Private::Item item;
+    item.kind = Private::Item::Repeat;
+    item.stamp = index;
+    _d->enqueue(std::move(item));
+    _d->convertWake.wakeOne();
     return true;
 }
 
 void LibavOutput::pushAudio(const QByteArray& samples, qint64 position)
 {
     QMutexLocker lock(&_d->queueMutex);
-    if (!_d->open || _d->closing || _d->queuedAudioFrames > kMaxQueuedAudioFrames)
+    if (!_d->open || _d->closing)
         return;
-    _d->queue.push_back(Private::Item{Private::Item::Audio, {}, {}, {0, 0}, position, samples});
+    // A file's sound waits as long as its pictures do.
+    if (_d->config.queueBytes > 0 ? _d->queuedBytes > _d->config.queueBytes + kAudioReserveBytes
+                                  : _d->queuedAudioFrames > kMaxQueuedAudioFrames)
+        return;
+    Private::Item item;
+    item.kind = Private::Item::Audio;
+    item.stamp = position;
+    item.audio = samples;
+    item.bytes = samples.size();
+    item.ready = true;
     _d->queuedAudioFrames += samples.size() / (4 * _d->channels());
+    _d->enqueue(std::move(item));
     _d->wake.wakeOne();
 }
 
@@ -381,7 +420,10 @@ void LibavOutput::finish(ResultHandler done)
         return;
     }
     _d->done = std::move(done);
-    _d->queue.push_back(Private::Item{Private::Item::Finish, {}, {}, {0, 0}, 0, {}});
+    Private::Item item;
+    item.kind = Private::Item::Finish;
+    item.ready = true;
+    _d->enqueue(std::move(item));
     _d->closing = true;
     _d->finishRequested = true;
     _d->wake.wakeOne();
@@ -394,8 +436,9 @@ void LibavOutput::abort()
         _d->closing = true;
         _d->aborted.store(true, std::memory_order_release);
         _d->queue.clear();
+        _d->frontSeq = _d->nextSeq;
         _d->queuedPictures = 0;
-        _d->queuedPictureBytes = 0;
+        _d->queuedBytes = 0;
         _d->queuedAudioFrames = 0;
         _d->done = nullptr; // an aborted finish never reports
         _d->wake.wakeAll();
@@ -413,6 +456,8 @@ LibavOutput::Stats LibavOutput::stats() const
     }
     QMutexLocker lock(&_d->queueMutex);
     stats.queued = _d->queuedPictures;
+    stats.queuedBytes = _d->queuedBytes;
+    stats.queuePeakBytes = _d->queuePeakBytes;
     return stats;
 }
 
@@ -429,6 +474,28 @@ QStringList LibavOutput::takeLog()
 }
 
 // ---- the worker ----
+
+LibavOutput::Private::Item* LibavOutput::Private::itemAt(qint64 seq)
+{
+    if (seq < frontSeq || seq >= nextSeq)
+        return nullptr;
+    return &queue[size_t(seq - frontSeq)];
+}
+
+bool LibavOutput::Private::frontReady() const
+{
+    return !queue.empty() && queue.front().ready;
+}
+
+void LibavOutput::Private::enqueue(Item item)
+{
+    item.seq = nextSeq++;
+    if (item.kind == Item::Video || item.kind == Item::Repeat)
+        ++queuedPictures;
+    queuedBytes += item.bytes;
+    queuePeakBytes = std::max(queuePeakBytes, queuedBytes);
+    queue.push_back(std::move(item));
+}
 
 int LibavOutput::Private::channels() const
 {
@@ -471,19 +538,19 @@ void LibavOutput::Private::run(ResultHandler opened)
     if (opened)
         opened(true, QString());
 
+    if (config.queueBytes > 0)
+        qCInfo(lcLibav).noquote() << QStringLiteral("%1: pictures wait for the encoder up to %2 MB")
+                                         .arg(maskedAddress(config.url))
+                                         .arg(config.queueBytes >> 20);
+
     for (;;) {
         Item item;
         bool hasFailed = false;
         {
             QMutexLocker lock(&queueMutex);
-            if (pending && queue.empty() && !aborted.load()) {
-                // Nothing waits behind the converted picture: it is encoded
-                // now rather than when the next one comes.
-                lock.unlock();
-                sendPending();
-                continue;
-            }
-            while (queue.empty() && !audioPackets && !closing && !aborted.load())
+            // The first item is taken once the converter has settled it;
+            // the items behind it wait their turn.
+            while (!frontReady() && !audioPackets && !(closing && queue.empty()) && !aborted.load())
                 wake.wait(&queueMutex);
             if (audioPackets && !aborted.load()) {
                 // Written at once: the muxer holds back the pictures until
@@ -497,12 +564,12 @@ void LibavOutput::Private::run(ResultHandler opened)
                 break;
             item = std::move(queue.front());
             queue.pop_front();
-            if (item.kind == Item::Video) {
+            ++frontSeq;
+            if (item.kind == Item::Video || item.kind == Item::Repeat)
                 --queuedPictures;
-                queuedPictureBytes -= item.picture.sizeInBytes();
-            }
             else if (item.kind == Item::Audio)
                 queuedAudioFrames -= item.audio.size() / (4 * channels());
+            queuedBytes -= item.bytes;
             hasFailed = failed;
         }
         if (item.kind == Item::Finish) {
@@ -513,6 +580,8 @@ void LibavOutput::Private::run(ResultHandler opened)
             continue; // a failed output takes its items but discards them
         if (item.kind == Item::Video)
             handleVideo(item);
+        else if (item.kind == Item::Repeat)
+            handleRepeat(item);
         else
             handleAudio(item);
     }
@@ -612,9 +681,8 @@ QString LibavOutput::Private::openAll()
     else if (encoded == AV_PIX_FMT_YUVJ444P)
         scaled = AV_PIX_FMT_YUV444P;
     scaler = sws_alloc_context();
-    pictures[0] = av_frame_alloc();
-    pictures[1] = av_frame_alloc();
-    bool scalerOk = scaler && pictures[0] && pictures[1];
+    lastPicture.reset(av_frame_alloc());
+    bool scalerOk = scaler && lastPicture;
     if (scalerOk) {
         av_opt_set_int(scaler, "srcw", crop.width, 0);
         av_opt_set_int(scaler, "srch", config.height, 0);
@@ -636,12 +704,15 @@ QString LibavOutput::Private::openAll()
         const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
         const int fullRange = video->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
         sws_setColorspaceDetails(scaler, bt709, 1, bt709, fullRange, 0, 1 << 16, 1 << 16);
-        for (AVFrame* picture : pictures) {
-            picture->format = encoded;
-            picture->width = video->width;
-            picture->height = video->height;
-            scalerOk = scalerOk && av_frame_get_buffer(picture, 0) >= 0;
+        // A first picture of the planes proves they can be made.
+        AVFrame* probe = av_frame_alloc();
+        if (probe) {
+            probe->format = encoded;
+            probe->width = video->width;
+            probe->height = video->height;
         }
+        scalerOk = probe && av_frame_get_buffer(probe, 0) >= 0;
+        av_frame_free(&probe);
     }
     if (!scalerOk)
         return QStringLiteral("Pixel conversion to %1x%2 is not possible.").arg(video->width).arg(video->height);
@@ -651,7 +722,8 @@ QString LibavOutput::Private::openAll()
     if (crop.width == video->width && config.height == video->height
         && (scaled == AV_PIX_FMT_YUV420P || scaled == AV_PIX_FMT_NV12) && rgbaToYuvCovers(video->width, video->height))
         fast = YuvColours{true, video->color_range == AVCOL_RANGE_JPEG};
-    converter = std::make_unique<PictureConverter>(this, scaler, crop.x, crop.width, config.height, fast);
+    converter = std::make_unique<PictureConverter>(this, scaler, crop.x, crop.width, config.height, fast, encoded,
+                                                   video->width, video->height);
 
     ret = avformat_write_header(format, &headerOptions);
     if (ret < 0)
@@ -669,9 +741,9 @@ QString LibavOutput::Private::openAll()
 
 void LibavOutput::Private::closeAll()
 {
-    converter.reset(); // first: its thread may still use the scaler and a picture
+    converter.reset(); // first: its thread may still use the scaler
     audioEncoder.reset(); // and this one the audio encoders
-    pending = nullptr;
+    lastPicture.reset();
     sws_freeContext(scaler);
     scaler = nullptr;
     closeVideoEncoder(&video);
@@ -680,8 +752,6 @@ void LibavOutput::Private::closeAll()
         avcodec_free_context(&extra);
     extraAudio.clear();
     av_packet_free(&packet);
-    for (AVFrame*& picture : pictures)
-        av_frame_free(&picture);
     if (format) {
         if (!(format->oformat->flags & AVFMT_NOFILE))
             avio_closep(&format->pb);
@@ -713,54 +783,40 @@ void LibavOutput::Private::fail(const QString& message)
         handler(message);
 }
 
-void LibavOutput::Private::handleVideo(const Item& item)
+void LibavOutput::Private::handleVideo(Item& item)
 {
-    const int step = std::max(1, config.frameStep);
-    if (item.stamp % step != 0)
-        return;
-    const qint64 stamp = item.stamp / step;
-    const QImage& source = item.picture;
-    // Only pictures of the announced size with four bytes a pixel can be
-    // read as RGBX rows; anything else is passed over.
-    if (stamp <= lastStamp || source.isNull() || source.width() != config.width || source.height() != config.height
-        || source.depth() != 32)
-        return;
-    lastStamp = stamp;
-
-    // The picture before this one is converted into the other frame; this
-    // one's conversion runs while that one is encoded.
-    int ret = converter->wait();
-    if (ret < 0) {
-        pending = nullptr;
-        fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(ret)));
+    if (item.convertError < 0) {
+        fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(item.convertError)));
         return;
     }
-    AVFrame* previous = pending;
-    const qint64 previousStamp = pendingStamp;
-    AVFrame* target = pictures[nextPicture];
-    ret = av_frame_make_writable(target);
-    if (ret < 0) {
-        fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(ret)));
+    if (item.skip || !item.frame)
         return;
+    // Repeats that came before any picture take this one.
+    for (const qint64 stamp : std::exchange(earlyRepeats, {})) {
+        FramePtr copy(av_frame_clone(item.frame.get()));
+        if (!copy) {
+            fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(AVERROR(ENOMEM))));
+            return;
+        }
+        encodePicture(copy.get(), stamp);
     }
-    converter->start(source, target, item.twin, item.over);
-    nextPicture ^= 1;
-    pending = target;
-    pendingStamp = stamp;
-    if (previous)
-        encodePicture(previous, previousStamp);
+    encodePicture(item.frame.get(), item.encodedStamp);
 }
 
-void LibavOutput::Private::sendPending()
+void LibavOutput::Private::handleRepeat(const Item& item)
 {
-    if (!pending)
+    if (item.skip)
         return;
-    AVFrame* picture = std::exchange(pending, nullptr);
-    if (const int ret = converter->wait(); ret < 0) {
-        fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(ret)));
+    if (!lastPicture->buf[0]) {
+        earlyRepeats.push_back(item.encodedStamp);
         return;
     }
-    encodePicture(picture, pendingStamp);
+    FramePtr again(av_frame_clone(lastPicture.get()));
+    if (!again) {
+        fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(AVERROR(ENOMEM))));
+        return;
+    }
+    encodePicture(again.get(), item.encodedStamp);
 }
 
 void LibavOutput::Private::encodePicture(AVFrame* picture, qint64 stamp)
@@ -784,8 +840,13 @@ void LibavOutput::Private::encodePicture(AVFrame* picture, qint64 stamp)
     picture->color_range = video->color_range;
     picture->colorspace = video->colorspace;
     picture->quality = video->global_quality;
-
-    int ret = 0;
+    // Kept for a repeat: the encoder only reads the planes.
+    av_frame_unref(lastPicture.get());
+    int ret = av_frame_ref(lastPicture.get(), picture);
+    if (ret < 0) {
+        fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(ret)));
+        return;
+    }
     AVFrame* send = picture;
     AVFrame* uploaded = nullptr;
     if (hwFrames) {
@@ -813,14 +874,25 @@ void LibavOutput::Private::encodePicture(AVFrame* picture, qint64 stamp)
 
 // ---- the converter ----
 
+// One picture to convert, taken from its queue item.
+struct PictureConverter::Job {
+    qint64 seq = 0;
+    QImage picture;
+    std::shared_ptr<const YuvTwin> twin;
+    YuvRows over{0, 0};
+};
+
 PictureConverter::PictureConverter(LibavOutput::Private* output, SwsContext* scaler, int x, int width, int height,
-                                   std::optional<YuvColours> fast)
+                                   std::optional<YuvColours> fast, int format, int outWidth, int outHeight)
     : output_(output)
     , scaler_(scaler)
     , fast_(fast)
     , x_(x)
     , width_(width)
     , height_(height)
+    , format_(format)
+    , outWidth_(outWidth)
+    , outHeight_(outHeight)
     , thread_([this] { run(); })
 {
 }
@@ -828,52 +900,99 @@ PictureConverter::PictureConverter(LibavOutput::Private* output, SwsContext* sca
 PictureConverter::~PictureConverter()
 {
     {
-        std::lock_guard lock(mutex_);
+        QMutexLocker lock(&output_->queueMutex);
         stopping_ = true;
+        output_->convertWake.wakeAll();
     }
-    wake_.notify_all();
     thread_.join();
 }
 
-void PictureConverter::start(const QImage& source, AVFrame* into, std::shared_ptr<const YuvTwin> twin, YuvRows over)
+bool PictureConverter::nextJob(Job* job)
 {
-    std::unique_lock lock(mutex_);
-    wake_.wait(lock, [this] { return !busy_; });
-    source_ = source;
-    twin_ = std::move(twin);
-    over_ = over;
-    into_ = into;
-    busy_ = true;
-    lock.unlock();
-    wake_.notify_all();
-}
-
-int PictureConverter::wait()
-{
-    std::unique_lock lock(mutex_);
-    wake_.wait(lock, [this] { return !busy_; });
-    return std::exchange(result_, 0);
+    using Item = LibavOutput::Private::Item;
+    LibavOutput::Private& o = *output_;
+    const int step = std::max(1, o.config.frameStep);
+    o.convertSeq = std::max(o.convertSeq, o.frontSeq);
+    for (; o.convertSeq < o.nextSeq; ++o.convertSeq) {
+        Item& item = *o.itemAt(o.convertSeq);
+        if (item.ready)
+            continue;
+        // The encoder takes every frameStep-th slot, in rising order; a
+        // picture must have the announced size and four bytes a pixel to be
+        // read as RGBX rows; a failed output takes nothing.
+        const qint64 stamp = item.stamp / step;
+        bool take = !o.failed && item.stamp % step == 0 && stamp > lastStamp_;
+        if (item.kind == Item::Video)
+            take = take && !item.picture.isNull() && item.picture.width() == o.config.width
+                && item.picture.height() == o.config.height && item.picture.depth() == 32;
+        if (take)
+            lastStamp_ = stamp;
+        item.encodedStamp = stamp;
+        if (!take || item.kind != Item::Video) {
+            item.skip = !take;
+            item.picture = QImage();
+            item.twin.reset();
+            item.ready = true;
+            if (o.convertSeq == o.frontSeq)
+                o.wake.wakeOne();
+            continue;
+        }
+        job->seq = item.seq;
+        job->picture = item.picture;
+        job->twin = item.twin;
+        job->over = item.over;
+        ++o.convertSeq;
+        return true;
+    }
+    return false;
 }
 
 void PictureConverter::run()
 {
     const LogTarget target{&output_->log, &output_->statsMutex, &output_->mask};
     t_logTarget = &target;
-    std::unique_lock lock(mutex_);
+    QMutexLocker lock(&output_->queueMutex);
     for (;;) {
-        wake_.wait(lock, [this] { return busy_ || stopping_; });
-        if (busy_) {
-            lock.unlock();
-            const int result = convert();
-            lock.lock();
-            result_ = result;
-            source_ = QImage();
-            twin_.reset();
-            busy_ = false;
-            wake_.notify_all();
-        } else if (stopping_) {
+        Job job;
+        while (!stopping_ && !nextJob(&job))
+            output_->convertWake.wait(&output_->queueMutex);
+        if (stopping_)
             break;
+        lock.unlock();
+        LibavOutput::Private::FramePtr planes(av_frame_alloc());
+        int result = planes ? 0 : AVERROR(ENOMEM);
+        if (result == 0) {
+            planes->format = format_;
+            planes->width = outWidth_;
+            planes->height = outHeight_;
+            result = av_frame_get_buffer(planes.get(), 0);
         }
+        if (result >= 0)
+            result = convert(job.picture, planes.get(), job.twin.get(), job.over);
+        qint64 bytes = 0;
+        for (int i = 0; planes && i < AV_NUM_DATA_POINTERS; ++i)
+            bytes += planes->buf[i] ? qint64(planes->buf[i]->size) : 0;
+        // The picture goes back to its maker before the lock is taken.
+        const qint64 seq = job.seq;
+        job = Job();
+        lock.relock();
+        // An aborted output has let its items go: the planes go with them.
+        LibavOutput::Private::Item* item = output_->itemAt(seq);
+        if (!item)
+            continue;
+        item->picture = QImage();
+        item->twin.reset();
+        item->ready = true;
+        if (result < 0) {
+            item->convertError = result;
+            bytes = 0;
+        } else {
+            item->frame = std::move(planes);
+        }
+        output_->queuedBytes += bytes - item->bytes;
+        item->bytes = bytes;
+        if (item->seq == output_->frontSeq)
+            output_->wake.wakeOne();
     }
     t_logTarget = nullptr;
 }
@@ -898,47 +1017,48 @@ YuvPlanes planesOf(const AVFrame* frame)
 
 } // namespace
 
-int PictureConverter::convert()
+int PictureConverter::convert(const QImage& source, AVFrame* into, const YuvTwin* twin, YuvRows over)
 {
-    const QImage::Format format = source_.format();
+    QImage picture = source;
+    const QImage::Format format = picture.format();
     const bool bgra = Q_BYTE_ORDER == Q_LITTLE_ENDIAN
         && (format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_ARGB32
             || format == QImage::Format_RGB32);
-    const uint8_t* pixels = source_.constBits() + std::ptrdiff_t(x_) * 4;
-    const int stride = int(source_.bytesPerLine());
+    const uint8_t* pixels = picture.constBits() + std::ptrdiff_t(x_) * 4;
+    const int stride = int(picture.bytesPerLine());
     const PixelOrder order = bgra ? PixelOrder::Bgra : PixelOrder::Rgba;
     // The decoded planes of the picture under the rows drawn over it, when
     // they are what converting the picture would give again (same size,
     // matrix and range, 4:2:0).
-    const AVFrame* decoded = twin_ ? twin_->frame : nullptr;
-    if (decoded && fast_ && decoded->width == into_->width && decoded->height == into_->height
-        && twin_->bt709 == fast_->bt709 && twin_->fullRange == fast_->fullRange) {
+    const AVFrame* decoded = twin ? twin->frame : nullptr;
+    if (decoded && fast_ && decoded->width == into->width && decoded->height == into->height
+        && twin->bt709 == fast_->bt709 && twin->fullRange == fast_->fullRange) {
         const YuvPlanes from = planesOf(decoded);
-        const YuvPlanes to = planesOf(into_);
-        const YuvRows over = yuvRowsWritten(over_, into_->height);
-        if (over.top == over.bottom) {
+        const YuvPlanes to = planesOf(into);
+        const YuvRows written = yuvRowsWritten(over, into->height);
+        if (written.top == written.bottom) {
             copyYuv420(from, to);
         } else {
-            copyYuv420(from, to, {0, over.top});
-            copyYuv420(from, to, {over.bottom, into_->height});
-            rgbaToYuv(pixels, stride, *fast_, to, order, over_);
+            copyYuv420(from, to, {0, written.top});
+            copyYuv420(from, to, {written.bottom, into->height});
+            rgbaToYuv(pixels, stride, *fast_, to, order, over);
         }
         QMutexLocker lock(&output_->statsMutex);
         ++output_->stats.framesFromPlanes;
-        if (over.top != over.bottom)
+        if (written.top != written.bottom)
             ++output_->stats.framesPartlyFromPlanes;
         return 0;
     }
     if (fast_) {
-        rgbaToYuv(pixels, stride, *fast_, planesOf(into_), order);
+        rgbaToYuv(pixels, stride, *fast_, planesOf(into), order);
         return 0;
     }
     // The scaler was set up for RGBA rows.
     if (bgra)
-        source_ = source_.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        picture = picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     // The source rows are handed to the scaler where they are, starting at
     // the crop's first column; the buffer keeps the picture alive.
-    auto* kept = new QImage(source_);
+    auto* kept = new QImage(picture);
     const uint8_t* bits = kept->constBits();
     AVFrame* input = av_frame_alloc();
     AVBufferRef* buffer = input
@@ -957,9 +1077,9 @@ int PictureConverter::convert()
     input->width = width_;
     input->height = height_;
     input->format = AV_PIX_FMT_RGBA;
-    int ret = sws_scale_frame(scaler_, into_, input);
+    int ret = sws_scale_frame(scaler_, into, input);
     if (ret < 0)
-        ret = sws_scale(scaler_, input->data, input->linesize, 0, input->height, into_->data, into_->linesize) > 0
+        ret = sws_scale(scaler_, input->data, input->linesize, 0, input->height, into->data, into->linesize) > 0
             ? 0
             : ret;
     av_frame_free(&input);
@@ -1223,10 +1343,8 @@ bool LibavOutput::Private::writePacket(AVPacket* packet, AVRational timeBase, AV
     const qint64 now = elapsed.elapsed();
     QMutexLocker lock(&statsMutex);
     stats.bytes += size;
-    if (isVideo) {
+    if (isVideo)
         ++stats.framesWritten;
-        firstPictureOut.store(true, std::memory_order_release);
-    }
     window.emplace_back(now, size);
     while (!window.empty() && window.front().first < now - kWindowMs)
         window.pop_front();
@@ -1250,7 +1368,6 @@ bool LibavOutput::Private::flushEncoder(AVCodecContext* encoder, AVStream* strea
 
 void LibavOutput::Private::finishOutput()
 {
-    sendPending(); // the last picture, once converted
     bool hasFailed = false;
     {
         QMutexLocker lock(&queueMutex);

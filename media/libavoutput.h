@@ -4,9 +4,12 @@
 // container file or one network stream (RTMP, RTMPS, SRT, UDP). Each output
 // owns one worker thread that does every FFmpeg call of the output: opening
 // the encoders and the destination, pixel conversion, encoding and writing.
-// Callers only queue data; the queues are bounded (10 pictures, 10 seconds of
-// audio), so a stalled destination costs bounded memory and never blocks a
-// caller.
+// Callers only queue data; the queues are bounded, so a stalled destination
+// costs bounded memory and never blocks a caller: a live output's queue holds
+// 10 pictures and 10 seconds of audio, a file's holds pictures and sound up
+// to the configuration's queueBytes (EncodeConfig), the pictures as the
+// encoder's converted planes once converted, which a converter thread does
+// ahead of the encoder.
 //
 // The class also holds the process-wide side of FFmpeg: its one-time
 // initialisation (warmUp, available), the capture of FFmpeg's log lines and
@@ -54,10 +57,13 @@ public:
         qint64 framesIn = 0; // pictures offered while open
         qint64 framesWritten = 0; // video packets written
         qint64 framesDropped = 0; // pictures refused by a full queue
+        qint64 framesRepeated = 0; // repeats queued (repeatVideo; framesIn counts none)
         qint64 audioFrames = 0; // audio frames handed to the audio encoder
         qint64 bytes = 0; // bytes of all packets written
         double kbps = 0; // bit rate over the last two seconds
-        int queued = 0; // pictures waiting now
+        int queued = 0; // pictures and repeats waiting now
+        qint64 queuedBytes = 0; // what the waiting pictures and sound take now
+        qint64 queuePeakBytes = 0; // the most they took since the output opened
         qint64 framesFromPlanes = 0; // pictures encoded from their decoded planes
         qint64 framesPartlyFromPlanes = 0; // of those, pictures with rows drawn over them
         QString error; // the first error; empty while all is well
@@ -146,14 +152,21 @@ public:
     void openAsync(const EncodeConfig& config, ResultHandler opened);
     // Queues a picture of frame index `index` (counted at fpsNum/fpsDen,
     // before frameStep); false when the output is not open or the queue is
-    // full (counted as dropped). The queue holds 10 pictures, or while the
-    // encoder starts as many as the configuration's startQueueBytes. The
-    // picture's rows are read as RGBX 8888, or as B, G, R bytes for the
-    // ARGB32 formats (the compositor's own pictures). base: when its input
-    // has decoded planes (yuvtwins.h) of the encoder's matrix, range and
-    // size, those are encoded in place of converting the picture, but for
-    // the rows drawn over, which alone are converted.
+    // full (counted as dropped). A live output's queue holds 10 pictures, a
+    // file's what its queueBytes allow. The picture's rows are read as RGBX
+    // 8888, or as B, G, R bytes for the ARGB32 formats (the compositor's own
+    // pictures). base: when its input has decoded planes (yuvtwins.h) of the
+    // encoder's matrix, range and size, those are encoded in place of
+    // converting the picture, but for the rows drawn over, which alone are
+    // converted.
     bool pushVideo(const QImage& picture, qint64 index, const PictureBase& base = {});
+    // Queues the picture before once more, at frame index `index`: a slot
+    // of the frame clock the live picture missed, so that a file's pictures
+    // follow the clock without a hole. It costs no conversion and no memory
+    // (the encoder takes the same planes again). False as pushVideo, but not
+    // counted: the slot was missed already. With no picture before, the next
+    // picture fills the slot.
+    bool repeatVideo(qint64 index);
     // Queues interleaved float frames (audioChannels each) whose first frame
     // is at 48 kHz sample `position` of this output's audio. Gaps become
     // silence, overlaps are cut.

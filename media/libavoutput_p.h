@@ -6,10 +6,11 @@
 // finish callback and the error handler; the statistics mutex guards the
 // counters, the encoder label, the error, the log and the packet window
 // (queue mutex first when both are taken). Everything under "worker only" is
-// touched by the worker thread alone, but for the scaler and the picture of
-// a conversion under way, which the converter's thread uses until the
-// worker's next wait on it returns, and the audio encoders, which the audio
-// encoder's thread alone uses while it lives.
+// touched by the worker thread alone, but for the scaler, which the
+// converter's thread alone uses while it lives, and the audio encoders,
+// which the audio encoder's thread alone uses while it lives. A queue item
+// the converter works on stays in the queue until the converter has
+// settled it.
 
 #include "media/addressmask.h"
 #include "media/libavoutput.h"
@@ -75,39 +76,41 @@ struct SoftwareEncoderThreads {
 };
 SoftwareEncoderThreads softwareEncoderThreads(bool hevc, int share);
 
-// Converts pushed 32-bit pictures into an encoder's pixel format on a thread
-// of its own, one picture at a time, so that converting the next picture
-// overlaps encoding the one before (converting a 1080p picture takes about as
-// long as x264 keeps the worker for one). Pictures that stay at their size
-// into 8-bit 4:2:0 or NV12 go through rgbaToYuv (yuvconvert.h), the rest
-// through the scaler.
+// Converts the queued 32-bit pictures into the encoder's pixel format on a
+// thread of its own, in queue order and ahead of the encoder: each queued
+// picture is replaced in its queue item by its converted planes (a third of
+// the bytes at 4:2:0), so that a file's queue holds seconds of pictures in
+// the memory it is given, and converting overlaps encoding. Pictures that
+// stay at their size into 8-bit 4:2:0 or NV12 go through rgbaToYuv
+// (yuvconvert.h), the rest through the scaler. It also decides, in the same
+// order, which pictures and repeats the encoder takes (frameStep, size,
+// rising frame indices).
 //
-// Threads: start, wait and the destructor are called by the output's worker
-// alone. The converter's thread touches the scaler, the source and the frame
-// of the job under way, and nothing else, until wait returns; FFmpeg lines
-// it writes go to the output's log, cleaned with its mask.
+// Threads: made and destroyed by the output's worker. Its thread takes the
+// queue mutex to find the next item and to hand the result back, and
+// converts without it; it alone touches the scaler. FFmpeg lines it writes
+// go to the output's log, cleaned with its mask.
 class PictureConverter {
 public:
     // The scaler converts the part of width x height (its source size)
-    // starting at column x of each picture.
-    // fast: the colours rgbaToYuv writes instead of the scaler, when set.
+    // starting at column x of each picture; the planes are `format` at
+    // outWidth x outHeight. fast: the colours rgbaToYuv writes instead of
+    // the scaler, when set.
     PictureConverter(LibavOutput::Private* output, SwsContext* scaler, int x, int width, int height,
-                     std::optional<YuvColours> fast);
-    ~PictureConverter(); // waits for the job under way, then ends the thread
+                     std::optional<YuvColours> fast, int format, int outWidth, int outHeight);
+    ~PictureConverter(); // finishes the picture under way, then ends the thread
     PictureConverter(const PictureConverter&) = delete;
     PictureConverter& operator=(const PictureConverter&) = delete;
 
-    // Starts converting source into a writable frame; waits for a job under
-    // way first. twin: the decoded planes to copy instead, when they fit,
-    // but for luma rows `over`, converted from source.
-    void start(const QImage& source, AVFrame* into, std::shared_ptr<const YuvTwin> twin, YuvRows over);
-    // Returns once no job is under way: 0, or the FFmpeg error code of the
-    // job that ended since the last call.
-    int wait();
-
 private:
     void run();
-    int convert();
+    // Under the queue mutex: settles the items from the next one on that
+    // need no conversion (sound, repeats, pictures the encoder does not
+    // take) and takes the first picture to convert into *job; false when
+    // none waits.
+    struct Job;
+    bool nextJob(Job* job);
+    int convert(const QImage& source, AVFrame* into, const YuvTwin* twin, YuvRows over);
 
     LibavOutput::Private* output_;
     SwsContext* scaler_;
@@ -115,15 +118,11 @@ private:
     const int x_;
     const int width_;
     const int height_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    QImage source_;
-    std::shared_ptr<const YuvTwin> twin_;
-    YuvRows over_;
-    AVFrame* into_ = nullptr;
-    int result_ = 0;
-    bool busy_ = false;
-    bool stopping_ = false;
+    const int format_;
+    const int outWidth_;
+    const int outHeight_;
+    qint64 lastStamp_ = -1; // the last encoded frame index given
+    bool stopping_ = false; // under the queue mutex
     std::thread thread_; // started last, once the fields above are set
 };
 
@@ -185,16 +184,35 @@ struct LibavOutput::Private {
     Private(const Private&) = delete;
     Private& operator=(const Private&) = delete;
 
+    // Frees an AVFrame.
+    struct FrameFree {
+        void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+    };
+    using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
+
     struct Item {
-        enum Kind { Video, Audio, Finish } kind = Video;
-        QImage picture;
+        // Repeat: the picture before once more, for a frame slot the live
+        // picture missed.
+        enum Kind { Video, Audio, Finish, Repeat } kind = Video;
+        qint64 seq = 0; // the item's place in the order of all items queued
+        QImage picture; // until converted
         // The decoded planes of pushVideo's base picture, taken when it was
         // pushed (the decoder may reuse the picture once it is let go), and
-        // the rows drawn over it.
+        // the rows drawn over it; until converted.
         std::shared_ptr<const YuvTwin> twin;
         YuvRows over{0, 0};
         qint64 stamp = 0; // frame index or sample position
         QByteArray audio;
+        qint64 bytes = 0; // what the item counts in queuedBytes
+        // Set by the converter: the item is settled. Its planes, or no
+        // planes and `skip` when the encoder does not take it, or the
+        // FFmpeg error of its conversion; `encodedStamp` the encoder's
+        // frame index.
+        bool ready = false;
+        bool skip = false;
+        int convertError = 0;
+        qint64 encodedStamp = 0;
+        FramePtr frame;
     };
 
     EncodeConfig config;
@@ -203,15 +221,15 @@ struct LibavOutput::Private {
     bool started = false;
 
     mutable QMutex queueMutex;
-    QWaitCondition wake;
+    QWaitCondition wake; // the worker: an item is ready, sound packets, closing
+    QWaitCondition convertWake; // the converter: a picture or repeat was queued
     std::deque<Item> queue;
-    int queuedPictures = 0;
-    qint64 queuedPictureBytes = 0;
-    // The encoder is starting: the queue may hold startQueueBytes of
-    // pictures. Ends once a picture has come out of the encoder and the
-    // queue is below its usual depth again.
-    bool starting = false;
-    std::atomic<bool> firstPictureOut{false};
+    qint64 frontSeq = 0; // seq of the queue's first item
+    qint64 nextSeq = 0; // seq of the next item queued
+    qint64 convertSeq = 0; // the first item the converter has not settled
+    int queuedPictures = 0; // pictures and repeats
+    qint64 queuedBytes = 0; // of the queued pictures (converted or not) and sound
+    qint64 queuePeakBytes = 0;
     qint64 queuedAudioFrames = 0;
     bool open = false;
     bool failed = false;
@@ -221,6 +239,13 @@ struct LibavOutput::Private {
     std::atomic<bool> aborted{false};
     ResultHandler done;
     ErrorHandler errorHandler;
+
+    // Under the queue mutex: the queued item of that seq, null once it left.
+    Item* itemAt(qint64 seq);
+    // Under the queue mutex: the worker may take the first item now.
+    bool frontReady() const;
+    // Under the queue mutex: queues an item with the next seq.
+    void enqueue(Item item);
 
     mutable QMutex statsMutex;
     Stats stats; // queued is filled in by stats()
@@ -240,18 +265,16 @@ struct LibavOutput::Private {
     std::unique_ptr<PictureConverter> converter;
     std::unique_ptr<AudioEncoder> audioEncoder; // while audio encoders are open
     AVPacket* packet = nullptr;
-    // Two converted pictures, used in turn: the converter fills one while
-    // the other is encoded.
-    AVFrame* pictures[2] = {nullptr, nullptr};
-    int nextPicture = 0; // the one the next conversion fills
-    AVFrame* pending = nullptr; // converted or being converted, not yet sent
-    qint64 pendingStamp = 0;
+    // The last picture handed to the video encoder, for repeats; the frame
+    // indices of repeats that came before any picture, which the first
+    // picture takes.
+    FramePtr lastPicture;
+    std::vector<qint64> earlyRepeats;
     qint64 picturesEncoded = 0; // handed to the video encoder
     AVBufferRef* hwDevice = nullptr; // a VAAPI encoder's device and frames
     AVBufferRef* hwFrames = nullptr;
     bool countsAsEncoder = false; // holds a share of the encoder threads
     Crop crop;
-    qint64 lastStamp = -1;
     std::vector<float> audioBuffer; // interleaved, from audioHead on
     size_t audioHead = 0; // floats already taken from the front
     qint64 audioTaken = 0; // frames taken since the start
@@ -261,9 +284,8 @@ struct LibavOutput::Private {
     void run(ResultHandler opened);
     QString openAll();
     void closeAll();
-    void handleVideo(const Item& item);
-    // Sends the pending picture to the encoder once its conversion is done.
-    void sendPending();
+    void handleVideo(Item& item);
+    void handleRepeat(const Item& item);
     void encodePicture(AVFrame* picture, qint64 stamp);
     void handleAudio(const Item& item);
     bool feedAudio(bool flushing);

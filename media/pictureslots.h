@@ -7,7 +7,8 @@
 // (FeedTimeline).
 //
 // Slot rule: a picture takes the next slot unless it is a whole slot late or
-// more, then it takes its rounded slot and the missed slots stay empty. A
+// more, then it takes its rounded slot and the missed slots are empty (a file
+// output fills them with the picture before, a live one leaves them). A
 // picture between half a slot and one slot late is jitter the first time and
 // keeps the next slot; a second one in a row means the pictures drifted, so
 // it moves on to its rounded slot. A slot is never taken twice.
@@ -79,6 +80,19 @@ inline qint64 audioSampleAt(qint64 baseSample, qint64 baseNs, qint64 pictureNs, 
     return baseSample + std::llround(double(pictureNs - baseNs) * 48000.0 / 1e9) - qint64(delayMs) * 48;
 }
 
+// Where a picture goes on an output's time line: its slot, and the slots
+// before it that no picture took (they are slot - missed() .. slot - 1), by
+// cause: frames the render engine made but that never reached the output
+// (its frame numbers skipped: a read-back that missed, a frame drawn too
+// late to publish), and beyond those, ticks of the frame clock that came
+// late.
+struct SlotPlacement {
+    qint64 slot = 0;
+    qint64 readback = 0;
+    qint64 timing = 0;
+    qint64 missed() const { return readback + timing; }
+};
+
 // One output's way from the live pictures and sound to its file or stream:
 // the moment it opened, read on both clocks; the sound's delay against the
 // picture; the first picture, which fixes where the sound starts; and the
@@ -101,6 +115,7 @@ public:
         firstNs_ = -1;
         hasPicture_ = false;
         audioStart_ = 0;
+        lastFrame_ = 0;
         slots_ = PictureSlots();
     }
     // A following part of the same recording: the same opening moment, its
@@ -115,6 +130,7 @@ public:
         firstNs_ = before.firstNs_ + std::llround(double(frames) * 1e9 / rate);
         hasPicture_ = true;
         audioStart_ = audioStart;
+        lastFrame_ = before.lastFrame_;
     }
 
     // Whether a picture of that time belongs to this output (it came after the open).
@@ -132,9 +148,24 @@ public:
     }
     // The audio engine's sample that is time 0 of the output (after the first picture).
     qint64 audioStart() const { return audioStart_; }
-    // The slot of a picture at that time (after the first picture), moving
-    // the time line on; peekSlot without moving it.
-    qint64 placeSlot(qint64 pictureNs, double rate) { return slots_.place(framesAt(pictureNs, rate)); }
+    // The slot of the render engine's frame `frameNumber` at that time
+    // (after the first picture), moving the time line on, with the empty
+    // slots before it by cause. The slots a part continued from another
+    // (continueFrom) starts with count as empty before its first picture.
+    SlotPlacement place(quint64 frameNumber, qint64 pictureNs, double rate)
+    {
+        SlotPlacement at;
+        const qint64 previous = slots_.last();
+        at.slot = slots_.place(framesAt(pictureNs, rate));
+        const qint64 empty = std::max<qint64>(0, at.slot - previous - 1);
+        const qint64 skippedFrames
+            = lastFrame_ != 0 && frameNumber > lastFrame_ + 1 ? qint64(frameNumber - lastFrame_ - 1) : 0;
+        at.readback = std::min(empty, skippedFrames);
+        at.timing = empty - at.readback;
+        lastFrame_ = std::max(lastFrame_, frameNumber);
+        return at;
+    }
+    // The slot place would give, without moving the time line.
     qint64 peekSlot(qint64 pictureNs, double rate) const { return slots_.peek(framesAt(pictureNs, rate)); }
     // The last slot given, -1 before the first picture.
     qint64 lastSlot() const { return slots_.last(); }
@@ -150,6 +181,7 @@ private:
     qint64 firstNs_ = -1;
     bool hasPicture_ = false;
     qint64 audioStart_ = 0;
+    quint64 lastFrame_ = 0; // the render frame number of the last picture; 0: none
     PictureSlots slots_;
 };
 

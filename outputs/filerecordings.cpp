@@ -238,8 +238,12 @@ void OutputManager::finishRecording(std::unique_ptr<RecordingSlot> slot)
         return;
     const QString path = slot->path;
     connect(session, &EncodeSession::finished, this, [this, session, path](bool ok, const QString& text) {
+        // A file that lacks pictures says how many.
+        const qint64 dropped = session->lost().total();
         if (ok && QFileInfo(path).size() == 0)
             QFile::remove(path); // stopped before its output opened: nothing was recorded
+        else if (ok && dropped > 0)
+            emit message(tr("녹화 파일을 저장했습니다: %1 (드롭 프레임 %2)").arg(path).arg(dropped));
         else if (ok)
             emit message(tr("녹화 파일을 저장했습니다: %1").arg(path));
         else

@@ -262,7 +262,7 @@ QList<OutputManager::McRow> OutputManager::razuzOvurovRows() const
         row.running = running && !source->done;
         if (row.running && source->session) {
             row.elapsedMs = source->session->elapsedMs();
-            row.dropped = source->session->output.stats().framesDropped;
+            row.dropped = source->session->lost().total();
         } else {
             row.elapsedMs = source->elapsedMs;
         }

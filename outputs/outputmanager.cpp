@@ -447,10 +447,16 @@ void OutputManager::stopStream(int n)
     slot.retryAt = -1;
     if (slot.session) {
         const LibavOutput::Stats stats = slot.session->output.stats();
+        const EncodeSession::Lost lost = slot.session->lost();
         drainSessionLog(n);
+        // Every picture the stream lacked, and by cause.
+        writeStreamLog(n, QStringLiteral("Dropped by cause: render read-back %1, render timing %2, encoder queue %3")
+                              .arg(lost.renderReadback)
+                              .arg(lost.renderTiming)
+                              .arg(lost.queue));
         writeStreamLog(n,
                        QStringLiteral("Stopped: %1 frames, %2 dropped, %3 bytes")
-                           .arg(QString::number(stats.framesWritten), QString::number(stats.framesDropped),
+                           .arg(QString::number(stats.framesWritten), QString::number(lost.total()),
                                 QString::number(stats.bytes)));
         dropSession(n);
     }
@@ -500,7 +506,10 @@ OutputManager::StreamInfo OutputManager::streamInfo(int n) const
         info.encoder = stats.encoder;
         info.kbps = stats.kbps;
         info.frames = stats.framesWritten;
-        info.dropped = stats.framesDropped;
+        const EncodeSession::Lost lost = slot.session->lost();
+        info.dropped = lost.total();
+        info.droppedReadback = lost.renderReadback;
+        info.droppedTiming = lost.renderTiming;
         info.bytes = stats.bytes;
         info.queued = stats.queued;
     }

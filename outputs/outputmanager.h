@@ -113,7 +113,12 @@ public:
         QString encoder;
         double kbps = 0;
         qint64 frames = 0;
+        // Every picture the stream lacks against the frame clock since its
+        // launch, and of those, the ones the render engine did not deliver
+        // in time (read-back, timing); the rest its queue refused.
         qint64 dropped = 0;
+        qint64 droppedReadback = 0;
+        qint64 droppedTiming = 0;
         qint64 bytes = 0;
         qint64 liveMs = 0; // running time while Connecting, Live or Reconnecting
         int queued = 0;
@@ -144,7 +149,7 @@ public:
         QString name;
         QString path;
         qint64 elapsedMs = 0;
-        qint64 dropped = 0;
+        qint64 dropped = 0; // every picture the file lacks against the frame clock
         bool running = false;
     };
 

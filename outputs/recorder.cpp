@@ -173,9 +173,6 @@ bool Recorder::startRecording(QString* error)
             settings.display.outputSize, render_.fps());
         config.url = QDir::fromNativeSeparators(part->path);
         config.audioChannels = 2;
-        // The pictures that come while the encoder starts wait for it
-        // rather than being lost from the start of the programme.
-        config.startQueueBytes = kStartQueueBytes;
         // A fragmented MP4: a crash, a kill or a full disk loses at most the
         // fragment in progress.
         if (faultTolerant)
@@ -343,21 +340,21 @@ void Recorder::onProgramFrame(const CpuFrame& frame)
         splitAt(t, rate); // may make the prepared part the live one
     Session& live = *live_;
 
-    qint64 missing = 0;
-    if (live.lastFrameNumber != 0 && frame.frameNumber > live.lastFrameNumber + 1) {
-        missing = qint64(frame.frameNumber - live.lastFrameNumber - 1);
-        live.stats.droppedRenderReadback += missing;
+    // Every slot of the frame clock gets a picture: the slots this picture
+    // came too late for get the picture before again, and count as lost by
+    // their cause.
+    const SlotPlacement at = live.feed.place(frame.frameNumber, t, rate);
+    live.stats.droppedRenderReadback += at.readback;
+    live.stats.droppedRenderTiming += at.timing;
+    for (qint64 slot = at.slot - at.missed(); slot < at.slot; ++slot) {
+        if (live.output && live.output->repeatVideo(slot))
+            ++live.stats.framesWritten;
     }
-    live.lastFrameNumber = frame.frameNumber;
-    const qint64 previous = live.feed.lastSlot();
-    const qint64 index = live.feed.placeSlot(t, rate);
-    if (previous >= 0)
-        live.stats.droppedRenderTiming += std::max<qint64>(0, index - previous - 1 - missing);
 
     // The compositor's own picture where there is one (no RGBA copy is
     // made for the recorder), else the RGBA one.
     const QImage picture = frame.argb.isNull() ? rgbxView(frame.image) : frame.argb;
-    if (live.output && live.output->pushVideo(picture, index, {frame.base, frame.overTop, frame.overBottom})) {
+    if (live.output && live.output->pushVideo(picture, at.slot, {frame.base, frame.overTop, frame.overBottom})) {
         ++live.stats.framesWritten;
         ++framesSinceFps_;
     } else {
@@ -475,9 +472,10 @@ void Recorder::closeSession(std::unique_ptr<Session> part)
                 // again here; it was told already.
                 if (!ok && error != raw->stats.error)
                     emit message(tr("녹화 마무리 오류: %1").arg(error));
+                // Pictures and repeats the queue took but the file never got.
                 const LibavOutput::Stats out = raw->output->stats();
-                raw->stats.droppedEncoderQueue
-                    += std::max<qint64>(0, out.framesIn - out.framesWritten - out.framesDropped);
+                raw->stats.droppedEncoderQueue += std::max<qint64>(
+                    0, out.framesIn + out.framesRepeated - out.framesDropped - out.framesWritten);
                 raw->stats.framesWritten = out.framesWritten;
                 raw->stats.droppedSamples += std::max<qint64>(0, raw->stats.audioSamples - out.audioFrames);
                 if (raw->stats.error.isEmpty())
@@ -521,7 +519,12 @@ void Recorder::finishSession(Session* part)
         return;
     }
     writeLogFooter(*part);
-    emit message(tr("녹화 파일을 저장했습니다: %1").arg(part->path));
+    // A file that lacks pictures says how many.
+    const qint64 dropped = part->stats.dropped();
+    if (dropped > 0)
+        emit message(tr("녹화 파일을 저장했습니다: %1 (드롭 프레임 %2)").arg(part->path).arg(dropped));
+    else
+        emit message(tr("녹화 파일을 저장했습니다: %1").arg(part->path));
 }
 
 int Recorder::writerQueue() const

@@ -10,10 +10,12 @@
 // Every picture gets a slot on the recording's time line from its time on
 // the frame clock (media/pictureslots.h); the sound starts at the sample that
 // lines up with the first picture, moved by the recording's audio offset.
-// Pictures are only viewed and queued (the writer's queue holds 10, and
-// while its encoder starts up to kStartQueueBytes of pictures), so the
-// encoder never holds up the frame clock; a full queue drops the picture and
-// counts it.
+// Every slot gets a picture: one the programme did not make in time (a late
+// tick, a missed read-back) gets the picture before again, counted by its
+// cause, so the file's pictures follow the clock and its sound. Pictures are
+// only viewed and queued (the writer holds seconds of them, up to the file
+// queue's bytes, media/encodeconfig.h), so the encoder never holds up the
+// frame clock; a full queue drops the picture and counts it.
 //
 // By default the file is a fragmented MP4 that a crash or a full disk leaves
 // readable up to its last fragment; a writer error (a full disk) stops the
@@ -71,14 +73,21 @@ public:
         QString file; // the reported part's file
         QString encoder; // such as "libx264 (FFmpeg)"
         qint64 elapsedMs = 0;
-        qint64 framesWritten = 0;
-        qint64 droppedRenderReadback = 0; // render frames that never reached the recorder
-        qint64 droppedRenderTiming = 0; // slots left empty because frames came late
+        qint64 framesWritten = 0; // pictures and repeats the file got
+        // Slots the programme did not fill in time, given the picture before
+        // again: render frames that never reached the recorder, and beyond
+        // those, slots whose frames came late.
+        qint64 droppedRenderReadback = 0;
+        qint64 droppedRenderTiming = 0;
         qint64 droppedEncoderQueue = 0; // frames refused or lost by the writer's queue
         qint64 audioSamples = 0; // audio frames handed to the writer
         qint64 droppedSamples = 0; // audio frames discarded
         double fps = 0; // written frames per second
         QString error; // first error of the part
+
+        // Every picture the part lacks against the frame clock, whatever
+        // lost it: the sum of the three causes.
+        qint64 dropped() const { return droppedRenderReadback + droppedRenderTiming + droppedEncoderQueue; }
     };
 
     // Audio blocks kept before the first picture, plus one per 10 ms of a
@@ -86,10 +95,6 @@ public:
     static constexpr int kChunksBeforePicture = FeedTimeline::kBlocksBeforePicture;
     // Silence written at most for one gap in the sound (5 s).
     static constexpr qint64 kMaxGapFrames = 240000;
-    // What the writer's picture queue may hold while its encoder starts
-    // (its threads start and its look-ahead fills), in place of its 10
-    // pictures: 512 MB, about a second of 1080p pictures.
-    static constexpr qint64 kStartQueueBytes = qint64(512) << 20;
 
     Recorder(Engine& engine, RenderEngine& render, AudioEngine& audio, const Settings& settings,
              QObject* parent = nullptr);
@@ -116,8 +121,7 @@ public:
     // The live part's counters, else the newest part's still finalising,
     // else zeros.
     Stats stats() const;
-    // Pictures the live part's writer has not taken yet (its queue holds
-    // 10); for a producer that runs faster than real time, such as a test.
+    // Pictures the live part's writer has not taken yet; for a producer that runs faster than real time, such as a test.
     int writerQueue() const;
     // Whether the prepared following part's writer is open, so that the
     // next switch can take it; for a producer that runs faster than real
@@ -162,7 +166,6 @@ private:
         // The part's way from the programme and the sound into its file:
         // the opening moment, the audio offset, the first picture, the slots.
         FeedTimeline feed;
-        quint64 lastFrameNumber = 0; // 0: none yet
         qint64 audioWrittenSample = 0; // set at the part's first picture
         std::deque<AudioChunk> pendingAudio;
         int id = 0;

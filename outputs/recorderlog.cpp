@@ -92,9 +92,9 @@ void Recorder::writeLogHeader(const Session& part) const
     lines << QStringLiteral("FaultTolerant: %1")
                  .arg(rec.faultTolerant && part.ffmpeg ? QStringLiteral("True (fragmented MP4)") : QStringLiteral("False"))
           << QStringLiteral("Buffers: 10");
-    if (part.ffmpeg && part.config.startQueueBytes > 0)
-        lines << QStringLiteral("StartBuffers: %1 MB (while the encoder starts)")
-                     .arg(part.config.startQueueBytes >> 20);
+    // The pictures the encoder cannot take yet wait up to this bound.
+    if (part.ffmpeg && part.config.queueBytes > 0)
+        lines << QStringLiteral("BufferMemory: %1 MB").arg(part.config.queueBytes >> 20);
     lines << QStringLiteral("BitRate: %1 Mbps").arg(rec.bitrateMbps);
     if (part.ffmpeg) {
         lines << QStringLiteral("Encoder: %1").arg(part.stats.encoder)
@@ -125,7 +125,7 @@ void Recorder::writeLogFooter(const Session& part) const
           << QStringLiteral("Encoder: %1").arg(s.encoder.isEmpty() ? QStringLiteral("(unknown)") : s.encoder)
           << QStringLiteral("Duration: %1").arg(durationText(part.durationMs))
           << QStringLiteral("Frames: %1").arg(s.framesWritten)
-          << QStringLiteral("DroppedFrames: %1").arg(s.droppedRenderReadback + s.droppedRenderTiming + s.droppedEncoderQueue)
+          << QStringLiteral("DroppedFrames: %1").arg(s.dropped())
           << QStringLiteral("  DueToRenderReadback: %1").arg(s.droppedRenderReadback)
           << QStringLiteral("  DueToRenderTiming: %1").arg(s.droppedRenderTiming)
           << QStringLiteral("  DueToEncoderQueue: %1").arg(s.droppedEncoderQueue)

@@ -36,6 +36,13 @@ void Recorder::splitAt(qint64 timeNs, double rate)
     if (index < full)
         return;
     if (next_ && next_->nextReady && !closing_) {
+        // The part ends full: the slots this late picture passed before its
+        // end get the picture before again.
+        for (qint64 slot = live.feed.lastSlot() + 1; slot < full; ++slot) {
+            ++live.stats.droppedRenderTiming;
+            if (live.output && live.output->repeatVideo(slot))
+                ++live.stats.framesWritten;
+        }
         switchToNext(); // this picture is the new part's first
         return;
     }
@@ -132,7 +139,6 @@ void Recorder::switchToNext()
     part->audioEndSample = part->splitFrames > 0
         ? part->feed.audioStart() + std::llround(double(part->splitFrames) * 48000.0 / rate)
         : -1;
-    part->lastFrameNumber = old.lastFrameNumber;
     part->startTime = QDateTime::currentDateTime();
     part->partTimer.start();
     part->pendingAudio = std::move(old.carryAudio);

@@ -31,6 +31,8 @@ EncodeConfig OutputManager::fileConfig(const QString& format, const QString& cod
                                        int audioKbps, bool audioOn, QSize size, double fps)
 {
     EncodeConfig c;
+    // A file holds seconds of what its encoder cannot take yet.
+    c.queueBytes = kFileQueueBytes;
     c.width = c.outWidth = size.width();
     c.height = c.outHeight = size.height();
     fpsFraction(fps, &c.fpsNum, &c.fpsDen);

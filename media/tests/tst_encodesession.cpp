@@ -180,6 +180,8 @@ private slots:
 
     void pictureIndices_data();
     void pictureIndices();
+    void missedSlots_data();
+    void missedSlots();
     void audioStartsAtTheDelay_data();
     void audioStartsAtTheDelay();
     void channelsFollowTheRoute_data();
@@ -264,6 +266,41 @@ void EncodeSessionTest::pictureIndices()
     session.stop(false);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(finished.size(), 1);
+    QCOMPARE(indicesIn(readBack(config.url)), indices);
+}
+
+void EncodeSessionTest::missedSlots_data()
+{
+    QTest::addColumn<bool>("file");
+    QTest::addColumn<QList<qint64>>("indices");
+    QTest::newRow("a file gets the picture before at every missed slot")
+        << true << QList<qint64>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    QTest::newRow("a live output leaves them empty") << false << QList<qint64>{0, 1, 2, 4, 5, 8, 9};
+}
+
+void EncodeSessionTest::missedSlots()
+{
+    // Frame 4 never comes (its read-back missed) and the ticks of slots 6
+    // and 7 come late: either way three pictures are lost, by cause.
+    QFETCH(bool, file);
+    QFETCH(QList<qint64>, indices);
+    Studio studio;
+    EncodeSession session(studio.render, studio.audio, studio.frames);
+    session.route = audio::audioRouteFor(QStringLiteral("None"), 2);
+    EncodeConfig config = fileConfig(mkv(QStringLiteral("missed")));
+    config.queueBytes = file ? kFileQueueBytes : 0;
+    QCOMPARE(startAndOpen(session, config), QString());
+    const QImage picture = noise(kSize.width(), kSize.height());
+    const QList<std::pair<quint64, qint64>> frames{{1, 0}, {2, 1}, {3, 2}, {5, 4}, {6, 5}, {7, 8}, {8, 9}};
+    for (const auto& [number, slot] : frames)
+        session.onFrame(CpuFrame{picture, number, qint64(std::llround((double(slot) + 0.25) * kPeriodNs))});
+    const EncodeSession::Lost lost = session.lost();
+    QCOMPARE(lost.renderReadback, qint64(1));
+    QCOMPARE(lost.renderTiming, qint64(2));
+    QCOMPARE(lost.queue, qint64(0));
+    QCOMPARE(lost.total(), qint64(3));
+    QCOMPARE(session.output.stats().framesRepeated, file ? qint64(3) : qint64(0));
+    QCOMPARE(finishSession(session), QString());
     QCOMPARE(indicesIn(readBack(config.url)), indices);
 }
 
@@ -578,7 +615,7 @@ void EncodeSessionTest::timelineStartsAtAnySample()
     QCOMPARE(feed.audioStart(), qint64(-24000));
     QVERIFY(!feed.firstPicture(1'040'000'000)); // the first picture stays the first
     QCOMPARE(feed.audioStart(), qint64(-24000));
-    QCOMPARE(feed.placeSlot(1'000'000'000, 25.0), qint64(0));
+    QCOMPARE(feed.place(1, 1'000'000'000, 25.0).slot, qint64(0));
     QCOMPARE(feed.peekSlot(1'080'000'000, 25.0), qint64(2));
     QCOMPARE(feed.lastSlot(), qint64(0));
 
@@ -588,7 +625,12 @@ void EncodeSessionTest::timelineStartsAtAnySample()
     QVERIFY(next.hasPicture());
     QCOMPARE(next.audioStart(), qint64(24000));
     QCOMPARE(next.delayMs(), 500);
-    QCOMPARE(next.placeSlot(2'000'000'000, 25.0), qint64(0));
+    // Its slots before its first picture are empty: two of them, ticks that
+    // came late (the frame numbers did not skip).
+    const SlotPlacement at = next.place(2, 2'080'000'000, 25.0);
+    QCOMPARE(at.slot, qint64(2));
+    QCOMPARE(at.timing, qint64(2));
+    QCOMPARE(at.readback, qint64(0));
 }
 
 QTEST_GUILESS_MAIN(EncodeSessionTest)

@@ -279,7 +279,8 @@ private slots:
     void workerRunsAtLowerPriority();
     void destroyedFromItsCallback();
     void queueLimitAndWriteError();
-    void startQueueHoldsWhatComesWhileTheEncoderStarts();
+    void fileQueueHoldsWhatItsBytesAllow();
+    void repeatsFillTheSlotsInOrder();
 
     void refusedRtmpHidesKey();
     void abortCancelsSlowOpen();
@@ -1434,46 +1435,96 @@ void LibavOutputTest::destroyedFromItsCallback()
     QVERIFY(!output);
 }
 
-void LibavOutputTest::startQueueHoldsWhatComesWhileTheEncoderStarts()
+void LibavOutputTest::fileQueueHoldsWhatItsBytesAllow()
 {
-    EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("start queue.mkv")));
+    // A file's queue with a bound of 12 RGBA pictures, its encoder held at
+    // its first picture: the pictures wait as their converted planes, so
+    // the queue holds what the bytes allow of those, past a live output's
+    // 10 and past 12 RGBA pictures; only a picture that does not fit is
+    // dropped, once, and counted.
+    EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("file queue.mkv")), 320, 180);
     config.audioOn = false;
-    const QImage still = picture(64, 36);
-    config.startQueueBytes = 20 * still.sizeInBytes();
-    test::EncodeGate gate; // the first picture waits
+    const QImage still = picture(320, 180);
+    const qint64 raw = still.sizeInBytes();
+    config.queueBytes = 12 * raw;
     LibavOutput output;
+    test::EncodeGate gate; // the first picture waits; let go before the output goes
     QCOMPARE(openOutput(output, config), QString());
     QVERIFY(output.pushVideo(still, 0));
     QVERIFY(gate.waitHeld());
 
-    // While the encoder starts the queue holds what the bytes allow, past
-    // its 10 pictures; what comes beyond them is dropped and counted.
-    int taken = 0;
-    for (int i = 1; i <= 40; ++i)
-        taken += output.pushVideo(still, i) ? 1 : 0;
-    QCOMPARE(taken, 20);
+    // The planes of one converted picture.
+    QVERIFY(output.pushVideo(still, 1));
+    QTRY_VERIFY(output.stats().queuedBytes < raw);
+    const qint64 planes = output.stats().queuedBytes;
+    QVERIFY2(planes < raw, qPrintable(QString::number(planes)));
+    int taken = 1;
+    qint64 index = 2;
+    for (; index < 200; ++index) {
+        if (!output.pushVideo(still, index))
+            break;
+        ++taken;
+        QTRY_COMPARE(output.stats().queuedBytes, taken * planes);
+    }
+    // A picture is taken while the queue has room for it as it comes.
+    const int expected = int((config.queueBytes - raw) / planes) + 1;
+    QCOMPARE(taken, expected);
+    QVERIFY(taken > 12);
     LibavOutput::Stats stats = output.stats();
-    QCOMPARE(stats.queued, 20);
-    QCOMPARE(stats.framesDropped, 20);
+    QCOMPARE(stats.queued, taken);
+    QCOMPARE(stats.framesDropped, 1);
+    QVERIFY(stats.queuePeakBytes <= config.queueBytes);
+    // Room again once the encoder takes pictures.
+    gate.release();
+    QTRY_VERIFY_WITH_TIMEOUT(output.stats().queued == 0, 20000);
+    QVERIFY(output.pushVideo(still, index + 1));
+    QCOMPARE(finishOutput(output), QString());
+    stats = output.stats();
+    QCOMPARE(stats.framesDropped, 1);
+    QCOMPARE(stats.framesWritten, 1 + taken + 1);
+    const ReadBack read = readBack(config.url);
+    QVERIFY(read.ok);
+    QCOMPARE(read.tracks.at(0).pts.size(), 1 + taken + 1);
+}
 
-    // Once the encoder has put out pictures and emptied the queue, it holds
-    // 10 pictures again.
-    gate.release(21);
-    QTRY_VERIFY_WITH_TIMEOUT(output.stats().queued == 0 && output.stats().framesWritten > 0, 20000);
-    QVERIFY(output.pushVideo(still, 41));
+void LibavOutputTest::repeatsFillTheSlotsInOrder()
+{
+    // Repeats give the picture before again at their slots, costing no
+    // memory; repeats before any picture take the first picture.
+    EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("repeats.avi")));
+    config.audioOn = false;
+    config.queueBytes = qint64(64) << 20;
+    LibavOutput output;
+    test::EncodeGate gate; // all of it waits in the queue; let go before the output goes
+    QCOMPARE(openOutput(output, config), QString());
+    QVERIFY(output.repeatVideo(0));
+    QVERIFY(output.pushVideo(picture(64, 36, Qt::red), 1));
+    QVERIFY(output.repeatVideo(2));
+    QVERIFY(output.repeatVideo(3));
+    QVERIFY(output.pushVideo(picture(64, 36, Qt::blue), 4));
+    QVERIFY(output.repeatVideo(5));
     QVERIFY(gate.waitHeld());
-    taken = 0;
-    for (int i = 42; i < 62; ++i)
-        taken += output.pushVideo(still, i) ? 1 : 0;
-    QCOMPARE(taken, 10);
+    LibavOutput::Stats stats = output.stats();
+    QCOMPARE(stats.framesIn, 2);
+    QCOMPARE(stats.framesRepeated, 4);
     gate.release();
     QCOMPARE(finishOutput(output), QString());
     stats = output.stats();
-    QCOMPARE(stats.framesDropped, 30);
-    QCOMPARE(stats.framesWritten, 32);
+    QCOMPARE(stats.framesWritten, 6);
+    QCOMPARE(stats.framesDropped, 0);
+
+    const QList<QColor> colours{Qt::red, Qt::red, Qt::red, Qt::red, Qt::blue, Qt::blue};
+    const QList<QImage> written = pictures(config.url);
+    QCOMPARE(written.size(), colours.size());
+    for (int i = 0; i < colours.size(); ++i) {
+        const QColor got = written[i].pixelColor(32, 18);
+        QVERIFY2(std::abs(got.red() - colours[i].red()) < 24 && std::abs(got.blue() - colours[i].blue()) < 24,
+                 qPrintable(QStringLiteral("picture %1: %2").arg(i).arg(got.name())));
+    }
     const ReadBack read = readBack(config.url);
     QVERIFY(read.ok);
-    QCOMPARE(read.tracks.at(0).pts.size(), 32);
+    for (int i = 0; i < colours.size(); ++i)
+        QCOMPARE(av_rescale_q(read.tracks[0].pts[i], read.tracks[0].timeBase, AVRational{1001, 60000}), qint64(i));
 }
 
 void LibavOutputTest::queueLimitAndWriteError()

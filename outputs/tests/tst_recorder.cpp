@@ -79,6 +79,7 @@ struct Studio {
     qint64 nowNs = 0;
     qint64 frames = 0;
     qint64 mixedBlocks = 0;
+    qint64 ticksLate = 0; // frame slots whose tick never ran: the frame numbers lag behind the slots
 
     static Settings settings(const QString& folder, bool faultTolerant)
     {
@@ -154,10 +155,20 @@ struct Studio {
                 QVERIFY(recorder.writerQueue() < 8);
             }
             if (compositor.callback)
-                compositor.callback(CpuFrame{compositor.picture, quint64(frames + 1), nowNs});
+                compositor.callback(CpuFrame{compositor.picture, quint64(frames + 1 - ticksLate), nowNs});
             if (events)
                 QCoreApplication::sendPostedEvents();
         }
+    }
+
+    // `count` frame slots pass without a picture: their ticks came late
+    // (the frame numbers do not move on), or their frames were made but
+    // never reached the recorder (a read-back that missed).
+    void miss(int count, bool readBack)
+    {
+        frames += count;
+        if (!readBack)
+            ticksLate += count;
     }
 };
 
@@ -284,6 +295,8 @@ private slots:
     void closingPartTakesItsLastSound();
     void preparesAheadAndStopDeletesIt();
     void slowEncoderStartDropsNothing();
+    void everySlotGetsAPicture_data();
+    void everySlotGetsAPicture();
 
 private:
     QTemporaryDir dir_;
@@ -701,10 +714,68 @@ void RecorderTest::slowEncoderStartDropsNothing()
     QVERIFY(video);
     QCOMPARE(video->pts.size(), 120);
     const QStringList log = entriesOf(logOf(path));
-    QVERIFY2(log.contains(QStringLiteral("StartBuffers: 512 MB (while the encoder starts)")),
+    QVERIFY2(log.contains(QStringLiteral("Buffers: 10")) && log.contains(QStringLiteral("BufferMemory: 1536 MB")),
              qPrintable(log.join(QLatin1Char('\n'))));
     QCOMPARE(entry(log, QStringLiteral("Frames")), QStringLiteral("120"));
     QCOMPARE(entry(log, QStringLiteral("DroppedFrames")), QStringLiteral("0"));
+    QCOMPARE(entry(log, QStringLiteral("  DueToEncoderQueue")), QStringLiteral("0"));
+}
+
+void RecorderTest::everySlotGetsAPicture_data()
+{
+    QTest::addColumn<int>("late");
+    QTest::addColumn<int>("missedReadBacks");
+    QTest::newRow("late ticks") << 3 << 0;
+    QTest::newRow("missed read-backs") << 0 << 2;
+    QTest::newRow("both") << 2 << 4;
+}
+
+void RecorderTest::everySlotGetsAPicture()
+{
+    // Slots the programme missed get the picture before again: the file has
+    // a picture for every slot of the frame clock and sound of the same
+    // length, and each repeat counts by its cause where the operator looks.
+    QFETCH(int, late);
+    QFETCH(int, missedReadBacks);
+    const QString folder = dir_.filePath(QStringLiteral("every slot ") + QTest::currentDataTag());
+    Studio studio(folder);
+    QVERIFY(startAndBegin(studio));
+    studio.run(30);
+    studio.miss(late, false);
+    studio.run(30);
+    studio.miss(missedReadBacks, true);
+    studio.run(30);
+    const qint64 lost = late + missedReadBacks;
+    Recorder::Stats stats = studio.recorder.stats();
+    QCOMPARE(stats.droppedRenderTiming, qint64(late));
+    QCOMPARE(stats.droppedRenderReadback, qint64(missedReadBacks));
+    QCOMPARE(stats.droppedEncoderQueue, 0);
+    QCOMPARE(stats.dropped(), lost);
+    QCOMPARE(stats.framesWritten, 90 + lost);
+    const QString path = stats.file;
+    QSignalSpy messages(&studio.recorder, &Recorder::message);
+    QVERIFY(stopAndSave(studio));
+    QCOMPARE(messagesStarting(messages, QStringLiteral("녹화 파일을 저장했습니다: ")),
+             QStringList{QStringLiteral("녹화 파일을 저장했습니다: %1 (드롭 프레임 %2)").arg(path).arg(lost)});
+
+    const ReadBack file = readBack(path);
+    QVERIFY(file.ok);
+    const test::Track* video = trackOf(file, AVMEDIA_TYPE_VIDEO);
+    const test::Track* sound = trackOf(file, AVMEDIA_TYPE_AUDIO);
+    QVERIFY(video && sound);
+    QCOMPARE(video->pts.size(), 90 + lost);
+    QList<qint64> pts = video->pts;
+    std::sort(pts.begin(), pts.end());
+    for (qsizetype i = 2; i < pts.size(); ++i)
+        QCOMPARE(av_rescale_q(pts[i] - pts[i - 1], video->timeBase, AVRational{1001, 60000}), qint64(1));
+    QVERIFY2(
+        std::abs(secondsOf(*video) - secondsOf(*sound)) < 0.05,
+        qPrintable(QStringLiteral("%1 s of pictures, %2 s of sound").arg(secondsOf(*video)).arg(secondsOf(*sound))));
+    const QStringList log = entriesOf(logOf(path));
+    QCOMPARE(entry(log, QStringLiteral("Frames")), QString::number(90 + lost));
+    QCOMPARE(entry(log, QStringLiteral("DroppedFrames")), QString::number(lost));
+    QCOMPARE(entry(log, QStringLiteral("  DueToRenderReadback")), QString::number(missedReadBacks));
+    QCOMPARE(entry(log, QStringLiteral("  DueToRenderTiming")), QString::number(late));
     QCOMPARE(entry(log, QStringLiteral("  DueToEncoderQueue")), QStringLiteral("0"));
 }
 

@@ -596,7 +596,7 @@ void RecordingInfoDialog::refresh()
     const media::Recorder::Stats s = source_.stats();
     const Settings settings = source_.settings();
     const bool running = source_.recording();
-    const qint64 lost = s.droppedRenderReadback + s.droppedRenderTiming + s.droppedEncoderQueue;
+    const qint64 lost = s.dropped();
     const QString video =
         tr("파일: %1\n크기: %2x%3   코덱: H264 (%4)\n시스템: %5   경과: %6\n기록한 프레임: %7   초당: %8\n빠진 프레임: %9 "
            "(렌더 리드백 %10, 인코더 대기열 %11)\n오디오: 마스터  샘플 %12, 버린 샘플 %13")

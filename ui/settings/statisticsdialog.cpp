@@ -228,7 +228,7 @@ StatisticsDialog::Row StatisticsDialog::recordingRow(const media::Recorder::Stat
                sizeText(outputSize),
                codecLabel(stats.encoder.isEmpty() ? QStringLiteral("H.264") : stats.encoder),
                QString::number(qRound64(stats.fps)),
-               QString::number(stats.droppedRenderReadback + stats.droppedRenderTiming + stats.droppedEncoderQueue)};
+               QString::number(stats.dropped())};
 }
 
 void StatisticsDialog::streamRows(int slot, const media::OutputManager::StreamInfo& info,

@@ -127,7 +127,7 @@ void MainWindow::updateRecordingUi()
             if (const media::Recorder* recorder = context_.service<media::Recorder>()) {
                 const media::Recorder::Stats stats = recorder->stats();
                 fps = std::llround(stats.fps);
-                missed = stats.droppedRenderReadback + stats.droppedRenderTiming + stats.droppedEncoderQueue;
+                missed = stats.dropped();
             }
             footer = tr("%1 %2 %3").arg(time).arg(fps).arg(missed);
             status = tr("녹화 %1").arg(time);
