@@ -6,6 +6,7 @@
 #include "engine/model/switcherstate.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -52,8 +53,10 @@ public:
             });
         }
 
+        clock_.start();
         connect(receiver_.get(), &omt::OmtReceiver::connectedChanged, this, [this](bool connected) {
             if (connected) {
+                statusLog_.reset();
                 reportError(QString());
                 qInfo("OMT input %s: connected to %s (%s)", qUtf8Printable(key().toString(QUuid::WithoutBraces)),
                       qUtf8Printable(displayName_), qUtf8Printable(receiver_->peer()));
@@ -62,7 +65,9 @@ public:
             }
         });
         connect(receiver_.get(), &omt::OmtReceiver::statusChanged, this, [this](const QString& status) {
-            qInfo("OMT input %s: %s", qUtf8Printable(key().toString(QUuid::WithoutBraces)), qUtf8Printable(status));
+            const QString line = statusLog_.take(status, clock_.elapsed());
+            if (!line.isEmpty())
+                qInfo("OMT input %s: %s", qUtf8Printable(key().toString(QUuid::WithoutBraces)), qUtf8Printable(line));
         });
 
         reportConnecting();
@@ -107,6 +112,8 @@ private:
     bool preview_ = false;
     QString quality_;
     omt::SentTally tally_;
+    omt::StatusLog statusLog_;
+    QElapsedTimer clock_;
 };
 
 } // namespace
@@ -210,6 +217,26 @@ media::SourceKind omtSourceKind()
                                               media::signatureWord(item.omtIncreaseBuffer, "buffer+", "buffer"),
                                               item.omtDevice});
             }};
+}
+
+QString StatusLog::take(const QString& status, qint64 nowMs)
+{
+    auto it = seen_.find(status);
+    if (it == seen_.end()) {
+        if (seen_.size() >= kMaxTexts)
+            seen_.clear();
+        seen_.insert(status, Seen{nowMs, 0});
+        return status;
+    }
+    ++it->repeats;
+    if (nowMs - it->loggedMs < kRepeatMs)
+        return QString();
+    const QString line = QStringLiteral("%1 (%2 attempts in %3 s)")
+                             .arg(status)
+                             .arg(it->repeats)
+                             .arg((nowMs - it->loggedMs) / 1000);
+    *it = Seen{nowMs, 0};
+    return line;
 }
 
 } // namespace tolv::omt

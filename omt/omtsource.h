@@ -17,6 +17,7 @@
 #include "media/sourcekinds.h"
 #include "omt/omtreceiver.h"
 
+#include <QHash>
 #include <QString>
 #include <QUuid>
 
@@ -85,6 +86,32 @@ struct SentTally {
         program = newProgram;
         return true;
     }
+};
+
+// Which status texts of a receiver reach the log. A receiver that cannot
+// reach its source retries every second, its status going round the same
+// texts ("connecting to …", "cannot reach …"): a text seen before since the
+// last connection is no new status. Such a text is logged at most once a
+// minute, with the number of times it came since; a text not seen before is
+// logged at once. The retries themselves are the receiver's and go on.
+class StatusLog {
+public:
+    static constexpr qint64 kRepeatMs = 60000;
+    // Texts kept at most; more are forgotten all at once.
+    static constexpr int kMaxTexts = 64;
+
+    // The line to log for `status` coming at nowMs (a steady clock's
+    // milliseconds), or an empty text for none.
+    QString take(const QString& status, qint64 nowMs);
+    // The receiver connected: every text is new again.
+    void reset() { seen_.clear(); }
+
+private:
+    struct Seen {
+        qint64 loggedMs = 0;
+        int repeats = 0; // since it was last logged
+    };
+    QHash<QString, Seen> seen_;
 };
 
 // The source kind of OMT inputs: rebuilt for another source, sound only,

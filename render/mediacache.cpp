@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "platform/files.h"
+#include "platform/lowpriority.h"
 #include "platform/sysinfo.h"
 #include "render/colourbars.h"
 
@@ -65,7 +66,8 @@ QRectF detectContent(const QImage& picture)
 } // namespace
 
 MediaCache::MediaCache(Engine& engine, QSize masterSize, QObject* parent)
-    : QObject(parent), engine_(engine), masterSize_(masterSize)
+    : QObject(parent), engine_(engine), masterSize_(masterSize),
+      thumbnailWorkers_(std::make_unique<platform::LowPriorityPool>(2))
 {
     connect(&engine_, &Engine::inputsChanged, this, &MediaCache::sync);
     sync();
@@ -75,6 +77,7 @@ MediaCache::~MediaCache()
 {
     // No job may outlive the cache it posts to; what the last jobs posted
     // goes with the cache's pending events.
+    thumbnailWorkers_.reset();
     QMutexLocker lock(&graphicWork_->mutex);
     while (graphicWork_->pending > 0)
         graphicWork_->done.wait(&graphicWork_->mutex);
@@ -139,6 +142,8 @@ qint64 MediaCache::pictureBytes() const
         bytes += entry.picture.sizeInBytes();
         for (const QImage& thumb : entry.thumbnails)
             bytes += thumb.sizeInBytes();
+        for (const QImage& thumb : entry.lastThumbnails)
+            bytes += thumb.sizeInBytes();
     }
     for (const auto& [colour, solid] : solids_)
         bytes += solid.picture.sizeInBytes();
@@ -173,6 +178,29 @@ bool MediaCache::hasError(const QUuid& key) const
     return it != entries_.constEnd() && it->error;
 }
 
+namespace {
+
+// A thumbnail of a picture (or of a solid colour) that fills a frame of the
+// master size, letterboxed on black.
+QImage makeThumbnail(const QImage& picture, bool solid, QRgb colour, QSize master, QSize size)
+{
+    QImage thumb(size, QImage::Format_RGB32);
+    thumb.fill(Qt::black);
+    const QSize target = master.scaled(size, Qt::KeepAspectRatio);
+    const QRect targetRect(QPoint((size.width() - target.width()) / 2, (size.height() - target.height()) / 2), target);
+    QPainter painter(&thumb);
+    if (solid) {
+        // Drawn from the colour; no full picture is made for it.
+        painter.fillRect(targetRect, QColor::fromRgba(colour));
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(targetRect, picture);
+    }
+    return thumb;
+}
+
+} // namespace
+
 QImage MediaCache::thumbnail(const QUuid& key, QSize size)
 {
     const auto it = entries_.find(pictureKey(key));
@@ -182,23 +210,58 @@ QImage MediaCache::thumbnail(const QUuid& key, QSize size)
     const auto cached = entry.thumbnails.constFind(size);
     if (cached != entry.thumbnails.constEnd())
         return cached.value();
-
-    QImage thumb(size, QImage::Format_RGB32);
-    thumb.fill(Qt::black);
-    const QSize target = masterSize_.scaled(size, Qt::KeepAspectRatio);
-    const QRect targetRect(QPoint((size.width() - target.width()) / 2, (size.height() - target.height()) / 2), target);
-    {
-        QPainter painter(&thumb);
-        if (entry.solid) {
-            // Drawn from the colour; no full picture is made for it.
-            painter.fillRect(targetRect, QColor::fromRgba(entry.solidColour));
-        } else {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(targetRect, entry.picture);
-        }
-    }
+    const QImage thumb = makeThumbnail(entry.picture, entry.solid, entry.solidColour, masterSize_, size);
     entry.thumbnails.insert(size, thumb);
     return thumb;
+}
+
+QImage MediaCache::thumbnailSoon(const QUuid& key, QSize size)
+{
+    const QUuid shown = pictureKey(key);
+    const auto it = entries_.find(shown);
+    if (it == entries_.end() || size.width() < 1 || size.height() < 1)
+        return QImage();
+    Entry& entry = it.value();
+    const auto cached = entry.thumbnails.constFind(size);
+    if (cached != entry.thumbnails.constEnd())
+        return cached.value();
+    const auto last = entry.lastThumbnails.constFind(size);
+    if (last == entry.lastThumbnails.constEnd())
+        return thumbnail(key, size);
+    const std::pair<QUuid, QSize> job{shown, size};
+    if (!thumbnailJobs_.contains(job)) {
+        thumbnailJobs_.insert(job);
+        thumbnailWorkers_->start([this, shown, size, revision = entry.revision, picture = entry.picture,
+                                  solid = entry.solid, colour = entry.solidColour, master = masterSize_] {
+            const QImage thumb = makeThumbnail(picture, solid, colour, master, size);
+            QMetaObject::invokeMethod(
+                this, [this, shown, size, revision, thumb] { thumbnailReady(shown, size, revision, thumb); },
+                Qt::QueuedConnection);
+        });
+    }
+    return last.value();
+}
+
+void MediaCache::thumbnailReady(const QUuid& key, QSize size, quint64 revision, const QImage& thumbnail)
+{
+    thumbnailJobs_.remove({key, size});
+    const auto it = entries_.find(key);
+    if (it == entries_.end())
+        return;
+    // Of the current picture it is its thumbnail; of one since replaced it
+    // is still newer than the one shown.
+    if (it->revision == revision)
+        it->thumbnails.insert(size, thumbnail);
+    else
+        it->lastThumbnails.insert(size, thumbnail);
+    ++thumbnailRevision_;
+}
+
+void MediaCache::keepLastThumbnails(Entry& entry)
+{
+    for (auto it = entry.thumbnails.cbegin(); it != entry.thumbnails.cend(); ++it)
+        entry.lastThumbnails.insert(it.key(), it.value());
+    entry.thumbnails.clear();
 }
 
 void MediaCache::sync()
@@ -254,6 +317,7 @@ void MediaCache::build(Entry& entry, bool keepPicture) const
 {
     entry.error = false;
     entry.thumbnails.clear();
+    entry.lastThumbnails.clear();
     entry.live = false;
     entry.solid = false;
     if (!keepPicture)
@@ -355,7 +419,7 @@ void MediaCache::setWholePicture(Entry& entry, const QImage& picture)
     entry.solid = false;
     entry.picture = picture;
     entry.contentRect = QRectF(0.0, 0.0, 1.0, 1.0);
-    entry.thumbnails.clear();
+    keepLastThumbnails(entry);
     entry.live = false;
     entry.regionBase = 0;
     entry.changedRegion = QRegion();
@@ -414,7 +478,7 @@ void MediaCache::pollLiveFrames()
         entry.picture = it.value();
         entry.contentRect = detectContent(entry.picture);
         entry.error = false;
-        entry.thumbnails.clear();
+        keepLastThumbnails(entry);
         entry.regionBase = entry.picture.size() == oldSize && entry.live ? entry.revision : 0;
         entry.changedRegion = regions.value(it.key());
         entry.live = true;

@@ -11,6 +11,10 @@
 // in a job on Qt's global thread pool. Only the newest job of an input
 // counts; the destructor waits for every job still running.
 //
+// The input tiles' thumbnails of a picture that moved are made on a
+// low-priority pool of the cache's own (thumbnailSoon), so that this work
+// yields to the programme when the machine is short.
+//
 // Pictures of solid colours (Colour inputs, and the transparency of inputs
 // without a picture yet) are not kept per input: inputs of one colour share
 // one picture, made when a frame asks for it and dropped when no frame has
@@ -32,6 +36,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QSize>
 #include <QWaitCondition>
 
@@ -40,6 +45,10 @@
 #include <unordered_map>
 
 namespace tolv {
+
+namespace platform {
+class LowPriorityPool;
+}
 
 class Engine;
 
@@ -58,6 +67,9 @@ public:
         bool error = false;        // the input's media failed to load
         quint64 revision = 0;      // of `picture`
         QHash<QSize, QImage> thumbnails;  // made from `picture`, by size
+        // Made from an earlier picture, by size: shown while a thumbnail of
+        // the current one is made (thumbnailSoon).
+        QHash<QSize, QImage> lastThumbnails;
         quint64 regionBase = 0;    // the revision `changedRegion` is relative to; 0 = none
         QRegion changedRegion;     // changed by the last live frame
         bool live = false;         // the picture came from a live frame
@@ -91,6 +103,14 @@ public:
     // The picture as it fills the output frame, letterboxed on black; made
     // once per size and picture.
     QImage thumbnail(const QUuid& key, QSize size);
+    // The same for the input tiles, which the operator only looks at: when
+    // the picture moved since its last thumbnail of that size, that one
+    // comes back and the new one is made on the cache's low-priority pool
+    // (thumbnailRevision moves when it is there); the first of a size is
+    // made at once.
+    QImage thumbnailSoon(const QUuid& key, QSize size);
+    // Moves whenever a thumbnail made on the pool came in.
+    quint64 thumbnailRevision() const { return thumbnailRevision_; }
     // The cache revision; only grows.
     quint64 revision() const { return revision_; }
     // Bytes of picture memory the cache holds now (pictures, shared solid
@@ -132,6 +152,10 @@ private:
     void setWholePicture(Entry& entry, const QImage& picture);
     // A job's picture: taken when it is the entry's newest job.
     void graphicReady(const QUuid& key, quint64 generation, const QImage& picture);
+    // The entry's thumbnails become the ones shown until new ones are made.
+    static void keepLastThumbnails(Entry& entry);
+    // A pool job's thumbnail of the entry's picture of that revision.
+    void thumbnailReady(const QUuid& key, QSize size, quint64 revision, const QImage& thumbnail);
     quint64 nextRevision() { return ++revision_; }
     // The full picture of a solid colour, made on first use and kept while
     // frames ask for it.
@@ -166,6 +190,11 @@ private:
     GraphicPainter graphicPainter_;
     std::shared_ptr<GraphicWork> graphicWork_ = std::make_shared<GraphicWork>();
     quint64 graphicGeneration_ = 0;
+
+    // The thumbnails being made, by key and size; the pool that makes them.
+    QSet<std::pair<QUuid, QSize>> thumbnailJobs_;
+    quint64 thumbnailRevision_ = 0;
+    std::unique_ptr<platform::LowPriorityPool> thumbnailWorkers_;
 };
 
 } // namespace tolv

@@ -149,11 +149,14 @@ void RenderEngine::frameStep()
         thumbnailRevision_ = thumbs;
         emit thumbnailsChanged();
     } else if (!compositor_.isGpu() && frameNumber_ % kThumbnailInterval == 0
-               && cache_.revision() != cacheThumbnailRevision_) {
+               && (cache_.revision() != cacheThumbnailRevision_
+                   || cache_.thumbnailRevision() != cacheThumbnailsMade_)) {
         // The CPU path keeps no thumbnails of its own: the tiles scale the
         // media cache's pictures, which live frames replace without a
-        // signal, so they are told at the GPU path's pace that one moved.
+        // signal, so they are told at the GPU path's pace that one moved
+        // or that a thumbnail made on the cache's pool came in.
         cacheThumbnailRevision_ = cache_.revision();
+        cacheThumbnailsMade_ = cache_.thumbnailRevision();
         emit thumbnailsChanged();
     }
 
@@ -242,7 +245,7 @@ QImage RenderEngine::thumbnail(const QUuid& key, QSize size)
 {
     const QImage own = compositor_.thumbnail(key);
     if (own.isNull())
-        return compositor_.isGpu() ? QImage() : cache_.thumbnail(key, size);
+        return compositor_.isGpu() ? QImage() : cache_.thumbnailSoon(key, size);
     if (own.size() == size)
         return own;
     return own.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -80,7 +80,8 @@ public:
     // Removes a sink; may be called from inside a sink.
     void removeProgramSink(int id);
 
-    // The compositor's thumbnail of an input, else (CPU path) the cache's.
+    // The compositor's thumbnail of an input, else (CPU path) the cache's
+    // (MediaCache::thumbnailSoon).
     QImage thumbnail(const QUuid& key, QSize size);
 
     Compositor& compositor() const { return compositor_; }
@@ -149,6 +150,7 @@ private:
     quint64 frameNumber_ = 0;
     quint64 thumbnailRevision_ = 0;
     quint64 cacheThumbnailRevision_ = 0;  // the media cache's, when the tiles were last told (CPU path)
+    quint64 cacheThumbnailsMade_ = 0;     // its thumbnail revision then
     bool uploadEveryFrame_ = false;
     QHash<int, ProgramFrameCallback> sinks_;
     QSet<int> argbSinks_; // the sinks registered with takesArgb

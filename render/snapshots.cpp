@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/lowpriority.h"
 #include "render/snapshots.h"
 
 #include "engine/engine.h"
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QStandardPaths>
-#include <QThreadPool>
 
 #include <memory>
 
@@ -56,9 +56,15 @@ QString imagePath(const QString& path)
     return result;
 }
 
+platform::LowPriorityPool& writers()
+{
+    static platform::LowPriorityPool pool(2);
+    return pool;
+}
+
 void writeInBackground(const QImage& picture, const QString& path, const char* warning)
 {
-    QThreadPool::globalInstance()->start([picture, path, warning] {
+    writers().start([picture, path, warning] {
         // Encoded first, then written beside the target and renamed over it
         // at the end, so a failed write (a full disk) never leaves a
         // half-written or emptied file behind.

@@ -5,12 +5,17 @@
 // saveInputSnapshot (defined in snapshots.cpp) use these.
 //
 // Threads: the path helpers may be called on any thread; writeInBackground
-// is called on the GUI thread and writes on the application's global thread
-// pool, each job with its own copy of the picture and the path.
+// is called on the GUI thread and writes on the snapshot writers' pool (a
+// low-priority pool: a snapshot yields to the programme when the machine is
+// short), each job with its own copy of the picture and the path.
 
 #include <QDateTime>
 #include <QImage>
 #include <QString>
+
+namespace tolv::platform {
+class LowPriorityPool;
+}
 
 namespace tolv::snapshots {
 
@@ -29,8 +34,10 @@ QString inputPath(const QString& folder, const QString& name, const QDateTime& w
 QString imagePath(const QString& path);
 
 // Creates the path's folder with its parents, then writes the picture on the
-// global thread pool in the format the suffix names. A failed write is
-// logged as `warning` (a printf text taking the path) with the reason.
+// writers' pool in the format the suffix names. A failed write is logged as
+// `warning` (a printf text taking the path) with the reason.
 void writeInBackground(const QImage& picture, const QString& path, const char* warning);
+// The pool the snapshots are written on.
+platform::LowPriorityPool& writers();
 
 } // namespace tolv::snapshots

@@ -174,6 +174,7 @@ private slots:
     void omtOptionsAndDisplayName_data();
     void omtOptionsAndDisplayName();
     void omtConnectionTexts();
+    void omtRetriesLogOncePerMinute();
     void picturesFitTheOutputAspect_data();
     void picturesFitTheOutputAspect();
     void omtMonoBlocksFillBothSides();
@@ -336,6 +337,34 @@ void NetVideoSourceTest::omtConnectionTexts()
     fake->stopCount = &stops;
     source.reset();
     QCOMPARE(stops, 1); // stopped before it went with the source
+}
+
+void NetVideoSourceTest::omtRetriesLogOncePerMinute()
+{
+    // A source that cannot be reached: its receiver goes round the same
+    // two texts every second. Each is logged the first time, then once a
+    // minute with the attempts since; a new text at once; after a
+    // connection every text is new again.
+    omt::StatusLog log;
+    const QString connecting = QStringLiteral("connecting to 10.0.0.9:6400");
+    const QString unreachable = QStringLiteral("cannot reach omt://10.0.0.9:6400");
+    QStringList lines;
+    for (qint64 s = 0; s <= 125; ++s) {
+        for (const QString& status : {connecting, unreachable}) {
+            const QString line = log.take(status, s * 1000);
+            if (!line.isEmpty())
+                lines << line;
+        }
+    }
+    QCOMPARE(lines, (QStringList{connecting, unreachable, connecting + QStringLiteral(" (60 attempts in 60 s)"),
+                                 unreachable + QStringLiteral(" (60 attempts in 60 s)"),
+                                 connecting + QStringLiteral(" (60 attempts in 60 s)"),
+                                 unreachable + QStringLiteral(" (60 attempts in 60 s)")}));
+    QCOMPARE(log.take(QStringLiteral("waiting for omt://10.0.0.9:6400 on the network"), 126000),
+             QStringLiteral("waiting for omt://10.0.0.9:6400 on the network"));
+    QCOMPARE(log.take(connecting, 126500), QString());
+    log.reset();
+    QCOMPARE(log.take(connecting, 127000), connecting);
 }
 
 void NetVideoSourceTest::picturesFitTheOutputAspect_data()

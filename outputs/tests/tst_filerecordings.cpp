@@ -333,7 +333,13 @@ void FileRecordingsTest::replacedRecordingIsFinished()
     const QString second = s.engine.state().outputs.recording2File;
     QVERIFY(first != second);
     QVERIFY(s.waitForSaved(1));
-    QCOMPARE(s.texts(QStringLiteral("녹화 파일을 저장했습니다: ")), QStringList{"녹화 파일을 저장했습니다: " + first});
+    // Saved once; the text names the pictures it lacks when the frame
+    // clock here missed some.
+    const QStringList saved = s.texts(QStringLiteral("녹화 파일을 저장했습니다: "));
+    QCOMPARE(saved.size(), 1);
+    QVERIFY2(saved.first() == "녹화 파일을 저장했습니다: " + first
+                 || saved.first().startsWith("녹화 파일을 저장했습니다: " + first + " (드롭 프레임 "),
+             qPrintable(saved.first()));
     const test::ReadBack file = test::readBack(first);
     QVERIFY(file.ok);
     const test::Track* video = trackOf(file, AVMEDIA_TYPE_VIDEO);

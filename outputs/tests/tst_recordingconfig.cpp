@@ -129,6 +129,8 @@ void RecordingConfigTest::fileConfigCommonFields()
     QCOMPARE(c.frameStep, 1);
     QCOMPARE(c.crop, QStringLiteral("Original"));
     QCOMPARE(c.audioChannels, 2);
+    // A file holds seconds of pictures its encoder cannot take yet.
+    QCOMPARE(c.queueBytes, media::kFileQueueBytes);
     // Everything else as a fresh configuration has it.
     EncodeConfig rest = c;
     const EncodeConfig fresh;
@@ -143,6 +145,7 @@ void RecordingConfigTest::fileConfigCommonFields()
     rest.format = fresh.format;
     rest.videoKbps = fresh.videoKbps;
     rest.profile = fresh.profile;
+    rest.queueBytes = fresh.queueBytes;
     QVERIFY(rest == fresh);
 }
 

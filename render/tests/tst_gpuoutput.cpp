@@ -6,6 +6,7 @@
 // compositor's.
 #include "engine/model/effects.h"
 #include "engine/tests/enginefixture.h"
+#include "platform/lowpriority.h"
 #include "render/colourbars.h"
 #include "render/cpucompositor.h"
 #include "render/gpucompositor.h"
@@ -13,13 +14,13 @@
 #include "render/gpumonitor.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
+#include "render/snapshots.h"
 #include "render/tests/gpuhelpers.h"
 #include "video/tests/fakeframesource.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 
 #include <map>
 
@@ -311,7 +312,7 @@ private slots:
             render.frameStep();
             compositor.finishFrame();
             QCoreApplication::sendPostedEvents();
-            QThreadPool::globalInstance()->waitForDone();
+            snapshots::writers().waitForDone();
             return QImage(path);
         };
         const QImage gpuShot = snapshot(gpuCompositor, QStringLiteral("gpu.png"));

@@ -439,6 +439,19 @@ void TestMediaCache::thumbnails()
     cache.setLiveFrame(key, solid(QSize(160, 90), Qt::blue));
     cache.pollLiveFrames();
     QCOMPARE(QColor::fromRgb(cache.thumbnail(key, QSize(32, 32)).pixel(16, 16)), QColor(0, 0, 255));
+
+    // The tiles' thumbnails: the first of a size at once; after the picture
+    // moved, the one before until the new one, made on the cache's pool,
+    // comes in and moves the thumbnail revision.
+    const QSize tile(48, 27);
+    QCOMPARE(QColor::fromRgb(cache.thumbnailSoon(key, tile).pixel(24, 13)), QColor(0, 0, 255));
+    const quint64 made = cache.thumbnailRevision();
+    cache.setLiveFrame(key, solid(QSize(160, 90), Qt::green));
+    cache.pollLiveFrames();
+    QCOMPARE(QColor::fromRgb(cache.thumbnailSoon(key, tile).pixel(24, 13)), QColor(0, 0, 255));
+    QTRY_VERIFY(cache.thumbnailRevision() > made);
+    QCOMPARE(QColor::fromRgb(cache.thumbnailSoon(key, tile).pixel(24, 13)), QColor(0, 255, 0));
+    QCOMPARE(cache.thumbnailRevision(), made + 1);
 }
 
 // A picture file swapped for a named pipe (or a device) reads as missing at

@@ -4,6 +4,7 @@
 // the logged failure, and the input snapshot that keeps transparency.
 #include "engine/clock.h"
 #include "engine/engine.h"
+#include "platform/lowpriority.h"
 #include "platform/tests/filesizelimit.h"
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
@@ -55,7 +56,7 @@ struct Rig {
 
 void waitForWrites()
 {
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QVERIFY(snapshots::writers().waitForDone(30000));
 }
 
 } // namespace
@@ -198,14 +199,14 @@ void TestSnapshots::writtenOnThreadPool()
     rig.compositor.picture = QImage(32, 18, QImage::Format_ARGB32_Premultiplied);
     rig.compositor.picture.fill(Qt::red);
 
-    // Every pool thread is held, so a write on the pool cannot start; one
+    // Every writer thread is held, so a write on the pool cannot start; one
     // done on the calling thread would have its file at once.
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int threads = pool->maxThreadCount();
+    platform::LowPriorityPool& pool = snapshots::writers();
+    const int threads = pool.maxThreadCount();
     QSemaphore held;
     QSemaphore release;
     for (int i = 0; i < threads; ++i)
-        pool->start([&] {
+        pool.start([&] {
             held.release();
             release.acquire();
         });

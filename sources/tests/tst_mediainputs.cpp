@@ -13,6 +13,8 @@
 // mixer's blocks move only when the test moves them, and frame steps run
 // when the test asks for them.
 #include "media/files/filedecoder.h"
+#include "platform/lowpriority.h"
+#include "render/snapshots.h"
 #include "sources/sourcekinds.h"
 #include "sources/tests/production.h"
 #include "sources/tests/testmedia.h"
@@ -22,7 +24,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -102,7 +103,7 @@ double number(const Attributes& attributes, const char* name)
 // Waits for a snapshot file written on the thread pool and reads it.
 QImage snapshot(const QString& path)
 {
-    QThreadPool::globalInstance()->waitForDone();
+    snapshots::writers().waitForDone();
     return QImage(path);
 }
 

@@ -228,7 +228,18 @@ StatisticsDialog::Row StatisticsDialog::recordingRow(const media::Recorder::Stat
                sizeText(outputSize),
                codecLabel(stats.encoder.isEmpty() ? QStringLiteral("H.264") : stats.encoder),
                QString::number(qRound64(stats.fps)),
-               QString::number(stats.dropped())};
+               droppedText(stats.dropped(), stats.droppedRenderReadback, stats.droppedRenderTiming)};
+}
+
+QString StatisticsDialog::droppedText(qint64 total, qint64 readback, qint64 timing)
+{
+    if (total <= 0)
+        return QStringLiteral("0");
+    return tr("%1 (렌더 리드백 %2 · 렌더 타이밍 %3 · 인코더 대기열 %4)")
+        .arg(total)
+        .arg(readback)
+        .arg(timing)
+        .arg(std::max<qint64>(0, total - readback - timing));
 }
 
 void StatisticsDialog::streamRows(int slot, const media::OutputManager::StreamInfo& info,
@@ -244,7 +255,7 @@ void StatisticsDialog::streamRows(int slot, const media::OutputManager::StreamIn
                        QStringLiteral("%1x%2").arg(quality.width).arg(quality.height),
                        codecLabel(info.encoder),
                        QString::number(fps),
-                       QString::number(info.dropped)};
+                       droppedText(info.dropped, info.droppedReadback, info.droppedTiming)};
     if (info.url.startsWith(QLatin1String("srt://"), Qt::CaseInsensitive)) {
         srtRows << Row{info.url,
                        media::Recorder::durationText(info.liveMs),

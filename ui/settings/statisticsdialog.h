@@ -71,6 +71,10 @@ public:
 
     // The programme recording's encoder row from its figures.
     static Row recordingRow(const media::Recorder::Stats& stats, const QSize& outputSize);
+    // An output's dropped pictures: the total, and when there are any, by
+    // cause (the render engine's read-back and timing, the encoder queue
+    // the rest).
+    static QString droppedText(qint64 total, qint64 readback, qint64 timing);
     // A stream slot's encoder row and, for an SRT address (any case), its
     // SRT row; slot is 0-based.
     static void streamRows(int slot, const media::OutputManager::StreamInfo& info, const StreamQuality& quality,

@@ -66,6 +66,7 @@ Info streaming(const QString& url, qint64 liveMs)
     info.encoder = QStringLiteral("libx264");
     info.frames = 3000;
     info.dropped = 4;
+    info.droppedTiming = 1;
     info.kbps = 2499.6;
     info.bytes = 3 * 1048576 + 524288;
     return info;
@@ -186,7 +187,8 @@ private slots:
         QCOMPARE(window.srtRowCount(), 2);
         const QStringList stream = {QStringLiteral("송출 2"), QStringLiteral("Output 1"), QStringLiteral("마스터"),
                                     QStringLiteral("1280x720"), QStringLiteral("libx264 (CPU)"),
-                                    QStringLiteral("0"), QStringLiteral("4")};
+                                    QStringLiteral("0"),
+                                    QStringLiteral("4 (렌더 리드백 0 · 렌더 타이밍 1 · 인코더 대기열 3)")};
         for (int c = 0; c < stream.size(); ++c)
             QCOMPARE(window.cellText(Encoders, 0, c), stream.at(c));
         const QStringList srt = {QStringLiteral("SRT://example.net:9000"), QStringLiteral("03:04:05"),
@@ -273,7 +275,7 @@ private slots:
     }
 
     // The recording row: an empty encoder name is H.264 on the CPU; the
-    // three lost-frame counts add up.
+    // three lost-frame counts add up, each shown beside the total.
     void theRecordingRow()
     {
         media::Recorder::Stats stats;
@@ -284,7 +286,10 @@ private slots:
         const StatisticsDialog::Row row = StatisticsDialog::recordingRow(stats, QSize(1920, 1080));
         QCOMPARE(row, (StatisticsDialog::Row{QStringLiteral("녹화"), QStringLiteral("Output"), QStringLiteral("마스터"),
                                               QStringLiteral("1920x1080"), QStringLiteral("H.264 (CPU)"),
-                                              QStringLiteral("30"), QStringLiteral("6")}));
+                                              QStringLiteral("30"),
+                                              QStringLiteral("6 (렌더 리드백 1 · 렌더 타이밍 2 · 인코더 대기열 3)")}));
+        stats = media::Recorder::Stats();
+        QCOMPARE(StatisticsDialog::recordingRow(stats, QSize(1920, 1080)).last(), QStringLiteral("0"));
     }
 
     void visionTexts_data()
