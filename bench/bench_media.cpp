@@ -150,6 +150,22 @@
 // far by cause and the share of the machine's CPU time that was idle and
 // that the hypervisor took ("stolen") in those 10 s.
 //
+//   bench_media underload SECONDS [FILE]
+//
+// records the programme as "record SECONDS alone" does (the moving 1920x1080
+// 59.94 programme, or FILE looped on programme) while busy loops, processes
+// of the benchmark's own at normal priority, keep every core but 4 busy
+// from the second before the recording starts to its end:
+//
+//   recording under load S s: D dropped, queue peak P MB
+//                               D the recording log's DroppedFrames, P the
+//                               most its writer's queue held (BufferPeak)
+//   DroppedFrames: ... (its causes), busy loops: N, load: L
+//
+// Target on a machine of 8 cores or more over 60 s: D = 0, P below the
+// queue's bound (the log's BufferMemory). Every 10 s a line on standard
+// error gives the drops so far by cause.
+//
 //   bench_media multi SECONDS
 //
 // records outputs 1 and 2 of the moving 1920x1080 59.94 programme with the
@@ -202,7 +218,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <atomic>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -227,6 +246,7 @@ int usage()
                          "       bench_media presentation FILE\n"
 
                          "       bench_media record SECONDS [alone [FILE [overlay]]]\n"
+                         "       bench_media underload SECONDS [FILE]\n"
                          "       bench_media multi SECONDS\n");
     return 2;
 }
@@ -597,6 +617,62 @@ QString recordingDrops(const QString& path)
                      count("DueToEncoderQueue"));
     }
     return QStringLiteral("(no log footer)");
+}
+
+// The writer's queue peak from the footer of the recording's log, in MB; -1
+// without one.
+int recordingQueuePeak(const QString& path)
+{
+    QFile file(QFileInfo(path).dir().filePath(QStringLiteral("logs/") + QFileInfo(path).fileName()
+                                              + QStringLiteral(".log")));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QRegularExpressionMatch m
+        = QRegularExpression(QStringLiteral("BufferPeak: (\\d+) MB")).match(QString::fromUtf8(file.readAll()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// Busy loops in processes of their own at normal priority, one per core
+// but `spare` cores; they end with the object.
+class BusyLoops {
+public:
+    explicit BusyLoops(int spare)
+    {
+        const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+        for (long i = 0; i < cores - spare; ++i) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                // Nothing but the loop: the child touches no lock of the parent's.
+                volatile unsigned long n = 0;
+                for (;;) {
+                    const unsigned long next = n + 1;
+                    n = next;
+                }
+            }
+            if (pid > 0)
+                pids_.push_back(pid);
+        }
+    }
+    ~BusyLoops()
+    {
+        for (const pid_t pid : pids_)
+            ::kill(pid, SIGKILL);
+        for (const pid_t pid : pids_)
+            ::waitpid(pid, nullptr, 0);
+    }
+    BusyLoops(const BusyLoops&) = delete;
+    BusyLoops& operator=(const BusyLoops&) = delete;
+    int count() const { return int(pids_.size()); }
+
+private:
+    std::vector<pid_t> pids_;
+};
+
+// The machine's load over the last minute.
+double loadAverage()
+{
+    double load[1] = {0.0};
+    return ::getloadavg(load, 1) == 1 ? load[0] : -1.0;
 }
 
 // The CPU time of the whole process so far (every thread, user and system), in seconds.
@@ -1073,7 +1149,8 @@ CpuTicks readCpuTicks()
     return ticks;
 }
 
-int runRecord(TimedApplication& app, int seconds, bool alone, const QString& file, bool overlay)
+int runRecord(TimedApplication& app, int seconds, bool alone, const QString& file, bool overlay,
+              bool underLoad = false)
 {
     QTemporaryDir folder;
     Production p;
@@ -1122,7 +1199,10 @@ int runRecord(TimedApplication& app, int seconds, bool alone, const QString& fil
     QString wav;
     QString path;
     double cpuStart = 0.0;
+    std::optional<BusyLoops> loops;
     p.render.start();
+    if (underLoad)
+        QTimer::singleShot(0, [&] { loops.emplace(4); });
     QTimer::singleShot(1000, [&] {
         const FunctionResult started = p.engine.dispatch(QStringLiteral("StartRecording"));
         if (!started.ok) {
@@ -1145,10 +1225,12 @@ int runRecord(TimedApplication& app, int seconds, bool alone, const QString& fil
             const CpuTicks now = readCpuTicks();
             const double span = double(std::max<quint64>(1, now.total - last.total));
             const media::Recorder::Stats stats = recorder.stats();
-            std::fprintf(stderr, "%6.0f s: dropped timing %lld, encoder queue %lld; CPU stolen %.0f %%, idle %.0f %%\n",
-                         double(window.elapsed()) / 1000.0, qint64(stats.droppedRenderTiming),
-                         qint64(stats.droppedEncoderQueue), 100.0 * double(now.steal - last.steal) / span,
-                         100.0 * double(now.idle - last.idle) / span);
+            std::fprintf(stderr,
+                         "%6.0f s: dropped read-back %lld, timing %lld, encoder queue %lld; queued %d; CPU stolen "
+                         "%.0f %%, idle %.0f %%\n",
+                         double(window.elapsed()) / 1000.0, qint64(stats.droppedRenderReadback),
+                         qint64(stats.droppedRenderTiming), qint64(stats.droppedEncoderQueue), recorder.writerQueue(),
+                         100.0 * double(now.steal - last.steal) / span, 100.0 * double(now.idle - last.idle) / span);
             last = now;
         });
         progress->start(10000);
@@ -1163,11 +1245,23 @@ int runRecord(TimedApplication& app, int seconds, bool alone, const QString& fil
     const double elapsed = double(window.nsecsElapsed()) / 1e9;
     const double cpu = processCpuSeconds() - cpuStart;
     const quint64 ticks = p.render.frameNumber() - startFrame;
+    const int busy = loops ? loops->count() : 0;
+    const double load = loadAverage();
+    loops.reset();
     p.engine.setRecordingControl(nullptr);
     // The programme recording's file and log are finished before the
     // recorder goes.
     const QString dropped = recordingDrops(path);
     p.audio.stop();
+    if (underLoad) {
+        const QRegularExpressionMatch total = QRegularExpression(QStringLiteral("^DroppedFrames: (\\d+)")).match(dropped);
+        std::printf("recording under load %d s: %s dropped, queue peak %d MB\n", seconds,
+                    total.hasMatch() ? qPrintable(total.captured(1)) : "?", recordingQueuePeak(path));
+        std::printf("%s, busy loops: %d, load: %.1f\n", qPrintable(dropped), busy, load);
+        std::printf("clock fps: %.2f\n", double(ticks) / elapsed);
+        std::printf("cpu s: %.1f (%.2f cores)\n", cpu, cpu / elapsed);
+        return 0;
+    }
     std::printf("programme recording %dx%d %.2f%s%s, %.1f s\n", size.width(), size.height(),
                 settings.display.frameRate, overlay ? " under a lower third on overlay 1" : "",
                 alone ? "" : " with recording 2 as MP3 and a WAV companion", elapsed);
@@ -1293,6 +1387,12 @@ int main(int argc, char** argv)
         const int seconds = args.at(2).toInt(&ok);
         return ok && seconds >= 1 ? runRecord(app, seconds, args.size() >= 4, args.size() >= 5 ? args.at(4) : QString(),
                                               args.size() == 6)
+                                  : usage();
+    }
+    if ((args.size() == 3 || args.size() == 4) && args.at(1) == QLatin1String("underload")) {
+        bool ok = false;
+        const int seconds = args.at(2).toInt(&ok);
+        return ok && seconds >= 1 ? runRecord(app, seconds, true, args.size() == 4 ? args.at(3) : QString(), false, true)
                                   : usage();
     }
     if (args.size() == 3 && args.at(1) == QLatin1String("multi")) {

@@ -477,6 +477,7 @@ void Recorder::closeSession(std::unique_ptr<Session> part)
                 raw->stats.droppedEncoderQueue += std::max<qint64>(
                     0, out.framesIn + out.framesRepeated - out.framesDropped - out.framesWritten);
                 raw->stats.framesWritten = out.framesWritten;
+                raw->stats.queuePeakBytes = out.queuePeakBytes;
                 raw->stats.droppedSamples += std::max<qint64>(0, raw->stats.audioSamples - out.audioFrames);
                 if (raw->stats.error.isEmpty())
                     raw->stats.error = out.error;

@@ -80,6 +80,7 @@ public:
         qint64 droppedRenderReadback = 0;
         qint64 droppedRenderTiming = 0;
         qint64 droppedEncoderQueue = 0; // frames refused or lost by the writer's queue
+        qint64 queuePeakBytes = 0; // the most the writer's queue held (known once the part is finalised)
         qint64 audioSamples = 0; // audio frames handed to the writer
         qint64 droppedSamples = 0; // audio frames discarded
         double fps = 0; // written frames per second

@@ -132,6 +132,9 @@ void Recorder::writeLogFooter(const Session& part) const
           << QStringLiteral("AudioSamples: %1").arg(s.audioSamples)
           << QStringLiteral("DroppedSamples: %1").arg(s.droppedSamples)
           << QStringLiteral("AudioOffset: %1").arg(part.feed.delayMs());
+    // How near the writer's queue came to its bound (BufferMemory).
+    if (part.ffmpeg)
+        lines << QStringLiteral("BufferPeak: %1 MB").arg(s.queuePeakBytes >> 20);
     if (!s.error.isEmpty())
         lines << QStringLiteral("Error: %1").arg(s.error);
 

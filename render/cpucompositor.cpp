@@ -1,12 +1,15 @@
 #include "render/cpucompositor.h"
 
+#include "platform/lowpriority.h"
 #include "render/compose.h"
 #include "render/cpudraw.h"
 #include "render/opaquepictures.h"
 #include "video/cpupictures.h"
+#include "video/pixelprocess.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdint>
@@ -63,6 +66,30 @@ void addDrawnInputs(const Scene& scene, double aspect, QSet<QUuid>& drawn)
         for (const VideoLayer& layer : it->layers)
             add(layer.input);
     }
+}
+
+// Draws a scene into `image` from that picture stage and those Mix pictures;
+// `rgbaCopy`, when given, receives an RGBA copy of the finished picture (an
+// ARGB image only).
+void drawSceneWith(video::CpuPictures& pictures, const CpuMixFrames& mixes, CpuDraw& draw, const Scene& scene,
+                   QImage& image, QImage* rgbaCopy)
+{
+    const int w = image.width(), h = image.height();
+    const QList<fx::DrawItem> items = fx::compose(scene, double(w) / std::max(h, 1));
+    const auto pictureOf = [&](const QUuid& key) {
+        const QImage* found = pictures.picture(key, scene.looks, scene.mirrored, image.size());
+        return found ? *found : mixes.frame(key);
+    };
+    if (image.format() == QImage::Format_ARGB32_Premultiplied) {
+        draw.draw(image, items, pictureOf, rgbaCopy);
+        return;
+    }
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(image.rect(), Qt::black);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const fx::DrawItem& item : items)
+        CpuDraw::paintItem(painter, item, item.input.isNull() ? QImage() : pictureOf(item.input), image.size());
 }
 
 } // namespace
@@ -164,12 +191,29 @@ void CpuMixFrames::keepOnly(const QList<QUuid>& keep)
 
 // --- CpuCompositor -----------------------------------------------------------
 
+// The preview's own drawing: what it reads, its picture stage and drawing
+// state, the picture it draws into, and its low-priority threads.
+struct CpuCompositor::Preview {
+    FrameSnapshot snapshot;
+    CpuMixFrames mixes{snapshot};
+    video::CpuPictures pictures{mixes};
+    CpuDraw draw;
+    Scene scene;
+    QSize size;
+    QImage back;                   // drawn here, swapped in when published
+    bool running = false;          // GUI thread: started and not published
+    std::atomic<bool> drawn{false}; // set by its thread
+    platform::LowPriorityPool bands{std::max(1, QThread::idealThreadCount() - 1)};
+    platform::LowPriorityPool thread{1}; // last: it ends first, before what it draws with
+};
+
 CpuCompositor::CpuCompositor(const FrameSource& source, QSize size)
     : source_(source),
       programImage(size, QImage::Format_ARGB32_Premultiplied),
       mixFrames_(std::make_unique<CpuMixFrames>(source)),
       pictures_(std::make_unique<video::CpuPictures>(*mixFrames_)),
-      draw_(std::make_unique<CpuDraw>())
+      draw_(std::make_unique<CpuDraw>()),
+      preview_(std::make_unique<Preview>())
 {
     programImage.fill(Qt::black);
     previewImage = programImage.copy();
@@ -179,7 +223,8 @@ CpuCompositor::CpuCompositor(const FrameSource& source, QSize size)
 
 CpuCompositor::~CpuCompositor()
 {
-    // The worker reads everything below: it ends first.
+    // The workers read everything below: they end first.
+    preview_.reset();
     worker_.waitForDone();
     draw_.reset();
     pictures_.reset();
@@ -193,9 +238,10 @@ const QImage* CpuCompositor::busImage(Bus bus) const
     if (bus == Bus::Programme)
         return &programImage;
     previewAsked_ = true;
-    // With a frame in flight its worker owns the drawing state: the preview
-    // comes with that frame. Otherwise a preview that moved is drawn now.
-    if (!inFlight_ && previewStale_) {
+    // With a frame in flight its worker owns the drawing state, and a
+    // preview being drawn comes by itself. Otherwise a preview that moved
+    // is drawn now.
+    if (!inFlight_ && !preview_->running && previewStale_) {
         previewStale_ = false;
         previewRevisions_ = mixFrames_->revisions();
         drawInto(previewScene_, previewImage);
@@ -249,7 +295,8 @@ void CpuCompositor::composeMixesFrom(const Scene& programme)
 
 void CpuCompositor::render(const Scene& programme, const Scene& preview, quint64 frameNumber, qint64 timeNs)
 {
-    finishFrame();
+    finishProgramme();
+    collectPreview();
 
     // Everything the worker reads is taken here: copies of the scenes and a
     // snapshot of the pictures they draw, the Mix inputs' own buses included.
@@ -265,20 +312,19 @@ void CpuCompositor::render(const Scene& programme, const Scene& preview, quint64
 
     frame_ = Frame();
     frame_.programme = programme;
-    frame_.preview = preview;
     frame_.frameNumber = frameNumber;
     frame_.timeNs = timeNs;
     frame_.size = size;
     frame_.handOn = bool(programFrameCallback);
     frame_.rgbaCopy = rgbaCopyWanted_;
-    frame_.previewWanted = previewAsked_;
     // The back pictures are the ones published before; a receiver that
     // still holds one keeps it, and the frame gets fresh memory (the
     // programme's when the worker draws it).
     if (frame_.handOn && frame_.rgbaCopy)
         prepareRgba(frameBack_, size);
-    if (frame_.previewWanted)
-        prepareArgb(previewBack_, size);
+
+    // Before the worker owns the Mix pictures again.
+    startPreview(preview);
 
     inFlight_ = true;
     drawn_.store(false, std::memory_order_relaxed);
@@ -286,6 +332,56 @@ void CpuCompositor::render(const Scene& programme, const Scene& preview, quint64
         drawFrame(frame_);
         drawn_.store(true, std::memory_order_release);
     });
+}
+
+void CpuCompositor::startPreview(const Scene& scene)
+{
+    // The preview drawn last stays while its scene and every picture it may
+    // read (a look's layers name other inputs) are what they were.
+    const QHash<QUuid, quint64> revisions = mixFrames_->revisions();
+    if (previewStale_ || !(scene == previewScene_) || revisions != previewRevisions_) {
+        previewScene_ = scene;
+        previewStale_ = true;
+    }
+    Preview& p = *preview_;
+    if (!previewStale_ || !previewAsked_ || p.running)
+        return;
+    previewStale_ = false;
+    previewRevisions_ = revisions;
+    // What the preview reads: this frame's pictures and the Mix pictures of
+    // the frame before.
+    p.snapshot = snapshot_;
+    const QHash<QUuid, QImage>& mixes = mixFrames_->mixPictureList();
+    for (auto it = mixes.cbegin(); it != mixes.cend(); ++it) {
+        if (!p.mixes.hasMixPicture(it.key()) || p.mixes.frame(it.key()).cacheKey() != it.value().cacheKey())
+            p.mixes.setMixPicture(it.key(), it.value());
+    }
+    p.mixes.keepOnly(mixes.keys());
+    p.scene = previewScene_;
+    p.size = programImage.size();
+    p.running = true;
+    p.drawn.store(false, std::memory_order_relaxed);
+    p.thread.start([&p] {
+        const video::BandPool bands(p.bands);
+        prepareArgb(p.back, p.size);
+        drawSceneWith(p.pictures, p.mixes, p.draw, p.scene, p.back, nullptr);
+        p.drawn.store(true, std::memory_order_release);
+    });
+}
+
+platform::LowPriorityPool& CpuCompositor::previewThread() const
+{
+    return preview_->thread;
+}
+
+bool CpuCompositor::collectPreview()
+{
+    Preview& p = *preview_;
+    if (!p.running || !p.drawn.load(std::memory_order_acquire))
+        return false;
+    std::swap(previewImage, p.back);
+    p.running = false;
+    return true;
 }
 
 void CpuCompositor::drawFrame(Frame& frame)
@@ -327,30 +423,20 @@ void CpuCompositor::drawFrame(Frame& frame)
             frame.overBottom = base.bottom;
         }
     }
-    // The preview drawn last stays while its scene and every picture it may
-    // read (a look's layers name other inputs) are what they were.
-    if (previewStale_ || !(frame.preview == previewScene_) || mixFrames_->revisions() != previewRevisions_) {
-        previewScene_ = frame.preview;
-        previewStale_ = true;
-    }
-    if (previewStale_ && frame.previewWanted) {
-        previewStale_ = false;
-        previewRevisions_ = mixFrames_->revisions();
-        drawScene(previewScene_, previewBack_, nullptr);
-        frame.previewDrawn = true;
-    }
     frame.drawMs = double(took.nsecsElapsed()) / 1e6;
 }
 
 bool CpuCompositor::collectFrame()
 {
-    if (!inFlight_ || !drawn_.load(std::memory_order_acquire))
-        return false;
-    publish();
-    return true;
+    bool published = false;
+    if (inFlight_ && drawn_.load(std::memory_order_acquire)) {
+        publish();
+        published = true;
+    }
+    return collectPreview() || published;
 }
 
-void CpuCompositor::finishFrame()
+void CpuCompositor::finishProgramme()
 {
     if (!inFlight_)
         return;
@@ -358,12 +444,19 @@ void CpuCompositor::finishFrame()
     publish();
 }
 
+void CpuCompositor::finishFrame()
+{
+    finishProgramme();
+    if (preview_->running) {
+        preview_->thread.waitForDone();
+        collectPreview();
+    }
+}
+
 void CpuCompositor::publish()
 {
     inFlight_ = false;
     std::swap(programImage, programBack_);
-    if (frame_.previewDrawn)
-        std::swap(previewImage, previewBack_);
     lastDrawMs_ = frame_.drawMs;
     if (!frame_.handOn)
         return;
@@ -430,22 +523,7 @@ QImage CpuCompositor::wholePicture(const Scene& scene, QSize size) const
 
 void CpuCompositor::drawScene(const Scene& scene, QImage& image, QImage* rgbaCopy) const
 {
-    const int w = image.width(), h = image.height();
-    const QList<fx::DrawItem> items = fx::compose(scene, double(w) / std::max(h, 1));
-    const auto pictureOf = [&](const QUuid& key) {
-        const QImage* found = pictures_->picture(key, scene.looks, scene.mirrored, image.size());
-        return found ? *found : mixFrames_->frame(key);
-    };
-    if (image.format() == QImage::Format_ARGB32_Premultiplied) {
-        draw_->draw(image, items, pictureOf, rgbaCopy);
-        return;
-    }
-    QPainter painter(&image);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(image.rect(), Qt::black);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    for (const fx::DrawItem& item : items)
-        CpuDraw::paintItem(painter, item, item.input.isNull() ? QImage() : pictureOf(item.input), image.size());
+    drawSceneWith(*pictures_, *mixFrames_, *draw_, scene, image, rgbaCopy);
 }
 
 } // namespace tolv

@@ -21,24 +21,34 @@
 //
 // tolv::OutputFrames owns one for its route, output and multiview pictures
 // and calls composeMixes and renderScene directly: those draw at once from
-// the live frame source, after finishing any frame in flight. The preview is
-// drawn only when its scene or the revision of an input's picture moved since
-// it was last drawn (a preview that stays during a programme transition is
-// drawn once), and only once it has been asked for (busImage), so that a run
-// where nothing shows the preview does not pay for it: with the frame while
-// anything has asked for it, else when busImage asks with no frame in
-// flight. The programme frame handed on, the bus pictures and the Mix
-// pictures reuse their memory from frame to frame unless a receiver still
-// holds them.
+// the live frame source, after finishing any frame in flight.
+//
+// The preview, which the operator only looks at, is drawn apart from the
+// programme so that it yields when the machine is short: by a drawing of its
+// own (its own picture stage, Mix pictures and drawing state) on a
+// low-priority thread with low-priority band threads (platform/lowpriority.h),
+// which the programme never waits for. A render starts it when the preview
+// moved (its scene or the revision of a picture it may read changed since it
+// was last drawn; a preview that stays during a programme transition is
+// drawn once) and the one before is done, with the Mix pictures of the frame
+// before; a later collectFrame, finishFrame or render publishes it. A render
+// that finds it still drawing leaves it: the monitor skips that frame, the
+// programme does not. It is drawn only once it has been asked for
+// (busImage), so that a run where nothing shows the preview does not pay
+// for it; until then busImage draws it at once when nothing is in flight.
+// The programme frame handed on, the bus pictures and the Mix pictures reuse
+// their memory from frame to frame unless a receiver still holds them.
 //
 // Threads: created, called and destroyed on the GUI thread, like every
 // compositor. While a frame is in flight (from render to its publishing)
 // its worker owns the Mix pictures, the picture stage, the drawing state and
 // the back pictures; the GUI thread then touches only the published bus
 // pictures, the callback and the snapshot of the next frame, so mixFrames()
-// and pictures() may be read only with no frame in flight. The snapshot
-// shares the pixels of the source's pictures: their writers replace or
-// detach them (QImage copy on write), never write into a shared buffer.
+// and pictures() may be read only with no frame in flight. While the
+// preview is drawn its thread owns the preview's drawing (its snapshot, Mix
+// pictures, picture stage and back picture). The snapshots share the pixels
+// of the source's pictures: their writers replace or detach them (QImage
+// copy on write), never write into a shared buffer.
 
 #include "render/compositor.h"
 #include "video/framesource.h"
@@ -50,6 +60,10 @@
 #include <memory>
 
 namespace tolv {
+
+namespace platform {
+class LowPriorityPool;
+}
 
 class CpuDraw;
 
@@ -103,6 +117,8 @@ public:
     // Stores the composed picture of a Mix input under a new revision and
     // gives back the picture it replaces (null when there was none).
     QImage setMixPicture(const QUuid& key, const QImage& picture);
+    // The composed pictures, by Mix input.
+    const QHash<QUuid, QImage>& mixPictureList() const { return mixPictures; }
     // Drops every composed picture whose key is not in `keep`.
     void keepOnly(const QList<QUuid>& keep);
     bool hasMixPicture(const QUuid& key) const { return mixPictures.contains(key); }
@@ -151,6 +167,8 @@ public:
 
     const CpuMixFrames& mixFrames() const { return *mixFrames_; }
     video::CpuPictures& pictures() const { return *pictures_; }
+    // The thread the preview is drawn on.
+    platform::LowPriorityPool& previewThread() const;
 
 private:
     // One frame between render and its publishing.
@@ -161,16 +179,14 @@ private:
         int overBottom = 0;
         QSize size;   // the programme's
         Scene programme;
-        Scene preview;
         quint64 frameNumber = 0;
         qint64 timeNs = 0;
         bool handOn = false;        // hands the frame to the callback
         bool rgbaCopy = true;       // with its RGBA copy
         bool copied = false;        // set by the worker: frameBack_ holds the copy
-        bool previewWanted = false; // draws the preview when it moved
-        bool previewDrawn = false;  // set by the worker
         double drawMs = 0.0;        // set by the worker
     };
+    struct Preview;
 
     // Both run on the frame's worker, or on the GUI thread with no frame in
     // flight.
@@ -185,6 +201,13 @@ private:
     // (CpuFrame::whole).
     QImage wholePicture(const Scene& scene, QSize size) const;
     void publish();
+    // Waits for the programme frame in flight, if any, and publishes it.
+    void finishProgramme();
+    // Notes whether the preview moved and starts its drawing when it did,
+    // it is wanted and the one before is done; before the frame starts.
+    void startPreview(const Scene& preview);
+    // Publishes the preview drawn since the last call; true when there was one.
+    bool collectPreview();
     // Reads the live frame source again after a frame's snapshot.
     void useLiveSource();
 
@@ -195,7 +218,6 @@ private:
     QImage programFrame_;           // the RGBA copy handed to the callback
     // Drawn by the frame in flight, swapped in when it is published.
     QImage programBack_;
-    QImage previewBack_;
     QImage frameBack_;
     mutable bool previewAsked_ = false;
     mutable Scene previewScene_;    // drawn into previewImage when asked for
@@ -214,6 +236,7 @@ private:
     std::atomic<bool> drawn_{false}; // its worker has finished drawing it
     double lastDrawMs_ = -1.0;
     QThreadPool worker_;             // one thread: the frames' drawing
+    std::unique_ptr<Preview> preview_; // the preview's own drawing
 };
 
 } // namespace tolv

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "render/mediacache.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tolv {
@@ -60,6 +61,8 @@ void RenderEngine::frameStep()
     };
     if (lastStepEndNs_ >= 0)
         timings_.betweenMs += double(stepStartNs - lastStepEndNs_) / 1e6;
+    // nextTickMs_ is this step's ideal time until armNextTick moves it on.
+    lastTickLateMs_ = std::max(0.0, double(stepStartNs) / 1e6 - nextTickMs_);
 
     engine_.tick();
     ++frameNumber_;

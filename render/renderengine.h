@@ -94,6 +94,12 @@ public:
     quint64 skippedTicks() const { return skippedTicks_; }
     // Ticks that wanted a frame while the one before was still being drawn.
     quint64 droppedFrames() const { return droppedFrames_; }
+    // How late the last frame step started against its ideal time, in ms:
+    // the monitors skip a repaint while the clock runs late, so that the
+    // GUI thread they share with it catches up (a monitor may skip a frame,
+    // the clock may not).
+    double lastTickLateMs() const { return lastTickLateMs_; }
+    double intervalMs() const { return intervalMs_; }
     double measuredFps() const { return measuredFps_; }
     // Per drawn frame over the last second: the GUI thread's part and, on a
     // compositor that draws off the GUI thread, the drawing there.
@@ -166,6 +172,7 @@ private:
     double averageGpuMs_ = -1.0;
     FrameTimings timings_;
     qint64 lastStepEndNs_ = -1; // -1: no step ended yet
+    double lastTickLateMs_ = 0.0;
 };
 
 } // namespace tolv

@@ -1,6 +1,7 @@
 #include "video/pixelprocess.h"
 
 #include "platform/files.h"
+#include "platform/lowpriority.h"
 #include "video/lut.h"
 
 #include <QDateTime>
@@ -12,9 +13,13 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -665,9 +670,63 @@ QImage maskFilePicture(const QString& path)
     return maskEntry(path).picture;
 }
 
+namespace {
+
+thread_local platform::LowPriorityPool* t_bandPool = nullptr;
+
+// The bands on a low-priority pool: the calling thread and the pool's jobs
+// take the next band in turn; a job that starts when every band is taken
+// does nothing, so the caller waits only for bands under way.
+void bandsOnPool(platform::LowPriorityPool& pool, std::vector<std::pair<int, int>> bands,
+                 const std::function<void(int, int)>& fn)
+{
+    struct Shared {
+        std::vector<std::pair<int, int>> bands;
+        const std::function<void(int, int)>* fn = nullptr;
+        std::atomic<int> next{0};
+        int done = 0; // under mutex
+        std::mutex mutex;
+        std::condition_variable finished;
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->bands = std::move(bands);
+    shared->fn = &fn;
+    const int total = int(shared->bands.size());
+    // fn is read only for a band taken, and the caller waits for every band
+    // taken: a late job never touches it.
+    const auto work = [](Shared& s) {
+        const int count = int(s.bands.size());
+        for (int i = s.next.fetch_add(1); i < count; i = s.next.fetch_add(1)) {
+            (*s.fn)(s.bands[size_t(i)].first, s.bands[size_t(i)].second);
+            std::lock_guard lock(s.mutex);
+            if (++s.done == count)
+                s.finished.notify_all();
+        }
+    };
+    const int helpers = std::min(pool.maxThreadCount(), total - 1);
+    for (int i = 0; i < helpers; ++i)
+        pool.start([shared, work] { work(*shared); });
+    work(*shared);
+    std::unique_lock lock(shared->mutex);
+    shared->finished.wait(lock, [&] { return shared->done == total; });
+}
+
+} // namespace
+
+BandPool::BandPool(platform::LowPriorityPool& pool) : previous_(t_bandPool)
+{
+    t_bandPool = &pool;
+}
+
+BandPool::~BandPool()
+{
+    t_bandPool = previous_;
+}
+
 void forBands(int count, int minBand, const std::function<void(int, int)>& fn)
 {
-    const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    platform::LowPriorityPool* const lowered = t_bandPool;
+    const int threads = std::max(1, lowered ? lowered->maxThreadCount() + 1 : QThreadPool::globalInstance()->maxThreadCount());
     if (count <= 0)
         return;
     const int bandCount = std::clamp(count / std::max(minBand, 1), 1, threads * 2);
@@ -679,6 +738,10 @@ void forBands(int count, int minBand, const std::function<void(int, int)>& fn)
     bands.reserve(bandCount);
     for (int i = 0; i < bandCount; ++i)
         bands.emplace_back(int(qint64(count) * i / bandCount), int(qint64(count) * (i + 1) / bandCount));
+    if (lowered) {
+        bandsOnPool(*lowered, std::move(bands), fn);
+        return;
+    }
     QtConcurrent::blockingMap(bands, [&fn](const std::pair<int, int>& band) { fn(band.first, band.second); });
 }
 

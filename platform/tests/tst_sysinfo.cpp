@@ -1,5 +1,7 @@
 #include "platform/sysinfo.h"
 
+#include "platform/lowpriority.h"
+
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -359,6 +361,29 @@ private slots:
         QCOMPARE(lowered, std::min(mine + 4, 19));
         QCOMPARE(raisedBack, lowered);
         QCOMPARE(child, lowered);
+        QCOMPARE(::getpriority(PRIO_PROCESS, 0), mine);
+    }
+
+    // The jobs of a low-priority pool run at nice +10 (or the process's own
+    // nice when that is lower still); the thread that started them is
+    // untouched.
+    void lowPriorityPoolJobs()
+    {
+        errno = 0;
+        const int mine = ::getpriority(PRIO_PROCESS, 0);
+        QCOMPARE(errno, 0);
+        LowPriorityPool pool(3);
+        QMutex mutex;
+        QList<int> seen;
+        for (int i = 0; i < 6; ++i) {
+            pool.start([&] {
+                const int nice = ::getpriority(PRIO_PROCESS, 0);
+                QMutexLocker lock(&mutex);
+                seen << nice;
+            });
+        }
+        QVERIFY(pool.waitForDone(10000));
+        QCOMPARE(seen, QList<int>(6, std::max(mine, int(LowPriorityPool::kNice))));
         QCOMPARE(::getpriority(PRIO_PROCESS, 0), mine);
     }
 

@@ -1,6 +1,7 @@
 #include "render/cpucompositor.h"
 
 #include "engine/engine.h"
+#include "platform/lowpriority.h"
 #include "render/compose.h"
 #include "render/cpublend.h"
 #include "render/cpudraw.h"
@@ -11,6 +12,7 @@
 #include "video/tests/fakeframesource.h"
 
 #include <QPainter>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -222,6 +224,7 @@ private slots:
     void degenerateItemDrawsNothing();
     void redrawsOnlyOnChange();
     void previewDrawnAgainOnlyWhenItChanged();
+    void programmeNeverWaitsForThePreview();
     void effectsMatchThePainter_data();
     void effectsMatchThePainter();
     void repeatedPicturesFollowTheirChanges();
@@ -767,6 +770,43 @@ void TestCpuCompositor::previewDrawnAgainOnlyWhenItChanged()
     check(5);
     rig.frames.remove(kHalves);
     check(6);
+}
+
+void TestCpuCompositor::programmeNeverWaitsForThePreview()
+{
+    Rig rig;
+    rig.compositor.render(showing(kRed), showing(kBlue), 1, 0);
+    rig.compositor.finishFrame();
+    QCOMPARE(rig.compositor.busImage(Bus::Preview)->pixel(5, 5), qRgb(0, 0, 255));
+
+    // The preview's thread is held (a machine too busy for it): the
+    // programme's frames go on and are published; the preview keeps its
+    // last picture, a render does not start another one while it draws.
+    QSemaphore held;
+    QSemaphore release;
+    rig.compositor.previewThread().start([&] {
+        held.release();
+        release.acquire();
+    });
+    QVERIFY(held.tryAcquire(1, 10000));
+    // Publishes the frame in flight once it is drawn, as the next tick does.
+    const auto publishNext = [&rig] {
+        bool published = false;
+        return QTest::qWaitFor([&] { return published = published || rig.compositor.collectFrame(); }, 10000);
+    };
+    rig.compositor.render(showing(kBlue), showing(kRed), 2, 0);
+    QVERIFY(publishNext());
+    QCOMPARE(rig.programme(5, 5), qRgb(0, 0, 255));
+    rig.compositor.render(showing(kRed), showing(kHalves), 3, 0);
+    QVERIFY(publishNext());
+    QCOMPARE(rig.programme(5, 5), qRgb(255, 0, 0));
+    QCOMPARE(rig.compositor.busImage(Bus::Preview)->pixel(5, 5), qRgb(0, 0, 255));
+
+    // Let go, it draws what it was given; asked with nothing in flight, the
+    // preview is what it shows by then.
+    release.release();
+    rig.compositor.finishFrame();
+    QCOMPARE(*rig.compositor.busImage(Bus::Preview), painted(showing(kHalves), rig.frames, kSize));
 }
 
 void TestCpuCompositor::effectsMatchThePainter_data()

@@ -74,6 +74,14 @@ MonitorView::MonitorView(Role role, PanelContext& context, QWidget* parent)
         // A frame changes the picture: the header and the frame stay unless
         // what the header shows moved with it.
         connect(renderEngine_, &RenderEngine::framesReady, this, [this] {
+            // While the frame clock runs late the picture waits a frame or
+            // two: the clock shares this thread and may not skip a tick.
+            if (renderEngine_->lastTickLateMs() > renderEngine_->intervalMs() / 2
+                && skippedFrames_ < kMaxSkippedFrames) {
+                ++skippedFrames_;
+                return;
+            }
+            skippedFrames_ = 0;
             repaintHeader();
             update(pictureArea());
         });

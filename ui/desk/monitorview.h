@@ -22,7 +22,10 @@
 // CPU compositor, headless runs, the tests) the monitor paints the
 // compositor's last picture of its bus itself, letterboxed, with the
 // overlays over the picture's own rectangle (the safe-area guides too), on
-// every framesReady. A frame repaints the picture area only; the picture is
+// every framesReady but while the frame clock runs late (its last tick more
+// than half an interval behind), when it skips up to two frames in a row:
+// the clock shares the GUI thread and may not skip a tick, a monitor may
+// skip a frame. A frame repaints the picture area only; the picture is
 // scaled again only when the compositor's picture or its place changed, and
 // the header is drawn from a picture of it kept until what it shows (its
 // signature) changes.
@@ -257,6 +260,9 @@ private:
     QRect scaledRect_;
     QImage headerImage_;
     QString headerKey_;
+    // Frames whose picture waited in a row while the clock ran late.
+    static constexpr int kMaxSkippedFrames = 2;
+    int skippedFrames_ = 0;
 };
 
 } // namespace ui

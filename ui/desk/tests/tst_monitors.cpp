@@ -186,6 +186,7 @@ private slots:
     void cpuPathPaintsTheBusPicture();
     void cpuPathOverlaysFollowThePicture();
     void frameRepaintsThePictureOnly();
+    void lateClockSkipsUpToTwoFrames();
     void keptHeaderFollowsWhatItShows();
     void gpuPathEmbedsTheWindow();
     void gpuOverlayOnlyWhenAnInputChanged();
@@ -352,6 +353,43 @@ void MonitorsTest::frameRepaintsThePictureOnly()
     QVERIFY(counter.region.intersects(QRect(0, 0, programme.view.width(), 24)));
     QVERIFY(programme.view.headerText().endsWith(QStringLiteral("Renamed")));
     QCOMPARE(headerOf(programme.view), freshHeader(programme.view));
+}
+
+void MonitorsTest::lateClockSkipsUpToTwoFrames()
+{
+    // The frame clock on a time the test sets: a tick more than half an
+    // interval late leaves the picture for the next frame, at most twice
+    // in a row; a tick on time repaints it.
+    test::DeskRig rig;
+    qint64 nowNs = 0;
+    rig.render.setTimeSource([&nowNs] { return nowNs; });
+    rig.compositor.fill(Qt::red);
+    Monitor programme(rig, MonitorView::Program);
+    QVERIFY(QTest::qWaitForWindowExposed(&programme.view));
+    PaintCounter counter(&programme.view);
+    QCoreApplication::processEvents();
+    const qint64 period = 1000000000 / 60;
+    qint64 tick = 0;
+    // One frame step `lateBy` periods after its ideal time, then its frame;
+    // true when the monitor painted. Only posted events are handled: the
+    // clock's own timer never runs.
+    const auto frame = [&](double lateBy) {
+        nowNs = std::llround((double(tick) + lateBy) * double(period));
+        rig.render.frameStep();
+        ++tick;
+        const int before = counter.paints;
+        emit rig.render.framesReady();
+        QCoreApplication::sendPostedEvents();
+        return counter.paints > before;
+    };
+    QVERIFY(frame(0.0));
+    QVERIFY(frame(0.1));
+    QVERIFY(!frame(0.7));
+    QVERIFY(!frame(0.7));
+    QVERIFY(frame(0.7));
+    QVERIFY(!frame(0.7));
+    QVERIFY(frame(0.1));
+    QVERIFY(frame(0.1));
 }
 
 void MonitorsTest::keptHeaderFollowsWhatItShows()
