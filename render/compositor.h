@@ -98,7 +98,8 @@ public:
     // waits. A compositor that draws within render never has one.
     virtual bool frameInFlight() const { return false; }
     // Publishes the frame in flight when its drawing has ended, without
-    // waiting; true when it published one.
+    // waiting; true when it published one (or, on a compositor that draws
+    // the preview apart, a new preview picture).
     virtual bool collectFrame() { return false; }
     // Waits for the frame in flight, if any, and publishes it.
     virtual void finishFrame() {}

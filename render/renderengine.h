@@ -116,7 +116,8 @@ public slots:
     // construction. The programme snapshot saves the next programme frame,
     // the input snapshot the input's current processed picture; an empty
     // path means a time-stamped file in the snapshot folder. The files are
-    // written on the global thread pool; failures go only to the log.
+    // written on the snapshot writers' low-priority pool; failures go only
+    // to the log.
     void saveSnapshot(const QString& path);
     void saveInputSnapshot(const QUuid& key, const QString& path);
 
