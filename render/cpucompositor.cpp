@@ -295,8 +295,8 @@ void CpuCompositor::composeMixesFrom(const Scene& programme)
 
 void CpuCompositor::render(const Scene& programme, const Scene& preview, quint64 frameNumber, qint64 timeNs)
 {
-    finishProgramme();
     collectPreview();
+    finishProgramme();
 
     // Everything the worker reads is taken here: copies of the scenes and a
     // snapshot of the pictures they draw, the Mix inputs' own buses included.
@@ -312,6 +312,7 @@ void CpuCompositor::render(const Scene& programme, const Scene& preview, quint64
 
     frame_ = Frame();
     frame_.programme = programme;
+    frame_.preview = preview;
     frame_.frameNumber = frameNumber;
     frame_.timeNs = timeNs;
     frame_.size = size;
@@ -322,9 +323,6 @@ void CpuCompositor::render(const Scene& programme, const Scene& preview, quint64
     // programme's when the worker draws it).
     if (frame_.handOn && frame_.rgbaCopy)
         prepareRgba(frameBack_, size);
-
-    // Before the worker owns the Mix pictures again.
-    startPreview(preview);
 
     inFlight_ = true;
     drawn_.store(false, std::memory_order_relaxed);
@@ -348,8 +346,7 @@ void CpuCompositor::startPreview(const Scene& scene)
         return;
     previewStale_ = false;
     previewRevisions_ = revisions;
-    // What the preview reads: this frame's pictures and the Mix pictures of
-    // the frame before.
+    // What the preview reads: the frame's pictures and its Mix pictures.
     p.snapshot = snapshot_;
     const QHash<QUuid, QImage>& mixes = mixFrames_->mixPictureList();
     for (auto it = mixes.cbegin(); it != mixes.cend(); ++it) {
@@ -428,12 +425,11 @@ void CpuCompositor::drawFrame(Frame& frame)
 
 bool CpuCompositor::collectFrame()
 {
-    bool published = false;
-    if (inFlight_ && drawn_.load(std::memory_order_acquire)) {
-        publish();
-        published = true;
-    }
-    return collectPreview() || published;
+    const bool preview = collectPreview();
+    if (!inFlight_ || !drawn_.load(std::memory_order_acquire))
+        return preview;
+    publish();
+    return true;
 }
 
 void CpuCompositor::finishProgramme()
@@ -458,6 +454,8 @@ void CpuCompositor::publish()
     inFlight_ = false;
     std::swap(programImage, programBack_);
     lastDrawMs_ = frame_.drawMs;
+    // The frame's preview, from the same pictures and Mix pictures.
+    startPreview(frame_.preview);
     if (!frame_.handOn)
         return;
     // A receiver that wants the copy came after the frame started without

@@ -27,13 +27,13 @@
 // programme so that it yields when the machine is short: by a drawing of its
 // own (its own picture stage, Mix pictures and drawing state) on a
 // low-priority thread with low-priority band threads (platform/lowpriority.h),
-// which the programme never waits for. A render starts it when the preview
-// moved (its scene or the revision of a picture it may read changed since it
-// was last drawn; a preview that stays during a programme transition is
-// drawn once) and the one before is done, with the Mix pictures of the frame
-// before; a later collectFrame, finishFrame or render publishes it. A render
-// that finds it still drawing leaves it: the monitor skips that frame, the
-// programme does not. It is drawn only once it has been asked for
+// which the programme never waits for. Publishing a frame starts it, from
+// that frame's pictures and Mix pictures, when the preview moved (its scene
+// or the revision of a picture it may read changed since it was last drawn;
+// a preview that stays during a programme transition is drawn once) and the
+// one before is done; a later collectFrame, finishFrame or render publishes
+// it. A frame that finds it still drawing leaves it: the monitor skips that
+// frame, the programme does not. It is drawn only once it has been asked for
 // (busImage), so that a run where nothing shows the preview does not pay
 // for it; until then busImage draws it at once when nothing is in flight.
 // The programme frame handed on, the bus pictures and the Mix pictures reuse
@@ -179,6 +179,7 @@ private:
         int overBottom = 0;
         QSize size;   // the programme's
         Scene programme;
+        Scene preview;
         quint64 frameNumber = 0;
         qint64 timeNs = 0;
         bool handOn = false;        // hands the frame to the callback
@@ -204,7 +205,8 @@ private:
     // Waits for the programme frame in flight, if any, and publishes it.
     void finishProgramme();
     // Notes whether the preview moved and starts its drawing when it did,
-    // it is wanted and the one before is done; before the frame starts.
+    // it is wanted and the one before is done; when the frame of that
+    // preview is published (its pictures and Mix pictures are the frame's).
     void startPreview(const Scene& preview);
     // Publishes the preview drawn since the last call; true when there was one.
     bool collectPreview();

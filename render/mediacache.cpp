@@ -203,19 +203,15 @@ QImage makeThumbnail(const QImage& picture, bool solid, QRgb colour, QSize maste
 
 QImage MediaCache::thumbnail(const QUuid& key, QSize size)
 {
-    const auto it = entries_.find(pictureKey(key));
-    if (it == entries_.end() || size.width() < 1 || size.height() < 1)
-        return QImage();
-    Entry& entry = it.value();
-    const auto cached = entry.thumbnails.constFind(size);
-    if (cached != entry.thumbnails.constEnd())
-        return cached.value();
-    const QImage thumb = makeThumbnail(entry.picture, entry.solid, entry.solidColour, masterSize_, size);
-    entry.thumbnails.insert(size, thumb);
-    return thumb;
+    return thumbnailFor(key, size, false);
 }
 
 QImage MediaCache::thumbnailSoon(const QUuid& key, QSize size)
+{
+    return thumbnailFor(key, size, true);
+}
+
+QImage MediaCache::thumbnailFor(const QUuid& key, QSize size, bool soon)
 {
     const QUuid shown = pictureKey(key);
     const auto it = entries_.find(shown);
@@ -226,8 +222,11 @@ QImage MediaCache::thumbnailSoon(const QUuid& key, QSize size)
     if (cached != entry.thumbnails.constEnd())
         return cached.value();
     const auto last = entry.lastThumbnails.constFind(size);
-    if (last == entry.lastThumbnails.constEnd())
-        return thumbnail(key, size);
+    if (!soon || last == entry.lastThumbnails.constEnd()) {
+        const QImage thumb = makeThumbnail(entry.picture, entry.solid, entry.solidColour, masterSize_, size);
+        entry.thumbnails.insert(size, thumb);
+        return thumb;
+    }
     const std::pair<QUuid, QSize> job{shown, size};
     if (!thumbnailJobs_.contains(job)) {
         thumbnailJobs_.insert(job);

@@ -152,6 +152,8 @@ private:
     void setWholePicture(Entry& entry, const QImage& picture);
     // A job's picture: taken when it is the entry's newest job.
     void graphicReady(const QUuid& key, quint64 generation, const QImage& picture);
+    // thumbnail, or with `soon` thumbnailSoon.
+    QImage thumbnailFor(const QUuid& key, QSize size, bool soon);
     // The entry's thumbnails become the ones shown until new ones are made.
     static void keepLastThumbnails(Entry& entry);
     // A pool job's thumbnail of the entry's picture of that revision.

@@ -302,9 +302,15 @@ void TestCpuCompositor::framePublishedAfterRender()
     bool published = false;
     QTRY_VERIFY((published = published || rig.compositor.collectFrame()));
     QVERIFY(!rig.compositor.frameInFlight());
-    QVERIFY(!rig.compositor.collectFrame());
     QCOMPARE(rig.programme(5, 5), qRgb(255, 0, 0));
-    QCOMPARE(rig.compositor.busImage(Bus::Preview)->pixel(5, 5), qRgb(0, 0, 255));
+    // The preview, drawn apart from the frame's pictures, comes with a
+    // later collect.
+    const auto collectedPreview = [&rig] {
+        rig.compositor.collectFrame();
+        return rig.compositor.busImage(Bus::Preview)->pixel(5, 5);
+    };
+    QTRY_COMPARE(collectedPreview(), qRgb(0, 0, 255));
+    QVERIFY(!rig.compositor.collectFrame());
     QCOMPARE(frames.size(), 1);
     QCOMPARE(frames[0].frameNumber, 1u);
     QCOMPARE(frames[0].timeNs, 100);
