@@ -1,7 +1,6 @@
 // One FFmpeg output on its worker thread, and the process-wide side of
 // FFmpeg: initialisation, log capture and the probe mode.
 #include "media/libavoutput_p.h"
-#include "platform/sysinfo.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
@@ -28,7 +27,6 @@ namespace {
 
 constexpr int kMaxLogLines = 2000;
 constexpr int kMaxQueuedPictures = 10; // a live output's queue
-constexpr int kEncoderNice = 5; // the worker and the threads it starts
 constexpr qint64 kMaxQueuedAudioFrames = 480000; // 10 s at 48 kHz, a live output's queue
 // A file output's sound may go on past its pictures' bound by this much, so
 // that sound is never lost while pictures still wait (more than 20 s of 16
@@ -512,11 +510,12 @@ void LibavOutput::Private::run(ResultHandler opened)
 {
     const LogTarget target{&log, &statsMutex, &mask};
     t_logTarget = &target;
-    // Encoding may fall behind and drop pictures at its queue; the frame
-    // clock, the compositor and the sound may not. The worker and every
-    // thread it starts (the converter, the audio encoder, FFmpeg's scaler
-    // and encoder threads) run below them.
-    platform::lowerThreadPriority(kEncoderNice);
+    // The worker and every thread it starts (the converter, the audio
+    // encoder, FFmpeg's scaler and encoder threads) keep the priority of
+    // the thread that opened the output: what is recorded or streamed does
+    // not yield to other work on the machine. What the operator only looks
+    // at yields instead (platform/lowpriority.h), and a file's queue rides
+    // out seconds of a machine too busy for the encoder.
 
     const QString error = openAll();
     if (!error.isEmpty()) {

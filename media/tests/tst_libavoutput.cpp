@@ -9,6 +9,7 @@
 #include "media/libavoutput_p.h"
 #include "media/tests/outputfiles.h"
 #include "media/yuvtwins.h"
+#include "platform/sysinfo.h"
 #include "render/opaquepictures.h"
 
 #include <QMutex>
@@ -276,7 +277,7 @@ private slots:
     void splitStereo();
     void finish();
     void openOnce();
-    void workerRunsAtLowerPriority();
+    void workerKeepsTheOpenersPriority();
     void destroyedFromItsCallback();
     void queueLimitAndWriteError();
     void fileQueueHoldsWhatItsBytesAllow();
@@ -1401,24 +1402,31 @@ void LibavOutputTest::openOnce()
     QCOMPARE(second.calls, 0);
 }
 
-void LibavOutputTest::workerRunsAtLowerPriority()
+void LibavOutputTest::workerKeepsTheOpenersPriority()
 {
-    // Encoding gives way to the frame clock: the worker (which reports the
-    // opening) runs at nice 5 or lower, and this thread keeps its own.
-    errno = 0;
-    const int own = getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)));
-    QCOMPARE(errno, 0);
-    LibavOutput output;
+    // Encoding does not yield to other work: the worker (which reports the
+    // opening) runs at the priority of the thread that opened the output,
+    // here one that runs at nice 3, and that thread keeps its own.
+    int opener = -100;
+    int openerAfter = -100;
     std::atomic<int> worker{-100};
-    QSemaphore opened;
-    output.openAsync(smallConfig(_dir.filePath(QStringLiteral("nice.avi"))), [&](bool, const QString&) {
-        worker = getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)));
-        opened.release();
-    });
-    QVERIFY(opened.tryAcquire(1, 20000));
-    QCOMPARE(worker.load(), std::max(own, 5));
-    QCOMPARE(getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid))), own);
-    output.abort();
+    const QString path = _dir.filePath(QStringLiteral("nice.avi"));
+    std::thread([&] {
+        platform::lowerThreadPriority(3);
+        opener = getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)));
+        LibavOutput output;
+        QSemaphore opened;
+        output.openAsync(smallConfig(path), [&](bool, const QString&) {
+            worker = getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)));
+            opened.release();
+        });
+        opened.tryAcquire(1, 20000);
+        openerAfter = getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)));
+        output.abort();
+    }).join();
+    QVERIFY(opener >= 3);
+    QCOMPARE(worker.load(), opener);
+    QCOMPARE(openerAfter, opener);
 }
 
 void LibavOutputTest::destroyedFromItsCallback()
