@@ -171,7 +171,9 @@
 // records outputs 1 and 2 of the moving 1920x1080 59.94 programme with the
 // multi-recorder (two H.264 files) for SECONDS, then stops:
 //
-//   Output n: W written, Q dropped by the encoder queue, P % of the frames
+//   Output n: W written, Q dropped (every picture the file lacks: the
+//   render engine's misses, given the picture before again, and the encoder
+//   queue's drops), P % of the frames
 //   due missing
 //   rss MB: A -> B, heap MB: A -> B   memory 2 s after the start and at the end
 //
@@ -1333,7 +1335,7 @@ int runMulti(TimedApplication& app, int seconds)
     const double due = elapsed * settings.display.frameRate;
     for (int i = 0; i < rows.size(); ++i) {
         const qint64 frames = written.value(i);
-        std::printf("%s: %lld written, %lld dropped by the encoder queue, %.2f %% of the frames due missing\n",
+        std::printf("%s: %lld written, %lld dropped, %.2f %% of the frames due missing\n",
                     qPrintable(rows.at(i).name), static_cast<long long>(frames),
                     static_cast<long long>(rows.at(i).dropped), std::max(0.0, 100.0 * (due - double(frames)) / due));
     }
