@@ -94,6 +94,8 @@ struct SentTally {
 // last connection is no new status. Such a text is logged at most once a
 // minute, with the number of times it came since; a text not seen before is
 // logged at once. The retries themselves are the receiver's and go on.
+//
+// Threads: a plain value, used on its owner's thread.
 class StatusLog {
 public:
     static constexpr qint64 kRepeatMs = 60000;

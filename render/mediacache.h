@@ -25,8 +25,9 @@
 // picture under the live-frame mutex. The render engine takes the stored
 // pictures over once per frame tick with pollLiveFrames on the GUI thread.
 // Graphic jobs read only their own copies of the look, the size and the
-// painter (which must be safe to call on any thread); their pictures come
-// back to the GUI thread as queued calls.
+// painter (which must be safe to call on any thread), thumbnail jobs only
+// their own copy of the picture; their pictures come back to the GUI thread
+// as queued calls.
 
 #include "engine/model/inputitem.h"
 #include "engine/model/graphicsettings.h"
