@@ -5,7 +5,9 @@
 
 #include "app/startup.h"
 #include "engine/engine.h"
+#include "platform/lowpriority.h"
 #include "render/renderengine.h"
+#include "render/snapshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,7 +88,7 @@ struct StartupRig {
         startup->renderEngine()->compositor().finishFrame();
         startup->renderEngine()->frameStep();
         startup->renderEngine()->compositor().finishFrame();
-        QThreadPool::globalInstance()->waitForDone(30000);
+        snapshots::writers().waitForDone(30000);
         QCoreApplication::sendPostedEvents();
         return QImage(path);
     }
