@@ -1,0 +1,262 @@
+// bench_api: the HTTP API server answering 16 keep-alive connections on
+// loopback, as the application serves them: the function API, the TCP API
+// and the web controller's pages over an engine with the control area and 20
+// colour inputs, on a manual clock. Run it on four cores (taskset -c with
+// four): the server, on the GUI thread, takes the first two of the cores it
+// may run on and a client of its own (plain sockets on one epoll thread) the
+// other two. Each connection sends a request, reads its whole answer and
+// sends the next; each figure is the median of 5 runs of 2 s after a warm-up,
+// with the p99 latency of that run:
+//
+//   api function calls 16 connections: <n>/s, p99 <ms> ms
+//     "/api?Function=SetDynamicValue1&Value=<n>", a new value every call;
+//   api bare requests 16 connections: <n>/s, p99 <ms> ms
+//     "/thumbnail?key=none": the gate, the router and the access check
+//     with a page that has nothing to send (404).
+//
+// Goals: at least 20,000 calls and 35,000 bare requests a second, p99 of a
+// call under 3 ms (exit 1 otherwise).
+#include "api/apiserver.h"
+#include "api/tcpserver.h"
+#include "bench/benchcore.h"
+#include "control/controlarea.h"
+#include "control/webcontroller.h"
+#include "engine/areacontext.h"
+#include "engine/engine.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sched.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace tolv;
+
+namespace {
+
+constexpr int kConnections = 16;
+constexpr int kRuns = 5;
+constexpr qint64 kWarmUpMs = 500;
+constexpr qint64 kRunMs = 2000;
+
+// The cores this thread may run on.
+std::vector<int> allowedCores()
+{
+    cpu_set_t set;
+    std::vector<int> cores;
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return cores;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &set))
+            cores.push_back(cpu);
+    }
+    return cores;
+}
+
+// Pins the calling thread to cores[from, from + count), or leaves it where
+// it is when there are not that many.
+void pinThread(const std::vector<int>& cores, size_t from, size_t count)
+{
+    if (cores.size() < from + count)
+        return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (size_t i = from; i < from + count; ++i)
+        CPU_SET(cores[i], &set);
+    sched_setaffinity(0, sizeof set, &set);
+}
+
+struct RunFigures {
+    double perSecond = 0;
+    double p99Ms = 0;
+    int failures = 0;
+};
+
+// One client connection: its socket, what it has read of the answer and
+// when it sent the request.
+struct Link {
+    int fd = -1;
+    std::string received;
+    qint64 sentNs = 0;
+    int sent = 0;
+};
+
+// The requests of one run, each made by target(n) for the n-th request of
+// the run; answers counted while the clock is past the warm-up.
+class Client {
+public:
+    Client(quint16 port, std::function<std::string(int)> target) : port_(port), target_(std::move(target)) {}
+
+    RunFigures run()
+    {
+        RunFigures figures;
+        const int epoll = epoll_create1(0);
+        std::vector<Link> links(kConnections);
+        for (Link& link : links) {
+            link.fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(port_);
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(link.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+                ++figures.failures;
+                continue;
+            }
+            const int one = 1;
+            setsockopt(link.fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            fcntl(link.fd, F_SETFL, O_NONBLOCK);
+            epoll_event event{};
+            event.events = EPOLLIN;
+            event.data.ptr = &link;
+            epoll_ctl(epoll, EPOLL_CTL_ADD, link.fd, &event);
+        }
+        std::vector<double> latenciesMs;
+        latenciesMs.reserve(size_t(kRunMs) * 100);
+        int counted = 0;
+        int next = 0;
+        QElapsedTimer clock;
+        clock.start();
+        const auto send = [&](Link& link) {
+            const std::string request = "GET " + target_(next++) + " HTTP/1.1\r\nHost: 127.0.0.1:"
+                                        + std::to_string(port_) + "\r\n\r\n";
+            link.sentNs = clock.nsecsElapsed();
+            if (::send(link.fd, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size()))
+                ++figures.failures;
+        };
+        for (Link& link : links) {
+            if (link.fd >= 0)
+                send(link);
+        }
+        const qint64 endNs = (kWarmUpMs + kRunMs) * 1000000;
+        const qint64 countFromNs = kWarmUpMs * 1000000;
+        epoll_event events[kConnections];
+        char buffer[65536];
+        while (clock.nsecsElapsed() < endNs) {
+            const int ready = epoll_wait(epoll, events, kConnections, 100);
+            for (int i = 0; i < ready; ++i) {
+                Link& link = *static_cast<Link*>(events[i].data.ptr);
+                const ssize_t got = ::recv(link.fd, buffer, sizeof buffer, 0);
+                if (got <= 0) {
+                    ++figures.failures;
+                    epoll_ctl(epoll, EPOLL_CTL_DEL, link.fd, nullptr);
+                    continue;
+                }
+                link.received.append(buffer, size_t(got));
+                // Whole answers: a head, then Content-Length bytes.
+                for (;;) {
+                    const size_t end = link.received.find("\r\n\r\n");
+                    if (end == std::string::npos)
+                        break;
+                    size_t length = 0;
+                    const size_t at = link.received.find("Content-Length:");
+                    if (at != std::string::npos && at < end)
+                        length = size_t(std::strtoul(link.received.c_str() + at + 15, nullptr, 10));
+                    if (link.received.size() < end + 4 + length)
+                        break;
+                    const qint64 now = clock.nsecsElapsed();
+                    if (link.sentNs >= countFromNs && now < endNs) {
+                        ++counted;
+                        latenciesMs.push_back(double(now - link.sentNs) / 1e6);
+                    }
+                    if (link.received.compare(0, 9, "HTTP/1.1 ") != 0)
+                        ++figures.failures;
+                    link.received.erase(0, end + 4 + length);
+                    send(link);
+                }
+            }
+        }
+        for (Link& link : links) {
+            if (link.fd >= 0)
+                ::close(link.fd);
+        }
+        ::close(epoll);
+        std::sort(latenciesMs.begin(), latenciesMs.end());
+        figures.perSecond = counted * 1000.0 / double(kRunMs);
+        figures.p99Ms = latenciesMs.empty() ? 1e9 : latenciesMs[latenciesMs.size() * 99 / 100];
+        return figures;
+    }
+
+private:
+    quint16 port_;
+    std::function<std::string(int)> target_;
+};
+
+// The median run of five by requests per second, with its p99.
+RunFigures measure(quint16 port, const std::vector<int>& cores, std::function<std::string(int)> target)
+{
+    std::vector<RunFigures> runs;
+    std::atomic<bool> done{false};
+    std::unique_ptr<QThread> client(QThread::create([&] {
+        pinThread(cores, 2, 2);
+        Client c(port, target);
+        for (int i = 0; i < kRuns; ++i)
+            runs.push_back(c.run());
+        done = true;
+    }));
+    client->start();
+    // The GUI thread serves until the client is through.
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    client->wait();
+    std::sort(runs.begin(), runs.end(), [](const RunFigures& a, const RunFigures& b) { return a.perSecond < b.perSecond; });
+    RunFigures median = runs[runs.size() / 2];
+    for (const RunFigures& run : runs)
+        median.failures += run.failures;
+    return median;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    bench::pinToCores(4);
+    const std::vector<int> cores = allowedCores();
+    pinThread(cores, 0, 2);
+    if (cores.size() < 4)
+        std::fprintf(stderr, "bench_api: fewer than four cores; the client shares the server's\n");
+
+    installAreas({[](AreaContext& context) { return std::make_unique<control::ControlArea>(context); }});
+    Engine engine(std::make_shared<ManualClock>(1000));
+    engine.newProduction();
+    for (int i = 0; i < 20; ++i)
+        engine.dispatch(QStringLiteral("AddInput"), QString(),
+                        QStringLiteral("Colour|#%1%2a0").arg(i * 12, 2, 16, QLatin1Char('0')).arg(80, 2, 16));
+    ApiServer http(engine);
+    TcpApiServer tcp(engine);
+    control::WebController web(http);
+    QString error;
+    if (!http.start(QStringLiteral("127.0.0.1"), 0, &error) || !tcp.start(QStringLiteral("127.0.0.1"), 0, false, &error)) {
+        std::fprintf(stderr, "bench_api: %s\n", qPrintable(error));
+        return 2;
+    }
+    const quint16 port = http.port();
+
+    const RunFigures calls = measure(port, cores, [](int n) {
+        return "/api?Function=SetDynamicValue1&Value=" + std::to_string(n);
+    });
+    std::printf("api function calls 16 connections: %.0f/s, p99 %.2f ms (%d failed)\n", calls.perSecond, calls.p99Ms,
+                calls.failures);
+    if (engine.dynamicValue(0).isEmpty())
+        std::fprintf(stderr, "bench_api: the calls did not reach the engine\n");
+    const RunFigures bare = measure(port, cores, [](int) { return std::string("/thumbnail?key=none"); });
+    std::printf("api bare requests 16 connections: %.0f/s, p99 %.2f ms (%d failed)\n", bare.perSecond, bare.p99Ms,
+                bare.failures);
+    const bool met = calls.perSecond >= 20000 && calls.p99Ms < 3 && bare.perSecond >= 35000 && calls.failures == 0
+                     && bare.failures == 0;
+    return met ? 0 : 1;
+}
