@@ -1,12 +1,15 @@
-// bench_api: the HTTP API server answering 16 keep-alive connections on
-// loopback, as the application serves them: the function API, the TCP API
-// and the web controller's pages over an engine with the control area and 20
-// colour inputs, on a manual clock. Run it on four cores (taskset -c with
-// four): the server, on the GUI thread, takes the first two of the cores it
-// may run on and a client of its own (plain sockets on one epoll thread) the
+// bench_api: the HTTP API of a whole headless zevo (its window offscreen,
+// the CPU renderer, 20 colour inputs) answering 16 keep-alive connections on
+// loopback, so that each call costs what it costs in the application: the
+// gate, the access check, the query, the dispatch and every window and
+// server that follows the engine's state. Run it with four cores (taskset
+// -c with four): zevo takes the first two of the cores it may run on, a
+// client of the benchmark's own (plain sockets on one epoll thread) the
 // other two. Each connection sends a request, reads its whole answer and
-// sends the next; each figure is the median of 5 runs of 2 s after a warm-up,
-// with the p99 latency of that run:
+// sends the next; each figure is the median of 5 runs of 2 s after a
+// warm-up, with the p99 latency of that run:
+//
+//   bench_api [ZEVO]      (default: ../app/zevo beside this program)
 //
 //   api function calls 16 connections: <n>/s, p99 <ms> ms
 //     "/api?Function=SetDynamicValue1&Value=<n>", a new value every call;
@@ -15,17 +18,16 @@
 //     with a page that has nothing to send (404).
 //
 // Goals: at least 20,000 calls and 35,000 bare requests a second, p99 of a
-// call under 3 ms (exit 1 otherwise).
-#include "api/apiserver.h"
-#include "api/tcpserver.h"
+// call under 3 ms (exit 1 otherwise; 2 when zevo cannot be started).
 #include "bench/benchcore.h"
-#include "control/controlarea.h"
-#include "control/webcontroller.h"
-#include "engine/areacontext.h"
-#include "engine/engine.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -195,22 +197,18 @@ private:
     std::function<std::string(int)> target_;
 };
 
-// The median run of five by requests per second, with its p99.
+// The median run of five by requests per second, with its p99, from a
+// client on the cores after the server's two.
 RunFigures measure(quint16 port, const std::vector<int>& cores, std::function<std::string(int)> target)
 {
     std::vector<RunFigures> runs;
-    std::atomic<bool> done{false};
     std::unique_ptr<QThread> client(QThread::create([&] {
         pinThread(cores, 2, 2);
         Client c(port, target);
         for (int i = 0; i < kRuns; ++i)
             runs.push_back(c.run());
-        done = true;
     }));
     client->start();
-    // The GUI thread serves until the client is through.
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     client->wait();
     std::sort(runs.begin(), runs.end(), [](const RunFigures& a, const RunFigures& b) { return a.perSecond < b.perSecond; });
     RunFigures median = runs[runs.size() / 2];
@@ -219,43 +217,103 @@ RunFigures measure(quint16 port, const std::vector<int>& cores, std::function<st
     return median;
 }
 
+// One request on a connection of its own; the status line's code, 0 when
+// there was no answer.
+int requestOnce(quint16 port, const std::string& target)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int status = 0;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port)
+                                    + "\r\nConnection: close\r\n\r\n";
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        std::string answer;
+        char buffer[4096];
+        for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+            answer.append(buffer, size_t(got));
+        if (answer.compare(0, 9, "HTTP/1.1 ") == 0)
+            status = std::atoi(answer.c_str() + 9);
+    }
+    ::close(fd);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    bench::pinToCores(4);
-    const std::vector<int> cores = allowedCores();
-    pinThread(cores, 0, 2);
-    if (cores.size() < 4)
-        std::fprintf(stderr, "bench_api: fewer than four cores; the client shares the server's\n");
-
-    installAreas({[](AreaContext& context) { return std::make_unique<control::ControlArea>(context); }});
-    Engine engine(std::make_shared<ManualClock>(1000));
-    engine.newProduction();
-    for (int i = 0; i < 20; ++i)
-        engine.dispatch(QStringLiteral("AddInput"), QString(),
-                        QStringLiteral("Colour|#%1%2a0").arg(i * 12, 2, 16, QLatin1Char('0')).arg(80, 2, 16));
-    ApiServer http(engine);
-    TcpApiServer tcp(engine);
-    control::WebController web(http);
-    QString error;
-    if (!http.start(QStringLiteral("127.0.0.1"), 0, &error) || !tcp.start(QStringLiteral("127.0.0.1"), 0, false, &error)) {
-        std::fprintf(stderr, "bench_api: %s\n", qPrintable(error));
+    const QStringList args = app.arguments();
+    const QString zevo = args.size() > 1 ? args.at(1)
+                                         : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../app/zevo"));
+    if (args.size() > 2 || !QFileInfo(zevo).isExecutable()) {
+        std::fprintf(stderr, "usage: bench_api [ZEVO]  (no zevo at %s: build it first)\n", qPrintable(zevo));
         return 2;
     }
-    const quint16 port = http.port();
+    bench::pinToCores(4);
+    const std::vector<int> cores = allowedCores();
+    if (cores.size() < 4)
+        std::fprintf(stderr, "bench_api: fewer than four cores; the client shares zevo's\n");
+
+    // zevo with a home of its own (no settings, presets or single-instance
+    // guard of the user's), its servers on free ports, on the first two cores.
+    QTemporaryDir home;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setChildProcessModifier([&cores] { pinThread(cores, 0, 2); });
+    process.start(zevo, {QStringLiteral("--new-instance"), QStringLiteral("--renderer"), QStringLiteral("cpu"),
+                         QStringLiteral("--api-bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--api-port"),
+                         QStringLiteral("0"), QStringLiteral("--tcp-port"), QStringLiteral("0")});
+    // Its start-up status line names the port: "Status: API: http://127.0.0.1:<port>/api".
+    const QRegularExpression status(QStringLiteral("Status: API: http://127\\.0\\.0\\.1:(\\d+)/api"));
+    QByteArray log;
+    quint16 port = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (port == 0 && waited.elapsed() < 60000 && process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(200);
+        log += process.readAll();
+        if (const QRegularExpressionMatch match = status.match(QString::fromUtf8(log)); match.hasMatch())
+            port = quint16(match.captured(1).toUInt());
+    }
+    if (port == 0) {
+        std::fprintf(stderr, "bench_api: zevo did not report its API port:\n%s\n", log.constData());
+        process.kill();
+        process.waitForFinished();
+        return 2;
+    }
+    int added = 0;
+    for (int i = 1; i <= 20; ++i) {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "%02x50a0", i * 12);
+        added += requestOnce(port, std::string("/api?Function=AddInput&Value=Colour%7C") + colour) == 200;
+    }
 
     const RunFigures calls = measure(port, cores, [](int n) {
         return "/api?Function=SetDynamicValue1&Value=" + std::to_string(n);
     });
     std::printf("api function calls 16 connections: %.0f/s, p99 %.2f ms (%d failed)\n", calls.perSecond, calls.p99Ms,
                 calls.failures);
-    if (engine.dynamicValue(0).isEmpty())
-        std::fprintf(stderr, "bench_api: the calls did not reach the engine\n");
     const RunFigures bare = measure(port, cores, [](int) { return std::string("/thumbnail?key=none"); });
     std::printf("api bare requests 16 connections: %.0f/s, p99 %.2f ms (%d failed)\n", bare.perSecond, bare.p99Ms,
                 bare.failures);
+    process.terminate();
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    if (added != 20)
+        std::fprintf(stderr, "bench_api: %d of 20 inputs were added\n", added);
     const bool met = calls.perSecond >= 20000 && calls.p99Ms < 3 && bare.perSecond >= 35000 && calls.failures == 0
                      && bare.failures == 0;
     return met ? 0 : 1;
