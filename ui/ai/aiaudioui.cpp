@@ -5,6 +5,7 @@
 #include "engine/model/inputitem.h"
 #include "ui/ai/aiaudioinputpage.h"
 #include "ui/kit/callfunction.h"
+#include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 
 #include <QComboBox>
@@ -287,7 +288,7 @@ AudioRoleBox::AudioRoleBox(Engine& engine, const QUuid& key, bool compact, QWidg
 
     connect(mic_, &QComboBox::activated, this, [this] { choose(mic_); });
     connect(bgm_, &QComboBox::activated, this, [this] { choose(bgm_); });
-    connect(&engine_, &Engine::stateChanged, this, &AudioRoleBox::sync);
+    followState(engine_, this, [this] { sync(); });
     connect(&engine_, &Engine::settingsChanged, this, &AudioRoleBox::sync);
     sync();
 }
@@ -370,7 +371,7 @@ AiTileOverlay::AiTileOverlay(QWidget* tile, Engine& engine, const QUuid& key)
     badge_->setObjectName(QStringLiteral("aiTileBadge"));
     badge_->hide();
     tile->installEventFilter(this);
-    connect(&engine_, &Engine::stateChanged, this, &AiTileOverlay::sync);
+    followState(engine_, this, [this] { sync(); });
     connect(&engine_, &Engine::inputsChanged, this, &AiTileOverlay::sync);
     sync();
 }

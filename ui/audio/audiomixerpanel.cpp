@@ -75,7 +75,7 @@ AudioMixerPanel::AudioMixerPanel(PanelContext& context, QWidget* parent)
     scrollBar_->hide();
     Engine& engine = context_.engine();
     connect(scrollBar_, &QScrollBar::valueChanged, this, &AudioMixerPanel::relayout);
-    connect(&engine, &Engine::stateChanged, this, &AudioMixerPanel::relayout);
+    followState(engine, this, [this] { relayout(); });
     connect(&engine, &Engine::inputsChanged, this, &AudioMixerPanel::relayout);
     connect(&engine, &Engine::settingsChanged, this, &AudioMixerPanel::relayout);
     connect(&engine, &Engine::metersChanged, this, &AudioMixerPanel::meterTick);

@@ -87,10 +87,11 @@ MonitorView::MonitorView(Role role, PanelContext& context, QWidget* parent)
         });
     }
 
-    connect(&engine_, &Engine::stateChanged, this, [this] {
-        repaintHeader();
-        updateOverlay();
-    });
+    // The picture's overlay follows each change; the header, whose check
+    // builds its whole text, once for all the changes before the next pass
+    // of the event loop.
+    connect(&engine_, &Engine::stateChanged, this, &MonitorView::updateOverlay);
+    followState(engine_, this, [this] { repaintHeader(); });
     connect(&engine_, &Engine::inputsChanged, this, qOverload<>(&QWidget::update));
     connect(&engine_, &Engine::overlayStatusChanged, this, [this] {
         updateOverlay();

@@ -83,7 +83,7 @@ TransitionColumn::TransitionColumn(PanelContext& context, QWidget* parent)
     meterTimer_.setInterval(33);
     connect(&meterTimer_, &QTimer::timeout, this, [this] { update(masterMeterRect().adjusted(-1, -1, 1, 1)); });
     meterTimer_.start();
-    connect(&engine_, &Engine::stateChanged, this, &TransitionColumn::refresh);
+    followState(engine_, this, [this] { refresh(); });
     connect(&engine_, &Engine::overlayStatusChanged, this, &TransitionColumn::refresh);
     refresh();
 }

@@ -12,6 +12,12 @@
 // What one window folder offers the others goes the same way, as the
 // interfaces of ui/kit/windowservices.h.
 //
+// A window that shows the engine's state follows it with followState: its
+// refresh runs once at the next pass of the event loop after the state
+// changed, however many changes came first. A burst of API calls, a script
+// or a control surface changes the state many times between two frames,
+// and a window shows only the last of them.
+//
 // Short feedback of a window (a refusal, a confirmation, a result) goes to
 // showStatus, which the main window points at its status bar; without one
 // the text is dropped.
@@ -25,12 +31,18 @@
 
 #include <functional>
 
+class QObject;
 
 namespace tolv {
 
 class Engine;
 
 namespace ui {
+
+// Runs refresh after engine's state changed (stateChanged), once at the next
+// pass of the event loop for every change before it; nothing runs once
+// receiver is gone.
+void followState(Engine& engine, QObject* receiver, std::function<void()> refresh);
 
 class PanelContext {
 public:

@@ -81,9 +81,12 @@ struct Rig {
         engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour"));
         return engine.lastAddedKey();
     }
+    // Calls a function; the windows that follow the state refresh at the
+    // next pass of the event loop, the posted events here.
     void call(const char* function, const QUuid& key, const QString& value = QString())
     {
         engine.dispatch(QLatin1String(function), key.toString(QUuid::WithoutBraces), value);
+        QCoreApplication::sendPostedEvents();
     }
     InputItem& item(const QUuid& key) { return *engine.mutableInput(key); }
     // Changes an input as the engine's own code would, then signals it.
@@ -91,6 +94,7 @@ struct Rig {
     {
         edit(item(key));
         emit engine.stateChanged();
+        QCoreApplication::sendPostedEvents();
     }
     void setAi(const QString& json)
     {

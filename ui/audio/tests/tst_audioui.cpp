@@ -284,9 +284,12 @@ void AudioUiTest::sectionsAndPlaceholder()
 
     // An input hidden from the mixer does not count either.
     const QUuid a = rig.addSound(QStringLiteral("a.mp4"));
+    // The panel lays its strips out again at the next pass of the event loop.
     rig.engine.dispatch(QStringLiteral("SetInputAudioProperty"), rig.id(a), QStringLiteral("VisibleInMixer,False"));
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(panel.items().last().kind, int(Panel::Placeholder));
     rig.engine.dispatch(QStringLiteral("SetInputAudioProperty"), rig.id(a), QStringLiteral("VisibleInMixer,True"));
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(panel.items().at(1).number, 1);
     QCOMPARE(panel.items().last().kind, int(Panel::Input));
 
@@ -348,6 +351,7 @@ void AudioUiTest::recordingStrip()
     Panel& panel = rig.show(400);
     QCOMPARE(panel.stripsForTest(), (QList<std::pair<int, int>>{{0, 0}, {2, 1}, {2, 3}, {3, 3}}));
     rig.engine.setRecordingStatus(true, QString());
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(panel.stripsForTest(), (QList<std::pair<int, int>>{{0, 0}, {2, 1}, {2, 3}, {1, 0}, {3, 3}}));
     QCOMPARE(panel.bandText(), QStringLiteral("출력  4"));
     // The recording strip has a meter to the right end, no fader.
@@ -355,6 +359,7 @@ void AudioUiTest::recordingStrip()
     QCOMPARE(panel.controlRectForTest(QStringLiteral("recording"), QStringLiteral("meter")).right(), strip.right() - 5);
     QVERIFY(panel.controlRectForTest(QStringLiteral("recording"), QStringLiteral("fader")).isNull());
     rig.engine.setRecordingStatus(false, QString());
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(panel.stripsForTest(), (QList<std::pair<int, int>>{{0, 0}, {2, 1}, {2, 3}, {3, 3}}));
 }
 
@@ -440,6 +445,7 @@ void AudioUiTest::metersRepaintOnlyTheMeters()
     const QRect name = panel.controlRectForTest(rig.id(keys[2]), QStringLiteral("name"));
     QVERIFY(!panel.meterRegion().contains(name));
     rig.engine.dispatch(QStringLiteral("AudioAI"), rig.id(keys[2]));
+    QCoreApplication::sendPostedEvents();
     QVERIFY(panel.meterRegion().contains(name));
 }
 

@@ -439,18 +439,24 @@ void ColumnTest::lightsFollowTheState()
     Column c(rig);
     const QColor red(0xff, 0x2d, 0x3d);
     QVERIFY(!c.column.button("ftb")->litColor.isValid());
+    // The column refreshes at the next pass of the event loop after the
+    // changes (the posted events here).
     QVERIFY(rig.engine.dispatch(QStringLiteral("FadeToBlack")).ok);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(c.column.button("ftb")->litColor, red);
 
     // The transition button that started the running transition.
     QVERIFY(rig.engine.dispatch(QStringLiteral("Transition3")).ok);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(c.column.button("transition3")->litColor, red);
     QVERIFY(!c.column.button("transition1")->litColor.isValid());
     QVERIFY(!c.column.button("rovodAvur")->litColor.isValid());
     rig.engine.finishTransitionNow();
     emit rig.engine.stateChanged();
+    QCoreApplication::sendPostedEvents();
     QVERIFY(!c.column.button("transition3")->litColor.isValid());
     QVERIFY(rig.engine.dispatch(QStringLiteral("RovodAvur")).ok);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(c.column.button("rovodAvur")->litColor, red);
     QVERIFY(!c.column.button("transition1")->litColor.isValid());
     rig.engine.finishTransitionNow();
@@ -458,7 +464,9 @@ void ColumnTest::lightsFollowTheState()
     // Overlay channels on air and on preview.
     const QString key = rig.engine.state().inputs.first().key.toString(QUuid::WithoutBraces);
     QVERIFY(rig.engine.dispatch(QStringLiteral("OverlayInput2In"), key).ok);
+    QCoreApplication::sendPostedEvents();
     QVERIFY(rig.engine.dispatch(QStringLiteral("PreviewOverlayInput5"), key).ok);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(c.column.overlayButton(2)->litColor, theme::program());
     QCOMPARE(c.column.overlayButton(5)->litColor, theme::preview());
     QVERIFY(!c.column.overlayButton(1)->litColor.isValid());
@@ -467,7 +475,9 @@ void ColumnTest::lightsFollowTheState()
 
     // Labels and tool tips follow the buttons' effects.
     QVERIFY(rig.engine.dispatch(QStringLiteral("SetTransitionEffect1"), QString(), QStringLiteral("Stinger4")).ok);
+    QCoreApplication::sendPostedEvents();
     QVERIFY(rig.engine.dispatch(QStringLiteral("SetTransitionDuration1"), QString(), QStringLiteral("750")).ok);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(c.column.button("transition1")->text(), QStringLiteral("스팅어 4"));
     QCOMPARE(c.column.button("transition1")->toolTip(),
              QStringLiteral("전환 1: 스팅어 4, 750ms (▾ 효과·시간 변경)"));

@@ -1,7 +1,8 @@
 // The window kit: the window function call runs functions as the operator
 // and hands their answers back unchanged; the operator's lock and the
 // display test; a window's context hands out the services start-up
-// provided, by type; the panel registry keeps one panel per id in its order
+// provided, by type, and a window following the state refreshes once for a
+// burst of changes; the panel registry keeps one panel per id in its order
 // and builds a panel for a context; the running outputs are named in list
 // order.
 #include "engine/engine.h"
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 using namespace tolv;
 
@@ -46,6 +49,7 @@ private slots:
     void callFunctionHandsTheAnswerBack();
     void servicesByType();
     void statusGoesToItsSink();
+    void aBurstOfChangesIsOneRefresh();
     void callsRunAsTheOperator();
     void panelsKeepOnePerId();
     void aDialogKeepsItsContextAndGoesWhenClosed();
@@ -129,6 +133,37 @@ void KitTest::statusGoesToItsSink()
     context.setStatusSink({});
     context.showStatus(QStringLiteral("gone"), 6000);
     QCOMPARE(shown.size(), 1);
+}
+
+void KitTest::aBurstOfChangesIsOneRefresh()
+{
+    Engine engine(std::make_shared<ManualClock>());
+    int refreshes = 0;
+    QString seen;
+    auto window = std::make_unique<QObject>();
+    ui::followState(engine, window.get(), [&] {
+        ++refreshes;
+        seen = engine.dynamicValue(0);
+    });
+    // Three calls before the event loop runs: one refresh, which sees the last.
+    for (const char* value : {"a", "b", "c"})
+        QVERIFY(engine.dispatch(QStringLiteral("SetDynamicValue1"), QString(), QLatin1String(value)).ok);
+    QCOMPARE(refreshes, 0);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(refreshes, 1);
+    QCOMPARE(seen, QStringLiteral("c"));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(refreshes, 1);
+    // The next change asks again.
+    QVERIFY(engine.dispatch(QStringLiteral("SetDynamicValue1"), QString(), QStringLiteral("d")).ok);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(refreshes, 2);
+    QCOMPARE(seen, QStringLiteral("d"));
+    // A refresh asked for by a window that is gone never runs.
+    QVERIFY(engine.dispatch(QStringLiteral("SetDynamicValue1"), QString(), QStringLiteral("e")).ok);
+    window.reset();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(refreshes, 2);
 }
 
 void KitTest::callsRunAsTheOperator()
