@@ -73,7 +73,7 @@ PositionDesigner::PositionDesigner(PositionTab& tab, QWidget* host)
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     host->installEventFilter(this);
-    connect(&tab.engine(), &Engine::stateChanged, this, qOverload<>(&QWidget::update));
+    connect(&tab.engine(), &Engine::stateChanged, this, &PositionDesigner::refreshView);
     connect(&tab.engine(), &Engine::inputsChanged, this, qOverload<>(&QWidget::update));
     hide();
 }
@@ -131,6 +131,77 @@ QRectF toPixels(const QRectF& frame, const QRectF& r)
 }
 
 } // namespace
+
+PositionDesigner::Drawn PositionDesigner::drawn() const
+{
+    Drawn d;
+    d.frame = frameRect();
+    const TargetGeometry geometry = targetGeometry();
+    if (geometry.valid) {
+        d.placed = toPixels(d.frame, geometry.placed);
+        d.visible = toPixels(d.frame, geometry.visible);
+    }
+    d.guides = handle_ != None;
+    if (d.guides) {
+        d.lineX = snap_.lineX;
+        d.lineY = snap_.lineY;
+    }
+    d.banner = positiontool::seenOnProgram(tab_.engine(), tab_.key());
+    return d;
+}
+
+namespace {
+
+// What the outline and its handles cover: the rectangles grown by the
+// handles' reach, their pens and antialiasing.
+QRect outlineArea(const QRectF& placed, const QRectF& visible)
+{
+    if (placed.isNull() && visible.isNull())
+        return QRect();
+    return placed.united(visible).adjusted(-12, -12, 12, 12).toAlignedRect();
+}
+
+// A snap line (two pixels wide, not antialiased) across the frame.
+QRect snapLineArea(const QRectF& frame, double line, bool across)
+{
+    if (line < 0)
+        return QRect();
+    if (across) {
+        const double x = frame.x() + line * frame.width();
+        return QRectF(x - 3, frame.top() - 3, 6, frame.height() + 6).toAlignedRect();
+    }
+    const double y = frame.y() + line * frame.height();
+    return QRectF(frame.left() - 3, y - 3, frame.width() + 6, 6).toAlignedRect();
+}
+
+} // namespace
+
+void PositionDesigner::refreshView()
+{
+    if (!isVisible())
+        return;
+    const Drawn next = drawn();
+    const Drawn& last = shown_;
+    if (!painted_ || next.frame != last.frame || next.guides != last.guides || next.banner != last.banner) {
+        update();
+        return;
+    }
+    QRegion changed;
+    if (next.placed != last.placed || next.visible != last.visible) {
+        changed += outlineArea(last.placed, last.visible);
+        changed += outlineArea(next.placed, next.visible);
+    }
+    if (next.lineX != last.lineX) {
+        changed += snapLineArea(last.frame, last.lineX, true);
+        changed += snapLineArea(next.frame, next.lineX, true);
+    }
+    if (next.lineY != last.lineY) {
+        changed += snapLineArea(last.frame, last.lineY, false);
+        changed += snapLineArea(next.frame, next.lineY, false);
+    }
+    if (!changed.isEmpty())
+        update(changed);
+}
 
 PositionDesigner::Handle PositionDesigner::handleAt(const QPointF& point) const
 {
@@ -334,7 +405,7 @@ void PositionDesigner::dragTo(const QPointF& point, Qt::KeyboardModifiers modifi
         next.panY = std::clamp(2 * (0.5 - centreY), -2.0, 2.0);
     }
     apply(next);
-    update();
+    refreshView();
 }
 
 void PositionDesigner::apply(const VideoPosition& position)
@@ -370,6 +441,8 @@ QString PositionDesigner::hintText()
 
 void PositionDesigner::paintEvent(QPaintEvent*)
 {
+    shown_ = drawn();
+    painted_ = true;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF frame = frameRect();

@@ -10,7 +10,9 @@
 // began with. Each drag step sends the zoom, pan and crop values that
 // changed through the page's set (SetInputPosition); the designer keeps no
 // position of its own and draws what the engine holds, recomputed for
-// every event and paint. A red banner warns while the input is seen on the
+// every event and paint; a change repaints only the parts whose drawing
+// moved (the outline's old and new places, a snap line), since the hint
+// line's text costs more to draw than the outline. A red banner warns while the input is seen on the
 // programme output; a hint line names the mouse and key use.
 //
 // Threads: GUI thread only.
@@ -55,6 +57,11 @@ public:
     static QString modifierKeyText(Qt::KeyboardModifier modifier);
     // The hint line shown at the bottom.
     static QString hintText();
+    // Repaints what a paint now would draw differently from the last one:
+    // the outline and handles at their old and new places and the snap
+    // lines that moved, or everything when the frame, the guides or the
+    // banner changed.
+    void refreshView();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,8 +90,23 @@ private:
         const QStaticText& shaped(const QString& text, const QFont& textFont, int padding, int room, int inset);
     };
 
+    // What a paint draws, in the designer's pixels, so that a change repaints
+    // only what differs.
+    struct Drawn {
+        QRectF frame;
+        QRectF placed;  // the outline (empty without a valid target)
+        QRectF visible; // the visible box
+        bool guides = false;
+        double lineX = -1.0;
+        double lineY = -1.0;
+        bool banner = false;
+    };
+    Drawn drawn() const;
+
     PositionTab& tab_;
     QWidget* host_;
+    Drawn shown_;          // what the last paint drew
+    bool painted_ = false; // shown_ holds a paint
     Label banner_;
     Label hint_;
     Handle handle_ = None;

@@ -393,7 +393,7 @@ void PositionTab::refresh()
         radius_->setValue(int(std::lround(p.borderRadius)));
     rotate90_->setEnabled(!layer);
     if (designer_)
-        designer_->update();
+        designer_->refreshView();
 }
 
 } // namespace tolv::ui

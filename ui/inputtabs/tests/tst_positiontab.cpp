@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -512,6 +513,79 @@ private slots:
         for (const QString& value : r.values())
             QVERIFY2(QRegularExpression(QStringLiteral("^0,(ZoomX|ZoomY|PanX|PanY),")).match(value).hasMatch(),
                      qPrintable(value));
+    }
+
+    // A drag step or a change of the engine repaints only what moved, and
+    // every pixel that differs from the last picture lies in what it
+    // repainted: the hint line at the bottom stays as it was.
+    void aChangeRepaintsWhatMoved_data()
+    {
+        QTest::addColumn<bool>("dragging");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QString>("value");
+        // A snap line across the bottom passes the hint line.
+        QTest::addColumn<bool>("hintKept");
+        QTest::newRow("corner drag, snapped") << true << px(0.93, 0.945) << QString() << false;
+        QTest::newRow("corner drag, no snap") << true << px(0.83, 0.8) << QString() << true;
+        QTest::newRow("move through the centre line") << true << px(0.52, 0.47) << QString() << true;
+        QTest::newRow("pan over the API") << false << QPoint() << QStringLiteral("0,PanX,0.3") << true;
+        QTest::newRow("crop over the API") << false << QPoint() << QStringLiteral("0,CropY1,0.2") << true;
+    }
+
+    void aChangeRepaintsWhatMoved()
+    {
+        QFETCH(bool, dragging);
+        QFETCH(QPoint, to);
+        QFETCH(QString, value);
+        QFETCH(bool, hintKept);
+        Rig r;
+        r.position(0, QStringLiteral("0,Zoom,0.5"));
+        PositionTab& tab = r.open(0);
+        PositionDesigner* designer = tab.designer();
+        struct Painted : QObject {
+            QRegion region;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    region += static_cast<QPaintEvent*>(event)->region();
+                return false;
+            }
+        } painted;
+        designer->installEventFilter(&painted);
+        const QPoint start = to.x() > px(0.6, 0).x() ? px(0.75, 0.75) : px(0.5, 0.5);
+        if (dragging) {
+            QTest::mousePress(designer, Qt::LeftButton, Qt::NoModifier, start);
+            QTest::mouseEvent(QTest::MouseMove, designer, Qt::NoButton, Qt::NoModifier, start + QPoint(3, 2));
+        }
+        QCoreApplication::processEvents();
+        const QImage before = designer->grab().toImage();
+        painted.region = QRegion();
+        if (dragging)
+            QTest::mouseEvent(QTest::MouseMove, designer, Qt::NoButton, Qt::NoModifier, to);
+        else
+            r.position(0, value);
+        QCoreApplication::processEvents();
+        // A grab paints the whole designer again, for the picture a full
+        // repaint makes.
+        const QRegion repainted = painted.region;
+        const QImage after = designer->grab().toImage();
+        QVERIFY(!repainted.isEmpty());
+        QVERIFY(repainted != QRegion(designer->rect()));
+        if (hintKept)
+            QVERIFY(!repainted.intersects(QRect(6, designer->height() - 26, 40, 20)));
+        QCOMPARE(after.size(), before.size());
+        int differing = 0;
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                if (after.pixel(x, y) == before.pixel(x, y))
+                    continue;
+                ++differing;
+                QVERIFY2(repainted.contains(QPoint(x, y)), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        }
+        QVERIFY(differing > 0);
+        if (dragging)
+            QTest::mouseRelease(designer, Qt::LeftButton, Qt::NoModifier, to);
     }
 
     void topLeftKeepsBottomRight()
