@@ -106,9 +106,10 @@ const QImage& QuoteRenderer::render(const QuoteFrameInput& input, QSize size, bo
     if (animating)
         *animating = false;
     QImage& frame = frames_.next(size);
-    frame.fill(Qt::transparent);
-    if (!input.layout || !input.settings || size.width() < 1 || size.height() < 1)
+    if (!input.layout || !input.settings || size.width() < 1 || size.height() < 1) {
+        frame.fill(Qt::transparent);
         return frame;
+    }
     const QTransform transform = transformFor(*input.layout, input.placement, size);
     settings_ = input.settings;
     people_ = input.people;
@@ -130,6 +131,14 @@ const QImage& QuoteRenderer::render(const QuoteFrameInput& input, QSize size, bo
         photoKey_ = input.photoKey;
         rebuild(input, transform);
     }
+    // A fully opaque card over a backdrop that covers the frame: compose
+    // replaces every pixel with the backdrop's first (the frame pool hands
+    // back old pictures), so clearing them first would be a wasted pass.
+    const gfx::Layer& backdrop = backdropLayer_;
+    const bool replaced = input.opacity >= 1.0 && !backdrop.image.isNull()
+                          && QRect(backdrop.origin, backdrop.image.size()).contains(frame.rect());
+    if (!replaced)
+        frame.fill(Qt::transparent);
     const bool moving = compose(frame, input);
     if (animating)
         *animating = moving;

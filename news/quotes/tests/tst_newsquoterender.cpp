@@ -179,6 +179,8 @@ private slots:
     void aPendingGraphicAnimatesUntilItArrives();
     void backdropsThatDrawNothing_data();
     void backdropsThatDrawNothing();
+    void reusedFramesDrawTheSame_data();
+    void reusedFramesDrawTheSame();
     void elementLayersBakeOnce();
     void pageIndicator();
     void speakerFocus();
@@ -353,6 +355,38 @@ void NewsQuoteRenderTest::backdropsThatDrawNothing()
     const QImage frame = card.frame(5000);
     QTEST(!card.renderer.backdropLayer().image.isNull(), "drawn");
     QTEST(qAlpha(frame.pixel(2, 2)) == 255, "drawn"); // a corner outside the card
+}
+
+void NewsQuoteRenderTest::reusedFramesDrawTheSame_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("opacity");
+    QTest::newRow("theme backdrop") << int(BackdropKind::Theme) << 1.0;
+    QTest::newRow("solid backdrop") << int(BackdropKind::Solid) << 1.0;
+    QTest::newRow("solid backdrop, half opaque") << int(BackdropKind::Solid) << 0.5;
+    QTest::newRow("no backdrop") << int(BackdropKind::Transparent) << 1.0;
+}
+
+// The pool hands old pictures back; every frame is what a renderer of its
+// own draws at that time, whether or not the backdrop covers what was there.
+void NewsQuoteRenderTest::reusedFramesDrawTheSame()
+{
+    QFETCH(int, kind);
+    QFETCH(double, opacity);
+    Card card(speechCard());
+    card.settings.background = QuoteBackground::Graphic;
+    card.settings.backdrop.kind = BackdropKind(kind);
+    const auto fresh = [&](qint64 now) {
+        QuoteRenderer own;
+        QuoteFrameInput input = card.input(now);
+        input.opacity = opacity;
+        return own.render(input, kSize, nullptr).copy();
+    };
+    for (qint64 now : {300, 420, 720, 2000, 2600, 300, 5000}) {
+        QuoteFrameInput input = card.input(now);
+        input.opacity = opacity;
+        QCOMPARE(card.renderer.render(input, kSize, nullptr).copy(), fresh(now));
+    }
 }
 
 void NewsQuoteRenderTest::elementLayersBakeOnce()
