@@ -4,19 +4,37 @@
 #include "graphics/painters.h"
 
 #include <QLinearGradient>
+#include <QMutex>
+#include <QPainterPathStroker>
 #include <QRadialGradient>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <vector>
 
 namespace tolv::graphics {
 
-void drawWaveRibbon(double canvasWidth, QPainter& painter, int lines, const QColor& colour, double baseY,
-                    double amplitude, double phase, double strength)
+namespace {
+
+// The lines of one wave ribbon, each with the outline its pen's stroke
+// fills: they depend only on the ribbon's numbers, not on its colours.
+constexpr double kWaveLineWidth = 1.4;
+
+struct WaveRibbon {
+    double width, baseY, amplitude, phase;
+    int lines;
+    std::vector<QPainterPath> paths;
+    std::vector<QPainterPath> outlines;
+};
+
+std::shared_ptr<const WaveRibbon> computeWaveRibbon(double W, int lines, double baseY, double A, double phase)
 {
-    const double W = canvasWidth;
-    const double A = amplitude;
-    const QColor bright = mixColour(colour, kWhite, 0.4);
+    auto ribbon = std::make_shared<WaveRibbon>(WaveRibbon{W, baseY, A, phase, lines, {}, {}});
+    QPainterPathStroker stroker;
+    stroker.setWidth(kWaveLineWidth);
+    stroker.setCapStyle(Qt::SquareCap);
+    stroker.setJoinStyle(Qt::BevelJoin);
     for (int i = 0; i < lines; ++i) {
         const double t = double(i) / (lines - 1);
         const double m = t - 0.5;
@@ -31,6 +49,57 @@ void drawWaveRibbon(double canvasWidth, QPainter& painter, int lines, const QCol
             else
                 line.lineTo(x, y);
         }
+        ribbon->outlines.push_back(stroker.createStroke(line));
+        ribbon->paths.push_back(std::move(line));
+    }
+    return ribbon;
+}
+
+// The ribbons of the last few canvases painted, kept process-wide; made on
+// first use and never destroyed, as a render on a pool thread may still ask
+// while static objects go at exit.
+std::shared_ptr<const WaveRibbon> waveRibbon(double W, int lines, double baseY, double A, double phase)
+{
+    constexpr size_t kKept = 4;
+    struct Kept {
+        QMutex mutex;
+        std::vector<std::shared_ptr<const WaveRibbon>> ribbons;
+    };
+    static Kept* const kept = new Kept;
+    const auto same = [&](const WaveRibbon& r) {
+        return r.width == W && r.lines == lines && r.baseY == baseY && r.amplitude == A && r.phase == phase;
+    };
+    {
+        const QMutexLocker lock(&kept->mutex);
+        for (const auto& ribbon : kept->ribbons) {
+            if (same(*ribbon))
+                return ribbon;
+        }
+    }
+    // Made outside the lock; two threads may make one ribbon at once.
+    std::shared_ptr<const WaveRibbon> ribbon = computeWaveRibbon(W, lines, baseY, A, phase);
+    const QMutexLocker lock(&kept->mutex);
+    kept->ribbons.push_back(ribbon);
+    if (kept->ribbons.size() > kKept)
+        kept->ribbons.erase(kept->ribbons.begin());
+    return ribbon;
+}
+
+} // namespace
+
+void drawWaveRibbon(double canvasWidth, QPainter& painter, int lines, const QColor& colour, double baseY,
+                    double amplitude, double phase, double strength)
+{
+    const double W = canvasWidth;
+    const QColor bright = mixColour(colour, kWhite, 0.4);
+    const std::shared_ptr<const WaveRibbon> ribbon = waveRibbon(W, lines, baseY, amplitude, phase);
+    // A pen wider than a pixel is stroked into an outline and filled, so the
+    // kept outline is filled in its place; a narrower one is drawn as a
+    // hairline, as the painter does.
+    const bool outlined = kWaveLineWidth * painter.transform().m11() > 1.0;
+    for (int i = 0; i < lines; ++i) {
+        const double t = double(i) / (lines - 1);
+        const double m = t - 0.5;
         const double e = 1.0 - 2.0 * std::abs(m);
         const double alpha = clamp01(strength * (0.34 * e * e + 0.1));
         QLinearGradient gradient(0.0, 0.0, W, 0.0);
@@ -38,8 +107,12 @@ void drawWaveRibbon(double canvasWidth, QPainter& painter, int lines, const QCol
         gradient.setColorAt(0.3, withAlpha(colour, alpha));
         gradient.setColorAt(0.7, withAlpha(bright, alpha));
         gradient.setColorAt(1.0, withAlpha(colour, 0.0));
-        painter.setPen(QPen(QBrush(gradient), 1.4));
-        painter.drawPath(line);
+        if (outlined) {
+            painter.fillPath(ribbon->outlines[size_t(i)], QBrush(gradient));
+        } else {
+            painter.setPen(QPen(QBrush(gradient), kWaveLineWidth));
+            painter.drawPath(ribbon->paths[size_t(i)]);
+        }
     }
 }
 

@@ -5,8 +5,11 @@
 #include "graphics/painters.h"
 
 #include <QLinearGradient>
+#include <QMutex>
+#include <QPainterPathStroker>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -197,13 +200,30 @@ int glassMosaicColour(int n)
     return int(styleRandom(313, quint32(n)) * 7.999);
 }
 
-void paintGlassMosaic(Canvas& canvas, const StylePalette& c)
-{
-    const double W = canvas.width;
-    const double H = canvas.height;
-    const QColor lead = mixColour(c.primaryDark, kBlack, 0.75);
-    canvas.painter().fillRect(QRectF(0.0, 0.0, W, H), lead);
+namespace {
 
+// The lead between glass.mosaic's panes: 6.5 units wide, round.
+constexpr double kLeadWidth = 6.5;
+
+// glass.mosaic's panes for one canvas width (the seeds, and so the cells,
+// depend on nothing else): each cell with its seed, its number and the
+// outline its lead stroke fills, the same outline the painter's own stroke
+// of the cell makes.
+struct MosaicPane {
+    QPolygonF cell;
+    QPointF seed;
+    int n = 0;
+    QPainterPath lead;
+};
+struct MosaicGeometry {
+    double width = 0;
+    std::vector<MosaicPane> panes;
+};
+
+std::shared_ptr<const MosaicGeometry> computeMosaicGeometry(double W)
+{
+    auto geometry = std::make_shared<MosaicGeometry>();
+    geometry->width = W;
     const QSize grid = glassMosaicSeeds(W);
     const int columns = grid.width();
     const int rows = grid.height();
@@ -211,18 +231,10 @@ void paintGlassMosaic(Canvas& canvas, const StylePalette& c)
     for (int r = 0; r < rows; ++r)
         for (int col = 0; col < columns; ++col)
             seeds[size_t(r) * size_t(columns) + size_t(col)] = glassMosaicSeed(r, col, columns);
-
-    const QColor glass[8] = {c.primaryMid,
-                             mixColour(c.primaryMid, kWhite, 0.22),
-                             c.secondaryMid,
-                             mixColour(c.secondaryMid, kWhite, 0.18),
-                             turnHue(c.primaryMid, 35.0 / 360.0),
-                             turnHue(c.secondaryMid, -35.0 / 360.0),
-                             mixColour(kGold, c.secondary, 0.3),
-                             mixColour(c.primaryMid, kBlack, 0.15)};
-    QPainter& p = canvas.painter();
-    p.setPen(Qt::NoPen);
-    QList<QPolygonF> cells;
+    QPainterPathStroker stroker;
+    stroker.setWidth(kLeadWidth);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
     for (int r = 0; r < rows; ++r) {
         for (int col = 0; col < columns; ++col) {
             const int n = r * columns + col;
@@ -240,32 +252,102 @@ void paintGlassMosaic(Canvas& canvas, const StylePalette& c)
             }
             if (cell.size() < 3)
                 continue;
-            const double dist = std::hypot((s.x() - 0.5 * W) / std::max(W, H) * 1.6, (s.y() - 0.16 * H) / H);
-            const double b = std::clamp(1.18 - 1.05 * dist, 0.35, 1.18);
-            const QColor& base = glass[glassMosaicColour(n)];
-            const QColor colour
-                = b > 1.0 ? mixColour(base, kWhite, clamp01((b - 1.0) * 1.6)) : mixColour(base, kBlack, 1.0 - b);
-            const QPolygonF polygon(cell);
-            const QRectF bounds = polygon.boundingRect();
-            QLinearGradient pane(bounds.topLeft(), bounds.bottomRight());
-            pane.setColorAt(0.0, mixColour(colour, kWhite, 0.16));
-            pane.setColorAt(1.0, mixColour(colour, kBlack, 0.14));
-            p.setBrush(pane);
-            p.drawPolygon(polygon, Qt::OddEvenFill);
-            cells << polygon;
+            MosaicPane pane;
+            pane.cell = QPolygonF(cell);
+            pane.seed = s;
+            pane.n = n;
+            QPainterPath outline;
+            outline.addPolygon(pane.cell);
+            outline.closeSubpath();
+            pane.lead = stroker.createStroke(outline);
+            geometry->panes.push_back(std::move(pane));
         }
+    }
+    return geometry;
+}
+
+// The panes of the last few widths painted (the live picture, the pickers'
+// swatches, portrait canvases), kept process-wide; made on first use and
+// never destroyed, as a render on a pool thread may still ask while static
+// objects go at exit.
+std::shared_ptr<const MosaicGeometry> mosaicGeometry(double W)
+{
+    constexpr size_t kKept = 4;
+    struct Kept {
+        QMutex mutex;
+        std::vector<std::shared_ptr<const MosaicGeometry>> geometries;
+    };
+    static Kept* const kept = new Kept;
+    {
+        const QMutexLocker lock(&kept->mutex);
+        for (const auto& geometry : kept->geometries) {
+            if (geometry->width == W)
+                return geometry;
+        }
+    }
+    // Computed outside the lock; two threads may compute one width at once.
+    std::shared_ptr<const MosaicGeometry> geometry = computeMosaicGeometry(W);
+    const QMutexLocker lock(&kept->mutex);
+    kept->geometries.push_back(geometry);
+    if (kept->geometries.size() > kKept)
+        kept->geometries.erase(kept->geometries.begin());
+    return geometry;
+}
+
+} // namespace
+
+void paintGlassMosaic(Canvas& canvas, const StylePalette& c)
+{
+    const double W = canvas.width;
+    const double H = canvas.height;
+    const QColor lead = mixColour(c.primaryDark, kBlack, 0.75);
+    canvas.painter().fillRect(QRectF(0.0, 0.0, W, H), lead);
+
+    const std::shared_ptr<const MosaicGeometry> geometry = mosaicGeometry(W);
+    const QColor glass[8] = {c.primaryMid,
+                             mixColour(c.primaryMid, kWhite, 0.22),
+                             c.secondaryMid,
+                             mixColour(c.secondaryMid, kWhite, 0.18),
+                             turnHue(c.primaryMid, 35.0 / 360.0),
+                             turnHue(c.secondaryMid, -35.0 / 360.0),
+                             mixColour(kGold, c.secondary, 0.3),
+                             mixColour(c.primaryMid, kBlack, 0.15)};
+    QPainter& p = canvas.painter();
+    p.setPen(Qt::NoPen);
+    for (const MosaicPane& pane : geometry->panes) {
+        const QPointF s = pane.seed;
+        const double dist = std::hypot((s.x() - 0.5 * W) / std::max(W, H) * 1.6, (s.y() - 0.16 * H) / H);
+        const double b = std::clamp(1.18 - 1.05 * dist, 0.35, 1.18);
+        const QColor& base = glass[glassMosaicColour(pane.n)];
+        const QColor colour
+            = b > 1.0 ? mixColour(base, kWhite, clamp01((b - 1.0) * 1.6)) : mixColour(base, kBlack, 1.0 - b);
+        const QRectF bounds = pane.cell.boundingRect();
+        QLinearGradient gradient(bounds.topLeft(), bounds.bottomRight());
+        gradient.setColorAt(0.0, mixColour(colour, kWhite, 0.16));
+        gradient.setColorAt(1.0, mixColour(colour, kBlack, 0.14));
+        p.setBrush(gradient);
+        p.drawPolygon(pane.cell, Qt::OddEvenFill);
     }
 
     drawGlow(canvas, mixColour(kWhite, kGold, 0.3), true, 0.5 * W, 0.16 * H, 0.45 * W, 0.55 * H, 0.22);
     QPainter& q = canvas.painter();
     q.save();
     q.setBrush(Qt::NoBrush);
-    q.setPen(QPen(lead, 6.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    for (const QPolygonF& cell : std::as_const(cells))
-        q.drawPolygon(cell);
+    // The lead: each cell's round stroke. A pen wider than a pixel is
+    // stroked into an outline and filled, so the kept outline is filled in
+    // its place; a narrower one is drawn as a hairline, as the painter does.
+    if (kLeadWidth * canvas.scale > 1.0) {
+        const QBrush leadBrush(lead);
+        for (const MosaicPane& pane : geometry->panes)
+            q.fillPath(pane.lead, leadBrush);
+    } else {
+        q.setPen(QPen(lead, kLeadWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        for (const MosaicPane& pane : geometry->panes)
+            q.drawPolygon(pane.cell);
+    }
     q.setPen(QPen(withAlpha(kWhite, 0.1), 1.0));
-    for (const QPolygonF& cell : std::as_const(cells))
-        q.drawPolygon(cell.translated(-1.5, -1.5));
+    for (const MosaicPane& pane : geometry->panes)
+        q.drawPolygon(pane.cell.translated(-1.5, -1.5));
     q.restore();
     drawVignette(canvas, 0.55);
 }

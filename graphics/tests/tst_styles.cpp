@@ -10,6 +10,8 @@
 #include "graphics/tests/looks.h"
 #include "graphics/textures.h"
 
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPainterPathStroker>
 #include <QTest>
 
@@ -44,6 +46,9 @@ private slots:
     void worldDotsOnlyOnLand();
     void gridFloorHorizonIsHard();
     void splitTalkSides();
+    void glassMosaicKeepsItsPanes();
+    void aKeptStrokeOutlineFillsWhatThePenDraws_data();
+    void aKeptStrokeOutlineFillsWhatThePenDraws();
     void electionRowColour();
 };
 
@@ -216,6 +221,95 @@ void StylesTest::gridFloorHorizonIsHard()
         const double floor = rowLuma(picture, 607, 40, 400);
         QVERIFY2(sky > floor + 6.0, qPrintable(QString("%1: %2 %3").arg(QLatin1String(palette)).arg(sky).arg(floor)));
     }
+}
+
+// glass.mosaic keeps the panes of the last few widths: a picture drawn from
+// kept panes, from panes made again after others pushed them out, and at a
+// size whose lead is a hairline, is the same as the first.
+void StylesTest::glassMosaicKeepsItsPanes()
+{
+    GraphicSettings look = defaults();
+    look.style = QStringLiteral("glass.mosaic");
+    const QImage first = render(look, QSize(320, 180));
+    QCOMPARE(render(look, QSize(320, 180)), first);
+    const QImage tall = render(look, QSize(180, 320));
+    for (const QSize size : {QSize(400, 180), QSize(500, 180), QSize(600, 180), QSize(700, 180), QSize(800, 180)})
+        QVERIFY(!render(look, size).isNull());
+    QCOMPARE(render(look, QSize(320, 180)), first);
+    QCOMPARE(render(look, QSize(180, 320)), tall);
+    const QImage tiny = render(look, QSize(128, 72));
+    QCOMPARE(tiny.size(), QSize(128, 72));
+    QCOMPARE(render(look, QSize(128, 72)), tiny);
+
+}
+
+// What the kept outlines of glass.mosaic's lead and wave.lines' lines rest
+// on: filling a path's stroke outline draws the pixels the painter's own
+// stroke of the path with that pen draws, wherever the pen is wider than a
+// pixel (narrower pens are drawn as hairlines and keep the painter's stroke).
+void StylesTest::aKeptStrokeOutlineFillsWhatThePenDraws_data()
+{
+    QTest::addColumn<bool>("wave");
+    QTest::addColumn<double>("scale");
+    for (const double scale : {0.1667, 0.3, 0.5, 1.0, 2.0})
+        QTest::addRow("lead at %g", scale) << false << scale;
+    for (const double scale : {0.75, 1.0, 1.5, 2.0})
+        QTest::addRow("wave line at %g", scale) << true << scale;
+}
+
+void StylesTest::aKeptStrokeOutlineFillsWhatThePenDraws()
+{
+    QFETCH(bool, wave);
+    QFETCH(double, scale);
+    QPainterPath path;
+    QPen pen;
+    QPainterPathStroker stroker;
+    if (wave) {
+        path.moveTo(-96, 540);
+        for (int j = 1; j <= 160; ++j) {
+            const double x = -96 + 2112.0 * j / 160;
+            path.lineTo(x, 540 + 120 * std::sin(x / 300) + 30 * std::sin(x / 97));
+        }
+        QLinearGradient gradient(0, 0, 1920, 0);
+        gradient.setColorAt(0.0, QColor(80, 140, 255, 0));
+        gradient.setColorAt(0.3, QColor(80, 140, 255, 90));
+        gradient.setColorAt(1.0, QColor(80, 140, 255, 0));
+        pen = QPen(QBrush(gradient), 1.4);
+        stroker.setWidth(1.4);
+        stroker.setCapStyle(Qt::SquareCap);
+        stroker.setJoinStyle(Qt::BevelJoin);
+    } else {
+        path.addPolygon(
+            QPolygonF({{412.3, 230.9}, {498.7, 251.2}, {521.4, 330.6}, {470.2, 391.8}, {401.5, 362.3}, {389.9, 280.4}}));
+        path.closeSubpath();
+        pen = QPen(QColor(20, 24, 40), 6.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        stroker.setWidth(6.5);
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setJoinStyle(Qt::RoundJoin);
+    }
+    const QPainterPath outline = stroker.createStroke(path);
+    QImage stroked(QSize(1920, 1080) * scale, QImage::Format_ARGB32_Premultiplied);
+    stroked.fill(QColor(10, 40, 60));
+    QImage filled = stroked;
+    const QImage background = stroked;
+    const auto paint = [&](QImage& picture, bool fill) {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        if (wave)
+            p.setCompositionMode(QPainter::CompositionMode_Plus);
+        if (fill) {
+            p.fillPath(outline, pen.brush());
+        } else {
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(path);
+        }
+    };
+    paint(stroked, false);
+    paint(filled, true);
+    QVERIFY(filled != background);
+    QCOMPARE(filled, stroked);
 }
 
 void StylesTest::splitTalkSides()
