@@ -9,8 +9,9 @@
 // narrow (three lines a strip) below 740 pixels, wide (one line) from there.
 //
 // It keeps no audio state: every refresh reads the engine. The engine's
-// stateChanged, inputsChanged and settingsChanged, a resize, the scroll bar,
-// the category filter and collapsing lay it out again; the widget is
+// state changes (once for a burst, ui::followState), inputsChanged and
+// settingsChanged, a resize, the scroll bar, the category filter and
+// collapsing lay it out again; the widget is
 // repainted in full only when the view key (every value a strip shows but
 // the meters) changed. metersChanged repaints only the meter region (the
 // meters, and the names of inputs under AI mixing), so the meters move at

@@ -28,7 +28,8 @@
 // skip a frame. A frame repaints the picture area only; the picture is
 // scaled again only when the compositor's picture or its place changed, and
 // the header is drawn from a picture of it kept until what it shows (its
-// signature) changes.
+// signature) changes; a burst of state changes checks the signature once
+// (ui::followState).
 //
 // Geometry, w and h the widget's size (clamped to at least 4 × 28 for the
 // picture): header y 0-23; picture area (2, 26, w-4, h-28); strip the

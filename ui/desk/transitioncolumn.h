@@ -5,8 +5,8 @@
 // buttons of overlay channels 1 to 8, the T-bar, the stream status panel
 // and a two-bar master level meter. Every press becomes a named function
 // through the window function call; the column keeps no switching state and
-// repaints its buttons from the switcher state on every stateChanged and
-// overlayStatusChanged.
+// repaints its buttons from the switcher state on overlayStatusChanged and
+// once after a burst of state changes (ui::followState).
 //
 // 230 px wide, 130 px in basic mode (quick play alone). Its layout follows
 // its height and the display options: the button stack holds a row of quick
