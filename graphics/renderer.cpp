@@ -4,8 +4,6 @@
 #include "graphics/painters.h"
 
 #include <QList>
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <algorithm>
 #include <memory>
@@ -148,39 +146,17 @@ std::shared_ptr<const DitherSteps> computeDitherSteps(QSize size)
     return steps;
 }
 
-// The steps of the last few sizes painted (a live picture, its placeholder,
-// the pickers' swatches), kept process-wide; larger pictures compute theirs
-// each time. Made on first use and never destroyed, as a render on a pool
-// thread may still ask while static objects go at exit.
-constexpr qsizetype kKeptDitherSizes = 4;
+// The steps of the last few sizes painted, kept process-wide; larger
+// pictures compute theirs each time.
+constexpr std::size_t kKeptDitherSizes = 4;
 constexpr qint64 kMaxKeptDitherPixels = 3840 * 2160;
-
-struct DitherStepsCache {
-    QMutex mutex;
-    QList<std::shared_ptr<const DitherSteps>> kept; // most recently used last
-};
 
 std::shared_ptr<const DitherSteps> ditherSteps(QSize size)
 {
     if (qint64(size.width()) * size.height() > kMaxKeptDitherPixels)
         return computeDitherSteps(size);
-    static DitherStepsCache* const cache = new DitherStepsCache;
-    {
-        const QMutexLocker lock(&cache->mutex);
-        for (qsizetype i = 0; i < cache->kept.size(); ++i) {
-            if (cache->kept[i]->size == size) {
-                cache->kept.move(i, cache->kept.size() - 1);
-                return cache->kept.last();
-            }
-        }
-    }
-    // Computed outside the lock; two threads may compute one size at once.
-    std::shared_ptr<const DitherSteps> steps = computeDitherSteps(size);
-    const QMutexLocker lock(&cache->mutex);
-    cache->kept.append(steps);
-    while (cache->kept.size() > kKeptDitherSizes)
-        cache->kept.removeFirst();
-    return steps;
+    static auto* const kept = new Kept<QSize, DitherSteps>(kKeptDitherSizes);
+    return kept->get(size, computeDitherSteps);
 }
 
 // Red, green and blue of an ARGB32 pixel moved by n within 0 .. 255, alpha 255.

@@ -4,7 +4,6 @@
 #include "graphics/painters.h"
 
 #include <QLinearGradient>
-#include <QMutex>
 #include <QPainterPathStroker>
 #include <QRadialGradient>
 
@@ -21,29 +20,37 @@ namespace {
 // fills: they depend only on the ribbon's numbers, not on its colours.
 constexpr double kWaveLineWidth = 1.4;
 
-struct WaveRibbon {
+// What a ribbon's lines are made from.
+struct WaveRibbonKey {
     double width, baseY, amplitude, phase;
     int lines;
+    bool operator==(const WaveRibbonKey&) const = default;
+};
+
+struct WaveRibbon {
     std::vector<QPainterPath> paths;
     std::vector<QPainterPath> outlines;
 };
 
-std::shared_ptr<const WaveRibbon> computeWaveRibbon(double W, int lines, double baseY, double A, double phase)
+std::shared_ptr<const WaveRibbon> computeWaveRibbon(const WaveRibbonKey& key)
 {
-    auto ribbon = std::make_shared<WaveRibbon>(WaveRibbon{W, baseY, A, phase, lines, {}, {}});
+    const double W = key.width;
+    const double A = key.amplitude;
+    auto ribbon = std::make_shared<WaveRibbon>();
     QPainterPathStroker stroker;
     stroker.setWidth(kWaveLineWidth);
     stroker.setCapStyle(Qt::SquareCap);
     stroker.setJoinStyle(Qt::BevelJoin);
-    for (int i = 0; i < lines; ++i) {
-        const double t = double(i) / (lines - 1);
+    for (int i = 0; i < key.lines; ++i) {
+        const double t = double(i) / (key.lines - 1);
         const double m = t - 0.5;
         QPainterPath line;
         for (int j = 0; j <= 160; ++j) {
             const double x = -0.05 * W + 1.1 * W * j / 160.0;
             const double u = 2.0 * std::numbers::pi * x / W;
-            const double y = baseY + 2.0 * m * A * (0.35 + 0.95 * (0.5 + 0.5 * std::sin(0.7 * u + 1.3 * phase + 1.3)))
-                + A * std::sin(0.85 * u + phase) + 0.28 * A * std::sin(2.1 * u + 1.7 * phase + 0.9 * t);
+            const double y = key.baseY
+                + 2.0 * m * A * (0.35 + 0.95 * (0.5 + 0.5 * std::sin(0.7 * u + 1.3 * key.phase + 1.3)))
+                + A * std::sin(0.85 * u + key.phase) + 0.28 * A * std::sin(2.1 * u + 1.7 * key.phase + 0.9 * t);
             if (j == 0)
                 line.moveTo(x, y);
             else
@@ -55,34 +62,11 @@ std::shared_ptr<const WaveRibbon> computeWaveRibbon(double W, int lines, double 
     return ribbon;
 }
 
-// The ribbons of the last few canvases painted, kept process-wide; made on
-// first use and never destroyed, as a render on a pool thread may still ask
-// while static objects go at exit.
-std::shared_ptr<const WaveRibbon> waveRibbon(double W, int lines, double baseY, double A, double phase)
+// The ribbons of the last few canvases painted, kept process-wide.
+std::shared_ptr<const WaveRibbon> waveRibbon(const WaveRibbonKey& key)
 {
-    constexpr size_t kKept = 4;
-    struct Kept {
-        QMutex mutex;
-        std::vector<std::shared_ptr<const WaveRibbon>> ribbons;
-    };
-    static Kept* const kept = new Kept;
-    const auto same = [&](const WaveRibbon& r) {
-        return r.width == W && r.lines == lines && r.baseY == baseY && r.amplitude == A && r.phase == phase;
-    };
-    {
-        const QMutexLocker lock(&kept->mutex);
-        for (const auto& ribbon : kept->ribbons) {
-            if (same(*ribbon))
-                return ribbon;
-        }
-    }
-    // Made outside the lock; two threads may make one ribbon at once.
-    std::shared_ptr<const WaveRibbon> ribbon = computeWaveRibbon(W, lines, baseY, A, phase);
-    const QMutexLocker lock(&kept->mutex);
-    kept->ribbons.push_back(ribbon);
-    if (kept->ribbons.size() > kKept)
-        kept->ribbons.erase(kept->ribbons.begin());
-    return ribbon;
+    static auto* const kept = new Kept<WaveRibbonKey, WaveRibbon>(4);
+    return kept->get(key, computeWaveRibbon);
 }
 
 } // namespace
@@ -92,7 +76,7 @@ void drawWaveRibbon(double canvasWidth, QPainter& painter, int lines, const QCol
 {
     const double W = canvasWidth;
     const QColor bright = mixColour(colour, kWhite, 0.4);
-    const std::shared_ptr<const WaveRibbon> ribbon = waveRibbon(W, lines, baseY, amplitude, phase);
+    const std::shared_ptr<const WaveRibbon> ribbon = waveRibbon(WaveRibbonKey{W, baseY, amplitude, phase, lines});
     // A pen wider than a pixel is stroked into an outline and filled, so the
     // kept outline is filled in its place; a narrower one is drawn as a
     // hairline, as the painter does.

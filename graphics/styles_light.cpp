@@ -5,7 +5,6 @@
 #include "graphics/painters.h"
 
 #include <QLinearGradient>
-#include <QMutex>
 #include <QPainterPathStroker>
 
 #include <cmath>
@@ -216,14 +215,12 @@ struct MosaicPane {
     QPainterPath lead;
 };
 struct MosaicGeometry {
-    double width = 0;
     std::vector<MosaicPane> panes;
 };
 
 std::shared_ptr<const MosaicGeometry> computeMosaicGeometry(double W)
 {
     auto geometry = std::make_shared<MosaicGeometry>();
-    geometry->width = W;
     const QSize grid = glassMosaicSeeds(W);
     const int columns = grid.width();
     const int rows = grid.height();
@@ -266,32 +263,11 @@ std::shared_ptr<const MosaicGeometry> computeMosaicGeometry(double W)
     return geometry;
 }
 
-// The panes of the last few widths painted (the live picture, the pickers'
-// swatches, portrait canvases), kept process-wide; made on first use and
-// never destroyed, as a render on a pool thread may still ask while static
-// objects go at exit.
+// The panes of the last few widths painted, kept process-wide.
 std::shared_ptr<const MosaicGeometry> mosaicGeometry(double W)
 {
-    constexpr size_t kKept = 4;
-    struct Kept {
-        QMutex mutex;
-        std::vector<std::shared_ptr<const MosaicGeometry>> geometries;
-    };
-    static Kept* const kept = new Kept;
-    {
-        const QMutexLocker lock(&kept->mutex);
-        for (const auto& geometry : kept->geometries) {
-            if (geometry->width == W)
-                return geometry;
-        }
-    }
-    // Computed outside the lock; two threads may compute one width at once.
-    std::shared_ptr<const MosaicGeometry> geometry = computeMosaicGeometry(W);
-    const QMutexLocker lock(&kept->mutex);
-    kept->geometries.push_back(geometry);
-    if (kept->geometries.size() > kKept)
-        kept->geometries.erase(kept->geometries.begin());
-    return geometry;
+    static auto* const kept = new Kept<double, MosaicGeometry>(4);
+    return kept->get(W, computeMosaicGeometry);
 }
 
 } // namespace

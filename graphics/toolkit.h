@@ -3,17 +3,22 @@
 // (canvas units of a 1080-unit-high frame whose width follows the picture),
 // the six palette colours, gradient fills, glows, the vignette, glowing
 // strokes, quarter-resolution layers, colour mixing, the seeded hash every
-// pseudo-random placement comes from, and value noise.
+// pseudo-random placement comes from, value noise, and the store of
+// geometry a style keeps between renders.
 //
 // Threads: free functions over their arguments; any thread, several at once.
-// A canvas and its painter belong to one render call on one thread.
+// A canvas and its painter belong to one render call on one thread. A Kept
+// store may be asked from any thread at once.
 
 #include <QList>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointF>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace tolv::graphics {
@@ -247,5 +252,42 @@ template <class RowShader> void writePixels(Canvas& canvas, RowShader&& rowShade
             line[x] = shade(x, (x + 0.5) / scale);
     }
 }
+
+// What a style computes from the canvas alone (its cells, its lines, its
+// stroke outlines), kept for the last few keys painted (a live picture, its
+// placeholder, the pickers' swatches): the value for key, made by make(key)
+// when none is kept. Declare one as a function's static made with new and
+// never deleted, as a render on a pool thread may still ask while static
+// objects go at exit. Key needs ==.
+template <class Key, class Value> class Kept {
+public:
+    explicit Kept(std::size_t count) : count_(count) {}
+
+    template <class Make> std::shared_ptr<const Value> get(const Key& key, Make make)
+    {
+        {
+            const QMutexLocker lock(&mutex_);
+            for (std::size_t i = 0; i < kept_.size(); ++i) {
+                if (kept_[i].first == key) {
+                    // Most recently used last.
+                    std::rotate(kept_.begin() + std::ptrdiff_t(i), kept_.begin() + std::ptrdiff_t(i) + 1, kept_.end());
+                    return kept_.back().second;
+                }
+            }
+        }
+        // Made outside the lock; two threads may make one key's value at once.
+        std::shared_ptr<const Value> value = make(key);
+        const QMutexLocker lock(&mutex_);
+        kept_.emplace_back(key, value);
+        while (kept_.size() > count_)
+            kept_.erase(kept_.begin());
+        return value;
+    }
+
+private:
+    QMutex mutex_;
+    std::size_t count_;
+    std::vector<std::pair<Key, std::shared_ptr<const Value>>> kept_;
+};
 
 } // namespace tolv::graphics
