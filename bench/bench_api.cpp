@@ -23,8 +23,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -40,9 +41,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -269,7 +270,11 @@ int main(int argc, char** argv)
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);
+    // Its output goes to a file, so that nothing it writes while answering
+    // waits for a reader.
+    const QString logPath = home.filePath(QStringLiteral("zevo.log"));
     process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(logPath);
     process.setChildProcessModifier([&cores] { pinThread(cores, 0, 2); });
     process.start(zevo, {QStringLiteral("--new-instance"), QStringLiteral("--renderer"), QStringLiteral("cpu"),
                          QStringLiteral("--api-bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--api-port"),
@@ -281,8 +286,10 @@ int main(int argc, char** argv)
     QElapsedTimer waited;
     waited.start();
     while (port == 0 && waited.elapsed() < 60000 && process.state() != QProcess::NotRunning) {
-        process.waitForReadyRead(200);
-        log += process.readAll();
+        process.waitForFinished(200);
+        QFile file(logPath);
+        if (file.open(QIODevice::ReadOnly))
+            log = file.readAll();
         if (const QRegularExpressionMatch match = status.match(QString::fromUtf8(log)); match.hasMatch())
             port = quint16(match.captured(1).toUInt());
     }
