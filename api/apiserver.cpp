@@ -6,7 +6,7 @@
 #include "api/statexml.h"
 #include "engine/engine.h"
 
-#include <QtCore/QRegularExpression>
+#include <QtHttpServer/QHttpServerRouterRule>
 #include <QtWebSockets/QWebSocket>
 
 namespace tolv {
@@ -18,13 +18,6 @@ const QByteArray kXmlText = QByteArrayLiteral("text/xml; charset=utf-8");
 const QString kApiArea = QStringLiteral("API");
 
 using Status = QHttpServerResponse::StatusCode;
-
-// The router compiles each path into an anchored regular expression;
-// escaping makes it match the path exactly, with case.
-QString exactPath(const QString& path)
-{
-    return QRegularExpression::escape(path);
-}
 
 AccessRequest accessRequestOf(const QHttpServerRequest& request)
 {
@@ -60,6 +53,29 @@ QHttpServerResponse dropped()
     return QHttpServerResponse(Status::ServiceUnavailable);
 }
 
+// The one rule of the server: it takes the paths the route table holds, so
+// that a request for any other path meets the server's own answer (404, and
+// no upgrade for a WebSocket request).
+class TableRule final : public QHttpServerRouterRule {
+public:
+    using Takes = std::function<bool(const QString& path)>;
+
+    TableRule(const QString& pattern, QHttpServerRequest::Methods methods, Takes takes, RouterHandler handler)
+        : QHttpServerRouterRule(pattern, methods, std::move(handler))
+        , takes_(std::move(takes))
+    {
+    }
+
+protected:
+    bool matches(const QHttpServerRequest& request, QRegularExpressionMatch* match) const override
+    {
+        return takes_(request.url().path()) && QHttpServerRouterRule::matches(request, match);
+    }
+
+private:
+    Takes takes_;
+};
+
 bool isWebSocketUpgrade(const QHttpServerRequest& request)
 {
     return request.value(QByteArrayLiteral("upgrade")).trimmed().compare("websocket", Qt::CaseInsensitive) == 0;
@@ -74,20 +90,36 @@ ApiServer::ApiServer(Engine& engine, QObject* parent)
 {
     gate_.setBodyCheck([this](const http::RequestHead& head, const QHostAddress& peer) { return bodyVerdict(head, peer); });
 
-    const auto methods = QHttpServerRequest::Method::AnyKnown;
-    const auto api = [this](const QHttpServerRequest& request) { return handle(request); };
-    const auto replay = [this](const QHttpServerRequest& request) { return handleReplay(request, false); };
-    const auto events = [this](const QHttpServerRequest& request) { return handleReplay(request, true); };
+    // One rule finds a request's route by its path, exactly and with case:
+    // the server's router would try each route's pattern in turn, which cost
+    // a request to a page added late more than the page itself.
+    server_.route<TableRule>(
+        QStringLiteral(".*"), QHttpServerRequest::Method::AnyKnown,
+        [this](const QString& path) { return routes_.contains(path); },
+        [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+            // Held while it runs, should it add a route.
+            const std::shared_ptr<const RouteHandler> handler = routes_.value(request.url().path()).handler;
+            if (handler)
+                (*handler)(request, std::move(responder));
+        });
+
     for (const char* path : {"/api", "/api/"}) {
-        routeAreas_.insert(QLatin1String(path), RouteArea{kApiArea, AreaRule::UseNoLoginList});
-        server_.route(exactPath(QLatin1String(path)), methods, api);
+        addRoute(QLatin1String(path), kApiArea, AreaRule::UseNoLoginList,
+                 [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                     handle(request).write(std::move(responder));
+                 });
     }
-    for (const char* path : {"/ReplayAPI", "/ReplayAPI/", "/ReplayEventsAPI", "/ReplayEventsAPI/"}) {
-        routeAreas_.insert(QLatin1String(path), RouteArea{QString(), AreaRule::IgnoreNoLoginList});
-        if (QByteArrayView(path).startsWith("/ReplayEvents"))
-            server_.route(exactPath(QLatin1String(path)), methods, events);
-        else
-            server_.route(exactPath(QLatin1String(path)), methods, replay);
+    for (const char* path : {"/ReplayAPI", "/ReplayAPI/"}) {
+        addRoute(QLatin1String(path), QString(), AreaRule::IgnoreNoLoginList,
+                 [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                     handleReplay(request, false).write(std::move(responder));
+                 });
+    }
+    for (const char* path : {"/ReplayEventsAPI", "/ReplayEventsAPI/"}) {
+        addRoute(QLatin1String(path), QString(), AreaRule::IgnoreNoLoginList,
+                 [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                     handleReplay(request, true).write(std::move(responder));
+                 });
     }
 }
 
@@ -132,18 +164,24 @@ int ApiServer::connectionCount() const
     return listener_ ? listener_->connectionCount() : 0;
 }
 
+void ApiServer::addRoute(const QString& path, const QString& area, AreaRule rule, RouteHandler handler)
+{
+    if (!routes_.contains(path))
+        routes_.insert(path, Route{area, rule, std::make_shared<const RouteHandler>(std::move(handler))});
+}
+
 void ApiServer::addPage(const QString& path, const QString& area, PageHandler handler)
 {
-    if (!routeAreas_.contains(path))
-        routeAreas_.insert(path, RouteArea{area, AreaRule::UseNoLoginList});
-    server_.route(exactPath(path), QHttpServerRequest::Method::AnyKnown,
-                  [this, area, handler = std::move(handler)](const QHttpServerRequest& request) {
-                      if (!mayAnswer())
-                          return dropped();
-                      if (auto refused = denied(request, area))
-                          return std::move(*refused);
-                      return handler(request);
-                  });
+    addRoute(path, area, AreaRule::UseNoLoginList,
+             [this, area, handler = std::move(handler)](const QHttpServerRequest& request,
+                                                        QHttpServerResponder&& responder) {
+                 if (!mayAnswer())
+                     dropped().write(std::move(responder));
+                 else if (auto refused = denied(request, area))
+                     refused->write(std::move(responder));
+                 else
+                     handler(request).write(std::move(responder));
+             });
 }
 
 void ApiServer::addWebSocket(const QString& path, const QString& area, SocketHandler handler)
@@ -156,26 +194,24 @@ void ApiServer::addWebSocket(const QString& path, const QString& area, SocketHan
     if (webSocketAreas_.contains(path))
         return;
     webSocketAreas_.insert(path, area);
-    if (!routeAreas_.contains(path))
-        routeAreas_.insert(path, RouteArea{area, AreaRule::UseNoLoginList});
 
     // The HTTP server upgrades a request only when a route took it without
     // answering. The route answers a refusal (without its body) and plain
     // requests; the socket is checked once more when it arrives, since the
     // server hands over upgraded sockets whatever the route answered.
-    server_.route(exactPath(path), QHttpServerRequest::Method::AnyKnown,
-                  [this, area](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-                      if (!mayAnswer()) {
-                          responder.write(QHttpServerResponder::StatusCode::ServiceUnavailable);
-                          return;
-                      }
-                      if (!isWebSocketUpgrade(request)) {
-                          responder.write(QHttpServerResponder::StatusCode::NotFound);
-                          return;
-                      }
-                      if (auto refused = denied(request, area))
-                          responder.write(refused->statusCode());
-                  });
+    addRoute(path, area, AreaRule::UseNoLoginList,
+             [this, area](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                 if (!mayAnswer()) {
+                     responder.write(QHttpServerResponder::StatusCode::ServiceUnavailable);
+                     return;
+                 }
+                 if (!isWebSocketUpgrade(request)) {
+                     responder.write(QHttpServerResponder::StatusCode::NotFound);
+                     return;
+                 }
+                 if (auto refused = denied(request, area))
+                     responder.write(refused->statusCode());
+             });
 }
 
 void ApiServer::drainWebSockets()
@@ -204,8 +240,10 @@ AccessVerdict ApiServer::bodyVerdict(const http::RequestHead& head, const QHostA
 {
     const AccessRequest request{peer, head.authorization, head.host, head.origin, head.secFetchSite};
     // A path no route takes gets the strictest check: the login, no exemption.
-    const RouteArea route = routeAreas_.value(head.path(), RouteArea{QString(), AreaRule::IgnoreNoLoginList});
-    return checkAccess(access_, request, route.area, route.rule);
+    const auto route = routes_.constFind(head.path());
+    if (route == routes_.constEnd())
+        return checkAccess(access_, request, QString(), AreaRule::IgnoreNoLoginList);
+    return checkAccess(access_, request, route->area, route->rule);
 }
 
 QHttpServerResponse ApiServer::handle(const QHttpServerRequest& request)

@@ -7,6 +7,8 @@
 //
 // Every request that reaches a page, and every WebSocket before its handler
 // sees it, passes one access check (denied, built on tolv::checkAccess).
+// Pages are found by their exact path (with case) in one table, so a page
+// added late costs a request no more than the first.
 //
 // Connections come through a tolv::ApiListener (caps per client address and
 // in all) and are watched by a tolv::HttpGate (request size limits, bodies
@@ -26,6 +28,7 @@
 #include <QtHttpServer/QHttpServer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWebSocket;
@@ -97,13 +100,16 @@ private:
     ApiAccess access_;
     QHash<QString, SocketHandler> webSocketHandlers_;
     QHash<QString, QString> webSocketAreas_;
-    // The area and rule of each routed path, the first route of a path
-    // winning as in the router.
-    struct RouteArea {
+    // Each routed path's route: its area and rule for the access check of a
+    // request with a body, and its handler; the first route of a path wins.
+    using RouteHandler = std::function<void(const QHttpServerRequest&, QHttpServerResponder&&)>;
+    struct Route {
         QString area;
         AreaRule rule = AreaRule::UseNoLoginList;
+        std::shared_ptr<const RouteHandler> handler;
     };
-    QHash<QString, RouteArea> routeAreas_;
+    void addRoute(const QString& path, const QString& area, AreaRule rule, RouteHandler handler);
+    QHash<QString, Route> routes_;
     bool drainConnected_ = false;
 };
 
