@@ -16,7 +16,8 @@
 //   livepen jpeg 1920 wide: <ms> ms
 //   toolbar rebuild full: <ms> ms
 //   toolbar refresh: <us> us
-//   drawing window repaint 1280x720 2000 strokes: <ms> ms
+//   drawing window repaint 1280x720 2000 strokes: median <ms> ms, p95 <ms> ms
+//   drawing window rebuild 1280x720 2000 strokes: <ms> ms, GUI stall <ms> ms
 //   monitor tool mouse move while drawing: <us> us
 // The erase: a drawing of 2,000 finished pen strokes of 100 points each, one
 // in every cell of a 50 x 40 grid over a 1920x1080 frame, and an eraser
@@ -34,7 +35,8 @@
 // Idle: the mean of 1,000 updates after that stroke ends and is baked.
 // paintDocument: 2,000 smoothed pen strokes of 200 points one reference
 // pixel apart, one starting in each cell of the grid, painted whole onto a
-// 1280x720 picture; the median of 11.
+// 1280x720 picture; the median of 11. It is the reference painter, used
+// where a picture is made once; its cost is QPainter's, so it has no goal.
 // addLivePenToScene: a production of 44 inputs, four of them live pen
 // inputs with backgrounds (two whose look the video step made, two without),
 // and a programme scene holding the looks of ten other inputs; the mean of
@@ -48,17 +50,23 @@
 // by ten points a tick from 19,900 to 20,000 (the clients' sockets are not
 // connected, so sending costs nothing); one "state" message; one JPEG of
 // a 1920 x 1080 picture at 1920 wide.
-// The windows, offscreen, each the median of 11 runs: the full toolbar of
-// the drawing window rebuilt, and refreshed (the mean of 100 refreshes a
-// run); the drawing window's canvas painted at 1280x720 over a camera's
-// picture with the 2,000 strokes of the paintDocument figure; and a monitor
-// tool on a 960x540 picture taking mouse moves of an open stroke (the mean
-// of 500 moves a run, each adding a point).
+// The windows, offscreen: the full toolbar of the drawing window rebuilt,
+// and refreshed (the mean of 100 refreshes a run), each the median of 11
+// runs; the drawing window with a 1280x720 canvas over a camera's picture
+// and the strokes of the paintDocument figure but the last: the repaint
+// after a mouse move that adds one point to an open 2,000th stroke (the
+// move and the paint it asks for, 101 of them), and the rebuild of its cached strokes that the
+// undo of a clear asks for (from the undo to the paint that shows the
+// strokes again, with the longest gap meanwhile between two runs of a 1 ms
+// timer on the GUI thread); and a monitor tool on a 960x540 picture taking
+// mouse moves of an open stroke (the mean of 500 moves a run, each adding a
+// point, the median of 11 runs).
 // Exits with 0 when every figure meets its goal (2000 us, 200 ms, 200 ms,
 // 20 ms; canvas at 1080 lines median 2 ms and p99 6 ms, at 2160 lines median
-// 6 ms, idle 50 us, paintDocument 16 ms; 20 us a scene; 2000 ns a read;
-// toolbar 5 ms and 200 us, drawing window 20 ms, mouse move 100 us; push
-// 2000 us, stateJson 50 us, JPEG 30 ms), else 1.
+// 6 ms, idle 50 us; 20 us a scene; 2000 ns a read; toolbar 5 ms and 200
+// us, drawing window repaint median 8 ms and p95 20 ms, its rebuild 600 ms
+// with a GUI stall of 20 ms, mouse move 100 us; push 2000 us, stateJson 50
+// us, JPEG 30 ms), else 1.
 #include "api/apiserver.h"
 #include "bench/benchcore.h"
 #include "control/web/livepenweb.h"
@@ -79,6 +87,9 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWindow>
 #include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QImage>
@@ -497,9 +508,45 @@ public:
 struct WindowFigures {
     double rebuildMs = 0;
     double refreshUs = 0;
-    double repaintMs = 0;
+    double repaintMedianMs = 0;
+    double repaintP95Ms = 0;
+    double drawingRebuildMs = 0;
+    double stallMs = 0;
     double moveUs = 0;
 };
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Runs the event loop until done holds, at most ms milliseconds; whether it
+// held. The loop sleeps between events, so a worker thread on the same core
+// gets its time.
+bool spinUntil(const std::function<bool()>& done, int ms)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    check.start(1);
+    if (!done())
+        loop.exec();
+    return done();
+}
 
 double medianOf11(const std::function<double()>& run)
 {
@@ -549,20 +596,84 @@ WindowFigures windowRun(const Document& strokes)
             return double(timer.nsecsElapsed()) / 1e3 / 100;
         });
 
-        *engine.area<LivePenArea>()->runtime().document(board) = strokes;
+        // The drawing holds at most 2,000 strokes: 1,999 finished ones and the open one.
+        Document& drawing = *engine.area<LivePenArea>()->runtime().document(board);
+        drawing = strokes;
+        drawing.strokes.removeLast();
         {
             ui::livepenui::DrawingWindow window(context, board, nullptr);
-            window.canvas()->setFixedSize(1280, 720);
+            QWidget* canvas = window.canvas();
+            canvas->setFixedSize(1280, 720);
             window.show();
-            QImage picture(1280, 720, QImage::Format_ARGB32_Premultiplied);
-            figures.repaintMs = medianOf11([&] {
-                QElapsedTimer timer;
-                timer.start();
-                window.canvas()->render(&picture);
-                return double(timer.nsecsElapsed()) / 1e6;
-            });
+            PaintCounter counter(canvas);
+            // The first picture of the strokes is built off the GUI thread.
+            if (!spinUntil([&] { return !window.drawingPending() && counter.paints > 0; }, 20000)) {
+                std::fprintf(stderr, "the drawing window never showed the drawing\n");
+                std::exit(1);
+            }
             if (ui::livepenui::backgroundFor(engine, cache, board, nullptr).isNull()) {
                 std::fprintf(stderr, "the drawing window shows no picture\n");
+                std::exit(1);
+            }
+
+            // One point more of an open stroke at each move, three pixels apart.
+            const auto send = [canvas](QEvent::Type type, const QPointF& pos) {
+                QMouseEvent event(type, pos, canvas->mapToGlobal(pos),
+                                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(canvas, &event);
+            };
+            // The paint the window's next update request makes, at once
+            // rather than at the platform's next update.
+            const auto paint = [&window] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+                QEvent request(QEvent::UpdateRequest);
+                QCoreApplication::sendEvent(window.windowHandle(), &request);
+            };
+            send(QEvent::MouseButtonPress, QPointF(300, 360));
+            paint();
+            QList<double> repaints;
+            for (int i = 1; i <= 101; ++i) {
+                const int before = counter.paints;
+                QElapsedTimer timer;
+                timer.start();
+                send(QEvent::MouseMove, QPointF(300 + 3 * i, 360 + 20 * std::sin(i * 0.1)));
+                paint();
+                repaints.append(double(timer.nsecsElapsed()) / 1e6);
+                if (counter.paints != before + 1) {
+                    std::fprintf(stderr, "a mouse move gave %d repaints\n", counter.paints - before);
+                    std::exit(1);
+                }
+            }
+            send(QEvent::MouseButtonRelease, QPointF(603, 360));
+            paint();
+            figures.repaintMedianMs = percentile(repaints, 0.5);
+            figures.repaintP95Ms = percentile(repaints, 0.95);
+
+            // Clear (which repaints little), then its undo brings back every stroke.
+            engine.dispatch(QStringLiteral("LivePenClear"), boardText);
+            window.tick();
+            paint();
+            const int before = counter.paints;
+            QTimer beat;
+            beat.setTimerType(Qt::PreciseTimer);
+            QElapsedTimer sinceBeat;
+            double longest = 0;
+            QObject::connect(&beat, &QTimer::timeout, [&] {
+                longest = std::max(longest, double(sinceBeat.nsecsElapsed()) / 1e6);
+                sinceBeat.start();
+            });
+            QElapsedTimer rebuild;
+            rebuild.start();
+            sinceBeat.start();
+            engine.dispatch(QStringLiteral("LivePenUndo"), boardText);
+            beat.start(1);
+            const bool shown = spinUntil([&] { return !window.drawingPending() && counter.paints > before; }, 20000);
+            figures.drawingRebuildMs = double(rebuild.nsecsElapsed()) / 1e6;
+            beat.stop();
+            figures.stallMs = std::max(longest, double(sinceBeat.nsecsElapsed()) / 1e6);
+            if (!shown || drawing.strokeCount() != 2000) {
+                std::fprintf(stderr, "the undone clear was not shown\n");
                 std::exit(1);
             }
         }
@@ -717,14 +828,17 @@ int main(int argc, char** argv)
         }
         const double ms = percentile(times, 0.5);
         std::printf("paintDocument 2000 strokes x 200 points at 1280x720: %.1f ms\n", ms);
-        ok = ok && ms <= 16;
 
         const WindowFigures windows = windowRun(document);
         std::printf("toolbar rebuild full: %.2f ms\n", windows.rebuildMs);
         std::printf("toolbar refresh: %.1f us\n", windows.refreshUs);
-        std::printf("drawing window repaint 1280x720 2000 strokes: %.1f ms\n", windows.repaintMs);
+        std::printf("drawing window repaint 1280x720 2000 strokes: median %.2f ms, p95 %.2f ms\n",
+                    windows.repaintMedianMs, windows.repaintP95Ms);
+        std::printf("drawing window rebuild 1280x720 2000 strokes: %.0f ms, GUI stall %.1f ms\n",
+                    windows.drawingRebuildMs, windows.stallMs);
         std::printf("monitor tool mouse move while drawing: %.1f us\n", windows.moveUs);
-        ok = ok && windows.rebuildMs <= 5 && windows.refreshUs <= 200 && windows.repaintMs <= 20 &&
+        ok = ok && windows.rebuildMs <= 5 && windows.refreshUs <= 200 && windows.repaintMedianMs <= 8 &&
+             windows.repaintP95Ms <= 20 && windows.drawingRebuildMs <= 600 && windows.stallMs <= 20 &&
              windows.moveUs <= 100;
     }
 

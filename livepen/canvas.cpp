@@ -47,6 +47,11 @@ QRegion unite(QList<QRegion> parts)
     return parts.constFirst();
 }
 
+Geometry wholePicture(QSize size)
+{
+    return Geometry{double(size.width()), double(size.height()), 0, 0};
+}
+
 QRegion unite(const QList<QRect>& rects)
 {
     QList<QRegion> parts;
@@ -58,14 +63,29 @@ QRegion unite(const QList<QRect>& rects)
 
 } // namespace
 
-Canvas::Canvas(QSize size) : size_(frameSize(size)) {}
+Canvas::Canvas(QSize size) : size_(frameSize(size)), geometry_(wholePicture(size_)) {}
 
 void Canvas::setSize(QSize size)
 {
     size = frameSize(size);
-    if (size == size_)
+    setSize(size, wholePicture(size));
+}
+
+void Canvas::setSize(QSize size, const Geometry& geometry)
+{
+    size = frameSize(size);
+    if (size == size_ && geometry == geometry_)
         return;
     size_ = size;
+    geometry_ = geometry;
+    rebuild_ = true;
+}
+
+void Canvas::setStrokesOnly(bool on)
+{
+    if (on == strokesOnly_)
+        return;
+    strokesOnly_ = on;
     rebuild_ = true;
 }
 
@@ -135,11 +155,6 @@ QRegion Canvas::reported(const QRegion& damage) const
     for (int max = kDamageRects / 2; region.rectCount() > kDamageRects; max /= 2)
         region = unite(simplify(region, std::max(max, 1)));
     return region;
-}
-
-Geometry Canvas::geometry() const
-{
-    return Geometry{double(size_.width()), double(size_.height()), 0, 0};
 }
 
 QRegion Canvas::area(const Stroke& stroke, int from) const
@@ -234,7 +249,8 @@ bool Canvas::update(const Document& document, qint64 now)
     QRegion damage;
     const QList<Stroke>& strokes = document.strokes;
 
-    if (rebuild_ || qint64(document.frozenRevision) != backgroundRevision_ || buffers_[0].size() != size_) {
+    if (rebuild_ || (!strokesOnly_ && qint64(document.frozenRevision) != backgroundRevision_)
+        || buffers_[0].size() != size_) {
         rebuildBase(document, now);
         damage = QRect(QPoint(0, 0), size_);
         work_.rebuilt = true;
@@ -315,7 +331,7 @@ bool Canvas::update(const Document& document, qint64 now)
 
 void Canvas::rebuildBase(const Document& document, qint64 now)
 {
-    if (document.frozen.isNull()) {
+    if (strokesOnly_ || document.frozen.isNull()) {
         background_ = QImage();
         if (base_.size() != size_ || base_.format() != kFormat)
             base_ = QImage(size_, kFormat);
@@ -423,6 +439,85 @@ QRegion Canvas::rebake(const Document& document, qint64 now)
     for (qsizetype i = 0; i < leading; ++i)
         baked_.append({strokes.at(i).id, strokes.at(i).revision});
     return region;
+}
+
+qint64 Canvas::updateWork(const Document& document, qint64 limit) const
+{
+    const QList<Stroke>& strokes = document.strokes;
+    qsizetype leading = 0;
+    while (leading < strokes.size() && bakeable(strokes.at(leading)))
+        ++leading;
+
+    // A rebuild paints every stroke.
+    if (rebuild_ || (!strokesOnly_ && qint64(document.frozenRevision) != backgroundRevision_)
+        || buffers_[0].size() != size_) {
+        qint64 points = 0;
+        for (qsizetype i = 0; i < strokes.size() && points <= limit; ++i)
+            points += strokes.at(i).points.size();
+        return points;
+    }
+
+    bool holds = baked_.size() <= strokes.size();
+    for (qsizetype i = 0; holds && i < baked_.size(); ++i)
+        holds = strokes.at(i).id == baked_.at(i).id && strokes.at(i).revision == baked_.at(i).revision;
+    qint64 points = 0;
+    if (!holds) {
+        // A rebake, as rebake does it: the strokes that join the base layer
+        // are painted, and every one that stays where the changed area's
+        // rectangles reach.
+        QHash<quint32, quint32> had;
+        had.reserve(baked_.size());
+        for (const Baked& entry : baked_)
+            had.insert(entry.id, entry.revision);
+        QSet<quint32> kept;
+        kept.reserve(leading);
+        QList<QRegion> changed;
+        for (qsizetype i = 0; i < leading; ++i) {
+            const Stroke& stroke = strokes.at(i);
+            const auto old = had.constFind(stroke.id);
+            if (old != had.cend() && old.value() == stroke.revision) {
+                kept.insert(stroke.id);
+                continue;
+            }
+            points += stroke.points.size();
+            if (points > limit)
+                return points;
+            const auto record = areas_.constFind(stroke.id);
+            if (record != areas_.cend())
+                changed.append(record->region);
+            if (record == areas_.cend() || record->revision != stroke.revision)
+                changed.append(QRegion(pixels(bounds(stroke, geometry_, 0))));
+        }
+        for (const Baked& entry : baked_) {
+            if (kept.contains(entry.id))
+                continue;
+            const auto record = areas_.constFind(entry.id);
+            if (record != areas_.cend())
+                changed.append(record->region);
+        }
+        const QList<QRect> rects = simplify(unite(std::move(changed)), kRepaintRects);
+        for (qsizetype i = 0; i < leading && points <= limit; ++i) {
+            const Stroke& stroke = strokes.at(i);
+            if (!kept.contains(stroke.id))
+                continue;
+            const auto record = areas_.constFind(stroke.id);
+            const QRect box = record != areas_.cend() ? record->box : pixels(bounds(stroke, geometry_, 0));
+            if (std::any_of(rects.cbegin(), rects.cend(), [&](const QRect& rect) { return box.intersects(rect); }))
+                points += stroke.points.size();
+        }
+    }
+
+    // What the strokes after the base layer's add: a new stroke all its
+    // points, a grown one its new points.
+    for (qsizetype i = holds ? baked_.size() : leading; i < strokes.size() && points <= limit; ++i) {
+        const Stroke& stroke = strokes.at(i);
+        const auto record = areas_.constFind(stroke.id);
+        if (record == areas_.cend())
+            points += stroke.points.size();
+        else if (record->revision != stroke.revision)
+            points += std::max<qint64>(stroke.points.size() - record->points, 1);
+    }
+    return points;
 }
 
 void Canvas::compose(int buffer, const Document& document, qint64 now)

@@ -9,10 +9,15 @@
 // changed as at most 16 rectangles (repaints use at most 24).
 //
 // Drawing coordinates map onto the whole picture (Geometry of the canvas
-// size at 0, 0), so widths scale with the canvas height over 1080.
+// size at 0, 0), so widths scale with the canvas height over 1080; a view
+// that shows the drawing in a rectangle of its own places it there instead,
+// to the sub-pixel (setSize with a geometry). A view that paints the picture
+// beneath the drawing itself keeps the strokes alone (setStrokesOnly).
 //
-// Threads: GUI thread only (the picture source's frame tick); no locking.
-// The pictures it hands out are implicitly shared copies.
+// Threads: one thread at a time, without locking: the picture source's
+// frame tick on the GUI thread; a drawing window builds a replacement on a
+// worker thread from its own copy of the strokes and hands it over. The
+// pictures it hands out are implicitly shared copies.
 
 #include "livepen/model.h"
 
@@ -22,6 +27,8 @@
 #include <QRect>
 #include <QRegion>
 #include <QSize>
+
+#include <limits>
 
 namespace tolv::livepen {
 
@@ -33,8 +40,18 @@ public:
     explicit Canvas(QSize size = QSize());
 
     QSize size() const { return size_; }
-    // The same size rule; a new size rebuilds everything at the next update.
+    // The same size rule, with the drawing over the whole picture; a new
+    // size rebuilds everything at the next update.
     void setSize(QSize size);
+    // The same, with the drawing's unit square at geometry (pixels of this
+    // picture, which clips it); a new size or geometry rebuilds.
+    void setSize(QSize size, const Geometry& geometry);
+    // Where the drawing lies in the picture.
+    const Geometry& geometry() const { return geometry_; }
+    // On: the frozen background is left out (the base layer starts
+    // transparent, and a new frozen picture changes nothing). A change
+    // rebuilds.
+    void setStrokesOnly(bool on);
 
     // Brings the picture up to date with the document at now (ms of the
     // engine clock); true when a new frame was composed.
@@ -50,6 +67,14 @@ public:
     // region: its own rectangles when it has few enough, else the bounding
     // boxes of its parts in a grid of cells over its bounding rectangle.
     QList<QRect> simplify(const QRegion& region, int max) const;
+
+    // How many stroke points the next update would paint, the measure of
+    // its cost: every stroke's for a rebuild; else those of the strokes that
+    // join the base layer or stay in it where a rebake's rectangles reach,
+    // and what the strokes after it brought since the last update (a new
+    // stroke all its points, a grown one its new ones). Counting stops once
+    // it passes limit.
+    qint64 updateWork(const Document& document, qint64 limit = std::numeric_limits<qint64>::max()) const;
 
     // What the last update did, for checks of the incremental work.
     struct Work {
@@ -82,7 +107,6 @@ private:
         quint32 revision = 0;
     };
 
-    Geometry geometry() const;
     // The damage as a region of at most 16 rectangles.
     QRegion reported(const QRegion& damage) const;
     Area makeArea(const Stroke& stroke, qint64 now) const;
@@ -97,6 +121,8 @@ private:
 
     QHash<quint32, FadeLayer> fadeLayers_;
     QSize size_;
+    Geometry geometry_;
+    bool strokesOnly_ = false;
     QImage background_;
     QImage base_;
     QImage buffers_[2];

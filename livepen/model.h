@@ -100,6 +100,8 @@ struct Geometry {
 
     QPointF map(const Point& point) const { return {left + point.x * width, top + point.y * height}; }
     double scale() const { return height / 1080.0; }
+
+    bool operator==(const Geometry&) const = default;
 };
 
 struct Sample {

@@ -25,17 +25,23 @@ Geometry geometryOf(QSize size)
     return Geometry{double(size.width()), double(size.height()), 0, 0};
 }
 
-// A fresh paint of the whole drawing, over its frozen background.
-QImage reference(const Document& document, QSize size, qint64 now)
+// A fresh paint of the whole drawing at geometry, over its frozen background
+// unless the strokes are to be alone.
+QImage reference(const Document& document, QSize size, qint64 now, const Geometry& geometry, bool strokesOnly)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    if (!document.frozen.isNull())
+    if (!document.frozen.isNull() && !strokesOnly)
         image = document.frozen.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
-    paintDocument(painter, document, geometryOf(size), now);
+    paintDocument(painter, document, geometry, now);
     return image;
+}
+
+QImage reference(const Document& document, QSize size, qint64 now)
+{
+    return reference(document, size, now, geometryOf(size), false);
 }
 
 int channelDifference(QRgb a, QRgb b)
@@ -50,16 +56,16 @@ int channelDifference(QRgb a, QRgb b)
 // the middle of its fade-out, which is blended from its layer rather than
 // painted with a lighter colour, and those of a laser's glow, whose gradient
 // the painter steps from the start of each clipped span.
-QString mismatch(const Canvas& canvas, const Document& document, qint64 now, const QImage& before)
+QString mismatch(const Canvas& canvas, const Document& document, qint64 now, const QImage& before, bool strokesOnly)
 {
     const QImage& frame = canvas.frame();
     if (frame.size() != canvas.size())
         return QStringLiteral("frame of %1x%2").arg(frame.width()).arg(frame.height());
-    const QImage expected = reference(document, canvas.size(), now);
+    const QImage expected = reference(document, canvas.size(), now, canvas.geometry(), strokesOnly);
     QList<QRect> fading;
     for (const Stroke& stroke : document.strokes) {
         const double opacity = strokeOpacity(stroke, now);
-        const Geometry geometry = geometryOf(canvas.size());
+        const Geometry geometry = canvas.geometry();
         if (stroke.tool != Tool::Laser && stroke.fade > 0 && opacity > 0 && opacity < 1)
             fading.append(bounds(stroke, geometry, 0).toAlignedRect());
         if (stroke.tool == Tool::Laser && !stroke.points.isEmpty()) {
@@ -121,6 +127,7 @@ struct Rig {
     Canvas canvas{kSize};
     qint64 now = 10000;
     QImage before;
+    bool strokesOnly = false;
     int frames = 0;
     int composed = 0;
 
@@ -135,7 +142,7 @@ struct Rig {
     }
     QString check()
     {
-        const QString problem = mismatch(canvas, document, now, before);
+        const QString problem = mismatch(canvas, document, now, before, strokesOnly);
         before = canvas.frame().copy();
         return problem;
     }
@@ -220,6 +227,8 @@ private slots:
     void simplify_data();
     void simplify();
     void scatteredStrokes();
+    void updateWork();
+    void scriptedSession_data();
     void scriptedSession();
 };
 
@@ -536,9 +545,88 @@ void LivePenCanvasTest::scatteredStrokes()
     QCOMPARE(rig.canvas.bakedIds().size(), 26);
 }
 
-void LivePenCanvasTest::scriptedSession()
+void LivePenCanvasTest::updateWork()
 {
     Rig rig;
+    QString problem;
+    QList<qint64> points;
+    for (int i = 0; i < 6; ++i) {
+        const int count = 10 + 5 * i;
+        rig.draw(pen(), path({0.1, 0.1 + 0.15 * i}, {0.3, 0.1 + 0.15 * i}, count, 0.01), count, &problem);
+        points.append(rig.document.strokes.constLast().points.size());
+    }
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    qint64 all = 0;
+    for (qint64 n : points)
+        all += n;
+    QCOMPARE(rig.canvas.updateWork(rig.document), 0);
+
+    // A new canvas, or a new size, paints everything; counting stops past the limit.
+    Canvas fresh(kSize);
+    QCOMPARE(fresh.updateWork(rig.document), all);
+    QVERIFY(fresh.updateWork(rig.document, 5) > 5);
+    QVERIFY(fresh.updateWork(rig.document, 5) < all);
+    rig.canvas.setSize(QSize(640, 360));
+    QCOMPARE(rig.canvas.updateWork(rig.document), all);
+    rig.tick();
+    QCOMPARE(rig.canvas.updateWork(rig.document), 0);
+
+    // A growing stroke counts its new points, a new stroke all of its own.
+    const quint32 open = rig.document.begin(pen(), {0.6, 0.5}, -1, rig.now, QString());
+    QCOMPARE(rig.canvas.updateWork(rig.document), 1);
+    rig.tick();
+    for (int i = 1; i <= 4; ++i)
+        rig.document.extend(open, {0.6 + 0.02 * i, 0.5}, -1, rig.now);
+    QCOMPARE(rig.canvas.updateWork(rig.document), 4);
+    rig.document.end(open, rig.now);
+    rig.tick();
+    QCOMPARE(rig.canvas.updateWork(rig.document), 0);
+
+    // Undoing a baked stroke repaints what lies under it: nothing under the
+    // short one on its own, every row under a stroke crossing them all.
+    QVERIFY(rig.document.undo());
+    QCOMPARE(rig.canvas.updateWork(rig.document), 0);
+    rig.tick();
+    QVERIFY(rig.document.redo());
+    QCOMPARE(rig.canvas.updateWork(rig.document), 5);
+    rig.tick();
+    rig.draw(pen(), path({0.2, 0.05}, {0.2, 0.95}, 30, 0), 30, &problem);
+    QVERIFY(rig.document.undo());
+    QCOMPARE(rig.canvas.updateWork(rig.document), all);
+    rig.tick();
+    QCOMPARE(rig.canvas.updateWork(rig.document), 0);
+
+    // Clearing paints nothing again; its undo brings back every stroke.
+    QVERIFY(rig.document.clear());
+    QCOMPARE(rig.canvas.updateWork(rig.document), 0);
+    rig.tick();
+    QVERIFY(rig.document.undo());
+    QCOMPARE(rig.canvas.updateWork(rig.document), all + 5);
+    rig.tick();
+    QCOMPARE(rig.canvas.updateWork(rig.document), 0);
+    rig.before = QImage();
+    problem = rig.check();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void LivePenCanvasTest::scriptedSession_data()
+{
+    QTest::addColumn<bool>("placed");
+    QTest::newRow("over the whole picture") << false;
+    // As a drawing window keeps it: the strokes alone, the drawing at a
+    // sub-pixel offset and size inside the picture.
+    QTest::newRow("placed, strokes only") << true;
+}
+
+void LivePenCanvasTest::scriptedSession()
+{
+    QFETCH(bool, placed);
+    Rig rig;
+    if (placed) {
+        rig.canvas.setSize(QSize(962, 542), Geometry{959.5, 539.7, 0.6, 1.3});
+        rig.canvas.setStrokesOnly(true);
+        rig.strokesOnly = true;
+    }
     QString problem;
     QVERIFY(rig.tick());
     QVERIFY(isTransparent(rig.canvas.frame()));

@@ -2,10 +2,10 @@
 
 #include "engine/engine.h"
 #include "livepen/livepenarea.h"
-#include "livepen/painting.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
 #include "ui/kit/panelcontext.h"
+#include "ui/livepen/drawingcache.h"
 #include "ui/livepen/monitortool.h"
 #include "ui/livepen/toolbar.h"
 #include "ui/theme/theme.h"
@@ -61,7 +61,10 @@ public:
         setMouseTracking(false);
         setMinimumSize(320, 180);
         setCursor(Qt::CrossCursor);
+        connect(&drawing_, &DrawingCache::rebuilt, this, [this] { refresh(); });
     }
+
+    const DrawingCache& drawing() const { return drawing_; }
 
     // Repaints on a drawing change or while the drawing moves by itself at
     // once, on a background change only every second tick.
@@ -75,10 +78,15 @@ public:
             backgroundFor(engine_, *cache_, key_, &bgRev);
         const bool anim = doc && doc->animating(engine_.clock()->now());
         const quint64 c = ticks_++;
+        // A new output size moves the drawing within the same canvas.
+        if (target() != lastTarget_)
+            refresh();
         if (rev != lastRevision_ || anim || (bgRev != lastBackground_ && (c & 1))) {
+            if (bgRev != lastBackground_)
+                update(target().toAlignedRect());
             lastRevision_ = rev;
             lastBackground_ = bgRev;
-            update();
+            refresh();
             return true;
         }
         return false;
@@ -92,6 +100,18 @@ public:
 
 protected:
     QRectF target() const { return letterbox(QRectF(rect()), frameSizeOf(engine_)); }
+
+    // Brings the cached drawing up to date and repaints what it changed.
+    void refresh()
+    {
+        const livepen::Runtime* runtime = livepen::runtimeOf(engine_);
+        const std::shared_ptr<livepen::Document> doc = runtime ? runtime->find(key_) : nullptr;
+        lastRevision_ = doc ? doc->revision : 0;
+        lastTarget_ = target();
+        const QRegion changed = drawing_.refresh(doc.get(), lastTarget_, engine_.clock()->now());
+        if (!changed.isEmpty())
+            update(changed);
+    }
 
     // The canvas point in drawing coordinates; (0, 0) for an empty target.
     QPointF toDrawing(const QPointF& p, bool* inside) const
@@ -116,7 +136,7 @@ protected:
             return;
         if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
             stroke_.press(engine_, key_, point, -1.0, event->button() == Qt::RightButton);
-            update();
+            refresh();
         }
     }
 
@@ -126,7 +146,7 @@ protected:
             return;
         bool inside = false;
         stroke_.move(engine_, toDrawing(event->position(), &inside), -1.0);
-        update();
+        refresh();
     }
 
     void mouseReleaseEvent(QMouseEvent*) override
@@ -134,7 +154,7 @@ protected:
         if (tabletActive_ || !stroke_.isOpen())
             return;
         stroke_.release(engine_);
-        update();
+        refresh();
     }
 
     void tabletEvent(QTabletEvent* event) override
@@ -163,8 +183,11 @@ protected:
         default: break;
         }
         event->accept();
-        update();
+        refresh();
     }
+
+    // A new size repaints everything, with the cache made for it (or on its way).
+    void resizeEvent(QResizeEvent*) override { refresh(); }
 
     void paintEvent(QPaintEvent*) override
     {
@@ -187,17 +210,10 @@ protected:
             painter.setRenderHint(QPainter::SmoothPixmapTransform, std::abs(t.width() - bg.width()) > 1);
             painter.drawImage(t, bg, QRectF(bg.rect()));
         }
-        const livepen::Runtime* runtime = livepen::runtimeOf(engine_);
-        if (const std::shared_ptr<livepen::Document> doc = runtime ? runtime->find(key_) : nullptr) {
-            painter.setClipRect(t);
-            livepen::Geometry geometry;
-            geometry.width = t.width();
-            geometry.height = t.height();
-            geometry.left = t.left();
-            geometry.top = t.top();
-            livepen::paintDocument(painter, *doc, geometry, engine_.clock()->now(), QRectF());
-            painter.setClipping(false);
-        }
+        // The drawing, from the cache of its strokes at the target's size.
+        painter.setClipRect(t);
+        drawing_.paint(painter, t);
+        painter.setClipping(false);
         const InputItem* input = engine_.input(key_);
         if (input && input->livePen.frozen) {
             const QString text = livePenText("정지 화면");
@@ -223,6 +239,8 @@ private:
     quint64 lastRevision_ = 0;
     quint64 lastBackground_ = 0;
     quint64 ticks_ = 0;
+    QRectF lastTarget_;  // the target of the last refresh
+    DrawingCache drawing_;
 };
 
 } // namespace
@@ -349,6 +367,11 @@ void DrawingWindow::toggle(PanelContext& context, const QUuid& key, QWidget* par
 bool DrawingWindow::tick()
 {
     return static_cast<CanvasView*>(canvas_)->tick();
+}
+
+bool DrawingWindow::drawingPending() const
+{
+    return static_cast<const CanvasView*>(canvas_)->drawing().rebuilding();
 }
 
 void DrawingWindow::showDisplayMenu()

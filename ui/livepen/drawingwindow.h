@@ -64,6 +64,9 @@ public:
     void showOnDisplay(int index);
     // One frame tick of the canvas; true when it asked for a repaint.
     bool tick();
+    // The canvas's cached picture of the drawing is being rebuilt; until
+    // it arrives the canvas shows the previous one.
+    bool drawingPending() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

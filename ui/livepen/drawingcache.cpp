@@ -1,0 +1,191 @@
+#include "ui/livepen/drawingcache.h"
+
+#include "livepen/canvas.h"
+#include "livepen/document.h"
+#include "platform/sysinfo.h"
+
+#include <QPainter>
+#include <QThreadPool>
+
+#include <mutex>
+
+namespace tolv::ui::livepenui {
+
+namespace {
+
+// The rebuilds wait behind the GUI thread and everything else that keeps time.
+constexpr int kRebuildNice = 10;
+
+// One worker thread for the rebuilds of every drawing window, one at a time;
+// the pool's end at exit waits for a rebuild under way.
+QThreadPool& rebuildPool()
+{
+    static QThreadPool pool;
+    static const bool once = [] {
+        pool.setMaxThreadCount(1);
+        pool.setObjectName(QStringLiteral("live pen drawing rebuild"));
+        return true;
+    }();
+    Q_UNUSED(once);
+    return pool;
+}
+
+// The canvas's size and the drawing's place in it for a drawing shown at
+// target: the target's whole pixels, and the target inside them.
+QRect pixelsOf(const QRectF& target)
+{
+    return target.toAlignedRect();
+}
+
+livepen::Geometry placementOf(const QRectF& target)
+{
+    const QRect pixels = pixelsOf(target);
+    return livepen::Geometry{target.width(), target.height(), target.left() - pixels.left(),
+                             target.top() - pixels.top()};
+}
+
+std::unique_ptr<livepen::Canvas> newCanvas(QSize size, const livepen::Geometry& geometry)
+{
+    auto canvas = std::make_unique<livepen::Canvas>(size);
+    canvas->setSize(size, geometry);
+    canvas->setStrokesOnly(true);
+    return canvas;
+}
+
+} // namespace
+
+struct DrawingCache::Job {
+    std::mutex mutex;
+    DrawingCache* owner = nullptr;  // null once the cache is gone
+    QList<livepen::Stroke> strokes;
+    QSize size;
+    livepen::Geometry geometry;
+    qint64 now = 0;
+    std::unique_ptr<livepen::Canvas> canvas;
+};
+
+DrawingCache::DrawingCache(QObject* parent) : QObject(parent) {}
+
+DrawingCache::~DrawingCache()
+{
+    if (job_) {
+        const std::lock_guard lock(job_->mutex);
+        job_->owner = nullptr;
+    }
+}
+
+QRectF DrawingCache::shown(const QRectF& target) const
+{
+    const livepen::Geometry& geometry = canvas_->geometry();
+    const double sx = target.width() / geometry.width;
+    const double sy = target.height() / geometry.height;
+    return QRectF(target.left() - geometry.left * sx, target.top() - geometry.top * sy,
+                  canvas_->size().width() * sx, canvas_->size().height() * sy);
+}
+
+QRegion DrawingCache::refresh(const livepen::Document* document, const QRectF& target, qint64 now)
+{
+    const QRect pixels = pixelsOf(target);
+    QRegion changed;
+    if (std::exchange(replaced_, false))
+        changed = pixels;
+    if (!document || pixels.isEmpty()) {
+        if (canvas_)
+            changed = pixels;
+        canvas_.reset();
+        waiting_ = false;
+        return changed;
+    }
+
+    const livepen::Geometry geometry = placementOf(target);
+    const bool fits = canvas_ && canvas_->size() == pixels.size() && canvas_->geometry() == geometry;
+    if (!fits && !job_) {
+        std::unique_ptr<livepen::Canvas> fresh = newCanvas(pixels.size(), geometry);
+        if (fresh->updateWork(*document, kInlinePoints) <= kInlinePoints) {
+            fresh->update(*document, now);
+            canvas_ = std::move(fresh);
+            waiting_ = false;
+            return pixels;
+        }
+        start(*document, pixels.size(), geometry, now);
+    }
+    // The picture there is follows the drawing, unless that means painting
+    // many strokes again: then it stays as it is until the rebuild arrives.
+    if (canvas_ && !waiting_) {
+        if (canvas_->updateWork(*document, kInlinePoints) > kInlinePoints) {
+            waiting_ = true;
+            if (!job_)
+                start(*document, pixels.size(), geometry, now);
+        } else if (canvas_->update(*document, now)) {
+            if (fits)
+                changed += canvas_->damage().translated(pixels.topLeft());
+            else
+                changed = pixels;
+        }
+    }
+    return changed;
+}
+
+void DrawingCache::paint(QPainter& painter, const QRectF& target) const
+{
+    if (!canvas_ || canvas_->frame().isNull())
+        return;
+    const QRect pixels = pixelsOf(target);
+    if (canvas_->size() == pixels.size() && canvas_->geometry() == placementOf(target)) {
+        painter.drawImage(pixels.topLeft(), canvas_->frame());
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(shown(target), canvas_->frame());
+    painter.restore();
+}
+
+void DrawingCache::start(const livepen::Document& document, QSize size, const livepen::Geometry& geometry,
+                         qint64 now)
+{
+    auto job = std::make_shared<Job>();
+    job->owner = this;
+    // Shares the strokes' data; a change the GUI thread makes meanwhile
+    // detaches its own copy.
+    job->strokes = document.strokes;
+    job->size = size;
+    job->geometry = geometry;
+    job->now = now;
+    job_ = job;
+    rebuildPool().start([job] {
+        platform::lowerThreadPriority(kRebuildNice);
+        {
+            const std::lock_guard lock(job->mutex);
+            if (!job->owner)
+                return;
+        }
+        std::unique_ptr<livepen::Canvas> canvas = newCanvas(job->size, job->geometry);
+        {
+            livepen::Document drawing;
+            drawing.strokes = std::exchange(job->strokes, {});
+            canvas->update(drawing, job->now);
+        }
+        const std::lock_guard lock(job->mutex);
+        if (!job->owner)
+            return;
+        job->canvas = std::move(canvas);
+        DrawingCache* owner = job->owner;
+        QMetaObject::invokeMethod(owner, [owner, job] { owner->adopt(job); }, Qt::QueuedConnection);
+    });
+}
+
+void DrawingCache::adopt(const std::shared_ptr<Job>& job)
+{
+    if (job != job_)
+        return;
+    job_.reset();
+    canvas_ = std::move(job->canvas);
+    waiting_ = false;
+    replaced_ = true;
+    emit rebuilt();
+}
+
+} // namespace tolv::ui::livepenui
+
+#include "moc_drawingcache.cpp"
