@@ -30,18 +30,11 @@ QThreadPool& rebuildPool()
     return pool;
 }
 
-// The canvas's size and the drawing's place in it for a drawing shown at
-// target: the target's whole pixels, and the target inside them.
-QRect pixelsOf(const QRectF& target)
-{
-    return target.toAlignedRect();
-}
-
+// The canvas covers the view, so the strokes land on the very pixel
+// positions (to the last bit) that painting them on the view gives.
 livepen::Geometry placementOf(const QRectF& target)
 {
-    const QRect pixels = pixelsOf(target);
-    return livepen::Geometry{target.width(), target.height(), target.left() - pixels.left(),
-                             target.top() - pixels.top()};
+    return livepen::Geometry{target.width(), target.height(), target.left(), target.top()};
 }
 
 std::unique_ptr<livepen::Canvas> newCanvas(QSize size, const livepen::Geometry& geometry)
@@ -83,13 +76,13 @@ QRectF DrawingCache::shown(const QRectF& target) const
                   canvas_->size().width() * sx, canvas_->size().height() * sy);
 }
 
-QRegion DrawingCache::refresh(const livepen::Document* document, const QRectF& target, qint64 now)
+QRegion DrawingCache::refresh(const livepen::Document* document, QSize view, const QRectF& target, qint64 now)
 {
-    const QRect pixels = pixelsOf(target);
+    const QRect pixels = target.toAlignedRect();
     QRegion changed;
     if (std::exchange(replaced_, false))
         changed = pixels;
-    if (!document || pixels.isEmpty()) {
+    if (!document || pixels.isEmpty() || view.isEmpty()) {
         if (canvas_)
             changed = pixels;
         canvas_.reset();
@@ -98,16 +91,16 @@ QRegion DrawingCache::refresh(const livepen::Document* document, const QRectF& t
     }
 
     const livepen::Geometry geometry = placementOf(target);
-    const bool fits = canvas_ && canvas_->size() == pixels.size() && canvas_->geometry() == geometry;
+    const bool fits = canvas_ && canvas_->size() == view && canvas_->geometry() == geometry;
     if (!fits && !job_) {
-        std::unique_ptr<livepen::Canvas> fresh = newCanvas(pixels.size(), geometry);
+        std::unique_ptr<livepen::Canvas> fresh = newCanvas(view, geometry);
         if (fresh->updateWork(*document, kInlinePoints) <= kInlinePoints) {
             fresh->update(*document, now);
             canvas_ = std::move(fresh);
             waiting_ = false;
             return pixels;
         }
-        start(*document, pixels.size(), geometry, now);
+        start(*document, view, geometry, now);
     }
     // The picture there is follows the drawing, unless that means painting
     // many strokes again: then it stays as it is until the rebuild arrives.
@@ -115,10 +108,10 @@ QRegion DrawingCache::refresh(const livepen::Document* document, const QRectF& t
         if (canvas_->updateWork(*document, kInlinePoints) > kInlinePoints) {
             waiting_ = true;
             if (!job_)
-                start(*document, pixels.size(), geometry, now);
+                start(*document, view, geometry, now);
         } else if (canvas_->update(*document, now)) {
             if (fits)
-                changed += canvas_->damage().translated(pixels.topLeft());
+                changed += canvas_->damage();
             else
                 changed = pixels;
         }
@@ -126,13 +119,12 @@ QRegion DrawingCache::refresh(const livepen::Document* document, const QRectF& t
     return changed;
 }
 
-void DrawingCache::paint(QPainter& painter, const QRectF& target) const
+void DrawingCache::paint(QPainter& painter, QSize view, const QRectF& target) const
 {
     if (!canvas_ || canvas_->frame().isNull())
         return;
-    const QRect pixels = pixelsOf(target);
-    if (canvas_->size() == pixels.size() && canvas_->geometry() == placementOf(target)) {
-        painter.drawImage(pixels.topLeft(), canvas_->frame());
+    if (canvas_->geometry() == placementOf(target) && canvas_->size() == view) {
+        painter.drawImage(QPoint(0, 0), canvas_->frame());
         return;
     }
     painter.save();

@@ -3,10 +3,11 @@
 // drawing, so that a repaint blends one picture over the background where it
 // would otherwise paint every stroke. It is a live pen canvas
 // (livepen::Canvas) of the strokes alone, the frozen picture left to the
-// window, at the pixel size of the window's picture area and with the
-// drawing placed to the sub-pixel as the window shows it: finished strokes
-// are baked once, and an update paints only the strokes still drawn, fading
-// or laser trails, inside the area that changed.
+// window, of the view's size with the drawing placed at the view's target
+// rectangle, so every stroke lands on the same pixel positions as when it is
+// painted on the view itself: finished strokes are baked once, and an update
+// paints only the strokes still drawn, fading or laser trails, inside the
+// area that changed.
 //
 // Work that would paint many strokes again (the first picture of a big
 // drawing, a new size, an undo that brings many strokes back) goes to a new
@@ -47,14 +48,15 @@ public:
     ~DrawingCache() override;
 
     // Brings the picture up to date with the drawing (null when there is
-    // none) at now (ms of the engine clock), for a drawing shown at target
-    // (pixels of the view); the part of the view whose picture changed.
-    QRegion refresh(const livepen::Document* document, const QRectF& target, qint64 now);
+    // none) at now (ms of the engine clock), for a view of the given size
+    // that shows the drawing at target; the part of the view whose picture
+    // changed.
+    QRegion refresh(const livepen::Document* document, QSize view, const QRectF& target, qint64 now);
     // Paints the picture for a drawing shown at target, over what the
     // painter holds; nothing before the first picture. The caller clips the
     // painter to the target: a picture of another size, shown scaled until
     // its rebuild arrives, may reach a pixel beyond it.
-    void paint(QPainter& painter, const QRectF& target) const;
+    void paint(QPainter& painter, QSize view, const QRectF& target) const;
     // A rebuilt picture is on its way.
     bool rebuilding() const { return job_ != nullptr; }
 

@@ -108,7 +108,7 @@ protected:
         const std::shared_ptr<livepen::Document> doc = runtime ? runtime->find(key_) : nullptr;
         lastRevision_ = doc ? doc->revision : 0;
         lastTarget_ = target();
-        const QRegion changed = drawing_.refresh(doc.get(), lastTarget_, engine_.clock()->now());
+        const QRegion changed = drawing_.refresh(doc.get(), size(), lastTarget_, engine_.clock()->now());
         if (!changed.isEmpty())
             update(changed);
     }
@@ -186,6 +186,26 @@ protected:
         refresh();
     }
 
+    // The picture under the drawing drawn into the target on a transparent
+    // picture of the canvas's size, kept while the picture and the target
+    // stay: a repaint of part of the canvas copies its pixels, where the
+    // picture scaled again inside a smaller clip would come out a step or
+    // two off the whole picture's in places.
+    const QImage& placed(const QImage& bg, quint64 revision, const QRectF& t)
+    {
+        if (revision == 0 || revision != placedRevision_ || t != placedTarget_ || placed_.size() != size()) {
+            if (placed_.size() != size())
+                placed_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+            placed_.fill(Qt::transparent);
+            QPainter painter(&placed_);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, std::abs(t.width() - bg.width()) > 1);
+            painter.drawImage(t, bg, QRectF(bg.rect()));
+            placedRevision_ = revision;
+            placedTarget_ = t;
+        }
+        return placed_;
+    }
+
     // A new size repaints everything, with the cache made for it (or on its way).
     void resizeEvent(QResizeEvent*) override { refresh(); }
 
@@ -194,7 +214,8 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), QColor(0x0b, 0x0c, 0x0e));
         const QRectF t = target();
-        const QImage bg = cache_ ? backgroundFor(engine_, *cache_, key_, nullptr) : QImage();
+        quint64 bgRev = 0;
+        const QImage bg = cache_ ? backgroundFor(engine_, *cache_, key_, &bgRev) : QImage();
         if (bg.isNull()) {
             painter.fillRect(t, QColor(0x1b, 0x1e, 0x24));
             painter.setPen(QPen(QColor(0x26, 0x2a, 0x31), 1));
@@ -206,13 +227,14 @@ protected:
                 const double y = t.y() + t.height() * k / 9.0;
                 painter.drawLine(QPointF(t.left(), y), QPointF(t.right(), y));
             }
+        } else if (t.size() == QSizeF(bg.size()) && t.topLeft() == QPointF(t.topLeft().toPoint())) {
+            painter.drawImage(t.topLeft().toPoint(), bg);
         } else {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, std::abs(t.width() - bg.width()) > 1);
-            painter.drawImage(t, bg, QRectF(bg.rect()));
+            painter.drawImage(QPoint(0, 0), placed(bg, bgRev, t));
         }
-        // The drawing, from the cache of its strokes at the target's size.
+        // The drawing, from the cache of its strokes at the canvas's size.
         painter.setClipRect(t);
-        drawing_.paint(painter, t);
+        drawing_.paint(painter, size(), t);
         painter.setClipping(false);
         const InputItem* input = engine_.input(key_);
         if (input && input->livePen.frozen) {
@@ -240,6 +262,9 @@ private:
     quint64 lastBackground_ = 0;
     quint64 ticks_ = 0;
     QRectF lastTarget_;  // the target of the last refresh
+    QImage placed_;      // see placed()
+    quint64 placedRevision_ = 0;
+    QRectF placedTarget_;
     DrawingCache drawing_;
 };
 

@@ -6,6 +6,7 @@
 #include "livepen/tests/studio.h"
 
 #include "i18n/fonts.h"
+#include "livepen/painting.h"
 #include "render/mediacache.h"
 #include "ui/kit/inputform.h"
 #include "ui/kit/panelcontext.h"
@@ -151,6 +152,77 @@ template <class T = QToolButton> T* part(QWidget* parent, const QString& name)
     return parent->findChild<T*>(name);
 }
 
+// A picture of 1280x720 with something in every pixel: a gradient in each
+// channel.
+QImage cameraPicture()
+{
+    QImage picture(1280, 720, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = qRgb(x * 255 / 1279, y * 255 / 719, (x + y) % 256);
+    }
+    return picture;
+}
+
+// What the drawing window's canvas shows: the window's backing store after
+// the repaints it asked for, which hold only what changed.
+QImage shownCanvas(DrawingWindow& window)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(window.windowHandle(), &request);
+    const QWidget* canvas = window.canvas();
+    const QPoint at = canvas->mapTo(&window, QPoint(0, 0));
+    return window.screen()
+        ->grabWindow(window.winId(), at.x(), at.y(), canvas->width(), canvas->height())
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The canvas as the drawing window paints it over a picture, with the whole
+// drawing painted afresh.
+QImage freshCanvas(const Engine& engine, const MediaCache& cache, const QUuid& key, QSize size,
+                   const livepen::Document& document)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), QColor(0x0b, 0x0c, 0x0e));
+    const QRectF t = letterbox(QRectF(image.rect()), frameSizeOf(engine));
+    const QImage bg = backgroundFor(engine, cache, key, nullptr);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, std::abs(t.width() - bg.width()) > 1);
+    painter.drawImage(t, bg, QRectF(bg.rect()));
+    painter.setClipRect(t);
+    livepen::paintDocument(painter, document, livepen::Geometry{t.width(), t.height(), t.left(), t.top()},
+                           engine.clock()->now());
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// Empty when the two pictures differ by at most one step in every channel.
+QString differences(const QImage& shown, const QImage& fresh)
+{
+    if (shown.size() != fresh.size())
+        return QStringLiteral("%1x%2 shown").arg(shown.width()).arg(shown.height());
+    int wrong = 0;
+    int worst = 0;
+    QPoint first;
+    for (int y = 0; y < shown.height(); ++y) {
+        const QRgb* a = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        const QRgb* b = reinterpret_cast<const QRgb*>(fresh.constScanLine(y));
+        for (int x = 0; x < shown.width(); ++x) {
+            const int d = std::max({qAbs(qRed(a[x]) - qRed(b[x])), qAbs(qGreen(a[x]) - qGreen(b[x])),
+                                    qAbs(qBlue(a[x]) - qBlue(b[x]))});
+            if (d > 1 && wrong++ == 0)
+                first = QPoint(x, y);
+            worst = std::max(worst, d);
+        }
+    }
+    if (!wrong)
+        return QString();
+    return QStringLiteral("%1 pixels differ, by up to %2, the first at %3,%4")
+        .arg(wrong).arg(worst).arg(first.x()).arg(first.y());
+}
+
 // Runs check once the menu the next click opens shows, then closes it.
 void whenMenuShows(std::function<void(QMenu*)> check)
 {
@@ -197,6 +269,9 @@ private slots:
     void canvasMapping();
     void closingMidStrokeEndsIt();
     void movingBackgroundRepaintsEverySecondTick();
+    void drawingMatchesAFreshPaint_data();
+    void drawingMatchesAFreshPaint();
+    void bigDrawingRebuildsOffTheGuiThread();
     void showOnDisplay();
     void addInputForm();
     void addInputFormFilePath_data();
@@ -890,6 +965,192 @@ void LivePenUiTest::movingBackgroundRepaintsEverySecondTick()
     QVERIFY(r.engine.dispatch(QStringLiteral("LivePenDraw"), r.boardText(), QStringLiteral("Pen;;;0.1,0.1;0.5,0.5")).ok);
     QVERIFY(window.tick());
     QVERIFY(!window.tick());
+    r.context.provide<MediaCache>(nullptr);
+}
+
+void LivePenUiTest::drawingMatchesAFreshPaint_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("the output's size") << QSize(1280, 720);
+    QTest::newRow("letterboxed to a fraction of a pixel") << QSize(1000, 800);
+    QTest::newRow("scaled down, odd sizes") << QSize(701, 389);
+}
+
+// Draws, undoes, erases and clears with real mouse events and keys, and
+// after each step the canvas on the screen (repainted only where it asked
+// to be) equals a fresh paint of the whole drawing.
+void LivePenUiTest::drawingMatchesAFreshPaint()
+{
+    QFETCH(QSize, size);
+    Rig r;
+    r.state().program = r.camera;
+    r.pip(1, OverlayChannel::On, 1.0);
+    MediaCache cache(r.engine, QSize(1280, 720));
+    r.context.provide(&cache);
+    cache.sync();
+    cache.setLiveFrame(r.camera, cameraPicture());
+    cache.pollLiveFrames();
+    r.pen().smoothing = true;
+
+    DrawingWindow window(r.context, r.board, nullptr);
+    QWidget* canvas = window.canvas();
+    canvas->setFixedSize(size);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRectF t = letterbox(QRectF(canvas->rect()), frameSizeOf(r.engine));
+    const auto at = [&t](double u, double v) {
+        return QPointF(t.left() + u * t.width(), t.top() + v * t.height()).toPoint();
+    };
+    // Mouse strokes repaint at once; changes through the engine's functions
+    // (the keys, the API) at the next frame tick.
+    const auto check = [&](const char* step, bool tick = false) {
+        if (tick)
+            window.tick();
+        const std::shared_ptr<livepen::Document> doc = r.runtime().document(r.board);
+        const QString problem = differences(shownCanvas(window), freshCanvas(r.engine, cache, r.board, size, *doc));
+        return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(QLatin1String(step), problem);
+    };
+    const auto stroke = [&](Qt::MouseButton button, QPointF from, QPointF to, double wave) {
+        QTest::mousePress(canvas, button, {}, at(from.x(), from.y()));
+        for (int i = 1; i <= 12; ++i) {
+            const QPointF p = from + (to - from) * (i / 12.0) + QPointF(0, wave * std::sin(i * 0.7));
+            QTest::mouseMove(canvas, at(p.x(), p.y()));
+        }
+        QTest::mouseRelease(canvas, button, {}, at(to.x(), to.y()));
+    };
+    QString problem = check("nothing drawn");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    // A stroke checked while it is drawn and once it is done.
+    QTest::mousePress(canvas, Qt::LeftButton, {}, at(0.1, 0.2));
+    for (int i = 1; i <= 8; ++i)
+        QTest::mouseMove(canvas, at(0.1 + 0.06 * i, 0.2 + 0.03 * std::sin(i)));
+    QCOMPARE(r.doc()->activeCount(), 1);
+    QVERIFY(r.doc()->strokes.first().points.size() > 5);
+    problem = check("an open stroke");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(0.58, 0.2));
+    problem = check("a finished stroke");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    // Another colour across it, a highlighter over both, an arrow.
+    QTest::keyClick(&window, Qt::Key_3);
+    stroke(Qt::LeftButton, {0.3, 0.05}, {0.35, 0.7}, 0.02);
+    QTest::keyClick(&window, Qt::Key_H);
+    stroke(Qt::LeftButton, {0.05, 0.3}, {0.8, 0.1}, 0.03);
+    QCOMPARE(r.strokes(), 3);
+    problem = check("a highlighter over two strokes");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QTest::keyClick(&window, Qt::Key_A);
+    stroke(Qt::LeftButton, {0.6, 0.8}, {0.2, 0.4}, 0);
+    problem = check("an arrow");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    // Undo and redo of baked strokes.
+    QTest::keyClick(&window, Qt::Key_Z);
+    QTest::keyClick(&window, Qt::Key_Z);
+    QCOMPARE(r.strokes(), 2);
+    problem = check("two undone", true);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QTest::keyClick(&window, Qt::Key_Y);
+    problem = check("one redone", true);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    // The right button erases what it crosses.
+    stroke(Qt::RightButton, {0.32, 0.5}, {0.4, 0.5}, 0);
+    QCOMPARE(r.strokes(), 2);
+    problem = check("a stroke erased");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    // Clearing, its undo, and a stroke drawn through the API.
+    QTest::keyClick(&window, Qt::Key_C);
+    QCOMPARE(r.strokes(), 0);
+    problem = check("cleared", true);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QTest::keyClick(&window, Qt::Key_Z);
+    QCOMPARE(r.strokes(), 2);
+    problem = check("the clear undone", true);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(r.call(QStringLiteral("LivePenDraw"), QStringLiteral("Ellipse;#8020e6ff;9;;0.5,0.5;0.9,0.95")).ok);
+    problem = check("an ellipse through the API", true);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(!window.drawingPending());
+    r.context.provide<MediaCache>(nullptr);
+}
+
+// A drawing with too much to paint at once is rebuilt off the GUI thread
+// (its first picture, after a new size, after the undo of a clear); the
+// canvas shows the picture before until the new one arrives, then a fresh
+// paint's.
+void LivePenUiTest::bigDrawingRebuildsOffTheGuiThread()
+{
+    Rig r;
+    r.state().program = r.camera;
+    r.pip(1, OverlayChannel::On, 1.0);
+    MediaCache cache(r.engine, QSize(1280, 720));
+    r.context.provide(&cache);
+    cache.sync();
+    cache.setLiveFrame(r.camera, cameraPicture());
+    cache.pollLiveFrames();
+    livepen::Document& doc = *r.runtime().document(r.board);
+    livepen::Settings pen;
+    for (int row = 0; row < 50; ++row) {
+        QList<livepen::Point> points;
+        for (int i = 0; i < 200; ++i)
+            points.append({float(0.05 + 0.9 * i / 199.0), float(0.03 + 0.019 * row + 0.01 * std::sin(i * 0.2)), -1, 0});
+        pen.colour = livepen::palette().at(row % 9);
+        QVERIFY(doc.addStroke(pen, points, 0));
+    }
+    const auto check = [&](DrawingWindow& window, const livepen::Document& drawing) {
+        return differences(shownCanvas(window),
+                           freshCanvas(r.engine, cache, r.board, window.canvas()->size(), drawing));
+    };
+
+    {
+        // Closed while its first picture is built: the rebuild is dropped.
+        DrawingWindow window(r.context, r.board, nullptr);
+        window.canvas()->setFixedSize(640, 360);
+        window.show();
+        QVERIFY(window.drawingPending());
+    }
+    DrawingWindow window(r.context, r.board, nullptr);
+    window.canvas()->setFixedSize(640, 360);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.drawingPending());
+    QString problem = check(window, livepen::Document());
+    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("before the first picture: ") + problem));
+    QTRY_VERIFY(!window.drawingPending());
+    problem = check(window, doc);
+    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("the first picture: ") + problem));
+
+    // Clearing is quick; its undo waits for a rebuild, showing the empty
+    // drawing until then.
+    QVERIFY(r.call(QStringLiteral("LivePenClear")).ok);
+    window.tick();
+    QVERIFY(!window.drawingPending());
+    problem = check(window, doc);
+    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("cleared: ") + problem));
+    QVERIFY(r.call(QStringLiteral("LivePenUndo")).ok);
+    window.tick();
+    QVERIFY(window.drawingPending());
+    problem = check(window, livepen::Document());
+    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("while rebuilding: ") + problem));
+    QTRY_VERIFY(!window.drawingPending());
+    problem = check(window, doc);
+    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("the clear undone: ") + problem));
+
+    // A new size: the picture before, scaled, follows the drawing until the
+    // rebuild for the new size arrives.
+    window.canvas()->setFixedSize(900, 500);
+    QVERIFY(window.drawingPending());
+    QTest::mousePress(window.canvas(), Qt::LeftButton, {}, QPoint(100, 450));
+    QTest::mouseMove(window.canvas(), QPoint(300, 460));
+    QTest::mouseRelease(window.canvas(), Qt::LeftButton, {}, QPoint(500, 450));
+    QCOMPARE(doc.strokeCount(), 51);
+    QTRY_VERIFY(!window.drawingPending());
+    problem = check(window, doc);
+    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("resized: ") + problem));
     r.context.provide<MediaCache>(nullptr);
 }
 
