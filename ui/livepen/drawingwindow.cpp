@@ -228,6 +228,7 @@ protected:
                 painter.drawLine(QPointF(t.left(), y), QPointF(t.right(), y));
             }
         } else if (t.size() == QSizeF(bg.size()) && t.topLeft() == QPointF(t.topLeft().toPoint())) {
+            placed_ = QImage();
             painter.drawImage(t.topLeft().toPoint(), bg);
         } else {
             painter.drawImage(QPoint(0, 0), placed(bg, bgRev, t));
