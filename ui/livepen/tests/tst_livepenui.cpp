@@ -81,6 +81,19 @@ Settings outputOf(int w, int h)
     return settings;
 }
 
+// A picture of 1280x720 with something in every pixel: a gradient in each
+// channel.
+QImage cameraPicture()
+{
+    QImage picture(1280, 720, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = qRgb(x * 255 / 1279, y * 255 / 719, (x + y) % 256);
+    }
+    return picture;
+}
+
 struct Rig : livepen::test::Studio {
     explicit Rig(const Settings& settings = outputOf(1280, 720)) : Studio(settings), context(engine)
     {
@@ -96,6 +109,17 @@ struct Rig : livepen::test::Studio {
     }
     std::shared_ptr<livepen::Document> doc() { return runtime().find(board); }
     int strokes() { return doc() ? doc()->strokeCount() : 0; }
+    // The camera on programme with a picture in every pixel, the board
+    // over it on a full-frame overlay, the cache serving the windows.
+    void cameraUnderThePen(MediaCache& cache)
+    {
+        state().program = camera;
+        pip(1, OverlayChannel::On, 1.0);
+        context.provide(&cache);
+        cache.sync();
+        cache.setLiveFrame(camera, cameraPicture());
+        cache.pollLiveFrames();
+    }
     // A picture-in-picture overlay of the board in channel (1 based).
     void pip(int channel, int state, double zoom = 0.5)
     {
@@ -150,19 +174,6 @@ bool tablet(QObject* target, QEvent::Type type, const QPointF& pos,
 template <class T = QToolButton> T* part(QWidget* parent, const QString& name)
 {
     return parent->findChild<T*>(name);
-}
-
-// A picture of 1280x720 with something in every pixel: a gradient in each
-// channel.
-QImage cameraPicture()
-{
-    QImage picture(1280, 720, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < picture.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x)
-            line[x] = qRgb(x * 255 / 1279, y * 255 / 719, (x + y) % 256);
-    }
-    return picture;
 }
 
 // What the drawing window's canvas shows: the window's backing store after
@@ -983,13 +994,8 @@ void LivePenUiTest::drawingMatchesAFreshPaint()
 {
     QFETCH(QSize, size);
     Rig r;
-    r.state().program = r.camera;
-    r.pip(1, OverlayChannel::On, 1.0);
     MediaCache cache(r.engine, QSize(1280, 720));
-    r.context.provide(&cache);
-    cache.sync();
-    cache.setLiveFrame(r.camera, cameraPicture());
-    cache.pollLiveFrames();
+    r.cameraUnderThePen(cache);
     r.pen().smoothing = true;
 
     DrawingWindow window(r.context, r.board, nullptr);
@@ -1085,13 +1091,8 @@ void LivePenUiTest::drawingMatchesAFreshPaint()
 void LivePenUiTest::bigDrawingRebuildsOffTheGuiThread()
 {
     Rig r;
-    r.state().program = r.camera;
-    r.pip(1, OverlayChannel::On, 1.0);
     MediaCache cache(r.engine, QSize(1280, 720));
-    r.context.provide(&cache);
-    cache.sync();
-    cache.setLiveFrame(r.camera, cameraPicture());
-    cache.pollLiveFrames();
+    r.cameraUnderThePen(cache);
     livepen::Document& doc = *r.runtime().document(r.board);
     livepen::Settings pen;
     for (int row = 0; row < 50; ++row) {
