@@ -209,13 +209,19 @@ protected:
     // A new size repaints everything, with the cache made for it (or on its way).
     void resizeEvent(QResizeEvent*) override { refresh(); }
 
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
         painter.fillRect(rect(), QColor(0x0b, 0x0c, 0x0e));
         const QRectF t = target();
-        quint64 bgRev = 0;
-        const QImage bg = cache_ ? backgroundFor(engine_, *cache_, key_, &bgRev) : QImage();
+        // A repaint of the whole picture takes the picture beneath as it is
+        // now; one of a part of it (a stroke's area) shows the same picture
+        // as the rest around it.
+        if (!backgroundTaken_ || (QRegion(t.toAlignedRect()) - event->region()).isEmpty()) {
+            background_ = cache_ ? backgroundFor(engine_, *cache_, key_, &backgroundRevision_) : QImage();
+            backgroundTaken_ = true;
+        }
+        const QImage& bg = background_;
         if (bg.isNull()) {
             painter.fillRect(t, QColor(0x1b, 0x1e, 0x24));
             painter.setPen(QPen(QColor(0x26, 0x2a, 0x31), 1));
@@ -231,7 +237,7 @@ protected:
             placed_ = QImage();
             painter.drawImage(t.topLeft().toPoint(), bg);
         } else {
-            painter.drawImage(QPoint(0, 0), placed(bg, bgRev, t));
+            painter.drawImage(QPoint(0, 0), placed(bg, backgroundRevision_, t));
         }
         // The drawing, from the cache of its strokes at the canvas's size.
         painter.setClipRect(t);
@@ -263,6 +269,9 @@ private:
     quint64 lastBackground_ = 0;
     quint64 ticks_ = 0;
     QRectF lastTarget_;  // the target of the last refresh
+    QImage background_;  // the picture beneath, as the last whole repaint took it
+    quint64 backgroundRevision_ = 0;
+    bool backgroundTaken_ = false;
     QImage placed_;      // see placed()
     quint64 placedRevision_ = 0;
     QRectF placedTarget_;

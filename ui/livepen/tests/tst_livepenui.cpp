@@ -191,16 +191,14 @@ QImage shownCanvas(DrawingWindow& window)
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// The canvas as the drawing window paints it over a picture, with the whole
-// drawing painted afresh.
-QImage freshCanvas(const Engine& engine, const MediaCache& cache, const QUuid& key, QSize size,
-                   const livepen::Document& document)
+// The canvas as the drawing window paints it over the picture bg, with the
+// whole drawing painted afresh.
+QImage freshCanvas(const Engine& engine, const QImage& bg, QSize size, const livepen::Document& document)
 {
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.fillRect(image.rect(), QColor(0x0b, 0x0c, 0x0e));
     const QRectF t = letterbox(QRectF(image.rect()), frameSizeOf(engine));
-    const QImage bg = backgroundFor(engine, cache, key, nullptr);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, std::abs(t.width() - bg.width()) > 1);
     painter.drawImage(t, bg, QRectF(bg.rect()));
     painter.setClipRect(t);
@@ -283,6 +281,7 @@ private slots:
     void drawingMatchesAFreshPaint_data();
     void drawingMatchesAFreshPaint();
     void bigDrawingRebuildsOffTheGuiThread();
+    void strokeRepaintKeepsThePictureBeneath();
     void showOnDisplay();
     void addInputForm();
     void addInputFormFilePath_data();
@@ -1013,7 +1012,7 @@ void LivePenUiTest::drawingMatchesAFreshPaint()
         if (tick)
             window.tick();
         const std::shared_ptr<livepen::Document> doc = r.runtime().document(r.board);
-        const QString problem = differences(shownCanvas(window), freshCanvas(r.engine, cache, r.board, size, *doc));
+        const QString problem = differences(shownCanvas(window), freshCanvas(r.engine, backgroundFor(r.engine, cache, r.board, nullptr), size, *doc));
         return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(QLatin1String(step), problem);
     };
     const auto stroke = [&](Qt::MouseButton button, QPointF from, QPointF to, double wave) {
@@ -1104,7 +1103,7 @@ void LivePenUiTest::bigDrawingRebuildsOffTheGuiThread()
     }
     const auto check = [&](DrawingWindow& window, const livepen::Document& drawing) {
         return differences(shownCanvas(window),
-                           freshCanvas(r.engine, cache, r.board, window.canvas()->size(), drawing));
+                           freshCanvas(r.engine, backgroundFor(r.engine, cache, r.board, nullptr), window.canvas()->size(), drawing));
     };
 
     {
@@ -1152,6 +1151,39 @@ void LivePenUiTest::bigDrawingRebuildsOffTheGuiThread()
     QTRY_VERIFY(!window.drawingPending());
     problem = check(window, doc);
     QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("resized: ") + problem));
+    r.context.provide<MediaCache>(nullptr);
+}
+
+// A stroke repaints its area over the same picture as the rest of the
+// canvas shows, even when a newer frame has come; the next background tick
+// shows the newer one everywhere.
+void LivePenUiTest::strokeRepaintKeepsThePictureBeneath()
+{
+    Rig r;
+    MediaCache cache(r.engine, QSize(1280, 720));
+    r.cameraUnderThePen(cache);
+    r.runtime().document(r.board);
+    DrawingWindow window(r.context, r.board, nullptr);
+    window.canvas()->setFixedSize(640, 360);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.tick();
+    const QImage before = backgroundFor(r.engine, cache, r.board, nullptr);
+    QImage blue(1280, 720, QImage::Format_ARGB32_Premultiplied);
+    blue.fill(QColor(20, 40, 200));
+    cache.setLiveFrame(r.camera, blue);
+    cache.pollLiveFrames();
+
+    QTest::mousePress(window.canvas(), Qt::LeftButton, {}, QPoint(100, 100));
+    for (int x = 120; x <= 400; x += 20)
+        QTest::mouseMove(window.canvas(), QPoint(x, 100 + x / 4));
+    QTest::mouseRelease(window.canvas(), Qt::LeftButton, {}, QPoint(400, 200));
+    QString problem = differences(shownCanvas(window), freshCanvas(r.engine, before, QSize(640, 360), *r.doc()));
+    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("the stroke over the picture before: ") + problem));
+
+    QVERIFY(window.tick() || window.tick());
+    problem = differences(shownCanvas(window), freshCanvas(r.engine, blue, QSize(640, 360), *r.doc()));
+    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("the newer picture: ") + problem));
     r.context.provide<MediaCache>(nullptr);
 }
 
