@@ -13,8 +13,9 @@ namespace tolv::ui::livepenui {
 
 namespace {
 
-// The rebuilds wait behind the GUI thread and everything else that keeps time.
-constexpr int kRebuildNice = 10;
+// The rebuilds give way to the GUI thread and the threads that keep time,
+// as the encoders and decoders do.
+constexpr int kRebuildNice = 5;
 
 // One worker thread for the rebuilds of every drawing window, one at a time;
 // the pool's end at exit waits for a rebuild under way.
