@@ -207,8 +207,9 @@ QImage freshCanvas(const Engine& engine, const QImage& bg, QSize size, const liv
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// Empty when the two pictures differ by at most one step in every channel.
-QString differences(const QImage& shown, const QImage& fresh)
+// Empty when the two pictures differ by at most tolerance steps in every
+// channel.
+QString differences(const QImage& shown, const QImage& fresh, int tolerance = 1)
 {
     if (shown.size() != fresh.size())
         return QStringLiteral("%1x%2 shown").arg(shown.width()).arg(shown.height());
@@ -221,7 +222,7 @@ QString differences(const QImage& shown, const QImage& fresh)
         for (int x = 0; x < shown.width(); ++x) {
             const int d = std::max({qAbs(qRed(a[x]) - qRed(b[x])), qAbs(qGreen(a[x]) - qGreen(b[x])),
                                     qAbs(qBlue(a[x]) - qBlue(b[x]))});
-            if (d > 1 && wrong++ == 0)
+            if (d > tolerance && wrong++ == 0)
                 first = QPoint(x, y);
             worst = std::max(worst, d);
         }
@@ -1094,16 +1095,22 @@ void LivePenUiTest::bigDrawingRebuildsOffTheGuiThread()
     r.cameraUnderThePen(cache);
     livepen::Document& doc = *r.runtime().document(r.board);
     livepen::Settings pen;
-    for (int row = 0; row < 50; ++row) {
+    // 40,000 points: five times what is painted at once, so each rebuild
+    // takes a while even on a fast machine.
+    for (int row = 0; row < 200; ++row) {
         QList<livepen::Point> points;
         for (int i = 0; i < 200; ++i)
-            points.append({float(0.05 + 0.9 * i / 199.0), float(0.03 + 0.019 * row + 0.01 * std::sin(i * 0.2)), -1, 0});
+            points.append({float(0.05 + 0.9 * i / 199.0), float(0.03 + 0.0047 * row + 0.01 * std::sin(i * 0.2)), -1, 0});
         pen.colour = livepen::palette().at(row % 9);
         QVERIFY(doc.addStroke(pen, points, 0));
     }
+    // The strokes, 2 pixels wide, lie 1.7 pixels apart, so anti-aliased
+    // edges of neighbours share pixels: blended among themselves first and
+    // then over the picture, they round there up to two steps away from
+    // painting them one by one on the picture.
     const auto check = [&](DrawingWindow& window, const livepen::Document& drawing) {
-        return differences(shownCanvas(window),
-                           freshCanvas(r.engine, backgroundFor(r.engine, cache, r.board, nullptr), window.canvas()->size(), drawing));
+        const QImage bg = backgroundFor(r.engine, cache, r.board, nullptr);
+        return differences(shownCanvas(window), freshCanvas(r.engine, bg, window.canvas()->size(), drawing), 2);
     };
 
     {
@@ -1147,7 +1154,7 @@ void LivePenUiTest::bigDrawingRebuildsOffTheGuiThread()
     QTest::mousePress(window.canvas(), Qt::LeftButton, {}, QPoint(100, 450));
     QTest::mouseMove(window.canvas(), QPoint(300, 460));
     QTest::mouseRelease(window.canvas(), Qt::LeftButton, {}, QPoint(500, 450));
-    QCOMPARE(doc.strokeCount(), 51);
+    QCOMPARE(doc.strokeCount(), 201);
     QTRY_VERIFY(!window.drawingPending());
     problem = check(window, doc);
     QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("resized: ") + problem));
