@@ -2,10 +2,9 @@
 
 #include "livepen/canvas.h"
 #include "livepen/document.h"
-#include "platform/sysinfo.h"
+#include "platform/lowpriority.h"
 
 #include <QPainter>
-#include <QThreadPool>
 
 #include <mutex>
 
@@ -13,21 +12,12 @@ namespace tolv::ui::livepenui {
 
 namespace {
 
-// The rebuilds give way to the GUI thread and the threads that keep time,
-// as the encoders and decoders do.
-constexpr int kRebuildNice = 5;
-
-// One worker thread for the rebuilds of every drawing window, one at a time;
-// the pool's end at exit waits for a rebuild under way.
-QThreadPool& rebuildPool()
+// One low-priority thread for the rebuilds of every drawing window, one at
+// a time: they give way to the frame clock and the programme. The pool's end
+// at exit waits for a rebuild under way.
+platform::LowPriorityPool& rebuildPool()
 {
-    static QThreadPool pool;
-    static const bool once = [] {
-        pool.setMaxThreadCount(1);
-        pool.setObjectName(QStringLiteral("live pen drawing rebuild"));
-        return true;
-    }();
-    Q_UNUSED(once);
+    static platform::LowPriorityPool pool(1);
     return pool;
 }
 
@@ -147,7 +137,6 @@ void DrawingCache::start(const livepen::Document& document, QSize size, const li
     job->now = now;
     job_ = job;
     rebuildPool().start([job] {
-        platform::lowerThreadPriority(kRebuildNice);
         {
             const std::lock_guard lock(job->mutex);
             if (!job->owner)
