@@ -371,6 +371,15 @@ QString processorName()
     return detail::processorNameIn(readSmallFile(QStringLiteral("/proc/cpuinfo"), 1 << 20));
 }
 
+bool isSoftwareRasterizer(const QString& deviceName)
+{
+    for (const char* rasterizer : {"llvmpipe", "lavapipe", "softpipe", "swrast", "software rasterizer", "swiftshader"}) {
+        if (deviceName.contains(QLatin1String(rasterizer), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 qint64 residentBytes()
 {
     const qint64 pages = detail::residentPagesIn(readSmallFile(QStringLiteral("/proc/self/statm"), 256));

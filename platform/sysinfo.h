@@ -109,6 +109,11 @@ struct PriorityState {
 // it cannot be read.
 QString processorName();
 
+// Whether a graphics device or OpenGL renderer name is one of a rasterizer
+// that draws on the processor: Mesa's llvmpipe, lavapipe, softpipe or
+// swrast ("Software Rasterizer"), or SwiftShader.
+bool isSoftwareRasterizer(const QString& deviceName);
+
 // The process's resident memory in bytes (/proc/self/statm); -1 when it
 // cannot be read.
 qint64 residentBytes();

@@ -208,10 +208,8 @@ bool RhiCompositorImpl::init(QString* error)
 QString RhiCompositorImpl::softwareRasterizerName(const QRhiDriverInfo& info)
 {
     const QString name = QString::fromUtf8(info.deviceName).trimmed();
-    for (const char* rasterizer : {"llvmpipe", "lavapipe", "softpipe", "swiftshader"}) {
-        if (name.contains(QLatin1String(rasterizer), Qt::CaseInsensitive))
-            return name;
-    }
+    if (platform::sysinfo::isSoftwareRasterizer(name))
+        return name;
     if (info.deviceType == QRhiDriverInfo::CpuDevice)
         return name.isEmpty() ? QStringLiteral("CPU device") : name;
     return QString();

@@ -21,7 +21,7 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-dejavu-core fonts-noto-cjk fonts-symbola
   libreoffice-impress poppler-utils
-  wrk curl python3 python3-fonttools python3-onnx
+  wrk curl python3 python3-fonttools python3-onnx python3-websockets
   chromium
 )
 missing=()

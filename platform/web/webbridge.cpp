@@ -6,6 +6,7 @@
 #include <QtCore/QJsonObject>
 
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,23 @@ namespace {
 
 constexpr qint64 kHeaderBytes = 64;
 constexpr qint64 kFrameBytes = 8;
+constexpr const char* kBufferPath = "/__zevo/buffer/";
+
+// A plain decimal number of 1 to 15 digits (below 2^53, so the page's
+// numbers stay exact); nothing else, no sign, no blanks.
+bool decimal(QStringView text, qint64* value)
+{
+    if (text.isEmpty() || text.size() > 15)
+        return false;
+    qint64 n = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    *value = n;
+    return true;
+}
 
 std::atomic_ref<quint32> counterRef(void* memory)
 {
@@ -80,11 +98,12 @@ const SharedBuffers::Entry* SharedBuffers::create(qint64 size, const QString& me
 {
     if (size < 1 || quint64(size) > std::numeric_limits<size_t>::max())
         return nullptr;
-    void* memory = std::calloc(size_t(size), 1);
+    char* memory = static_cast<char*>(std::calloc(size_t(size), 1));
     if (!memory)
         return nullptr;
     Entry entry;
     entry.id = nextId_++;
+    entry.block = std::shared_ptr<char>(memory, [](char* bytes) { std::free(bytes); });
     entry.memory = memory;
     entry.size = size;
     entry.pageWritable = pageWritable;
@@ -105,7 +124,6 @@ int SharedBuffers::release(void* memory)
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if (it->memory == memory) {
             const int id = it->id;
-            std::free(it->memory);
             entries_.erase(it);
             return id;
         }
@@ -116,10 +134,8 @@ int SharedBuffers::release(void* memory)
 QList<int> SharedBuffers::releaseAll()
 {
     QList<int> ids;
-    for (Entry& entry : entries_) {
+    for (const Entry& entry : entries_)
         ids.append(entry.id);
-        std::free(entry.memory);
-    }
     entries_.clear();
     return ids;
 }
@@ -134,11 +150,66 @@ const SharedBuffers::Entry* SharedBuffers::find(int id) const
 
 QByteArray SharedBuffers::read(int id, qint64 offset, qint64 length) const
 {
+    const BufferSlice range = slice(id, offset, length);
+    if (!range)
+        return QByteArray();
+    return QByteArray(range.bytes.get(), range.length);
+}
+
+BufferSlice SharedBuffers::slice(int id, qint64 offset, qint64 length) const
+{
     const Entry* entry = find(id);
     if (!entry || length < 1 || offset < 0 || offset > entry->size
         || length > entry->size - offset)
-        return QByteArray();
-    return QByteArray(static_cast<const char*>(entry->memory) + offset, length);
+        return BufferSlice();
+    return BufferSlice{std::shared_ptr<const char>(entry->block, entry->block.get() + offset), length};
+}
+
+bool isBufferPath(const QString& path)
+{
+    return path.startsWith(QLatin1String(kBufferPath));
+}
+
+bool parseBufferRequest(const QString& path, const QString& query, BufferRequest* request)
+{
+    if (!isBufferPath(path))
+        return false;
+    qint64 id = 0;
+    if (!decimal(QStringView(path).mid(qsizetype(std::strlen(kBufferPath))), &id) || id > INT_MAX)
+        return false;
+    const QStringList items = query.split(QLatin1Char('&'));
+    if (items.size() != 2)
+        return false;
+    qint64 offset = -1;
+    qint64 length = -1;
+    for (const QString& item : items) {
+        const qsizetype at = item.indexOf(QLatin1Char('='));
+        const QStringView key = QStringView(item).left(at);
+        qint64* value = key == u"o" ? &offset : key == u"n" ? &length : nullptr;
+        if (at < 0 || !value || *value >= 0 || !decimal(QStringView(item).mid(at + 1), value))
+            return false;
+    }
+    *request = BufferRequest{int(id), offset, length};
+    return true;
+}
+
+SliceDevice::SliceDevice(BufferSlice slice, QObject* parent) : QIODevice(parent), slice_(std::move(slice))
+{
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+qint64 SliceDevice::readData(char* data, qint64 maxSize)
+{
+    const qint64 at = pos();
+    const qint64 count = qBound<qint64>(0, slice_.length - at, maxSize);
+    if (count > 0)
+        std::memcpy(data, slice_.bytes.get() + at, size_t(count));
+    return count;
+}
+
+qint64 SliceDevice::writeData(const char*, qint64)
+{
+    return -1;
 }
 
 bool SharedBuffers::hasSystemRings() const

@@ -13,8 +13,12 @@
 //
 // Threads: SharedBuffers lives on the GUI thread with its host; the memory
 // of a buffer is shared with its creator's threads as the ring rule says.
+// A BufferSlice keeps its buffer's memory alive after the buffer is
+// released, and a SliceDevice is read on whichever thread the web engine
+// reads a reply (its I/O thread).
 
 #include <QtCore/QByteArray>
+#include <QtCore/QIODevice>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QUuid>
@@ -46,10 +50,51 @@ struct RingPush {
     QByteArray frames;
 };
 
+// A range of a buffer's bytes that holds on to the buffer's memory, so that
+// a reply still sending them outlives the buffer's release.
+struct BufferSlice {
+    std::shared_ptr<const char> bytes; // the range's first byte
+    qint64 length = 0;
+    explicit operator bool() const { return bytes && length > 0; }
+};
+
+// A read of buffer bytes through the host's own scheme: the path
+// "/__zevo/buffer/<id>" with the query "o=<offset>&n=<length>".
+struct BufferRequest {
+    int id = 0;
+    qint64 offset = 0;
+    qint64 length = 0;
+};
+
+// Whether the path is one of buffer reads (it starts "/__zevo/buffer/").
+bool isBufferPath(const QString& path);
+// Reads a buffer read's id, offset and length: plain decimal digits each
+// (at most 15, no sign), the query's keys exactly "o" and "n". False for
+// anything else; the bounds are the buffer's to check.
+bool parseBufferRequest(const QString& path, const QString& query, BufferRequest* request);
+
+// A slice's bytes as a read-only device of its length, for a scheme reply:
+// reads copy straight from the buffer's memory, on the reading thread.
+class SliceDevice final : public QIODevice {
+public:
+    SliceDevice(BufferSlice slice, QObject* parent);
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return slice_.length; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    BufferSlice slice_;
+};
+
 class SharedBuffers {
 public:
     struct Entry {
         int id = 0;
+        // The zero-filled block; slices of it share its ownership.
+        std::shared_ptr<char> block;
         void* memory = nullptr;
         qint64 size = 0;
         bool pageWritable = false;
@@ -78,6 +123,8 @@ public:
     // null array when length is below 1, offset below 0, the id names no
     // buffer or the range passes its end.
     QByteArray read(int id, qint64 offset, qint64 length) const;
+    // The same range without copying it: empty on the same conditions.
+    BufferSlice slice(int id, qint64 offset, qint64 length) const;
 
     // The pushes due for rings the program writes: only rings whose counter
     // or header moved since their last push; at most one capacity of frames

@@ -1,5 +1,7 @@
 #include "platform/web/webenginehost.h"
 
+#include "platform/sysinfo.h"
+
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -13,9 +15,14 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QStyleHints>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QOffscreenSurface>
+#include <QtGui/QOpenGLContext>
+#include <QtGui/QOpenGLFunctions>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtGui/QWheelEvent>
+#include <QtQuick/QQuickWindow>
 #include <QtWebChannel/QWebChannel>
 #include <QtWebEngineCore/QWebEngineCertificateError>
 #include <QtWebEngineCore/QWebEngineHistory>
@@ -27,6 +34,7 @@
 #include <QtWebEngineCore/QWebEngineUrlRequestJob>
 #include <QtWebEngineWidgets/QWebEngineView>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -35,9 +43,19 @@ namespace tolv::platform::web {
 namespace {
 
 constexpr auto kScheme = "zevo-host";
-constexpr int kFastMs = 16;
-constexpr int kSlowMs = 50;
-constexpr int kStillSnapshots = 30;
+// A page that drew nothing is taken again once a second.
+constexpr int kRefreshMs = 1000;
+// Canvases of a view drawn in software: the one delivered last, one on the
+// picture thread, one waiting for it, and one to paint.
+constexpr std::size_t kCanvases = 4;
+// Delays from drawing to delivery kept for deliveryDelaysMs.
+constexpr std::size_t kDelaySamples = 1000;
+
+qint64 monotonicNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 QString tr(const char* text)
 {
@@ -168,6 +186,40 @@ Qt::MouseButton pressedButton(int kind)
 
 Q_LOGGING_CATEGORY(lcWeb, "tolv.webhost")
 
+// The renderer of every page view, chosen once before the first: pictures of
+// pages are needed on the processor, so where OpenGL is itself a software
+// rasterizer, or there is none, the views draw with Qt Quick's software
+// renderer (and the engine composites in software): no texture upload and
+// read-back for each picture, and a capture copies only what changed. With
+// a real graphics device, or a renderer the environment names, the views
+// keep OpenGL.
+void chooseViewRenderer()
+{
+    static bool chosen = false;
+    if (chosen)
+        return;
+    chosen = true;
+    if (!qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") || !qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND"))
+        return;
+    QString renderer;
+    QOpenGLContext context;
+    if (context.create()) {
+        QOffscreenSurface surface;
+        surface.setFormat(context.format());
+        surface.create();
+        if (context.makeCurrent(&surface)) {
+            const auto* name = context.functions()->glGetString(GL_RENDERER);
+            renderer = name ? QString::fromLatin1(reinterpret_cast<const char*>(name)) : QString();
+            context.doneCurrent();
+        }
+    }
+    if (renderer.isEmpty() || sysinfo::isSoftwareRasterizer(renderer)) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        qCInfo(lcWeb, "Web pages are drawn in software (%s)",
+               renderer.isEmpty() ? "no OpenGL" : qUtf8Printable(renderer));
+    }
+}
+
 } // namespace
 
 // --- File guard --------------------------------------------------------------
@@ -279,8 +331,10 @@ void HostPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, con
 WebEngineHost::WebEngineHost(QObject* parent) : WebHost(parent), capture_(std::make_shared<Capture>())
 {
     capture_->host = this;
-    snapshotTimer_.setTimerType(Qt::PreciseTimer);
-    snapshotTimer_.setInterval(kFastMs);
+    snapshotTimer_.setInterval(kRefreshMs);
+    captureSoon_.setSingleShot(true);
+    captureSoon_.setInterval(0);
+    connect(&captureSoon_, &QTimer::timeout, this, &WebEngineHost::snapshot);
     ringTimer_.setTimerType(Qt::PreciseTimer);
     ringTimer_.setInterval(10);
     connect(&snapshotTimer_, &QTimer::timeout, this, &WebEngineHost::snapshot);
@@ -299,6 +353,7 @@ WebEngineHost::~WebEngineHost()
         capture_->host = nullptr;
     }
     snapshotTimer_.stop();
+    captureSoon_.stop();
     ringTimer_.stop();
     if (drawing_)
         drawing_->removeEventFilter(this);
@@ -345,6 +400,8 @@ void WebEngineHost::start(const QSize& size, const QString& address, const QStri
 
 void WebEngineHost::makePage()
 {
+    chooseViewRenderer();
+    softwareView_ = QQuickWindow::sceneGraphBackend() == QLatin1String("software");
     if (options_.dataFolder.isEmpty())
         profile_ = new QWebEngineProfile();
     else
@@ -523,7 +580,6 @@ void WebEngineHost::resize(const QSize& size)
     size_ = size;
     if (view_)
         view_->resize(size_);
-    drawn_ = true;
 }
 
 QString WebEngineHost::reportedAddress(const QUrl& url) const
@@ -679,6 +735,10 @@ void WebEngineHost::serve(QWebEngineUrlRequestJob* job)
 {
     const QUrl url = job->requestUrl();
     const QString path = url.path();
+    if (isBufferPath(path)) {
+        serveBuffer(job);
+        return;
+    }
     if (provider_ && !localHost_.isEmpty() && url.host().toLower() == localHost_) {
         QString mime = QStringLiteral("text/plain");
         const QByteArray bytes = provider_(path, &mime);
@@ -692,11 +752,44 @@ void WebEngineHost::serve(QWebEngineUrlRequestJob* job)
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);
 }
 
+bool WebEngineHost::isOwnPageRequest(const QWebEngineUrlRequestJob* job) const
+{
+    // The page itself runs on the scheme under the local host name, and the
+    // request comes from that very origin for that origin: a frame of any
+    // other site in the page, or a page elsewhere, gets nothing.
+    if (localHost_.isEmpty() || !page_ || job->requestMethod() != "GET")
+        return false;
+    const auto ours = [this](const QUrl& url) {
+        return url.scheme() == QLatin1String(kScheme) && url.host().toLower() == localHost_ && url.port() == -1;
+    };
+    return ours(page_->url()) && ours(job->initiator()) && ours(job->requestUrl());
+}
+
+void WebEngineHost::serveBuffer(QWebEngineUrlRequestJob* job)
+{
+    if (!isOwnPageRequest(job)) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    const QUrl url = job->requestUrl();
+    BufferRequest request;
+    BufferSlice slice;
+    if (parseBufferRequest(url.path(), url.query(QUrl::FullyEncoded), &request))
+        slice = buffers_.slice(request.id, request.offset, request.length);
+    if (!slice) {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    // The engine reads the device on its I/O thread, straight from the
+    // buffer's memory, which the slice keeps until the job is gone.
+    job->reply(QByteArrayLiteral("application/octet-stream"), new SliceDevice(std::move(slice), job));
+}
+
 // --- Pictures ----------------------------------------------------------------
 
 void WebEngineHost::snapshot()
 {
-    if (!view_ || capture_->inFlight.load() >= 2)
+    if (!view_)
         return;
     QWidget* drawing = inputTarget();
     if (drawing != drawing_) {
@@ -705,20 +798,25 @@ void WebEngineHost::snapshot()
         drawing_ = drawing;
         drawing_->installEventFilter(this);
         drawn_ = true;
+        canvases_.clear();
     }
-    if (!drawn_ && lastSnapshot_.isValid() && lastSnapshot_.elapsed() < 1000) {
+    const bool refresh = !lastSnapshot_.isValid() || lastSnapshot_.elapsed() >= kRefreshMs;
+    if (!drawn_ && !refresh) {
         // Nothing drawn: the picture is the one before.
         capture_->unchanged.fetch_add(1);
-        snapshotTimer_.setInterval(capture_->unchanged.load() < kStillSnapshots ? kFastMs : kSlowMs);
         return;
     }
+    // A page that drew nothing for a second is taken whole again.
+    const QRegion drawn = drawn_ ? drawnRegion_ : QRegion(drawing->rect());
+    const qint64 drawnAt = drawn_ ? drawnAt_ : 0;
     drawn_ = false;
+    drawnRegion_ = QRegion();
+    drawnAt_ = 0;
     lastSnapshot_.start();
-    capture_->inFlight.fetch_add(1);
     QElapsedTimer clock;
     clock.start();
     grabbing_ = true;
-    QImage picture = view_->grab().toImage();
+    QImage picture = softwareView_ ? paintCanvas(drawing, drawn) : view_->grab().toImage();
     grabbing_ = false;
     if (debug_) {
         if (!statsClock_.isValid())
@@ -728,27 +826,103 @@ void WebEngineHost::snapshot()
         if (statsClock_.elapsed() >= 2000) {
             qCInfo(lcWeb,
                    "QtWebEngine snapshots: %d in %lld ms, %.1f ms each, %d unchanged in a row, "
-                   "%.1f frames/s delivered",
+                   "%.1f frames/s delivered, %lld replaced",
                    statsSnapshots_, static_cast<long long>(statsClock_.elapsed()),
                    statsSnapshotNs_ / 1e6 / qMax(1, statsSnapshots_), capture_->unchanged.load(),
-                   capture_->fps.load());
+                   capture_->fps.load(), static_cast<long long>(capture_->replaced.load()));
             statsSnapshots_ = 0;
             statsSnapshotNs_ = 0;
             statsClock_.restart();
         }
     }
-    snapshotTimer_.setInterval(capture_->unchanged.load() < kStillSnapshots ? kFastMs : kSlowMs);
-    if (picture.isNull()) {
-        capture_->inFlight.fetch_sub(1);
-        return;
-    }
-    frames_.start([capture = capture_, picture = std::move(picture), size = size_]() mutable {
-        deliver(capture, std::move(picture), size);
-        capture->inFlight.fetch_sub(1);
-    });
+    if (!picture.isNull())
+        handOver(std::move(picture), drawnAt);
 }
 
-void WebEngineHost::deliver(const std::shared_ptr<Capture>& capture, QImage picture, QSize size)
+QImage WebEngineHost::paintCanvas(QWidget* drawing, const QRegion& drawn)
+{
+    const QSize size = drawing->size();
+    const QRect whole(QPoint(), size);
+    if (size.isEmpty())
+        return QImage();
+    Canvas* canvas = nullptr;
+    qint64 staleArea = 0;
+    for (Canvas& each : canvases_) {
+        each.stale += drawn;
+        if (each.image.size() != size || !each.image.isDetached())
+            continue;
+        qint64 area = 0;
+        for (const QRect& rect : each.stale)
+            area += qint64(rect.width()) * rect.height();
+        if (!canvas || area < staleArea) {
+            canvas = &each;
+            staleArea = area;
+        }
+    }
+    Canvas spare;
+    if (!canvas) {
+        // Every canvas is still held downstream: a new one, kept while there
+        // is room for it.
+        Canvas fresh{QImage(size, QImage::Format_ARGB32_Premultiplied), QRegion(whole)};
+        if (canvases_.size() < kCanvases) {
+            canvases_.push_back(std::move(fresh));
+            canvas = &canvases_.back();
+        } else {
+            spare = std::move(fresh);
+            canvas = &spare;
+        }
+    }
+    const QRegion stale = canvas->stale & whole;
+    canvas->stale = QRegion();
+    if (!stale.isEmpty()) {
+        // The page may be transparent: what the view holds replaces the old
+        // pixels rather than blending over them (the widget paints with the
+        // painter's settings).
+        QPainter painter(&canvas->image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        drawing->render(&painter, stale.boundingRect().topLeft(), stale, QWidget::DrawChildren);
+    }
+    return canvas->image;
+}
+
+void WebEngineHost::handOver(QImage picture, qint64 drawnAt)
+{
+    bool start = false;
+    {
+        QMutexLocker lock(&capture_->queue);
+        if (!capture_->waiting.isNull())
+            capture_->replaced.fetch_add(1);
+        else
+            capture_->waitingDrawnAt = drawnAt; // the oldest drawing it shows
+        capture_->waiting = std::move(picture);
+        if (!capture_->working) {
+            capture_->working = true;
+            start = true;
+        }
+    }
+    if (start)
+        frames_.start([capture = capture_, size = size_] { work(capture, size); });
+}
+
+void WebEngineHost::work(const std::shared_ptr<Capture>& capture, QSize size)
+{
+    for (;;) {
+        QImage picture;
+        qint64 drawnAt = 0;
+        {
+            QMutexLocker lock(&capture->queue);
+            picture.swap(capture->waiting);
+            drawnAt = capture->waitingDrawnAt;
+            if (picture.isNull()) {
+                capture->working = false;
+                return;
+            }
+        }
+        deliver(capture, std::move(picture), size, drawnAt);
+    }
+}
+
+void WebEngineHost::deliver(const std::shared_ptr<Capture>& capture, QImage picture, QSize size, qint64 drawnAt)
 {
     if (picture.isNull() || picture.width() == 0 || picture.height() == 0)
         return;
@@ -773,6 +947,11 @@ void WebEngineHost::deliver(const std::shared_ptr<Capture>& capture, QImage pict
         if (host->onFrame)
             host->onFrame(picture);
         emit host->frameReady(picture);
+        if (drawnAt > 0) {
+            if (capture->delays.size() >= kDelaySamples)
+                capture->delays.erase(capture->delays.begin());
+            capture->delays.push_back(double(monotonicNs() - drawnAt) / 1e6);
+        }
     }
     if (capture->second.isValid() && capture->second.elapsed() >= 1000) {
         capture->fps.store(capture->secondCount * 1000.0 / double(capture->second.elapsed()));
@@ -783,8 +962,22 @@ void WebEngineHost::deliver(const std::shared_ptr<Capture>& capture, QImage pict
 
 bool WebEngineHost::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == drawing_ && !grabbing_ && (event->type() == QEvent::Paint || event->type() == QEvent::Resize))
-        drawn_ = true;
+    if (watched == drawing_ && !grabbing_) {
+        if (event->type() == QEvent::Paint) {
+            // What the view draws is taken right after it, at the page's
+            // own rate.
+            drawnRegion_ += static_cast<QPaintEvent*>(event)->region();
+            if (!drawnAt_)
+                drawnAt_ = monotonicNs();
+            drawn_ = true;
+            if (!captureSoon_.isActive())
+                captureSoon_.start();
+        } else if (event->type() == QEvent::Resize) {
+            drawnRegion_ = QRegion(QRect(QPoint(), drawing_->size()));
+            drawn_ = true;
+            canvases_.clear();
+        }
+    }
     return WebHost::eventFilter(watched, event);
 }
 
@@ -796,6 +989,17 @@ double WebEngineHost::framesPerSecond() const
 qint64 WebEngineHost::framesDelivered() const
 {
     return capture_->total.load();
+}
+
+qint64 WebEngineHost::framesReplaced() const
+{
+    return capture_->replaced.load();
+}
+
+QList<double> WebEngineHost::deliveryDelaysMs() const
+{
+    QMutexLocker lock(&capture_->lock);
+    return QList<double>(capture_->delays.cbegin(), capture_->delays.cend());
 }
 
 // --- Input -------------------------------------------------------------------

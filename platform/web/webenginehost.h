@@ -9,7 +9,10 @@
 // platform/web/webhost.h.
 //
 // Threads: as WebHost (webhost.h). The picture thread is a one-thread pool
-// named "zevo.webhost.frames".
+// named "zevo.webhost.frames": the GUI thread takes the view's pictures
+// right after it drew (only the part it drew, where the view draws in
+// software) and hands the newest to the picture thread, which scales,
+// compares and delivers it.
 
 #include "platform/web/webbridge.h"
 #include "platform/web/webhost.h"
@@ -20,12 +23,14 @@
 #include <QtCore/QPointer>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
+#include <QtGui/QRegion>
 #include <QtWebEngineCore/QWebEnginePage>
 #include <QtWebEngineCore/QWebEngineUrlRequestInterceptor>
 #include <QtWebEngineCore/QWebEngineUrlSchemeHandler>
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class QWebChannel;
 class QWebEngineLoadingInfo;
@@ -122,32 +127,61 @@ public:
     QSize pageSize() const { return size_; }
     // Changed pictures delivered since start.
     qint64 framesDelivered() const;
+    qint64 framesReplaced() const override;
+    // For benchmarks: the milliseconds from the view drawing a picture to
+    // its delivery (onFrame returned), for the latest delivered pictures
+    // (up to 1000), oldest first.
+    QList<double> deliveryDelaysMs() const;
 
 private:
     friend class SchemeHandler;
     friend class BridgeEndpoint;
     friend class HostPage;
 
+    // Shared by the host (GUI thread) and its picture thread.
     struct Capture {
-        QMutex lock;
+        QMutex lock; // delivery, and the host's end
         bool alive = true;
         WebEngineHost* host = nullptr;
         QImage last;
+        // The newest picture taken that the picture thread has not begun
+        // on; a newer one replaces it (counted).
+        QMutex queue;
+        QImage waiting;
+        qint64 waitingDrawnAt = 0;
+        bool working = false;
+        // Milliseconds from the view's drawing to the delivery, newest last.
+        std::vector<double> delays;
         std::atomic<int> unchanged{0};
-        std::atomic<int> inFlight{0};
         std::atomic<double> fps{0};
         std::atomic<qint64> total{0};
+        std::atomic<qint64> replaced{0};
         int secondCount = 0;
         QElapsedTimer second;
+    };
+    // A picture of the page kept for the next capture, when the view draws
+    // in software: only what the view drew since this canvas was last taken
+    // is painted again, and never while the picture is still held
+    // downstream.
+    struct Canvas {
+        QImage image;
+        QRegion stale;
     };
 
     void makePage();
     void installScripts();
     void snapshot();
-    static void deliver(const std::shared_ptr<Capture>& capture, QImage picture, QSize size);
+    QImage paintCanvas(QWidget* drawing, const QRegion& drawn);
+    // drawnAt: when the view drew what the picture shows (monotonic ns), 0
+    // for a picture taken without a drawing.
+    void handOver(QImage picture, qint64 drawnAt);
+    static void work(const std::shared_ptr<Capture>& capture, QSize size);
+    static void deliver(const std::shared_ptr<Capture>& capture, QImage picture, QSize size, qint64 drawnAt);
     void pushRings();
     void evaluate(const QString& script);
     void serve(QWebEngineUrlRequestJob* job);
+    void serveBuffer(QWebEngineUrlRequestJob* job);
+    bool isOwnPageRequest(const QWebEngineUrlRequestJob* job) const;
     void pageMessage(const QString& handler, const QJsonValue& body);
     void loadingChanged(const QWebEngineLoadingInfo& info);
     QString reportedAddress(const QUrl& url) const;
@@ -174,14 +208,23 @@ private:
 
     std::shared_ptr<Capture> capture_;
     QThreadPool frames_;
-    QTimer snapshotTimer_;
-    // The widget that draws the page, watched for its paint events: a page
-    // that drew nothing since the last snapshot is not taken again (but at
-    // least once a second).
+    // The widget that draws the page, watched for its paint events: what it
+    // draws is taken right after (captureSoon_); a page that drew nothing
+    // since the last snapshot is not taken again, but once a second
+    // (snapshotTimer_).
     QPointer<QWidget> drawing_;
+    QTimer snapshotTimer_;
+    QTimer captureSoon_;
     bool drawn_ = true;
+    QRegion drawnRegion_;
+    qint64 drawnAt_ = 0;
     bool grabbing_ = false; // a snapshot paints the widget itself
     QElapsedTimer lastSnapshot_;
+    // Whether the page is drawn by Qt Quick's software renderer: pictures
+    // are then painted into canvases from the view's own picture, only
+    // where it changed; otherwise the view is grabbed whole.
+    bool softwareView_ = false;
+    std::vector<Canvas> canvases_;
     QTimer ringTimer_;
     // Debug statistics of snapshots and page rings.
     QElapsedTimer statsClock_;

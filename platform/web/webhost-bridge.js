@@ -111,10 +111,29 @@
       if (entry.buffer === buffer) found = entry;
     });
     if (!found) return Promise.reject(new Error('unknown buffer'));
-    // Read through the host's channel: a page of any origin reaches it
-    // without cross-origin rules; an empty answer is the host's "not found".
+    var o = Math.floor(Number(offset));
+    var n = Math.floor(Number(length));
+    // A page on the host's own scheme fetches the bytes from it as they are;
+    // a page of any other origin reads them through the host's channel (the
+    // scheme's answers carry no cross-origin permission), where an empty
+    // answer is the host's "not found".
+    if (location.protocol === 'zevo-host:') {
+      return new Promise(function (resolve, reject) {
+        var request = new XMLHttpRequest();
+        request.open('GET', location.origin + '/__zevo/buffer/' + found.id + '?o=' + o + '&n=' + n);
+        request.responseType = 'arraybuffer';
+        request.onload = function () {
+          if (request.status === 200 && request.response) resolve(request.response);
+          else reject(new Error('buffer ' + (request.status || 404)));
+        };
+        request.onerror = function () {
+          reject(new Error('buffer 404'));
+        };
+        request.send();
+      });
+    }
     return new Promise(function (resolve, reject) {
-      send('zevoRead', [found.id, Math.floor(Number(offset)), Math.floor(Number(length))], function (bytes) {
+      send('zevoRead', [found.id, o, n], function (bytes) {
         if (typeof bytes !== 'string' || bytes === '') reject(new Error('buffer 404'));
         else resolve(fromBase64(bytes).buffer);
       });

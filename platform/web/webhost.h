@@ -105,6 +105,9 @@ public:
     virtual void postMessage(const QString& text) = 0;
     // Changed pictures delivered per second, measured over each second.
     virtual double framesPerSecond() const = 0;
+    // Pictures the page drew that a newer one replaced before the picture
+    // thread took them (only the newest is delivered), since start.
+    virtual qint64 framesReplaced() const { return 0; }
     // kind: 0 move, 1/2 left press/release, 3/4 right, 5/6 middle, 7 wheel
     // (delta in 1/8 degree), 8 leave. point in page pixels.
     virtual void sendMouse(int kind, const QPoint& point, Qt::MouseButtons buttons,

@@ -103,6 +103,72 @@ private slots:
         QCOMPARE(bytes, expected);
     }
 
+    // A slice copies nothing and keeps its bytes after the buffer's release:
+    // a reply still sending them reads them whole, as a device of its length.
+    void slicesOutliveTheirBuffer()
+    {
+        SharedBuffers buffers;
+        void* memory = buffers.create(8, QString(), false)->memory;
+        std::memcpy(memory, "ABCDEFGH", 8);
+        QVERIFY(!buffers.slice(1, 4, 5));
+        tolv::platform::web::BufferSlice slice = buffers.slice(1, 2, 5);
+        QVERIFY(slice);
+        QCOMPARE(slice.bytes.get(), static_cast<const char*>(memory) + 2);
+        QCOMPARE(buffers.release(memory), 1);
+        QVERIFY(!buffers.slice(1, 2, 5));
+        tolv::platform::web::SliceDevice device(std::move(slice), nullptr);
+        QVERIFY(device.isOpen());
+        QVERIFY(!device.isSequential());
+        QCOMPARE(device.size(), qint64(5));
+        QCOMPARE(device.read(2), QByteArray("CD"));
+        QVERIFY(!device.atEnd());
+        QCOMPARE(device.read(100), QByteArray("EFG"));
+        QVERIFY(device.atEnd());
+        QCOMPARE(device.read(1), QByteArray());
+        QCOMPARE(device.write("x", 1), qint64(-1));
+    }
+
+    void bufferAddresses_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<qint64>("length");
+        QTest::newRow("plain") << "/__zevo/buffer/3" << "o=64&n=3686416" << true << 3 << qint64(64) << qint64(3686416);
+        QTest::newRow("keys either way") << "/__zevo/buffer/12" << "n=1&o=0" << true << 12 << qint64(0) << qint64(1);
+        QTest::newRow("15 digits") << "/__zevo/buffer/1" << "o=999999999999999&n=1" << true << 1
+                                   << qint64(999999999999999) << qint64(1);
+        QTest::newRow("16 digits") << "/__zevo/buffer/1" << "o=1000000000000000&n=1" << false << 0 << qint64(0) << qint64(0);
+        QTest::newRow("negative") << "/__zevo/buffer/1" << "o=-1&n=2" << false << 0 << qint64(0) << qint64(0);
+        QTest::newRow("plus sign") << "/__zevo/buffer/1" << "o=%2B1&n=2" << false << 0 << qint64(0) << qint64(0);
+        QTest::newRow("blank") << "/__zevo/buffer/1" << "o= 1&n=2" << false << 0 << qint64(0) << qint64(0);
+        QTest::newRow("not a number") << "/__zevo/buffer/1" << "o=NaN&n=2" << false << 0 << qint64(0) << qint64(0);
+        QTest::newRow("empty value") << "/__zevo/buffer/1" << "o=&n=2" << false << 0 << qint64(0) << qint64(0);
+        QTest::newRow("key twice") << "/__zevo/buffer/1" << "o=1&o=2" << false << 0 << qint64(0) << qint64(0);
+        QTest::newRow("another key") << "/__zevo/buffer/1" << "o=1&n=2&x=3" << false << 0 << qint64(0) << qint64(0);
+        QTest::newRow("no query") << "/__zevo/buffer/1" << "" << false << 0 << qint64(0) << qint64(0);
+        QTest::newRow("id too large") << "/__zevo/buffer/2147483648" << "o=0&n=1" << false << 0 << qint64(0) << qint64(0);
+        QTest::newRow("id with a path") << "/__zevo/buffer/1/2" << "o=0&n=1" << false << 0 << qint64(0) << qint64(0);
+        QTest::newRow("no id") << "/__zevo/buffer/" << "o=0&n=1" << false << 0 << qint64(0) << qint64(0);
+        QTest::newRow("other path") << "/__zevo/buffers/1" << "o=0&n=1" << false << 0 << qint64(0) << qint64(0);
+    }
+
+    void bufferAddresses()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, query);
+        QFETCH(bool, ok);
+        tolv::platform::web::BufferRequest request;
+        QCOMPARE(tolv::platform::web::parseBufferRequest(path, query, &request), ok);
+        if (!ok)
+            return;
+        QTEST(request.id, "id");
+        QTEST(request.offset, "offset");
+        QTEST(request.length, "length");
+    }
+
     void systemRingPushes()
     {
         SharedBuffers buffers;

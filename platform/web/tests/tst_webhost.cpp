@@ -5,6 +5,7 @@
 #include "platform/web/webhost.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QWaitCondition>
 #include <QtNetwork/QTcpServer>
 #include <QtTest/QtTest>
 #include <QtGui/QScreen>
@@ -126,6 +127,36 @@ private slots:
         const qint64 delivered = host.framesDelivered();
         QTest::qWait(600);
         QCOMPARE(host.framesDelivered(), delivered);
+    }
+
+    // Pictures follow what the page draws: where a square moved away over a
+    // transparent page the picture is transparent again, also for the
+    // pictures painted only where the page changed.
+    void movingPictures()
+    {
+        const QString url = page(QStringLiteral("moving.html"),
+                                 QString::fromLatin1(kSquarePage).arg(20).arg(20).arg(40));
+        WebEngineHost host;
+        QMutex lock;
+        QImage last;
+        host.onFrame = [&](const QImage& picture) {
+            QMutexLocker locked(&lock);
+            last = picture;
+        };
+        const auto lastPicture = [&] {
+            QMutexLocker locked(&lock);
+            return last;
+        };
+        host.start(QSize(320, 240), url, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!lastPicture().isNull() && lastPicture().pixel(30, 30) == qRgba(255, 0, 0, 255), kWait);
+        for (int step = 1; step <= 6; ++step) {
+            const int x = 20 + 40 * step;
+            eval(&host, QStringLiteral("document.getElementById('sq').style.left='%1px'").arg(x));
+            QTRY_VERIFY_WITH_TIMEOUT(lastPicture().pixel(x + 10, 30) == qRgba(255, 0, 0, 255), kWait);
+            const QImage picture = lastPicture();
+            QCOMPARE(qAlpha(picture.pixel(x - 30, 30)), 0);
+            QCOMPARE(qAlpha(picture.pixel(x + 10, 100)), 0);
+        }
     }
 
     // "--use-fake-device-for-media-stream": a made-up camera and microphone
@@ -300,6 +331,118 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), kWait);
         QCOMPARE(messages.first().at(0).toString(), QStringLiteral("err:unknown buffer"));
         QVERIFY(!host->createSharedBuffer(0, QString(), false));
+    }
+
+    // A page on the host's own scheme fetches buffer bytes from it; frames
+    // of another origin in that page get nothing.
+    void bufferReadsOnTheScheme()
+    {
+        const QByteArray html =
+            "<script>window.got=[];window.__zevoWebView.addEventListener('sharedbufferreceived',"
+            "function(e){window.got.push(e);});"
+            "function read(i,o,n){var b=window.got[i].getBuffer();"
+            "window.__zevoWebView.readSharedBuffer(b,o,n).then(function(a){"
+            "window.__zevoWebView.postMessage('ok:'+String.fromCharCode.apply(null,new Uint8Array(a)));},"
+            "function(e){window.__zevoWebView.postMessage('err:'+e.message);});}"
+            "function fetched(){return performance.getEntriesByType('resource').filter(function(r){"
+            "return r.name.indexOf(location.origin+'/__zevo/buffer/')===0;}).length;}"
+            "function get(path,done){var r=new XMLHttpRequest();r.open('GET',path);r.onload=function(){"
+            "done(r.status===200?r.responseText:'failed');};r.onerror=function(){done('failed');};r.send();}"
+            "function raw(path){get(path,function(t){window.__zevoWebView.postMessage('raw:'+t);});}"
+            "function framed(){var f=document.createElement('iframe');f.sandbox='allow-scripts';"
+            "f.srcdoc='<script>var r=new XMLHttpRequest();r.open(\\'GET\\',\\''+location.origin+'/__zevo/buffer/1?o=0&n=3\\');"
+            "r.onload=function(){parent.postMessage(\\'frame:\\'+r.responseText,\\'*\\');};"
+            "r.onerror=function(){parent.postMessage(\\'frame:failed\\',\\'*\\');};r.send();<\\/script>';"
+            "document.body.appendChild(f);}"
+            "addEventListener('message',function(e){window.__zevoWebView.postMessage(String(e.data));});</script>";
+        WebEngineHost host;
+        host.setLocalContent(QStringLiteral("buffers.test"), [html](const QString& path, QString* mime) {
+            if (path != QLatin1String("/page.html"))
+                return QByteArray();
+            *mime = QStringLiteral("text/html");
+            return html;
+        });
+        QSignalSpy loaded(&host, &WebHost::loadFinished);
+        QSignalSpy messages(&host, &WebHost::messageReceived);
+        host.start(QSize(100, 100), QStringLiteral("https://buffers.test/page.html"), QString());
+        QVERIFY(loaded.wait(kWait));
+        void* memory = host.createSharedBuffer(8, QStringLiteral("{\"kind\":\"bytes\"}"), false);
+        QVERIFY(memory);
+        std::memcpy(memory, "ABCDEFGH", 8);
+        QVERIFY(until(&host, QStringLiteral("window.got.length===1")));
+
+        const QStringList reads = {QStringLiteral("read(0,2,3)"), QStringLiteral("read(0,0,8)"),
+                                   QStringLiteral("read(0,0,0)"), QStringLiteral("read(0,-1,2)"),
+                                   QStringLiteral("read(0,4,5)"), QStringLiteral("raw('/__zevo/buffer/1?o=0&n=2')"),
+                                   QStringLiteral("raw('/__zevo/buffer/1?o=0&n=2&x=1')"),
+                                   QStringLiteral("raw('/__zevo/buffer/2?o=0&n=1')"), QStringLiteral("framed()")};
+        const QStringList answers = {QStringLiteral("ok:CDE"), QStringLiteral("ok:ABCDEFGH"),
+                                     QStringLiteral("err:buffer 404"), QStringLiteral("err:buffer 404"),
+                                     QStringLiteral("err:buffer 404"), QStringLiteral("raw:AB"),
+                                     QStringLiteral("raw:failed"), QStringLiteral("raw:failed"),
+                                     QStringLiteral("frame:failed")};
+        for (int i = 0; i < reads.size(); ++i) {
+            messages.clear();
+            eval(&host, reads[i]);
+            QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), kWait);
+            QCOMPARE(messages.first().at(0).toString(), answers[i]);
+        }
+        // The bytes came from the scheme, not through the channel.
+        QCOMPARE(eval(&host, QStringLiteral("fetched()>=5")), QStringLiteral("true"));
+        // A read sees the bytes as they are when it is made.
+        std::memcpy(memory, "abcdefgh", 8);
+        messages.clear();
+        eval(&host, QStringLiteral("read(0,1,2)"));
+        QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), kWait);
+        QCOMPARE(messages.first().at(0).toString(), QStringLiteral("ok:bc"));
+    }
+
+    // A picture the page drew while the one before was still being
+    // delivered waits; a newer one replaces it, counted, and only the
+    // newest is delivered.
+    void newestPictureWins()
+    {
+        const QString url = page(QStringLiteral("newest.html"),
+                                 QString::fromLatin1(kSquarePage).arg(20).arg(20).arg(40));
+        WebEngineHost host;
+        QMutex lock;
+        QWaitCondition go;
+        bool hold = true;
+        QList<int> squares; // where each delivered picture has its square
+        host.onFrame = [&](const QImage& picture) {
+            QMutexLocker locked(&lock);
+            int at = -1;
+            for (int x = 0; x < picture.width() && at < 0; x += 10)
+                if (picture.pixel(x, 30) == qRgba(255, 0, 0, 255))
+                    at = x;
+            if (at < 0 && squares.isEmpty())
+                return; // the page before it drew
+            squares.append(at);
+            while (hold && squares.size() == 1)
+                go.wait(&lock);
+        };
+        const auto delivered = [&] {
+            QMutexLocker locked(&lock);
+            return squares;
+        };
+        host.start(QSize(320, 240), url, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(delivered().size() == 1, kWait);
+        // The picture thread is held in the first delivery: the page moves
+        // its square twice, and the second picture replaces the first.
+        eval(&host, QStringLiteral("document.getElementById('sq').style.left='100px'"));
+        QTest::qWait(300);
+        const qint64 replaced = host.framesReplaced();
+        eval(&host, QStringLiteral("document.getElementById('sq').style.left='200px'"));
+        QTRY_VERIFY_WITH_TIMEOUT(host.framesReplaced() > replaced, kWait);
+        {
+            QMutexLocker locked(&lock);
+            hold = false;
+            go.wakeAll();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(delivered().size() >= 2, kWait);
+        QTest::qWait(300);
+        const QList<int> got = delivered();
+        QCOMPARE(got, (QList<int>{20, 200}));
     }
 
     void ringsBothWays()
