@@ -29,6 +29,22 @@
 //                                        processes. Until the built-in host
 //                                        page is there, a page of the
 //                                        benchmark's own holds the video.
+//   guest picture to input 1280x720: <ms> ms
+//                                        the same session, everything on one
+//                                        core: the median of 200 pictures of
+//                                        the time from the page's view
+//                                        drawing a picture to the picture
+//                                        being the input's live frame
+//   return picture to page 1280x720: <ms> ms
+//                                        on one core: the median of 200
+//                                        return pictures, 30 a second, of the
+//                                        time from the page's "vf" message
+//                                        being sent to the page having read
+//                                        the slot's bytes and handed them to
+//                                        its video track as a frame, as the
+//                                        host page does (a page of the
+//                                        benchmark's own on the host's
+//                                        scheme, answering "drawn")
 // Run it offscreen (QT_QPA_PLATFORM=offscreen).
 // With "--certificate DIR" it also writes one certificate there, as the
 // server does ("selfsigned-cert.pem", and "selfsigned-key.pem" owner-only),
@@ -50,12 +66,15 @@
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
 #include "render/outputframes.h"
+#include "platform/web/webenginehost.h"
 #include "platform/web/webhost.h"
 #include "render/renderengine.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QThread>
@@ -215,6 +234,8 @@ const char* const kMovingVideo = R"((function () {
   return true;
 })())";
 
+bool guestPictureToInput(test::TestPageHost* host);
+
 // One session's page for `seconds` after 5 s of settling: pictures that
 // became live frames a second and the CPU of the whole process tree.
 bool callPageSnapshots(Studio& studio, int seconds)
@@ -266,7 +287,137 @@ bool callPageSnapshots(Studio& studio, int seconds)
         std::fprintf(stderr, "call page: the test video did not start\n");
     std::printf("call page snapshots 1280x720: %.1f fps, %.0f %% of one core\n",
                 double(host->pictures() - picturesStart) / wall, 100.0 * cpu / wall);
-    return playing;
+    return playing && guestPictureToInput(host);
+}
+
+// The session's page from above, moved with the web engine's processes to
+// one core: the delays of 200 pictures from the view's drawing to the
+// input's live frame, once it settled.
+bool guestPictureToInput(test::TestPageHost* host)
+{
+    const auto* web = qobject_cast<const platform::web::WebEngineHost*>(host->inner());
+    if (!web) {
+        std::fprintf(stderr, "guest picture: the page is not on the Qt WebEngine host\n");
+        return false;
+    }
+    bench::pinTreeToCores(1);
+    QEventLoop loop;
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const qint64 start = host->pictures();
+    QElapsedTimer clock;
+    clock.start();
+    while (host->pictures() - start < 200 && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QList<double> delays = web->deliveryDelaysMs();
+    if (host->pictures() - start < 200 || delays.size() < 200) {
+        std::fprintf(stderr, "guest picture: %lld pictures in 60 s\n", qlonglong(host->pictures() - start));
+        return false;
+    }
+    std::printf("guest picture to input 1280x720: %.2f ms\n",
+                bench::median(std::vector<double>(delays.cend() - 200, delays.cend())));
+    return true;
+}
+
+// The host page's return-picture path in a page of the benchmark's own on
+// the host's scheme: a "vf" reads the slot, checks its sequence number and
+// writes the pixels to a track generator (played by a video element, as the
+// peer connection's encoder takes them), then answers "drawn <seq>".
+const char* const kReturnPage = R"(<!doctype html><html><body><script>
+var bridge = window.__zevoWebView, buffer = null, desc = null; window.K = Number(location.search.slice(3)) || 1;
+var generator = new MediaStreamTrackGenerator({ kind: 'video' }), writer = generator.writable.getWriter();
+bridge.addEventListener('sharedbufferreceived', function (e) { buffer = e.getBuffer(); desc = e.additionalData; });
+bridge.addEventListener('message', function (e) {
+  var m = JSON.parse(e.data); var t0 = performance.now();
+  var at = 64 + m.s * (16 + 4 * desc.w * desc.h);
+  var K = window.K || 1, total = 16 + 4 * m.w * m.h, piece = Math.ceil(total / K), parts = [];
+  for (var k = 0; k < K; ++k) parts.push(bridge.readSharedBuffer(buffer, at + k * piece, Math.min(piece, total - k * piece)));
+  Promise.all(parts).then(function (list) { if (list.length === 1) return list[0]; var out = new Uint8Array(total);
+    list.forEach(function (b, k) { out.set(new Uint8Array(b), k * piece); }); return out.buffer; }).then(function (bytes) {
+    var t1 = performance.now();
+    if (new DataView(bytes).getUint32(0, true) !== m.seq >>> 0) { bridge.postMessage('skipped ' + m.seq); return; }
+    var frame = new VideoFrame(new Uint8ClampedArray(bytes, 16, 4 * m.w * m.h), { format: 'RGBX',
+      codedWidth: m.w, codedHeight: m.h, timestamp: Math.round(performance.now() * 1000) });
+    if (writer.desiredSize > 0) writer.write(frame); else frame.close();
+    bridge.postMessage('drawn ' + m.seq); bridge.postMessage('t ' + (t1 - t0).toFixed(2) + ' ' + (performance.now() - t1).toFixed(2));
+  }, function (e) { bridge.postMessage('failed ' + e.message); });
+});
+bridge.postMessage('ready');
+</script></body></html>)";
+
+bool returnPictureToPage()
+{
+    const QSize size(1280, 720);
+    std::unique_ptr<platform::WebHost> host(platform::createWebHost(nullptr));
+    if (!host) {
+        std::fprintf(stderr, "return picture: %s\n", qPrintable(platform::webHostStatus()));
+        return false;
+    }
+    host->setLocalContent(QStringLiteral("bench.example"), [](const QString& path, QString* mime) {
+        if (path != QLatin1String("/return.html"))
+            return QByteArray();
+        *mime = QStringLiteral("text/html; charset=utf-8");
+        return QByteArray(kReturnPage);
+    });
+    QStringList answers;
+    QObject::connect(host.get(), &platform::WebHost::messageReceived, host.get(),
+                     [&answers](const QString& text) { answers.append(text); });
+    host->start(QSize(320, 180), QStringLiteral("https://bench.example/return.html?k=") + qEnvironmentVariable("K"), QString());
+    const auto waitFor = [&answers](const QString& text, int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!answers.contains(text) && clock.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        return answers.contains(text);
+    };
+    if (!waitFor(QStringLiteral("ready"), 30000)) {
+        std::fprintf(stderr, "return picture: the page did not start\n");
+        return false;
+    }
+    auto* memory = static_cast<uchar*>(host->createSharedBuffer(
+        call::videoBufferSize(size.width(), size.height()),
+        QStringLiteral(R"({"kind":"video","w":1280,"h":720,"slots":3})"), false));
+    if (!memory)
+        return false;
+    call::writeVideoBufferHeader(memory, size.width(), size.height());
+    call::VideoTarget target;
+    target.buffer = memory;
+    target.slotWidth = size.width();
+    target.slotHeight = size.height();
+    QImage picture = programmeFrame().scaled(size).convertToFormat(QImage::Format_RGBA8888);
+    std::vector<double> ms;
+    double cpu0 = 0;
+    QElapsedTimer paced;
+    paced.start();
+    for (int i = 0; i < 220; ++i) {
+        const qint64 due = qint64(i) * 33;
+        while (paced.elapsed() < due)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, int(due - paced.elapsed()));
+        int slot = 0;
+        {
+            QMutexLocker lock(&target.mutex);
+            slot = target.nextSlot;
+        }
+        call::ReturnVideoHub::writeFrame(picture, target);
+        const int seq = target.sequence;
+        QElapsedTimer timer;
+        timer.start();
+        host->postMessage(QString::fromUtf8(QJsonDocument(QJsonObject{{"t", "vf"}, {"s", slot}, {"seq", seq},
+                                                                        {"w", size.width()}, {"h", size.height()}})
+                                                .toJson(QJsonDocument::Compact)));
+        if (!waitFor(QStringLiteral("drawn %1").arg(seq), 10000)) {
+            std::fprintf(stderr, "return picture: no \"drawn %d\" (%s)\n", seq, qPrintable(answers.join(", ").right(200)));
+            return false;
+        }
+        if (i == 19) cpu0 = bench::treeCpuSeconds();
+        if (i >= 20) // the first ones warm the page up
+            ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    host->releaseSharedBuffers();
+    std::fprintf(stderr, "cpu per frame %.2f ms\n", (bench::treeCpuSeconds() - cpu0) * 1000 / 200);
+    std::fprintf(stderr, "%s\n", qPrintable(answers.filter(QStringLiteral("t ")).mid(100, 10).join(" | ")));
+    std::printf("return picture to page 1280x720: %.2f ms\n", bench::median(ms));
+    return true;
 }
 
 } // namespace
@@ -381,6 +532,9 @@ int main(int argc, char** argv)
     const QImage frame = programmeFrame();
     returnHubJobs(studio, frame);
     returnHubLoad(studio, frame);
-    // The web engine's processes start from here on, on the same two cores.
-    return callPageSnapshots(studio, pageSeconds) ? 0 : 1;
+    // The web engine's processes start from here on, on the same two cores;
+    // the transfers then run with all of them on one.
+    const bool page = callPageSnapshots(studio, pageSeconds);
+    bench::pinTreeToCores(1);
+    return returnPictureToPage() && page ? 0 : 1;
 }

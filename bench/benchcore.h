@@ -44,47 +44,33 @@ inline double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Pins the process to the first count cores it was allowed to run on when
-// first pinned (fewer when it may run on fewer), so that a later call can
-// widen an earlier, narrower pin again. Threads and processes started
-// afterwards inherit the pin.
-inline void pinToCores(int count)
-{
 #ifdef __linux__
+// The first count cores the process was allowed to run on when first asked
+// (fewer when it may run on fewer); false where the affinity is unknown.
+inline bool firstCores(int count, cpu_set_t* chosen)
+{
     static const auto first = [] {
         cpu_set_t set;
         const bool ok = sched_getaffinity(0, sizeof set, &set) == 0;
         return std::make_pair(ok, set);
     }();
     if (!first.first)
-        return;
-    const cpu_set_t& allowed = first.second;
-    cpu_set_t chosen;
-    CPU_ZERO(&chosen);
+        return false;
+    CPU_ZERO(chosen);
     int taken = 0;
     for (int cpu = 0; cpu < CPU_SETSIZE && taken < count; ++cpu) {
-        if (CPU_ISSET(cpu, &allowed)) {
-            CPU_SET(cpu, &chosen);
+        if (CPU_ISSET(cpu, &first.second)) {
+            CPU_SET(cpu, chosen);
             ++taken;
         }
     }
-    if (taken > 0)
-        sched_setaffinity(0, sizeof chosen, &chosen);
-#else
-    (void)count;
-#endif
+    return taken > 0;
 }
 
-inline void pinToOneCore()
+// This process and every process below it, each with its CPU ticks (user
+// and system) so far.
+inline QHash<qint64, qint64> processTree()
 {
-    pinToCores(1);
-}
-
-// CPU seconds used so far by this process and every process below it (0
-// where /proc cannot tell).
-inline double treeCpuSeconds()
-{
-#ifdef __linux__
     QHash<qint64, qint64> parents;
     QHash<qint64, qint64> ticks;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
@@ -107,17 +93,69 @@ inline double treeCpuSeconds()
         ticks.insert(pid, fields[11].toLongLong() + fields[12].toLongLong());
     }
     const qint64 self = ::getpid();
-    qint64 total = 0;
+    QHash<qint64, qint64> tree;
     for (auto it = ticks.cbegin(); it != ticks.cend(); ++it) {
         qint64 pid = it.key();
         for (int depth = 0; depth < 16 && pid > 1; ++depth) {
             if (pid == self) {
-                total += it.value();
+                tree.insert(it.key(), it.value());
                 break;
             }
             pid = parents.value(pid, 0);
         }
     }
+    return tree;
+}
+#endif
+
+// Pins the calling thread to the first count cores the process was allowed
+// to run on when first pinned (fewer when it may run on fewer), so that a
+// later call can widen an earlier, narrower pin again. Threads and
+// processes started afterwards inherit the pin.
+inline void pinToCores(int count)
+{
+#ifdef __linux__
+    cpu_set_t chosen;
+    if (firstCores(count, &chosen))
+        sched_setaffinity(0, sizeof chosen, &chosen);
+#else
+    (void)count;
+#endif
+}
+
+inline void pinToOneCore()
+{
+    pinToCores(1);
+}
+
+// Pins every thread of this process and of the processes below it (a web
+// engine's, say) to the cores pinToCores would take; processes and threads
+// started afterwards inherit the pin.
+inline void pinTreeToCores(int count)
+{
+#ifdef __linux__
+    cpu_set_t chosen;
+    if (!firstCores(count, &chosen))
+        return;
+    const QHash<qint64, qint64> tree = processTree();
+    for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
+        const QStringList tasks = QDir(QStringLiteral("/proc/%1/task").arg(it.key())).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& task : tasks)
+            sched_setaffinity(pid_t(task.toLongLong()), sizeof chosen, &chosen);
+    }
+#else
+    (void)count;
+#endif
+}
+
+// CPU seconds used so far by this process and every process below it (0
+// where /proc cannot tell).
+inline double treeCpuSeconds()
+{
+#ifdef __linux__
+    qint64 total = 0;
+    for (const qint64 ticks : processTree())
+        total += ticks;
     return double(total) / double(::sysconf(_SC_CLK_TCK));
 #else
     return 0.0;

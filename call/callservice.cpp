@@ -361,11 +361,11 @@ void CallService::logDiagnostics()
         if (!input || runtime.state == CallState::Idle || !(input->call.debugLogging || stamp_))
             continue;
         qInfo("Call %d %s: %s | page %.1f fps | guest audio %lld frames | latency guest->here %d ms | %s | %s | "
-              "%s rtt %d",
+              "%s rtt %d | replaced: page %lld, return %lld",
               engine_.numberOf(it.key()), qPrintable(stateName(runtime.state)), qPrintable(runtime.guest),
               session->pageFps(), qlonglong(session->framesReceived()), session->latencyMs(),
               qPrintable(runtime.video), qPrintable(runtime.audio), qPrintable(runtime.route),
-              runtime.rttMs);
+              runtime.rttMs, qlonglong(session->pagePicturesReplaced()), qlonglong(session->returnPicturesReplaced()));
     }
 }
 

@@ -333,6 +333,11 @@ double CallSession::pageFps() const
     return webHost_ ? webHost_->framesPerSecond() : 0.0;
 }
 
+qint64 CallSession::pagePicturesReplaced() const
+{
+    return webHost_ ? webHost_->framesReplaced() : 0;
+}
+
 bool CallSession::forcedRelay() const
 {
     return (isRemote() && settings_.network == QLatin1String("External"))
@@ -422,6 +427,8 @@ void CallSession::onPageMessage(const QString& text)
         if (runtime_.state != CallState::Connected)
             break;
         applyStats(message.body, runtime_);
+        returnReplaced_ = qint64(message.body.value(QLatin1String("out")).toObject().value(QLatin1String("replaced"))
+                                     .toDouble(double(returnReplaced_)));
         scheduleReport();
         if (isRemote())
             logRemoteStats(message.body);

@@ -147,6 +147,12 @@ public:
     QSize pageSize() const;
     // The page's new pictures a second; 0 without a web host.
     double pageFps() const;
+    // Newest wins on both picture paths: the guest's pictures that a newer
+    // one replaced before they reached the input, and the return pictures
+    // that a newer one replaced before the page read them (from the page's
+    // statistics).
+    qint64 pagePicturesReplaced() const;
+    qint64 returnPicturesReplaced() const { return returnReplaced_; }
     // A remote input on the "External" network, or the context's force-relay
     // flag without p2pOnly.
     bool forcedRelay() const;
@@ -249,6 +255,7 @@ private:
 
     std::vector<float> pcm_;
     quint64 framesReceived_ = 0;
+    qint64 returnReplaced_ = 0;
     std::shared_ptr<std::atomic_int> latency_;
 
     QTimer reportTimer_;

@@ -44,6 +44,7 @@
   var pumpTimer = 0;
   var reading = false;
   var waitingFrame = null;
+  var replacedFrames = 0; // return frames a newer one replaced before they were read
 
   var statsTimer = 0;
   var prevStats = null;
@@ -358,8 +359,11 @@
     if (!videoBuf || !videoDesc || !rv) return;
     if (!(m.w > 0 && m.h > 0 && m.w <= videoDesc.w && m.h <= videoDesc.h && m.s >= 0 && m.s < 3)) return;
     if (typeof bridge.readSharedBuffer === 'function') {
-      if (reading) waitingFrame = m;
-      else readFrame(m);
+      if (!reading) readFrame(m);
+      else {
+        if (waitingFrame) replacedFrames += 1;
+        waitingFrame = m;
+      }
       return;
     }
     var at = slotAt(m.s);
@@ -746,7 +750,8 @@
           w: o.frameWidth || 0,
           h: o.frameHeight || 0,
           fps: o.framesPerSecond !== undefined ? o.framesPerSecond : diff(o, p.out, 'framesEncoded') / dt,
-          kbps: Math.round((diff(o, p.out, 'bytesSent') * 8) / 1000 / dt)
+          kbps: Math.round((diff(o, p.out, 'bytesSent') * 8) / 1000 / dt),
+          replaced: replacedFrames
         };
       }
       if (s.pair) {

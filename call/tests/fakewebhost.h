@@ -42,6 +42,7 @@ public:
     // Buffers of this size are refused (null), as when memory runs out.
     qint64 refuseSize = -1;
     double fps = 0.0;
+    qint64 replaced = 0;
 
     void setOptions(const platform::WebHostOptions& o) override { options = o; }
     void setLocalContent(const QString& host, ContentProvider p) override
@@ -93,6 +94,7 @@ public:
     void runScript(const QString&, int) override { }
     void postMessage(const QString& text) override { posted << text; }
     double framesPerSecond() const override { return fps; }
+    qint64 framesReplaced() const override { return replaced; }
 
     // --- the page's side ---------------------------------------------------
     void page(const QString& text) { emit messageReceived(text); }

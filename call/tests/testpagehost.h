@@ -37,6 +37,8 @@ public:
     // whose members must outlive it.
     ~TestPageHost() override { delete inner_; }
     bool usable() const { return inner_ != nullptr; }
+    // The platform's web host behind this one.
+    WebHost* inner() const { return inner_; }
     // Pictures the page delivered so far (any thread).
     qint64 pictures() const { return pictures_.load(); }
 
@@ -93,6 +95,7 @@ public:
     void runScript(const QString& script, int id) override { inner_->runScript(script, id); }
     void postMessage(const QString& text) override { inner_->postMessage(text); }
     double framesPerSecond() const override { return inner_->framesPerSecond(); }
+    qint64 framesReplaced() const override { return inner_->framesReplaced(); }
 
 private:
     QHash<QString, Page> pages_;

@@ -1224,6 +1224,8 @@ void CallServiceTest::statisticsLines()
         QVERIFY2(catcher.lines.first().contains(
                      QStringLiteral("| page 0.0 fps | guest audio 0 frames | latency guest->here -1 ms |")),
                  qPrintable(catcher.lines.first()));
+        QVERIFY2(catcher.lines.first().endsWith(QStringLiteral("| replaced: page 0, return 0")),
+                 qPrintable(catcher.lines.first()));
     }
 }
 

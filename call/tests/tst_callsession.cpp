@@ -223,6 +223,7 @@ private slots:
     void readingPageMessages();
     void pageMessages_data();
     void pageMessages();
+    void replacedPictures();
     void nativeMessages();
     void configuration_data();
     void configuration();
@@ -377,6 +378,26 @@ void CallSessionTest::pageMessages()
     if (expect.contains(QLatin1String("%1")))
         expect = expect.arg(rig.key.toString(QUuid::WithoutBraces));
     QCOMPARE(got.join(QLatin1String("; ")), expect);
+}
+
+// The return pictures the page skipped for newer ones come with its
+// statistics of the sent picture; the guest's pictures that a newer one
+// replaced, from the web host.
+void CallSessionTest::replacedPictures()
+{
+    Rig rig;
+    QVERIFY(rig.open(QStringLiteral("VideoCall|Password=abcd1234")));
+    rig.step(QStringLiteral("ready"));
+    const QString stats = QStringLiteral(R"({"t":"stats","out":{"w":1280,"h":720,"fps":30,"kbps":1200,"replaced":%1}})");
+    rig.host->page(stats.arg(3)); // not connected yet: ignored
+    QCOMPARE(rig.session->returnPicturesReplaced(), qint64(0));
+    rig.run(QStringLiteral(R"(join 5 Ana; page {"t":"state","state":"connected"})"));
+    rig.host->page(stats.arg(7));
+    QCOMPARE(rig.session->returnPicturesReplaced(), qint64(7));
+    rig.host->page(QStringLiteral(R"({"t":"stats","rttMs":5})"));
+    QCOMPARE(rig.session->returnPicturesReplaced(), qint64(7));
+    rig.host->replaced = 11;
+    QCOMPARE(rig.session->pagePicturesReplaced(), qint64(11));
 }
 
 void CallSessionTest::nativeMessages()
