@@ -82,6 +82,7 @@
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -103,6 +104,25 @@ QImage programmeFrame()
     for (int x = 0; x < 1920; x += 37)
         painter.drawLine(x, 0, 1919 - x, 1079);
     return image;
+}
+
+// Runs the event loop (sleeping while nothing happens) until done() holds,
+// checked every `every` ms, or `ms` passed; whether done() holds.
+bool runUntil(const std::function<bool()>& done, int ms, int every = 10)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(every);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    check.start();
+    loop.exec();
+    return done();
 }
 
 // The engine, the render engine on a CPU compositor and the output frames,
@@ -257,11 +277,7 @@ bool callPageSnapshots(Studio& studio, int seconds)
         std::fprintf(stderr, "call page: %s\n", qPrintable(platform::webHostStatus()));
         return false;
     }
-    QElapsedTimer clock;
-    clock.start();
-    while (!session.pageReady() && clock.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!session.pageReady()) {
+    if (!runUntil([&session] { return session.pageReady(); }, 30000)) {
         std::fprintf(stderr, "call page: no \"ready\" (%s)\n", qPrintable(session.runtime().statusText));
         return false;
     }
@@ -301,14 +317,9 @@ bool guestPictureToInput(test::TestPageHost* host)
         return false;
     }
     bench::pinTreeToCores(1);
-    QEventLoop loop;
-    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-    loop.exec();
+    runUntil([] { return false; }, 3000, 1000);
     const qint64 start = host->pictures();
-    QElapsedTimer clock;
-    clock.start();
-    while (host->pictures() - start < 200 && clock.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    runUntil([&] { return host->pictures() - start >= 200; }, 60000, 100);
     const QList<double> delays = web->deliveryDelaysMs();
     if (host->pictures() - start < 200 || delays.size() < 200) {
         std::fprintf(stderr, "guest picture: %lld pictures in 60 s\n", qlonglong(host->pictures() - start));
@@ -324,22 +335,18 @@ bool guestPictureToInput(test::TestPageHost* host)
 // writes the pixels to a track generator (played by a video element, as the
 // peer connection's encoder takes them), then answers "drawn <seq>".
 const char* const kReturnPage = R"(<!doctype html><html><body><script>
-var bridge = window.__zevoWebView, buffer = null, desc = null; window.K = Number(location.search.slice(3)) || 1;
+var bridge = window.__zevoWebView, buffer = null, desc = null;
 var generator = new MediaStreamTrackGenerator({ kind: 'video' }), writer = generator.writable.getWriter();
 bridge.addEventListener('sharedbufferreceived', function (e) { buffer = e.getBuffer(); desc = e.additionalData; });
 bridge.addEventListener('message', function (e) {
-  var m = JSON.parse(e.data); var t0 = performance.now();
+  var m = JSON.parse(e.data);
   var at = 64 + m.s * (16 + 4 * desc.w * desc.h);
-  var K = window.K || 1, total = 16 + 4 * m.w * m.h, piece = Math.ceil(total / K), parts = [];
-  for (var k = 0; k < K; ++k) parts.push(bridge.readSharedBuffer(buffer, at + k * piece, Math.min(piece, total - k * piece)));
-  Promise.all(parts).then(function (list) { if (list.length === 1) return list[0]; var out = new Uint8Array(total);
-    list.forEach(function (b, k) { out.set(new Uint8Array(b), k * piece); }); return out.buffer; }).then(function (bytes) {
-    var t1 = performance.now();
+  bridge.readSharedBuffer(buffer, at, 16 + 4 * m.w * m.h).then(function (bytes) {
     if (new DataView(bytes).getUint32(0, true) !== m.seq >>> 0) { bridge.postMessage('skipped ' + m.seq); return; }
     var frame = new VideoFrame(new Uint8ClampedArray(bytes, 16, 4 * m.w * m.h), { format: 'RGBX',
       codedWidth: m.w, codedHeight: m.h, timestamp: Math.round(performance.now() * 1000) });
     if (writer.desiredSize > 0) writer.write(frame); else frame.close();
-    bridge.postMessage('drawn ' + m.seq); bridge.postMessage('t ' + (t1 - t0).toFixed(2) + ' ' + (performance.now() - t1).toFixed(2));
+    bridge.postMessage('drawn ' + m.seq);
   }, function (e) { bridge.postMessage('failed ' + e.message); });
 });
 bridge.postMessage('ready');
@@ -360,16 +367,26 @@ bool returnPictureToPage()
         return QByteArray(kReturnPage);
     });
     QStringList answers;
-    QObject::connect(host.get(), &platform::WebHost::messageReceived, host.get(),
-                     [&answers](const QString& text) { answers.append(text); });
-    host->start(QSize(320, 180), QStringLiteral("https://bench.example/return.html?k=") + qEnvironmentVariable("K"), QString());
-    const auto waitFor = [&answers](const QString& text, int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!answers.contains(text) && clock.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QString awaited;
+    QEventLoop* waiting = nullptr;
+    QObject::connect(host.get(), &platform::WebHost::messageReceived, host.get(), [&](const QString& text) {
+        answers.append(text);
+        if (waiting && text == awaited)
+            waiting->quit();
+    });
+    // Sleeps in the event loop until the page posts the text (or ms pass).
+    const auto waitFor = [&](const QString& text, int ms) {
+        if (answers.contains(text))
+            return true;
+        QEventLoop loop;
+        awaited = text;
+        waiting = &loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+        waiting = nullptr;
         return answers.contains(text);
     };
+    host->start(QSize(320, 180), QStringLiteral("https://bench.example/return.html"), QString());
     if (!waitFor(QStringLiteral("ready"), 30000)) {
         std::fprintf(stderr, "return picture: the page did not start\n");
         return false;
@@ -384,15 +401,14 @@ bool returnPictureToPage()
     target.buffer = memory;
     target.slotWidth = size.width();
     target.slotHeight = size.height();
-    QImage picture = programmeFrame().scaled(size).convertToFormat(QImage::Format_RGBA8888);
+    const QImage picture = programmeFrame().scaled(size).convertToFormat(QImage::Format_RGBA8888);
     std::vector<double> ms;
-    double cpu0 = 0;
     QElapsedTimer paced;
     paced.start();
     for (int i = 0; i < 220; ++i) {
         const qint64 due = qint64(i) * 33;
-        while (paced.elapsed() < due)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, int(due - paced.elapsed()));
+        if (paced.elapsed() < due)
+            runUntil([] { return false; }, int(due - paced.elapsed()), 1000);
         int slot = 0;
         {
             QMutexLocker lock(&target.mutex);
@@ -406,16 +422,14 @@ bool returnPictureToPage()
                                                                         {"w", size.width()}, {"h", size.height()}})
                                                 .toJson(QJsonDocument::Compact)));
         if (!waitFor(QStringLiteral("drawn %1").arg(seq), 10000)) {
-            std::fprintf(stderr, "return picture: no \"drawn %d\" (%s)\n", seq, qPrintable(answers.join(", ").right(200)));
+            std::fprintf(stderr, "return picture: no \"drawn %d\" (%s)\n", seq,
+                         qPrintable(answers.join(QStringLiteral(", ")).right(200)));
             return false;
         }
-        if (i == 19) cpu0 = bench::treeCpuSeconds();
         if (i >= 20) // the first ones warm the page up
             ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     host->releaseSharedBuffers();
-    std::fprintf(stderr, "cpu per frame %.2f ms\n", (bench::treeCpuSeconds() - cpu0) * 1000 / 200);
-    std::fprintf(stderr, "%s\n", qPrintable(answers.filter(QStringLiteral("t ")).mid(100, 10).join(" | ")));
     std::printf("return picture to page 1280x720: %.2f ms\n", bench::median(ms));
     return true;
 }
