@@ -219,6 +219,7 @@ void TestGpuCompositor::softwareRasterizer_data()
                                         << int(QRhiDriverInfo::CpuDevice) << "llvmpipe (LLVM 15.0.6, 256 bits)";
     QTest::newRow("lavapipe by name") << QByteArray("Lavapipe") << unknown << "Lavapipe";
     QTest::newRow("softpipe") << QByteArray("softpipe") << unknown << "softpipe";
+    QTest::newRow("swrast") << QByteArray("Software Rasterizer") << unknown << "Software Rasterizer";
     QTest::newRow("SwiftShader") << QByteArray("Google SwiftShader") << unknown << "Google SwiftShader";
     QTest::newRow("any CPU device") << QByteArray("Some Rasterizer") << int(QRhiDriverInfo::CpuDevice)
                                     << "Some Rasterizer";
