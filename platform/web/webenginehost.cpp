@@ -45,9 +45,10 @@ namespace {
 constexpr auto kScheme = "zevo-host";
 // A page that drew nothing is taken again once a second.
 constexpr int kRefreshMs = 1000;
-// Canvases of a view drawn in software: the one delivered last, one on the
-// picture thread, one waiting for it, and one to paint.
-constexpr std::size_t kCanvases = 4;
+// Canvases of a view drawn in software: the one delivered last, one the
+// picture thread may be on, and one to paint; a picture taken while all
+// three are held gets a fresh one.
+constexpr std::size_t kCanvases = 3;
 // Delays from drawing to delivery kept for deliveryDelaysMs.
 constexpr std::size_t kDelaySamples = 1000;
 
@@ -949,7 +950,7 @@ void WebEngineHost::deliver(const std::shared_ptr<Capture>& capture, QImage pict
         emit host->frameReady(picture);
         if (drawnAt > 0) {
             if (capture->delays.size() >= kDelaySamples)
-                capture->delays.erase(capture->delays.begin());
+                capture->delays.pop_front();
             capture->delays.push_back(double(monotonicNs() - drawnAt) / 1e6);
         }
     }

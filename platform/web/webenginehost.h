@@ -29,6 +29,7 @@
 #include <QtWebEngineCore/QWebEngineUrlSchemeHandler>
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -151,7 +152,7 @@ private:
         qint64 waitingDrawnAt = 0;
         bool working = false;
         // Milliseconds from the view's drawing to the delivery, newest last.
-        std::vector<double> delays;
+        std::deque<double> delays;
         std::atomic<int> unchanged{0};
         std::atomic<double> fps{0};
         std::atomic<qint64> total{0};
