@@ -136,23 +136,27 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<qint64>("offset");
         QTest::addColumn<qint64>("length");
+        const auto refused = [](const char* name, const char* path, const char* query) {
+            QTest::newRow(name) << QString::fromLatin1(path) << QString::fromLatin1(query) << false << 0 << qint64(0)
+                                << qint64(0);
+        };
         QTest::newRow("plain") << "/__zevo/buffer/3" << "o=64&n=3686416" << true << 3 << qint64(64) << qint64(3686416);
         QTest::newRow("keys either way") << "/__zevo/buffer/12" << "n=1&o=0" << true << 12 << qint64(0) << qint64(1);
         QTest::newRow("15 digits") << "/__zevo/buffer/1" << "o=999999999999999&n=1" << true << 1
                                    << qint64(999999999999999) << qint64(1);
-        QTest::newRow("16 digits") << "/__zevo/buffer/1" << "o=1000000000000000&n=1" << false << 0 << qint64(0) << qint64(0);
-        QTest::newRow("negative") << "/__zevo/buffer/1" << "o=-1&n=2" << false << 0 << qint64(0) << qint64(0);
-        QTest::newRow("plus sign") << "/__zevo/buffer/1" << "o=%2B1&n=2" << false << 0 << qint64(0) << qint64(0);
-        QTest::newRow("blank") << "/__zevo/buffer/1" << "o= 1&n=2" << false << 0 << qint64(0) << qint64(0);
-        QTest::newRow("not a number") << "/__zevo/buffer/1" << "o=NaN&n=2" << false << 0 << qint64(0) << qint64(0);
-        QTest::newRow("empty value") << "/__zevo/buffer/1" << "o=&n=2" << false << 0 << qint64(0) << qint64(0);
-        QTest::newRow("key twice") << "/__zevo/buffer/1" << "o=1&o=2" << false << 0 << qint64(0) << qint64(0);
-        QTest::newRow("another key") << "/__zevo/buffer/1" << "o=1&n=2&x=3" << false << 0 << qint64(0) << qint64(0);
-        QTest::newRow("no query") << "/__zevo/buffer/1" << "" << false << 0 << qint64(0) << qint64(0);
-        QTest::newRow("id too large") << "/__zevo/buffer/2147483648" << "o=0&n=1" << false << 0 << qint64(0) << qint64(0);
-        QTest::newRow("id with a path") << "/__zevo/buffer/1/2" << "o=0&n=1" << false << 0 << qint64(0) << qint64(0);
-        QTest::newRow("no id") << "/__zevo/buffer/" << "o=0&n=1" << false << 0 << qint64(0) << qint64(0);
-        QTest::newRow("other path") << "/__zevo/buffers/1" << "o=0&n=1" << false << 0 << qint64(0) << qint64(0);
+        refused("16 digits", "/__zevo/buffer/1", "o=1000000000000000&n=1");
+        refused("negative", "/__zevo/buffer/1", "o=-1&n=2");
+        refused("plus sign", "/__zevo/buffer/1", "o=%2B1&n=2");
+        refused("blank", "/__zevo/buffer/1", "o= 1&n=2");
+        refused("not a number", "/__zevo/buffer/1", "o=NaN&n=2");
+        refused("empty value", "/__zevo/buffer/1", "o=&n=2");
+        refused("key twice", "/__zevo/buffer/1", "o=1&o=2");
+        refused("another key", "/__zevo/buffer/1", "o=1&n=2&x=3");
+        refused("no query", "/__zevo/buffer/1", "");
+        refused("id too large", "/__zevo/buffer/2147483648", "o=0&n=1");
+        refused("id with a path", "/__zevo/buffer/1/2", "o=0&n=1");
+        refused("no id", "/__zevo/buffer/", "o=0&n=1");
+        refused("other path", "/__zevo/buffers/1", "o=0&n=1");
     }
 
     void bufferAddresses()

@@ -127,35 +127,18 @@ private slots:
         const qint64 delivered = host.framesDelivered();
         QTest::qWait(600);
         QCOMPARE(host.framesDelivered(), delivered);
-    }
 
-    // Pictures follow what the page draws: where a square moved away over a
-    // transparent page the picture is transparent again, also for the
-    // pictures painted only where the page changed.
-    void movingPictures()
-    {
-        const QString url = page(QStringLiteral("moving.html"),
-                                 QString::fromLatin1(kSquarePage).arg(20).arg(20).arg(40));
-        WebEngineHost host;
-        QMutex lock;
-        QImage last;
-        host.onFrame = [&](const QImage& picture) {
-            QMutexLocker locked(&lock);
-            last = picture;
-        };
-        const auto lastPicture = [&] {
-            QMutexLocker locked(&lock);
-            return last;
-        };
-        host.start(QSize(320, 240), url, QString());
-        QTRY_VERIFY_WITH_TIMEOUT(!lastPicture().isNull() && lastPicture().pixel(30, 30) == qRgba(255, 0, 0, 255), kWait);
+        // Where the square moved away the picture is transparent again, also
+        // in the pictures painted only where the page changed.
         for (int step = 1; step <= 6; ++step) {
-            const int x = 20 + 40 * step;
-            eval(&host, QStringLiteral("document.getElementById('sq').style.left='%1px'").arg(x));
-            QTRY_VERIFY_WITH_TIMEOUT(lastPicture().pixel(x + 10, 30) == qRgba(255, 0, 0, 255), kWait);
-            const QImage picture = lastPicture();
-            QCOMPARE(qAlpha(picture.pixel(x - 30, 30)), 0);
-            QCOMPARE(qAlpha(picture.pixel(x + 10, 100)), 0);
+            const int x = 100 - 15 * step;
+            const int y = 50 + 20 * step;
+            eval(&host, QStringLiteral("var s=document.getElementById('sq').style;s.left='%1px';s.top='%2px'")
+                            .arg(x)
+                            .arg(y));
+            QTRY_VERIFY_WITH_TIMEOUT(last.pixel(x + 20, y + 20) == qRgba(255, 0, 0, 255), kWait);
+            QCOMPARE(qAlpha(last.pixel(x + 20, y - 5)), 0);
+            QCOMPARE(qAlpha(last.pixel(x + 45, y + 20)), 0);
         }
     }
 
