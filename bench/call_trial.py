@@ -19,9 +19,10 @@ gives, a second at a time and as medians: the guest's WebRTC statistics
 (getStats over DevTools: inbound and outbound video frames per second and
 size), each call's statistics line of zevo ("page N fps", its delay in
 time-stamp mode), the CPU of each zevo's process tree (its web engine's
-processes included) against the baseline, and the machine's load. Last, a
-screenshot of each main window (shot-<name>.png in the current folder)
-shows its status bar's frame clock.
+processes included) against the baseline, and the machine's load. A
+screenshot of each main window, without and with the call
+(shot-<name>-base.png, shot-<name>.png in the current folder), shows its
+status bar's frame clock; --hold keeps the call up for a look of one's own.
 
 Needs chromium, ffmpeg, Xvfb, imagemagick's import and python3-websockets
 (scripts/deps.sh installs them).
@@ -316,7 +317,7 @@ async def measure(seconds, zevos, guest):
     return samples, cpu
 
 
-def screenshot(display, zevo):
+def screenshot(display, zevo, suffix=""):
     """The main window of zevo raised over the others, the whole screen taken."""
     env = dict(os.environ, DISPLAY=display)
     found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(zevo.process.pid), "--name", "."],
@@ -327,7 +328,7 @@ def screenshot(display, zevo):
             .group(1)))
         subprocess.run(["xdotool", "windowraise", biggest], env=env, check=False)
         time.sleep(1)
-    subprocess.run(["import", "-display", display, "-window", "root", f"shot-{zevo.name}.png"], check=False)
+    subprocess.run(["import", "-display", display, "-window", "root", f"shot-{zevo.name}{suffix}.png"], check=False)
 
 
 async def trial(args):
@@ -346,6 +347,8 @@ async def trial(args):
             show_clip(z, clip)
         await asyncio.sleep(10)
         base_samples, base_cpu = await measure(args.seconds, zevos, None)
+        for z in zevos:
+            screenshot(display, z, "-base")
         print(f"without the call: CPU {', '.join(f'{n} {c:.2f}' for n, c in base_cpu.items())} cores, "
               f"load {median([s['load'] for s in base_samples]):.1f}")
 
@@ -369,6 +372,10 @@ async def trial(args):
         samples, cpu = await measure(args.seconds, zevos, guest)
         for z in zevos:
             screenshot(display, z)
+        if args.hold:
+            print(f"holding the call for {args.hold} s on display {display} "
+                  f"(zevo pids {' '.join(str(z.process.pid) for z in zevos)})", flush=True)
+            await asyncio.sleep(args.hold)
 
         print(f"with the call ({args.seconds} s, preset {args.preset}), load {median([s['load'] for s in samples]):.1f}:")
         if guest:
@@ -411,6 +418,7 @@ def main():
     parser.add_argument("--preset", default="Default")
     parser.add_argument("--keep", action="store_true", help="keep the scratch folder (logs)")
     parser.add_argument("--threads", action="store_true", help="name the busiest threads")
+    parser.add_argument("--hold", type=int, default=0, help="keep the call up so long after measuring")
     args = parser.parse_args()
     global VERBOSE
     VERBOSE = args.threads
