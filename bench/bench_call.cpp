@@ -9,11 +9,11 @@
 //                                        the median of 5 runs of the mean
 //                                        time of one write of a 480-frame
 //                                        block into the return-audio ring
-//   return hub 1920x1080 -> 1280x720: <ms> ms per job, <ms> ms GUI copy
+//   return hub 1920x1080 -> 1280x720: <ms> ms per job, <ms> ms on the GUI thread
 //                                        the median of 51 jobs: from the
 //                                        frame's hand-over to its slot
-//                                        written, and the frame's copy on
-//                                        the GUI thread
+//                                        written, and the frame's hand-over
+//                                        on the GUI thread (no pixel copy)
 //   return hub 2 feeds x 2 sessions at 59.94: <n> jobs/s, <n> dropped
 //                                        programme frames at 59.94 a second
 //                                        for 5 s to two feeds (1280x720 and
@@ -160,19 +160,19 @@ void returnHubJobs(Studio& studio, const QImage& frame)
     call::ReturnVideoHub hub(&studio.frames, 30.0); // every frame makes a job
     Session session(QSize(1280, 720));
     hub.subscribe(1, QSize(1280, 720), session.target);
-    std::vector<double> job, copy;
+    std::vector<double> job, handOver;
     for (int i = 0; i < 51; ++i) {
         QElapsedTimer timer;
         timer.start();
         studio.frames.onProgramFrame(CpuFrame{frame, quint64(i), 0});
         const qint64 handedOver = timer.nsecsElapsed();
         hub.waitForJobs();
-        copy.push_back(double(handedOver) / 1e6);
+        handOver.push_back(double(handedOver) / 1e6);
         job.push_back(double(timer.nsecsElapsed() - handedOver) / 1e6);
     }
     if (session.sequence() != 51)
         std::fprintf(stderr, "return hub: %d of 51 frames written\n", session.sequence());
-    std::printf("return hub 1920x1080 -> 1280x720: %.2f ms per job, %.2f ms GUI copy\n", bench::median(job), bench::median(copy));
+    std::printf("return hub 1920x1080 -> 1280x720: %.2f ms per job, %.2f ms on the GUI thread\n", bench::median(job), bench::median(handOver));
 }
 
 void returnHubLoad(Studio& studio, const QImage& frame)

@@ -177,11 +177,14 @@ void ReturnVideoHub::onFrame(const QString& key, const CpuFrame& frame)
     if (feed->busy->exchange(true))
         return;
     const QList<std::shared_ptr<VideoTarget>> targets = feed->targets.values();
-    QImage copy = frame.image.copy();
+    // The job shares the frame's picture: pictures handed on are never
+    // written again while anyone holds them (their makers reuse only
+    // pictures nobody else holds), and the job's scaling, conversion or
+    // stamp makes a picture of its own. So the GUI thread copies nothing.
     const QSize size = feed->size;
     std::shared_ptr<std::atomic_bool> busy = feed->busy;
-    pool_.start([copy = std::move(copy), size, targets, busy]() mutable {
-        runJob(std::move(copy), size, targets);
+    pool_.start([image = frame.image, size, targets, busy]() mutable {
+        runJob(std::move(image), size, targets);
         busy->store(false);
     });
 }

@@ -16,9 +16,9 @@
 // Sessions that want the same picture at the same size share one feed, one
 // sink of the output frames. A feed thins the frames to the return rate,
 // keeps at most one job in flight (later frames are dropped, never queued),
-// copies each kept frame once on the GUI thread and scales, converts and
-// writes it on a pool of at most two threads, then notifies each session by
-// a queued call on its own thread.
+// hands each kept frame's picture, shared, to a pool of at most two threads
+// that scales, converts and writes it (the GUI thread copies no pixels),
+// then notifies each session by a queued call on its own thread.
 //
 // Threads: the hub lives on the GUI thread with the output frames;
 // subscribe, unsubscribe, onFrame and the destructor run there. Jobs run on

@@ -43,11 +43,12 @@ struct Studio {
     Studio() { render.setTimeSource([] { return qint64(0); }); }
 
     // One programme frame of a single colour, as the render engine hands it on.
-    void programme(const QColor& colour = Qt::red, QSize size = QSize(128, 72))
+    QImage programme(const QColor& colour = Qt::red, QSize size = QSize(128, 72))
     {
         QImage image(size, QImage::Format_RGBA8888_Premultiplied);
         image.fill(colour);
         frames.onProgramFrame(CpuFrame{image, 0, 0});
+        return image;
     }
 };
 
@@ -379,6 +380,20 @@ void ReturnVideoHubTest::stampedFrames()
         QVERIFY(readTimeStamp(session->picture(0), &ms));
         QVERIFY2(ms >= before && ms <= after, qPrintable(QStringLiteral("%1 %2 %3").arg(before).arg(ms).arg(after)));
     }
+
+    // The job shares the programme's picture; a stamp on a frame of the
+    // feed's own size and format goes into a picture of the job's own, never
+    // into the programme's.
+    Session same(QSize(640, 360));
+    same.target->stamp = true;
+    QVERIFY(hub.subscribe(1, QSize(640, 360), same.target) > 0);
+    const QImage shown = studio.programme(Qt::darkGreen, QSize(640, 360));
+    const QImage untouched = shown.copy();
+    hub.waitForJobs();
+    qint64 ms = 0;
+    QVERIFY(readTimeStamp(same.picture(0), &ms));
+    QVERIFY(!readTimeStamp(shown, &ms));
+    QCOMPARE(shown, untouched);
 }
 
 // The hub's destruction waits for a job that is still running; the job's
