@@ -62,8 +62,9 @@ struct Switcher {
 
 Switcher* switcher = nullptr;
 QStringList engineOwn;
-// The text of a drawing without strokes and history, as Switcher::drawings gives it.
-const QString kEmptyDrawing = Document().serialise() + QLatin1Char('0');
+// The text of a drawing without strokes and history, as Switcher::drawings
+// gives it (made once the program runs, not while its statics are made).
+QString emptyDrawing;
 
 bool inRange(float v)
 {
@@ -97,6 +98,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     engineOwn = test::Rig().engine.functionNames();
     installAreas({[](AreaContext& context) { return std::make_unique<LivePenArea>(context); }});
     switcher = new Switcher(engineOwn);
+    emptyDrawing = Document().serialise() + QLatin1Char('0');
     if (switcher->functions.size() < 22)
         fuzz::fail("the live pen functions are missing");
     return 0;
@@ -136,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QHash<QUuid, QString> drawingsAfter = switcher->drawings();
         for (auto it = drawingsAfter.cbegin(); it != drawingsAfter.cend(); ++it) {
             const auto was = drawingsBefore.constFind(it.key());
-            fuzz::check(was == drawingsBefore.cend() ? it.value() == kEmptyDrawing : was.value() == it.value(),
+            fuzz::check(was == drawingsBefore.cend() ? it.value() == emptyDrawing : was.value() == it.value(),
                         "a failure changed a drawing");
         }
     } else if (adding) {

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in their own build folder and runs them.
+# Builds the libFuzzer targets with clang, AddressSanitizer and UBSan in their
+# own build folder and runs them.
 #
 #   fuzz/run.sh SECONDS [TARGET...]  fuzz each target (default: all) for SECONDS,
 #                                    then print execs/s and total execs per target
-#   fuzz/run.sh --corpus             replay every seed corpus once (the CI check)
+#   fuzz/run.sh --corpus             replay every seed corpus once under the sanitizers
 #
+# The ordinary build replays the corpora too (ctest -L fuzz), without the
+# sanitizers; run the sanitizer replay after changing a parser.
 # Environment: ZEVO_FUZZ_BUILD_DIR (default <repo>/build-fuzz), ZEVO_FUZZ_JOBS
 # (targets fuzzed at once, default 1), ZEVO_JOBS (compile jobs, default nproc).
 # New inputs the fuzzer finds go to <build>/fuzz-work/<target>/, crashes,
@@ -16,7 +19,7 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${ZEVO_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 JOBS="${ZEVO_JOBS:-$(nproc)}"
 
-usage() { sed -n '4,6p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+usage() { sed -n '5,7p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 [ $# -ge 1 ] || usage
 if [ "$1" = --corpus ]; then
   SECONDS_EACH=

@@ -10,7 +10,7 @@ namespace tolv::livepen {
 
 namespace {
 
-const QLatin1StringView kHeader("ZEVOPEN 1");
+constexpr QLatin1StringView kHeader("ZEVOPEN 1");
 
 // Appends value in fixed notation with the given decimals, trailing zeros and
 // then a bare point removed (0.50000 → 0.5, 1.00000 → 1). The values are
